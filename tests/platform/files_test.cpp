@@ -1,0 +1,54 @@
+#include "platform/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.hpp"
+
+namespace vanto::platform {
+namespace {
+
+TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
+    test::TempDir dir;
+    auto path = dir.path() / "vanto_rs.ini";
+    ASSERT_TRUE(write_file_atomic(path, std::string_view("first version, longer")));
+    ASSERT_TRUE(write_file_atomic(path, std::string_view("second")));
+    auto bytes = read_file(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "second");
+    int count = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++count; }
+    EXPECT_EQ(count, 1);
+}
+
+TEST(Files, WriteIntoMissingFolderFailsWithPath) {
+    test::TempDir dir;
+    auto r = write_file_atomic(dir.path() / "no" / "x.ini", std::string_view("x"));
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("x.ini"), std::string::npos);
+}
+
+TEST(Files, PlainComponents) {
+    for (const char* ok : {"skill.ssf", "a b", ".hidden", "..."}) EXPECT_TRUE(is_plain_component(ok)) << ok;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/etc", "C:x"}) EXPECT_FALSE(is_plain_component(bad)) << bad;
+    EXPECT_FALSE(is_plain_component(std::string_view("a\0b", 3)));
+}
+
+TEST(Files, AppDataFolderOrder) {
+    auto saved_local = env_var("LOCALAPPDATA");
+    auto saved_xdg = env_var("XDG_DATA_HOME");
+    setenv("LOCALAPPDATA", "/tmp/la", 1);
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(app_data_folder(), std::filesystem::path("/tmp/la"));
+    unsetenv("LOCALAPPDATA");
+    EXPECT_EQ(app_data_folder(), std::filesystem::path("/tmp/xdg"));
+    unsetenv("XDG_DATA_HOME");
+    auto home = env_var("HOME");
+    if (home) EXPECT_EQ(app_data_folder(), std::filesystem::path(*home) / ".local" / "share");
+    if (saved_local) setenv("LOCALAPPDATA", saved_local->c_str(), 1);
+    if (saved_xdg) setenv("XDG_DATA_HOME", saved_xdg->c_str(), 1);
+}
+
+}  // namespace
+}  // namespace vanto::platform
