@@ -8,8 +8,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libspdlog-dev
-  libsdl2-dev
-  libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev
+  libfreetype-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libstb-dev
   libpugixml-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
