@@ -40,7 +40,9 @@ private:
 // Installs exact translations for the life of the object; English afterwards.
 class ScopedTranslations {
 public:
-    explicit ScopedTranslations(std::unordered_map<std::string, std::string> exact) {
+    using Map = std::unordered_map<std::string, std::string>;
+    explicit ScopedTranslations(std::initializer_list<Map::value_type> exact) : ScopedTranslations(Map(exact)) {}
+    explicit ScopedTranslations(Map exact) {
         auto table = std::make_shared<data::UiTextTranslations>();
         table->exact = std::move(exact);
         data::set_ui_text_translations(std::move(table));
