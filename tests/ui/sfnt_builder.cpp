@@ -103,7 +103,11 @@ std::vector<std::uint8_t> build_sfnt(const SfntSpec& s, std::uint32_t base) {
     }
     {
         Out m;
-        for (auto a : s.advances) { m.u16(a); m.i16(0); }
+        for (std::size_t g = 0; g < s.advances.size(); ++g) {
+            auto box = s.boxes.find(static_cast<std::uint16_t>(g));
+            m.u16(s.advances[g]);
+            m.i16(box == s.boxes.end() ? 0 : box->second[0]);  // left side bearing = xMin
+        }
         tables["hmtx"] = m.b;
     }
     {
