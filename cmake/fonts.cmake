@@ -10,6 +10,11 @@ set(vanto_builtin_fonts
   NotoSans-Regular.ttf NotoSans-Bold.ttf
   Pretendard-SemiBold.ttf Pretendard-Bold.ttf)
 
+# Adding a font file to the folder changes its time stamp: configure again then.
+if(EXISTS "${VANTO_FONT_DIR}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VANTO_FONT_DIR}")
+endif()
+
 set(vanto_font_asm "")
 set(vanto_font_table "")
 set(vanto_font_deps "")

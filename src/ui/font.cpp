@@ -275,7 +275,9 @@ bool set_font_style(FontSystem& fonts, std::uint8_t style) {
         auto regular = font_detail::load_builtin(kRegular[s - 1]);
         auto bold = font_detail::load_builtin(kBold[s - 1]);
         if (!regular || !bold) {
-            log::warn(kFontLog, "built-in font family {} is missing from this build", s);
+            // The frame asks for the configured style every frame: say it once.
+            static std::atomic<bool> said{false};
+            if (!said.exchange(true)) log::warn(kFontLog, "built-in font family {} is missing from this build", s);
             return false;
         }
         auto reg = std::make_shared<const FontFace>(std::move(*regular));
