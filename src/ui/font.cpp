@@ -237,7 +237,7 @@ std::optional<std::filesystem::path> find_system_fonts(const std::filesystem::pa
     if (auto windir = platform::env_var("WINDIR")) candidates.push_back(std::filesystem::path(*windir) / "Fonts" / file);
     if (auto home = platform::env_var("HOME")) candidates.push_back(std::filesystem::path(*home) / ".local/share/fonts" / file);
     candidates.push_back(std::filesystem::path("/usr/local/share/fonts") / file);
-    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype") / file);
+    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/msttcorefonts") / file);
     candidates.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     candidates.emplace_back("/system/fonts/Roboto-Regular.ttf");
 
