@@ -89,7 +89,9 @@ TEST_F(Clip, QuadsTouchingOrOutsideAreDroppedAndNanBoundsIgnored) {
         UiDrawCmd cmd = ImageCmd{"", {UiPoint{0, 0}, UiPoint{100, 0}, UiPoint{100, 100}, UiPoint{0, 100}},
                                  {UiPoint{0, 0}, UiPoint{1, 0}, UiPoint{1, 1}, UiPoint{0, 1}}, 0};
         EXPECT_EQ(clip_draw_cmd(cell, c.clip, cmd), c.kept);
-        if (c.kept) EXPECT_EQ(box_of(cmd), c.box);
+        if (c.kept) {
+            EXPECT_EQ(box_of(cmd), c.box);
+        }
     }
 }
 

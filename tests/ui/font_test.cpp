@@ -162,7 +162,9 @@ TEST(TextStyles, BuiltInFamiliesGiveTheirMetrics) {
         std::int32_t ascent, line;
     } cases[] = {{3, 11, 10, 13}, {1, 12, 11, 14}, {2, 12, 13, 17}, {3, 11, 10, 13}};
     for (auto& c : cases) {
-        if (fonts.font_style != c.font_style) ASSERT_TRUE(set_font_style(fonts, c.font_style));
+        if (fonts.font_style != c.font_style) {
+            ASSERT_TRUE(set_font_style(fonts, c.font_style));
+        }
         const TextStyle& s = fonts.style(game);
         EXPECT_EQ(s.pixel_size, c.px) << int(c.font_style);
         EXPECT_EQ(s.ascent, c.ascent) << int(c.font_style);
