@@ -1,5 +1,6 @@
 #include "data/fsys.hpp"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,18 +37,21 @@ bool stat_follow(const fs::path& p, struct stat& st) {
 }
 
 // The entry of `folder` whose name matches `component` ignoring ASCII case;
-// the first in listing order wins.
+// the first in listing order wins. Reads the raw listing: a big folder is
+// scanned on every lookup that misses the exact case, and building a path
+// object per entry would cost more than the listing itself.
 std::optional<fs::path> find_in_listing(const fs::path& folder, std::string_view component) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return std::nullopt;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) return std::nullopt;
-        const fs::path& p = it->path();
-        if (equal_ignoring_ascii_case(p.filename().native(), component)) return p;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<fs::path> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (equal_ignoring_ascii_case(entry->d_name, component)) {
+            found = folder / entry->d_name;
+            break;
+        }
     }
-    if (ec) return std::nullopt;
-    return std::nullopt;
+    ::closedir(dir);
+    return found;
 }
 
 template <class Range>
