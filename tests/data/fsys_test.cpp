@@ -13,14 +13,14 @@ namespace vanto::data {
 namespace {
 namespace fs = std::filesystem;
 
-std::string text_of(const std::optional<std::vector<std::uint8_t>>& bytes) {
+std::string fsys_text_of(const std::optional<std::vector<std::uint8_t>>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
 }
 
 TEST(ReadClientFile, FindsFileWhateverTheCaseOfEachComponent) {
     test::ClientRoot root;
     root.write("data/glogic/skill.ssf", "skills");
-    EXPECT_EQ(text_of(read_client_file(root.path(), {"data", "GLOGIC", "Skill.SSF"})), "skills");
+    EXPECT_EQ(fsys_text_of(read_client_file(root.path(), {"data", "GLOGIC", "Skill.SSF"})), "skills");
     auto resolved = resolve_path_ignore_case(root.path(), {"DATA", "glogic", "SKILL.ssf"});
     ASSERT_TRUE(resolved);
     EXPECT_EQ(*resolved, root.path() / "data" / "glogic" / "skill.ssf");  // on-disk case
@@ -31,8 +31,8 @@ TEST(ReadClientFile, AcceptsOwnedComponentLists) {
     root.write("Data/GUI/QuestStrTable.xml", "<x/>");
     std::vector<std::string> owned = {"data", "gui", "queststrtable.xml"};
     std::vector<std::string_view> views = {"DATA", "Gui", "QUESTSTRTABLE.XML"};
-    EXPECT_EQ(text_of(read_client_file(root.path(), owned)), "<x/>");
-    EXPECT_EQ(text_of(read_client_file(root.path(), views)), "<x/>");
+    EXPECT_EQ(fsys_text_of(read_client_file(root.path(), owned)), "<x/>");
+    EXPECT_EQ(fsys_text_of(read_client_file(root.path(), views)), "<x/>");
 }
 
 TEST(ResolvePathIgnoreCase, ZeroComponentsGiveTheRootEvenWhenMissing) {
@@ -206,7 +206,7 @@ TEST(IndexTextureFolder, MissingFolderGivesEmptyIndexAndLogsZero) {
     EXPECT_FALSE(find_texture_file(index, "anything.dds"));
 }
 
-struct LookupCase {
+struct TextureLookupCase {
     const char* what;
     std::vector<const char*> files;  // under textures/
     const char* name;
@@ -215,7 +215,7 @@ struct LookupCase {
 };
 
 TEST(FindTextureFile, PrefersMtfTwinThenExactNameThenStem) {
-    const std::vector<LookupCase> cases = {
+    const std::vector<TextureLookupCase> cases = {
         {"mtf twin wins", {"Foo.dds", "foo.mtf"}, "FOO.DDS", "foo.mtf", true},
         {"exact name", {"foo.dds", "foo.png"}, "Foo.PNG", "foo.png", false},
         {"folder part ignored, stem fallback", {"sword.png"}, "ui/Icons/Sword.tga", "sword.png", false},

@@ -9,11 +9,11 @@
 namespace vanto::data {
 namespace {
 
-using Values = std::vector<std::string>;
+using IniValues = std::vector<std::string>;
 
 // The values stored under a key, or an empty list when it is absent.
-Values values_of(const IniFile& ini, std::string_view section, std::string_view key) {
-    Values out;
+IniValues ini_values_of(const IniFile& ini, std::string_view section, std::string_view key) {
+    IniValues out;
     for (std::size_t i = 0;; ++i) {
         auto v = ini_get(ini, section, key, i);
         if (!v) break;
@@ -28,17 +28,17 @@ TEST(ParseIniText, SectionAndKeyIgnoreAsciiCaseAndCommentIsCut) {
     ASSERT_TRUE(ini.sections.contains("SERVER SET"));
     const auto& section = ini.sections.at("SERVER SET");
     ASSERT_TRUE(section.contains("loginaddress"));
-    EXPECT_EQ(section.at("loginaddress"), Values{"127.0.0.1"});
+    EXPECT_EQ(section.at("loginaddress"), IniValues{"127.0.0.1"});
     EXPECT_EQ(ini_get(ini, "server set", "LOGINADDRESS"), "127.0.0.1");
 }
 
-struct ValueCase {
+struct IniValueCase {
     const char* line;
-    Values expected;
+    IniValues expected;
 };
 
 TEST(ParseIniText, ValueSplitting) {
-    const std::vector<ValueCase> cases = {
+    const std::vector<IniValueCase> cases = {
         {"Key = a,,b,", {"a", "", "b", ""}},
         {"Key =", {""}},
         {"Key = ;x", {""}},
@@ -51,7 +51,7 @@ TEST(ParseIniText, ValueSplitting) {
     };
     for (const auto& c : cases) {
         auto ini = parse_ini_text(c.line);
-        EXPECT_EQ(values_of(ini, "", "key"), c.expected) << c.line;
+        EXPECT_EQ(ini_values_of(ini, "", "key"), c.expected) << c.line;
     }
 }
 
@@ -91,7 +91,7 @@ TEST(ParseIniText, LinesAndSections) {
 
 TEST(ParseIniText, LastOccurrenceReplacesWholeList) {
     auto ini = parse_ini_text("[S]\nKey = a,b,c\n[T]\nx=1\n[s]\nKEY = z\n");
-    EXPECT_EQ(values_of(ini, "s", "key"), Values{"z"});
+    EXPECT_EQ(ini_values_of(ini, "s", "key"), IniValues{"z"});
 }
 
 TEST(ParseIniText, NothingToParseGivesEmptyFile) {
@@ -107,13 +107,13 @@ TEST(ParseIniBytes, Latin1AndUtf8ReadTheSame) {
     EXPECT_EQ(ini_get(parse_ini_bytes(utf8), "a", "k"), "H\xC3\xA9");
 }
 
-struct IntCase {
+struct IniIntCase {
     const char* text;
     std::optional<std::int64_t> expected;
 };
 
 TEST(IniGetInt, SignedDecimalOnly) {
-    const std::vector<IntCase> cases = {
+    const std::vector<IniIntCase> cases = {
         {"+42", 42},
         {"-7", -7},
         {"-0", 0},
