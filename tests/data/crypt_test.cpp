@@ -8,7 +8,7 @@
 #include "data/keys.hpp"
 #include "support/crypt_helpers.hpp"
 
-namespace vanto::data {
+namespace vanto::data::crypt_test {
 namespace {
 
 Bytes from_hex(std::string_view hex) {
@@ -228,4 +228,4 @@ TEST(DecryptDataFile, KeyOfUnusableLengthLeavesInput) {
 }
 
 }  // namespace
-}  // namespace vanto::data
+}  // namespace vanto::data::crypt_test

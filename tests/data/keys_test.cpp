@@ -11,7 +11,7 @@
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
 
-namespace vanto::data {
+namespace vanto::data::keys_test {
 namespace {
 
 // Sets or clears an environment variable for one test, then puts it back.
@@ -212,4 +212,4 @@ TEST(InstalledDataKeys, ScopedInstallPutsTheEarlierKeysBack) {
 }
 
 }  // namespace
-}  // namespace vanto::data
+}  // namespace vanto::data::keys_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vanto::data {
+namespace vanto::data::token_test {
 namespace {
 
 using Tokens = std::vector<std::string>;
@@ -84,4 +84,4 @@ TEST(GlconstText, LinesWithoutTokensAreIgnored) {
 }
 
 }  // namespace
-}  // namespace vanto::data
+}  // namespace vanto::data::token_test
