@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "data/keys.hpp"
+#include "data/text.hpp"
+#include "data/token.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::data {
@@ -16,35 +18,6 @@ namespace vanto::data {
 namespace sfile_detail {
 
 constexpr std::string_view kLogTarget = "VantoClient::sfile";
-
-void append_code_point(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Text fields of binary records: the bytes before the first NUL, one character each.
-std::string latin1_field(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::uint8_t b : bytes) {
-        if (b == 0) break;
-        append_code_point(out, b);
-    }
-    return out;
-}
 
 // UTF-8 with each invalid sequence (its longest valid beginning, at least one
 // byte) replaced by U+FFFD.
@@ -235,7 +208,7 @@ Result<std::span<const std::uint8_t>> SerialFile::read_bytes(std::uint64_t n) {
 Result<std::string> SerialFile::read_text_bytes(std::uint64_t n) {
     auto at = take(n);
     if (!at) return fail(std::move(at.error()));
-    return sfile_detail::latin1_field(std::span(data.data() + *at, static_cast<std::size_t>(n)));
+    return latin1_to_string(std::span(data.data() + *at, static_cast<std::size_t>(n)));
 }
 
 Result<std::string> SerialFile::read_string() {
@@ -425,9 +398,10 @@ std::optional<std::uint32_t> glconst_token_u32(std::span<const std::string> toke
     return value;
 }
 
-std::optional<float> glconst_token_f32(std::span<const std::string> tokens, std::size_t i) {
-    if (i >= tokens.size()) return std::nullopt;
-    std::string_view t = tokens[i];
+std::optional<float> glconst_get_f32(const GlconstText& text, std::string_view key, std::size_t i) {
+    auto tokens = glconst_get(text, key);
+    if (!tokens || i >= tokens->size()) return std::nullopt;
+    std::string_view t = (*tokens)[i];
     const bool plus = !t.empty() && t.front() == '+';
     if (plus) t.remove_prefix(1);
     if (t.empty() || t.front() == '+' || (plus && t.front() == '-')) return std::nullopt;

@@ -16,6 +16,8 @@
 
 namespace vanto::data {
 
+struct GlconstText;
+
 inline constexpr std::size_t kSerialHeaderSize = 132;
 inline constexpr std::size_t kSerialTypeNameSize = 128;
 // Longest text `read_string` accepts.
@@ -127,7 +129,7 @@ void switch_encode_type(SerialFile& file, EncodeType type);
 // Token getters used by the same loaders beside the serial reads.
 // Token i as an unsigned decimal: trailing 'f's cut, one optional leading '+'.
 std::optional<std::uint32_t> glconst_token_u32(std::span<const std::string> tokens, std::size_t i);
-// Token i as a finite decimal float.
-std::optional<float> glconst_token_f32(std::span<const std::string> tokens, std::size_t i);
+// Value token i of `key` as a finite decimal float (one optional sign).
+std::optional<float> glconst_get_f32(const GlconstText& text, std::string_view key, std::size_t i);
 
 }  // namespace vanto::data

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "data/token.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::data {
@@ -446,15 +447,20 @@ TEST(GlconstTokens, U32) {
 }
 
 TEST(GlconstTokens, F32) {
-    const std::vector<std::string> tokens = {"1.5", "-2", "+3.25", "1e3", "inf", "nan", "1e40", "",
-                                             "+-1", "1.5x", "-inf"};
-    const std::optional<float> expected[] = {1.5f, -2.0f, 3.25f, 1000.0f, std::nullopt, std::nullopt,
+    const auto text = parse_glconst_text(
+        "speed 1.5 -2 +3.25 1e3 inf nan 1e40 +-1 1.5x -inf 0x10 ++1\n"
+        "speed 9\n"
+        "empty\n");
+    // 1.5 -2 +3.25 1e3 then eight refused tokens.
+    const std::optional<float> expected[] = {1.5f,         -2.0f,        3.25f,        1000.0f,
                                              std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                             std::nullopt};
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        EXPECT_EQ(glconst_token_f32(tokens, i), expected[i]) << "token '" << tokens[i] << "'";
+                                             std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    ASSERT_EQ(glconst_get(text, "speed")->size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(glconst_get_f32(text, "speed", i), expected[i]) << "token " << i;
     }
-    EXPECT_EQ(glconst_token_f32(tokens, 99), std::nullopt);
+    EXPECT_EQ(glconst_get_f32(text, "empty", 0), std::nullopt);
+    EXPECT_EQ(glconst_get_f32(text, "missing", 0), std::nullopt);
 }
 
 }  // namespace sfile_test
