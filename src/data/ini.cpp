@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/crypt.hpp"
 #include "data/text.hpp"
 
 namespace vanto::data {
@@ -90,6 +91,10 @@ std::optional<std::int64_t> ini_get_int(const IniFile& ini, std::string_view sec
     auto v = ini_get(ini, section, key, 0);
     if (!v) return std::nullopt;
     return parse_ini_int(*v);
+}
+
+IniFile load_ini_file(std::span<const std::uint8_t> raw_bytes) {
+    return parse_ini_bytes(decrypt_data_file(raw_bytes));
 }
 
 }  // namespace vanto::data

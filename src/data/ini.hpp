@@ -26,6 +26,10 @@ IniFile parse_ini_text(std::string_view text);
 // Files that may be enciphered go through decrypt_data_file first.
 IniFile parse_ini_bytes(std::span<const std::uint8_t> plain_bytes);
 
+// A raw file as read from the client root: deciphered when it carries the
+// data-file header, decoded as text, parsed.
+IniFile load_ini_file(std::span<const std::uint8_t> raw_bytes);
+
 // Value number `index` of the key, or none. The view lives as long as `ini`.
 std::optional<std::string_view> ini_get(const IniFile& ini, std::string_view section,
                                         std::string_view key, std::size_t index = 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/crypt_helpers.hpp"
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -105,6 +107,19 @@ TEST(ParseIniBytes, Latin1AndUtf8ReadTheSame) {
     const std::vector<std::uint8_t> utf8 = {0xEF, 0xBB, 0xBF, '[', 'A', ']', '\n', 'k', '=', 'H', 0xC3, 0xA9};
     EXPECT_EQ(ini_get(parse_ini_bytes(latin1), "a", "k"), "H\xC3\xA9");
     EXPECT_EQ(ini_get(parse_ini_bytes(utf8), "a", "k"), "H\xC3\xA9");
+}
+
+TEST(LoadIniFile, EncipheredLatin1ReadsLikePlainUtf8) {
+    test::ScopedDataKeys keys;
+    const std::string latin1 = "[Server Set]\nLoginIP = 10.0.0.1, H\xE9\n";
+    const std::string utf8 = "[SERVER SET]\nloginip=10.0.0.1,H\xC3\xA9\n";
+    for (std::uint32_t key : {1u, 3u, 5u}) {
+        IniFile enciphered = load_ini_file(test::encipher_data_file(key, latin1));
+        std::vector<std::uint8_t> plain(utf8.begin(), utf8.end());
+        IniFile reference = load_ini_file(plain);
+        EXPECT_EQ(ini_get(enciphered, "server set", "LOGINIP", 0), "10.0.0.1") << key;
+        EXPECT_EQ(ini_get(enciphered, "server set", "loginip", 1), ini_get(reference, "server set", "loginip", 1)) << key;
+    }
 }
 
 struct IniIntCase {
