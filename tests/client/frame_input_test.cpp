@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vanto::client {
-namespace {
+namespace frame_input_test {
 
 constexpr float kDt = 0.1f;
 
@@ -214,5 +214,5 @@ TEST(TouchChat, CommitsTheTypedTextOnlyOnTheTouchLayout) {
     }
 }
 
-}  // namespace
+}  // namespace frame_input_test
 }  // namespace vanto::client

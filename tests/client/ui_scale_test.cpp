@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace vanto::client {
-namespace {
+namespace ui_scale_test {
 
 TEST(UiScale, InGameAndPreGameTable) {
     struct Case { bool in_game; bool touch; std::uint8_t size; std::uint32_t w, h; float want; };
@@ -216,5 +216,5 @@ TEST(AdaptiveResolution, CeilingAndBudget) {
     EXPECT_NEAR(adaptive_target_frame_time(144.0f), 1.0f / 60.0f, 1e-9);
 }
 
-}  // namespace
+}  // namespace ui_scale_test
 }  // namespace vanto::client
