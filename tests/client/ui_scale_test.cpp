@@ -119,7 +119,7 @@ TEST(UiScale, ZeroSizeCountsAsOnePixelAndNoTreeIsFine) {
     ::unsetenv("VANTO_UI_SCALE");
     std::uint32_t w = 5, h = 5;
     float scale = 3.0f;
-    UiScaleTarget t{true, false, 0, w, h, scale};
+    UiScaleTarget t{true, false, 0, w, h, scale, nullptr, {}, nullptr};
     update_ui_scale(t, 0, 0);
     EXPECT_EQ(w, 1u);
     EXPECT_EQ(h, 1u);
@@ -170,7 +170,9 @@ TEST(AdaptiveResolution, SteadyOverloadStepsScaleThenTier) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(changes[i].scale, want_scales[i], 1e-6) << i;
         EXPECT_EQ(changes[i].tier, 0);
-        if (i > 0) EXPECT_NEAR(changes[i].at - changes[i - 1].at, 2.0f, 0.05f) << i;
+        if (i > 0) {
+            EXPECT_NEAR(changes[i].at - changes[i - 1].at, 2.0f, 0.05f) << i;
+        }
     }
     EXPECT_NEAR(changes[0].at, 3.0f, 0.05f);  // the start-up cool-down
     EXPECT_EQ(changes[5].tier, 1);
