@@ -121,8 +121,9 @@ std::optional<data::IniFile> read_options_ini(const std::filesystem::path& root)
     auto bytes = platform::read_file(root / kOptionsFileName);
     if (!bytes) return std::nullopt;
     if (!data::is_valid_utf8(std::span<const std::uint8_t>(*bytes))) return std::nullopt;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return data::parse_ini_text(text);
+    // Valid UTF-8 decodes as itself, less any leading byte-order marks an
+    // editor may have added.
+    return data::parse_ini_text(data::decode_text_bytes(*bytes));
 }
 
 HudSettings read_hud_settings(const data::IniFile& ini) {

@@ -158,6 +158,10 @@ TEST(OptionsFile, MissingOrNonUtf8FileCountsAsAbsent) {
     EXPECT_FALSE(read_options_ini(dir.path()));
     EXPECT_EQ(load_hud_settings(dir.path()).options.ui_font, 3);
 
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "vanto_rs.ini",
+                                            std::string_view("\xEF\xBB\xBF[UI]\r\nSkillSlotMode = Mobile\r\n")));
+    EXPECT_TRUE(load_hud_settings(dir.path()).touch_layout);  // saved by an editor that adds a BOM
+
     ASSERT_TRUE(platform::write_file_atomic(dir.path() / "vanto_rs.ini", std::string_view("")));
     ASSERT_TRUE(read_options_ini(dir.path()));  // present without keys: the defaults apply
 }
