@@ -326,6 +326,13 @@ void set_glyph_scale(FontSystem& fonts, float scale) {
     reset_glyph_atlas(fonts.atlas);
 }
 
+float FontCellPixelScale::pixel_scale() const { return cell_.hold()->atlas.glyph_scale; }
+
+void FontCellPixelScale::set_pixel_scale(float scale) {
+    auto fonts = cell_.hold();
+    set_glyph_scale(*fonts, scale);
+}
+
 void rescale_text_styles(FontCell& cell, std::span<UiDrawCmd> commands, float factor) {
     if (!(factor > 1.0f)) return;
     auto fonts = cell.hold();

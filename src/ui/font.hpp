@@ -17,8 +17,13 @@
 #include <vector>
 
 #include "ui/draw_list.hpp"
+#include "ui/font_pixel_scale.hpp"
 #include "ui/font_raster.hpp"
 #include "ui/glyph_atlas.hpp"
+
+namespace vanto::data {
+struct GameTextTable;
+}
 
 namespace vanto::ui {
 
@@ -141,6 +146,18 @@ private:
 // places, VANTO_FONT first.
 std::optional<std::filesystem::path> find_system_fonts(const std::filesystem::path& client_root,
                                                        std::string_view family);
+// The interface-scale update's handle on the glyph scale; each call holds the
+// font system for its length.
+class FontCellPixelScale final : public FontPixelScale {
+public:
+    explicit FontCellPixelScale(FontCell& cell) : cell_(cell) {}
+    float pixel_scale() const override;
+    void set_pixel_scale(float scale) override;
+
+private:
+    FontCell& cell_;
+};
+
 // A new font system with the interface font in slot 0 and the reference fonts of
 // the Windows fonts folder in slots 1 to 3.
 FontSystem load_ui_fonts(const std::optional<std::filesystem::path>& interface_font);
@@ -165,11 +182,9 @@ SharedText translate_ui_text(FontSystem& fonts, std::string_view text);
 inline constexpr std::string_view kUntranslatedMark = "\xE2\x81\xA3";
 std::string mark_untranslated(std::string_view text);
 
-// The game-text table's strings per key, in index order, as the windows read it.
-using GameTextMap = std::unordered_map<std::string, std::vector<std::string>>;
-// All of the key's strings joined by one space; a missing key logs the game-text
-// warning and gives an empty text.
-std::string lookup_window_text(const GameTextMap& table, std::string_view key);
+// All of the key's strings joined by one space; a missing key gives what
+// get_game_text gives for index 0 (a warning and an empty text).
+std::string lookup_window_text(const data::GameTextTable& table, std::string_view key);
 
 // Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
 std::uint32_t next_code_point(std::string_view text, std::size_t& pos);

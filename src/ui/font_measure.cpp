@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/game_text.hpp"
 #include "data/ui_text.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -178,12 +179,9 @@ std::string mark_untranslated(std::string_view text) {
     return out;
 }
 
-std::string lookup_window_text(const GameTextMap& table, std::string_view key) {
-    auto it = table.find(std::string(key));
-    if (it == table.end()) {
-        log::warn("VantoClient::text", "[GAME TEXT ERROR] {} {}", key, 0);
-        return {};
-    }
+std::string lookup_window_text(const data::GameTextTable& table, std::string_view key) {
+    auto it = table.entries.find(key);
+    if (it == table.entries.end()) return data::get_game_text(table, key, 0);
     std::string out;
     for (std::size_t i = 0; i < it->second.size(); ++i) {
         if (i > 0) out.push_back(' ');

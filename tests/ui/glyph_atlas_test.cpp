@@ -161,3 +161,20 @@ TEST_F(AtlasGlyphs, AResetDuringPlacementKeepsTheEntryWithItsPixels) {
 
 }  // namespace
 }  // namespace vanto::ui
+
+namespace vanto::ui {
+namespace {
+
+TEST(GlyphScale, TheInterfaceScaleUpdateSetsItThroughTheCell) {
+    FontCell cell{FontSystem{}};
+    FontCellPixelScale handle(cell);
+    EXPECT_EQ(handle.pixel_scale(), 1.0f);
+    cell.hold()->atlas.dirty = false;
+    handle.set_pixel_scale(2.0f);
+    EXPECT_EQ(handle.pixel_scale(), 2.0f);
+    EXPECT_TRUE(cell.hold()->atlas.dirty);
+    EXPECT_FALSE(cell.held());
+}
+
+}  // namespace
+}  // namespace vanto::ui

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "data/game_text.hpp"
 #include "font_fixture.hpp"
 #include "platform/log.hpp"
 #include "support/temp_dir.hpp"
@@ -185,7 +186,8 @@ TEST(Translation, AFullCacheStartsOver) {
 }
 
 TEST(WindowText, JoinsTheStringsOfAKey) {
-    GameTextMap table{{"TWO", {"A", "B"}}, {"NONE", {}}};
+    data::GameTextTable table;
+    table.entries = {{"TWO", {"A", "B"}}, {"NONE", {}}};
     EXPECT_EQ(lookup_window_text(table, "TWO"), "A B");
     EXPECT_EQ(lookup_window_text(table, "NONE"), "");
     log::Capture cap(log::Level::warn);
