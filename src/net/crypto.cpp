@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "data/keys.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
@@ -100,11 +99,6 @@ SessionKey session_key_setting() {
         wipe(*env);
         if (key) return *key;
         log::warn(kLogTarget, "VANTO_SESSION_KEY is not 16 printable ASCII characters: ignored");
-    }
-    const auto& extra = data::data_keys().extra;
-    if (auto it = extra.find("net.session_key"); it != extra.end()) {
-        if (auto key = parse_session_key(it->second)) return *key;
-        log::warn(kLogTarget, "net.session_key of the key file is not 16 printable ASCII characters: ignored");
     }
     return *parse_session_key(crypto_detail::kDefaultSessionKey);
 }

@@ -15,9 +15,8 @@ namespace vanto::net {
 using SessionKey = std::array<std::uint8_t, 16>;
 
 // The session key from its setting: VANTO_SESSION_KEY when it holds exactly 16
-// printable ASCII characters, else `net.session_key` of the key file when it
-// does, else the documented default. A malformed setting is reported (without
-// its value) and skipped.
+// printable ASCII characters, else the documented default. A malformed setting
+// is reported (without its value) and skipped.
 SessionKey session_key_setting();
 // None unless `text` is exactly 16 printable ASCII characters.
 std::optional<SessionKey> parse_session_key(std::string_view text);
