@@ -157,6 +157,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         PeerBytes nonce(m.begin() + 12, m.begin() + 28);
         auto expect = peer_detail::hmac(key_, nonce);
         l.hello_ok = std::equal(expect.begin(), expect.end(), m.begin() + 28);
+        if (!answer_hello) return;
         std::array<std::uint8_t, 16> key = key_;
         if (wrong_key) key[0] ^= 0x55;
         PeerBytes server_nonce(16);

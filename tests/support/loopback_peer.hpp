@@ -64,6 +64,8 @@ public:
 
     // Answer hellos with a key other than the session key.
     bool wrong_key = false;
+    // Leave hellos unanswered.
+    bool answer_hello = true;
     std::uint32_t token = 0xA1B2C3D4u;
 
     // --- Server messages, from the documented layouts ---
