@@ -23,6 +23,7 @@ Connection& connection(NetSession& s, ConnectionKind k) { return k == Connection
 SteadyClock::time_point now(const NetSession& s) { return s.now ? s.now() : SteadyClock::now(); }
 
 void reset_connection(Connection& c) {
+    ++c.generation;
     c.socket.shutdown_both();
     c.socket.close();
     c.reader.clear();
@@ -145,10 +146,11 @@ bool open_agent(NetSession& s, const std::string& host, std::uint16_t port) {
 }
 
 void store_server_entry(NetSession& s, ByteView m) {
-    if (m.size() < msg::kServerEntryMin) return;
-    std::uint32_t group = get_u32(m, 36), channel = get_u32(m, 40);
-    if (group >= kServerGroups || channel >= kChannelsPerGroup) {
-        log::warn(kLogTarget, "server entry for group {} channel {} is outside the table: dropped", group, channel);
+    auto entry = decode_server_entry(m);
+    if (!entry) return;
+    if (entry->group >= kServerGroups || entry->channel >= kChannelsPerGroup) {
+        log::warn(kLogTarget, "server entry for group {} channel {} is outside the table: dropped", entry->group,
+                  entry->channel);
         return;
     }
     if (s.list_requested) {
@@ -156,16 +158,10 @@ void store_server_entry(NetSession& s, ByteView m) {
         s.list_complete = false;
         s.list_requested = false;
     }
-    ServerEntry& e = s.servers[server_index(group, channel)];
-    e.host = read_wire_text(m, 8, msg::kServerHostMax);
-    e.port = get_u16(m, 32);
-    e.group = group;
-    e.channel = channel;
-    e.current_users = get_u32(m, 44);
-    e.max_users = get_u32(m, 48);
-    e.state = get_u32(m, 52);
-    e.listed = 1;
+    s.servers[server_index(entry->group, entry->channel)] = std::move(*entry);
 }
+
+}  // namespace session_detail
 
 std::optional<JoinRecord> decode_join_answer(ByteView m) {
     if (m.size() < msg::kCharJoinAnswerMin) return std::nullopt;
@@ -194,6 +190,8 @@ std::optional<JoinRecord> decode_join_answer(ByteView m) {
     return j;
 }
 
+namespace session_detail {
+
 struct JoinListKind {
     std::size_t entry_size;
     std::size_t max_entries;
@@ -213,7 +211,10 @@ std::optional<JoinListKind> join_list_kind(std::uint32_t kind) {
     }
 }
 
+}  // namespace session_detail
+
 Result<void> apply_join_list(JoinRecord& j, ByteView m) {
+    using session_detail::join_list_kind;
     if (m.size() < msg::kJoinListMin) return fail(fmt::format("join list of {} bytes is too short", m.size()));
     std::uint32_t kind_number = get_u32(m, 8), count = get_u32(m, 12);
     auto kind = join_list_kind(kind_number);
@@ -249,6 +250,8 @@ Result<void> apply_join_list(JoinRecord& j, ByteView m) {
     return {};
 }
 
+namespace session_detail {
+
 void open_field(NetSession& s, const FieldOrder& order) {
     if (s.field.open()) close_field_connection(s);
     auto socket = platform::TcpSocket::connect(order.host, order.port, msg::kConnectTimeout);
@@ -267,14 +270,14 @@ void open_field(NetSession& s, const FieldOrder& order) {
 }
 
 void handle_field_order(NetSession& s, ByteView m) {
-    if (m.size() < msg::kFieldOrderMin) return;
-    FieldOrder order{get_u32(m, 8), get_u32(m, 12), read_wire_text(m, 16, 24), get_u16(m, 40)};
-    if (order.host.empty() || order.port == 0) {
+    auto order = decode_field_order(m);
+    if (!order) return;
+    if (order->host.empty() || order->port == 0) {
         log::warn(kLogTarget, "field-server order without an address: dropped");
         return;
     }
-    s.field_order = order;
-    open_field(s, order);
+    s.field_order = *order;
+    open_field(s, *order);
 }
 
 void handle_lobby_event(NetSession& s, NetEvent ev) {
@@ -350,9 +353,12 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
 struct SessionSink final : MessageSink {
     NetSession& s;
     ConnectionKind k;
-    SessionSink(NetSession& session, ConnectionKind kind) : s(session), k(kind) {}
+    std::uint64_t generation;
+    SessionSink(NetSession& session, ConnectionKind kind)
+        : s(session), k(kind), generation(connection(session, kind).generation) {}
+    bool live() const { return connection(s, k).generation == generation; }
     void on_message(ByteView m) override {
-        if (connection(s, k).open()) handle_message(s, k, m);
+        if (live()) handle_message(s, k, m);
     }
 };
 
@@ -386,7 +392,7 @@ void receive(NetSession& s, ConnectionKind k) {
                 fail_connection(s, k, u.error().message);
                 return;
             }
-            if (!c.open()) return;
+            if (!sink.live()) return;
         }
     }
 }
@@ -553,6 +559,25 @@ bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event) {
     }
     pending.push_back(std::move(event));
     return true;
+}
+
+std::optional<ServerEntry> decode_server_entry(ByteView m) {
+    if (m.size() < msg::kServerEntryMin) return std::nullopt;
+    ServerEntry e;
+    e.host = read_wire_text(m, 8, msg::kServerHostMax);
+    e.port = get_u16(m, 32);
+    e.group = get_u32(m, 36);
+    e.channel = get_u32(m, 40);
+    e.current_users = get_u32(m, 44);
+    e.max_users = get_u32(m, 48);
+    e.state = get_u32(m, 52);
+    e.listed = 1;
+    return e;
+}
+
+std::optional<FieldOrder> decode_field_order(ByteView m) {
+    if (m.size() < msg::kFieldOrderMin) return std::nullopt;
+    return FieldOrder{get_u32(m, 8), get_u32(m, 12), read_wire_text(m, 16, 24), get_u16(m, 40)};
 }
 
 void forget_field_order(NetSession& s) { s.field_order.reset(); }

@@ -58,6 +58,7 @@ struct Connection {
     FrameReader reader;
     Bytes send_queue;
     std::size_t send_offset = 0;
+    std::uint64_t generation = 0;  // counts closes, so a reader knows its bytes went stale
     bool open() const { return socket.valid(); }
 };
 
@@ -138,6 +139,13 @@ bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event);
 // A join that is abandoned: the order and the join answer are forgotten.
 void forget_field_order(NetSession& s);
 void drop_join_answer(NetSession& s);
+
+// Decoders of the join and server-list messages (layouts ours, docs/protocol.md).
+std::optional<ServerEntry> decode_server_entry(ByteView message);
+std::optional<FieldOrder> decode_field_order(ByteView message);
+std::optional<JoinRecord> decode_join_answer(ByteView message);
+// Appends one list part to the join record; an error refuses the whole part.
+Result<void> apply_join_list(JoinRecord& join, ByteView message);
 
 // Turns one received game message into its event, or none for a type not known.
 std::optional<GameEvent> decode_game_message(std::uint32_t type, ByteView message);
