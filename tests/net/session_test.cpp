@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/lobby_wire.hpp"
+#include <fmt/core.h>
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
@@ -488,6 +489,94 @@ TEST_F(NetRoad, AccountRequestsHideTheirFieldsAndWipeTheSecrets) {
     EXPECT_EQ(answers[2].kind, AccountAnswerKind::ChangeMail);
     EXPECT_FALSE(answers[2].success);
     EXPECT_EQ(answers[2].value, 2u);
+}
+
+TEST_F(NetRoad, LoginServerUnreachable) {
+    std::uint16_t closed_port;
+    {
+        auto l = platform::TcpListener::listen_loopback(0);
+        ASSERT_TRUE(l);
+        closed_port = l->port();
+    }
+    s.port = closed_port;
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(connect_login_server(s));
+    EXPECT_FALSE(agent_open(s));
+    EXPECT_TRUE(cap.contains(fmt::format("127.0.0.1:{}", closed_port)));
+    EXPECT_TRUE(take_events(s).empty());
+}
+
+TEST_F(NetRoad, NothingIsReadPastAMessageEnd) {
+    to_game_server();
+    // A login answer cut after its result code, with a message right behind it.
+    PeerBytes cut = PeerMessage(2050, 12).u16(8, 8).u16(10, 3);
+    PeerBytes next = PeerMessage(2382, 12).u32(8, 0xFFFFFFFF);
+    PeerBytes both = cut;
+    both.insert(both.end(), next.begin(), next.end());
+    peer.send(PeerRole::game, both);
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return got.size() >= 2;
+    }));
+    auto login = events_of<LoginResult>(got);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].result, 8);
+    EXPECT_EQ(login[0].cha_remain, 3);
+    EXPECT_EQ(login[0].extreme_m, 0u);
+    EXPECT_EQ(login[0].extreme_w, 0u);
+    EXPECT_TRUE(login[0].email.empty());
+    EXPECT_EQ(events_of<RegisterResult>(got)[0].result, 0xFFFFFFFFu);
+}
+
+TEST_F(NetRoad, RequestLayouts) {
+    to_game_server();
+    send_register_init(s, 1, 4);
+    send_register_init(s, 0, 10);
+    RegisterRequest r{"newuser", "pw123", "u@mail.test", "blue", 4711};
+    send_register_request(s, r);
+    EXPECT_TRUE(r.password.empty());
+    EXPECT_TRUE(r.secret_answer.empty());
+    send_character_info_request(s, 0x01020304);
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 5; }));
+    const auto& got = peer.received(PeerRole::game);
+    EXPECT_EQ(got[1], PeerBytes(PeerMessage(2380, 16).u32(8, 4).u8(12, 1)));
+    EXPECT_EQ(got[2], PeerBytes(PeerMessage(2380, 16).u32(8, 0).u8(12, 0)));
+    ASSERT_EQ(got[3].size(), 144u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[3][8])), "newuser");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[3][48])), "u@mail.test");
+    PeerBytes pw = peer.reveal(got[3], 28, 20), answer = peer.reveal(got[3], 98, 40);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pw.data())), "pw123");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(answer.data())), "blue");
+    EXPECT_EQ(got[3][140] | got[3][141] << 8, 4711);
+    EXPECT_EQ(got[4], PeerBytes(PeerMessage(2244, 12).u32(8, 0x01020304)));
+}
+
+TEST_F(NetRoad, ScriptedPeerRunsTheWholeRoad) {
+    peer.script.enabled = true;
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(wait([&] { return s.list_complete; }));
+    ASSERT_TRUE(connect_game_server(s, 0, 0));
+    std::string pw = "secret";
+    send_login_request(s, "tester", pw, 0);
+    std::vector<NetEvent> got;
+    auto drain = [&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+    };
+    ASSERT_TRUE(wait([&] { drain(); return count_of<LoginResult>(got) == 1; }));
+    send_lobby_ready(s);
+    ASSERT_TRUE(wait([&] { drain(); return count_of<CharacterIds>(got) == 1; }));
+    for (std::uint32_t id : std::get<CharacterIds>(got.back()).ids) send_character_info_request(s, id);
+    ASSERT_TRUE(wait([&] { drain(); return count_of<CharacterInfo>(got) == 2; }));
+    bool pending = false;
+    send_game_join(s, pending, 102);
+    ASSERT_TRUE(wait([&] { drain(); return count_of<GameComplete>(got) == 1; }));
+    auto complete = events_of<GameComplete>(got);
+    ASSERT_TRUE(complete[0].join);
+    EXPECT_EQ(complete[0].join->name, "Char102");
+    EXPECT_EQ(s.gaea_id, 0x1234u);
+    EXPECT_TRUE(field_open(s));
+    EXPECT_TRUE(s.game_mode);
 }
 
 TEST(NetSessionModes, DemoSendsNothingAndAnswersItself) {

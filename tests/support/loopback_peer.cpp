@@ -153,6 +153,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         for (int i = 0; i < 4; ++i) m[i] = (size >> (8 * i)) & 0xFF;
     }
     l.received.push_back(m);
+    if (script.enabled) run_script(role, type, m);
     if (type == 1001 && m.size() == 60 && role != PeerRole::field) {
         PeerBytes nonce(m.begin() + 12, m.begin() + 28);
         auto expect = peer_detail::hmac(key_, nonce);
@@ -171,6 +172,27 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         auto mac = peer_detail::hmac(key, signed_part);
         answer.raw(28, PeerBytes(mac.begin(), mac.end()));
         send(role, answer);
+    }
+}
+
+void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes& m) {
+    if (role == PeerRole::login && type == 1010) {
+        send(role, server_entry(0, 0, "127.0.0.1", port(PeerRole::game), 10, 1000, 0));
+        send(role, server_list_end());
+    } else if (role == PeerRole::game && type == 2049) {
+        send(role, login_answer(script.login_result, script.game_version, script.patch_version));
+    } else if (role == PeerRole::game && type == 2247) {
+        send(role, character_ids(script.character_ids));
+    } else if (role == PeerRole::game && type == 2244) {
+        std::uint32_t id = peer_detail::read32(m, 8);
+        send(role, character_info(id, "Char" + std::to_string(id), 10));
+    } else if (role == PeerRole::game && type == 2353) {
+        joining_ = peer_detail::read32(m, 8);
+        send(role, join_answer(joining_, script.map_id, "Char" + std::to_string(joining_)));
+        send(role, field_order(joining_, script.gaea_id, port(PeerRole::field)));
+    } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {
+        send(PeerRole::game, game_complete());
+        joining_ = 0;
     }
 }
 

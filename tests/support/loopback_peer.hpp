@@ -68,6 +68,19 @@ public:
     bool answer_hello = true;
     std::uint32_t token = 0xA1B2C3D4u;
 
+    // When enabled, the peer answers the lobby road by itself: the server list
+    // (one entry, group 0 channel 0, pointing at the game listener), the login,
+    // the character list and records, and the join up to game complete.
+    struct LobbyScript {
+        bool enabled = false;
+        std::uint16_t login_result = 0;
+        std::int32_t game_version = 0;
+        std::int32_t patch_version = 0;
+        std::vector<std::uint32_t> character_ids{101, 102};
+        std::uint32_t gaea_id = 0x1234;
+        std::uint32_t map_id = 0x00010002;
+    } script;
+
     // --- Server messages, from the documented layouts ---
     static PeerBytes server_entry(std::uint32_t group, std::uint32_t channel, std::string_view host,
                                   std::uint16_t port, std::uint32_t users, std::uint32_t max_users,
@@ -106,6 +119,8 @@ private:
     };
     void read(PeerRole role, Link& link);
     void handle(PeerRole role, Link& link, PeerBytes message);
+    void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
+    std::uint32_t joining_ = 0;
     std::array<Link, 3> links_;
     std::array<std::uint8_t, 16> key_{};
 };
