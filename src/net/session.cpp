@@ -583,7 +583,7 @@ std::optional<FieldOrder> decode_field_order(ByteView m) {
 void forget_field_order(NetSession& s) { s.field_order.reset(); }
 void drop_join_answer(NetSession& s) { s.join_answer.reset(); }
 
-std::optional<GameEvent> decode_game_message(std::uint32_t type, ByteView m) {
+std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView m) {
     if (type == msg::kNamedRecordList) {
         if (m.size() < 12) return std::nullopt;
         NamedRecords out{type, {}};

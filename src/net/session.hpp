@@ -147,7 +147,8 @@ std::optional<JoinRecord> decode_join_answer(ByteView message);
 // Appends one list part to the join record; an error refuses the whole part.
 Result<void> apply_join_list(JoinRecord& join, ByteView message);
 
-// Turns one received game message into its event, or none for a type not known.
-std::optional<GameEvent> decode_game_message(std::uint32_t type, ByteView message);
+// Turns one received game message into the event the session would queue for
+// it (a GameEvent), or none for a type not known.
+std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView message);
 
 }  // namespace vanto::net

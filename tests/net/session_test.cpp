@@ -689,7 +689,7 @@ TEST(NetSessionModes, NamedRecordMessages) {
     PeerBytes m = PeerMessage(1908, 12 + 48 * 2).u32(8, 1000).text(12 + 12, "one").text(60 + 12, "two");
     auto e = decode_game_message(1908, m);
     ASSERT_TRUE(e);
-    auto& r = std::get<NamedRecords>(e->variant);
+    auto& r = std::get<NamedRecords>(std::get<GameEvent>(*e).variant);
     ASSERT_EQ(r.records.size(), 2u);  // a count beyond the message is cut to what it holds
     EXPECT_EQ(r.records[1].name, "two");
     EXPECT_FALSE(decode_game_message(1910, PeerMessage(1910, 52).bytes()));
