@@ -295,6 +295,21 @@ void handle_lobby_event(NetSession& s, NetEvent ev) {
     queue_event(s, std::move(ev));
 }
 
+// Session-level messages that only the game or login server may send.
+bool agent_only(std::uint32_t type) {
+    switch (type) {
+        case msg::kHelloAnswer:
+        case msg::kServerEntry:
+        case msg::kServerListEnd:
+        case msg::kFieldOrder:
+        case msg::kCharJoinAnswer:
+        case msg::kJoinList:
+        case msg::kGameComplete:
+        case msg::kJoinFailed: return true;
+        default: return false;
+    }
+}
+
 void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
     std::uint32_t type = message_type(m);
     if (k == ConnectionKind::agent && !s.hello_done) {
@@ -302,6 +317,10 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
             check_hello_answer(s, m);
         else
             fail_connection(s, k, fmt::format("message {} before the hello answer", type));
+        return;
+    }
+    if (k == ConnectionKind::field && agent_only(type)) {
+        log::debug(kLogTarget, "msg {} is not expected on the field connection: dropped", type);
         return;
     }
     switch (type) {

@@ -292,6 +292,26 @@ TEST_F(NetRoad, JoinRoadOpensTheFieldConnection) {
     EXPECT_EQ(peer.last_token(PeerRole::game), peer.token);
 }
 
+TEST_F(NetRoad, FieldConnectionCannotSteerTheSession) {
+    join_game();
+    take_events(s);
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::field, LoopbackPeer::field_order(1, 0xBAD, 1));
+    peer.send(PeerRole::field, LoopbackPeer::server_entry(5, 5, "127.0.0.1", 9, 1, 1, 0));
+    peer.send(PeerRole::field, PeerMessage(1910, 53).text(20, "rec").bytes());
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return !got.empty();
+    }));
+    EXPECT_TRUE(cap.contains("msg 1032 is not expected on the field connection: dropped"));
+    EXPECT_EQ(s.gaea_id, 0xCAFEu);
+    EXPECT_EQ(s.servers[55].listed, 0u);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[0]).variant).records[0].name, "rec");
+    EXPECT_TRUE(field_open(s));
+}
+
 TEST_F(NetRoad, SecondJoinWhilePendingSendsNothing) {
     to_game_server();
     bool join_pending = false;
