@@ -204,9 +204,8 @@ std::optional<std::vector<std::uint8_t>> decode_dxt(std::span<const std::uint8_t
     }
     if (n == 2 || n == 4) {
         for (std::size_t i = 0; i < out.size(); i += 4) {
-            const unsigned a = out[i + 3];
-            if (a == 0) continue;
-            for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(std::min(255u, (out[i + c] * 255u + a / 2) / a));
+            const std::uint8_t a = out[i + 3];
+            for (int c = 0; c < 3; ++c) out[i + c] = unpremultiply(out[i + c], a);
         }
     }
     return out;

@@ -57,6 +57,14 @@ std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, std::
 std::optional<std::vector<std::uint8_t>> decode_dxt(std::span<const std::uint8_t> data, std::uint32_t width,
                                                     std::uint32_t height, std::uint32_t fourcc);
 
+// A colour channel of a premultiplied (DXT2, DXT4) texel back to straight
+// alpha; texels with alpha 0 keep their colour.
+constexpr std::uint8_t unpremultiply(std::uint8_t c, std::uint8_t a) {
+    if (a == 0) return c;
+    const unsigned v = (unsigned(c) * 255u + a / 2u) / a;
+    return std::uint8_t(v > 255u ? 255u : v);
+}
+
 // The four-character code of a text such as "DXT5".
 constexpr std::uint32_t fourcc_code(const char (&text)[5]) {
     return std::uint32_t(std::uint8_t(text[0])) | std::uint32_t(std::uint8_t(text[1])) << 8 |

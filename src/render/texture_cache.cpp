@@ -101,6 +101,7 @@ TextureCache::TextureCache(std::shared_ptr<const TextureFiles> files, MtfKeys ke
                            TextureCacheOptions options)
     : files_(std::move(files)), keys_(std::move(keys)), uploader_(uploader), options_(std::move(options)) {
     if (!options_.clock) options_.clock = [] { return std::chrono::steady_clock::now(); };
+    if (!options_.start_thread) options_.start_thread = spawn_thread;
     if (!options_.decoder) {
         // Workers share one read-only copy of the files and keys; the cache
         // outlives them (its destructor joins them).
@@ -177,7 +178,7 @@ void TextureCache::start_pool() {
     for (unsigned i = 0; i < count; ++i) {
         try {
             pool->live_workers.fetch_add(1);
-            pool->threads.push_back(spawn_thread(fmt::format("tex-decode-{}", i), [pool, decoder] {
+            pool->threads.push_back(options_.start_thread(fmt::format("tex-decode-{}", i), [pool, decoder] {
                 struct Leave {
                     Pool* pool;
                     ~Leave() { pool->live_workers.fetch_sub(1); }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -53,6 +54,8 @@ struct TextureCacheOptions {
     std::function<std::chrono::steady_clock::time_point()> clock;  // default: steady_clock
     // Decodes one name; default `decode_texture` over the cache's files and keys.
     std::function<std::optional<DecodedTexture>(std::string_view name)> decoder;
+    // Starts one named worker thread; default `spawn_thread`. May throw std::system_error.
+    std::function<std::thread(std::string name, std::function<void()> body)> start_thread;
 };
 
 // The options of the running machine: its processor count, the steady clock.
