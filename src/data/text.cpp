@@ -1,0 +1,133 @@
+#include "data/text.hpp"
+
+#include <array>
+
+namespace vanto::data {
+namespace text_detail {
+
+void append_latin1(std::string& out, std::uint8_t b) {
+    if (b < 0x80) {
+        out.push_back(static_cast<char>(b));
+    } else {
+        out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+        out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+    }
+}
+
+// Every White_Space character outside ASCII, as its UTF-8 bytes.
+constexpr std::array<std::string_view, 19> kWideSpaces = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+};
+
+bool is_ascii_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The byte length of the white-space character at the start (0 when none).
+std::size_t space_prefix(std::string_view s) {
+    if (s.empty()) return 0;
+    if (is_ascii_space(s.front())) return 1;
+    for (auto w : kWideSpaces) {
+        if (s.starts_with(w)) return w.size();
+    }
+    return 0;
+}
+
+// The byte length of the white-space character at the end (0 when none). Each
+// wide form starts with a lead byte, so a match is a whole character.
+std::size_t space_suffix(std::string_view s) {
+    if (s.empty()) return 0;
+    if (is_ascii_space(s.back())) return 1;
+    for (auto w : kWideSpaces) {
+        if (s.ends_with(w)) return w.size();
+    }
+    return 0;
+}
+
+}  // namespace text_detail
+
+bool is_valid_utf8(std::span<const std::uint8_t> b) {
+    std::size_t i = 0;
+    const std::size_t n = b.size();
+    while (i < n) {
+        std::uint8_t c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;        // overlong
+            else if (c == 0xED) hi = 0x9F;   // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;        // overlong
+            else if (c == 0xF4) hi = 0x8F;   // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i < len) return false;
+        if (b[i + 1] < lo || b[i + 1] > hi) return false;
+        for (std::size_t k = 2; k < len; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool is_valid_utf8(std::string_view s) {
+    return is_valid_utf8(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
+}
+
+std::string decode_text_bytes(std::span<const std::uint8_t> bytes) {
+    if (is_valid_utf8(bytes)) {
+        std::string_view s(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        while (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+        return std::string(s);
+    }
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (auto b : bytes) text_detail::append_latin1(out, b);
+    return out;
+}
+
+std::string latin1_to_string(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    for (auto b : bytes) {
+        if (b == 0) break;
+        text_detail::append_latin1(out, b);
+    }
+    return out;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string ascii_upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string_view trim_white_space(std::string_view s) {
+    while (std::size_t n = text_detail::space_prefix(s)) s.remove_prefix(n);
+    while (std::size_t n = text_detail::space_suffix(s)) s.remove_suffix(n);
+    return s;
+}
+
+}  // namespace vanto::data
