@@ -162,6 +162,9 @@ MtfKeys mtf_keys_from(const data::DataKeys& keys) {
     if (auto v = value("mtf.table")) out.table = parse_table(*v);
     if (!out.table) out.missing.emplace_back("mtf.table");
     out.encode_tables = keys.encode_tables;
+    bool any_table = false;
+    for (int t = kMtfFirstEncodeType; t <= kMtfLastEncodeType; ++t) any_table |= out.encode_tables[std::size_t(t)].has_value();
+    if (!any_table) out.missing.emplace_back("the [encode] tables");
     return out;
 }
 
@@ -204,7 +207,7 @@ std::optional<TextureBytes> unscramble_texture(std::span<const std::uint8_t> byt
     }
 
     if (!keys.missing.empty())
-        log::warn(kTarget, "texture {}: not configured in the key file: {}", requested_name, join(keys.missing));
+        log::warn(kTarget, "texture {}: {} not configured (vanto_keys.ini)", requested_name, join(keys.missing));
     log::warn(kTarget, "texture {}: unknown .mtf encryption", requested_name);
     const std::string lower = lower_ascii(requested_name);
     const auto slash = lower.find_last_of("/\\");

@@ -4,10 +4,15 @@
 // program; tests serve it from memory.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace vanto::data {
+struct TextureIndex;
+}
 
 namespace vanto::render {
 
@@ -26,6 +31,18 @@ public:
     virtual std::optional<std::filesystem::path> lookup_plain(std::string_view lower_file_name) const = 0;
     // The whole file, or nothing on any read error.
     virtual std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const = 0;
+};
+
+// The client's texture index and the files it names.
+class IndexedTextureFiles : public TextureFiles {
+public:
+    explicit IndexedTextureFiles(std::shared_ptr<const data::TextureIndex> index);
+    std::optional<TextureFileHit> find(std::string_view name) const override;
+    std::optional<std::filesystem::path> lookup_plain(std::string_view lower_file_name) const override;
+    std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const override;
+
+private:
+    std::shared_ptr<const data::TextureIndex> index_;
 };
 
 // A texture file's bytes and the name whose extension tells their format.

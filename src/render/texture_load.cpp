@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "data/fsys.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "render/builtin_images.hpp"
 
@@ -80,6 +82,44 @@ std::string lower_ascii(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return out;
+}
+
+IndexedTextureFiles::IndexedTextureFiles(std::shared_ptr<const data::TextureIndex> index) : index_(std::move(index)) {}
+
+std::optional<TextureFileHit> IndexedTextureFiles::find(std::string_view name) const {
+    auto hit = data::find_texture_file(*index_, name);
+    if (!hit) return std::nullopt;
+    return TextureFileHit{std::move(hit->path), hit->is_mtf};
+}
+
+std::optional<std::filesystem::path> IndexedTextureFiles::lookup_plain(std::string_view lower_file_name) const {
+    if (lower_file_name.ends_with(".mtf")) return std::nullopt;
+    auto it = index_->by_name.find(std::string(lower_file_name));
+    if (it == index_->by_name.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::vector<std::uint8_t>> IndexedTextureFiles::read(const std::filesystem::path& path) const {
+    auto bytes = platform::read_file(path);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
+}
+
+namespace load_detail {
+
+// A non-owning view of an index that outlives the call.
+IndexedTextureFiles borrow(const data::TextureIndex& index) {
+    return IndexedTextureFiles(std::shared_ptr<const data::TextureIndex>(std::shared_ptr<void>(), &index));
+}
+
+}  // namespace load_detail
+
+std::optional<TextureBytes> load_texture_bytes(const data::TextureIndex& index, std::string_view name) {
+    return load_texture_bytes(load_detail::borrow(index), name, mtf_keys_from(data::data_keys()));
+}
+
+std::optional<DecodedTexture> decode_texture(const data::TextureIndex& index, std::string_view name) {
+    return decode_texture(load_detail::borrow(index), name, mtf_keys_from(data::data_keys()));
 }
 
 std::optional<TextureBytes> load_texture_bytes(const TextureFiles& files, std::string_view name,

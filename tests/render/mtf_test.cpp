@@ -211,9 +211,13 @@ TEST(Mtf, KeysComeFromTheKeyFile) {
     const MemoryTextureFiles files;
     log::Capture cap(log::Level::debug);
     EXPECT_FALSE(unscramble_texture(*scramble_mtf(dds_content(), MtfKind::dds, reference), "g.mtf", files, partial));
-    EXPECT_TRUE(cap.contains("texture g.mtf: not configured in the key file: mtf.addend, mtf.signature2, mtf.table"));
+    EXPECT_TRUE(cap.contains("texture g.mtf: mtf.addend, mtf.signature2, mtf.table not configured (vanto_keys.ini)"));
     EXPECT_TRUE(cap.contains("texture g.mtf: unknown .mtf encryption"));
     for (const auto& line : cap.lines()) EXPECT_EQ(line.find("3b"), std::string::npos) << "key material logged";
+
+    const MtfKeys none = mtf_keys_from(data::DataKeys{});
+    EXPECT_EQ(none.missing, (std::vector<std::string>{"mtf.addend", "mtf.mask", "mtf.signature1", "mtf.signature2",
+                                                      "mtf.signature3", "mtf.table", "the [encode] tables"}));
 }
 
 }  // namespace

@@ -163,6 +163,29 @@ TEST(TextureCache, MissingTexturesAreDecodedOnceAndLogOnce) {
     EXPECT_EQ(files->finds.size(), 1u);
 }
 
+TEST(TextureCache, WorkersDecodeWithTheRealLoader) {
+    auto files = std::make_shared<test::MemoryTextureFiles>();
+    files->add("leaf.dds", test::make_dds({.width = 8, .height = 4, .fourcc = "DXT5"}, std::vector<std::uint8_t>(32, 0)));
+    files->add("bark.tga", test::make_tga(2, 2, 3, std::vector<std::uint8_t>(12, 40)));
+    FakeUploader uploader;
+    TextureCacheOptions o;
+    o.processor_count = 4;
+    TextureCache cache(files, test::test_mtf_keys(), uploader, o);
+    cache.set_async_decoding(true);
+    for (const char* name : {"Leaf.dds", "bark.tga", "gone.dds"}) cache.request_texture(name);
+    cache.set_async_decoding(false);
+    for (int i = 0; i < 1000000 && cache.slot_count() < 3; ++i) {
+        cache.collect_decoded_textures();
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(cache.slot_count(), 3u);
+    EXPECT_EQ(cache.alpha_kind("leaf.dds"), kAlphaBlended);
+    EXPECT_EQ(dynamic_cast<const FakeTexture*>(cache.texture_for_draw("leaf.dds"))->width, 8u);
+    EXPECT_EQ(cache.alpha_kind("bark.tga"), kAlphaOpaque);
+    EXPECT_NE(cache.texture_for_draw("bark.tga"), nullptr);
+    EXPECT_TRUE(cache.find("gone.dds")->missing());
+}
+
 TEST(TextureCache, PendingNamesQueueOneJobAndCountEveryFrame) {
     Rig rig;
     rig.decoder.set_gate(false);

@@ -36,7 +36,10 @@ void MemoryTextureFiles::add(const std::string& file_name, Bytes bytes) {
 }
 
 std::optional<render::TextureFileHit> MemoryTextureFiles::find(std::string_view name) const {
-    finds.emplace_back(name);
+    {
+        std::lock_guard lock(record_mutex);
+        finds.emplace_back(name);
+    }
     const std::string lower = fixture_detail::lower(name);
     const auto slash = lower.find_last_of("/\\");
     const std::string base = slash == std::string::npos ? lower : lower.substr(slash + 1);
@@ -60,7 +63,10 @@ std::optional<std::filesystem::path> MemoryTextureFiles::lookup_plain(std::strin
 }
 
 std::optional<Bytes> MemoryTextureFiles::read(const std::filesystem::path& path) const {
-    reads.push_back(path.string());
+    {
+        std::lock_guard lock(record_mutex);
+        reads.push_back(path.string());
+    }
     if (fail_reads_) return std::nullopt;
     auto it = contents_.find(path.string());
     if (it == contents_.end()) return std::nullopt;

@@ -3,6 +3,7 @@
 // client's lookup rules, DDS files, PNG/TGA files and test scrambling keys.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ public:
     std::optional<std::filesystem::path> lookup_plain(std::string_view lower_file_name) const override;
     std::optional<Bytes> read(const std::filesystem::path& path) const override;
 
-    mutable std::vector<std::string> finds;  // every name asked of find()
-    mutable std::vector<std::string> reads;  // every path read
+    // Every name asked of find() and every path read (workers may ask at once).
+    mutable std::mutex record_mutex;
+    mutable std::vector<std::string> finds;
+    mutable std::vector<std::string> reads;
 
 private:
     std::map<std::string, std::string> by_name_;  // lower-cased file name -> stored name

@@ -4,10 +4,14 @@
 
 #include <map>
 
+#include "data/fsys.hpp"
+#include "data/keys.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "render/builtin_images.hpp"
 #include "render/texture_fixtures.hpp"
 #include "render/texture_load.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vanto::render {
 namespace {
@@ -294,6 +298,58 @@ TEST(BuiltinImages, TableLookup) {
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(gold->width, 13u);
     EXPECT_EQ(gold->channels, 4);
+}
+
+}  // namespace
+}  // namespace vanto::render
+
+namespace vanto::render {
+namespace {
+
+// Installs the test scrambling constants as key-file values for one test.
+class ScopedMtfKeys {
+public:
+    ScopedMtfKeys() : saved_(data::data_keys()) {
+        data::DataKeys keys = saved_;
+        const MtfKeys k = test::test_mtf_keys();
+        keys.extra["mtf.addend"] = std::to_string(*k.addend);
+        keys.extra["mtf.mask"] = std::to_string(*k.mask);
+        for (int i = 0; i < 3; ++i) keys.extra[fmt::format("mtf.signature{}", i + 1)] = std::to_string((*k.signatures)[std::size_t(i)]);
+        std::string table;
+        for (auto b : *k.table) table += fmt::format("{:02x}", b);
+        keys.extra["mtf.table"] = table;
+        data::install_data_keys(std::move(keys));
+    }
+    ~ScopedMtfKeys() { data::install_data_keys(saved_); }
+
+private:
+    data::DataKeys saved_;
+};
+
+TEST(IndexedTextureFiles, DecodesFromTheClientsTextureFolder) {
+    test::TempDir root;
+    const auto folder = root.path() / "Textures" / "Land";
+    std::filesystem::create_directories(folder);
+    const MtfKeys keys = test::test_mtf_keys();
+    auto put = [&](const char* name, const Bytes& bytes) { ASSERT_TRUE(platform::write_file_atomic(folder / name, bytes)); };
+    put("Grass_A.DDS", make_dds({.width = 4, .height = 4, .fourcc = "DXT1"}, Bytes(8, 0)));
+    put("rocks.mtf", *scramble_mtf(rgba_tga(), MtfKind::tga, keys));
+    put("hills.mtf", Bytes(40, 0x11));
+    put("hills.png", test::make_png(2, 2, 3, Bytes(12, 7)));
+
+    ScopedMtfKeys installed;
+    const data::TextureIndex index = data::index_texture_folder(root.path());
+    auto grass = decode_texture(index, "maps\\grass_a.dds");
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(grass->alpha_kind, kAlphaTested);
+    auto rocks = load_texture_bytes(index, "Rocks.DDS");
+    ASSERT_TRUE(rocks);
+    EXPECT_EQ(rocks->file_name, "Rocks.tga");
+    log::Capture cap(log::Level::debug);
+    auto hills = decode_texture(index, "hills.dds");
+    ASSERT_TRUE(hills);
+    EXPECT_TRUE(cap.contains("texture hills.dds: unknown .mtf encryption"));
+    EXPECT_EQ(hills->levels[0].width, 2u);
 }
 
 }  // namespace
