@@ -88,7 +88,8 @@ Bytes make_dds(const DdsSpec& spec, const Bytes& data) {
     fixture_detail::put32(b, 80, flags);
     fixture_detail::put32(b, 88, spec.bit_count);
     for (int i = 0; i < 4; ++i) fixture_detail::put32(b, 92 + 4 * std::size_t(i), spec.masks[i]);
-    b.insert(b.end(), data.begin(), data.end());
+    b.resize(128 + data.size());
+    if (!data.empty()) std::memcpy(b.data() + 128, data.data(), data.size());
     return b;
 }
 

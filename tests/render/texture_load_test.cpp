@@ -23,7 +23,8 @@ using test::MemoryTextureFiles;
 
 MipLevel solid(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
     MipLevel l{w, h, {}};
-    for (std::uint32_t i = 0; i < w * h; ++i) l.pixels.insert(l.pixels.end(), rgba.begin(), rgba.end());
+    l.pixels.resize(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < l.pixels.size(); ++i) l.pixels[i] = rgba[i % 4];
     return l;
 }
 
@@ -128,9 +129,9 @@ TEST(DecodeTexture, AlphaKinds) {
     DdsSpec dxt5{.width = 4, .height = 4, .fourcc = "DXT5"};
     DdsSpec dxt3{.width = 4, .height = 4, .fourcc = "DXT3"};
     DdsSpec dxt2{.width = 4, .height = 4, .fourcc = "DXT2"};
-    DdsSpec zero_mask{.width = 1, .height = 1, .flags = 0x41, .bit_count = 32, .masks = {0xFF0000, 0xFF00, 0xFF, 0}};
-    DdsSpec with_mask{.width = 1, .height = 1, .flags = 0x41, .bit_count = 32, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
-    DdsSpec no_flag{.width = 1, .height = 1, .flags = 0x40, .bit_count = 32, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+    DdsSpec zero_mask{.width = 1, .height = 1, .flags = 0x41, .fourcc = {}, .bit_count = 32, .masks = {0xFF0000, 0xFF00, 0xFF, 0}};
+    DdsSpec with_mask{.width = 1, .height = 1, .flags = 0x41, .fourcc = {}, .bit_count = 32, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+    DdsSpec no_flag{.width = 1, .height = 1, .flags = 0x40, .fourcc = {}, .bit_count = 32, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
     const std::vector<AlphaCase> cases = {
         {"tga with alpha", "tree.tga", rgba_tga(), kAlphaTested},
         {"tga with alpha, suffix", "tree_a.tga", rgba_tga(), kAlphaTested},
