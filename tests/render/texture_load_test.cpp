@@ -355,3 +355,47 @@ TEST(IndexedTextureFiles, DecodesFromTheClientsTextureFolder) {
 
 }  // namespace
 }  // namespace vanto::render
+
+namespace vanto::render {
+namespace {
+
+// Truncated and corrupted files must fail cleanly (the sanitizers watch the reads).
+TEST(DecodeTexture, DamagedFilesNeverReadOutOfBounds) {
+    const MtfKeys keys = test::test_mtf_keys();
+    std::vector<Bytes> originals = {
+        make_dds({.width = 16, .height = 8, .mip_count = 5, .fourcc = "DXT5"}, Bytes(16 * 8 + 32 + 16 + 16 + 16, 0x5A)),
+        make_dds({.width = 4, .height = 2, .flags = 0x41, .fourcc = {}, .bit_count = 32, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
+                 Bytes(32, 0x33)),
+        test::make_png(5, 3, 4, Bytes(60, 0x80)),
+        rgba_tga(),
+        *scramble_mtf(rgba_tga(), MtfKind::tga, keys),
+        *scramble_mtf_signed(test::make_png(2, 2, 3, Bytes(12, 1)), keys),
+    };
+    log::Capture quiet(log::Level::off);
+    std::uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (std::size_t o = 0; o < originals.size(); ++o) {
+        const Bytes& original = originals[o];
+        std::vector<Bytes> variants;
+        for (std::size_t len = 0; len < original.size(); len += 1 + len / 16)
+            variants.emplace_back(original.begin(), original.begin() + std::ptrdiff_t(len));
+        for (int m = 0; m < 300; ++m) {
+            Bytes v = original;
+            for (int k = 0; k < 1 + int(next() % 4); ++k) v[next() % v.size()] = std::uint8_t(next());
+            variants.push_back(std::move(v));
+        }
+        for (const Bytes& v : variants) {
+            MemoryTextureFiles files;
+            files.add(o >= 4 ? "t.mtf" : "t.dds", v);
+            (void)decode_texture(files, "t.dds", keys);
+            (void)decode_image(v, "t.tga");
+        }
+    }
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace vanto::render
