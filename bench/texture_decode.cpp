@@ -18,11 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 class BenchFiles : public vanto::render::TextureFiles {
 public:
     void add(std::string name, Bytes bytes) { files_[std::move(name)] = std::move(bytes); }
-    std::optional<vanto::render::TextureFileHit> find(std::string_view name) const override {
+    std::optional<vanto::render::TextureFileHit> find_texture_file(std::string_view name) const override {
         if (!files_.contains(std::string(name))) return std::nullopt;
         return vanto::render::TextureFileHit{std::string(name), false};
     }
-    std::optional<std::filesystem::path> lookup_plain(std::string_view) const override { return std::nullopt; }
+    std::optional<std::filesystem::path> lookup_plain_texture(std::string_view) const override { return std::nullopt; }
     std::optional<Bytes> read(const std::filesystem::path& path) const override {
         auto it = files_.find(path.string());
         if (it == files_.end()) return std::nullopt;

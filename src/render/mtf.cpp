@@ -215,7 +215,7 @@ std::optional<TextureBytes> unscramble_texture(std::span<const std::uint8_t> byt
     const auto dot = file.rfind('.');
     const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
     for (const std::string& candidate : {file, stem + ".dds", stem + ".tga", stem + ".bmp", stem + ".png"}) {
-        if (auto path = files.lookup_plain(candidate)) {
+        if (auto path = files.lookup_plain_texture(candidate)) {
             auto content = files.read(*path);
             if (!content) return std::nullopt;
             return TextureBytes{std::move(*content), std::string(requested_name)};

@@ -26,9 +26,9 @@ public:
     virtual ~TextureFiles() = default;
     // The texture file for a name as the data spells it (any letter case, any
     // folder part); a scrambled twin of the same stem is preferred.
-    virtual std::optional<TextureFileHit> find(std::string_view name) const = 0;
+    virtual std::optional<TextureFileHit> find_texture_file(std::string_view name) const = 0;
     // The exact lower-cased file name among the indexed files; never a ".mtf".
-    virtual std::optional<std::filesystem::path> lookup_plain(std::string_view lower_file_name) const = 0;
+    virtual std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const = 0;
     // The whole file, or nothing on any read error.
     virtual std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const = 0;
 };
@@ -37,8 +37,8 @@ public:
 class IndexedTextureFiles : public TextureFiles {
 public:
     explicit IndexedTextureFiles(std::shared_ptr<const data::TextureIndex> index);
-    std::optional<TextureFileHit> find(std::string_view name) const override;
-    std::optional<std::filesystem::path> lookup_plain(std::string_view lower_file_name) const override;
+    std::optional<TextureFileHit> find_texture_file(std::string_view name) const override;
+    std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const override;
     std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const override;
 
 private:

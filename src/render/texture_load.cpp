@@ -86,13 +86,13 @@ std::string lower_ascii(std::string_view text) {
 
 IndexedTextureFiles::IndexedTextureFiles(std::shared_ptr<const data::TextureIndex> index) : index_(std::move(index)) {}
 
-std::optional<TextureFileHit> IndexedTextureFiles::find(std::string_view name) const {
+std::optional<TextureFileHit> IndexedTextureFiles::find_texture_file(std::string_view name) const {
     auto hit = data::find_texture_file(*index_, name);
     if (!hit) return std::nullopt;
     return TextureFileHit{std::move(hit->path), hit->is_mtf};
 }
 
-std::optional<std::filesystem::path> IndexedTextureFiles::lookup_plain(std::string_view lower_file_name) const {
+std::optional<std::filesystem::path> IndexedTextureFiles::lookup_plain_texture(std::string_view lower_file_name) const {
     if (lower_file_name.ends_with(".mtf")) return std::nullopt;
     auto it = index_->by_name.find(std::string(lower_file_name));
     if (it == index_->by_name.end()) return std::nullopt;
@@ -129,7 +129,7 @@ std::optional<TextureBytes> load_texture_bytes(const TextureFiles& files, std::s
         if (!bytes) return std::nullopt;
         return TextureBytes{std::vector<std::uint8_t>(bytes->begin(), bytes->end()), std::string(name)};
     }
-    auto hit = files.find(name);
+    auto hit = files.find_texture_file(name);
     if (!hit) return std::nullopt;
     auto bytes = files.read(hit->path);
     if (!bytes) return std::nullopt;

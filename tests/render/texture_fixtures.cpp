@@ -35,7 +35,7 @@ void MemoryTextureFiles::add(const std::string& file_name, Bytes bytes) {
     contents_[file_name] = std::move(bytes);
 }
 
-std::optional<render::TextureFileHit> MemoryTextureFiles::find(std::string_view name) const {
+std::optional<render::TextureFileHit> MemoryTextureFiles::find_texture_file(std::string_view name) const {
     {
         std::lock_guard lock(record_mutex);
         finds.emplace_back(name);
@@ -54,7 +54,7 @@ std::optional<render::TextureFileHit> MemoryTextureFiles::find(std::string_view 
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> MemoryTextureFiles::lookup_plain(std::string_view lower_file_name) const {
+std::optional<std::filesystem::path> MemoryTextureFiles::lookup_plain_texture(std::string_view lower_file_name) const {
     const std::string key(lower_file_name);
     if (key.size() >= 4 && key.compare(key.size() - 4, 4, ".mtf") == 0) return std::nullopt;
     auto it = by_name_.find(key);

@@ -20,8 +20,8 @@ class MemoryTextureFiles : public render::TextureFiles {
 public:
     void add(const std::string& file_name, Bytes bytes);
     void fail_reads(bool fail) { fail_reads_ = fail; }
-    std::optional<render::TextureFileHit> find(std::string_view name) const override;
-    std::optional<std::filesystem::path> lookup_plain(std::string_view lower_file_name) const override;
+    std::optional<render::TextureFileHit> find_texture_file(std::string_view name) const override;
+    std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const override;
     std::optional<Bytes> read(const std::filesystem::path& path) const override;
 
     // Every name asked of find() and every path read (workers may ask at once).
