@@ -168,6 +168,22 @@ MtfKeys mtf_keys_from(const data::DataKeys& keys) {
     return out;
 }
 
+void store_mtf_keys(const MtfKeys& mtf, data::DataKeys& keys) {
+    if (mtf.addend) keys.extra["mtf.addend"] = std::to_string(*mtf.addend);
+    if (mtf.mask) keys.extra["mtf.mask"] = std::to_string(*mtf.mask);
+    if (mtf.signatures)
+        for (std::size_t i = 0; i < 3; ++i) keys.extra["mtf.signature" + std::to_string(i + 1)] = std::to_string((*mtf.signatures)[i]);
+    if (mtf.table) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string text;
+        for (std::uint8_t b : *mtf.table) {
+            text += kHex[b >> 4];
+            text += kHex[b & 15];
+        }
+        keys.extra["mtf.table"] = std::move(text);
+    }
+}
+
 std::optional<MtfPayload> unscramble_mtf(std::span<const std::uint8_t> bytes, const MtfKeys& keys) {
     auto kind = mtf_detail::check_header(bytes);
     if (!kind || !keys.addend || !keys.mask) return std::nullopt;

@@ -37,6 +37,9 @@ struct MtfKeys {
 
 // Reads the constants out of the key file's values.
 MtfKeys mtf_keys_from(const data::DataKeys& keys);
+// Writes the configured constants into `keys.extra` so `mtf_keys_from` reads
+// them back (tools that write a client root with its key file).
+void store_mtf_keys(const MtfKeys& mtf, data::DataKeys& keys);
 
 struct MtfPayload {
     std::vector<std::uint8_t> bytes;

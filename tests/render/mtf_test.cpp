@@ -180,6 +180,21 @@ TEST(Mtf, UnknownFilesFallBackToPlainTwinsInOrder) {
     EXPECT_FALSE(unscramble_texture(junk, "hills.jpg", files, keys));
 }
 
+TEST(Mtf, KeyFileTextAsDocumented) {
+    const MtfKeys reference = test::test_mtf_keys();
+    std::string text = "[mtf]\naddend = 0x3B\nMask = 165\nsignature1 = 0x1234abcd\nsignature2 = 195948557\nsignature3 = 0xC0FFEE11\ntable = ";
+    for (int i = 0; i < 256; ++i) text += fmt::format("{:02x}{}", (*reference.table)[std::size_t(i)], i % 2 ? " " : "");
+    text += "\n";
+    auto parsed = data::parse_data_keys(text, "vanto_keys.ini");
+    ASSERT_TRUE(parsed) << parsed.error().full();
+    const MtfKeys keys = mtf_keys_from(*parsed);
+    EXPECT_EQ(keys.missing, std::vector<std::string>{"the [encode] tables"});
+    EXPECT_EQ(keys.addend, reference.addend);
+    EXPECT_EQ(keys.mask, reference.mask);
+    EXPECT_EQ(keys.signatures, reference.signatures);
+    EXPECT_EQ(keys.table, reference.table);
+}
+
 TEST(Mtf, KeysComeFromTheKeyFile) {
     data::DataKeys dk;
     dk.extra["mtf.addend"] = "0x3b";
@@ -214,6 +229,17 @@ TEST(Mtf, KeysComeFromTheKeyFile) {
     EXPECT_TRUE(cap.contains("texture g.mtf: mtf.addend, mtf.signature2, mtf.table not configured (vanto_keys.ini)"));
     EXPECT_TRUE(cap.contains("texture g.mtf: unknown .mtf encryption"));
     for (const auto& line : cap.lines()) EXPECT_EQ(line.find("3b"), std::string::npos) << "key material logged";
+
+    // What a tool stores reads back the same.
+    data::DataKeys stored;
+    store_mtf_keys(reference, stored);
+    stored.encode_tables = reference.encode_tables;
+    const MtfKeys again = mtf_keys_from(stored);
+    EXPECT_TRUE(again.missing.empty());
+    EXPECT_EQ(again.addend, reference.addend);
+    EXPECT_EQ(again.mask, reference.mask);
+    EXPECT_EQ(again.signatures, reference.signatures);
+    EXPECT_EQ(again.table, reference.table);
 
     const MtfKeys none = mtf_keys_from(data::DataKeys{});
     EXPECT_EQ(none.missing, (std::vector<std::string>{"mtf.addend", "mtf.mask", "mtf.signature1", "mtf.signature2",

@@ -312,13 +312,7 @@ class ScopedMtfKeys {
 public:
     ScopedMtfKeys() : saved_(data::data_keys()) {
         data::DataKeys keys = saved_;
-        const MtfKeys k = test::test_mtf_keys();
-        keys.extra["mtf.addend"] = std::to_string(*k.addend);
-        keys.extra["mtf.mask"] = std::to_string(*k.mask);
-        for (int i = 0; i < 3; ++i) keys.extra[fmt::format("mtf.signature{}", i + 1)] = std::to_string((*k.signatures)[std::size_t(i)]);
-        std::string table;
-        for (auto b : *k.table) table += fmt::format("{:02x}", b);
-        keys.extra["mtf.table"] = table;
+        store_mtf_keys(test::test_mtf_keys(), keys);
         data::install_data_keys(std::move(keys));
     }
     ~ScopedMtfKeys() { data::install_data_keys(saved_); }
