@@ -373,14 +373,40 @@ void title(Canvas& c, const std::string& s, float cy, Colour col) {
 constexpr float kFieldCentres[5] = {148, 389, 626, 865, 1105};
 constexpr float kFieldCell = 208;
 
-void field_sheet(Canvas& c, float scale, int first_glyph, bool flat) {
+// A round gauge filled from the bottom to `fill`.
+void orb_gauge(Canvas& c, float cx, float cy, float r, float fill, Colour liquid) {
+    circle(c, cx, cy, r, rgb(0x0C1018, 0.9f));
+    const float top = cy + r - 2 * r * fill;
+    c.shape(cx - r, top, cx + r, cy + r, [=](float px, float py) { return std::max(std::hypot(px - cx, py - cy) - r * 0.92f, top - py); },
+            [=](float, float py) { return mix(mix(liquid, kWhite, 0.25f), liquid, std::clamp((py - top) / (2 * r), 0.0f, 1.0f)); });
+    ring(c, cx, cy, r, std::max(r * 0.08f, 1.0f), kGold);
+}
+
+// A horizontal bar gauge filled from the left to `fill`.
+void bar_gauge(Canvas& c, float x0, float y0, float x1, float y1, float fill, Colour liquid) {
+    const float r = (y1 - y0) / 2;
+    round_rect(c, x0, y0, x1, y1, r, rgb(0x0C1018, 0.9f));
+    const float m = std::max(r * 0.2f, 1.0f);
+    round_rect_gradient(c, x0 + m, y0 + m, x0 + m + (x1 - x0 - 2 * m) * fill, y1 - m, r - m, mix(liquid, kWhite, 0.3f), liquid);
+    round_frame(c, x0, y0, x1, y1, r, std::max(r * 0.15f, 1.0f), kEdge);
+}
+
+void field_sheet(Canvas& c, float scale, int first_glyph, bool flat, bool gauges) {
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col) {
             const int k = row * 5 + col;
             const float s = kFieldCell * scale;
             const float x = kFieldCentres[col] * scale - s / 2, y = kFieldCentres[row] * scale - s / 2;
             const Colour accent = kAccents[std::size_t(k) % 6];
-            if (flat) {
+            if (gauges && k < 10) {
+                // Row 0: round gauges (health, mana, stamina, experience, cooldown);
+                // row 1: bar gauges at the same fills.
+                const Colour liquids[] = {kRed, kBlue, kGreen, kGold, kPurple};
+                const float fills[] = {0.8f, 0.6f, 0.45f, 0.3f, 1.0f};
+                if (k < 5) orb_gauge(c, x + s / 2, y + s / 2, s * 0.42f, fills[k], liquids[k]);
+                else bar_gauge(c, x + s * 0.04f, y + s * 0.38f, x + s * 0.96f, y + s * 0.62f, fills[k - 5], liquids[k - 5]);
+                text(c, std::to_string(k), x + s * 0.12f, y + s * 0.12f, std::max(scale * 2.0f, 1.0f), kWhite);
+            } else if (flat) {
                 glyph(c, first_glyph + k, x + s / 2, y + s / 2, s * 0.7f, accent);
                 text(c, std::to_string(k), x + s * 0.12f, y + s * 0.12f, std::max(scale * 2.0f, 1.0f), kWhite);
             } else {
@@ -461,9 +487,9 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
     } else if (name == "@event-icons.png") {
         icon_grid(c, 7, 1, star);
     } else if (name == "@field-actions.png" || name == "@field-actions-flat.png") {
-        field_sheet(c, w / 1254.0f, sword, name.find("flat") != std::string::npos);
+        field_sheet(c, w / 1254.0f, sword, name.find("flat") != std::string::npos, false);
     } else if (name == "@field-hud.png" || name == "@field-hud-flat.png") {
-        field_sheet(c, w / 1254.0f, heart, name.find("flat") != std::string::npos);
+        field_sheet(c, w / 1254.0f, heart, name.find("flat") != std::string::npos, true);
     } else if (name == "@field-npc.png") {
         background(c, rgb(0x2A3040), rgb(0x10141C), rgb(0xFFFFFF, 0.04f));
     } else if (name == "@forge-anvil.png") {
