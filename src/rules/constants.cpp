@@ -286,6 +286,8 @@ std::optional<std::uint32_t> tooltip_colour_from_tokens(std::span<const std::str
     std::uint32_t rgb[3] = {};
     std::size_t taken = 0;
     for (std::size_t i = 0; i < 3 && i < tokens.size(); ++i) {
+        // Plain decimals only: the 'f' suffix that other values forgive is not a colour.
+        if (tokens[i].ends_with('f')) continue;
         auto v = parse_token_u32(tokens[i]);
         if (!v) continue;
         rgb[taken++] = std::min<std::uint32_t>(*v, 255);

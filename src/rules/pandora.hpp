@@ -18,6 +18,8 @@ struct PandoraItem {
     std::uint16_t aux = 0;
     bool operator==(const PandoraItem&) const = default;
 };
+// The box-state messages carry the same 24-byte entries.
+static_assert(sizeof(PandoraItem) == 24);
 
 struct PandoraSettings {
     std::vector<PandoraItem> box_items;  // by item_id compared as signed 32-bit, stable

@@ -24,6 +24,7 @@ TEST(TooltipColours, ValueRules) {
         {"dwMoney 0 0 0", 0xFF000000u},
         {"dwMoney 4294967295 0 0", 0xFFFF0000u},  // clamped to 255
         {"dwMoney { 10, 20, 30 }", 0xFF0A141Eu},
+        {"dwMoney 1 2 3f", std::nullopt},
     };
     for (const auto& c : cases) {
         auto table = decode_tooltip_colours(data::parse_glconst_text(c.line, data::kGlconstBracketDelimiters));
