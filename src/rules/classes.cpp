@@ -83,6 +83,21 @@ const ClassRecord* ClassData::record(std::size_t index) const {
     return index < records.size() ? &records[index] : nullptr;
 }
 
+float ClassData::class_constant(std::size_t index, std::string_view name) const {
+    const ClassRecord* r = record(index);
+    return r ? rules::class_constant(*r, name) : 0.0f;
+}
+
+std::array<float, kStatCount> ClassData::begin_stats(std::size_t index) const {
+    const ClassRecord* r = record(index);
+    return r ? r->begin_stats : std::array<float, kStatCount>{};
+}
+
+std::array<float, kStatCount> ClassData::levelup_stats(std::size_t index) const {
+    const ClassRecord* r = record(index);
+    return r ? r->levelup_stats : std::array<float, kStatCount>{};
+}
+
 std::vector<std::uint64_t> ClassData::head_select_counts() const {
     std::vector<std::uint64_t> out;
     for (const auto& r : records) out.push_back(r.head_num_select);

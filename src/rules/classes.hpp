@@ -40,6 +40,9 @@ std::string class_file_name(std::size_t index);
 
 inline constexpr std::size_t kStatCount = 6;  // Pow, Str, Spi, Dex, Int, Sta
 
+// One class's constants by exact name ("fPA_POW", "wBEGIN_AP" ...).
+using ClassConstants = data::TokenMap<float>;
+
 // One class's class file.
 struct ClassRecord {
     bool loaded = false;  // false: a gap between loaded class files
@@ -54,8 +57,8 @@ struct ClassRecord {
     bool has_speeds = false;
     float walk_speed = 0.0f;
     float run_speed = 0.0f;
-    // Every key whose first value reads as a number ("fPA_POW", "wBEGIN_AP" ...).
-    data::TokenMap<float> constants;
+    // Every key whose first value reads as a number.
+    ClassConstants constants;
     data::GlconstText text;  // the whole file, bracketed reading
 
 };
@@ -86,6 +89,10 @@ struct ClassData {
     std::array<std::uint16_t, kStatCount> attribute_maxima{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
     const ClassRecord* record(std::size_t index) const;
+    // Per class index 0..15; a class without a record reads 0 everywhere.
+    float class_constant(std::size_t index, std::string_view name) const;
+    std::array<float, kStatCount> begin_stats(std::size_t index) const;
+    std::array<float, kStatCount> levelup_stats(std::size_t index) const;
     // Bootstrap counts: one entry per class record.
     std::vector<std::uint64_t> head_select_counts() const;
     std::vector<std::uint64_t> hair_select_counts() const;

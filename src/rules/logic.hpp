@@ -22,6 +22,9 @@ struct PetKind {
     bool operator==(const PetKind&) const = default;
 };
 
+using PetKindTable = IdTable<PetKind>;
+using BadgeNameTable = std::map<std::uint32_t, std::string>;
+
 struct GameLogicData {
     GameConstants constants;            // default.charclass
     TooltipColourTable tooltip_colors;  // default.charclass
@@ -31,8 +34,8 @@ struct GameLogicData {
 
     // Tables the game data has no known source for yet; they stay empty and
     // their readers fall back to their own texts.
-    IdTable<PetKind> pet_kinds;                      // pet kind -> model and name
-    std::map<std::uint32_t, std::string> badge_names;
+    PetKindTable pet_kinds;     // pet kind -> model and name
+    BadgeNameTable badge_names;
 
     // Extension point: the binary tables that belong to this record (the
     // experience table, the codex table with its amounts, the activity table)

@@ -79,6 +79,9 @@ TEST(ClassData, CountsOnePerRecordAndCreationListsBeyondTheEndAreEmpty) {
     EXPECT_FALSE(logic.classes.records[1].loaded);
     EXPECT_EQ(logic.classes.record(3), nullptr);
     EXPECT_TRUE(logic.classes.creation_list(0, 0).empty());
+    EXPECT_FLOAT_EQ(logic.classes.class_constant(2, "dwHEADNUM"), 1.0f);
+    EXPECT_FLOAT_EQ(logic.classes.class_constant(9, "dwHEADNUM"), 0.0f);
+    EXPECT_EQ(logic.classes.begin_stats(15), (std::array<float, 6>{}));
     EXPECT_TRUE(logic.classes.creation_list(5, 20).empty());
 }
 
