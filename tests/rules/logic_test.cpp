@@ -142,15 +142,17 @@ TEST(LoadGameLogicData, KeyNotConfiguredWarnsAndKeepsDefaults) {
 }
 
 TEST(GameLogicBuilder, BuildsWithoutFiles) {
-    auto logic = test::GameLogicBuilder()
-                     .constants_text("wGRADE_MAX 11\ndwMoney 1 2 3\n")
-                     .tooltip_colour("dwTrade", 0xFF969696)
-                     .keyed_text("EMRANDOM_OPT_SCALE", 4, {"0.5f"})
-                     .box_item(2, 0, 1.0f, 5)
-                     .box_item(1, 0x8000, 2.0f, 6)
-                     .pet_kind(3, "pet.chf", "Fox")
-                     .class_counts(0, 2, 3)
-                     .build();
+    test::GameLogicBuilder builder;
+    builder.constants_text("wGRADE_MAX 11\ndwMoney 1 2 3\n")
+        .tooltip_colour("dwTrade", 0xFF969696)
+        .keyed_text("EMRANDOM_OPT_SCALE", 4, {"0.5f"})
+        .box_item(2, 0, 1.0f, 5)
+        .box_item(1, 0x8000, 2.0f, 6)
+        .pet_kind(3, "pet.chf", "Fox")
+        .class_counts(0, 2, 3);
+    builder.logic().constants.default_walk_speed = 12.0f;
+    auto logic = builder.build();
+    EXPECT_FLOAT_EQ(logic.constants.default_walk_speed, 12.0f);
     EXPECT_EQ(logic.constants.grade_max, 11);
     EXPECT_EQ(logic.tooltip_colors.find("dwMoney"), 0xFF010203u);
     EXPECT_EQ(logic.tooltip_colors.find("dwTrade"), 0xFF969696u);

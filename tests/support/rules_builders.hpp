@@ -28,6 +28,9 @@ public:
                                std::uint16_t aux = 0);
     GameLogicBuilder& pet_kind(std::uint32_t kind, std::string model_file, std::string name);
 
+    // Direct access for fields no builder step covers.
+    rules::GameLogicData& logic() { return logic_; }
+
     // The record; box items sorted as the loader sorts them.
     rules::GameLogicData build() const;
 
