@@ -20,6 +20,13 @@ std::string_view game_text_str(const KeyedTextTable& table, std::string_view key
     return i->second[position];
 }
 
+std::string_view game_text_str(const data::GameTextTable& table, std::string_view key, std::uint64_t index,
+                               std::uint64_t position) {
+    auto k = table.entries.find(key);
+    if (k == table.entries.end() || position != 0 || index >= k->second.size()) return {};
+    return k->second[index];
+}
+
 KeyedTextTable keyed_texts_from_ini(const data::IniFile& ini) {
     KeyedTextTable table;
     for (const auto& [section, keys] : ini.sections) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/game_text.hpp"
 #include "data/ini.hpp"
 #include "data/token.hpp"
 
@@ -26,6 +27,12 @@ struct KeyedTextTable {
 // The text at (key, index, position), borrowed from the table; empty when the
 // key, the index or the position is missing.
 std::string_view game_text_str(const KeyedTextTable& table, std::string_view key, std::uint64_t index,
+                               std::uint64_t position);
+
+// The same lookup over a game-text table, whose keys hold one text per index:
+// position 0 is the text at `index`, any other position is missing. Quiet (a
+// miss is not a game-text error): callers treat empty as "use the default".
+std::string_view game_text_str(const data::GameTextTable& table, std::string_view key, std::uint64_t index,
                                std::uint64_t position);
 
 // Every section of the INI file whose keys read as unsigned decimals (optional

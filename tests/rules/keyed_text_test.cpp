@@ -32,6 +32,17 @@ TEST(KeyedTexts, FromCommentIni) {
     EXPECT_EQ(table.entries.at("BLOW").size(), 2u);
 }
 
+TEST(KeyedTexts, GameTextTableLookup) {
+    data::GameTextTable words;
+    words.entries["EMRANDOM_OPT_SCALE"] = {"1.0f", "0.01f"};
+    log::Capture cap(log::Level::debug);
+    EXPECT_EQ(game_text_str(words, "EMRANDOM_OPT_SCALE", 1, 0), "0.01f");
+    EXPECT_EQ(game_text_str(words, "EMRANDOM_OPT_SCALE", 1, 1), "");
+    EXPECT_EQ(game_text_str(words, "EMRANDOM_OPT_SCALE", 2, 0), "");
+    EXPECT_EQ(game_text_str(words, "ITEMSUIT", 0, 0), "");
+    EXPECT_TRUE(cap.lines().empty());
+}
+
 TEST(KeyedTexts, CommentScale) {
     auto table = keyed_texts_from_ini(data::parse_ini_text(kCommentText));
     EXPECT_FLOAT_EQ(comment_scale(table, "EMRANDOM_OPT_SCALE", 3, 0), 0.01f);
