@@ -297,7 +297,7 @@ UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_vi
         if (entry.enciphered) {
             auto plain = data::decrypt_named_data_file(entry.file_name, *bytes);
             if (!plain) {
-                log::error(kCfgLog, "[INTERFACE] {}: {}", entry.file_name, plain.error().message);
+                log::error(kCfgLog, "[INTERFACE] {}", plain.error().message);
                 continue;
             }
             *bytes = std::move(*plain);
