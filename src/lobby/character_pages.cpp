@@ -195,6 +195,7 @@ void build_create_window(OuterStage& stage) {
     c.scale_bar = add_progress_bar(stage, b, "CREATE_CHAR_SCALE_BAR", "CREATE_CHAR_SCALE_BAR_OVERIMAGE");
     const std::size_t name = new_edit_box_node(stage);
     ui::configure_control(tree, name, b, "CREATE_CHAR_NAME_EDIT_TEXT", kAlignTop, 13);
+    keep_numeric_id(stage, name, 13);
     add_caret_control(stage, name, "CREATE_CHAR_NAME_EDIT_TEXT_CARRAT");
     edit_box_of(stage, name).max_length = 16;
     edit_box_of(stage, name).style = pt9;

@@ -31,6 +31,16 @@ std::string_view cut_chars(std::string_view text, std::size_t limit) {
     return text.substr(0, pos);
 }
 
+}  // namespace controls_detail
+
+// A control whose layout is missing keeps its number, so the page code still
+// finds it (it only has an empty rectangle).
+void keep_numeric_id(OuterStage& stage, std::size_t node, std::uint32_t numeric_id) {
+    stage.tree.node(node).numeric_id = numeric_id;
+}
+
+namespace controls_detail {
+
 void attach(OuterStage& stage, std::optional<std::size_t> parent, std::size_t node) {
     if (parent) stage.tree.node(*parent).children.push_back(node);
 }
@@ -152,6 +162,7 @@ std::size_t add_button_control(OuterStage& stage, std::size_t parent, std::strin
     ui::UiTree& tree = stage.tree;
     const std::size_t button = ui::new_button_node(tree);
     ui::configure_control(tree, button, parent, button_id, ui::ALIGN_TOP, numeric_id);
+    keep_numeric_id(stage, button, numeric_id);
     const std::size_t image = tree.append(ui::PlainControl{});
     ui::configure_control(tree, image, button, state_image_id, ui::ALIGN_TOP, 0);
     tree.node(image).visible = false;
@@ -181,6 +192,7 @@ std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t
     const std::uint32_t n = text_button_number(size_class);
     const std::size_t button = ui::new_button_node(tree);
     ui::configure_control(tree, button, parent, fmt::format("BASIC_TEXT_BUTTON{}", n), ui::SIZE_X, numeric_id);
+    keep_numeric_id(stage, button, numeric_id);
     const std::size_t style = game_text_style(stage, 9);
     const std::string image_id = fmt::format("BASIC_TEXT_BUTTON_IMAGE{}", n);
 
@@ -312,6 +324,7 @@ std::size_t add_edit_box(OuterStage& stage, std::size_t manager, std::uint32_t n
     edit_manager_of(stage, manager);
     const std::size_t box = new_edit_box_node(stage);
     ui::configure_control(stage.tree, box, manager, box_id, ui::ALIGN_TOP, numeric_id);
+    keep_numeric_id(stage, box, numeric_id);
     add_caret_control(stage, box, caret_id);
     OuterEditBox& payload = edit_box_of(stage, box);
     payload.style = style;

@@ -37,6 +37,9 @@ void fit_to_control(OuterStage& stage, std::size_t node, std::string_view target
 
 // -- Builders ---------------------------------------------------------------
 
+// Sets the numeric id even when the control's layout was missing.
+void keep_numeric_id(OuterStage& stage, std::size_t node, std::uint32_t numeric_id);
+
 // Appends (page id, root) to the page table. The id is also made the root's
 // numeric id, so a page whose layout is missing from the configuration still
 // answers to its id.

@@ -316,6 +316,7 @@ void build_message_box(OuterStage& stage) {
 
     const std::size_t edit = new_edit_box_node(stage);
     ui::configure_control(tree, edit, page, "BASIC_MODAL_EDIT_BOX", ui::SIZE_X | ui::ALIGN_BOTTOM, 9);
+    keep_numeric_id(stage, edit, 9);
     add_caret_control(stage, edit, "MODAL_CARRAT");
     edit_box_of(stage, edit).style = style;
     edit_box_of(stage, edit).max_length = 16;
