@@ -27,7 +27,7 @@ constexpr std::uint16_t kAlignTop = ui::ALIGN_TOP;
 std::size_t window(OuterStage& stage, std::optional<std::size_t> parent, std::uint8_t group, std::string_view id,
                    std::uint16_t flags, std::uint32_t numeric_id) {
     const std::size_t node = add_window_control(stage, group);
-    ui::configure_control(stage.tree, node, parent, id, flags, numeric_id);
+    configure(stage, node, parent, id, flags, numeric_id);
     if (parent) stage.tree.node(*parent).children.push_back(node);
     return node;
 }
@@ -45,7 +45,7 @@ std::size_t framed_text(OuterStage& stage, std::size_t parent, std::string_view 
 }
 
 std::size_t hidden_picture(OuterStage& stage, std::size_t parent, std::string_view id) {
-    const std::size_t node = ui::add_control(stage.tree, parent, id, kAlignTop, 0);
+    const std::size_t node = add_plain(stage, parent, id, kAlignTop, 0);
     stage.tree.node(node).visible = false;
     return node;
 }
@@ -77,8 +77,8 @@ void build_select_page(OuterStage& stage) {
     ui::text_box_set_text(tree, bright_static, word_text(stage, "SELECT_CHARACTER_STATIC", 1), kLabelColour);
     c.exp_bar = add_progress_bar(stage, up, "SELECT_CHARACTER_EXP", "SELECT_CHARACTER_EXP_OVERIMAGE");
     c.exp_text = text_box(stage, up, "SELECT_CHARACTER_EXP_TEXT", pt8, 4);
-    c.bright_bar = ui::add_control(tree, up, "SELECT_CHARACTER_BRIGHTBAR", kAlignTop, 0);
-    c.bright_thumb = ui::add_control(tree, up, "SELECT_CHARACTER_BRIGHTBAR_THUMB", kAlignTop, 0);
+    c.bright_bar = add_plain(stage, up, "SELECT_CHARACTER_BRIGHTBAR", kAlignTop, 0);
+    c.bright_thumb = add_plain(stage, up, "SELECT_CHARACTER_BRIGHTBAR_THUMB", kAlignTop, 0);
 
     const std::size_t list = window(stage, root, 7, "SELECT_CHAR_WINDOW_CHAR_LIST", kAlignTop, 5);
     build_login_frame(stage, list, "SELECT_CHAR_WINDOW_CHAR_LIST_BACK", false);
@@ -165,7 +165,7 @@ void build_create_window(OuterStage& stage) {
     for (std::string_view id : {"CREATE_CHAR_SCALE_TEXT", "CREATE_CHAR_SCALE_TYPE_TEXT", "CREATE_CHAR_NAME_TEXT",
                                 "CREATE_CHAR_NAME_EDIT_TEXT"})
         build_login_frame(stage, b, id, false);
-    ui::add_control(tree, b, "CREATE_CHAR_NAME_EDIT_TEXT_LINE", kAlignTop, 0);
+    add_plain(stage, b, "CREATE_CHAR_NAME_EDIT_TEXT_LINE", kAlignTop, 0);
     struct Arrow {
         std::string_view id;
         std::uint32_t numeric_id;
@@ -194,7 +194,7 @@ void build_create_window(OuterStage& stage) {
     c.hair_type_text = text_box(stage, b, "CREATE_CHAR_HAIR_TYPE_TEXT", pt9, 18);
     c.scale_bar = add_progress_bar(stage, b, "CREATE_CHAR_SCALE_BAR", "CREATE_CHAR_SCALE_BAR_OVERIMAGE");
     const std::size_t name = new_edit_box_node(stage);
-    ui::configure_control(tree, name, b, "CREATE_CHAR_NAME_EDIT_TEXT", kAlignTop, 13);
+    configure(stage, name, b, "CREATE_CHAR_NAME_EDIT_TEXT", kAlignTop, 13);
     keep_numeric_id(stage, name, 13);
     add_caret_control(stage, name, "CREATE_CHAR_NAME_EDIT_TEXT_CARRAT");
     edit_box_of(stage, name).max_length = 16;
@@ -228,9 +228,9 @@ void build_create_info(OuterStage& stage) {
     build_login_frame(stage, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_BACK", true);
     c.school_name_text = framed_text(stage, c.school_window, "CREATE_CHAR_SCHOOL_NAME_TEXT", pt12, 18);
     c.school_info_text = framed_text(stage, c.school_window, "CREATE_CHAR_SCHOOL_INFO_TEXT", pt8, 1);
-    c.school_pictures[0] = ui::add_control(stage.tree, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_BH", kAlignTop, 0);
-    c.school_pictures[1] = ui::add_control(stage.tree, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_HA", kAlignTop, 0);
-    c.school_pictures[2] = ui::add_control(stage.tree, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_SM", kAlignTop, 0);
+    c.school_pictures[0] = add_plain(stage, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_BH", kAlignTop, 0);
+    c.school_pictures[1] = add_plain(stage, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_HA", kAlignTop, 0);
+    c.school_pictures[2] = add_plain(stage, c.school_window, "CREATE_CHAR_SCHOOL_WINDOW_SM", kAlignTop, 0);
 
     c.sex_window = add_group_control(stage, root, "CREATE_CHAR_SEX_WINDOW", kAlignTop, 0);
     build_login_frame(stage, c.sex_window, "CREATE_CHAR_SEX_WINDOW_BACK", true);

@@ -100,6 +100,19 @@ void fit_to_control(OuterStage& stage, std::size_t node, std::string_view target
 
 // -- Builders ---------------------------------------------------------------
 
+void configure(OuterStage& stage, std::size_t node, std::optional<std::size_t> parent, std::string_view control_id,
+               std::uint16_t layout_flags, std::uint32_t numeric_id) {
+    ui::configure_control(stage.tree, node, parent, control_id, layout_flags, numeric_id);
+    keep_numeric_id(stage, node, numeric_id);
+}
+
+std::size_t add_plain(OuterStage& stage, std::size_t parent, std::string_view control_id, std::uint16_t layout_flags,
+                      std::uint32_t numeric_id) {
+    const std::size_t node = ui::add_control(stage.tree, parent, control_id, layout_flags, numeric_id);
+    keep_numeric_id(stage, node, numeric_id);
+    return node;
+}
+
 void add_to_page_table(OuterStage& stage, std::uint32_t page_id, std::size_t root) {
     stage.tree.node(root).numeric_id = page_id;
     stage.page_table.push_back({page_id, root});
@@ -124,7 +137,7 @@ std::size_t new_edit_box_node(OuterStage& stage) {
 std::size_t add_edit_manager(OuterStage& stage, std::size_t parent, std::string_view control_id,
                              std::uint32_t numeric_id) {
     const std::size_t node = stage.tree.append(ui::EditManager{});
-    ui::configure_control(stage.tree, node, parent, control_id, ui::ALIGN_TOP, numeric_id);
+    configure(stage, node, parent, control_id, ui::ALIGN_TOP, numeric_id);
     return node;
 }
 
@@ -136,7 +149,7 @@ std::size_t new_edit_manager_node(OuterStage& stage, std::size_t parent, std::st
 std::size_t add_group_control(OuterStage& stage, std::optional<std::size_t> parent, std::string_view control_id,
                               std::uint16_t layout_flags, std::uint32_t numeric_id) {
     const std::size_t node = stage.tree.append(ui::GroupControl{});
-    ui::configure_control(stage.tree, node, parent, control_id, layout_flags, numeric_id);
+    configure(stage, node, parent, control_id, layout_flags, numeric_id);
     controls_detail::attach(stage, parent, node);
     return node;
 }
@@ -145,7 +158,7 @@ std::size_t add_text_box(OuterStage& stage, std::optional<std::size_t> parent, s
                          std::uint16_t layout_flags, std::uint32_t numeric_id, std::size_t style,
                          std::uint32_t text_flags) {
     const std::size_t node = ui::new_text_box_node(stage.tree);
-    ui::configure_control(stage.tree, node, parent, control_id, layout_flags, numeric_id);
+    configure(stage, node, parent, control_id, layout_flags, numeric_id);
     ui::text_box_set_style(stage.tree, node, style);
     ui::text_box_of(stage.tree, node).alignment = text_flags;
     ui::text_box_layout(stage.tree, node);
@@ -161,10 +174,10 @@ std::size_t add_button_control(OuterStage& stage, std::size_t parent, std::strin
                                std::string_view state_image_id, std::uint32_t numeric_id, std::uint8_t behaviour) {
     ui::UiTree& tree = stage.tree;
     const std::size_t button = ui::new_button_node(tree);
-    ui::configure_control(tree, button, parent, button_id, ui::ALIGN_TOP, numeric_id);
+    configure(stage, button, parent, button_id, ui::ALIGN_TOP, numeric_id);
     keep_numeric_id(stage, button, numeric_id);
     const std::size_t image = tree.append(ui::PlainControl{});
-    ui::configure_control(tree, image, button, state_image_id, ui::ALIGN_TOP, 0);
+    configure(stage, image, button, state_image_id, ui::ALIGN_TOP, 0);
     tree.node(image).visible = false;
     OuterButton& b = stage.buttons[button];
     b.state_image = image;
@@ -179,9 +192,9 @@ namespace controls_detail {
 // The left, middle and right pieces of a bar.
 void add_three_piece_bar(OuterStage& stage, std::size_t node, std::string_view left, std::string_view middle,
                          std::string_view right) {
-    ui::add_control(stage.tree, node, left, ui::ALIGN_TOP, 0);
-    ui::add_control(stage.tree, node, middle, ui::SIZE_X, 0);
-    ui::add_control(stage.tree, node, right, ui::ALIGN_RIGHT, 0);
+    add_plain(stage, node, left, ui::ALIGN_TOP, 0);
+    add_plain(stage, node, middle, ui::SIZE_X, 0);
+    add_plain(stage, node, right, ui::ALIGN_RIGHT, 0);
 }
 
 }  // namespace controls_detail
@@ -191,20 +204,20 @@ std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t
     ui::UiTree& tree = stage.tree;
     const std::uint32_t n = text_button_number(size_class);
     const std::size_t button = ui::new_button_node(tree);
-    ui::configure_control(tree, button, parent, fmt::format("BASIC_TEXT_BUTTON{}", n), ui::SIZE_X, numeric_id);
+    configure(stage, button, parent, fmt::format("BASIC_TEXT_BUTTON{}", n), ui::SIZE_X, numeric_id);
     keep_numeric_id(stage, button, numeric_id);
     const std::size_t style = game_text_style(stage, 9);
     const std::string image_id = fmt::format("BASIC_TEXT_BUTTON_IMAGE{}", n);
 
     const std::size_t normal = tree.append(ui::GroupControl{});
-    ui::configure_control(tree, normal, button, image_id, ui::SIZE_X, 0);
+    configure(stage, normal, button, image_id, ui::SIZE_X, 0);
     controls_detail::add_three_piece_bar(stage, normal, fmt::format("BASIC_TEXT_BUTTON_IMAGE_LEFT{}", n),
                                          fmt::format("BASIC_TEXT_BUTTON_IMAGE_CENTER{}", n),
                                          fmt::format("BASIC_TEXT_BUTTON_IMAGE_RIGHT{}", n));
     tree.node(button).children.push_back(normal);
 
     const std::size_t pressed = tree.append(ui::GroupControl{});
-    ui::configure_control(tree, pressed, button, image_id, ui::SIZE_X, 0);
+    configure(stage, pressed, button, image_id, ui::SIZE_X, 0);
     controls_detail::add_three_piece_bar(stage, pressed, fmt::format("BASIC_TEXT_BUTTON_IMAGE_LEFT_F{}", n),
                                          fmt::format("BASIC_TEXT_BUTTON_IMAGE_CENTER_F{}", n),
                                          fmt::format("BASIC_TEXT_BUTTON_IMAGE_RIGHT_F{}", n));
@@ -214,11 +227,11 @@ std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t
 
     const std::string caption_id = fmt::format("BASIC_TEXT_BUTTON_IMAGE_TEXTBOX{}", n);
     const std::size_t caption_box = ui::new_text_box_node(tree);
-    ui::configure_control(tree, caption_box, button, caption_id, ui::SIZE_X, 0);
+    configure(stage, caption_box, button, caption_id, ui::SIZE_X, 0);
     ui::text_box_set_style(tree, caption_box, style);
     ui::text_box_layout(tree, caption_box);
     tree.node(button).children.push_back(caption_box);
-    const std::size_t anchor = ui::add_control(tree, button, caption_id, ui::SIZE_X, 0);
+    const std::size_t anchor = add_plain(stage, button, caption_id, ui::SIZE_X, 0);
 
     std::get<ui::ButtonPayload>(tree.node(button).kind).caption = caption_box;
     OuterButton& b = stage.buttons[button];
@@ -245,24 +258,24 @@ void build_outer_window(OuterStage& stage, std::size_t window, std::string_view 
     ui::UiTree& tree = stage.tree;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t bar = tree.append(ui::GroupControl{});
-    ui::configure_control(tree, bar, window, "OUTER_WINDOW_TITLE", ui::SIZE_X, 1);
-    ui::add_control(tree, bar, "OUTER_WINDOW_TITLE_LEFT", ui::ALIGN_TOP, 0);
-    ui::add_control(tree, bar, "OUTER_WINDOW_TITLE_MID", ui::SIZE_X, 0);
-    ui::add_control(tree, bar, "OUTER_WINDOW_TITLE_RIGHT", ui::ALIGN_RIGHT, 0);
+    configure(stage, bar, window, "OUTER_WINDOW_TITLE", ui::SIZE_X, 1);
+    add_plain(stage, bar, "OUTER_WINDOW_TITLE_LEFT", ui::ALIGN_TOP, 0);
+    add_plain(stage, bar, "OUTER_WINDOW_TITLE_MID", ui::SIZE_X, 0);
+    add_plain(stage, bar, "OUTER_WINDOW_TITLE_RIGHT", ui::ALIGN_RIGHT, 0);
     const std::size_t title_box = ui::new_text_box_node(tree);
-    ui::configure_control(tree, title_box, bar, "OUTER_WINDOW_TEXTBOX", ui::SIZE_X, 0);
+    configure(stage, title_box, bar, "OUTER_WINDOW_TEXTBOX", ui::SIZE_X, 0);
     ui::text_box_set_style(tree, title_box, style);
     ui::text_box_set_text(tree, title_box, title, 0xFFF5F5F5);
     tree.node(bar).children.push_back(title_box);
     tree.node(window).children.push_back(bar);
 
     const std::size_t body = tree.append(ui::GroupControl{});
-    ui::configure_control(tree, body, window, "OUTER_WINDOW_BODY", ui::SIZE_X | ui::SIZE_Y, 4);
-    ui::add_control(tree, body, "OUTER_WINDOW_BODY_LEFT", ui::SIZE_Y, 0);
-    ui::add_control(tree, body, "OUTER_WINDOW_BODY_UP", ui::SIZE_X, 0);
-    ui::add_control(tree, body, "OUTER_WINDOW_BODY_MAIN", ui::SIZE_X | ui::SIZE_Y, 0);
-    ui::add_control(tree, body, "OUTER_WINDOW_BODY_DOWN", ui::SIZE_X | ui::ALIGN_BOTTOM, 0);
-    ui::add_control(tree, body, "OUTER_WINDOW_BODY_RIGHT", ui::SIZE_Y | ui::ALIGN_RIGHT, 0);
+    configure(stage, body, window, "OUTER_WINDOW_BODY", ui::SIZE_X | ui::SIZE_Y, 4);
+    add_plain(stage, body, "OUTER_WINDOW_BODY_LEFT", ui::SIZE_Y, 0);
+    add_plain(stage, body, "OUTER_WINDOW_BODY_UP", ui::SIZE_X, 0);
+    add_plain(stage, body, "OUTER_WINDOW_BODY_MAIN", ui::SIZE_X | ui::SIZE_Y, 0);
+    add_plain(stage, body, "OUTER_WINDOW_BODY_DOWN", ui::SIZE_X | ui::ALIGN_BOTTOM, 0);
+    add_plain(stage, body, "OUTER_WINDOW_BODY_RIGHT", ui::SIZE_Y | ui::ALIGN_RIGHT, 0);
     tree.node(window).children.push_back(body);
 
     fit_to_control(stage, window, target_id);
@@ -272,12 +285,12 @@ void build_outer_window(OuterStage& stage, std::size_t window, std::string_view 
 void add_frame_controls(OuterStage& stage, std::size_t node, std::optional<std::string_view> body_id,
                         std::optional<std::array<std::string_view, 4>> side_ids, std::string_view target_id) {
     ui::UiTree& tree = stage.tree;
-    if (body_id) ui::add_control(tree, node, *body_id, ui::SIZE_X | ui::SIZE_Y, 0);
+    if (body_id) add_plain(stage, node, *body_id, ui::SIZE_X | ui::SIZE_Y, 0);
     if (side_ids) {
-        ui::add_control(tree, node, (*side_ids)[0], ui::SIZE_Y, 0);
-        ui::add_control(tree, node, (*side_ids)[1], ui::SIZE_Y | ui::ALIGN_RIGHT, 0);
-        ui::add_control(tree, node, (*side_ids)[2], ui::SIZE_X, 0);
-        ui::add_control(tree, node, (*side_ids)[3], ui::SIZE_X | ui::ALIGN_BOTTOM, 0);
+        add_plain(stage, node, (*side_ids)[0], ui::SIZE_Y, 0);
+        add_plain(stage, node, (*side_ids)[1], ui::SIZE_Y | ui::ALIGN_RIGHT, 0);
+        add_plain(stage, node, (*side_ids)[2], ui::SIZE_X, 0);
+        add_plain(stage, node, (*side_ids)[3], ui::SIZE_X | ui::ALIGN_BOTTOM, 0);
     }
     fit_to_control(stage, node, target_id);
 }
@@ -294,7 +307,7 @@ void build_line_box(OuterStage& stage, std::size_t group, std::string_view suffi
 std::size_t add_line_box(OuterStage& stage, std::size_t parent, std::string_view group_id, std::string_view suffix,
                          std::string_view sizing_id) {
     const std::size_t group = stage.tree.append(ui::GroupControl{});
-    ui::configure_control(stage.tree, group, parent, group_id, ui::SIZE_X | ui::SIZE_Y, 0);
+    configure(stage, group, parent, group_id, ui::SIZE_X | ui::SIZE_Y, 0);
     build_line_box(stage, group, suffix, sizing_id);
     stage.tree.node(parent).children.push_back(group);
     return group;
@@ -311,7 +324,7 @@ std::size_t add_caret_control(OuterStage& stage, std::size_t box, std::string_vi
     ui::CaretPayload caret_payload;
     caret_payload.phase = false;
     const std::size_t caret = tree.append(caret_payload);
-    ui::configure_control(tree, caret, box, caret_id, ui::ALIGN_TOP, 0);
+    configure(stage, caret, box, caret_id, ui::ALIGN_TOP, 0);
     tree.node(caret).visible = false;
     tree.node(caret).has_texture = true;
     tree.node(box).children.push_back(caret);
@@ -323,7 +336,7 @@ std::size_t add_edit_box(OuterStage& stage, std::size_t manager, std::uint32_t n
                          std::string_view caret_id, std::size_t style, std::size_t max_length) {
     edit_manager_of(stage, manager);
     const std::size_t box = new_edit_box_node(stage);
-    ui::configure_control(stage.tree, box, manager, box_id, ui::ALIGN_TOP, numeric_id);
+    configure(stage, box, manager, box_id, ui::ALIGN_TOP, numeric_id);
     keep_numeric_id(stage, box, numeric_id);
     add_caret_control(stage, box, caret_id);
     OuterEditBox& payload = edit_box_of(stage, box);
@@ -336,10 +349,10 @@ std::size_t add_edit_box(OuterStage& stage, std::size_t manager, std::uint32_t n
 
 ChoiceItem add_text_row(OuterStage& stage, std::size_t parent, std::string_view key, std::uint32_t numeric_id) {
     ChoiceItem item;
-    item.off = ui::add_control(stage.tree, parent, fmt::format("{}_OFF", key), ui::ALIGN_TOP, 0);
-    item.on = ui::add_control(stage.tree, parent, fmt::format("{}_ON", key), ui::ALIGN_TOP, 0);
-    item.box = ui::add_control(stage.tree, parent, fmt::format("{}_BOX", key), ui::ALIGN_TOP, 0);
-    item.focus = ui::add_control(stage.tree, parent, fmt::format("{}_FOCUS", key), ui::SIZE_X | ui::SIZE_Y, numeric_id);
+    item.off = add_plain(stage, parent, fmt::format("{}_OFF", key), ui::ALIGN_TOP, 0);
+    item.on = add_plain(stage, parent, fmt::format("{}_ON", key), ui::ALIGN_TOP, 0);
+    item.box = add_plain(stage, parent, fmt::format("{}_BOX", key), ui::ALIGN_TOP, 0);
+    item.focus = add_plain(stage, parent, fmt::format("{}_FOCUS", key), ui::SIZE_X | ui::SIZE_Y, numeric_id);
     stage.tree.node(item.focus).visible = false;
     return item;
 }
@@ -349,7 +362,7 @@ ProgressBar add_progress_bar(OuterStage& stage, std::size_t parent, std::string_
     // A group, not a plain node: a plain node's children are never drawn.
     const std::size_t bar = add_group_control(stage, parent, bar_id, ui::ALIGN_TOP, 0);
     ProgressBar gauge;
-    gauge.node = ui::add_control(stage.tree, bar, overlay_id, ui::ALIGN_TOP, 0);
+    gauge.node = add_plain(stage, bar, overlay_id, ui::ALIGN_TOP, 0);
     gauge.rect = stage.tree.node(gauge.node).design_rect;
     gauge.texture_rect = stage.tree.node(gauge.node).texture_rect;
     return gauge;

@@ -39,6 +39,12 @@ void fit_to_control(OuterStage& stage, std::size_t node, std::string_view target
 
 // Sets the numeric id even when the control's layout was missing.
 void keep_numeric_id(OuterStage& stage, std::size_t node, std::uint32_t numeric_id);
+// The toolkit's configure_control and add_control, keeping the numeric id
+// when the layout is missing: the page code still finds the control.
+void configure(OuterStage& stage, std::size_t node, std::optional<std::size_t> parent, std::string_view control_id,
+               std::uint16_t layout_flags, std::uint32_t numeric_id);
+std::size_t add_plain(OuterStage& stage, std::size_t parent, std::string_view control_id, std::uint16_t layout_flags,
+                      std::uint32_t numeric_id);
 
 // Appends (page id, root) to the page table. The id is also made the root's
 // numeric id, so a page whose layout is missing from the configuration still

@@ -30,7 +30,7 @@ void put_on_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t 
 std::size_t window_root(OuterStage& stage, std::uint8_t group, std::string_view control_id, std::uint16_t flags,
                         std::uint32_t numeric_id) {
     const std::size_t window = add_window_control(stage, group);
-    ui::configure_control(stage.tree, window, std::nullopt, control_id, flags, numeric_id);
+    configure(stage, window, std::nullopt, control_id, flags, numeric_id);
     return window;
 }
 
@@ -62,7 +62,7 @@ void build_server_page(OuterStage& stage) {
         build_text_button(stage, page, 4, 10, "SELECT_CHINA_AREA_BACK", word_text(stage, "SELECT_CHINA_AREA", 0));
 
         const std::size_t pane = add_window_control(stage, 3);
-        ui::configure_control(tree, pane, page, "OUTER_WINDOW", ui::kKeepConfiguredFlags, 9);
+        configure(stage, pane, page, "OUTER_WINDOW", ui::kKeepConfiguredFlags, 9);
         build_outer_window(stage, pane, "SELECT_SERVER_PAGE", word_text(stage, "SELECT_SERVER", 0));
         const std::size_t connect = build_text_button(stage, pane, 3, 5, "SELECT_CHANNEL_CONNECT",
                                                       word_text(stage, "SELECT_SERVER_CONNECT", 0));
@@ -70,7 +70,7 @@ void build_server_page(OuterStage& stage) {
         s.channel_list = list_box(stage, pane, "SELECT_SERVER_LIST", 7, style, 0x14);
         make_hover_list(stage, s.channel_list);
         s.channel_state_list = list_box(stage, pane, "SELECT_SERVER_LIST_STATE", 0, style, 0x11);
-        ui::add_control(tree, pane, "SELECT_SERVER_BOTTOM", ui::ALIGN_TOP, 0);
+        add_plain(stage, pane, "SELECT_SERVER_BOTTOM", ui::ALIGN_TOP, 0);
         // Beside the page: 5 units right of its configured right edge, level with its top.
         const ui::UiRect page_rect = tree.node(page).design_rect;
         ui::ControlNode& p = tree.node(pane);
@@ -92,7 +92,7 @@ void build_server_page(OuterStage& stage) {
     fit_to_control(stage, scroll, "SERVER_SCROLLBAR");
     tree.node(scroll).visible = false;
     s.server_scroll_bar = scroll;
-    ui::add_control(tree, page, "SELECT_SERVER_BOTTOM", ui::ALIGN_TOP, 0);
+    add_plain(stage, page, "SELECT_SERVER_BOTTOM", ui::ALIGN_TOP, 0);
     tree.node(page).layout_flags = kCentred;
     add_page(stage, kServerPage, page);
     select_outer_item(stage, kServerPage);
@@ -234,7 +234,7 @@ std::size_t framed_group(OuterStage& stage, std::size_t parent, std::string_view
                          std::optional<std::string_view> body, std::optional<std::array<std::string_view, 4>> sides,
                          std::string_view sizing_id) {
     const std::size_t group = stage.tree.append(ui::GroupControl{});
-    ui::configure_control(stage.tree, group, parent, id, kGrow, 0);
+    configure(stage, group, parent, id, kGrow, 0);
     add_frame_controls(stage, group, body, sides, sizing_id);
     stage.tree.node(group).layout_flags = ui::ALIGN_TOP;
     stage.tree.node(parent).children.push_back(group);
@@ -260,7 +260,7 @@ void build_message_display(OuterStage& stage) {
     stage.tree.node(page).visible = false;
 
     const std::size_t image = stage.tree.append(ui::PlainControl{});
-    ui::configure_control(stage.tree, image, std::nullopt, "BASIC_MESSAGE_DISPLAY", ui::ALIGN_CENTER_X,
+    configure(stage, image, std::nullopt, "BASIC_MESSAGE_DISPLAY", ui::ALIGN_CENTER_X,
                           kMessageImagePage);
     add_page(stage, kMessageImagePage, image);
 }
@@ -269,9 +269,9 @@ void build_keyboard(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
     OuterPageSlots& s = stage.slots;
     const std::size_t kb = tree.append(ui::PassKeyboardControl{});
-    ui::configure_control(tree, kb, std::nullopt, "PASS_KEYBOARD", ui::ALIGN_CENTER_X, kKeyboardPage);
+    configure(stage, kb, std::nullopt, "PASS_KEYBOARD", ui::ALIGN_CENTER_X, kKeyboardPage);
     s.keyboard = kb;
-    ui::add_control(tree, kb, "PASS_KEYBOARD_FORM", ui::ALIGN_TOP, 1);
+    add_plain(stage, kb, "PASS_KEYBOARD_FORM", ui::ALIGN_TOP, 1);
     for (char c = '0'; c <= '9'; ++c)
         add_button_control(stage, kb, fmt::format("KEY_BUTTON_{}", c), "KEY_BUTTON_FLIP", static_cast<std::uint32_t>(c), 2);
     for (char c = 'A'; c <= 'Z'; ++c)
@@ -280,10 +280,10 @@ void build_keyboard(OuterStage& stage) {
     add_button_control(stage, kb, "KEY_BUTTON_TAB", "KEY_BUTTON_L_FLIP", 3, 2);
     add_button_control(stage, kb, "KEY_BUTTON_CAPSL", "KEY_BUTTON_L_FLIP", 4, 2);
     s.caps_lock_led = add_button_control(stage, kb, "KEY_BUTTON_CAPSL_LED", "KEY_BUTTON_CAPSL_LED_FLIP", 5, 4);
-    ui::add_control(tree, kb, "PASS_KEYBOARD_NUMBER", ui::ALIGN_TOP, 6);
-    s.keyboard_lower_chars = ui::add_control(tree, kb, "PASS_KEYBOARD_LOW_CHAR", ui::kKeepConfiguredFlags, 7);
+    add_plain(stage, kb, "PASS_KEYBOARD_NUMBER", ui::ALIGN_TOP, 6);
+    s.keyboard_lower_chars = add_plain(stage, kb, "PASS_KEYBOARD_LOW_CHAR", ui::kKeepConfiguredFlags, 7);
     tree.node(s.keyboard_lower_chars).visible = false;
-    s.keyboard_upper_chars = ui::add_control(tree, kb, "PASS_KEYBOARD_UP_CHAR", ui::kKeepConfiguredFlags, 8);
+    s.keyboard_upper_chars = add_plain(stage, kb, "PASS_KEYBOARD_UP_CHAR", ui::kKeepConfiguredFlags, 8);
     tree.node(s.keyboard_upper_chars).visible = false;
     add_page(stage, kKeyboardPage, kb);
     select_outer_item(stage, kKeyboardPage);
@@ -315,7 +315,7 @@ void build_message_box(OuterStage& stage) {
     s.message_edit_frame = add_line_box(stage, page, "BASIC_LINE_BOX_EDIT", "EDIT", "BASIC_MODAL_EDIT_BOX_BACK");
 
     const std::size_t edit = new_edit_box_node(stage);
-    ui::configure_control(tree, edit, page, "BASIC_MODAL_EDIT_BOX", ui::SIZE_X | ui::ALIGN_BOTTOM, 9);
+    configure(stage, edit, page, "BASIC_MODAL_EDIT_BOX", ui::SIZE_X | ui::ALIGN_BOTTOM, 9);
     keep_numeric_id(stage, edit, 9);
     add_caret_control(stage, edit, "MODAL_CARRAT");
     edit_box_of(stage, edit).style = style;
@@ -323,16 +323,16 @@ void build_message_box(OuterStage& stage) {
     tree.node(page).children.push_back(edit);
     s.message_edit = edit;
 
-    s.message_one_button_slot = ui::add_control(tree, page, "BASIC_MODAL_1BUTTON", ui::ALIGN_TOP, 0);
-    s.message_left_slot = ui::add_control(tree, page, "BASIC_MODAL_2BUTTON_LEFT", ui::ALIGN_TOP, 0);
-    s.message_right_slot = ui::add_control(tree, page, "BASIC_MODAL_2BUTTON_RIGHT", ui::ALIGN_TOP, 0);
+    s.message_one_button_slot = add_plain(stage, page, "BASIC_MODAL_1BUTTON", ui::ALIGN_TOP, 0);
+    s.message_left_slot = add_plain(stage, page, "BASIC_MODAL_2BUTTON_LEFT", ui::ALIGN_TOP, 0);
+    s.message_right_slot = add_plain(stage, page, "BASIC_MODAL_2BUTTON_RIGHT", ui::ALIGN_TOP, 0);
     add_page(stage, kMessagePage, page);
     select_outer_item(stage, kMessagePage);
 }
 
 std::size_t plain_page(OuterStage& stage, std::string_view id, std::uint16_t flags, std::uint32_t page_id) {
     const std::size_t node = stage.tree.append(ui::PlainControl{});
-    ui::configure_control(stage.tree, node, std::nullopt, id, flags, page_id);
+    configure(stage, node, std::nullopt, id, flags, page_id);
     add_page(stage, page_id, node);
     return node;
 }
