@@ -98,8 +98,10 @@ void wrap_piece(UiTree& tree, std::size_t node, std::size_t style, std::string_v
             log::warn(kTextBoxLog, "text box too small for [{}]", piece);
             warned = true;
         }
-        out.push_back(text_box_build_line(tree, node, style, piece.substr(start, pos - start), colour, false));
+        const bool at_end = pos >= piece.size();
+        out.push_back(text_box_build_line(tree, node, style, piece.substr(start, pos - start), colour, at_end));
         start = pos;
+        if (at_end) return;
     }
     out.push_back(text_box_build_line(tree, node, style, piece.substr(start), colour, true));
 }
