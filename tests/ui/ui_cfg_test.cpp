@@ -263,6 +263,19 @@ TEST(UiCfgControl, DeclaredEntitiesAreNeverExpandedAndSizeIsCapped) {
     EXPECT_NE(read.error().message.find("huge.xml"), std::string::npos);
 }
 
+TEST(UiCfgControl, DeeplyNestedControlsShareTheInnermostData) {
+    constexpr int kDepth = 20000;
+    std::string text = "<INTERFACE>";
+    for (int i = 0; i < kDepth; ++i) text += fmt::format("<CONTROL Local=\"Common\" Id=\"C{}\">", i);
+    text += pos(3, 4, 5, 6);
+    for (int i = 0; i < kDepth; ++i) text += "</CONTROL>";
+    text += "</INTERFACE>";
+    const UiConfig config = read_text(text);
+    ASSERT_EQ(config.size(), static_cast<std::size_t>(kDepth));
+    expect_rect(config.at("C0").rect, {3, 8, 4, 10, 5, 6}, "outermost");
+    expect_rect(config.at(fmt::format("C{}", kDepth - 1)).rect, {3, 8, 4, 10, 5, 6}, "innermost");
+}
+
 TEST(UiCfgLookup, ExactCaseAndMissLine) {
     UiConfig config = read_text(interface_file(control("Common", "Login_OK", pos(0, 0, 1, 1)) +
                                                control("Common", " spaced ", pos(0, 0, 1, 1))));
