@@ -35,7 +35,13 @@ std::int32_t measure_prefix(UiTree& tree, std::size_t style, std::string_view te
 
 bool is_ascii_letter(std::uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::int32_t ceil_int(float v) { return static_cast<std::int32_t>(std::ceil(v)); }
+// Rounds up to a whole pixel; sizes from a data file can be absurd, so the
+// result is kept well inside the integer range the justify arithmetic uses.
+std::int32_t ceil_int(float v) {
+    constexpr float kLimit = 1 << 30;
+    if (!(v == v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::ceil(v), -kLimit, kLimit));
+}
 
 struct LinePos {
     std::size_t paragraph = 0, line = 0;

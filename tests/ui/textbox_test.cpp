@@ -252,6 +252,16 @@ TEST_F(TextBoxTest, JustifiedLinesAndParagraphBoxes) {
     EXPECT_FLOAT_EQ(words[2].x, 36);
 }
 
+TEST_F(TextBoxTest, AbsurdBoxSizesStayDefined) {
+    for (float width : {3e38f, -3e38f}) {
+        const std::size_t n = make_box(100, 500, kTextJustify);
+        text_box_add_paragraph(tree, n, "AA BB CC DDDDDDDDDDDDDDDDDD", 0);
+        tree.node(n).placed_rect = UiRect::from_xywh(-1e30f, 0, width, 500);
+        text_box_layout(tree, n);
+        EXPECT_EQ(text_box_of(tree, n).total_lines, 3) << width;
+    }
+}
+
 TEST_F(TextBoxTest, OnlyExactJustifySplitsWords) {
     const std::size_t n = make_box(200, 500, kTextJustify | kTextLeft);
     text_box_add_paragraph(tree, n, "a  b ", 0);
