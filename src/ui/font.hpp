@@ -20,6 +20,7 @@
 #include "ui/font_pixel_scale.hpp"
 #include "ui/font_raster.hpp"
 #include "ui/glyph_atlas.hpp"
+#include "data/text.hpp"
 
 namespace vanto::data {
 struct GameTextTable;
@@ -186,7 +187,6 @@ std::string mark_untranslated(std::string_view text);
 // get_game_text gives for index 0 (a warning and an empty text).
 std::string lookup_window_text(const data::GameTextTable& table, std::string_view key);
 
-// Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
-std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
+using data::next_code_point;
 
 }  // namespace vanto::ui

@@ -43,11 +43,11 @@ public:
     using Map = std::unordered_map<std::string, std::string>;
     explicit ScopedTranslations(std::initializer_list<Map::value_type> exact) : ScopedTranslations(Map(exact)) {}
     explicit ScopedTranslations(Map exact) {
-        auto table = std::make_shared<data::UiTextTranslations>();
+        auto table = std::make_shared<data::UiTextTable>();
         table->exact = std::move(exact);
-        data::set_ui_text_translations(std::move(table));
+        data::set_ui_text_table(std::move(table));
     }
-    ~ScopedTranslations() { data::set_ui_text_translations(nullptr); }
+    ~ScopedTranslations() { data::set_ui_text_table(nullptr); }
     ScopedTranslations(const ScopedTranslations&) = delete;
     ScopedTranslations& operator=(const ScopedTranslations&) = delete;
 };
