@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "skin/decompose.hpp"
@@ -82,6 +83,20 @@ TEST(SubrecBoneTracks, NegativeWIsNegatedBeforePacking) {
     const std::uint32_t z_code = b.rotation_zw >> 16, w_code = b.rotation_zw & 0xFFFF;
     EXPECT_NEAR(z_code, (std::sqrt(0.5) + 1) * 0.5 * 65535, 2.0);
     EXPECT_NEAR(w_code, std::sqrt(0.5) * 65535, 2.0);
+}
+
+TEST(SubrecBoneTracks, BrokenMatrixGivesZeroCodesInsteadOfUndefinedConversions) {
+    SerialMatrix4 broken = kIdentity;
+    broken[0] = std::nanf("");
+    broken[5] = std::numeric_limits<float>::infinity();
+    const PackedKey k = pack_matrix_key(MatrixKey{3, broken});
+    EXPECT_EQ(k.time, 3u);
+    // The decomposition of such a matrix is NaN throughout; its codes are 0.
+    EXPECT_EQ(k.rotation_xy, 0u);
+    EXPECT_EQ(k.rotation_zw, 0u);
+    SerialMatrix4 zero{};
+    const PackedKey z = pack_matrix_key(MatrixKey{4, zero});
+    EXPECT_EQ(z.translation, (SerialVec3{0, 0, 0}));
 }
 
 TEST(SubrecBoneTracks, StoredPackedKeysWinAndMatrixKeysAreDropped) {
