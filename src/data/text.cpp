@@ -1,5 +1,9 @@
 #include "data/text.hpp"
 
+#include <cmath>
+
+#include <charconv>
+
 #include <array>
 
 namespace vanto::data {
@@ -128,6 +132,71 @@ std::string_view trim_white_space(std::string_view s) {
     while (std::size_t n = text_detail::space_prefix(s)) s.remove_prefix(n);
     while (std::size_t n = text_detail::space_suffix(s)) s.remove_suffix(n);
     return s;
+}
+
+std::uint32_t next_code_point(std::string_view s, std::size_t& pos) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int len = 0;
+    std::uint32_t cp = 0, min = 0;
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+    else { ++pos; return 0xFFFD; }
+    if (pos + static_cast<std::size_t>(len) > s.size()) { ++pos; return 0xFFFD; }
+    for (int i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(i)]);
+        if ((b & 0xC0) != 0x80) { ++pos; return 0xFFFD; }
+        cp = cp << 6 | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++pos; return 0xFFFD; }
+    pos += static_cast<std::size_t>(len);
+    return cp;
+}
+
+
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> parse_signed_decimal(std::string_view text) {
+    // from_chars takes a '-' but not a '+', and a sign alone or a second sign
+    // must be refused, so the shape is checked here first.
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::string_view parsed = text.front() == '+' ? digits : text;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(parsed.data(), parsed.data() + parsed.size(), value);
+    if (ec != std::errc() || end != parsed.data() + parsed.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parse_finite_decimal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace vanto::data
