@@ -74,10 +74,8 @@ bool has_array_suffix(std::string_view name) {
 
 }  // namespace subrec_effect_detail
 
-using namespace subrec_effect_detail;
-
 std::uint32_t effect_property_length(std::uint32_t effect_type, std::uint32_t version, std::uint32_t stored_size) {
-    for (const auto& f : kFixedLengths) {
+    for (const auto& f : subrec_effect_detail::kFixedLengths) {
         if (f.type == effect_type && f.version == version) return f.length;
     }
     return stored_size;
@@ -102,7 +100,7 @@ Result<EffectNode> read_effect_node(SerialFile& file, std::uint32_t effect_type,
     for (;;) {
         if (enter) {
             if (d > kMaxEffectTreeDepth) return fail("effect tree too deep");
-            VANTO_SUBREC_TRY(node, read_node_head(file, type, d));
+            VANTO_SUBREC_TRY(node, subrec_effect_detail::read_node_head(file, type, d));
             open.push_back(Open{std::move(node), d, owner, false});
             VANTO_SUBREC_TRY(has_sibling, file.read_u32());
             if (has_sibling != 0) {
@@ -164,7 +162,7 @@ Result<EffectBundle> read_effect_bundle(SerialFile& file) {
 Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name) {
     VANTO_SUBREC_TRY(file, open_serial_file(std::move(bytes), name));
     std::vector<EffectBundle> bundles;
-    if (!has_array_suffix(name)) {
+    if (!subrec_effect_detail::has_array_suffix(name)) {
         VANTO_SUBREC_TRY(bundle, read_effect_bundle(file));
         bundles.push_back(std::move(bundle));
         return bundles;

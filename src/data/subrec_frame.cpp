@@ -90,8 +90,6 @@ Result<void> read_animation_keys(SerialFile& file, AnimationNode& node) {
 
 }  // namespace subrec_frame_detail
 
-using namespace subrec_frame_detail;
-
 Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t depth) {
     // One open record: its frame, the frames that follow it (already read, kept
     // in reverse order so that each level adds itself in constant time) and
@@ -109,7 +107,7 @@ Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t d
     for (;;) {
         if (enter) {
             if (next_depth > kMaxFrameTreeDepth) return fail("frame tree too deep");
-            VANTO_SUBREC_TRY(node, read_frame_head(file));
+            VANTO_SUBREC_TRY(node, subrec_frame_detail::read_frame_head(file));
             open.push_back(Open{std::move(node), {}, next_depth, false});
             VANTO_SUBREC_TRY(has_following, file.read_bool32());
             if (has_following) {
@@ -221,7 +219,7 @@ Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth) {
 Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth) {
     if (depth > kMaxAnimationChainDepth) return fail("animation chain too long");
     AnimationNode top;
-    VANTO_SUBREC_CHECK(read_animation_keys(file, top));
+    VANTO_SUBREC_CHECK(subrec_frame_detail::read_animation_keys(file, top));
     // Descendants are read for their errors only; their names come after them,
     // innermost first, and the outermost one belongs to `top`.
     std::uint32_t levels = 1;
@@ -230,7 +228,7 @@ Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth
     for (std::uint32_t d = depth + 1; more; ++d) {
         if (d > kMaxAnimationChainDepth) return fail("animation chain too long");
         AnimationNode dropped;
-        VANTO_SUBREC_CHECK(read_animation_keys(file, dropped));
+        VANTO_SUBREC_CHECK(subrec_frame_detail::read_animation_keys(file, dropped));
         ++levels;
         VANTO_SUBREC_TRY(next, file.read_u32());
         more = next != 0;

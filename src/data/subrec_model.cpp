@@ -150,8 +150,6 @@ bool single_effect_entry(std::uint32_t k1, std::uint32_t k2, std::uint32_t ev) {
 
 }  // namespace subrec_model_detail
 
-using namespace subrec_model_detail;
-
 Result<void> read_chf_body(SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block) {
     VANTO_SUBREC_TRY(leading, file.read_u32());
     chf.leading_value = leading;
@@ -255,7 +253,7 @@ Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
         VANTO_SUBREC_TRY(size, file.read_u32());
         const std::uint64_t body = file.position;
         std::uint64_t length = size;
-        VANTO_SUBREC_TRY(measured, walk_measured_block(file, type, version, size));
+        VANTO_SUBREC_TRY(measured, subrec_model_detail::walk_measured_block(file, type, version, size));
         if (measured) {
             length = file.position - body;
             file.position = body;
@@ -318,10 +316,10 @@ PackedKey pack_matrix_key(const MatrixKey& key) {
     if (q[3] < 0) {
         for (float& c : q) c = -c;
     }
-    const std::uint32_t cx = rotation_code((q[0] + 1.0f) * 0.5f * 65535.0f);
-    const std::uint32_t cy = rotation_code((q[1] + 1.0f) * 0.5f * 65535.0f);
-    const std::uint32_t cz = rotation_code((q[2] + 1.0f) * 0.5f * 65535.0f);
-    const std::uint32_t cw = rotation_code(q[3] * 65535.0f);
+    const std::uint32_t cx = subrec_model_detail::rotation_code((q[0] + 1.0f) * 0.5f * 65535.0f);
+    const std::uint32_t cy = subrec_model_detail::rotation_code((q[1] + 1.0f) * 0.5f * 65535.0f);
+    const std::uint32_t cz = subrec_model_detail::rotation_code((q[2] + 1.0f) * 0.5f * 65535.0f);
+    const std::uint32_t cw = subrec_model_detail::rotation_code(q[3] * 65535.0f);
     PackedKey out;
     out.time = key.time;
     out.scale = parts.scale;
@@ -407,20 +405,22 @@ Result<std::vector<SingleEffect>> read_animation_single_effects(
         VANTO_SUBREC_TRY(ev, file.read_u32());
         VANTO_SUBREC_TRY(size, file.read_u32());
         VANTO_SUBREC_TRY(body, file.read_bytes(size));
-        if (!single_effect_entry(k1, k2, ev)) continue;
+        if (!subrec_model_detail::single_effect_entry(k1, k2, ev)) continue;
         const bool with_transform = ev == 0x101;
         if (body.size() < (with_transform ? 464u : 400u)) return fail("short animation single effect");
         SingleEffect e;
-        e.params = {load_u64(body.data()), load_u64(body.data() + 8)};
-        e.transform = kIdentity;
+        e.params = {subrec_model_detail::load_u64(body.data()), subrec_model_detail::load_u64(body.data() + 8)};
+        e.transform = subrec_model_detail::kIdentity;
         std::size_t names_at = 16;
         if (with_transform) {
-            for (std::size_t j = 0; j < 16; ++j) e.transform[j] = load_f32(body.data() + 16 + 4 * j);
+            for (std::size_t j = 0; j < 16; ++j) {
+                e.transform[j] = subrec_model_detail::load_f32(body.data() + 16 + 4 * j);
+            }
             names_at = 80;
         }
-        e.first_name = fixed_field_text(body.subspan(names_at, 128));
-        e.second_name = fixed_field_text(body.subspan(names_at + 128, 128));
-        e.third_name = fixed_field_text(body.subspan(names_at + 256, 128));
+        e.first_name = subrec_model_detail::fixed_field_text(body.subspan(names_at, 128));
+        e.second_name = subrec_model_detail::fixed_field_text(body.subspan(names_at + 128, 128));
+        e.third_name = subrec_model_detail::fixed_field_text(body.subspan(names_at + 256, 128));
         effects.push_back(std::move(e));
     }
 

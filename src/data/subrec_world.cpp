@@ -103,8 +103,6 @@ Result<void> read_piece_node(SerialFile& file, std::string_view manager_name,
 
 }  // namespace subrec_world_detail
 
-using namespace subrec_world_detail;
-
 Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name) {
     auto bytes = read_client_file(client_root, {"data", "glogic", "level", level_name});
     if (!bytes) return fail(fmt::format("level file {} not found", level_name));
@@ -148,7 +146,7 @@ Result<FogSettings> read_fog_settings(SerialFile& file) {
         break;
     }
     for (auto [offset, field] : layout) {
-        VANTO_SUBREC_TRY(word, read_fog_u32_at(file, start, offset));
+        VANTO_SUBREC_TRY(word, subrec_world_detail::read_fog_u32_at(file, start, offset));
         const float real = std::bit_cast<float>(word);
         switch (field) {
         case 1: fog.value1 = word; break;
@@ -188,7 +186,7 @@ Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames
         int children_seen;
     };
     if (depth > kMaxObjectOctreeDepth) return fail("octree too deep");
-    VANTO_SUBREC_CHECK(read_object_octree_node(file, frames));
+    VANTO_SUBREC_CHECK(subrec_world_detail::read_object_octree_node(file, frames));
     std::vector<Open> open{{depth, 0}};
     while (!open.empty()) {
         Open& top = open.back();
@@ -201,7 +199,7 @@ Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames
         VANTO_SUBREC_TRY(present, file.read_u32());
         if (present == 0) continue;
         if (child_depth > kMaxObjectOctreeDepth) return fail("octree too deep");
-        VANTO_SUBREC_CHECK(read_object_octree_node(file, frames));
+        VANTO_SUBREC_CHECK(subrec_world_detail::read_object_octree_node(file, frames));
         open.push_back(Open{child_depth, 0});
     }
     return {};
@@ -227,7 +225,7 @@ Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
     std::uint32_t d = depth;
     for (;;) {
         if (d > kMaxPieceTreeDepth) return fail("piece tree too deep");
-        VANTO_SUBREC_CHECK(read_piece_node(file, manager_name, instances));
+        VANTO_SUBREC_CHECK(subrec_world_detail::read_piece_node(file, manager_name, instances));
         VANTO_SUBREC_TRY(has_first, file.read_u32());
         if (has_first != 0) {
             owes_second.push_back(d);
@@ -259,7 +257,7 @@ Result<std::vector<LandGate>> read_gate_list(SerialFile& file) {
             VANTO_SUBREC_CHECK(file.skip_bytes(size));
             continue;
         }
-        VANTO_SUBREC_TRY(gate, read_gate_body(file, version));
+        VANTO_SUBREC_TRY(gate, subrec_world_detail::read_gate_body(file, version));
         gates.push_back(std::move(gate));
     }
 }

@@ -236,7 +236,8 @@ TEST(SubrecEffectSkin, ArraysAndSingleBundles) {
         EXPECT_EQ((*bundles)[0].bundle_kind, 4u);
         EXPECT_EQ((*bundles)[0].effects.size(), 2u);
     }
-    EXPECT_EQ(error_of(read_effect_skin_array({1, 2, 3}, "tiny.effskin")), "tiny.effskin: too short for a serial file header");
+    EXPECT_EQ(error_of(read_effect_skin_array({1, 2, 3}, "tiny.effskin")),
+              "tiny.effskin: too short for a serial file header");
 }
 
 TEST(SubrecEffectSkin, BundleLimitsAndBlobErrors) {

@@ -113,7 +113,9 @@ TEST(SubrecFrameTree, LongFollowingChainReadsWithoutRecursion) {
     auto frames = read_frame_tree(f, 0);
     ASSERT_TRUE(frames) << frames.error().message;
     ASSERT_EQ(frames->size(), kMaxFrameTreeDepth + 1);
-    for (std::size_t i = 0; i < frames->size(); i += 9973) EXPECT_EQ((*frames)[i].transform[12], static_cast<float>(i));
+    for (std::size_t i = 0; i < frames->size(); i += 9973) {
+        EXPECT_EQ((*frames)[i].transform[12], static_cast<float>(i));
+    }
     EXPECT_EQ(frames->back().transform[12], static_cast<float>(kMaxFrameTreeDepth));
     EXPECT_EQ(f.position, f.size());
 
@@ -191,7 +193,9 @@ TEST(SubrecAnimationManagerList, AtMost1001Entries) {
         SerialWriter w;
         manager_entry(w, true, true, false);
         manager_entry(w, true, false, true);
-        for (std::uint32_t i = 2; i < kMaxAnimationManagerEntries; ++i) manager_entry(w, i + 1 < kMaxAnimationManagerEntries);
+        for (std::uint32_t i = 2; i < kMaxAnimationManagerEntries; ++i) {
+            manager_entry(w, i + 1 < kMaxAnimationManagerEntries);
+        }
         auto f = open_frames(w);
         std::vector<FrameNode> frames;
         frames.emplace_back();

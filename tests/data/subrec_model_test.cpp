@@ -500,7 +500,9 @@ std::array<float, 9> rebuild(const skin::TransformParts& p) {
                         2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
     std::array<float, 9> out{};
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) out[static_cast<std::size_t>(3 * i + j)] = p.scale[static_cast<std::size_t>(i)] * r[3 * i + j];
+        for (int j = 0; j < 3; ++j) {
+            out[static_cast<std::size_t>(3 * i + j)] = p.scale[static_cast<std::size_t>(i)] * r[3 * i + j];
+        }
     }
     return out;
 }
@@ -529,7 +531,9 @@ TEST(SubrecDecompose, RotationScaleAndTranslation) {
     EXPECT_NEAR(p.scale[2], 4, 1e-5);
     const auto back = rebuild(p);
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(back[static_cast<std::size_t>(3 * i + j)], m[static_cast<std::size_t>(4 * i + j)], 1e-5);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_NEAR(back[static_cast<std::size_t>(3 * i + j)], m[static_cast<std::size_t>(4 * i + j)], 1e-5);
+        }
     }
 
     // A mirror: the scale turns negative and the rotation stays proper.
