@@ -175,7 +175,9 @@ TEST(SubrecEffectNode, DepthLimit) {
         auto r = read_effect_node(f, 5, siblings, 0);
         ASSERT_TRUE(r) << mixed << ": " << r.error().message;
         EXPECT_EQ(f.position, f.size()) << mixed;
-        if (!mixed) EXPECT_EQ(siblings.size(), kMaxEffectTreeDepth);
+        if (!mixed) {
+            EXPECT_EQ(siblings.size(), kMaxEffectTreeDepth);
+        }
 
         SerialWriter deep = effect_chain(kMaxEffectTreeDepth + 2, mixed);
         auto g = open_effects(deep);
