@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "skin/decompose.hpp"
@@ -552,6 +553,40 @@ TEST(SubrecDecompose, RotationScaleAndTranslation) {
     const auto fp = skin::decompose_matrix(flat);
     for (float c : fp.rotation) EXPECT_TRUE(std::isfinite(c));
     EXPECT_NEAR(std::fabs(fp.scale[0] * fp.scale[1]), 1, 1e-5);
+}
+
+TEST(SubrecDecompose, RecoversScaleAndRotationOfScaledRotations) {
+    // diag(k) x R for random rotations and scales (some of them equal, which
+    // takes the other branches of the axis ordering) comes back as k and q.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1, 1), size(0.2f, 5);
+    for (int t = 0; t < 3000; ++t) {
+        std::array<float, 4> q{unit(rng), unit(rng), unit(rng), unit(rng)};
+        const float n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+        for (float& c : q) c /= n;
+        std::array<float, 3> k{size(rng), size(rng), size(rng)};
+        if (t % 3 == 1) k[1] = k[0];
+        if (t % 5 == 2) k[2] = k[1];
+        skin::TransformParts expected;
+        expected.rotation = q;
+        expected.scale = {1, 1, 1};
+        const auto r = rebuild(expected);
+        skin::StoredMatrix4 m{};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const auto at = static_cast<std::size_t>(3 * i + j);
+                m[static_cast<std::size_t>(4 * i + j)] = k[static_cast<std::size_t>(i)] * r[at];
+            }
+        }
+        m[15] = 1;
+        const auto p = skin::decompose_matrix(m);
+        for (std::size_t i = 0; i < 3; ++i) ASSERT_NEAR(p.scale[i], k[i], 1e-3f * k[i]) << t;
+        const float same = std::fabs(p.rotation[0] - q[0]) + std::fabs(p.rotation[1] - q[1]) +
+                           std::fabs(p.rotation[2] - q[2]) + std::fabs(p.rotation[3] - q[3]);
+        const float flipped = std::fabs(p.rotation[0] + q[0]) + std::fabs(p.rotation[1] + q[1]) +
+                              std::fabs(p.rotation[2] + q[2]) + std::fabs(p.rotation[3] + q[3]);
+        ASSERT_LT(std::min(same, flipped), 1e-3f) << t;
+    }
 }
 
 }  // namespace subrec_model_test
