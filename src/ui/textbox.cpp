@@ -35,7 +35,13 @@ std::int32_t measure_prefix(UiTree& tree, std::size_t style, std::string_view te
 
 bool is_ascii_letter(std::uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::int32_t ceil_int(float v) { return static_cast<std::int32_t>(std::ceil(v)); }
+// Rounds up to a whole pixel; sizes from a data file can be absurd, so the
+// result is kept well inside the integer range the justify arithmetic uses.
+std::int32_t ceil_int(float v) {
+    constexpr float kLimit = 1 << 30;
+    if (!(v == v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::ceil(v), -kLimit, kLimit));
+}
 
 struct LinePos {
     std::size_t paragraph = 0, line = 0;
@@ -98,8 +104,10 @@ void wrap_piece(UiTree& tree, std::size_t node, std::size_t style, std::string_v
             log::warn(kTextBoxLog, "text box too small for [{}]", piece);
             warned = true;
         }
-        out.push_back(text_box_build_line(tree, node, style, piece.substr(start, pos - start), colour, false));
+        const bool at_end = pos >= piece.size();
+        out.push_back(text_box_build_line(tree, node, style, piece.substr(start, pos - start), colour, at_end));
         start = pos;
+        if (at_end) return;
     }
     out.push_back(text_box_build_line(tree, node, style, piece.substr(start), colour, true));
 }

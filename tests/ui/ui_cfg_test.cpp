@@ -95,17 +95,19 @@ TEST(UiCfgLoad, EncipheredPlainMissingBrokenAndUnsafeFiles) {
     test::ClientRoot root;
     root.write("data/gui/XMLLIST.INI",
                "NOR=plain.xml\nENC=secret.xml\nNOR=nothere.xml\nNOR=broken.xml\nNOR=../outside.xml\n"
-               "NOR=sub/inner.xml\nNOR=\n");
+               "NOR=sub/inner.xml\nNOR=\nENC=notreally.xml\n");
     root.write("data/gui/plain.xml", interface_file(control("Common", "PLAIN", pos(1, 2, 3, 4))));
     const auto secret = test::encipher_data_file(3, interface_file(control("Common", "SECRET", pos(5, 6, 7, 8))));
     root.write("data/gui/secret.xml", secret);
+    root.write("data/gui/NotReally.xml", interface_file(control("Common", "PLAIN_AS_ENC", pos(0, 0, 1, 1))));
     root.write("data/gui/broken.xml", "<INTERFACE><CONTROL></INTERFACE>");
     root.write("data/outside.xml", interface_file(control("Common", "OUTSIDE", pos(0, 0, 1, 1))));
     root.write("data/gui/sub/inner.xml", interface_file(control("Common", "INNER", pos(0, 0, 1, 1))));
 
     log::Capture cap(log::Level::debug);
     const UiConfig config = load_ui_config(root.path(), "English");
-    EXPECT_EQ(config.size(), 2u);
+    EXPECT_EQ(config.size(), 3u);
+    EXPECT_NE(find_ui_control(config, "PLAIN_AS_ENC"), nullptr);  // an ENC entry may be plain
     ASSERT_NE(find_ui_control(config, "SECRET"), nullptr);
     expect_rect(find_ui_control(config, "SECRET")->rect, {5, 12, 6, 14, 7, 8}, "SECRET");
     EXPECT_NE(find_ui_control(config, "PLAIN"), nullptr);
@@ -261,6 +263,19 @@ TEST(UiCfgControl, DeclaredEntitiesAreNeverExpandedAndSizeIsCapped) {
     const auto read = read_ui_config_text(big, "huge.xml", huge, "English");
     ASSERT_FALSE(read.has_value());
     EXPECT_NE(read.error().message.find("huge.xml"), std::string::npos);
+}
+
+TEST(UiCfgControl, DeeplyNestedControlsShareTheInnermostData) {
+    constexpr int kDepth = 20000;
+    std::string text = "<INTERFACE>";
+    for (int i = 0; i < kDepth; ++i) text += fmt::format("<CONTROL Local=\"Common\" Id=\"C{}\">", i);
+    text += pos(3, 4, 5, 6);
+    for (int i = 0; i < kDepth; ++i) text += "</CONTROL>";
+    text += "</INTERFACE>";
+    const UiConfig config = read_text(text);
+    ASSERT_EQ(config.size(), static_cast<std::size_t>(kDepth));
+    expect_rect(config.at("C0").rect, {3, 8, 4, 10, 5, 6}, "outermost");
+    expect_rect(config.at(fmt::format("C{}", kDepth - 1)).rect, {3, 8, 4, 10, 5, 6}, "innermost");
 }
 
 TEST(UiCfgLookup, ExactCaseAndMissLine) {
