@@ -170,8 +170,6 @@ void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint3
 bool outer_message_box_visible(const OuterStage& stage) { return outer_page_visible(stage, kMessagePage); }
 
 void realign_outer_pages(OuterStage& stage) {
-    stage.tree.screen_width = stage.screen_w;
-    stage.tree.screen_height = stage.screen_h;
     const std::vector<OuterPage> pages = stage.page_table;
     for (const OuterPage& p : pages) ui::apply_alignment(stage.tree, p.root);
 }

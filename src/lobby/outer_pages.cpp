@@ -379,8 +379,6 @@ void build_title(OuterStage& stage) {
 
 void build_outer_pages(OuterStage& stage) {
     using namespace pages_detail;
-    stage.tree.screen_width = stage.screen_w;
-    stage.tree.screen_height = stage.screen_h;
     stage.id_max_length = kLoginFieldLimit;
     stage.password_max_length = kLoginFieldLimit;
     stage.area_select = true;

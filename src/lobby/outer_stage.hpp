@@ -171,15 +171,22 @@ struct CreateChoice {
 // Wall time for the registration check number.
 using WallClockFn = std::function<std::chrono::system_clock::time_point()>;
 
+// The interface size in interface units is the tree's screen size: the shell's
+// interface-scale update stores it there and calls realign_outer_pages.
 struct OuterStage {
+    OuterStage() = default;
+    // Pinned in place: `pages` refers into the record itself.
+    OuterStage(const OuterStage&) = delete;
+    OuterStage& operator=(const OuterStage&) = delete;
+
     ui::UiTree tree;
-    std::uint16_t screen_w = 800, screen_h = 600;
     // Word table, in-game table, extra table, server-text table.
     std::array<data::GameTextTable, 4> texts;
     net::NetSession net;
 
     std::optional<std::size_t> active_page;
     std::vector<OuterPage> page_table;
+    std::vector<OuterPage>& pages = page_table;  // the toolkit side's name of the page table
     std::vector<OuterPage> backdrop_pages;
     std::vector<OuterPage> open_pages;  // the last entry is the top, active page
     std::vector<OuterPage> overlay_pages;

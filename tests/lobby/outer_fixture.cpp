@@ -169,8 +169,8 @@ std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options)
     stage->net = net::make_session(std::move(session));
     stage->register_enabled = options.register_enabled;
     stage->save_id = options.save_id;
-    stage->screen_w = options.width;
-    stage->screen_h = options.height;
+    stage->tree.screen_width = options.width;
+    stage->tree.screen_height = options.height;
     stage->wall_clock = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)); };
     return stage;
 }

@@ -391,8 +391,8 @@ TEST(OuterScreens, RegisterSwitch) {
 
 TEST(OuterScreens, RealignOnALargerScreen) {
     auto stage = built_outer_stage();
-    stage->screen_w = 1024;
-    stage->screen_h = 768;
+    stage->tree.screen_width = 1024;
+    stage->tree.screen_height = 768;
     realign_outer_pages(*stage);
     // The 300 x 200 login window stays centred; the lower band keeps its distance to the bottom.
     const ui::UiRect login = stage->tree.node(stage->slots.login_page).placed_rect;
