@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "net/crypto.hpp"
 #include "platform/panic.hpp"
 #include "ui/cfg.hpp"
 #include "ui/font.hpp"
@@ -404,8 +405,13 @@ void set_button_caption(OuterStage& stage, std::size_t button, std::string_view 
 void edit_box_set_text(OuterStage& stage, std::size_t box, std::string_view text) {
     OuterEditBox& b = edit_box_of(stage, box);
     const std::string_view cut = controls_detail::cut_chars(text, b.max_length);
-    b.text = std::string(cut);
+    if (cut == b.text) return;
+    // The boxes hold passwords and PINs: the old text does not linger in freed memory.
+    net::wipe(b.text);
+    b.text.assign(cut);
 }
+
+void edit_box_clear(OuterStage& stage, std::size_t box) { net::wipe(edit_box_of(stage, box).text); }
 
 std::string edit_box_shown_text(const OuterStage& stage, std::size_t box) {
     const OuterEditBox& b = edit_box_of(stage, box);

@@ -113,6 +113,8 @@ void set_button_caption(OuterStage& stage, std::size_t button, std::string_view 
 
 // Replaces the text, cut to the box's limit.
 void edit_box_set_text(OuterStage& stage, std::size_t box, std::string_view text);
+// Empties the box, overwriting the text it held.
+void edit_box_clear(OuterStage& stage, std::size_t box);
 // What the box shows: "*" per character when masked.
 std::string edit_box_shown_text(const OuterStage& stage, std::size_t box);
 // Gives the box the focus unless another box of the tree holds it.

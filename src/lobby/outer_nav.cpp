@@ -59,11 +59,7 @@ void place_in_slot(OuterStage& stage, std::size_t button, std::size_t slot) {
     tree.node(button).visible = true;
 }
 
-// Empties an edit box and its editing state.
-void empty_edit_box(OuterStage& stage, std::size_t box) {
-    OuterEditBox& b = edit_box_of(stage, box);
-    b.text.clear();
-}
+void empty_edit_box(OuterStage& stage, std::size_t box) { edit_box_clear(stage, box); }
 
 // 100-nanosecond ticks from 1601-01-01 to 1970-01-01.
 constexpr std::uint64_t kUnixEpochTicks = 0x19DB1DED53E8000ull;
