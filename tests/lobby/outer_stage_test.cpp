@@ -481,3 +481,81 @@ TEST(OuterForms, CheckNumber) {
 
 }  // namespace outer_stage_test
 }  // namespace vanto::lobby
+
+namespace vanto::lobby {
+namespace outer_stage_more_test {
+
+using test::box_text;
+using test::built_outer_stage;
+
+TEST(OuterNav, EachRegistrationOpeningMakesANewCheckNumber) {
+    auto stage = built_outer_stage();
+    std::int64_t seconds = 1'700'000'000;
+    stage->wall_clock = [&seconds] {
+        return std::chrono::system_clock::time_point(std::chrono::seconds(seconds++));
+    };
+    select_outer_item(*stage, kRegisterPage);
+    const std::string first = stage->check_number;
+    select_outer_item(*stage, kRegisterPage);
+    EXPECT_NE(stage->check_number, first);
+    EXPECT_EQ(box_text(*stage, stage->slots.captcha_text), stage->check_number);
+    EXPECT_EQ(ui::text_box_of(stage->tree, stage->slots.captcha_text).paragraphs.front().colour, kCheckNumberColour);
+}
+
+TEST(OuterNav, KeyboardShowsTheCapsLockState) {
+    auto stage = built_outer_stage();
+    for (bool caps : {true, false}) {
+        stage->caps_lock = caps;
+        select_outer_item(*stage, kKeyboardPage);
+        EXPECT_EQ(stage->tree.node(stage->slots.keyboard_upper_chars).visible, caps);
+        EXPECT_EQ(stage->tree.node(stage->slots.keyboard_lower_chars).visible, !caps);
+        EXPECT_EQ(button_of(*stage, stage->slots.caps_lock_led).state, caps);
+        EXPECT_EQ(stage->caps_lock_shown, caps);
+    }
+    // Ten digits and 26 letters numbered by their character codes.
+    for (std::uint32_t code : {48u, 57u, 65u, 90u})
+        EXPECT_TRUE(test::child_by_number(*stage, stage->slots.keyboard, code).has_value()) << code;
+}
+
+TEST(OuterControls, TextButtonNumbers) {
+    const std::pair<std::size_t, std::uint32_t> cases[] = {{0, 14}, {2, 161}, {3, 18}, {4, 19}, {5, 191}, {6, 22}, {10, 41}};
+    for (const auto& [size_class, number] : cases) EXPECT_EQ(text_button_number(size_class), number);
+    EXPECT_ANY_THROW(text_button_number(11));  // a broken invariant: the thread unwinds
+}
+
+TEST(OuterControls, NextFieldSkipsHiddenBoxes) {
+    auto stage = built_outer_stage();
+    const std::size_t manager = stage->slots.register_edit_manager;
+    const auto box = [&](std::uint32_t id) { return *find_edit_box(*stage, manager, id); };
+    edit_manager_focus(*stage, manager, 6);
+    stage->tree.node(box(7)).visible = false;
+    edit_manager_next_field(*stage, manager);
+    EXPECT_EQ(focused_edit_box(*stage), box(8));
+    EXPECT_FALSE(edit_box_of(*stage, box(6)).focused);
+    // After the last field the focus wraps to the first.
+    edit_manager_focus(*stage, manager, 14);
+    edit_manager_next_field(*stage, manager);
+    EXPECT_EQ(focused_edit_box(*stage), box(6));
+    // A caret shows only on the focused box.
+    EXPECT_TRUE(stage->tree.node(*edit_box_of(*stage, box(6)).caret).visible);
+    EXPECT_FALSE(stage->tree.node(*edit_box_of(*stage, box(14)).caret).visible);
+}
+
+TEST(OuterControls, HeldTextButtonShiftsItsPressedLook) {
+    auto stage = built_outer_stage();
+    const std::size_t ok = stage->slots.message_ok;
+    const OuterButton& b = button_of(*stage, ok);
+    const ui::UiRect normal = stage->tree.node(*b.normal_group).placed_rect;
+    const ui::UiRect anchor = stage->tree.node(*b.caption_anchor).placed_rect;
+    button_set_state(*stage, ok, true);
+    EXPECT_TRUE(stage->tree.node(*b.pressed_group).visible);
+    EXPECT_FALSE(stage->tree.node(*b.normal_group).visible);
+    EXPECT_FLOAT_EQ(stage->tree.node(*b.pressed_group).placed_rect.left, normal.left + 1);
+    EXPECT_FLOAT_EQ(stage->tree.node(*b.caption).placed_rect.top, anchor.top + 1);
+    button_set_state(*stage, ok, false);
+    EXPECT_FALSE(stage->tree.node(*b.pressed_group).visible);
+    EXPECT_TRUE(stage->tree.node(*b.normal_group).visible);
+}
+
+}  // namespace outer_stage_more_test
+}  // namespace vanto::lobby
