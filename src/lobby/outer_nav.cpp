@@ -25,14 +25,8 @@ bool has_page(const std::vector<OuterPage>& list, std::uint32_t page_id) {
     return std::ranges::any_of(list, [page_id](const OuterPage& p) { return p.id == page_id; });
 }
 
-// Puts a page on a drawing list, or opens it again when it is already there.
 void ensure_on_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t page_id) {
-    auto it = std::ranges::find_if(list, [page_id](const OuterPage& p) { return p.id == page_id; });
-    if (it != list.end()) {
-        open_outer_page(stage, it->root);
-        return;
-    }
-    if (auto root = find_outer_page(stage, page_id)) list.push_back({page_id, *root});
+    put_on_page_list(stage, list, page_id);
 }
 
 // The title entry of OUTER_LOBBY_TITLE_TEXT for a screen's main page.
@@ -61,10 +55,16 @@ void place_in_slot(OuterStage& stage, std::size_t button, std::size_t slot) {
 
 void empty_edit_box(OuterStage& stage, std::size_t box) { edit_box_clear(stage, box); }
 
-// 100-nanosecond ticks from 1601-01-01 to 1970-01-01.
-constexpr std::uint64_t kUnixEpochTicks = 0x19DB1DED53E8000ull;
-
 }  // namespace nav_detail
+
+void put_on_page_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t page_id) {
+    auto it = std::ranges::find_if(list, [page_id](const OuterPage& p) { return p.id == page_id; });
+    if (it != list.end()) {
+        open_outer_page(stage, it->root);
+        return;
+    }
+    if (auto root = find_outer_page(stage, page_id)) list.push_back({page_id, *root});
+}
 
 std::optional<std::size_t> find_outer_page(const OuterStage& stage, std::uint32_t page_id) {
     for (const OuterPage& p : stage.page_table)

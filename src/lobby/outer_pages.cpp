@@ -15,15 +15,8 @@ constexpr std::uint16_t kGrow = ui::SIZE_X | ui::SIZE_Y;                     // 
 
 void add_page(OuterStage& stage, std::uint32_t page_id, std::size_t root) { add_to_page_table(stage, page_id, root); }
 
-// Puts a page on a drawing list (again, when it is already there).
 void put_on_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t page_id) {
-    for (const OuterPage& p : list) {
-        if (p.id == page_id) {
-            open_outer_page(stage, p.root);
-            return;
-        }
-    }
-    if (auto root = find_outer_page(stage, page_id)) list.push_back({page_id, *root});
+    put_on_page_list(stage, list, page_id);
 }
 
 // A configured window page root (no parent).

@@ -246,6 +246,8 @@ void draw_character_select_page(OuterStage& stage);
 // Page id -> root node; none for an id never built.
 std::optional<std::size_t> find_outer_page(const OuterStage& stage, std::uint32_t page_id);
 bool outer_page_visible(const OuterStage& stage, std::uint32_t page_id);
+// Puts a page on a drawing list, or opens it again when it is already there.
+void put_on_page_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t page_id);
 
 void select_outer_item(OuterStage& stage, std::uint32_t page_id);
 void hide_outer_page(OuterStage& stage, std::uint32_t page_id);
