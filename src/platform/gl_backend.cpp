@@ -462,8 +462,11 @@ public:
         glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         state_dirty_ = true;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // The frame holds display-ready bytes: no second encoding on the way out.
+        glDisable(GL_FRAMEBUFFER_SRGB);
         glBlitNamedFramebuffer(fbo, 0, 0, 0, width, height, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                                (dw == width && dh == height) ? GL_NEAREST : GL_LINEAR);
+        glEnable(GL_FRAMEBUFFER_SRGB);
         ctx_->swap_buffers();
     }
 

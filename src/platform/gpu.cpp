@@ -893,6 +893,11 @@ RenderPassEncoder CommandEncoder::begin_render_pass(const RenderPassDescriptor& 
     st.pass_samples = samples;
     st.has_pipeline = false;
     st.has_index_buffer = false;
+    st.pass_colour_formats.clear();
+    for (const auto& c : desc.color_attachments) st.pass_colour_formats.push_back(c.view.get()->texture->desc.format);
+    st.pass_depth_format.reset();
+    if (desc.depth_stencil_attachment)
+        st.pass_depth_format = desc.depth_stencil_attachment->view.get()->texture->desc.format;
     st.list->commands.emplace_back(CmdBeginRenderPass{desc});
     return RenderPassEncoder(enc_);
 }
@@ -1037,6 +1042,26 @@ void RenderPassEncoder::set_pipeline(const RenderPipeline& pipeline) {
     if (pipeline.get()->desc.multisample.count != st.pass_samples) {
         enc_error(st, fmt::format("set_pipeline {}: {} samples in a pass of {}", label_text(pipeline.label()),
                                   pipeline.get()->desc.multisample.count, st.pass_samples));
+        st.has_pipeline = false;
+        return;
+    }
+    // The pipeline's targets must be the pass's attachments, format for format.
+    const auto& pd = pipeline.get()->desc;
+    std::vector<TextureFormat> targets;
+    if (pd.fragment)
+        for (const auto& t : pd.fragment->targets) targets.push_back(t.format);
+    std::optional<TextureFormat> depth;
+    if (pd.depth_stencil) depth = pd.depth_stencil->format;
+    auto names = [](const std::vector<TextureFormat>& v) {
+        std::string s;
+        for (auto f : v) s += (s.empty() ? "" : ", ") + std::string(format_name(f));
+        return "[" + s + "]";
+    };
+    if (targets != st.pass_colour_formats || depth != st.pass_depth_format) {
+        enc_error(st, fmt::format("set_pipeline {}: targets {} depth {} do not match the pass's {} depth {}",
+                                  label_text(pipeline.label()), names(targets),
+                                  depth ? format_name(*depth) : "none", names(st.pass_colour_formats),
+                                  st.pass_depth_format ? format_name(*st.pass_depth_format) : "none"));
         st.has_pipeline = false;
         return;
     }

@@ -239,6 +239,8 @@ struct EncoderState {
     bool has_index_buffer = false;
     std::uint64_t index_buffer_size = 0;
     std::uint32_t pass_samples = 1;
+    std::vector<TextureFormat> pass_colour_formats;
+    std::optional<TextureFormat> pass_depth_format;
 };
 
 // ---------------------------------------------------------------- backend

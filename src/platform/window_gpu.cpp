@@ -76,15 +76,14 @@ void Surface::configure(const Device& device, const SurfaceConfiguration& config
     }
     s.device = device;
     s.device.make_current();
-    bool vsync = config.present_mode == PresentMode::auto_vsync || config.present_mode == PresentMode::fifo ||
-                 config.present_mode == PresentMode::fifo_relaxed;
-    if (vsync) {
-        if (config.present_mode != PresentMode::fifo && SDL_GL_SetSwapInterval(-1) == 0) {
-        } else {
-            SDL_GL_SetSwapInterval(1);
-        }
-    } else {
-        SDL_GL_SetSwapInterval(0);
+    // Vertical sync: adaptive where the driver has it for the relaxed modes, else plain.
+    switch (config.present_mode) {
+        case PresentMode::auto_vsync:
+        case PresentMode::fifo_relaxed:
+            if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+            break;
+        case PresentMode::fifo: SDL_GL_SetSwapInterval(1); break;
+        default: SDL_GL_SetSwapInterval(0); break;
     }
     s.texture = s.device.create_texture({"surface", {s.config.width, s.config.height, 1}, 1, 1, s.config.format,
                                          config.usage | TextureUsage::render_attachment | TextureUsage::copy_src |

@@ -171,6 +171,38 @@ TEST(GpuTrace, PassRulesAreChecked) {
     EXPECT_EQ(lines.back(), "end_pass");
 }
 
+TEST(GpuTrace, PipelineTargetsMustMatchThePassAttachments) {
+    Scene s;
+    auto bgra = s.dev.create_texture({"bgra", {16, 16, 1}, 1, 4, TextureFormat::bgra8unorm, TextureUsage::render_attachment});
+    struct Case {
+        RenderPassDescriptor pass;
+        const char* expected;  // nullptr: compatible
+    };
+    const Case cases[] = {
+        {s.pass_desc(), nullptr},
+        {{"other colour", {{bgra.create_view(), {}, LoadOp::clear, StoreOp::store, {}}},
+          RenderPassDepthStencilAttachment{s.depth.create_view(), LoadOp::clear, StoreOp::store, 1.0f}},
+         "targets [Rgba8Unorm] depth Depth32Float do not match the pass's [Bgra8Unorm] depth Depth32Float"},
+        {{"no depth", {{s.msaa.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt},
+         "do not match the pass's [Rgba8Unorm] depth none"},
+    };
+    for (const auto& c : cases) {
+        s.dev.push_error_scope(ErrorFilter::validation);
+        auto enc = s.dev.create_command_encoder();
+        auto pass = enc.begin_render_pass(c.pass);
+        pass.set_pipeline(s.opaque);
+        pass.end();
+        enc.finish();
+        auto err = s.dev.pop_error_scope();
+        if (!c.expected) {
+            EXPECT_FALSE(err) << err->message;
+        } else {
+            ASSERT_TRUE(err) << c.expected;
+            EXPECT_NE(err->message.find(c.expected), std::string::npos) << err->message;
+        }
+    }
+}
+
 TEST(GpuTrace, CopiesAndMapReadUseTheBufferBytes) {
     auto dev = create_trace_device();
     std::vector<std::uint8_t> data(64);
