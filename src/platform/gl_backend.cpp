@@ -438,6 +438,14 @@ public:
         b.fence = nullptr;
     }
 
+    bool wait_idle(std::uint64_t timeout_ns) override {
+        ensure_current();
+        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        GLenum r = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, timeout_ns);
+        glDeleteSync(fence);
+        return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED;
+    }
+
     // ------------------------------------------------------------ execution
 
     void submit(const CommandList& list) override {

@@ -623,6 +623,11 @@ void Buffer::unmap() {
 bool Device::poll(bool wait, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     auto& pending = p_->pending_maps;
+    if (pending.empty()) {
+        if (!wait) return true;
+        return p_->backend->wait_idle(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count()));
+    }
     std::size_t i = 0;
     while (i < pending.size()) {
         auto b = pending[i];

@@ -659,8 +659,9 @@ public:
     void set_uncaptured_error_handler(std::function<void(const GpuError&)> handler);
 
     // Runs the callbacks of finished read mappings. With `wait`, blocks until
-    // every pending mapping has finished or `timeout` has passed; returns true
-    // when nothing is left pending.
+    // every pending mapping (or, with none pending, all submitted work) has
+    // finished or `timeout` has passed; returns true when nothing is left
+    // pending.
     bool poll(bool wait, std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
     // Makes the device's GL context current on this thread (a no-op for trace).

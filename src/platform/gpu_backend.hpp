@@ -269,6 +269,8 @@ public:
     virtual void begin_map(BufferObj& b) = 0;
     virtual bool finish_map(BufferObj& b, std::uint64_t timeout_ns) = 0;
     virtual void cancel_map(BufferObj& b) = 0;
+    // Waits until the work submitted so far has finished; false on time-out.
+    virtual bool wait_idle(std::uint64_t timeout_ns) = 0;
     // Trace only.
     virtual void note(std::string line) { (void)line; }
     virtual std::vector<std::string>* trace() { return nullptr; }

@@ -65,6 +65,7 @@ public:
         return true;
     }
     void cancel_map(BufferObj&) override {}
+    bool wait_idle(std::uint64_t) override { return true; }
 
     void note(std::string line) override { lines_.push_back(std::move(line)); }
     std::vector<std::string>* trace() override { return &lines_; }

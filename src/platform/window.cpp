@@ -95,6 +95,17 @@ void Window::set_ime_cursor_area(int x, int y, int width, int height) {
     SDL_SetTextInputRect(&rect);
 }
 
+Result<void> Window::set_icon_rgba(std::span<const std::uint8_t> rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        return fail(fmt::format("icon: {} bytes for {}x{} pixels", rgba.size(), width, height));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return fail(sdl_error("icon"));
+    SDL_SetWindowIcon(sdl(window_), surface);
+    SDL_FreeSurface(surface);
+    return {};
+}
+
 Result<void> Window::set_cursor_rgba(std::span<const std::uint8_t> rgba, int width, int height, int hot_x, int hot_y) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
         return fail(fmt::format("cursor: {} bytes for {}x{} pixels", rgba.size(), width, height));

@@ -31,6 +31,62 @@ TEST(Window, MessageBoxWithoutDisplayIsAnError) {
     EXPECT_NE(r.error().message.find("no display"), std::string::npos) << r.error().message;
 }
 
+// The loop's own mechanics on SDL's offscreen driver: resumed once, redraws
+// after a request, wake-ups at the deadline, exit.
+class CountingApp final : public ApplicationHandler {
+public:
+    void resumed(ActiveEventLoop& loop) override {
+        ++resumes;
+        auto w = loop.create_window({"offscreen", 32, 24});
+        if (!w) {
+            error = w.error().message;
+            loop.exit();
+            return;
+        }
+        window = std::move(*w);
+        window->request_redraw();
+    }
+    void window_event(ActiveEventLoop&, WindowId id, const WindowEvent& ev) override {
+        if (std::holds_alternative<event::RedrawRequested>(ev) && window && id == window->id()) ++redraws;
+    }
+    void about_to_wait(ActiveEventLoop& loop) override {
+        ++waits;
+        if (waits == 2) window->request_redraw();
+        if (waits >= 4) {
+            loop.exit();
+            return;
+        }
+        loop.set_wait_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    }
+    std::unique_ptr<Window> window;
+    std::string error;
+    int resumes = 0, redraws = 0, waits = 0;
+};
+
+TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto loop = EventLoop::create();
+    ASSERT_TRUE(loop) << loop.error().message;
+    CountingApp app;
+    auto started = std::chrono::steady_clock::now();
+    (*loop)->run(app);
+    ASSERT_TRUE(app.error.empty()) << app.error;
+    EXPECT_EQ(app.resumes, 1);
+    EXPECT_EQ(app.redraws, 2);
+    EXPECT_EQ(app.waits, 4);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(10));
+    auto [w, h] = app.window->inner_size();
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 24);
+    // Pixel data that does not fill the size is refused, not read past.
+    const std::uint8_t four[16] = {};
+    EXPECT_FALSE(app.window->set_cursor_rgba(four, 4, 4, 0, 0));
+    EXPECT_FALSE(app.window->set_icon_rgba(four, 4, 4));
+    EXPECT_TRUE(app.window->set_icon_rgba(four, 2, 2));
+    app.window.reset();
+}
+
 std::string find_program(const char* name) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
         auto p = std::filesystem::path(dir) / name;
