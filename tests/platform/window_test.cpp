@@ -31,13 +31,21 @@ TEST(Window, MessageBoxWithoutDisplayIsAnError) {
     EXPECT_NE(r.error().message.find("no display"), std::string::npos) << r.error().message;
 }
 
+WindowAttributes attributes(const char* title, int width, int height) {
+    WindowAttributes a;
+    a.title = title;
+    a.width = width;
+    a.height = height;
+    return a;
+}
+
 // The loop's own mechanics on SDL's offscreen driver: resumed once, redraws
 // after a request, wake-ups at the deadline, exit.
 class CountingApp final : public ApplicationHandler {
 public:
     void resumed(ActiveEventLoop& loop) override {
         ++resumes;
-        auto w = loop.create_window({"offscreen", 32, 24});
+        auto w = loop.create_window(attributes("offscreen", 32, 24));
         if (!w) {
             error = w.error().message;
             loop.exit();
@@ -116,7 +124,7 @@ pid_t spawn(const std::vector<std::string>& argv) {
 class XvfbApp final : public ApplicationHandler {
 public:
     void resumed(ActiveEventLoop& loop) override {
-        auto w = loop.create_window({"vanto xvfb test", 64, 48});
+        auto w = loop.create_window(attributes("vanto xvfb test", 64, 48));
         if (!w) return fail_with("window: " + w.error().message, loop);
         window = std::move(*w);
         auto g = gpu::create_window_device(*window);
