@@ -470,6 +470,15 @@ public:
         glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         state_dirty_ = true;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Drivers without a visible surface (SDL's offscreen driver) have no
+        // window framebuffer to show the frame in.
+        if (glCheckNamedFramebufferStatus(0, GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (!warned_no_window_framebuffer_) {
+                log::debug(kGlTarget, "present: the window has no framebuffer; frames are not shown");
+                warned_no_window_framebuffer_ = true;
+            }
+            return;
+        }
         // The frame holds display-ready bytes: no second encoding on the way out.
         glDisable(GL_FRAMEBUFFER_SRGB);
         glBlitNamedFramebuffer(fbo, 0, 0, 0, width, height, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
@@ -868,6 +877,7 @@ private:
     GLuint current_program_ = 0;
     bool state_dirty_ = true;
     bool has_offset_clamp_ = false, has_offset_clamp_ext_ = false;
+    bool warned_no_window_framebuffer_ = false;
 };
 
 void APIENTRY debug_callback(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,

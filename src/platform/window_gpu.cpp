@@ -28,10 +28,11 @@ class SdlGlContext final : public gl::Context {
 public:
     SdlGlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
     ~SdlGlContext() override { SDL_GL_DeleteContext(context_); }
-    void make_current() override { SDL_GL_MakeCurrent(window_, context_); }
-    bool is_current() const override { return SDL_GL_GetCurrentContext() == context_; }
     void swap_buffers() override { SDL_GL_SwapWindow(window_); }
     void drawable_size(int& width, int& height) const override { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+protected:
+    void activate() override { SDL_GL_MakeCurrent(window_, context_); }
 
 private:
     SDL_Window* window_;
