@@ -6,6 +6,7 @@
 //   cs_fill: out[i] = i * 3 + record.x for i < record.y.
 //   vs_pos3: positions (location 0, vec3) in clip space, depth included.
 //   fs_depth_only: writes depth only.
+//   vs_colour / fs_colour: positions (location 0, vec2) with a vertex colour (location 1).
 //   fs_shadow_probe: 1 where the reference depth passes the comparison sampler, else 0.
 
 #if defined(ENTRY_vs_fullscreen)
@@ -73,4 +74,20 @@ void main() {
     float lit = texture(shadow_map, vec3(uv, probe.ref.x));
     frag = vec4(lit, lit, lit, 1.0);
 }
+#endif
+
+#if defined(ENTRY_vs_colour)
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec4 colour;
+layout(location = 0) out vec4 v_colour;
+void main() {
+    gl_Position = vec4(pos, 0.5, 1.0);
+    v_colour = colour;
+}
+#endif
+
+#if defined(ENTRY_fs_colour)
+layout(location = 0) in vec4 v_colour;
+layout(location = 0) out vec4 frag;
+void main() { frag = v_colour; }
 #endif

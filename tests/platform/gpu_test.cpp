@@ -696,5 +696,83 @@ TEST(GpuGl, IndexedDrawsUseFirstIndexAndBaseVertex) {
     }
 }
 
+TEST(GpuGl, Unorm8x4VertexColoursArriveNormalised) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto layout = dev.create_bind_group_layout({"none", {}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "land";
+    d.layout = dev.create_pipeline_layout({"land", {layout}});
+    // The land vertex's shape: position, then four colour bytes R, G, B, A.
+    d.vertex = {module, "vs_colour", {{12, VertexStepMode::vertex,
+                                       {{VertexFormat::float32x2, 0, 0}, {VertexFormat::unorm8x4, 8, 1}}}}};
+    d.fragment = FragmentState{module, "fs_colour", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+    auto pipeline = dev.create_render_pipeline(d);
+    struct V {
+        float x, y;
+        std::uint8_t rgba[4];
+    };
+    const V verts[3] = {{-1, -1, {10, 20, 30, 40}}, {3, -1, {10, 20, 30, 40}}, {-1, 3, {10, 20, 30, 40}}};
+    auto vb = dev.create_buffer_init({"land vb", 0, BufferUsage::vertex}, bytes_of(verts, sizeof verts));
+    auto target = colour_target(dev, 4, 4);
+    auto enc = dev.create_command_encoder();
+    auto pass = enc.begin_render_pass({"land", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+    pass.set_pipeline(pipeline);
+    pass.set_bind_group(0, dev.create_bind_group({"none", layout, {}}));
+    pass.set_vertex_buffer(0, vb);
+    pass.draw(3);
+    pass.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, target);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(pixel_at(*px, 4, 2, 2), (Pixel{10, 20, 30, 40}));
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+TEST(GpuGl, DepthBiasMovesCoplanarDrawsForward) {
+    NEED_DEVICE();
+    auto layout = dev.create_bind_group_layout(
+        {"record", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::fragment, true)}});
+    auto records = record_buffer(dev, {{1, 0, 0, 1}, {0, 1, 0, 1}});
+    auto group = dev.create_bind_group({"record", layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    auto make = [&](CompareFunction cmp, std::int32_t bias) {
+        RenderPipelineDescriptor d;
+        d.label = "biased";
+        d.layout = dev.create_pipeline_layout({"biased", {layout}});
+        d.vertex = {module, "vs_pos3", {{12, VertexStepMode::vertex, {{VertexFormat::float32x3, 0, 0}}}}};
+        d.depth_stencil = DepthStencilState{TextureFormat::depth32float, true, cmp, {bias, 0.0f, 0.0f}};
+        d.fragment = FragmentState{module, "fs_record", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+        return dev.create_render_pipeline(d);
+    };
+    auto base = make(CompareFunction::less_equal, 0);
+    struct Case {
+        std::int32_t bias;
+        bool second_visible;
+    };
+    for (const Case c : {Case{0, false}, Case{-1000, true}, Case{1000, false}}) {
+        auto second = make(CompareFunction::less, c.bias);
+        auto colour = colour_target(dev, 4, 4);
+        auto depth = dev.create_texture({"depth", {4, 4, 1}, 1, 1, TextureFormat::depth32float, TextureUsage::render_attachment});
+        auto quad = full_quad(dev, 0.5f);
+        auto enc = dev.create_command_encoder();
+        auto pass = enc.begin_render_pass({"bias", {{colour.create_view(), {}, LoadOp::clear, StoreOp::store, {}}},
+                                           RenderPassDepthStencilAttachment{depth.create_view(), LoadOp::clear, StoreOp::discard, 1.0f}});
+        pass.set_vertex_buffer(0, quad);
+        pass.set_pipeline(base);
+        pass.set_bind_group(0, group, {0});
+        pass.draw(6);
+        pass.set_pipeline(second);
+        pass.set_bind_group(0, group, {256});
+        pass.draw(6);
+        pass.end();
+        dev.queue().submit(enc.finish());
+        auto px = read_texture_rgba(dev, colour);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(pixel_at(*px, 4, 1, 1).g == 255, c.second_visible) << "bias " << c.bias;
+    }
+}
+
 }  // namespace
 }  // namespace vanto::platform::gpu
