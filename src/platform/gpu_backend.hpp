@@ -241,6 +241,12 @@ struct EncoderState {
     std::uint32_t pass_samples = 1;
     std::vector<TextureFormat> pass_colour_formats;
     std::optional<TextureFormat> pass_depth_format;
+    // What draws and dispatches need, checked again only after a change.
+    const PipelineLayoutObj* pipeline_layout = nullptr;
+    std::size_t pipeline_vertex_buffers = 0;
+    std::array<const BindGroupLayoutObj*, 8> bound_layouts{};
+    std::uint32_t vertex_buffer_mask = 0;
+    bool bindings_checked = false;
 };
 
 // ---------------------------------------------------------------- backend

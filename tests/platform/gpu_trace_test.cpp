@@ -25,12 +25,16 @@ struct Scene {
     RenderPipeline opaque, blend;
     Buffer vertices, indices, records;
     Texture msaa, out, depth;
+    BindGroup other_group;
 
     Scene() {
         material_layout = dev.create_bind_group_layout(
             {"material", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::vertex | ShaderStage::fragment, true)}});
         records = dev.create_buffer({"material records", 4 * 256, BufferUsage::uniform | BufferUsage::copy_dst});
         material = dev.create_bind_group({"material", material_layout, {BindGroupEntry::of_buffer(0, records, 0, 256)}});
+        auto other_layout = dev.create_bind_group_layout(
+            {"other", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::fragment, false)}});
+        other_group = dev.create_bind_group({"other", other_layout, {BindGroupEntry::of_buffer(0, records, 0, 256)}});
         auto layout = dev.create_pipeline_layout({"scene", {material_layout}});
         auto module = dev.create_shader_module({"scene", ""});
         RenderPipelineDescriptor d;
@@ -103,10 +107,34 @@ TEST(GpuTrace, InvalidCommandsAreSkippedWithAValidationError) {
         {"indices past the buffer",
          [&](RenderPassEncoder& p) {
              p.set_pipeline(s.opaque);
+             p.set_bind_group(0, s.material, {0});
+             p.set_vertex_buffer(0, s.vertices);
              p.set_index_buffer(s.indices, IndexFormat::uint32);
              p.draw_indexed(1025);
          },
          "past the 1024"},
+        {"bind group missing",
+         [&](RenderPassEncoder& p) {
+             p.set_pipeline(s.opaque);
+             p.set_vertex_buffer(0, s.vertices);
+             p.draw(3);
+         },
+         "bind group 0 ('material') is not set"},
+        {"vertex buffer missing",
+         [&](RenderPassEncoder& p) {
+             p.set_pipeline(s.opaque);
+             p.set_bind_group(0, s.material, {0});
+             p.draw(3);
+         },
+         "vertex buffer 0 is not set"},
+        {"bind group of another layout",
+         [&](RenderPassEncoder& p) {
+             p.set_pipeline(s.opaque);
+             p.set_bind_group(0, s.other_group);
+             p.set_vertex_buffer(0, s.vertices);
+             p.draw(3);
+         },
+         "has layout 'other', the pipeline expects 'material'"},
         {"draw_indexed without index buffer",
          [&](RenderPassEncoder& p) {
              p.set_pipeline(s.opaque);
