@@ -774,5 +774,27 @@ TEST(GpuGl, DepthBiasMovesCoplanarDrawsForward) {
     }
 }
 
+TEST(GpuGl, PipelinesSharingShadersOutliveEachOther) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto first = record_pipeline(dev, false, FrontFace::ccw, CullMode::none);
+    auto second = record_pipeline(dev, false, FrontFace::cw, CullMode::back);  // same shaders, other state
+    first = {};  // releasing one must leave the other's program alive
+    auto records = record_buffer(dev, {{0, 1, 0, 1}});
+    auto group = dev.create_bind_group({"material", second.layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    auto target = colour_target(dev, 4, 4);
+    auto enc = dev.create_command_encoder();
+    auto pass = enc.begin_render_pass({"shared", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+    pass.set_pipeline(second.pipeline);
+    pass.set_bind_group(0, group, {0});
+    pass.draw(3);  // the full-screen triangle is clockwise as seen
+    pass.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, target);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(pixel_at(*px, 4, 1, 1), (Pixel{0, 255, 0, 255}));
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
 }  // namespace
 }  // namespace vanto::platform::gpu
