@@ -156,7 +156,9 @@ void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint3
     if (kind == 4) {
         tree.node(s.message_edit_frame).visible = true;
         tree.node(s.message_edit).visible = true;
-        edit_box_blur(stage, s.message_edit);
+        // The box is for typing at once: whichever box held the focus (the
+        // login form under the box, say) gives it up.
+        if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
         nav_detail::empty_edit_box(stage, s.message_edit);
         edit_box_text(stage, s.message_edit);
     }

@@ -286,6 +286,17 @@ TEST(OuterMessageBox, ButtonsSitInTheirSlots) {
     EXPECT_FLOAT_EQ(stage->tree.node(*yes.caption).placed_rect.left, 250 + 60);
 }
 
+TEST(OuterMessageBox, EditBoxTakesTheFocusFromThePageBelow) {
+    auto stage = built_outer_stage();
+    show_login_page(*stage);
+    const std::size_t id_box = *find_edit_box(*stage, stage->slots.login_edit_manager, 7);
+    ASSERT_EQ(focused_edit_box(*stage), id_box);
+    show_outer_message_box(*stage, "Name?", 4, 0);
+    EXPECT_EQ(focused_edit_box(*stage), stage->slots.message_edit);
+    EXPECT_FALSE(edit_box_of(*stage, id_box).focused);
+    EXPECT_FALSE(stage->tree.node(*edit_box_of(*stage, id_box).caret).visible);
+}
+
 TEST(OuterMessageBox, SecondBoxReplacesTheFirst) {
     auto stage = built_outer_stage();
     show_outer_message_box(*stage, "First", 4, 3);
