@@ -1,0 +1,151 @@
+#pragma once
+// What every binary rule table under data/glogic shares: finding and opening the
+// file, the version that picks both its encode type and its record decoder, the
+// messages when it is missing or cannot be read, and the id-keyed container the
+// records end up in. Each table module supplies only its record decoders.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/encode_type.hpp"
+#include "data/sfile.hpp"
+#include "data/string_table.hpp"
+#include "platform/error.hpp"
+
+namespace vanto::rules {
+
+// Records in file order (walking the table is deterministic) plus an id ->
+// position index. A later record with an id already present replaces the
+// earlier one in place. Records carry their own `id`; a record whose id is the
+// none id (0xFFFFFFFF) names nothing and is not taken in.
+template <class Record>
+class RecordTable {
+public:
+    RecordTable() = default;
+    explicit RecordTable(std::vector<Record> records) {
+        for (Record& r : records) {
+            if (r.id != 0xFFFFFFFFu) insert(std::move(r));
+        }
+    }
+
+    Record& insert(Record record) {
+        const std::uint32_t id = record.id;
+        auto [it, added] = index_.try_emplace(id, records_.size());
+        if (added) {
+            records_.push_back(std::move(record));
+            return records_.back();
+        }
+        records_[it->second] = std::move(record);
+        return records_[it->second];
+    }
+
+    // The record of `id`, or null; an empty table finds nothing.
+    const Record* find(std::uint32_t id) const {
+        auto it = index_.find(id);
+        return it == index_.end() ? nullptr : &records_[it->second];
+    }
+    bool contains(std::uint32_t id) const { return index_.contains(id); }
+
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    const std::vector<Record>& records() const { return records_; }
+    auto begin() const { return records_.begin(); }
+    auto end() const { return records_.end(); }
+
+    // For loaders that fill in texts after decoding; ids must not change.
+    std::vector<Record>& mutable_records() { return records_; }
+
+private:
+    std::vector<Record> records_;
+    std::unordered_map<std::uint32_t, std::size_t> index_;
+};
+
+// How a table file's body is scrambled.
+enum class EncodeRule : std::uint8_t {
+    by_version,  // 0x200 and above: the file's own type; 0x100..0x1FF: Old; below: plain
+    always_own,  // always the file's own type
+    plain,       // never scrambled
+};
+
+// The encode type of a file version under `rule`. The version split follows the
+// sibling loaders whose rule is known (the map list, the item-mix recipes); it
+// is an assumption for the tables here and lives in this one place.
+data::EncodeType table_encode_type(std::uint32_t version, EncodeRule rule, data::EncodeType own);
+
+struct TableFile {
+    std::string_view name;          // under data/glogic
+    std::string_view log_target;
+    std::string_view when_missing;  // "equipment will not be drawn"
+    data::EncodeType own_type = data::EncodeType::None;
+    EncodeRule encode_rule = EncodeRule::by_version;
+    bool enciphered = false;        // may carry the data-file cipher header
+};
+
+template <class Record>
+using RecordDecoder = Result<std::vector<Record>> (*)(data::SerialFile&);
+
+template <class Record>
+struct DecoderEntry {
+    std::uint32_t version;
+    RecordDecoder<Record> decode;
+};
+
+// Deciphers (when the file may be enciphered) and opens the serial file.
+Result<data::SerialFile> open_table_file(std::vector<std::uint8_t> bytes, const TableFile& spec);
+
+// "<file>: version 0x<version> not supported".
+Error unsupported_version(const TableFile& spec, std::uint32_t version);
+
+// Switches the body to its encode type (right after the header) and runs the
+// decoder of the file's version.
+template <class Record>
+Result<std::vector<Record>> decode_table_file(data::SerialFile& file, const TableFile& spec,
+                                              std::span<const DecoderEntry<Record>> decoders) {
+    for (const DecoderEntry<Record>& d : decoders) {
+        if (d.version != file.version) continue;
+        data::switch_encode_type(file, table_encode_type(file.version, spec.encode_rule, spec.own_type));
+        return d.decode(file);
+    }
+    return std::unexpected(unsupported_version(spec, file.version));
+}
+
+// The bytes of data/glogic/<name>, or none after logging "<name> not found: <when missing>".
+std::optional<std::vector<std::uint8_t>> read_table_bytes(const std::filesystem::path& root, const TableFile& spec);
+
+// Logs a file that is present but unreadable.
+void log_table_error(const TableFile& spec, const Error& error);
+
+// The records of data/glogic/<name>; a missing or unreadable file is logged
+// and gives no records.
+template <class Record>
+std::vector<Record> load_table_records(const std::filesystem::path& root, const TableFile& spec,
+                                       std::span<const DecoderEntry<Record>> decoders) {
+    auto bytes = read_table_bytes(root, spec);
+    if (!bytes) return {};
+    auto file = open_table_file(std::move(*bytes), spec);
+    if (!file) {
+        log_table_error(spec, file.error());
+        return {};
+    }
+    auto records = decode_table_file(*file, spec, decoders);
+    if (!records) {
+        log_table_error(spec, records.error());
+        return {};
+    }
+    return std::move(*records);
+}
+
+// The text a record's string key stands for. An empty key is an empty text; a
+// key the table lacks stays visible as itself, so a gap in the tables shows.
+std::string resolve_text(const data::StringTable& strings, std::string_view key);
+
+// Fails unless the decoder used the whole body.
+Result<void> expect_end_of_file(const data::SerialFile& file);
+
+}  // namespace vanto::rules
