@@ -43,7 +43,7 @@ void crow_fields(IO& io, CrowData& r) {
     io.u32(r.talk_class);
 }
 
-constexpr std::uint32_t kMinCrowRecordSize = 80;
+constexpr std::uint32_t kMinCrowRecordSize = 100;
 
 bool ends_with_genitem(std::string_view lower) {
     constexpr std::string_view suffix = ".genitem";

@@ -186,7 +186,7 @@ void item_fields(IO& io, ItemData& r) {
 }
 
 // The smallest record: every fixed field, empty texts and lists, no optional blocks.
-constexpr std::uint32_t kMinItemRecordSize = 400;
+constexpr std::uint32_t kMinItemRecordSize = 658;
 
 Result<std::vector<ItemData>> decode_items_4b01(data::SerialFile& file) {
     return read_record_list<ItemData>(file, kMaxItemRecords, kMinItemRecordSize,

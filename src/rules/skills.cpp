@@ -139,7 +139,7 @@ void skill_fields(IO& io, SkillData& r) {
     io.u8(r.preview_excluded);
 }
 
-constexpr std::uint32_t kMinSkillRecordSize = 1000;
+constexpr std::uint32_t kMinSkillRecordSize = 1419;
 
 Result<std::vector<SkillData>> decode_skills_4b01(data::SerialFile& file) {
     return read_record_list<SkillData>(file, kMaxSkillRecords, kMinSkillRecordSize,
