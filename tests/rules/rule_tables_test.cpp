@@ -479,8 +479,8 @@ TEST_F(RuleTables, UnsupportedVersionsAndBrokenFiles) {
 
 TEST_F(RuleTables, RecordErrorsNameTheRecord) {
     test::CrowTableBuilder b;
-    b.crow(1, 0, "a");
-    b.crow(2, 0, "b");
+    b.crow(1, 0, "a").chf_file = std::string(60, 'm');
+    b.crow(2, 0, "b").chf_file = std::string(60, 'm');
     auto bytes = write_crow_file(b.records());
     auto cut = bytes;
     cut.resize(cut.size() - 3);
