@@ -77,7 +77,7 @@ CrowTable load_crow_table(const std::filesystem::path& root) {
     auto records = load_table_records<CrowData>(root, crows_detail::kCrowFile, crow_decoders());
     if (records.empty()) return {};
     resolve_crow_texts(records, data::load_string_table(root, kCrowStringTable));
-    CrowTable table(std::move(records));
+    CrowTable table = table_of_records(std::move(records));
     log::info(kCrowLog, "crow.mnsf: {} monster and NPC classes", table.size());
     return table;
 }

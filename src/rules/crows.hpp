@@ -45,7 +45,7 @@ struct CrowData {
     bool operator==(const CrowData&) const = default;
 };
 
-using CrowTable = RecordTable<CrowData>;
+using CrowTable = IdTable<CrowData>;
 
 inline constexpr std::string_view kCrowFileName = "crow.mnsf";
 inline constexpr std::string_view kCrowStringTable = "CrowStrTable.txt";

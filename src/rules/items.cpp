@@ -210,7 +210,7 @@ ItemTable load_item_table(const std::filesystem::path& root) {
     auto records = load_table_records<ItemData>(root, items_detail::kItemFile, item_decoders());
     if (records.empty()) return {};
     resolve_item_texts(records, data::load_string_table(root, kItemStringTable));
-    ItemTable table(std::move(records));
+    ItemTable table = table_of_records(std::move(records));
     log::info(kItemsLog, "item.isf: {} items", table.size());
     return table;
 }

@@ -239,7 +239,7 @@ struct ItemData {
     bool operator==(const ItemData&) const = default;
 };
 
-using ItemTable = RecordTable<ItemData>;
+using ItemTable = IdTable<ItemData>;
 
 inline constexpr std::string_view kItemFileName = "item.isf";
 inline constexpr std::string_view kItemStringTable = "ItemStrTable.txt";

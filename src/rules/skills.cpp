@@ -164,7 +164,7 @@ SkillTable load_skill_table(const std::filesystem::path& root) {
     auto records = load_table_records<SkillData>(root, skills_detail::kSkillFile, skill_decoders());
     if (records.empty()) return {};
     resolve_skill_texts(records, data::load_string_table(root, kSkillStringTable));
-    SkillTable table(std::move(records));
+    SkillTable table = table_of_records(std::move(records));
     log::info(kSkillLog, "skill.ssf: {} skills", table.size());
     return table;
 }

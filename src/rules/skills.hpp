@@ -176,7 +176,7 @@ struct SkillData {
     bool operator==(const SkillData&) const = default;
 };
 
-using SkillTable = RecordTable<SkillData>;
+using SkillTable = IdTable<SkillData>;
 
 inline constexpr std::string_view kSkillFileName = "skill.ssf";
 inline constexpr std::string_view kSkillStringTable = "SkillStrTable.txt";

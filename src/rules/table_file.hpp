@@ -1,7 +1,7 @@
 #pragma once
 // What every binary rule table under data/glogic shares: finding and opening the
 // file, the version that picks both its encode type and its record decoder, the
-// messages when it is missing or cannot be read, and the id-keyed container the
+// messages when it is missing or cannot be read, and the id-keyed table the
 // records end up in. Each table module supplies only its record decoders.
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,54 +16,22 @@
 #include "data/sfile.hpp"
 #include "data/string_table.hpp"
 #include "platform/error.hpp"
+#include "rules/id_table.hpp"
 
 namespace vanto::rules {
 
-// Records in file order (walking the table is deterministic) plus an id ->
-// position index. A later record with an id already present replaces the
-// earlier one in place. Records carry their own `id`; a record whose id is the
-// none id (0xFFFFFFFF) names nothing and is not taken in.
+// The id-keyed table of a record list, in file order; a later record with an
+// id already present replaces the earlier one in place. A record whose id is
+// the none id (0xFFFFFFFF) names nothing and is not taken in.
 template <class Record>
-class RecordTable {
-public:
-    RecordTable() = default;
-    explicit RecordTable(std::vector<Record> records) {
-        for (Record& r : records) {
-            if (r.id != 0xFFFFFFFFu) insert(std::move(r));
-        }
+IdTable<Record> table_of_records(std::vector<Record> records) {
+    IdTable<Record> table;
+    for (Record& r : records) {
+        const std::uint32_t id = r.id;
+        if (id != 0xFFFFFFFFu) table.insert(id, std::move(r));
     }
-
-    Record& insert(Record record) {
-        const std::uint32_t id = record.id;
-        auto [it, added] = index_.try_emplace(id, records_.size());
-        if (added) {
-            records_.push_back(std::move(record));
-            return records_.back();
-        }
-        records_[it->second] = std::move(record);
-        return records_[it->second];
-    }
-
-    // The record of `id`, or null; an empty table finds nothing.
-    const Record* find(std::uint32_t id) const {
-        auto it = index_.find(id);
-        return it == index_.end() ? nullptr : &records_[it->second];
-    }
-    bool contains(std::uint32_t id) const { return index_.contains(id); }
-
-    std::size_t size() const { return records_.size(); }
-    bool empty() const { return records_.empty(); }
-    const std::vector<Record>& records() const { return records_; }
-    auto begin() const { return records_.begin(); }
-    auto end() const { return records_.end(); }
-
-    // For loaders that fill in texts after decoding; ids must not change.
-    std::vector<Record>& mutable_records() { return records_; }
-
-private:
-    std::vector<Record> records_;
-    std::unordered_map<std::uint32_t, std::size_t> index_;
-};
+    return table;
+}
 
 // How a table file's body is scrambled.
 enum class EncodeRule : std::uint8_t {

@@ -30,7 +30,7 @@ class ItemTableBuilder {
 public:
     // Adds an item (name and key alike) and returns it for further fields.
     rules::ItemData& item(std::uint16_t main, std::uint16_t sub, std::string name, std::uint32_t type = 0);
-    rules::ItemTable build() const { return rules::ItemTable(items_); }
+    rules::ItemTable build() const { return rules::table_of_records(items_); }
     const std::vector<rules::ItemData>& records() const { return items_; }
 
 private:
@@ -40,7 +40,7 @@ private:
 class SkillTableBuilder {
 public:
     rules::SkillData& skill(std::uint16_t group, std::uint16_t sub, std::string name);
-    rules::SkillTable build() const { return rules::SkillTable(skills_); }
+    rules::SkillTable build() const { return rules::table_of_records(skills_); }
     const std::vector<rules::SkillData>& records() const { return skills_; }
 
 private:
@@ -51,7 +51,7 @@ class CrowTableBuilder {
 public:
     // kind 1 NPC, 2 monster.
     rules::CrowData& crow(std::uint16_t main, std::uint16_t sub, std::string name, std::uint32_t kind = 2);
-    rules::CrowTable build() const { return rules::CrowTable(crows_); }
+    rules::CrowTable build() const { return rules::table_of_records(crows_); }
     const std::vector<rules::CrowData>& records() const { return crows_; }
 
 private:
