@@ -24,13 +24,13 @@ void addon_f(IO& io, ItemAddonF& a) {
 template <class IO>
 void item_fields(IO& io, ItemData& r) {
     io.u32(r.id);
-    io.u32(r.type);
+    io.u32(r.item_type);
     io.u32(r.mall_flags);
     io.text(r.name_key);
     io.text(r.description_key);
     io.text(r.icon_sheet);
-    io.u16(r.icon_x);
-    io.u16(r.icon_y);
+    io.u16(r.icon_col);
+    io.u16(r.icon_row);
     io.text(r.effect_skin);
     each(io, r.wear_files, [](auto& io2, std::string& s) { io2.text(s); });
     each(io, r.left_wear_files, [](auto& io2, std::string& s) { io2.text(s); });
@@ -42,8 +42,8 @@ void item_fields(IO& io, ItemData& r) {
 
     io.u32(r.kind);
     io.u8(r.usage);
-    io.u32(r.equipment);
-    io.u32(r.suit);
+    io.u32(r.is_equipment);
+    io.u32(r.equip_kind);
     io.u32(r.hand_kind);
     io.u32(r.weapon_kind);
     io.u32(r.weapon_flags);
@@ -72,15 +72,15 @@ void item_fields(IO& io, ItemData& r) {
     io.u32(r.req_contribution_points);
     io.u32(r.contribution_price);
 
-    io.u16(r.stack_limit);
+    io.u16(r.max_stack);
     io.u16(r.pile_unit);
-    io.u8(r.pile_flags);
+    io.u8(r.stackable);
     io.u8(r.stack_kind);
     io.u16(r.bundle_size);
     io.u16(r.bag_width);
     io.u16(r.bag_height);
 
-    io.u32(r.flags);
+    io.u32(r.item_flags);
     io.u8(r.flag_byte);
     io.u8(r.trade_flags);
     io.u8(r.storage_flags);
@@ -136,13 +136,12 @@ void item_fields(IO& io, ItemData& r) {
     });
     io.u16(r.box_default_count);
 
-    io.optional(r.potion, [](auto& io2, ItemPotion& p) {
-        io2.u32(p.kind);
-        io2.u16(p.amount);
-        io2.u8(p.amount_flags);
-        io2.u16(p.required_level);
-        io2.u32(p.cooldown);
-    });
+    io.flag(r.has_potion);
+    io.u16(r.required_level);
+    io.u32(r.potion_kind);
+    io.u16(r.potion_amount);
+    io.u8(r.potion_flags);
+    io.u32(r.potion_cooldown);
     io.i32(r.skill_link_kind);
     io.i32(r.skill_link_id);
     io.u32(r.teleport_map);
@@ -174,8 +173,8 @@ void item_fields(IO& io, ItemData& r) {
     io.u8(r.vehicle_part_flags);
     each(io, r.vehicle_part_addons, [](auto& io2, ItemAddonF& a) { addon_f(io2, a); });
 
+    io.optional(r.pet_type, [](auto& io2, std::uint32_t& t) { io2.u32(t); });
     io.optional(r.pet_card, [](auto& io2, ItemPetCard& p) {
-        io2.u32(p.pet_type);
         io2.u32(p.pet_kind);
         io2.u32(p.icon_item_id);
     });
@@ -186,7 +185,7 @@ void item_fields(IO& io, ItemData& r) {
 }
 
 // The smallest record: every fixed field, empty texts and lists, no optional blocks.
-constexpr std::uint32_t kMinItemRecordSize = 658;
+constexpr std::uint32_t kMinItemRecordSize = 672;
 
 Result<std::vector<ItemData>> decode_items_4b01(data::SerialFile& file) {
     return read_record_list<ItemData>(file, kMaxItemRecords, kMinItemRecordSize,

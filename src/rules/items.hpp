@@ -55,16 +55,6 @@ struct ItemRandomBoxEntry {
     bool operator==(const ItemRandomBoxEntry&) const = default;
 };
 
-// Potions and other consumables; an item without it has none.
-struct ItemPotion {
-    std::uint32_t kind = 0;  // 0..13
-    std::uint16_t amount = 0;
-    std::uint8_t amount_flags = 0;  // bit 0: percent of the maximum; 2: excluded
-    std::uint16_t required_level = 0;
-    std::uint32_t cooldown = 0;  // seconds
-    bool operator==(const ItemPotion&) const = default;
-};
-
 struct ItemSuit {
     std::uint32_t attack1 = 0;
     std::uint32_t attack2 = 0;
@@ -86,7 +76,6 @@ struct ItemVehicle {
 };
 
 struct ItemPetCard {
-    std::uint32_t pet_type = 0;
     std::uint32_t pet_kind = 0;
     std::uint32_t icon_item_id = kNoId;
     bool operator==(const ItemPetCard&) const = default;
@@ -102,8 +91,8 @@ struct ItemData {
     std::string name;
     std::string description;
     std::string icon_sheet;  // empty: no icon
-    std::uint16_t icon_x = 0;
-    std::uint16_t icon_y = 0;
+    std::uint16_t icon_col = 0;
+    std::uint16_t icon_row = 0;
     std::string effect_skin;
     std::array<std::string, kItemClassSlots> wear_files{};
     std::array<std::string, kItemClassSlots> left_wear_files{};
@@ -114,11 +103,11 @@ struct ItemData {
     std::string pet_accessory_file;
 
     // Classification.
-    std::uint32_t type = 0;
+    std::uint32_t item_type = 0;
     std::uint32_t kind = 0;
     std::uint8_t usage = 0;  // 2: not usable
-    std::uint32_t equipment = 0;  // 1 (bit 0): equipment, its stats and add-ons count
-    std::uint32_t suit = 0;       // equipment kind / wear part 0..24
+    std::uint32_t is_equipment = 0;  // 1 (bit 0): equipment, its stats and add-ons count
+    std::uint32_t equip_kind = 0;    // equipment kind / wear part 0..24
     std::uint32_t hand_kind = 0;  // 3: both hands
     std::uint32_t weapon_kind = 0;
     std::uint32_t weapon_flags = 0;
@@ -149,16 +138,16 @@ struct ItemData {
     std::uint32_t contribution_price = 0;  // 0: not sold for points
 
     // Stacking and bag.
-    std::uint16_t stack_limit = 0;
+    std::uint16_t max_stack = 0;
     std::uint16_t pile_unit = 0;
-    std::uint8_t pile_flags = 0;  // bit 0: piles
+    std::uint8_t stackable = 0;  // bit 0: the item piles
     std::uint8_t stack_kind = 0;  // 2: never stacks
     std::uint16_t bundle_size = 0;
     std::uint16_t bag_width = 1;
     std::uint16_t bag_height = 1;
 
     // Flags.
-    std::uint32_t flags = 0;
+    std::uint32_t item_flags = 0;
     std::uint8_t flag_byte = 0;      // 0x10: costume
     std::uint8_t trade_flags = 0;    // bit 0: merchants buy; bit 1: may be traded
     std::uint8_t storage_flags = 0;  // bit 1: may be kept in the locker
@@ -205,7 +194,13 @@ struct ItemData {
     std::uint16_t box_default_count = 0;
 
     // Use.
-    std::optional<ItemPotion> potion;
+    // Potions and other consumables.
+    bool has_potion = false;  // without it the potion fields are not data
+    std::uint16_t required_level = 0;
+    std::uint32_t potion_kind = 0;  // 0..13
+    std::uint16_t potion_amount = 0;
+    std::uint8_t potion_flags = 0;  // bit 0: percent of the maximum; 2: excluded
+    std::uint32_t potion_cooldown = 0;  // seconds
     std::int32_t skill_link_kind = 0;
     std::int32_t skill_link_id = -1;
     std::uint32_t teleport_map = kNoId;
@@ -229,13 +224,13 @@ struct ItemData {
     std::array<ItemAddonF, 6> vehicle_part_addons{};
 
     // Pets.
+    std::optional<std::uint32_t> pet_type;
     std::optional<ItemPetCard> pet_card;
     std::uint8_t teaches_pet_skill = 0;
     std::uint32_t pet_skill_id = kNoId;
 
     std::uint16_t last_word = 0;  // the record's last 16-bit field
 
-    bool stackable() const { return stack_limit >= 2 && stack_kind != 2; }
     bool operator==(const ItemData&) const = default;
 };
 

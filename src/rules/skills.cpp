@@ -35,8 +35,8 @@ void skill_fields(IO& io, SkillData& r) {
     io.text(r.description_key);
     io.text(r.weapon_text_key);
     io.text(r.icon_sheet);
-    io.u16(r.icon_x);
-    io.u16(r.icon_y);
+    io.u16(r.icon_col);
+    io.u16(r.icon_row);
 
     io.u32(r.buff_icon_class);
     io.u32(r.removal_lock);
@@ -128,13 +128,13 @@ void skill_fields(IO& io, SkillData& r) {
         io2.u16(l.bullets);
     });
 
-    each(io, r.visuals, [](auto& io2, SkillVisual& v) { visual(io2, v); });
+    each(io, r.effect_files, [](auto& io2, SkillVisual& v) { visual(io2, v); });
     visual(io, r.projectile);
     io.u32(r.spot_flag);
     io.u32(r.aimed_launch);
     io.u32(r.hit_point);
     io.u8(r.first_target_only);
-    io.u32(r.visual_variant_kind);
+    io.u32(r.effect_weapon_rule);
     io.u32(r.sort_value);
     io.u8(r.preview_excluded);
 }

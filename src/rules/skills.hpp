@@ -119,8 +119,8 @@ struct SkillData {
     std::string description;  // may hold the two characters '\' 'n' as line breaks
     std::string weapon_text;  // when not empty, replaces the built requirement text
     std::string icon_sheet;
-    std::uint16_t icon_x = 0;
-    std::uint16_t icon_y = 0;
+    std::uint16_t icon_col = 0;
+    std::uint16_t icon_row = 0;
 
     std::uint32_t buff_icon_class = 0xFFFFFFFFu;  // 0..3 pick a name-plate icon
     std::uint32_t removal_lock = 0;               // 1: the player may not remove it
@@ -159,13 +159,13 @@ struct SkillData {
     std::array<SkillLearnReq, kSkillLevels> learn{};
     std::array<SkillLevelData, kSkillLevels> levels{};
 
-    std::array<SkillVisual, 9> visuals{};  // three caster, three target, three skin
+    std::array<SkillVisual, 9> effect_files{};  // three caster, three target, three skin
     SkillVisual projectile;
     std::uint32_t spot_flag = 0;
     std::uint32_t aimed_launch = 0;
     std::uint32_t hit_point = 0;
     std::uint8_t first_target_only = 0;
-    std::uint32_t visual_variant_kind = 0;  // 9: follows the weapon type
+    std::uint32_t effect_weapon_rule = 0;  // 9: follows the weapon type
     std::uint32_t sort_value = 0xFFFFFFFFu;
     std::uint8_t preview_excluded = 0;  // kept out of the preview's public buffs
 

@@ -35,13 +35,13 @@ protected:
 ItemData full_item() {
     ItemData d;
     d.id = native_id(7, 3);
-    d.type = 45;
+    d.item_type = 45;
     d.mall_flags = 0x11;
     d.name_key = "IN_007_003";
     d.description_key = "ID_007_003";
     d.icon_sheet = "item_icon_01.dds";
-    d.icon_x = 4;
-    d.icon_y = 5;
+    d.icon_col = 4;
+    d.icon_row = 5;
     d.effect_skin = "glow.effskin";
     d.wear_files[0] = "m_sword.cps";
     d.wear_files[15] = "w_sword_caf\xC3\xA9.cps";  // é: written as Latin-1, read back as UTF-8
@@ -53,8 +53,8 @@ ItemData full_item() {
     d.pet_accessory_file = "pet_hat.cps";
     d.kind = 11;
     d.usage = 2;
-    d.equipment = 1;
-    d.suit = 5;
+    d.is_equipment = 1;
+    d.equip_kind = 5;
     d.hand_kind = 3;
     d.weapon_kind = 15;
     d.weapon_flags = 3;
@@ -81,14 +81,14 @@ ItemData full_item() {
     d.req_activity_points = 100;
     d.req_contribution_points = 200;
     d.contribution_price = 300;
-    d.stack_limit = 99;
+    d.max_stack = 99;
     d.pile_unit = 10;
-    d.pile_flags = 1;
+    d.stackable = 1;
     d.stack_kind = 2;
     d.bundle_size = 20;
     d.bag_width = 2;
     d.bag_height = 3;
-    d.flags = 0x1013;
+    d.item_flags = 0x1013;
     d.flag_byte = 0x10;
     d.trade_flags = 3;
     d.storage_flags = 2;
@@ -127,7 +127,12 @@ ItemData full_item() {
     d.choice_flag = 1;
     d.random_box = {{native_id(2, 2), 50.0f}};
     d.box_default_count = 4;
-    d.potion = ItemPotion{5, 300, 1, 12, 30};
+    d.has_potion = true;
+    d.required_level = 12;
+    d.potion_kind = 5;
+    d.potion_amount = 300;
+    d.potion_flags = 1;
+    d.potion_cooldown = 30;
     d.skill_link_kind = 1;
     d.skill_link_id = native_id(3, 4);
     d.teleport_map = native_id(5, 0);
@@ -145,7 +150,8 @@ ItemData full_item() {
     d.no_part_bonus = 1;
     d.vehicle_part_flags = 1;
     d.vehicle_part_addons[2] = {4, 3.5f};
-    d.pet_card = ItemPetCard{1, 2, native_id(6, 6)};
+    d.pet_type = 1;
+    d.pet_card = ItemPetCard{2, native_id(6, 6)};
     d.teaches_pet_skill = 1;
     d.pet_skill_id = 99;
     d.last_word = 0xBEEF;
@@ -159,8 +165,8 @@ SkillData full_skill() {
     s.description_key = "SD_012_004";
     s.weapon_text_key = "SW_012_004";
     s.icon_sheet = "skill_icon.dds";
-    s.icon_x = 1;
-    s.icon_y = 2;
+    s.icon_col = 1;
+    s.icon_row = 2;
     s.buff_icon_class = 2;
     s.removal_lock = 1;
     s.debuff = 1;
@@ -193,13 +199,13 @@ SkillData full_skill() {
     s.levels[8].range = 40;
     s.levels[8].cooldown = 12.0f;
     s.levels[0].bullets = 2;
-    s.visuals[8].by_variant[3] = "skin_3.effskin";
-    s.visuals[0].base = "cast.egp";
+    s.effect_files[8].by_variant[3] = "skin_3.effskin";
+    s.effect_files[0].base = "cast.egp";
     s.projectile.base = "arrow.egp";
     s.spot_flag = 1;
     s.hit_point = 1;
     s.first_target_only = 1;
-    s.visual_variant_kind = 9;
+    s.effect_weapon_rule = 9;
     s.sort_value = 5;
     s.preview_excluded = 1;
     return s;
@@ -430,7 +436,7 @@ Result<std::vector<ItemData>> probe_decoder(data::SerialFile& file) {
     auto v = file.read_u32();
     if (!v) return fail(v.error());
     out[0].id = *v;
-    out[0].type = static_cast<std::uint32_t>(file.encode_type);
+    out[0].item_type = static_cast<std::uint32_t>(file.encode_type);
     return out;
 }
 
@@ -451,7 +457,7 @@ TEST_F(RuleTables, DecoderSeamSwitchesRightAfterTheHeader) {
         auto r = decode_table_file<ItemData>(*file, spec, decoders);
         ASSERT_TRUE(r) << r.error().full();
         EXPECT_EQ(r->front().id, 0x00020001u);
-        EXPECT_EQ(r->front().type, static_cast<std::uint32_t>(c.type));
+        EXPECT_EQ(r->front().item_type, static_cast<std::uint32_t>(c.type));
         EXPECT_EQ(file->type_name, "PROBE");
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 132, file->data.begin()));
     }
@@ -523,7 +529,9 @@ TEST_F(RuleTables, ScrambledBodyWithoutItsTableIsRefused) {
 TEST_F(RuleTables, LoadsWrittenTablesFromAClientRoot) {
     test::ItemTableBuilder items;
     items.item(1, 0, "Sword", 0).requirement_mask = 0;
-    items.item(2, 0, "Potion", 2).potion = ItemPotion{1, 100, 0, 1, 10};
+    ItemData& potion = items.item(2, 0, "Potion", 2);
+    potion.has_potion = true;
+    potion.potion_amount = 100;
     test::write_item_table(root, items.records());
     test::CrowTableBuilder crows;
     crows.crow(1, 1, "Wolf");
@@ -534,7 +542,7 @@ TEST_F(RuleTables, LoadsWrittenTablesFromAClientRoot) {
     EXPECT_EQ(it.size(), 2u);
     EXPECT_EQ(item_name_of(it, 1), "Sword");
     ASSERT_NE(find_item_data(it, 2), nullptr);
-    EXPECT_EQ(find_item_data(it, 2)->potion->amount, 100);
+    EXPECT_EQ(find_item_data(it, 2)->potion_amount, 100);
     EXPECT_EQ(crow_name_of(load_crow_table(root.path()), native_id(1, 1)), "Wolf");
 
     const CodexTable codex = load_codex_table(root.path());

@@ -8,7 +8,7 @@ namespace vanto::test {
 rules::ItemData& ItemTableBuilder::item(std::uint16_t main, std::uint16_t sub, std::string name, std::uint32_t type) {
     rules::ItemData& d = items_.emplace_back();
     d.id = native_id(main, sub);
-    d.type = type;
+    d.item_type = type;
     d.name_key = name;
     d.name = std::move(name);
     return d;
