@@ -26,6 +26,7 @@ namespace vanto::rules {
 template <class Record>
 IdTable<Record> table_of_records(std::vector<Record> records) {
     IdTable<Record> table;
+    table.reserve(records.size());
     for (Record& r : records) {
         const std::uint32_t id = r.id;
         if (id != 0xFFFFFFFFu) table.insert(id, std::move(r));
