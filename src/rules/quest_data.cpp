@@ -10,7 +10,6 @@
 #include "data/crypt.hpp"
 #include "data/fsys.hpp"
 #include "data/text.hpp"
-#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "ui/xml_text.hpp"
 
@@ -550,12 +549,8 @@ QuestDefinitions load_quest_definitions(const std::filesystem::path& root) {
     const QuestStringTable strings = load_quest_string_table(root);
 
     for (const QuestListEntry& entry : parse_quest_list(list_text)) {
-        if (!platform::is_plain_component(entry.file)) {
-            // A list line may not lead out of the quest folder.
-            ++out.unreadable;
-            log::warn(kQuestLog, "quest {}: not a plain file name", entry.file);
-            continue;
-        }
+        // The file name is one path component: a name that would lead out of
+        // the quest folder is not found.
         auto bytes = data::read_client_file(root, {std::string_view("data"), std::string_view("glogic"),
                                                    std::string_view("quest"), std::string_view(entry.file)});
         if (!bytes) {

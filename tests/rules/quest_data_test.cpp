@@ -501,9 +501,9 @@ TEST_F(QuestLoading, CountsAndTexts) {
     log::Capture cap(log::Level::debug);
     auto q = load_quest_definitions(root.path());
     EXPECT_EQ(q.loaded, 2u);
-    EXPECT_EQ(q.missing, 1u);
-    EXPECT_EQ(q.unreadable, 3u);
-    EXPECT_TRUE(cap.contains("quests: 2 loaded, 1 missing, 3 not readable"));
+    EXPECT_EQ(q.missing, 2u);  // gone.qst, and ../a.qst, which is not looked for outside the folder
+    EXPECT_EQ(q.unreadable, 2u);
+    EXPECT_TRUE(cap.contains("quests: 2 loaded, 2 missing, 2 not readable"));
     EXPECT_TRUE(cap.contains("quest v23.qst: v23.qst: quest version 23"));
     EXPECT_TRUE(cap.contains("quest extra.qst: extra.qst: 1 bytes left after the quest"));
     ASSERT_TRUE(q.definitions.contains(65541));
