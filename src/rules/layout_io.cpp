@@ -77,6 +77,11 @@ void LayoutWriter::text(const std::string& v) {
     out_.insert(out_.end(), latin1.begin(), latin1.end());
 }
 
+void LayoutWriter::utf8_text(const std::string& v) {
+    put(v.size(), 4);
+    out_.insert(out_.end(), v.begin(), v.end());
+}
+
 void LayoutWriter::header(std::string_view type_name, std::uint32_t version) {
     const std::size_t start = out_.size();
     out_.resize(start + data::kSerialTypeNameSize, 0);

@@ -85,6 +85,8 @@ public:
     void flag(const bool& v) { put(v ? 1 : 0, 1); }
     // UTF-8 in, Latin-1 out; characters above U+00FF are written as '?'.
     void text(const std::string& v);
+    // u32 byte count, then the bytes as they are (for formats that store UTF-8).
+    void utf8_text(const std::string& v);
     template <class T, class Fn>
     void optional(const std::optional<T>& v, Fn&& fields) {
         put(v ? 1 : 0, 1);

@@ -11,6 +11,7 @@
 #include "data/fsys.hpp"
 #include "data/text.hpp"
 #include "platform/log.hpp"
+#include "rules/layout_io.hpp"
 #include "ui/xml_text.hpp"
 
 namespace vanto::rules {
@@ -422,6 +423,69 @@ Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::st
         return fail(fmt::format("{}: {} bytes left after the quest", file_name, file->remaining()));
     }
     return definition;
+}
+
+Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& definition, std::uint32_t version) {
+    auto list = quest_descriptors(version);
+    if (!list) return fail(fmt::format("quest version {}", version));
+    if (!definition.steps.empty()) return fail("quest steps have no known layout");
+    LayoutWriter out;
+    out.header("QUEST", 1);
+    out.u32(version);
+    auto text = [&](std::uint8_t slot) -> const std::string& {
+        static const std::string empty;
+        return slot == 1 ? definition.title : slot == 2 ? definition.description : empty;
+    };
+    const std::span<const QuestFieldDescriptor> d = *list;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const std::uint64_t v = d[i].slot == 0 ? 0 : definition.value(d[i].slot);
+        switch (static_cast<QuestFieldType>(d[i].type)) {
+            case QuestFieldType::bracket_open:
+                if (definition.value(kQuestBracketSlot) == 0) i = quest_detail::skip_bracket(d, i) - 1;
+                break;
+            case QuestFieldType::bracket_close:
+                break;
+            case QuestFieldType::u16:
+                out.u16(static_cast<std::uint16_t>(v));
+                break;
+            case QuestFieldType::u8:
+                out.u8(static_cast<std::uint8_t>(v));
+                break;
+            case QuestFieldType::text:
+                out.utf8_text(text(d[i].slot));
+                break;
+            case QuestFieldType::u64:
+                out.u64(v);
+                break;
+            case QuestFieldType::gift_items: {
+                const auto& ids = d[i].slot == 12 ? definition.gift_items : std::vector<std::uint32_t>{};
+                if (!ids.empty() && d[i].parameter < 4) return fail("items of the current SITEMCUSTOM layout");
+                out.u32(static_cast<std::uint32_t>(ids.size()));
+                for (std::uint32_t id : ids) {
+                    out.u32(id);
+                    for (std::uint64_t k = 4; k < d[i].parameter; ++k) out.u8(0);
+                }
+                break;
+            }
+            case QuestFieldType::id_list: {
+                const auto& ids = d[i].slot == 13 ? definition.id_list : std::vector<std::uint32_t>{};
+                out.u32(static_cast<std::uint32_t>(ids.size()));
+                for (std::uint32_t id : ids) out.u32(id);
+                break;
+            }
+            case QuestFieldType::skipped_block:
+                out.u32(0);
+                out.u32(0);
+                break;
+            case QuestFieldType::steps:
+                out.u32(0);
+                break;
+            default:
+                out.u32(static_cast<std::uint32_t>(v));
+                break;
+        }
+    }
+    return out.take();
 }
 
 Result<QuestStepState> read_quest_entry(ByteCursor& cursor) {

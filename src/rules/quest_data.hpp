@@ -144,6 +144,12 @@ std::optional<std::span<const QuestFieldDescriptor>> quest_step_descriptors(std:
 // fields of that version, nothing left over. The id stays 0 (the list gives it).
 Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::string_view file_name);
 
+// The quest file of `definition` in the layout of `version` (header, then the
+// plain body: callers scramble it with the Old encode table from offset 132).
+// Slot values are cut to each field's width. Fails for a refused version, for
+// gift items in version 514, and for a quest with steps (no step layout is known).
+Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& definition, std::uint32_t version);
+
 // A read position over a byte string.
 struct ByteCursor {
     std::span<const std::uint8_t> bytes;

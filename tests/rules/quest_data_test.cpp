@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/log.hpp"
@@ -512,6 +513,48 @@ TEST_F(QuestLoading, CountsAndTexts) {
     EXPECT_EQ(q.definitions.at(65541).description, "Story");
     ASSERT_TRUE(q.definitions.contains(2));
     EXPECT_EQ(q.definitions.at(2).title, "Title");
+}
+
+}  // namespace quest_data_test
+}  // namespace vanto::rules
+
+namespace vanto::rules {
+namespace quest_data_test {
+
+TEST_F(QuestFile, WrittenFilesReadBackInEveryVersion) {
+    QuestDefinition d;
+    d.title = "Wolf Hunt \xC3\xA9";  // texts are UTF-8 in quest files
+    d.description = "Bring pelts";
+    for (std::uint8_t slot = 3; slot <= 11; ++slot) d.values[slot] = slot;
+    d.values[8] = 0x1'00000008ull;  // only the u64 versions keep the high half
+    d.values[14] = 1;
+    d.gift_items = {0x00020005};
+    d.id_list = {4, 5};
+    for (std::uint32_t v : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 24u, 36u, 512u,
+                            513u, 514u}) {
+        QuestDefinition want = d;
+        if (v == 514) want.gift_items.clear();
+        auto bytes = write_quest_file(want, v);
+        ASSERT_TRUE(bytes) << v << ": " << bytes.error().full();
+        test::scramble_from(*bytes, data::kSerialHeaderSize, data::EncodeType::Old);
+        auto q = read_quest_file(std::move(*bytes), "w.qst");
+        ASSERT_TRUE(q) << v << ": " << q.error().full();
+        EXPECT_EQ(q->title, want.title) << v;
+        EXPECT_EQ(q->description, want.description) << v;
+        EXPECT_EQ(q->gift_items, want.gift_items) << v;
+        EXPECT_EQ(q->id_list, want.id_list) << v;
+        const auto list = *quest_descriptors(v);
+        const bool wide8 = std::any_of(list.begin(), list.end(),
+                                       [](const QuestFieldDescriptor& f) { return f.slot == 8 && f.type == 5; });
+        EXPECT_EQ(q->value(8), wide8 ? 0x1'00000008ull : 8u) << v;
+        EXPECT_EQ(q->value(3), 3u) << v;
+        EXPECT_EQ(q->value(6), 6u) << v;  // a u8 slot
+    }
+    QuestDefinition gifts = d;
+    EXPECT_FALSE(write_quest_file(gifts, 514));
+    EXPECT_FALSE(write_quest_file(gifts, 23));
+    gifts.steps.emplace_back();
+    EXPECT_FALSE(write_quest_file(gifts, 1));
 }
 
 }  // namespace quest_data_test
