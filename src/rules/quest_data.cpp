@@ -347,21 +347,26 @@ std::string utf8_with_replacements(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-void collect_sentences(const pugi::xml_node& node, QuestStringTable& table) {
-    for (const pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "SENTENSE") == 0) {
-            const pugi::xml_attribute id = child.attribute("Id");
-            const pugi::xml_node value =
-                child.find_node([](const pugi::xml_node& n) { return std::strcmp(n.name(), "VALUE") == 0; });
-            if (id && value) {
-                const std::string_view text = data::trim_white_space(value.text().get());
-                if (!text.empty()) table.insert_or_assign(id.value(), std::string(text));
-            }
+// Walks the whole document in order without recursion, so a deeply nested
+// file cannot exhaust the stack.
+class SentenceCollector final : public pugi::xml_tree_walker {
+public:
+    explicit SentenceCollector(QuestStringTable& table) : table_(table) {}
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() != pugi::node_element || std::strcmp(node.name(), "SENTENSE") != 0) return true;
+        const pugi::xml_attribute id = node.attribute("Id");
+        const pugi::xml_node value =
+            node.find_node([](const pugi::xml_node& n) { return std::strcmp(n.name(), "VALUE") == 0; });
+        if (id && value) {
+            const std::string_view text = data::trim_white_space(value.text().get());
+            if (!text.empty()) table_.insert_or_assign(id.value(), std::string(text));
         }
-        collect_sentences(child, table);
+        return true;
     }
-}
+
+private:
+    QuestStringTable& table_;
+};
 
 void replace_from(std::string& target, const QuestStringTable& strings, const std::string& key) {
     if (auto it = strings.find(key); it != strings.end()) target = it->second;
@@ -577,7 +582,8 @@ QuestStringTable parse_quest_string_table(std::span<const std::uint8_t> bytes) {
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) return table;
-    quest_detail::collect_sentences(doc, table);
+    quest_detail::SentenceCollector collector(table);
+    doc.traverse(collector);
     return table;
 }
 

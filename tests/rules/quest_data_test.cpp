@@ -438,6 +438,17 @@ TEST(QuestStrings, Entries) {
     EXPECT_TRUE(parse_quest_string_table(as_bytes("<TEXT><SENTENSE Id=\"A\"><VALUE>x</VALUE>")).empty());
 }
 
+TEST(QuestStrings, DeepNestingIsNoProblem) {
+    std::string xml = "<TEXT>";
+    for (int i = 0; i < 200000; ++i) xml += "<G>";
+    xml += "<SENTENSE Id=\"DEEP\"><VALUE>found</VALUE></SENTENSE>";
+    for (int i = 0; i < 200000; ++i) xml += "</G>";
+    xml += "</TEXT>";
+    const auto t = parse_quest_string_table(as_bytes(xml));
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t.at("DEEP"), "found");
+}
+
 TEST(QuestStrings, KeysAndReplacement) {
     EXPECT_EQ(quest_key(65541), "005_001");
     EXPECT_EQ(quest_key(0x00020005), "005_002");
