@@ -8,7 +8,7 @@ namespace vanto::rules {
 
 namespace codex_detail {
 
-const TableFile kCodexFile{kCodexFileName, kCodexLog, "no codex entries", data::EncodeType::Activity,
+const TableFile kCodexFile{kCodexFileName,         kCodexLog, "no codex entries", data::EncodeType::Activity,
                            EncodeRule::always_own, false};
 
 // Our codex record, version 0x4B01 (docs/rules-tables.md).

@@ -11,8 +11,8 @@ namespace vanto::rules {
 
 namespace skills_detail {
 
-const TableFile kSkillFile{kSkillFileName, kSkillLog, "no skills", data::EncodeType::Skill, EncodeRule::by_version,
-                           false};
+const TableFile kSkillFile{kSkillFileName,         kSkillLog, "no skills", data::EncodeType::Skill,
+                           EncodeRule::by_version, false};
 
 template <class IO>
 void level_values(IO& io, SkillLevelValues& v) {
@@ -187,7 +187,8 @@ std::vector<const SkillData*> list_group_skills(const SkillTable& table, std::ui
     for (const SkillData& s : table) {
         if (s.group() == group) out.push_back(&s);
     }
-    std::stable_sort(out.begin(), out.end(), [](const SkillData* a, const SkillData* b) { return a->sub() < b->sub(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SkillData* a, const SkillData* b) { return a->sub() < b->sub(); });
     return out;
 }
 
