@@ -8,8 +8,12 @@ namespace vanto::rules {
 
 namespace codex_detail {
 
-const TableFile kCodexFile{kCodexFileName,         kCodexLog, "no codex entries", data::EncodeType::Activity,
-                           EncodeRule::always_own, false};
+const TableFile kCodexFile{.name = kCodexFileName,
+                           .log_target = kCodexLog,
+                           .when_missing = "no codex entries",
+                           .own_type = data::EncodeType::Activity,
+                           .encode_rule = EncodeRule::always_own,
+                           .enciphered = false};
 
 // Our codex record, version 0x4B01 (docs/rules-tables.md).
 template <class IO>

@@ -10,8 +10,12 @@ namespace vanto::rules {
 
 namespace crows_detail {
 
-const TableFile kCrowFile{kCrowFileName, kCrowLog, "monsters will not be drawn", data::EncodeType::Crow,
-                          EncodeRule::by_version, false};
+const TableFile kCrowFile{.name = kCrowFileName,
+                          .log_target = kCrowLog,
+                          .when_missing = "monsters will not be drawn",
+                          .own_type = data::EncodeType::Crow,
+                          .encode_rule = EncodeRule::by_version,
+                          .enciphered = false};
 
 template <class IO>
 void text_list(IO& io, std::vector<std::string>& v) {

@@ -10,16 +10,21 @@ namespace vanto::rules {
 
 namespace exptable_detail {
 
-const TableFile kExpFile{kExpTableFileName,      kExpTableLog,      "no experience table",
-                         data::EncodeType::None, EncodeRule::plain, true};
+const TableFile kExpFile{.name = kExpTableFileName,
+                         .log_target = kExpTableLog,
+                         .when_missing = "no experience table",
+                         .own_type = data::EncodeType::None,
+                         .encode_rule = EncodeRule::plain,
+                         .enciphered = true};
 
 // Our layout, version 0x4B01: u32 level count, then one u64 per level from level 1.
 // Deciphering may leave up to one block of zero padding after the entries.
 Result<std::vector<std::uint64_t>> decode_exp_4b01(data::SerialFile& file) {
     auto count = file.read_u32();
     if (!count) return fail(count.error());
-    if (*count > kMaxExpLevels)
+    if (*count > kMaxExpLevels) {
         return fail(fmt::format("{}: {} levels (at most {})", file.name, *count, kMaxExpLevels));
+    }
     if (static_cast<std::uint64_t>(*count) * 8 > file.remaining()) {
         return fail(fmt::format("{}: read past end ({} + {} > {})", file.name, file.position,
                                 static_cast<std::uint64_t>(*count) * 8, file.size()));

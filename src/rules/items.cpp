@@ -11,8 +11,12 @@ namespace vanto::rules {
 
 namespace items_detail {
 
-const TableFile kItemFile{kItemFileName, kItemsLog, "equipment will not be drawn", data::EncodeType::Item,
-                          EncodeRule::by_version, false};
+const TableFile kItemFile{.name = kItemFileName,
+                          .log_target = kItemsLog,
+                          .when_missing = "equipment will not be drawn",
+                          .own_type = data::EncodeType::Item,
+                          .encode_rule = EncodeRule::by_version,
+                          .enciphered = false};
 
 template <class IO>
 void addon_f(IO& io, ItemAddonF& a) {

@@ -11,8 +11,12 @@ namespace vanto::rules {
 
 namespace skills_detail {
 
-const TableFile kSkillFile{kSkillFileName,         kSkillLog, "no skills", data::EncodeType::Skill,
-                           EncodeRule::by_version, false};
+const TableFile kSkillFile{.name = kSkillFileName,
+                           .log_target = kSkillLog,
+                           .when_missing = "no skills",
+                           .own_type = data::EncodeType::Skill,
+                           .encode_rule = EncodeRule::by_version,
+                           .enciphered = false};
 
 template <class IO>
 void level_values(IO& io, SkillLevelValues& v) {
