@@ -574,6 +574,13 @@ TEST_F(RuleTables, ExperienceTable) {
     for (const Case& c : cases) EXPECT_EQ(exp_entry(t, c.level), c.want) << c.level;
     EXPECT_EQ(exp_entry(ExpTable{}, 1), std::nullopt);
 
+    {
+        test::ScopedDataKeys no_keys{data::DataKeys{}};
+        log::Capture cap(log::Level::debug);
+        EXPECT_TRUE(load_exp_table(root.path()).entries.empty());
+        EXPECT_TRUE(cap.contains("exptable_max.bin: data key 1 is not configured"));
+    }
+
     auto extra = bytes;
     extra.push_back(1);
     auto r = read_exp_table(extra);
