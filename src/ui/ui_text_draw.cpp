@@ -197,8 +197,11 @@ void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size,
     for (const TextRun& run : runs) {
         if (!(x < rect.right)) break;
         std::string shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
+        const bool cut = shown != run.text;
         const float w = measured(fonts, style, shown).w;
         append(list, std::move(shown), style, std::floor(x), Y, run.colour);
+        // A cut run fills the line: a later run would only add a second ellipsis.
+        if (cut) break;
         x += w;
     }
 }

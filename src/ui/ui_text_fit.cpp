@@ -135,6 +135,8 @@ RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, 
 }
 
 std::string ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    // Nothing to shorten: an empty text never turns into an ellipsis.
+    if (text.empty()) return {};
     if (fit_detail::width_of(fonts, style, text, false) <= width) return std::string(text);
     const auto src = fit_detail::source_of(fonts, text);
     std::string s = src.base;
