@@ -7,7 +7,7 @@
 #include "ui_draw_fixture.hpp"
 
 namespace vanto::ui {
-namespace {
+namespace text_draw_test {
 
 using test::text_at;
 using test::kDots;
@@ -210,5 +210,5 @@ TEST(UiTextDraw, ScrollerCycle) {
     EXPECT_EQ(text_at(list, 0).text, mark_untranslated("Salu"));
 }
 
-}  // namespace
+}  // namespace text_draw_test
 }  // namespace vanto::ui

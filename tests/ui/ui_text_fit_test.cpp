@@ -5,7 +5,7 @@
 #include "ui_draw_fixture.hpp"
 
 namespace vanto::ui {
-namespace {
+namespace text_fit_test {
 
 using Lines = std::vector<std::string>;
 using test::kDots;
@@ -94,5 +94,5 @@ TEST(UiTextFit, MarkedTextStaysMarked) {
     EXPECT_EQ(ellipsize_text(f.cell, 9, marked("Hello"), 50), marked("Hello"));
 }
 
-}  // namespace
+}  // namespace text_fit_test
 }  // namespace vanto::ui
