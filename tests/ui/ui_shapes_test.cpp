@@ -1,6 +1,9 @@
 // Shape and icon primitives: the command patterns they append.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <numbers>
 
 #include "land/arc.hpp"

@@ -2,6 +2,8 @@
 // 10 px wide at 9 pt (12 px line box and ascent from the face's metrics).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/ui_clock.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui_draw_fixture.hpp"
