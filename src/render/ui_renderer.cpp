@@ -187,7 +187,7 @@ void ensure_ui_texture(UiRenderer& renderer, gpu::Device& device, gpu::Queue& qu
 }
 
 void build_ui_text_geometry(UiRenderer& r, gpu::Device& device, gpu::Queue& queue, const gpu::TextureView& target,
-                            std::uint32_t width, std::uint32_t height, std::span<const ui::UiDrawCmd> commands,
+                            std::uint32_t width, std::uint32_t height, const ui::UiDrawList& commands,
                             const UiTextureSource& textures, ui::FontSystem& fonts) {
     if (r.linear_wanted != r.cached_linear) {
         r.textures.clear();

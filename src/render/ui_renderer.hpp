@@ -95,7 +95,7 @@ void ensure_ui_texture(UiRenderer& renderer, platform::gpu::Device& device, plat
 // `keep_scene` is set, also when the list is empty.
 void build_ui_text_geometry(UiRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
                             const platform::gpu::TextureView& target, std::uint32_t width, std::uint32_t height,
-                            std::span<const ui::UiDrawCmd> commands, const UiTextureSource& textures,
+                            const ui::UiDrawList& commands, const UiTextureSource& textures,
                             ui::FontSystem& fonts);
 
 // The buffer size for a frame of `bytes` vertex bytes: the next power of two, at least 64 KiB.
