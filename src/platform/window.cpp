@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kWindowTarget = "VantoClient::window";
 
-SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* as_sdl_window(void* w) { return static_cast<SDL_Window*>(w); }
 
 // Live windows by SDL id, so events reach the right handle (main thread only).
 std::unordered_map<std::uint32_t, Window*>& window_registry() {
@@ -48,39 +48,39 @@ bool display_available() {
 
 Window::~Window() {
     if (window_) {
-        window_registry().erase(SDL_GetWindowID(sdl(window_)));
-        SDL_DestroyWindow(sdl(window_));
+        window_registry().erase(SDL_GetWindowID(as_sdl_window(window_)));
+        SDL_DestroyWindow(as_sdl_window(window_));
     }
     if (cursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor_));
 }
 
-WindowId Window::id() const { return SDL_GetWindowID(sdl(window_)); }
-void Window::set_title(std::string_view title) { SDL_SetWindowTitle(sdl(window_), std::string(title).c_str()); }
+WindowId Window::id() const { return SDL_GetWindowID(as_sdl_window(window_)); }
+void Window::set_title(std::string_view title) { SDL_SetWindowTitle(as_sdl_window(window_), std::string(title).c_str()); }
 void Window::request_inner_size(int width, int height) {
-    double r = pixel_ratio(sdl(window_));
-    SDL_SetWindowSize(sdl(window_), std::max(1, static_cast<int>(width / r)), std::max(1, static_cast<int>(height / r)));
+    double r = pixel_ratio(as_sdl_window(window_));
+    SDL_SetWindowSize(as_sdl_window(window_), std::max(1, static_cast<int>(width / r)), std::max(1, static_cast<int>(height / r)));
 }
 std::pair<int, int> Window::inner_size() const {
     int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(sdl(window_), &w, &h);
+    SDL_GetWindowSizeInPixels(as_sdl_window(window_), &w, &h);
     return {w, h};
 }
 double Window::scale_factor() const {
-    int idx = SDL_GetWindowDisplayIndex(sdl(window_));
+    int idx = SDL_GetWindowDisplayIndex(as_sdl_window(window_));
     float ddpi = 0;
     if (idx >= 0 && SDL_GetDisplayDPI(idx, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi / 96.0;
     return 1.0;
 }
-void Window::maximize() { SDL_MaximizeWindow(sdl(window_)); }
+void Window::maximize() { SDL_MaximizeWindow(as_sdl_window(window_)); }
 
 Result<void> Window::set_borderless_fullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(as_sdl_window(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return fail(sdl_error("full screen"));
     return {};
 }
-bool Window::is_fullscreen() const { return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_FULLSCREEN) != 0; }
-bool Window::is_minimized() const { return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_MINIMIZED) != 0; }
-bool Window::has_focus() const { return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool Window::is_fullscreen() const { return (SDL_GetWindowFlags(as_sdl_window(window_)) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::is_minimized() const { return (SDL_GetWindowFlags(as_sdl_window(window_)) & SDL_WINDOW_MINIMIZED) != 0; }
+bool Window::has_focus() const { return (SDL_GetWindowFlags(as_sdl_window(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void Window::set_ime_allowed(bool allowed) {
     ime_allowed_ = allowed;
@@ -90,9 +90,20 @@ void Window::set_ime_allowed(bool allowed) {
 bool Window::ime_allowed() const { return ime_allowed_; }
 
 void Window::set_ime_cursor_area(int x, int y, int width, int height) {
-    double r = pixel_ratio(sdl(window_));
+    double r = pixel_ratio(as_sdl_window(window_));
     SDL_Rect rect{static_cast<int>(x / r), static_cast<int>(y / r), static_cast<int>(width / r), static_cast<int>(height / r)};
     SDL_SetTextInputRect(&rect);
+}
+
+Result<void> Window::set_icon_rgba(std::span<const std::uint8_t> rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        return fail(fmt::format("icon: {} bytes for {}x{} pixels", rgba.size(), width, height));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return fail(sdl_error("icon"));
+    SDL_SetWindowIcon(as_sdl_window(window_), surface);
+    SDL_FreeSurface(surface);
+    return {};
 }
 
 Result<void> Window::set_cursor_rgba(std::span<const std::uint8_t> rgba, int width, int height, int hot_x, int hot_y) {
@@ -114,10 +125,10 @@ Result<void> Window::set_cursor_grab(CursorGrab mode) {
     switch (mode) {
         case CursorGrab::none:
             SDL_SetRelativeMouseMode(SDL_FALSE);
-            SDL_SetWindowMouseGrab(sdl(window_), SDL_FALSE);
+            SDL_SetWindowMouseGrab(as_sdl_window(window_), SDL_FALSE);
             return {};
         case CursorGrab::confined:
-            SDL_SetWindowMouseGrab(sdl(window_), SDL_TRUE);
+            SDL_SetWindowMouseGrab(as_sdl_window(window_), SDL_TRUE);
             return {};
         case CursorGrab::locked:
             if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return fail(sdl_error("cursor lock"));
@@ -146,7 +157,7 @@ std::optional<MonitorInfo> monitor_info(int idx) {
 }
 }  // namespace
 
-std::optional<MonitorInfo> Window::current_monitor() const { return monitor_info(SDL_GetWindowDisplayIndex(sdl(window_))); }
+std::optional<MonitorInfo> Window::current_monitor() const { return monitor_info(SDL_GetWindowDisplayIndex(as_sdl_window(window_))); }
 std::optional<double> Window::refresh_rate() const {
     auto m = current_monitor();
     return m ? m->refresh_rate : std::nullopt;
@@ -194,7 +205,7 @@ EventLoop::~EventLoop() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 namespace {
 
-void dispatch(ApplicationHandler& h, ActiveEventLoop& loop, const SDL_Event& e) {
+void dispatch_sdl_event(ApplicationHandler& h, ActiveEventLoop& loop, const SDL_Event& e) {
     auto& reg = window_registry();
     auto window_of = [&](std::uint32_t id) -> Window* {
         auto it = reg.find(id);
@@ -235,7 +246,7 @@ void dispatch(ApplicationHandler& h, ActiveEventLoop& loop, const SDL_Event& e) 
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (Window* w = window_of(e.motion.windowID)) {
-                double r = pixel_ratio(sdl(w->native()));
+                double r = pixel_ratio(as_sdl_window(w->native()));
                 send(e.motion.windowID, event::CursorMoved{e.motion.x * r, e.motion.y * r});
             }
             h.device_event(loop, MouseMotion{static_cast<double>(e.motion.xrel), static_cast<double>(e.motion.yrel)});
@@ -295,9 +306,9 @@ void EventLoop::run(ApplicationHandler& handler) {
             } else {
                 got = SDL_WaitEvent(&e) != 0;
             }
-            if (got) dispatch(handler, active_, e);
+            if (got) dispatch_sdl_event(handler, active_, e);
         }
-        while (!active_.exit_ && SDL_PollEvent(&e)) dispatch(handler, active_, e);
+        while (!active_.exit_ && SDL_PollEvent(&e)) dispatch_sdl_event(handler, active_, e);
         // Redraws go out after the input of this round; a window closed
         // meanwhile is skipped.
         std::vector<std::uint32_t> ids;

@@ -68,6 +68,9 @@ public:
     bool ime_allowed() const;
     void set_ime_cursor_area(int x, int y, int width, int height);
 
+    // The window's icon from RGBA pixels (rows top first, 4 bytes a pixel).
+    Result<void> set_icon_rgba(std::span<const std::uint8_t> rgba, int width, int height);
+
     // A cursor made from RGBA pixels (rows top first, 4 bytes a pixel).
     Result<void> set_cursor_rgba(std::span<const std::uint8_t> rgba, int width, int height, int hot_x, int hot_y);
     Result<void> set_cursor_grab(CursorGrab mode);

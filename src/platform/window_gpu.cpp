@@ -28,10 +28,11 @@ class SdlGlContext final : public gl::Context {
 public:
     SdlGlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
     ~SdlGlContext() override { SDL_GL_DeleteContext(context_); }
-    void make_current() override { SDL_GL_MakeCurrent(window_, context_); }
-    bool is_current() const override { return SDL_GL_GetCurrentContext() == context_; }
     void swap_buffers() override { SDL_GL_SwapWindow(window_); }
     void drawable_size(int& width, int& height) const override { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+protected:
+    void activate() override { SDL_GL_MakeCurrent(window_, context_); }
 
 private:
     SDL_Window* window_;
@@ -76,15 +77,14 @@ void Surface::configure(const Device& device, const SurfaceConfiguration& config
     }
     s.device = device;
     s.device.make_current();
-    bool vsync = config.present_mode == PresentMode::auto_vsync || config.present_mode == PresentMode::fifo ||
-                 config.present_mode == PresentMode::fifo_relaxed;
-    if (vsync) {
-        if (config.present_mode != PresentMode::fifo && SDL_GL_SetSwapInterval(-1) == 0) {
-        } else {
-            SDL_GL_SetSwapInterval(1);
-        }
-    } else {
-        SDL_GL_SetSwapInterval(0);
+    // Vertical sync: adaptive where the driver has it for the relaxed modes, else plain.
+    switch (config.present_mode) {
+        case PresentMode::auto_vsync:
+        case PresentMode::fifo_relaxed:
+            if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+            break;
+        case PresentMode::fifo: SDL_GL_SetSwapInterval(1); break;
+        default: SDL_GL_SetSwapInterval(0); break;
     }
     s.texture = s.device.create_texture({"surface", {s.config.width, s.config.height, 1}, 1, 1, s.config.format,
                                          config.usage | TextureUsage::render_attachment | TextureUsage::copy_src |

@@ -31,6 +31,114 @@ TEST(Window, MessageBoxWithoutDisplayIsAnError) {
     EXPECT_NE(r.error().message.find("no display"), std::string::npos) << r.error().message;
 }
 
+WindowAttributes attributes(const char* title, int width, int height) {
+    WindowAttributes a;
+    a.title = title;
+    a.width = width;
+    a.height = height;
+    return a;
+}
+
+// The loop's own mechanics on SDL's offscreen driver: resumed once, redraws
+// after a request, wake-ups at the deadline, exit.
+class CountingApp final : public ApplicationHandler {
+public:
+    void resumed(ActiveEventLoop& loop) override {
+        ++resumes;
+        auto w = loop.create_window(attributes("offscreen", 32, 24));
+        if (!w) {
+            error = w.error().message;
+            loop.exit();
+            return;
+        }
+        window = std::move(*w);
+        window->request_redraw();
+    }
+    void window_event(ActiveEventLoop&, WindowId id, const WindowEvent& ev) override {
+        if (std::holds_alternative<event::RedrawRequested>(ev) && window && id == window->id()) ++redraws;
+    }
+    void about_to_wait(ActiveEventLoop& loop) override {
+        ++waits;
+        if (waits == 2) window->request_redraw();
+        if (waits >= 4) {
+            loop.exit();
+            return;
+        }
+        loop.set_wait_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    }
+    std::unique_ptr<Window> window;
+    std::string error;
+    int resumes = 0, redraws = 0, waits = 0;
+};
+
+TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto loop = EventLoop::create();
+    ASSERT_TRUE(loop) << loop.error().message;
+    CountingApp app;
+    auto started = std::chrono::steady_clock::now();
+    (*loop)->run(app);
+    ASSERT_TRUE(app.error.empty()) << app.error;
+    EXPECT_EQ(app.resumes, 1);
+    EXPECT_EQ(app.redraws, 2);
+    EXPECT_EQ(app.waits, 4);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(10));
+    auto [w, h] = app.window->inner_size();
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 24);
+    // Pixel data that does not fill the size is refused, not read past.
+    const std::uint8_t four[16] = {};
+    EXPECT_FALSE(app.window->set_cursor_rgba(four, 4, 4, 0, 0));
+    EXPECT_FALSE(app.window->set_icon_rgba(four, 4, 4));
+    EXPECT_TRUE(app.window->set_icon_rgba(four, 2, 2));
+    app.window.reset();
+}
+
+// Two GL devices on one thread: a window's (SDL's offscreen driver, over EGL)
+// and a headless one. Each call works on its own device's context.
+TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto loop = EventLoop::create();
+    ASSERT_TRUE(loop) << loop.error().message;
+    struct App final : ApplicationHandler {
+        void resumed(ActiveEventLoop& l) override {
+            auto w = l.create_window(attributes("two devices", 16, 16));
+            if (w) window = std::move(*w);
+            l.exit();
+        }
+        void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
+        std::unique_ptr<Window> window;
+    } app;
+    (*loop)->run(app);
+    ASSERT_TRUE(app.window);
+    auto win = gpu::create_window_device(*app.window);
+    if (!win) GTEST_SKIP() << "no GL context on the offscreen driver: " << win.error().message;
+    auto headless = gpu::create_headless_device();
+    ASSERT_TRUE(headless) << headless.error().message;
+    win->surface.configure(win->device, {gpu::TextureUsage::render_attachment, gpu::TextureFormat::rgba8unorm, 16, 16});
+    auto clear_to = [](gpu::Device& dev, const gpu::Texture& tex, gpu::Color c) {
+        auto enc = dev.create_command_encoder();
+        enc.begin_render_pass({"clear", {{tex.create_view(), {}, gpu::LoadOp::clear, gpu::StoreOp::store, c}}, std::nullopt}).end();
+        dev.queue().submit(enc.finish());
+    };
+    auto other = headless->create_texture({"other", {16, 16, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                           gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+    auto frame = win->surface.get_current_texture();
+    ASSERT_TRUE(frame);
+    clear_to(win->device, frame->texture, {1, 0, 0, 1});
+    clear_to(*headless, other, {0, 0, 1, 1});
+    win->surface.present();
+    auto a = gpu::read_texture_rgba(win->device, frame->texture);
+    auto b = gpu::read_texture_rgba(*headless, other);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((*a)[0], 255);
+    EXPECT_EQ((*a)[2], 0);
+    EXPECT_EQ((*b)[0], 0);
+    EXPECT_EQ((*b)[2], 255);
+}
+
 std::string find_program(const char* name) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
         auto p = std::filesystem::path(dir) / name;
@@ -60,7 +168,7 @@ pid_t spawn(const std::vector<std::string>& argv) {
 class XvfbApp final : public ApplicationHandler {
 public:
     void resumed(ActiveEventLoop& loop) override {
-        auto w = loop.create_window({"vanto xvfb test", 64, 48});
+        auto w = loop.create_window(attributes("vanto xvfb test", 64, 48));
         if (!w) return fail_with("window: " + w.error().message, loop);
         window = std::move(*w);
         auto g = gpu::create_window_device(*window);
