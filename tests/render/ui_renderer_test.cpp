@@ -78,7 +78,7 @@ TEST(UiRenderer, TheRecordedPass) {
     gpu::Queue queue = dev.queue();
     ui::FontSystem fonts;
     UiRenderer r = create_ui_renderer(dev, queue, gpu::TextureFormat::bgra8unorm);
-    auto target = test::ui_target(dev, 16, 16);
+    auto target = test::ui_target(dev, 16, 16, gpu::TextureFormat::bgra8unorm);
     gpu::clear_trace(dev);
     const ui::UiDrawList list = {quad("", 0, 0, 4, 4), quad("", 4, 0, 8, 4)};
     build_ui_text_geometry(r, dev, queue, target.create_view(), 16, 16, list, {}, fonts);
