@@ -11,6 +11,7 @@
 
 #include "platform/files.hpp"
 #include "render/ui_renderer.hpp"
+#include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui_gpu_fixture.hpp"
@@ -36,6 +37,16 @@ const GoldenCase kGoldens[] = {
      [](ui::UiDrawList& list, ui::FontCell& fonts) {
          ui::push_quad_command(list, ui::UiRect::from_xywh(8, 8, 240, 48), 0xFF2A5A8A);
          ui::push_text_at(list, fonts, 12, 18.4f, 22.6f, 0xFFFFD758, "Kyn Vastrelon 0123");
+     }},
+    {"ui_shapes_and_icons.png", 256, 64,
+     [](ui::UiDrawList& list, ui::FontCell& fonts) {
+         ui::push_gradient_rect(list, ui::UiRect::from_xywh(0, 0, 256, 64), 0xFF303848, 0xFF101418);
+         ui::push_rounded_rect(list, ui::UiRect::from_xywh(6, 6, 60, 52), 12, 0xFF4A7A3A);
+         ui::push_circle_segments(list, "", 96, 32, 22, std::nullopt, 0xC0C04040);
+         ui::draw_lock_icon(list, ui::UiRect::from_xywh(124, 8, 40, 48), 0xFFE0C060);
+         ui::draw_notify_icon(list, ui::UiRect::from_xywh(168, 8, 40, 48), 0xFF3080E0);
+         ui::push_bordered_rect(list, ui::UiRect::from_xywh(212, 8, 38, 48), 0x80000000, 0xFFFFFFFF);
+         ui::push_text_shrink_to_fit(list, fonts, 12, ui::UiRect::from_xywh(212, 8, 38, 46), "+12", 0xFFFFFFFF);
      }},
 };
 
