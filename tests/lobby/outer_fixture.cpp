@@ -10,16 +10,16 @@ namespace vanto::test {
 
 namespace fixture_detail {
 
-// Textures are plain colours of the test root's picture "outer.png" (8 x 8
-// texels, one colour per texel row), so every piece draws in a colour of its own.
+// Texture names are sprites the picture tests fill with one colour each; the
+// texture range is the whole image.
 ui::ControlCfg make_cfg(const CfgRow& row) {
     ui::ControlCfg cfg;
     cfg.rect = ui::UiRect::from_xywh(row.x, row.y, row.w, row.h);
     cfg.flags = row.flags;
     cfg.texture = std::string(row.texture);
     cfg.texture_rect = ui::UiRect::from_xywh(0, 0, 1, 1);
-    cfg.texture_width = 8;
-    cfg.texture_height = 8;
+    cfg.texture_width = 1;
+    cfg.texture_height = 1;
     return cfg;
 }
 
