@@ -47,12 +47,6 @@ std::vector<std::uint8_t> run_glow_pass(gpu::Device& dev, const SceneRenderer& r
     return px ? *px : std::vector<std::uint8_t>{};
 }
 
-#define NEED_RENDERER()                                                        \
-    auto* shared = scene_test::shared_renderer();                              \
-    ASSERT_NE(shared, nullptr) << "no headless GL device";                     \
-    ASSERT_FALSE(shared->creation_error) << shared->creation_error->message;   \
-    auto& dev = *scene_test::headless_device();                                \
-    auto& r = shared->renderer
 
 bool near(Pixel a, Pixel b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
@@ -60,7 +54,7 @@ bool near(Pixel a, Pixel b, int tol) {
 }
 
 TEST(SceneGlowGl, EachBlurPassTurnsAUniformHalfIntoOne) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     for (const auto* pipeline : {&r.glow_width, &r.glow_height}) {
         auto px = run_glow_pass(dev, r, *pipeline, {});
         ASSERT_EQ(px.size(), 64u);
@@ -70,7 +64,7 @@ TEST(SceneGlowGl, EachBlurPassTurnsAUniformHalfIntoOne) {
 }
 
 TEST(SceneGlowGl, TapsOutsideTheSourceReadBlack) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     // 64 rows: the top row's tap 4 texels up and the bottom row's taps 4 and
     // 6 texels down (of 384) fall outside [0, 1].
     GlowRun run;
@@ -90,7 +84,7 @@ TEST(SceneGlowGl, TapsOutsideTheSourceReadBlack) {
 }
 
 TEST(SceneGlowGl, AddKeepsTheDestinationAlpha) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     GlowRun run;
     run.source = {128, 64, 0, 255};
     run.clear = {0.2, 0.2, 0.2, 0.5};
@@ -100,7 +94,7 @@ TEST(SceneGlowGl, AddKeepsTheDestinationAlpha) {
 }
 
 TEST(SceneGlowGl, GlowSourceUsesTheTextureColourOnlyWhenTextured) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     auto tex = scene_test::solid_texture(dev, r, {255, 0, 0, 128});
     struct Case {
         const char* name;

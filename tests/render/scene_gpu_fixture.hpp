@@ -62,3 +62,14 @@ struct QuadDraw {
 std::vector<std::uint8_t> draw_quad(const QuadDraw& draw);
 
 }  // namespace vanto::render::scene_test
+
+// In a GPU test: the shared device `dev` and renderer `r`, or a failure when
+// there is no headless device or the renderer's creation raised an error.
+#define SCENE_TEST_NEED_RENDERER()                                                          \
+    auto* scene_test_shared = ::vanto::render::scene_test::shared_renderer();               \
+    ASSERT_NE(scene_test_shared, nullptr) << "no headless GL device";                       \
+    ASSERT_FALSE(scene_test_shared->creation_error) << scene_test_shared->creation_error->message; \
+    auto& dev = *::vanto::render::scene_test::headless_device();                            \
+    auto& r = scene_test_shared->renderer;                                                  \
+    (void)dev;                                                                              \
+    (void)r

@@ -16,12 +16,6 @@ using scene_test::Pixel;
 using scene_test::pixel_at;
 using scene_test::QuadDraw;
 
-#define NEED_RENDERER()                                                        \
-    auto* shared = scene_test::shared_renderer();                              \
-    ASSERT_NE(shared, nullptr) << "no headless GL device";                     \
-    ASSERT_FALSE(shared->creation_error) << shared->creation_error->message;   \
-    auto& dev = *scene_test::headless_device();                                \
-    auto& r = shared->renderer
 
 ::testing::AssertionResult pixel_near(const std::vector<std::uint8_t>& px, std::uint32_t x, std::uint32_t y, Pixel want,
                                       int tol = 1) {
@@ -43,7 +37,7 @@ QuadDraw effect_quad(const SceneRenderer& r, EffectBlend mode, const gpu::BindGr
 }
 
 TEST(SceneMaterialGl, EffectAlphaReferenceDiscardsOnlyWhenSet) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     auto clear_alpha = scene_test::solid_texture(dev, r, {200, 100, 50, 0});
     auto quarter = scene_test::solid_texture(dev, r, {200, 100, 50, 64});
     struct Case {
@@ -66,7 +60,7 @@ TEST(SceneMaterialGl, EffectAlphaReferenceDiscardsOnlyWhenSet) {
 }
 
 TEST(SceneMaterialGl, EffectFactorScalesColourButNeverAlpha) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     auto tex = scene_test::solid_texture(dev, r, {100, 60, 200, 100});
     auto d = effect_quad(r, EffectBlend::opaque, tex.bind_group);
     d.material.factor = {2, 0, 0, 0};
@@ -75,7 +69,7 @@ TEST(SceneMaterialGl, EffectFactorScalesColourButNeverAlpha) {
 }
 
 TEST(SceneMaterialGl, EffectTransparentBorderFadesWithinHalfATexel) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     // A 2 x 2 white texture; repeat addressing would fill every pixel.
     std::vector<MipLevel> levels;
     levels.push_back(MipLevel{2, 2, std::vector<std::uint8_t>(16, 255)});
@@ -109,7 +103,7 @@ TEST(SceneMaterialGl, EffectTransparentBorderFadesWithinHalfATexel) {
 }
 
 TEST(SceneMaterialGl, AdditiveEffectsFadeInFogInsteadOfTakingItsColour) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     auto white = scene_test::solid_texture(dev, r, {255, 255, 255, 255});
     struct Case {
         const char* name;
@@ -130,7 +124,7 @@ TEST(SceneMaterialGl, AdditiveEffectsFadeInFogInsteadOfTakingItsColour) {
 }
 
 TEST(SceneMaterialGl, TwoStageModesReadMaskAndBaseFromTheOneBindGroup) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     // tex and tex2 are the same texture here: rgb 100, alpha 40.
     auto tex = scene_test::solid_texture(dev, r, {100, 100, 100, 40});
     struct Case {
@@ -152,7 +146,7 @@ TEST(SceneMaterialGl, TwoStageModesReadMaskAndBaseFromTheOneBindGroup) {
 }
 
 TEST(SceneMaterialGl, LevelPassStrengthComesFromTheDoubledMask) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     struct Case {
         std::uint8_t mask_alpha;
         std::uint8_t want;  // flow 100 x factor 1 x clamp(2 x alpha)
@@ -173,7 +167,7 @@ TEST(SceneMaterialGl, LevelPassStrengthComesFromTheDoubledMask) {
 }
 
 TEST(SceneMaterialGl, SpecularPathRaisesPowerBelowOneToOne) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     auto tex = scene_test::solid_texture(dev, r, {255, 255, 255, 255});
     // Sub-mode 3 outputs factor x specular sum; a power of 0 and of 1 must agree.
     std::vector<std::vector<std::uint8_t>> results;
@@ -194,7 +188,7 @@ TEST(SceneMaterialGl, SpecularPathRaisesPowerBelowOneToOne) {
 }
 
 TEST(SceneMaterialGl, ProjectedShadowDarkensInsideTheMapOnly) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     struct Case {
         const char* name;
         float map_depth;       // the shadow map is cleared to this

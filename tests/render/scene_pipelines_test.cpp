@@ -245,7 +245,9 @@ TEST(ScenePipelines, EffectIndexIsSidednessTimesSevenPlusModeAndOnlyOpaqueWrites
             EXPECT_EQ(d.vertex.buffers.at(0).array_stride, kLandVertexStride);
             EXPECT_EQ(d.multisample.count, 4u);
             EXPECT_EQ(d.primitive.cull_mode, culled ? gpu::CullMode::back : gpu::CullMode::none);
-            if (culled) EXPECT_EQ(d.primitive.front_face, gpu::FrontFace::cw);
+            if (culled) {
+                EXPECT_EQ(d.primitive.front_face, gpu::FrontFace::cw);
+            }
             ASSERT_TRUE(d.depth_stencil);
             if (d.depth_stencil->depth_write_enabled) depth_writers.push_back(index);
             const auto& blend = d.fragment->targets[0].blend;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,17 +23,9 @@ using scene_test::Pixel;
 using scene_test::pixel_at;
 using scene_test::QuadDraw;
 
-#define NEED_RENDERER()                                                        \
-    auto* shared = scene_test::shared_renderer();                              \
-    ASSERT_NE(shared, nullptr) << "no headless GL device";                     \
-    ASSERT_FALSE(shared->creation_error) << shared->creation_error->message;   \
-    auto& dev = *scene_test::headless_device();                                \
-    auto& r = shared->renderer;                                                \
-    (void)dev;                                                                 \
-    (void)r
 
 TEST(SceneShaderGl, EveryPipelineCompilesAndLinks) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     // The shared renderer was created under an error scope; nothing was raised.
     SUCCEED();
 }
@@ -102,7 +96,7 @@ BlockLayout block_layout(GLuint program, const char* block) {
 }
 
 TEST(SceneShaderGl, UniformRecordsHaveTheStd140LayoutTheRendererWrites) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     // vs reads the whole of both records; fs_eff and fs the material in the fragment stage.
     struct Probe {
         const gpu::RenderPipeline* pipeline;
@@ -150,7 +144,7 @@ QuadDraw lit_quad(const gpu::RenderPipeline& pipeline, float mode = kModeOpaque)
 }
 
 TEST(SceneShaderGl, OpaqueModeLightsWithAmbientAndForcesAlphaOne) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     auto d = lit_quad(r.scene_pipelines[0]);
     d.globals.set("ambient", {0.5f, 0.25f, 1.0f, 0});
     auto tex = scene_test::solid_texture(dev, r, {255, 255, 255, 10});
@@ -159,7 +153,7 @@ TEST(SceneShaderGl, OpaqueModeLightsWithAmbientAndForcesAlphaOne) {
 }
 
 TEST(SceneShaderGl, LandIsColouredByItsVertexColoursOnly) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     QuadDraw d;
     d.pipeline = &r.land_opaque;
     d.land_vertices = true;
@@ -170,7 +164,7 @@ TEST(SceneShaderGl, LandIsColouredByItsVertexColoursOnly) {
 }
 
 TEST(SceneShaderGl, AlphaTestDiscardsBelow64And64Stays) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     struct Case {
         std::uint8_t alpha;
         bool kept;
@@ -189,7 +183,7 @@ TEST(SceneShaderGl, AlphaTestDiscardsBelow64And64Stays) {
 constexpr float kEyeZ = 0.5f - 1.41421356f;
 
 TEST(SceneShaderGl, LinearFogFromStartToEnd) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     struct Case {
         const char* name;
         float fog_on;  // fog_color.a
@@ -216,7 +210,7 @@ TEST(SceneShaderGl, LinearFogFromStartToEnd) {
 }
 
 TEST(SceneShaderGl, ContactShadowsDarkenNearTheirCentre) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     struct Case {
         const char* name;
         std::array<float, 4> blob;  // feet x, y, z, radius
@@ -249,7 +243,7 @@ TEST(SceneShaderGl, ContactShadowsDarkenNearTheirCentre) {
 }
 
 TEST(SceneShaderGl, ShadowsNeedBothTheGlobalStrengthAndTheReceiverFlag) {
-    NEED_RENDERER();
+    SCENE_TEST_NEED_RENDERER();
     for (auto [strength, receives] : {std::pair{0.0f, 1.0f}, std::pair{1.0f, 0.0f}}) {
         auto d = lit_quad(r.scene_pipelines[0]);
         d.material.params[2] = receives;
