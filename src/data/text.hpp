@@ -1,0 +1,42 @@
+#pragma once
+// Turning the bytes of the game's texts into the program's UTF-8 strings. Whole
+// text files are UTF-8 (with or without byte-order marks) or Latin-1; the text
+// fields of binary records and network messages are NUL-padded Latin-1.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vanto::data {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view bytes);
+bool is_valid_utf8(std::span<const std::uint8_t> bytes);
+
+// Valid UTF-8 loses every U+FEFF at its very start; anything else is read as
+// Latin-1 byte by byte. NUL bytes stay. Never fails.
+std::string decode_text_bytes(std::span<const std::uint8_t> bytes);
+
+// The bytes before the first NUL, each taken as the Latin-1 character of the
+// same number (never tried as UTF-8).
+std::string latin1_to_string(std::span<const std::uint8_t> bytes);
+
+// ASCII-only case changes: no other byte is touched.
+std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
+
+// Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
+std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
+
+// Strict decimal numbers as settings and data files write them: an optional
+// sign ('+' only for the unsigned form), digits only, no blanks, no overflow.
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text);
+std::optional<std::int64_t> parse_signed_decimal(std::string_view text);
+// A decimal floating-point number with one optional leading '+'; finite only.
+std::optional<double> parse_finite_decimal(std::string_view text);
+
+// Removes leading and trailing Unicode White_Space characters.
+std::string_view trim_white_space(std::string_view text);
+
+}  // namespace vanto::data
