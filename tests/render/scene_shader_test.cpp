@@ -179,6 +179,44 @@ TEST(SceneShaderGl, AlphaTestDiscardsBelow64And64Stays) {
     }
 }
 
+TEST(SceneShaderGl, VertexLightingFollowsTheFixedFunctionTerms) {
+    SCENE_TEST_NEED_RENDERER();
+    struct Case {
+        const char* name;
+        std::array<float, 4> light_dir;
+        std::array<float, 4> glow;        // rgb, a: 1 ambient override, 2 modulation
+        std::array<float, 4> light7_dir;  // the quad's normal is (0, 0, -1)
+        std::array<float, 4> light7_col;
+        float mode;
+        Pixel want;
+    };
+    // diffuse 0.5 (alpha 0.5), emissive (0, 0.2, 0), ambient (0, 0, 0.4), light (1, 0, 0).
+    const Case cases[] = {
+        {"lit from the front", {0, 0, 1, 0}, {}, {}, {}, kModeOpaque, {128, 51, 51, 255}},
+        {"lit from behind", {0, 0, -1, 0}, {}, {}, {}, kModeOpaque, {0, 51, 51, 255}},
+        {"ambient override", {0, 0, -1, 0}, {0, 0.8f, 0, 1}, {}, {}, kModeOpaque, {0, 153, 0, 255}},
+        {"texture-colour modulation", {0, 0, 1, 0}, {0.5f, 1, 1, 2}, {}, {}, kModeOpaque, {64, 51, 51, 255}},
+        {"second light", {0, 0, -1, 0}, {}, {0, 0, 1, 0}, {0, 0, 1, 1}, kModeOpaque, {0, 51, 179, 255}},
+        {"second light off", {0, 0, -1, 0}, {}, {0, 0, 1, 0}, {0, 0, 1, 0.4f}, kModeOpaque, {0, 51, 51, 255}},
+        {"blend mode keeps the diffuse alpha", {0, 0, 1, 0}, {}, {}, {}, kModeBlend, {128, 51, 51, 128}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuadDraw d;
+        d.pipeline = &r.scene_pipelines[0];
+        d.material = scene_test::white_material(c.mode);
+        d.material.diffuse = {0.5f, 0.5f, 0.5f, 0.5f};
+        d.material.emissive = {0, 0.2f, 0, 0};
+        d.material.glow = c.glow;
+        d.material.light7_dir = c.light7_dir;
+        d.material.light7_col = c.light7_col;
+        d.globals.set("ambient", {0, 0, 0.4f, 0});
+        d.globals.set("light_diffuse", {1, 0, 0, 0});
+        d.globals.set("light_dir", c.light_dir);
+        EXPECT_TRUE(all_pixels_near(scene_test::draw_quad(d), c.want, 1));
+    }
+}
+
 // The quad's corners all lie 2 units from this eye, so the per-vertex fog is uniform.
 constexpr float kEyeZ = 0.5f - 1.41421356f;
 
