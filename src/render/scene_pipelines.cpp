@@ -128,6 +128,41 @@ constexpr gpu::DepthBiasState kSceneryShadowBias{6, 3.0f, 0.0f};
 
 }  // namespace pipelines_detail
 
+namespace pipelines_detail {
+gpu::SamplerDescriptor clamped_linear(std::string label) {
+    gpu::SamplerDescriptor s;
+    s.label = std::move(label);
+    s.address_mode_u = s.address_mode_v = s.address_mode_w = gpu::AddressMode::clamp_to_edge;
+    s.mag_filter = gpu::FilterMode::linear;
+    s.min_filter = gpu::FilterMode::linear;
+    s.mipmap_filter = gpu::FilterMode::nearest;
+    s.lod_min_clamp = 0.0f;
+    s.lod_max_clamp = 32.0f;
+    s.max_anisotropy = 1;
+    return s;
+}
+}  // namespace pipelines_detail
+
+gpu::SamplerDescriptor material_sampler_descriptor() {
+    gpu::SamplerDescriptor s;
+    s.address_mode_u = gpu::AddressMode::repeat;
+    s.address_mode_v = gpu::AddressMode::repeat;
+    s.address_mode_w = gpu::AddressMode::clamp_to_edge;
+    s.mag_filter = s.min_filter = s.mipmap_filter = gpu::FilterMode::linear;
+    s.lod_min_clamp = 0.0f;
+    s.lod_max_clamp = 32.0f;
+    s.max_anisotropy = 16;
+    return s;
+}
+
+gpu::SamplerDescriptor shadow_sampler_descriptor() {
+    auto s = pipelines_detail::clamped_linear("character shadow PCF");
+    s.compare = gpu::CompareFunction::less_equal;
+    return s;
+}
+
+gpu::SamplerDescriptor glow_sampler_descriptor() { return pipelines_detail::clamped_linear({}); }
+
 gpu::VertexBufferLayout scene_vertex_layout() {
     return {kSceneVertexStride,
             gpu::VertexStepMode::vertex,

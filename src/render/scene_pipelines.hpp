@@ -76,4 +76,13 @@ struct PipelineInputs {
 
 platform::gpu::RenderPipelineDescriptor describe_pipeline(PipelineKind kind, const PipelineInputs& inputs);
 
+// The renderer's samplers.
+// Material: repeat u and v, trilinear, anisotropy 16.
+platform::gpu::SamplerDescriptor material_sampler_descriptor();
+// "character shadow PCF": clamped, linear, compares less-equal, so each
+// comparison tap is a filtered 2 x 2 test.
+platform::gpu::SamplerDescriptor shadow_sampler_descriptor();
+// Glow: clamped, linear, no mipmaps.
+platform::gpu::SamplerDescriptor glow_sampler_descriptor();
+
 }  // namespace vanto::render

@@ -16,19 +16,6 @@ gpu::RenderPipeline build(gpu::Device& device, PipelineKind kind, const Pipeline
     return device.create_render_pipeline(describe_pipeline(kind, inputs));
 }
 
-gpu::SamplerDescriptor clamped_linear(std::string label) {
-    gpu::SamplerDescriptor s;
-    s.label = std::move(label);
-    s.address_mode_u = s.address_mode_v = s.address_mode_w = gpu::AddressMode::clamp_to_edge;
-    s.mag_filter = gpu::FilterMode::linear;
-    s.min_filter = gpu::FilterMode::linear;
-    s.mipmap_filter = gpu::FilterMode::nearest;
-    s.lod_min_clamp = 0.0f;
-    s.lod_max_clamp = 32.0f;
-    s.max_anisotropy = 1;
-    return s;
-}
-
 }  // namespace renderer_detail
 
 SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu::TextureFormat colour_format) {
@@ -72,7 +59,7 @@ SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu:
         {"glow", {BindGroupLayoutEntry::texture_2d(0, gpu::ShaderStage::fragment),
                   BindGroupLayoutEntry::sampler_of(1, gpu::ShaderStage::fragment)}});
     in.glow_post_layout = device.create_pipeline_layout({{}, {r.glow_layout}});
-    r.glow_sampler = device.create_sampler(clamped_linear({}));
+    r.glow_sampler = device.create_sampler(glow_sampler_descriptor());
     r.glow_width = build(device, {PipelineRole::glow_width}, in);
     r.glow_height = build(device, {PipelineRole::glow_height}, in);
     r.glow_add = build(device, {PipelineRole::glow_add}, in);
@@ -92,9 +79,7 @@ SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu:
                                             gpu::TextureUsage::texture_binding | gpu::TextureUsage::render_attachment});
     r.shadow_view = r.shadow_depth.create_view();
     r.shadow_size = kShadowMapInitialSize;
-    auto shadow_sampler = clamped_linear("character shadow PCF");
-    shadow_sampler.compare = gpu::CompareFunction::less_equal;
-    r.shadow_sampler = device.create_sampler(shadow_sampler);
+    r.shadow_sampler = device.create_sampler(shadow_sampler_descriptor());
     r.shadow_caster_bind_group = device.create_bind_group(
         {"shadow caster globals", shadow_caster_layout, {gpu::BindGroupEntry::of_buffer(0, r.globals_buffer)}});
     r.scene_globals_bind_group = device.create_bind_group({"scene globals + shadow",
@@ -102,15 +87,7 @@ SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu:
                                                            {gpu::BindGroupEntry::of_buffer(0, r.globals_buffer),
                                                             gpu::BindGroupEntry::of_view(1, r.shadow_view),
                                                             gpu::BindGroupEntry::of_sampler(2, r.shadow_sampler)}});
-    gpu::SamplerDescriptor material;
-    material.address_mode_u = gpu::AddressMode::repeat;
-    material.address_mode_v = gpu::AddressMode::repeat;
-    material.address_mode_w = gpu::AddressMode::clamp_to_edge;
-    material.mag_filter = material.min_filter = material.mipmap_filter = gpu::FilterMode::linear;
-    material.lod_min_clamp = 0.0f;
-    material.lod_max_clamp = 32.0f;
-    material.max_anisotropy = 16;
-    r.material_sampler = device.create_sampler(material);
+    r.material_sampler = device.create_sampler(material_sampler_descriptor());
 
     std::vector<MipLevel> white;
     white.push_back(MipLevel{1, 1, std::vector<std::uint8_t>(4, 255)});

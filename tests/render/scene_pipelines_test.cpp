@@ -300,6 +300,42 @@ TEST(ScenePipelines, VertexFormats) {
     EXPECT_EQ(land.attributes[2].offset, 16u);
 }
 
+TEST(ScenePipelines, SamplersFollowTheTable) {
+    using A = gpu::AddressMode;
+    using F = gpu::FilterMode;
+    struct Case {
+        const char* name;
+        gpu::SamplerDescriptor d;
+        const char* label;
+        A u, v, w;
+        F mag, min, mip;
+        std::optional<gpu::CompareFunction> compare;
+        std::uint16_t anisotropy;
+    };
+    const Case cases[] = {
+        {"material", material_sampler_descriptor(), "", A::repeat, A::repeat, A::clamp_to_edge, F::linear, F::linear,
+         F::linear, std::nullopt, 16},
+        {"shadow", shadow_sampler_descriptor(), "character shadow PCF", A::clamp_to_edge, A::clamp_to_edge,
+         A::clamp_to_edge, F::linear, F::linear, F::nearest, gpu::CompareFunction::less_equal, 1},
+        {"glow", glow_sampler_descriptor(), "", A::clamp_to_edge, A::clamp_to_edge, A::clamp_to_edge, F::linear,
+         F::linear, F::nearest, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.d.label, c.label);
+        EXPECT_EQ(c.d.address_mode_u, c.u);
+        EXPECT_EQ(c.d.address_mode_v, c.v);
+        EXPECT_EQ(c.d.address_mode_w, c.w);
+        EXPECT_EQ(c.d.mag_filter, c.mag);
+        EXPECT_EQ(c.d.min_filter, c.min);
+        EXPECT_EQ(c.d.mipmap_filter, c.mip);
+        EXPECT_EQ(c.d.compare, c.compare);
+        EXPECT_EQ(c.d.max_anisotropy, c.anisotropy);
+        EXPECT_EQ(c.d.lod_min_clamp, 0.0f);
+        EXPECT_EQ(c.d.lod_max_clamp, 32.0f);
+    }
+}
+
 TEST(SceneRenderer, CreationLeavesTheInitialState) {
     TraceRenderer t;
     const auto& r = t.r;
