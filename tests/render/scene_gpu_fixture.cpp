@@ -1,5 +1,7 @@
 #include "scene_gpu_fixture.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <ostream>
 
@@ -85,10 +87,12 @@ std::vector<std::uint8_t> draw_quad(const QuadDraw& d) {
     auto& dev = *headless_device();
     auto& r = shared->renderer;
     auto queue = dev.queue();
+    dev.push_error_scope(gpu::ErrorFilter::validation);
     queue.write_buffer(r.globals_buffer, 0, d.globals.bytes());
 
-    std::vector<std::uint8_t> record(kMaterialStride, 0);
-    std::memcpy(record.data(), &d.material, sizeof d.material);
+    // The draw's record is the second of the buffer, so every draw goes through a dynamic offset.
+    std::vector<std::uint8_t> record(2 * kMaterialStride, 0);
+    std::memcpy(record.data() + kMaterialStride, &d.material, sizeof d.material);
     auto material_buffer = dev.create_buffer_init({"test material", 0, gpu::BufferUsage::uniform}, record);
     auto material_group = dev.create_bind_group(
         {"test material", r.material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer, 0, kMaterialSize)}});
@@ -127,13 +131,14 @@ std::vector<std::uint8_t> draw_quad(const QuadDraw& d) {
     auto pass = enc.begin_render_pass(rp);
     pass.set_pipeline(*d.pipeline);
     pass.set_bind_group(0, r.scene_globals_bind_group);
-    pass.set_bind_group(1, material_group, {0});
+    pass.set_bind_group(1, material_group, {kMaterialStride});
     pass.set_bind_group(2, d.texture ? *d.texture : r.white_texture.bind_group);
     pass.set_vertex_buffer(0, vb);
     pass.draw(6);
     pass.end();
     queue.submit(enc.finish());
     auto px = gpu::read_texture_rgba(dev, out);
+    if (auto err = dev.pop_error_scope()) ADD_FAILURE() << "GPU error: " << err->message;
     if (!px) return {};
     return *px;
 }
