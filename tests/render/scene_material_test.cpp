@@ -145,6 +145,36 @@ TEST(SceneMaterialGl, TwoStageModesReadMaskAndBaseFromTheOneBindGroup) {
     }
 }
 
+TEST(SceneMaterialGl, LayeredAndSpecularPathsOfModeSeven) {
+    SCENE_TEST_NEED_RENDERER();
+    // tex and tex2 are the same texture: layer = base = (200, 100, 50, 128).
+    auto tex = scene_test::solid_texture(dev, r, {200, 100, 50, 128});
+    struct Case {
+        const char* name;
+        std::array<float, 4> glow;    // xy uv scale, z kind, w intensity
+        std::array<float, 4> factor;
+        std::array<float, 4> diffuse;  // specular: x power, y sub-mode
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"layered plain", {1, 1, 0, 0.5f}, {1, 1, 1, 1}, {1, 1, 1, 1}, {100, 50, 25, 64}},
+        {"layered additive", {1, 1, 2, 0.25f}, {0.25f, 0.25f, 0.25f, 1}, {1, 1, 1, 1}, {100, 50, 25, 128}},
+        {"specular sub-mode 2 is the base texture", {0, 0, 3, 0}, {1, 1, 1, 0.5f}, {1, 2, 0, 1}, {200, 100, 50, 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuadDraw d;
+        d.pipeline = &r.scene_pipelines[0];
+        d.material = scene_test::white_material(7);
+        d.material.glow = c.glow;
+        d.material.factor = c.factor;
+        d.material.diffuse = c.diffuse;
+        d.globals.set("eye", {0, 0, -3, 0});
+        d.texture = &tex.bind_group;
+        EXPECT_TRUE(pixel_near(scene_test::draw_quad(d), 1, 1, c.want, 2));
+    }
+}
+
 TEST(SceneMaterialGl, LevelPassStrengthComesFromTheDoubledMask) {
     SCENE_TEST_NEED_RENDERER();
     struct Case {
