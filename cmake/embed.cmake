@@ -55,10 +55,12 @@ endif()
 set(VANTO_ASSET_ROOT ${CMAKE_SOURCE_DIR}/assets)
 file(GLOB_RECURSE vanto_asset_files CONFIGURE_DEPENDS ${VANTO_ASSET_ROOT}/*)
 set(vanto_embed_source ${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp)
+# The list's hash is part of the command, so a removed file reruns it too.
+string(MD5 vanto_asset_list_hash "${vanto_asset_files}")
 add_custom_command(
   OUTPUT ${vanto_embed_source}
   COMMAND ${CMAKE_COMMAND} -DASSET_ROOT=${VANTO_ASSET_ROOT} -DOUTPUT=${vanto_embed_source}
-          -P ${CMAKE_CURRENT_LIST_DIR}/embed.cmake
+          -DASSET_LIST_HASH=${vanto_asset_list_hash} -P ${CMAKE_CURRENT_LIST_DIR}/embed.cmake
   DEPENDS ${vanto_asset_files} ${CMAKE_CURRENT_LIST_DIR}/embed.cmake
   COMMENT "Embedding assets"
   VERBATIM)

@@ -19,8 +19,10 @@ public:
         if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    void make_current() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
-    bool is_current() const override { return eglGetCurrentContext() == context_; }
+    bool activated() const { return eglGetCurrentContext() == context_; }
+
+protected:
+    void activate() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
 
 private:
     EGLDisplay display_;
@@ -73,7 +75,7 @@ Result<std::unique_ptr<Context>> create_headless_context(bool debug) {
         return fail(fmt::format("headless GPU: the driver has no OpenGL 4.5 core context ({})", egl_error_text()));
     auto ctx = std::make_unique<EglContext>(display, context);
     ctx->make_current();
-    if (!ctx->is_current()) return fail(fmt::format("headless GPU: cannot make the context current ({})", egl_error_text()));
+    if (!ctx->activated()) return fail(fmt::format("headless GPU: cannot make the context current ({})", egl_error_text()));
     return std::unique_ptr<Context>(std::move(ctx));
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gl_context.hpp"
 #include "platform/gpu_backend.hpp"
@@ -332,30 +333,51 @@ public:
         s.gl = 0;
     }
 
+    // Pipelines that differ only in fixed-function state (blend, depth, cull)
+    // share one linked program: the renderer builds dozens of those.
+    std::optional<std::string> shared_program(const std::string& vs_src, const std::string* fs_src, GLuint& out,
+                                              const std::string& vs_what, const std::string& fs_what) {
+        std::string key = vs_src;
+        key.push_back('\0');
+        if (fs_src) key += *fs_src;
+        if (auto it = programs_.find(key); it != programs_.end()) {
+            ++it->second.refs;
+            out = it->second.program;
+            return std::nullopt;
+        }
+        std::string error;
+        GLuint vs = compile_stage(GL_VERTEX_SHADER, vs_src, error);
+        if (!vs) return vs_what + ": " + error;
+        GLuint fs = 0;
+        if (fs_src) {
+            fs = compile_stage(GL_FRAGMENT_SHADER, *fs_src, error);
+            if (!fs) {
+                glDeleteShader(vs);
+                return fs_what + ": " + error;
+            }
+        }
+        out = fs ? link_program({vs, fs}, error) : link_program({vs}, error);
+        if (!out) return error;
+        programs_.emplace(key, SharedProgram{out, 1});
+        program_keys_.emplace(out, std::move(key));
+        return std::nullopt;
+    }
+
     std::optional<std::string> create_render_pipeline(RenderPipelineObj& p) override {
         ensure_current();
         const auto& d = p.desc;
-        std::string error;
         const auto& defines = p.layout->defines;
-        GLuint vs = compile_stage(GL_VERTEX_SHADER,
-                                  stage_source(d.vertex.module.get()->desc.code, "VANTO_VERTEX", d.vertex.entry_point, defines),
-                                  error);
-        if (!vs) return fmt::format("vertex entry '{}' of module '{}': {}", d.vertex.entry_point,
-                                    d.vertex.module.label(), error);
-        GLuint fs = 0;
-        if (d.fragment) {
-            fs = compile_stage(GL_FRAGMENT_SHADER,
-                               stage_source(d.fragment->module.get()->desc.code, "VANTO_FRAGMENT", d.fragment->entry_point,
-                                            defines),
-                               error);
-            if (!fs) {
-                glDeleteShader(vs);
-                return fmt::format("fragment entry '{}' of module '{}': {}", d.fragment->entry_point,
-                                   d.fragment->module.label(), error);
-            }
-        }
-        p.program = fs ? link_program({vs, fs}, error) : link_program({vs}, error);
-        if (!p.program) return error;
+        std::string vs_src =
+            stage_source(d.vertex.module.get()->desc.code, "VANTO_VERTEX", d.vertex.entry_point, defines);
+        std::optional<std::string> fs_src;
+        if (d.fragment)
+            fs_src = stage_source(d.fragment->module.get()->desc.code, "VANTO_FRAGMENT", d.fragment->entry_point, defines);
+        auto err = shared_program(
+            vs_src, fs_src ? &*fs_src : nullptr, p.program,
+            fmt::format("vertex entry '{}' of module '{}'", d.vertex.entry_point, d.vertex.module.label()),
+            d.fragment ? fmt::format("fragment entry '{}' of module '{}'", d.fragment->entry_point, d.fragment->module.label())
+                       : std::string());
+        if (err) return err;
         label_object(GL_PROGRAM, p.program, d.label);
         glCreateVertexArrays(1, &p.vao);
         for (std::size_t b = 0; b < d.vertex.buffers.size(); ++b) {
@@ -386,13 +408,22 @@ public:
         p.program = link_program({cs}, error);
         if (!p.program) return error;
         label_object(GL_PROGRAM, p.program, p.desc.label);
+        program_keys_.emplace(p.program, std::string());  // compute programs are not shared
         return std::nullopt;
     }
 
     void destroy_program(std::uint32_t program, std::uint32_t vao) override {
         ensure_current();
-        if (program) glDeleteProgram(program);
         if (vao) glDeleteVertexArrays(1, &vao);
+        if (!program) return;
+        auto k = program_keys_.find(program);
+        if (k != program_keys_.end() && !k->second.empty()) {
+            auto it = programs_.find(k->second);
+            if (it != programs_.end() && --it->second.refs > 0) return;
+            if (it != programs_.end()) programs_.erase(it);
+        }
+        if (k != program_keys_.end()) program_keys_.erase(k);
+        glDeleteProgram(program);
         if (current_program_ == program) current_program_ = 0;
     }
 
@@ -438,6 +469,14 @@ public:
         b.fence = nullptr;
     }
 
+    bool wait_idle(std::uint64_t timeout_ns) override {
+        ensure_current();
+        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        GLenum r = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, timeout_ns);
+        glDeleteSync(fence);
+        return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED;
+    }
+
     // ------------------------------------------------------------ execution
 
     void submit(const CommandList& list) override {
@@ -462,8 +501,20 @@ public:
         glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         state_dirty_ = true;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Drivers without a visible surface (SDL's offscreen driver) have no
+        // window framebuffer to show the frame in.
+        if (glCheckNamedFramebufferStatus(0, GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (!warned_no_window_framebuffer_) {
+                log::debug(kGlTarget, "present: the window has no framebuffer; frames are not shown");
+                warned_no_window_framebuffer_ = true;
+            }
+            return;
+        }
+        // The frame holds display-ready bytes: no second encoding on the way out.
+        glDisable(GL_FRAMEBUFFER_SRGB);
         glBlitNamedFramebuffer(fbo, 0, 0, 0, width, height, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                                (dw == width && dh == height) ? GL_NEAREST : GL_LINEAR);
+        glEnable(GL_FRAMEBUFFER_SRGB);
         ctx_->swap_buffers();
     }
 
@@ -850,6 +901,12 @@ private:
                                   GL_RED, GL_UNSIGNED_BYTE, nullptr);
     }
 
+    struct SharedProgram {
+        GLuint program;
+        int refs;
+    };
+    std::unordered_map<std::string, SharedProgram> programs_;
+    std::unordered_map<GLuint, std::string> program_keys_;
     std::unique_ptr<Context> ctx_;
     DeviceObj* dev_ = nullptr;
     std::map<std::vector<GLuint>, GLuint> fbos_;
@@ -857,6 +914,7 @@ private:
     GLuint current_program_ = 0;
     bool state_dirty_ = true;
     bool has_offset_clamp_ = false, has_offset_clamp_ext_ = false;
+    bool warned_no_window_framebuffer_ = false;
 };
 
 void APIENTRY debug_callback(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,

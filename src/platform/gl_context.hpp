@@ -10,9 +10,16 @@ namespace vanto::platform::gl {
 
 class Context {
 public:
-    virtual ~Context() = default;
-    virtual void make_current() = 0;
-    virtual bool is_current() const = 0;
+    virtual ~Context() {
+        if (current_ == this) current_ = nullptr;
+    }
+    // Only this layer makes contexts current, so the thread's current context
+    // is tracked here (SDL's own record goes stale when EGL switches behind it).
+    void make_current() {
+        activate();
+        current_ = this;
+    }
+    bool is_current() const { return current_ == this; }
     // Shows the window's back buffer; nothing for a headless context.
     virtual void swap_buffers() {}
     // The drawable size of the window's default framebuffer (0, 0 headless).
@@ -20,6 +27,12 @@ public:
         width = 0;
         height = 0;
     }
+
+protected:
+    virtual void activate() = 0;
+
+private:
+    static inline thread_local Context* current_ = nullptr;
 };
 
 // Headless EGL on the surfaceless platform (Mesa), falling back to the

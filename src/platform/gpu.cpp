@@ -623,6 +623,11 @@ void Buffer::unmap() {
 bool Device::poll(bool wait, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     auto& pending = p_->pending_maps;
+    if (pending.empty()) {
+        if (!wait) return true;
+        return p_->backend->wait_idle(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count()));
+    }
     std::size_t i = 0;
     while (i < pending.size()) {
         auto b = pending[i];
@@ -774,6 +779,59 @@ namespace {
 
 void enc_error(EncoderState& st, std::string msg) { st.dev->report(ErrorFilter::validation, std::move(msg)); }
 
+bool same_entry(const BindGroupLayoutEntry& a, const BindGroupLayoutEntry& b) {
+    auto same_buffer = [](const auto& x, const auto& y) {
+        return x.has_value() == y.has_value() &&
+               (!x || (x->type == y->type && x->has_dynamic_offset == y->has_dynamic_offset));
+    };
+    auto same_texture = [](const auto& x, const auto& y) {
+        return x.has_value() == y.has_value() && (!x || (x->sample_type == y->sample_type && x->multisampled == y->multisampled));
+    };
+    auto same_sampler = [](const auto& x, const auto& y) { return x.has_value() == y.has_value() && (!x || x->type == y->type); };
+    auto same_storage = [](const auto& x, const auto& y) { return x.has_value() == y.has_value() && (!x || x->format == y->format); };
+    return a.binding == b.binding && a.visibility == b.visibility && same_buffer(a.buffer, b.buffer) &&
+           same_texture(a.texture, b.texture) && same_sampler(a.sampler, b.sampler) &&
+           same_storage(a.storage_texture, b.storage_texture) && a.sampler_binding == b.sampler_binding;
+}
+
+bool same_layout(const BindGroupLayoutObj& a, const BindGroupLayoutObj& b) {
+    if (&a == &b) return true;
+    if (a.desc.entries.size() != b.desc.entries.size()) return false;
+    for (std::size_t i = 0; i < a.desc.entries.size(); ++i)
+        if (!same_entry(a.desc.entries[i], b.desc.entries[i])) return false;
+    return true;
+}
+
+// Every group of the pipeline's layout must be bound with a matching layout,
+// and every vertex buffer the pipeline reads must be set: GL would otherwise
+// read whatever sits in those slots.
+bool bindings_ready(EncoderState& st, const char* what) {
+    if (st.bindings_checked) return true;
+    if (!st.pipeline_layout) return false;
+    const auto& groups = st.pipeline_layout->groups;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!groups[g]) continue;
+        const auto* bound = g < st.bound_layouts.size() ? st.bound_layouts[g] : nullptr;
+        if (!bound) {
+            enc_error(st, fmt::format("{}: bind group {} ({}) is not set", what, g, label_text(groups[g]->desc.label)));
+            return false;
+        }
+        if (!same_layout(*bound, *groups[g])) {
+            enc_error(st, fmt::format("{}: bind group {} has layout {}, the pipeline expects {}", what, g,
+                                      label_text(bound->desc.label), label_text(groups[g]->desc.label)));
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < st.pipeline_vertex_buffers; ++i) {
+        if (!(st.vertex_buffer_mask & (1u << i))) {
+            enc_error(st, fmt::format("{}: vertex buffer {} is not set", what, i));
+            return false;
+        }
+    }
+    st.bindings_checked = true;
+    return true;
+}
+
 bool encoder_open(EncoderState& st, PassKind want, const char* what) {
     if (st.finished) {
         enc_error(st, fmt::format("{}: the command encoder is finished", what));
@@ -824,6 +882,8 @@ void record_bind_group(EncoderState& st, PassKind kind, std::uint32_t index, con
             return;
         }
     }
+    st.bound_layouts[index] = g.layout.get();
+    st.bindings_checked = false;
     CmdSetBindGroup c;
     c.index = index;
     c.group = group.shared();
@@ -893,6 +953,16 @@ RenderPassEncoder CommandEncoder::begin_render_pass(const RenderPassDescriptor& 
     st.pass_samples = samples;
     st.has_pipeline = false;
     st.has_index_buffer = false;
+    st.pass_colour_formats.clear();
+    for (const auto& c : desc.color_attachments) st.pass_colour_formats.push_back(c.view.get()->texture->desc.format);
+    st.pipeline_layout = nullptr;
+    st.pipeline_vertex_buffers = 0;
+    st.bound_layouts.fill(nullptr);
+    st.vertex_buffer_mask = 0;
+    st.bindings_checked = false;
+    st.pass_depth_format.reset();
+    if (desc.depth_stencil_attachment)
+        st.pass_depth_format = desc.depth_stencil_attachment->view.get()->texture->desc.format;
     st.list->commands.emplace_back(CmdBeginRenderPass{desc});
     return RenderPassEncoder(enc_);
 }
@@ -902,6 +972,11 @@ ComputePassEncoder CommandEncoder::begin_compute_pass(std::string label) {
     if (!encoder_open(st, PassKind::none, "begin_compute_pass")) return ComputePassEncoder(enc_);
     st.pass = PassKind::compute;
     st.has_pipeline = false;
+    st.pipeline_layout = nullptr;
+    st.pipeline_vertex_buffers = 0;
+    st.bound_layouts.fill(nullptr);
+    st.vertex_buffer_mask = 0;
+    st.bindings_checked = false;
     st.list->commands.emplace_back(CmdBeginComputePass{std::move(label)});
     return ComputePassEncoder(enc_);
 }
@@ -1040,7 +1115,30 @@ void RenderPassEncoder::set_pipeline(const RenderPipeline& pipeline) {
         st.has_pipeline = false;
         return;
     }
+    // The pipeline's targets must be the pass's attachments, format for format.
+    const auto& pd = pipeline.get()->desc;
+    std::vector<TextureFormat> targets;
+    if (pd.fragment)
+        for (const auto& t : pd.fragment->targets) targets.push_back(t.format);
+    std::optional<TextureFormat> depth;
+    if (pd.depth_stencil) depth = pd.depth_stencil->format;
+    auto names = [](const std::vector<TextureFormat>& v) {
+        std::string s;
+        for (auto f : v) s += (s.empty() ? "" : ", ") + std::string(format_name(f));
+        return "[" + s + "]";
+    };
+    if (targets != st.pass_colour_formats || depth != st.pass_depth_format) {
+        enc_error(st, fmt::format("set_pipeline {}: targets {} depth {} do not match the pass's {} depth {}",
+                                  label_text(pipeline.label()), names(targets),
+                                  depth ? format_name(*depth) : "none", names(st.pass_colour_formats),
+                                  st.pass_depth_format ? format_name(*st.pass_depth_format) : "none"));
+        st.has_pipeline = false;
+        return;
+    }
     st.has_pipeline = true;
+    st.pipeline_layout = pipeline.get()->layout.get();
+    st.pipeline_vertex_buffers = pd.vertex.buffers.size();
+    st.bindings_checked = false;
     st.list->commands.emplace_back(CmdSetRenderPipeline{pipeline.shared()});
 }
 
@@ -1064,6 +1162,8 @@ void RenderPassEncoder::set_vertex_buffer(std::uint32_t slot, const Buffer& buff
         return;
     }
     if (size == 0) size = buffer.size() - offset;
+    st.vertex_buffer_mask |= 1u << slot;
+    st.bindings_checked = false;
     st.list->commands.emplace_back(CmdSetVertexBuffer{slot, buffer.shared(), offset, size});
 }
 
@@ -1112,6 +1212,7 @@ void RenderPassEncoder::draw(std::uint32_t vertex_count, std::uint32_t instance_
         enc_error(st, "draw: no valid pipeline is set");
         return;
     }
+    if (!bindings_ready(st, "draw")) return;
     st.list->commands.emplace_back(CmdDraw{vertex_count, instance_count, first_vertex, first_instance});
 }
 
@@ -1127,6 +1228,7 @@ void RenderPassEncoder::draw_indexed(std::uint32_t index_count, std::uint32_t in
         enc_error(st, "draw_indexed: no index buffer is set");
         return;
     }
+    if (!bindings_ready(st, "draw_indexed")) return;
     if (std::uint64_t{first_index} + index_count > st.index_buffer_size) {
         enc_error(st, fmt::format("draw_indexed: indices {}..{} past the {} of the index buffer", first_index,
                                   std::uint64_t{first_index} + index_count, st.index_buffer_size));
@@ -1151,6 +1253,9 @@ void ComputePassEncoder::set_pipeline(const ComputePipeline& pipeline) {
         return;
     }
     st.has_pipeline = true;
+    st.pipeline_layout = pipeline.get()->layout.get();
+    st.pipeline_vertex_buffers = 0;
+    st.bindings_checked = false;
     st.list->commands.emplace_back(CmdSetComputePipeline{pipeline.shared()});
 }
 
@@ -1170,6 +1275,7 @@ void ComputePassEncoder::dispatch_workgroups(std::uint32_t x, std::uint32_t y, s
         enc_error(st, "dispatch_workgroups: no valid pipeline is set");
         return;
     }
+    if (!bindings_ready(st, "dispatch_workgroups")) return;
     auto lim = st.dev->limits.max_compute_workgroups_per_dimension;
     if (x > lim || y > lim || z > lim) {
         enc_error(st, fmt::format("dispatch_workgroups ({}, {}, {}): above {} per dimension", x, y, z, lim));

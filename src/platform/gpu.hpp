@@ -8,7 +8,8 @@
 // - Clip space is WebGPU's: x right, y up, depth 0 (near) to 1 (far).
 // - Texture row 0 is the top row: a triangle at NDC y > 0 lands in the first
 //   rows of a read-back, and uploads write the top row first.
-// - Front faces are judged as the picture is seen (clockwise on screen).
+// - Front faces are judged as the picture is seen: FrontFace::cw means
+//   clockwise on screen (and in clip space with y up).
 // - Uniform dynamic offsets are multiples of 256 bytes; texture-to-buffer
 //   copies use a bytes-per-row that is a multiple of 256.
 //
@@ -25,14 +26,15 @@
 //   layout(binding = BINDING_2_0) uniform sampler2D tex;
 // A texture is sampled with the sampler of the same bind group (or the one
 // named by `BindGroupLayoutEntry::sampler_binding` when a group has several),
-// so WebGPU's separate texture and sampler bindings become one GLSL sampler.
+// so WebGPU's separate texture and sampler bindings become one GLSL sampler
+// (a depth texture paired with a comparison sampler is a sampler2DShadow).
 // Use gl_VertexID where WGSL has vertex_index.
 //
 // Objects are cheap shared handles: copying one shares the object, and the
 // GPU object is released with the last handle. Every object keeps its label.
 // Invalid calls never crash: they raise a validation error on the device
 // (caught by an error scope, else logged under VantoClient::gpu) and the
-// command is skipped.
+// command is skipped. A device is used from the thread that created it.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -659,8 +661,9 @@ public:
     void set_uncaptured_error_handler(std::function<void(const GpuError&)> handler);
 
     // Runs the callbacks of finished read mappings. With `wait`, blocks until
-    // every pending mapping has finished or `timeout` has passed; returns true
-    // when nothing is left pending.
+    // every pending mapping (or, with none pending, all submitted work) has
+    // finished or `timeout` has passed; returns true when nothing is left
+    // pending.
     bool poll(bool wait, std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
     // Makes the device's GL context current on this thread (a no-op for trace).

@@ -239,6 +239,14 @@ struct EncoderState {
     bool has_index_buffer = false;
     std::uint64_t index_buffer_size = 0;
     std::uint32_t pass_samples = 1;
+    std::vector<TextureFormat> pass_colour_formats;
+    std::optional<TextureFormat> pass_depth_format;
+    // What draws and dispatches need, checked again only after a change.
+    const PipelineLayoutObj* pipeline_layout = nullptr;
+    std::size_t pipeline_vertex_buffers = 0;
+    std::array<const BindGroupLayoutObj*, 8> bound_layouts{};
+    std::uint32_t vertex_buffer_mask = 0;
+    bool bindings_checked = false;
 };
 
 // ---------------------------------------------------------------- backend
@@ -267,6 +275,8 @@ public:
     virtual void begin_map(BufferObj& b) = 0;
     virtual bool finish_map(BufferObj& b, std::uint64_t timeout_ns) = 0;
     virtual void cancel_map(BufferObj& b) = 0;
+    // Waits until the work submitted so far has finished; false on time-out.
+    virtual bool wait_idle(std::uint64_t timeout_ns) = 0;
     // Trace only.
     virtual void note(std::string line) { (void)line; }
     virtual std::vector<std::string>* trace() { return nullptr; }

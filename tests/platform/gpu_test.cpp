@@ -432,5 +432,369 @@ TEST(GpuGl, MapReadTimesOutWithAnError) {
     EXPECT_TRUE(again);
 }
 
+// ---------------------------------------------------------------- state the renderer relies on
+
+struct Colour4 {
+    float r, g, b, a;
+};
+
+// Draws one full-screen record colour over a background with the given blend state.
+Pixel blend_over(Device& dev, Color background, Colour4 source, std::optional<BlendState> blend) {
+    auto layout = dev.create_bind_group_layout(
+        {"record", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::fragment, true)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "blend";
+    d.layout = dev.create_pipeline_layout({"blend", {layout}});
+    d.vertex = {module, "vs_fullscreen", {}};
+    d.fragment = FragmentState{module, "fs_record", {{TextureFormat::rgba8unorm, blend, ColorWrite::all}}};
+    auto pipeline = dev.create_render_pipeline(d);
+    auto records = record_buffer(dev, {{source.r, source.g, source.b, source.a}});
+    auto group = dev.create_bind_group({"record", layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    auto target = colour_target(dev, 4, 4);
+    auto enc = dev.create_command_encoder();
+    auto pass = enc.begin_render_pass({"blend", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, background}}, std::nullopt});
+    pass.set_pipeline(pipeline);
+    pass.set_bind_group(0, group, {0});
+    pass.draw(3);
+    pass.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, target);
+    return px ? pixel_at(*px, 4, 1, 1) : Pixel{};
+}
+
+bool near(Pixel a, Pixel b) {
+    auto d = [](int x, int y) { return std::abs(x - y) <= 1; };
+    return d(a.r, b.r) && d(a.g, b.g) && d(a.b, b.b) && d(a.a, b.a);
+}
+
+TEST(GpuGl, BlendStatesCombineAsSpecified) {
+    NEED_DEVICE();
+    using F = BlendFactor;
+    using O = BlendOperation;
+    const Color bg{0.5, 0.25, 1.0, 0.5};
+    const Colour4 src{1.0f, 0.5f, 0.0f, 0.5f};
+    struct Case {
+        const char* name;
+        std::optional<BlendState> blend;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, {255, 128, 0, 128}},
+        // alpha: c = s*sa + d*(1-sa); a = sa*1 + da*(1-sa)
+        {"alpha", BlendState{{F::src_alpha, F::one_minus_src_alpha, O::add}, {F::one, F::one_minus_src_alpha, O::add}},
+         {191, 96, 128, 191}},
+        // additive by alpha, destination alpha kept
+        {"additive", BlendState{{F::src_alpha, F::one, O::add}, {F::zero, F::one, O::add}}, {255, 128, 255, 128}},
+        // multiply: d * s
+        {"multiply", BlendState{{F::zero, F::src, O::add}, {F::zero, F::one, O::add}}, {128, 32, 0, 128}},
+        {"subtract", BlendState{{F::src_alpha, F::one, O::subtract}, {F::zero, F::one, O::add}}, {0, 0, 0, 128}},
+        {"reverse subtract", BlendState{{F::src_alpha, F::one, O::reverse_subtract}, {F::zero, F::one, O::add}},
+         {0, 0, 255, 128}},
+        {"min", BlendState{{F::one, F::one, O::min}, {F::zero, F::one, O::add}}, {128, 64, 0, 128}},
+        {"max", BlendState{{F::one, F::one, O::max}, {F::zero, F::one, O::add}}, {255, 128, 255, 128}},
+    };
+    for (const auto& c : cases) {
+        auto got = blend_over(dev, bg, src, c.blend);
+        EXPECT_TRUE(near(got, c.expected)) << c.name << ": " << got << " expected " << c.expected;
+    }
+}
+
+RenderPipeline depth_pipeline(Device& dev, const BindGroupLayout& layout, bool write, bool colour) {
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = write ? "depth writer" : "depth tester";
+    d.layout = dev.create_pipeline_layout({"depth", {layout}});
+    d.vertex = {module, "vs_pos3", {{12, VertexStepMode::vertex, {{VertexFormat::float32x3, 0, 0}}}}};
+    d.depth_stencil = DepthStencilState{TextureFormat::depth32float, write, CompareFunction::less_equal, {}};
+    if (colour) d.fragment = FragmentState{module, "fs_record", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+    else d.fragment = FragmentState{module, "fs_depth_only", {}};
+    return dev.create_render_pipeline(d);
+}
+
+Buffer half_quad(Device& dev, float z) {
+    // Two triangles over x in [-1, 0], all rows.
+    const float v[] = {-1, -1, z, 0, -1, z, 0, 1, z, -1, -1, z, 0, 1, z, -1, 1, z};
+    return dev.create_buffer_init({"half quad", 0, BufferUsage::vertex}, bytes_of(v, sizeof v));
+}
+
+Buffer full_quad(Device& dev, float z) {
+    const float v[] = {-1, -1, z, 1, -1, z, 1, 1, z, -1, -1, z, 1, 1, z, -1, 1, z};
+    return dev.create_buffer_init({"full quad", 0, BufferUsage::vertex}, bytes_of(v, sizeof v));
+}
+
+TEST(GpuGl, StoredDepthHidesLaterDrawsInALoadingPass) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto layout = dev.create_bind_group_layout(
+        {"record", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::fragment, true)}});
+    auto records = record_buffer(dev, {{1, 0, 0, 1}, {0, 1, 0, 1}});
+    auto group = dev.create_bind_group({"record", layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    auto writer = depth_pipeline(dev, layout, true, true);
+    auto tester = depth_pipeline(dev, layout, false, true);
+    auto colour = colour_target(dev, 8, 8);
+    auto depth = dev.create_texture({"depth", {8, 8, 1}, 1, 1, TextureFormat::depth32float, TextureUsage::render_attachment});
+    auto near_half = half_quad(dev, 0.25f);
+    auto far_full = full_quad(dev, 0.75f);
+    auto enc = dev.create_command_encoder();
+    auto p1 = enc.begin_render_pass({"scene", {{colour.create_view(), {}, LoadOp::clear, StoreOp::store, {0, 0, 0, 1}}},
+                                     RenderPassDepthStencilAttachment{depth.create_view(), LoadOp::clear, StoreOp::store, 1.0f}});
+    p1.set_pipeline(writer);
+    p1.set_bind_group(0, group, {0});
+    p1.set_vertex_buffer(0, near_half);
+    p1.draw(6);
+    p1.end();
+    auto p2 = enc.begin_render_pass({"glow", {{colour.create_view(), {}, LoadOp::load, StoreOp::store, {}}},
+                                     RenderPassDepthStencilAttachment{depth.create_view(), LoadOp::load, StoreOp::discard, 1.0f}});
+    p2.set_pipeline(tester);
+    p2.set_bind_group(0, group, {256});
+    p2.set_vertex_buffer(0, far_full);
+    p2.draw(6);
+    p2.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, colour);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(pixel_at(*px, 8, 1, 4), (Pixel{255, 0, 0, 255}));  // the near draw stays in front
+    EXPECT_EQ(pixel_at(*px, 8, 6, 4), (Pixel{0, 255, 0, 255}));  // the far draw fills the rest
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+TEST(GpuGl, ComparisonSamplerReadsADepthOnlyPass) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto empty = dev.create_bind_group_layout({"none", {}});
+    auto caster = depth_pipeline(dev, empty, true, false);
+    auto shadow = dev.create_texture({"character shadow depth", {8, 8, 1}, 1, 1, TextureFormat::depth32float,
+                                      TextureUsage::render_attachment | TextureUsage::texture_binding});
+    auto enc = dev.create_command_encoder();
+    auto p1 = enc.begin_render_pass({"shadow", {}, RenderPassDepthStencilAttachment{shadow.create_view(), LoadOp::clear, StoreOp::store, 1.0f}});
+    p1.set_pipeline(caster);
+    p1.set_bind_group(0, dev.create_bind_group({"none", empty, {}}));
+    p1.set_vertex_buffer(0, half_quad(dev, 0.25f));
+    p1.draw(6);
+    p1.end();
+
+    auto globals = dev.create_bind_group_layout(
+        {"scene globals",
+         {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::fragment),
+          BindGroupLayoutEntry::texture_2d(1, ShaderStage::fragment, TextureSampleType::depth),
+          BindGroupLayoutEntry::sampler_of(2, ShaderStage::fragment, SamplerBindingType::comparison)}});
+    SamplerDescriptor sd;
+    sd.label = "character shadow PCF";
+    sd.compare = CompareFunction::less_equal;
+    auto sampler = dev.create_sampler(sd);
+    const float probe[4] = {0.5f, 0, 0, 0};
+    auto probe_buf = dev.create_buffer_init({"probe", 0, BufferUsage::uniform}, bytes_of(probe, sizeof probe));
+    auto group = dev.create_bind_group({"scene globals + shadow", globals,
+                                        {BindGroupEntry::of_buffer(0, probe_buf), BindGroupEntry::of_view(1, shadow.create_view()),
+                                         BindGroupEntry::of_sampler(2, sampler)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "probe";
+    d.layout = dev.create_pipeline_layout({"probe", {globals}});
+    d.vertex = {module, "vs_fullscreen", {}};
+    d.fragment = FragmentState{module, "fs_shadow_probe", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+    auto probe_pipeline = dev.create_render_pipeline(d);
+    auto out = colour_target(dev, 8, 8);
+    auto p2 = enc.begin_render_pass({"probe", {{out.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+    p2.set_pipeline(probe_pipeline);
+    p2.set_bind_group(0, group);
+    p2.draw(3);
+    p2.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, out);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(pixel_at(*px, 8, 1, 4).r, 0);    // stored 0.25: the reference 0.5 is behind it
+    EXPECT_EQ(pixel_at(*px, 8, 6, 4).r, 255);  // stored 1.0: lit
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+TEST(GpuGl, MipLevelsUploadOneByOneAndSampleByLevel) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto tex = dev.create_texture({"mips", {4, 4, 1}, 3, 1, TextureFormat::rgba8unorm,
+                                   TextureUsage::texture_binding | TextureUsage::copy_dst});
+    const Pixel level_colour[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        std::uint32_t side = 4u >> level;
+        std::vector<std::uint8_t> px(side * side * 4);
+        for (std::size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], &level_colour[level], 4);
+        dev.queue().write_texture({tex, level, {}}, px, {0, side * 4, side}, {side, side, 1});
+    }
+    SamplerDescriptor sd;  // nearest everywhere, so each target size picks one level
+    auto sampler = dev.create_sampler(sd);
+    auto g0 = dev.create_bind_group_layout({"unused", {}});
+    auto g1 = dev.create_bind_group_layout(
+        {"tex", {BindGroupLayoutEntry::texture_2d(0, ShaderStage::fragment), BindGroupLayoutEntry::sampler_of(1, ShaderStage::fragment)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "textured";
+    d.layout = dev.create_pipeline_layout({"textured", {g0, g1}});
+    d.vertex = {module, "vs_fullscreen", {}};
+    d.fragment = FragmentState{module, "fs_texture", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+    auto pipeline = dev.create_render_pipeline(d);
+    auto empty = dev.create_bind_group({"unused", g0, {}});
+    struct Case {
+        std::uint32_t target_side;
+        TextureViewDescriptor view;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {4, {}, level_colour[0]},
+        {2, {}, level_colour[1]},
+        {1, {}, level_colour[2]},
+        {4, {"from level 1", 1, 0}, level_colour[1]},  // a view starting at level 1
+    };
+    for (const auto& c : cases) {
+        auto group = dev.create_bind_group(
+            {"tex", g1, {BindGroupEntry::of_view(0, tex.create_view(c.view)), BindGroupEntry::of_sampler(1, sampler)}});
+        auto target = colour_target(dev, c.target_side, c.target_side);
+        auto enc = dev.create_command_encoder();
+        auto pass = enc.begin_render_pass({"mip", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+        pass.set_pipeline(pipeline);
+        pass.set_bind_group(0, empty);
+        pass.set_bind_group(1, group);
+        pass.draw(3);
+        pass.end();
+        dev.queue().submit(enc.finish());
+        auto px = read_texture_rgba(dev, target);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(pixel_at(*px, c.target_side, 0, 0), c.expected) << "target " << c.target_side;
+    }
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+TEST(GpuGl, IndexedDrawsUseFirstIndexAndBaseVertex) {
+    NEED_DEVICE();
+    auto rp = record_pipeline(dev, true);
+    auto records = record_buffer(dev, {{1, 1, 1, 1}});
+    auto group = dev.create_bind_group({"material", rp.layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    // Vertices 0-2: a triangle in the left half; 3-5: one in the right half.
+    const float v[] = {-1, -1, 0, -1, -1, 1, 0.1f, -1, 1, -1, 1, 1};
+    auto vb = dev.create_buffer_init({"verts", 0, BufferUsage::vertex}, bytes_of(v, sizeof v));
+    const std::uint32_t idx[] = {9, 9, 9, 0, 1, 2};  // the draw starts at index 3
+    auto ib = dev.create_buffer_init({"indices", 0, BufferUsage::index}, bytes_of(idx, sizeof idx));
+    struct Case {
+        std::int32_t base_vertex;
+        bool left, right;
+    };
+    for (const Case c : {Case{0, true, false}, Case{3, false, true}}) {
+        auto target = colour_target(dev, 8, 8);
+        auto enc = dev.create_command_encoder();
+        auto pass = enc.begin_render_pass({"indexed", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {0, 0, 0, 1}}}, std::nullopt});
+        pass.set_pipeline(rp.pipeline);
+        pass.set_bind_group(0, group, {0});
+        pass.set_vertex_buffer(0, vb);
+        pass.set_index_buffer(ib, IndexFormat::uint32);
+        pass.draw_indexed(3, 1, 3, c.base_vertex, 0);
+        pass.end();
+        dev.queue().submit(enc.finish());
+        auto px = read_texture_rgba(dev, target);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(pixel_at(*px, 8, 0, 4).r == 255, c.left) << c.base_vertex;
+        EXPECT_EQ(pixel_at(*px, 8, 7, 4).r == 255, c.right) << c.base_vertex;
+    }
+}
+
+TEST(GpuGl, Unorm8x4VertexColoursArriveNormalised) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto layout = dev.create_bind_group_layout({"none", {}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "land";
+    d.layout = dev.create_pipeline_layout({"land", {layout}});
+    // The land vertex's shape: position, then four colour bytes R, G, B, A.
+    d.vertex = {module, "vs_colour", {{12, VertexStepMode::vertex,
+                                       {{VertexFormat::float32x2, 0, 0}, {VertexFormat::unorm8x4, 8, 1}}}}};
+    d.fragment = FragmentState{module, "fs_colour", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+    auto pipeline = dev.create_render_pipeline(d);
+    struct V {
+        float x, y;
+        std::uint8_t rgba[4];
+    };
+    const V verts[3] = {{-1, -1, {10, 20, 30, 40}}, {3, -1, {10, 20, 30, 40}}, {-1, 3, {10, 20, 30, 40}}};
+    auto vb = dev.create_buffer_init({"land vb", 0, BufferUsage::vertex}, bytes_of(verts, sizeof verts));
+    auto target = colour_target(dev, 4, 4);
+    auto enc = dev.create_command_encoder();
+    auto pass = enc.begin_render_pass({"land", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+    pass.set_pipeline(pipeline);
+    pass.set_bind_group(0, dev.create_bind_group({"none", layout, {}}));
+    pass.set_vertex_buffer(0, vb);
+    pass.draw(3);
+    pass.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, target);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(pixel_at(*px, 4, 2, 2), (Pixel{10, 20, 30, 40}));
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+TEST(GpuGl, DepthBiasMovesCoplanarDrawsForward) {
+    NEED_DEVICE();
+    auto layout = dev.create_bind_group_layout(
+        {"record", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::fragment, true)}});
+    auto records = record_buffer(dev, {{1, 0, 0, 1}, {0, 1, 0, 1}});
+    auto group = dev.create_bind_group({"record", layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    auto make = [&](CompareFunction cmp, std::int32_t bias) {
+        RenderPipelineDescriptor d;
+        d.label = "biased";
+        d.layout = dev.create_pipeline_layout({"biased", {layout}});
+        d.vertex = {module, "vs_pos3", {{12, VertexStepMode::vertex, {{VertexFormat::float32x3, 0, 0}}}}};
+        d.depth_stencil = DepthStencilState{TextureFormat::depth32float, true, cmp, {bias, 0.0f, 0.0f}};
+        d.fragment = FragmentState{module, "fs_record", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+        return dev.create_render_pipeline(d);
+    };
+    auto base = make(CompareFunction::less_equal, 0);
+    struct Case {
+        std::int32_t bias;
+        bool second_visible;
+    };
+    for (const Case c : {Case{0, false}, Case{-1000, true}, Case{1000, false}}) {
+        auto second = make(CompareFunction::less, c.bias);
+        auto colour = colour_target(dev, 4, 4);
+        auto depth = dev.create_texture({"depth", {4, 4, 1}, 1, 1, TextureFormat::depth32float, TextureUsage::render_attachment});
+        auto quad = full_quad(dev, 0.5f);
+        auto enc = dev.create_command_encoder();
+        auto pass = enc.begin_render_pass({"bias", {{colour.create_view(), {}, LoadOp::clear, StoreOp::store, {}}},
+                                           RenderPassDepthStencilAttachment{depth.create_view(), LoadOp::clear, StoreOp::discard, 1.0f}});
+        pass.set_vertex_buffer(0, quad);
+        pass.set_pipeline(base);
+        pass.set_bind_group(0, group, {0});
+        pass.draw(6);
+        pass.set_pipeline(second);
+        pass.set_bind_group(0, group, {256});
+        pass.draw(6);
+        pass.end();
+        dev.queue().submit(enc.finish());
+        auto px = read_texture_rgba(dev, colour);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(pixel_at(*px, 4, 1, 1).g == 255, c.second_visible) << "bias " << c.bias;
+    }
+}
+
+TEST(GpuGl, PipelinesSharingShadersOutliveEachOther) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto first = record_pipeline(dev, false, FrontFace::ccw, CullMode::none);
+    auto second = record_pipeline(dev, false, FrontFace::cw, CullMode::back);  // same shaders, other state
+    first = {};  // releasing one must leave the other's program alive
+    auto records = record_buffer(dev, {{0, 1, 0, 1}});
+    auto group = dev.create_bind_group({"material", second.layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+    auto target = colour_target(dev, 4, 4);
+    auto enc = dev.create_command_encoder();
+    auto pass = enc.begin_render_pass({"shared", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+    pass.set_pipeline(second.pipeline);
+    pass.set_bind_group(0, group, {0});
+    pass.draw(3);  // the full-screen triangle is clockwise as seen
+    pass.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, target);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(pixel_at(*px, 4, 1, 1), (Pixel{0, 255, 0, 255}));
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
 }  // namespace
 }  // namespace vanto::platform::gpu
