@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -31,9 +32,10 @@ TEST(SceneShaderGl, EveryPipelineCompilesAndLinks) {
 }
 
 // The program a pipeline was linked into: the one current after a draw with
-// it, checked by its label.
-GLuint linked_program(gpu::Device& dev, const gpu::RenderPipeline& pipeline, std::uint32_t samples, bool colour,
-                      bool depth) {
+// it. Pipelines with the same stages share one program, labelled by one of
+// them, so the label is checked against the labels that may share it.
+GLuint linked_program(gpu::Device& dev, const SceneRenderer& r, const gpu::RenderPipeline& pipeline,
+                      std::uint32_t samples, bool colour, bool depth, const std::vector<std::string>& sharing_labels) {
     auto enc = dev.create_command_encoder("probe");
     gpu::RenderPassDescriptor rp;
     rp.label = "probe";
@@ -51,16 +53,26 @@ GLuint linked_program(gpu::Device& dev, const gpu::RenderPipeline& pipeline, std
     dev.push_error_scope(gpu::ErrorFilter::validation);
     auto pass = enc.begin_render_pass(rp);
     pass.set_pipeline(pipeline);
-    pass.draw(0);
+    auto material_buffer = dev.create_buffer({"probe material", kMaterialStride, gpu::BufferUsage::uniform});
+    auto material = dev.create_bind_group(
+        {"probe material", r.material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer, 0, kMaterialSize)}});
+    pass.set_bind_group(0, colour ? r.scene_globals_bind_group : r.shadow_caster_bind_group);
+    pass.set_bind_group(1, material, {0});
+    pass.set_bind_group(2, r.white_texture.bind_group);
+    auto vertices = dev.create_buffer({"probe vertices", 128, gpu::BufferUsage::vertex});
+    pass.set_vertex_buffer(0, vertices);
+    pass.draw(3);  // a degenerate triangle: all vertices at the origin
     pass.end();
     dev.queue().submit(enc.finish());
     auto err = dev.pop_error_scope();
     EXPECT_FALSE(err) << err->message;
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program == 0) return 0;
     char label[64] = {};
     glGetObjectLabel(GL_PROGRAM, static_cast<GLuint>(program), sizeof label, nullptr, label);
-    EXPECT_EQ(std::string(label), pipeline.label());
+    EXPECT_NE(std::find(sharing_labels.begin(), sharing_labels.end(), std::string(label)), sharing_labels.end())
+        << "program of '" << pipeline.label() << "' is labelled '" << label << "'";
     return static_cast<GLuint>(program);
 }
 
@@ -102,11 +114,17 @@ TEST(SceneShaderGl, UniformRecordsHaveTheStd140LayoutTheRendererWrites) {
         const gpu::RenderPipeline* pipeline;
         std::uint32_t samples;
         bool colour;
+        std::vector<std::string> sharing;
     };
-    for (const auto& p : {Probe{&r.scene_pipelines[0], 4, true}, Probe{&r.land_opaque, 4, true},
-                          Probe{&r.effect_pipelines[2], 4, true}, Probe{&r.character_shadow, 1, false}}) {
+    const Probe probes[] = {
+        {&r.scene_pipelines[0], 4, true, {"scene", "scene blend"}},
+        {&r.land_opaque, 4, true, {"land"}},
+        {&r.effect_pipelines[2], 4, true, {"effect"}},
+        {&r.character_shadow, 1, false, {"character shadow", "map detail shadow", "land shadow"}},
+    };
+    for (const auto& p : probes) {
         SCOPED_TRACE(p.pipeline->label());
-        GLuint program = linked_program(dev, *p.pipeline, p.samples, p.colour, true);
+        GLuint program = linked_program(dev, r, *p.pipeline, p.samples, p.colour, true, p.sharing);
         ASSERT_NE(program, 0u);
         auto globals = block_layout(program, "Globals");
         EXPECT_EQ(globals.size, static_cast<GLint>(kGlobalsSize));
