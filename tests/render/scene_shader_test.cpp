@@ -31,6 +31,16 @@ TEST(SceneShaderGl, EveryPipelineCompilesAndLinks) {
     SUCCEED();
 }
 
+TEST(SceneShaderGl, ABgraColourFormatCreatesCleanly) {
+    SCENE_TEST_NEED_RENDERER();
+    dev.push_error_scope(gpu::ErrorFilter::validation);
+    auto queue = dev.queue();
+    auto bgra = create_scene_renderer(dev, queue, gpu::TextureFormat::bgra8unorm);
+    auto err = dev.pop_error_scope();
+    EXPECT_FALSE(err) << err->message;
+    EXPECT_EQ(bgra.colour_format, gpu::TextureFormat::bgra8unorm);
+}
+
 // The program a pipeline was linked into: the one current after a draw with
 // it. Pipelines with the same stages share one program, labelled by one of
 // them, so the label is checked against the labels that may share it.
