@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,6 +169,39 @@ struct CreateChoice {
     friend bool operator==(const CreateChoice&, const CreateChoice&) = default;
 };
 
+// The school, sex and class choice turned into what the create request and the
+// create preview need (the appearance arrows change face, hair, colour and scale).
+struct NewCharacterRecord {
+    std::uint64_t class_number = 0;
+    std::array<float, 4> values{};  // the first is the size sent with the create request
+    std::uint16_t school = 0;
+    std::uint16_t face = 0;
+    std::uint16_t hair_colour = 0;  // 15-bit RGB
+    std::uint16_t hair = 0;
+    std::uint16_t male = 0;
+    std::uint8_t valid = 0;
+};
+
+// The open account-service form as far as the lobby's answers touch it; the
+// account panel owns the rest. Fields may hold passwords and PINs.
+inline constexpr std::uint8_t kNoAccountAction = 255;
+struct AccountFormState {
+    std::uint8_t action = kNoAccountAction;
+    std::vector<std::string> fields;
+    std::vector<std::uint8_t> field_marks;
+};
+
+// The last account-service answer, for the account panel.
+struct AccountResult {
+    std::string text;
+    bool success = false;
+};
+
+struct OuterStage;
+// One page's share of the frame's input: the control tree's dispatch of the
+// page node, then its per-frame control animation.
+using PageDispatchFn = std::function<void(OuterStage&, std::size_t page_node, bool active)>;
+
 // Wall time for the registration check number.
 using WallClockFn = std::function<std::chrono::system_clock::time_point()>;
 
@@ -225,6 +259,35 @@ struct OuterStage {
     CreateChoice choice, last_processed_choice, last_shown_choice;
     std::array<bool, 3> class_switches{true, false, false};  // scientist, assassin, tricker
     std::int32_t last_shown_class = -1;
+
+    // Lobby events, page layers, login and character choice.
+    std::optional<std::vector<std::uint8_t>> version_file;  // cVer.bin as read at start-up
+    std::string last_login_id;
+    std::uint32_t box_leave_page = 0;
+    std::int16_t cha_remain = 0;
+    std::uint32_t extreme_m = 0, extreme_w = 0;
+    std::string account_email;
+    std::uint32_t online_time = 0, e_points = 0, g_points = 0;
+    AccountResult account_result;
+    AccountFormState account_form;
+    std::string new_pin;  // shown once, wiped when its panel closes
+    std::string register_user_id;
+    std::vector<net::NetEvent> pending_game_events;
+    std::unique_ptr<net::JoinRecord> game_join;
+    bool join_pending = false;
+    std::optional<std::uint32_t> pending_delete;
+    bool create_ready = true;
+    std::vector<ui::KeyLatch> handled_keys;
+    bool input_available = false;
+    bool pointer_on_pages = false;
+    bool quit_requested = false;
+    bool fullscreen_requested = false;
+    std::uint8_t fullscreen_switch_a = 0, fullscreen_switch_b = 0;
+    std::int32_t wait_kind = 0;  // 0 none, 101 the delete countdown
+    float wait_time_left = 0.0f;
+    std::string wait_text;
+    NewCharacterRecord new_character;
+    PageDispatchFn page_dispatch;  // none: the control tree's own dispatch
 
     // Payloads of the buttons and edit boxes, by node.
     std::unordered_map<std::size_t, OuterButton> buttons;

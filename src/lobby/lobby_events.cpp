@@ -1,0 +1,504 @@
+// The outer screens' per-frame pass and the lobby's network events.
+#include "lobby/lobby_events.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "client/legacy_settings.hpp"
+#include "data/text.hpp"
+#include "lobby/character_choice.hpp"
+#include "lobby/outer_controls.hpp"
+#include "lobby/page_layers.hpp"
+#include "net/crypto.hpp"
+#include "net/lobby_wire.hpp"
+#include "net/session.hpp"
+#include "platform/log.hpp"
+#include "ui/textbox.hpp"
+
+namespace vanto::lobby {
+
+namespace events_detail {
+
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFFADFF2F;
+constexpr std::uint32_t kRegisterUserBox = 6;
+constexpr std::uint8_t kKeyPressedBit = 0x02;
+constexpr std::uint8_t kKeyHeldBit = 0x04;
+
+struct LoginRefusal {
+    std::string_view key;
+    std::uint32_t action;
+};
+
+// Codes 1 to 23 of a refused login.
+LoginRefusal login_refusal(std::uint16_t code) {
+    switch (code) {
+    case 2: return {"LOGINSTAGE_8", kActionClearLogin};
+    case 3: return {"LOGINSTAGE_9", kActionClearLogin};
+    case 4: return {"LOGINSTAGE_10", kActionClearLogin};
+    case 5: return {"LOGINSTAGE_11", kActionClearLogin};
+    case 6: return {"LOGINSTAGE_12", kActionClearLogin};
+    case 7: return {"LOGINSTAGE_BLOCK", kActionClearLogin};
+    case 8: return {"LOGINSTAGE_INVALID_LOGIN", kActionQuit};
+    case 9: return {"LOGINSTAGE_EXPIRED_USER", kActionQuit};
+    case 10: return {"LOGINSTAGE_NOGID", kActionQuit};
+    case 11: return {"LOGINSTAGE_NOUID", kActionQuit};
+    case 12: return {"LOGINSTAGE_UNKNOWN_FAILED", kActionQuit};
+    case 13: return {"LOGINSTAGE_SSN_FAILED", kActionQuit};
+    case 14: return {"LOGINSTAGE_ADULT_FAILED", kActionQuit};
+    case 15: return {"LOGINSTAGE_FULL", kActionClearLogin};
+    case 16: return {"LOGINSTAGE_18LESS_TIME_FAILED", kActionQuit};
+    case 17: return {"LOGINSTAGE_18LESS_FAILED", kActionQuit};
+    case 18: return {"LOGINSTAGE_18MORE_FAILED", kActionQuit};
+    case 19: return {"LOGINSTAGE_RANDOM_PASS_FAILED", kActionClearLogin};
+    case 21: return {"LOGIN_ALREADYOFFLINE", kActionQuit};
+    case 22: return {"LOGINSTAGE_13", kActionClearLogin};
+    case 23: return {"LOGINSTAGE_30", kActionClearLogin};
+    default: return {"LOGIN_FAILED", kActionClearLogin};
+    }
+}
+
+struct RegisterText {
+    std::string_view key;
+    std::uint32_t colour;
+};
+
+std::optional<RegisterText> register_text(std::uint32_t code) {
+    switch (code) {
+    case 0: return RegisterText{"KYN_REGISTER_FB_ERROR_SERVER", kRed};
+    case 1: return RegisterText{"KYN_REGISTER_FB_ERROR_NOTREG", kRed};
+    case 2: return RegisterText{"KYN_REGISTER_FB_ERROR_ONREGWAIT", kRed};
+    case 3: return RegisterText{"KYN_REGISTER_FB_GOOD_WAITING", kGreen};
+    case 4: return RegisterText{"KYN_REGISTER_FB_RESULT_ERROR", kRed};
+    case 5: return RegisterText{"KYN_REGISTER_FB_RESULT_TAKEN", kRed};
+    case 6: return RegisterText{"KYN_REGISTER_FB_RESULT_DONE", kGreen};
+    case 8:
+    case 13: return RegisterText{"KYN_REGISTER_FB_USER_SIZE", kRed};
+    case 9:
+    case 14: return RegisterText{"KYN_REGISTER_FB_PASS_SIZE", kRed};
+    case 10:
+    case 15: return RegisterText{"KYN_REGISTER_FB_PASS2_SIZE", kRed};
+    case 11:
+    case 16: return RegisterText{"KYN_REGISTER_FB_MAIL_SIZE", kRed};
+    case 12:
+    case 17: return RegisterText{"KYN_REGISTER_FB_SA_SIZE", kRed};
+    case 18: return RegisterText{"KYN_REGISTER_FB_USER_STRING", kRed};
+    case 19: return RegisterText{"KYN_REGISTER_FB_PASS_STRING", kRed};
+    case 20: return RegisterText{"KYN_REGISTER_FB_PASS2_STRING", kRed};
+    case 21: return RegisterText{"KYN_REGISTER_FB_MAIL_STRING", kRed};
+    case 22: return RegisterText{"KYN_REGISTER_FB_SA_STRING", kRed};
+    default: return std::nullopt;
+    }
+}
+
+std::uint32_t add_saturating(std::uint32_t a, std::uint32_t b) {
+    return b > std::numeric_limits<std::uint32_t>::max() - a ? std::numeric_limits<std::uint32_t>::max() : a + b;
+}
+
+void close_connection_for_reconnect(OuterStage& stage) {
+    if (stage.net.demo || net::agent_open(stage.net)) {
+        net::close_agent_connection(stage.net);
+        stage.reconnect_login = true;
+    }
+}
+
+// The register page's status line.
+void set_register_status(OuterStage& stage, std::string_view text, std::uint32_t colour) {
+    ui::text_box_clear(stage.tree, stage.slots.register_status_text);
+    if (!text.empty()) ui::text_box_set_text(stage.tree, stage.slots.register_status_text, text, colour);
+}
+
+void on_login(OuterStage& stage, net::LoginResult& r) {
+    stage.cha_remain = r.cha_remain;
+    stage.account_email = r.email;
+    stage.online_time = r.online_time;
+    stage.e_points = r.e_points;
+    stage.g_points = r.g_points;
+    stage.extreme_m = r.extreme_m;
+    stage.extreme_w = r.extreme_w;
+    if (!stage.version_file || stage.version_file->size() < client::kClientVersionSize) {
+        hide_outer_page(stage, kMessagePage);
+        show_outer_message_box(stage, ex_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
+        return;
+    }
+    if (r.result == 40 || r.result == 41) {
+        hide_outer_page(stage, kMessagePage);
+        std::string text{data::trim_white_space(r.server_message)};
+        if (text.empty()) text = r.result == 40 ? kOutOfDateText : kMaintenanceText;
+        else text = r.server_message;
+        show_outer_message_box(stage, text, 2, kActionClearLogin);
+        return;
+    }
+    if (r.result == 0) {
+        hide_outer_page(stage, kMessagePage);
+        const client::VersionCheck check = client::check_client_version(
+            stage.version_file, true, r.server_game_version, r.server_patch_version);
+        if (check != client::VersionCheck::accepted) {
+            show_outer_message_box(stage, ex_text(stage, client::kVersionTooOldText), 2, kActionQuit);
+            return;
+        }
+        stage.logged_in = true;
+        stage.character_records.clear();
+        stage.character_ids.clear();
+        stage.selected_character.reset();
+        net::send_lobby_ready(stage.net);
+        reset_outer_pages(stage, kLoginPage);
+        log_character_list(stage);
+        return;
+    }
+    const LoginRefusal refusal = login_refusal(r.result);
+    // Back to server select first, so the box stays on top of it.
+    if (r.result == 15) show_outer_page(stage, kLoginPage);
+    show_outer_message_box(stage, ex_text(stage, refusal.key), 2, refusal.action);
+}
+
+void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
+    log::info(kLobbyLog, "account has {} character(s) on this server: {}", e.ids.size(), fmt::join(e.ids, ", "));
+    for (std::uint32_t id : e.ids) net::send_character_info_request(stage.net, id);
+    stage.character_ids = std::move(e.ids);
+    log_character_list(stage);
+    if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
+        back_to_character_select(stage);
+}
+
+void on_character_info(OuterStage& stage, net::CharacterInfo& e) {
+    auto it = std::ranges::find_if(stage.character_records, [&](const net::CharacterRecord& r) {
+        return r.character_id == e.record.character_id;
+    });
+    if (it != stage.character_records.end()) {
+        *it = std::move(e.record);
+    } else {
+        const std::uint32_t id = e.record.character_id;
+        stage.character_records.push_back(std::move(e.record));
+        if (stage.character_ids.size() < stage.character_records.size()) stage.character_ids.push_back(id);
+    }
+    log_character_list(stage);
+}
+
+void on_join_failed(OuterStage& stage, const net::JoinFailed& e) {
+    stage.join_pending = false;
+    hide_outer_page(stage, kMessagePage);
+    if (e.reason == 1) show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_10"), 2, 1002);
+    else if (e.reason == 2) show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_12"), 2, 1004);
+    else show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_11"), 2, 1003);
+}
+
+void on_register(OuterStage& stage, const net::RegisterResult& e) {
+    const auto entry = register_text(e.result);
+    if (!entry) return;
+    const std::string text = in_text(stage, entry->key);
+    if (e.result == 6)
+        if (auto box = find_edit_box(stage, stage.slots.register_edit_manager, kRegisterUserBox))
+            stage.register_user_id = edit_box_of(stage, *box).text;
+    set_register_status(stage, text, entry->colour);
+    if (e.result == 4 || e.result == 6) {
+        close_connection_for_reconnect(stage);
+        show_outer_page(stage, kRegisterPage);
+        show_outer_message_box(stage, text, 2, 0);
+    }
+}
+
+void on_create(OuterStage& stage, const net::CreateResult& e) {
+    static constexpr std::array<std::string_view, 8> kRefusals = {
+        "CREATESTAGE_5", "NEWCHAR_NAME_TOO_SHORT", "CREATESTAGE_6",     "CREATESTAGE_7",
+        "CREATESTAGE_9", "CREATESTAGE_10",         "CHARACTER_BADNAME", "CHARACTER_BADSCALE"};
+    const std::uint32_t r = e.record.result;
+    if (r == 1) {
+        show_outer_message_box(stage, ex_text(stage, "CREATESTAGE_4"), 2, kActionLeaveCreate);
+        stage.extreme_m = e.record.extreme_m;
+        stage.extreme_w = e.record.extreme_w;
+        stage.cha_remain = e.record.cha_remain;
+    } else if (r >= 2 && r <= 9) {
+        show_outer_message_box(stage, ex_text(stage, kRefusals[r - 2]), 2, 0);
+    }
+    stage.create_ready = true;
+}
+
+void on_delete(OuterStage& stage, const net::DeleteResult& e) {
+    hide_outer_page(stage, kMessagePage);
+    stage.pending_delete.reset();
+    std::string_view key = "CHAR_DEL_FAILED";
+    if (e.answer == 2157) {
+        key = "CHAR_DEL_CLUB_FAILED";
+    } else if (e.answer == 2154) {
+        std::erase_if(stage.character_records,
+                      [&](const net::CharacterRecord& r) { return r.character_id == e.character_id; });
+        std::erase(stage.character_ids, e.character_id);
+        stage.selected_character.reset();
+        const std::size_t n = std::max(stage.character_records.size(), stage.character_ids.size());
+        if (stage.first_slot + kCharacterRows > n) stage.first_slot = n >= kCharacterRows ? n - kCharacterRows : 0;
+        if (e.extreme_m >= 0) stage.extreme_m = static_cast<std::uint32_t>(e.extreme_m);
+        if (e.extreme_w >= 0) stage.extreme_w = static_cast<std::uint32_t>(e.extreme_w);
+        if (e.cha_remain != -1) stage.cha_remain = e.cha_remain;
+        key = "CHAR_DEL_SUCCEED";
+    }
+    show_outer_message_box(stage, data::get_multiline_text(stage.texts[0], key), 2, 0);
+}
+
+void wipe_form_fields(AccountFormState& form) {
+    for (std::string& field : form.fields) wipe_text(field);
+    form.fields.clear();
+}
+
+void on_account(OuterStage& stage, net::AccountAnswer& a) {
+    using Kind = net::AccountAnswerKind;
+    std::string text;
+    bool success = a.success;
+    switch (a.kind) {
+    case Kind::ChangePass:
+        text = success ? "Password changed. Use it from your next login."
+                       : "Change password failed. Check your password and PIN.";
+        break;
+    case Kind::ChangePin: text = success ? "PIN changed." : "Change PIN failed. Check your password and PIN."; break;
+    case Kind::GameTime:
+        if (success) {
+            text = fmt::format("Redeemed! You received {} G-Points.", a.value);
+            const std::uint64_t spent = static_cast<std::uint64_t>(a.value / 2) * 60;
+            stage.online_time = spent >= stage.online_time ? 0 : stage.online_time - static_cast<std::uint32_t>(spent);
+            stage.g_points = add_saturating(stage.g_points, a.value);
+        } else {
+            text = "Redeem failed. You may not have enough online time yet.";
+        }
+        break;
+    case Kind::ResetPin:
+        if (success) {
+            text = "Your PIN was reset. Write the new PIN down.";
+            wipe_text(stage.new_pin);
+            stage.new_pin = std::move(a.new_pin);
+        } else {
+            text = "Reset PIN failed. Check your password and e-mail.";
+        }
+        break;
+    case Kind::ChangeMail:
+        success = a.value == 1;
+        if (success) {
+            text = "E-mail changed.";
+            if (stage.account_form.fields.size() > 3)
+                stage.account_email = std::string(data::trim_white_space(stage.account_form.fields[3]));
+        } else {
+            text = a.value == 2 ? "That e-mail is already used by another account."
+                                : "Change e-mail failed. Check your details.";
+        }
+        break;
+    case Kind::TopUp:
+        if (success) {
+            text = a.value == 0 ? std::string("Top up done. Thank you for supporting us!")
+                                : fmt::format("Top up done: +{}. Thank you for supporting us!", a.value);
+            stage.e_points = add_saturating(stage.e_points, a.value);
+        } else {
+            text = "Top up failed. Check the card code and PIN.";
+        }
+        break;
+    }
+    wipe_text(a.new_pin);
+    stage.account_result = {std::move(text), success};
+    AccountFormState& form = stage.account_form;
+    if (success) {
+        form.action = kNoAccountAction;
+        wipe_form_fields(form);
+        return;
+    }
+    form.field_marks.clear();
+    std::optional<std::size_t> blank;
+    switch (form.action) {
+    case 2:
+    case 3:
+    case 5: blank = 4; break;
+    case 1:
+    case 4: blank = 2; break;
+    case 0: blank = 0; break;
+    default: break;
+    }
+    if (blank && *blank < form.fields.size()) wipe_text(form.fields[*blank]);
+}
+
+// Step 1: the full-screen button.
+void place_fullscreen_button(OuterStage& stage) {
+    if (stage.fullscreen_switch_a == 1 && stage.fullscreen_switch_b != 0) {
+        put_on_page_list(stage, stage.overlay_pages, kFullscreenPage);
+    } else {
+        hide_outer_page(stage, kFullscreenPage);
+    }
+    const auto button = find_outer_page(stage, kFullscreenPage);
+    const auto rest = find_outer_page(stage, kFullscreenAltPage);
+    if (button && rest && stage.tree.node(*button).visible) {
+        const ui::UiRect r = stage.tree.node(*rest).placed_rect;
+        ui::set_control_position(stage.tree, *button, r.left, r.top, false);
+    }
+}
+
+// Step 4: a lost login connection.
+void watch_connection(OuterStage& stage) {
+    if (stage.net.demo || net::agent_open(stage.net) || outer_message_box_visible(stage)) return;
+    if (stage.reconnect_login) {
+        if (!net::connect_login_server(stage.net))
+            show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+    } else {
+        show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_2"), 2, kActionLogOut);
+    }
+}
+
+// Step 5: Alt+F4.
+void watch_close_keys(OuterStage& stage) {
+    const auto& keys = stage.tree.input.keys;
+    const bool alt_down = (keys[kKeyLeftAlt] & (kKeyPressedBit | kKeyHeldBit)) != 0;
+    if (alt_down && (keys[kKeyF4] & kKeyPressedBit) != 0)
+        show_outer_message_box(stage, in_text(stage, "CLOSE_GAME"), 0, kActionQuit);
+}
+
+bool shown(const OuterStage& stage, std::size_t node) { return stage.tree.node(node).visible; }
+
+// Step 6: the fixed pieces for the screen size.
+void place_fixed_pieces(OuterStage& stage) {
+    ui::UiTree& tree = stage.tree;
+    const OuterPageSlots& s = stage.slots;
+    const float W = tree.screen_width, H = tree.screen_height;
+    const float bar = std::trunc(0.1f * H);
+    ui::layout_children(tree, s.upper_image, ui::UiRect{0, W, 0, bar, W, bar});
+    ui::layout_children(tree, s.lower_image, ui::UiRect{0, W, H - bar, H, W, bar});
+    const ui::UiRect top_image = tree.node(s.upper_image).placed_rect;
+    const ui::UiRect bottom_image = tree.node(s.lower_image).placed_rect;
+    const bool top_shown = shown(stage, s.upper_image);
+
+    if (shown(stage, s.title_group) && top_shown) {
+        const ui::UiRect t = tree.node(s.title_group).placed_rect;
+        const float half_w = static_cast<float>(tree.screen_width / 2);
+        ui::set_control_position(tree, s.title_group, half_w - t.width * 0.5f, top_image.bottom - 40, false);
+    }
+    if (shown(stage, s.keyboard)) {
+        ui::UiRect k = tree.node(s.keyboard).placed_rect;
+        if (shown(stage, s.login_page)) {
+            ui::set_control_position(tree, s.keyboard, k.left, tree.node(s.login_page).placed_rect.bottom + 13, false);
+            k = tree.node(s.keyboard).placed_rect;
+        }
+        if (outer_message_box_visible(stage)) {
+            const float box_bottom = tree.node(s.message_window).placed_rect.bottom;
+            const float left = std::floor((W - k.width) * 0.5f);
+            float top = box_bottom + 13;
+            if (top + k.height > H) top = std::min(H - k.height - 4, box_bottom);
+            ui::set_control_position(tree, s.keyboard, left, top, false);
+        }
+    }
+    if (top_shown) {
+        const ui::UiRect m = tree.node(s.login_mark).placed_rect;
+        ui::set_control_position(tree, s.login_mark, m.left, top_image.bottom + 10, false);
+    }
+
+    const float upper = (top_shown ? top_image.bottom : 0) + 2;
+    const float lower = shown(stage, s.lower_image) ? bottom_image.top : H;
+    const CharacterPages& c = stage.chars;
+    const auto place_right = [&](std::size_t node) {
+        const ui::UiRect r = tree.node(node).placed_rect;
+        const float top = H < upper + r.height ? std::max(H - r.height, 0.0f) : upper;
+        ui::set_control_position(tree, node, W - r.width - 2, top, false);
+    };
+    if (outer_page_visible(stage, kSelectPage) && shown(stage, c.char_list)) place_right(c.char_list);
+    if (outer_page_visible(stage, kCreatePage) && shown(stage, c.create_window)) {
+        place_right(c.create_window);
+        if (find_outer_page(stage, kCreateInfoPage)) {
+            const float panel_width = tree.node(c.info_page).placed_rect.width;
+            const bool room = tree.node(c.create_window).placed_rect.left >= 4 + panel_width;
+            tree.node(c.info_page).visible = room;
+            if (room) ui::set_control_position(tree, c.info_page, 2, upper, false);
+        }
+    }
+    if (outer_page_visible(stage, kRotatePage)) {
+        const ui::UiRect r = tree.node(c.rotate_window).placed_rect;
+        ui::set_control_position(tree, c.rotate_window, std::floor(W * 0.5f) - 0.5f * r.width + 20,
+                                 lower - 10 - r.height, false);
+    }
+}
+
+}  // namespace events_detail
+
+std::string ex_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[2], key, 0); }
+std::string in_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[1], key, 0); }
+
+void wipe_text(std::string& text) { net::wipe(text); }
+
+std::string take_new_pin(OuterStage& stage) {
+    std::string pin = stage.new_pin;
+    wipe_text(stage.new_pin);
+    return pin;
+}
+
+void apply_lobby_event(OuterStage& stage, net::NetEvent event) {
+    using namespace events_detail;
+    std::visit(
+        [&](auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, net::LoginResult>) on_login(stage, e);
+            else if constexpr (std::is_same_v<T, net::CharacterIds>) on_character_ids(stage, e);
+            else if constexpr (std::is_same_v<T, net::CharacterInfo>) on_character_info(stage, e);
+            else if constexpr (std::is_same_v<T, net::JoinFailed>) on_join_failed(stage, e);
+            else if constexpr (std::is_same_v<T, net::RegisterResult>) on_register(stage, e);
+            else if constexpr (std::is_same_v<T, net::CreateResult>) on_create(stage, e);
+            else if constexpr (std::is_same_v<T, net::DeleteResult>) on_delete(stage, e);
+            else if constexpr (std::is_same_v<T, net::GameComplete>) {
+                log::info(kLobbyLog, "NET_MSG_LOBBY_GAME_COMPLETE -> game stage");
+                hide_outer_page(stage, kMessagePage);
+                stage.game_join = std::move(e.join);
+            } else if constexpr (std::is_same_v<T, net::AccountAnswer>) on_account(stage, e);
+            else if constexpr (std::is_same_v<T, net::GameEvent>) {
+                net::keep_lobby_game_event(stage.pending_game_events, std::move(event));
+            } else if constexpr (std::is_same_v<T, net::Disconnected>) {
+                log::warn(kLobbyLog, "server closed the connection");
+            } else if constexpr (std::is_same_v<T, net::Unhandled>) {
+                log::debug(kLobbyLog, "unhandled lobby message {}", e.type);
+            }
+        },
+        event);
+}
+
+void handle_lobby_stage(OuterStage& stage) {
+    using namespace events_detail;
+    place_fullscreen_button(stage);
+
+    net::poll_network(stage.net);
+    for (net::NetEvent& event : net::take_events(stage.net)) apply_lobby_event(stage, std::move(event));
+
+    stage.handled_keys.clear();
+    stage.pointer_on_pages = false;
+    run_page_layer(stage, PageLayer::open, true);
+    run_page_layer(stage, PageLayer::backdrop, false);
+    run_page_layer(stage, PageLayer::overlay, false);
+
+    watch_connection(stage);
+    watch_close_keys(stage);
+    place_fixed_pieces(stage);
+}
+
+void log_character_list(const OuterStage& stage) {
+    if (!stage.logged_in || !log::enabled(log::Level::info, kLobbyLog)) return;
+    std::string text = fmt::format("Login OK. {} character(s), {} slot(s) left.", stage.character_ids.size(),
+                                   stage.cha_remain);
+    for (const net::CharacterRecord& r : stage.character_records)
+        text += fmt::format("\r\n{}  Lv.{}  (class {}, school {})", r.name, r.level, r.class_bits, r.school);
+    std::string line;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "\r\n") == 0) {
+            line += " | ";
+            ++at;
+        } else {
+            line += text[at];
+        }
+    }
+    log::info(kLobbyLog, "{}", line);
+}
+
+CharacterSpot find_character_spot(std::span<const SceneBox> boxes, std::uint32_t n) {
+    const std::string name = fmt::format("character[{:02}]", n);
+    for (const SceneBox& box : boxes) {
+        if (data::ascii_lower(box.name) != name) continue;
+        CharacterSpot spot{true, {}};
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            spot.point[axis] = (box.minimum[axis] + box.maximum[axis]) * 0.5f;
+        return spot;
+    }
+    return {};
+}
+
+}  // namespace vanto::lobby

@@ -1,0 +1,210 @@
+// The page layers' share of the frame's input and the message-box actions.
+#include "lobby/page_layers.hpp"
+
+#include <algorithm>
+
+#include "data/game_text.hpp"
+#include "lobby/lobby_events.hpp"
+#include "lobby/outer_controls.hpp"
+#include "net/session.hpp"
+#include "platform/log.hpp"
+#include "ui/textbox.hpp"
+
+namespace vanto::lobby {
+
+namespace layers_detail {
+
+constexpr std::uint32_t kActivateOrPress = 0x420202;  // activated, or a button pressed this frame
+constexpr std::uint32_t kAnyButtonBits = 0x3E3E36;
+constexpr std::uint32_t kPressedOrHeld = 0x06;
+constexpr std::uint32_t kReleasedBits = 0x30;
+constexpr std::uint32_t kWaitButton = 5;
+
+std::vector<OuterPage>& layer_list(OuterStage& stage, PageLayer layer) {
+    switch (layer) {
+    case PageLayer::backdrop: return stage.backdrop_pages;
+    case PageLayer::overlay: return stage.overlay_pages;
+    case PageLayer::open:
+    default: return stage.open_pages;
+    }
+}
+
+// A button state byte as node flags keep it: idle counts as nothing.
+std::uint32_t button_byte(std::uint8_t state) { return state == 1 ? 0 : state; }
+
+// The pointer flags of a page node, for a stage whose tree has no dispatch of
+// its own yet.
+void pointer_flags_only(OuterStage& stage, std::size_t node) {
+    ui::UiTree& tree = stage.tree;
+    const client::FrameInput& in = tree.input;
+    const ui::UiRect r = tree.node(node).placed_rect;
+    const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
+    const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    tree.node(node).input_flags = button_byte(in.left) | button_byte(in.right) << 8 | button_byte(in.middle) << 16 |
+                                  (inside ? kPagePointerInside : 0x80u) | (in.wheel != 0 ? 0x800000u : 0u);
+}
+
+void dispatch(OuterStage& stage, std::size_t node, bool active) {
+    if (stage.page_dispatch) stage.page_dispatch(stage, node, active);
+    else pointer_flags_only(stage, node);
+}
+
+void move_to_top(std::vector<OuterPage>& list, std::uint32_t page_id, std::size_t node) {
+    std::erase_if(list, [page_id](const OuterPage& p) { return p.id == page_id; });
+    list.push_back({page_id, node});
+}
+
+// The delete countdown: the wait page with its text, kind and time.
+void start_delete_countdown(OuterStage& stage) {
+    stage.wait_text = data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER");
+    stage.wait_kind = kWaitDeleteCountdown;
+    stage.wait_time_left = kDeleteCountdownSeconds;
+    ui::text_box_clear(stage.tree, stage.slots.wait_text_box);
+    ui::text_box_set_text(stage.tree, stage.slots.wait_text_box, stage.wait_text, kLabelColour);
+    for (std::size_t child : stage.tree.node(stage.slots.wait_page).children)
+        if (stage.tree.node(child).numeric_id == kWaitButton &&
+            std::holds_alternative<ui::ButtonPayload>(stage.tree.node(child).kind))
+            set_button_caption(stage, child, word_text(stage, "WAITSERVER_CANCELBUTTON", 0));
+    select_outer_item(stage, kWaitPage);
+}
+
+void reconnect_or_ask_again(OuterStage& stage) {
+    if (!net::connect_login_server(stage.net)) show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+}
+
+void close_login_connection(OuterStage& stage) {
+    if (stage.net.demo || net::agent_open(stage.net)) {
+        net::close_agent_connection(stage.net);
+        stage.reconnect_login = true;
+    }
+}
+
+}  // namespace layers_detail
+
+void drop_edit_focus(OuterStage& stage) {
+    if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
+}
+
+void answer_message_box(OuterStage& stage, std::uint32_t flags) {
+    using namespace layers_detail;
+    const bool confirm = (flags & kPageConfirm) != 0;
+    const bool decline = (flags & kPageDecline) != 0;
+    switch (stage.message_action) {
+    case kActionQuit:
+        if (confirm) stage.quit_requested = true;
+        else if (decline) reconnect_or_ask_again(stage);
+        break;
+    case kActionServerList:
+        // Closes by itself once the list is in, answered or not.
+        if ((stage.net.demo || net::agent_open(stage.net)) && stage.net.list_complete) hide_outer_page(stage, kMessagePage);
+        else if (decline) show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+        break;
+    case kActionLeavePage:
+        if (confirm) show_outer_page(stage, stage.box_leave_page);
+        break;
+    case kActionCloseAndLeave:
+        if (decline) {
+            // The stage closed the connection itself: the login server is
+            // connected again rather than reported as lost.
+            net::close_agent_connection(stage.net);
+            stage.reconnect_login = true;
+            show_outer_page(stage, stage.box_leave_page);
+        }
+        break;
+    case kActionLogOut:
+    case kActionLogOutToServers:
+        if (confirm) log_out_to_server_select(stage);
+        break;
+    case kActionDeleteCharacter:
+        if (confirm || decline) hide_outer_page(stage, kKeyboardPage);
+        if (confirm) start_delete_countdown(stage);
+        else if (decline) stage.pending_delete.reset();
+        break;
+    case kActionLeaveCreate:
+        if (confirm) reset_outer_pages(stage, kCreatePage);
+        break;
+    case kActionClearLogin:
+        if (confirm) clear_login_fields(stage);
+        break;
+    case kActionDropFocus:
+        if (confirm) drop_edit_focus(stage);
+        break;
+    case kActionLeaveGameServer:
+        if (confirm) {
+            stage.logged_in = false;
+            net::close_agent_connection(stage.net);
+            stage.reconnect_login = true;
+            show_outer_page(stage, kSelectPage);
+        }
+        break;
+    case kActionAbandonJoin:
+        if (decline) {
+            stage.join_pending = false;
+            net::forget_field_order(stage.net);
+            close_login_connection(stage);
+            log_out_to_server_select(stage);
+        }
+        break;
+    case 1002:
+    case 1003:
+    case 1004:
+        if (confirm) hide_outer_page(stage, kMessagePage);
+        break;
+    default: break;
+    }
+}
+
+void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
+    using namespace layers_detail;
+    ui::UiTree& tree = stage.tree;
+    if (first) stage.input_available = true;
+    const std::vector<OuterPage> pages = layer_list(stage, layer);
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+        const OuterPage page = *it;
+        if (!tree.node(page.root).visible) continue;
+        bool permission = stage.input_available;
+        // The soft keyboard types into the delete box's input although the box lies above it.
+        if (!permission && page.id == kKeyboardPage && stage.message_action == kActionDeleteCharacter)
+            permission = outer_message_box_visible(stage);
+        dispatch(stage, page.root, permission);
+        if (!permission) continue;
+        const std::uint32_t flags = tree.node(page.root).input_flags;
+
+        if (page.id == kMessagePage) answer_message_box(stage, flags);
+        if (page.id == kFullscreenPage && (flags & kPagePointerInside) != 0) {
+            if ((flags & kPressedOrHeld) != 0) {
+                if (const auto rest = find_outer_page(stage, kFullscreenAltPage)) {
+                    const ui::UiRect r = tree.node(*rest).placed_rect;
+                    ui::set_control_position(tree, page.root, r.left + 1, r.top + 1, false);
+                }
+            } else if ((flags & kReleasedBits) != 0) {
+                stage.fullscreen_requested = true;
+            }
+        }
+        if ((flags & kPageRaise) != 0) {
+            move_to_top(layer_list(stage, layer), page.id, page.root);
+            stage.pointer_on_pages = true;
+            stage.input_available = false;
+            continue;
+        }
+        if (!first || !stage.input_available || (flags & (kPagePointerInside | kPageActivated)) == 0) continue;
+        if ((flags & kActivateOrPress) != 0) {
+            const auto node = find_outer_page(stage, page.id);
+            if (node && tree.node(*node).visible && stage.active_page != node) {
+                if (stage.active_page) tree.node(*stage.active_page).input_active = false;
+                stage.active_page = node;
+                move_to_top(stage.open_pages, page.id, *node);
+                tree.node(*node).input_active = true;
+            }
+        }
+        if ((flags & kAnyButtonBits) != 0) {
+            stage.input_available = false;
+            if ((flags & kPagePointerInside) != 0) stage.pointer_on_pages = true;
+        } else if ((flags & kPagePointerInside) != 0) {
+            stage.input_available = false;
+            stage.pointer_on_pages = true;
+        }
+    }
+}
+
+}  // namespace vanto::lobby
