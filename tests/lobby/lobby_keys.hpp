@@ -1,0 +1,40 @@
+#pragma once
+// The lobby's message keys installed as their own texts, so a test reads
+// which key a box shows; and small helpers for driving a built stage.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lobby/outer_stage.hpp"
+
+namespace vanto::test {
+
+// Every key the lobby events, page layers, login and character buttons show,
+// in the table it is looked up in, with the key as its text.
+void install_lobby_keys(lobby::OuterStage& stage);
+// A built demo stage with the keys and a usable version file (0, 0).
+std::unique_ptr<lobby::OuterStage> lobby_stage();
+// cVer.bin bytes: two little-endian i32.
+std::vector<std::uint8_t> version_bytes(std::int32_t game, std::int32_t patch);
+
+// The text, kind and action of the message box, and whether it is shown.
+struct ShownBox {
+    bool visible = false;
+    std::string text;
+    std::uint32_t kind = 0;
+    std::uint32_t action = 0;
+};
+ShownBox shown_box(const lobby::OuterStage& stage);
+
+// The login page's id and password boxes.
+std::size_t login_box(const lobby::OuterStage& stage, std::uint32_t id);
+void type_login(lobby::OuterStage& stage, std::string_view user_id, std::string_view password);
+
+// The id of the top open page.
+std::uint32_t top_page(const lobby::OuterStage& stage);
+
+net::CharacterRecord record(std::uint32_t id, std::string_view name, std::uint16_t level = 1);
+
+}  // namespace vanto::test

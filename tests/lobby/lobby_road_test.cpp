@@ -1,0 +1,113 @@
+// The whole lobby road against the scripted peer: the server list, the login
+// from the login page, the character list, the choice and the join.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "lobby/character_choice.hpp"
+#include "lobby/lobby_events.hpp"
+#include "lobby/login_submit.hpp"
+#include "lobby/outer_controls.hpp"
+#include "lobby_keys.hpp"
+#include "net/crypto.hpp"
+#include "outer_fixture.hpp"
+#include "support/loopback_peer.hpp"
+
+namespace vanto::lobby {
+namespace lobby_road_test {
+
+using test::LoopbackPeer;
+using test::PeerRole;
+
+constexpr std::string_view kKey = "TestSessionKey16";
+
+class LobbyRoad : public ::testing::Test {
+protected:
+    LoopbackPeer peer{kKey};
+    std::unique_ptr<OuterStage> stage;
+
+    void SetUp() override {
+        peer.script.enabled = true;
+        stage = test::make_outer_stage();
+        test::install_lobby_keys(*stage);
+        net::SessionOptions o;
+        o.host = "127.0.0.1";
+        o.port = peer.port(PeerRole::login);
+        o.session_key = net::parse_session_key(kKey);
+        stage->net = net::make_session(std::move(o));
+        stage->version_file = test::version_bytes(0, 0);
+        ASSERT_TRUE(net::connect_login_server(stage->net));
+        build_outer_pages(*stage);
+    }
+
+    // Frames of the lobby pass, the peer answering between them.
+    bool frames_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 500; ++i) {
+            peer.step();
+            handle_lobby_stage(*stage);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    std::size_t count(PeerRole role, std::uint32_t type) const {
+        const auto types = peer.received_types(role);
+        return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
+    }
+};
+
+TEST_F(LobbyRoad, LogInReceiveTheListSelectAndJoin) {
+    ASSERT_TRUE(frames_until([&] { return stage->net.list_complete; }));
+    ASSERT_TRUE(net::connect_game_server(stage->net, 0, 0));
+    show_login_page(*stage);
+    test::type_login(*stage, "tester", "secret");
+    submit_login_page(*stage, stage->slots.login_page, 5, 0x400000);
+    EXPECT_EQ(test::shown_box(*stage).text, "LOGINSTAGE_6");
+
+    ASSERT_TRUE(frames_until([&] { return stage->logged_in && stage->character_records.size() == 2; }));
+    EXPECT_FALSE(outer_message_box_visible(*stage));
+    EXPECT_EQ(test::top_page(*stage), kSelectPage);
+    EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{101, 102}));
+    EXPECT_EQ(stage->character_records[1].name, "Char102");
+    EXPECT_EQ(count(PeerRole::game, 2049), 1u);
+    EXPECT_EQ(count(PeerRole::game, 2247), 1u);
+    EXPECT_EQ(count(PeerRole::game, 2244), 2u);
+    EXPECT_EQ(edit_box_of(*stage, test::login_box(*stage, 8)).text, "");
+
+    // The password reached the server only inside its hidden window.
+    const auto& login = peer.received(PeerRole::game);
+    const auto it = std::ranges::find_if(login, [](const test::PeerBytes& m) {
+        return m.size() >= 8 && (m[4] | m[5] << 8) == 2049;
+    });
+    ASSERT_NE(it, login.end());
+    const std::string raw(it->begin(), it->end());
+    EXPECT_EQ(raw.find("secret"), std::string::npos);
+    const test::PeerBytes revealed = peer.reveal(*it, 44, 36);
+    EXPECT_EQ(std::string(revealed.begin(), revealed.begin() + 6), "secret");
+
+    stage->selected_character = 102;
+    check_character_select(*stage, kSelectGameStart, 0x400000);
+    EXPECT_TRUE(stage->join_pending);
+    ASSERT_TRUE(frames_until([&] { return stage->game_join != nullptr; }));
+    EXPECT_EQ(stage->game_join->name, "Char102");
+    EXPECT_EQ(stage->game_join->character_id, 102u);
+    EXPECT_EQ(count(PeerRole::game, 2353), 1u);
+    EXPECT_FALSE(outer_message_box_visible(*stage));
+}
+
+TEST_F(LobbyRoad, RefusedLoginStaysOnTheLoginPage) {
+    peer.script.login_result = 8;
+    ASSERT_TRUE(frames_until([&] { return stage->net.list_complete; }));
+    ASSERT_TRUE(net::connect_game_server(stage->net, 0, 0));
+    show_login_page(*stage);
+    test::type_login(*stage, "tester", "wrong");
+    submit_login_page(*stage, stage->slots.login_page, 5, 0x400000);
+    ASSERT_TRUE(frames_until([&] { return test::shown_box(*stage).text == "LOGINSTAGE_INVALID_LOGIN"; }));
+    EXPECT_FALSE(stage->logged_in);
+    EXPECT_TRUE(outer_page_visible(*stage, kLoginPage));
+    EXPECT_EQ(count(PeerRole::game, 2247), 0u);
+}
+
+}  // namespace lobby_road_test
+}  // namespace vanto::lobby
