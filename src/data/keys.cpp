@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "data/encode_type.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -20,15 +21,9 @@ namespace keys_detail {
 constexpr std::string_view kLogTarget = "VantoClient::keys";
 
 // Encode-type names as a key file spells them (matched ignoring case), by value.
-constexpr std::array<std::string_view, kEncodeTypeCount> kEncodeNames = {
-    "None",        "Old",          "Kyn2",        "Level",        "Wld",        "Crowsale",
-    "Npctalk",     "Quest",        "Item",        "Crow",         "Classconst", "Petcharset",
-    "Skill",       "Charset",      "Container",   "Piece",        "Itemix",     "Cfg",
-    "Egp",         "Bin",          "Taxistation", "Mapslist",     "Level2",     "Wld2",
-    "Crowsale2",   "Npctalk2",     "Quest2",      "Item2",        "Crow2",      "Classconst2",
-    "Petcharset2", "Skill2",       "Charset2",    "Container2",   "Piece2",     "Itemix2",
-    "Cfg2",        "Egp2",         "Bin2",        "Taxistation2", "Mapslist2",  "Activity",
-};
+std::string_view encode_name(std::size_t value) {
+    return encode_type_name(static_cast<EncodeType>(value));
+}
 
 std::string lower_ascii(std::string_view s) {
     std::string out(s);
@@ -92,7 +87,7 @@ std::optional<std::array<std::uint8_t, kEncodeTableSize>> parse_table(std::strin
 
 std::optional<std::size_t> encode_type_of(std::string_view name) {
     for (std::size_t i = 1; i < kEncodeTypeCount; ++i)
-        if (lower_ascii(kEncodeNames[i]) == name) return i;
+        if (lower_ascii(encode_name(i)) == name) return i;
     unsigned value = 0;
     auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
     if (!name.empty() && ec == std::errc() && end == name.data() + name.size() && value >= 1 &&
@@ -150,7 +145,7 @@ Result<DataKeys> parse_data_keys(std::string_view text, std::string_view file_na
         // An encode type may be named or numbered; both spellings count as one name.
         std::string canonical = name;
         if (section == "encode")
-            if (auto type = encode_type_of(name)) canonical = lower_ascii(kEncodeNames[*type]);
+            if (auto type = encode_type_of(name)) canonical = lower_ascii(encode_name(*type));
         if (!seen.insert(section + "." + canonical).second)
             return error(fmt::format("'{}' is given twice in [{}]", canonical, section));
 
@@ -176,7 +171,7 @@ Result<DataKeys> parse_data_keys(std::string_view text, std::string_view file_na
             auto table = parse_table(value);
             if (!table)
                 return error(fmt::format("the table of {} must be 256 bytes written as 512 hex digits",
-                                         kEncodeNames[*type]));
+                                         encode_name(*type)));
             keys.encode_tables[*type] = *table;
         } else {
             keys.extra[section + "." + name] = std::string(value);
@@ -195,7 +190,7 @@ std::string format_data_keys(const DataKeys& keys) {
     out += "\n[encode]\n";
     for (std::size_t t = 1; t < kEncodeTypeCount; ++t) {
         if (!keys.encode_tables[t]) continue;
-        out += lower_ascii(kEncodeNames[t]);
+        out += lower_ascii(encode_name(t));
         out += " = ";
         for (std::uint8_t b : *keys.encode_tables[t]) out += fmt::format("{:02x}", b);
         out += '\n';

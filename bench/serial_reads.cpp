@@ -1,0 +1,100 @@
+// Typed reads through the bounded serial reader: every value pays a bounds check,
+// so these show what a large table file (monsters, items, skills) costs to load.
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstring>
+
+#include "data/keys.hpp"
+#include "data/sfile.hpp"
+
+namespace {
+
+using vanto::data::SerialFile;
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A header and `records` records of: u32, f32, native id, vec3, a 12-letter string.
+std::vector<std::uint8_t> make_table_file(std::size_t records) {
+    std::vector<std::uint8_t> out(132, 0);
+    std::memcpy(out.data(), "BENCH", 5);
+    for (std::size_t i = 0; i < records; ++i) {
+        put_u32(out, static_cast<std::uint32_t>(i));
+        put_u32(out, std::bit_cast<std::uint32_t>(static_cast<float>(i) * 0.5f));
+        put_u32(out, static_cast<std::uint32_t>(i & 0xFFFF) | (3u << 16));
+        for (int k = 0; k < 3; ++k) put_u32(out, std::bit_cast<std::uint32_t>(1.0f + k));
+        put_u32(out, 12);
+        for (char c : std::string_view("monster name")) out.push_back(static_cast<std::uint8_t>(c));
+    }
+    return out;
+}
+
+SerialFile open_or_die(std::vector<std::uint8_t> bytes) {
+    auto f = vanto::data::open_serial_file(std::move(bytes), "bench.bin");
+    if (!f) std::abort();
+    return std::move(*f);
+}
+
+void BM_SerialU32Reads(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint8_t> bytes(132 + count * 4, 0x5A);
+    auto file = open_or_die(std::move(bytes));
+    for (auto _ : state) {
+        file.position = vanto::data::kSerialHeaderSize;
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += *file.read_u32();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * count * 4));
+}
+BENCHMARK(BM_SerialU32Reads)->Arg(1 << 10)->Arg(1 << 18);
+
+void BM_SerialMatrixReads(benchmark::State& state) {
+    const std::size_t count = 4096;
+    auto file = open_or_die(std::vector<std::uint8_t>(132 + count * 64, 0));
+    for (auto _ : state) {
+        file.position = vanto::data::kSerialHeaderSize;
+        for (std::size_t i = 0; i < count; ++i) benchmark::DoNotOptimize(file.read_matrix4());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_SerialMatrixReads);
+
+void BM_SerialTableRecords(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    auto file = open_or_die(make_table_file(records));
+    for (auto _ : state) {
+        file.position = vanto::data::kSerialHeaderSize;
+        for (std::size_t i = 0; i < records; ++i) {
+            benchmark::DoNotOptimize(file.read_u32());
+            benchmark::DoNotOptimize(file.read_f32());
+            benchmark::DoNotOptimize(file.read_native_id());
+            benchmark::DoNotOptimize(file.read_vec3());
+            auto name = file.read_string();
+            benchmark::DoNotOptimize(name);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+}
+BENCHMARK(BM_SerialTableRecords)->Arg(10000);
+
+void BM_SerialOpenAndUnscramble(benchmark::State& state) {
+    vanto::data::DataKeys keys = vanto::data::data_keys();
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b * 37 + 11);
+    keys.encode_tables[static_cast<std::size_t>(vanto::data::EncodeType::Crow)] = table;
+    vanto::data::install_data_keys(keys);
+    const auto bytes = make_table_file(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto file = open_or_die(bytes);
+        vanto::data::switch_encode_type(file, vanto::data::EncodeType::Crow);
+        benchmark::DoNotOptimize(file.data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SerialOpenAndUnscramble)->Arg(10000);
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// Window events arrive at any time; the game and the interface read input once
+// per frame. RawInput gathers the events between frames and build_frame_input
+// turns it into one frame's FrameInput. Keys are DirectInput scan codes
+// everywhere, because the game's key bindings and interface code are written
+// against them.
+#include <SDL2/SDL_scancode.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vanto::client {
+
+inline constexpr std::size_t kKeyCount = 256;
+inline constexpr std::size_t kTouchSlotCount = 8;
+inline constexpr std::size_t kMouseButtonCount = 3;  // 0 left, 1 right, 2 middle
+
+// Double clicks: the second click must come within this many seconds.
+inline constexpr double kDoubleClickSeconds = 0.5;
+
+// Key state values.
+inline constexpr std::uint8_t kKeyUp = 1;
+inline constexpr std::uint8_t kKeyPressed = 2;
+inline constexpr std::uint8_t kKeyHeld = 4;
+inline constexpr std::uint8_t kKeyReleased = 16;
+inline constexpr std::uint8_t kKeyTapped = kKeyPressed | kKeyReleased;  // 18
+
+// Button state bits (kButtonUp stands alone).
+inline constexpr std::uint8_t kButtonUp = 1;
+inline constexpr std::uint8_t kButtonPressed = 2;
+inline constexpr std::uint8_t kButtonHeld = 4;
+inline constexpr std::uint8_t kButtonMoved = 8;      // with kButtonHeld
+inline constexpr std::uint8_t kButtonReleased = 16;
+inline constexpr std::uint8_t kButtonDouble = 32;    // with kButtonReleased
+
+// Bits of RawInput::events.
+inline constexpr std::uint8_t kButtonEventPress = 1;
+inline constexpr std::uint8_t kButtonEventRelease = 2;
+
+// Touch slot states.
+inline constexpr std::uint8_t kTouchPressed = 2;
+inline constexpr std::uint8_t kTouchHeld = 4;
+inline constexpr std::uint8_t kTouchReleased = 16;
+
+struct TouchSlot {
+    std::uint64_t id = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t state = 0;
+    bool active = false;
+
+    bool operator==(const TouchSlot&) const = default;
+};
+
+struct RawInput {
+    std::array<bool, kKeyCount> held{};
+    std::array<bool, kKeyCount> previous{};
+    std::array<bool, kKeyCount> pressed_edge{};
+    std::array<TouchSlot, kTouchSlotCount> touches{};
+    std::array<float, 2> motion{0.0f, 0.0f};
+    std::array<std::int32_t, 2> cursor{-1, -1};
+    std::array<std::int32_t, 2> previous_cursor{-1, -1};
+    // Seconds of total_time; far in the past so the first click is never a double.
+    std::array<double, kMouseButtonCount> last_click{-10.0, -10.0, -10.0};
+    double total_time = 0.0;
+    std::int32_t wheel = 0;
+    std::array<bool, kMouseButtonCount> down{};
+    std::array<bool, kMouseButtonCount> previous_down{};
+    std::array<bool, kMouseButtonCount> double_latch{};
+    bool caps_toggle = false;
+    std::array<std::uint8_t, kMouseButtonCount> events{};
+};
+
+struct FrameInput {
+    std::array<std::uint8_t, kKeyCount> keys{};
+    std::array<float, 2> motion{0.0f, 0.0f};
+    std::array<TouchSlot, kTouchSlotCount> touches{};
+    std::array<std::int32_t, 2> cursor{-1, -1};
+    std::int32_t wheel = 0;
+    float frame_time = 0.0f;
+    std::uint8_t left = kButtonUp;
+    std::uint8_t middle = kButtonUp;
+    std::uint8_t right = kButtonUp;
+    bool caps_toggle = false;
+};
+
+// Turns the input gathered since the last frame into this frame's record and
+// readies `raw` for the next frame. `frame_time` is already clamped.
+FrameInput build_frame_input(RawInput& raw, float frame_time);
+
+// The DirectInput scan code of a physical key, or none for keys the interface
+// never sees as keys (they reach only text input).
+std::optional<std::uint8_t> map_key_code(SDL_Scancode code);
+
+// The parts of the client that the touch chat commit touches.
+struct TouchChatState {
+    bool& chat_input_open;
+    bool& chat_typing;
+    bool touch_layout;
+    std::string& chat_input_text;
+    const std::vector<char32_t>& editing_chars;  // the shared editing state's characters
+    bool& editing_active;
+    std::size_t& composition_length;
+};
+
+// On the touch layout the chat line is typed through the on-screen keyboard
+// into the shared editing state; this hands what was typed to the chat input
+// and ends the typing.
+void commit_touch_chat_text(TouchChatState state);
+
+}  // namespace vanto::client

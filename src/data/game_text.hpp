@@ -1,0 +1,70 @@
+#pragma once
+// The game text tables: XML files under data/gui that map a text key to an
+// ordered list of strings, overlaid per interface language. A missing text is
+// an empty string and a log line, never a stop.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vanto::data {
+
+// The program-wide interface language: 0 English (no overlays), 1 Turkish,
+// 2 Chinese, 3 Thai, 4 Korean.
+using InterfaceLanguage = std::uint8_t;
+inline constexpr InterfaceLanguage kMaxInterfaceLanguage = 4;
+
+// A setting above 4 counts as 4.
+void set_interface_language(unsigned language);
+InterfaceLanguage interface_language();
+
+// The folder code of a language under ".../lang/": "tr", "cn", "th", "kr";
+// none for English.
+std::optional<std::string_view> language_folder_code(InterfaceLanguage language);
+
+// The `Lang` value that marks a text as common to every country.
+inline constexpr std::string_view kCommonLang = "Common";
+
+// Lets the tables be searched with a string_view without building a string.
+struct TextKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+
+struct GameTextTable {
+    // Key (compared exactly) -> texts ordered by their `Index`.
+    std::unordered_map<std::string, std::vector<std::string>, TextKeyHash, std::equal_to<>> entries;
+};
+
+// Never fails: a document that cannot be parsed gives an empty table and an
+// error line.
+GameTextTable parse_game_text_xml(std::span<const std::uint8_t> bytes, std::string_view country);
+
+// Reads data/gui/<file> (missing: empty content, so an empty table and a parse
+// error in the log).
+GameTextTable load_game_text_table(const std::filesystem::path& root, std::string_view file,
+                                   std::string_view country);
+
+// With a language other than English, overlays data/gui/lang/<code>/<file>
+// when it exists: each of its keys replaces the table's whole list.
+void load_game_text_overlay(GameTextTable& table, const std::filesystem::path& root, std::string_view file,
+                            std::string_view country);
+
+// Builds every table from its base file, then overlays each in the same order.
+std::vector<GameTextTable> load_game_text_tables(const std::filesystem::path& root,
+                                                 std::span<const std::string> files, std::string_view country);
+
+// A copy of the text at `index` of `key`; a miss logs "[GAME TEXT ERROR] <key>
+// <index>" and gives "".
+std::string get_game_text(const GameTextTable& table, std::string_view key, std::size_t index);
+
+// All texts of `key` joined with CR LF; a missing key is get_game_text(key, 0).
+std::string get_multiline_text(const GameTextTable& table, std::string_view key);
+
+}  // namespace vanto::data

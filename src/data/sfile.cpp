@@ -1,0 +1,414 @@
+#include "data/sfile.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "data/keys.hpp"
+#include "data/text.hpp"
+#include "data/token.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::data {
+
+namespace sfile_detail {
+
+constexpr std::string_view kLogTarget = "VantoClient::sfile";
+
+// UTF-8 with each invalid sequence (its longest valid beginning, at least one
+// byte) replaced by U+FFFD.
+std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        std::size_t need = 0;
+        std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            need = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        std::size_t j = 1;
+        bool ok = true;
+        for (; j <= need; ++j) {
+            if (i + j >= n) {
+                ok = false;
+                break;
+            }
+            std::uint8_t c = bytes[i + j];
+            std::uint8_t min = j == 1 ? lo : 0x80;
+            std::uint8_t max = j == 1 ? hi : 0xBF;
+            if (c < min || c > max) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok) {
+            out += "\xEF\xBF\xBD";
+            i += j;  // the lead byte plus the continuation bytes that were valid
+            continue;
+        }
+        out.append(reinterpret_cast<const char*>(bytes.data() + i), need + 1);
+        i += need + 1;
+    }
+    return out;
+}
+
+std::uint32_t load_u32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t load_u16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+}  // namespace sfile_detail
+
+using sfile_detail::load_u16;
+using sfile_detail::load_u32;
+
+Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name) {
+    if (bytes.size() < kSerialHeaderSize) {
+        return fail(fmt::format("{}: too short for a serial file header", name));
+    }
+    std::size_t name_len = 0;
+    while (name_len < kSerialTypeNameSize && bytes[name_len] != 0) ++name_len;
+
+    SerialFile file;
+    file.type_name = sfile_detail::utf8_lossy(std::span(bytes.data(), name_len));
+    file.version = load_u32(bytes.data() + kSerialTypeNameSize);
+    file.name = std::string(name);
+    file.data = std::move(bytes);
+    file.position = kSerialHeaderSize;
+    file.encode_type = EncodeType::None;
+    return file;
+}
+
+Result<void> SerialFile::status() const {
+    if (fault_) return fail(*fault_);
+    return {};
+}
+
+Result<std::uint64_t> SerialFile::take(std::uint64_t n) {
+    if (fault_) return fail(*fault_);
+    const std::uint64_t p = position;
+    const std::uint64_t s = data.size();
+    if (p > s || n > s - p) {
+        return fail(fmt::format("{}: read past end ({} + {} > {})", name, p, n, s));
+    }
+    position = p + n;
+    return p;
+}
+
+Result<std::uint32_t> SerialFile::read_u32() {
+    auto at = take(4);
+    if (!at) return fail(std::move(at.error()));
+    return load_u32(data.data() + *at);
+}
+
+Result<float> SerialFile::read_f32() {
+    auto v = read_u32();
+    if (!v) return fail(std::move(v.error()));
+    return std::bit_cast<float>(*v);
+}
+
+Result<std::uint16_t> SerialFile::read_u16() {
+    auto at = take(2);
+    if (!at) return fail(std::move(at.error()));
+    return load_u16(data.data() + *at);
+}
+
+Result<bool> SerialFile::read_bool32() {
+    auto v = read_u32();
+    if (!v) return fail(std::move(v.error()));
+    return *v != 0;
+}
+
+Result<NativeId> SerialFile::read_native_id() {
+    auto main = read_u16();
+    if (!main) return fail(std::move(main.error()));
+    auto sub = read_u16();
+    if (!sub) return fail(std::move(sub.error()));
+    return NativeId::from_parts(*main, *sub);
+}
+
+template <std::size_t N>
+Result<std::array<float, N>> SerialFile::read_f32_elements() {
+    std::array<float, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        auto v = read_f32();
+        if (!v) return fail(std::move(v.error()));
+        out[i] = *v;
+    }
+    return out;
+}
+
+Result<SerialVec3> SerialFile::read_vec3() { return read_f32_elements<3>(); }
+Result<SerialVec4> SerialFile::read_vec4() { return read_f32_elements<4>(); }
+Result<std::array<float, 8>> SerialFile::read_f32x8() { return read_f32_elements<8>(); }
+Result<SerialMatrix4> SerialFile::read_matrix4() { return read_f32_elements<16>(); }
+
+Result<std::array<std::uint32_t, 5>> SerialFile::read_u32x5() {
+    std::array<std::uint32_t, 5> out{};
+    for (auto& v : out) {
+        auto r = read_u32();
+        if (!r) return fail(std::move(r.error()));
+        v = *r;
+    }
+    return out;
+}
+
+Result<std::array<float, 9>> SerialFile::read_u32x9_record() {
+    std::array<float, 9> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto r = read_u32();
+        if (!r) return fail(std::move(r.error()));
+        std::uint32_t bits = *r;
+        if (i >= 6) bits &= 0x7FFFFFFFu;
+        out[i] = std::bit_cast<float>(bits);
+    }
+    return out;
+}
+
+Result<void> SerialFile::skip_bytes(std::uint64_t n) {
+    auto at = take(n);
+    if (!at) return fail(std::move(at.error()));
+    return {};
+}
+
+Result<std::span<const std::uint8_t>> SerialFile::read_bytes(std::uint64_t n) {
+    auto at = take(n);
+    if (!at) return fail(std::move(at.error()));
+    return std::span<const std::uint8_t>(data.data() + *at, static_cast<std::size_t>(n));
+}
+
+Result<std::string> SerialFile::read_text_bytes(std::uint64_t n) {
+    auto at = take(n);
+    if (!at) return fail(std::move(at.error()));
+    return latin1_to_string(std::span(data.data() + *at, static_cast<std::size_t>(n)));
+}
+
+Result<std::string> SerialFile::read_string() {
+    const std::uint64_t p = position;
+    auto len = read_u32();
+    if (!len) return fail(std::move(len.error()));
+    if (*len > kMaxSerialStringLength) {
+        return fail(fmt::format("{}: string length {} at {}", name, *len, p));
+    }
+    return read_text_bytes(*len);
+}
+
+Result<std::string> SerialFile::read_counted_string() {
+    auto len = read_u32();
+    if (!len) return fail(std::move(len.error()));
+    return read_text_bytes(*len);
+}
+
+Result<std::string> SerialFile::read_fixed_string(std::uint64_t n) { return read_text_bytes(n); }
+
+Result<std::uint32_t> SerialFile::read_count() {
+    auto count = read_u32();
+    if (!count) return fail(std::move(count.error()));
+    if (*count > kMaxSerialCount) return fail(fmt::format("invalid NPC count {}", *count));
+    return *count;
+}
+
+Result<void> SerialFile::skip_counted_array(std::uint64_t element_size) {
+    auto count = read_count();
+    if (!count) return fail(std::move(count.error()));
+    return skip_bytes(static_cast<std::uint64_t>(*count) * element_size);
+}
+
+Result<void> SerialFile::skip_sized_block() {
+    if (auto tag = read_u32(); !tag) return fail(std::move(tag.error()));
+    auto size = read_u32();
+    if (!size) return fail(std::move(size.error()));
+    return skip_bytes(*size);
+}
+
+Result<void> SerialFile::skip_sized_block_list() {
+    auto count = read_u32();
+    if (!count) return fail(std::move(count.error()));
+    // Every entry takes at least 12 bytes, so a false count ends at the buffer's end.
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        if (auto a = read_u32(); !a) return fail(std::move(a.error()));
+        if (auto r = skip_sized_block(); !r) return r;
+    }
+    return {};
+}
+
+Result<void> SerialFile::read_skill_text_block() {
+    for (int i = 0; i < 16; ++i) {
+        auto len = read_u32();
+        if (!len) return fail(std::move(len.error()));
+        if (auto r = skip_bytes(*len); !r) return r;
+    }
+    return {};
+}
+
+Result<void> SerialFile::read_npc_talk() {
+    auto version = read_u16();
+    if (!version) return fail(std::move(version.error()));
+    const std::uint16_t v = *version;
+    if (!((v >= 2 && v <= 9) || v == 16)) return fail(fmt::format("NPC condition version {}", v));
+
+    auto skip = [this](std::uint64_t n) { return skip_bytes(n); };
+    auto arr = [this](std::uint64_t element_size) { return skip_counted_array(element_size); };
+
+    if (v == 8 || v == 9 || v == 16) {
+        if (auto r = skip(1); !r) return r;
+    }
+    if (auto r = skip(v < 5 ? 10 : 12); !r) return r;
+    if (auto r = skip(28); !r) return r;
+    if (v <= 6) {
+        if (auto r = skip(8); !r) return r;
+        if (auto r = arr(4); !r) return r;
+        if (auto r = arr(8); !r) return r;
+        if (v >= 4) {
+            if (auto r = arr(4); !r) return r;
+        }
+        if (v >= 3) {
+            if (auto r = arr(4); !r) return r;
+            if (auto r = arr(4); !r) return r;
+            if (auto r = skip(8); !r) return r;
+        }
+    } else {
+        if (auto r = skip(16); !r) return r;
+        if (auto r = arr(4); !r) return r;
+        if (auto r = arr(v == 7 ? 4 : 8); !r) return r;
+        if (auto r = arr(8); !r) return r;
+        if (auto r = arr(4); !r) return r;
+        if (auto r = arr(4); !r) return r;
+        if (v == 16) {
+            if (auto r = arr(8); !r) return r;
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> SerialFile::next_counted_string(CountedCollector& c) {
+    if (c.remaining == 0) return std::nullopt;
+    --c.remaining;
+    auto s = read_counted_string();
+    if (!s) {
+        c.error = std::move(s.error());
+        c.remaining = 0;
+        return std::nullopt;
+    }
+    return std::move(*s);
+}
+
+std::optional<std::uint32_t> SerialFile::next_counted_u32(CountedCollector& c) {
+    if (c.remaining == 0) return std::nullopt;
+    --c.remaining;
+    auto v = read_u32();
+    if (!v) {
+        c.error = std::move(v.error());
+        c.remaining = 0;
+        return std::nullopt;
+    }
+    return *v;
+}
+
+Result<std::vector<std::string>> SerialFile::collect_counted_strings(std::uint64_t n) {
+    CountedCollector c{n, std::nullopt};
+    std::vector<std::string> out;
+    while (auto s = next_counted_string(c)) out.push_back(std::move(*s));
+    if (c.error) return fail(std::move(*c.error));
+    return out;
+}
+
+Result<std::vector<std::uint32_t>> SerialFile::collect_counted_u32s(std::uint64_t n) {
+    CountedCollector c{n, std::nullopt};
+    std::vector<std::uint32_t> out;
+    // Each value needs 4 bytes, so the bytes left bound what is worth reserving.
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining() / 4)));
+    while (auto v = next_counted_u32(c)) out.push_back(*v);
+    if (c.error) return fail(std::move(*c.error));
+    return out;
+}
+
+void switch_encode_type(SerialFile& file, EncodeType type) {
+    const EncodeType current = file.encode_type;
+    if (type == current) return;
+    if (current != EncodeType::None) {
+        log::warn(sfile_detail::kLogTarget, "{}: encode type switched {} -> {}", file.name,
+                  encode_type_name(current), encode_type_name(type));
+    }
+    file.encode_type = type;
+    // After a failed switch the bytes are in an unknown state: leave them be.
+    if (type == EncodeType::None || file.fault_) return;
+
+    const auto& table = data_keys().encode_tables[static_cast<std::size_t>(type)];
+    if (!table) {
+        if (!file.fault_) {
+            file.fault_ = Error(fmt::format("{}: encode type {} table is not configured (vanto_keys.ini)",
+                                            file.name, encode_type_name(type)));
+        }
+        return;
+    }
+    std::array<std::uint8_t, 256> inverse{};
+    for (std::size_t i = 0; i < 256; ++i) inverse[(*table)[i]] = static_cast<std::uint8_t>(i);
+    for (std::uint64_t i = file.position; i < file.data.size(); ++i) {
+        file.data[static_cast<std::size_t>(i)] = inverse[file.data[static_cast<std::size_t>(i)]];
+    }
+}
+
+namespace sfile_detail {
+
+// Token text without its trailing lower-case 'f's (the game writes "100f").
+std::string_view strip_float_suffix(std::string_view t) {
+    while (!t.empty() && t.back() == 'f') t.remove_suffix(1);
+    return t;
+}
+
+}  // namespace sfile_detail
+
+std::optional<std::uint32_t> glconst_token_u32(std::span<const std::string> tokens, std::size_t i) {
+    if (i >= tokens.size()) return std::nullopt;
+    std::string_view t = sfile_detail::strip_float_suffix(tokens[i]);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<float> glconst_get_f32(const GlconstText& text, std::string_view key, std::size_t i) {
+    auto tokens = glconst_get(text, key);
+    if (!tokens || i >= tokens->size()) return std::nullopt;
+    std::string_view t = (*tokens)[i];
+    const bool plus = !t.empty() && t.front() == '+';
+    if (plus) t.remove_prefix(1);
+    if (t.empty() || t.front() == '+' || (plus && t.front() == '-')) return std::nullopt;
+    float value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace vanto::data

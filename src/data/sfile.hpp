@@ -1,0 +1,135 @@
+#pragma once
+// The bounded reader of the game's versioned binary data files: a 132-byte header
+// (128-byte type name, u32 version) and a body each loader reads field by field.
+// Every read checks the bytes left first and gives its value or an error naming
+// the file; no read goes past the buffer and nothing aborts.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/encode_type.hpp"
+#include "platform/error.hpp"
+
+namespace vanto::data {
+
+struct GlconstText;
+
+inline constexpr std::size_t kSerialHeaderSize = 132;
+inline constexpr std::size_t kSerialTypeNameSize = 128;
+// Longest text `read_string` accepts.
+inline constexpr std::uint32_t kMaxSerialStringLength = 1048576;
+// Largest count `read_count` (and so every counted array) accepts.
+inline constexpr std::uint32_t kMaxSerialCount = 10000;
+
+// The id of a game object: main in the low 16 bits, sub in the high 16 bits, as
+// stored (u16 main, then u16 sub). All bits set is the none id.
+struct NativeId {
+    std::uint32_t value = 0xFFFFFFFFu;
+
+    static constexpr NativeId none() { return NativeId{}; }
+    static constexpr NativeId from_parts(std::uint16_t main, std::uint16_t sub) {
+        return NativeId{static_cast<std::uint32_t>(main) | (static_cast<std::uint32_t>(sub) << 16)};
+    }
+    constexpr std::uint16_t main() const { return static_cast<std::uint16_t>(value & 0xFFFFu); }
+    constexpr std::uint16_t sub() const { return static_cast<std::uint16_t>(value >> 16); }
+    constexpr bool is_none() const { return value == 0xFFFFFFFFu; }
+    friend constexpr bool operator==(NativeId, NativeId) = default;
+};
+
+using SerialVec3 = std::array<float, 3>;
+using SerialVec4 = std::array<float, 4>;
+using SerialMatrix4 = std::array<float, 16>;  // rows as stored
+
+// One list collection of `next_counted_string` / `next_counted_u32`: how many items
+// are still to come and the error that ended the list, if one did.
+struct CountedCollector {
+    std::uint64_t remaining = 0;
+    std::optional<Error> error;
+};
+
+class SerialFile {
+public:
+    EncodeType encode_type = EncodeType::None;
+    std::vector<std::uint8_t> data;  // the whole file, header included
+    std::string type_name;           // the header's, for the loader; never compared here
+    std::string name;                // prefixes every message
+    std::uint64_t position = kSerialHeaderSize;
+    std::uint32_t version = 0;
+
+    std::size_t size() const { return data.size(); }
+    std::uint64_t remaining() const { return position < data.size() ? data.size() - position : 0; }
+
+    // An encode-type switch whose table is not configured leaves the body unreadable:
+    // every later read then fails with that error, so loaders stop instead of parsing
+    // scrambled bytes. This reports that state.
+    Result<void> status() const;
+
+    Result<std::uint32_t> read_u32();
+    Result<float> read_f32();
+    Result<std::uint16_t> read_u16();
+    Result<bool> read_bool32();
+    Result<NativeId> read_native_id();
+    Result<SerialVec3> read_vec3();
+    Result<SerialVec4> read_vec4();
+    Result<std::array<float, 8>> read_f32x8();
+    Result<SerialMatrix4> read_matrix4();
+    Result<std::array<std::uint32_t, 5>> read_u32x5();
+    // Nine f32; the last three come back as absolute values.
+    Result<std::array<float, 9>> read_u32x9_record();
+    Result<void> skip_bytes(std::uint64_t n);
+    // A view into `data`, valid while the file lives and is not switched again.
+    Result<std::span<const std::uint8_t>> read_bytes(std::uint64_t n);
+
+    // u32 length (at most kMaxSerialStringLength), then Latin-1 text up to its first NUL.
+    Result<std::string> read_string();
+    // u32 length with no limit of its own (the bytes left still bound it).
+    Result<std::string> read_counted_string();
+    Result<std::string> read_fixed_string(std::uint64_t n);
+
+    Result<std::uint32_t> read_count();
+    Result<void> skip_counted_array(std::uint64_t element_size);
+    Result<void> skip_sized_block();
+    Result<void> skip_sized_block_list();
+    Result<void> read_skill_text_block();
+    Result<void> read_npc_talk();
+
+    // One step of a list collection: the next item, or none at the end of the list
+    // (nothing left, or a failed read whose error is then in `c.error`).
+    std::optional<std::string> next_counted_string(CountedCollector& c);
+    std::optional<std::uint32_t> next_counted_u32(CountedCollector& c);
+    // Collects `n` items; the first failing step discards the list and gives its error.
+    Result<std::vector<std::string>> collect_counted_strings(std::uint64_t n);
+    Result<std::vector<std::uint32_t>> collect_counted_u32s(std::uint64_t n);
+
+private:
+    friend void switch_encode_type(SerialFile& file, EncodeType type);
+
+    // The bounds rule: the offset of n bytes at `position`, which then moves past them.
+    Result<std::uint64_t> take(std::uint64_t n);
+    Result<std::string> read_text_bytes(std::uint64_t n);
+    template <std::size_t N>
+    Result<std::array<float, N>> read_f32_elements();
+
+    std::optional<Error> fault_;
+};
+
+// Takes the buffer; a buffer shorter than the header is refused.
+Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name);
+
+// Records the new encode type and unscrambles everything from `position` to the end
+// in place. A type whose table is missing from the key file leaves the bytes as they
+// are and makes every later read fail with "<name>: encode type <Type> table is not
+// configured (vanto_keys.ini)".
+void switch_encode_type(SerialFile& file, EncodeType type);
+
+// Token getters used by the same loaders beside the serial reads.
+// Token i as an unsigned decimal: trailing 'f's cut, one optional leading '+'.
+std::optional<std::uint32_t> glconst_token_u32(std::span<const std::string> tokens, std::size_t i);
+// Value token i of `key` as a finite decimal float (one optional sign).
+std::optional<float> glconst_get_f32(const GlconstText& text, std::string_view key, std::size_t i);
+
+}  // namespace vanto::data
