@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "client/options_file.hpp"
+
 namespace vanto::render {
 
 void sync_renderer_settings(RendererSettings& settings, int shadows_option, bool low_end_adapter) {
     settings.shadow_quality = static_cast<std::uint8_t>(std::clamp(shadows_option, 0, int{max_shadow_quality}));
     settings.low_end_gpu = low_end_adapter;
+}
+
+void sync_renderer_settings(RendererSettings& settings, const client::ClientOptions& options, bool low_end_adapter) {
+    sync_renderer_settings(settings, int{options.shadows}, low_end_adapter);
 }
 
 ShadowSettings shadow_settings_for(std::uint8_t quality, bool low_end_gpu) {

@@ -3,6 +3,10 @@
 // that the shadow quality and the GPU class choose.
 #include <cstdint>
 
+namespace vanto::client {
+struct ClientOptions;
+}
+
 namespace vanto::render {
 
 // Settings of the scene renderer read by every scene frame.
@@ -20,6 +24,9 @@ inline constexpr std::uint8_t max_shadow_quality = 3;
 // Called once per redraw, before the scene frame, so a changed option takes
 // effect at the next frame.
 void sync_renderer_settings(RendererSettings& settings, int shadows_option, bool low_end_adapter);
+// The same from the options record (its Shadows choice) and the client's
+// low-end flag from the adapter check.
+void sync_renderer_settings(RendererSettings& settings, const client::ClientOptions& options, bool low_end_adapter);
 
 struct ShadowSettings {
     // The shadow map size the quality wants; 0 for quality 0, which keeps

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/options_file.hpp"
 #include "render/camera.hpp"
 
 namespace vanto::render {
@@ -55,6 +56,19 @@ TEST(SyncRendererSettings, CopiesOptionAndAdapterEveryCall) {
     // The other two settings belong to other owners.
     EXPECT_TRUE(settings.glow_off);
     EXPECT_TRUE(settings.background_decoding);
+}
+
+TEST(SyncRendererSettings, TakesTheShadowsOption) {
+    RendererSettings settings;
+    client::ClientOptions options;
+    options.shadows = 3;
+    sync_renderer_settings(settings, options, true);
+    EXPECT_EQ(settings.shadow_quality, 3);
+    EXPECT_TRUE(settings.low_end_gpu);
+    options.shadows = 0;
+    sync_renderer_settings(settings, options, false);
+    EXPECT_EQ(settings.shadow_quality, 0);
+    EXPECT_FALSE(settings.low_end_gpu);
 }
 
 TEST(SyncRendererSettings, ChangedOptionReachesTheNextFrame) {
