@@ -35,5 +35,15 @@ void write_globals(gpu::Queue& queue, const gpu::Buffer& globals_buffer, const G
     queue.write_buffer(globals_buffer, 0, globals_bytes(globals));
 }
 
+FrameUniforms prepare_frame_uniforms(gpu::Device& device, gpu::Queue& queue, const RendererSettings& settings,
+                                     ShadowMapSlot& shadow, const SceneGlobalsBinding& binding,
+                                     const Mat4& view_projection, const LightRecord& light,
+                                     const SceneExtras* extras) {
+    FrameUniforms f = compute_frame_uniforms(settings, shadow.size, view_projection, light, extras);
+    ensure_shadow_map(device, shadow, f.shadow_map_size, binding);
+    write_globals(queue, binding.globals_buffer, f.globals);
+    return f;
+}
+
 }  // namespace vanto::render
 #endif

@@ -39,5 +39,13 @@ bool ensure_shadow_map(platform::gpu::Device& device, ShadowMapSlot& slot, std::
 // One queue write of the whole record at offset 0.
 void write_globals(platform::gpu::Queue& queue, const platform::gpu::Buffer& globals_buffer, const Globals& globals);
 
+// The uniform steps of one scene frame: the settings of this frame, the
+// shadow map resized to them (whether or not the shadow is drawn), the
+// globals written; returns what the rest of the frame needs.
+FrameUniforms prepare_frame_uniforms(platform::gpu::Device& device, platform::gpu::Queue& queue,
+                                     const RendererSettings& settings, ShadowMapSlot& shadow,
+                                     const SceneGlobalsBinding& binding, const Mat4& view_projection,
+                                     const LightRecord& light, const SceneExtras* extras);
+
 }  // namespace vanto::render
 #endif

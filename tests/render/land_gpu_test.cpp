@@ -236,6 +236,30 @@ TEST(WriteGlobals, OneWriteOfTheWholeRecord) {
     EXPECT_EQ(gpu::trace_lines(scene.device), (std::vector<std::string>{"write_buffer 'scene globals' 0 752"}));
 }
 
+TEST(PrepareFrameUniforms, QualityChangeResizesTheMapEvenWithoutAShadowThisFrame) {
+    SceneObjects scene;
+    gpu::Queue queue = scene.device.queue();
+    RendererSettings settings;
+    sync_renderer_settings(settings, 2, true);
+    SceneExtras extras;
+    extras.shadow_focus_flag = 0;
+    gpu::clear_trace(scene.device);
+    const FrameUniforms f = prepare_frame_uniforms(scene.device, queue, settings, scene.shadow, scene.binding(),
+                                                   Mat4::identity(), LightRecord{{0, -1, 0}, {1, 1, 1}, {}}, &extras);
+    EXPECT_FALSE(f.shadow_on);
+    EXPECT_EQ(scene.shadow.size, 2048u);
+    EXPECT_EQ(scene.shadow.texture.width(), 2048u);
+    EXPECT_EQ(gpu::trace_lines(scene.device),
+              (std::vector<std::string>{"create_texture 'character shadow depth' 2048x2048 mips 1 samples 1 Depth32Float",
+                                        "write_buffer 'scene globals' 0 752"}));
+    // Quality 0 keeps the map it has.
+    sync_renderer_settings(settings, 0, true);
+    const gpu::Texture kept = scene.shadow.texture;
+    prepare_frame_uniforms(scene.device, queue, settings, scene.shadow, scene.binding(), Mat4::identity(),
+                           LightRecord{{0, -1, 0}, {1, 1, 1}, {}}, &extras);
+    EXPECT_TRUE(scene.shadow.texture == kept);
+}
+
 }  // namespace land_gpu_test
 }  // namespace vanto::render
 #endif
