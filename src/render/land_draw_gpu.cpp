@@ -9,8 +9,10 @@ namespace vanto::render {
 
 namespace gpu = platform::gpu;
 
+namespace land_draw_gpu_detail {
 // Material records sit 256 bytes apart in the material buffer.
-inline constexpr std::uint32_t material_record_stride = 256;
+constexpr std::uint32_t material_record_stride = 256;
+}  // namespace land_draw_gpu_detail
 
 void GpuLandPass::bind_mesh_set(bool detail) {
     const LandBuffers* set = detail ? detail_ : land_;
@@ -28,7 +30,7 @@ void GpuLandPass::set_scene_pipeline(std::uint32_t p) {
 }
 
 void GpuLandPass::set_material(std::uint32_t index) {
-    pass_.set_bind_group(1, res_.material, {index * material_record_stride});
+    pass_.set_bind_group(1, res_.material, {index * land_draw_gpu_detail::material_record_stride});
 }
 
 void GpuLandPass::set_texture(const std::optional<std::string>& key) { pass_.set_bind_group(2, res_.texture(key)); }
