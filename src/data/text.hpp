@@ -25,6 +25,9 @@ std::string latin1_to_string(std::span<const std::uint8_t> bytes);
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 
+// Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
+std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
+
 // Removes leading and trailing Unicode White_Space characters.
 std::string_view trim_white_space(std::string_view text);
 

@@ -1,0 +1,81 @@
+#include "net/container.hpp"
+
+#include <zlib.h>
+
+#include <fmt/core.h>
+
+#include "net/protocol.hpp"
+
+namespace vanto::net {
+
+namespace container_detail {
+
+Result<void> unpack_run(ByteView run, MessageSink& sink, int depth) {
+    std::size_t pos = 0;
+    while (pos < run.size()) {
+        ByteView rest = run.subspan(pos);
+        if (rest.size() < kHeaderSize)
+            return fail(fmt::format("container: {} stray bytes at its end", rest.size()));
+        std::uint32_t size = get_u32(rest, 0);
+        if (size < kMinMessageSize || size > kMaxMessageSize)
+            return fail(fmt::format("container: inner message size {} outside {}..{}", size, kMinMessageSize,
+                                    kMaxMessageSize));
+        if (size > rest.size())
+            return fail(fmt::format("container: inner message of {} bytes overruns it by {}", size,
+                                    size - rest.size()));
+        if (auto r = unpack_messages(rest.first(size), sink, depth); !r) return r;
+        pos += size;
+    }
+    return {};
+}
+
+Result<Bytes> inflate_raw(ByteView packed, std::size_t expected) {
+    Bytes out(expected);
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail("container: inflate unavailable");
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    int rc = inflate(&z, Z_FINISH);
+    std::size_t produced = out.size() - z.avail_out;
+    bool trailing = z.avail_in != 0;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        if (rc == Z_BUF_ERROR && produced == expected)
+            return fail(fmt::format("container: unpacks to more than its stated {} bytes", expected));
+        return fail(fmt::format("container: broken deflate stream ({})", rc));
+    }
+    if (produced != expected)
+        return fail(fmt::format("container: unpacks to {} bytes, stated {}", produced, expected));
+    if (trailing) return fail("container: bytes after the deflate stream");
+    return out;
+}
+
+}  // namespace container_detail
+
+bool is_container(ByteView message) {
+    std::uint32_t type = message_type(message);
+    return type == msg::kCompressed || type == msg::kCombined;
+}
+
+Result<void> unpack_messages(ByteView message, MessageSink& sink, int depth) {
+    if (!is_container(message)) {
+        sink.on_message(message);
+        return {};
+    }
+    int level = depth + 1;
+    if (level >= kMaxContainerNesting)
+        return fail(fmt::format("container: nested {} deep (limit {})", level, kMaxContainerNesting - 1));
+    if (message_type(message) == msg::kCombined)
+        return container_detail::unpack_run(message.subspan(kHeaderSize), sink, level);
+    if (message.size() < kHeaderSize + 4) return fail("container: too short for its unpacked length");
+    std::uint32_t expected = get_u32(message, kHeaderSize);
+    if (expected > kMaxContainerPayload)
+        return fail(fmt::format("container: unpacked length {} over {}", expected, kMaxContainerPayload));
+    auto run = container_detail::inflate_raw(message.subspan(kHeaderSize + 4), expected);
+    if (!run) return fail(run.error());
+    return container_detail::unpack_run(*run, sink, level);
+}
+
+}  // namespace vanto::net

@@ -1,0 +1,306 @@
+#include "net/lobby_wire.hpp"
+
+#include <fmt/core.h>
+
+#include "net/crypto.hpp"
+#include "net/protocol.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::net {
+
+namespace lobby_detail {
+
+
+
+// Copies a secret into a window, hides the window, and wipes the secret.
+void put_hidden(MessageBuilder& b, const SessionKey& key, std::size_t offset, std::size_t window,
+                std::string_view text, std::size_t max_bytes) {
+    b.text(offset, text, max_bytes);
+    xxtea_hide_field(b.window(offset, window), key);
+}
+
+void send_and_wipe(NetSession& s, MessageBuilder& b) {
+    NetMessage m = b.take();
+    send_agent(s, m);
+    wipe(m);
+}
+
+void answer_in_demo(NetSession& s, AccountAnswer a) { queue_event(s, std::move(a)); }
+
+// Lobby answers: layouts ours where no offsets are given (docs/protocol.md).
+std::optional<NetEvent> login_result(ByteView m) {
+    if (m.size() < msg::kLoginAnswerMin) return std::nullopt;
+    LoginResult r;
+    r.result = get_u16(m, 8);
+    r.cha_remain = get_i16(m, 10);
+    r.extreme_m = get_u32(m, 12);
+    r.extreme_w = get_u32(m, 16);
+    r.server_game_version = get_i32(m, 20);
+    r.server_patch_version = get_i32(m, 24);
+    r.online_time = get_u32(m, 28);
+    r.e_points = get_u32(m, 32);
+    r.g_points = get_u32(m, 36);
+    r.email = read_wire_text(m, 40, 50);
+    r.server_message = read_wire_text(m, 90, 128);
+    return r;
+}
+
+std::optional<NetEvent> character_ids(ByteView m) {
+    if (m.size() < msg::kCharIdsMin) return std::nullopt;
+    std::size_t count = std::min<std::size_t>(get_u32(m, 8), kMaxCharacterIds);
+    count = std::min(count, (m.size() - 12) / 4);
+    CharacterIds ids;
+    for (std::size_t i = 0; i < count; ++i) ids.ids.push_back(get_u32(m, 12 + 4 * i));
+    return ids;
+}
+
+std::optional<NetEvent> character_info(ByteView m) {
+    if (m.size() < msg::kCharInfoMin) return std::nullopt;
+    CharacterRecord r;
+    r.character_id = get_u32(m, 8);
+    r.class_bits = get_u32(m, 12);
+    r.school = get_u16(m, 16);
+    r.level = get_u16(m, 18);
+    r.experience = get_u64(m, 20);
+    r.experience_max = get_u64(m, 28);
+    r.brightness = get_i32(m, 36);
+    r.name = read_wire_text(m, 40, 34);
+    for (std::size_t i = 0; i < 3; ++i) r.texts[i] = read_wire_text(m, 74 + 34 * i, 34);
+    return CharacterInfo{std::move(r)};
+}
+
+std::optional<NetEvent> create_result(ByteView m) {
+    if (m.size() < msg::kCharNewAnswerMin) return std::nullopt;
+    return CreateResult{ChaNewFb{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16), get_u32(m, 20), get_i16(m, 24)}};
+}
+
+std::optional<NetEvent> delete_result(ByteView m) {
+    if (m.size() < msg::kDeleteAnswerMin) return std::nullopt;
+    DeleteResult d;
+    d.answer = message_type(m);
+    d.character_id = get_u32(m, 8);
+    // A short answer carries no counters: they stay unchanged rather than 0.
+    if (d.answer == msg::kCharDeleteDone && m.size() >= msg::kDeleteAnswerFull) {
+        d.extreme_m = get_i32(m, 12);
+        d.extreme_w = get_i32(m, 16);
+        d.cha_remain = get_i16(m, 20);
+    }
+    return d;
+}
+
+std::optional<NetEvent> account_answer(ByteView m) {
+    std::uint32_t type = message_type(m);
+    auto simple = [&](AccountAnswerKind kind) -> std::optional<NetEvent> {
+        if (m.size() < 12) return std::nullopt;
+        return AccountAnswer{kind, get_u32(m, 8) == 1, 0, {}};
+    };
+    auto with_points = [&](AccountAnswerKind kind) -> std::optional<NetEvent> {
+        if (m.size() < 16) return std::nullopt;
+        return AccountAnswer{kind, get_u32(m, 8) == 1, get_u32(m, 12), {}};
+    };
+    switch (type) {
+        case msg::kChangePasswordAnswer: return simple(AccountAnswerKind::ChangePass);
+        case msg::kChangePinAnswer: return simple(AccountAnswerKind::ChangePin);
+        case msg::kRedeemPointsAnswer: return with_points(AccountAnswerKind::GameTime);
+        case msg::kTopUpAnswer: return with_points(AccountAnswerKind::TopUp);
+        case msg::kResetPinAnswer:
+            if (m.size() < 40) return std::nullopt;
+            return AccountAnswer{AccountAnswerKind::ResetPin, get_u32(m, 36) == 1, 0, read_wire_text(m, 8, 25)};
+        case msg::kChangeEmailAnswer:
+            if (m.size() < 12) return std::nullopt;
+            return AccountAnswer{AccountAnswerKind::ChangeMail, get_u32(m, 8) == 1, get_u32(m, 8), {}};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace lobby_detail
+
+using namespace lobby_detail;
+
+std::optional<NetEvent> decode_lobby_message(ByteView m) {
+    switch (message_type(m)) {
+        case msg::kLoginAnswer: return login_result(m);
+        case msg::kCharIds: return character_ids(m);
+        case msg::kCharInfo: return character_info(m);
+        case msg::kCharNewAnswer: return create_result(m);
+        case msg::kCharDeleteDone:
+        case msg::kCharDeleteFailed:
+        case msg::kCharDeleteClubFailed: return delete_result(m);
+        case msg::kRegisterAnswer:
+            if (m.size() < msg::kRegisterAnswerMin) return std::nullopt;
+            return RegisterResult{get_u32(m, 8)};
+        default: return account_answer(m);
+    }
+}
+
+void send_login_request(NetSession& s, std::string_view user_id, std::string& password, std::uint32_t channel) {
+    if (s.demo) {
+        wipe(password);
+        log::info(kLogTarget, "[demo] SndLogin");
+        return;
+    }
+    MessageBuilder b(msg::kLogin, msg::kLoginSize);
+    put_hidden(b, s.session_key, msg::kLoginUserOffset, msg::kLoginWindow, user_id, msg::kLoginWindow - 1);
+    put_hidden(b, s.session_key, msg::kLoginPasswordOffset, msg::kLoginWindow, password, msg::kLoginWindow - 1);
+    wipe(password);
+    b.u32(msg::kLoginChannelOffset, channel);
+    send_and_wipe(s, b);
+    s.pending_login = true;
+}
+
+void send_lobby_ready(NetSession& s) {
+    MessageBuilder b(msg::kLobbyReady, 8);
+    send_agent(s, b.view());
+}
+
+void send_character_info_request(NetSession& s, std::uint32_t character_id) {
+    MessageBuilder b(msg::kCharInfoRequest, 12);
+    b.u32(8, character_id);
+    send_agent(s, b.view());
+}
+
+void send_create_character(NetSession& s, std::int32_t class_number, std::uint16_t school, std::uint16_t face,
+                           std::uint16_t hair, std::uint16_t hair_colour, std::uint16_t male, float size,
+                           std::string_view name) {
+    log::info(kLogTarget, "NET_MSG_CHA_NEW class={} school={} face={} hair={} colour={} male={} size={} name={}",
+              class_number, school, face, hair, hair_colour, male, size, name);
+    if (s.demo || s.offline) return;
+    MessageBuilder b(msg::kCharNew, 64);
+    b.i32(8, class_number).u16(12, school).u16(14, face).u16(16, hair).u16(18, hair_colour).u16(20, male);
+    b.f32(24, size).text(28, name, 33);
+    send_agent(s, b.view());
+}
+
+void send_game_join(NetSession& s, bool& join_pending, std::uint32_t character_id) {
+    if (join_pending) return;
+    join_pending = true;
+    drop_join_answer(s);
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] SndGameJoin");
+        return;
+    }
+    MessageBuilder b(msg::kGameJoin, 12);
+    b.u32(8, character_id);
+    send_agent(s, b.view());
+}
+
+void send_delete_character(NetSession& s, std::optional<std::uint32_t> pending_delete) {
+    if (!pending_delete) return;
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] SndDelCharacter {}", *pending_delete);
+        DeleteResult d;
+        d.answer = msg::kCharDeleteDone;
+        d.character_id = *pending_delete;
+        queue_event(s, d);
+        return;
+    }
+    MessageBuilder b(msg::kCharDelete, msg::kCharDeleteSize);
+    b.u32(8, *pending_delete);
+    send_agent(s, b.view());
+}
+
+void send_register_init(NetSession& s, std::uint8_t flag, std::uint32_t channel) {
+    if (s.offline) {
+        log::info(kLogTarget, "register init {} channel={}", flag, channel);
+        return;
+    }
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] RegisterInit {} channel={}", flag, channel);
+        return;
+    }
+    MessageBuilder b(msg::kRegisterInit, 16);
+    b.u32(8, channel >= 10 ? 0 : channel).u8(12, flag);
+    send_agent(s, b.view());
+}
+
+void send_register_request(NetSession& s, RegisterRequest& r) {
+    if (!s.demo) {
+        // Ours: user id @8 (20), password @28 (20, hidden), e-mail @48 (50),
+        // secret answer @98 (40, hidden), check number u32 @140.
+        MessageBuilder b(msg::kRegister, msg::kRegisterSize);
+        b.text(8, r.user_id, 19);
+        put_hidden(b, s.session_key, 28, 20, r.password, 19);
+        b.text(48, r.email, 49);
+        put_hidden(b, s.session_key, 98, 40, r.secret_answer, 39);
+        b.u32(140, r.check_number);
+        send_and_wipe(s, b);
+    } else {
+        log::info(kLogTarget, "[demo] SndRegister");
+    }
+    wipe(r.password);
+    wipe(r.secret_answer);
+}
+
+void send_account_change(NetSession& s, AccountChangeKind kind, std::string& first, std::string& second,
+                         std::string& third) {
+    bool pin = kind == AccountChangeKind::pin;
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] account change");
+        answer_in_demo(s, {pin ? AccountAnswerKind::ChangePin : AccountAnswerKind::ChangePass, true, 0, {}});
+    } else {
+        MessageBuilder b(pin ? msg::kChangePin : msg::kChangePassword, 84);
+        put_hidden(b, s.session_key, 8, 20, first, 19);
+        put_hidden(b, s.session_key, 33, 20, second, 19);
+        put_hidden(b, s.session_key, 58, 20, third, 19);
+        send_and_wipe(s, b);
+    }
+    wipe(first);
+    wipe(second);
+    wipe(third);
+}
+
+void send_account_service(NetSession& s, std::string& card_code, std::string& card_pin) {
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] account top-up");
+        answer_in_demo(s, {AccountAnswerKind::TopUp, true, 0, {}});
+    } else {
+        MessageBuilder b(msg::kTopUp, 36);
+        put_hidden(b, s.session_key, 8, 8, card_pin, 7);
+        put_hidden(b, s.session_key, 17, 16, card_code, 15);
+        send_and_wipe(s, b);
+    }
+    wipe(card_code);
+    wipe(card_pin);
+}
+
+void send_account_points(NetSession& s) {
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] account redeem");
+        answer_in_demo(s, {AccountAnswerKind::GameTime, true, 4, {}});
+        return;
+    }
+    MessageBuilder b(msg::kRedeemPoints, 8);
+    send_agent(s, b.view());
+}
+
+void send_account_pin(NetSession& s, std::string& password, std::string_view email) {
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] account PIN reset");
+        answer_in_demo(s, {AccountAnswerKind::ResetPin, true, 0, std::string(kDemoResetPin)});
+    } else {
+        MessageBuilder b(msg::kResetPin, 84);
+        put_hidden(b, s.session_key, 8, 20, password, 19);
+        put_hidden(b, s.session_key, 33, 50, email, 49);
+        send_and_wipe(s, b);
+    }
+    wipe(password);
+}
+
+void send_email_change(NetSession& s, std::string& password, std::string& pin, std::string_view current_email,
+                       std::string_view new_email) {
+    if (s.demo) {
+        log::info(kLogTarget, "[demo] account e-mail change");
+        answer_in_demo(s, {AccountAnswerKind::ChangeMail, true, 1, {}});
+    } else {
+        MessageBuilder b(msg::kChangeEmail, 160);
+        put_hidden(b, s.session_key, 8, 20, password, 19);
+        put_hidden(b, s.session_key, 33, 20, pin, 19);
+        put_hidden(b, s.session_key, 58, 50, current_email, 49);
+        put_hidden(b, s.session_key, 109, 50, new_email, 49);
+        send_and_wipe(s, b);
+    }
+    wipe(password);
+    wipe(pin);
+}
+
+}  // namespace vanto::net

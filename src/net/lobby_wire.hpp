@@ -1,0 +1,57 @@
+#pragma once
+// The lobby message family: login, character list and records, create, delete,
+// join, registration and the account services.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/event.hpp"
+#include "net/session.hpp"
+
+namespace vanto::net {
+
+// The PIN a demo-mode PIN reset answers with.
+inline constexpr std::string_view kDemoResetPin = "4321";
+
+// The lobby answer a message carries, or none (not a lobby type, or shorter
+// than its minimum).
+std::optional<NetEvent> decode_lobby_message(ByteView message);
+
+// Login: user id and password in hidden windows; the password is wiped once the
+// request is built. `channel` is the channel number (the preview passes 0).
+void send_login_request(NetSession& s, std::string_view user_id, std::string& password, std::uint32_t channel);
+void send_lobby_ready(NetSession& s);
+void send_character_info_request(NetSession& s, std::uint32_t character_id);
+void send_create_character(NetSession& s, std::int32_t class_number, std::uint16_t school, std::uint16_t face,
+                           std::uint16_t hair, std::uint16_t hair_colour, std::uint16_t male, float size,
+                           std::string_view name);
+// Nothing while `join_pending` is set; else sets it, drops a stored join answer
+// and sends the join request for the character.
+void send_game_join(NetSession& s, bool& join_pending, std::uint32_t character_id);
+// Sends the delete request for `pending_delete` when it is set.
+void send_delete_character(NetSession& s, std::optional<std::uint32_t> pending_delete);
+void send_register_init(NetSession& s, std::uint8_t flag, std::uint32_t channel);
+
+struct RegisterRequest {
+    std::string user_id;
+    std::string password;
+    std::string email;
+    std::string secret_answer;
+    std::uint32_t check_number = 0;
+};
+// The password and the secret answer are wiped once the request is built.
+void send_register_request(NetSession& s, RegisterRequest& request);
+
+enum class AccountChangeKind { password, pin };
+// Password kind: current password, PIN, new password. PIN kind: password,
+// current PIN, new PIN. All three are wiped once the request is built.
+void send_account_change(NetSession& s, AccountChangeKind kind, std::string& first, std::string& second,
+                         std::string& third);
+void send_account_service(NetSession& s, std::string& card_code, std::string& card_pin);
+void send_account_points(NetSession& s);
+void send_account_pin(NetSession& s, std::string& password, std::string_view email);
+void send_email_change(NetSession& s, std::string& password, std::string& pin, std::string_view current_email,
+                       std::string_view new_email);
+
+}  // namespace vanto::net

@@ -1,0 +1,627 @@
+#include "net/session.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <fmt/core.h>
+
+#include "net/container.hpp"
+#include "net/lobby_wire.hpp"
+#include "net/protocol.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::net {
+
+namespace session_detail {
+
+
+
+const char* connection_name(ConnectionKind k) { return k == ConnectionKind::agent ? "agent" : "field"; }
+
+Connection& connection(NetSession& s, ConnectionKind k) { return k == ConnectionKind::agent ? s.agent : s.field; }
+
+SteadyClock::time_point now(const NetSession& s) { return s.now ? s.now() : SteadyClock::now(); }
+
+void reset_connection(Connection& c) {
+    ++c.generation;
+    c.socket.shutdown_both();
+    c.socket.close();
+    c.reader.clear();
+    c.send_queue.clear();
+    c.send_offset = 0;
+}
+
+void forget_connection_state(NetSession& s, ConnectionKind k) {
+    if (k == ConnectionKind::agent) {
+        s.hello_done = false;
+        s.game_server = false;
+        s.game_mode = false;
+        s.token = 0;
+    } else {
+        s.field_connected = false;
+    }
+}
+
+// A connection that failed or was closed by the peer: one event, then gone.
+void fail_connection(NetSession& s, ConnectionKind k, std::string_view reason) {
+    Connection& c = connection(s, k);
+    if (!c.open()) return;
+    log::warn(kLogTarget, "{} connection: {}; closing it", connection_name(k), reason);
+    reset_connection(c);
+    forget_connection_state(s, k);
+    queue_event(s, Disconnected{k});
+}
+
+bool flush(NetSession& s, ConnectionKind k) {
+    Connection& c = connection(s, k);
+    while (c.open() && c.send_offset < c.send_queue.size()) {
+        auto r = c.socket.send(ByteView(c.send_queue).subspan(c.send_offset));
+        if (r.status == platform::IoResult::Status::ok) {
+            c.send_offset += r.bytes;
+            s.last_send = now(s);
+        } else if (r.status == platform::IoResult::Status::would_block) {
+            break;
+        } else {
+            fail_connection(s, k, fmt::format("write failed: {}", r.describe()));
+            return false;
+        }
+    }
+    if (c.send_offset == c.send_queue.size()) {
+        c.send_queue.clear();
+        c.send_offset = 0;
+    }
+    return c.open();
+}
+
+// Appends one message to a connection's queue, with the filler token when asked
+// (the token is a u32 after the body; the size field counts it).
+void enqueue(NetSession& s, ConnectionKind k, ByteView message, bool with_token) {
+    Connection& c = connection(s, k);
+    std::size_t total = message.size() + (with_token ? msg::kFillerTokenSize : 0);
+    if (total > kMaxMessageSize) {
+        log::error(kLogTarget, "msg {} of {} bytes does not fit with the filler token: dropped", message_type(message),
+                   message.size());
+        return;
+    }
+    if (c.send_queue.size() - c.send_offset + total > kMaxSendQueueBytes) {
+        fail_connection(s, k, "send queue full");
+        return;
+    }
+    std::size_t at = c.send_queue.size();
+    c.send_queue.insert(c.send_queue.end(), message.begin(), message.end());
+    if (with_token) {
+        std::uint32_t size = static_cast<std::uint32_t>(total);
+        for (int i = 0; i < 4; ++i) c.send_queue[at + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        for (int i = 0; i < 4; ++i) c.send_queue.push_back(static_cast<std::uint8_t>(s.token >> (8 * i)));
+    }
+    flush(s, k);
+}
+
+bool well_formed(ByteView message) {
+    if (message.size() < kMinMessageSize || message.size() > kMaxMessageSize ||
+        message_size_field(message) != message.size()) {
+        log::error(kLogTarget, "refusing to send a malformed message ({} bytes, size field {})", message.size(),
+                   message_size_field(message));
+        return false;
+    }
+    return true;
+}
+
+void send_hello(NetSession& s) {
+    random_bytes(s.client_nonce);
+    Mac mac = hello_mac(s.session_key, {s.client_nonce});
+    MessageBuilder b(msg::kHello, msg::kHelloSize);
+    b.u32(8, msg::kHelloVersion).bytes(12, s.client_nonce).bytes(28, mac);
+    enqueue(s, ConnectionKind::agent, b.view(), false);
+}
+
+void check_hello_answer(NetSession& s, ByteView m) {
+    if (m.size() < msg::kHelloAnswerSize) {
+        fail_connection(s, ConnectionKind::agent, fmt::format("hello answer of {} bytes is too short", m.size()));
+        return;
+    }
+    Mac expected = hello_mac(s.session_key, {s.client_nonce, m.subspan(8, msg::kNonceSize), m.subspan(24, 4)});
+    if (!macs_equal(expected, m.subspan(28, msg::kMacSize))) {
+        log::error(kLogTarget, "hello: the server does not hold the session key");
+        fail_connection(s, ConnectionKind::agent, "hello refused");
+        return;
+    }
+    s.hello_done = true;
+    s.token = get_u32(m, 24);
+    log::debug(kLogTarget, "hello done with the {} server", s.game_server ? "game" : "login");
+}
+
+bool open_agent(NetSession& s, const std::string& host, std::uint16_t port) {
+    if (s.agent.open()) close_agent_connection(s);
+    auto socket = platform::TcpSocket::connect(host, port, msg::kConnectTimeout);
+    if (!socket) {
+        log::warn(kLogTarget, "agent connection: {}", socket.error().message);
+        return false;
+    }
+    reset_connection(s.agent);
+    s.agent.socket = std::move(*socket);
+    forget_connection_state(s, ConnectionKind::agent);
+    send_hello(s);
+    return s.agent.open();
+}
+
+void store_server_entry(NetSession& s, ByteView m) {
+    auto entry = decode_server_entry(m);
+    if (!entry) return;
+    if (entry->group >= kServerGroups || entry->channel >= kChannelsPerGroup) {
+        log::warn(kLogTarget, "server entry for group {} channel {} is outside the table: dropped", entry->group,
+                  entry->channel);
+        return;
+    }
+    if (s.list_requested) {
+        s.servers = {};
+        s.list_complete = false;
+        s.list_requested = false;
+    }
+    s.servers[server_index(entry->group, entry->channel)] = std::move(*entry);
+}
+
+}  // namespace session_detail
+
+std::optional<JoinRecord> decode_join_answer(ByteView m) {
+    if (m.size() < msg::kCharJoinAnswerMin) return std::nullopt;
+    JoinRecord j;
+    j.character_id = get_u32(m, 8);
+    j.map_id = get_u32(m, 12);
+    j.position = {get_f32(m, 16), get_f32(m, 20), get_f32(m, 24)};
+    j.class_bits = get_u32(m, 28);
+    j.school = get_u16(m, 32);
+    j.level = get_u16(m, 34);
+    j.styles = {get_u16(m, 36), get_u16(m, 38), get_u16(m, 40)};
+    j.style_extra = get_u32(m, 44);
+    j.name = read_wire_text(m, 48, 34);
+    j.club_name = read_wire_text(m, 82, 34);
+    j.club_id = get_u32(m, 116);
+    j.second_text = read_wire_text(m, 120, 34);
+    j.bag_value = get_u16(m, 154);
+    j.money = get_u64(m, 156);
+    j.experience = get_u64(m, 164);
+    j.experience_max = get_u64(m, 172);
+    j.skill_points = get_i32(m, 180);
+    j.attribute_points = get_u16(m, 184);
+    j.active_slot = get_u16(m, 186);
+    for (std::size_t i = 0; i < 8; ++i) j.points[i] = get_u32(m, 188 + 4 * i);
+    for (std::size_t i = 0; i < 6; ++i) j.quick_slots[i] = get_u32(m, 220 + 4 * i);
+    return j;
+}
+
+namespace session_detail {
+
+struct JoinListKind {
+    std::size_t entry_size;
+    std::size_t max_entries;
+};
+
+// List kinds of the join-list message, by number (ours, docs/protocol.md).
+std::optional<JoinListKind> join_list_kind(std::uint32_t kind) {
+    switch (kind) {
+        case 1: return JoinListKind{72, 64};       // equipment
+        case 2: return JoinListKind{80, 1024};     // bag
+        case 3: return JoinListKind{6, 1024};      // learned skills
+        case 4: return JoinListKind{4, 256};       // skill bar
+        case 5: return JoinListKind{1, 65536};     // quests in progress
+        case 6: return JoinListKind{1, 65536};     // quests finished
+        case 7: return JoinListKind{1, 65536};     // buffs
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace session_detail
+
+Result<void> apply_join_list(JoinRecord& j, ByteView m) {
+    using session_detail::join_list_kind;
+    if (m.size() < msg::kJoinListMin) return fail(fmt::format("join list of {} bytes is too short", m.size()));
+    std::uint32_t kind_number = get_u32(m, 8), count = get_u32(m, 12);
+    auto kind = join_list_kind(kind_number);
+    if (!kind) return fail(fmt::format("join list kind {} is unknown", kind_number));
+    std::size_t left = m.size() - 16;
+    if (count > left / kind->entry_size)
+        return fail(fmt::format("join list claims {} entries in {} bytes", count, left));
+    ByteView e = m.subspan(16, count * kind->entry_size);
+    auto grow = [&](std::size_t have) { return have + count <= kind->max_entries; };
+    switch (kind_number) {
+        case 1:
+            if (!grow(j.equipment.size())) return fail("join list: too many equipment entries");
+            for (std::size_t i = 0; i < count; ++i) std::copy_n(e.data() + 72 * i, 72, j.equipment.emplace_back().data());
+            break;
+        case 2:
+            if (!grow(j.bag.size())) return fail("join list: too many bag entries");
+            for (std::size_t i = 0; i < count; ++i) std::copy_n(e.data() + 80 * i, 80, j.bag.emplace_back().data());
+            break;
+        case 3:
+            if (!grow(j.skills.size())) return fail("join list: too many skills");
+            for (std::size_t i = 0; i < count; ++i) j.skills.push_back({get_u32(e, 6 * i), get_u16(e, 6 * i + 4)});
+            break;
+        case 4:
+            if (!grow(j.skill_bar.size())) return fail("join list: too many skill-bar entries");
+            for (std::size_t i = 0; i < count; ++i) j.skill_bar.push_back(get_u32(e, 4 * i));
+            break;
+        default: {
+            Bytes& target = kind_number == 5 ? j.quests_in_progress : kind_number == 6 ? j.quests_finished : j.buffs;
+            if (!grow(target.size())) return fail("join list: too many bytes");
+            target.insert(target.end(), e.begin(), e.end());
+        }
+    }
+    return {};
+}
+
+namespace session_detail {
+
+void open_field(NetSession& s, const FieldOrder& order) {
+    if (s.field.open()) close_field_connection(s);
+    auto socket = platform::TcpSocket::connect(order.host, order.port, msg::kConnectTimeout);
+    if (!socket) {
+        log::warn(kLogTarget, "field server unreachable: {}", socket.error().message);
+        queue_event(s, Disconnected{ConnectionKind::field});
+        return;
+    }
+    reset_connection(s.field);
+    s.field.socket = std::move(*socket);
+    s.field_connected = true;
+    s.gaea_id = order.gaea_id;
+    MessageBuilder b(msg::kFieldHello, msg::kFieldHelloSize);
+    b.u32(8, order.gaea_id).u32(12, order.character_id);
+    enqueue(s, ConnectionKind::field, b.view(), true);
+}
+
+void handle_field_order(NetSession& s, ByteView m) {
+    auto order = decode_field_order(m);
+    if (!order) return;
+    if (order->host.empty() || order->port == 0) {
+        log::warn(kLogTarget, "field-server order without an address: dropped");
+        return;
+    }
+    s.field_order = *order;
+    open_field(s, *order);
+}
+
+void handle_lobby_event(NetSession& s, NetEvent ev) {
+    if (auto* ids = std::get_if<CharacterIds>(&ev)) {
+        s.announced_ids = ids->ids;
+    } else if (auto* info = std::get_if<CharacterInfo>(&ev)) {
+        std::uint32_t id = info->record.character_id;
+        if (std::find(s.announced_ids.begin(), s.announced_ids.end(), id) == s.announced_ids.end()) {
+            log::warn(kLogTarget, "character record {} was never announced by the server: dropped", id);
+            return;
+        }
+    } else if (auto* created = std::get_if<CreateResult>(&ev)) {
+        if (created->record.result == 1) s.announced_ids.push_back(created->record.cha_num);
+    }
+    queue_event(s, std::move(ev));
+}
+
+// Session-level messages that only the game or login server may send.
+bool agent_only(std::uint32_t type) {
+    switch (type) {
+        case msg::kHelloAnswer:
+        case msg::kServerEntry:
+        case msg::kServerListEnd:
+        case msg::kFieldOrder:
+        case msg::kCharJoinAnswer:
+        case msg::kJoinList:
+        case msg::kGameComplete:
+        case msg::kJoinFailed: return true;
+        default: return false;
+    }
+}
+
+void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
+    std::uint32_t type = message_type(m);
+    if (k == ConnectionKind::agent && !s.hello_done) {
+        if (type == msg::kHelloAnswer)
+            check_hello_answer(s, m);
+        else
+            fail_connection(s, k, fmt::format("message {} before the hello answer", type));
+        return;
+    }
+    if (k == ConnectionKind::field && agent_only(type)) {
+        log::debug(kLogTarget, "msg {} is not expected on the field connection: dropped", type);
+        return;
+    }
+    switch (type) {
+        case msg::kHelloAnswer: return;
+        case msg::kServerEntry: store_server_entry(s, m); return;
+        case msg::kServerListEnd:
+            if (s.list_requested) s.servers = {};
+            s.list_requested = false;
+            s.list_complete = true;
+            log::info(kLogTarget, "server list: {} channel(s)",
+                      std::count_if(s.servers.begin(), s.servers.end(), [](auto& e) { return e.listed != 0; }));
+            return;
+        case msg::kFieldOrder: handle_field_order(s, m); return;
+        case msg::kCharJoinAnswer:
+            if (auto j = decode_join_answer(m)) s.join_answer = std::make_unique<JoinRecord>(std::move(*j));
+            return;
+        case msg::kJoinList:
+            if (!s.join_answer) {
+                log::debug(kLogTarget, "join list without a join answer: dropped");
+            } else if (auto r = apply_join_list(*s.join_answer, m); !r) {
+                log::warn(kLogTarget, "{}: dropped", r.error().message);
+            }
+            return;
+        case msg::kGameComplete:
+            if (!s.join_answer) {
+                log::warn(kLogTarget, "game complete without a join answer: dropped");
+                return;
+            }
+            s.game_mode = true;
+            queue_event(s, GameComplete{std::move(s.join_answer)});
+            return;
+        case msg::kJoinFailed:
+            if (m.size() < msg::kJoinFailedMin) return;
+            forget_field_order(s);
+            drop_join_answer(s);
+            queue_event(s, JoinFailed{get_u32(m, 8)});
+            return;
+        default: break;
+    }
+    if (auto ev = decode_lobby_message(m)) {
+        handle_lobby_event(s, std::move(*ev));
+    } else if (auto g = decode_game_message(type, m)) {
+        queue_event(s, std::move(*g));
+    } else {
+        queue_event(s, Unhandled{type});
+    }
+}
+
+struct SessionSink final : MessageSink {
+    NetSession& s;
+    ConnectionKind k;
+    std::uint64_t generation;
+    SessionSink(NetSession& session, ConnectionKind kind)
+        : s(session), k(kind), generation(connection(session, kind).generation) {}
+    bool live() const { return connection(s, k).generation == generation; }
+    void on_message(ByteView m) override {
+        if (live()) handle_message(s, k, m);
+    }
+};
+
+void receive(NetSession& s, ConnectionKind k) {
+    Connection& c = connection(s, k);
+    std::array<std::uint8_t, 16384> buffer;
+    std::size_t total = 0;
+    while (c.open() && total < kMaxReceivePerPoll) {
+        auto r = c.socket.receive(buffer);
+        if (r.status == platform::IoResult::Status::would_block) return;
+        if (r.status == platform::IoResult::Status::closed) {
+            fail_connection(s, k, "closed by the server");
+            return;
+        }
+        if (r.status == platform::IoResult::Status::failed) {
+            fail_connection(s, k, fmt::format("read failed: {}", r.describe()));
+            return;
+        }
+        total += r.bytes;
+        s.last_receive = now(s);
+        c.reader.feed(ByteView(buffer).first(r.bytes));
+        for (;;) {
+            auto next = c.reader.next();
+            if (!next) {
+                fail_connection(s, k, next.error().message);
+                return;
+            }
+            if (!*next) break;
+            SessionSink sink(s, k);
+            if (auto u = unpack_messages(**next, sink); !u) {
+                fail_connection(s, k, u.error().message);
+                return;
+            }
+            if (!sink.live()) return;
+        }
+    }
+}
+
+void send_heartbeats(NetSession& s) {
+    if (now(s) - s.last_send < msg::kHeartbeatInterval) return;
+    MessageBuilder b(msg::kHeartbeat, kHeaderSize);
+    bool sent = false;
+    if (s.agent.open() && s.hello_done) {
+        enqueue(s, ConnectionKind::agent, b.view(), s.game_mode);
+        sent = true;
+    }
+    if (s.field.open()) {
+        enqueue(s, ConnectionKind::field, b.view(), true);
+        sent = true;
+    }
+    if (sent) s.last_send = now(s);
+}
+
+}  // namespace session_detail
+
+using namespace session_detail;
+
+NetSession make_session(SessionOptions o) {
+    NetSession s;
+    s.host = std::move(o.host);
+    s.port = o.port;
+    s.demo = o.demo && !o.offline;
+    s.offline = o.offline;
+    s.now = std::move(o.now);
+    s.session_key = o.session_key ? *o.session_key : session_key_setting();
+    s.last_send = s.last_receive = now(s);
+    if (s.demo) {
+        const std::uint32_t users[3] = {120, 650, 40};
+        for (std::uint32_t c = 0; c < 3; ++c) {
+            ServerEntry& e = s.servers[server_index(0, c)];
+            e = ServerEntry{"127.0.0.1", 5001, 0, c, users[c], 1000, c == 2 ? 1u : 0u, 1};
+        }
+        s.list_complete = true;
+    }
+    return s;
+}
+
+bool agent_open(const NetSession& s) { return s.agent.open(); }
+bool field_open(const NetSession& s) { return s.field.open(); }
+
+bool connect_login_server(NetSession& s) {
+    if (s.demo) return true;
+    if (s.offline) return false;
+    if (!open_agent(s, s.host, s.port)) return false;
+    s.list_requested = true;
+    MessageBuilder b(msg::kServerListRequest, kHeaderSize);
+    enqueue(s, ConnectionKind::agent, b.view(), false);
+    return s.agent.open();
+}
+
+bool connect_game_server(NetSession& s, std::uint32_t group, std::uint32_t channel) {
+    if (group >= kServerGroups || channel >= kChannelsPerGroup) return false;
+    const ServerEntry& e = s.servers[server_index(group, channel)];
+    if (e.listed == 0 || e.host.empty() || e.port == 0) return false;
+    if (s.demo) return true;
+    if (s.offline) return false;
+    std::string host = e.host;
+    if (!open_agent(s, host, e.port)) return false;
+    s.game_server = true;
+    return s.agent.open();
+}
+
+void close_agent_connection(NetSession& s) {
+    s.agent.socket.shutdown_both();
+    log::info(kLogTarget, "connection closed");
+    reset_connection(s.agent);
+    forget_connection_state(s, ConnectionKind::agent);
+}
+
+void close_field_connection(NetSession& s) {
+    if (!s.field.open() && !s.field_connected) return;
+    log::info(kLogTarget, "field connection closed");
+    reset_connection(s.field);
+    forget_connection_state(s, ConnectionKind::field);
+}
+
+void poll_network(NetSession& s) {
+    if (s.demo || s.offline) return;
+    send_heartbeats(s);
+    flush(s, ConnectionKind::agent);
+    flush(s, ConnectionKind::field);
+    receive(s, ConnectionKind::agent);
+    receive(s, ConnectionKind::field);
+}
+
+void send_agent(NetSession& s, ByteView message) {
+    if (!well_formed(message)) return;
+    if (s.offline) return;
+    if (s.demo) {
+        log::debug(kLogTarget, "[demo] msg {} not sent", message_type(message));
+        return;
+    }
+    if (!s.agent.open()) {
+        log::debug(kLogTarget, "SendToAgent without an agent connection: msg {} dropped", message_type(message));
+        return;
+    }
+    enqueue(s, ConnectionKind::agent, message, s.game_mode);
+}
+
+void send_field(NetSession& s, ByteView message) {
+    if (!well_formed(message)) return;
+    if (s.offline) return;
+    if (s.demo) {
+        log::debug(kLogTarget, "[demo] msg {} not sent", message_type(message));
+        return;
+    }
+    if (!s.field.open()) {
+        log::debug(kLogTarget, "SendToField without a field connection: msg {} dropped", message_type(message));
+        return;
+    }
+    enqueue(s, ConnectionKind::field, message, true);
+}
+
+bool is_agent_routed(std::uint32_t type) {
+    static constexpr std::uint32_t kOffsets[] = {0, 3, 4, 9, 10, 17, 18, 31, 43, 51, 53};
+    if (type == 5981) return true;
+    return std::any_of(std::begin(kOffsets), std::end(kOffsets), [&](std::uint32_t o) { return type == 3352 + o; });
+}
+
+void send_routed(NetSession& s, ByteView message) {
+    if (message.size() >= kHeaderSize && is_agent_routed(message_type(message)))
+        send_agent(s, message);
+    else
+        send_field(s, message);
+}
+
+void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body) {
+    NetMessage m = build_game_msg(code, body);
+    send_field(s, m);
+}
+
+std::vector<NetEvent> take_events(NetSession& s) {
+    std::vector<NetEvent> out;
+    out.swap(s.events);
+    s.queued_game_events = 0;
+    s.lobby_overflow_reported = false;
+    return out;
+}
+
+void queue_event(NetSession& s, NetEvent event) {
+    if (std::holds_alternative<GameEvent>(event) && !s.game_mode) {
+        if (s.queued_game_events >= kMaxLobbyGameEvents) {
+            if (!s.lobby_overflow_reported)
+                log::warn(kLogTarget, "more than {} game events while in the lobby: dropping the rest",
+                          kMaxLobbyGameEvents);
+            s.lobby_overflow_reported = true;
+            return;
+        }
+        ++s.queued_game_events;
+    }
+    s.events.push_back(std::move(event));
+}
+
+bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event) {
+    if (pending.size() >= kMaxLobbyGameEvents) {
+        log::debug(kLogTarget, "more than {} game events while in the lobby: dropped", kMaxLobbyGameEvents);
+        return false;
+    }
+    pending.push_back(std::move(event));
+    return true;
+}
+
+std::optional<ServerEntry> decode_server_entry(ByteView m) {
+    if (m.size() < msg::kServerEntryMin) return std::nullopt;
+    ServerEntry e;
+    e.host = read_wire_text(m, 8, msg::kServerHostMax);
+    e.port = get_u16(m, 32);
+    e.group = get_u32(m, 36);
+    e.channel = get_u32(m, 40);
+    e.current_users = get_u32(m, 44);
+    e.max_users = get_u32(m, 48);
+    e.state = get_u32(m, 52);
+    e.listed = 1;
+    return e;
+}
+
+std::optional<FieldOrder> decode_field_order(ByteView m) {
+    if (m.size() < msg::kFieldOrderMin) return std::nullopt;
+    return FieldOrder{get_u32(m, 8), get_u32(m, 12), read_wire_text(m, 16, 24), get_u16(m, 40)};
+}
+
+void forget_field_order(NetSession& s) { s.field_order.reset(); }
+void drop_join_answer(NetSession& s) { s.join_answer.reset(); }
+
+std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView m) {
+    if (type == msg::kNamedRecordList) {
+        if (m.size() < 12) return std::nullopt;
+        NamedRecords out{type, {}};
+        std::uint32_t count = get_u32(m, 8);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            auto r = read_named_record(m, 12 + static_cast<std::size_t>(i) * 48);
+            if (!r) break;
+            out.records.push_back(std::move(*r));
+        }
+        return GameEvent{std::move(out)};
+    }
+    if (type == msg::kNamedRecordOne) {
+        auto r = read_named_record(m, 8);
+        if (!r) return std::nullopt;
+        NamedRecords out{type, {}};
+        out.records.push_back(std::move(*r));
+        return GameEvent{std::move(out)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vanto::net

@@ -1,0 +1,154 @@
+#pragma once
+// NetSession: the agent and field connections, their queues, the server table
+// and the queue of NetEvents, polled once per frame on the main thread.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/crypto.hpp"
+#include "net/event.hpp"
+#include "net/wire.hpp"
+#include "platform/socket.hpp"
+
+namespace vanto::net {
+
+inline constexpr std::size_t kServerTableSize = 200;
+inline constexpr std::uint32_t kServerGroups = 20;
+inline constexpr std::uint32_t kChannelsPerGroup = 10;
+// Unsent bytes one connection may hold before it counts as stuck and is closed.
+inline constexpr std::size_t kMaxSendQueueBytes = 1u << 20;
+// Bytes read from one connection in one poll, so a flood cannot stall a frame.
+inline constexpr std::size_t kMaxReceivePerPoll = 256u * 1024;
+// Game events kept while the lobby runs; later ones are dropped with a warning.
+inline constexpr std::size_t kMaxLobbyGameEvents = 4096;
+
+struct ServerEntry {
+    std::string host;  // at most 20 characters
+    std::uint16_t port = 0;
+    std::uint32_t group = 0;
+    std::uint32_t channel = 0;
+    std::uint32_t current_users = 0;
+    std::uint32_t max_users = 0;
+    std::uint32_t state = 0;
+    std::uint32_t listed = 0;  // not 0 for a listed channel
+};
+
+inline constexpr std::size_t server_index(std::uint32_t group, std::uint32_t channel) {
+    return static_cast<std::size_t>(group) * kChannelsPerGroup + channel;
+}
+
+// The game server's order to open the field connection.
+struct FieldOrder {
+    std::uint32_t character_id = 0;
+    std::uint32_t gaea_id = 0;
+    std::string host;
+    std::uint16_t port = 0;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+using NowFn = std::function<SteadyClock::time_point()>;
+
+struct Connection {
+    platform::TcpSocket socket;
+    FrameReader reader;
+    Bytes send_queue;
+    std::size_t send_offset = 0;
+    std::uint64_t generation = 0;  // counts closes, so a reader knows its bytes went stale
+    bool open() const { return socket.valid(); }
+};
+
+struct NetSession {
+    std::string host;  // the login server; voice takes its default relay from it
+    std::uint16_t port = 0;
+    bool demo = false;
+    bool offline = false;
+    std::array<ServerEntry, kServerTableSize> servers{};
+    bool list_complete = false;
+    SteadyClock::time_point last_send{};
+    SteadyClock::time_point last_receive{};
+    SessionKey session_key{};
+    std::uint32_t token = 0;        // the filler token, from the hello answer
+    bool hello_done = false;        // the agent peer proved it holds the session key
+    bool game_server = false;       // the agent connection goes to a game server
+    bool game_mode = false;         // the game stage runs: agent sends carry the token
+    Connection agent;
+    Connection field;
+    bool field_connected = false;
+    bool pending_login = false;     // set once the login request went out
+    std::optional<FieldOrder> field_order;
+    std::uint32_t gaea_id = 0;
+    std::unique_ptr<JoinRecord> join_answer;  // kept until the join completes
+    std::vector<std::uint32_t> announced_ids;
+    std::vector<NetEvent> events;
+    NowFn now;
+    std::array<std::uint8_t, 16> client_nonce{};
+    bool lobby_overflow_reported = false;
+    std::size_t queued_game_events = 0;
+    bool list_requested = false;  // the next server entry starts a fresh table
+};
+
+struct SessionOptions {
+    std::string host;
+    std::uint16_t port = 0;
+    bool demo = false;
+    bool offline = false;
+    std::optional<SessionKey> session_key;  // default: session_key_setting()
+    NowFn now;                              // default: the steady clock
+};
+
+// Everything closed and empty, both time stamps now; in demo mode the three
+// demo server entries are filled and the list is complete.
+NetSession make_session(SessionOptions options);
+
+bool agent_open(const NetSession& s);
+bool field_open(const NetSession& s);
+
+// Connects the agent connection to the login server, sends the hello and the
+// server-list request. True at once in demo mode; false when it failed.
+bool connect_login_server(NetSession& s);
+// Re-opens the agent connection to entry group x 10 + channel and sends the
+// hello; false when the entry is missing or the connection failed.
+bool connect_game_server(NetSession& s, std::uint32_t group, std::uint32_t channel);
+void close_agent_connection(NetSession& s);
+void close_field_connection(NetSession& s);
+
+// The per-frame step: due heartbeats, flushing both send queues, receiving on
+// the agent and then the field connection, queueing events.
+void poll_network(NetSession& s);
+
+// Queue one whole message (header included); the caller keeps its buffer.
+void send_agent(NetSession& s, ByteView message);
+void send_field(NetSession& s, ByteView message);
+// Agent connection for the agent-routed types, else the field connection.
+void send_routed(NetSession& s, ByteView message);
+bool is_agent_routed(std::uint32_t type);
+void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body);
+
+// The whole event queue; the session's queue is left empty.
+std::vector<NetEvent> take_events(NetSession& s);
+// Queues an event as the network layer does (bounding game events in the lobby).
+void queue_event(NetSession& s, NetEvent event);
+// Appends a game event to the lobby's own pending list unless it is full.
+bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event);
+
+// A join that is abandoned: the order and the join answer are forgotten.
+void forget_field_order(NetSession& s);
+void drop_join_answer(NetSession& s);
+
+// Decoders of the join and server-list messages (layouts ours, docs/protocol.md).
+std::optional<ServerEntry> decode_server_entry(ByteView message);
+std::optional<FieldOrder> decode_field_order(ByteView message);
+std::optional<JoinRecord> decode_join_answer(ByteView message);
+// Appends one list part to the join record; an error refuses the whole part.
+Result<void> apply_join_list(JoinRecord& join, ByteView message);
+
+// Turns one received game message into the event the session would queue for
+// it (a GameEvent), or none for a type not known.
+std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView message);
+
+}  // namespace vanto::net

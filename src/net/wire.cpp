@@ -1,0 +1,202 @@
+#include "net/wire.hpp"
+
+#include <bit>
+#include <cstring>
+
+#include <fmt/core.h>
+
+#include "platform/panic.hpp"
+
+namespace vanto::net {
+
+namespace wire_detail {
+
+template <class T>
+T read_le(ByteView m, std::size_t offset) {
+    if (offset > m.size() || m.size() - offset < sizeof(T)) return T{};
+    T v{};
+    std::memcpy(&v, m.data() + offset, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
+    return v;
+}
+
+void append_code_point(std::string& out, std::uint32_t cp) {
+    if (cp < 32 || (cp >= 127 && cp <= 159)) return;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Decodes strict UTF-8 into code points; false on any invalid sequence.
+bool decode_utf8(ByteView b, std::string& out) {
+    std::size_t i = 0;
+    while (i < b.size()) {
+        std::uint8_t c = b[i];
+        std::uint32_t cp;
+        std::size_t extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (b.size() - i <= extra) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            std::uint8_t cc = b[i + k];
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        append_code_point(out, cp);
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace wire_detail
+
+std::uint8_t get_u8(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint8_t>(m, o); }
+std::uint16_t get_u16(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint16_t>(m, o); }
+std::uint32_t get_u32(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint32_t>(m, o); }
+std::uint64_t get_u64(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint64_t>(m, o); }
+std::int16_t get_i16(ByteView m, std::size_t o) { return static_cast<std::int16_t>(get_u16(m, o)); }
+std::int32_t get_i32(ByteView m, std::size_t o) { return static_cast<std::int32_t>(get_u32(m, o)); }
+float get_f32(ByteView m, std::size_t o) { return std::bit_cast<float>(get_u32(m, o)); }
+
+std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text.size();
+    std::size_t cut = max_bytes;
+    while (cut > 0 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width) {
+    if (offset >= m.size()) return {};
+    std::size_t n = std::min(width, m.size() - offset);
+    ByteView field = m.subspan(offset, n);
+    std::size_t len = 0;
+    while (len < field.size() && field[len] != 0) ++len;
+    field = field.first(len);
+    std::string out;
+    out.reserve(len);
+    if (!wire_detail::decode_utf8(field, out)) {
+        out.clear();
+        for (std::uint8_t c : field) wire_detail::append_code_point(out, c);
+    }
+    return out;
+}
+
+MessageBuilder::MessageBuilder(std::uint32_t type, std::size_t size) : bytes_(size, 0) {
+    if (size < kHeaderSize) vanto::panic(fmt::format("message {} built with size {}", type, size));
+    u32(0, static_cast<std::uint32_t>(size));
+    u32(4, type);
+}
+
+std::uint8_t* MessageBuilder::at(std::size_t offset, std::size_t length) {
+    if (offset > bytes_.size() || bytes_.size() - offset < length)
+        vanto::panic(fmt::format("message {}: write of {} bytes at {} past its size {}", get_u32(bytes_, 4),
+                                 length, offset, bytes_.size()));
+    return bytes_.data() + offset;
+}
+
+MessageBuilder& MessageBuilder::u8(std::size_t o, std::uint8_t v) {
+    *at(o, 1) = v;
+    return *this;
+}
+MessageBuilder& MessageBuilder::u16(std::size_t o, std::uint16_t v) {
+    std::uint8_t* p = at(o, 2);
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    return *this;
+}
+MessageBuilder& MessageBuilder::u32(std::size_t o, std::uint32_t v) {
+    std::uint8_t* p = at(o, 4);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    return *this;
+}
+MessageBuilder& MessageBuilder::u64(std::size_t o, std::uint64_t v) {
+    std::uint8_t* p = at(o, 8);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    return *this;
+}
+MessageBuilder& MessageBuilder::f32(std::size_t o, float v) { return u32(o, std::bit_cast<std::uint32_t>(v)); }
+
+MessageBuilder& MessageBuilder::text(std::size_t o, std::string_view t, std::size_t max_bytes) {
+    std::size_t n = utf8_cut_length(t, max_bytes);
+    if (n) std::memcpy(at(o, n), t.data(), n);
+    return *this;
+}
+
+MessageBuilder& MessageBuilder::bytes(std::size_t o, ByteView b) {
+    if (!b.empty()) std::memcpy(at(o, b.size()), b.data(), b.size());
+    return *this;
+}
+
+std::span<std::uint8_t> MessageBuilder::window(std::size_t o, std::size_t length) {
+    return {at(o, length), length};
+}
+
+NetMessage build_game_msg(std::uint32_t code, ByteView body) {
+    MessageBuilder b(kGameMsgBase + code, kHeaderSize + body.size());
+    b.bytes(kHeaderSize, body);
+    return b.take();
+}
+
+void FrameReader::feed(ByteView bytes) {
+    if (start_ > 0) {
+        // Compact in place so a long session keeps one buffer of steady size.
+        std::size_t left = buffer_.size() - start_;
+        if (left) std::memmove(buffer_.data(), buffer_.data() + start_, left);
+        buffer_.resize(left);
+        start_ = 0;
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+Result<std::optional<ByteView>> FrameReader::next() {
+    std::size_t left = buffer_.size() - start_;
+    if (left < 4) return std::optional<ByteView>{};
+    ByteView rest(buffer_.data() + start_, left);
+    std::uint32_t size = get_u32(rest, 0);
+    if (size < kMinMessageSize || size > kMaxMessageSize)
+        return fail(fmt::format("message size {} outside {}..{}", size, kMinMessageSize, kMaxMessageSize));
+    if (left < size) return std::optional<ByteView>{};
+    start_ += size;
+    return std::optional<ByteView>{rest.first(size)};
+}
+
+void FrameReader::clear() {
+    buffer_.clear();
+    start_ = 0;
+}
+
+std::optional<NamedRecord> read_named_record(ByteView bytes, std::size_t position) {
+    if (position > bytes.size() || bytes.size() - position < kNamedRecordSize) return std::nullopt;
+    ByteView r = bytes.subspan(position, kNamedRecordSize);
+    return NamedRecord{get_u32(r, 0), get_u32(r, 4), get_u16(r, 8), get_u16(r, 10), read_wire_text(r, 12, 33)};
+}
+
+}  // namespace vanto::net

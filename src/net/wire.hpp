@@ -1,0 +1,109 @@
+#pragma once
+// The wire core: message building and bounded reading, text fields and framing.
+// Every message is a u32 total size (header included) and a u32 type, then a
+// fixed little-endian body built zero-filled at its full size.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error.hpp"
+
+namespace vanto::net {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+// One whole message, header included.
+using NetMessage = Bytes;
+
+inline constexpr std::size_t kHeaderSize = 8;
+inline constexpr std::size_t kMinMessageSize = 8;
+inline constexpr std::size_t kMaxMessageSize = 2048;
+// The log target of the whole protocol layer.
+inline constexpr std::string_view kLogTarget = "VantoClient::net";
+// Game messages are numbered from here: type = kGameMsgBase + code.
+inline constexpr std::uint32_t kGameMsgBase = 2892;
+
+// Readers of a received message: a field that lies (partly) past the message's
+// end reads as 0, so a short message never reads foreign bytes.
+std::uint8_t get_u8(ByteView m, std::size_t offset);
+std::uint16_t get_u16(ByteView m, std::size_t offset);
+std::uint32_t get_u32(ByteView m, std::size_t offset);
+std::uint64_t get_u64(ByteView m, std::size_t offset);
+std::int16_t get_i16(ByteView m, std::size_t offset);
+std::int32_t get_i32(ByteView m, std::size_t offset);
+float get_f32(ByteView m, std::size_t offset);
+inline std::uint32_t message_size_field(ByteView m) { return get_u32(m, 0); }
+inline std::uint32_t message_type(ByteView m) { return get_u32(m, 4); }
+
+// The length of the longest prefix of `text` of at most `max_bytes` bytes that
+// does not split a UTF-8 character.
+std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes);
+
+// A zero-padded fixed-width text field: up to its first zero byte or `width`
+// (and never past the message end), UTF-8 when valid else Latin-1, with control
+// characters (below 32 and 127..159) dropped.
+std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width);
+
+// Builds one message: zero-filled body of the full size, header written.
+// Writing outside the message is a programming error and panics.
+class MessageBuilder {
+public:
+    MessageBuilder(std::uint32_t type, std::size_t size);
+    MessageBuilder& u8(std::size_t offset, std::uint8_t v);
+    MessageBuilder& u16(std::size_t offset, std::uint16_t v);
+    MessageBuilder& u32(std::size_t offset, std::uint32_t v);
+    MessageBuilder& u64(std::size_t offset, std::uint64_t v);
+    MessageBuilder& i16(std::size_t offset, std::int16_t v) { return u16(offset, static_cast<std::uint16_t>(v)); }
+    MessageBuilder& i32(std::size_t offset, std::int32_t v) { return u32(offset, static_cast<std::uint32_t>(v)); }
+    MessageBuilder& f32(std::size_t offset, float v);
+    // Copies at most `max_bytes` bytes of `text`, cut back to a UTF-8 boundary;
+    // the rest of the field stays zero.
+    MessageBuilder& text(std::size_t offset, std::string_view text, std::size_t max_bytes);
+    MessageBuilder& bytes(std::size_t offset, ByteView b);
+    std::span<std::uint8_t> window(std::size_t offset, std::size_t length);
+    ByteView view() const { return bytes_; }
+    std::size_t size() const { return bytes_.size(); }
+    NetMessage take() { return std::move(bytes_); }
+
+private:
+    std::uint8_t* at(std::size_t offset, std::size_t length);
+    Bytes bytes_;
+};
+
+// u32 size = body + 8, u32 type = kGameMsgBase + code, then the body.
+NetMessage build_game_msg(std::uint32_t code, ByteView body);
+
+// Splits a received byte stream into whole messages. A size field outside
+// 8..2048 is an error; the reader must then be dropped with its connection.
+class FrameReader {
+public:
+    void feed(ByteView bytes);
+    // The next whole message (valid until the next feed or clear), none when
+    // more bytes are needed, or an error naming the bad size.
+    Result<std::optional<ByteView>> next();
+    void clear();
+    std::size_t buffered() const { return buffer_.size() - start_; }
+
+private:
+    Bytes buffer_;
+    std::size_t start_ = 0;
+};
+
+// The 45-byte named record of the 1908/1910 messages: u32 +0, u32 +4, u16 +8,
+// u16 +10 and a 33-byte name at +12.
+struct NamedRecord {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::uint16_t third = 0;
+    std::uint16_t fourth = 0;
+    std::string name;
+};
+inline constexpr std::size_t kNamedRecordSize = 45;
+// None when fewer than 45 bytes are left at `position`.
+std::optional<NamedRecord> read_named_record(ByteView bytes, std::size_t position);
+
+}  // namespace vanto::net

@@ -1,0 +1,69 @@
+#pragma once
+// The interface draw list: the ordered commands every window appends to each
+// frame. The order of appending is the stacking order.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vanto::ui {
+
+class FontCell;
+
+// A pixel rectangle; producers keep right = left + width and bottom = top + height.
+// As a texture-coordinate rectangle, left/right are the u range and top/bottom the v range.
+struct UiRect {
+    float left = 0, right = 0, top = 0, bottom = 0, width = 0, height = 0;
+
+    static UiRect from_xywh(float x, float y, float w, float h) { return {x, x + w, y, y + h, w, h}; }
+};
+
+struct UiPoint {
+    float x = 0, y = 0;
+    friend bool operator==(const UiPoint&, const UiPoint&) = default;
+};
+
+// Colours are 0xAARRGGBB.
+struct ImageCmd {
+    std::string name;                 // sprite or texture name; empty = untextured
+    std::array<UiPoint, 4> corners;   // top-left, top-right, bottom-right, bottom-left
+    std::array<UiPoint, 4> uv;        // texture coordinates of the same corners
+    std::uint32_t colour = 0;
+};
+
+struct TriangleCmd {
+    std::string name;
+    std::array<UiPoint, 3> points;
+    std::array<UiPoint, 3> uv;
+    std::uint32_t colour = 0;
+};
+
+struct TextCmd {
+    std::string text;        // untranslated: translated when measured or drawn
+    std::size_t style = 0;   // index of a text style of the font system
+    float x = 0, y = 0;      // top-left of the line box
+    std::uint32_t colour = 0;
+};
+
+using UiDrawCmd = std::variant<ImageCmd, TriangleCmd, TextCmd>;
+using UiDrawList = std::vector<UiDrawCmd>;
+
+// The general image call: corners and texture corners from the two rectangles, unchecked.
+void push_sprite_quad(UiDrawList& list, std::string_view name, const UiRect& dest, const UiRect& uv,
+                      std::uint32_t colour);
+// A solid, untextured rectangle.
+void push_quad_command(UiDrawList& list, const UiRect& rect, std::uint32_t colour);
+// The fill, then a one-pixel border inside the rectangle: top, bottom, left, right.
+void push_bordered_rect(UiDrawList& list, const UiRect& rect, std::uint32_t fill, std::uint32_t border);
+
+// Cuts an image quad to the clip rectangle, or tests a triangle or a text against
+// it; returns whether the command is kept. A text is measured translated, holding
+// the font system for the call.
+bool clip_draw_cmd(FontCell& fonts, const UiRect& clip, UiDrawCmd& cmd);
+// Keeps, in order, the commands clip_draw_cmd keeps.
+void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip);
+
+}  // namespace vanto::ui

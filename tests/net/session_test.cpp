@@ -1,0 +1,721 @@
+#include "net/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include "net/lobby_wire.hpp"
+#include <fmt/core.h>
+#include "platform/log.hpp"
+#include "support/loopback_peer.hpp"
+#include "support/net_pump.hpp"
+
+namespace vanto::net {
+namespace {
+
+using test::LoopbackPeer;
+using test::PeerBytes;
+using test::PeerMessage;
+using test::PeerRole;
+constexpr std::string_view kRoadKey = "TestSessionKey16";
+
+// Moves the events of one kind out of the list (GameComplete cannot be copied).
+template <class T>
+std::vector<T> events_of(std::vector<NetEvent>& events) {
+    std::vector<T> out;
+    for (auto& e : events)
+        if (auto* p = std::get_if<T>(&e)) out.push_back(std::move(*p));
+    return out;
+}
+template <class T>
+std::vector<T> events_of(std::vector<NetEvent>&& events) {
+    return events_of<T>(events);
+}
+template <class T>
+std::size_t count_of(const std::vector<NetEvent>& events) {
+    return std::count_if(events.begin(), events.end(), [](const NetEvent& e) { return std::holds_alternative<T>(e); });
+}
+
+class NetRoad : public ::testing::Test {
+protected:
+    LoopbackPeer peer{kRoadKey};
+    test::ManualClock clock;
+    NetSession s;
+
+    void SetUp() override {
+        SessionOptions o;
+        o.host = "127.0.0.1";
+        o.port = peer.port(PeerRole::login);
+        o.session_key = parse_session_key(kRoadKey);
+        o.now = clock.fn();
+        s = make_session(std::move(o));
+    }
+
+    bool wait(const std::function<bool()>& done) { return test::pump_until(s, peer, done); }
+
+    void connect_and_list() {
+        ASSERT_TRUE(connect_login_server(s));
+        ASSERT_TRUE(wait([&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));
+        peer.send(PeerRole::login, LoopbackPeer::server_entry(1, 2, "127.0.0.1", peer.port(PeerRole::game), 120, 1000, 0));
+        peer.send(PeerRole::login, LoopbackPeer::server_entry(0, 0, "127.0.0.1", 1, 5, 1000, 1));
+        peer.send(PeerRole::login, LoopbackPeer::server_list_end());
+        ASSERT_TRUE(wait([&] { return s.list_complete; }));
+    }
+
+    void to_game_server() {
+        connect_and_list();
+        ASSERT_TRUE(connect_game_server(s, 1, 2));
+        ASSERT_TRUE(wait([&] { return s.hello_done; }));
+        take_events(s);
+    }
+
+    // Joins and lands in the game stage with the field connection open.
+    std::vector<NetEvent> join_game() {
+        to_game_server();
+        bool join_pending = false;
+        send_game_join(s, join_pending, 31);
+        EXPECT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 2; }));
+        peer.send(PeerRole::game, LoopbackPeer::join_answer(31, 0x00050003, "Hero"));
+        peer.send(PeerRole::game, LoopbackPeer::join_list(2, 3, 80));
+        peer.send(PeerRole::game, LoopbackPeer::join_list(3, 2, 6));
+        peer.send(PeerRole::game, LoopbackPeer::field_order(31, 0xCAFE, peer.port(PeerRole::field)));
+        EXPECT_TRUE(wait([&] { return !peer.received(PeerRole::field).empty(); }));
+        peer.send(PeerRole::game, LoopbackPeer::game_complete());
+        std::vector<NetEvent> got;
+        EXPECT_TRUE(wait([&] {
+            auto more = take_events(s);
+            for (auto& e : more) got.push_back(std::move(e));
+            return count_of<GameComplete>(got) > 0 || got.size() > 10;
+        }));
+        return got;
+    }
+};
+
+TEST_F(NetRoad, HelloAndServerListFillTheTable) {
+    connect_and_list();
+    EXPECT_TRUE(peer.hello_ok(PeerRole::login));
+    EXPECT_EQ(peer.received_types(PeerRole::login), (std::vector<std::uint32_t>{1001, 1010}));
+    const ServerEntry& e = s.servers[12];
+    EXPECT_EQ(e.host, "127.0.0.1");
+    EXPECT_EQ(e.port, peer.port(PeerRole::game));
+    EXPECT_EQ(e.group, 1u);
+    EXPECT_EQ(e.channel, 2u);
+    EXPECT_EQ(e.current_users, 120u);
+    EXPECT_NE(e.listed, 0u);
+    EXPECT_NE(s.servers[0].listed, 0u);
+    EXPECT_EQ(s.servers[0].state, 1u);
+    EXPECT_EQ(s.servers[1].listed, 0u);
+}
+
+TEST_F(NetRoad, GameServerEntryChoosesTheConnection) {
+    connect_and_list();
+    EXPECT_FALSE(connect_game_server(s, 3, 4));   // empty entry
+    EXPECT_FALSE(connect_game_server(s, 20, 0));  // outside the table
+    EXPECT_FALSE(connect_game_server(s, 0, 10));
+    EXPECT_EQ(peer.connections_accepted(PeerRole::game), 0);
+    ASSERT_TRUE(connect_game_server(s, 1, 2));
+    ASSERT_TRUE(wait([&] { return s.hello_done; }));
+    EXPECT_EQ(peer.connections_accepted(PeerRole::game), 1);
+    EXPECT_TRUE(peer.hello_ok(PeerRole::game));
+    EXPECT_TRUE(s.game_server);
+}
+
+TEST_F(NetRoad, HelloWithTheWrongKeyClosesTheConnection) {
+    peer.wrong_key = true;
+    log::Capture cap(log::Level::debug);
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    auto events = take_events(s);
+    ASSERT_EQ(events_of<Disconnected>(events).size(), 1u);
+    EXPECT_TRUE(cap.contains("hello: the server does not hold the session key"));
+    EXPECT_FALSE(s.hello_done);
+}
+
+TEST_F(NetRoad, MessagesBeforeTheHelloAnswerAreRefused) {
+    peer.answer_hello = false;
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::login).size() >= 2; }));
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::login, LoopbackPeer::server_entry(0, 0, "127.0.0.1", 1, 1, 1, 0));
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    EXPECT_TRUE(cap.contains("message 1011 before the hello answer"));
+    EXPECT_EQ(s.servers[0].listed, 0u);
+    EXPECT_EQ(events_of<Disconnected>(take_events(s)).size(), 1u);
+}
+
+TEST_F(NetRoad, LoginRoad) {
+    to_game_server();
+    log::Capture cap(log::Level::debug);
+    std::string password = "pa55word";
+    send_login_request(s, "player1", password, 0);
+    EXPECT_TRUE(password.empty());
+    EXPECT_TRUE(s.pending_login);
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 2; }));
+    PeerBytes login = peer.received(PeerRole::game)[1];
+    ASSERT_EQ(login.size(), 84u);
+    EXPECT_EQ(login[4] | login[5] << 8, 2049);
+    PeerBytes user = peer.reveal(login, 8, 36), pass = peer.reveal(login, 44, 36);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(user.data())), "player1");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pass.data())), "pa55word");
+    EXPECT_EQ(std::search(login.begin(), login.end(), pass.begin(), pass.begin() + 8), login.end());
+    for (const auto& line : cap.lines()) EXPECT_EQ(line.find("pa55word"), std::string::npos) << line;
+
+    peer.send(PeerRole::game, LoopbackPeer::login_answer(0, 3, 4, "me@example.org", "hi"));
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return !got.empty();
+    }));
+    auto results = events_of<LoginResult>(got);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].result, 0);
+    EXPECT_EQ(results[0].cha_remain, 2);
+    EXPECT_EQ(results[0].server_game_version, 3);
+    EXPECT_EQ(results[0].server_patch_version, 4);
+    EXPECT_EQ(results[0].online_time, 600u);
+    EXPECT_EQ(results[0].email, "me@example.org");
+    EXPECT_EQ(results[0].server_message, "hi");
+
+    send_lobby_ready(s);
+    peer.send(PeerRole::game, LoopbackPeer::character_ids({11, 12, 13, 14, 15}));
+    got.clear();
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return !got.empty();
+    }));
+    auto ids = events_of<CharacterIds>(got);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].ids, (std::vector<std::uint32_t>{11, 12, 13, 14}));
+    auto types = peer.received_types(PeerRole::game);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 2247u), 1);
+
+    // Records for announced ids arrive; one the server never announced is refused.
+    peer.send(PeerRole::game, LoopbackPeer::character_info(12, "Alba", 30, 4, 2));
+    peer.send(PeerRole::game, LoopbackPeer::character_info(99, "Ghost", 1));
+    peer.send(PeerRole::game, LoopbackPeer::character_info(15, "Fifth", 1));
+    peer.send(PeerRole::game, LoopbackPeer::header_only(2247));
+    got.clear();
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return count_of<Unhandled>(got) > 0;
+    }));
+    auto infos = events_of<CharacterInfo>(got);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].record.name, "Alba");
+    EXPECT_EQ(infos[0].record.level, 30);
+    EXPECT_EQ(infos[0].record.class_bits, 4u);
+    EXPECT_EQ(infos[0].record.school, 2);
+    EXPECT_EQ(infos[0].record.brightness, -3);
+    EXPECT_EQ(infos[0].record.texts[0], "first");
+    EXPECT_EQ(infos[0].record.texts[2], "third");
+    EXPECT_TRUE(cap.contains("character record 99 was never announced by the server: dropped"));
+    EXPECT_EQ(events_of<Unhandled>(got)[0].type, 2247u);
+}
+
+TEST_F(NetRoad, CreateAndDelete) {
+    to_game_server();
+    send_create_character(s, 2, 1, 3, 4, 0x7FFF, 1, 1.25f, "Newcomer");
+    send_delete_character(s, std::nullopt);  // nothing pending: nothing sent
+    send_delete_character(s, 77u);
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 3; }));
+    const auto& got = peer.received(PeerRole::game);
+    PeerBytes expect_create = PeerMessage(2143, 64).u32(8, 2).u16(12, 1).u16(14, 3).u16(16, 4).u16(18, 0x7FFF)
+                                  .u16(20, 1).f32(24, 1.25f).text(28, "Newcomer");
+    EXPECT_EQ(got[1], expect_create);
+    EXPECT_EQ(got[2], PeerBytes(PeerMessage(2152, 36).u32(8, 77)));
+    ASSERT_EQ(got.size(), 3u);
+
+    peer.send(PeerRole::game, LoopbackPeer::character_ids({5}));
+    peer.send(PeerRole::game, LoopbackPeer::create_answer(1, 6, 2));
+    peer.send(PeerRole::game, LoopbackPeer::character_info(6, "Newcomer", 1));
+    peer.send(PeerRole::game, LoopbackPeer::delete_answer(2154, 5, true));
+    peer.send(PeerRole::game, LoopbackPeer::delete_answer(2154, 5, false));
+    peer.send(PeerRole::game, LoopbackPeer::delete_answer(2157, 6, false));
+    std::vector<NetEvent> events;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) events.push_back(std::move(e));
+        return count_of<DeleteResult>(events) == 3;
+    }));
+    auto created = events_of<CreateResult>(events);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].record.result, 1u);
+    EXPECT_EQ(created[0].record.cha_num, 6u);
+    EXPECT_EQ(created[0].record.cha_remain, 2);
+    ASSERT_EQ(events_of<CharacterInfo>(events).size(), 1u);  // the created id counts as announced
+    auto deleted = events_of<DeleteResult>(events);
+    EXPECT_EQ(deleted[0].answer, 2154u);
+    EXPECT_EQ(deleted[0].extreme_m, 5);
+    EXPECT_EQ(deleted[0].cha_remain, 2);
+    EXPECT_EQ(deleted[1].extreme_m, -1);  // short answer: counters unchanged
+    EXPECT_EQ(deleted[1].cha_remain, -1);
+    EXPECT_EQ(deleted[2].answer, 2157u);
+    EXPECT_EQ(deleted[2].character_id, 6u);
+}
+
+TEST_F(NetRoad, JoinRoadOpensTheFieldConnection) {
+    auto events = join_game();
+    auto complete = events_of<GameComplete>(events);
+    ASSERT_EQ(complete.size(), 1u);
+    ASSERT_TRUE(complete[0].join);
+    const JoinRecord& j = *complete[0].join;
+    EXPECT_EQ(j.character_id, 31u);
+    EXPECT_EQ(j.map_id, 0x00050003u);
+    EXPECT_EQ(j.name, "Hero");
+    EXPECT_EQ(j.club_name, "Club");
+    EXPECT_EQ(j.club_id, 77u);
+    EXPECT_FLOAT_EQ(j.position[2], -3.0f);
+    EXPECT_EQ(j.money, 123456789u);
+    EXPECT_EQ(j.points[0], 90u);
+    EXPECT_EQ(j.quick_slots[5], 55u);
+    EXPECT_EQ(j.bag.size(), 3u);
+    ASSERT_EQ(j.skills.size(), 2u);
+    EXPECT_EQ(j.skills[0].id, 0x04030201u);
+    EXPECT_TRUE(s.game_mode);
+    EXPECT_EQ(s.gaea_id, 0xCAFEu);
+    EXPECT_TRUE(field_open(s));
+
+    // The join request went out once, with the character id.
+    auto types = peer.received_types(PeerRole::game);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 2353u), 1);
+    EXPECT_EQ(peer.received(PeerRole::game)[1], PeerBytes(PeerMessage(2353, 12).u32(8, 31)));
+    // The field introduction carries the gaea id and the filler token.
+    EXPECT_EQ(peer.received(PeerRole::field)[0], PeerBytes(PeerMessage(1033, 16).u32(8, 0xCAFE).u32(12, 31)));
+    EXPECT_EQ(peer.last_token(PeerRole::field), peer.token);
+
+    // In the game the agent connection carries the token too.
+    for (std::uint32_t type : {3025u, 3026u, 2942u}) send_agent(s, PeerMessage(type, 8).bytes());
+    send_agent(s, PeerMessage(4303, 12).u32(8, s.gaea_id).bytes());
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 6; }));
+    const auto& got = peer.received(PeerRole::game);
+    auto all = peer.received_types(PeerRole::game);
+    std::vector<std::uint32_t> tail(all.end() - 4, all.end());
+    EXPECT_EQ(tail, (std::vector<std::uint32_t>{3025, 3026, 2942, 4303}));
+    EXPECT_EQ(got.back(), PeerBytes(PeerMessage(4303, 12).u32(8, 0xCAFE)));
+    EXPECT_EQ(peer.last_token(PeerRole::game), peer.token);
+}
+
+TEST_F(NetRoad, FieldConnectionCannotSteerTheSession) {
+    join_game();
+    take_events(s);
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::field, LoopbackPeer::field_order(1, 0xBAD, 1));
+    peer.send(PeerRole::field, LoopbackPeer::server_entry(5, 5, "127.0.0.1", 9, 1, 1, 0));
+    peer.send(PeerRole::field, PeerMessage(1910, 53).text(20, "rec").bytes());
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return !got.empty();
+    }));
+    EXPECT_TRUE(cap.contains("msg 1032 is not expected on the field connection: dropped"));
+    EXPECT_EQ(s.gaea_id, 0xCAFEu);
+    EXPECT_EQ(s.servers[55].listed, 0u);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[0]).variant).records[0].name, "rec");
+    EXPECT_TRUE(field_open(s));
+}
+
+TEST_F(NetRoad, SecondJoinWhilePendingSendsNothing) {
+    to_game_server();
+    bool join_pending = false;
+    send_game_join(s, join_pending, 4);
+    send_game_join(s, join_pending, 4);
+    EXPECT_TRUE(join_pending);
+    test::pump(s, peer, 30);
+    auto types = peer.received_types(PeerRole::game);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 2353u), 1);
+    peer.send(PeerRole::game, LoopbackPeer::join_failed(2));
+    std::vector<NetEvent> events;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) events.push_back(std::move(e));
+        return !events.empty();
+    }));
+    auto failed = events_of<JoinFailed>(events);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].reason, 2u);
+}
+
+TEST_F(NetRoad, ServerClosingTheAgentGivesOneEvent) {
+    to_game_server();
+    peer.close(PeerRole::game);
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    test::pump(s, peer, 10);
+    auto events = take_events(s);
+    auto closed = events_of<Disconnected>(events);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].connection, ConnectionKind::agent);
+}
+
+TEST_F(NetRoad, CloseAgentConnectionEmptiesItsQueue) {
+    to_game_server();
+    log::Capture cap(log::Level::info);
+    s.agent.send_queue.assign(100, 1);  // as if the kernel had not taken them yet
+    close_agent_connection(s);
+    EXPECT_TRUE(cap.contains("connection closed"));
+    EXPECT_FALSE(agent_open(s));
+    EXPECT_TRUE(s.agent.send_queue.empty());
+    EXPECT_EQ(s.agent.reader.buffered(), 0u);
+    EXPECT_TRUE(take_events(s).empty());
+}
+
+TEST_F(NetRoad, SendFieldWithoutAFieldConnection) {
+    to_game_server();
+    log::Capture cap(log::Level::debug);
+    send_field(s, PeerMessage(3034, 36).bytes());
+    EXPECT_TRUE(cap.contains("SendToField without a field connection: msg 3034 dropped"));
+    test::pump(s, peer, 10);
+    EXPECT_EQ(peer.connections_accepted(PeerRole::field), 0);
+}
+
+TEST_F(NetRoad, WriteFailureClosesTheFieldConnectionOnce) {
+    join_game();
+    take_events(s);
+    peer.close(PeerRole::field, /*reset=*/true);
+    // Keep writing until the reset reaches the socket.
+    for (int i = 0; i < 50 && field_open(s); ++i) send_field(s, PeerMessage(3034, 36).bytes());
+    EXPECT_FALSE(field_open(s));
+    test::pump(s, peer, 10);
+    auto closed = events_of<Disconnected>(take_events(s));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].connection, ConnectionKind::field);
+    log::Capture cap(log::Level::debug);
+    send_field(s, PeerMessage(3034, 36).bytes());
+    EXPECT_TRUE(cap.contains("SendToField without a field connection: msg 3034 dropped"));
+    EXPECT_TRUE(agent_open(s));
+}
+
+TEST_F(NetRoad, SizeFieldOutsideTheLimitClosesTheConnection) {
+    for (std::uint32_t size : {7u, 2049u}) {
+        SetUp();
+        connect_and_list();
+        log::Capture cap(log::Level::debug);
+        peer.send(PeerRole::login, PeerMessage(2248, 16).u32(0, size).bytes());
+        ASSERT_TRUE(wait([&] { return !agent_open(s); })) << size;
+        test::pump(s, peer, 5);
+        EXPECT_EQ(events_of<Disconnected>(take_events(s)).size(), 1u);
+        EXPECT_TRUE(cap.contains("message size " + std::to_string(size) + " outside 8..2048")) << size;
+    }
+}
+
+TEST_F(NetRoad, SplitAndJoinedFramesDecodeAlike) {
+    to_game_server();
+    PeerBytes stream;
+    for (PeerBytes m : {LoopbackPeer::character_ids({1, 2}), LoopbackPeer::character_info(2, "Two", 9),
+                        LoopbackPeer::login_answer(8, 0, 0)})
+        stream.insert(stream.end(), m.begin(), m.end());
+    auto collect = [&](bool bytewise) {
+        if (bytewise)
+            peer.send_split(PeerRole::game, stream, 1);
+        else
+            peer.send(PeerRole::game, stream);
+        std::vector<NetEvent> got;
+        wait([&] {
+            for (auto& e : take_events(s)) got.push_back(std::move(e));
+            return got.size() >= 3;
+        });
+        return got;
+    };
+    auto whole = collect(false), split = collect(true);
+    ASSERT_EQ(whole.size(), 3u);
+    ASSERT_EQ(split.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(whole[i].index(), split[i].index());
+    EXPECT_EQ(events_of<CharacterIds>(whole)[0].ids, events_of<CharacterIds>(split)[0].ids);
+    EXPECT_EQ(events_of<CharacterInfo>(whole)[0].record.name, events_of<CharacterInfo>(split)[0].record.name);
+    EXPECT_EQ(events_of<LoginResult>(split)[0].result, 8);
+}
+
+TEST_F(NetRoad, ContainersOnTheWire) {
+    to_game_server();
+    peer.send(PeerRole::game, LoopbackPeer::compressed({LoopbackPeer::character_ids({3}),
+                                                        LoopbackPeer::combined({LoopbackPeer::character_info(3, "C", 2)})}));
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return got.size() >= 2;
+    }));
+    EXPECT_EQ(events_of<CharacterInfo>(got).size(), 1u);
+
+    PeerBytes deep = LoopbackPeer::header_only(2247);
+    for (int i = 0; i < 16; ++i) deep = LoopbackPeer::combined({deep});
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::game, deep);
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    EXPECT_TRUE(cap.contains("nested 16 deep"));
+    EXPECT_EQ(events_of<Disconnected>(take_events(s)).size(), 1u);
+}
+
+TEST_F(NetRoad, HeartbeatWhenDue) {
+    connect_and_list();
+    std::size_t before = peer.received(PeerRole::login).size();
+    clock.now += std::chrono::seconds(14);
+    test::pump(s, peer, 10);
+    EXPECT_EQ(peer.received(PeerRole::login).size(), before);
+    clock.now += std::chrono::seconds(1);
+    test::pump(s, peer, 10);
+    auto types = peer.received_types(PeerRole::login);
+    ASSERT_EQ(types.size(), before + 1);
+    EXPECT_EQ(types.back(), 1003u);
+    test::pump(s, peer, 10);
+    EXPECT_EQ(peer.received(PeerRole::login).size(), before + 1);
+}
+
+TEST_F(NetRoad, AccountRequestsHideTheirFieldsAndWipeTheSecrets) {
+    to_game_server();
+    std::string a = "oldpass", b = "1234", c = "newpass";
+    send_account_change(s, AccountChangeKind::password, a, b, c);
+    EXPECT_TRUE(a.empty() && b.empty() && c.empty());
+    std::string pw = "secret", pin = "9876";
+    send_email_change(s, pw, pin, "old@mail.test", "new@mail.test");
+    std::string code = "CARDCODE12345", cpin = "7777";
+    send_account_service(s, code, cpin);
+    std::string pw2 = "again";
+    send_account_pin(s, pw2, "me@mail.test");
+    send_account_points(s);
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 6; }));
+    const auto& got = peer.received(PeerRole::game);
+    auto text = [&](const PeerBytes& m, std::size_t at, std::size_t n) {
+        PeerBytes w = peer.reveal(m, at, n);
+        return std::string(reinterpret_cast<char*>(w.data()), strnlen(reinterpret_cast<char*>(w.data()), n));
+    };
+    ASSERT_EQ(got[1].size(), 84u);
+    EXPECT_EQ(text(got[1], 8, 20), "oldpass");
+    EXPECT_EQ(text(got[1], 33, 20), "1234");
+    EXPECT_EQ(text(got[1], 58, 20), "newpass");
+    ASSERT_EQ(got[2].size(), 160u);
+    EXPECT_EQ(text(got[2], 58, 50), "old@mail.test");
+    EXPECT_EQ(text(got[2], 109, 50), "new@mail.test");
+    ASSERT_EQ(got[3].size(), 36u);
+    EXPECT_EQ(text(got[3], 8, 8), "7777");
+    EXPECT_EQ(text(got[3], 17, 16), "CARDCODE12345");
+    EXPECT_EQ(text(got[4], 33, 50), "me@mail.test");
+    EXPECT_EQ(got[5], PeerBytes(PeerMessage(2392, 8)));
+
+    PeerBytes reset = PeerMessage(2395, 40).text(8, "5555").u32(36, 1);
+    peer.send(PeerRole::game, reset);
+    peer.send(PeerRole::game, PeerMessage(2393, 16).u32(8, 1).u32(12, 6).bytes());
+    peer.send(PeerRole::game, PeerMessage(2397, 12).u32(8, 2).bytes());
+    peer.send(PeerRole::game, PeerMessage(2399, 15).u32(8, 1).bytes());  // below its minimum
+    std::vector<NetEvent> events;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) events.push_back(std::move(e));
+        return events.size() >= 3;
+    }));
+    test::pump(s, peer, 10);
+    for (auto& e : take_events(s)) events.push_back(std::move(e));
+    auto answers = events_of<AccountAnswer>(events);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].kind, AccountAnswerKind::ResetPin);
+    EXPECT_EQ(answers[0].new_pin, "5555");
+    EXPECT_TRUE(answers[0].success);
+    EXPECT_EQ(answers[1].kind, AccountAnswerKind::GameTime);
+    EXPECT_EQ(answers[1].value, 6u);
+    EXPECT_EQ(answers[2].kind, AccountAnswerKind::ChangeMail);
+    EXPECT_FALSE(answers[2].success);
+    EXPECT_EQ(answers[2].value, 2u);
+}
+
+TEST_F(NetRoad, LoginServerUnreachable) {
+    std::uint16_t closed_port;
+    {
+        auto l = platform::TcpListener::listen_loopback(0);
+        ASSERT_TRUE(l);
+        closed_port = l->port();
+    }
+    s.port = closed_port;
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(connect_login_server(s));
+    EXPECT_FALSE(agent_open(s));
+    EXPECT_TRUE(cap.contains(fmt::format("127.0.0.1:{}", closed_port)));
+    EXPECT_TRUE(take_events(s).empty());
+}
+
+TEST_F(NetRoad, NothingIsReadPastAMessageEnd) {
+    to_game_server();
+    // A login answer cut after its result code, with a message right behind it.
+    PeerBytes cut = PeerMessage(2050, 12).u16(8, 8).u16(10, 3);
+    PeerBytes next = PeerMessage(2382, 12).u32(8, 0xFFFFFFFF);
+    PeerBytes both = cut;
+    both.insert(both.end(), next.begin(), next.end());
+    peer.send(PeerRole::game, both);
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return got.size() >= 2;
+    }));
+    auto login = events_of<LoginResult>(got);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].result, 8);
+    EXPECT_EQ(login[0].cha_remain, 3);
+    EXPECT_EQ(login[0].extreme_m, 0u);
+    EXPECT_EQ(login[0].extreme_w, 0u);
+    EXPECT_TRUE(login[0].email.empty());
+    EXPECT_EQ(events_of<RegisterResult>(got)[0].result, 0xFFFFFFFFu);
+}
+
+TEST_F(NetRoad, RequestLayouts) {
+    to_game_server();
+    send_register_init(s, 1, 4);
+    send_register_init(s, 0, 10);
+    RegisterRequest r{"newuser", "pw123", "u@mail.test", "blue", 4711};
+    send_register_request(s, r);
+    EXPECT_TRUE(r.password.empty());
+    EXPECT_TRUE(r.secret_answer.empty());
+    send_character_info_request(s, 0x01020304);
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 5; }));
+    const auto& got = peer.received(PeerRole::game);
+    EXPECT_EQ(got[1], PeerBytes(PeerMessage(2380, 16).u32(8, 4).u8(12, 1)));
+    EXPECT_EQ(got[2], PeerBytes(PeerMessage(2380, 16).u32(8, 0).u8(12, 0)));
+    ASSERT_EQ(got[3].size(), 144u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[3][8])), "newuser");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[3][48])), "u@mail.test");
+    PeerBytes pw = peer.reveal(got[3], 28, 20), answer = peer.reveal(got[3], 98, 40);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pw.data())), "pw123");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(answer.data())), "blue");
+    EXPECT_EQ(got[3][140] | got[3][141] << 8, 4711);
+    EXPECT_EQ(got[4], PeerBytes(PeerMessage(2244, 12).u32(8, 0x01020304)));
+}
+
+TEST_F(NetRoad, ScriptedPeerRunsTheWholeRoad) {
+    peer.script.enabled = true;
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(wait([&] { return s.list_complete; }));
+    ASSERT_TRUE(connect_game_server(s, 0, 0));
+    std::string pw = "secret";
+    send_login_request(s, "tester", pw, 0);
+    std::vector<NetEvent> got;
+    auto drain = [&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+    };
+    ASSERT_TRUE(wait([&] { drain(); return count_of<LoginResult>(got) == 1; }));
+    send_lobby_ready(s);
+    ASSERT_TRUE(wait([&] { drain(); return count_of<CharacterIds>(got) == 1; }));
+    for (std::uint32_t id : std::get<CharacterIds>(got.back()).ids) send_character_info_request(s, id);
+    ASSERT_TRUE(wait([&] { drain(); return count_of<CharacterInfo>(got) == 2; }));
+    bool pending = false;
+    send_game_join(s, pending, 102);
+    ASSERT_TRUE(wait([&] { drain(); return count_of<GameComplete>(got) == 1; }));
+    auto complete = events_of<GameComplete>(got);
+    ASSERT_TRUE(complete[0].join);
+    EXPECT_EQ(complete[0].join->name, "Char102");
+    EXPECT_EQ(s.gaea_id, 0x1234u);
+    EXPECT_TRUE(field_open(s));
+    EXPECT_TRUE(s.game_mode);
+}
+
+TEST(NetSessionModes, DemoSendsNothingAndAnswersItself) {
+    LoopbackPeer peer{kRoadKey};
+    SessionOptions o;
+    o.host = "127.0.0.1";
+    o.port = peer.port(PeerRole::login);
+    o.demo = true;
+    NetSession s = make_session(std::move(o));
+    log::Capture cap(log::Level::debug);
+    EXPECT_TRUE(connect_login_server(s));
+    EXPECT_TRUE(connect_game_server(s, 0, 1));
+    EXPECT_TRUE(s.list_complete);
+    EXPECT_EQ(s.servers[1].current_users, 650u);
+    EXPECT_EQ(s.servers[2].state, 1u);
+    EXPECT_EQ(s.servers[0].port, 5001);
+    EXPECT_EQ(s.servers[3].listed, 0u);
+
+    bool pending = false;
+    send_game_join(s, pending, 1);
+    send_delete_character(s, 5u);
+    send_register_init(s, 1, 3);
+    std::string a = "x1", b = "x2", c = "x3";
+    send_account_change(s, AccountChangeKind::pin, a, b, c);
+    std::string code = "c", pin = "p";
+    send_account_service(s, code, pin);
+    send_account_points(s);
+    std::string pw = "p";
+    send_account_pin(s, pw, "m@x");
+    std::string pw2 = "p", pin2 = "1";
+    send_email_change(s, pw2, pin2, "a@x", "b@x");
+    std::string login_pw = "pw";
+    send_login_request(s, "u", login_pw, 0);
+    send_agent(s, PeerMessage(2247, 8).bytes());
+    send_field(s, PeerMessage(3034, 36).bytes());
+    test::pump(s, peer, 20);
+    EXPECT_EQ(peer.connections_accepted(PeerRole::login), 0);
+    EXPECT_EQ(peer.connections_accepted(PeerRole::game), 0);
+    EXPECT_TRUE(cap.contains("[demo] SndGameJoin"));
+    EXPECT_TRUE(cap.contains("[demo] SndDelCharacter 5"));
+    EXPECT_TRUE(cap.contains("[demo] RegisterInit 1 channel=3"));
+    EXPECT_TRUE(cap.contains("[demo] account change"));
+    EXPECT_TRUE(login_pw.empty());
+
+    auto events = take_events(s);
+    auto deleted = events_of<DeleteResult>(events);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].answer, 2154u);
+    EXPECT_EQ(deleted[0].character_id, 5u);
+    auto answers = events_of<AccountAnswer>(events);
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0].kind, AccountAnswerKind::ChangePin);
+    EXPECT_EQ(answers[1].kind, AccountAnswerKind::TopUp);
+    EXPECT_EQ(answers[1].value, 0u);
+    EXPECT_EQ(answers[2].kind, AccountAnswerKind::GameTime);
+    EXPECT_EQ(answers[2].value, 4u);
+    EXPECT_EQ(answers[3].kind, AccountAnswerKind::ResetPin);
+    EXPECT_EQ(answers[3].new_pin, kDemoResetPin);
+    EXPECT_EQ(answers[4].kind, AccountAnswerKind::ChangeMail);
+    EXPECT_EQ(answers[4].value, 1u);
+    for (const auto& x : answers) EXPECT_TRUE(x.success);
+}
+
+TEST(NetSessionModes, OfflineSendsNothing) {
+    LoopbackPeer peer{kRoadKey};
+    SessionOptions o;
+    o.host = "127.0.0.1";
+    o.port = peer.port(PeerRole::login);
+    o.offline = true;
+    o.demo = true;  // offline wins
+    NetSession s = make_session(std::move(o));
+    EXPECT_FALSE(s.demo);
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(connect_login_server(s));
+    send_register_init(s, 0, 2);
+    send_create_character(s, 1, 0, 0, 0, 0, 1, 1.0f, "Off");
+    send_agent(s, PeerMessage(2247, 8).bytes());
+    test::pump(s, peer, 20);
+    EXPECT_EQ(peer.connections_accepted(PeerRole::login), 0);
+    EXPECT_TRUE(cap.contains("register init 0 channel=2"));
+    EXPECT_TRUE(cap.contains("NET_MSG_CHA_NEW"));
+    EXPECT_TRUE(take_events(s).empty());
+}
+
+TEST(NetSessionModes, LobbyGameEventsAreBounded) {
+    NetSession s = make_session(SessionOptions{"127.0.0.1", 1, false, false, SessionKey{}, {}});
+    log::Capture cap(log::Level::warn);
+    for (std::size_t i = 0; i < kMaxLobbyGameEvents + 10; ++i) queue_event(s, GameEvent{RawGameMessage{1, {}}});
+    queue_event(s, Unhandled{5});  // other kinds still arrive
+    EXPECT_EQ(s.events.size(), kMaxLobbyGameEvents + 1);
+    EXPECT_TRUE(cap.contains("game events while in the lobby"));
+    std::vector<NetEvent> pending;
+    std::size_t kept = 0;
+    for (auto& e : take_events(s))
+        if (std::holds_alternative<GameEvent>(e) && keep_lobby_game_event(pending, std::move(e))) ++kept;
+    EXPECT_EQ(kept, kMaxLobbyGameEvents);
+    EXPECT_FALSE(keep_lobby_game_event(pending, GameEvent{}));
+    s.game_mode = true;  // in the game nothing is dropped
+    for (std::size_t i = 0; i < kMaxLobbyGameEvents + 10; ++i) queue_event(s, GameEvent{});
+    EXPECT_EQ(s.events.size(), kMaxLobbyGameEvents + 10);
+}
+
+TEST(NetSessionModes, RoutedTypes) {
+    for (std::uint32_t t : {3352u, 3355u, 3356u, 3361u, 3362u, 3369u, 3370u, 3383u, 3395u, 3403u, 3405u, 5981u})
+        EXPECT_TRUE(is_agent_routed(t)) << t;
+    for (std::uint32_t t : {3372u, 3300u, 4574u, 3353u}) EXPECT_FALSE(is_agent_routed(t)) << t;
+}
+
+TEST(NetSessionModes, NamedRecordMessages) {
+    PeerBytes m = PeerMessage(1908, 12 + 48 * 2).u32(8, 1000).text(12 + 12, "one").text(60 + 12, "two");
+    auto e = decode_game_message(1908, m);
+    ASSERT_TRUE(e);
+    auto& r = std::get<NamedRecords>(std::get<GameEvent>(*e).variant);
+    ASSERT_EQ(r.records.size(), 2u);  // a count beyond the message is cut to what it holds
+    EXPECT_EQ(r.records[1].name, "two");
+    EXPECT_FALSE(decode_game_message(1910, PeerMessage(1910, 52).bytes()));
+    EXPECT_TRUE(decode_game_message(1910, PeerMessage(1910, 53).bytes()));
+    EXPECT_FALSE(decode_game_message(4000, PeerMessage(4000, 53).bytes()));
+}
+
+}  // namespace
+}  // namespace vanto::net

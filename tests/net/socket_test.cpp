@@ -1,0 +1,83 @@
+#include "platform/socket.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vanto::platform {
+namespace {
+
+using Status = IoResult::Status;
+
+// Retries a non-blocking read until it is not "would block" (loopback is fast).
+IoResult socket_read(TcpSocket& s, std::span<std::uint8_t> into) {
+    for (int i = 0; i < 10000; ++i) {
+        auto r = s.receive(into);
+        if (r.status != Status::would_block) return r;
+        std::this_thread::yield();
+    }
+    return {Status::would_block, 0, 0};
+}
+
+struct SocketPair {
+    TcpListener listener;
+    TcpSocket client, server;
+    SocketPair() {
+        listener = std::move(*TcpListener::listen_loopback(0));
+        client = std::move(*TcpSocket::connect("127.0.0.1", listener.port(), std::chrono::seconds(2)));
+        for (int i = 0; i < 10000 && !server.valid(); ++i) {
+            if (auto s = listener.accept()) server = std::move(*s);
+        }
+    }
+};
+
+TEST(Socket, SendReceiveAndOrderlyClose) {
+    SocketPair p;
+    ASSERT_TRUE(p.server.valid());
+    std::uint8_t buf[16];
+    EXPECT_EQ(p.client.receive(buf).status, Status::would_block);
+    const std::uint8_t hello[] = {1, 2, 3};
+    auto w = p.client.send(hello);
+    ASSERT_EQ(w.status, Status::ok);
+    EXPECT_EQ(w.bytes, 3u);
+    auto r = socket_read(p.server, buf);
+    ASSERT_EQ(r.status, Status::ok);
+    EXPECT_EQ(r.bytes, 3u);
+    EXPECT_EQ(buf[2], 3);
+    p.server.close();
+    EXPECT_EQ(socket_read(p.client, buf).status, Status::closed);
+}
+
+TEST(Socket, ResetMakesWritesFail) {
+    SocketPair p;
+    ASSERT_TRUE(p.server.valid());
+    p.server.set_reset_on_close();
+    p.server.close();
+    const std::uint8_t byte[] = {9};
+    IoResult w;
+    for (int i = 0; i < 100; ++i) {
+        w = p.client.send(byte);
+        if (w.status == Status::failed) break;
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(w.status, Status::failed);
+    EXPECT_FALSE(w.describe().empty());
+}
+
+TEST(Socket, ConnectFailureNamesTheAddress) {
+    std::uint16_t port;
+    {
+        auto l = TcpListener::listen_loopback(0);
+        ASSERT_TRUE(l);
+        port = l->port();
+    }
+    auto s = TcpSocket::connect("127.0.0.1", port, std::chrono::seconds(1));
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().message.rfind("127.0.0.1:" + std::to_string(port) + ": ", 0), 0u) << s.error().message;
+    TcpSocket closed;
+    std::uint8_t buf[1];
+    EXPECT_EQ(closed.receive(buf).status, Status::failed);
+}
+
+}  // namespace
+}  // namespace vanto::platform

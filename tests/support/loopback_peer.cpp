@@ -1,0 +1,317 @@
+#include "support/loopback_peer.hpp"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <zlib.h>
+
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace vanto::test {
+
+namespace peer_detail {
+
+std::uint32_t read32(const PeerBytes& b, std::size_t at) {
+    if (at + 4 > b.size()) return 0;
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+std::array<std::uint8_t, 32> hmac(const std::array<std::uint8_t, 16>& key, const PeerBytes& data) {
+    std::array<std::uint8_t, 32> out{};
+    unsigned int len = 0;
+    HMAC(EVP_sha256(), key.data(), 16, data.data(), data.size(), out.data(), &len);
+    return out;
+}
+
+// Plain XXTEA decoding of whole words, for the peer's own reveal.
+void xxtea_decode(std::uint8_t* p, std::size_t n, const std::array<std::uint8_t, 16>& keyb) {
+    std::uint32_t k[4];
+    std::memcpy(k, keyb.data(), 16);
+    std::vector<std::uint32_t> v(n);
+    std::memcpy(v.data(), p, n * 4);
+    const std::uint32_t delta = 0x9E3779B9u;
+    std::uint32_t rounds = 6 + 52 / static_cast<std::uint32_t>(n), sum = rounds * delta, y = v[0], z, e;
+    std::size_t q;
+    auto mx = [&](std::size_t pp) { return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k[(pp & 3) ^ e] ^ z)); };
+    while (rounds--) {
+        e = (sum >> 2) & 3;
+        for (q = n - 1; q > 0; --q) {
+            z = v[q - 1];
+            y = v[q] -= mx(q);
+        }
+        z = v[n - 1];
+        y = v[0] -= mx(0);
+        sum -= delta;
+    }
+    std::memcpy(p, v.data(), n * 4);
+}
+
+}  // namespace peer_detail
+
+PeerMessage::PeerMessage(std::uint32_t type, std::size_t size) : bytes_(size, 0) {
+    u32(0, static_cast<std::uint32_t>(size));
+    u32(4, type);
+}
+PeerMessage& PeerMessage::u8(std::size_t at, std::uint8_t v) {
+    bytes_.at(at) = v;
+    return *this;
+}
+PeerMessage& PeerMessage::u16(std::size_t at, std::uint16_t v) {
+    bytes_.at(at) = v & 0xFF;
+    bytes_.at(at + 1) = v >> 8;
+    return *this;
+}
+PeerMessage& PeerMessage::u32(std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_.at(at + i) = (v >> (8 * i)) & 0xFF;
+    return *this;
+}
+PeerMessage& PeerMessage::u64(std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) bytes_.at(at + i) = (v >> (8 * i)) & 0xFF;
+    return *this;
+}
+PeerMessage& PeerMessage::f32(std::size_t at, float v) { return u32(at, std::bit_cast<std::uint32_t>(v)); }
+PeerMessage& PeerMessage::text(std::size_t at, std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) bytes_.at(at + i) = static_cast<std::uint8_t>(t[i]);
+    return *this;
+}
+PeerMessage& PeerMessage::raw(std::size_t at, const PeerBytes& b) {
+    for (std::size_t i = 0; i < b.size(); ++i) bytes_.at(at + i) = b[i];
+    return *this;
+}
+
+LoopbackPeer::LoopbackPeer(std::string_view key) {
+    if (key.size() != 16) throw std::invalid_argument("peer key must be 16 characters");
+    std::memcpy(key_.data(), key.data(), 16);
+    for (auto& l : links_) {
+        auto listener = platform::TcpListener::listen_loopback(0);
+        if (!listener) throw std::runtime_error(listener.error().message);
+        l.listener = std::move(*listener);
+    }
+}
+
+std::uint16_t LoopbackPeer::port(PeerRole role) const { return links_[int(role)].listener.port(); }
+bool LoopbackPeer::connected(PeerRole role) const { return links_[int(role)].socket.valid(); }
+const std::vector<PeerBytes>& LoopbackPeer::received(PeerRole role) const { return links_[int(role)].received; }
+std::optional<std::uint32_t> LoopbackPeer::last_token(PeerRole role) const { return links_[int(role)].last_token; }
+bool LoopbackPeer::hello_ok(PeerRole role) const { return links_[int(role)].hello_ok; }
+int LoopbackPeer::connections_accepted(PeerRole role) const { return links_[int(role)].accepted; }
+std::string LoopbackPeer::error(PeerRole role) const { return links_[int(role)].error; }
+
+std::vector<std::uint32_t> LoopbackPeer::received_types(PeerRole role) const {
+    std::vector<std::uint32_t> out;
+    for (auto& m : received(role)) out.push_back(peer_detail::read32(m, 4));
+    return out;
+}
+
+void LoopbackPeer::step() {
+    for (int r = 0; r < 3; ++r) {
+        Link& l = links_[r];
+        while (auto s = l.listener.accept()) {
+            l.socket = std::move(*s);
+            l.inbox.clear();
+            l.hello_ok = false;
+            l.token_on = (r == int(PeerRole::field));
+            ++l.accepted;
+        }
+        if (l.socket.valid()) read(PeerRole(r), l);
+    }
+}
+
+void LoopbackPeer::read(PeerRole role, Link& l) {
+    std::array<std::uint8_t, 4096> buf;
+    for (;;) {
+        auto r = l.socket.receive(buf);
+        if (r.status == platform::IoResult::Status::ok) {
+            l.inbox.insert(l.inbox.end(), buf.begin(), buf.begin() + r.bytes);
+            continue;
+        }
+        if (r.status != platform::IoResult::Status::would_block) l.socket.close();
+        break;
+    }
+    while (l.inbox.size() >= 8) {
+        std::uint32_t size = peer_detail::read32(l.inbox, 0);
+        if (size < 8 || size > 2048) {
+            l.error = "bad size " + std::to_string(size);
+            l.inbox.clear();
+            return;
+        }
+        if (l.inbox.size() < size) return;
+        PeerBytes m(l.inbox.begin(), l.inbox.begin() + size);
+        l.inbox.erase(l.inbox.begin(), l.inbox.begin() + size);
+        handle(role, l, std::move(m));
+    }
+}
+
+void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
+    std::uint32_t type = peer_detail::read32(m, 4);
+    if (l.token_on && m.size() >= 12) {
+        l.last_token = peer_detail::read32(m, m.size() - 4);
+        m.resize(m.size() - 4);
+        std::uint32_t size = static_cast<std::uint32_t>(m.size());
+        for (int i = 0; i < 4; ++i) m[i] = (size >> (8 * i)) & 0xFF;
+    }
+    l.received.push_back(m);
+    if (script.enabled) run_script(role, type, m);
+    if (type == 1001 && m.size() == 60 && role != PeerRole::field) {
+        PeerBytes nonce(m.begin() + 12, m.begin() + 28);
+        auto expect = peer_detail::hmac(key_, nonce);
+        l.hello_ok = std::equal(expect.begin(), expect.end(), m.begin() + 28);
+        if (!answer_hello) return;
+        std::array<std::uint8_t, 16> key = key_;
+        if (wrong_key) key[0] ^= 0x55;
+        PeerBytes server_nonce(16);
+        for (int i = 0; i < 16; ++i) server_nonce[i] = static_cast<std::uint8_t>(0x30 + i);
+        PeerMessage answer(1002, 60);
+        answer.raw(8, server_nonce).u32(24, token);
+        PeerBytes signed_part = nonce;
+        signed_part.insert(signed_part.end(), server_nonce.begin(), server_nonce.end());
+        PeerBytes a = answer;
+        signed_part.insert(signed_part.end(), a.begin() + 24, a.begin() + 28);
+        auto mac = peer_detail::hmac(key, signed_part);
+        answer.raw(28, PeerBytes(mac.begin(), mac.end()));
+        send(role, answer);
+    }
+}
+
+void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes& m) {
+    if (role == PeerRole::login && type == 1010) {
+        send(role, server_entry(0, 0, "127.0.0.1", port(PeerRole::game), 10, 1000, 0));
+        send(role, server_list_end());
+    } else if (role == PeerRole::game && type == 2049) {
+        send(role, login_answer(script.login_result, script.game_version, script.patch_version));
+    } else if (role == PeerRole::game && type == 2247) {
+        send(role, character_ids(script.character_ids));
+    } else if (role == PeerRole::game && type == 2244) {
+        std::uint32_t id = peer_detail::read32(m, 8);
+        send(role, character_info(id, "Char" + std::to_string(id), 10));
+    } else if (role == PeerRole::game && type == 2353) {
+        joining_ = peer_detail::read32(m, 8);
+        send(role, join_answer(joining_, script.map_id, "Char" + std::to_string(joining_)));
+        send(role, field_order(joining_, script.gaea_id, port(PeerRole::field)));
+    } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {
+        send(PeerRole::game, game_complete());
+        joining_ = 0;
+    }
+}
+
+void LoopbackPeer::send(PeerRole role, const PeerBytes& bytes) {
+    Link& l = links_[int(role)];
+    if (!l.socket.valid()) return;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        auto r = l.socket.send(std::span(bytes).subspan(done));
+        if (r.status == platform::IoResult::Status::ok)
+            done += r.bytes;
+        else if (r.status != platform::IoResult::Status::would_block)
+            break;
+    }
+    // Once the game stage starts, the client appends the token on this connection.
+    if (role == PeerRole::game && peer_detail::read32(bytes, 4) == 1034) l.token_on = true;
+}
+
+void LoopbackPeer::send_split(PeerRole role, const PeerBytes& bytes, std::size_t chunk) {
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+        std::size_t n = std::min(chunk, bytes.size() - at);
+        send(role, PeerBytes(bytes.begin() + at, bytes.begin() + at + n));
+    }
+}
+
+void LoopbackPeer::close(PeerRole role, bool reset) {
+    Link& l = links_[int(role)];
+    if (reset) l.socket.set_reset_on_close();
+    l.socket.close();
+}
+
+PeerBytes LoopbackPeer::server_entry(std::uint32_t group, std::uint32_t channel, std::string_view host,
+                                     std::uint16_t port, std::uint32_t users, std::uint32_t max_users,
+                                     std::uint32_t state) {
+    return PeerMessage(1011, 56).text(8, host).u16(32, port).u32(36, group).u32(40, channel).u32(44, users)
+        .u32(48, max_users).u32(52, state);
+}
+
+PeerBytes LoopbackPeer::server_list_end() { return header_only(1012); }
+PeerBytes LoopbackPeer::header_only(std::uint32_t type) { return PeerMessage(type, 8); }
+
+PeerBytes LoopbackPeer::login_answer(std::uint16_t result, std::int32_t game_version, std::int32_t patch_version,
+                                     std::string_view email, std::string_view server_message) {
+    return PeerMessage(2050, 218).u16(8, result).u16(10, 2).u32(12, 7).u32(16, 9)
+        .u32(20, static_cast<std::uint32_t>(game_version)).u32(24, static_cast<std::uint32_t>(patch_version))
+        .u32(28, 600).u32(32, 11).u32(36, 22).text(40, email).text(90, server_message);
+}
+
+PeerBytes LoopbackPeer::character_ids(const std::vector<std::uint32_t>& ids) {
+    PeerMessage m(2248, 12 + 4 * ids.size());
+    m.u32(8, static_cast<std::uint32_t>(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) m.u32(12 + 4 * i, ids[i]);
+    return m;
+}
+
+PeerBytes LoopbackPeer::character_info(std::uint32_t id, std::string_view name, std::uint16_t level,
+                                       std::uint32_t class_bits, std::uint16_t school) {
+    return PeerMessage(2332, 176).u32(8, id).u32(12, class_bits).u16(16, school).u16(18, level).u64(20, 1000)
+        .u64(28, 5000).u32(36, static_cast<std::uint32_t>(-3)).text(40, name).text(74, "first").text(142, "third");
+}
+
+PeerBytes LoopbackPeer::create_answer(std::int32_t result, std::uint32_t cha_num, std::int16_t cha_remain) {
+    return PeerMessage(2144, 28).u32(8, static_cast<std::uint32_t>(result)).u32(12, cha_num).u32(16, 3).u32(20, 4)
+        .u16(24, static_cast<std::uint16_t>(cha_remain));
+}
+
+PeerBytes LoopbackPeer::delete_answer(std::uint32_t type, std::uint32_t id, bool with_counters) {
+    if (!with_counters) return PeerMessage(type, 12).u32(8, id);
+    return PeerMessage(type, 24).u32(8, id).u32(12, 5).u32(16, 6).u16(20, 2);
+}
+
+PeerBytes LoopbackPeer::join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name) {
+    return PeerMessage(1030, 244).u32(8, character_id).u32(12, map_id).f32(16, 1.5f).f32(20, 2.5f).f32(24, -3.0f)
+        .u32(28, 4).u16(32, 1).u16(34, 17).text(48, name).text(82, "Club").u32(116, 77).u64(156, 123456789)
+        .u32(188, 90).u32(192, 100).u32(240, 55);
+}
+
+PeerBytes LoopbackPeer::join_list(std::uint32_t kind, std::uint32_t count, std::size_t entry_size) {
+    PeerMessage m(1035, 16 + count * entry_size);
+    m.u32(8, kind).u32(12, count);
+    for (std::size_t i = 0; i < count * entry_size; ++i) m.u8(16 + i, static_cast<std::uint8_t>(i + 1));
+    return m;
+}
+
+PeerBytes LoopbackPeer::field_order(std::uint32_t character_id, std::uint32_t gaea_id, std::uint16_t port) {
+    return PeerMessage(1032, 44).u32(8, character_id).u32(12, gaea_id).text(16, "127.0.0.1").u16(40, port);
+}
+
+PeerBytes LoopbackPeer::game_complete() { return header_only(1034); }
+PeerBytes LoopbackPeer::join_failed(std::uint32_t reason) { return PeerMessage(1031, 12).u32(8, reason); }
+
+PeerBytes LoopbackPeer::combined(const std::vector<PeerBytes>& inner) {
+    PeerBytes body;
+    for (auto& m : inner) body.insert(body.end(), m.begin(), m.end());
+    return PeerMessage(1021, 8 + body.size()).raw(8, body);
+}
+
+PeerBytes LoopbackPeer::compressed(const std::vector<PeerBytes>& inner) {
+    PeerBytes body;
+    for (auto& m : inner) body.insert(body.end(), m.begin(), m.end());
+    PeerBytes packed(compressBound(body.size()) + 64);
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = body.data();
+    z.avail_in = static_cast<uInt>(body.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(packed.size() - z.avail_out);
+    deflateEnd(&z);
+    return PeerMessage(1020, 12 + packed.size()).u32(8, static_cast<std::uint32_t>(body.size())).raw(12, packed);
+}
+
+PeerBytes LoopbackPeer::reveal(const PeerBytes& message, std::size_t offset, std::size_t length) const {
+    PeerBytes w(message.begin() + offset, message.begin() + offset + length);
+    std::size_t words = length / 4;
+    if (length % 4) peer_detail::xxtea_decode(w.data() + length - words * 4, words, key_);
+    peer_detail::xxtea_decode(w.data(), words, key_);
+    return w;
+}
+
+}  // namespace vanto::test

@@ -1,0 +1,128 @@
+#pragma once
+// A scripted stand-in for the login, game and field servers on 127.0.0.1 with
+// ephemeral ports. It builds its messages from the documented layouts alone
+// (docs/protocol.md), never through the client's builders, so a layout mistake
+// on either side shows. Single-threaded: tests alternate poll_network and step.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/socket.hpp"
+
+namespace vanto::test {
+
+using PeerBytes = std::vector<std::uint8_t>;
+
+// Little-endian message bytes, zero-filled at their full size.
+class PeerMessage {
+public:
+    PeerMessage(std::uint32_t type, std::size_t size);
+    PeerMessage& u8(std::size_t at, std::uint8_t v);
+    PeerMessage& u16(std::size_t at, std::uint16_t v);
+    PeerMessage& u32(std::size_t at, std::uint32_t v);
+    PeerMessage& u64(std::size_t at, std::uint64_t v);
+    PeerMessage& f32(std::size_t at, float v);
+    PeerMessage& text(std::size_t at, std::string_view t);  // raw bytes, no terminator
+    PeerMessage& raw(std::size_t at, const PeerBytes& b);
+    PeerBytes bytes() const { return bytes_; }
+    operator PeerBytes() const { return bytes_; }
+
+private:
+    PeerBytes bytes_;
+};
+
+enum class PeerRole { login = 0, game = 1, field = 2 };
+
+class LoopbackPeer {
+public:
+    // `key` is the 16-character session key the peer proves in its hello answer.
+    explicit LoopbackPeer(std::string_view key);
+
+    std::uint16_t port(PeerRole role) const;
+    // Accepts, reads and answers hellos; call between the client's polls.
+    void step();
+    bool connected(PeerRole role) const;
+
+    // Sends exactly these bytes (a bad size field, a split frame ...).
+    void send(PeerRole role, const PeerBytes& bytes);
+    void send_split(PeerRole role, const PeerBytes& bytes, std::size_t chunk);
+    // Closes the connection; `reset` makes it abortive.
+    void close(PeerRole role, bool reset = false);
+
+    // Whole messages the client sent, hellos included, filler tokens removed.
+    const std::vector<PeerBytes>& received(PeerRole role) const;
+    std::vector<std::uint32_t> received_types(PeerRole role) const;
+    // The filler token of the last message that carried one on that connection.
+    std::optional<std::uint32_t> last_token(PeerRole role) const;
+    // True when the client's hello proved the key.
+    bool hello_ok(PeerRole role) const;
+    int connections_accepted(PeerRole role) const;
+    std::string error(PeerRole role) const;
+
+    // Answer hellos with a key other than the session key.
+    bool wrong_key = false;
+    // Leave hellos unanswered.
+    bool answer_hello = true;
+    std::uint32_t token = 0xA1B2C3D4u;
+
+    // When enabled, the peer answers the lobby road by itself: the server list
+    // (one entry, group 0 channel 0, pointing at the game listener), the login,
+    // the character list and records, and the join up to game complete.
+    struct LobbyScript {
+        bool enabled = false;
+        std::uint16_t login_result = 0;
+        std::int32_t game_version = 0;
+        std::int32_t patch_version = 0;
+        std::vector<std::uint32_t> character_ids{101, 102};
+        std::uint32_t gaea_id = 0x1234;
+        std::uint32_t map_id = 0x00010002;
+    } script;
+
+    // --- Server messages, from the documented layouts ---
+    static PeerBytes server_entry(std::uint32_t group, std::uint32_t channel, std::string_view host,
+                                  std::uint16_t port, std::uint32_t users, std::uint32_t max_users,
+                                  std::uint32_t state);
+    static PeerBytes server_list_end();
+    static PeerBytes login_answer(std::uint16_t result, std::int32_t game_version, std::int32_t patch_version,
+                                  std::string_view email = "", std::string_view server_message = "");
+    static PeerBytes character_ids(const std::vector<std::uint32_t>& ids);
+    static PeerBytes character_info(std::uint32_t id, std::string_view name, std::uint16_t level,
+                                    std::uint32_t class_bits = 1, std::uint16_t school = 0);
+    static PeerBytes create_answer(std::int32_t result, std::uint32_t cha_num, std::int16_t cha_remain);
+    static PeerBytes delete_answer(std::uint32_t type, std::uint32_t id, bool with_counters);
+    static PeerBytes join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name);
+    static PeerBytes join_list(std::uint32_t kind, std::uint32_t count, std::size_t entry_size);
+    static PeerBytes field_order(std::uint32_t character_id, std::uint32_t gaea_id, std::uint16_t port);
+    static PeerBytes game_complete();
+    static PeerBytes join_failed(std::uint32_t reason);
+    static PeerBytes header_only(std::uint32_t type);
+    static PeerBytes combined(const std::vector<PeerBytes>& inner);
+    static PeerBytes compressed(const std::vector<PeerBytes>& inner);
+
+    // Reveals a hidden field window as the server would.
+    PeerBytes reveal(const PeerBytes& message, std::size_t offset, std::size_t length) const;
+
+private:
+    struct Link {
+        platform::TcpListener listener;
+        platform::TcpSocket socket;
+        PeerBytes inbox;
+        std::vector<PeerBytes> received;
+        std::optional<std::uint32_t> last_token;
+        bool hello_ok = false;
+        bool token_on = false;  // messages from the client carry the filler token
+        int accepted = 0;
+        std::string error;
+    };
+    void read(PeerRole role, Link& link);
+    void handle(PeerRole role, Link& link, PeerBytes message);
+    void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
+    std::uint32_t joining_ = 0;
+    std::array<Link, 3> links_;
+    std::array<std::uint8_t, 16> key_{};
+};
+
+}  // namespace vanto::test
