@@ -33,20 +33,6 @@ bool read_bool(const data::IniFile& ini, std::string_view key, bool fallback) {
     return v ? *v != 0 : fallback;
 }
 
-// A decimal floating-point number with an optional leading '+', finite only.
-std::optional<double> parse_finite(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
-    }
-    if (text.empty()) return std::nullopt;
-    double v = 0.0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<std::uint32_t> parse_version(std::string_view text) {
     text = data::trim_white_space(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -63,7 +49,7 @@ void read_placement(const data::IniFile& ini, const std::string& key, ElementPla
     for (std::size_t i = 0; i < 3; ++i) {
         const auto text = data::ini_get(ini, kHud, key, i);
         if (!text) return;
-        parts[i] = parse_finite(*text);
+        parts[i] = data::parse_finite_decimal(*text);
         if (!parts[i]) return;
     }
     out.custom = 1;
@@ -130,7 +116,7 @@ HudSettings read_hud_settings(const data::IniFile& ini) {
     using namespace options_file_detail;
     HudSettings s;
     if (const auto text = data::ini_get(ini, kHud, "SkillScale")) {
-        if (const auto v = parse_finite(*text)) {
+        if (const auto v = data::parse_finite_decimal(*text)) {
             s.layout.skill_scale = static_cast<float>(std::clamp(*v, double(kMinSkillScale), double(kMaxSkillScale)));
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/text.hpp"
 #include "platform/files.hpp"
 
 namespace vanto::client {
@@ -59,16 +60,9 @@ std::uint16_t saturating_u16(std::uint32_t v) {
 }  // namespace ui_scale_detail
 
 std::optional<float> parse_ui_scale_override(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return std::nullopt;
-    }
-    if (digits.empty()) return std::nullopt;
-    double v = 0.0;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, ec] = std::from_chars(digits.data(), end, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    const auto parsed = data::parse_finite_decimal(text);
+    if (!parsed) return std::nullopt;
+    const double v = *parsed;
     return static_cast<float>(std::clamp(v, static_cast<double>(kMinUiScale), static_cast<double>(kMaxUiScale)));
 }
 

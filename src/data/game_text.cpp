@@ -32,19 +32,6 @@ bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-// An unsigned decimal with an optional leading '+'; anything else is none.
-std::optional<std::uint64_t> parse_index(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    std::uint64_t v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
 struct IndexedText {
     std::uint64_t index;
     std::string text;
@@ -109,7 +96,7 @@ GameTextTable parse_game_text_xml(std::span<const std::uint8_t> bytes, std::stri
             const pugi::xml_attribute index_attr = value.attribute("Index");
             std::uint64_t index = seen;
             if (index_attr) {
-                if (auto parsed_index = parse_index(index_attr.value())) index = *parsed_index;
+                if (auto parsed_index = parse_unsigned_decimal(index_attr.value())) index = *parsed_index;
             }
             const pugi::xml_attribute lang = value.attribute("Lang");
             if (lang && equals_ignore_ascii_case(lang.value(), country)) {

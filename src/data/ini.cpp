@@ -70,21 +70,7 @@ std::optional<std::string_view> ini_get(const IniFile& ini, std::string_view sec
     return std::string_view(k->second[index]);
 }
 
-std::optional<std::int64_t> parse_ini_int(std::string_view text) {
-    // from_chars takes a '-' but not a '+', and a sign alone or a second sign
-    // must be refused, so the shape is checked here first.
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    std::string_view parsed = text.front() == '+' ? digits : text;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(parsed.data(), parsed.data() + parsed.size(), value);
-    if (ec != std::errc() || end != parsed.data() + parsed.size()) return std::nullopt;
-    return value;
-}
+std::optional<std::int64_t> parse_ini_int(std::string_view text) { return parse_signed_decimal(text); }
 
 std::optional<std::int64_t> ini_get_int(const IniFile& ini, std::string_view section,
                                         std::string_view key) {

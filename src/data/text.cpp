@@ -1,5 +1,9 @@
 #include "data/text.hpp"
 
+#include <cmath>
+
+#include <charconv>
+
 #include <array>
 
 namespace vanto::data {
@@ -153,5 +157,46 @@ std::uint32_t next_code_point(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
+
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> parse_signed_decimal(std::string_view text) {
+    // from_chars takes a '-' but not a '+', and a sign alone or a second sign
+    // must be refused, so the shape is checked here first.
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::string_view parsed = text.front() == '+' ? digits : text;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(parsed.data(), parsed.data() + parsed.size(), value);
+    if (ec != std::errc() || end != parsed.data() + parsed.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parse_finite_decimal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 }  // namespace vanto::data

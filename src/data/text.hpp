@@ -3,6 +3,7 @@
 // text files are UTF-8 (with or without byte-order marks) or Latin-1; the text
 // fields of binary records and network messages are NUL-padded Latin-1.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ std::string ascii_upper(std::string_view text);
 
 // Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
 std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
+
+// Strict decimal numbers as settings and data files write them: an optional
+// sign ('+' only for the unsigned form), digits only, no blanks, no overflow.
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text);
+std::optional<std::int64_t> parse_signed_decimal(std::string_view text);
+// A decimal floating-point number with one optional leading '+'; finite only.
+std::optional<double> parse_finite_decimal(std::string_view text);
 
 // Removes leading and trailing Unicode White_Space characters.
 std::string_view trim_white_space(std::string_view text);

@@ -1,5 +1,7 @@
 #include "support/loopback_peer.hpp"
 
+#include <algorithm>
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
@@ -301,8 +303,9 @@ PeerBytes LoopbackPeer::compressed(const std::vector<PeerBytes>& inner) {
     z.next_out = packed.data();
     z.avail_out = static_cast<uInt>(packed.size());
     deflate(&z, Z_FINISH);
-    packed.resize(packed.size() - z.avail_out);
+    const std::size_t produced = z.total_out;
     deflateEnd(&z);
+    packed.resize(std::min(produced, packed.size()));
     return PeerMessage(1020, 12 + packed.size()).u32(8, static_cast<std::uint32_t>(body.size())).raw(12, packed);
 }
 

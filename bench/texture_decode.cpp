@@ -1,0 +1,119 @@
+// Decoding scene textures the way the cache's workers do: a 1024 × 1024 DXT1
+// and DXT5 file with its stored mip chain, and a 1024 × 1024 alpha-tested PNG
+// whose chain is filtered here with its alpha-test coverage kept.
+#include <benchmark/benchmark.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "render/texture_load.hpp"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class BenchFiles : public vanto::render::TextureFiles {
+public:
+    void add(std::string name, Bytes bytes) { files_[std::move(name)] = std::move(bytes); }
+    std::optional<vanto::render::TextureFileHit> find_texture_file(std::string_view name) const override {
+        if (!files_.contains(std::string(name))) return std::nullopt;
+        return vanto::render::TextureFileHit{std::string(name), false};
+    }
+    std::optional<std::filesystem::path> lookup_plain_texture(std::string_view) const override { return std::nullopt; }
+    std::optional<Bytes> read(const std::filesystem::path& path) const override {
+        auto it = files_.find(path.string());
+        if (it == files_.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::map<std::string, Bytes> files_;
+};
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+// A DXT file with every level of its chain; block contents are pseudo-random,
+// which exercises both colour modes and every alpha index.
+Bytes dxt_file(const char* fourcc, std::uint32_t side) {
+    const std::size_t block = std::strcmp(fourcc, "DXT1") == 0 ? 8 : 16;
+    std::uint32_t levels = 0;
+    std::size_t data = 0;
+    for (std::uint32_t s = side; ; s /= 2) {
+        ++levels;
+        data += std::size_t((s + 3) / 4) * ((s + 3) / 4) * block;
+        if (s == 1) break;
+    }
+    Bytes b(128 + data, 0);
+    std::memcpy(b.data(), "DDS ", 4);
+    put32(b, 12, side);
+    put32(b, 16, side);
+    put32(b, 28, levels);
+    put32(b, 80, 0x4);
+    std::memcpy(&b[84], fourcc, 4);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 128; i < b.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        b[i] = std::uint8_t(seed >> 24);
+    }
+    return b;
+}
+
+void append(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    auto* p = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+// Foliage-like RGBA: leaves (alpha 255) on a cleared background, soft edges.
+Bytes leaf_png(int side) {
+    Bytes px(std::size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float v = std::sin(float(x) * 0.031f) * std::cos(float(y) * 0.027f) + std::sin(float(x + y) * 0.011f);
+            std::uint8_t* t = &px[(std::size_t(y) * side + x) * 4];
+            t[0] = std::uint8_t(60 + (x & 63));
+            t[1] = std::uint8_t(120 + (y & 63));
+            t[2] = 40;
+            t[3] = std::uint8_t(std::clamp((v + 0.2f) * 400.0f, 0.0f, 255.0f));
+        }
+    Bytes out;
+    stbi_write_png_to_func(append, &out, side, side, 4, px.data(), side * 4);
+    return out;
+}
+
+const BenchFiles& files() {
+    static const BenchFiles f = [] {
+        BenchFiles f;
+        f.add("ground.dds", dxt_file("DXT1", 1024));
+        f.add("glass.dds", dxt_file("DXT5", 1024));
+        f.add("leaves_a.png", leaf_png(1024));
+        return f;
+    }();
+    return f;
+}
+
+void decode(benchmark::State& state, const char* name, std::size_t expect_levels) {
+    const auto& f = files();
+    const vanto::render::MtfKeys keys;
+    for (auto _ : state) {
+        auto t = vanto::render::decode_texture(f, name, keys);
+        if (!t || t->levels.size() != expect_levels) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(t);
+    }
+    state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+}
+
+void BM_Dxt1ChainDecode(benchmark::State& state) { decode(state, "ground.dds", 11); }
+void BM_Dxt5ChainDecode(benchmark::State& state) { decode(state, "glass.dds", 11); }
+void BM_PngAlphaTestedChain(benchmark::State& state) { decode(state, "leaves_a.png", 11); }
+
+BENCHMARK(BM_Dxt1ChainDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dxt5ChainDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngAlphaTestedChain)->Unit(benchmark::kMillisecond);
+
+}  // namespace

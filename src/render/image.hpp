@@ -1,0 +1,74 @@
+#pragma once
+// Decoding one texture file into 8-bit RGBA: DDS files and their DXT blocks are
+// read here, every other format goes to the platform image decoders.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vanto::render {
+
+// One RGBA8 image: rows top to bottom, texels R, G, B, A, colours as the file
+// stores them (no colour-space conversion, no premultiplication).
+struct RgbaImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// DDS layout facts shared by the mip-chain reader.
+inline constexpr std::size_t kDdsHeaderSize = 128;
+inline constexpr std::uint32_t kDdsAlphaPixels = 0x1;
+inline constexpr std::uint32_t kDdsAlpha = 0x2;
+inline constexpr std::uint32_t kDdsFourCC = 0x4;
+inline constexpr std::uint32_t kDdsLuminance = 0x20000;
+
+// Largest image the platform decoders may produce, in texels (a bomb guard:
+// 16384 × 16384 is four times the biggest texture the game ships).
+inline constexpr std::uint64_t kMaxDecodedTexels = 16384ull * 16384ull;
+
+// The fields of a DDS header that the decoders read. Only present when the
+// bytes are at least a header long and begin with "DDS ".
+struct DdsHeader {
+    std::uint32_t height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t mip_count = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t fourcc = 0;
+    std::uint32_t bit_count = 0;
+    std::uint32_t masks[4] = {};  // red, green, blue, alpha
+
+    bool has_fourcc() const { return (flags & kDdsFourCC) != 0; }
+    // 1 to 5 for the codes "DXT1" to "DXT5", else 0.
+    int dxt_number() const;
+};
+std::optional<DdsHeader> read_dds_header(std::span<const std::uint8_t> bytes);
+
+// The file's top level as RGBA8. `file_name` picks the TGA decoder for names
+// ending in ".tga" and names the file in warnings. For files other than DDS,
+// `source_channels` (when given) receives the channel count the file stores
+// (1 grey, 2 grey + alpha, 3 RGB, 4 RGBA); DDS files leave it at 0.
+std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, std::string_view file_name,
+                                      int* source_channels = nullptr);
+
+// One level of DXT1..DXT5 block data (the four-character code as stored in
+// the header, little-endian) into width × height × 4 RGBA bytes. Logs nothing.
+std::optional<std::vector<std::uint8_t>> decode_dxt(std::span<const std::uint8_t> data, std::uint32_t width,
+                                                    std::uint32_t height, std::uint32_t fourcc);
+
+// A colour channel of a premultiplied (DXT2, DXT4) texel back to straight
+// alpha; texels with alpha 0 keep their colour.
+constexpr std::uint8_t unpremultiply(std::uint8_t c, std::uint8_t a) {
+    if (a == 0) return c;
+    const unsigned v = (unsigned(c) * 255u + a / 2u) / a;
+    return std::uint8_t(v > 255u ? 255u : v);
+}
+
+// The four-character code of a text such as "DXT5".
+constexpr std::uint32_t fourcc_code(const char (&text)[5]) {
+    return std::uint32_t(std::uint8_t(text[0])) | std::uint32_t(std::uint8_t(text[1])) << 8 |
+           std::uint32_t(std::uint8_t(text[2])) << 16 | std::uint32_t(std::uint8_t(text[3])) << 24;
+}
+
+}  // namespace vanto::render

@@ -1,0 +1,57 @@
+#pragma once
+// The seam between texture loading and the client's texture files: lookups by
+// name and whole-file reads. The client's texture index serves it in the
+// program; tests serve it from memory.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto::data {
+struct TextureIndex;
+}
+
+namespace vanto::render {
+
+struct TextureFileHit {
+    std::filesystem::path path;
+    bool is_mtf = false;  // a scrambled texture file that must be restored first
+};
+
+class TextureFiles {
+public:
+    virtual ~TextureFiles() = default;
+    // The texture file for a name as the data spells it (any letter case, any
+    // folder part); a scrambled twin of the same stem is preferred.
+    virtual std::optional<TextureFileHit> find_texture_file(std::string_view name) const = 0;
+    // The exact lower-cased file name among the indexed files; never a ".mtf".
+    virtual std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const = 0;
+    // The whole file, or nothing on any read error.
+    virtual std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const = 0;
+};
+
+// The client's texture index and the files it names.
+class IndexedTextureFiles : public TextureFiles {
+public:
+    explicit IndexedTextureFiles(std::shared_ptr<const data::TextureIndex> index);
+    std::optional<TextureFileHit> find_texture_file(std::string_view name) const override;
+    std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const override;
+    std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const override;
+
+private:
+    std::shared_ptr<const data::TextureIndex> index_;
+};
+
+// A texture file's bytes and the name whose extension tells their format.
+struct TextureBytes {
+    std::vector<std::uint8_t> bytes;
+    std::string file_name;
+};
+
+// A-Z to a-z, every other byte unchanged: the key of every texture name.
+std::string lower_ascii(std::string_view text);
+
+}  // namespace vanto::render

@@ -1,0 +1,77 @@
+#include "rules/logic.hpp"
+
+#include <fmt/format.h>
+
+#include "data/ini.hpp"
+#include "platform/log.hpp"
+#include "rules/glogic_file.hpp"
+
+namespace vanto::rules {
+namespace logic_detail {
+
+// The text of one rule file; logs a missing or unreadable file (once, here)
+// with what the client does without it.
+std::optional<std::string> load_text(const std::filesystem::path& root, std::string_view name,
+                                     std::string_view without) {
+    auto text = load_glogic_text(root, name);
+    if (!text) {
+        log::warn(kGlconstLog, "{}: {}", text.error().full(), without);
+        return std::nullopt;
+    }
+    if (!*text) {
+        log::warn(kGlconstLog, "{} not found: {}", name, without);
+        return std::nullopt;
+    }
+    return std::move(*text);
+}
+
+void load_class_files(const std::filesystem::path& root, ClassData& classes) {
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+        std::string name = class_file_name(i);
+        auto text = load_glogic_text(root, name);
+        if (!text) {
+            log::warn(kGlconstLog, "{}: class {} has no class data", text.error().full(), kClassNames[i]);
+            continue;
+        }
+        if (!*text) {
+            missing.push_back(std::move(name));
+            continue;
+        }
+        if (classes.records.size() <= i) classes.records.resize(i + 1);
+        classes.records[i] = decode_class_file(**text);
+    }
+    if (!missing.empty()) {
+        log::warn(kGlconstLog, "class files not found: {}", fmt::join(missing, ", "));
+    }
+}
+
+}  // namespace logic_detail
+
+GameLogicData load_game_logic_data(const std::filesystem::path& root) {
+    GameLogicData logic;
+
+    if (auto text = logic_detail::load_text(root, kGameConstantsFile, "game constants keep their defaults")) {
+        logic.constants = decode_game_constants(*text);
+        logic.tooltip_colors = decode_tooltip_colours(logic.constants.bracketed);
+        decode_class_constants(logic.classes, logic.constants.plain);
+    }
+
+    logic_detail::load_class_files(root, logic.classes);
+
+    if (auto text = logic_detail::load_text(root, kCommentFile, "no comment texts")) {
+        logic.comment_table = keyed_texts_from_ini(data::parse_ini_text(*text));
+    }
+
+    if (auto text = logic_detail::load_text(root, kPandoraFile, "Zavidid's Box has no items")) {
+        logic.pandora = parse_pandora_settings(*text);
+    }
+
+    // Extension point: the experience, codex and activity tables load here.
+
+    log::info(kGlconstLog, "game logic: {} class records, {} tooltip colours, {} box items",
+              logic.classes.records.size(), logic.tooltip_colors.colours.size(), logic.pandora.box_items.size());
+    return logic;
+}
+
+}  // namespace vanto::rules

@@ -1,0 +1,49 @@
+#pragma once
+// The game-logic record: everything read from data/glogic at start-up that is
+// not one of the big id tables (items, skills, monsters), which have their own
+// loaders. Loading never fails as a whole: a missing or unreadable file is
+// logged once and leaves its part at its defaults.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "rules/classes.hpp"
+#include "rules/constants.hpp"
+#include "rules/id_table.hpp"
+#include "rules/keyed_text.hpp"
+#include "rules/pandora.hpp"
+
+namespace vanto::rules {
+
+struct PetKind {
+    std::string model_file;  // .chf
+    std::string name;
+    bool operator==(const PetKind&) const = default;
+};
+
+using PetKindTable = IdTable<PetKind>;
+using BadgeNameTable = std::map<std::uint32_t, std::string>;
+
+struct GameLogicData {
+    GameConstants constants;            // default.charclass
+    TooltipColourTable tooltip_colors;  // default.charclass
+    ClassData classes;                  // class files, with the class keys of default.charclass
+    KeyedTextTable comment_table;       // comment.ini
+    PandoraSettings pandora;            // pandorabox.ini
+
+    // Tables the game data has no known source for yet; they stay empty and
+    // their readers fall back to their own texts.
+    PetKindTable pet_kinds;     // pet kind -> model and name
+    BadgeNameTable badge_names;
+
+    // Extension point: the binary tables that belong to this record (the
+    // experience table, the codex table with its amounts, the activity table)
+    // are added here together with their decoders, each loaded by
+    // load_game_logic_data with the same contract: missing -> logged, empty.
+};
+
+// Reads the game-logic files under <root>/data/glogic.
+GameLogicData load_game_logic_data(const std::filesystem::path& root);
+
+}  // namespace vanto::rules

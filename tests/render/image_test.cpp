@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "platform/log.hpp"
+#include "render/image.hpp"
+#include "render/texture_fixtures.hpp"
+
+namespace vanto::render {
+namespace {
+
+using test::Bytes;
+using test::colour_block;
+using test::DdsSpec;
+using test::make_dds;
+
+constexpr std::uint32_t kDxt1 = fourcc_code("DXT1");
+constexpr std::uint32_t kDxt2 = fourcc_code("DXT2");
+constexpr std::uint32_t kDxt3 = fourcc_code("DXT3");
+constexpr std::uint32_t kDxt5 = fourcc_code("DXT5");
+
+std::array<std::uint8_t, 4> texel(const std::vector<std::uint8_t>& px, std::uint32_t width, std::uint32_t x,
+                                  std::uint32_t y) {
+    const std::size_t i = (std::size_t(y) * width + x) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+Bytes concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(DecodeDxt, FiveByThreeNeedsTwoBlocksAndClipsThem) {
+    // Block 0 pure red, block 1 pure blue; indices 0 everywhere.
+    const Bytes data = concat(colour_block(0xF800, 0x0000, 0), colour_block(0x001F, 0x0000, 0));
+    auto px = decode_dxt(data, 5, 3, kDxt1);
+    ASSERT_TRUE(px);
+    ASSERT_EQ(px->size(), 5u * 3u * 4u);
+    EXPECT_EQ(texel(*px, 5, 3, 2), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(texel(*px, 5, 4, 0), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(texel(*px, 5, 4, 2), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+
+    Bytes short_data(data.begin(), data.end() - 1);
+    EXPECT_FALSE(decode_dxt(short_data, 5, 3, kDxt1));
+    // Extra bytes after the blocks are ignored.
+    EXPECT_TRUE(decode_dxt(concat(data, Bytes(7, 0xEE)), 5, 3, kDxt1));
+}
+
+TEST(DecodeDxt, RejectsUnknownCodesAndHugeSizes) {
+    const Bytes data(64, 0);
+    EXPECT_FALSE(decode_dxt(data, 4, 4, fourcc_code("DXT6")));
+    EXPECT_FALSE(decode_dxt(data, 4, 4, fourcc_code("DXT0")));
+    EXPECT_FALSE(decode_dxt(data, 4, 4, fourcc_code("DX10")));
+    EXPECT_FALSE(decode_dxt(data, 0xFFFFFFFFu, 0xFFFFFFFFu, kDxt1));
+    EXPECT_TRUE(decode_dxt(data, 0, 0, kDxt1));  // no blocks, no texels
+}
+
+TEST(DecodeDxt, EqualEndpointsSelectThreeColourModeOnlyInDxt1) {
+    // c0 = c1 = pure green (6-bit 63); texel 0 index 2, texel 1 index 3.
+    const std::uint32_t indices = 2u | (3u << 2);
+    const Bytes colour = colour_block(0x07E0, 0x07E0, indices);
+    auto dxt1 = decode_dxt(colour, 4, 4, kDxt1);
+    ASSERT_TRUE(dxt1);
+    // Three-colour middle entry from the 6-bit values: ((63+63)*4145+1019)>>11 = 255.
+    EXPECT_EQ(texel(*dxt1, 4, 0, 0), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(texel(*dxt1, 4, 1, 0), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+
+    // The same colour block inside DXT3 (opaque explicit alpha) stays four-colour: index 3 is a colour.
+    auto dxt3 = decode_dxt(concat(Bytes(8, 0xFF), colour), 4, 4, kDxt3);
+    ASSERT_TRUE(dxt3);
+    EXPECT_EQ(texel(*dxt3, 4, 1, 0), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+}
+
+TEST(DecodeDxt, PaletteFollowsTheFiveAndSixBitEndpoints) {
+    // c0 = (31, 63, 31) white, c1 = (0, 0, 0): indices 0..3 in texels 0..3.
+    const Bytes colour = colour_block(0xFFFF, 0x0000, 0u | 1u << 2 | 2u << 4 | 3u << 6);
+    auto px = decode_dxt(colour, 4, 4, kDxt1);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(texel(*px, 4, 0, 0), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(texel(*px, 4, 1, 0), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+    // (62*351+61)>>7 = 170, (126*2763+1039)>>11 = 170; (31*351+61)>>7 = 85, (63*2763+1039)>>11 = 85.
+    EXPECT_EQ(texel(*px, 4, 2, 0), (std::array<std::uint8_t, 4>{170, 170, 170, 255}));
+    EXPECT_EQ(texel(*px, 4, 3, 0), (std::array<std::uint8_t, 4>{85, 85, 85, 255}));
+
+    // Three-colour middle of (31,63,31) and (0,0,0): (31*1053+125)>>8 = 128, (63*4145+1019)>>11 = 128.
+    auto three = decode_dxt(colour_block(0x0000, 0xFFFF, 2u), 4, 4, kDxt1);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(texel(*three, 4, 0, 0), (std::array<std::uint8_t, 4>{128, 128, 128, 255}));
+}
+
+TEST(DecodeDxt, ExplicitAndInterpolatedAlpha) {
+    // DXT3: texel i has alpha nibble i -> i * 17.
+    Bytes alpha(8);
+    for (int i = 0; i < 8; ++i) alpha[std::size_t(i)] = std::uint8_t((2 * i) | (2 * i + 1) << 4);
+    auto dxt3 = decode_dxt(concat(alpha, colour_block(0xFFFF, 0, 0)), 4, 4, kDxt3);
+    ASSERT_TRUE(dxt3);
+    for (std::uint32_t i = 0; i < 16; ++i) EXPECT_EQ(texel(*dxt3, 4, i % 4, i / 4)[3], i * 17) << i;
+
+    struct Case {
+        std::uint8_t a0, a1;
+        std::array<std::uint8_t, 8> palette;
+    };
+    const Case cases[] = {
+        {200, 60, {200, 60, 180, 160, 140, 120, 100, 80}},  // ((8-j)*a0+(j-1)*a1+1)/7
+        {60, 200, {60, 200, 88, 116, 144, 172, 0, 255}},     // ((6-j)*a0+(j-1)*a1+1)/5, then 0 and 255
+    };
+    for (const auto& c : cases) {
+        // Texels 0..7 use indices 0..7.
+        std::uint64_t bits = 0;
+        for (std::uint64_t i = 0; i < 8; ++i) bits |= i << (3 * i);
+        Bytes block = {c.a0, c.a1};
+        for (int i = 0; i < 6; ++i) block.push_back(std::uint8_t(bits >> (8 * i)));
+        auto px = decode_dxt(concat(block, colour_block(0xFFFF, 0, 0)), 4, 4, kDxt5);
+        ASSERT_TRUE(px);
+        for (std::uint32_t i = 0; i < 8; ++i) EXPECT_EQ(texel(*px, 4, i % 4, i / 4)[3], c.palette[i]) << int(c.a0) << " " << i;
+    }
+}
+
+TEST(DecodeDxt, Dxt2UndoesPremultipliedAlpha) {
+    struct Case {
+        std::uint8_t alpha_nibble;
+        std::uint16_t colour;
+        std::uint8_t r_in;
+        std::uint8_t r_out;
+    };
+    // Explicit alpha is a nibble × 17, so pick colours whose expanded red gives the cases.
+    // Red 5-bit 8 -> 66; with A = 136 (nibble 8): (66*255+68)/136 = 124.
+    // Red 5-bit 12 -> 99; with A = 102 (nibble 6): (99*255+51)/102 = 248.
+    // Red 5-bit 31 -> 255; with A = 17 (nibble 1): capped at 255. A = 0 keeps its colour.
+    const Case cases[] = {{8, 8 << 11, 66, 124}, {6, 12 << 11, 99, 248}, {1, 31 << 11, 255, 255}, {0, 12 << 11, 99, 99}};
+    for (const auto& c : cases) {
+        Bytes alpha(8, std::uint8_t(c.alpha_nibble | c.alpha_nibble << 4));
+        auto px = decode_dxt(concat(alpha, colour_block(c.colour, 0, 0)), 4, 4, kDxt2);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(texel(*px, 4, 0, 0)[0], c.r_out) << int(c.alpha_nibble);
+        auto plain = decode_dxt(concat(alpha, colour_block(c.colour, 0, 0)), 4, 4, kDxt3);
+        EXPECT_EQ(texel(*plain, 4, 0, 0)[0], c.r_in);
+    }
+}
+
+TEST(DecodeDxt, Dxt4PremultipliedExactValues) {
+    // Interpolated alpha lets us hit A = 128 and A = 100 exactly; the colour
+    // block gives R = 64 through palette entry 2 of red endpoints 31 and 0? Use
+    // DXT4 with a0 = a1 so every texel has alpha a0.
+    struct Case {
+        std::uint8_t a;
+        std::uint8_t r_in;
+        std::uint8_t r_out;
+    };
+    // Red 5-bit 31 and 0 four-colour: palette 3 = (31*351+61)>>7 = 85; palette 0 = 255.
+    // (85*255+64)/128 = 169; (85*255+50)/100 = 217; A=0 keeps 85.
+    const Case cases[] = {{128, 85, 169}, {100, 85, 217}, {0, 85, 85}};
+    for (const auto& c : cases) {
+        Bytes block = {c.a, c.a, 0, 0, 0, 0, 0, 0};
+        auto px = decode_dxt(concat(block, colour_block(31 << 11, 0, 0xFFFFFFFFu)), 4, 4, fourcc_code("DXT4"));
+        ASSERT_TRUE(px);
+        EXPECT_EQ(texel(*px, 4, 0, 0)[0], c.r_out) << int(c.a);
+        EXPECT_EQ(texel(*px, 4, 0, 0)[3], c.a);
+    }
+}
+
+TEST(DecodeDxt, UnpremultiplyRule) {
+    struct Case {
+        std::uint8_t c, a, expect;
+    };
+    // Block data cannot express A = 128 or R = 64 exactly, so the rule is checked on its own too.
+    const Case cases[] = {{64, 128, 128}, {100, 100, 255}, {77, 0, 77}, {0, 255, 0}, {255, 255, 255}, {1, 3, 85}};
+    for (const auto& c : cases) EXPECT_EQ(unpremultiply(c.c, c.a), c.expect) << int(c.c) << "/" << int(c.a);
+}
+
+TEST(DecodeImage, UncompressedMaskedFiles) {
+    struct Case {
+        const char* what;
+        std::uint32_t flags, bits, masks[4];
+        Bytes data;
+        std::array<std::uint8_t, 4> expect;
+    };
+    const Case cases[] = {
+        {"24-bit, no alpha flag", 0x40, 24, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {0x30, 0x20, 0x10}, {0x10, 0x20, 0x30, 255}},
+        {"16-bit 5-6-5 full scale", 0x40, 16, {0xF800, 0x07E0, 0x001F, 0}, {0xFF, 0xFF}, {255, 255, 255, 255}},
+        {"16-bit 5-6-5 half", 0x40, 16, {0xF800, 0x07E0, 0x001F, 0}, {0x00, 0x84}, {131, 129, 0, 255}},
+        {"8-bit luminance", 0x20000, 8, {0xFF, 0, 0, 0}, {77}, {77, 77, 77, 255}},
+        {"luminance with alpha", 0x20001, 16, {0xFF, 0, 0, 0xFF00}, {77, 200}, {77, 77, 77, 200}},
+        {"alpha only", 0x2, 8, {0, 0, 0, 0xFF}, {90}, {255, 255, 255, 90}},
+        {"32-bit ARGB", 0x41, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {1, 2, 3, 4}, {3, 2, 1, 4}},
+        {"alpha flag, zero alpha mask", 0x41, 32, {0xFF0000, 0xFF00, 0xFF, 0}, {1, 2, 3, 4}, {3, 2, 1, 255}},
+        {"4-4-4-4", 0x41, 16, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0x2F, 0x81}, {17, 34, 255, 136}},
+    };
+    for (const auto& c : cases) {
+        DdsSpec spec;
+        spec.width = 1;
+        spec.height = 1;
+        spec.flags = c.flags;
+        spec.bit_count = c.bits;
+        for (int i = 0; i < 4; ++i) spec.masks[i] = c.masks[i];
+        auto image = decode_image(make_dds(spec, c.data), "u.dds");
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(texel(image->pixels, 1, 0, 0), c.expect) << c.what;
+    }
+}
+
+TEST(DecodeImage, BrokenDdsFilesWarn) {
+    struct Case {
+        const char* what;
+        DdsSpec spec;
+        std::size_t data_size;
+    };
+    DdsSpec zero_width;
+    zero_width.width = 0;
+    zero_width.fourcc = "DXT1";
+    DdsSpec bits40;
+    bits40.bit_count = 40;
+    bits40.masks[0] = 0xFF;
+    DdsSpec short_data;
+    short_data.bit_count = 32;
+    short_data.masks[0] = 0xFF;
+    DdsSpec short_dxt;
+    short_dxt.fourcc = "DXT5";
+    DdsSpec dx10;
+    dx10.fourcc = "DX10";
+    DdsSpec bits0;
+    const Case cases[] = {
+        {"width 0", zero_width, 8},   {"bit count 40", bits40, 4 * 4 * 5}, {"one byte short", short_data, 4 * 4 * 4 - 1},
+        {"short DXT5", short_dxt, 15}, {"DX10", dx10, 64},                {"bit count 0", bits0, 64},
+    };
+    for (const auto& c : cases) {
+        log::Capture cap(log::Level::debug);
+        EXPECT_FALSE(decode_image(make_dds(c.spec, Bytes(c.data_size, 0x55)), "Broken.dds")) << c.what;
+        EXPECT_TRUE(cap.contains("unsupported DDS Broken.dds")) << c.what;
+    }
+    // A file shorter than a header is not taken for a DDS file at all.
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(decode_image(Bytes{'D', 'D', 'S', ' ', 0, 0}, "tiny.dds"));
+    EXPECT_TRUE(cap.contains("texture tiny.dds: "));
+}
+
+TEST(DecodeImage, PlatformFormatsConvertToRgba) {
+    // Grey PNG: grey copied to R, G, B with alpha 255.
+    auto grey = decode_image(test::make_png(2, 1, 1, {10, 250}), "g.png");
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->pixels, (std::vector<std::uint8_t>{10, 10, 10, 255, 250, 250, 250, 255}));
+    int channels = 0;
+    auto ga = decode_image(test::make_png(1, 1, 2, {10, 99}), "ga.png", &channels);
+    ASSERT_TRUE(ga);
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(ga->pixels, (std::vector<std::uint8_t>{10, 10, 10, 99}));
+
+    // TGA files have no signature: recognised by an upper-case ".TGA" name and,
+    // under any other name, by the fallback.
+    const Bytes tga = test::make_tga(2, 2, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    for (const char* name : {"TREE.TGA", "tree.dds", "tree"}) {
+        auto image = decode_image(tga, name, &channels);
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->width, 2u);
+        EXPECT_EQ(channels, 4);
+        EXPECT_EQ(texel(image->pixels, 2, 1, 1), (std::array<std::uint8_t, 4>{13, 14, 15, 16})) << name;
+    }
+
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(decode_image(Bytes(40, 0xFF), "junk.png"));
+    EXPECT_TRUE(cap.contains("texture junk.png: "));
+}
+
+}  // namespace
+}  // namespace vanto::render

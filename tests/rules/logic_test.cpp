@@ -1,0 +1,168 @@
+#include "rules/logic.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/text.hpp"
+#include "platform/log.hpp"
+#include "support/client_root.hpp"
+#include "support/crypt_helpers.hpp"
+#include "support/rules_builders.hpp"
+
+namespace vanto::rules::logic_test {
+namespace {
+
+std::size_t lines_containing(const log::Capture& cap, std::string_view text) {
+    auto lines = cap.lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+}
+
+const char* const kConstants =
+    "// game constants\n"
+    "wGRADE_MAX 12\n"
+    "wUSE_GRADE_NUM 2 3\n"
+    "dwMoney 300 128 0\n"
+    "dwDefault +5 6 7\n"
+    "dwItemRank1 1 -2 3\n"
+    "fCONFRONT_ONE_DIST 40\n"
+    "strPET_GEN_EFFECT pet(1).egp\n"
+    "ARCHER_W.SKINFILE archer_w.chf\n"
+    "PLAYERKILL -10 0xFFFF0000 120 80\n";
+
+TEST(LoadGameLogicData, OnlyGuiFolder) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    log::Capture cap(log::Level::debug);
+    auto logic = load_game_logic_data(root.path());
+
+    EXPECT_EQ(logic.constants.grade_max, 15);
+    EXPECT_EQ(logic.constants.use_grade_num, (std::array<std::uint16_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(logic.constants.damage_grade_top, (std::array<float, 6>{1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(logic.tooltip_colors.colours.empty());
+    EXPECT_TRUE(logic.classes.records.empty());
+    EXPECT_TRUE(logic.classes.head_select_counts().empty());
+    EXPECT_TRUE(logic.classes.hair_select_counts().empty());
+    EXPECT_TRUE(logic.comment_table.entries.empty());
+    EXPECT_EQ(logic.pandora, PandoraSettings{});
+    EXPECT_TRUE(logic.pet_kinds.empty());
+
+    // Each missing file is logged exactly once.
+    EXPECT_EQ(lines_containing(cap, "default.charclass not found"), 1u);
+    EXPECT_EQ(lines_containing(cap, "comment.ini not found"), 1u);
+    EXPECT_EQ(lines_containing(cap, "pandorabox.ini not found"), 1u);
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+        EXPECT_EQ(lines_containing(cap, class_file_name(i)), 1u) << class_file_name(i);
+    }
+}
+
+TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
+    test::ClientRoot root;
+    root.make_folder("Data/GUI");
+    root.write("Data/GLogic/Default.CharClass", kConstants);
+    root.write("Data/GLogic/COMMENT.ini", "[BLOW]\n1 = Numb, a, 2.0f\n");
+    root.write("Data/GLogic/PandoraBox.ini", "BOX_ITEMS 100, 3, 2.5f, 0, 1\nGOLD_VALUE 500\n");
+    root.write("Data/GLogic/" + data::ascii_upper(class_file_name(0)), test::class_file_text({"a", "b", "c"}, 9, {"h"}, 1));
+    root.write("Data/GLogic/" + class_file_name(1), test::class_file_text({"a"}, 1, {"h", "i"}, 2));
+    root.write("Data/GLogic/" + class_file_name(2), test::class_file_text({}, 5, {}, 0));
+
+    log::Capture cap(log::Level::debug);
+    auto logic = load_game_logic_data(root.path());
+
+    EXPECT_EQ(logic.constants.grade_max, 12);
+    EXPECT_EQ(logic.constants.use_grade_num, (std::array<std::uint16_t, 6>{2, 3, 3, 4, 5, 6}));
+    EXPECT_FLOAT_EQ(logic.constants.confront_one_dist, 40.0f);
+    EXPECT_EQ(logic.constants.pet_gen_effect, "pet(1).egp");
+    ASSERT_EQ(logic.constants.player_kill_grades.size(), 1u);
+    EXPECT_EQ(logic.constants.player_kill_grades[0].threshold, -10);
+    EXPECT_EQ(logic.tooltip_colors.find("dwMoney"), 0xFFFF8000u);
+    EXPECT_EQ(logic.tooltip_colors.find("dwDefault"), 0xFF050607u);
+    EXPECT_EQ(logic.tooltip_colors.find("dwItemRank1"), std::nullopt);
+    EXPECT_EQ(logic.classes.skin_files[2], "archer_w.chf");
+    EXPECT_EQ(game_text_str(logic.comment_table, "BLOW", 1, 0), "Numb");
+    ASSERT_EQ(logic.pandora.box_items.size(), 1u);
+    EXPECT_EQ(logic.pandora.box_items[0].item_id, 100u | (3u << 16));
+    EXPECT_EQ(logic.pandora.gold_value, 500);
+
+    // Three class files: three records in class order, counts clamped.
+    EXPECT_EQ(logic.classes.head_select_counts(), (std::vector<std::uint64_t>{3, 1, 5}));
+    EXPECT_EQ(logic.classes.hair_select_counts(), (std::vector<std::uint64_t>{1, 2, 0}));
+
+    EXPECT_EQ(lines_containing(cap, "not found"), 1u);  // the other 13 class files, in one line
+    EXPECT_EQ(lines_containing(cap, class_file_name(0)), 0u);
+    EXPECT_EQ(lines_containing(cap, class_file_name(3)), 1u);
+}
+
+TEST(LoadGameLogicData, ClassRecordsKeepTheirIndexAcrossGaps) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    root.write("data/glogic/" + class_file_name(3), test::class_file_text({"a", "b"}, 2, {}, 4));
+    auto logic = load_game_logic_data(root.path());
+    ASSERT_EQ(logic.classes.records.size(), 4u);
+    EXPECT_FALSE(logic.classes.records[0].loaded);
+    EXPECT_TRUE(logic.classes.records[3].loaded);
+    EXPECT_EQ(logic.classes.head_select_counts(), (std::vector<std::uint64_t>{0, 0, 0, 2}));
+    EXPECT_EQ(logic.classes.hair_select_counts(), (std::vector<std::uint64_t>{0, 0, 0, 4}));
+}
+
+TEST(LoadGameLogicData, EncipheredConstantsLoadLikeThePlainCopy) {
+    test::ScopedDataKeys keys;
+    test::ClientRoot plain_root, enciphered_root;
+    plain_root.make_folder("data/gui");
+    enciphered_root.make_folder("data/gui");
+    plain_root.write("data/glogic/default.charclass", kConstants);
+    enciphered_root.write("data/glogic/default.charclass", test::encipher_data_file(5, kConstants));
+
+    auto plain = load_game_logic_data(plain_root.path());
+    auto enciphered = load_game_logic_data(enciphered_root.path());
+    EXPECT_EQ(enciphered.constants.grade_max, 12);
+    EXPECT_EQ(enciphered.constants.use_grade_num, plain.constants.use_grade_num);
+    EXPECT_EQ(enciphered.constants.confront_one_dist, plain.constants.confront_one_dist);
+    EXPECT_EQ(enciphered.constants.pet_gen_effect, plain.constants.pet_gen_effect);
+    EXPECT_EQ(enciphered.constants.player_kill_grades, plain.constants.player_kill_grades);
+    EXPECT_EQ(enciphered.constants.plain.all_by_key, plain.constants.plain.all_by_key);
+    EXPECT_EQ(enciphered.constants.bracketed.all_by_key, plain.constants.bracketed.all_by_key);
+    EXPECT_EQ(enciphered.tooltip_colors, plain.tooltip_colors);
+    EXPECT_EQ(enciphered.classes.skin_files, plain.classes.skin_files);
+}
+
+TEST(LoadGameLogicData, KeyNotConfiguredWarnsAndKeepsDefaults) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    {
+        test::ScopedDataKeys keys;
+        root.write("data/glogic/default.charclass", test::encipher_data_file(1, kConstants));
+    }
+    test::ScopedDataKeys none{data::DataKeys{}};
+    log::Capture cap(log::Level::debug);
+    auto logic = load_game_logic_data(root.path());
+    EXPECT_EQ(logic.constants.grade_max, 15);
+    EXPECT_TRUE(logic.tooltip_colors.colours.empty());
+    EXPECT_EQ(lines_containing(cap, "default.charclass: data key 1 is not configured"), 1u);
+}
+
+TEST(GameLogicBuilder, BuildsWithoutFiles) {
+    test::GameLogicBuilder builder;
+    builder.constants_text("wGRADE_MAX 11\ndwMoney 1 2 3\n")
+        .tooltip_colour("dwTrade", 0xFF969696)
+        .keyed_text("EMRANDOM_OPT_SCALE", 4, {"0.5f"})
+        .box_item(2, 0, 1.0f, 5)
+        .box_item(1, 0x8000, 2.0f, 6)
+        .pet_kind(3, "pet.chf", "Fox")
+        .class_counts(0, 2, 3);
+    builder.logic().constants.default_walk_speed = 12.0f;
+    auto logic = builder.build();
+    EXPECT_FLOAT_EQ(logic.constants.default_walk_speed, 12.0f);
+    EXPECT_EQ(logic.constants.grade_max, 11);
+    EXPECT_EQ(logic.tooltip_colors.find("dwMoney"), 0xFF010203u);
+    EXPECT_EQ(logic.tooltip_colors.find("dwTrade"), 0xFF969696u);
+    EXPECT_FLOAT_EQ(comment_scale(logic.comment_table, "EMRANDOM_OPT_SCALE", 4, 0), 0.5f);
+    ASSERT_EQ(logic.pandora.box_items.size(), 2u);
+    EXPECT_EQ(logic.pandora.box_items[0].price, 6);
+    ASSERT_NE(logic.pet_kinds.find(3), nullptr);
+    EXPECT_EQ(logic.pet_kinds.find(3)->name, "Fox");
+    EXPECT_EQ(logic.classes.head_select_counts(), (std::vector<std::uint64_t>{2}));
+}
+
+}  // namespace
+}  // namespace vanto::rules::logic_test
