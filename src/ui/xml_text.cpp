@@ -26,23 +26,27 @@ bool starts_reference(std::string_view text, std::size_t amp) {
 std::string sanitize_xml_text(std::string_view text) {
     constexpr std::string_view kOpen = "<!--";
     constexpr std::string_view kClose = "-->";
-    std::string out;
-    out.reserve(text.size());
+    // Comments go first, so a reference that a comment splits is judged on the
+    // text the parser will see.
+    std::string bare;
+    bare.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text.compare(i, kOpen.size(), kOpen) == 0) {
-            const std::size_t end = text.find(kClose, i + kOpen.size());
-            if (end == std::string_view::npos) break;
-            i = end + kClose.size();
-            continue;
+        const std::size_t open = text.find(kOpen, i);
+        if (open == std::string_view::npos) {
+            bare.append(text.substr(i));
+            break;
         }
-        const char c = text[i];
-        if (c == '&' && !xml_text_detail::starts_reference(text, i)) {
-            out += "&amp;";
-        } else {
-            out.push_back(c);
-        }
-        ++i;
+        bare.append(text.substr(i, open - i));
+        const std::size_t close = text.find(kClose, open + kOpen.size());
+        if (close == std::string_view::npos) break;
+        i = close + kClose.size();
+    }
+    std::string out;
+    out.reserve(bare.size());
+    for (std::size_t k = 0; k < bare.size(); ++k) {
+        if (bare[k] == '&' && !xml_text_detail::starts_reference(bare, k)) out += "&amp;";
+        else out.push_back(bare[k]);
     }
     return out;
 }
