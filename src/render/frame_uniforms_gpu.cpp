@@ -1,5 +1,4 @@
 #include "render/frame_uniforms_gpu.hpp"
-#if __has_include("platform/gpu.hpp")
 
 namespace vanto::render {
 
@@ -46,4 +45,3 @@ FrameUniforms prepare_frame_uniforms(gpu::Device& device, gpu::Queue& queue, con
 }
 
 }  // namespace vanto::render
-#endif

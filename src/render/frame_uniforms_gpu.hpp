@@ -1,7 +1,6 @@
 #pragma once
 // The GPU side of the per-frame uniforms: the shadow map kept at the size the
 // shadow quality wants, its globals bind group, and the globals upload.
-#if __has_include("platform/gpu.hpp")
 #include <cstdint>
 
 #include "platform/gpu.hpp"
@@ -48,4 +47,3 @@ FrameUniforms prepare_frame_uniforms(platform::gpu::Device& device, platform::gp
                                      const LightRecord& light, const SceneExtras* extras);
 
 }  // namespace vanto::render
-#endif

@@ -1,5 +1,4 @@
 #include "render/land_buffers_gpu.hpp"
-#if __has_include("platform/gpu.hpp")
 
 #include <span>
 
@@ -55,4 +54,3 @@ Result<std::optional<LandBuffers>> build_detail_buffers(gpu::Device& device, con
 }
 
 }  // namespace vanto::render
-#endif

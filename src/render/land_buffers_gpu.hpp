@@ -1,6 +1,5 @@
 #pragma once
 // The GPU buffers of a map's land and detail meshes with their draw groups.
-#if __has_include("platform/gpu.hpp")
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,4 +34,3 @@ Result<std::optional<LandBuffers>> build_detail_buffers(platform::gpu::Device& d
                                                         const land::DetailMesh& mesh);
 
 }  // namespace vanto::render
-#endif

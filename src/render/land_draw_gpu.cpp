@@ -1,5 +1,4 @@
 #include "render/land_draw_gpu.hpp"
-#if __has_include("platform/gpu.hpp")
 
 #include <fmt/core.h>
 
@@ -58,4 +57,3 @@ void draw_detail_groups(gpu::RenderPassEncoder& pass, int layer, const LandPassR
 }
 
 }  // namespace vanto::render
-#endif

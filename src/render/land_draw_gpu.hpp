@@ -1,6 +1,5 @@
 #pragma once
 // Land and detail group drawing recorded into a GPU render pass.
-#if __has_include("platform/gpu.hpp")
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,4 +54,3 @@ void draw_detail_groups(platform::gpu::RenderPassEncoder& pass, int layer, const
                         const ViewCull* cull, std::vector<IndexRange>& scratch);
 
 }  // namespace vanto::render
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("platform/gpu.hpp")
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -262,4 +261,3 @@ TEST(PrepareFrameUniforms, QualityChangeResizesTheMapEvenWithoutAShadowThisFrame
 
 }  // namespace land_gpu_test
 }  // namespace vanto::render
-#endif
