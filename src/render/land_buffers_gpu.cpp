@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "render/texture_cache.hpp"
+
 namespace vanto::render {
 
 namespace gpu = platform::gpu;
@@ -51,6 +53,15 @@ Result<std::optional<LandBuffers>> build_detail_buffers(gpu::Device& device, con
     out.detail_groups = std::move((*data)->groups);
     out.piece_lists = std::move((*data)->piece_lists);
     return std::optional<LandBuffers>{std::move(out)};
+}
+
+Result<LandBuffers> build_land_buffers(gpu::Device& device, TextureCache& textures, const land::LandMesh& mesh) {
+    return build_land_buffers(device, [&](const std::string& key) { textures.request_texture(key); }, mesh);
+}
+
+Result<std::optional<LandBuffers>> build_detail_buffers(gpu::Device& device, TextureCache& textures,
+                                                        const land::DetailMesh& mesh) {
+    return build_detail_buffers(device, [&](const std::string& key) { textures.request_texture(key); }, mesh);
 }
 
 }  // namespace vanto::render

@@ -12,6 +12,8 @@
 
 namespace vanto::render {
 
+class TextureCache;
+
 // One mesh set on the GPU: land groups for the land mesh, detail groups for
 // the detail mesh (the other list stays empty), one piece list per group.
 struct LandBuffers {
@@ -31,6 +33,14 @@ Result<LandBuffers> build_land_buffers(platform::gpu::Device& device, const Text
 
 // Builds the detail buffers, or none when the mesh has no indices.
 Result<std::optional<LandBuffers>> build_detail_buffers(platform::gpu::Device& device, const TextureRequest& request,
+                                                        const land::DetailMesh& mesh);
+
+// The same with the textures requested from the renderer's texture cache.
+// These builders run before a frame makes its own requests, so the cache
+// decodes them at once.
+Result<LandBuffers> build_land_buffers(platform::gpu::Device& device, TextureCache& textures,
+                                       const land::LandMesh& mesh);
+Result<std::optional<LandBuffers>> build_detail_buffers(platform::gpu::Device& device, TextureCache& textures,
                                                         const land::DetailMesh& mesh);
 
 }  // namespace vanto::render
