@@ -5,8 +5,10 @@
 // and finished background decodes are uploaded at the start of each frame
 // within the frame's budget.
 //
-// The renderer holds no device or queue, so each operation that may upload is
-// handed both and lends them to the uploader for its own duration.
+// The operations are handed the device and queue like the rest of the
+// renderer; the cache also keeps the last ones it was handed, so builders that
+// are given the bare cache (the map's land and detail buffers) upload to the
+// same device.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,35 +37,23 @@ public:
 };
 
 // Uploads through `upload_texture_levels` with the renderer's texture layout
-// and material sampler. An upload outside a `Lend` is a broken invariant.
+// and material sampler, to the device and queue it was last given.
 class GpuTextureUploader final : public TextureUploader {
 public:
-    GpuTextureUploader(platform::gpu::BindGroupLayout texture_layout, platform::gpu::Sampler sampler);
+    GpuTextureUploader(platform::gpu::BindGroupLayout texture_layout, platform::gpu::Sampler sampler,
+                       platform::gpu::Device device, platform::gpu::Queue queue);
 
     std::shared_ptr<const UploadedTexture> upload(const DecodedTexture& texture) override;
     std::shared_ptr<const UploadedTexture> upload_owned(DecodedTexture&& texture) override;
 
-    // Lends a device and its queue for the life of the object; nests.
-    class Lend {
-    public:
-        Lend(GpuTextureUploader& uploader, platform::gpu::Device& device, platform::gpu::Queue& queue);
-        ~Lend();
-        Lend(const Lend&) = delete;
-        Lend& operator=(const Lend&) = delete;
-
-    private:
-        GpuTextureUploader& uploader_;
-        platform::gpu::Device* device_;
-        platform::gpu::Queue* queue_;
-    };
-
+    void use(const platform::gpu::Device& device, const platform::gpu::Queue& queue);
     std::uint64_t upload_count() const { return uploads_; }
 
 private:
     platform::gpu::BindGroupLayout layout_;
     platform::gpu::Sampler sampler_;
-    platform::gpu::Device* device_ = nullptr;
-    platform::gpu::Queue* queue_ = nullptr;
+    platform::gpu::Device device_;
+    platform::gpu::Queue queue_;
     std::uint64_t uploads_ = 0;
 };
 
@@ -71,6 +61,7 @@ private:
 // through, and the cache itself (declared after it, so it goes first).
 struct SceneTextureCache {
     SceneTextureCache(const platform::gpu::BindGroupLayout& texture_layout, const platform::gpu::Sampler& sampler,
+                      platform::gpu::Device device, platform::gpu::Queue queue,
                       std::shared_ptr<const TextureFiles> files, MtfKeys keys, TextureCacheOptions options);
     GpuTextureUploader uploader;
     TextureCache cache;
@@ -81,10 +72,15 @@ struct SceneTextureCache {
 // Belongs to start-up, before the first request; attaching again starts an
 // empty cache. A renderer that has none attached when it is first asked for a
 // texture gets a cache over no files, which loads only the built-in images.
-void attach_texture_files(SceneRenderer& renderer, std::shared_ptr<const TextureFiles> files, MtfKeys keys,
-                          TextureCacheOptions options);
+void attach_texture_files(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
+                          std::shared_ptr<const TextureFiles> files, MtfKeys keys, TextureCacheOptions options);
 // The client's texture index with the key file's constants, on this machine.
-void attach_texture_index(SceneRenderer& renderer, std::shared_ptr<const data::TextureIndex> index);
+void attach_texture_index(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
+                          std::shared_ptr<const data::TextureIndex> index);
+
+// The renderer's cache itself, uploading to `device`, for builders that
+// request through it (`build_land_buffers`).
+TextureCache& scene_texture_cache(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue);
 
 // Makes sure the name has, or will get, a slot: decoded and uploaded at once,
 // or, while a frame decodes in the background, queued for the decode workers.

@@ -89,7 +89,7 @@ struct CacheRig {
             }
             return decode_texture(*files, name, keys);
         };
-        attach_texture_files(r, files, test::test_mtf_keys(), std::move(o));
+        attach_texture_files(r, dev, queue, files, test::test_mtf_keys(), std::move(o));
     }
     ~CacheRig() {
         gate.open_gate();
@@ -313,6 +313,17 @@ TEST(TextureUploadGl, FrameRequestsDecodeInTheBackgroundOnlyWhenTheRendererSaysS
     rig.files->add("land.png", test::make_png(1, 1, 3, Bytes(3, 1)));
     request_texture(r, dev, rig.queue, "land.png");
     EXPECT_NE(&texture_for_draw(r, "land.png"), &r.white_texture);
+
+    // Builders handed the bare cache upload to the renderer's device too.
+    rig.files->add("detail.png", test::make_png(1, 1, 3, Bytes(3, 2)));
+    rig.files->add("water.png", test::make_png(1, 1, 3, Bytes(3, 3)));
+    dev.push_error_scope(gpu::ErrorFilter::validation);
+    scene_texture_cache(r, dev, rig.queue).request_texture("detail.png");
+    r.texture_cache->cache.request_texture("water.png");
+    auto err = dev.pop_error_scope();
+    EXPECT_FALSE(err) << err->message;
+    EXPECT_EQ(texture_for_draw(r, "detail.png").texture.width(), 1u);
+    EXPECT_EQ(texture_for_draw(r, "water.png").texture.width(), 1u);
 }
 
 TEST(BuiltinImagesByDefault, ChatUiIsFoundWithNoLookupSet) {
