@@ -199,6 +199,50 @@ TEST(TextureUploadGl, DecodedTexturesAreSampledBackAsTheirPixels) {
     EXPECT_FALSE(err) << err->message;
 }
 
+TEST(TextureUploadGl, StoredDxtLevelsReachTheirMipLevels) {
+    SCENE_TEST_NEED_RENDERER();
+    CacheRig rig(r, dev);
+    // 8 x 8 with its whole chain stored: each level one flat colour of its own.
+    const std::uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFE0};
+    Bytes data;
+    const int blocks[4] = {4, 1, 1, 1};
+    for (int level = 0; level < 4; ++level)
+        for (int b = 0; b < blocks[level]; ++b) {
+            auto block = test::colour_block(colours[level], 0, 0);
+            data.insert(data.end(), block.begin(), block.end());
+        }
+    rig.files->add("chain.dds", test::make_dds({.width = 8, .height = 8, .mip_count = 4, .fourcc = "DXT1"}, data));
+    auto decoded = decode_texture(*rig.files, "chain.dds", test::test_mtf_keys());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->levels.size(), 4u);
+
+    request_texture(r, dev, rig.queue, "chain.dds");
+    const GpuTexture& t = texture_for_draw(r, "chain.dds");
+    ASSERT_NE(&t, &r.white_texture);
+    ASSERT_EQ(t.texture.descriptor().mip_level_count, 4u);
+    for (std::uint32_t level = 0; level < 4; ++level) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        dev.push_error_scope(gpu::ErrorFilter::validation);
+        gpu::SamplerDescriptor only;
+        only.label = "one level";
+        only.lod_min_clamp = only.lod_max_clamp = float(level);
+        GpuTexture view = t;
+        view.bind_group = dev.create_bind_group({"one level", r.texture_layout,
+                                                 {gpu::BindGroupEntry::of_view(0, t.view),
+                                                  gpu::BindGroupEntry::of_sampler(1, dev.create_sampler(only)),
+                                                  gpu::BindGroupEntry::of_view(2, t.view)}});
+        auto px = draw_texture(r, view);
+        ASSERT_EQ(px.size(), 64u);
+        const auto& want = decoded->levels[level].pixels;
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            auto got = scene_test::pixel_at(px, 4, i % 4, i / 4);
+            EXPECT_EQ((std::array<int, 3>{got.r, got.g, got.b}), (std::array<int, 3>{want[0], want[1], want[2]})) << i;
+        }
+        auto err = dev.pop_error_scope();
+        EXPECT_FALSE(err) << err->message;
+    }
+}
+
 TEST(TextureUploadGl, MissingNamesDrawTheWhiteTexture) {
     SCENE_TEST_NEED_RENDERER();
     CacheRig rig(r, dev);
