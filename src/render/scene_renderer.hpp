@@ -5,12 +5,14 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/gpu.hpp"
 #include "render/scene_pipelines.hpp"
 #include "render/scene_shaders.hpp"
 #include "render/scene_textures.hpp"
+#include "render/texture_upload.hpp"
 
 #if __has_include("render/shadow_settings.hpp")
 #include "render/shadow_settings.hpp"
@@ -86,6 +88,11 @@ struct SceneRenderer {
 
     // Bound by every draw that has no texture of its own.
     GpuTexture white_texture;
+
+    // Scene textures by name for the life of the renderer, with the decode
+    // workers of the game world's frames (render/texture_upload.hpp). Made by
+    // `attach_texture_files`, or by the first request when nothing was attached.
+    std::unique_ptr<SceneTextureCache> texture_cache;
 
     std::chrono::steady_clock::time_point start_time;
     platform::gpu::TextureFormat colour_format = platform::gpu::TextureFormat::rgba8unorm;
