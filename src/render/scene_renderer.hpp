@@ -14,23 +14,11 @@
 #include "render/scene_textures.hpp"
 #include "render/texture_upload.hpp"
 
-#if __has_include("render/shadow_settings.hpp")
 #include "render/shadow_settings.hpp"
-#else
-namespace vanto::render {
-// Settings of the scene renderer read by every scene frame.
-struct RendererSettings {
-    bool low_end_gpu = false;
-    std::uint8_t shadow_quality = 1;  // 0 off .. 3
-    bool glow_off = false;
-    bool background_decoding = false;
-};
-}  // namespace vanto::render
-#endif
 
 namespace vanto::render {
 
-inline constexpr std::uint32_t kShadowMapInitialSize = 1536;
+inline constexpr std::uint32_t kShadowMapInitialSize = initial_shadow_map_size;
 
 // The four glow targets and their bind groups, made by the first frame that
 // draws glow and re-made when the frame size changes.
