@@ -425,6 +425,8 @@ std::string take_new_pin(OuterStage& stage) {
     return pin;
 }
 
+void forget_new_pin(OuterStage& stage) { wipe_text(stage.new_pin); }
+
 void apply_lobby_event(OuterStage& stage, net::NetEvent event) {
     using namespace events_detail;
     std::visit(

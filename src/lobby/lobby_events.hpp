@@ -50,5 +50,7 @@ std::string in_text(const OuterStage& stage, std::string_view key);
 void wipe_text(std::string& text);
 // The PIN of a PIN reset, for showing once: the stage keeps no copy.
 std::string take_new_pin(OuterStage& stage);
+// Wipes the PIN of a PIN reset; its panel calls it when it closes.
+void forget_new_pin(OuterStage& stage);
 
 }  // namespace vanto::lobby

@@ -8,6 +8,7 @@
 
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
+#include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "platform/log.hpp"
 #include "ui/cfg.hpp"
@@ -219,6 +220,7 @@ void log_out_to_server_select(OuterStage& stage) {
     for (std::uint32_t page : {kSelectPage, kCreatePage, kCreateInfoPage, kRotatePage})
         if (outer_page_visible(stage, page)) hide_outer_page(stage, page);
     stage.logged_in = false;
+    net::wipe(stage.new_pin);  // the account's PIN does not outlive its session
     stage.character_records.clear();
     stage.character_ids.clear();
     stage.selected_character.reset();

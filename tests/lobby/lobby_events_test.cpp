@@ -433,6 +433,13 @@ TEST(LobbyAccount, ResetPinIsKeptForOneShowing) {
     apply_lobby_event(*stage, answer(K::ResetPin, false));
     EXPECT_EQ(stage->account_result.text, "Reset PIN failed. Check your password and e-mail.");
     EXPECT_TRUE(stage->new_pin.empty());
+
+    stage->new_pin = "1357";
+    forget_new_pin(*stage);  // its panel closed
+    EXPECT_TRUE(stage->new_pin.empty());
+    stage->new_pin = "2468";
+    log_out_to_server_select(*stage);
+    EXPECT_TRUE(stage->new_pin.empty());
 }
 
 // A frame of the pass with these key states.
