@@ -164,9 +164,9 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
     case kSelectNew: {
         const std::size_t n = std::max(stage.character_records.size(), stage.character_ids.size());
         if (n >= kMaxCharacters)
-            show_outer_message_box(stage, ex_text(stage, "CHARACTER_THIS_SERVER_SLOT_FULL"), 2, 0);
+            show_outer_message_box(stage, ex_game_text(stage, "CHARACTER_THIS_SERVER_SLOT_FULL"), 2, 0);
         else if (stage.cha_remain == 0)
-            show_outer_message_box(stage, ex_text(stage, "CHARACTER_NOT_ENOUGH_CHARREMAIN"), 2, 0);
+            show_outer_message_box(stage, ex_game_text(stage, "CHARACTER_NOT_ENOUGH_CHARREMAIN"), 2, 0);
         else
             back_to_character_select(stage);
         break;
@@ -185,11 +185,11 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
         break;
     }
     case kSelectServer:
-        show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_6"), 0, kActionLogOutToServers);
+        show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_6"), 0, kActionLogOutToServers);
         break;
     case kSelectGameStart:
         if (stage.selected_character) net::send_game_join(stage.net, stage.join_pending, *stage.selected_character);
-        else show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_8"), 2, 0);
+        else show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_8"), 2, 0);
         break;
     default: break;
     }

@@ -121,7 +121,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
     stage.extreme_w = r.extreme_w;
     if (!stage.version_file || stage.version_file->size() < client::kClientVersionSize) {
         hide_outer_page(stage, kMessagePage);
-        show_outer_message_box(stage, ex_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
+        show_outer_message_box(stage, ex_game_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
         return;
     }
     if (r.result == 40 || r.result == 41) {
@@ -137,7 +137,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
         const client::VersionCheck check = client::check_client_version(
             stage.version_file, true, r.server_game_version, r.server_patch_version);
         if (check != client::VersionCheck::accepted) {
-            show_outer_message_box(stage, ex_text(stage, client::kVersionTooOldText), 2, kActionQuit);
+            show_outer_message_box(stage, ex_game_text(stage, client::kVersionTooOldText), 2, kActionQuit);
             return;
         }
         stage.logged_in = true;
@@ -152,7 +152,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
     const LoginRefusal refusal = login_refusal(r.result);
     // Back to server select first, so the box stays on top of it.
     if (r.result == 15) show_outer_page(stage, kLoginPage);
-    show_outer_message_box(stage, ex_text(stage, refusal.key), 2, refusal.action);
+    show_outer_message_box(stage, ex_game_text(stage, refusal.key), 2, refusal.action);
 }
 
 void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
@@ -181,15 +181,15 @@ void on_character_info(OuterStage& stage, net::CharacterInfo& e) {
 void on_join_failed(OuterStage& stage, const net::JoinFailed& e) {
     stage.join_pending = false;
     hide_outer_page(stage, kMessagePage);
-    if (e.reason == 1) show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_10"), 2, 1002);
-    else if (e.reason == 2) show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_12"), 2, 1004);
-    else show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_11"), 2, 1003);
+    if (e.reason == 1) show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_10"), 2, 1002);
+    else if (e.reason == 2) show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_12"), 2, 1004);
+    else show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_11"), 2, 1003);
 }
 
 void on_register(OuterStage& stage, const net::RegisterResult& e) {
     const auto entry = register_text(e.result);
     if (!entry) return;
-    const std::string text = in_text(stage, entry->key);
+    const std::string text = in_game_text(stage, entry->key);
     if (e.result == 6)
         if (auto box = find_edit_box(stage, stage.slots.register_edit_manager, kRegisterUserBox))
             stage.register_user_id = edit_box_of(stage, *box).text;
@@ -207,12 +207,12 @@ void on_create(OuterStage& stage, const net::CreateResult& e) {
         "CREATESTAGE_9", "CREATESTAGE_10",         "CHARACTER_BADNAME", "CHARACTER_BADSCALE"};
     const std::uint32_t r = e.record.result;
     if (r == 1) {
-        show_outer_message_box(stage, ex_text(stage, "CREATESTAGE_4"), 2, kActionLeaveCreate);
+        show_outer_message_box(stage, ex_game_text(stage, "CREATESTAGE_4"), 2, kActionLeaveCreate);
         stage.extreme_m = e.record.extreme_m;
         stage.extreme_w = e.record.extreme_w;
         stage.cha_remain = e.record.cha_remain;
     } else if (r >= 2 && r <= 9) {
-        show_outer_message_box(stage, ex_text(stage, kRefusals[r - 2]), 2, 0);
+        show_outer_message_box(stage, ex_game_text(stage, kRefusals[r - 2]), 2, 0);
     }
     stage.create_ready = true;
 }
@@ -335,9 +335,9 @@ void watch_connection(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net) || outer_message_box_visible(stage)) return;
     if (stage.reconnect_login) {
         if (!net::connect_login_server(stage.net))
-            show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+            show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
     } else {
-        show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_2"), 2, kActionLogOut);
+        show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_2"), 2, kActionLogOut);
     }
 }
 
@@ -346,7 +346,7 @@ void watch_close_keys(OuterStage& stage) {
     const auto& keys = stage.tree.input.keys;
     const bool alt_down = (keys[kKeyLeftAlt] & (kKeyPressedBit | kKeyHeldBit)) != 0;
     if (alt_down && (keys[kKeyF4] & kKeyPressedBit) != 0)
-        show_outer_message_box(stage, in_text(stage, "CLOSE_GAME"), 0, kActionQuit);
+        show_outer_message_box(stage, in_game_text(stage, "CLOSE_GAME"), 0, kActionQuit);
 }
 
 bool shown(const OuterStage& stage, std::size_t node) { return stage.tree.node(node).visible; }
@@ -414,8 +414,8 @@ void place_fixed_pieces(OuterStage& stage) {
 
 }  // namespace events_detail
 
-std::string ex_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[2], key, 0); }
-std::string in_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[1], key, 0); }
+std::string ex_game_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[2], key, 0); }
+std::string in_game_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[1], key, 0); }
 
 void wipe_text(std::string& text) { net::wipe(text); }
 

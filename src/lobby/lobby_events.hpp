@@ -43,8 +43,8 @@ struct CharacterSpot {
 CharacterSpot find_character_spot(std::span<const SceneBox> boxes, std::uint32_t n);
 
 // The game-text tables by their role.
-std::string ex_text(const OuterStage& stage, std::string_view key);
-std::string in_text(const OuterStage& stage, std::string_view key);
+std::string ex_game_text(const OuterStage& stage, std::string_view key);
+std::string in_game_text(const OuterStage& stage, std::string_view key);
 
 // Overwrites a secret before dropping it.
 void wipe_text(std::string& text);

@@ -35,7 +35,7 @@ void submit(OuterStage& stage, std::size_t window) {
     std::string password = login_box_text(stage, kPasswordBox);
     if (user_id.empty() || password.empty()) {
         net::wipe(password);
-        show_outer_message_box(stage, ex_text(stage, "LOGINSTAGE_5"), 2, 0);
+        show_outer_message_box(stage, ex_game_text(stage, "LOGINSTAGE_5"), 2, 0);
         return;
     }
     const char* refusal = nullptr;
@@ -43,14 +43,14 @@ void submit(OuterStage& stage, std::size_t window) {
     else if (!check_login_field(password)) refusal = "LOGIN_PAGE_PW_ERROR";
     if (refusal) {
         net::wipe(password);
-        show_outer_message_box(stage, ex_text(stage, refusal), 2, 0);
+        show_outer_message_box(stage, ex_game_text(stage, refusal), 2, 0);
         return;
     }
     // Without a usable version file every answer would be refused while the
     // server kept the account logged in: refuse before anything is sent.
     if (!version_file_usable(stage)) {
         net::wipe(password);
-        show_outer_message_box(stage, ex_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
+        show_outer_message_box(stage, ex_game_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
         return;
     }
     net::send_login_request(stage.net, user_id, password, stage.channel_number);
@@ -58,7 +58,7 @@ void submit(OuterStage& stage, std::size_t window) {
     // The password has done its work: it does not wait in the box for the next visitor.
     if (auto box = find_edit_box(stage, stage.slots.login_edit_manager, kPasswordBox)) edit_box_clear(stage, *box);
     stage.last_login_id = user_id;
-    show_outer_message_box(stage, ex_text(stage, "LOGINSTAGE_6"), 3, kActionCloseAndLeave);
+    show_outer_message_box(stage, ex_game_text(stage, "LOGINSTAGE_6"), 3, kActionCloseAndLeave);
     stage.box_leave_page = kLoginPage;
 }
 

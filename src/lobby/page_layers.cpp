@@ -57,8 +57,8 @@ void move_to_top(std::vector<OuterPage>& list, std::uint32_t page_id, std::size_
 // The delete countdown: the wait page with its text, kind and time.
 void start_delete_countdown(OuterStage& stage) {
     stage.wait_text = data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER");
-    stage.wait_kind = kWaitDeleteCountdown;
-    stage.wait_time_left = kDeleteCountdownSeconds;
+    stage.wait_kind = kDeleteWaitKind;
+    stage.wait_time_left = kDeleteWaitSeconds;
     ui::text_box_clear(stage.tree, stage.slots.wait_text_box);
     ui::text_box_set_text(stage.tree, stage.slots.wait_text_box, stage.wait_text, kLabelColour);
     for (std::size_t child : stage.tree.node(stage.slots.wait_page).children)
@@ -69,7 +69,7 @@ void start_delete_countdown(OuterStage& stage) {
 }
 
 void reconnect_or_ask_again(OuterStage& stage) {
-    if (!net::connect_login_server(stage.net)) show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+    if (!net::connect_login_server(stage.net)) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
 }
 
 void close_login_connection(OuterStage& stage) {
@@ -85,7 +85,7 @@ void drop_edit_focus(OuterStage& stage) {
     if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
 }
 
-void answer_message_box(OuterStage& stage, std::uint32_t flags) {
+void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
     using namespace layers_detail;
     const bool confirm = (flags & kPageConfirm) != 0;
     const bool decline = (flags & kPageDecline) != 0;
@@ -97,7 +97,7 @@ void answer_message_box(OuterStage& stage, std::uint32_t flags) {
     case kActionServerList:
         // Closes by itself once the list is in, answered or not.
         if ((stage.net.demo || net::agent_open(stage.net)) && stage.net.list_complete) hide_outer_page(stage, kMessagePage);
-        else if (decline) show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+        else if (decline) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
         break;
     case kActionLeavePage:
         if (confirm) show_outer_page(stage, stage.box_leave_page);
@@ -170,7 +170,7 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
         if (!permission) continue;
         const std::uint32_t flags = tree.node(page.root).input_flags;
 
-        if (page.id == kMessagePage) answer_message_box(stage, flags);
+        if (page.id == kMessagePage) carry_out_box_action(stage, flags);
         if (page.id == kFullscreenPage && (flags & kPagePointerInside) != 0) {
             if ((flags & kPressedOrHeld) != 0) {
                 if (const auto rest = find_outer_page(stage, kFullscreenAltPage)) {

@@ -32,8 +32,8 @@ inline constexpr std::uint32_t kActionLeaveGameServer = 1000;
 inline constexpr std::uint32_t kActionAbandonJoin = 1001;
 
 // The wait kind of the delete countdown and its length.
-inline constexpr std::int32_t kWaitDeleteCountdown = 101;
-inline constexpr float kDeleteCountdownSeconds = 10.0f;
+inline constexpr std::int32_t kDeleteWaitKind = 101;
+inline constexpr float kDeleteWaitSeconds = 10.0f;
 
 // Gives one layer its share of the frame's input; `first` for the first
 // call of the frame.
@@ -41,7 +41,7 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first);
 
 // Carries out the message box's action for an answer (the box page's
 // confirm and decline flags).
-void answer_message_box(OuterStage& stage, std::uint32_t flags);
+void carry_out_box_action(OuterStage& stage, std::uint32_t flags);
 
 // Drops the edit focus of the whole tree.
 void drop_edit_focus(OuterStage& stage);
