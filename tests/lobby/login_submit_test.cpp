@@ -102,6 +102,18 @@ TEST(LoginSubmit, CancelReturnsToServerSelect) {
     EXPECT_TRUE(stage->reconnect_login);  // demo mode counts as connected
 }
 
+TEST(LoginSubmit, CancelWithoutAConnectionOnlyReturns) {
+    auto stage = lobby_stage();
+    net::SessionOptions o;
+    o.host = "127.0.0.1";
+    o.port = 1;
+    stage->net = net::make_session(std::move(o));  // never connected
+    show_login_page(*stage);
+    submit_login_page(*stage, stage->slots.login_page, 6, 0x40 | 0x10);
+    EXPECT_EQ(test::top_page(*stage), kServerPage);
+    EXPECT_FALSE(stage->reconnect_login);
+}
+
 TEST(LoginSubmit, SaveIdTogglesOnARelease) {
     auto stage = lobby_stage();
     show_login_page(*stage);

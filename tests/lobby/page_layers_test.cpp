@@ -7,6 +7,7 @@
 #include "lobby/outer_controls.hpp"
 #include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
+#include "support/loopback_peer.hpp"
 
 namespace vanto::lobby {
 namespace page_layers_test {
@@ -267,6 +268,35 @@ TEST(MessageBoxActions, LeavingCreateModeGoesToCharacterSelect) {
     answer(*stage, 2, kActionLeaveCreate, kPageConfirm);
     EXPECT_FALSE(outer_page_visible(*stage, kCreatePage));
     EXPECT_EQ(top_page(*stage), kSelectPage);
+}
+
+}  // namespace page_layers_test
+}  // namespace vanto::lobby
+
+namespace vanto::lobby {
+namespace page_layers_test {
+
+// A session whose login server does not answer.
+void unreachable(OuterStage& stage) {
+    std::uint16_t closed_port = 0;
+    {
+        test::LoopbackPeer gone{"TestSessionKey16"};
+        closed_port = gone.port(test::PeerRole::login);
+    }
+    net::SessionOptions o;
+    o.host = "127.0.0.1";
+    o.port = closed_port;
+    stage.net = net::make_session(std::move(o));
+}
+
+TEST(MessageBoxActions, DecliningWhileTheServerIsDownAsksAgain) {
+    auto stage = lobby_stage();
+    unreachable(*stage);
+    answer(*stage, 0, kActionQuit, kPageDecline);
+    EXPECT_TRUE(outer_message_box_visible(*stage));
+    EXPECT_EQ(shown_box(*stage).text, "SERVERSTAGE_3");
+    EXPECT_EQ(shown_box(*stage).action, kActionQuit);
+    EXPECT_FALSE(stage->quit_requested);
 }
 
 }  // namespace page_layers_test
