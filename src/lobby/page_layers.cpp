@@ -177,9 +177,8 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
                     const ui::UiRect r = tree.node(*rest).placed_rect;
                     ui::set_control_position(tree, page.root, r.left + 1, r.top + 1, false);
                 }
-            } else if ((flags & kReleasedBits) != 0) {
-                stage.fullscreen_requested = true;
             }
+            if ((flags & kReleasedBits) != 0) stage.fullscreen_requested = true;
         }
         if ((flags & kPageRaise) != 0) {
             move_to_top(layer_list(stage, layer), page.id, page.root);

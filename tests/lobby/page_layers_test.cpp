@@ -157,6 +157,12 @@ TEST(PageLayers, FullScreenButtonPressesAndAsks) {
     d.flags = {{kFullscreenPage, kClick}};
     run_page_layer(*stage, PageLayer::overlay, true);
     EXPECT_TRUE(stage->fullscreen_requested);
+
+    // A tap within one frame presses and asks at once.
+    stage->fullscreen_requested = false;
+    d.flags = {{kFullscreenPage, 0x40 | 0x12}};
+    run_page_layer(*stage, PageLayer::overlay, true);
+    EXPECT_TRUE(stage->fullscreen_requested);
 }
 
 // Opens a box with the action and answers it through the open layer.
