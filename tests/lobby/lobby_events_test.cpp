@@ -135,7 +135,12 @@ TEST(LobbyLogin, VersionChecks) {
 TEST(LobbyCharacters, IdsAskForEveryRecordAndRepeatedInfoReplaces) {
     auto stage = lobby_stage();
     stage->logged_in = true;
-    apply_lobby_event(*stage, net::CharacterIds{{101, 102}});
+    {
+        log::Capture cap(log::Level::debug);
+        apply_lobby_event(*stage, net::CharacterIds{{101, 102}});
+        EXPECT_TRUE(cap.contains("account has 2 character(s) on this server: 101, 102"));
+        EXPECT_TRUE(cap.contains("[demo] msg 2244 not sent"));  // one record request per id
+    }
     EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{101, 102}));
     apply_lobby_event(*stage, net::CharacterInfo{record(101, "First", 3)});
     apply_lobby_event(*stage, net::CharacterInfo{record(102, "Second")});
