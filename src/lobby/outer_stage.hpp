@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lobby/page_helpers.hpp"
 #include "ui/control_tree.hpp"
 
 namespace vanto::lobby {
@@ -18,6 +19,8 @@ struct OuterStage {
     ui::UiTree tree;
     std::vector<OuterPage> pages;       // every page built, in building order
     std::vector<OuterPage> open_pages;  // most recently opened last
+    OuterForms forms;                   // what the page helpers keep
+    OuterServices* services = nullptr;  // not owned; the page helpers need it
 };
 
 // Places every page again after the interface screen changed size, in page-table order.
