@@ -27,6 +27,7 @@ protected:
         tree.node(root).placed_rect = ui::UiRect::from_xywh(0, 0, 800, 600);
         tree.node(root).design_rect = tree.node(root).placed_rect;
         tree.node(root).input_active = true;
+        tree.node(root).has_texture = false;
     }
 
     void cfg(const std::string& id, float x, float y, float w, float h, std::string texture = {}) {
