@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "data/text.hpp"
 #include "lobby/outer_stage.hpp"
@@ -67,7 +69,6 @@ std::optional<std::size_t> form_manager(const OuterStage& stage, AccountForm for
 void empty_box_and_typing(OuterStage& stage, std::size_t box) {
     ui::edit_box_empty(stage.tree, box);
     stage.tree.editing.composition.clear();
-    ui::edit_box_payload(stage.tree, box).visible_text.clear();
 }
 
 // Ends a composition in the name box: the typed characters stay in the box,
@@ -199,6 +200,8 @@ std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32
 
 // -- Outer-screen pages ----------------------------------------------------------
 
+// The check number is made here and compared here: it keeps no one out, it
+// only asks the player to copy a number into the form.
 std::uint32_t check_number_from_ticks(std::int64_t ticks) {
     if (ticks < page_helpers_detail::kTicksAt1970) return 32655;
     const auto c = static_cast<std::uint64_t>(ticks - page_helpers_detail::kTicksAt1970);
@@ -371,6 +374,12 @@ void preview_type(OuterStage& stage, std::optional<std::size_t> manager, std::ui
     const auto box = box_in(stage, manager, id);
     if (!box) return;
     ui::edit_box_set_text(stage.tree, *box, text);
+    // The preview drives any page at any time: a box of another form may
+    // still own the typing buffer.
+    for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
+        const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
+        if (e && e->focused && i != *box) ui::edit_box_blur(stage.tree, i);
+    }
     ui::edit_manager_focus(stage.tree, *manager, id);
     ui::edit_state_set_text(stage.tree.editing, ui::edit_box_payload(stage.tree, *box).text);
 }

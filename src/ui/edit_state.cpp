@@ -90,6 +90,8 @@ void edit_state_set_text(EditState& edit, std::string_view text) {
 }
 
 void edit_state_clear(EditState& edit) {
+    // The buffer may have held a password: leave nothing of it behind.
+    std::fill(edit.characters.begin(), edit.characters.end(), U'\0');
     edit.characters.clear();
     edit.composition.clear();
     edit.caret = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "net/crypto.hpp"
 #include "platform/panic.hpp"
 #include "ui/textbox.hpp"
 
@@ -330,10 +331,13 @@ void edit_box_blur(UiTree& tree, std::size_t box) {
 
 void edit_box_empty(UiTree& tree, std::size_t box) {
     EditBox& e = edit_box_payload(tree, box);
+    std::fill(tree.editing.characters.begin(), tree.editing.characters.end(), U'\0');
     tree.editing.characters.clear();
     tree.editing.caret = 0;
-    e.text.clear();
-    e.shown_text.clear();
+    // Account boxes hold passwords and PINs: wipe, not just forget.
+    net::wipe(e.text);
+    net::wipe(e.shown_text);
+    net::wipe(e.visible_text);
     e.scroll_start = 0;
     e.caret_position = 0;
 }

@@ -459,6 +459,86 @@ TEST_F(PageHelpersTest, StateImagesAndLineBoxes) {
     EXPECT_TRUE(services.called("line box OUTER_FAT set"));
 }
 
+TEST_F(PageHelpersTest, OpeningTheSoftKeyboardFollowsCapsLock) {
+    const std::size_t keyboard = page(kPageSoftKeyboard);
+    stage.forms.keyboard_upper = plain(keyboard);
+    stage.forms.keyboard_lower = plain(keyboard);
+    cfg("LED", 0, 0, 5, 5);
+    cfg("LED_F", 0, 0, 5, 5);
+    stage.forms.caps_lock_button = ui::add_button_control(stage.tree, keyboard, "LED", "LED_F", 5, 4);
+    for (bool caps : {true, false}) {
+        stage.forms.caps_lock = caps;
+        open_outer_page(stage, keyboard);
+        EXPECT_TRUE(stage.tree.node(keyboard).visible);
+        EXPECT_EQ(stage.forms.caps_lock_shown, caps);
+        EXPECT_EQ(stage.tree.node(*stage.forms.keyboard_upper).visible, caps);
+        EXPECT_EQ(stage.tree.node(*stage.forms.keyboard_lower).visible, !caps);
+        EXPECT_EQ(ui::button_payload(stage.tree, *stage.forms.caps_lock_button).state, caps);
+    }
+}
+
+TEST_F(PageHelpersTest, PanelResetHidesAndClears) {
+    const std::size_t root = page(30, true);
+    OuterPanel& panel = stage.forms.panels[2];
+    for (int i = 0; i < 34; ++i) panel.images.push_back(plain(root));
+    for (auto& t : panel.text_boxes) {
+        t = text_box(root);
+        ui::text_box_set_text(stage.tree, t, "row", 0xFFFFFFFF);
+    }
+    panel.counters[0] = 4;
+    panel.counters[1] = 9;
+    panel.selected = 2;
+    reset_outer_panel(stage, 2);
+    for (std::size_t n : panel.images) EXPECT_FALSE(stage.tree.node(n).visible);
+    for (std::size_t t : panel.text_boxes) EXPECT_EQ(ui::text_box_text(stage.tree, t), "");
+    EXPECT_EQ(panel.counters[0] + panel.counters[1], 0u);
+    EXPECT_EQ(panel.selected, -1);
+}
+
+TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
+    build_login();
+    preview_type_login_field(stage, true, "secret");
+    EXPECT_EQ(box(8).text, "secret");
+    EXPECT_TRUE(box(8).focused);
+    EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "secret");
+    EXPECT_EQ(stage.tree.editing.caret, 6u);
+
+    build_register();
+    stage.forms.check_number = "31337";
+    RegisterFixture fx{"user", "pw1", "pin", "a@b.c", "blue", "11111"};
+    struct Case {
+        std::size_t count;
+        std::map<std::uint32_t, std::string> texts;
+    } cases[] = {
+        {0, {{6, ""}, {7, ""}, {9, ""}, {11, ""}, {13, ""}, {14, "31337"}}},
+        {2, {{6, "user"}, {7, "pw1"}, {8, "pw1"}, {9, ""}, {14, "31337"}}},
+        {5, {{9, "pin"}, {10, "pin"}, {11, "a@b.c"}, {12, "blue"}, {13, "blue"}, {14, "31337"}}},
+        {6, {{6, "user"}, {14, "11111"}}},
+    };
+    for (const auto& c : cases) {
+        services.calls.clear();
+        preview_submit_register_form(stage, fx, c.count);
+        for (const auto& [id, text] : c.texts) EXPECT_EQ(box(id).text, text) << c.count << " " << id;
+        EXPECT_TRUE(services.called("submit register"));
+    }
+    preview_type_register_field(stage, 5, "mail@x");
+    EXPECT_EQ(box(11).text, "mail@x");
+    EXPECT_TRUE(box(11).focused);
+    preview_type_register_field(stage, 9, "nothing");  // beyond the form
+    EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "mail@x");
+}
+
+TEST_F(PageHelpersTest, NameBoxResetTakesTheFocus) {
+    build_creation();
+    ui::edit_box_set_text(stage.tree, *stage.forms.name_edit, "Old");
+    ui::focus_edit_box(stage.tree, *stage.forms.name_edit);
+    reset_name_edit_box(stage);
+    EXPECT_EQ(box(1).text, "");
+    EXPECT_TRUE(box(1).focused);
+    EXPECT_TRUE(stage.tree.editing.characters.empty());
+    EXPECT_TRUE(stage.tree.editing.active);
+}
+
 // -- Character pages -------------------------------------------------------------
 
 TEST_F(PageHelpersTest, TheCharacterNameRule) {
