@@ -270,6 +270,59 @@ TEST_F(ControlsTest, WrongKindsEndTheProgram) {
     set_panic_hook(quiet);
 }
 
+std::vector<std::pair<std::string, std::uint16_t>> children_of(const UiTree& tree, std::size_t node) {
+    std::vector<std::pair<std::string, std::uint16_t>> out;
+    for (std::size_t c : tree.node(node).children) out.emplace_back(tree.node(c).id, tree.node(c).layout_flags);
+    return out;
+}
+
+TEST_F(ControlsTest, OuterWindowFrame) {
+    for (const char* id : {"OUTER_WINDOW_TITLE", "OUTER_WINDOW_TITLE_LEFT", "OUTER_WINDOW_TITLE_MID",
+                           "OUTER_WINDOW_TITLE_RIGHT", "OUTER_WINDOW_TEXTBOX", "OUTER_WINDOW_BODY",
+                           "OUTER_WINDOW_BODY_LEFT", "OUTER_WINDOW_BODY_UP", "OUTER_WINDOW_BODY_MAIN",
+                           "OUTER_WINDOW_BODY_DOWN", "OUTER_WINDOW_BODY_RIGHT"})
+        cfg(id, 0, 0, 100, 20);
+    cfg("WIN", 0, 0, 100, 100);
+    cfg("LOGIN_TARGET", 250, 150, 300, 200);
+    const std::size_t window = tree.append(WindowPayload{5});
+    configure_control(tree, window, std::nullopt, "WIN", ALIGN_TOP, 5);
+    build_outer_window(tree, window, "LOGIN_TARGET", "LOGIN_PAGE");
+    const auto& w = std::get<WindowPayload>(tree.node(window).kind);
+    EXPECT_TRUE(w.framed);
+    ASSERT_TRUE(w.title && w.title_text);
+    EXPECT_EQ(tree.node(*w.title).numeric_id, 1u);
+    EXPECT_EQ(text_box_text(tree, *w.title_text), "LOGIN_PAGE");
+    EXPECT_EQ(text_box_of(tree, *w.title_text).paragraphs.at(0).colour, kTitleColour);
+    EXPECT_EQ(children_of(tree, *w.title),
+              (std::vector<std::pair<std::string, std::uint16_t>>{{"OUTER_WINDOW_TITLE_LEFT", 4},
+                                                                  {"OUTER_WINDOW_TITLE_MID", 0x20},
+                                                                  {"OUTER_WINDOW_TITLE_RIGHT", 1},
+                                                                  {"OUTER_WINDOW_TEXTBOX", 0x20}}));
+    const std::size_t body = tree.node(window).children.at(1);
+    EXPECT_EQ(tree.node(body).numeric_id, 4u);
+    EXPECT_EQ(children_of(tree, body),
+              (std::vector<std::pair<std::string, std::uint16_t>>{{"OUTER_WINDOW_BODY_LEFT", 0x40},
+                                                                  {"OUTER_WINDOW_BODY_UP", 0x20},
+                                                                  {"OUTER_WINDOW_BODY_MAIN", 0x60},
+                                                                  {"OUTER_WINDOW_BODY_DOWN", 0x28},
+                                                                  {"OUTER_WINDOW_BODY_RIGHT", 0x41}}));
+    const UiRect& d = tree.node(window).design_rect;
+    EXPECT_FLOAT_EQ(d.left, 250);
+    EXPECT_FLOAT_EQ(d.top, 150);
+
+    // A missing target brings the composite to nothing.
+    const std::size_t frame_node = tree.append(GroupControl{});
+    configure_control(tree, frame_node, std::nullopt, "WIN", SIZE_X | SIZE_Y, 0);
+    log::Capture cap(log::Level::warn);
+    add_frame_controls(tree, frame_node, "OUTER_WINDOW_BODY_MAIN",
+                       std::array<std::string_view, 4>{"L", "R", "T", "B"}, "NO_SUCH_TARGET");
+    EXPECT_TRUE(cap.contains("[INTERFACE] L not found"));
+    EXPECT_EQ(children_of(tree, frame_node).size(), 5u);
+    EXPECT_EQ(tree.node(tree.node(frame_node).children[0]).layout_flags, 0x60);
+    EXPECT_FLOAT_EQ(tree.node(frame_node).design_rect.width, 0);
+    EXPECT_FLOAT_EQ(tree.node(frame_node).design_rect.height, 0);
+}
+
 TEST(ClubDialogTest, AnyFieldAwayFromRestMeansOpen) {
     EXPECT_FALSE(control_has_modal_state(ClubWindowState{}));
     ClubWindowState s;
