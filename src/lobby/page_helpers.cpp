@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "data/game_text.hpp"
 #include "data/text.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/lobby_wire.hpp"
@@ -26,24 +27,10 @@ OuterServices& services(OuterStage& stage) {
 
 // The edit box with that numeric id among a manager's children; a control of
 // another kind there is a broken invariant of the page layout.
-std::optional<std::size_t> box_in(OuterStage& stage, std::optional<std::size_t> manager, std::uint32_t id) {
-    if (!manager) return std::nullopt;
-    const auto box = ui::find_child_by_id(stage.tree, *manager, id);
+std::optional<std::size_t> box_in(OuterStage& stage, std::size_t manager, std::uint32_t id) {
+    const auto box = ui::find_child_by_id(stage.tree, manager, id);
     if (box) ui::edit_box_payload(stage.tree, *box);
     return box;
-}
-
-// Focus to the manager's first child with its counter back at 1.
-void focus_first_field(OuterStage& stage, std::size_t manager) {
-    ui::edit_manager_payload(stage.tree, manager).tab_counter = 1;
-    const auto& children = stage.tree.node(manager).children;
-    if (children.empty()) return;
-    const std::size_t first = children.front();
-    ui::edit_box_payload(stage.tree, first);
-    // The manager must know its focused box, or its next blur would leave the
-    // typing buffer owned by a box nobody can take the focus from.
-    ui::edit_manager_payload(stage.tree, manager).focused = first;
-    ui::focus_edit_box(stage.tree, first);
 }
 
 void set_caption(OuterStage& stage, std::optional<std::size_t> button, std::string_view text,
@@ -61,8 +48,8 @@ void clear_text_box(OuterStage& stage, std::optional<std::size_t> node) {
     if (node) ui::text_box_clear(stage.tree, *node);
 }
 
-std::optional<std::size_t> form_manager(const OuterStage& stage, AccountForm form) {
-    return form == AccountForm::login ? stage.forms.login_manager : stage.forms.register_manager;
+std::size_t form_manager(const OuterStage& stage, AccountForm form) {
+    return form == AccountForm::login ? stage.slots.login_edit_manager : stage.slots.register_edit_manager;
 }
 
 // The box's text, its editing characters and any composition in progress go.
@@ -84,9 +71,6 @@ void show_name_message(OuterStage& stage, std::string_view text, std::uint32_t a
 
 constexpr std::uint32_t kLoginFields[] = {7, 8};
 constexpr std::uint32_t kRegisterFields[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
-constexpr std::uint32_t kSecretFields[6] = {7, 8, 9, 10, 12, 13};
-
-constexpr std::int64_t kTicksAt1970 = 0x19DB1DED53E8000;
 
 constexpr std::uint8_t kClassColourList[16] = {0, 1, 2, 3, 0, 2, 3, 2, 1, 0, 1, 2, 1, 2, 1, 2};
 constexpr std::uint16_t kClassColours[4][8] = {
@@ -115,39 +99,24 @@ bool hit(const ui::UiRect& r, float x, float y) {
 
 using page_helpers_detail::services;
 
+void StageOuterServices::hide_outer_page(OuterStage& stage, std::uint32_t page_id) {
+    lobby::hide_outer_page(stage, page_id);
+}
+
+void StageOuterServices::select_outer_item(OuterStage& stage, std::uint32_t page_id) {
+    lobby::select_outer_item(stage, page_id);
+}
+
+void StageOuterServices::set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) {
+    lobby::set_outer_title_text(stage, stage_number);
+}
+
+void StageOuterServices::show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
+                                                std::uint32_t action) {
+    lobby::show_outer_message_box(stage, text, kind, action);
+}
+
 // -- Form resets and Enter -------------------------------------------------------
-
-void reset_login_form(OuterStage& stage) {
-    const auto manager = stage.forms.login_manager;
-    if (!manager) return;
-    ui::edit_manager_blur(stage.tree, *manager);
-    for (std::uint32_t id : page_helpers_detail::kLoginFields)
-        if (auto box = page_helpers_detail::box_in(stage, manager, id)) ui::edit_box_empty(stage.tree, *box);
-    page_helpers_detail::focus_first_field(stage, *manager);
-
-    const std::string pending = std::exchange(stage.forms.pending_login, std::string());
-    std::string user_id;
-    if (!pending.empty()) user_id = data::ascii_lower(pending);
-    else if (!stage.forms.saved_user_id.empty() && stage.forms.save_id) user_id = stage.forms.saved_user_id;
-    if (user_id.empty()) return;
-    if (auto box = page_helpers_detail::box_in(stage, manager, 7)) ui::edit_box_set_text(stage.tree, *box, user_id);
-    ui::edit_manager_next_field(stage.tree, *manager);
-}
-
-void reset_edit_manager(OuterStage& stage) {
-    stage.forms.register_show.fill(false);
-    for (std::size_t p = 0; p < stage.forms.register_show.size(); ++p) apply_register_secret_toggle(stage, p);
-    const auto manager = stage.forms.register_manager;
-    if (manager) {
-        ui::edit_manager_blur(stage.tree, *manager);
-        for (std::uint32_t id : page_helpers_detail::kRegisterFields)
-            if (auto box = page_helpers_detail::box_in(stage, manager, id)) ui::edit_box_empty(stage.tree, *box);
-        page_helpers_detail::focus_first_field(stage, *manager);
-    }
-    page_helpers_detail::clear_text_box(stage, stage.forms.register_message);
-    stage.forms.pending_register_text.clear();
-    stage.forms.pending_register_count = 0;
-}
 
 void reset_name_edit_box(OuterStage& stage) {
     const auto box = stage.forms.name_edit;
@@ -167,23 +136,22 @@ void reset_name_edit_box(OuterStage& stage) {
 }
 
 void advance_account_form(OuterStage& stage, AccountForm form) {
-    const auto manager = page_helpers_detail::form_manager(stage, form);
-    if (!manager) return;
+    const std::size_t manager = page_helpers_detail::form_manager(stage, form);
     std::span<const std::uint32_t> fields = form == AccountForm::login
                                                 ? std::span<const std::uint32_t>(page_helpers_detail::kLoginFields)
                                                 : std::span<const std::uint32_t>(page_helpers_detail::kRegisterFields);
-    const auto focused = ui::edit_manager_payload(stage.tree, *manager).focused;
+    const auto focused = ui::edit_manager_payload(stage.tree, manager).focused;
     if (focused && ui::edit_box_payload(stage.tree, *focused).focused) {
         const std::uint32_t id = stage.tree.node(*focused).numeric_id;
         const auto at = std::find(fields.begin(), fields.end(), id);
         if (id != 0 && at != fields.end() && at + 1 != fields.end()) {
             ui::commit_focused_edit_box(stage.tree);
-            ui::edit_manager_focus(stage.tree, *manager, *(at + 1));
+            ui::edit_manager_focus(stage.tree, manager, *(at + 1));
             stage.forms.text_input_request = true;
             return;
         }
     }
-    const auto page = services(stage).page_root(stage, form == AccountForm::login ? kPageLogin : kPageRegister);
+    const auto page = find_outer_page(stage, form == AccountForm::login ? kLoginPage : kRegisterPage);
     if (!page) return;
     ui::commit_focused_edit_box(stage.tree);
     stage.forms.text_input_end = true;
@@ -192,87 +160,17 @@ void advance_account_form(OuterStage& stage, AccountForm form) {
 }
 
 std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32_t numeric_id, bool masked) {
-    const auto manager = page_helpers_detail::form_manager(stage, form);
-    if (!manager) return {};
+    const std::size_t manager = page_helpers_detail::form_manager(stage, form);
     const bool live = stage.forms.panel_mode != 0 || !stage.forms.panel_flag;
-    return ui::edit_box_shown_text(stage.tree, *manager, numeric_id, masked, live);
+    return ui::edit_box_shown_text(stage.tree, manager, numeric_id, masked, live);
 }
 
 // -- Outer-screen pages ----------------------------------------------------------
 
-// The check number is made here and compared here: it keeps no one out, it
-// only asks the player to copy a number into the form.
-std::uint32_t check_number_from_ticks(std::int64_t ticks) {
-    if (ticks < page_helpers_detail::kTicksAt1970) return 32655;
-    const auto c = static_cast<std::uint64_t>(ticks - page_helpers_detail::kTicksAt1970);
-    const auto s = static_cast<std::uint32_t>(c / 10'000'000);
-    const auto f = static_cast<std::uint32_t>(c % 10'000'000);
-    const std::uint32_t x = s ^ (f * 100u);
-    return ((x * 1103515245u + 12345u) >> 8) % 32000u + 10001u;
-}
-
-std::uint32_t make_check_number(std::chrono::system_clock::time_point now) {
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    const std::int64_t since_1970 = std::chrono::duration_cast<Ticks>(now.time_since_epoch()).count();
-    return check_number_from_ticks(page_helpers_detail::kTicksAt1970 + since_1970);
-}
-
-void open_outer_page(OuterStage& stage, std::size_t page_root) {
-    stage.tree.node(page_root).visible = true;
-    OuterForms& f = stage.forms;
-    switch (stage.tree.node(page_root).numeric_id) {
-    case kPageLogin:
-        reset_login_form(stage);
-        f.reconnect = false;
-        break;
-    case kPageSoftKeyboard:
-        f.caps_lock_shown = f.caps_lock;
-        page_helpers_detail::set_visible(stage, f.keyboard_upper, f.caps_lock);
-        page_helpers_detail::set_visible(stage, f.keyboard_lower, !f.caps_lock);
-        if (f.caps_lock_button) ui::button_set_state(stage.tree, *f.caps_lock_button, f.caps_lock);
-        break;
-    case kPageRegister: {
-        reset_edit_manager(stage);
-        net::send_register_init(services(stage).session(stage), 1, f.channel);
-        f.check_number = std::to_string(make_check_number(services(stage).wall_time(stage)));
-        if (f.check_number_text) {
-            ui::text_box_clear(stage.tree, *f.check_number_text);
-            ui::text_box_set_text(stage.tree, *f.check_number_text, f.check_number, kRegisterCheckColour);
-        }
-        break;
-    }
-    default: break;
-    }
-}
-
-void return_to_server_select(OuterStage& stage, std::uint32_t leaving) {
-    OuterServices& s = services(stage);
-    if (leaving == kPageCharacterSelect) s.hide_outer_page(stage, kPageCharacterSelect);
-    if (leaving == kPageLogin) s.hide_outer_page(stage, kPageSoftKeyboard);
-    s.hide_outer_page(stage, kPageRegister);
-    s.hide_outer_page(stage, leaving);
-    for (std::uint32_t id : {kPageNotice, kPageExtra}) {
-        const auto root = s.page_root(stage, id);
-        if (!root) continue;
-        const bool open = std::any_of(stage.open_pages.begin(), stage.open_pages.end(),
-                                      [&](const OuterPage& p) { return p.id == id; });
-        if (open) open_outer_page(stage, *root);
-        else stage.open_pages.push_back({id, *root});
-    }
-    OuterForms& f = stage.forms;
-    page_helpers_detail::clear_text_box(stage, f.server_list);
-    page_helpers_detail::clear_text_box(stage, f.server_list_second);
-    page_helpers_detail::set_visible(stage, f.server_state, false);
-    f.pending_selection = -1;
-    f.pending_selection_flag = false;
-    s.select_outer_item(stage, kPageServerSelect);
-    s.set_outer_title_text(stage, 1);
-}
-
 namespace page_helpers_detail {
 
 std::optional<std::size_t> wait_button(OuterStage& stage) {
-    const auto root = services(stage).page_root(stage, kPageWaitServer);
+    const auto root = find_outer_page(stage, kWaitPage);
     if (!root) return std::nullopt;
     const auto button = ui::find_child_by_id(stage.tree, *root, 5);
     if (button) ui::button_payload(stage.tree, *button);
@@ -286,40 +184,26 @@ void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32
     stage.forms.wait_message = std::string(message);
     stage.forms.wait_action = action;
     stage.forms.wait_time_left = seconds;
-    const std::string caption = s.game_text(stage, "WAITSERVER_OKBUTTON", 0);
+    const std::string caption = word_text(stage, "WAITSERVER_OKBUTTON", 0);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage), caption);
-    s.hide_outer_page(stage, kPageWaitServer);
-    s.select_outer_item(stage, kPageWaitServer);
+    s.hide_outer_page(stage, kWaitPage);
+    s.select_outer_item(stage, kWaitPage);
     s.update_wait_server_page(stage);
 }
 
 void show_wait_server_page(OuterStage& stage, std::uint32_t flags) {
     if (!(flags & kWaitDeleteFlags)) return;
     OuterServices& s = services(stage);
-    s.hide_outer_page(stage, kPageSoftKeyboard);
+    s.hide_outer_page(stage, kKeyboardPage);
     if (!(flags & kWaitDeleteStart)) {
         s.reset_pending_deletion(stage, true);
         return;
     }
     s.reset_pending_deletion(stage, false);
-    show_wait_server_ok(stage, s.multiline_text(stage, "WAITSERVER_DEL_CHARACTER"), kDeleteCharacterAction,
-                        kDeleteCountdownSeconds);
+    show_wait_server_ok(stage, data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER"),
+                        kDeleteCharacterAction, kDeleteCountdownSeconds);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage),
-                                     s.game_text(stage, "WAITSERVER_CANCELBUTTON", 0));
-}
-
-void apply_register_secret_toggle(OuterStage& stage, std::size_t position) {
-    if (position >= 6) panic(fmt::format("registration toggle {} out of range", position));
-    OuterForms& f = stage.forms;
-    const std::uint32_t id = page_helpers_detail::kSecretFields[position];
-    const bool shown = f.register_show[position];
-    if (f.register_manager) {
-        ui::edit_manager_focus(stage.tree, *f.register_manager, id);
-        if (auto box = page_helpers_detail::box_in(stage, f.register_manager, id))
-            ui::edit_box_payload(stage.tree, *box).password = !shown;
-    }
-    const std::string caption = services(stage).game_text(stage, "KYN_REGISTER_WINDOW", 10 + (shown ? 1 : 0));
-    page_helpers_detail::set_caption(stage, f.register_toggles[position], caption);
+                                     word_text(stage, "WAITSERVER_CANCELBUTTON", 0));
 }
 
 void focus_register_field_for_key(OuterStage& stage, std::string_view key) {
@@ -331,21 +215,12 @@ void focus_register_field_for_key(OuterStage& stage, std::string_view key) {
                                     [&](const auto& entry) { return key.find(entry.first) != std::string_view::npos; });
     if (found == std::end(kFields)) return;
     const std::uint32_t id = found->second;
-    const auto manager = stage.forms.register_manager;
+    const std::size_t manager = stage.slots.register_edit_manager;
     if (key.ends_with("_MISMATCH")) {
         if (auto box = page_helpers_detail::box_in(stage, manager, id)) page_helpers_detail::empty_box_and_typing(stage, *box);
     }
-    if (manager) ui::edit_manager_focus(stage.tree, *manager, id);
-    stage.forms.field_focus = true;
-}
-
-std::size_t add_outer_line_box(OuterStage& stage, std::size_t parent, std::string_view image_set, bool fat) {
-    const std::size_t group = stage.tree.append(ui::GroupControl{});
-    ui::configure_control(stage.tree, group, parent, fat ? "BASIC_LINE_BOX_OUTER_FAT" : "BASIC_LINE_BOX_OUTER",
-                          ui::SIZE_X | ui::SIZE_Y, 0);
-    services(stage).add_line_box_pieces(stage, group, fat ? "OUTER_FAT" : "OUTER", image_set);
-    stage.tree.node(parent).children.push_back(group);
-    return group;
+    ui::edit_manager_focus(stage.tree, manager, id);
+    stage.register_field_focus = true;
 }
 
 std::array<std::size_t, 4> add_state_images(OuterStage& stage, std::size_t parent, std::string_view base_id,
@@ -370,7 +245,7 @@ void reset_outer_panel(OuterStage& stage, std::size_t panel) {
 
 namespace page_helpers_detail {
 
-void preview_type(OuterStage& stage, std::optional<std::size_t> manager, std::uint32_t id, std::string_view text) {
+void preview_type(OuterStage& stage, std::size_t manager, std::uint32_t id, std::string_view text) {
     const auto box = box_in(stage, manager, id);
     if (!box) return;
     ui::edit_box_set_text(stage.tree, *box, text);
@@ -380,28 +255,29 @@ void preview_type(OuterStage& stage, std::optional<std::size_t> manager, std::ui
         const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
         if (e && e->focused && i != *box) ui::edit_box_blur(stage.tree, i);
     }
-    ui::edit_manager_focus(stage.tree, *manager, id);
+    ui::edit_manager_focus(stage.tree, manager, id);
     ui::edit_state_set_text(stage.tree.editing, ui::edit_box_payload(stage.tree, *box).text);
 }
 
 }  // namespace page_helpers_detail
 
 void preview_type_login_field(OuterStage& stage, bool password, std::string_view text) {
-    const auto root = services(stage).page_root(stage, kPageLogin);
+    const auto root = find_outer_page(stage, kLoginPage);
     if (!root) return;
     const auto manager = ui::find_child_by_id(stage.tree, *root, 10);
     if (!manager) return;
     ui::edit_manager_payload(stage.tree, *manager);
-    page_helpers_detail::preview_type(stage, manager, password ? 8 : 7, text);
+    page_helpers_detail::preview_type(stage, *manager, password ? 8 : 7, text);
 }
 
 void preview_type_register_field(OuterStage& stage, std::size_t field, std::string_view text) {
     if (field > 8) return;
-    page_helpers_detail::preview_type(stage, stage.forms.register_manager, 6 + static_cast<std::uint32_t>(field), text);
+    page_helpers_detail::preview_type(stage, stage.slots.register_edit_manager, 6 + static_cast<std::uint32_t>(field),
+                                      text);
 }
 
 void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, std::size_t count) {
-    const auto manager = stage.forms.register_manager;
+    const std::size_t manager = stage.slots.register_edit_manager;
     auto put = [&](std::uint32_t id, std::string_view text) {
         if (auto box = page_helpers_detail::box_in(stage, manager, id)) ui::edit_box_set_text(stage.tree, *box, text);
     };
@@ -413,7 +289,7 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
     put(11, count >= 4 ? fx.email : "");
     put(12, count >= 5 ? fx.secret_answer : "");
     put(13, count >= 5 ? fx.secret_answer : "");
-    put(14, count <= 5 ? std::string_view(stage.forms.check_number) : std::string_view(fx.check_number));
+    put(14, count <= 5 ? std::string_view(stage.check_number) : std::string_view(fx.check_number));
     services(stage).submit_register_page(stage);
 }
 
@@ -422,24 +298,22 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
 void set_select_page_buttons(OuterStage& stage) {
     OuterForms& f = stage.forms;
     if (!f.creation_running || f.choice_step) return;
-    OuterServices& s = services(stage);
     page_helpers_detail::set_visible(stage, f.choice_buttons, true);
     page_helpers_detail::set_visible(stage, f.name_buttons, false);
-    page_helpers_detail::set_caption(stage, f.page_button1, s.game_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
+    page_helpers_detail::set_caption(stage, f.page_button1, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
     page_helpers_detail::set_caption(
         stage, f.page_button2,
-        fmt::format("{}({})", s.game_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), f.remaining_characters));
+        fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), f.remaining_characters));
     f.choice_step = true;
 }
 
 void set_character_page_buttons(OuterStage& stage) {
     OuterForms& f = stage.forms;
     if (!f.creation_running || !f.choice_step || !check_new_character_choices(stage)) return;
-    OuterServices& s = services(stage);
     page_helpers_detail::set_visible(stage, f.choice_buttons, false);
     page_helpers_detail::set_visible(stage, f.name_buttons, true);
-    page_helpers_detail::set_caption(stage, f.page_button1, s.game_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
-    page_helpers_detail::set_caption(stage, f.page_button2, s.game_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
+    page_helpers_detail::set_caption(stage, f.page_button1, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
+    page_helpers_detail::set_caption(stage, f.page_button2, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
     f.choice_step = false;
 }
 
@@ -450,8 +324,7 @@ bool check_new_character_choices(OuterStage& stage) {
     else if (static_cast<std::uint32_t>(f.sex) > 1) key = "NEW_CHAR_SELECT_SEX_ERROR";
     else if (static_cast<std::uint32_t>(f.class_number) > 15) key = "NEW_CHAR_SELECT_CLASS_ERROR";
     else return true;
-    OuterServices& s = services(stage);
-    s.show_outer_message_box(stage, s.game_text(stage, key, 0), 2, 0);
+    services(stage).show_outer_message_box(stage, word_text(stage, key, 0), 2, 0);
     return false;
 }
 
@@ -463,13 +336,12 @@ void show_class_description(OuterStage& stage, std::uint32_t entry) {
     if (entry > 15) return;
     page_helpers_detail::set_visible(stage, f.class_pictures[entry], true);
     const std::uint32_t n = page_helpers_detail::kClassDescription[entry];
-    OuterServices& s = services(stage);
     if (f.class_name_text)
-        ui::text_box_set_text(stage.tree, *f.class_name_text, s.game_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", n),
+        ui::text_box_set_text(stage.tree, *f.class_name_text, word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", n),
                               kClassTextColour);
     if (f.class_description_text)
         ui::text_box_set_text(stage.tree, *f.class_description_text,
-                              s.game_text(stage, fmt::format("NEW_CHAR_SELECT_CLASS_DEC{}", n), 0), kClassTextColour);
+                              word_text(stage, fmt::format("NEW_CHAR_SELECT_CLASS_DEC{}", n), 0), kClassTextColour);
 }
 
 void reset_class_choice_view(OuterStage& stage) {
@@ -489,9 +361,9 @@ void reset_class_choice_view(OuterStage& stage) {
         switch (i) {
         case 0: case 1: case 8: case 9: available = true; break;
         case 4: available = f.special_allowance[0] > 0; break;
-        case 10: available = f.class_switches[0]; break;
-        case 12: available = f.class_switches[1]; break;
-        case 14: available = f.class_switches[2]; break;
+        case 10: available = stage.class_switches[0]; break;
+        case 12: available = stage.class_switches[1]; break;
+        case 14: available = stage.class_switches[2]; break;
         default: break;
         }
         const ChoiceNodes& e = f.class_entries[i];
@@ -505,8 +377,7 @@ void reset_class_choice_view(OuterStage& stage) {
 void start_character_creation(OuterStage& stage) {
     OuterServices& s = services(stage);
     OuterForms& f = stage.forms;
-    for (std::uint32_t id : {kPageCharacterSelect, kPageCharacterSelect, kPageNotice, kPageRegister})
-        s.hide_outer_page(stage, id);
+    for (std::uint32_t id : {kSelectPage, kSelectPage, kNoticePage, kRegisterPage}) s.hide_outer_page(stage, id);
     for (std::size_t i = 0; i < 2; ++i) f.special_flag[i] = f.special_allowance[i] > 0;
     reset_class_choice_view(stage);
     s.reset_character_preview(stage);
@@ -519,8 +390,8 @@ void start_character_creation(OuterStage& stage) {
     set_select_page_buttons(stage);
     reset_character_info_panel(stage);
     f.new_character = NewCharacter{};
-    for (std::uint32_t id : {kPageCreate, kPageCreateInfo, kPageCreateTurn}) s.select_outer_item(stage, id);
-    s.set_outer_title_text(stage, kPageCreate);
+    for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) s.select_outer_item(stage, id);
+    s.set_outer_title_text(stage, kCreatePage);
 }
 
 NameVerdict check_character_name(std::string_view name) {
@@ -560,14 +431,14 @@ void validate_character_name(OuterStage& stage) {
     if (ui::edit_box_payload(stage.tree, box).focused && !stage.tree.editing.composition.empty())
         page_helpers_detail::end_name_composition(stage, box);
     if (name.empty()) {
-        page_helpers_detail::show_name_message(stage, s.game_text(stage, "CREATE_CHARACTER_NAME_ERROR_EMPTY", 0), 0);
+        page_helpers_detail::show_name_message(stage, word_text(stage, "CREATE_CHARACTER_NAME_ERROR_EMPTY", 0), 0);
         return;
     }
     const std::string_view trimmed = data::trim_white_space(name);
     switch (check_character_name(trimmed)) {
     case NameVerdict::forbidden:
         page_helpers_detail::empty_box_and_typing(stage, box);
-        page_helpers_detail::show_name_message(stage, s.game_text(stage, "CREATE_CHARACTER_NAME_ERROR", 0));
+        page_helpers_detail::show_name_message(stage, word_text(stage, "CREATE_CHARACTER_NAME_ERROR", 0));
         return;
     case NameVerdict::too_long: page_helpers_detail::show_name_message(stage, name_too_long_text()); return;
     case NameVerdict::too_short: page_helpers_detail::show_name_message(stage, name_too_short_text()); return;
@@ -576,11 +447,11 @@ void validate_character_name(OuterStage& stage) {
     const NewCharacter& c = f.new_character;
     if (c.class_number >= kNoClass) {
         // No class to create: say so and leave the page open for a choice.
-        s.show_outer_message_box(stage, s.game_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
+        s.show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
         return;
     }
     // The name that passed the rule is the name sent: no white space at its ends.
-    net::send_create_character(s.session(stage), static_cast<std::int32_t>(c.class_number), c.looks[0], c.looks[3],
+    net::send_create_character(stage.net, static_cast<std::int32_t>(c.class_number), c.looks[0], c.looks[3],
                                c.looks[1], c.looks[2], c.looks[4], c.scale, trimmed);
     f.creation_running = false;
 }

@@ -1,14 +1,13 @@
 #pragma once
-// The helpers the pre-game pages call: opening a page with its set-up, the
-// form resets and Enter handling of the login and registration forms, the
-// registration form's field focus, secret toggles and check number, the
-// wait-server box, the return to server select, the character creation steps
-// with the character-name rule, and the touch layout of character creation.
-// They are lobby logic written against the control tree; what they need of
-// the outer screens' own code (page navigation, the message box, texts, the
-// network session) comes through OuterServices.
+// The helpers the pre-game pages call besides those of the page code: Enter
+// in the login and registration forms, the registration form's field focus
+// on a server's feedback, the wait-server box and the deletion countdown, the
+// four panels, the character creation steps with the character-name rule,
+// the touch layout of character creation and the developer preview's typing.
+// They are lobby logic written against the control tree; the page code's
+// navigation, message box and the actions it alone knows come through
+// OuterServices (StageOuterServices forwards what the page code has).
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,28 +17,10 @@
 
 #include "ui/draw_list.hpp"
 
-namespace vanto::net {
-struct NetSession;
-}
-
 namespace vanto::lobby {
 
 struct OuterStage;
 
-// Page ids the helpers use.
-inline constexpr std::uint32_t kPageServerSelect = 1;
-inline constexpr std::uint32_t kPageNotice = 3;
-inline constexpr std::uint32_t kPageExtra = 4;  // carried by no page of ours; looked up all the same
-inline constexpr std::uint32_t kPageLogin = 5;
-inline constexpr std::uint32_t kPageSoftKeyboard = 6;
-inline constexpr std::uint32_t kPageCharacterSelect = 7;
-inline constexpr std::uint32_t kPageCreate = 8;
-inline constexpr std::uint32_t kPageCreateInfo = 9;
-inline constexpr std::uint32_t kPageCreateTurn = 10;
-inline constexpr std::uint32_t kPageWaitServer = 16;
-inline constexpr std::uint32_t kPageRegister = 23;
-
-inline constexpr std::uint32_t kRegisterCheckColour = 0xFFFF4500;
 inline constexpr std::uint32_t kClassTextColour = 0xFFFFFFFF;
 // Action ids of the message box and the wait-server box.
 inline constexpr std::uint32_t kNameMessageAction = 13;
@@ -62,29 +43,31 @@ inline constexpr float kCreateScaleStep = 0.015f;
 class OuterServices {
 public:
     virtual ~OuterServices() = default;
-    // Text `index` of `key` in the stage's game texts (empty and a warning when missing).
-    virtual std::string game_text(OuterStage& stage, std::string_view key, std::size_t index) = 0;
-    // All texts of `key` joined with CR LF.
-    virtual std::string multiline_text(OuterStage& stage, std::string_view key) = 0;
-    // The root node of a page, none when no page carries the id.
-    virtual std::optional<std::size_t> page_root(OuterStage& stage, std::uint32_t page_id) = 0;
     virtual void hide_outer_page(OuterStage& stage, std::uint32_t page_id) = 0;
     virtual void select_outer_item(OuterStage& stage, std::uint32_t page_id) = 0;
     virtual void set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) = 0;
     virtual void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
                                         std::uint32_t action) = 0;
+    // The wait-server box's per-frame update (count-down, texts, the deletion at its end).
     virtual void update_wait_server_page(OuterStage& stage) = 0;
     // The pending character deletion: one value, or with `both` the two of them.
     virtual void reset_pending_deletion(OuterStage& stage, bool both) = 0;
     // The character preview back to rest, shown whole.
     virtual void reset_character_preview(OuterStage& stage) = 0;
-    virtual void add_line_box_pieces(OuterStage& stage, std::size_t group, std::string_view suffix,
-                                     std::string_view image_set) = 0;
     virtual void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
                                           std::uint32_t input_flags) = 0;
     virtual void submit_register_page(OuterStage& stage) = 0;
-    virtual net::NetSession& session(OuterStage& stage) = 0;
-    virtual std::chrono::system_clock::time_point wall_time(OuterStage& stage) = 0;
+};
+
+// Forwards navigation and the message box to the page code; the rest is left
+// to the page code's own services.
+class StageOuterServices : public OuterServices {
+public:
+    void hide_outer_page(OuterStage& stage, std::uint32_t page_id) override;
+    void select_outer_item(OuterStage& stage, std::uint32_t page_id) override;
+    void set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) override;
+    void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
+                                std::uint32_t action) override;
 };
 
 // One of the four panels: three text boxes, 34 images, two counters and a selection.
@@ -127,27 +110,6 @@ enum class AccountForm { login, registration };
 // The part of the outer-screen state the helpers read and write. Node fields
 // that are none are left alone.
 struct OuterForms {
-    // Login form.
-    std::optional<std::size_t> login_manager;
-    std::string pending_login;  // taken (and emptied) by the login form's reset
-    std::string saved_user_id;
-    bool save_id = false;
-    bool reconnect = false;
-
-    // Registration form: its edit manager, the six show/hide toggles of the
-    // secret fields (7, 8, 9, 10, 12, 13) and their show flags.
-    std::optional<std::size_t> register_manager;
-    std::array<std::optional<std::size_t>, 6> register_toggles{};
-    std::array<bool, 6> register_show{};
-    std::optional<std::size_t> register_message;
-    std::optional<std::size_t> check_number_text;
-    // Made and checked on this client only: it keeps nobody out, it only asks
-    // the player to copy a number.
-    std::string check_number;
-    std::string pending_register_text;
-    std::uint32_t pending_register_count = 0;
-    bool field_focus = false;
-
     // Read and cleared by the shell on every redraw.
     bool text_input_request = false;
     bool text_input_end = false;
@@ -155,16 +117,9 @@ struct OuterForms {
     std::uint32_t panel_mode = 0;
     bool panel_flag = false;
 
-    // Soft keyboard.
-    bool caps_lock = false;
-    bool caps_lock_shown = false;
-    std::optional<std::size_t> keyboard_upper, keyboard_lower, caps_lock_button;
-
-    // Server select.
-    std::uint32_t channel = 0;
-    std::optional<std::size_t> server_list, server_list_second, server_state;
-    std::int32_t pending_selection = -1;
-    bool pending_selection_flag = false;
+    // The registration form's text waiting to be shown, and its counter.
+    std::string pending_register_text;
+    std::uint32_t pending_register_count = 0;
 
     // Wait-server box.
     std::string wait_message;
@@ -186,7 +141,6 @@ struct OuterForms {
     std::array<ChoiceNodes, kCreationClassCount> class_entries{};
     std::array<std::int32_t, 2> special_allowance{};
     std::array<bool, 2> special_flag{};
-    std::array<bool, 3> class_switches{};
     std::array<std::optional<std::size_t>, kCreationClassCount> class_pictures{};
     std::optional<std::size_t> class_name_text, class_description_text;
     std::array<std::optional<std::size_t>, 2> creation_texts{};
@@ -205,32 +159,24 @@ struct OuterForms {
 };
 
 // -- Form resets and Enter -------------------------------------------------------
-void reset_login_form(OuterStage& stage);
-void reset_edit_manager(OuterStage& stage);
+// (The login and registration forms' resets are the page code's.)
 void reset_name_edit_box(OuterStage& stage);
 void advance_account_form(OuterStage& stage, AccountForm form);
 // The text an account form draws for one field; "●" per character when masked.
 std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32_t numeric_id, bool masked);
 
 // -- Outer-screen pages ----------------------------------------------------------
-void open_outer_page(OuterStage& stage, std::size_t page_root);
-void return_to_server_select(OuterStage& stage, std::uint32_t leaving);
+// (Opening a page, the secret toggles, the check number and the return to
+// server select are the page code's.)
 void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32_t action, float seconds);
 void show_wait_server_page(OuterStage& stage, std::uint32_t flags);
-void apply_register_secret_toggle(OuterStage& stage, std::size_t position);
 void focus_register_field_for_key(OuterStage& stage, std::string_view feedback_key);
-std::size_t add_outer_line_box(OuterStage& stage, std::size_t parent, std::string_view image_set, bool fat);
 std::array<std::size_t, 4> add_state_images(OuterStage& stage, std::size_t parent, std::string_view base_id,
                                             std::uint32_t numeric_id);
 void reset_outer_panel(OuterStage& stage, std::size_t panel);
 void preview_type_login_field(OuterStage& stage, bool password, std::string_view text);
 void preview_type_register_field(OuterStage& stage, std::size_t field, std::string_view text);
 void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fixture, std::size_t count);
-
-// The registration check number for a wall time: 10001 to 42000 (32655 before 1970).
-std::uint32_t make_check_number(std::chrono::system_clock::time_point now);
-// The same from 100-nanosecond ticks since 1601-01-01.
-std::uint32_t check_number_from_ticks(std::int64_t ticks);
 
 // -- Character pages -------------------------------------------------------------
 void set_select_page_buttons(OuterStage& stage);

@@ -42,20 +42,18 @@ struct PassKeyboardControl {};
 struct ButtonPayload {
     std::optional<std::size_t> state_image;  // shown exactly while the state is on
     // A text button's pieces (build_text_button): its normal and pressed image
-    // groups, its caption text box and the caption's rest position.
-    bool text_button = false;
-    std::size_t normal_group = 0;
-    std::size_t pressed_group = 0;
-    std::optional<std::size_t> caption;
-    std::size_t caption_anchor = 0;
-    std::uint32_t caption_off_colour = 0xFFFFFFFF;
-    std::uint32_t caption_on_colour = 0xFFFFFFFF;
-    bool state = false;
-    bool press_shift = false;  // the pressed group and caption sit one pixel right and down while on
+    // groups, its caption text box and the caption's rest position. A button
+    // with both groups is a text button.
+    std::optional<std::size_t> normal_group, pressed_group, caption, caption_anchor;
     // 1: on while the primary button is held over it; 2: on while hovered;
     // 4: the page code sets the state and the own image is transparent while on.
     std::uint8_t behaviour = 0;
     std::uint8_t hotkey1 = 0, hotkey2 = 0;  // scan codes; 0 = none
+    bool state = false;
+    bool press_shift = false;  // the pressed group and caption sit one pixel right and down while on
+    std::uint32_t off_colour = 0xFFFFFFFF, on_colour = 0xFFFFFFFF;  // of the caption
+
+    bool text_button() const { return normal_group && pressed_group; }
 };
 struct EditBox {
     std::optional<std::size_t> style;  // without a style the box is neither edited nor drawn

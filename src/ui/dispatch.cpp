@@ -38,11 +38,11 @@ void revert_edit(UiTree& tree, std::size_t box) {
 void dispatch_button(UiTree& tree, std::size_t node, bool active) {
     {
         const ButtonPayload b = button_payload(tree, node);
-        if (b.text_button && b.press_shift && b.state) {
-            const UiRect normal = tree.node(b.normal_group).placed_rect;
-            set_control_position(tree, b.pressed_group, normal.left, normal.top, true);
-            if (b.caption) {
-                const UiRect anchor = tree.node(b.caption_anchor).placed_rect;
+        if (b.text_button() && b.press_shift && b.state) {
+            const UiRect normal = tree.node(*b.normal_group).placed_rect;
+            set_control_position(tree, *b.pressed_group, normal.left, normal.top, true);
+            if (b.caption && b.caption_anchor) {
+                const UiRect anchor = tree.node(*b.caption_anchor).placed_rect;
                 set_control_position(tree, *b.caption, anchor.left, anchor.top, true);
             }
         }

@@ -177,13 +177,12 @@ std::size_t build_text_button(UiTree& tree, std::size_t parent, std::size_t size
 
     {
         ButtonPayload& b = button_payload(tree, button);
-        b.text_button = true;
         b.normal_group = normal;
         b.pressed_group = pressed;
         b.caption = text;
         b.caption_anchor = anchor;
-        b.caption_off_colour = 0xFFFFFFFF;
-        b.caption_on_colour = 0xFFFFFFFF;
+        b.off_colour = 0xFFFFFFFF;
+        b.on_colour = 0xFFFFFFFF;
     }
     fit_to_target(tree, button, target_id);
     text_box_set_text(tree, text, caption, kCaptionColour);
@@ -265,21 +264,21 @@ std::size_t add_edit_box(UiTree& tree, std::size_t manager, std::uint32_t numeri
 }
 
 void button_set_state(UiTree& tree, std::size_t button, bool on) {
-    ButtonPayload b = button_payload(tree, button);
-    if (b.text_button) {
-        tree.node(b.normal_group).visible = !on;
-        tree.node(b.pressed_group).visible = on;
+    const ButtonPayload b = button_payload(tree, button);
+    if (b.text_button()) {
+        tree.node(*b.normal_group).visible = !on;
+        tree.node(*b.pressed_group).visible = on;
         if (b.caption) {
             TextBox& caption = text_box_of(tree, *b.caption);
             caption.highlight_on = on;
             caption.highlight_paragraph = 0;
-            caption.highlight_colour = on ? b.caption_on_colour : b.caption_off_colour;
+            caption.highlight_colour = on ? b.on_colour : b.off_colour;
         }
         if (on && b.press_shift && !b.state) {
-            const UiRect normal = tree.node(b.normal_group).placed_rect;
-            set_control_position(tree, b.pressed_group, normal.left + 1, normal.top + 1, true);
-            if (b.caption) {
-                const UiRect anchor = tree.node(b.caption_anchor).placed_rect;
+            const UiRect normal = tree.node(*b.normal_group).placed_rect;
+            set_control_position(tree, *b.pressed_group, normal.left + 1, normal.top + 1, true);
+            if (b.caption && b.caption_anchor) {
+                const UiRect anchor = tree.node(*b.caption_anchor).placed_rect;
                 set_control_position(tree, *b.caption, anchor.left + 1, anchor.top + 1, true);
             }
         }
@@ -295,6 +294,8 @@ void edit_box_set_text(UiTree& tree, std::size_t box, std::string_view text) {
     if (chars.size() > e.max_length) chars.resize(e.max_length);
     std::string t = to_utf8(chars);
     if (t == e.text) return;
+    // The boxes hold passwords and PINs: the old text does not linger.
+    net::wipe(e.text);
     e.text = t;
     e.shown_text = std::move(t);
     e.scroll_start = 0;

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "data/game_text.hpp"
+#include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
+#include "outer_fixture.hpp"
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
@@ -28,11 +29,9 @@ using test::PeerRole;
 
 constexpr std::string_view kKey = "TestSessionKey16";
 
-// The outer screens' side as the page code would give it, recording the calls.
+// The page code's side: navigation goes to the stage's own pages, the rest is
+// recorded.
 struct FakeServices : OuterServices {
-    data::GameTextTable texts;
-    net::NetSession net;
-    std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
     std::vector<std::string> calls;
     struct Message {
         std::string text;
@@ -40,36 +39,13 @@ struct FakeServices : OuterServices {
     };
     std::vector<Message> messages;
 
-    std::string game_text(OuterStage&, std::string_view key, std::size_t index) override {
-        return data::get_game_text(texts, key, index);
-    }
-    std::string multiline_text(OuterStage&, std::string_view key) override {
-        return data::get_multiline_text(texts, key);
-    }
-    std::optional<std::size_t> page_root(OuterStage& stage, std::uint32_t id) override {
-        for (const auto& p : stage.pages)
-            if (p.id == id) return p.root;
-        return std::nullopt;
-    }
     void hide_outer_page(OuterStage& stage, std::uint32_t id) override {
         calls.push_back("hide " + std::to_string(id));
-        const auto root = page_root(stage, id);
-        if (!root || !stage.tree.node(*root).visible) return;
-        stage.tree.node(*root).visible = false;
-        if (id == kPageRegister && stage.forms.register_manager) {
-            ui::edit_manager_blur(stage.tree, *stage.forms.register_manager);
-            net::send_register_init(net, 0, stage.forms.channel);
-        }
-        if (id == kPageLogin && stage.forms.login_manager) ui::edit_manager_blur(stage.tree, *stage.forms.login_manager);
-        std::erase_if(stage.open_pages, [&](const OuterPage& p) { return p.id == id; });
+        lobby::hide_outer_page(stage, id);
     }
     void select_outer_item(OuterStage& stage, std::uint32_t id) override {
         calls.push_back("select " + std::to_string(id));
-        const auto root = page_root(stage, id);
-        if (!root) return;
-        open_outer_page(stage, *root);
-        std::erase_if(stage.open_pages, [&](const OuterPage& p) { return p.id == id; });
-        stage.open_pages.push_back({id, *root});
+        lobby::select_outer_item(stage, id);
     }
     void set_outer_title_text(OuterStage&, std::uint32_t n) override { calls.push_back("title " + std::to_string(n)); }
     void show_outer_message_box(OuterStage&, std::string_view text, std::uint32_t kind, std::uint32_t action) override {
@@ -80,31 +56,24 @@ struct FakeServices : OuterServices {
         calls.push_back(both ? "reset deletion both" : "reset deletion");
     }
     void reset_character_preview(OuterStage&) override { calls.push_back("preview reset"); }
-    void add_line_box_pieces(OuterStage&, std::size_t, std::string_view suffix, std::string_view set) override {
-        calls.push_back(fmt::format("line box {} {}", suffix, set));
-    }
     void run_outer_control_action(OuterStage&, std::size_t root, std::uint32_t id, std::uint32_t flags) override {
         calls.push_back(fmt::format("action {} {} {:#x}", root, id, flags));
     }
     void submit_register_page(OuterStage&) override { calls.push_back("submit register"); }
-    net::NetSession& session(OuterStage&) override { return net; }
-    std::chrono::system_clock::time_point wall_time(OuterStage&) override { return now; }
 
     bool called(std::string_view what) const { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
 };
 
+// The stage as the page code builds it, from the test configuration.
 class PageHelpersTest : public ::testing::Test {
 protected:
     PageHelpersTest() {
-        ui::UiTree& tree = stage.tree;
-        tree.fonts = std::make_shared<ui::FontCell>(ui::FontSystem{});
-        style = ui::game_text_style(tree, 9);
-        cfg("BOX", 10, 10, 200, 20);
-        cfg("CARET", 0, 2, 2, 12, "caret.png");
-        cfg("PLAIN", 0, 0, 10, 10);
         stage.services = &services;
-        services.net = net::make_session({.offline = true});
-        add_text("KYN_REGISTER_WINDOW", {"", "", "", "", "", "", "", "", "", "", "Show", "Hide"});
+        style = ui::game_text_style(stage.tree, 9);
+        cfg("HELPER_BOX", 10, 10, 200, 20);
+        cfg("HELPER_CARET", 0, 2, 2, 12, "caret.png");
+        cfg("HELPER_PLAIN", 0, 0, 10, 10);
+        helper_root = stage.tree.append(ui::GroupControl{});
         add_text("WAITSERVER_OKBUTTON", {"OK"});
         add_text("WAITSERVER_CANCELBUTTON", {"Cancel"});
         add_text("WAITSERVER_DEL_CHARACTER", {"Deleting", "in a moment"});
@@ -126,19 +95,31 @@ protected:
         c.texture = std::move(texture);
         stage.tree.config[id] = c;
     }
-    void add_text(const std::string& key, std::vector<std::string> values) { services.texts.entries[key] = std::move(values); }
-
-    std::size_t page(std::uint32_t id, bool visible = false) {
-        const std::size_t root = stage.tree.append(ui::GroupControl{});
-        stage.tree.node(root).numeric_id = id;
-        stage.tree.node(root).visible = visible;
-        stage.pages.push_back({id, root});
-        return root;
+    void add_text(const std::string& key, std::vector<std::string> values) {
+        stage.texts[0].entries[key] = std::move(values);
     }
-    std::size_t plain(std::size_t parent) { return ui::add_control(stage.tree, parent, "PLAIN", ui::ALIGN_TOP, 0); }
+    // Replaces the demo session by one that reached the loopback game server.
+    void connect(LoopbackPeer& peer) {
+        net::SessionOptions o;
+        o.host = "127.0.0.1";
+        o.port = peer.port(PeerRole::login);
+        o.session_key = net::parse_session_key(kKey);
+        o.now = clock.fn();
+        stage.net = net::make_session(std::move(o));
+        net::NetSession& s = stage.net;
+        ASSERT_TRUE(net::connect_login_server(s));
+        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));
+        peer.send(PeerRole::login, LoopbackPeer::server_entry(0, 0, "127.0.0.1", peer.port(PeerRole::game), 1, 100, 0));
+        peer.send(PeerRole::login, LoopbackPeer::server_list_end());
+        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.list_complete; }));
+        ASSERT_TRUE(net::connect_game_server(s, 0, 0));
+        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
+    }
+
+    std::size_t plain(std::size_t parent) { return ui::add_control(stage.tree, parent, "HELPER_PLAIN", ui::ALIGN_TOP, 0); }
     std::size_t text_box(std::size_t parent) {
         const std::size_t t = ui::new_text_box_node(stage.tree);
-        ui::configure_control(stage.tree, t, parent, "BOX", ui::ALIGN_TOP, 0);
+        ui::configure_control(stage.tree, t, parent, "HELPER_BOX", ui::ALIGN_TOP, 0);
         ui::text_box_set_style(stage.tree, t, style);
         stage.tree.node(parent).children.push_back(t);
         return t;
@@ -146,7 +127,7 @@ protected:
     // A button with a caption text box.
     std::size_t button(std::size_t parent, std::uint32_t numeric_id) {
         const std::size_t b = ui::new_button_node(stage.tree);
-        ui::configure_control(stage.tree, b, parent, "PLAIN", ui::ALIGN_TOP, numeric_id);
+        ui::configure_control(stage.tree, b, parent, "HELPER_PLAIN", ui::ALIGN_TOP, numeric_id);
         stage.tree.node(parent).children.push_back(b);
         ui::button_payload(stage.tree, b).caption = text_box(b);
         return b;
@@ -154,32 +135,17 @@ protected:
     std::string caption(std::size_t b) {
         return ui::text_box_text(stage.tree, *ui::button_payload(stage.tree, b).caption);
     }
-    std::size_t manager(std::size_t parent, std::initializer_list<std::uint32_t> ids, std::uint32_t numeric_id = 0) {
-        const std::size_t m = stage.tree.append(ui::EditManager{});
-        ui::configure_control(stage.tree, m, parent, "BOX", ui::ALIGN_TOP, numeric_id);
-        stage.tree.node(parent).children.push_back(m);
-        for (std::uint32_t id : ids) boxes[id] = ui::add_edit_box(stage.tree, m, id, "BOX", "CARET", style, 256);
-        return m;
+    ui::EditBox& reg(std::uint32_t id) { return ui::edit_box_payload(stage.tree, reg_node(id)); }
+    std::size_t reg_node(std::uint32_t id) { return *ui::find_child_by_id(stage.tree, stage.slots.register_edit_manager, id); }
+    ui::EditBox& login(std::uint32_t id) {
+        return ui::edit_box_payload(stage.tree, *ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, id));
     }
-    ui::EditBox& box(std::uint32_t id) { return ui::edit_box_payload(stage.tree, boxes.at(id)); }
+    ui::EditBox& box(std::uint32_t) { return ui::edit_box_payload(stage.tree, *stage.forms.name_edit); }
+    std::vector<std::uint32_t> register_ids() { return {6, 7, 8, 9, 10, 11, 12, 13, 14}; }
 
-    void build_login() {
-        login_root = page(kPageLogin);
-        stage.forms.login_manager = manager(login_root, {7, 8}, 10);
-    }
-    void build_register() {
-        register_root = page(kPageRegister);
-        stage.forms.register_manager = manager(register_root, {6, 7, 8, 9, 10, 11, 12, 13, 14});
-        for (auto& t : stage.forms.register_toggles) t = button(register_root, 30);
-        stage.forms.check_number_text = text_box(register_root);
-        stage.forms.register_message = text_box(register_root);
-    }
-    // The creation pages and their controls.
+    // The creation windows' controls the helpers drive.
     void build_creation() {
-        const std::size_t create = page(kPageCreate);
-        page(kPageCreateInfo);
-        page(kPageCreateTurn);
-        page(kPageCharacterSelect, true);
+        const std::size_t create = helper_root;
         OuterForms& f = stage.forms;
         f.choice_buttons = plain(create);
         f.name_buttons = plain(create);
@@ -192,9 +158,12 @@ protected:
         for (auto& p : f.class_pictures) p = plain(create);
         f.class_name_text = text_box(create);
         f.class_description_text = text_box(create);
-        const std::size_t m = manager(create, {1});
-        (void)m;
-        f.name_edit = boxes.at(1);
+        const std::size_t m = stage.tree.append(ui::EditManager{});
+        ui::configure_control(stage.tree, m, create, "HELPER_BOX", ui::ALIGN_TOP, 0);
+        stage.tree.node(create).children.push_back(m);
+        f.name_edit = ui::add_edit_box(stage.tree, m, 1, "HELPER_BOX", "HELPER_CARET", style, 256);
+        // Nothing else owns the typing buffer.
+        if (auto focused = focused_edit_box(stage)) ui::edit_box_blur(stage.tree, *focused);
     }
     void choose(std::int32_t school, std::int32_t sex, std::int32_t class_number) {
         stage.forms.creation_running = true;
@@ -205,26 +174,28 @@ protected:
         stage.forms.new_character.class_number = static_cast<std::uint64_t>(class_number);
     }
 
-    OuterStage stage;
+    std::unique_ptr<OuterStage> owned = test::built_outer_stage();
+    OuterStage& stage = *owned;
     FakeServices services;
+    test::ManualClock clock;
     std::size_t style = 0;
-    std::size_t login_root = 0, register_root = 0;
-    std::map<std::uint32_t, std::size_t> boxes;
+    std::size_t helper_root = 0;
 };
 
 // -- Registration ----------------------------------------------------------------
 
 TEST(CheckNumber, AlwaysFiveDigitsAndFixedBefore1970) {
-    constexpr std::int64_t k1970 = 0x19DB1DED53E8000;
-    EXPECT_EQ(check_number_from_ticks(k1970 - 1), 32655u);
-    EXPECT_EQ(check_number_from_ticks(0), 32655u);
-    EXPECT_EQ(check_number_from_ticks(-5), 32655u);
-    EXPECT_EQ(check_number_from_ticks(k1970), 10049u);
-    EXPECT_EQ(check_number_from_ticks(k1970 + 10'000'000 + 5), 12220u);
-    EXPECT_EQ(check_number_from_ticks(k1970 + 1'700'000'000LL * 10'000'000 + 1'234'567), 24786u);
+    using namespace std::chrono;
+    using Ticks = duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    const auto at = [](std::int64_t ticks) { return system_clock::time_point(duration_cast<system_clock::duration>(Ticks(ticks))); };
+    EXPECT_EQ(make_check_number(at(-1)), 32655u);
+    EXPECT_EQ(make_check_number(system_clock::time_point(seconds(-86400))), 32655u);
+    EXPECT_EQ(make_check_number(at(0)), 10049u);
+    EXPECT_EQ(make_check_number(at(10'000'000 + 5)), 12220u);
+    EXPECT_EQ(make_check_number(at(1'700'000'000LL * 10'000'000 + 1'234'567)), 24786u);
     std::uint32_t low = 99999, high = 0;
-    for (std::int64_t t = k1970; t < k1970 + 4'000'000'000LL; t += 39'916'801) {
-        const std::uint32_t n = check_number_from_ticks(t);
+    for (std::int64_t t = 0; t < 4'000'000'000LL; t += 39'916'801) {
+        const std::uint32_t n = make_check_number(at(t));
         low = std::min(low, n);
         high = std::max(high, n);
     }
@@ -232,60 +203,19 @@ TEST(CheckNumber, AlwaysFiveDigitsAndFixedBefore1970) {
     EXPECT_LE(high, 42000u);
     EXPECT_LT(low, 11000u);
     EXPECT_GT(high, 41000u);
-    using namespace std::chrono;
-    EXPECT_EQ(make_check_number(system_clock::time_point(seconds(-86400))), 32655u);
-    EXPECT_EQ(make_check_number(system_clock::time_point(seconds(1'700'000'000)) + microseconds(123'456) +
-                                nanoseconds(700)),
-              check_number_from_ticks(k1970 + 1'700'000'000LL * 10'000'000 + 1'234'567));
-}
-
-TEST_F(PageHelpersTest, OpeningRegistrationResetsTheFormAndShowsANewCheckNumber) {
-    build_register();
-    for (auto& [id, node] : boxes) ui::edit_box_set_text(stage.tree, node, "old");
-    stage.forms.register_show.fill(true);
-    stage.forms.pending_register_text = "x";
-    ui::text_box_set_text(stage.tree, *stage.forms.register_message, "error", 0xFFFFFFFF);
-    services.select_outer_item(stage, kPageRegister);
-
-    EXPECT_TRUE(stage.tree.node(register_root).visible);
-    for (auto& [id, node] : boxes) EXPECT_EQ(box(id).text, "") << id;
-    for (std::uint32_t id : {7u, 8u, 9u, 10u, 12u, 13u}) EXPECT_TRUE(box(id).password) << id;
-    EXPECT_FALSE(box(6).password);
-    EXPECT_TRUE(box(6).focused);
-    EXPECT_EQ(caption(*stage.forms.register_toggles[0]), "Show");
-    EXPECT_TRUE(stage.forms.pending_register_text.empty());
-    EXPECT_EQ(ui::text_box_text(stage.tree, *stage.forms.register_message), "");
-
-    const std::string expected = std::to_string(make_check_number(services.now));
-    EXPECT_EQ(stage.forms.check_number, expected);
-    EXPECT_EQ(ui::text_box_text(stage.tree, *stage.forms.check_number_text), expected);
-    EXPECT_EQ(ui::text_box_of(stage.tree, *stage.forms.check_number_text).paragraphs.at(0).colour, 0xFFFF4500u);
 }
 
 TEST_F(PageHelpersTest, OpeningRegistrationSendsTheRegisterInit) {
     LoopbackPeer peer{kKey};
-    net::SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = net::parse_session_key(kKey);
-    test::ManualClock clock;
-    o.now = clock.fn();
-    services.net = net::make_session(std::move(o));
-    net::NetSession& s = services.net;
-    ASSERT_TRUE(net::connect_login_server(s));
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));
-    peer.send(PeerRole::login, LoopbackPeer::server_entry(0, 0, "127.0.0.1", peer.port(PeerRole::game), 1, 100, 0));
-    peer.send(PeerRole::login, LoopbackPeer::server_list_end());
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.list_complete; }));
-    ASSERT_TRUE(net::connect_game_server(s, 0, 0));
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-
-    build_register();
-    stage.forms.channel = 4;
-    services.select_outer_item(stage, kPageRegister);
-    services.hide_outer_page(stage, kPageRegister);
-    stage.forms.channel = 12;  // channels of 10 and more are sent as 0
-    services.select_outer_item(stage, kPageRegister);
+    connect(peer);
+    net::NetSession& s = stage.net;
+    stage.channel_number = 4;
+    services.select_outer_item(stage, kRegisterPage);
+    EXPECT_TRUE(reg(6).focused);
+    EXPECT_EQ(test::box_text(stage, stage.slots.captcha_text), stage.check_number);
+    services.hide_outer_page(stage, kRegisterPage);
+    stage.channel_number = 12;  // channels of 10 and more are sent as 0
+    services.select_outer_item(stage, kRegisterPage);
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::game).size() >= 4; }));
     const auto& got = peer.received(PeerRole::game);
     EXPECT_EQ(got[1], PeerBytes(PeerMessage(2380, 16).u32(8, 4).u8(12, 1)));
@@ -294,7 +224,7 @@ TEST_F(PageHelpersTest, OpeningRegistrationSendsTheRegisterInit) {
 }
 
 TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
-    build_register();
+    services.select_outer_item(stage, kRegisterPage);
     struct Case {
         const char* key;
         std::optional<std::uint32_t> field;
@@ -312,121 +242,64 @@ TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
         {"KYN_REGISTER_FB_ERROR_SERVER", std::nullopt, false},
     };
     for (const auto& c : cases) {
-        ui::edit_manager_blur(stage.tree, *stage.forms.register_manager);
-        for (auto& [id, node] : boxes) ui::edit_box_set_text(stage.tree, node, "typed");
-        stage.forms.field_focus = false;
+        ui::edit_manager_blur(stage.tree, stage.slots.register_edit_manager);
+        for (std::uint32_t id : register_ids()) ui::edit_box_set_text(stage.tree, reg_node(id), "typed");
+        stage.register_field_focus = false;
         focus_register_field_for_key(stage, c.key);
-        for (auto& [id, node] : boxes) {
+        for (std::uint32_t id : register_ids()) {
             const bool chosen = c.field && id == *c.field;
-            EXPECT_EQ(box(id).focused, chosen) << c.key << " " << id;
-            EXPECT_EQ(box(id).text, chosen && c.cleared ? "" : "typed") << c.key << " " << id;
+            EXPECT_EQ(reg(id).focused, chosen) << c.key << " " << id;
+            EXPECT_EQ(reg(id).text, chosen && c.cleared ? "" : "typed") << c.key << " " << id;
         }
         if (c.field && c.cleared) EXPECT_TRUE(stage.tree.editing.characters.empty()) << c.key;
         if (c.field && !c.cleared) EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "typed") << c.key;
-        EXPECT_EQ(stage.forms.field_focus, c.field.has_value()) << c.key;
+        EXPECT_EQ(stage.register_field_focus, c.field.has_value()) << c.key;
     }
 }
 
-TEST_F(PageHelpersTest, SecretTogglesShowOrMaskTheirField) {
-    build_register();
-    stage.forms.register_show[4] = true;
-    apply_register_secret_toggle(stage, 4);
-    EXPECT_FALSE(box(12).password);
-    EXPECT_TRUE(box(12).focused);
-    EXPECT_EQ(caption(*stage.forms.register_toggles[4]), "Hide");
-    stage.forms.register_show[4] = false;
-    apply_register_secret_toggle(stage, 4);
-    EXPECT_TRUE(box(12).password);
-    EXPECT_EQ(caption(*stage.forms.register_toggles[4]), "Show");
-}
-
 TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
-    build_register();
-    services.select_outer_item(stage, kPageRegister);
+    services.select_outer_item(stage, kRegisterPage);
+    ASSERT_TRUE(reg(6).focused);
     ui::PendingBackspaces pending;
     ui::on_edit_key_event(stage.tree.editing, pending, 30, "newuser");
     advance_account_form(stage, AccountForm::registration);
-    EXPECT_EQ(box(6).text, "newuser");
-    EXPECT_TRUE(box(7).focused);
+    EXPECT_EQ(reg(6).text, "newuser");
+    EXPECT_TRUE(reg(7).focused);
     EXPECT_TRUE(stage.forms.text_input_request);
     EXPECT_FALSE(services.called("submit register"));
 
-    ui::edit_manager_focus(stage.tree, *stage.forms.register_manager, 14);
+    ui::edit_manager_focus(stage.tree, stage.slots.register_edit_manager, 14);
     ui::on_edit_key_event(stage.tree.editing, pending, 30, "12345");
     advance_account_form(stage, AccountForm::registration);
-    EXPECT_EQ(box(14).text, "12345");
-    EXPECT_FALSE(box(14).focused);
+    EXPECT_EQ(reg(14).text, "12345");
+    EXPECT_FALSE(reg(14).focused);
     EXPECT_TRUE(stage.forms.text_input_end);
     EXPECT_TRUE(services.called("submit register"));
 }
 
 TEST_F(PageHelpersTest, EnterOnTheLoginPasswordLogsIn) {
-    build_login();
-    services.select_outer_item(stage, kPageLogin);
-    ui::edit_manager_focus(stage.tree, *stage.forms.login_manager, 8);
+    services.select_outer_item(stage, kLoginPage);
+    ui::edit_manager_focus(stage.tree, stage.slots.login_edit_manager, 8);
+    ASSERT_TRUE(login(8).focused);
     advance_account_form(stage, AccountForm::login);
-    EXPECT_TRUE(services.called(fmt::format("action {} 5 0x400000", login_root)));
+    EXPECT_TRUE(services.called(fmt::format("action {} 5 0x400000", *find_outer_page(stage, kLoginPage))));
     EXPECT_TRUE(stage.forms.text_input_end);
 }
 
-TEST_F(PageHelpersTest, LoginResetFillsThePendingOrSavedUserId) {
-    build_login();
-    stage.forms.pending_login = "UserA";
-    services.select_outer_item(stage, kPageLogin);
-    EXPECT_EQ(box(7).text, "usera");
-    EXPECT_TRUE(box(8).focused);
-    EXPECT_FALSE(box(7).focused);
-    EXPECT_TRUE(stage.forms.pending_login.empty());
-
-    stage.forms.saved_user_id = "Saved";
-    stage.forms.save_id = false;
-    reset_login_form(stage);
-    EXPECT_EQ(box(7).text, "");
-    EXPECT_TRUE(box(7).focused);
-    stage.forms.save_id = true;
-    reset_login_form(stage);
-    EXPECT_EQ(box(7).text, "Saved");
-    EXPECT_TRUE(box(8).focused);
-    EXPECT_EQ(edit_box_shown_text(stage, AccountForm::login, 7, false), "Saved");
-}
-
-TEST_F(PageHelpersTest, ReturningToServerSelect) {
-    page(kPageServerSelect);
-    const std::size_t notice = page(kPageNotice);
-    page(kPageSoftKeyboard, true);
-    page(kPageCharacterSelect, true);
-    build_login();
-    stage.tree.node(login_root).visible = true;
-    stage.forms.server_list = text_box(notice);
-    ui::text_box_set_text(stage.tree, *stage.forms.server_list, "old list", 0xFFFFFFFF);
-    stage.forms.pending_selection = 3;
-
-    return_to_server_select(stage, kPageCharacterSelect);
-    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "hide 7"), 2);
-    EXPECT_FALSE(services.called("hide 6"));
-    EXPECT_TRUE(services.called("hide 23"));
-    EXPECT_TRUE(services.called("select 1"));
-    EXPECT_TRUE(services.called("title 1"));
-    // The notice line is put on the stack without being opened; page 4 does not exist.
-    ASSERT_TRUE(std::any_of(stage.open_pages.begin(), stage.open_pages.end(),
-                            [](const OuterPage& p) { return p.id == kPageNotice; }));
-    EXPECT_FALSE(stage.tree.node(notice).visible);
-    EXPECT_EQ(stage.open_pages.back().id, kPageServerSelect);
-    EXPECT_EQ(ui::text_box_text(stage.tree, *stage.forms.server_list), "");
-    EXPECT_EQ(stage.forms.pending_selection, -1);
-
-    services.calls.clear();
-    return_to_server_select(stage, kPageLogin);
-    EXPECT_TRUE(services.called("hide 6"));
-    EXPECT_TRUE(services.called("hide 5"));
-    EXPECT_FALSE(stage.tree.node(login_root).visible);
-    // Already on the stack: now it is opened.
-    EXPECT_TRUE(stage.tree.node(notice).visible);
+TEST_F(PageHelpersTest, TheLoginFormTakesThePendingUserId) {
+    stage.pending_login = "UserA";
+    services.select_outer_item(stage, kLoginPage);
+    EXPECT_EQ(login(7).text, "usera");
+    EXPECT_TRUE(login(8).focused);
+    EXPECT_FALSE(login(7).focused);
+    EXPECT_TRUE(stage.tree.editing.active);
+    EXPECT_EQ(edit_box_shown_text(stage, AccountForm::login, 7, false), "usera");
+    EXPECT_EQ(edit_box_shown_text(stage, AccountForm::login, 7, true), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
 }
 
 TEST_F(PageHelpersTest, DeletionCountdownShowsTheCancelCaption) {
-    const std::size_t wait = page(kPageWaitServer);
-    const std::size_t ok = button(wait, 5);
+    const std::size_t wait = *find_outer_page(stage, kWaitPage);
+    const std::size_t ok = *ui::find_child_by_id(stage.tree, wait, 5);
     show_wait_server_page(stage, 0);
     EXPECT_TRUE(services.calls.empty());
 
@@ -446,43 +319,20 @@ TEST_F(PageHelpersTest, DeletionCountdownShowsTheCancelCaption) {
     EXPECT_EQ(caption(ok), "OK");
 }
 
-TEST_F(PageHelpersTest, StateImagesAndLineBoxes) {
-    const std::size_t parent = page(40, true);
+TEST_F(PageHelpersTest, StateImagesStartHidden) {
     cfg("K_FOCUS", 1, 2, 3, 4);
-    const auto images = add_state_images(stage, parent, "K", 77);
+    const auto images = add_state_images(stage, helper_root, "K", 77);
     for (std::size_t n : images) EXPECT_FALSE(stage.tree.node(n).visible);
     EXPECT_EQ(stage.tree.node(images[3]).numeric_id, 77u);
     EXPECT_EQ(stage.tree.node(images[3]).layout_flags, 0x60u);
     EXPECT_EQ(stage.tree.node(images[1]).numeric_id, 0u);
-    const std::size_t group = add_outer_line_box(stage, parent, "set", true);
-    EXPECT_EQ(stage.tree.node(parent).children.back(), group);
-    EXPECT_TRUE(services.called("line box OUTER_FAT set"));
-}
-
-TEST_F(PageHelpersTest, OpeningTheSoftKeyboardFollowsCapsLock) {
-    const std::size_t keyboard = page(kPageSoftKeyboard);
-    stage.forms.keyboard_upper = plain(keyboard);
-    stage.forms.keyboard_lower = plain(keyboard);
-    cfg("LED", 0, 0, 5, 5);
-    cfg("LED_F", 0, 0, 5, 5);
-    stage.forms.caps_lock_button = ui::add_button_control(stage.tree, keyboard, "LED", "LED_F", 5, 4);
-    for (bool caps : {true, false}) {
-        stage.forms.caps_lock = caps;
-        open_outer_page(stage, keyboard);
-        EXPECT_TRUE(stage.tree.node(keyboard).visible);
-        EXPECT_EQ(stage.forms.caps_lock_shown, caps);
-        EXPECT_EQ(stage.tree.node(*stage.forms.keyboard_upper).visible, caps);
-        EXPECT_EQ(stage.tree.node(*stage.forms.keyboard_lower).visible, !caps);
-        EXPECT_EQ(ui::button_payload(stage.tree, *stage.forms.caps_lock_button).state, caps);
-    }
 }
 
 TEST_F(PageHelpersTest, PanelResetHidesAndClears) {
-    const std::size_t root = page(30, true);
     OuterPanel& panel = stage.forms.panels[2];
-    for (int i = 0; i < 34; ++i) panel.images.push_back(plain(root));
+    for (int i = 0; i < 34; ++i) panel.images.push_back(plain(helper_root));
     for (auto& t : panel.text_boxes) {
-        t = text_box(root);
+        t = text_box(helper_root);
         ui::text_box_set_text(stage.tree, t, "row", 0xFFFFFFFF);
     }
     panel.counters[0] = 4;
@@ -496,15 +346,13 @@ TEST_F(PageHelpersTest, PanelResetHidesAndClears) {
 }
 
 TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
-    build_login();
     preview_type_login_field(stage, true, "secret");
-    EXPECT_EQ(box(8).text, "secret");
-    EXPECT_TRUE(box(8).focused);
+    EXPECT_EQ(login(8).text, "secret");
+    EXPECT_TRUE(login(8).focused);
     EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "secret");
     EXPECT_EQ(stage.tree.editing.caret, 6u);
 
-    build_register();
-    stage.forms.check_number = "31337";
+    stage.check_number = "31337";
     RegisterFixture fx{"user", "pw1", "pin", "a@b.c", "blue", "11111"};
     struct Case {
         std::size_t count;
@@ -518,12 +366,13 @@ TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
     for (const auto& c : cases) {
         services.calls.clear();
         preview_submit_register_form(stage, fx, c.count);
-        for (const auto& [id, text] : c.texts) EXPECT_EQ(box(id).text, text) << c.count << " " << id;
+        for (const auto& [id, text] : c.texts) EXPECT_EQ(reg(id).text, text) << c.count << " " << id;
         EXPECT_TRUE(services.called("submit register"));
     }
     preview_type_register_field(stage, 5, "mail@x");
-    EXPECT_EQ(box(11).text, "mail@x");
-    EXPECT_TRUE(box(11).focused);
+    EXPECT_EQ(reg(11).text, "mail@x");
+    EXPECT_TRUE(reg(11).focused);
+    EXPECT_FALSE(login(8).focused);
     preview_type_register_field(stage, 9, "nothing");  // beyond the form
     EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "mail@x");
 }
@@ -602,22 +451,8 @@ TEST_F(PageHelpersTest, NoClassShowsAnErrorAndKeepsThePageOpen) {
 
 TEST_F(PageHelpersTest, AValidNameSendsTheCreateRequest) {
     LoopbackPeer peer{kKey};
-    net::SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = net::parse_session_key(kKey);
-    test::ManualClock clock;
-    o.now = clock.fn();
-    services.net = net::make_session(std::move(o));
-    net::NetSession& s = services.net;
-    ASSERT_TRUE(net::connect_login_server(s));
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));
-    peer.send(PeerRole::login, LoopbackPeer::server_entry(0, 0, "127.0.0.1", peer.port(PeerRole::game), 1, 100, 0));
-    peer.send(PeerRole::login, LoopbackPeer::server_list_end());
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.list_complete; }));
-    ASSERT_TRUE(net::connect_game_server(s, 0, 0));
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-
+    connect(peer);
+    net::NetSession& s = stage.net;
     build_creation();
     choose(1, 1, 9);
     stage.forms.new_character.looks = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505};
@@ -681,7 +516,7 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
 
 TEST_F(PageHelpersTest, ChoiceViewShowsOnlyAvailableClasses) {
     build_creation();
-    stage.forms.class_switches = {true, true, true};
+    stage.class_switches = {true, true, true};
     stage.forms.special_allowance = {1, 1};
     stage.forms.school = 1;
     reset_class_choice_view(stage);
@@ -694,7 +529,7 @@ TEST_F(PageHelpersTest, ChoiceViewShowsOnlyAvailableClasses) {
         if (stage.tree.node(e[0]).visible) shown.push_back(i);
     }
     EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 4, 8, 9, 10, 12, 14}));
-    stage.forms.class_switches = {false, false, false};
+    stage.class_switches = {false, false, false};
     stage.forms.special_allowance = {0, 5};
     reset_class_choice_view(stage);
     shown.clear();
@@ -740,6 +575,7 @@ TEST_F(PageHelpersTest, StartingTheCreation) {
     EXPECT_EQ(caption(*stage.forms.page_button2), "Select(2)");
     EXPECT_TRUE(services.called("preview reset"));
     EXPECT_TRUE(services.called("select 8"));
+    EXPECT_TRUE(stage.tree.node(*find_outer_page(stage, kCreatePage)).visible);
     EXPECT_TRUE(services.called("select 10"));
     EXPECT_TRUE(services.called("title 8"));
     EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "hide 7"), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls_fixture.hpp"
+#include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "ui/textbox.hpp"
 
@@ -38,17 +39,17 @@ TEST_F(TextButtonTest, SizeIndexPicksTheNumberOfEveryId) {
         EXPECT_EQ(tree.node(b).id, "BASIC_TEXT_BUTTON" + s);
         EXPECT_EQ(tree.node(b).numeric_id, 21u);
         const ButtonPayload& p = button_payload(tree, b);
-        ASSERT_TRUE(p.text_button);
+        ASSERT_TRUE(p.text_button());
         EXPECT_EQ(p.behaviour, 1);
         EXPECT_TRUE(p.press_shift);
-        EXPECT_EQ(child_ids(tree, p.normal_group),
+        EXPECT_EQ(child_ids(tree, *p.normal_group),
                   (std::vector<std::string>{"BASIC_TEXT_BUTTON_IMAGE_LEFT" + s, "BASIC_TEXT_BUTTON_IMAGE_CENTER" + s,
                                             "BASIC_TEXT_BUTTON_IMAGE_RIGHT" + s}));
-        EXPECT_EQ(child_ids(tree, p.pressed_group),
+        EXPECT_EQ(child_ids(tree, *p.pressed_group),
                   (std::vector<std::string>{"BASIC_TEXT_BUTTON_IMAGE_LEFT_F" + s, "BASIC_TEXT_BUTTON_IMAGE_CENTER_F" + s,
                                             "BASIC_TEXT_BUTTON_IMAGE_RIGHT_F" + s}));
         EXPECT_EQ(tree.node(*p.caption).id, "BASIC_TEXT_BUTTON_IMAGE_TEXTBOX" + s);
-        EXPECT_EQ(tree.node(p.caption_anchor).id, "BASIC_TEXT_BUTTON_IMAGE_TEXTBOX" + s);
+        EXPECT_EQ(tree.node(*p.caption_anchor).id, "BASIC_TEXT_BUTTON_IMAGE_TEXTBOX" + s);
         EXPECT_EQ(text_box_text(tree, *p.caption), "OK");
         // Brought to the target's place, stretched to its width.
         const UiRect& d = tree.node(b).design_rect;
@@ -64,28 +65,28 @@ TEST_F(TextButtonTest, HeldDownShowsThePressedLookOnePixelOff) {
     const std::size_t b = build_text_button(tree, root, 0, 5, "TARGET", "Go");
     apply_alignment(tree, root);
     const ButtonPayload p = button_payload(tree, b);
-    const UiRect rest = tree.node(p.pressed_group).placed_rect;
+    const UiRect rest = tree.node(*p.pressed_group).placed_rect;
     const UiRect caption_rest = tree.node(*p.caption).placed_rect;
 
     point(110, 205, client::kButtonHeld);
     frame();
     EXPECT_TRUE(button_payload(tree, b).state);
-    EXPECT_FALSE(tree.node(p.normal_group).visible);
-    EXPECT_TRUE(tree.node(p.pressed_group).visible);
-    EXPECT_FLOAT_EQ(tree.node(p.pressed_group).placed_rect.left, rest.left + 1);
-    EXPECT_FLOAT_EQ(tree.node(p.pressed_group).placed_rect.top, rest.top + 1);
+    EXPECT_FALSE(tree.node(*p.normal_group).visible);
+    EXPECT_TRUE(tree.node(*p.pressed_group).visible);
+    EXPECT_FLOAT_EQ(tree.node(*p.pressed_group).placed_rect.left, rest.left + 1);
+    EXPECT_FLOAT_EQ(tree.node(*p.pressed_group).placed_rect.top, rest.top + 1);
     EXPECT_FLOAT_EQ(tree.node(*p.caption).placed_rect.left, caption_rest.left + 1);
     EXPECT_TRUE(text_box_of(tree, *p.caption).highlight_on);
 
     frame();  // still held: no second shift
-    EXPECT_FLOAT_EQ(tree.node(p.pressed_group).placed_rect.left, rest.left + 1);
+    EXPECT_FLOAT_EQ(tree.node(*p.pressed_group).placed_rect.left, rest.left + 1);
 
     point(110, 205, client::kButtonReleased);
     frame();
     EXPECT_FALSE(button_payload(tree, b).state);
-    EXPECT_TRUE(tree.node(p.normal_group).visible);
-    EXPECT_FALSE(tree.node(p.pressed_group).visible);
-    EXPECT_FLOAT_EQ(tree.node(p.pressed_group).placed_rect.left, rest.left);
+    EXPECT_TRUE(tree.node(*p.normal_group).visible);
+    EXPECT_FALSE(tree.node(*p.pressed_group).visible);
+    EXPECT_FLOAT_EQ(tree.node(*p.pressed_group).placed_rect.left, rest.left);
     EXPECT_FLOAT_EQ(tree.node(*p.caption).placed_rect.top, caption_rest.top);
     // The page sees the click.
     EXPECT_EQ(tree.node(b).input_flags & 0x50u, 0x50u);

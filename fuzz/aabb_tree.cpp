@@ -1,0 +1,50 @@
+// Drives the bounding-box tree reader and the other binary-tree readers of world
+// files with arbitrary bytes: the first byte picks the reader, the rest is the
+// body of a serial file.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/sfile.hpp"
+#include "data/subrec_frame.hpp"
+#include "data/subrec_world.hpp"
+
+namespace {
+
+// Octree nodes as the world subsystem would read them: a u32 size and that many bytes.
+class SizedNodeSink : public vanto::data::OctreeNodeSink {
+public:
+    vanto::Result<void> read_octree_node(vanto::data::SerialFile& file) override {
+        auto size = file.read_u32();
+        if (!size) return std::unexpected(size.error());
+        return file.skip_bytes(*size);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return 0;
+    std::vector<std::uint8_t> data(vanto::data::kSerialHeaderSize, 0);
+    data.insert(data.end(), bytes + 1, bytes + size);
+    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.wld");
+    if (!opened) return 0;
+    auto& f = *opened;
+    switch (bytes[0] % 6) {
+    case 0: (void)vanto::data::read_aabb_tree(f, 0); break;
+    case 1: (void)vanto::data::skip_animation_list(f, 0); break;
+    case 2: (void)vanto::data::read_animation_chain(f, 0); break;
+    case 3: {
+        SizedNodeSink sink;
+        (void)vanto::data::read_octree(f, sink, 0);
+        break;
+    }
+    case 4: {
+        std::vector<vanto::data::PieceInstance> instances;
+        (void)vanto::data::read_piece_block(f, instances);
+        break;
+    }
+    default: (void)vanto::data::read_gate_list(f); break;
+    }
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "data/subrec_effect.hpp"
+
+#include <fmt/core.h>
+
+#include <cstdio>
+#include <string>
+
+#include "data/subrec_model.hpp"
+#include "data/subrec_try.hpp"
+#include "data/text.hpp"
+#include "platform/files.hpp"
+
+namespace vanto::data {
+
+namespace subrec_effect_detail {
+
+struct FixedLength {
+    std::uint32_t type;
+    std::uint32_t version;
+    std::uint32_t length;
+};
+
+constexpr FixedLength kFixedLengths[] = {
+    {2, 0x107, 1128}, {3, 0x102, 476},  {4, 0x105, 1304}, {5, 0x102, 536},  {6, 0x101, 460},
+    {7, 0x101, 88},   {8, 0x102, 396},  {9, 0x102, 676},  {16, 0x103, 104}, {17, 0x101, 352},
+    {18, 0x104, 212}, {19, 0x101, 144}, {20, 0x101, 364},
+};
+
+// Everything of a node record before its sibling flag.
+Result<EffectNode> read_node_head(SerialFile& file, std::uint32_t effect_type, std::uint32_t depth) {
+    const std::uint64_t at = file.position;
+    VANTO_SUBREC_TRY(version, file.read_u32());
+    VANTO_SUBREC_TRY(size, file.read_u32());
+    if (platform::env_var("EGPDBG")) {
+        std::fprintf(stderr, "%s",
+                     fmt::format("{:{}}type 0x{:x} ver 0x{:x} size {} at {}\n", "", std::size_t{depth} * 2,
+                                 effect_type, version, size, at)
+                         .c_str());
+    }
+    EffectNode node;
+    node.effect_type = effect_type;
+    node.version = version;
+    VANTO_SUBREC_TRY(properties, file.read_bytes(effect_property_length(effect_type, version, size)));
+    node.properties.assign(properties.begin(), properties.end());
+
+    VANTO_SUBREC_CHECK(file.skip_bytes(2));
+    VANTO_SUBREC_TRY(form, file.read_u16());
+    VANTO_SUBREC_TRY(value1, file.read_f32());
+    VANTO_SUBREC_TRY(value2, file.read_f32());
+    std::string name;
+    if (form == kEffectFixedNameForm) {
+        VANTO_SUBREC_TRY(text, file.read_fixed_string(256));
+        VANTO_SUBREC_CHECK(file.skip_bytes(2));
+        name = std::move(text);
+    } else {
+        VANTO_SUBREC_TRY(length, file.read_u32());
+        const auto n = static_cast<std::int32_t>(length);
+        if (n > 0) {
+            VANTO_SUBREC_TRY(text, file.read_fixed_string(static_cast<std::uint64_t>(n)));
+            name = std::move(text);
+        }
+    }
+    VANTO_SUBREC_TRY(flag, file.read_u32());
+    const std::string_view trimmed = trim_white_space(name);
+    if (!trimmed.empty()) node.resource = EffectResource{std::string(trimmed), value1, value2, flag != 0};
+    return node;
+}
+
+bool has_array_suffix(std::string_view name) {
+    constexpr std::string_view kSuffix = ".effskin_a";
+    const std::string lower = ascii_lower(name);
+    return lower.size() >= 10 && lower.ends_with(kSuffix);
+}
+
+}  // namespace subrec_effect_detail
+
+std::uint32_t effect_property_length(std::uint32_t effect_type, std::uint32_t version, std::uint32_t stored_size) {
+    for (const auto& f : subrec_effect_detail::kFixedLengths) {
+        if (f.type == effect_type && f.version == version) return f.length;
+    }
+    return stored_size;
+}
+
+Result<EffectNode> read_effect_node(SerialFile& file, std::uint32_t effect_type,
+                                    std::vector<EffectNode>& siblings, std::uint32_t depth) {
+    // One open node: it is reading either its sibling chain or its children.
+    // `owner` is the index of the open node whose children list this node goes
+    // to, or -1 for the caller's list.
+    struct Open {
+        EffectNode node;
+        std::uint32_t depth;
+        std::ptrdiff_t owner;
+        bool reading_children;
+    };
+    std::vector<Open> open;
+    std::uint32_t type = effect_type;
+    std::uint32_t d = depth;
+    std::ptrdiff_t owner = -1;
+    bool enter = true;
+    for (;;) {
+        if (enter) {
+            if (d > kMaxEffectTreeDepth) return fail("effect tree too deep");
+            VANTO_SUBREC_TRY(node, subrec_effect_detail::read_node_head(file, type, d));
+            open.push_back(Open{std::move(node), d, owner, false});
+            VANTO_SUBREC_TRY(has_sibling, file.read_u32());
+            if (has_sibling != 0) {
+                VANTO_SUBREC_TRY(t2, file.read_u32());
+                type = t2;
+                ++d;
+                continue;  // same owner list
+            }
+        }
+        Open& top = open.back();
+        if (!top.reading_children) {
+            top.reading_children = true;
+            VANTO_SUBREC_TRY(has_child, file.read_u32());
+            if (has_child != 0) {
+                VANTO_SUBREC_TRY(t3, file.read_u32());
+                type = t3;
+                d = top.depth + 1;
+                owner = static_cast<std::ptrdiff_t>(open.size()) - 1;
+                enter = true;
+                continue;
+            }
+        }
+        // The node is complete: it goes to the front of its list, or back to the caller.
+        EffectNode done = std::move(top.node);
+        const std::ptrdiff_t list_owner = top.owner;
+        open.pop_back();
+        if (open.empty()) return done;
+        auto& list = list_owner < 0 ? siblings : open[static_cast<std::size_t>(list_owner)].node.children;
+        list.insert(list.begin(), std::move(done));
+        enter = false;
+    }
+}
+
+Result<EffectBundle> read_effect_bundle(SerialFile& file) {
+    VANTO_SUBREC_TRY(kind, file.read_u32());
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    if (kind > kMaxEffectBundleKind || count > kMaxEffectBundleBlobs) return fail("invalid effect bundle");
+    EffectBundle bundle;
+    bundle.bundle_kind = kind;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(length, file.read_u32());
+        VANTO_SUBREC_TRY(blob, file.read_bytes(length));
+        // The blob is one effect block of a piece; a count of one in front of it
+        // lets the piece reader take it as it stands.
+        SerialFile inner;
+        inner.name = "effect";
+        inner.encode_type = EncodeType::None;
+        inner.position = 0;
+        inner.data.reserve(blob.size() + 4);
+        inner.data = {1, 0, 0, 0};
+        inner.data.insert(inner.data.end(), blob.begin(), blob.end());
+        skin::PieceFileData piece;
+        VANTO_SUBREC_CHECK(read_cps_body(inner, piece));
+        for (auto& e : piece.effects) bundle.effects.push_back(std::move(e));
+    }
+    return bundle;
+}
+
+Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name) {
+    VANTO_SUBREC_TRY(file, open_serial_file(std::move(bytes), name));
+    std::vector<EffectBundle> bundles;
+    if (!subrec_effect_detail::has_array_suffix(name)) {
+        VANTO_SUBREC_TRY(bundle, read_effect_bundle(file));
+        bundles.push_back(std::move(bundle));
+        return bundles;
+    }
+    VANTO_SUBREC_TRY(slots, file.read_u32());
+    if (slots > kMaxEffectArraySlots) return fail("invalid effect array");
+    for (std::uint32_t i = 0; i < slots; ++i) {
+        VANTO_SUBREC_TRY(present, file.read_u32());
+        if (present == 0) continue;
+        VANTO_SUBREC_TRY(bundle, read_effect_bundle(file));
+        bundles.push_back(std::move(bundle));
+    }
+    return bundles;
+}
+
+}  // namespace vanto::data

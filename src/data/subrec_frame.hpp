@@ -1,0 +1,63 @@
+#pragma once
+// Bounded readers of the frame hierarchies, animation manager lists, bounding-box
+// trees and animation nodes of world files. Nesting is walked with loops and
+// explicit stacks, never on the machine stack, so a damaged file ends in an error
+// instead of exhausting the stack.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/sfile.hpp"
+#include "data/subrec_types.hpp"
+#include "land/frame_mesh_reader.hpp"
+#include "platform/error.hpp"
+
+namespace vanto::data {
+
+inline constexpr std::uint32_t kMaxFrameTreeDepth = 100000;
+inline constexpr std::uint32_t kMaxAnimationManagerEntries = 1001;
+inline constexpr std::uint32_t kMaxAabbTreeDepth = 200;
+inline constexpr std::uint32_t kMaxAnimationListDepth = 1000;
+inline constexpr std::uint32_t kMaxAnimationChainDepth = 1000;
+
+// One frame of a world frame tree. Trees may nest 100001 levels deep, so the
+// destructor takes them apart iteratively, and copies (which would recurse) are
+// not offered.
+struct FrameNode {
+    std::string name;
+    std::vector<land::LandFrameMesh> meshes;
+    std::vector<FrameNode> children;
+    SerialMatrix4 transform{};
+
+    FrameNode() = default;
+    FrameNode(FrameNode&&) noexcept = default;
+    FrameNode& operator=(FrameNode&&) noexcept = default;
+    FrameNode(const FrameNode&) = delete;
+    FrameNode& operator=(const FrameNode&) = delete;
+    ~FrameNode();
+};
+
+// An animated node of a land piece.
+struct AnimationNode {
+    std::string name;
+    std::vector<Vec3Key> first_vec3_keys;
+    std::vector<Vec4Key> vec4_keys;
+    std::vector<Vec3Key> second_vec3_keys;
+    std::vector<MatrixKey> matrix_keys;
+};
+
+// The frame read and then the frames following it at the same level.
+Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t depth);
+// Appends the frame trees of every entry; at most 1001 entries.
+Result<void> read_animation_manager_list(SerialFile& file, std::vector<FrameNode>& frames);
+// Steps over a bounding-box tree; nothing is kept and nothing allocated.
+Result<void> read_aabb_tree(SerialFile& file, std::uint32_t depth);
+// Steps over an animation node and its descendants.
+Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth);
+// Reads an animation node; its descendants are read for their errors only.
+Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth);
+Result<void> skip_versioned_block(SerialFile& file);
+// An optional animation manager list (frames appended) and an optional sized block.
+Result<void> skip_node_extras(SerialFile& file, std::vector<FrameNode>& frames);
+
+}  // namespace vanto::data

@@ -1,0 +1,436 @@
+#include "data/subrec_model.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "data/subrec_try.hpp"
+#include "data/text.hpp"
+#include "platform/files.hpp"
+#include "skin/decompose.hpp"
+
+namespace vanto::data {
+
+namespace subrec_model_detail {
+
+std::uint64_t load_u64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+float load_f32(const std::uint8_t* p) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return std::bit_cast<float>(bits);
+}
+
+// Latin-1 text of a fixed field, up to its first NUL.
+std::string fixed_field_text(std::span<const std::uint8_t> field) {
+    const auto nul = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return latin1_to_string(std::span(field.begin(), nul));
+}
+
+constexpr SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A 16-bit rotation code computed in f32, truncated toward zero. Negative values
+// and NaN (from a degenerate matrix) give 0; values past the u32 range saturate
+// instead of being undefined.
+std::uint32_t rotation_code(float value) {
+    if (!(value > 0.0f)) return 0;
+    if (value >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(value);
+}
+
+// Steps over a list count (bounded by `limit`, else `message`) and its elements.
+Result<std::uint32_t> read_limited_count(SerialFile& file, std::uint32_t limit, const std::string& message) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    if (count > limit) return fail(message);
+    return count;
+}
+
+Result<void> skip_strings(SerialFile& file, std::uint32_t count, std::uint64_t trailing_bytes) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_CHECK(file.read_string());
+        VANTO_SUBREC_CHECK(file.skip_bytes(trailing_bytes));
+    }
+    return {};
+}
+
+// Walks the body of an effect block of a type whose length is measured rather
+// than taken from its size field; the file's position ends at the body's end.
+// Gives false when the block's stored size holds.
+Result<bool> walk_measured_block(SerialFile& file, std::uint32_t type, std::uint32_t version, std::uint32_t size) {
+    const std::string& name = file.name;
+    std::uint64_t fixed = 0, material = 0;
+    switch (type) {
+    case 8:
+        if (version == 0x102) {
+            fixed = 28, material = 528;
+        } else if (version == 0x103) {
+            fixed = 28, material = 532;
+        } else if (version == 0x104) {
+            fixed = 292, material = 532;
+        } else if (version >= 0x105 && version <= 0x107) {
+            fixed = 292, material = 596;
+        }
+        break;
+    case 25:
+        if (version == 0x101 || version == 0x102) fixed = 24, material = 596;
+        break;
+    default:
+        break;
+    }
+    if (material != 0) {
+        VANTO_SUBREC_CHECK(file.skip_bytes(fixed));
+        VANTO_SUBREC_TRY(count, file.read_u32());
+        if (count > kMaxEffectMaterials) {
+            return fail(fmt::format("{}: effect {} invalid material count {}", name, type, count));
+        }
+        VANTO_SUBREC_CHECK(file.skip_bytes(count * material));
+        return true;
+    }
+    if (type == 22 && (version == 0x101 || version == 0x102)) {
+        const std::string msg_prefix = name + ": invalid particle position count ";
+        VANTO_SUBREC_CHECK(file.skip_bytes(124));
+        for (std::uint64_t element : {version == 0x101 ? 12u : 16u, version == 0x101 ? 16u : 12u}) {
+            VANTO_SUBREC_TRY(count, file.read_u32());
+            if (count > kMaxEffectListCount) return fail(msg_prefix + std::to_string(count));
+            VANTO_SUBREC_CHECK(file.skip_bytes(count * element));
+        }
+        return true;
+    }
+    if (type == 24 && (version == 0x100 || version == 0x101)) {
+        const std::string msg_prefix = name + ": invalid bone particle count ";
+        VANTO_SUBREC_CHECK(file.skip_bytes(124));
+        for (std::uint64_t trailing : {version == 0x100 ? 16u : 20u, version == 0x100 ? 20u : 16u}) {
+            VANTO_SUBREC_TRY(count, file.read_u32());
+            if (count > kMaxEffectListCount) return fail(msg_prefix + std::to_string(count));
+            VANTO_SUBREC_CHECK(skip_strings(file, count, trailing));
+        }
+        return true;
+    }
+    if (type == 27 && version >= 0x100 && version <= 0x103) {
+        const bool early = version <= 0x101;
+        VANTO_SUBREC_CHECK(file.skip_bytes(early ? size : 232));
+        VANTO_SUBREC_TRY(first, read_limited_count(file, kMaxEffectListCount, "invalid bone line count"));
+        if (early) {
+            VANTO_SUBREC_CHECK(skip_strings(file, first, 0));
+        } else {
+            VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{first} * 8));
+        }
+        VANTO_SUBREC_TRY(second, read_limited_count(file, kMaxEffectListCount, "invalid bone line count"));
+        if (early) {
+            VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{second} * 8));
+        } else {
+            VANTO_SUBREC_CHECK(skip_strings(file, second, 0));
+        }
+        return true;
+    }
+    if (type == 28) {
+        VANTO_SUBREC_CHECK(file.skip_bytes(size));
+        VANTO_SUBREC_TRY(count, read_limited_count(file, kMaxEffectListCount, "invalid around effect count"));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            VANTO_SUBREC_CHECK(file.skip_bytes(12));
+            VANTO_SUBREC_CHECK(file.read_string());
+            VANTO_SUBREC_CHECK(file.skip_bytes(16));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool single_effect_entry(std::uint32_t k1, std::uint32_t k2, std::uint32_t ev) {
+    return k1 == 0 && k2 == 0 && (ev == 0x100 || ev == 0x101);
+}
+
+}  // namespace subrec_model_detail
+
+Result<void> read_chf_body(SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block) {
+    VANTO_SUBREC_TRY(leading, file.read_u32());
+    chf.leading_value = leading;
+    VANTO_SUBREC_CHECK(skin::read_chf_piece_slots(file, chf));
+    VANTO_SUBREC_TRY(name, file.read_string());
+    chf.name = std::move(name);
+    VANTO_SUBREC_CHECK(read_chf_mesh_names(file, chf));
+    VANTO_SUBREC_CHECK(read_chf_bounds(file, chf));
+    VANTO_SUBREC_TRY(more, file.read_u32());
+    if (more == 0) return {};
+    VANTO_SUBREC_TRY(flag, file.read_bool32());
+    chf.flag = flag;
+    VANTO_SUBREC_TRY(has_values, file.read_bool32());
+    if (!has_values) return {};
+    VANTO_SUBREC_TRY(first, file.read_f32());
+    VANTO_SUBREC_TRY(second, file.read_f32());
+    chf.first_value = first;
+    chf.second_value = second;
+    if (with_extra_block) {
+        VANTO_SUBREC_TRY(count, file.read_u32());
+        VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{count} * 40));
+    }
+    return {};
+}
+
+Result<void> read_chf_mesh_names(SerialFile& file, skin::CharacterFileData& chf) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(name, file.read_string());
+        skin::add_chf_mesh_name(chf, name);
+    }
+    return {};
+}
+
+Result<void> read_chf_bounds(SerialFile& file, skin::CharacterFileData& chf) {
+    VANTO_SUBREC_TRY(present, file.read_u32());
+    if (present == 0) return {};
+    VANTO_SUBREC_TRY(first, file.read_vec3());
+    VANTO_SUBREC_TRY(second, file.read_vec3());
+    chf.first_corner = first;
+    chf.second_corner = second;
+    return {};
+}
+
+Result<NamedMatrix> read_named_matrix(SerialFile& file) {
+    NamedMatrix out;
+    VANTO_SUBREC_TRY(name, file.read_string());
+    VANTO_SUBREC_TRY(matrix, file.read_matrix4());
+    VANTO_SUBREC_TRY(value, file.read_u32());
+    out.name = std::move(name);
+    out.matrix = matrix;
+    out.value = value;
+    return out;
+}
+
+Result<void> read_piece_record(SerialFile& file, skin::PieceFileData& piece) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(name, file.read_string());
+        VANTO_SUBREC_TRY(version, file.read_u32());
+        VANTO_SUBREC_TRY(size, file.read_u32());
+        if (version == 0x101) {
+            TracePoint point;
+            point.name = name;
+            VANTO_SUBREC_CHECK(file.skip_bytes(4));
+            VANTO_SUBREC_TRY(first, file.read_vec3());
+            VANTO_SUBREC_TRY(second, file.read_vec3());
+            point.first_vector = first;
+            point.second_vector = second;
+            VANTO_SUBREC_TRY(bones, file.read_u32());
+            if (bones != 0 && bones != 0xFFFFFFFFu) {
+                if (bones > kMaxTraceBones) {
+                    return fail(fmt::format("{}: invalid trace bone count {}", file.name, bones));
+                }
+                point.bones.resize(bones);
+                for (auto& bone : point.bones) {
+                    VANTO_SUBREC_TRY(index, file.read_u32());
+                    bone.index = index;
+                }
+                for (auto& bone : point.bones) {
+                    VANTO_SUBREC_TRY(value, file.read_u32());
+                    bone.value = value;
+                }
+            }
+            piece.trace_points.push_back(std::move(point));
+        } else {
+            VANTO_SUBREC_CHECK(file.skip_bytes(size));
+        }
+        piece.trace_names.push_back(std::move(name));
+    }
+    // std::string compares as unsigned bytes, a prefix first.
+    std::sort(piece.trace_names.begin(), piece.trace_names.end());
+    return {};
+}
+
+Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(type, file.read_u32());
+        VANTO_SUBREC_TRY(version, file.read_u32());
+        VANTO_SUBREC_TRY(size, file.read_u32());
+        const std::uint64_t body = file.position;
+        std::uint64_t length = size;
+        VANTO_SUBREC_TRY(measured, subrec_model_detail::walk_measured_block(file, type, version, size));
+        if (measured) {
+            length = file.position - body;
+            file.position = body;
+        }
+        if (auto wanted = platform::env_var("CPSDBG"); wanted && *wanted == file.name) {
+            std::fprintf(stderr, "%s",
+                         fmt::format("CPS effect offset {} type {} version 0x{:x} size {}\n", body, type, version,
+                                     length)
+                             .c_str());
+        }
+        VANTO_SUBREC_TRY(bytes, file.read_bytes(length));
+        piece.effects.push_back(PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+    }
+    return {};
+}
+
+Result<std::uint32_t> skip_key_array(SerialFile& file, std::uint64_t element_size) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_SUBREC_CHECK(file.skip_bytes(count * element_size));
+    return count;
+}
+
+Result<std::vector<PackedKey>> read_packed_keys(SerialFile& file) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    std::vector<PackedKey> keys;
+    keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / kPackedKeySize)));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        PackedKey k;
+        VANTO_SUBREC_TRY(time, file.read_u32());
+        VANTO_SUBREC_TRY(scale, file.read_vec3());
+        VANTO_SUBREC_TRY(translation, file.read_vec3());
+        VANTO_SUBREC_TRY(xy, file.read_u32());
+        VANTO_SUBREC_TRY(zw, file.read_u32());
+        k.time = time;
+        k.scale = scale;
+        k.translation = translation;
+        k.rotation_xy = xy;
+        k.rotation_zw = zw;
+        keys.push_back(k);
+    }
+    return keys;
+}
+
+Result<std::vector<MatrixKey>> read_matrix_keys(SerialFile& file) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    std::vector<MatrixKey> keys;
+    keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / kMatrixKeySize)));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(time, file.read_u32());
+        VANTO_SUBREC_CHECK(file.skip_bytes(12));
+        VANTO_SUBREC_TRY(matrix, file.read_matrix4());
+        keys.push_back(MatrixKey{time, matrix});
+    }
+    return keys;
+}
+
+PackedKey pack_matrix_key(const MatrixKey& key) {
+    const skin::TransformParts parts = skin::decompose_matrix(key.matrix);
+    auto q = parts.rotation;
+    if (q[3] < 0) {
+        for (float& c : q) c = -c;
+    }
+    const std::uint32_t cx = subrec_model_detail::rotation_code((q[0] + 1.0f) * 0.5f * 65535.0f);
+    const std::uint32_t cy = subrec_model_detail::rotation_code((q[1] + 1.0f) * 0.5f * 65535.0f);
+    const std::uint32_t cz = subrec_model_detail::rotation_code((q[2] + 1.0f) * 0.5f * 65535.0f);
+    const std::uint32_t cw = subrec_model_detail::rotation_code(q[3] * 65535.0f);
+    PackedKey out;
+    out.time = key.time;
+    out.scale = parts.scale;
+    out.translation = parts.translation;
+    out.rotation_xy = (cx << 16) + cy;
+    out.rotation_zw = (cz << 16) + cw;
+    return out;
+}
+
+Result<std::vector<BoneTrack>> read_bone_tracks(SerialFile& file) {
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    std::vector<BoneTrack> tracks;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(version, file.read_u32());
+        if (version < 0x100) return fail(fmt::format("SAnimation version 0x{:x}", version));
+        BoneTrack track;
+        std::vector<MatrixKey> matrices;
+        if (version == 0x100 || version == 0x101) {
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_SUBREC_TRY(m, read_matrix_keys(file));
+            matrices = std::move(m);
+            if (version == 0x101) {
+                VANTO_SUBREC_TRY(p, read_packed_keys(file));
+                track.keys = std::move(p);
+            }
+            VANTO_SUBREC_TRY(name, file.read_string());
+            track.name = std::move(name);
+        } else if (version == 0x102) {
+            VANTO_SUBREC_TRY(name, file.read_string());
+            track.name = std::move(name);
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_SUBREC_CHECK(file.skip_bytes(4));
+            VANTO_SUBREC_TRY(p, read_packed_keys(file));
+            track.keys = std::move(p);
+            VANTO_SUBREC_CHECK(file.skip_bytes(4));
+            VANTO_SUBREC_TRY(m, read_matrix_keys(file));
+            matrices = std::move(m);
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+        } else {
+            VANTO_SUBREC_TRY(name, file.read_string());
+            track.name = std::move(name);
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_SUBREC_CHECK(file.skip_bytes(4));
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_SUBREC_TRY(p, read_packed_keys(file));
+            track.keys = std::move(p);
+            VANTO_SUBREC_TRY(m, read_matrix_keys(file));
+            matrices = std::move(m);
+            VANTO_SUBREC_CHECK(file.skip_bytes(4));
+            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+        }
+        if (track.keys.empty()) {
+            track.keys.reserve(matrices.size());
+            for (const auto& m : matrices) track.keys.push_back(pack_matrix_key(m));
+        }
+        tracks.push_back(std::move(track));
+    }
+    return tracks;
+}
+
+Result<std::vector<SingleEffect>> read_animation_single_effects(
+    SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects) {
+    const std::uint32_t v = clip_version;
+    if (v < 0x107) {
+        VANTO_SUBREC_TRY(block, file.read_bytes(428));
+        animation_effects = skin::read_animation_effects(block);
+    } else if (v == 0x107 || (v >= 0x111 && v <= 0x115)) {
+        VANTO_SUBREC_TRY(block, file.read_bytes(388));
+        animation_effects = skin::read_animation_effects(block);
+    } else {
+        VANTO_SUBREC_CHECK(file.skip_bytes(18));
+    }
+
+    VANTO_SUBREC_TRY(count, file.read_u32());
+    if (count > kMaxAnimationEffectEntries) return fail(fmt::format("invalid animation effect count {}", count));
+    std::vector<SingleEffect> effects;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        VANTO_SUBREC_TRY(k1, file.read_u32());
+        VANTO_SUBREC_TRY(k2, file.read_u32());
+        VANTO_SUBREC_TRY(ev, file.read_u32());
+        VANTO_SUBREC_TRY(size, file.read_u32());
+        VANTO_SUBREC_TRY(body, file.read_bytes(size));
+        if (!subrec_model_detail::single_effect_entry(k1, k2, ev)) continue;
+        const bool with_transform = ev == 0x101;
+        if (body.size() < (with_transform ? 464u : 400u)) return fail("short animation single effect");
+        SingleEffect e;
+        e.params = {subrec_model_detail::load_u64(body.data()), subrec_model_detail::load_u64(body.data() + 8)};
+        e.transform = subrec_model_detail::kIdentity;
+        std::size_t names_at = 16;
+        if (with_transform) {
+            for (std::size_t j = 0; j < 16; ++j) {
+                e.transform[j] = subrec_model_detail::load_f32(body.data() + 16 + 4 * j);
+            }
+            names_at = 80;
+        }
+        e.first_name = subrec_model_detail::fixed_field_text(body.subspan(names_at, 128));
+        e.second_name = subrec_model_detail::fixed_field_text(body.subspan(names_at + 128, 128));
+        e.third_name = subrec_model_detail::fixed_field_text(body.subspan(names_at + 256, 128));
+        effects.push_back(std::move(e));
+    }
+
+    if ((v >= 0x108 && v <= 0x110) || v == 0x200) {
+        if (file.remaining() >= 388) {
+            VANTO_SUBREC_TRY(block, file.read_bytes(388));
+            animation_effects = skin::read_animation_effects(block);
+        }
+    }
+    return effects;
+}
+
+}  // namespace vanto::data

@@ -1,0 +1,84 @@
+#pragma once
+// Bounded readers of the sub-records of level, land and world (.wld) files: the
+// level header, fog blocks, octrees, piece blocks, gate lists and world-file
+// nodes. Trees are walked with explicit stacks; counts are bounded before use.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/sfile.hpp"
+#include "data/subrec_frame.hpp"
+#include "platform/error.hpp"
+
+namespace vanto::data {
+
+inline constexpr std::uint32_t kMaxFogValue1 = 20000;
+// A static-mesh octree subtree entered at this depth is refused (levels 0 to 64).
+inline constexpr std::uint32_t kStaticOctreeDepthLimit = 65;
+inline constexpr std::uint32_t kMaxObjectOctreeDepth = 64;
+inline constexpr std::uint32_t kMaxPieceManagers = 100000;
+inline constexpr std::uint32_t kMaxPieceTreeDepth = 256;
+// A gate list holds at most one more than this.
+inline constexpr std::size_t kGateListLimit = 10000;
+inline constexpr std::uint32_t kLevelVersion = 0x200;
+
+struct FogSettings {
+    std::uint32_t value1 = 1000;
+    std::uint32_t value2 = 0x46464646;
+    std::uint32_t value3 = 150;
+    float value4 = 35.0f;
+    float value5 = 0.8f;
+    std::uint32_t value6 = 600;
+    float value7 = -50.0f;
+    friend bool operator==(const FogSettings&, const FogSettings&) = default;
+};
+
+struct PieceInstance {
+    std::string piece_name;
+    SerialMatrix4 transform{};
+};
+
+struct LandGate {
+    std::string name;
+    std::uint32_t word1 = 0;
+    SerialVec3 point1{};
+    SerialVec3 point2{};
+    std::uint32_t word2 = 0;
+    std::uint32_t word3 = 0;
+    std::uint32_t word4 = 0;
+    friend bool operator==(const LandGate&, const LandGate&) = default;
+};
+
+// The world subsystem's reader of one static-mesh octree node; it adds what it
+// reads to its own mesh and consumes exactly the node's record.
+class OctreeNodeSink {
+public:
+    virtual ~OctreeNodeSink() = default;
+    virtual Result<void> read_octree_node(SerialFile& file) = 0;
+};
+
+// What a world-file node is read into. The world subsystem supplies the reader
+// of the node's world data (a world-file block), whose result replaces any held
+// before; the frames of the node extras' animation manager list go to `frames`.
+class WldNodeRecord {
+public:
+    virtual ~WldNodeRecord() = default;
+    virtual Result<void> read_wld_file(SerialFile& file) = 0;
+    std::vector<FrameNode> frames;
+};
+
+// Reads the level file data/glogic/level/<name> under `client_root` and gives
+// the text its SLEVEL_HEAD names.
+Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name);
+Result<FogSettings> read_fog_settings(SerialFile& file);
+Result<void> read_octree(SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth);
+Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth);
+Result<void> read_piece_block(SerialFile& file, std::vector<PieceInstance>& instances);
+Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
+                             std::vector<PieceInstance>& instances, std::uint32_t depth);
+Result<std::vector<LandGate>> read_gate_list(SerialFile& file);
+Result<void> read_wld_node(SerialFile& file, WldNodeRecord& node);
+
+}  // namespace vanto::data

@@ -1,0 +1,593 @@
+#include "data/subrec_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "skin/decompose.hpp"
+#include "support/serial_writer.hpp"
+
+namespace vanto::data {
+namespace subrec_model_test {
+
+using test::SerialWriter;
+
+SerialFile open_body(SerialWriter& w, std::string_view name = "x") {
+    auto f = open_serial_file(w.take(), name);
+    EXPECT_TRUE(f.has_value());
+    return f ? std::move(*f) : SerialFile{};
+}
+
+template <class T>
+std::string error_of(const Result<T>& r) {
+    return r ? std::string("<no error>") : r.error().message;
+}
+
+constexpr SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+void matrix_key(SerialWriter& w, std::uint32_t time, const SerialMatrix4& m) {
+    w.u32(time).u32(0xAAAAAAAA).u32(0xBBBBBBBB).u32(0xCCCCCCCC).floats(m);
+}
+
+void packed_key(SerialWriter& w, const PackedKey& k) {
+    w.u32(k.time).floats(k.scale).floats(k.translation).u32(k.rotation_xy).u32(k.rotation_zw);
+}
+
+// 180 degrees about z: the decomposition gives w = 0 or a negative w for some
+// matrices; negating the whole quaternion keeps the words the same.
+SerialMatrix4 rotation_z(float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+TEST(SubrecBoneTracks, IdentityMatrixKeysBecomePackedKeys) {
+    SerialWriter w;
+    w.u32(1).u32(0x100);
+    w.counted_array(0, 16).counted_array(0, 20).counted_array(0, 16);
+    w.u32(2);
+    matrix_key(w, 10, kIdentity);
+    SerialMatrix4 moved = kIdentity;
+    moved[12] = 5, moved[13] = -6, moved[14] = 7;
+    matrix_key(w, 20, moved);
+    w.string("Bip01");
+    auto f = open_body(w);
+    auto tracks = read_bone_tracks(f);
+    ASSERT_TRUE(tracks) << tracks.error().message;
+    ASSERT_EQ(tracks->size(), 1u);
+    const BoneTrack& t = (*tracks)[0];
+    EXPECT_EQ(t.name, "Bip01");
+    ASSERT_EQ(t.keys.size(), 2u);
+    EXPECT_EQ(t.keys[0].time, 10u);
+    EXPECT_EQ(t.keys[1].time, 20u);
+    for (const auto& k : t.keys) {
+        EXPECT_EQ(k.rotation_xy, 0x7FFF7FFFu);
+        EXPECT_EQ(k.rotation_zw, 0x7FFFFFFFu);
+        EXPECT_EQ(k.scale, (SerialVec3{1, 1, 1}));
+    }
+    EXPECT_EQ(t.keys[0].translation, (SerialVec3{0, 0, 0}));
+    EXPECT_EQ(t.keys[1].translation, (SerialVec3{5, -6, 7}));
+    EXPECT_EQ(f.position, f.size());
+}
+
+TEST(SubrecBoneTracks, NegativeWIsNegatedBeforePacking) {
+    // A full turn about z is the identity rotation but may come out as w = -1.
+    const PackedKey a = pack_matrix_key(MatrixKey{1, rotation_z(2.0f * 3.14159265f)});
+    EXPECT_EQ(a.rotation_xy, 0x7FFF7FFFu);
+    EXPECT_EQ(a.rotation_zw & 0xFFFF0000u, 0x7FFF0000u);
+    EXPECT_GE(a.rotation_zw & 0xFFFFu, 0xFFF0u);
+    // 90 degrees about z: z = sin 45, w = cos 45, both codes from positive values.
+    const PackedKey b = pack_matrix_key(MatrixKey{1, rotation_z(3.14159265f / 2)});
+    const std::uint32_t z_code = b.rotation_zw >> 16, w_code = b.rotation_zw & 0xFFFF;
+    EXPECT_NEAR(z_code, (std::sqrt(0.5) + 1) * 0.5 * 65535, 2.0);
+    EXPECT_NEAR(w_code, std::sqrt(0.5) * 65535, 2.0);
+}
+
+TEST(SubrecBoneTracks, BrokenMatrixGivesZeroCodesInsteadOfUndefinedConversions) {
+    SerialMatrix4 broken = kIdentity;
+    broken[0] = std::nanf("");
+    broken[5] = std::numeric_limits<float>::infinity();
+    const PackedKey k = pack_matrix_key(MatrixKey{3, broken});
+    EXPECT_EQ(k.time, 3u);
+    // The decomposition of such a matrix is NaN throughout; its codes are 0.
+    EXPECT_EQ(k.rotation_xy, 0u);
+    EXPECT_EQ(k.rotation_zw, 0u);
+    SerialMatrix4 zero{};
+    const PackedKey z = pack_matrix_key(MatrixKey{4, zero});
+    EXPECT_EQ(z.translation, (SerialVec3{0, 0, 0}));
+}
+
+TEST(SubrecBoneTracks, StoredPackedKeysWinAndMatrixKeysAreDropped) {
+    const PackedKey stored{7, {1, 2, 3}, {4, 5, 6}, 0x12345678, 0x9ABCDEF0};
+    SerialWriter w;
+    w.u32(1).u32(0x101);
+    w.counted_array(1, 16).counted_array(2, 20).counted_array(0, 16);
+    w.u32(1);
+    matrix_key(w, 3, kIdentity);
+    w.u32(1);
+    packed_key(w, stored);
+    w.string("arm");
+    auto f = open_body(w);
+    auto tracks = read_bone_tracks(f);
+    ASSERT_TRUE(tracks) << tracks.error().message;
+    ASSERT_EQ((*tracks)[0].keys.size(), 1u);
+    EXPECT_EQ((*tracks)[0].keys[0], stored);
+    EXPECT_EQ(f.position, f.size());
+}
+
+TEST(SubrecBoneTracks, LaterLayoutsAndVersionLimit) {
+    const PackedKey stored{9, {1, 1, 1}, {0, 0, 0}, 1, 2};
+    struct Case {
+        std::uint32_t version;
+    };
+    for (std::uint32_t version : {0x102u, 0x103u, 0x1A5u}) {
+        SerialWriter w;
+        w.u32(1).u32(version).string("leg");
+        w.counted_array(1, 20);
+        if (version == 0x102) {
+            w.counted_array(1, 16).u32(0xEEEEEEEE).u32(1);
+            packed_key(w, stored);
+            w.u32(0xEEEEEEEE).u32(0);
+        } else {
+            w.u32(0xEEEEEEEE).counted_array(1, 16).u32(1);
+            packed_key(w, stored);
+            w.u32(0).u32(0xEEEEEEEE);
+        }
+        w.counted_array(2, 16);
+        auto f = open_body(w);
+        auto tracks = read_bone_tracks(f);
+        ASSERT_TRUE(tracks) << std::hex << version << ": " << tracks.error().message;
+        EXPECT_EQ((*tracks)[0].name, "leg");
+        ASSERT_EQ((*tracks)[0].keys.size(), 1u);
+        EXPECT_EQ((*tracks)[0].keys[0], stored);
+        EXPECT_EQ(f.position, f.size()) << std::hex << version;
+    }
+
+    SerialWriter w;
+    w.u32(1).u32(0xFF);
+    auto f = open_body(w);
+    EXPECT_EQ(error_of(read_bone_tracks(f)), "SAnimation version 0xff");
+}
+
+TEST(SubrecBoneTracks, ShortKeyArraysFailWithTheReadError) {
+    SerialWriter w;
+    w.u32(1).u32(0x100).u32(3).zeros(16);  // three vec3 keys promised, one present
+    auto f = open_body(w);
+    EXPECT_EQ(error_of(read_bone_tracks(f)), "x: read past end (144 + 48 > 160)");
+
+    SerialWriter p;
+    p.u32(2);
+    packed_key(p, PackedKey{});
+    p.u32(1);
+    auto g = open_body(p);
+    EXPECT_EQ(error_of(read_packed_keys(g)), "x: read past end (176 + 4 > 176)");
+}
+
+TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
+    auto body = [](SerialWriter& w, bool bounds, std::uint32_t more, bool values) {
+        w.u32(0x55);
+        w.u32(3).u32(1).string("head").u32(0).u32(1).string("hair");
+        w.string("Fighter");
+        w.u32(2).string("body.01.x").string("noext");
+        w.u32(bounds ? 1 : 0);
+        if (bounds) w.floats(std::array<float, 3>{1, 2, 3}).floats(std::array<float, 3>{4, 5, 6});
+        w.u32(more);
+        if (more) w.bool32(true).bool32(values);
+        if (more && values) w.f32(1.5f).f32(2.5f);
+    };
+    {
+        SerialWriter w;
+        body(w, true, 1, true);
+        w.u32(2).zeros(80);
+        auto f = open_body(w);
+        skin::CharacterFileData chf;
+        ASSERT_TRUE(read_chf_body(f, chf, true));
+        EXPECT_EQ(f.position, f.size());
+        EXPECT_EQ(chf.leading_value, 0x55u);
+        ASSERT_EQ(chf.piece_names.size(), 26u);
+        EXPECT_EQ(chf.piece_names[0], "head");
+        EXPECT_EQ(chf.piece_names[1], "");
+        EXPECT_EQ(chf.piece_names[2], "hair");
+        EXPECT_EQ(chf.name, "Fighter");
+        EXPECT_EQ(chf.mesh_names, (std::vector<std::string>{"body.01.x", "noext.x"}));
+        EXPECT_EQ(chf.second_corner, (SerialVec3{4, 5, 6}));
+        EXPECT_TRUE(chf.flag);
+        EXPECT_EQ(chf.first_value, 1.5f);
+        EXPECT_EQ(chf.second_value, 2.5f);
+    }
+    {
+        // No bounds, and the body ends at the flag: corners and values stay as they were.
+        SerialWriter w;
+        body(w, false, 0, false);
+        w.u32(0xDEAD);  // not part of the body
+        auto f = open_body(w);
+        skin::CharacterFileData chf;
+        chf.first_corner = {9, 9, 9};
+        chf.first_value = 7;
+        ASSERT_TRUE(read_chf_body(f, chf, true));
+        EXPECT_EQ(f.remaining(), 4u);
+        EXPECT_EQ(chf.first_corner, (SerialVec3{9, 9, 9}));
+        EXPECT_EQ(chf.first_value, 7.0f);
+        EXPECT_FALSE(chf.flag);
+    }
+}
+
+TEST(SubrecPiece, TraceRecordsSortedNamesAndBoneLimits) {
+    auto trace_101 = [](SerialWriter& w, std::string_view name, std::uint32_t bones) {
+        w.string(name).u32(0x101).u32(0xFFFF).zeros(4);
+        w.floats(std::array<float, 3>{1, 2, 3}).floats(std::array<float, 3>{4, 5, 6});
+        w.u32(bones);
+        if (bones != 0xFFFFFFFFu) {
+            for (std::uint32_t i = 0; i < bones; ++i) w.u32(i);
+            for (std::uint32_t i = 0; i < bones; ++i) w.u32(1000 + i);
+        }
+    };
+    SerialWriter w;
+    w.u32(4);
+    trace_101(w, "b", 0xFFFFFFFF);
+    w.string("a").u32(0x100).u32(10).zeros(10);
+    trace_101(w, "ab", 256);
+    trace_101(w, "", 2);
+    auto f = open_body(w);
+    skin::PieceFileData piece;
+    ASSERT_TRUE(read_piece_record(f, piece));
+    EXPECT_EQ(f.position, f.size());
+    EXPECT_EQ(piece.trace_names, (std::vector<std::string>{"", "a", "ab", "b"}));
+    ASSERT_EQ(piece.trace_points.size(), 3u);
+    EXPECT_EQ(piece.trace_points[0].name, "b");
+    EXPECT_TRUE(piece.trace_points[0].bones.empty());
+    EXPECT_EQ(piece.trace_points[1].bones.size(), 256u);
+    EXPECT_EQ(piece.trace_points[2].bones, (std::vector<TraceBone>{{0, 1000}, {1, 1001}}));
+    EXPECT_EQ(piece.trace_points[2].second_vector, (SerialVec3{4, 5, 6}));
+
+    SerialWriter bad;
+    bad.u32(1);
+    trace_101(bad, "c", 257);
+    auto g = open_body(bad, "c.cps");
+    skin::PieceFileData p2;
+    EXPECT_EQ(error_of(read_piece_record(g, p2)), "c.cps: invalid trace bone count 257");
+}
+
+struct BlockCase {
+    std::string label;
+    std::uint32_t type, version, stored_size;
+    std::vector<std::uint8_t> body;  // the whole measured body
+    std::size_t expected_length;
+};
+
+std::vector<std::uint8_t> bytes_of(SerialWriter w) { return w.take(); }
+
+TEST(SubrecPiece, EffectBlockLengths) {
+    std::vector<BlockCase> cases;
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(292).u32(2).zeros(2 * 596);
+        cases.push_back({"type 8 v0x105", 8, 0x105, 5, bytes_of(std::move(b)), 1488});
+    }
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(28).u32(1).zeros(528);
+        cases.push_back({"type 8 v0x102", 8, 0x102, 0, bytes_of(std::move(b)), 28 + 4 + 528});
+    }
+    cases.push_back({"type 8 v0x101 stored size", 8, 0x101, 6, std::vector<std::uint8_t>(6, 0xAB), 6});
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(24).u32(1).zeros(596);
+        cases.push_back({"type 25", 25, 0x102, 0, bytes_of(std::move(b)), 24 + 4 + 596});
+    }
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(124).u32(2).zeros(2 * 12).u32(1).zeros(16);
+        cases.push_back({"type 22 v0x101", 22, 0x101, 0, bytes_of(std::move(b)), 124 + 4 + 24 + 4 + 16});
+    }
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(124).u32(1).string("bone").zeros(20).u32(1).string("xy").zeros(16);
+        cases.push_back({"type 24 v0x101", 24, 0x101, 0, bytes_of(std::move(b)), 124 + 4 + 8 + 20 + 4 + 6 + 16});
+    }
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(7).u32(2).string("a").string("b").u32(1).zeros(8);
+        cases.push_back({"type 27 v0x100", 27, 0x100, 7, bytes_of(std::move(b)), 7 + 4 + 5 + 5 + 4 + 8});
+    }
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(232).u32(1).zeros(8).u32(1).string("c");
+        cases.push_back({"type 27 v0x103", 27, 0x103, 3, bytes_of(std::move(b)), 232 + 4 + 8 + 4 + 5});
+    }
+    {
+        SerialWriter b = SerialWriter::raw();
+        b.zeros(10).u32(1).zeros(12).string("ring").zeros(16);
+        cases.push_back({"type 28", 28, 0x999, 10, bytes_of(std::move(b)), 10 + 4 + 12 + 8 + 16});
+    }
+    for (const auto& c : cases) {
+        SerialWriter w;
+        w.u32(2).u32(c.type).u32(c.version).u32(c.stored_size).bytes(c.body);
+        w.u32(99).u32(1).u32(3).u8(1).u8(2).u8(3);
+        auto f = open_body(w);
+        skin::PieceFileData piece;
+        auto r = read_cps_body(f, piece);
+        ASSERT_TRUE(r) << c.label << ": " << r.error().message;
+        ASSERT_EQ(piece.effects.size(), 2u) << c.label;
+        EXPECT_EQ(piece.effects[0].kind, c.type);
+        EXPECT_EQ(piece.effects[0].data.size(), c.expected_length) << c.label;
+        EXPECT_EQ(piece.effects[0].data,
+                  std::vector<std::uint8_t>(c.body.begin(), c.body.begin() + static_cast<long>(c.expected_length)));
+        EXPECT_EQ(piece.effects[1], (PieceEffect{99, 1, {1, 2, 3}})) << c.label;
+        EXPECT_EQ(f.position, f.size()) << c.label;
+    }
+}
+
+TEST(SubrecPiece, EffectBlockCountLimits) {
+    struct Case {
+        std::uint32_t type, version;
+        std::uint32_t count_offset;
+        std::uint32_t count;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {8, 0x105, 292, 257, "p.cps: effect 8 invalid material count 257"},
+        {25, 0x101, 24, 257, "p.cps: effect 25 invalid material count 257"},
+        {22, 0x102, 124, 65537, "p.cps: invalid particle position count 65537"},
+        {24, 0x100, 124, 65537, "p.cps: invalid bone particle count 65537"},
+        {27, 0x102, 232, 65537, "invalid bone line count"},
+        {28, 0x100, 0, 65537, "invalid around effect count"},
+    };
+    for (const auto& c : cases) {
+        SerialWriter w;
+        w.u32(1).u32(c.type).u32(c.version).u32(0).zeros(c.count_offset).u32(c.count).zeros(64);
+        auto f = open_body(w, "p.cps");
+        skin::PieceFileData piece;
+        EXPECT_EQ(error_of(read_cps_body(f, piece)), c.expected);
+    }
+}
+
+TEST(SubrecPiece, DebugTraceOnlyForTheNamedFile) {
+    auto run = [](const char* wanted) {
+        setenv("CPSDBG", wanted, 1);
+        SerialWriter w;
+        w.u32(1).u32(8).u32(0x105).u32(0).zeros(292).u32(2).zeros(1192);
+        auto f = open_body(w, "sword.cps");
+        skin::PieceFileData piece;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(read_cps_body(f, piece));
+        std::string out = testing::internal::GetCapturedStderr();
+        unsetenv("CPSDBG");
+        return out;
+    };
+    EXPECT_EQ(run("sword.cps"), "CPS effect offset 148 type 8 version 0x105 size 1488\n");
+    EXPECT_EQ(run("SWORD.cps"), "");
+}
+
+TEST(SubrecPiece, NamedMatrix) {
+    SerialWriter w;
+    w.string("grip").floats(kIdentity).u32(42);
+    auto f = open_body(w);
+    auto m = read_named_matrix(f);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->name, "grip");
+    EXPECT_EQ(m->matrix, kIdentity);
+    EXPECT_EQ(m->value, 42u);
+}
+
+// A frame-event block of `size` bytes holding `count` and the named events.
+std::vector<std::uint8_t> event_block(std::size_t size, std::int32_t count, std::vector<std::string> names) {
+    std::vector<std::uint8_t> b(size, 0);
+    for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
+    const std::size_t ticks = size == 388 ? 364 : 404;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::copy(names[i].begin(), names[i].end(), b.begin() + static_cast<long>(4 + 32 * i));
+        b[ticks + 2 * i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return b;
+}
+
+void single_effect_entry(SerialWriter& w, std::uint32_t k1, std::uint32_t ev, std::uint32_t size,
+                         std::string_view first) {
+    w.u32(k1).u32(0).u32(ev).u32(size);
+    SerialWriter body = SerialWriter::raw();
+    body.u32(1).u32(2).u32(3).u32(4);
+    if (ev == 0x101) {
+        SerialMatrix4 m = kIdentity;
+        m[12] = 8;
+        body.floats(m);
+    }
+    body.fixed_string(first, 128).fixed_string("second", 128).fixed_string("third", 128);
+    auto bytes = body.take();
+    bytes.resize(size, 0);
+    w.bytes(bytes);
+}
+
+TEST(SubrecAnimationEffects, EntriesAndFrameEventBlocks) {
+    SerialWriter w;
+    w.bytes(event_block(388, 2, {"swing", "hit"}));
+    w.u32(4);
+    single_effect_entry(w, 0, 0x100, 400, "plain");
+    single_effect_entry(w, 1, 0x100, 400, "kind one");   // passed over
+    single_effect_entry(w, 0, 0x102, 10, "other ver");   // passed over, body too short to matter
+    single_effect_entry(w, 0, 0x101, 500, "moved");
+    auto f = open_body(w);
+    std::vector<skin::AnimationEffect> events{{"old", 1}};
+    auto effects = read_animation_single_effects(f, 0x107, events);
+    ASSERT_TRUE(effects) << effects.error().message;
+    EXPECT_EQ(f.position, f.size());
+    EXPECT_EQ(events, (std::vector<skin::AnimationEffect>{{"swing", 10}, {"hit", 11}}));
+    ASSERT_EQ(effects->size(), 2u);
+    EXPECT_EQ((*effects)[0].first_name, "plain");
+    EXPECT_EQ((*effects)[0].third_name, "third");
+    EXPECT_EQ((*effects)[0].transform, kIdentity);
+    EXPECT_EQ((*effects)[0].params[0], 0x0000000200000001ull);
+    EXPECT_EQ((*effects)[1].first_name, "moved");
+    EXPECT_EQ((*effects)[1].transform[12], 8.0f);
+}
+
+TEST(SubrecAnimationEffects, TrailingBlockIsOptional) {
+    {
+        SerialWriter w;
+        w.zeros(18).u32(1);
+        single_effect_entry(w, 0, 0x100, 400, "a");
+        auto f = open_body(w);
+        std::vector<skin::AnimationEffect> events{{"kept", 3}};
+        auto effects = read_animation_single_effects(f, 0x200, events);
+        ASSERT_TRUE(effects);
+        EXPECT_EQ(effects->size(), 1u);
+        EXPECT_EQ(events, (std::vector<skin::AnimationEffect>{{"kept", 3}}));
+    }
+    {
+        SerialWriter w;
+        w.zeros(18).u32(0).bytes(event_block(388, 20, {"x"}));
+        auto f = open_body(w);
+        std::vector<skin::AnimationEffect> events;
+        ASSERT_TRUE(read_animation_single_effects(f, 0x108, events));
+        // A count above 10 reads ten slots; the unnamed ones are empty.
+        ASSERT_EQ(events.size(), 10u);
+        EXPECT_EQ(events[0].name, "x");
+    }
+    {
+        SerialWriter w;
+        w.bytes(event_block(428, -3, {"y"})).u32(0);
+        auto f = open_body(w);
+        std::vector<skin::AnimationEffect> events{{"old", 1}};
+        ASSERT_TRUE(read_animation_single_effects(f, 0x105, events));
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST(SubrecAnimationEffects, Limits) {
+    {
+        SerialWriter w;
+        w.zeros(18).u32(1024);
+        for (int i = 0; i < 1024; ++i) w.u32(1).u32(0).u32(0x100).u32(0);
+        auto f = open_body(w);
+        std::vector<skin::AnimationEffect> events;
+        EXPECT_TRUE(read_animation_single_effects(f, 0x300, events));
+    }
+    {
+        SerialWriter w;
+        w.zeros(18).u32(1025);
+        auto f = open_body(w);
+        std::vector<skin::AnimationEffect> events;
+        EXPECT_EQ(error_of(read_animation_single_effects(f, 0x300, events)), "invalid animation effect count 1025");
+    }
+    for (auto [ev, size] : {std::pair{0x100u, 399u}, std::pair{0x101u, 463u}}) {
+        SerialWriter w;
+        w.zeros(18).u32(1).u32(0).u32(0).u32(ev).u32(size).zeros(size);
+        auto f = open_body(w);
+        std::vector<skin::AnimationEffect> events;
+        EXPECT_EQ(error_of(read_animation_single_effects(f, 0x300, events)), "short animation single effect");
+    }
+}
+
+TEST(SubrecAnimationEffects, BlockLengthsOtherThan388And428GiveNoEvents) {
+    auto block = event_block(388, 1, {"z"});
+    block.push_back(0);
+    EXPECT_TRUE(skin::read_animation_effects(block).empty());
+    // A name filling all 32 bytes has no NUL and is kept whole.
+    auto full = event_block(428, 1, {std::string(32, 'n')});
+    auto events = skin::read_animation_effects(full);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, std::string(32, 'n'));
+}
+
+// Rebuilds the row-vector matrix diag(scale) x R(q) for comparison.
+std::array<float, 9> rebuild(const skin::TransformParts& p) {
+    const auto [x, y, z, w] = p.rotation;
+    // Row-vector rotation: the transpose of the column-vector matrix of q.
+    const float r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
+                        2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
+                        2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
+    std::array<float, 9> out{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            out[static_cast<std::size_t>(3 * i + j)] = p.scale[static_cast<std::size_t>(i)] * r[3 * i + j];
+        }
+    }
+    return out;
+}
+
+TEST(SubrecDecompose, RotationScaleAndTranslation) {
+    const auto id = skin::decompose_matrix(kIdentity);
+    EXPECT_EQ(id.rotation, (std::array<float, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(id.scale, (std::array<float, 3>{1, 1, 1}));
+
+    const float a = 0.6f;
+    const auto rz = skin::decompose_matrix(rotation_z(a));
+    EXPECT_NEAR(rz.rotation[2], std::sin(a / 2), 1e-6);
+    EXPECT_NEAR(rz.rotation[3], std::cos(a / 2), 1e-6);
+
+    // Scale 2, 3, 4 applied before a rotation about z, then a translation.
+    SerialMatrix4 m = rotation_z(a);
+    const float k[3] = {2, 3, 4};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m[static_cast<std::size_t>(4 * i + j)] *= k[i];
+    }
+    m[12] = 1, m[13] = 2, m[14] = 3;
+    const auto p = skin::decompose_matrix(m);
+    EXPECT_EQ(p.translation, (std::array<float, 3>{1, 2, 3}));
+    EXPECT_NEAR(p.scale[0], 2, 1e-5);
+    EXPECT_NEAR(p.scale[1], 3, 1e-5);
+    EXPECT_NEAR(p.scale[2], 4, 1e-5);
+    const auto back = rebuild(p);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_NEAR(back[static_cast<std::size_t>(3 * i + j)], m[static_cast<std::size_t>(4 * i + j)], 1e-5);
+        }
+    }
+
+    // A mirror: the scale turns negative and the rotation stays proper.
+    SerialMatrix4 mirror = kIdentity;
+    mirror[0] = -1;
+    const auto mp = skin::decompose_matrix(mirror);
+    EXPECT_LT(mp.scale[0] * mp.scale[1] * mp.scale[2], 0);
+    const auto mb = rebuild(mp);
+    EXPECT_NEAR(mb[0], -1, 1e-6);
+    EXPECT_NEAR(mb[4], 1, 1e-6);
+    EXPECT_NEAR(mb[8], 1, 1e-6);
+
+    // A singular matrix (everything flattened onto the xy plane) still gives finite parts.
+    SerialMatrix4 flat = kIdentity;
+    flat[10] = 0;
+    const auto fp = skin::decompose_matrix(flat);
+    for (float c : fp.rotation) EXPECT_TRUE(std::isfinite(c));
+    EXPECT_NEAR(std::fabs(fp.scale[0] * fp.scale[1]), 1, 1e-5);
+}
+
+TEST(SubrecDecompose, RecoversScaleAndRotationOfScaledRotations) {
+    // diag(k) x R for random rotations and scales (some of them equal, which
+    // takes the other branches of the axis ordering) comes back as k and q.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1, 1), size(0.2f, 5);
+    for (int t = 0; t < 3000; ++t) {
+        std::array<float, 4> q{unit(rng), unit(rng), unit(rng), unit(rng)};
+        const float n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+        for (float& c : q) c /= n;
+        std::array<float, 3> k{size(rng), size(rng), size(rng)};
+        if (t % 3 == 1) k[1] = k[0];
+        if (t % 5 == 2) k[2] = k[1];
+        skin::TransformParts expected;
+        expected.rotation = q;
+        expected.scale = {1, 1, 1};
+        const auto r = rebuild(expected);
+        skin::StoredMatrix4 m{};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const auto at = static_cast<std::size_t>(3 * i + j);
+                m[static_cast<std::size_t>(4 * i + j)] = k[static_cast<std::size_t>(i)] * r[at];
+            }
+        }
+        m[15] = 1;
+        const auto p = skin::decompose_matrix(m);
+        for (std::size_t i = 0; i < 3; ++i) ASSERT_NEAR(p.scale[i], k[i], 1e-3f * k[i]) << t;
+        const float same = std::fabs(p.rotation[0] - q[0]) + std::fabs(p.rotation[1] - q[1]) +
+                           std::fabs(p.rotation[2] - q[2]) + std::fabs(p.rotation[3] - q[3]);
+        const float flipped = std::fabs(p.rotation[0] + q[0]) + std::fabs(p.rotation[1] + q[1]) +
+                              std::fabs(p.rotation[2] + q[2]) + std::fabs(p.rotation[3] + q[3]);
+        ASSERT_LT(std::min(same, flipped), 1e-3f) << t;
+    }
+}
+
+}  // namespace subrec_model_test
+}  // namespace vanto::data
