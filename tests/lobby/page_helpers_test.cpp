@@ -297,6 +297,38 @@ TEST_F(PageHelpersTest, TheLoginFormTakesThePendingUserId) {
     EXPECT_EQ(edit_box_shown_text(stage, AccountForm::login, 7, true), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
 }
 
+TEST_F(PageHelpersTest, TypingIntoTheLoginPageThroughTheTree) {
+    services.select_outer_item(stage, kLoginPage);
+    const std::size_t page = *find_outer_page(stage, kLoginPage);
+    ASSERT_TRUE(login(7).focused);
+    ui::PendingBackspaces pending;
+    ui::on_edit_key_event(stage.tree.editing, pending, 30, "abcdefghijklmnop");  // 16 characters
+    ui::handle_ui_input(stage.tree, page, true);
+    // The login boxes hold 14 characters: the typing goes back to the box's text.
+    EXPECT_EQ(login(7).text, "");
+    EXPECT_TRUE(stage.tree.editing.characters.empty());
+    ui::on_edit_key_event(stage.tree.editing, pending, 30, "player");
+    ui::handle_ui_input(stage.tree, page, true);
+    EXPECT_EQ(login(7).text, "player");
+
+    // Tab order through the manager, then the password shows masked.
+    ui::edit_manager_next_field(stage.tree, stage.slots.login_edit_manager);
+    ASSERT_TRUE(login(8).focused);
+    ui::on_edit_key_event(stage.tree.editing, pending, 30, "pw1");
+    ui::handle_ui_input(stage.tree, page, true);
+    EXPECT_EQ(login(8).text, "pw1");
+    EXPECT_EQ(login(8).shown_text, "***");
+
+    ui::UiDrawList list;
+    ui::draw_control_tree(stage.tree, page, list);
+    std::vector<std::string> texts;
+    for (const auto& cmd : list)
+        if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), ui::mark_untranslated("player")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), ui::mark_untranslated("***")), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), ui::mark_untranslated("pw1")), texts.end());
+}
+
 TEST_F(PageHelpersTest, DeletionCountdownShowsTheCancelCaption) {
     const std::size_t wait = *find_outer_page(stage, kWaitPage);
     const std::size_t ok = *ui::find_child_by_id(stage.tree, wait, 5);
