@@ -119,20 +119,19 @@ void StageOuterServices::show_outer_message_box(OuterStage& stage, std::string_v
 // -- Form resets and Enter -------------------------------------------------------
 
 void reset_name_edit_box(OuterStage& stage) {
-    const auto box = stage.forms.name_edit;
-    if (!box) return;
-    if (ui::edit_box_payload(stage.tree, *box).focused) {
-        ui::edit_box_blur(stage.tree, *box);
+    const std::size_t box = stage.chars.name_edit;
+    if (ui::edit_box_payload(stage.tree, box).focused) {
+        ui::edit_box_blur(stage.tree, box);
     } else {
         stage.tree.editing.characters.clear();
         stage.tree.editing.caret = 0;
     }
-    ui::EditBox& e = ui::edit_box_payload(stage.tree, *box);
+    ui::EditBox& e = ui::edit_box_payload(stage.tree, box);
     e.text.clear();
     e.shown_text.clear();
     e.scroll_start = 0;
     e.caret_position = 0;
-    ui::focus_edit_box(stage.tree, *box);
+    ui::focus_edit_box(stage.tree, box);
 }
 
 void advance_account_form(OuterStage& stage, AccountForm form) {
@@ -318,35 +317,33 @@ void set_character_page_buttons(OuterStage& stage) {
 }
 
 bool check_new_character_choices(OuterStage& stage) {
-    const OuterForms& f = stage.forms;
+    const CreateChoice& c = stage.choice;
     std::string_view key;
-    if (static_cast<std::uint32_t>(f.school) > 2) key = "NEW_CHAR_SELECT_SCHOOL_ERROR";
-    else if (static_cast<std::uint32_t>(f.sex) > 1) key = "NEW_CHAR_SELECT_SEX_ERROR";
-    else if (static_cast<std::uint32_t>(f.class_number) > 15) key = "NEW_CHAR_SELECT_CLASS_ERROR";
+    if (static_cast<std::uint32_t>(c.school) > 2) key = "NEW_CHAR_SELECT_SCHOOL_ERROR";
+    else if (static_cast<std::uint32_t>(c.sex) > 1) key = "NEW_CHAR_SELECT_SEX_ERROR";
+    else if (static_cast<std::uint32_t>(c.class_number) > 15) key = "NEW_CHAR_SELECT_CLASS_ERROR";
     else return true;
     services(stage).show_outer_message_box(stage, word_text(stage, key, 0), 2, 0);
     return false;
 }
 
 void show_class_description(OuterStage& stage, std::uint32_t entry) {
-    OuterForms& f = stage.forms;
-    page_helpers_detail::clear_text_box(stage, f.class_name_text);
-    page_helpers_detail::clear_text_box(stage, f.class_description_text);
-    for (const auto& picture : f.class_pictures) page_helpers_detail::set_visible(stage, picture, false);
+    const CharacterPages& c = stage.chars;
+    ui::text_box_clear(stage.tree, c.class_name_text);
+    ui::text_box_clear(stage.tree, c.class_info_text);
+    for (std::size_t picture : c.class_pictures) stage.tree.node(picture).visible = false;
     if (entry > 15) return;
-    page_helpers_detail::set_visible(stage, f.class_pictures[entry], true);
+    stage.tree.node(c.class_pictures[entry]).visible = true;
     const std::uint32_t n = page_helpers_detail::kClassDescription[entry];
-    if (f.class_name_text)
-        ui::text_box_set_text(stage.tree, *f.class_name_text, word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", n),
-                              kClassTextColour);
-    if (f.class_description_text)
-        ui::text_box_set_text(stage.tree, *f.class_description_text,
-                              word_text(stage, fmt::format("NEW_CHAR_SELECT_CLASS_DEC{}", n), 0), kClassTextColour);
+    ui::text_box_set_text(stage.tree, c.class_name_text, word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", n),
+                          kClassTextColour);
+    ui::text_box_set_text(stage.tree, c.class_info_text,
+                          word_text(stage, fmt::format("NEW_CHAR_SELECT_CLASS_DEC{}", n), 0), kClassTextColour);
 }
 
 void reset_class_choice_view(OuterStage& stage) {
     OuterForms& f = stage.forms;
-    f.school = f.sex = f.class_number = -1;
+    stage.choice = CreateChoice{};
     page_helpers_detail::set_visible(stage, f.choice_frame, true);
     auto reset_group = [&](const ChoiceNodes& g) {
         stage.tree.node(g[0]).visible = false;
@@ -382,10 +379,8 @@ void start_character_creation(OuterStage& stage) {
     reset_class_choice_view(stage);
     s.reset_character_preview(stage);
     for (const auto& text : f.creation_texts) page_helpers_detail::clear_text_box(stage, text);
-    if (f.name_edit) {
-        page_helpers_detail::end_name_composition(stage, *f.name_edit);
-        page_helpers_detail::empty_box_and_typing(stage, *f.name_edit);
-    }
+    page_helpers_detail::end_name_composition(stage, stage.chars.name_edit);
+    page_helpers_detail::empty_box_and_typing(stage, stage.chars.name_edit);
     f.choice_step = false;
     set_select_page_buttons(stage);
     reset_character_info_panel(stage);
@@ -425,8 +420,7 @@ void validate_character_name(OuterStage& stage) {
     if (!check_new_character_choices(stage) || stage.forms.choice_step) return;
     OuterForms& f = stage.forms;
     OuterServices& s = services(stage);
-    if (!f.name_edit) return;
-    const std::size_t box = *f.name_edit;
+    const std::size_t box = stage.chars.name_edit;
     const std::string name = ui::edit_box_payload(stage.tree, box).text;
     if (ui::edit_box_payload(stage.tree, box).focused && !stage.tree.editing.composition.empty())
         page_helpers_detail::end_name_composition(stage, box);
@@ -457,7 +451,7 @@ void validate_character_name(OuterStage& stage) {
 }
 
 void preview_enter_character_name(OuterStage& stage, std::string_view text) {
-    if (stage.forms.name_edit) ui::edit_box_set_text(stage.tree, *stage.forms.name_edit, text);
+    ui::edit_box_set_text(stage.tree, stage.chars.name_edit, text);
     validate_character_name(stage);
 }
 
@@ -475,7 +469,7 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
     using page_helpers_detail::hit;
     OuterForms& f = stage.forms;
     NewCharacter& record = f.new_character;
-    const std::int32_t c = f.class_number;
+    const std::int32_t c = stage.choice.class_number;
     auto previous = [](std::uint16_t& value, std::uint32_t count) {
         const std::uint32_t n = count > 0 ? count - 1 : 0;
         value = value == 0 ? static_cast<std::uint16_t>(n) : static_cast<std::uint16_t>(value - 1);
@@ -490,7 +484,7 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
         f.zoom = scale;
     };
     if (hit(layout.back, x, y)) {
-        if (f.name_edit && ui::edit_box_payload(stage.tree, *f.name_edit).focused) ui::edit_box_blur(stage.tree, *f.name_edit);
+        if (ui::edit_box_payload(stage.tree, stage.chars.name_edit).focused) ui::edit_box_blur(stage.tree, stage.chars.name_edit);
         set_select_page_buttons(stage);
     } else if (hit(layout.create, x, y)) {
         validate_character_name(stage);
@@ -515,14 +509,15 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
     } else if (hit(layout.zoom_in, x, y)) {
         zoom(kCreateScaleStep);
     } else if (hit(layout.name_field, x, y) || hit(layout.name_field_alt, x, y)) {
-        if (f.name_edit && !ui::edit_box_payload(stage.tree, *f.name_edit).focused) {
+        const std::size_t name = stage.chars.name_edit;
+        if (!ui::edit_box_payload(stage.tree, name).focused) {
             for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
                 const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
                 if (!e || !e->focused || !stage.tree.nodes[i].visible) continue;
-                if (i != *f.name_edit) ui::edit_box_blur(stage.tree, i);
+                if (i != name) ui::edit_box_blur(stage.tree, i);
                 break;
             }
-            ui::focus_edit_box(stage.tree, *f.name_edit);
+            ui::focus_edit_box(stage.tree, name);
         }
         f.text_input_request = true;
     }

@@ -128,23 +128,20 @@ struct OuterForms {
 
     std::array<OuterPanel, 4> panels{};
 
-    // Character creation.
+    // Character creation (the choice itself, the class pictures and texts and
+    // the name box are the stage's own).
     bool creation_running = false;
     bool choice_step = false;
     std::optional<std::size_t> choice_buttons, name_buttons;  // the two button groups
     std::optional<std::size_t> page_button1, page_button2;
     std::uint16_t remaining_characters = 0;
-    std::int32_t school = -1, sex = -1, class_number = -1;
     std::array<ChoiceNodes, 3> school_groups{};
     std::array<ChoiceNodes, 2> sex_groups{};
     std::optional<std::size_t> choice_frame;
     std::array<ChoiceNodes, kCreationClassCount> class_entries{};
     std::array<std::int32_t, 2> special_allowance{};
     std::array<bool, 2> special_flag{};
-    std::array<std::optional<std::size_t>, kCreationClassCount> class_pictures{};
-    std::optional<std::size_t> class_name_text, class_description_text;
     std::array<std::optional<std::size_t>, 2> creation_texts{};
-    std::optional<std::size_t> name_edit;
     NewCharacter new_character;
     std::uint32_t colour_index = 0;
     float zoom = 1.0f;

@@ -140,7 +140,7 @@ protected:
     ui::EditBox& login(std::uint32_t id) {
         return ui::edit_box_payload(stage.tree, *ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, id));
     }
-    ui::EditBox& box(std::uint32_t) { return ui::edit_box_payload(stage.tree, *stage.forms.name_edit); }
+    ui::EditBox& box(std::uint32_t) { return ui::edit_box_payload(stage.tree, stage.chars.name_edit); }
     std::vector<std::uint32_t> register_ids() { return {6, 7, 8, 9, 10, 11, 12, 13, 14}; }
 
     // The creation windows' controls the helpers drive.
@@ -155,22 +155,20 @@ protected:
         for (auto& g : f.school_groups) g = {plain(create), plain(create), plain(create), plain(create)};
         for (auto& g : f.sex_groups) g = {plain(create), plain(create), plain(create), plain(create)};
         for (auto& g : f.class_entries) g = {plain(create), plain(create), plain(create), plain(create)};
-        for (auto& p : f.class_pictures) p = plain(create);
-        f.class_name_text = text_box(create);
-        f.class_description_text = text_box(create);
+        for (auto& p : stage.chars.class_pictures) p = plain(create);
+        stage.chars.class_name_text = text_box(create);
+        stage.chars.class_info_text = text_box(create);
         const std::size_t m = stage.tree.append(ui::EditManager{});
         ui::configure_control(stage.tree, m, create, "HELPER_BOX", ui::ALIGN_TOP, 0);
         stage.tree.node(create).children.push_back(m);
-        f.name_edit = ui::add_edit_box(stage.tree, m, 1, "HELPER_BOX", "HELPER_CARET", style, 256);
+        stage.chars.name_edit = ui::add_edit_box(stage.tree, m, 1, "HELPER_BOX", "HELPER_CARET", style, 256);
         // Nothing else owns the typing buffer.
         if (auto focused = focused_edit_box(stage)) ui::edit_box_blur(stage.tree, *focused);
     }
     void choose(std::int32_t school, std::int32_t sex, std::int32_t class_number) {
         stage.forms.creation_running = true;
         stage.forms.choice_step = false;
-        stage.forms.school = school;
-        stage.forms.sex = sex;
-        stage.forms.class_number = class_number;
+        stage.choice = {school, sex, class_number};
         stage.forms.new_character.class_number = static_cast<std::uint64_t>(class_number);
     }
 
@@ -411,8 +409,8 @@ TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
 
 TEST_F(PageHelpersTest, NameBoxResetTakesTheFocus) {
     build_creation();
-    ui::edit_box_set_text(stage.tree, *stage.forms.name_edit, "Old");
-    ui::focus_edit_box(stage.tree, *stage.forms.name_edit);
+    ui::edit_box_set_text(stage.tree, stage.chars.name_edit, "Old");
+    ui::focus_edit_box(stage.tree, stage.chars.name_edit);
     reset_name_edit_box(stage);
     EXPECT_EQ(box(1).text, "");
     EXPECT_TRUE(box(1).focused);
@@ -525,18 +523,14 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
                  {0, 1, 16, "Pick a class"},  {0, 1, -1, "Pick a class"}};
     for (const auto& c : cases) {
         services.messages.clear();
-        stage.forms.school = c.school;
-        stage.forms.sex = c.sex;
-        stage.forms.class_number = c.class_number;
+        stage.choice = {c.school, c.sex, c.class_number};
         set_character_page_buttons(stage);
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0].text, c.message);
         EXPECT_EQ(services.messages[0].action, 0u);
         EXPECT_TRUE(stage.forms.choice_step);
     }
-    stage.forms.school = 2;
-    stage.forms.sex = 1;
-    stage.forms.class_number = 15;
+    stage.choice = {2, 1, 15};
     services.messages.clear();
     set_character_page_buttons(stage);
     EXPECT_TRUE(services.messages.empty());
@@ -550,9 +544,9 @@ TEST_F(PageHelpersTest, ChoiceViewShowsOnlyAvailableClasses) {
     build_creation();
     stage.class_switches = {true, true, true};
     stage.forms.special_allowance = {1, 1};
-    stage.forms.school = 1;
+    stage.choice.school = 1;
     reset_class_choice_view(stage);
-    EXPECT_EQ(stage.forms.school, -1);
+    EXPECT_EQ(stage.choice.school, -1);
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < kCreationClassCount; ++i) {
         const auto& e = stage.forms.class_entries[i];
@@ -577,12 +571,12 @@ TEST_F(PageHelpersTest, ClassDescription) {
     build_creation();
     show_class_description(stage, 3);
     for (std::size_t i = 0; i < kCreationClassCount; ++i)
-        EXPECT_EQ(stage.tree.node(*stage.forms.class_pictures[i]).visible, i == 3) << i;
-    EXPECT_EQ(ui::text_box_text(stage.tree, *stage.forms.class_name_text), "N4");
-    EXPECT_EQ(ui::text_box_text(stage.tree, *stage.forms.class_description_text), "Fourth description");
+        EXPECT_EQ(stage.tree.node(stage.chars.class_pictures[i]).visible, i == 3) << i;
+    EXPECT_EQ(ui::text_box_text(stage.tree, stage.chars.class_name_text), "N4");
+    EXPECT_EQ(ui::text_box_text(stage.tree, stage.chars.class_info_text), "Fourth description");
     show_class_description(stage, 16);
-    EXPECT_FALSE(stage.tree.node(*stage.forms.class_pictures[3]).visible);
-    EXPECT_EQ(ui::text_box_text(stage.tree, *stage.forms.class_name_text), "");
+    EXPECT_FALSE(stage.tree.node(stage.chars.class_pictures[3]).visible);
+    EXPECT_EQ(ui::text_box_text(stage.tree, stage.chars.class_name_text), "");
 }
 
 TEST_F(PageHelpersTest, StartingTheCreation) {
@@ -591,7 +585,7 @@ TEST_F(PageHelpersTest, StartingTheCreation) {
     stage.forms.new_character.class_number = 3;
     stage.forms.new_character.scale = 1.1f;
     stage.forms.special_allowance = {2, 0};
-    ui::focus_edit_box(stage.tree, *stage.forms.name_edit);
+    ui::focus_edit_box(stage.tree, stage.chars.name_edit);
     ui::edit_state_set_text(stage.tree.editing, "half");
     stage.tree.editing.composition = "x";
     stage.forms.creation_running = true;
@@ -639,7 +633,7 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     layout.name_field = ui::UiRect::from_xywh(140, 0, 10, 10);
     layout.back = ui::UiRect{200, 200, 0, 50, 0, 50};  // width 0: absent
     OuterForms& f = stage.forms;
-    f.class_number = 1;
+    stage.choice.class_number = 1;
     f.fourth_choices = {0, 3};
     f.second_choices = {0, 2};
     NewCharacter& r = f.new_character;
@@ -674,7 +668,7 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     EXPECT_EQ(r.looks[1], 1);
     EXPECT_EQ(r.looks[2], 0x598B);  // list 1, entry 1
 
-    f.class_number = 0;  // no choices: stays 0
+    stage.choice.class_number = 0;  // no choices: stays 0
     r.looks[3] = 0;
     handle_mobile_create_tap(stage, layout, 85, 5);
     EXPECT_EQ(r.looks[3], 0);
