@@ -269,7 +269,7 @@ struct OuterStage {
     float wait_time_left = 0.0f;
     std::string wait_text;
     NewCharacterRecord new_character;
-    PageDispatchFn page_dispatch;  // none: the control tree's own dispatch
+    PageDispatchFn page_dispatch;  // none: the control tree's dispatch and caret animation
 
     WallClockFn wall_clock;  // default: the system clock
 

@@ -8,7 +8,9 @@
 #include "lobby/outer_controls.hpp"
 #include "net/session.hpp"
 #include "platform/log.hpp"
+#include "ui/dispatch.hpp"
 #include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
 
 namespace vanto::lobby {
 
@@ -29,24 +31,13 @@ std::vector<OuterPage>& layer_list(OuterStage& stage, PageLayer layer) {
     }
 }
 
-// A button state byte as node flags keep it: idle counts as nothing.
-std::uint32_t button_byte(std::uint8_t state) { return state == 1 ? 0 : state; }
-
-// The pointer flags of a page node, for a stage whose tree has no dispatch of
-// its own yet.
-void pointer_flags_only(OuterStage& stage, std::size_t node) {
-    ui::UiTree& tree = stage.tree;
-    const client::FrameInput& in = tree.input;
-    const ui::UiRect r = tree.node(node).placed_rect;
-    const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
-    const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    tree.node(node).input_flags = button_byte(in.left) | button_byte(in.right) << 8 | button_byte(in.middle) << 16 |
-                                  (inside ? kPagePointerInside : 0x80u) | (in.wheel != 0 ? 0x800000u : 0u);
-}
-
 void dispatch(OuterStage& stage, std::size_t node, bool active) {
-    if (stage.page_dispatch) stage.page_dispatch(stage, node, active);
-    else pointer_flags_only(stage, node);
+    if (stage.page_dispatch) {
+        stage.page_dispatch(stage, node, active);
+        return;
+    }
+    ui::handle_ui_input(stage.tree, node, active);
+    ui::tick_controls(stage.tree, node);
 }
 
 void move_to_top(std::vector<OuterPage>& list, std::uint32_t page_id, std::size_t node) {

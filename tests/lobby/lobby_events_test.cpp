@@ -241,7 +241,9 @@ TEST(LobbyCharacters, DeleteAnswers) {
         EXPECT_EQ(stage->character_records.size(), c.left);
         EXPECT_FALSE(stage->pending_delete);
         EXPECT_EQ(stage->cha_remain, 2);  // -1 leaves it
-        if (c.answer == 2154) EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{2}));
+        if (c.answer == 2154) {
+            EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{2}));
+        }
     }
 }
 
