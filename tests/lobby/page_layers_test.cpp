@@ -5,6 +5,7 @@
 #include <map>
 
 #include "lobby/outer_controls.hpp"
+#include "ui/dispatch.hpp"
 #include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
 #include "support/loopback_peer.hpp"
@@ -303,6 +304,47 @@ TEST(MessageBoxActions, DecliningWhileTheServerIsDownAsksAgain) {
     EXPECT_EQ(shown_box(*stage).text, "SERVERSTAGE_3");
     EXPECT_EQ(shown_box(*stage).action, kActionQuit);
     EXPECT_FALSE(stage->quit_requested);
+}
+
+}  // namespace page_layers_test
+}  // namespace vanto::lobby
+
+namespace vanto::lobby {
+namespace page_layers_test {
+
+// Records the pages whose controls the tree's dispatch asked to act.
+struct ActionRecorder : ui::UiPageHooks {
+    std::vector<std::uint32_t> pages;
+    void child_action(ui::UiTree& tree, std::size_t container, std::size_t) override {
+        std::size_t root = container;
+        while (tree.node(root).parent) root = *tree.node(root).parent;
+        pages.push_back(tree.node(root).numeric_id);
+    }
+    void outer_input(ui::UiTree&, std::uint8_t, std::size_t) override {}
+    void hide_hover_markers(ui::UiTree&, std::size_t) override {}
+    bool acted(std::uint32_t page) const { return std::ranges::find(pages, page) != pages.end(); }
+};
+
+TEST(PageLayers, TheTreeDispatchServesOnlyTheTopPageUnderAClick) {
+    auto stage = lobby_stage();
+    show_login_page(*stage);
+    show_outer_message_box(*stage, "Hello", 2, 0);
+    const ui::UiRect ok = stage->tree.node(stage->slots.message_ok).placed_rect;
+    const ui::UiRect login = stage->tree.node(stage->slots.login_page).placed_rect;
+    const float x = (ok.left + ok.right) / 2, y = (ok.top + ok.bottom) / 2;
+    ASSERT_TRUE(x >= login.left && x <= login.right && y >= login.top && y <= login.bottom);  // the pages overlap
+    ActionRecorder recorder;
+    stage->tree.hooks = &recorder;
+    stage->tree.input.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    stage->tree.input.left = 0x10;
+    run_page_layer(*stage, PageLayer::open, true);
+    stage->tree.hooks = nullptr;
+    EXPECT_TRUE(recorder.acted(kMessagePage));
+    EXPECT_FALSE(recorder.acted(kLoginPage));
+    EXPECT_FALSE(recorder.acted(kKeyboardPage));
+    EXPECT_TRUE(stage->tree.node(stage->slots.message_ok).input_flags & 0x40);
+    EXPECT_TRUE(stage->pointer_on_pages);
+    EXPECT_EQ(top_page(*stage), kMessagePage);
 }
 
 }  // namespace page_layers_test
