@@ -462,7 +462,10 @@ void handle_lobby_stage(OuterStage& stage) {
     net::poll_network(stage.net);
     for (net::NetEvent& event : net::take_events(stage.net)) apply_lobby_event(stage, std::move(event));
 
+    // Keys consumed by the pages and the buttons' hotkeys count for one frame:
+    // the next press of a key acts again.
     stage.handled_keys.clear();
+    stage.tree.key_latch.clear();
     stage.pointer_on_pages = false;
     run_page_layer(stage, PageLayer::open, true);
     run_page_layer(stage, PageLayer::backdrop, false);

@@ -472,6 +472,23 @@ TEST(LobbyPass, AltF4AsksOnce) {
     EXPECT_TRUE(outer_message_box_visible(*stage));
 }
 
+TEST(LobbyPass, AHotkeyActsOnEveryPress) {
+    auto stage = lobby_stage();
+    show_outer_message_box(*stage, "Hello", 2, 0);
+    const std::size_t ok = stage->slots.message_ok;
+    for (int press = 0; press < 2; ++press) {
+        stage->tree.input.keys = {};
+        stage->tree.input.keys[kKeyReturn] = 2;
+        handle_lobby_stage(*stage);
+        EXPECT_TRUE(stage->tree.node(ok).input_flags & 0x400000) << press;
+        stage->tree.input.keys[kKeyReturn] = 4;  // held: no second activation
+        handle_lobby_stage(*stage);
+        EXPECT_FALSE(stage->tree.node(ok).input_flags & 0x400000) << press;
+        stage->tree.input.keys[kKeyReturn] = 0x10;
+        handle_lobby_stage(*stage);
+    }
+}
+
 TEST(LobbyPass, TakesTheWholeEventQueue) {
     auto stage = lobby_stage();
     stage->logged_in = true;
