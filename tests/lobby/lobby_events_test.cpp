@@ -565,6 +565,33 @@ TEST(LobbyPass, PlacesTheFixedPieces) {
     EXPECT_EQ(tree.node(stage->chars.create_window).placed_rect.right, 798);
 }
 
+TEST(LobbyPass, KeyboardSitsUnderTheLoginPageOrTheBox) {
+    auto stage = lobby_stage();
+    ui::UiTree& tree = stage->tree;
+    show_login_page(*stage);
+    // A keyboard of its own size: the test layouts have none.
+    tree.node(stage->slots.keyboard).placed_rect = ui::UiRect::from_xywh(10, 10, 400, 250);
+    handle_lobby_stage(*stage);
+    const ui::UiRect login = tree.node(stage->slots.login_page).placed_rect;
+    EXPECT_EQ(tree.node(stage->slots.keyboard).placed_rect.top, login.bottom + 13);
+    EXPECT_EQ(tree.node(stage->slots.keyboard).placed_rect.left, 10);
+
+    show_outer_message_box(*stage, "Hello", 2, 0);
+    handle_lobby_stage(*stage);
+    const ui::UiRect box = tree.node(stage->slots.message_window).placed_rect;
+    const ui::UiRect k = tree.node(stage->slots.keyboard).placed_rect;
+    EXPECT_EQ(k.left, 200);
+    // Under the box it would leave the screen: it keeps on it, over the box's lower part.
+    ASSERT_GT(box.bottom + 13 + 250, 600);
+    EXPECT_EQ(k.top, std::min(600.0f - 250 - 4, box.bottom));
+    EXPECT_LE(k.bottom, 600);
+
+    // The title centred on the screen, 40 above the top image's bottom.
+    const ui::UiRect title = tree.node(stage->slots.title_group).placed_rect;
+    EXPECT_EQ(title.top, 20);
+    EXPECT_FLOAT_EQ(title.left + title.width * 0.5f, 400);
+}
+
 TEST(CharacterSpot, FindsTheNamedBoxCentre) {
     const std::vector<SceneBox> boxes = {
         {"character[1]", {0, 0, 0}, {2, 2, 2}},
