@@ -218,10 +218,8 @@ std::size_t append_octree_geometry(LandMesh& mesh, std::span<const std::uint8_t>
     const bool normal = layout.has_normal && std::uint64_t{layout.normal_offset} + 12 <= stride;
     const bool diffuse = layout.has_diffuse && std::uint64_t{layout.diffuse_offset} + 4 <= stride;
     const bool texture = layout.has_texture && std::uint64_t{layout.texture_offset} + 8 <= stride;
-    mesh.positions.reserve(mesh.positions.size() + vertex_count);
-    mesh.normals.reserve(mesh.normals.size() + vertex_count);
-    mesh.colours.reserve(mesh.colours.size() + vertex_count);
-    mesh.uvs.reserve(mesh.uvs.size() + vertex_count);
+    // No exact reserve here: one per node of a large tree would reallocate the
+    // whole mesh each time; the lists' own growth keeps appends linear.
     for (std::uint32_t i = 0; i < vertex_count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i * stride);
         const auto v3 = [&](std::size_t off) {
@@ -244,7 +242,6 @@ std::size_t append_octree_geometry(LandMesh& mesh, std::span<const std::uint8_t>
                                    : Vec2{0, 0});
     }
     const std::size_t entries = std::size_t{face_count} * 3;
-    mesh.indices.reserve(mesh.indices.size() + entries);
     for (std::size_t e = 0; e < entries; ++e) {
         const std::uint16_t n = le_u16(face_bytes, 2 * e);
         // An out-of-range entry falls back to the node's first vertex.

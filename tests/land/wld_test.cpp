@@ -224,7 +224,7 @@ TEST(FvfLayout, OffsetsAndStrides) {
         {0x202 | (3u << 18), {false, 12, false, 12, true, 12, 24}},
         {0x302 | (1u << 16) | (2u << 18), {false, 12, false, 12, true, 12, 48}},
         // fifteen sets: sets past the eighth have no size bits and count two floats
-        {0xF02 | 0xFFFF0000u, {false, 12, false, 12, true, 12, 12 + 8 * 4 + 7 * 8}},
+        {0xF42 | 0xFFFF0000u, {false, 12, true, 12, true, 16, 16 + 8 * 4 + 7 * 8}},
     };
     for (const auto& c : cases) EXPECT_EQ(fvf_layout(c.code), c.expected) << std::hex << c.code;
 }
@@ -487,10 +487,13 @@ TEST(OctreeNode, VersionedNodesByVersionAndMode) {
         {"short colour block keeps colours", 0x10001, 0, Bytes(47, 0), stored, from_diffuse0},
     };
     for (const auto& c : cases) {
-        auto f = open_file(node(versioned_body(c.version, kFvfPosNormalDiffuseTex, c.mode, tri, {0, 1, 2}, c.after)));
+        // Bytes after the node are not the node's: a colour block never reaches into them.
+        Bytes bytes = node(versioned_body(c.version, kFvfPosNormalDiffuseTex, c.mode, tri, {0, 1, 2}, c.after));
+        bytes.insert(bytes.end(), 64, 0x7F);
+        auto f = open_file(bytes);
         LandMesh mesh;
         ASSERT_TRUE(read_octree_node(f, mesh)) << c.what;
-        EXPECT_EQ(f.position, f.size()) << c.what;
+        EXPECT_EQ(f.position, f.size() - 64) << c.what;
         ASSERT_EQ(mesh.positions.size(), 3u) << c.what;
         expect_consistent(mesh, false);
         EXPECT_EQ(mesh.normals[0], c.normal) << c.what;
