@@ -327,6 +327,17 @@ TEST(LobbyRegister, ResultsSetTheStatusLine) {
     EXPECT_FALSE(outer_message_box_visible(*stage));
 }
 
+TEST(LobbyRegister, ServerErrorAlsoLeavesTheRegisterPage) {
+    auto stage = lobby_stage();
+    switch_to_register_page(*stage);
+    apply_lobby_event(*stage, net::RegisterResult{4});
+    EXPECT_FALSE(outer_page_visible(*stage, kRegisterPage));
+    EXPECT_TRUE(stage->reconnect_login);
+    EXPECT_EQ(shown_box(*stage).text, "KYN_REGISTER_FB_RESULT_ERROR");
+    EXPECT_EQ(shown_box(*stage).action, 0u);
+    EXPECT_TRUE(stage->register_user_id.empty());
+}
+
 TEST(LobbyRegister, DoneKeepsTheUserIdAndReturnsToServerSelect) {
     auto stage = lobby_stage();
     switch_to_register_page(*stage);
