@@ -51,7 +51,8 @@ TEST(KeyBindings, ValuesOfEntryThree) {
         {"Key:-1", kDeviceKey, 30},
     };
     for (const Case& c : cases) {
-        auto list = read_key_bindings_text(std::string("[Controls]\nBind3 = ") + c.value + "\n");
+        // Entry 40 leaves the middle button so that mouse:2 is not a duplicate.
+        auto list = read_key_bindings_text(std::string("[Controls]\nBind40 = Key:89\nBind3 = ") + c.value + "\n");
         EXPECT_EQ(list[3].device, c.device) << c.value;
         EXPECT_EQ(list[3].code, c.code) << c.value;
         EXPECT_EQ(list[3].default_code, 30) << c.value;
