@@ -1,0 +1,48 @@
+#pragma once
+// An OpenGL 4.5 core context the GL backend of the GPU layer runs on: a
+// headless EGL context or a window's SDL context.
+#include <memory>
+
+#include "platform/error.hpp"
+#include "platform/gpu.hpp"
+
+namespace vanto::platform::gl {
+
+class Context {
+public:
+    virtual ~Context() {
+        if (current_ == this) current_ = nullptr;
+    }
+    // Only this layer makes contexts current, so the thread's current context
+    // is tracked here (SDL's own record goes stale when EGL switches behind it).
+    void make_current() {
+        activate();
+        current_ = this;
+    }
+    bool is_current() const { return current_ == this; }
+    // Shows the window's back buffer; nothing for a headless context.
+    virtual void swap_buffers() {}
+    // The drawable size of the window's default framebuffer (0, 0 headless).
+    virtual void drawable_size(int& width, int& height) const {
+        width = 0;
+        height = 0;
+    }
+
+protected:
+    virtual void activate() = 0;
+
+private:
+    static inline thread_local Context* current_ = nullptr;
+};
+
+// Headless EGL on the surfaceless platform (Mesa), falling back to the
+// default display. An error value when EGL, the driver or GL 4.5 core is missing.
+Result<std::unique_ptr<Context>> create_headless_context(bool debug);
+
+// A device over a current context; takes the context's ownership.
+Result<gpu::Device> create_device_on(std::unique_ptr<Context> context, const gpu::DeviceOptions& options);
+
+// Blits `texture` upright to the context's window and swaps (GL devices only).
+void present_texture(gpu::Device& device, const gpu::Texture& texture);
+
+}  // namespace vanto::platform::gl

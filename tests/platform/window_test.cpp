@@ -1,0 +1,296 @@
+// The window layer. The real-window test runs under Xvfb in a child process
+// of its own (a process keeps one kind of GL context) and is skipped where
+// Xvfb is not installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/gpu.hpp"
+#include "platform/window.hpp"
+
+extern char** environ;
+
+namespace vanto::platform {
+namespace {
+
+TEST(Window, MessageBoxWithoutDisplayIsAnError) {
+    // The tests run with SDL's offscreen video driver: there is no screen to show a box on.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto r = show_message_box("title", "text", MessageBoxKind::warning);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("no display"), std::string::npos) << r.error().message;
+}
+
+WindowAttributes attributes(const char* title, int width, int height) {
+    WindowAttributes a;
+    a.title = title;
+    a.width = width;
+    a.height = height;
+    return a;
+}
+
+// The loop's own mechanics on SDL's offscreen driver: resumed once, redraws
+// after a request, wake-ups at the deadline, exit.
+class CountingApp final : public ApplicationHandler {
+public:
+    void resumed(ActiveEventLoop& loop) override {
+        ++resumes;
+        auto w = loop.create_window(attributes("offscreen", 32, 24));
+        if (!w) {
+            error = w.error().message;
+            loop.exit();
+            return;
+        }
+        window = std::move(*w);
+        window->request_redraw();
+    }
+    void window_event(ActiveEventLoop&, WindowId id, const WindowEvent& ev) override {
+        if (std::holds_alternative<event::RedrawRequested>(ev) && window && id == window->id()) ++redraws;
+    }
+    void about_to_wait(ActiveEventLoop& loop) override {
+        ++waits;
+        if (waits == 2) window->request_redraw();
+        if (waits >= 4) {
+            loop.exit();
+            return;
+        }
+        loop.set_wait_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    }
+    std::unique_ptr<Window> window;
+    std::string error;
+    int resumes = 0, redraws = 0, waits = 0;
+};
+
+TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto loop = EventLoop::create();
+    ASSERT_TRUE(loop) << loop.error().message;
+    CountingApp app;
+    auto started = std::chrono::steady_clock::now();
+    (*loop)->run(app);
+    ASSERT_TRUE(app.error.empty()) << app.error;
+    EXPECT_EQ(app.resumes, 1);
+    EXPECT_EQ(app.redraws, 2);
+    EXPECT_EQ(app.waits, 4);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(10));
+    auto [w, h] = app.window->inner_size();
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 24);
+    // Pixel data that does not fill the size is refused, not read past.
+    const std::uint8_t four[16] = {};
+    EXPECT_FALSE(app.window->set_cursor_rgba(four, 4, 4, 0, 0));
+    EXPECT_FALSE(app.window->set_icon_rgba(four, 4, 4));
+    EXPECT_TRUE(app.window->set_icon_rgba(four, 2, 2));
+    app.window.reset();
+}
+
+// Two GL devices on one thread: a window's (SDL's offscreen driver, over EGL)
+// and a headless one. Each call works on its own device's context.
+TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto loop = EventLoop::create();
+    ASSERT_TRUE(loop) << loop.error().message;
+    struct App final : ApplicationHandler {
+        void resumed(ActiveEventLoop& l) override {
+            auto w = l.create_window(attributes("two devices", 16, 16));
+            if (w) window = std::move(*w);
+            l.exit();
+        }
+        void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
+        std::unique_ptr<Window> window;
+    } app;
+    (*loop)->run(app);
+    ASSERT_TRUE(app.window);
+    auto win = gpu::create_window_device(*app.window);
+    if (!win) GTEST_SKIP() << "no GL context on the offscreen driver: " << win.error().message;
+    auto headless = gpu::create_headless_device();
+    ASSERT_TRUE(headless) << headless.error().message;
+    win->surface.configure(win->device, {gpu::TextureUsage::render_attachment, gpu::TextureFormat::rgba8unorm, 16, 16});
+    auto clear_to = [](gpu::Device& dev, const gpu::Texture& tex, gpu::Color c) {
+        auto enc = dev.create_command_encoder();
+        enc.begin_render_pass({"clear", {{tex.create_view(), {}, gpu::LoadOp::clear, gpu::StoreOp::store, c}}, std::nullopt}).end();
+        dev.queue().submit(enc.finish());
+    };
+    auto other = headless->create_texture({"other", {16, 16, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                           gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+    auto frame = win->surface.get_current_texture();
+    ASSERT_TRUE(frame);
+    clear_to(win->device, frame->texture, {1, 0, 0, 1});
+    clear_to(*headless, other, {0, 0, 1, 1});
+    win->surface.present();
+    auto a = gpu::read_texture_rgba(win->device, frame->texture);
+    auto b = gpu::read_texture_rgba(*headless, other);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((*a)[0], 255);
+    EXPECT_EQ((*a)[2], 0);
+    EXPECT_EQ((*b)[0], 0);
+    EXPECT_EQ((*b)[2], 255);
+}
+
+std::string find_program(const char* name) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        auto p = std::filesystem::path(dir) / name;
+        if (std::filesystem::exists(p)) return p.string();
+    }
+    return {};
+}
+
+// Starts a program with its output sent to /dev/null, so that it never holds
+// the test's own output pipes open.
+pid_t spawn(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Opens a window, clears it, presents, and collects typed text until "hi"
+// arrived or ten seconds passed.
+class XvfbApp final : public ApplicationHandler {
+public:
+    void resumed(ActiveEventLoop& loop) override {
+        auto w = loop.create_window(attributes("vanto xvfb test", 64, 48));
+        if (!w) return fail_with("window: " + w.error().message, loop);
+        window = std::move(*w);
+        auto g = gpu::create_window_device(*window);
+        if (!g) return fail_with("gpu: " + g.error().message, loop);
+        gpu = *g;
+        gpu.surface.configure(gpu.device, {gpu::TextureUsage::render_attachment, gpu::TextureFormat::rgba8unorm, 64, 48});
+        window->set_ime_allowed(true);
+        window->request_redraw();
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    }
+    void window_event(ActiveEventLoop& loop, WindowId, const WindowEvent& ev) override {
+        if (std::holds_alternative<event::RedrawRequested>(ev)) {
+            draw();
+            if (!typed_started) {
+                typed_started = true;
+                typer = spawn({find_program("xdotool"), "search", "--sync", "--name", "vanto xvfb test", "windowfocus",
+                               "--sync", "type", "--delay", "30", "hi"});
+            }
+        } else if (auto* t = std::get_if<event::TextInput>(&ev)) {
+            text += t->text;
+            if (text.find("hi") != std::string::npos) loop.exit();
+        } else if (std::holds_alternative<event::KeyboardInput>(ev)) {
+            ++keys;
+        }
+    }
+    void about_to_wait(ActiveEventLoop& loop) override {
+        if (std::chrono::steady_clock::now() > deadline) {
+            problem = "no text arrived within 10 s (keys " + std::to_string(keys) + ")";
+            loop.exit();
+            return;
+        }
+        loop.set_wait_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    }
+
+    void draw() {
+        auto frame = gpu.surface.get_current_texture();
+        if (!frame) return;
+        auto enc = gpu.device.create_command_encoder("frame");
+        enc.begin_render_pass({"clear", {{frame->view, {}, gpu::LoadOp::clear, gpu::StoreOp::store, {0.2, 0.4, 0.6, 1}}}, std::nullopt})
+            .end();
+        gpu.device.queue().submit(enc.finish());
+        gpu.surface.present();
+        auto px = gpu::read_texture_rgba(gpu.device, frame->texture);
+        if (px && (*px)[0] == 51 && (*px)[1] == 102 && (*px)[2] == 153) cleared = true;
+        ++frames;
+    }
+
+    void fail_with(std::string why, ActiveEventLoop& loop) {
+        problem = std::move(why);
+        loop.exit();
+    }
+
+    std::unique_ptr<Window> window;
+    gpu::WindowGpu gpu;
+    std::string text, problem;
+    int keys = 0, frames = 0;
+    bool cleared = false, typed_started = false;
+    pid_t typer = -1;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+};
+
+int run_window_child(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    auto loop = EventLoop::create();
+    if (!loop) {
+        std::fprintf(stderr, "event loop: %s\n", loop.error().message.c_str());
+        return 2;
+    }
+    XvfbApp app;
+    (*loop)->run(app);
+    if (app.typer > 0) {
+        kill(app.typer, SIGTERM);
+        waitpid(app.typer, nullptr, 0);
+    }
+    if (!app.problem.empty()) {
+        std::fprintf(stderr, "problem: %s\n", app.problem.c_str());
+        return 3;
+    }
+    if (!app.cleared) {
+        std::fprintf(stderr, "the frame was not cleared\n");
+        return 4;
+    }
+    std::fprintf(stderr, "frames %d text '%s' keys %d\n", app.frames, app.text.c_str(), app.keys);
+    return app.keys > 0 ? 0 : 5;
+}
+
+constexpr const char* kDisplayVariable = "VANTO_TEST_XVFB_DISPLAY";
+
+TEST(WindowXvfb, OpensClearsPresentsAndReceivesText) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string display;
+    pid_t server = -1;
+    if (const char* inherited = std::getenv(kDisplayVariable)) {
+        // The death-test child runs this body again: it uses the parent's server.
+        display = inherited;
+    } else {
+        std::string xvfb = find_program("Xvfb");
+        if (xvfb.empty() || find_program("xdotool").empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        // A display number nobody holds.
+        int n = 90 + static_cast<int>(getpid() % 400);
+        while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+        display = ":" + std::to_string(n);
+        server = spawn({xvfb, display, "-screen", "0", "320x240x24", "-nolisten", "tcp"});
+        ASSERT_GT(server, 0);
+        auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!std::filesystem::exists(socket)) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            FAIL() << "Xvfb did not start on " << display;
+        }
+        setenv(kDisplayVariable, display.c_str(), 1);
+    }
+    EXPECT_EXIT(std::_Exit(run_window_child(display)), testing::ExitedWithCode(0), "text 'hi");
+    if (server > 0) {
+        unsetenv(kDisplayVariable);
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+}
+
+}  // namespace
+}  // namespace vanto::platform
