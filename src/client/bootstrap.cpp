@@ -9,6 +9,7 @@
 #include "client/ui_scale.hpp"
 #include "data/crypt.hpp"
 #include "data/ini.hpp"
+#include "data/keys.hpp"
 #include "data/text.hpp"
 #include "data/ui_text.hpp"
 #include "net/session.hpp"
@@ -119,6 +120,14 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     auto root = find_client_root(root_candidates(options, env));
     if (!root) return fail(std::string(kRootNotFound));
     log::info(log::kRootTarget, "client root: {}", root->string());
+    // The data-file keys belong to the client root; without them enciphered and
+    // scrambled files say what is missing and their features degrade.
+    if (auto keys = data::load_data_keys(*root)) {
+        data::install_data_keys(std::move(*keys));
+    } else {
+        log::error(log::kRootTarget, "{}", keys.error().full());
+        data::install_data_keys({});
+    }
 
     BootstrapResult r;
     r.files = data::index_texture_folder(*root);
