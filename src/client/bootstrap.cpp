@@ -15,6 +15,7 @@
 #include "net/session.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "rules/keyed_text.hpp"
 #include "rules/logic.hpp"
 #include "ui/cfg.hpp"
 
@@ -82,33 +83,6 @@ LoginTarget resolve_login_target(const LegacySettings& settings, const std::opti
     auto port = data::parse_unsigned_decimal(std::string_view(*login).substr(colon + 1));
     if (port && *port <= 65535) t.port = static_cast<std::uint16_t>(*port);
     return t;
-}
-
-std::array<std::string, kClassNameCount> parse_class_names(std::string_view text) {
-    std::array<std::string, kClassNameCount> names;
-    bool in_section = false;
-    while (!text.empty()) {
-        auto lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = data::trim_white_space(line);
-        if (line.empty()) continue;
-        if (line.front() == '[') {
-            in_section = line.size() == 11 && line.back() == ']' &&
-                         data::ascii_lower(line.substr(1, 9)) == "charclass";
-            continue;
-        }
-        if (!in_section || line.front() == ';') continue;
-        auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        auto number = data::parse_unsigned_decimal(data::trim_white_space(line.substr(0, eq)));
-        if (!number || *number >= kClassNameCount) continue;
-        std::string_view value = line.substr(eq + 1);
-        value = data::trim_white_space(value.substr(0, value.find(',')));
-        names[*number] = std::string(value);
-    }
-    return names;
 }
 
 Result<BootstrapResult> bootstrap_client(const LaunchOptions& options) {
@@ -189,11 +163,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.head_counts = logic.classes.head_select_counts();
     outer.hair_counts = logic.classes.hair_select_counts();
 
-    if (auto comment = data::read_client_file(*root, {"data", "glogic", "comment.ini"})) {
-        outer.class_names = parse_class_names(data::decode_text_bytes(data::decrypt_data_file(*comment)));
-    } else {
-        log::warn("VantoClient::glconst", "comment.ini not found");
-    }
+    outer.class_names = rules::read_class_names(*root);
 
     r.touch = env.touch;
     r.screen_size = size;

@@ -73,9 +73,6 @@ struct LoginTarget {
 // is "+"? digits 0..65535, otherwise the settings' port stays.
 LoginTarget resolve_login_target(const LegacySettings& settings, const std::optional<std::string>& login);
 
-// The class names of comment.ini's [CHARCLASS] section (already deciphered text).
-std::array<std::string, kClassNameCount> parse_class_names(std::string_view text);
-
 // The bootstrap; the only error is kRootNotFound.
 Result<BootstrapResult> bootstrap_client(const LaunchOptions& options);
 Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const BootstrapEnvironment& env);

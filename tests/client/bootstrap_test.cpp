@@ -163,23 +163,16 @@ TEST_F(Bootstrap, OptionsFileAppliesOnlyWhenPresent) {
 }
 
 TEST_F(Bootstrap, ClassNamesFromCommentIni) {
-    const auto names = parse_class_names(
-        "[misc]\r\n3 = Wrong\r\n  [ChArClAsS]  \r\n; 1 = Comment\r\n3 = Archer, W\r\n16 = Ghost\r\n+2= Mage\r\n"
-        "x = Bad\r\n4 Bad\r\n[other]\r\n5 = Out\r\n");
-    EXPECT_EQ(names[3], "Archer");
-    EXPECT_EQ(names[2], "Mage");
-    EXPECT_EQ(names[1], "");
-    EXPECT_EQ(names[5], "");
     test::ClientRoot root;
     root.make_folder("data/gui");
     log::Capture cap(log::Level::warn);
     auto r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(cap.contains("comment.ini not found"));
-    root.write("data/glogic/Comment.ini", "[CHARCLASS]\n0 = Swordsman\n");
+    root.write("data/glogic/Comment.ini", "[ChArClAsS]\n3 = Archer, W\n16 = Ghost\n");
     r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->outer.class_names[0], "Swordsman");
+    EXPECT_EQ(r->outer.class_names[3], "Archer");
 }
 
 TEST_F(Bootstrap, TouchFollowsTheEnvironment) {
