@@ -118,10 +118,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     OuterScreens& outer = r.outer;
     for (std::size_t i = 0; i < text_files.size(); ++i) {
         auto bytes = data::read_client_file(*root, {"data", "gui", text_files[i]}).value_or(std::vector<std::uint8_t>{});
-        outer.texts[i] = data::parse_game_text_xml(bytes, settings.country);
+        outer.stage->texts[i] = data::parse_game_text_xml(bytes, settings.country);
     }
     for (std::size_t i = 0; i < text_files.size(); ++i) {
-        data::load_game_text_overlay(outer.texts[i], *root, text_files[i], settings.country);
+        data::load_game_text_overlay(outer.stage->texts[i], *root, text_files[i], settings.country);
     }
 
     ui::UiConfig config = ui::load_ui_config(*root, settings.country);
@@ -139,21 +139,21 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     session.port = login.port;
     session.demo = options.demo;
     session.offline = options.offline;
-    outer.net = net::make_session(std::move(session));
+    outer.stage->net = net::make_session(std::move(session));
 
-    outer.stage.tree.config = std::move(config);
-    outer.stage.tree.fonts = r.fonts;
+    outer.stage->tree.config = std::move(config);
+    outer.stage->tree.fonts = r.fonts;
     outer.width = cut_u16(size[0]);
     outer.height = cut_u16(size[1]);
     outer.client_version = read_client_version_file(*root);
-    play_music(data::get_game_text(outer.texts[0], "LOBY_BGM", 0));
+    play_music(data::get_game_text(outer.stage->texts[0], "LOBY_BGM", 0));
     outer.settings = std::move(settings);
 
     if (!options.demo && !options.offline) {
-        if (net::connect_login_server(outer.net)) {
+        if (net::connect_login_server(outer.net())) {
             log::info(log::kRootTarget, "login server connected");
         } else {
-            log::error(log::kRootTarget, "login server {}:{} unreachable", outer.net.host, outer.net.port);
+            log::error(log::kRootTarget, "login server {}:{} unreachable", outer.net().host, outer.net().port);
         }
     }
 
@@ -162,8 +162,8 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     rules::GameLogicData logic = rules::load_game_logic_data(*root);
     outer.head_counts = logic.classes.head_select_counts();
     outer.hair_counts = logic.classes.hair_select_counts();
-
     outer.class_names = rules::read_class_names(*root);
+    outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
 
     r.touch = env.touch;
     r.screen_size = size;
@@ -175,7 +175,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
 
 void update_bootstrap_ui_scale(BootstrapResult& r, std::uint32_t width, std::uint32_t height,
                                std::uint8_t interface_size) {
-    ui::UiTree& tree = r.outer.stage.tree;
+    ui::UiTree& tree = r.outer.stage->tree;
     std::array<std::uint16_t, 2> tree_size{tree.screen_width, tree.screen_height};
     std::optional<ui::FontCellPixelScale> pixel_scale;
     if (r.fonts) pixel_scale.emplace(*r.fonts);
@@ -184,7 +184,7 @@ void update_bootstrap_ui_scale(BootstrapResult& r, std::uint32_t width, std::uin
                          [&] {
                              tree.screen_width = tree_size[0];
                              tree.screen_height = tree_size[1];
-                             lobby::relayout_outer_pages(r.outer.stage);
+                             lobby::relayout_outer_pages(*r.outer.stage);
                          },
                          pixel_scale ? &*pixel_scale : nullptr};
     update_ui_scale(target, width, height);

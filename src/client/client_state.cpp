@@ -31,7 +31,7 @@ LoopControl on_about_to_wait(ClientState& client, PacingClock::time_point now) {
     PacingInputs in;
     in.has_window = client.gpu.has_value();
     in.in_game = client.in_game();
-    in.agent_open = net::agent_open(client.outer.net);
+    in.agent_open = net::agent_open(client.outer.net());
     in.now = now;
     return about_to_wait(client.pacing, in, [&](float frame_time) {
         reset_raw_input(client.raw_input, client.primary_touch);

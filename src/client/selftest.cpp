@@ -11,6 +11,10 @@
 #include "client/bootstrap.hpp"
 #include "client/launch_options.hpp"
 #include "client/outer_screens.hpp"
+#include "lobby/outer_controls.hpp"
+#include "net/session.hpp"
+#include "platform/panic.hpp"
+#include "ui/textbox_data.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -170,42 +174,100 @@ void walk(SelftestScreens& s, const SelftestAccount& account, SelftestIo& io) {
     w.ok(fmt::format("LOGIN_FB OK, characters: {}", character_list(chars)));
 }
 
-// The shell's outer screens seen by the walk. Only what the outer stage
-// already offers answers; the rest reads as "not there".
+// The shell's outer screens seen by the walk, read from the outer stage's
+// control tree.
 class OuterView final : public SelftestScreens {
 public:
-    explicit OuterView(OuterScreens& outer) : o_(outer) {}
+    explicit OuterView(OuterScreens& outer) : o_(outer), s_(*outer.stage) {}
     void frame(const FrameInput& input) override { (void)update_outer_screens(o_, input); }
     std::vector<ui::UiRect> server_lines() const override {
-        // One line per server group that has a channel, as the server page lists them.
-        std::vector<ui::UiRect> lines;
+        auto lines = text_box_lines(s_.slots.server_list);
+        if (!lines.empty() || s_.server_list_built) return lines;
+        // Until the server page fills its list, the complete server table of
+        // the session stands for it: one line per group that has a channel.
+        if (!s_.net.list_complete) return lines;
         for (std::uint32_t g = 0; g < net::kServerGroups; ++g) {
             for (std::uint32_t ch = 0; ch < net::kChannelsPerGroup; ++ch) {
-                if (!o_.net.servers[net::server_index(g, ch)].host.empty()) {
+                if (!s_.net.servers[net::server_index(g, ch)].host.empty()) {
                     float top = 100.0f + 20.0f * static_cast<float>(lines.size());
                     lines.push_back(ui::UiRect::from_xywh(100.0f, top, 200.0f, 20.0f));
                     break;
                 }
             }
         }
-        if (!o_.net.list_complete) lines.clear();
         return lines;
     }
-    bool channel_window_shown() const override { return false; }
-    std::vector<ui::UiRect> channel_lines() const override { return {}; }
-    std::optional<ui::UiRect> connect_button() const override { return std::nullopt; }
-    std::optional<std::uint32_t> selected_channel() const override { return std::nullopt; }
+    bool channel_window_shown() const override { return node_visible(s_.slots.channel_pane); }
+    std::vector<ui::UiRect> channel_lines() const override { return text_box_lines(s_.slots.channel_list); }
+    std::optional<ui::UiRect> connect_button() const override {
+        if (!valid(s_.slots.channel_pane)) return std::nullopt;
+        for (std::size_t child : s_.tree.node(s_.slots.channel_pane).children) {
+            const ui::ControlNode& n = s_.tree.node(child);
+            if (std::holds_alternative<ui::ButtonPayload>(n.kind)) return n.placed_rect;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::uint32_t> selected_channel() const override {
+        if (s_.selected_channel < 0) return std::nullopt;
+        return static_cast<std::uint32_t>(s_.selected_channel);
+    }
     bool page_shown(std::uint32_t kind) const override { return outer_page_shown(o_, kind); }
-    void type_char(char32_t) override {}
-    std::string login_field(std::uint32_t) const override { return {}; }
-    bool login_pending() const override { return o_.net.pending_login; }
-    bool login_succeeded() const override { return false; }
-    std::optional<std::uint32_t> announced_characters() const override { return std::nullopt; }
-    std::vector<SelftestCharacter> characters() const override { return {}; }
-    bool demo() const override { return o_.net.demo; }
+    void type_char(char32_t c) override {
+        auto box = lobby::focused_edit_box(s_);
+        if (!box) return;
+        std::string text = lobby::edit_box_of(s_, *box).text;
+        append_utf8(text, c);
+        lobby::edit_box_set_text(s_, *box, text);
+    }
+    std::string login_field(std::uint32_t control_id) const override {
+        if (!valid(s_.slots.login_edit_manager)) return {};
+        auto box = lobby::find_edit_box(s_, s_.slots.login_edit_manager, control_id);
+        return box ? lobby::edit_box_of(s_, *box).text : std::string();
+    }
+    bool login_pending() const override { return s_.net.pending_login; }
+    bool login_succeeded() const override { return s_.logged_in; }
+    std::optional<std::uint32_t> announced_characters() const override {
+        if (!s_.logged_in) return std::nullopt;
+        return static_cast<std::uint32_t>(s_.character_ids.size());
+    }
+    std::vector<SelftestCharacter> characters() const override {
+        std::vector<SelftestCharacter> out;
+        for (const auto& r : s_.character_records) out.push_back({r.name, r.level});
+        return out;
+    }
+    bool demo() const override { return s_.net.demo; }
 
 private:
+    bool valid(std::size_t node) const { return node != 0 && node < s_.tree.nodes.size(); }
+    bool node_visible(std::size_t node) const { return valid(node) && s_.tree.node(node).visible; }
+    std::vector<ui::UiRect> text_box_lines(std::size_t node) const {
+        std::vector<ui::UiRect> out;
+        if (!valid(node)) return out;
+        const auto* box = std::get_if<ui::TextBox>(&s_.tree.node(node).kind);
+        if (!box) panic(fmt::format("node {} is not a text box", node));
+        for (const auto& p : box->paragraphs) out.push_back(p.box);
+        return out;
+    }
+    static void append_utf8(std::string& s, char32_t c) {
+        auto u = static_cast<std::uint32_t>(c);
+        if (u < 0x80) {
+            s += static_cast<char>(u);
+        } else if (u < 0x800) {
+            s += static_cast<char>(0xC0 | (u >> 6));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            s += static_cast<char>(0xE0 | (u >> 12));
+            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (u >> 18));
+            s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
     OuterScreens& o_;
+    lobby::OuterStage& s_;
 };
 
 }  // namespace selftest_detail

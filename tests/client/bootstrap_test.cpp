@@ -100,7 +100,7 @@ TEST_F(Bootstrap, DemoFillsTheServerTableAndConnectsNothing) {
     log::Capture cap(log::Level::info);
     auto r = bootstrap_client(o, env_in(root.path()));
     ASSERT_TRUE(r.has_value());
-    const auto& net = r->outer.net;
+    const auto& net = r->outer.net();
     EXPECT_TRUE(net.demo);
     EXPECT_TRUE(net.list_complete);
     EXPECT_FALSE(net::agent_open(net));
@@ -131,13 +131,13 @@ TEST_F(Bootstrap, SettingsTextsAndWindowSize) {
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(cap.contains("client root: " + root.path().string())) << root.path();
     EXPECT_TRUE(cap.contains("param: login 10.1.2.3:6000 country=Common font=Tahoma screen=1280x720"));
-    EXPECT_EQ(r->outer.net.host, "10.1.2.3");
-    EXPECT_EQ(r->outer.net.port, 6000);
+    EXPECT_EQ(r->outer.net().host, "10.1.2.3");
+    EXPECT_EQ(r->outer.net().port, 6000);
     EXPECT_EQ(sound_settings().music, "lobby.ogg");
     EXPECT_EQ(r->outer.client_version->size(), 8u);
     EXPECT_EQ(sound_settings().root, root.path());
     EXPECT_EQ(r->screen_size, (std::array<std::uint32_t, 2>{1280, 720}));
-    EXPECT_EQ(r->outer.stage.tree.fonts, r->fonts);
+    EXPECT_EQ(r->outer.stage->tree.fonts, r->fonts);
     EXPECT_FALSE(r->in_game());
     o.size = std::pair<std::uint32_t, std::uint32_t>{1024, 700};
     auto sized = bootstrap_client(o, env_in(root.path()));
@@ -193,8 +193,8 @@ TEST_F(Bootstrap, ConnectsToTheLoginServerOrLogsItUnreachable) {
     auto r = bootstrap_client(o, env_in(root.path()));
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(cap.contains("login server connected"));
-    EXPECT_TRUE(net::agent_open(r->outer.net));
-    r->outer.net = net::NetSession{};
+    EXPECT_TRUE(net::agent_open(r->outer.net()));
+    r->outer.net() = net::NetSession{};
     o.login = "127.0.0.1:1";
     auto down = bootstrap_client(o, env_in(root.path()));
     ASSERT_TRUE(down.has_value());

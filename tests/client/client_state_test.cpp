@@ -45,7 +45,7 @@ TEST_F(ClientStateTest, WindowSizeFromSettingsOrSizeOption) {
     EXPECT_FALSE(c.pacing.frame_cap_active);
     EXPECT_FALSE(c.screenshot_channel.in_progress);
     EXPECT_EQ(c.raw_input.last_click[0], -10.0);  // the first click is never a double click
-    EXPECT_EQ(c.outer.stage.tree.fonts, c.fonts);
+    EXPECT_EQ(c.outer.stage->tree.fonts, c.fonts);
     o.size = std::pair<std::uint32_t, std::uint32_t>{1024, 700};
     ClientState sized = new_client(boot(o), o);
     EXPECT_EQ(sized.window_size, (std::array<std::uint32_t, 2>{1024, 700}));
@@ -65,7 +65,7 @@ TEST_F(ClientStateTest, IdleTickRunsOnlyWithALoginConnection) {
     LaunchOptions live;
     live.login = "127.0.0.1:" + std::to_string(peer.port(test::PeerRole::login));
     ClientState client = new_client(boot(live), live, nullptr, t0);
-    ASSERT_TRUE(net::agent_open(client.outer.net));
+    ASSERT_TRUE(net::agent_open(client.outer.net()));
     client.raw_input.held[30] = true;
     c = on_about_to_wait(client, t0 + 150ms);
     EXPECT_EQ(c.flow, ControlFlow::wait_until);

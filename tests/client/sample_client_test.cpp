@@ -61,10 +61,10 @@ TEST_F(SampleClient, BootstrapReadsEveryFile) {
     EXPECT_EQ(r.outer.head_counts[0], 2u);
     EXPECT_EQ(r.outer.hair_counts[1], 4u);
     // Both interface files, the second one enciphered.
-    EXPECT_NE(ui::find_ui_control(r.outer.stage.tree.config, "LOGIN_EDIT_ID"), nullptr);
-    EXPECT_NE(ui::find_ui_control(r.outer.stage.tree.config, "BASIC_MODAL_WINDOW"), nullptr);
-    EXPECT_EQ(data::get_game_text(r.outer.texts[0], "SERVER_NAME", 0), "Sample Realm");
-    EXPECT_EQ(data::get_game_text(r.outer.texts[1], "CHARACTERSTAGE_8", 0), "Choose a character first.");
+    EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "LOGIN_EDIT_ID"), nullptr);
+    EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "BASIC_MODAL_WINDOW"), nullptr);
+    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[0], "SERVER_NAME", 0), "Sample Realm");
+    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[1], "CHARACTERSTAGE_8", 0), "Choose a character first.");
 }
 
 TEST_F(SampleClient, TexturesDecodeFromEveryScheme) {
