@@ -27,6 +27,8 @@ Result<void> render_outer_screenshot(const LaunchOptions& options, const std::fi
     ui::UiDrawList list;
     for (int i = 0; i < kPreviewWarmUpFrames; ++i) list = update_outer_screens(r.outer, input);
 
+    log::debug(log::kRootTarget, "screenshot: {} interface commands, {} open pages", list.size(),
+               r.outer.stage->open_pages.size());
     auto device = gpu::create_headless_device();
     if (!device) return fail(device.error().context("headless GPU device"));
     device->make_current();

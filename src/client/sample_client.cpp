@@ -17,6 +17,7 @@
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
 #include "rules/sample_tables.hpp"
+#include "ui/cfg.hpp"
 
 namespace vanto::client {
 namespace sample_detail {
@@ -106,74 +107,159 @@ Bytes picture(int w, int h, std::array<std::uint8_t, 3> top, std::array<std::uin
     return out;
 }
 
-std::string control(std::string_view id, float x, float y, float w, float h, std::string_view texture = {},
-                    std::string_view parent = {}) {
-    std::string body = fmt::format("<WINDOW_POS X=\"{}\" Y=\"{}\" W=\"{}\" H=\"{}\"/>", x, y, w, h);
-    if (!parent.empty()) body += fmt::format("<PARENT_CONTROL Id=\"{}\"/>", parent);
-    if (!texture.empty()) {
+struct Layout {
+    std::string_view id;
+    float x, y, w, h;
+    std::uint16_t flags;
+    std::string_view texture;
+};
+
+std::string control(const Layout& l) {
+    std::string body = fmt::format("<WINDOW_POS X=\"{}\" Y=\"{}\" W=\"{}\" H=\"{}\"/>", l.x, l.y, l.w, l.h);
+    const char* ax = (l.flags & ui::ALIGN_RIGHT) ? "RIGHT" : (l.flags & ui::ALIGN_CENTER_X) ? "CENTER" : "LEFT";
+    const char* ay = (l.flags & ui::ALIGN_BOTTOM) ? "BOTTOM" : (l.flags & ui::ALIGN_CENTER_Y) ? "CENTER" : "TOP";
+    body += fmt::format("<WINDOW_ALIGN X=\"{}\" Y=\"{}\"/>", ax, ay);
+    if (l.flags & (ui::SIZE_X | ui::SIZE_Y)) {
+        body += fmt::format("<WINDOW_CHANGE X=\"{}\" Y=\"{}\"/>", (l.flags & ui::SIZE_X) ? "SIZE" : "NONE",
+                            (l.flags & ui::SIZE_Y) ? "SIZE" : "NONE");
+    }
+    if (!l.texture.empty()) {
         body += fmt::format("<TEXTURE SizeX=\"64\" SizeY=\"64\">{}</TEXTURE><TEXTURE_POS X=\"0\" Y=\"0\" W=\"64\" "
                             "H=\"64\"/>",
-                            texture);
+                            l.texture);
     }
-    return fmt::format("  <CONTROL Local=\"Common\" Id=\"{}\">{}</CONTROL>\n", id, body);
+    return fmt::format("  <CONTROL Local=\"Common\" Id=\"{}\">{}</CONTROL>\n", l.id, body);
 }
 
-// The outer pages' layouts on the 800 x 600 design screen.
-std::string outer_layouts() {
-    std::string c;
-    c += control("OUTER_WINDOW", 0, 0, 800, 600, "outer_back.tga");
-    c += control("OUTER_UP_IMAGE", 0, 0, 800, 60, "outer_band.tga");
-    c += control("OUTER_DN_IMAGE", 0, 540, 800, 60, "outer_band.tga");
-    c += control("OUTER_LOBBY_TITLE", 250, 20, 300, 30);
-    c += control("OUTER_LOBBY_TITLE_TEXT", 250, 20, 300, 30);
-    c += control("COPYRIGHT", 200, 560, 400, 20);
-    c += control("LOGIN_MARK", 330, 70, 140, 60, "outer_logo.bmp");
-    c += control("SELECT_SERVER_PAGE", 250, 150, 300, 320, "outer_panel.tga");
-    c += control("SELECT_SERVER", 260, 160, 280, 20);
-    c += control("SELECT_SERVER_LIST", 260, 190, 260, 200);
-    c += control("SELECT_SERVER_LIST_STATE", 500, 190, 20, 200);
-    c += control("SERVER_SCROLLBAR", 522, 190, 16, 200);
-    c += control("SELECT_CHANNEL_CONNECT", 560, 150, 200, 320, "outer_panel.tga");
-    c += control("SELECT_SERVER_CONNECT", 280, 420, 110, 30, "outer_button.tga");
-    c += control("SELECT_SERVER_QUIT", 410, 420, 110, 30, "outer_button.tga");
-    c += control("SELECT_SERVER_BOTTOM", 250, 470, 300, 10);
-    c += control("LOGIN_PAGE", 250, 200, 300, 200, "outer_panel.tga");
-    c += control("LOGIN_PAGE_IDPW", 260, 210, 280, 20);
-    c += control("LOGIN_PAGE_ID", 260, 240, 80, 22);
-    c += control("LOGIN_PAGE_ID_BACK", 340, 240, 190, 22, "login_frame.tga");
-    c += control("LOGIN_EDIT_ID", 344, 242, 182, 18);
-    c += control("LOGIN_PAGE_PW", 260, 270, 80, 22);
-    c += control("LOGIN_PAGE_PW_BACK", 340, 270, 190, 22, "login_frame.tga");
-    c += control("LOGIN_EDIT_PW", 344, 272, 182, 18);
-    c += control("LOGIN_CARRAT", 344, 242, 2, 18);
-    c += control("LOGIN_PAGE_IDSAVE_BACK", 260, 302, 16, 16);
-    c += control("LOGIN_PAGE_IDSAVE_BUTTON", 260, 302, 16, 16, "outer_button.tga");
-    c += control("LOGIN_PAGE_IDSAVE_BUTTON_F", 260, 302, 16, 16, "outer_button.tga");
-    c += control("LOGIN_PAGE_OKCANCEL", 260, 340, 280, 40);
-    c += control("LOGIN_PAGE_OK", 300, 345, 90, 28, "outer_button.tga");
-    c += control("LOGIN_PAGE_CANCEL", 410, 345, 90, 28, "outer_button.tga");
-    c += control("LOGIN_PAGE_REG", 260, 380, 120, 16);
-    c += control("LOGIN_PAGE_FORGOT", 420, 380, 120, 16);
-    c += control("WAITSERVER", 275, 250, 250, 100, "outer_panel.tga");
-    c += control("WAITSERVER_TEXTBOX", 285, 260, 230, 50);
-    c += control("WAITSERVER_OK", 355, 315, 90, 26, "outer_button.tga");
-    c += control("FULLSCREEN_OUTER", 760, 10, 30, 30, "outer_button.tga");
-    return c;
+std::string controls(std::span<const Layout> layouts) {
+    std::string out;
+    for (const Layout& l : layouts) out += control(l);
+    return out;
 }
 
-// Shared boxes of the message and modal windows (kept in the enciphered file).
-std::string basic_layouts() {
-    std::string c;
-    c += control("BASIC_MODAL_WINDOW", 250, 230, 300, 140, "outer_panel.tga");
-    c += control("BASIC_MODAL_TEXTBOX", 260, 240, 280, 70);
-    c += control("BASIC_MODAL_1BUTTON", 355, 325, 90, 28, "outer_button.tga");
-    c += control("BASIC_MODAL_2BUTTON_LEFT", 300, 325, 90, 28, "outer_button.tga");
-    c += control("BASIC_MODAL_2BUTTON_RIGHT", 410, 325, 90, 28, "outer_button.tga");
-    c += control("BASIC_MODAL_EDIT_BOX", 270, 295, 260, 22);
-    c += control("BASIC_MODAL_EDIT_BOX_BACK", 268, 293, 264, 26, "login_frame.tga");
-    c += control("BASIC_MESSAGE_DISPLAY", 200, 500, 400, 30);
-    c += control("BASIC_SCROLLBAR", 0, 0, 16, 100);
-    return c;
+// The outer pages' layouts on the 800 x 600 design screen; positions of
+// children are inside their parents.
+const std::vector<Layout>& outer_layouts() {
+    static const std::vector<Layout> rows = {
+        // The outer window frame.
+        {"OUTER_WINDOW", 0, 0, 300, 200, ui::ALIGN_TOP, ""},
+        {"OUTER_WINDOW_TITLE", 0, 0, 300, 22, ui::SIZE_X, ""},
+        {"OUTER_WINDOW_TITLE_LEFT", 0, 0, 8, 22, ui::ALIGN_TOP, "outer_band.tga"},
+        {"OUTER_WINDOW_TITLE_MID", 8, 0, 284, 22, ui::SIZE_X, "outer_band.tga"},
+        {"OUTER_WINDOW_TITLE_RIGHT", 292, 0, 8, 22, ui::ALIGN_RIGHT, "outer_band.tga"},
+        {"OUTER_WINDOW_TEXTBOX", 10, 4, 280, 16, ui::SIZE_X, ""},
+        {"OUTER_WINDOW_BODY", 0, 22, 300, 178, ui::SIZE_X | ui::SIZE_Y, ""},
+        {"OUTER_WINDOW_BODY_LEFT", 0, 0, 4, 178, ui::SIZE_Y, "login_frame.tga"},
+        {"OUTER_WINDOW_BODY_UP", 4, 0, 292, 4, ui::SIZE_X, "login_frame.tga"},
+        {"OUTER_WINDOW_BODY_MAIN", 4, 4, 292, 170, ui::SIZE_X | ui::SIZE_Y, "outer_panel.tga"},
+        {"OUTER_WINDOW_BODY_DOWN", 4, 174, 292, 4, ui::SIZE_X | ui::ALIGN_BOTTOM, "login_frame.tga"},
+        {"OUTER_WINDOW_BODY_RIGHT", 296, 0, 4, 178, ui::SIZE_Y | ui::ALIGN_RIGHT, "login_frame.tga"},
+        // Line boxes.
+        {"BASIC_LINE_BOX_OUTER", 0, 0, 10, 10, ui::SIZE_X | ui::SIZE_Y, ""},
+        {"BASIC_LINE_BOX_BODY_OUTER", 1, 1, 8, 8, ui::SIZE_X | ui::SIZE_Y, "outer_panel.tga"},
+        {"BASIC_LINE_BOX_LEFT_OUTER", 0, 0, 1, 10, ui::SIZE_Y, "login_frame.tga"},
+        {"BASIC_LINE_BOX_RIGHT_OUTER", 9, 0, 1, 10, ui::SIZE_Y | ui::ALIGN_RIGHT, "login_frame.tga"},
+        {"BASIC_LINE_BOX_TOP_OUTER", 0, 0, 10, 1, ui::SIZE_X, "login_frame.tga"},
+        {"BASIC_LINE_BOX_BOTTOM_OUTER", 0, 9, 10, 1, ui::SIZE_X | ui::ALIGN_BOTTOM, "login_frame.tga"},
+        // Text buttons of size classes 0, 3, 4 and 6.
+        {"BASIC_TEXT_BUTTON18", 0, 0, 60, 22, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON_IMAGE18", 0, 0, 60, 22, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT18", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER18", 5, 0, 50, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT18", 55, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT_F18", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER_F18", 5, 0, 50, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT_F18", 55, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_TEXTBOX18", 0, 3, 60, 16, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT19", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER19", 5, 0, 60, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT19", 65, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT_F19", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER_F19", 5, 0, 60, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT_F19", 65, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT14", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER14", 5, 0, 40, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT14", 45, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT_F14", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER_F14", 5, 0, 40, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT_F14", 45, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT22", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER22", 5, 0, 80, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT22", 85, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT_F22", 0, 0, 5, 22, ui::ALIGN_TOP, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER_F22", 5, 0, 80, 22, ui::SIZE_X, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT_F22", 85, 0, 5, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON19", 0, 0, 70, 22, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON_IMAGE19", 0, 0, 70, 22, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON_IMAGE_TEXTBOX19", 0, 3, 70, 16, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON14", 0, 0, 50, 20, ui::SIZE_X, ""},
+        {"BASIC_TEXT_BUTTON22", 0, 0, 90, 22, ui::SIZE_X, ""},
+        // Page 1.
+        {"SELECT_SERVER_PAGE", 80, 120, 260, 360, ui::ALIGN_TOP, ""},
+        {"SELECT_CHINA_AREA_BACK", 20, 300, 70, 22, ui::ALIGN_TOP, ""},
+        {"SELECT_SERVER_QUIT", 170, 330, 70, 22, ui::ALIGN_TOP, ""},
+        {"SELECT_SERVER_LIST", 10, 30, 220, 260, ui::ALIGN_TOP, ""},
+        {"SELECT_SERVER_LIST_STATE", 150, 30, 80, 260, ui::ALIGN_TOP, ""},
+        {"SELECT_SERVER_BOTTOM", 0, 320, 260, 40, ui::ALIGN_TOP, ""},
+        {"SELECT_CHANNEL_CONNECT", 90, 330, 60, 22, ui::ALIGN_TOP, ""},
+        {"BASIC_SCROLLBAR", 0, 0, 12, 100, ui::SIZE_Y, ""},
+        {"SERVER_SCROLLBAR", 236, 30, 12, 260, ui::ALIGN_TOP, ""},
+        {"BASIC_TEXTBOX_MOUSEOVER_LINE", 0, 0, 10, 10, ui::SIZE_X | ui::SIZE_Y, "outer_panel.tga"},
+        // Page 5.
+        {"LOGIN_PAGE", 250, 190, 300, 200, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_ID", 20, 48, 64, 16, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_PW", 20, 80, 64, 16, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_ID_BACK", 96, 44, 180, 22, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_PW_BACK", 96, 76, 180, 22, ui::ALIGN_TOP, ""},
+        {"LOGIN_EDITMAN", 0, 0, 300, 200, ui::ALIGN_TOP, ""},
+        {"LOGIN_EDIT_ID", 100, 48, 170, 16, ui::ALIGN_TOP, ""},
+        {"LOGIN_EDIT_PW", 100, 80, 170, 16, ui::ALIGN_TOP, ""},
+        {"LOGIN_CARRAT", 0, 0, 2, 14, ui::ALIGN_TOP, "login_frame.tga"},
+        {"LOGIN_PAGE_IDSAVE_BUTTON", 22, 116, 12, 12, ui::ALIGN_TOP, "login_frame.tga"},
+        {"LOGIN_PAGE_IDSAVE_BUTTON_F", 2, 2, 8, 8, ui::ALIGN_TOP, "outer_button.tga"},
+        {"LOGIN_PAGE_IDSAVE_BACK", 40, 114, 150, 16, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_OK", 20, 150, 60, 22, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_CANCEL", 88, 150, 60, 22, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_REG", 156, 150, 60, 22, ui::ALIGN_TOP, ""},
+        {"LOGIN_PAGE_FORGOT", 224, 150, 60, 22, ui::ALIGN_TOP, ""},
+        // Backdrops, overlay, title, waiting page.
+        {"OUTER_UP_IMAGE", 0, 0, 800, 60, ui::SIZE_X, "outer_band.tga"},
+        {"OUTER_DN_IMAGE", 0, 540, 800, 60, ui::SIZE_X | ui::ALIGN_BOTTOM, "outer_band.tga"},
+        {"COPYRIGHT", 0, 560, 800, 36, ui::ALIGN_TOP, ""},
+        {"FULLSCREEN_OUTER", 770, 8, 22, 22, ui::ALIGN_RIGHT, "outer_button.tga"},
+        {"LOGIN_MARK", 300, 80, 200, 60, ui::ALIGN_TOP, "outer_logo.bmp"},
+        {"OUTER_LOBBY_TITLE", 0, 16, 800, 28, ui::ALIGN_TOP, ""},
+        {"OUTER_LOBBY_TITLE_TEXT", 0, 4, 800, 20, ui::ALIGN_TOP, ""},
+        {"WAITSERVER_DISPLAY", 0, 0, 260, 100, ui::ALIGN_TOP, ""},
+        {"WAITSERVER_OK", 100, 70, 50, 20, ui::ALIGN_TOP, ""},
+        // Character pages.
+        {"SELECT_CHARACTER_PAGE", 10, 60, 220, 300, ui::ALIGN_TOP, ""},
+        {"SELECT_CHARACTER_EXP", 10, 120, 200, 10, ui::ALIGN_TOP, ""},
+        {"SELECT_CHARACTER_EXP_OVERIMAGE", 0, 0, 200, 10, ui::ALIGN_TOP, "outer_button.tga"},
+        {"SELECT_CHARACTER_BRIGHTBAR", 10, 150, 200, 8, ui::ALIGN_TOP, ""},
+        {"SELECT_CHARACTER_BRIGHTBAR_THUMB", 10, 146, 10, 16, ui::ALIGN_TOP, ""},
+        {"SELECT_CHAR_WINDOW_CHAR_BUTTON", 0, 320, 220, 110, ui::ALIGN_TOP, ""},
+    };
+    return rows;
+}
+
+// The shared modal boxes (kept in the enciphered file).
+const std::vector<Layout>& basic_layouts() {
+    static const std::vector<Layout> rows = {
+        // Page 11.
+        {"BASIC_MODAL_WINDOW", 0, 0, 300, 140, ui::ALIGN_TOP, ""},
+        {"BASIC_MODAL_TEXTBOX", 20, 20, 260, 60, ui::ALIGN_TOP, ""},
+        {"BASIC_MODAL_1BUTTON", 115, 100, 70, 22, ui::ALIGN_TOP, ""},
+        {"BASIC_MODAL_2BUTTON_LEFT", 60, 100, 70, 22, ui::ALIGN_TOP, ""},
+        {"BASIC_MODAL_2BUTTON_RIGHT", 170, 100, 70, 22, ui::ALIGN_TOP, ""},
+        {"MODAL_OK", 0, 0, 70, 22, ui::ALIGN_TOP, ""},
+        {"MODAL_CANCEL", 0, 0, 70, 22, ui::ALIGN_TOP, ""},
+        {"MODAL_YES", 0, 0, 70, 22, ui::ALIGN_TOP, ""},
+        {"MODAL_NO", 0, 0, 70, 22, ui::ALIGN_TOP, ""},
+        {"BASIC_MODAL_EDIT_BOX", 40, 76, 220, 16, ui::ALIGN_TOP, ""},
+        {"MODAL_CARRAT", 0, 0, 2, 14, ui::ALIGN_TOP, "login_frame.tga"},
+    };
+    return rows;
 }
 
 std::string interface_file(std::string_view controls) {
@@ -198,11 +284,29 @@ Result<void> write_texts(const fs::path& root) {
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> word{
         {"LOBY_BGM", {"lobby.ogg"}},
         {"SERVER_NAME", {"Sample Realm"}},
-        {"SELECT_SERVER_CONNECT", {"Connect"}},
-        {"SELECT_SERVER_QUIT", {"Quit"}},
-        {"LOGIN_PAGE_OK", {"OK"}},
-        {"LOGIN_PAGE_CANCEL", {"Cancel"}},
-        {"OUTER_LOBBY_TITLE", {"Server select", "Login", "Character select"}},
+        {"OUTER_LOBBY_TITLE_TEXT",
+         {"Server", "Login", "unused 2", "unused 3", "Characters", "New character", "Register"}},
+        {"SELECT_SERVER", {"Select server"}},
+        {"SELECT_SERVER_CONNECT", {"Connect", "Quit"}},
+        {"SELECT_CHINA_AREA", {"Area"}},
+        {"LOGIN_PAGE", {"Login"}},
+        {"LOGIN_PAGE_IDPW", {"ID", "Password"}},
+        {"LOGIN_PAGE_IDSAVE_BACK", {"Remember my ID"}},
+        {"LOGIN_PAGE_OKCANCEL", {"OK", "Cancel", "Register", "Forgot"}},
+        {"KYN_REGISTER_WINDOW",
+         {"Register", "User", "Password", "Again", "PIN", "PIN again", "E-mail", "Answer", "Answer again", "Code",
+          "Show", "Hide", "Register", "Reset", "Cancel"}},
+        {"MODAL_BUTTON", {"OK", "Cancel", "Yes", "No"}},
+        {"COPYRIGHT_TITLE", {"Kyn Vastrelon"}},
+        {"COPYRIGHT_COMPANY", {"Sample client"}},
+        {"WAITSERVER_OKBUTTON", {"OK"}},
+        {"SELECT_CHARACTER_PAGE", {"Characters"}},
+        {"SELECT_CHARACTER_STATIC", {"EXP", "Brightness", "Info"}},
+        {"SELECT_CHARACTER_PAGE_BUTTON", {"New", "Start", "Delete", "Server"}},
+        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Start", "Back", "Server"}},
+        {"NEW_CHAR_SELECT_CLASS_NAME",
+         {"Brawler", "Swordsman", "Archer", "Shaman", "Extreme", "Extreme", "Brawler", "Swordsman", "Archer",
+          "Shaman", "Scientist", "Scientist", "Assassin", "Assassin", "Tricker", "Tricker"}},
     };
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> in_text{
         {"LOGIN_FAILED_VER_FILE", {"The client version file is missing."}},
@@ -213,6 +317,7 @@ Result<void> write_texts(const fs::path& root) {
         {"CHARACTERSTAGE_8", {"Choose a character first."}},
         {"CLOSE_GAME", {"Quit the game?"}},
         {"WAITSERVER_MESSAGE", {"Waiting for the server..."}},
+        {"KYN_REGISTER_INFO_NOT_CASE_SENSITIVE", {"Not case sensitive"}},
     };
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> ex_text{
         {"SAMPLE_NOTE", {"This client root is generated sample data."}},
@@ -226,8 +331,7 @@ Result<void> write_texts(const fs::path& root) {
     if (auto r = write(root, "data/gui/servertext.xml", text_file(server_text)); !r) return r;
     // A Turkish overlay and interface texts for language 1.
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> word_tr{
-        {"SELECT_SERVER_CONNECT", {"Bağlan"}},
-        {"SELECT_SERVER_QUIT", {"Çıkış"}},
+        {"SELECT_SERVER_CONNECT", {"Bağlan", "Çıkış"}},
     };
     if (auto r = write(root, "data/gui/lang/tr/gameword.xml", text_file(word_tr)); !r) return r;
     return write(root, "data/gui/lang/tr/ui_text.txt",
@@ -270,11 +374,11 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
 
 Result<void> write_textures(const fs::path& root, const data::DataKeys& keys) {
     render::MtfKeys mtf = render::mtf_keys_from(keys);
-    const auto back = picture(64, 64, {20, 30, 60}, {5, 8, 20}, false);
-    const auto band = picture(64, 16, {60, 50, 30}, {30, 25, 15}, false);
-    const auto panel = picture(64, 64, {40, 40, 48}, {20, 20, 28}, false);
-    const auto button = picture(64, 64, {90, 70, 30}, {50, 40, 15}, false);
-    const auto frame = picture(64, 64, {10, 10, 10}, {25, 25, 25}, false);
+    const auto back = picture(64, 64, {70, 100, 160}, {20, 30, 70}, false);
+    const auto band = picture(64, 16, {170, 140, 80}, {110, 85, 40}, false);
+    const auto panel = picture(64, 64, {90, 95, 120}, {50, 55, 80}, false);
+    const auto button = picture(64, 64, {200, 160, 70}, {140, 100, 30}, false);
+    const auto frame = picture(64, 64, {30, 30, 35}, {60, 60, 70}, false);
     const auto logo = picture(32, 16, {200, 170, 90}, {120, 90, 40}, true);
     auto plain = render::scramble_mtf(back, render::MtfKind::tga, mtf);
     if (!plain) return fail(plain.error());
@@ -350,8 +454,8 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
         !r) {
         return r;
     }
-    if (auto r = write(root, "data/gui/uioutercfg.xml", interface_file(outer_layouts())); !r) return r;
-    auto ext = encipher(keys, 3, interface_file(basic_layouts()));
+    if (auto r = write(root, "data/gui/uioutercfg.xml", interface_file(controls(outer_layouts()))); !r) return r;
+    auto ext = encipher(keys, 3, interface_file(controls(basic_layouts())));
     if (!ext) return fail(ext.error());
     if (auto r = write(root, "data/gui/uiextcfg.xml", *ext); !r) return r;
     if (auto r = write_texts(root); !r) return r;
