@@ -1,5 +1,7 @@
 #include "client/client_state.hpp"
 
+#include "client/app.hpp"
+
 #include <gtest/gtest.h>
 
 #include "support/client_root.hpp"
@@ -82,6 +84,24 @@ TEST_F(ClientStateTest, DeviceMotionIsSummed) {
     on_device_motion(c, 0.5, 1.0);
     EXPECT_FLOAT_EQ(c.raw_input.motion[0], 2.0f);
     EXPECT_FLOAT_EQ(c.raw_input.motion[1], -1.0f);
+}
+
+TEST_F(ClientStateTest, EventsBeforeTheFirstResume) {
+    LaunchOptions o;
+    o.offline = true;
+    ClientState c = new_client(boot(o), o);
+    ClientApp app(c);
+    platform::ActiveEventLoop loop;
+    const auto before = c.screen_size;
+    const float scale = c.ui_scale;
+    app.window_event(loop, 0, platform::event::Resized{300, 200});  // no window yet: ignored
+    EXPECT_EQ(c.screen_size, before);
+    EXPECT_EQ(c.ui_scale, scale);
+    app.device_event(loop, platform::MouseMotion{3.0, 4.0});
+    EXPECT_FLOAT_EQ(c.raw_input.motion[1], 4.0f);
+    EXPECT_FALSE(loop.exiting());
+    app.window_event(loop, 0, platform::event::CloseRequested{});
+    EXPECT_TRUE(loop.exiting());
 }
 
 }  // namespace client_state_test
