@@ -59,15 +59,22 @@ void ClientApp::device_event(platform::ActiveEventLoop&, const platform::MouseMo
 }
 
 void ClientApp::about_to_wait(platform::ActiveEventLoop& loop) {
-    LoopControl c = on_about_to_wait(client_, PacingClock::now());
+    const auto now = PacingClock::now();
+    LoopControl c = on_about_to_wait(client_, now);
+    if (c.flow == ControlFlow::continuous) {
+        // Nothing presents with vertical sync yet, so continuous redraws would
+        // spin: a redraw is asked for at most once per 1/60 s.
+        const auto period = std::chrono::duration_cast<PacingClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+        const auto due = client_.pacing.last_frame_at + period;
+        if (now < due) {
+            c.flow = ControlFlow::wait_until;
+            c.until = due;
+            c.redraw = false;
+        }
+    }
     switch (c.flow) {
         case ControlFlow::unchanged: break;
-        case ControlFlow::continuous:
-            // Nothing presents with vertical sync yet, so continuous redraws
-            // would spin: pace them at the refresh rate instead.
-            loop.set_wait_until(PacingClock::now() + std::chrono::duration_cast<PacingClock::duration>(
-                                                         std::chrono::duration<double>(1.0 / 60.0)));
-            break;
+        case ControlFlow::continuous: loop.set_poll(); break;
         case ControlFlow::wait_until: loop.set_wait_until(c.until); break;
     }
     if (c.redraw && client_.gpu && client_.gpu->window) client_.gpu->window->request_redraw();

@@ -1,5 +1,7 @@
 #include "client/entry.hpp"
 
+#include <SDL2/SDL_hints.h>
+
 #include <algorithm>
 #include <iostream>
 #include <vector>
@@ -40,6 +42,9 @@ int run_root_road(const LaunchOptions& options) {
         return 1;
     }
     ClientState client = new_client(std::move(*boot), options);
+    // Ctrl+C and a terminal's stop end the program as usual; the window's
+    // close button is the way out the event loop knows.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     auto loop = platform::EventLoop::create();
     if (!loop) panic("event loop");
     ClientApp app(client);
