@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,24 +77,44 @@ ScreenshotResult write_picture(ScreenshotJob& job) {
     if (!std::filesystem::is_directory(folder, ec)) {
         return ScreenshotFailed{std::make_error_code(std::errc::not_a_directory).message()};
     }
+    // The picture is written whole to a temporary file first and then linked
+    // under its name: a crash never leaves half a picture, and link() refuses
+    // a name that exists, so an earlier picture of the same second is kept.
+    std::string temp = (folder / ".KynVastrelon_XXXXXX").string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return ScreenshotFailed{std::strerror(errno)};
+    const std::uint8_t* p = png->data();
+    std::size_t left = png->size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return ScreenshotFailed{std::strerror(e)};
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        return ScreenshotFailed{std::strerror(e)};
+    }
     std::string stem = name.substr(0, name.size() - 4);
     for (unsigned n = 1; n <= kMaxScreenshotSuffix; ++n) {
         std::filesystem::path target = folder / (n == 1 ? name : fmt::format("{}_{}.png", stem, n));
-        // "x": create only; an earlier picture of the same second is never replaced.
-        std::FILE* f = std::fopen(target.c_str(), "wbx");
-        if (!f) {
-            if (errno == EEXIST) continue;
-            return ScreenshotFailed{std::strerror(errno)};
+        if (::link(temp.c_str(), target.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return ScreenshotSaved{target.string()};
         }
-        bool ok = std::fwrite(png->data(), 1, png->size(), f) == png->size();
-        int write_errno = errno;
-        ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            std::filesystem::remove(target, ec);
-            return ScreenshotFailed{std::strerror(write_errno ? write_errno : EIO)};
-        }
-        return ScreenshotSaved{target.string()};
+        if (errno == EEXIST) continue;
+        int e = errno;
+        ::unlink(temp.c_str());
+        return ScreenshotFailed{std::strerror(e)};
     }
+    ::unlink(temp.c_str());
     return ScreenshotFailed{"too many pictures with the same name"};
 }
 

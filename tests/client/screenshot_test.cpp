@@ -92,6 +92,10 @@ TEST(Screenshot, SavesAndNeverReplacesAnEarlierPicture) {
     EXPECT_EQ(second, ScreenshotResult(ScreenshotSaved{p2.string()}));
     EXPECT_EQ(file_bytes(p1), *encode_screenshot_png(std::vector<std::uint8_t>(16, 1), 2, 2));
     EXPECT_EQ(file_bytes(p2), *encode_screenshot_png(std::vector<std::uint8_t>(16, 2), 2, 2));
+    // Nothing but the two pictures: no temporary file is left behind.
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "ScreenShot")) files += e.is_regular_file();
+    EXPECT_EQ(files, 2u);
 }
 
 TEST(Screenshot, Failures) {
