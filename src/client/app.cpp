@@ -4,6 +4,11 @@
 #include <limits>
 #include <variant>
 
+#include <fmt/core.h>
+
+#include "client/gfx_report.hpp"
+#include "client/outer_screens.hpp"
+#include "client/ui_scale.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 
@@ -25,6 +30,13 @@ void ClientApp::resumed(platform::ActiveEventLoop& loop) {
         g.window = std::move(*window);
     }
     if (auto hz = g.window->refresh_rate()) client_.pacing.refresh_rate = static_cast<float>(*hz);
+    auto [w, h] = g.window->inner_size();
+    if (!client_.pending_graphics_report) {
+        // The adapter block takes this place once the GPU set-up exists.
+        client_.pending_graphics_report =
+            create_graphics_report(fmt::format("window {}x{}, refresh {:.0f} Hz; no GPU surface yet", w, h,
+                                               client_.pacing.refresh_rate));
+    }
     client_.pacing.last_frame_at = PacingClock::now();
     client_.next_fullscreen_check_at = client_.pacing.last_frame_at;
     client_.gpu = std::move(g);
@@ -49,7 +61,21 @@ void ClientApp::window_event(platform::ActiveEventLoop& loop, platform::WindowId
         client_.pacing.last_frame_at = now;
         float frame_time = static_cast<float>(std::clamp(t, 0.0, 0.25));
         FrameInput input = build_frame_input(client_.raw_input, frame_time);
-        (void)update_outer_screens(client_.outer, input);
+        ui::UiDrawList list = update_outer_screens(client_.outer, input);
+        if (client_.pending_graphics_report) {
+            auto [w, h] = client_.gpu->window->inner_size();
+            FrameFacts facts;
+            facts.draw_list = list;
+            facts.surface_width = static_cast<std::uint32_t>(std::max(w, 1));
+            facts.surface_height = static_cast<std::uint32_t>(std::max(h, 1));
+            facts.window_size = client_.window_size;
+            facts.logical_size = logical_ui_size(client_.screen_size[0], client_.screen_size[1], client_.ui_scale);
+            facts.ui_scale = client_.ui_scale;
+            facts.server_page = outer_page_shown(client_.outer, kServerPageKind);
+            facts.login_page = outer_page_shown(client_.outer, kLoginPageKind);
+            facts.modal_page = outer_page_shown(client_.outer, kWaitPageKind);
+            report_frame(*client_.pending_graphics_report, facts);
+        }
         if (client_.pacing.frame_cap_active) advance_frame_deadline(client_.pacing, now);
     }
 }
