@@ -11,7 +11,8 @@
 #include "client/bootstrap.hpp"
 #include "client/launch_options.hpp"
 #include "client/outer_screens.hpp"
-#include "lobby/outer_controls.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/widgets.hpp"
 #include "net/session.hpp"
 #include "platform/panic.hpp"
 #include "ui/textbox_data.hpp"
@@ -213,16 +214,19 @@ public:
     }
     bool page_shown(std::uint32_t kind) const override { return outer_page_shown(o_, kind); }
     void type_char(char32_t c) override {
-        auto box = lobby::focused_edit_box(s_);
-        if (!box) return;
-        std::string text = lobby::edit_box_of(s_, *box).text;
-        append_utf8(text, c);
-        lobby::edit_box_set_text(s_, *box, text);
+        // Straight into the shared editing state, as typed text would go.
+        ui::EditState& edit = s_.tree.editing;
+        if (!edit.active) return;
+        edit.caret = std::min(edit.caret, edit.characters.size());
+        edit.characters.insert(edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret), c);
+        edit.caret += 1;
     }
     std::string login_field(std::uint32_t control_id) const override {
         if (!valid(s_.slots.login_edit_manager)) return {};
-        auto box = lobby::find_edit_box(s_, s_.slots.login_edit_manager, control_id);
-        return box ? lobby::edit_box_of(s_, *box).text : std::string();
+        auto box = ui::find_child_by_id(s_.tree, s_.slots.login_edit_manager, control_id);
+        if (!box) return {};
+        if (!std::holds_alternative<ui::EditBox>(s_.tree.node(*box).kind)) panic("not an edit box");
+        return ui::edit_box_payload(s_.tree, *box).text;
     }
     bool login_pending() const override { return s_.net.pending_login; }
     bool login_succeeded() const override { return s_.logged_in; }
@@ -247,24 +251,6 @@ private:
         if (!box) panic(fmt::format("node {} is not a text box", node));
         for (const auto& p : box->paragraphs) out.push_back(p.box);
         return out;
-    }
-    static void append_utf8(std::string& s, char32_t c) {
-        auto u = static_cast<std::uint32_t>(c);
-        if (u < 0x80) {
-            s += static_cast<char>(u);
-        } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (u >> 18));
-            s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        }
     }
     OuterScreens& o_;
     lobby::OuterStage& s_;
