@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "client/bootstrap.hpp"
+#include "client/pacing.hpp"
 #include "client/selftest.hpp"
 #include "data/keys.hpp"
 #include "platform/files.hpp"
@@ -85,6 +86,24 @@ TEST_F(SampleClient, DemoSelftestListsTheServersAtOnce) {
     run_selftest_walk(*screens, {}, SelftestIo{out, err, [&](auto) { ++polls; }});
     EXPECT_TRUE(out.str().starts_with("ok: server list received (1 group(s))\n")) << out.str() << err.str();
     EXPECT_EQ(polls, 0);
+}
+
+TEST_F(SampleClient, FirstFrameDrawsTheServerPage) {
+    BootstrapResult r = boot(true);
+    ui::UiDrawList list = update_outer_screens(r.outer, idle_frame_input(1.0f / 60.0f));
+    EXPECT_TRUE(outer_page_shown(r.outer, kServerPageKind));
+    EXPECT_FALSE(outer_page_shown(r.outer, kLoginPageKind));
+    EXPECT_FALSE(outer_page_shown(r.outer, kWaitPageKind));
+    std::size_t textured = 0;
+    std::vector<std::string> texts;
+    for (const auto& cmd : list) {
+        if (const auto* im = std::get_if<ui::ImageCmd>(&cmd); im && !im->name.empty()) ++textured;
+        if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) texts.push_back(t->text);
+    }
+    EXPECT_GT(textured, 5u);
+    bool titled = false;
+    for (const auto& t : texts) titled |= t.find("Select server") != std::string::npos;
+    EXPECT_TRUE(titled);
 }
 
 TEST_F(SampleClient, WritingTwiceGivesTheSameFiles) {
