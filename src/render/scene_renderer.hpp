@@ -5,11 +5,15 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/gpu.hpp"
+#include "render/gpu_skinning.hpp"
+#include "render/scene_frame_textures.hpp"
 #include "render/scene_pipelines.hpp"
 #include "render/scene_shaders.hpp"
+#include "render/scene_stream.hpp"
 #include "render/scene_textures.hpp"
 
 #if __has_include("render/shadow_settings.hpp")
@@ -86,6 +90,15 @@ struct SceneRenderer {
 
     // Bound by every draw that has no texture of its own.
     GpuTexture white_texture;
+
+    // The scene frame's reusable lists, stream buffers, material bind group,
+    // interned texture names and two-texture bind groups.
+    SceneStreamState stream;
+    // Made by the first frame with a GPU-skinned mesh.
+    std::optional<GpuSkinning> skinning;
+    // Where the scene frame requests and looks up its textures; none: every
+    // texture draws white (effect batches with a name wait).
+    std::shared_ptr<SceneTextureSource> frame_texture_source;
 
     std::chrono::steady_clock::time_point start_time;
     platform::gpu::TextureFormat colour_format = platform::gpu::TextureFormat::rgba8unorm;
