@@ -45,7 +45,14 @@ SharedName intern_texture_name(SceneNameTables& tables, std::string_view name) {
     std::string lowered = key;
     for (char& c : lowered)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    auto shared = std::make_shared<const std::string>(std::move(lowered));
+    // Every spelling of a name shares the one lower-cased string.
+    SharedName shared;
+    if (auto it = tables.names.find(lowered); it != tables.names.end()) {
+        shared = it->second;
+    } else {
+        shared = std::make_shared<const std::string>(lowered);
+        if (lowered != key) tables.names.emplace(lowered, shared);
+    }
     tables.names.emplace(std::move(key), shared);
     return shared;
 }
