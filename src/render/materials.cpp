@@ -14,9 +14,9 @@ namespace vanto::render {
 using skin::math::Vec3;
 
 float mode_from_alpha_kind(std::uint8_t kind) {
-    return kind == kTextureAlphaTested ? 1.0f : kind == kTextureBlended ? 2.0f : 0.0f;
+    return kind == kAlphaTested ? 1.0f : kind == kAlphaBlended ? 2.0f : 0.0f;
 }
-std::uint32_t land_pass_from_alpha_kind(std::uint8_t kind) { return kind == kTextureBlended ? 1 : 0; }
+std::uint32_t land_pass_from_alpha_kind(std::uint8_t kind) { return kind == kAlphaBlended ? 1 : 0; }
 
 float ping_pong(float t) {
     const float r = std::fmod(t, 2.0f);
@@ -54,9 +54,9 @@ constexpr LevelRow kLevelTable[12] = {
 std::array<float, 4> v4(Vec3 v, float w) { return {v.x, v.y, v.z, w}; }
 
 std::uint8_t alpha_kind_of(const SceneTextureSource* textures, const std::optional<std::string>& name) {
-    if (!name || name->empty() || !textures) return kTextureOpaque;
+    if (!name || name->empty() || !textures) return kAlphaOpaque;
     const TextureLookup t = textures->lookup(*name);
-    return t.state == TextureState::loaded ? t.alpha_kind : kTextureOpaque;
+    return t.state == TextureState::loaded ? t.alpha_kind : kAlphaOpaque;
 }
 
 bool loaded(const SceneTextureSource* textures, const std::string& name) {
@@ -173,9 +173,9 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
         if (!mesh.subsets) continue;
         for (const skin::MeshSubset& s : *mesh.subsets) {
             std::uint8_t kind_alpha = alpha_kind_of(in.textures, s.texture);
-            if (s.diffuse[3] < 0.999f) kind_alpha = kTextureBlended;
+            if (s.diffuse[3] < 0.999f) kind_alpha = kAlphaBlended;
             float mode = mode_from_alpha_kind(kind_alpha);
-            const bool translucent = kind_alpha == kTextureBlended;
+            const bool translucent = kind_alpha == kAlphaBlended;
             float alpha = s.diffuse[3];
             Vec3 colour;
             float selector = 0;

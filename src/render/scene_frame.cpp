@@ -6,6 +6,7 @@
 #include "render/land_buffers_gpu.hpp"
 #include "render/materials.hpp"
 #include "render/scene_passes.hpp"
+#include "render/texture_upload.hpp"
 
 namespace vanto::render {
 
@@ -39,6 +40,29 @@ void frame_texture_requests(std::span<const skin::MeshDrawRecord> meshes, const 
             }
         }
     }
+}
+
+void RendererTextureSource::collect_decoded(gpu::Device& device, gpu::Queue& queue, bool) {
+    // The cache takes its budget from the renderer's own low-end flag.
+    if (renderer_.texture_cache) collect_decoded_textures(renderer_, device, queue);
+}
+
+void RendererTextureSource::set_async_decoding(bool on) {
+    if (renderer_.texture_cache) renderer_.texture_cache->cache.set_async_decoding(on);
+}
+
+void RendererTextureSource::request(gpu::Device& device, gpu::Queue& queue, std::string_view name) {
+    request_texture(renderer_, device, queue, name);
+}
+
+TextureLookup RendererTextureSource::lookup(std::string_view name) const {
+    if (!renderer_.texture_cache) return {};
+    const TextureSlot* slot = renderer_.texture_cache->cache.find(name);
+    if (!slot) return {};
+    if (slot->missing()) return {TextureState::missing, nullptr, kAlphaOpaque};
+    const auto* uploaded = dynamic_cast<const SceneTexture*>(slot->texture.get());
+    if (!uploaded) return {TextureState::missing, nullptr, kAlphaOpaque};
+    return {TextureState::loaded, &uploaded->gpu, slot->alpha_kind};
 }
 
 bool skin_request_fits(const skin::MeshDrawRecord& mesh, const gpu::Limits& limits) {
@@ -92,7 +116,8 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
                         std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
                         const effect::EffectBatchList* effects) {
     using namespace scene_frame_detail;
-    SceneTextureSource* textures = r.frame_texture_source.get();
+    RendererTextureSource own(r);
+    SceneTextureSource* textures = r.frame_texture_source ? r.frame_texture_source.get() : &own;
 
     // 1-4. Texture results and this frame's requests.
     if (textures) {
@@ -207,6 +232,7 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     in.effects = effects;
     in.clear = clear;
     in.output = output;
+    in.textures = textures;
 
     // 12-14. Passes.
     std::vector<IndexRange> scratch;

@@ -33,6 +33,20 @@ void render_scene_frame(SceneRenderer& renderer, platform::gpu::Device& device, 
 void frame_texture_requests(std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
                             const effect::EffectBatchList* effects, std::vector<std::string>& names);
 
+// The renderer's own texture cache as the frame's texture source (used when
+// the renderer has no other source set).
+class RendererTextureSource final : public SceneTextureSource {
+public:
+    explicit RendererTextureSource(SceneRenderer& renderer) : renderer_(renderer) {}
+    void collect_decoded(platform::gpu::Device& device, platform::gpu::Queue& queue, bool low_end) override;
+    void set_async_decoding(bool on) override;
+    void request(platform::gpu::Device& device, platform::gpu::Queue& queue, std::string_view name) override;
+    TextureLookup lookup(std::string_view name) const override;
+
+private:
+    SceneRenderer& renderer_;
+};
+
 // Whether a mesh's GPU skin request fits the device: its workgroups, its
 // source data and its output within the device's limits, and source words
 // for every vertex. One that does not is skinned on the processor.

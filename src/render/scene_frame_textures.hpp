@@ -20,7 +20,7 @@ enum class TextureState : std::uint8_t {
 struct TextureLookup {
     TextureState state = TextureState::none;
     const GpuTexture* texture = nullptr;  // set when loaded
-    std::uint8_t alpha_kind = kTextureOpaque;
+    std::uint8_t alpha_kind = kAlphaOpaque;
 };
 
 class SceneTextureSource {

@@ -54,7 +54,7 @@ LandPassResources land_resources(SceneRenderer& r, const FramePassInputs& in) {
     res.land_alpha = r.land_alpha;
     res.scene_pipelines = r.scene_pipelines;
     res.material = in.material_group;
-    const SceneTextureSource* textures = r.frame_texture_source.get();
+    const SceneTextureSource* textures = in.textures;
     const GpuTexture* white = &r.white_texture;
     res.texture = [textures, white](const std::optional<std::string>& key) {
         if (!key || !textures) return white->bind_group;
@@ -64,9 +64,10 @@ LandPassResources land_resources(SceneRenderer& r, const FramePassInputs& in) {
     return res;
 }
 
-const GpuTexture& key_texture(const SceneRenderer& r, const std::optional<std::string>& key) {
-    if (!key || !r.frame_texture_source) return r.white_texture;
-    const TextureLookup t = r.frame_texture_source->lookup(*key);
+const GpuTexture& key_texture(const SceneRenderer& r, const SceneTextureSource* textures,
+                              const std::optional<std::string>& key) {
+    if (!key || !textures) return r.white_texture;
+    const TextureLookup t = textures->lookup(*key);
     return t.state == TextureState::loaded && t.texture ? *t.texture : r.white_texture;
 }
 
@@ -100,7 +101,7 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
                                      in.shadow_cull, scratch);
                 if (scratch.empty()) continue;
                 pass.set_bind_group(1, in.material_group, {material_offset(dm.material)});
-                pass.set_bind_group(2, key_texture(r, groups[i].texture_key).bind_group);
+                pass.set_bind_group(2, key_texture(r, in.textures, groups[i].texture_key).bind_group);
                 for (const IndexRange& range : scratch) pass.draw_indexed(range.index_count, 1, range.first_index, 0, 0);
             }
         }
@@ -115,7 +116,7 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
                                      in.shadow_cull, scratch);
                 if (scratch.empty()) continue;
                 pass.set_bind_group(1, in.material_group, {material_offset(in.materials->land_materials[i])});
-                pass.set_bind_group(2, key_texture(r, groups[i].texture_key).bind_group);
+                pass.set_bind_group(2, key_texture(r, in.textures, groups[i].texture_key).bind_group);
                 for (const IndexRange& range : scratch) pass.draw_indexed(range.index_count, 1, range.first_index, 0, 0);
             }
         }
@@ -130,7 +131,7 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
             if (it.kind > 1) continue;
             index.bind(it.skin_slot);
             pass.set_bind_group(1, in.material_group, {material_offset(it.material)});
-            pass.set_bind_group(2, slot_texture(r.frame_texture_source.get(), r.white_texture, it.texture).bind_group);
+            pass.set_bind_group(2, slot_texture(in.textures, r.white_texture, it.texture).bind_group);
             draw_item(pass, it);
         }
     }
@@ -172,7 +173,7 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
             index.bind(it.skin_slot);
             pass.set_pipeline(r.scene_pipelines[it.kind]);
             pass.set_bind_group(1, in.material_group, {material_offset(it.material)});
-            pass.set_bind_group(2, item_texture_binding(device, r.stream.tables, r.frame_texture_source.get(),
+            pass.set_bind_group(2, item_texture_binding(device, r.stream.tables, in.textures,
                                                         r.white_texture, r.texture_layout, r.material_sampler, it));
             draw_item(pass, it);
         }
@@ -196,7 +197,7 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
             // A batch past the end of the vertex list would read beyond the buffer.
             if (std::uint64_t(b.first_vertex) + b.vertex_count > in.effects->vertices.size()) continue;
             const GpuTexture* tex =
-                effect_batch_texture(r.frame_texture_source.get(), r.white_texture, b.texture, b.alternate_texture);
+                effect_batch_texture(in.textures, r.white_texture, b.texture, b.alternate_texture);
             if (!tex) continue;
             if (d.pipeline != last_pipeline) {
                 pass.set_pipeline(r.effect_pipelines[d.pipeline]);
@@ -281,7 +282,7 @@ void record_glow_chain(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
         for (const SceneDrawItem& it : in.materials->glow_items) {
             index.bind(it.skin_slot);
             pass.set_bind_group(1, in.material_group, {material_offset(it.material)});
-            pass.set_bind_group(2, slot_texture(r.frame_texture_source.get(), r.white_texture, it.texture).bind_group);
+            pass.set_bind_group(2, slot_texture(in.textures, r.white_texture, it.texture).bind_group);
             draw_item(pass, it);
         }
         pass.end();

@@ -36,6 +36,7 @@ struct FramePassInputs {
     const effect::EffectBatchList* effects = nullptr;
     platform::gpu::Color clear;
     platform::gpu::TextureView output;
+    const SceneTextureSource* textures = nullptr;  // none: every texture draws white
 };
 
 // Whether the glow chain runs: glow items, glow not switched off, and the

@@ -28,7 +28,7 @@ public:
         if (it == slots.end()) return {};
         return it->second;
     }
-    void load(const std::string& name, const GpuTexture& texture, std::uint8_t alpha_kind = kTextureOpaque) {
+    void load(const std::string& name, const GpuTexture& texture, std::uint8_t alpha_kind = kAlphaOpaque) {
         slots[name] = TextureLookup{TextureState::loaded, &texture, alpha_kind};
     }
     void miss(const std::string& name) { slots[name] = TextureLookup{TextureState::missing, nullptr, 0}; }

@@ -265,7 +265,7 @@ struct MaterialFixture {
 
 TEST(SceneMaterials, SubsetAlphaAndOverlays) {
     MaterialFixture f;
-    f.textures.load("opaque.dds", f.r.white_texture, kTextureOpaque);
+    f.textures.load("opaque.dds", f.r.white_texture, kAlphaOpaque);
     skin::MeshSubset sub;
     sub.texture = "Opaque.dds";
     sub.diffuse = {1, 1, 1, 0.5f};
