@@ -145,10 +145,15 @@ bool run_gpu_skinning_selftest(gpu::Device& device, gpu::Queue& queue, std::chro
     return false;
 }
 
+bool gpu_skinning_self_test(gpu::Device& device, gpu::Queue& queue, const std::optional<std::string>& cpu_skin_switch) {
+    if (cpu_skinning_forced(cpu_skin_switch)) return false;
+    // The limits the device enforces, which never exceed the adapter's.
+    if (!device_can_skin(device.downlevel(), device.limits())) return false;
+    return run_gpu_skinning_selftest(device, queue);
+}
+
 bool decide_gpu_skinning(gpu::Device& device, gpu::Queue& queue, const std::optional<std::string>& cpu_skin_switch) {
-    bool on = false;
-    if (!cpu_skinning_forced(cpu_skin_switch) && device_can_skin(device.downlevel(), device.limits()))
-        on = run_gpu_skinning_selftest(device, queue);
+    const bool on = gpu_skinning_self_test(device, queue, cpu_skin_switch);
     log::info("VantoClient", "skinning on the {}", on ? "GPU" : "CPU");
     set_gpu_skinning_enabled(on);
     return on;

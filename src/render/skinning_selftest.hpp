@@ -44,9 +44,15 @@ inline constexpr double kSkinTestTolerance = 0.001;
 bool run_gpu_skinning_selftest(platform::gpu::Device& device, platform::gpu::Queue& queue,
                                std::chrono::milliseconds map_timeout = std::chrono::seconds(3));
 
-// The whole decision: the switch (VANTO_CPU_SKIN's value, none when unset),
-// the capability gate, then the test. Logs "skinning on the GPU" or "CPU" and
-// stores the result in the process-wide flag.
+// Whether to skin on the GPU: the switch (VANTO_CPU_SKIN's value, none when
+// unset), the capability gate, then the test. Neither logs the decision nor
+// stores it.
+bool gpu_skinning_self_test(platform::gpu::Device& device, platform::gpu::Queue& queue,
+                            const std::optional<std::string>& cpu_skin_switch);
+
+// The start-up decision: `gpu_skinning_self_test`, then "skinning on the GPU"
+// or "CPU" logged under VantoClient and the result stored in the
+// process-wide flag.
 bool decide_gpu_skinning(platform::gpu::Device& device, platform::gpu::Queue& queue,
                          const std::optional<std::string>& cpu_skin_switch);
 // The same with VANTO_CPU_SKIN read from the environment.

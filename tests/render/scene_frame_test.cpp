@@ -506,3 +506,71 @@ TEST(SceneFrame, ShadowPassDrawsOnlyOpaqueAndAlphaTestedCharacters) {
 
 }  // namespace scene_frame_test
 }  // namespace vanto::render
+
+#include "platform/log.hpp"
+#include "render/skinning_selftest.hpp"
+#include "render/texture_upload.hpp"
+
+namespace vanto::render {
+namespace scene_frame_test {
+
+// The trace backend runs no compute: the read-back is all zeros and the
+// self-test reports wrong vertices, choosing the processor.
+TEST(SkinningSelfTest, WrongVerticesFailWithAWarning) {
+    gpu::Device dev = gpu::create_trace_device();
+    gpu::Queue q = dev.queue();
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(run_gpu_skinning_selftest(dev, q));
+    EXPECT_TRUE(cap.contains("GPU skinning self-test: wrong vertices (worst error "));
+    EXPECT_FALSE(decide_gpu_skinning(dev, q, std::string("0")));
+    EXPECT_TRUE(cap.contains("skinning on the CPU"));
+    // Nothing of the test stays behind on the device's error scopes.
+    dev.push_error_scope(gpu::ErrorFilter::validation);
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+class NoFiles final : public TextureFiles {
+public:
+    std::optional<TextureFileHit> find_texture_file(std::string_view) const override { return std::nullopt; }
+    std::optional<std::filesystem::path> lookup_plain_texture(std::string_view) const override { return std::nullopt; }
+    std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path&) const override { return std::nullopt; }
+};
+
+// Without a source of its own the frame asks the renderer's texture cache: a
+// blended texture makes its subset translucent, an unknown name draws white.
+TEST(SceneFrame, UsesTheRenderersTextureCacheByDefault) {
+    TraceScene s;
+    s.renderer.frame_texture_source.reset();
+    TextureCacheOptions options = default_texture_cache_options();
+    options.decoder = [](std::string_view name) -> std::optional<DecodedTexture> {
+        if (lower_ascii(name) != "glass.dds") return std::nullopt;
+        DecodedTexture t;
+        t.levels.push_back(MipLevel{1, 1, {255, 255, 255, 128}});
+        t.alpha_kind = kAlphaBlended;
+        return t;
+    };
+    attach_texture_files(s.renderer, s.device, s.queue, std::make_shared<NoFiles>(), MtfKeys{}, options);
+    skin::MeshSubset glass;
+    glass.texture = "Glass.DDS";
+    skin::MeshSubset unknown;
+    unknown.texture = "nothing.dds";
+    const std::vector<skin::MeshDrawRecord> meshes{cpu_mesh(3, 3, glass), cpu_mesh(3, 3, unknown)};
+    gpu::clear_trace(s.device);
+    s.frame(meshes);
+    const auto lines = s.submitted();
+    const auto blend = std::find(lines.begin(), lines.end(), "set_pipeline 'scene blend'");
+    const auto opaque = std::find(lines.begin(), lines.end(), "set_pipeline 'scene'");
+    ASSERT_NE(blend, lines.end());
+    ASSERT_NE(opaque, lines.end());
+    EXPECT_LT(blend, opaque);
+    const RendererTextureSource own(s.renderer);
+    const TextureLookup glass_slot = own.lookup("GLASS.dds");
+    EXPECT_EQ(glass_slot.state, TextureState::loaded);
+    ASSERT_NE(glass_slot.texture, nullptr);
+    EXPECT_FALSE(glass_slot.texture->bind_group == s.renderer.white_texture.bind_group);
+    EXPECT_EQ(own.lookup("nothing.dds").state, TextureState::missing);
+    EXPECT_EQ(own.lookup("never-asked.dds").state, TextureState::none);
+}
+
+}  // namespace scene_frame_test
+}  // namespace vanto::render
