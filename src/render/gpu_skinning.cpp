@@ -1,5 +1,6 @@
 #include "render/gpu_skinning.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -63,6 +64,15 @@ const SkinMeshEntry& upload_skin_indices(GpuSkinning& skinning, gpu::Device& dev
     std::span<const std::uint32_t> indices;
     if (mesh->indices) indices = *mesh->indices;
     if (indices.empty()) indices = {&zero, 1};
+    // An index past the mesh's vertices would read another mesh's skinned
+    // vertices or past the stream; such indices become vertex 0.
+    std::vector<std::uint32_t> checked;
+    if (std::any_of(indices.begin(), indices.end(), [&](std::uint32_t x) { return x >= mesh->vertex_count; })) {
+        checked.assign(indices.begin(), indices.end());
+        for (std::uint32_t& x : checked)
+            if (x >= mesh->vertex_count) x = 0;
+        indices = checked;
+    }
     e.indices = device.create_buffer_init({"skin indices", 0, gpu::BufferUsage::index},
                                           gpu_skinning_detail::bytes_of(indices));
     e.source_group = device.create_bind_group(

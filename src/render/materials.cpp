@@ -162,6 +162,7 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
     // A subset whose range leaves its mesh's index list would draw another
     // mesh's triangles (or read past the buffer); it is not drawn.
     auto range_ok = [&](std::size_t mesh, const skin::MeshSubset& s) {
+        if (in.meshes[mesh].vertex_count() == 0) return false;
         const auto* list = mesh_index_list(in.meshes[mesh]);
         const std::uint64_t n = list ? list->size() : 0;
         return std::uint64_t(s.first_index) + s.index_count <= n;

@@ -61,6 +61,7 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
     if (!previews.scene_renderer) previews.scene_renderer = create_scene_renderer(device, queue, ui.target_format);
     SceneRenderer& r = *previews.scene_renderer;
     r.settings.glow_off = true;
+    r.frame_texture_source = previews.textures;
 
     SceneExtras extras;
     extras.eye = eye;

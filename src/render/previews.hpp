@@ -5,6 +5,7 @@
 // draws the 3-D scene into. Each is registered in the interface renderer's
 // texture map under its image name ("@character-preview", "@death-scene").
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,8 @@ struct PreviewImages {
     std::optional<SceneRenderer> scene_renderer;  // made by the first preview, kept
     std::unordered_map<std::string, PreviewTarget> targets;
     std::optional<PreviewTarget> death_scene;
+    // Where the previews' textures come from; none: the preview renderer's own cache.
+    std::shared_ptr<SceneTextureSource> textures;
 };
 
 inline constexpr std::string_view kDeathSceneImage = "@death-scene";

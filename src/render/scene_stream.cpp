@@ -178,7 +178,9 @@ void build_mesh_streams(std::span<const skin::MeshDrawRecord> meshes, SkinOnGpu 
             }
         }
         if (const auto* list = mesh_index_list(m)) {
-            indices.insert(indices.end(), list->begin(), list->end());
+            // An index past the mesh's vertices would draw another mesh's
+            // vertices or read past the stream; it becomes vertex 0.
+            for (std::uint32_t x : *list) indices.push_back(x < n ? x : 0);
             i += static_cast<std::uint32_t>(list->size());
         }
         v += n;

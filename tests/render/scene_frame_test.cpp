@@ -574,3 +574,43 @@ TEST(SceneFrame, UsesTheRenderersTextureCacheByDefault) {
 
 }  // namespace scene_frame_test
 }  // namespace vanto::render
+
+namespace vanto::render {
+namespace scene_frame_test {
+
+TEST(MeshStreams, IndicesPastTheMeshAndShortListsStayInside) {
+    skin::MeshDrawRecord m = cpu_mesh(3, 3);
+    m.indices = std::make_shared<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 7, 2});
+    m.normals.resize(1);  // shorter than the positions: read as zero
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> indices;
+    MeshStreams streams;
+    const std::vector<skin::MeshDrawRecord> meshes{cpu_mesh(2, 3), m};
+    build_mesh_streams(meshes, nullptr, nullptr, bytes, indices, streams);
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(streams.slots[1], (MeshSlot{2, 3, kNoSkinSlot}));
+    ASSERT_EQ(bytes.size(), 5u * 32u);
+    float normal_y;
+    std::memcpy(&normal_y, &bytes[(2 + 2) * 32 + 16], 4);  // the second mesh's third vertex
+    EXPECT_EQ(normal_y, 0.0f);
+}
+
+TEST(EffectBatches, ConsecutiveEqualStatesShareABatch) {
+    effect::EffectBatchList list;
+    effect::push_effect_batch(list, "Spark.DDS", std::nullopt, 0, 1.0f, 0, 0, 0, 0);
+    effect::push_effect_vertex(list, {});
+    effect::push_effect_batch(list, "spark.dds", std::nullopt, 0, 1.0f, 0, 0, 0, 0);  // same, other case
+    effect::push_effect_vertex(list, {});
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, "spark.dds");
+    EXPECT_EQ(list.batches[0].vertex_count, 2u);
+    effect::push_effect_batch(list, "spark.dds", std::nullopt, 0, 2.0f, 0, 0, 0, 0);  // other factor
+    effect::push_effect_vertex(list, {});
+    effect::push_effect_batch(list, "spark.dds", std::string_view("Alt.dds"), 0, 2.0f, 0, 0, 0, 0);  // alternate
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[2].first_vertex, 3u);
+    EXPECT_EQ(list.batches[2].alternate_texture, std::optional<std::string>("alt.dds"));
+}
+
+}  // namespace scene_frame_test
+}  // namespace vanto::render
