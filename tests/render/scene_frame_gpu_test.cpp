@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -104,6 +105,21 @@ TEST(SkinningDecision, TheSwitchSkipsOrRunsTheTest) {
     set_gpu_skinning_enabled(false);
 }
 
+TEST(SkinningDecision, ReadsTheSwitchFromTheEnvironment) {
+    auto* dev = scene_test::headless_device();
+    ASSERT_NE(dev, nullptr) << "no headless GL device";
+    gpu::Queue q = dev->queue();
+    ::setenv("VANTO_CPU_SKIN", "1", 1);
+    log::Capture cap(log::Level::debug);
+    EXPECT_FALSE(decide_gpu_skinning(*dev, q));
+    ::setenv("VANTO_CPU_SKIN", "0", 1);
+    EXPECT_TRUE(decide_gpu_skinning(*dev, q));
+    ::unsetenv("VANTO_CPU_SKIN");
+    EXPECT_TRUE(cap.contains("skinning on the CPU"));
+    EXPECT_TRUE(cap.contains("skinning on the GPU"));
+    set_gpu_skinning_enabled(false);
+}
+
 TEST(SkinningDecision, ADeviceWithoutTheLimitsIsNotTested) {
     gpu::DownlevelCapabilities caps;
     caps.compute_shaders = true;
@@ -129,9 +145,9 @@ TEST(SkinningSelfTest, WorstErrorLimit) {
         bool passes;
     };
     const Case cases[] = {
-        {10.009f, 10.0f, true},     // 0.0009 relative
-        {10.0101f, 10.0f, false},   // just above 0.001 relative
-        {0.2009f, 0.2f, true},      // below 1 in size the divisor is 1
+        {10009.0f, 10000.0f, true},  // worst error 0.0009
+        {1001.0f, 1000.0f, false},   // exactly 0.001: the limit is strict
+        {0.2009f, 0.2f, true},       // below 1 in size the divisor is 1
         {nan, 1.0f, false},
         {inf, 1.0f, false},
     };
@@ -141,8 +157,9 @@ TEST(SkinningSelfTest, WorstErrorLimit) {
         const float e[2] = {1.0f, c.expected};
         EXPECT_EQ(skin_test_worst_error(g, e) < kSkinTestTolerance, c.passes);
     }
-    // Exactly 0.001 fails: the limit is strict.
-    EXPECT_FALSE(0.001 < kSkinTestTolerance);
+    const float g1[1] = {1001.0f};
+    const float e1[1] = {1000.0f};
+    EXPECT_DOUBLE_EQ(skin_test_worst_error(g1, e1), 0.001);
     const float g[1] = {nan};
     const float e[1] = {0};
     EXPECT_TRUE(std::isinf(skin_test_worst_error(g, e)));
