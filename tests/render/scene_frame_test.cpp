@@ -614,3 +614,57 @@ TEST(EffectBatches, ConsecutiveEqualStatesShareABatch) {
 
 }  // namespace scene_frame_test
 }  // namespace vanto::render
+
+#include "land/land_records.hpp"
+#include "render/land_buffers_gpu.hpp"
+
+namespace vanto::render {
+namespace scene_frame_test {
+
+TEST(SceneFrame, AResizeRemakesEveryGlowTarget) {
+    TraceScene s(32, 32);
+    const std::vector<skin::MeshDrawRecord> meshes{glowing_mesh()};
+    s.frame(meshes, nullptr, nullptr, 32, 32);
+    const gpu::BindGroup add = s.renderer.glow_targets->add_group;
+    s.output_view = s.device.create_texture({"out", {32, 24, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                             gpu::TextureUsage::render_attachment}).create_view();
+    gpu::clear_trace(s.device);
+    s.frame(meshes, nullptr, nullptr, 32, 24);
+    const auto lines = gpu::trace_lines(s.device);
+    EXPECT_EQ(count_prefix(lines, "create_texture 'glow"), 4u);
+    EXPECT_EQ(count_prefix(lines, "create_texture 'depth' 32x24"), 1u);
+    EXPECT_EQ(count_prefix(lines, "create_texture 'msaa colour' 32x24"), 1u);
+    EXPECT_FALSE(s.renderer.glow_targets->add_group == add);
+    EXPECT_EQ(s.renderer.glow_targets->height, 24u);
+}
+
+TEST(SceneFrame, ShadowQualityThreeCastsLandShadowsToo) {
+    land::LandMesh mesh;
+    for (int i = 0; i < 3; ++i) {
+        mesh.positions.push_back({float(i), 0, float(i % 2)});
+        mesh.normals.push_back({0, 1, 0});
+        mesh.colours.push_back({1, 1, 1, 1});
+        mesh.uvs.push_back({0, 0});
+    }
+    mesh.indices = {0, 1, 2};
+    mesh.material_groups = {{"ground.dds", 0, 3, 0, 0}};
+    for (std::uint8_t quality : {2, 3}) {
+        SCOPED_TRACE(int(quality));
+        TraceScene s;
+        auto land = build_land_buffers(s.device, [](const std::string&) {}, mesh);
+        ASSERT_TRUE(land);
+        SceneExtras extras;
+        extras.land = &*land;
+        extras.shadow_focus_flag = 1;
+        s.renderer.settings.shadow_quality = quality;
+        const std::vector<skin::MeshDrawRecord> meshes{cpu_mesh(3, 3)};
+        gpu::clear_trace(s.device);
+        s.frame(meshes, &extras);
+        const auto lines = s.submitted();
+        EXPECT_EQ(count_prefix(lines, "set_pipeline 'land shadow'"), quality == 3 ? 1u : 0u);
+        EXPECT_EQ(count_prefix(lines, "set_pipeline 'character shadow'"), 1u);
+    }
+}
+
+}  // namespace scene_frame_test
+}  // namespace vanto::render
