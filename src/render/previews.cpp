@@ -43,7 +43,7 @@ void register_image(UiRenderer& ui, gpu::Device& device, const PreviewTarget& t,
     tex.view = t.view;
     tex.width = t.width;
     tex.height = t.height;
-    ui.textures.insert_or_assign(std::string(name), std::move(tex));
+    ui.textures.insert_or_assign(lower_ascii(name), std::move(tex));
 }
 
 }  // namespace previews_detail
@@ -52,7 +52,7 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
                           std::uint32_t width, std::uint32_t height, std::span<const skin::MeshDrawRecord> meshes,
                           const skin::math::Mat4& view_projection, skin::math::Vec3 eye, std::string_view name) {
     using namespace previews_detail;
-    const std::string key(name);
+    const std::string key = lower_ascii(name);
     auto it = previews.targets.find(key);
     if (it == previews.targets.end() || it->second.width != width || it->second.height != height)
         it = previews.targets.insert_or_assign(key, make_target(device, ui.target_format, width, height)).first;
@@ -80,7 +80,7 @@ PreviewTarget render_death_scene_image(PreviewImages& previews, UiRenderer& ui, 
     const bool remade = !previews.death_scene || previews.death_scene->width != width ||
                         previews.death_scene->height != height;
     if (remade) previews.death_scene = make_target(device, ui.target_format, width, height);
-    if (remade || !ui.textures.contains(std::string(kDeathSceneImage)))
+    if (remade || !ui.textures.contains(kDeathSceneImage))
         register_image(ui, device, *previews.death_scene, "death scene", kDeathSceneImage);
     return *previews.death_scene;
 }

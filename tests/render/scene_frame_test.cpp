@@ -6,10 +6,15 @@
 #include <cstring>
 
 #include "effect/effect_batches.hpp"
+#include "land/land_records.hpp"
+#include "platform/log.hpp"
 #include "render/gpu_skinning.hpp"
+#include "render/land_buffers_gpu.hpp"
 #include "render/materials.hpp"
 #include "render/scene_frame.hpp"
 #include "render/scene_passes.hpp"
+#include "render/skinning_selftest.hpp"
+#include "render/texture_upload.hpp"
 #include "scene_frame_fixture.hpp"
 
 namespace vanto::render {
@@ -504,15 +509,6 @@ TEST(SceneFrame, ShadowPassDrawsOnlyOpaqueAndAlphaTestedCharacters) {
     EXPECT_EQ(count_prefix(l2, "begin_render_pass 'character silhouettes"), 1u);
 }
 
-}  // namespace scene_frame_test
-}  // namespace vanto::render
-
-#include "platform/log.hpp"
-#include "render/skinning_selftest.hpp"
-#include "render/texture_upload.hpp"
-
-namespace vanto::render {
-namespace scene_frame_test {
 
 // The trace backend runs no compute: the read-back is all zeros and the
 // self-test reports wrong vertices, choosing the processor.
@@ -572,11 +568,6 @@ TEST(SceneFrame, UsesTheRenderersTextureCacheByDefault) {
     EXPECT_EQ(own.lookup("never-asked.dds").state, TextureState::none);
 }
 
-}  // namespace scene_frame_test
-}  // namespace vanto::render
-
-namespace vanto::render {
-namespace scene_frame_test {
 
 TEST(MeshStreams, IndicesPastTheMeshAndShortListsStayInside) {
     skin::MeshDrawRecord m = cpu_mesh(3, 3);
@@ -612,14 +603,6 @@ TEST(EffectBatches, ConsecutiveEqualStatesShareABatch) {
     EXPECT_EQ(list.batches[2].alternate_texture, std::optional<std::string>("alt.dds"));
 }
 
-}  // namespace scene_frame_test
-}  // namespace vanto::render
-
-#include "land/land_records.hpp"
-#include "render/land_buffers_gpu.hpp"
-
-namespace vanto::render {
-namespace scene_frame_test {
 
 TEST(SceneFrame, AResizeRemakesEveryGlowTarget) {
     TraceScene s(32, 32);
