@@ -316,3 +316,47 @@ TEST(SceneFrameGolden, LitFoggedShadowedScene) {
 
 }  // namespace scene_frame_gpu_test
 }  // namespace vanto::render
+
+namespace vanto::render {
+namespace scene_frame_gpu_test {
+
+// Glow is added over the scene where a glowing part is seen, and a wall in
+// front of it hides its glow (the glow source pass tests the scene's depth).
+TEST(SceneFrameGlow, AddsGlowUnlessHidden) {
+    auto* devp = scene_test::headless_device();
+    ASSERT_NE(devp, nullptr) << "no headless GL device";
+    gpu::Device& dev = *devp;
+    gpu::Queue q = dev.queue();
+    SceneRenderer r = create_scene_renderer(dev, q, gpu::TextureFormat::rgba8unorm);
+    const Vec3 eye{0, 20, -160};
+    const Mat4 vp = skin::math::mul_mat4(skin::math::look_at_matrix(eye, {0, 20, 0}, {0, 1, 0}),
+                                         skin::math::perspective_matrix(2.414f, 1.0f, 5.0f, 1000.0f));
+    skin::MeshDrawRecord glowing = box({0, 0, 0}, 10, 40, {0.2f, 0.2f, 0.2f, 1});
+    {
+        auto subsets = std::make_shared<std::vector<skin::MeshSubset>>(*glowing.subsets);
+        skin::EffectLayer layer;
+        layer.glow_flag = 1;
+        layer.colour = {1, 0.5f, 0.2f, 1};
+        (*subsets)[0].effect_layers = {layer};
+        glowing.subsets = subsets;
+    }
+    const skin::MeshDrawRecord wall = box({0, -10, -60}, 40, 70, {0.2f, 0.2f, 0.2f, 1});
+    const LightRecord light{{0, -1, 0}, {0, 0, 0}, {1, 1, 1}};
+    gpu::Texture out = dev.create_texture({"out", {32, 32, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                           gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+    auto draw = [&](std::vector<skin::MeshDrawRecord> meshes, bool glow_off) {
+        r.settings.glow_off = glow_off;
+        render_scene_frame(r, dev, q, out.create_view(), 32, 32, {0, 0, 0, 1}, vp, light, meshes, nullptr, nullptr);
+        auto pixels = gpu::read_texture_rgba(dev, out);
+        return pixels ? scene_test::pixel_at(*pixels, 32, 16, 16) : scene_test::Pixel{};
+    };
+    const auto plain = draw({glowing}, true);
+    const auto glowed = draw({glowing}, false);
+    EXPECT_GT(int(glowed.r), int(plain.r) + 40) << plain << " " << glowed;
+    const auto hidden_plain = draw({glowing, wall}, true);
+    const auto hidden = draw({glowing, wall}, false);
+    EXPECT_EQ(hidden, hidden_plain);
+}
+
+}  // namespace scene_frame_gpu_test
+}  // namespace vanto::render
