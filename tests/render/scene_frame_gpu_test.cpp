@@ -360,3 +360,59 @@ TEST(SceneFrameGlow, AddsGlowUnlessHidden) {
 
 }  // namespace scene_frame_gpu_test
 }  // namespace vanto::render
+
+namespace vanto::render {
+namespace scene_frame_gpu_test {
+
+// A mesh skinned on the GPU lands behind the processor-skinned vertices of
+// the frame and draws the same picture as the same mesh posed on the processor.
+TEST(SceneFrameSkinning, GpuSkinnedMeshDrawsLikeItsProcessorTwin) {
+    auto* devp = scene_test::headless_device();
+    ASSERT_NE(devp, nullptr) << "no headless GL device";
+    gpu::Device& dev = *devp;
+    gpu::Queue q = dev.queue();
+    SceneRenderer r = create_scene_renderer(dev, q, gpu::TextureFormat::rgba8unorm);
+    const Vec3 eye{0, 60, -160};
+    const Mat4 vp = skin::math::mul_mat4(skin::math::look_at_matrix(eye, {0, 20, 0}, {0, 1, 0}),
+                                         skin::math::perspective_matrix(2.414f, 1.0f, 5.0f, 1000.0f));
+    const LightRecord light{{0.5f, -1, 0.3f}, {0.8f, 0.8f, 0.8f}, {0.3f, 0.3f, 0.3f}};
+    gpu::Texture out = dev.create_texture({"out", {32, 32, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                           gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+    auto draw = [&](const std::vector<skin::MeshDrawRecord>& meshes) {
+        render_scene_frame(r, dev, q, out.create_view(), 32, 32, {0, 0, 0, 1}, vp, light, meshes, nullptr, nullptr);
+        auto pixels = gpu::read_texture_rgba(dev, out);
+        return pixels ? *pixels : std::vector<std::uint8_t>{};
+    };
+    const skin::MeshDrawRecord small = box({-60, 0, 0}, 5, 10, {0.2f, 0.9f, 0.2f, 1});
+    const skin::MeshDrawRecord posed = box({30, 0, 0}, 12, 30, {0.9f, 0.4f, 0.2f, 1});
+
+    // The bind pose sits 30 units to the left; its one bone moves it into place.
+    skin::MeshDrawRecord skinned = box({0, 0, 0}, 12, 30, {0.9f, 0.4f, 0.2f, 1});
+    std::vector<SkinVertex> verts;
+    for (std::size_t i = 0; i < skinned.positions.size(); ++i)
+        verts.push_back({skinned.positions[i], skinned.normals[i], {}, {1, 0, 0, 0}, {0, 0, 0, 0}});
+    auto src = std::make_shared<skin::SkinSourceMesh>();
+    src->words = pack_skin_vertices(verts);
+    src->vertex_count = static_cast<std::uint32_t>(verts.size());
+    src->indices = skinned.indices;
+    Mat4 bone = Mat4::identity();
+    bone.m[3][0] = 30;
+    skinned.gpu_skin = skin::GpuSkinRequest{{bone}, src};
+    skinned.positions.clear();
+    skinned.normals.clear();
+
+    const auto cpu_picture = draw({small, posed});
+    const auto gpu_picture = draw({small, skinned});
+    ASSERT_EQ(cpu_picture.size(), 32u * 32u * 4u);
+    ASSERT_EQ(gpu_picture.size(), cpu_picture.size());
+    ASSERT_TRUE(r.skinning.has_value());
+    int worst = 0;
+    for (std::size_t i = 0; i < cpu_picture.size(); ++i)
+        worst = std::max(worst, std::abs(int(cpu_picture[i]) - int(gpu_picture[i])));
+    EXPECT_LE(worst, 2);
+    // The box is actually there, not only the background.
+    EXPECT_GT(int(scene_test::pixel_at(gpu_picture, 32, 23, 18).r), 60) << scene_test::pixel_at(gpu_picture, 32, 23, 18);
+}
+
+}  // namespace scene_frame_gpu_test
+}  // namespace vanto::render
