@@ -85,20 +85,21 @@ struct FitContext {
     std::uint64_t total_matrices = 0;
 };
 
-bool fits(const skin::MeshDrawRecord& mesh, const void* context) {
-    auto* c = static_cast<FitContext*>(const_cast<void*>(context));
-    if (!skin_request_fits(mesh, *c->limits)) return false;
-    const std::uint64_t v = c->total_vertices + mesh.gpu_skin->mesh->vertex_count;
-    const std::uint64_t m = c->total_matrices + std::max<std::size_t>(mesh.gpu_skin->bone_matrices.size(), 1);
-    if (v * 32 > c->limits->max_storage_buffer_binding_size || m * 64 > c->limits->max_storage_buffer_binding_size)
+// The frame's skinned vertices and palette share one output and one palette
+// buffer, so a mesh is taken only while the totals still fit as well.
+bool fits(const skin::MeshDrawRecord& mesh, FitContext& c) {
+    if (!skin_request_fits(mesh, *c.limits)) return false;
+    const std::uint64_t v = c.total_vertices + mesh.gpu_skin->mesh->vertex_count;
+    const std::uint64_t m = c.total_matrices + std::max<std::size_t>(mesh.gpu_skin->bone_matrices.size(), 1);
+    if (v * 32 > c.limits->max_storage_buffer_binding_size || m * 64 > c.limits->max_storage_buffer_binding_size)
         return false;
-    c->total_vertices = v;
-    c->total_matrices = m;
+    c.total_vertices = v;
+    c.total_matrices = m;
     return true;
 }
 
-// The cached decision per record must not change between the two walks of
-// build_mesh_streams, so it is taken once up front.
+// The decision per record is taken once up front: the two walks of
+// build_mesh_streams must see the same answer.
 struct Decisions {
     std::vector<std::uint8_t> on_gpu;
     const skin::MeshDrawRecord* first = nullptr;
@@ -153,7 +154,7 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     Decisions decisions;
     decisions.first = meshes.data();
     decisions.on_gpu.reserve(meshes.size());
-    for (const auto& m : meshes) decisions.on_gpu.push_back(m.gpu_skin && fits(m, &fit) ? 1 : 0);
+    for (const auto& m : meshes) decisions.on_gpu.push_back(m.gpu_skin && fits(m, fit) ? 1 : 0);
     MeshStreams streams;
     build_mesh_streams(meshes, &decided, &decisions, vertex_bytes, indices, streams);
 
