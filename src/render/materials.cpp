@@ -53,14 +53,15 @@ constexpr LevelRow kLevelTable[12] = {
 
 std::array<float, 4> v4(Vec3 v, float w) { return {v.x, v.y, v.z, w}; }
 
-std::uint8_t alpha_kind_of(const SceneTextureSource* textures, const std::optional<std::string>& name) {
+// Lookups use the lower-cased key, as the draws do.
+std::uint8_t alpha_kind_of(const SceneTextureSource* textures, const SharedName& name) {
     if (!name || name->empty() || !textures) return kAlphaOpaque;
     const TextureLookup t = textures->lookup(*name);
     return t.state == TextureState::loaded ? t.alpha_kind : kAlphaOpaque;
 }
 
-bool loaded(const SceneTextureSource* textures, const std::string& name) {
-    return !name.empty() && textures && textures->lookup(name).state == TextureState::loaded;
+bool loaded(const SceneTextureSource* textures, const SharedName& name) {
+    return name && !name->empty() && textures && textures->lookup(*name).state == TextureState::loaded;
 }
 
 struct RenderValues {
@@ -140,7 +141,11 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
     // 2. Detail groups.
     if (in.detail) {
         for (const DetailDrawGroup& g : in.detail->detail_groups) {
-            const std::uint8_t k = alpha_kind_of(in.textures, g.texture_key);
+            std::uint8_t k = kAlphaOpaque;
+            if (g.texture_key && in.textures) {
+                const TextureLookup t = in.textures->lookup(*g.texture_key);
+                if (t.state == TextureState::loaded) k = t.alpha_kind;
+            }
             Material m;
             m.diffuse = {g.diffuse.x, g.diffuse.y, g.diffuse.z, g.diffuse.w};
             m.emissive = v4(g.emissive, 0);
@@ -173,7 +178,8 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
         const skin::MeshDrawRecord& mesh = in.meshes[k];
         if (!mesh.subsets) continue;
         for (const skin::MeshSubset& s : *mesh.subsets) {
-            std::uint8_t kind_alpha = alpha_kind_of(in.textures, s.texture);
+            SharedName texture = name(s.texture);
+            std::uint8_t kind_alpha = alpha_kind_of(in.textures, texture);
             if (s.diffuse[3] < 0.999f) kind_alpha = kAlphaBlended;
             float mode = mode_from_alpha_kind(kind_alpha);
             const bool translucent = kind_alpha == kAlphaBlended;
@@ -216,7 +222,7 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
             const std::uint32_t index = add(m);
             if (!range_ok(k, s)) continue;
             SceneDrawItem it = item_for(k, s);
-            it.texture = name(s.texture);
+            it.texture = std::move(texture);
             it.kind = kind;
             it.material = index;
             out.items.push_back(std::move(it));
@@ -246,8 +252,10 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
         if (!mesh.subsets || mesh.overlay_mode != skin::kOverlayNone) continue;
         for (const skin::MeshSubset& s : *mesh.subsets) {
             for (const skin::EffectLayer& layer : s.effect_layers) {
-                const bool a_loaded = loaded(in.textures, layer.texture_a);
-                const bool b_loaded = loaded(in.textures, layer.texture_b);
+                const SharedName a = layer.texture_a.empty() ? SharedName{} : intern_texture_name(tables, layer.texture_a);
+                const SharedName b = layer.texture_b.empty() ? SharedName{} : intern_texture_name(tables, layer.texture_b);
+                const bool a_loaded = loaded(in.textures, a);
+                const bool b_loaded = loaded(in.textures, b);
                 const bool use_alternate = !layer.texture_a.empty() && !a_loaded && layer.alternate_colour_flag;
                 std::array<float, 4> colour = use_alternate ? layer.alternate_colour : layer.colour;
                 if (layer.pulse_speed > 0 && !use_alternate) {
@@ -255,7 +263,7 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
                     for (int c = 0; c < 3; ++c) colour[c] *= pulse;
                 }
                 const float alpha = layer.layer_type == 2 ? 1.0f : colour[3];
-                SharedName slot0 = a_loaded ? intern_texture_name(tables, layer.texture_a) : name(s.texture);
+                SharedName slot0 = a_loaded ? a : name(s.texture);
                 Material m;
                 SceneDrawItem it = item_for(k, s);
                 if (!layer.glow_flag) {
@@ -269,7 +277,7 @@ void build_frame_materials(const MaterialInputs& in, SceneNameTables& tables, st
                               layer.intensity};
                     it.texture = std::move(slot0);
                     if (b_loaded)
-                        it.second_texture = intern_texture_name(tables, layer.texture_b);
+                        it.second_texture = b;
                     else if (layer.layer_type == 3)
                         it.second_texture = name(s.texture);
                     if (layer.layer_type == 2)

@@ -31,6 +31,7 @@ public:
     virtual void set_async_decoding(bool on) = 0;
     // Makes sure the name has, or will get, a slot. Never fails.
     virtual void request(platform::gpu::Device& device, platform::gpu::Queue& queue, std::string_view name) = 0;
+    // The slot of a name in any letter case.
     virtual TextureLookup lookup(std::string_view name) const = 0;
 };
 

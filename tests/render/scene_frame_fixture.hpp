@@ -10,6 +10,7 @@
 #include "platform/gpu.hpp"
 #include "render/scene_frame.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/texture_files.hpp"
 #include "skin/mesh_draw.hpp"
 
 namespace vanto::render::frame_test {
@@ -23,8 +24,9 @@ public:
     void request(platform::gpu::Device&, platform::gpu::Queue&, std::string_view name) override {
         requests.emplace_back(name);
     }
+    // Any letter case, as the renderer's cache.
     TextureLookup lookup(std::string_view name) const override {
-        auto it = slots.find(std::string(name));
+        auto it = slots.find(lower_ascii(name));
         if (it == slots.end()) return {};
         return it->second;
     }

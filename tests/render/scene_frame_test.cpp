@@ -305,6 +305,29 @@ TEST(SceneMaterials, SubsetAlphaAndOverlays) {
     }
 }
 
+TEST(SceneMaterials, TheTexturesAlphaKindChoosesTheMode) {
+    MaterialFixture f;
+    f.textures.load("glass.dds", f.r.white_texture, kAlphaBlended);
+    f.textures.load("leaf.dds", f.r.white_texture, kAlphaTested);
+    f.textures.miss("gone.dds");
+    struct Case {
+        const char* texture;
+        float mode;
+        std::uint64_t kind;
+    };
+    for (const Case c : {Case{"Glass.DDS", 2.0f, 1}, Case{"LEAF.dds", 1.0f, 0}, Case{"gone.dds", 0.0f, 0},
+                         Case{"decoding.dds", 0.0f, 0}}) {
+        SCOPED_TRACE(c.texture);
+        skin::MeshSubset sub;
+        sub.texture = c.texture;
+        const skin::MeshDrawRecord m = cpu_mesh(3, 3, sub);
+        f.build(std::span(&m, 1));
+        ASSERT_EQ(f.out.items.size(), 1u);
+        EXPECT_EQ(f.records[f.out.items[0].material].material.params[0], c.mode);
+        EXPECT_EQ(f.out.items[0].kind, c.kind);
+    }
+}
+
 TEST(SceneMaterials, LevelGradesAndEffectLayers) {
     MaterialFixture f;
     struct Case {
