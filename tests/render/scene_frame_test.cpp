@@ -674,3 +674,41 @@ TEST(SceneFrame, ShadowQualityThreeCastsLandShadowsToo) {
 
 }  // namespace scene_frame_test
 }  // namespace vanto::render
+
+namespace vanto::render {
+namespace scene_frame_test {
+
+TEST(MeshStreams, SkinJobsTakeTheirPaletteSlices) {
+    skin::MeshDrawRecord a = gpu_mesh(6);
+    a.gpu_skin->bone_matrices.assign(3, skin::math::Mat4::identity());
+    skin::MeshDrawRecord none = gpu_mesh(9);
+    none.gpu_skin->bone_matrices.clear();  // skinned with one identity matrix
+    skin::MeshDrawRecord again = a;        // the same source mesh a second time
+    const std::vector<skin::MeshDrawRecord> meshes{a, cpu_mesh(4, 3), none, again};
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> indices;
+    MeshStreams st;
+    build_mesh_streams(meshes, nullptr, nullptr, bytes, indices, st);
+    EXPECT_EQ(st.processor_vertices, 4u);
+    EXPECT_EQ(st.total_vertices, 4u + 6 + 9 + 6);
+    ASSERT_EQ(st.skin_jobs.size(), 3u);
+    EXPECT_EQ(st.palette.size(), 3u + 1 + 3);
+    EXPECT_EQ(st.skin_jobs[1].pal, 3u);
+    EXPECT_EQ(st.skin_jobs[1].npal, 1u);
+    EXPECT_EQ(st.skin_jobs[2].pal, 4u);
+    EXPECT_EQ(st.skin_jobs[2].out_base, 15u);
+    EXPECT_EQ(st.slots[0], (MeshSlot{4, 0, 0}));
+    EXPECT_EQ(st.slots[1], (MeshSlot{0, 0, kNoSkinSlot}));
+    EXPECT_EQ(st.slots[3], (MeshSlot{19, 0, 2}));
+
+    // In a frame the shared mesh is uploaded once and dispatched twice.
+    TraceScene s;
+    s.frame(meshes);
+    const auto lines = gpu::trace_lines(s.device);
+    EXPECT_EQ(count_prefix(lines, "create_buffer 'skin source'"), 2u);
+    EXPECT_EQ(count_prefix(lines, "dispatch_workgroups 1 1 1"), 3u);
+    EXPECT_EQ(s.renderer.skinning->mesh_cache.size(), 2u);
+}
+
+}  // namespace scene_frame_test
+}  // namespace vanto::render
