@@ -712,3 +712,42 @@ TEST(MeshStreams, SkinJobsTakeTheirPaletteSlices) {
 
 }  // namespace scene_frame_test
 }  // namespace vanto::render
+
+namespace vanto::render {
+namespace scene_frame_test {
+
+TEST(SceneMaterials, OverlaysDropTheExtraLayers) {
+    MaterialFixture f;
+    skin::MeshSubset sub;
+    sub.texture = "base.dds";
+    sub.mask_texture = "mask.dds";
+    sub.level_mask = "";
+    sub.level_grade = 6;
+    sub.effect_layers = {skin::EffectLayer{}};
+    struct Case {
+        std::uint8_t overlay;
+        std::size_t items, glow;
+    };
+    // Overlay 2: base, user colour, effect layer, level A and B; the level glow.
+    for (const Case c : {Case{0, 1, 0}, Case{1, 1, 0}, Case{2, 5, 1}}) {
+        SCOPED_TRACE(int(c.overlay));
+        skin::MeshDrawRecord m = cpu_mesh(3, 3, sub);
+        m.overlay_mode = c.overlay;
+        f.build(std::span(&m, 1));
+        EXPECT_EQ(f.out.items.size(), c.items);
+        EXPECT_EQ(f.out.glow_items.size(), c.glow);
+    }
+    // The user-colour overlay: the mask in slot 0, the base texture in slot 2, its own record.
+    ASSERT_EQ(f.out.items.size(), 5u);
+    const SceneDrawItem& user = f.out.items[1];
+    EXPECT_EQ(*user.texture, "mask.dds");
+    EXPECT_EQ(*user.second_texture, "base.dds");
+    EXPECT_EQ(user.kind, 2u);
+    EXPECT_EQ(f.records[user.material].material.params, (std::array<float, 4>{3.0f, 0.0002f, 0, 0}));
+    // An empty level mask name masks with the subset's texture.
+    EXPECT_EQ(*f.out.items[3].texture, "base.dds");
+    EXPECT_EQ(*f.out.glow_items[0].texture, "base.dds");
+}
+
+}  // namespace scene_frame_test
+}  // namespace vanto::render
