@@ -1,0 +1,59 @@
+#pragma once
+// What the client can draw with once the first resume has run: the window
+// (none when drawing headless), its surface, the device and queue, and the
+// renderers of the frame.
+#include <cstdint>
+#include <memory>
+
+#include "platform/error.hpp"
+#include "platform/gpu.hpp"
+#include "render/post_chain.hpp"
+
+namespace vanto::platform {
+class Window;
+}
+
+namespace vanto::client {
+
+// The frame's drawing surface: the window's surface, or for headless frames
+// (tests, benchmarks, pictures without a window) an off-screen texture that
+// is "presented" by counting.
+class FrameSurface {
+public:
+    FrameSurface() = default;
+    static FrameSurface of_window(platform::gpu::Surface surface);
+    static FrameSurface headless();
+
+    bool is_headless() const { return !window_surface_; }
+    platform::gpu::SurfaceCapabilities capabilities() const;
+    void configure(const platform::gpu::Device& device, const platform::gpu::SurfaceConfiguration& config);
+    // The texture of the next frame; an error before configure().
+    Result<platform::gpu::SurfaceTexture> get_current_texture();
+    void present();
+
+    std::uint64_t presents() const { return presents_; }
+    // Headless frames fail to acquire while this is set (tests of the skipped frame).
+    void set_fail_next_acquire(bool fail) { fail_next_acquire_ = fail; }
+    std::uint64_t configures() const { return configures_; }
+
+private:
+    platform::gpu::Surface window_surface_;
+    platform::gpu::Device device_;
+    platform::gpu::SurfaceConfiguration config_;
+    platform::gpu::SurfaceTexture texture_;
+    bool configured_ = false;
+    bool fail_next_acquire_ = false;
+    std::uint64_t presents_ = 0;
+    std::uint64_t configures_ = 0;
+};
+
+struct GraphicsState {
+    std::shared_ptr<platform::Window> window;  // none when headless
+    FrameSurface surface;
+    platform::gpu::SurfaceConfiguration surface_config;
+    platform::gpu::Device device;
+    platform::gpu::Queue queue;
+    render::PostEffectSet post;
+};
+
+}  // namespace vanto::client
