@@ -1,33 +1,308 @@
 #pragma once
-// The outer-screen state: the control tree of the pre-game pages and the
-// tables that tie page ids to their root nodes.
+// The outer stage: every screen shown before the game (login, server and
+// channel choice, registration, the character pages, the message box, the
+// waiting box and the soft keyboard) as pages of one retained control tree,
+// the three lists that decide which pages are drawn and which one takes input,
+// and the network session of the pre-game. Main thread only.
+// Log target VantoClient::lobby.
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "data/game_text.hpp"
+#include "net/event.hpp"
+#include "net/session.hpp"
 #include "ui/control_tree.hpp"
 
 namespace vanto::lobby {
 
+inline constexpr std::string_view kLobbyLog = "VantoClient::lobby";
+
+// Page ids.
+inline constexpr std::uint32_t kServerPage = 1;
+inline constexpr std::uint32_t kNoticePage = 3;
+inline constexpr std::uint32_t kLoginPage = 5;
+inline constexpr std::uint32_t kKeyboardPage = 6;
+inline constexpr std::uint32_t kSelectPage = 7;
+inline constexpr std::uint32_t kCreatePage = 8;
+inline constexpr std::uint32_t kCreateInfoPage = 9;
+inline constexpr std::uint32_t kRotatePage = 10;
+inline constexpr std::uint32_t kMessagePage = 11;
+inline constexpr std::uint32_t kUpperImagePage = 12;
+inline constexpr std::uint32_t kLowerImagePage = 13;
+inline constexpr std::uint32_t kFullscreenPage = 14;
+inline constexpr std::uint32_t kFullscreenAltPage = 15;
+inline constexpr std::uint32_t kWaitPage = 16;
+inline constexpr std::uint32_t kMessageDisplayPage = 19;
+inline constexpr std::uint32_t kMessageImagePage = 20;
+inline constexpr std::uint32_t kLoginMarkPage = 21;
+inline constexpr std::uint32_t kTitlePage = 22;
+inline constexpr std::uint32_t kRegisterPage = 23;
+
+// Label colours and the texts of the outer pages.
+inline constexpr std::uint32_t kLabelColour = 0xFFD3D3D3;
+inline constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+inline constexpr std::uint32_t kCheckNumberColour = 0xFFFF4500;
+
+// DirectInput scan codes of the pages' hotkeys.
+inline constexpr std::uint8_t kKeyEscape = 0x01;
+inline constexpr std::uint8_t kKeyReturn = 0x1C;
+inline constexpr std::uint8_t kKeyPadEnter = 0x9C;
+inline constexpr std::uint8_t kKeyDelete = 0xD3;
+
+// Character limits of the login boxes.
+inline constexpr std::size_t kLoginFieldLimit = 14;
+
 struct OuterPage {
     std::uint32_t id = 0;
     std::size_t root = 0;
+    friend bool operator==(const OuterPage&, const OuterPage&) = default;
 };
 
+// A button as the outer pages use it: its pressed or checked image, its
+// behaviour and hotkeys, and for a text button its pieces.
+struct OuterButton {
+    std::optional<std::size_t> state_image;
+    std::optional<std::size_t> normal_group, pressed_group, caption, caption_anchor;
+    std::uint8_t behaviour = 0;  // 1 held, 2 hovered, 4 set by the page code
+    std::uint8_t hotkey1 = 0, hotkey2 = 0;
+    bool state = false;
+    bool press_shift = false;
+    std::uint32_t off_colour = kWhite, on_colour = kWhite;
+};
+
+// A one-line edit box of the outer pages.
+struct OuterEditBox {
+    std::optional<std::size_t> style;
+    std::optional<std::size_t> caret;
+    std::string text;
+    std::size_t max_length = 256;  // in characters
+    std::uint32_t tab_index = 0;
+    std::uint32_t text_colour = kLabelColour;
+    bool focused = false;
+    bool password = false;  // shown as one "*" per character
+};
+
+// The controls other code addresses directly.
+struct OuterPageSlots {
+    std::size_t server_page = 0, server_list = 0, server_scroll_bar = 0;
+    std::size_t channel_pane = 0, channel_list = 0, channel_state_list = 0;
+    std::size_t login_page = 0, login_edit_manager = 0, save_id_button = 0;
+    std::size_t register_page = 0, register_edit_manager = 0;
+    std::array<std::size_t, 6> register_show_buttons{};  // PASSWORD, PASSWORD2, PIN, PIN2, SA, SA2
+    std::size_t captcha_text = 0, register_status_text = 0;
+    std::size_t keyboard = 0, keyboard_upper_chars = 0, keyboard_lower_chars = 0, caps_lock_led = 0;
+    std::size_t message_window = 0, message_text = 0;
+    std::size_t message_ok = 0, message_cancel = 0, message_yes = 0, message_no = 0;
+    std::size_t message_edit = 0, message_edit_frame = 0;
+    std::size_t message_one_button_slot = 0, message_left_slot = 0, message_right_slot = 0;
+    std::size_t wait_page = 0, wait_text_box = 0;
+    std::size_t upper_image = 0, lower_image = 0, login_mark = 0;
+    std::size_t title_group = 0, title_text = 0;
+    std::size_t fullscreen_button = 0, fullscreen_button_alt = 0;
+};
+
+// A horizontal gauge: the node cut to the fill, with the placement and the
+// image range it is cut from.
+struct ProgressBar {
+    std::size_t node = 0;
+    ui::UiRect rect;          // the configured rectangle at full fill
+    ui::UiRect texture_rect;  // the image's range at full fill
+};
+
+// One choice item of the create screen: K_OFF, K_ON, K_BOX and the clickable K_FOCUS.
+struct ChoiceItem {
+    std::size_t off = 0, on = 0, box = 0, focus = 0;
+};
+
+inline constexpr std::size_t kClassCount = 16;
+inline constexpr std::size_t kCharacterRows = 4;
+
+struct CharacterRow {
+    std::size_t row = 0;
+    std::size_t class_text = 0, level_text = 0, name_text = 0;
+    std::array<std::size_t, kClassCount> on_pictures{}, off_pictures{};
+    std::array<std::size_t, 2> select_pictures{};
+    std::int32_t character_index = -1;  // the record the row shows
+};
+
+// The character-select and character-create pages.
+struct CharacterPages {
+    std::size_t select_root = 0;
+    std::array<std::size_t, 3> info_texts{};
+    ProgressBar exp_bar;
+    std::size_t exp_text = 0;
+    std::size_t bright_bar = 0, bright_thumb = 0;
+    std::size_t char_list = 0;
+    std::array<CharacterRow, kCharacterRows> rows{};
+    std::size_t button_group = 0, new_button = 0, select_server_text = 0;
+    std::size_t create_window = 0, panel_a = 0, panel_b = 0;
+    std::size_t create_button = 0, game_start_button = 0, create_server_text = 0;
+    std::array<ChoiceItem, 3> schools{};  // SM, HA, BH
+    std::array<ChoiceItem, 2> sexes{};    // MALE, FEMALE
+    std::array<ChoiceItem, kClassCount> classes{};
+    std::size_t face_type_text = 0, hair_type_text = 0, hair_colour_frame = 0;
+    ProgressBar scale_bar;
+    std::size_t name_edit = 0;
+    std::size_t info_page = 0;
+    std::size_t school_window = 0, sex_window = 0, class_window = 0;
+    std::size_t school_name_text = 0, school_info_text = 0;
+    std::array<std::size_t, 3> school_pictures{};  // BH, HA, SM
+    std::size_t sex_name_text = 0;
+    std::array<std::size_t, 2> sex_pictures{};  // MALE, FEMALE
+    std::size_t class_name_text = 0, class_info_text = 0;
+    std::array<std::size_t, kClassCount> class_pictures{};
+    std::size_t rotate_window = 0;
+};
+
+// A school, sex and class choice; -1 = none.
+struct CreateChoice {
+    std::int32_t school = -1, sex = -1, class_number = -1;
+    friend bool operator==(const CreateChoice&, const CreateChoice&) = default;
+};
+
+// Wall time for the registration check number.
+using WallClockFn = std::function<std::chrono::system_clock::time_point()>;
+
+// The interface size in interface units is the tree's screen size: the shell's
+// interface-scale update stores it there and calls realign_outer_pages.
 struct OuterStage {
+    OuterStage() = default;
+    // Pinned in place: `pages` refers into the record itself.
+    OuterStage(const OuterStage&) = delete;
+    OuterStage& operator=(const OuterStage&) = delete;
+
     ui::UiTree tree;
-    std::vector<OuterPage> pages;       // every page built, in building order
-    std::vector<OuterPage> open_pages;  // most recently opened last
+    // Word table, in-game table, extra table, server-text table.
+    std::array<data::GameTextTable, 4> texts;
+    net::NetSession net;
+
+    std::optional<std::size_t> active_page;
+    std::vector<OuterPage> page_table;
+    std::vector<OuterPage>& pages = page_table;  // the toolkit side's name of the page table
+    std::vector<OuterPage> backdrop_pages;
+    std::vector<OuterPage> open_pages;  // the last entry is the top, active page
+    std::vector<OuterPage> overlay_pages;
+    OuterPageSlots slots;
+
+    std::uint64_t id_max_length = kLoginFieldLimit;
+    std::uint64_t password_max_length = kLoginFieldLimit;
+    bool area_select = true;
+    std::int32_t selected_group = -1;
+    std::int32_t selected_channel = -1;
+    std::uint32_t channel_number = 0;
+    std::uint32_t message_action = 0;
+    std::uint32_t message_kind = 0;
+    bool reconnect_login = false;
+    bool register_enabled = false;
+    bool save_id = false;
+    std::string saved_user_id;
+    std::string pending_login;  // taken by the login form's reset
+    bool caps_lock = false;
+    bool caps_lock_shown = false;
+    bool server_list_built = false;
+    bool logged_in = false;
+
+    // Registration.
+    std::array<bool, 6> register_checks{};  // show flags of the six secret fields
+    std::string check_number;
+    bool register_field_focus = false;
+
+    // Character pages.
+    CharacterPages chars;
+    std::vector<net::CharacterRecord> character_records;
+    std::vector<std::uint32_t> character_ids;
+    std::optional<std::uint32_t> selected_character;
+    std::size_t first_slot = 0;
+    std::vector<std::string> class_names;  // by class index
+    CreateChoice choice, last_processed_choice, last_shown_choice;
+    std::array<bool, 3> class_switches{true, false, false};  // scientist, assassin, tricker
+    std::int32_t last_shown_class = -1;
+
+    // Payloads of the buttons and edit boxes, by node.
+    std::unordered_map<std::size_t, OuterButton> buttons;
+    std::unordered_map<std::size_t, OuterEditBox> edit_boxes;
+
+    WallClockFn wall_clock;  // default: the system clock
 };
 
-// Places every page again after the interface screen changed size, in page-table order.
-void relayout_outer_pages(OuterStage& stage);
+// -- Building ---------------------------------------------------------------
 
-// Node creators of the page builders; none of them configures or attaches the node.
-std::size_t new_window_node(OuterStage& stage, std::uint8_t page_kind);
-std::size_t new_edit_box_node(OuterStage& stage);
-// Configures the new edit manager under `parent` (layout flags 4); the caller attaches it.
-std::size_t new_edit_manager_node(OuterStage& stage, std::size_t parent, std::string_view control_id,
-                                  std::uint32_t numeric_id);
+// Builds every page into a freshly created stage, in the fixed order, and
+// leaves the server-select page open and active.
+void build_outer_pages(OuterStage& stage);
+// The character-select and create pages 7 to 10.
+void draw_character_select_page(OuterStage& stage);
+
+// -- Navigation ---------------------------------------------------------------
+
+// Page id -> root node; none for an id never built.
+std::optional<std::size_t> find_outer_page(const OuterStage& stage, std::uint32_t page_id);
+bool outer_page_visible(const OuterStage& stage, std::uint32_t page_id);
+// Puts a page on a drawing list, or opens it again when it is already there.
+void put_on_page_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t page_id);
+
+void select_outer_item(OuterStage& stage, std::uint32_t page_id);
+void hide_outer_page(OuterStage& stage, std::uint32_t page_id);
+void set_outer_title_text(OuterStage& stage, std::uint32_t page_id);
+void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind, std::uint32_t action);
+bool outer_message_box_visible(const OuterStage& stage);
+void realign_outer_pages(OuterStage& stage);
+void show_login_page(OuterStage& stage);
+void switch_to_register_page(OuterStage& stage);
+void reset_outer_pages(OuterStage& stage, std::uint32_t from);
+void log_out_to_server_select(OuterStage& stage);
+void set_gauge_fill(OuterStage& stage, const ProgressBar& gauge, float fraction);
+void set_brightness_thumb(OuterStage& stage, float fraction);
+
+// Makes the page visible and runs its set-up (login form, soft keyboard,
+// registration form).
+void open_outer_page(OuterStage& stage, std::size_t page_node);
+// Back to server select from `leaving`.
+void show_outer_page(OuterStage& stage, std::uint32_t leaving);
+
+// The older names of the toolkit side.
+inline void relayout_outer_pages(OuterStage& stage) { realign_outer_pages(stage); }
+
+// -- Page helpers ---------------------------------------------------------------
+
+// Empties the login id and password boxes.
+void clear_login_fields(OuterStage& stage);
+// The login form's set-up: no focus, both boxes empty, the focus on the id box,
+// then the pending login value or the saved id in it.
+void reset_login_form(OuterStage& stage);
+// The registration form's set-up: show flags off, boxes empty, focus on the first.
+void reset_edit_manager(OuterStage& stage);
+// After show flag `index` (0..5) of the registration form changed.
+void show_register_page(OuterStage& stage, std::size_t index);
+// The registration check number for a wall time: five digits, 10001..42000.
+std::uint32_t make_check_number(std::chrono::system_clock::time_point now);
+
+// Fills the four character rows from the character list and forgets the create choice.
+void fill_character_page(OuterStage& stage);
+// Empties character row `slot` (0..3): its pictures hidden, its texts cleared.
+void apply_outer_page_texts(OuterStage& stage, std::size_t slot);
+// Empties and hides the school, sex and class windows of the create screen.
+void set_page_visible(OuterStage& stage);
+// The class window for `class_number`; none (or out of range) leaves it empty.
+void fill_new_character_page(OuterStage& stage, std::optional<std::size_t> class_number);
+
+// The word table's text (index `index` of `key`).
+std::string word_text(const OuterStage& stage, std::string_view key, std::size_t index);
+
+// The stage's default wall clock when none is set.
+std::chrono::system_clock::time_point wall_now(const OuterStage& stage);
+
+// Class names of the character pages, in class order: the select screen's and
+// the create screen's spelling.
+std::string select_class_key(std::size_t class_number);
+std::string create_class_key(std::size_t class_number);
 
 }  // namespace vanto::lobby

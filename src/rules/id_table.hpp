@@ -24,6 +24,13 @@ public:
         return records_[it->second];
     }
 
+    // Room for n records without moving them again.
+    void reserve(std::size_t n) {
+        records_.reserve(n);
+        ids_.reserve(n);
+        index_.reserve(n);
+    }
+
     // The record of `id`, or null; an empty table finds nothing.
     const Record* find(Id id) const {
         auto it = index_.find(id);

@@ -67,7 +67,11 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root) {
         logic.pandora = parse_pandora_settings(*text);
     }
 
-    // Extension point: the experience, codex and activity tables load here.
+    logic.experience = load_exp_table(root);
+    logic.codex = load_codex_table(root);
+    logic.codex_amounts = codex_amounts(logic.codex);
+
+    // Extension point: the activity table loads here.
 
     log::info(kGlconstLog, "game logic: {} class records, {} tooltip colours, {} box items",
               logic.classes.records.size(), logic.tooltip_colors.colours.size(), logic.pandora.box_items.size());

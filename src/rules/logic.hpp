@@ -9,7 +9,9 @@
 #include <string>
 
 #include "rules/classes.hpp"
+#include "rules/codex.hpp"
 #include "rules/constants.hpp"
+#include "rules/exptable.hpp"
 #include "rules/id_table.hpp"
 #include "rules/keyed_text.hpp"
 #include "rules/pandora.hpp"
@@ -37,10 +39,13 @@ struct GameLogicData {
     PetKindTable pet_kinds;     // pet kind -> model and name
     BadgeNameTable badge_names;
 
-    // Extension point: the binary tables that belong to this record (the
-    // experience table, the codex table with its amounts, the activity table)
-    // are added here together with their decoders, each loaded by
-    // load_game_logic_data with the same contract: missing -> logged, empty.
+    // The binary tables of this record, each loaded with the same contract:
+    // missing -> logged once, empty.
+    ExpTable experience;         // exptable_max.bin
+    CodexTable codex;            // codex.asf, in load order
+    CodexAmounts codex_amounts;  // codex id -> amount, from `codex`
+
+    // Extension point: the activity table (no file or layout is known yet).
 };
 
 // Reads the game-logic files under <root>/data/glogic.

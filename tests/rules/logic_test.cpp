@@ -9,6 +9,7 @@
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/rules_builders.hpp"
+#include "support/scramble_helpers.hpp"
 
 namespace vanto::rules::logic_test {
 namespace {
@@ -51,6 +52,11 @@ TEST(LoadGameLogicData, OnlyGuiFolder) {
     EXPECT_EQ(lines_containing(cap, "default.charclass not found"), 1u);
     EXPECT_EQ(lines_containing(cap, "comment.ini not found"), 1u);
     EXPECT_EQ(lines_containing(cap, "pandorabox.ini not found"), 1u);
+    EXPECT_EQ(lines_containing(cap, "exptable_max.bin not found: no experience table"), 1u);
+    EXPECT_EQ(lines_containing(cap, "codex.asf not found: no codex entries"), 1u);
+    EXPECT_TRUE(logic.experience.entries.empty());
+    EXPECT_TRUE(logic.codex.records.empty());
+    EXPECT_TRUE(logic.codex_amounts.empty());
     for (std::size_t i = 0; i < kClassCount; ++i) {
         EXPECT_EQ(lines_containing(cap, class_file_name(i)), 1u) << class_file_name(i);
     }
@@ -65,6 +71,13 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     root.write("Data/GLogic/" + data::ascii_upper(class_file_name(0)), test::class_file_text({"a", "b", "c"}, 9, {"h"}, 1));
     root.write("Data/GLogic/" + class_file_name(1), test::class_file_text({"a"}, 1, {"h", "i"}, 2));
     root.write("Data/GLogic/" + class_file_name(2), test::class_file_text({}, 5, {}, 0));
+    test::ScopedEncodeTables tables{data::EncodeType::Activity};
+    const std::uint64_t exp[] = {100, 250};
+    root.write("Data/GLogic/ExpTable_Max.bin", write_exp_table_file(exp));
+    const CodexRecord codex[] = {{7, 1, "Pelts", {}, 30}};
+    auto codex_bytes = write_codex_file(codex);
+    test::scramble_from(codex_bytes, data::kSerialHeaderSize, data::EncodeType::Activity);
+    root.write("Data/GLogic/Codex.ASF", codex_bytes);
 
     log::Capture cap(log::Level::debug);
     auto logic = load_game_logic_data(root.path());
@@ -87,6 +100,10 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     // Three class files: three records in class order, counts clamped.
     EXPECT_EQ(logic.classes.head_select_counts(), (std::vector<std::uint64_t>{3, 1, 5}));
     EXPECT_EQ(logic.classes.hair_select_counts(), (std::vector<std::uint64_t>{1, 2, 0}));
+
+    EXPECT_EQ(exp_entry(logic.experience, 2), 250u);
+    ASSERT_EQ(logic.codex.records.size(), 1u);
+    EXPECT_EQ(logic.codex_amounts.at(7), 30u);
 
     EXPECT_EQ(lines_containing(cap, "not found"), 1u);  // the other 13 class files, in one line
     EXPECT_EQ(lines_containing(cap, class_file_name(0)), 0u);

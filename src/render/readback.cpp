@@ -1,0 +1,54 @@
+#include "render/readback.hpp"
+
+#include <cstring>
+
+#include <fmt/core.h>
+
+namespace vanto::render {
+
+namespace gpu = platform::gpu;
+
+std::uint32_t readback_row_pitch(std::uint32_t width) { return (4 * width + 255) & ~255u; }
+
+std::vector<std::uint8_t> pack_readback_rows(std::span<const std::uint8_t> mapped, std::uint32_t width,
+                                             std::uint32_t height, std::uint32_t pitch, gpu::TextureFormat format) {
+    const std::size_t row = std::size_t{width} * 4;
+    std::vector<std::uint8_t> out(row * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::size_t from = std::size_t{y} * pitch;
+        if (from + row > mapped.size()) break;  // a short mapping leaves zeros, never reads past it
+        std::memcpy(out.data() + std::size_t{y} * row, mapped.data() + from, row);
+    }
+    const bool swap = format == gpu::TextureFormat::bgra8unorm;
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+        if (swap) std::swap(out[i], out[i + 2]);
+        out[i + 3] = 255;
+    }
+    return out;
+}
+
+Result<std::vector<std::uint8_t>> read_back_texture(gpu::Device& device, gpu::Queue& queue, const gpu::Texture& texture,
+                                                    std::uint32_t width, std::uint32_t height,
+                                                    gpu::TextureFormat format) {
+    if (width == 0 || height == 0) return std::vector<std::uint8_t>{};
+    if (gpu::bytes_per_pixel(format) != 4 || gpu::is_depth_format(format))
+        return fail(fmt::format("read-back: {} is not a 4-byte colour format", gpu::format_name(format)));
+    const std::uint32_t pitch = readback_row_pitch(width);
+    const std::uint64_t size = std::uint64_t{pitch} * height;
+    const std::vector<std::uint8_t> zeros(size, 0);
+
+    device.push_error_scope(gpu::ErrorFilter::validation);
+    auto buffer = device.create_buffer_init({"readback", size, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst},
+                                            zeros);
+    auto encoder = device.create_command_encoder();
+    encoder.copy_texture_to_buffer({texture, 0, {}}, {buffer, {0, pitch, height}}, {width, height, 1});
+    queue.submit(encoder.finish());
+    if (auto error = device.pop_error_scope())
+        return fail(fmt::format("read-back of {} x {} pixels: {}", width, height, error->message));
+
+    auto bytes = gpu::read_buffer_blocking(device, buffer, 0, 0, kReadbackTimeout);
+    if (!bytes) return fail(bytes.error().context(fmt::format("read-back of {} x {} pixels", width, height)));
+    return pack_readback_rows(*bytes, width, height, pitch, format);
+}
+
+}  // namespace vanto::render

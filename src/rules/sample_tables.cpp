@@ -1,0 +1,208 @@
+#include "rules/sample_tables.hpp"
+
+#include <fmt/core.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.hpp"
+#include "rules/codex.hpp"
+#include "rules/crows.hpp"
+#include "rules/exptable.hpp"
+#include "rules/items.hpp"
+#include "rules/quest_data.hpp"
+#include "rules/skills.hpp"
+
+namespace vanto::rules {
+
+namespace sample_detail {
+
+constexpr std::uint32_t id_of(std::uint16_t main, std::uint16_t sub) {
+    return static_cast<std::uint32_t>(main) | (static_cast<std::uint32_t>(sub) << 16);
+}
+
+// Stores every body byte b as T[b], the way the game's tools scramble a file.
+Result<void> scramble(std::vector<std::uint8_t>& bytes, const data::DataKeys& keys, data::EncodeType type) {
+    const auto& table = keys.encode_tables[static_cast<std::size_t>(type)];
+    if (!table) {
+        return fail(fmt::format("sample rule tables: encode type {} table is not configured",
+                                data::encode_type_name(type)));
+    }
+    for (std::size_t i = data::kSerialHeaderSize; i < bytes.size(); ++i) bytes[i] = (*table)[bytes[i]];
+    return {};
+}
+
+std::vector<ItemData> items() {
+    std::vector<ItemData> out;
+    auto add = [&](std::uint16_t main, std::uint16_t sub, std::uint32_t type) -> ItemData& {
+        ItemData& d = out.emplace_back();
+        d.id = id_of(main, sub);
+        d.item_type = type;
+        d.name_key = fmt::format("IN_{:03}_{:03}", main, sub);
+        d.description_key = fmt::format("ID_{:03}_{:03}", main, sub);
+        d.icon_sheet = "item_icon_sample.png";
+        d.icon_col = sub;
+        d.icon_row = main;
+        return d;
+    };
+    ItemData& sword = add(1, 0, 0);
+    sword.is_equipment = 1;
+    sword.equip_kind = 5;
+    sword.weapon_kind = 1;
+    sword.weapon_type = 1;
+    sword.damage_min = 8;
+    sword.damage_max = 12;
+    sword.req_level_min = 1;
+    sword.max_stack = 1;
+    sword.shop_price = 100;
+    sword.sell_price = 20;
+    sword.trade_flags = 3;
+    for (auto& f : sword.wear_files) f = "sample_sword.cps";
+    ItemData& cap = add(1, 1, 0);
+    cap.is_equipment = 1;
+    cap.equip_kind = 0;
+    cap.defense = 3;
+    cap.max_stack = 1;
+    cap.shop_price = 60;
+    ItemData& potion = add(2, 0, 2);
+    potion.has_potion = true;
+    potion.required_level = 1;
+    potion.potion_kind = 1;
+    potion.potion_amount = 100;
+    potion.potion_cooldown = 5;
+    potion.max_stack = 100;
+    potion.stackable = 1;
+    potion.shop_price = 10;
+    ItemData& pelt = add(3, 0, 6);
+    pelt.max_stack = 50;
+    pelt.stackable = 1;
+    pelt.sell_price = 3;
+    return out;
+}
+
+std::vector<SkillData> skills() {
+    std::vector<SkillData> out;
+    auto add = [&](std::uint16_t group, std::uint16_t sub) -> SkillData& {
+        SkillData& s = out.emplace_back();
+        s.id = id_of(group, sub);
+        s.name_key = fmt::format("SN_{:03}_{:03}", group, sub);
+        s.description_key = fmt::format("SD_{:03}_{:03}", group, sub);
+        s.icon_sheet = "skill_icon_sample.png";
+        s.icon_col = sub;
+        s.icon_row = group;
+        s.level_count = 9;
+        s.max_level = 9;
+        s.sort_value = sub;
+        for (std::size_t l = 0; l < kSkillLevels; ++l) {
+            s.levels[l].cooldown = 2.0f;
+            s.levels[l].range = 20;
+            s.levels[l].sp_cost = static_cast<std::uint16_t>(5 + l);
+            s.learn[l].level = static_cast<std::uint32_t>(1 + 5 * l);
+        }
+        return s;
+    };
+    SkillData& strike = add(1, 0);
+    strike.target_side = 1;
+    strike.target_mode = 1;
+    SkillData& whirl = add(1, 1);
+    whirl.target_side = 1;
+    whirl.target_mode = 0;
+    whirl.required_skill = id_of(1, 0);
+    SkillData& heal = add(2, 0);
+    heal.target_side = 0;
+    heal.category = 1;
+    return out;
+}
+
+std::vector<CrowData> crows() {
+    std::vector<CrowData> out;
+    CrowData& wolf = out.emplace_back();
+    wolf.id = id_of(1, 0);
+    wolf.name_key = "CN_001_000";
+    wolf.kind = 2;
+    wolf.level = 3;
+    wolf.chf_file = "sample_wolf.chf";
+    wolf.walk_speed = 12.0f;
+    wolf.run_speed = 34.0f;
+    wolf.max_points = 120;
+    wolf.body_radius = 8;
+    wolf.single_item = id_of(3, 0);
+    CrowData& guard = out.emplace_back();
+    guard.id = id_of(2, 0);
+    guard.name_key = "CN_002_000";
+    guard.kind = 1;
+    guard.level = 50;
+    guard.chf_file = "sample_guard.chf";
+    guard.walk_speed = 10.0f;
+    guard.run_speed = 20.0f;
+    guard.max_points = 10000;
+    guard.body_radius = 10;
+    guard.talk_class = 1;
+    return out;
+}
+
+constexpr std::string_view kItemStrings =
+    "// sample item texts\r\n"
+    "IN_001_000\tShort Sword\r\nID_001_000\tA plain blade for a first fight.\r\n"
+    "IN_001_001\tLeather Cap\r\nID_001_001\tKeeps the rain off.\r\n"
+    "IN_002_000\tSmall HP Potion\r\nID_002_000\tRestores 100 HP.\r\n"
+    "IN_003_000\tWolf Pelt\r\nID_003_000\tTaken from a grey wolf.\r\n";
+constexpr std::string_view kSkillStrings =
+    "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"
+    "SN_001_001\tWhirlwind\r\nSD_001_001\tStrikes everything around you.\r\n"
+    "SN_002_000\tFirst Aid\r\nSD_002_000\tHeals yourself or an ally.\r\n";
+constexpr std::string_view kCrowStrings = "CN_001_000\tGrey Wolf\r\nCN_002_000\tVillage Guard\r\n";
+
+Result<void> write(const std::filesystem::path& folder, std::string_view name, std::span<const std::uint8_t> bytes) {
+    return platform::write_file_atomic(folder / name, bytes);
+}
+
+Result<void> write(const std::filesystem::path& folder, std::string_view name, std::string_view text) {
+    return platform::write_file_atomic(folder / name, text);
+}
+
+}  // namespace sample_detail
+
+Result<void> write_sample_rule_tables(const std::filesystem::path& root, const data::DataKeys& keys) {
+    using namespace sample_detail;
+    const std::filesystem::path glogic = root / "data" / "glogic";
+    std::error_code ec;
+    std::filesystem::create_directories(glogic / "quest", ec);
+    if (ec) return fail(fmt::format("{}: {}", (glogic / "quest").string(), ec.message()));
+
+    const auto item_list = items();
+    auto item_file = write_item_file(item_list);
+    if (auto r = scramble(item_file, keys, data::EncodeType::Item); !r) return r;
+    const auto skill_list = skills();
+    auto skill_file = write_skill_file(skill_list);
+    if (auto r = scramble(skill_file, keys, data::EncodeType::Skill); !r) return r;
+    const auto crow_list = crows();
+    auto crow_file = write_crow_file(crow_list);
+    if (auto r = scramble(crow_file, keys, data::EncodeType::Crow); !r) return r;
+    const CodexRecord codex[] = {{id_of(1, 0), 0, "Wolf Hunter", {{{id_of(3, 0), 5, 0}}}, 50}};
+    auto codex_file = write_codex_file(codex);
+    if (auto r = scramble(codex_file, keys, data::EncodeType::Activity); !r) return r;
+    std::vector<std::uint64_t> exp;
+    for (std::uint64_t level = 1; level <= 20; ++level) exp.push_back(100 * level * level);
+
+    QuestDefinition quest;
+    quest.title = "Wolf Hunt";
+    quest.description = "The village guard asks you to bring five wolf pelts.";
+    quest.gift_items = {id_of(2, 0)};
+    auto quest_file = write_quest_file(quest, 1);
+    if (!quest_file) return fail(quest_file.error());
+    if (auto r = scramble(*quest_file, keys, data::EncodeType::Old); !r) return r;
+
+    for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, kItemStrings),
+                   write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, kSkillStrings),
+                   write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, kCrowStrings),
+                   write(glogic, kCodexFileName, codex_file),
+                   write(glogic, kExpTableFileName, write_exp_table_file(exp)),
+                   write(glogic / "quest", "quest.lst", "QUEST 1 sample_001.qst\r\n"),
+                   write(glogic / "quest", "sample_001.qst", *quest_file)}) {
+        if (!r) return r;
+    }
+    return {};
+}
+
+}  // namespace vanto::rules

@@ -1,0 +1,215 @@
+#include "ui/ui_geometry.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/log.hpp"
+#include "ui/font.hpp"
+
+namespace vanto::ui {
+
+namespace geometry_detail {
+
+struct Offset {
+    float dx, dy;
+};
+constexpr Offset kShadow[] = {{1, 1}};
+constexpr Offset kThinOutline[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+constexpr Offset kOutline[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+constexpr Offset kThickOutline[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1},
+                                    {-1, 1}, {1, 1},  {2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+
+std::span<const Offset> outline_offsets(std::uint32_t word, std::uint8_t font_style) {
+    if (word & kStyleThickOutline) return kThickOutline;
+    if (font_style == 3 && (word & (kStyleShadow | kStyleThinOutline | kStyleOutline))) return kOutline;
+    if (word & kStyleOutline) return kOutline;
+    if (word & kStyleThinOutline) return kThinOutline;
+    if (word & kStyleShadow) return kShadow;
+    return {};
+}
+
+// Truncated towards zero and saturated to i32; NaN gives 0.
+std::int32_t saturate_i32(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+void push_batch(std::vector<UiBatch>& batches, UiTextureKind kind, std::string_view name, std::uint32_t first,
+                std::uint32_t count) {
+    if (!batches.empty()) {
+        UiBatch& last = batches.back();
+        if (last.key.kind == kind && last.key.name == name && last.first + last.count == first) {
+            last.count += count;
+            return;
+        }
+    }
+    batches.push_back(UiBatch{UiTextureKey{kind, std::string(name)}, first, count});
+}
+
+class Builder {
+public:
+    Builder(FontSystem& fonts, UiTextureResolver& textures, UiGeometry& out, bool watch_reset)
+        : fonts_(fonts), textures_(textures), out_(out), watch_reset_(watch_reset) {}
+
+    // False when the list must be built again (the atlas started over under
+    // glyphs already placed).
+    bool run(std::span<const UiDrawCmd> commands) {
+        for (const UiDrawCmd& cmd : commands) {
+            if (const auto* img = std::get_if<ImageCmd>(&cmd)) image(*img);
+            else if (const auto* tri = std::get_if<TriangleCmd>(&cmd)) triangle(*tri);
+            else if (!text(std::get<TextCmd>(cmd))) return false;
+        }
+        return true;
+    }
+
+private:
+    void vertex(UiPoint p, UiPoint uv, const float rgba[4], float shift) {
+        out_.vertices.push_back(UiVertex{p.x + shift, p.y + shift, uv.x, uv.y, rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+
+    void batch_for(const std::string& name, std::uint32_t first, std::uint32_t count) {
+        const std::string* key = name.empty() ? nullptr : textures_.resolve(name);
+        if (key) push_batch(out_.batches, UiTextureKind::named, *key, first, count);
+        else push_batch(out_.batches, UiTextureKind::white, {}, first, count);
+    }
+
+    void image(const ImageCmd& cmd) {
+        const auto& c = cmd.corners;
+        const float w = c[1].x - c[0].x;
+        const float h = c[3].y - c[0].y;
+        const float area = w * h;
+        if (area < 0 || w == 0 || h == 0 || std::isnan(area)) return;
+        float rgba[4];
+        unpack_colour(cmd.colour, rgba);
+        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : kOrder) vertex(c[static_cast<std::size_t>(i)], cmd.uv[static_cast<std::size_t>(i)], rgba, 0.5f);
+        batch_for(cmd.name, first, 6);
+    }
+
+    void triangle(const TriangleCmd& cmd) {
+        float rgba[4];
+        unpack_colour(cmd.colour, rgba);
+        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        for (std::size_t i = 0; i < 3; ++i) vertex(cmd.points[i], cmd.uv[i], rgba, 0.5f);
+        batch_for(cmd.name, first, 3);
+    }
+
+    // The glyph entry, noting whether placing it started the atlas over.
+    GlyphEntry glyph_entry(std::size_t style, std::uint32_t face, std::uint16_t glyph) {
+        auto& cache = fonts_.atlas.cache;
+        const std::size_t before = cache.size();
+        const bool hit = cache.contains(GlyphKey{style, face, glyph});
+        GlyphEntry entry = lookup_glyph(fonts_, style, face, glyph);
+        // A miss adds one entry; a reset in between leaves only the new one.
+        if (!hit && cache.size() != before + 1) {
+            out_.atlas_reset = true;
+            reset_under_placed_glyphs_ = placed_glyph_;
+        }
+        return entry;
+    }
+
+    void glyph_quad(const GlyphRect& g, float dx, float dy, const float rgba[4]) {
+        const UiPoint p[4] = {{g.x + dx, g.y + dy}, {g.x + dx + g.width, g.y + dy},
+                              {g.x + dx + g.width, g.y + dy + g.height}, {g.x + dx, g.y + dy + g.height}};
+        const UiPoint uv[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : kOrder) vertex(p[i], uv[i], rgba, 0.0f);
+    }
+
+    bool text(const TextCmd& cmd) {
+        const std::size_t style_index = cmd.style;
+        if (!fonts_.faces[fonts_.style(style_index).slot]) return true;
+        SharedText translated = translate_ui_text(fonts_, cmd.text);
+        std::string_view text = translated ? std::string_view(*translated) : std::string_view(cmd.text);
+        if (!translated && text.starts_with(kUntranslatedMark)) text.remove_prefix(kUntranslatedMark.size());
+
+        const float s = fonts_.atlas.glyph_scale;
+        std::int64_t pen = saturate_i32(cmd.x);
+        const float baseline =
+            std::round(s * static_cast<float>(static_cast<std::int64_t>(saturate_i32(cmd.y)) + fonts_.style(style_index).ascent));
+        out_.glyphs.clear();
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            std::uint32_t c = next_code_point(text, pos);
+            if (c == 0x0A || c == 0x0D) continue;
+            if (c == 0x09) c = 0x20;
+            const std::uint32_t k = choose_fallback_face(fonts_, style_index, c);
+            const FacePtr& face =
+                k == 0 ? fonts_.faces[fonts_.style(style_index).slot] : fonts_.fallback_faces[k - 1];
+            const std::uint16_t glyph = fonts_.raster->glyph_index(face, c);
+            const GlyphEntry entry = glyph_entry(style_index, k, glyph);
+            if (reset_under_placed_glyphs_ && watch_reset_) return false;
+            if (entry.state == 1) {
+                const float x0 = std::round(s * static_cast<float>(pen)) + static_cast<float>(entry.left);
+                const float y0 = baseline - static_cast<float>(entry.top);
+                constexpr float kAtlas = static_cast<float>(kAtlasSize);
+                out_.glyphs.push_back(GlyphRect{x0 / s, y0 / s, entry.width / s, entry.height / s, entry.atlas_x / kAtlas,
+                                                entry.atlas_y / kAtlas, (entry.atlas_x + entry.width) / kAtlas,
+                                                (entry.atlas_y + entry.height) / kAtlas});
+                placed_glyph_ = true;
+            }
+            pen = std::clamp<std::int64_t>(pen + glyph_advance(fonts_, style_index, c),
+                                           std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max());
+        }
+        if (out_.glyphs.empty()) return true;
+
+        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        float colour[4];
+        unpack_colour(cmd.colour, colour);
+        const float shadow[4] = {0, 0, 0, colour[3]};
+        for (const Offset& o : outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style))
+            for (const GlyphRect& g : out_.glyphs) glyph_quad(g, o.dx, o.dy, shadow);
+        for (const GlyphRect& g : out_.glyphs) glyph_quad(g, 0, 0, colour);
+        push_batch(out_.batches, UiTextureKind::atlas, {}, first,
+                   static_cast<std::uint32_t>(out_.vertices.size()) - first);
+        return true;
+    }
+
+    FontSystem& fonts_;
+    UiTextureResolver& textures_;
+    UiGeometry& out_;
+    bool watch_reset_;
+    bool placed_glyph_ = false;
+    bool reset_under_placed_glyphs_ = false;
+};
+
+}  // namespace geometry_detail
+
+void unpack_colour(std::uint32_t colour, float rgba[4]) {
+    rgba[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+    rgba[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+    rgba[2] = static_cast<float>(colour & 0xFF) / 255.0f;
+    rgba[3] = static_cast<float>(colour >> 24) / 255.0f;
+}
+
+void push_ui_batch(std::vector<UiBatch>& batches, UiTextureKey key, std::uint32_t first, std::uint32_t count) {
+    if (!batches.empty()) {
+        UiBatch& last = batches.back();
+        if (last.key == key && last.first + last.count == first) {
+            last.count += count;
+            return;
+        }
+    }
+    batches.push_back(UiBatch{std::move(key), first, count});
+}
+
+void build_ui_vertices(FontSystem& fonts, std::span<const UiDrawCmd> commands, UiTextureResolver& textures,
+                       UiGeometry& out) {
+    out.atlas_reset = false;
+    out.rebuilt = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out.vertices.clear();
+        out.batches.clear();
+        out.vertices.reserve(commands.size() * 6);
+        geometry_detail::Builder builder(fonts, textures, out, attempt == 0);
+        if (builder.run(commands)) return;
+        log::debug(kFontLog, "glyph atlas started over during the interface pass: building its vertices again");
+        out.rebuilt = true;
+    }
+}
+
+}  // namespace vanto::ui

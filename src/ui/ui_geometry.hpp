@@ -1,0 +1,80 @@
+#pragma once
+// The interface draw list as GPU input: every command in list order becomes
+// UiVertex triangles, consecutive vertices of one texture form one batch, and
+// texts become glyph quads (with their black outline copies) from the glyph
+// atlas. No GPU here: texture names are resolved through a seam.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/draw_list.hpp"
+
+namespace vanto::ui {
+
+class FontSystem;
+
+// One interface vertex, 32 bytes: position in interface units, texture
+// coordinate, colour in 0..1.
+struct UiVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    float r = 0, g = 0, b = 0, a = 0;
+};
+static_assert(sizeof(UiVertex) == 32);
+
+enum class UiTextureKind : std::uint8_t { white, atlas, named };
+
+// The texture a batch is drawn with; `name` is the lower-cased texture name of
+// a named key and empty otherwise.
+struct UiTextureKey {
+    UiTextureKind kind = UiTextureKind::white;
+    std::string name;
+    friend bool operator==(const UiTextureKey&, const UiTextureKey&) = default;
+};
+
+struct UiBatch {
+    UiTextureKey key;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+// Extends the last batch when it has the same key and ends at `first`, else
+// appends a new one.
+void push_ui_batch(std::vector<UiBatch>& batches, UiTextureKey key, std::uint32_t first, std::uint32_t count);
+
+// One placed glyph of the text being built: interface units, atlas coordinates.
+struct GlyphRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+// Resolves the texture of a non-empty sprite name (loading it on first use);
+// returns the lower-cased name of a loaded texture, or null to draw it white.
+// The pointer must stay valid until the pass has drawn.
+class UiTextureResolver {
+public:
+    virtual ~UiTextureResolver() = default;
+    virtual const std::string* resolve(std::string_view name) = 0;
+};
+
+struct UiGeometry {
+    std::vector<UiVertex> vertices;
+    std::vector<UiBatch> batches;
+    std::vector<GlyphRect> glyphs;  // working list of the current text
+    bool atlas_reset = false;       // the glyph atlas started over while building
+    bool rebuilt = false;           // and the vertices were built again because of it
+};
+
+// Builds the vertices and batches of a draw list into `out` (its lists are
+// reused). When the glyph atlas starts over while glyphs of this list already
+// point into it, the whole list is built once more, so no quad keeps a stale
+// atlas place unless the list alone needs more than the atlas holds.
+void build_ui_vertices(FontSystem& fonts, std::span<const UiDrawCmd> commands, UiTextureResolver& textures,
+                       UiGeometry& out);
+
+// 0xAARRGGBB to r, g, b, a in 0..1.
+void unpack_colour(std::uint32_t colour, float rgba[4]);
+
+}  // namespace vanto::ui

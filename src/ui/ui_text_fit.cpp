@@ -1,0 +1,175 @@
+#include "ui/ui_text_fit.hpp"
+
+#include "ui/font.hpp"
+
+namespace vanto::ui {
+
+namespace fit_detail {
+
+// The text the pieces are cut from: its translation or its marked body (both
+// drawn as they are, so their pieces are marked), else the source text.
+struct Source {
+    std::string base;
+    bool marked = false;
+};
+
+Source source_of(FontCell& fonts, std::string_view text) {
+    if (text.starts_with(kUntranslatedMark)) return {std::string(text.substr(kUntranslatedMark.size())), true};
+    SharedText translated;
+    {
+        auto held = fonts.hold();
+        translated = translate_ui_text(*held, text);
+    }
+    if (translated) return {*translated, true};
+    return {std::string(text), false};
+}
+
+float width_of(FontCell& fonts, std::size_t style, std::string_view piece, bool marked) {
+    auto held = fonts.hold();
+    const TextSize size = marked ? measure_text(*held, style, piece) : measure_ui_text(*held, style, piece);
+    return static_cast<float>(size.width);
+}
+
+std::string emit(std::string_view piece, bool marked) {
+    if (marked && !piece.empty()) return mark_untranslated(piece);
+    return std::string(piece);
+}
+
+// Greedy wrapping of one paragraph at spaces; a word wider than the width
+// stands alone. The last line is emitted even when empty only with keep_empty.
+void wrap_paragraph(FontCell& fonts, std::size_t style, std::string_view paragraph, float width, bool marked,
+                    bool keep_empty, std::vector<std::string>& out) {
+    std::string current;
+    std::string candidate;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t cut = paragraph.find(' ', pos);
+        const std::string_view word = paragraph.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos);
+        if (current.empty()) {
+            current.assign(word);
+        } else {
+            candidate.assign(current).append(" ").append(word);
+            if (width_of(fonts, style, candidate, marked) > width) {
+                out.push_back(emit(current, marked));
+                current.assign(word);
+            } else {
+                current.swap(candidate);
+            }
+        }
+        if (cut == std::string_view::npos) break;
+        pos = cut + 1;
+    }
+    if (keep_empty || !current.empty()) out.push_back(emit(current, marked));
+}
+
+template <class Fn>
+void split_each(std::string_view text, std::string_view separator, Fn&& fn) {
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t cut = text.find(separator, pos);
+        fn(text.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos));
+        if (cut == std::string_view::npos) return;
+        pos = cut + separator.size();
+    }
+}
+
+std::size_t last_char_start(std::string_view s) {
+    std::size_t i = s.size();
+    while (i > 0) {
+        --i;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
+    }
+    return 0;
+}
+
+}  // namespace fit_detail
+
+std::size_t game_text_style(FontCell& fonts, std::uint32_t point_size) {
+    auto held = fonts.hold();
+    return get_text_style(*held, "GameText", point_size, kStandardStyleWord);
+}
+
+std::vector<std::string> layout_glyphs(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    const auto src = fit_detail::source_of(fonts, text);
+    std::vector<std::string> out;
+    fit_detail::split_each(src.base, "\n", [&](std::string_view paragraph) {
+        fit_detail::wrap_paragraph(fonts, style, paragraph, width, src.marked, true, out);
+    });
+    return out;
+}
+
+std::vector<std::string> wrap_text_lines(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    const auto src = fit_detail::source_of(fonts, text);
+    std::vector<std::string> out;
+    fit_detail::split_each(src.base, "\\n", [&](std::string_view piece) {
+        fit_detail::split_each(piece, "\n", [&](std::string_view paragraph) {
+            fit_detail::wrap_paragraph(fonts, style, paragraph, width, src.marked, false, out);
+        });
+    });
+    return out;
+}
+
+std::vector<std::string> wrap_words(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    const auto src = fit_detail::source_of(fonts, text);
+    std::vector<std::string> out;
+    if (src.base.empty()) return out;
+    fit_detail::wrap_paragraph(fonts, style, src.base, width, src.marked, false, out);
+    return out;
+}
+
+RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, const RichText& text) {
+    const std::size_t style = game_text_style(fonts, point_size);
+    RichText out;
+    out.reserve(text.size());
+    for (const RichLine& line : text) {
+        if (line.size() != 1 || fit_detail::width_of(fonts, style, line[0].text, false) <= width) {
+            out.push_back(line);
+            continue;
+        }
+        const auto src = fit_detail::source_of(fonts, line[0].text);
+        std::vector<std::string> pieces;
+        fit_detail::wrap_paragraph(fonts, style, src.base, width, src.marked, false, pieces);
+        for (auto& piece : pieces) out.push_back(RichLine{TextRun{std::move(piece), line[0].colour}});
+    }
+    return out;
+}
+
+std::string ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    // Nothing to shorten: an empty text never turns into an ellipsis.
+    if (text.empty()) return {};
+    if (fit_detail::width_of(fonts, style, text, false) <= width) return std::string(text);
+    const auto src = fit_detail::source_of(fonts, text);
+    std::string s = src.base;
+    std::string candidate;
+    while (!s.empty()) {
+        candidate.assign(s).append(kEllipsis);
+        if (fit_detail::width_of(fonts, style, candidate, src.marked) <= width) break;
+        s.erase(fit_detail::last_char_start(s));
+    }
+    s.append(kEllipsis);
+    return fit_detail::emit(s, src.marked);
+}
+
+std::string ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width) {
+    return ellipsize_text_in_style(fonts, game_text_style(fonts, point_size), text, width);
+}
+
+std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    const auto src = fit_detail::source_of(fonts, text);
+    std::string r;
+    std::string candidate;
+    std::size_t pos = 0;
+    while (pos < src.base.size()) {
+        const std::size_t start = pos;
+        next_code_point(src.base, pos);
+        candidate.assign(r).append(std::string_view(src.base).substr(start, pos - start));
+        if (fit_detail::width_of(fonts, style, candidate, src.marked) > width) {
+            r.append(kEllipsis);
+            break;
+        }
+        r.swap(candidate);
+    }
+    return fit_detail::emit(r, src.marked);
+}
+
+}  // namespace vanto::ui

@@ -1,0 +1,49 @@
+#pragma once
+// Fitting texts into pixel widths: wrapping at spaces and shortening with an
+// ellipsis. Texts are translated first: when a text has a translation (or is
+// marked never to translate), the pieces returned are cut from that text and
+// marked with U+2063, so a long translation is cut, not its English source.
+// Pieces of a text without translation are returned as source text. Each
+// measurement holds the font system for its own length only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto::ui {
+
+class FontCell;
+
+inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// One coloured piece of a rich line.
+struct TextRun {
+    std::string text;
+    std::uint32_t colour = 0;  // 0xAARRGGBB
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+using RichLine = std::vector<TextRun>;
+using RichText = std::vector<RichLine>;
+
+// Every LF starts a paragraph; empty lines are kept.
+std::vector<std::string> layout_glyphs(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// Paragraphs at every backslash-n pair and every LF; empty lines dropped.
+std::vector<std::string> wrap_text_lines(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// The whole text is one paragraph; empty lines dropped.
+std::vector<std::string> wrap_words(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// A line of one run wider than the width is wrapped into lines of that run's
+// colour; every other line is copied unchanged. Style "GameText" at the size.
+RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, const RichText& text);
+
+// The text when it fits, else the text cut character by character with "…"
+// appended until it fits ("…" alone when nothing fits). Style "GameText".
+std::string ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width);
+std::string ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// Characters are taken while they fit; the first that does not is replaced by
+// "…" (not measured, so the result may overhang by the ellipsis).
+std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width);
+
+// The interface's standard text style: "GameText" at the size, style word 0x2029.
+std::size_t game_text_style(FontCell& fonts, std::uint32_t point_size);
+
+}  // namespace vanto::ui
