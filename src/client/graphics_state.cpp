@@ -61,4 +61,9 @@ void FrameSurface::present() {
     if (window_surface_) window_surface_.present();
 }
 
+void create_frame_renderers(GraphicsState& g) {
+    g.ui_renderer = render::create_ui_renderer(g.device, g.queue, g.surface_config.format);
+    g.scene = render::create_scene_renderer(g.device, g.queue, g.surface_config.format);
+}
+
 }  // namespace vanto::client

@@ -4,10 +4,13 @@
 // renderers of the frame.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/error.hpp"
 #include "platform/gpu.hpp"
 #include "render/post_chain.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/ui_renderer.hpp"
 
 namespace vanto::platform {
 class Window;
@@ -53,7 +56,12 @@ struct GraphicsState {
     platform::gpu::SurfaceConfiguration surface_config;
     platform::gpu::Device device;
     platform::gpu::Queue queue;
+    std::optional<render::UiRenderer> ui_renderer;  // none only where a test leaves it out
+    std::optional<render::SceneRenderer> scene;
     render::PostEffectSet post;
 };
+
+// The interface renderer and the scene renderer for the surface's format.
+void create_frame_renderers(GraphicsState& gpu);
 
 }  // namespace vanto::client
