@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "client/client_helpers.hpp"
 #include "render/post_chain.hpp"
 #include "render/readback.hpp"
 
@@ -178,6 +179,16 @@ std::uint32_t post_flags(bool effects_on, const FrameOptions& o) {
     return flags;
 }
 
+void draw_interface_list(GraphicsState& g, const gpu::TextureView& target, std::uint32_t lw, std::uint32_t lh,
+                         const ui::UiDrawList& list, bool keep_scene, bool linear,
+                         const render::UiTextureSource& textures, ui::FontCell& fonts) {
+    if (!g.ui_renderer) return;
+    g.ui_renderer->keep_scene = keep_scene;
+    g.ui_renderer->linear_wanted = linear;
+    auto held = fonts.hold();
+    render::build_ui_text_geometry(*g.ui_renderer, g.device, g.queue, target, lw, lh, list, textures, *held);
+}
+
 void run_frame(FrameContext ctx) {
     using namespace frame_detail;
     auto& s = ctx.state;
@@ -221,8 +232,7 @@ void run_frame(FrameContext ctx) {
 
     // 8-10: IME, its window position, full screen.
     ime_upkeep(ctx, input, requests, button.brought_back);
-    const auto logical = logical_ui_size(width, height, s.ui_scale);
-    const std::array<std::uint32_t, 2> lsize{std::max(logical[0], 1u), std::max(logical[1], 1u)};
+    const auto lsize = interface_screen_size(width, height, s.ui_scale);
     if (in_game)
         if (auto* window = window_of(s))
             if (auto field = host.focused_text_field_rect(lsize[0], lsize[1])) {

@@ -23,6 +23,7 @@
 #include "platform/error.hpp"
 #include "platform/window.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::client {
 
@@ -211,6 +212,12 @@ ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width);
 // The 3-D size for a surface and a scale: the surface itself at 0.999 and
 // above, else each side scaled, made even and at least 2.
 std::array<std::uint32_t, 2> scene_size_for(std::uint32_t width, std::uint32_t height, float scale);
+
+// The frame's interface pass with the interface renderer: the text engine is
+// held for the pass; without an interface renderer nothing is drawn.
+void draw_interface_list(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
+                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear,
+                         const render::UiTextureSource& textures, ui::FontCell& fonts);
 
 // The post flags word for the options.
 std::uint32_t post_flags(bool effects_on, const FrameOptions& options);
