@@ -301,7 +301,7 @@ void run_frame(FrameContext ctx) {
     // 16-18: the scene and its post passes.
     const bool effects_on = in_game && options.post_effects && !death;
     const bool offscreen_scene = !death && (effects_on || scene_size != std::array<std::uint32_t, 2>{width, height});
-    SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch_mode};
+    SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch_mode, death};
     if (offscreen_scene) draw.target = render::resize_post_targets(g.post, g.device, scene_size[0], scene_size[1]).view;
     const bool drawn = host.draw_scene(g, draw);
     s.scene_drawn = drawn;

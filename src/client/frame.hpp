@@ -78,6 +78,9 @@ struct SceneDraw {
     float detail = 1.0f;
     bool shadows = true;
     bool touch = false;
+    // The death screen: the scene goes to the renderer's death-scene image
+    // (re-made for this size) and `target` is not drawn into.
+    bool death_scene = false;
 };
 
 class FrameHost {
