@@ -299,8 +299,10 @@ void EventLoop::run(ApplicationHandler& handler) {
         if (!active_.poll_ && !redraw_pending) {
             bool got = false;
             if (active_.wait_until_) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*active_.wait_until_ -
-                                                                                  std::chrono::steady_clock::now());
+                // Rounded up: a wait cut short by truncation would wake the
+                // handler before its deadline.
+                auto left = std::chrono::ceil<std::chrono::milliseconds>(*active_.wait_until_ -
+                                                                        std::chrono::steady_clock::now());
                 if (left.count() > 0)
                     got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(left.count(), 1 << 30))) != 0;
             } else {
