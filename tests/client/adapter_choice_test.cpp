@@ -102,7 +102,7 @@ TEST(SurfaceChoice, ConfigurationKeepsSidesAtLeastOne) {
     EXPECT_EQ(c.usage, gpu::TextureUsage::render_attachment);
 }
 
-AdapterCandidate candidate(const char* name, gpu::DeviceType type, bool opens, int* opened = nullptr) {
+AdapterCandidate adapter_candidate(const char* name, gpu::DeviceType type, bool opens, int* opened = nullptr) {
     AdapterCandidate c;
     c.info.name = name;
     c.info.device_type = type;
@@ -117,8 +117,8 @@ AdapterCandidate candidate(const char* name, gpu::DeviceType type, bool opens, i
 
 TEST(DeviceChoice, HardwareAdapterWinsOverTheSoftwareOne) {
     int software_opened = 0;
-    std::vector<AdapterCandidate> list{candidate("llvmpipe", gpu::DeviceType::cpu, true, &software_opened),
-                                       candidate("Radeon", gpu::DeviceType::discrete_gpu, true)};
+    std::vector<AdapterCandidate> list{adapter_candidate("llvmpipe", gpu::DeviceType::cpu, true, &software_opened),
+                                       adapter_candidate("Radeon", gpu::DeviceType::discrete_gpu, true)};
     std::vector<ReportEntry> report;
     auto chosen = open_device(list, 0, report);
     ASSERT_TRUE(chosen);
@@ -128,9 +128,9 @@ TEST(DeviceChoice, HardwareAdapterWinsOverTheSoftwareOne) {
 }
 
 TEST(DeviceChoice, RefusalsAreReportedAndTheSoftwareAdapterStays) {
-    std::vector<AdapterCandidate> list{candidate("llvmpipe", gpu::DeviceType::cpu, true),
-                                       candidate("Radeon", gpu::DeviceType::discrete_gpu, false),
-                                       candidate("Far GPU", gpu::DeviceType::integrated_gpu, true)};
+    std::vector<AdapterCandidate> list{adapter_candidate("llvmpipe", gpu::DeviceType::cpu, true),
+                                       adapter_candidate("Radeon", gpu::DeviceType::discrete_gpu, false),
+                                       adapter_candidate("Far GPU", gpu::DeviceType::integrated_gpu, true)};
     list[2].supports_surface = false;
     std::vector<ReportEntry> report;
     auto chosen = open_device(list, 0, report);
@@ -141,7 +141,7 @@ TEST(DeviceChoice, RefusalsAreReportedAndTheSoftwareAdapterStays) {
 }
 
 TEST(DeviceChoice, FinalRefusalIsTheDeviceFailure) {
-    std::vector<AdapterCandidate> list{candidate("GeForce", gpu::DeviceType::discrete_gpu, false)};
+    std::vector<AdapterCandidate> list{adapter_candidate("GeForce", gpu::DeviceType::discrete_gpu, false)};
     std::vector<ReportEntry> report;
     auto chosen = open_device(list, 0, report);
     ASSERT_FALSE(chosen);

@@ -23,7 +23,7 @@ gpu::Device* frame_test_device() {
     return dev ? &*dev : nullptr;
 }
 
-struct FakeHost : FrameHost {
+struct FrameFakeHost : FrameHost {
     bool game = false;
     EditingState edit;
     FrameOptions opts;
@@ -76,7 +76,7 @@ struct FakeHost : FrameHost {
 };
 
 struct Frames : testing::Test {
-    FakeHost host;
+    FrameFakeHost host;
     FrameState state;
     platform::ActiveEventLoop loop;
     FrameClock::time_point t0 = FrameClock::now();

@@ -13,7 +13,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-platform::MonitorInfo monitor_1080p() { return {0, 0, 1920, 1080, 1.0, 60.0}; }
+platform::MonitorInfo monitor_1920x1080() { return {0, 0, 1920, 1080, 1.0, 60.0}; }
 
 TEST(WindowGeometry, FitsOrShrinksOnThePrimaryMonitor) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(WindowGeometry, FitsOrShrinksOnThePrimaryMonitor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        auto g = window_geometry(c.w, c.h, monitor_1080p());
+        auto g = window_geometry(c.w, c.h, monitor_1920x1080());
         EXPECT_EQ(g.width, c.want.width);
         EXPECT_EQ(g.height, c.want.height);
         EXPECT_EQ(g.x, c.want.x);
@@ -77,7 +77,7 @@ TEST(FullscreenPolicy, OnlyExactlyOneLetsTheSettingDecide) {
 }
 
 // A cursor file with one 2 x 2 image of `bits` bits per pixel, hot spot (1, 2).
-std::vector<std::uint8_t> cursor_file(std::uint16_t bits, bool with_alpha) {
+std::vector<std::uint8_t> sample_cursor_file(std::uint16_t bits, bool with_alpha) {
     std::vector<std::uint8_t> f;
     auto u16 = [&](std::uint16_t v) { f.push_back(v & 0xFF), f.push_back(v >> 8); };
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
@@ -108,7 +108,7 @@ std::vector<std::uint8_t> cursor_file(std::uint16_t bits, bool with_alpha) {
 }
 
 TEST(GameCursor, DecodedWithItsHotSpot) {
-    auto c = decode_cursor_file(cursor_file(32, true));
+    auto c = decode_cursor_file(sample_cursor_file(32, true));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->width, 2u);
     EXPECT_EQ(c->height, 2u);
@@ -118,19 +118,19 @@ TEST(GameCursor, DecodedWithItsHotSpot) {
     EXPECT_EQ(c->rgba, want);
 
     // Without alpha the mask decides.
-    auto masked = decode_cursor_file(cursor_file(32, false));
+    auto masked = decode_cursor_file(sample_cursor_file(32, false));
     ASSERT_TRUE(masked);
     EXPECT_EQ(masked->rgba[3], 255);
     EXPECT_EQ(masked->rgba[15], 0);
 
-    auto mono = decode_cursor_file(cursor_file(1, false));
+    auto mono = decode_cursor_file(sample_cursor_file(1, false));
     ASSERT_TRUE(mono);
     const std::vector<std::uint8_t> mono_want{255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0};
     EXPECT_EQ(mono->rgba, mono_want);
 }
 
 TEST(GameCursor, NotACursorLeavesTheSystemCursor) {
-    auto good = cursor_file(32, true);
+    auto good = sample_cursor_file(32, true);
     EXPECT_FALSE(decode_cursor_file(std::span(good).first(21)));
     auto icon = good;
     icon[2] = 1;
