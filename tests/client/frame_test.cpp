@@ -3,6 +3,9 @@
 // was asked to do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL2/SDL_scancode.h>
 
 #include <string>

@@ -2,6 +2,9 @@
 // game cursor, and a headless resume on llvmpipe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 #include <vector>
 
