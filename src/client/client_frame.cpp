@@ -166,6 +166,4 @@ float ClientFrame::interface_scale(std::uint32_t width, std::uint32_t height) {
     return c_.ui_scale;
 }
 
-void ClientFrame::set_muted_while_inactive(bool muted) { (void)muted; }
-
 }  // namespace vanto::client

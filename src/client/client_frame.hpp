@@ -35,7 +35,6 @@ public:
     std::optional<Result<std::string>> poll_screenshot() override;
     void spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) override;
     float interface_scale(std::uint32_t width, std::uint32_t height) override;
-    void set_muted_while_inactive(bool muted) override;
 
 private:
     void pull();  // client state -> frame record

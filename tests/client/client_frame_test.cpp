@@ -92,12 +92,16 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     EXPECT_NE(text.find("| 3D drawn false | interface: "), std::string::npos) << text;
 }
 
-// The first page of the sample client as `scripts/run.sh` shows it under
-// Xvfb (tests/golden/pregame_window.png, taken from the real window), drawn
-// here by the same frame on a headless surface of the window's size.
+// The first page of the sample client as `scripts/run.sh` shows it in a real
+// window, drawn here by the same frame on a headless surface of the window's
+// size. The golden is a picture of that window, not of this test: to renew
+// it, start `VANTO_WINDOWED=1 scripts/run.sh` on an Xvfb display of
+// 1280 x 800 (the window comes up as 949 x 712 at 165, 4) and cut the
+// window out of `import -window root`. A picture that differs is written to
+// $VANTO_TEST_OUTPUT for a look.
 constexpr const char* kWindowGolden = "pregame_window.png";
-constexpr int kWindowTolerance = 8;
-constexpr std::size_t kWindowMaxOffPixels = 400;
+constexpr int kWindowTolerance = 3;
+constexpr std::size_t kWindowMaxOffPixels = 64;
 
 TEST(ClientFrames, FirstPageMatchesTheWindowPicture) {
     auto* dev = client_frame_device();
