@@ -262,6 +262,24 @@ TEST_F(Frames, PrintScreenOnlyInGameAndOneCaptureAtATime) {
     EXPECT_FALSE(state.screenshot_in_progress);
 }
 
+TEST_F(Frames, ScreenshotsOfBgraSurfacesComeOutRedFirst) {
+    host.game = true;
+    for (auto format : {gpu::TextureFormat::bgra8unorm, gpu::TextureFormat::bgra8unorm_srgb}) {
+        SCOPED_TRACE(std::string(gpu::format_name(format)));
+        state.gpu->surface_config.format = format;
+        state.gpu->surface.configure(state.gpu->device, state.gpu->surface_config);
+        state.screenshot_in_progress = false;
+        host.pictures.clear();
+        host.request_screenshot();
+        redraw();
+        ASSERT_EQ(host.pictures.size(), 1u);
+        // The interface was cleared to red 0, green 0.5, blue 1.
+        EXPECT_EQ(host.pictures[0][0], 0);
+        EXPECT_EQ(host.pictures[0][2], 255);
+        EXPECT_EQ(host.pictures[0][3], 255);
+    }
+}
+
 TEST_F(Frames, AnOutdatedSurfaceSkipsTheFrame) {
     const auto configures = state.gpu->surface.configures();
     state.gpu->surface.set_fail_next_acquire(true);
