@@ -17,6 +17,7 @@
 #include "client/sample_client.hpp"
 #include "platform/files.hpp"
 #include "platform/gpu.hpp"
+#include "platform/log.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vanto::client {
@@ -66,8 +67,10 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
     AppDataFolder app_data(sample.dir.path() / "appdata");
+    log::Capture cap(log::Level::info);
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, 320, 240);
+    EXPECT_TRUE(cap.contains("no graphics driver: the picture is drawn by the CPU (software renderer)"));
     ASSERT_TRUE(sample.client->gpu);
     ASSERT_TRUE(sample.client->pending_graphics_report);
     platform::ActiveEventLoop loop;
