@@ -69,7 +69,7 @@ TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uin
     b.rect = touch_keyboard_button_rect(lw);
     const float div = std::max(scale, 1.0f);
     bool hit = input.cursor[0] >= 0 && inside(b.rect, input.cursor[0] / div, input.cursor[1] / div);
-    bool released_inside = hit && (input.left & kButtonReleased) != 0;
+    bool released_inside = (input.left & kButtonReleased) != 0;
     for (const auto& t : input.touches) {
         if (!t.active || !inside(b.rect, t.x / div, t.y / div)) continue;
         hit = true;
