@@ -19,6 +19,7 @@
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::client {
 namespace {
@@ -109,6 +110,8 @@ constexpr std::size_t kWindowMaxOffPixels = 64;
 TEST(ClientFrames, FirstPageMatchesTheWindowPicture) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
+    // The page's texts are drawn with the built-in fonts.
+    if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     const fs::path golden = fs::path(VANTO_SOURCE_DIR) / "tests" / "golden" / kWindowGolden;
     int gw = 0, gh = 0, channels = 0;
     stbi_uc* want = stbi_load(golden.c_str(), &gw, &gh, &channels, 4);
