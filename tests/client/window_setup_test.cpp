@@ -147,6 +147,24 @@ TEST(GameCursor, NotACursorLeavesTheSystemCursor) {
     EXPECT_FALSE(decode_cursor_file({}));
 }
 
+TEST(GameCursor, DamagedFilesNeverReadPastTheirEnd) {
+    for (auto bits : {std::uint16_t{1}, std::uint16_t{32}}) {
+        const auto good = sample_cursor_file(bits, false);
+        for (std::size_t n = 0; n < good.size(); ++n) {
+            // Every cut is refused or decoded from the bytes that are there (ASan watches).
+            std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+            (void)decode_cursor_file(cut);
+        }
+        // Every byte of the headers set to its extremes.
+        for (std::size_t at = 0; at < 22 + 40; ++at)
+            for (std::uint8_t v : {std::uint8_t{0}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
+                auto bad = good;
+                bad[at] = v;
+                if (auto c = decode_cursor_file(bad)) EXPECT_EQ(c->rgba.size(), std::size_t{c->width} * c->height * 4);
+            }
+    }
+}
+
 gpu::Device* resume_test_device() {
     static Result<gpu::Device> dev = gpu::create_headless_device();
     return dev ? &*dev : nullptr;
