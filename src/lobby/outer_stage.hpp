@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/game_text.hpp"
+#include "lobby/page_refresh.hpp"
 #include "net/event.hpp"
 #include "net/session.hpp"
 #include "ui/control_tree.hpp"
@@ -130,6 +131,7 @@ struct CharacterRow {
     std::size_t class_text = 0, level_text = 0, name_text = 0;
     std::array<std::size_t, kClassCount> on_pictures{}, off_pictures{};
     std::array<std::size_t, 2> select_pictures{};
+    std::size_t highlight = 0;  // the row's frame, shown while the pointer is over it
     std::int32_t character_index = -1;  // the record the row shows
 };
 
@@ -231,6 +233,24 @@ struct OuterStage {
     std::unordered_map<std::size_t, OuterEditBox> edit_boxes;
 
     WallClockFn wall_clock;  // default: the system clock
+
+    // Page updates and commands.
+    std::int32_t group_number = 0;  // the server group last connected to
+    std::array<std::uint64_t, kChannelCount> channel_states{};  // of the shown group; 3 = full
+    std::vector<std::int32_t> server_list_values;   // per row of the server list: its group
+    std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
+    std::int16_t cha_remain = 0;
+    std::optional<std::uint32_t> pending_delete;
+    std::uint32_t box_leave_page = 0;  // the page an answered box of action 3 or 4 closes
+    std::int32_t wait_kind = 0;
+    float wait_time_left = 0.0f;
+    std::string wait_text;
+    bool create_ready = false;
+    bool create_buttons_shown = false;
+    CharacterPreview preview;
+    std::vector<std::uint32_t> face_counts, hair_counts;  // by class
+    PageRefresh refresh;
+    OuterCommandCalls calls;
 };
 
 // -- Building ---------------------------------------------------------------
