@@ -299,7 +299,8 @@ void update_wait_page(OuterStage& stage) {
     const std::size_t box = stage.slots.wait_text_box;
     ui::text_box_clear(tree, box);
     ui::text_box_add_paragraph(tree, box, stage.wait_text, kWaitTextColour);
-    const auto seconds = static_cast<std::int64_t>(std::floor(stage.wait_time_left));
+    // A plain wait can outlast its time; it shows 0 rather than a negative count.
+    const auto seconds = static_cast<std::int64_t>(std::floor(std::max(stage.wait_time_left, 0.0f)));
     ui::text_box_add_paragraph(tree, box, fmt::format("{}{}", seconds, word_text(stage, "WAITSERVER_TIMELEFT_UNIT", 0)),
                                kWaitTextColour);
 }
