@@ -19,63 +19,6 @@ namespace sfile_detail {
 
 constexpr std::string_view kLogTarget = "VantoClient::sfile";
 
-// UTF-8 with each invalid sequence (its longest valid beginning, at least one
-// byte) replaced by U+FFFD.
-std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        std::uint8_t b = bytes[i];
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        std::size_t need = 0;
-        std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        std::size_t j = 1;
-        bool ok = true;
-        for (; j <= need; ++j) {
-            if (i + j >= n) {
-                ok = false;
-                break;
-            }
-            std::uint8_t c = bytes[i + j];
-            std::uint8_t min = j == 1 ? lo : 0x80;
-            std::uint8_t max = j == 1 ? hi : 0xBF;
-            if (c < min || c > max) {
-                ok = false;
-                break;
-            }
-        }
-        if (!ok) {
-            out += "\xEF\xBF\xBD";
-            i += j;  // the lead byte plus the continuation bytes that were valid
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(bytes.data() + i), need + 1);
-        i += need + 1;
-    }
-    return out;
-}
-
 std::uint32_t load_u32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -98,7 +41,7 @@ Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string
     while (name_len < kSerialTypeNameSize && bytes[name_len] != 0) ++name_len;
 
     SerialFile file;
-    file.type_name = sfile_detail::utf8_lossy(std::span(bytes.data(), name_len));
+    file.type_name = utf8_lossy(std::span(bytes.data(), name_len));
     file.version = load_u32(bytes.data() + kSerialTypeNameSize);
     file.name = std::string(name);
     file.data = std::move(bytes);

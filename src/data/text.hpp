@@ -26,6 +26,10 @@ std::string latin1_to_string(std::span<const std::uint8_t> bytes);
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 
+// UTF-8 with each invalid sequence (its longest valid beginning, at least one
+// byte) replaced by U+FFFD.
+std::string utf8_lossy(std::span<const std::uint8_t> bytes);
+
 // Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
 std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
 

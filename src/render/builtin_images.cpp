@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 
+#include "platform/embed.hpp"
+
 namespace vanto::render {
 
 namespace builtin_detail {
@@ -75,7 +77,7 @@ constexpr std::array<BuiltinImage, kBuiltinImageCount> kImages = {{
     {"@voice-icons.png", 1536, 256, 4, "images/voice-icons.png"},
 }};
 
-std::atomic<EmbeddedAssetLookup> g_lookup{nullptr};
+std::atomic<EmbeddedAssetLookup> g_lookup{&platform::embedded_asset};
 
 }  // namespace builtin_detail
 
@@ -89,14 +91,14 @@ const BuiltinImage* find_builtin_image(std::string_view name) {
     return it != t.end() && it->name == name ? &*it : nullptr;
 }
 
-void set_embedded_asset_lookup(EmbeddedAssetLookup lookup) { builtin_detail::g_lookup.store(lookup); }
+void set_embedded_asset_lookup(EmbeddedAssetLookup lookup) {
+    builtin_detail::g_lookup.store(lookup != nullptr ? lookup : &platform::embedded_asset);
+}
 
 std::optional<std::span<const std::uint8_t>> builtin_image_bytes(std::string_view name) {
     const BuiltinImage* image = find_builtin_image(name);
     if (image == nullptr) return std::nullopt;
-    EmbeddedAssetLookup lookup = builtin_detail::g_lookup.load();
-    if (lookup == nullptr) return std::nullopt;
-    return lookup(image->asset);
+    return builtin_detail::g_lookup.load()(image->asset);
 }
 
 }  // namespace vanto::render

@@ -27,8 +27,10 @@ std::span<const BuiltinImage> builtin_images();
 const BuiltinImage* find_builtin_image(std::string_view name);
 
 // Where the embedded asset bytes come from: a lookup by path relative to
-// assets/ ("images/chat-ui.png"). The build's embedded-file table is wired in
-// at start-up; tests wire their own.
+// assets/ ("images/chat-ui.png"). The program's embedded-file table
+// (`platform::embedded_asset`) is in force unless another lookup is set, so no
+// start-up step can forget it; tests may set their own, and null restores the
+// program's table.
 using EmbeddedAssetLookup = std::optional<std::span<const std::uint8_t>> (*)(std::string_view asset_path);
 void set_embedded_asset_lookup(EmbeddedAssetLookup lookup);
 

@@ -92,7 +92,7 @@ SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu:
     std::vector<MipLevel> white;
     white.push_back(MipLevel{1, 1, std::vector<std::uint8_t>(4, 255)});
     r.white_texture =
-        upload_texture_levels(device, queue, r.texture_layout, r.material_sampler, std::move(white), kTextureOpaque);
+        upload_texture_levels(device, queue, r.texture_layout, r.material_sampler, std::move(white), kAlphaOpaque);
 
     r.start_time = std::chrono::steady_clock::now();
     r.settings = RendererSettings{};

@@ -5,30 +5,20 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/gpu.hpp"
 #include "render/scene_pipelines.hpp"
 #include "render/scene_shaders.hpp"
 #include "render/scene_textures.hpp"
+#include "render/texture_upload.hpp"
 
-#if __has_include("render/shadow_settings.hpp")
 #include "render/shadow_settings.hpp"
-#else
-namespace vanto::render {
-// Settings of the scene renderer read by every scene frame.
-struct RendererSettings {
-    bool low_end_gpu = false;
-    std::uint8_t shadow_quality = 1;  // 0 off .. 3
-    bool glow_off = false;
-    bool background_decoding = false;
-};
-}  // namespace vanto::render
-#endif
 
 namespace vanto::render {
 
-inline constexpr std::uint32_t kShadowMapInitialSize = 1536;
+inline constexpr std::uint32_t kShadowMapInitialSize = initial_shadow_map_size;
 
 // The four glow targets and their bind groups, made by the first frame that
 // draws glow and re-made when the frame size changes.
@@ -86,6 +76,11 @@ struct SceneRenderer {
 
     // Bound by every draw that has no texture of its own.
     GpuTexture white_texture;
+
+    // Scene textures by name for the life of the renderer, with the decode
+    // workers of the game world's frames (render/texture_upload.hpp). Made by
+    // `attach_texture_files`, or by the first request when nothing was attached.
+    std::unique_ptr<SceneTextureCache> texture_cache;
 
     std::chrono::steady_clock::time_point start_time;
     platform::gpu::TextureFormat colour_format = platform::gpu::TextureFormat::rgba8unorm;

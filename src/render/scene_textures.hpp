@@ -6,25 +6,10 @@
 
 #include "platform/gpu.hpp"
 
-#if __has_include("render/texture_load.hpp")
 #include "render/texture_load.hpp"
-#else
-namespace vanto::render {
-// One RGBA8 level, rows top to bottom, tightly packed.
-struct MipLevel {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-}  // namespace vanto::render
-#endif
 
 namespace vanto::render {
 
-// Alpha kinds of a decoded image.
-inline constexpr std::uint8_t kTextureOpaque = 0;
-inline constexpr std::uint8_t kTextureAlphaTested = 1;
-inline constexpr std::uint8_t kTextureBlended = 2;
 
 // An uploaded scene texture.
 struct GpuTexture {
@@ -33,7 +18,7 @@ struct GpuTexture {
     platform::gpu::BindGroup bind_group;
     platform::gpu::TextureView view;     // all levels
     platform::gpu::Texture texture;      // rgba8unorm, level 0 size, one level per given level
-    std::uint8_t alpha_kind = kTextureOpaque;
+    std::uint8_t alpha_kind = kAlphaOpaque;
 };
 
 // Creates the texture, writes each level through the queue and builds its

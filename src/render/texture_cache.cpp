@@ -140,8 +140,9 @@ std::uint8_t TextureCache::alpha_kind(std::string_view name) const {
 void TextureCache::insert(const std::string& key, std::optional<DecodedTexture> decoded) {
     TextureSlot slot;
     if (decoded) {
-        slot.texture = uploader_.upload(*decoded);
-        if (slot.texture) slot.alpha_kind = decoded->alpha_kind;
+        const std::uint8_t alpha_kind = decoded->alpha_kind;
+        slot.texture = uploader_.upload_owned(std::move(*decoded));
+        if (slot.texture) slot.alpha_kind = alpha_kind;
     }
     slots_.insert_or_assign(key, std::move(slot));
 }

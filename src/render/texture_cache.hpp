@@ -31,6 +31,9 @@ public:
     virtual ~TextureUploader() = default;
     // Uploads all levels; a null result leaves the name missing.
     virtual std::shared_ptr<const UploadedTexture> upload(const DecodedTexture& texture) = 0;
+    // The same for a texture the cache no longer needs: an uploader may take
+    // its pixels instead of copying them.
+    virtual std::shared_ptr<const UploadedTexture> upload_owned(DecodedTexture&& texture) { return upload(texture); }
 };
 
 // A finished name: loaded (texture set) or missing (texture null).

@@ -298,55 +298,6 @@ std::optional<std::uint32_t> parse_list_id(std::string_view word) {
     return v;
 }
 
-// UTF-8 with every invalid sequence replaced by U+FFFD.
-std::string utf8_with_replacements(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t b = bytes[i];
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        std::size_t need = 0;
-        std::uint8_t lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        }
-        std::size_t j = 1;
-        bool ok = need > 0;
-        for (; ok && j <= need; ++j) {
-            if (i + j >= bytes.size()) {
-                ok = false;
-                break;
-            }
-            const std::uint8_t c = bytes[i + j];
-            if (c < (j == 1 ? lo : 0x80) || c > (j == 1 ? hi : 0xBF)) {
-                ok = false;
-                break;
-            }
-        }
-        if (!ok) {
-            out += "\xEF\xBF\xBD";
-            i += need > 0 ? j : 1;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(bytes.data() + i), need + 1);
-        i += need + 1;
-    }
-    return out;
-}
-
 // Walks the whole document in order without recursion, so a deeply nested
 // file cannot exhaust the stack.
 class SentenceCollector final : public pugi::xml_tree_walker {
@@ -577,7 +528,7 @@ std::vector<QuestListEntry> parse_quest_list(std::string_view text) {
 
 QuestStringTable parse_quest_string_table(std::span<const std::uint8_t> bytes) {
     QuestStringTable table;
-    const std::string text = ui::sanitize_xml_text(quest_detail::utf8_with_replacements(bytes));
+    const std::string text = ui::sanitize_xml_text(data::utf8_lossy(bytes));
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);

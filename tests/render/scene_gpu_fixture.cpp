@@ -70,7 +70,7 @@ GpuTexture solid_texture(gpu::Device& dev, const SceneRenderer& r, std::array<st
     std::vector<MipLevel> levels;
     levels.push_back(MipLevel{1, 1, std::vector<std::uint8_t>(rgba.begin(), rgba.end())});
     auto queue = dev.queue();
-    return upload_texture_levels(dev, queue, r.texture_layout, r.material_sampler, std::move(levels), kTextureOpaque);
+    return upload_texture_levels(dev, queue, r.texture_layout, r.material_sampler, std::move(levels), kAlphaOpaque);
 }
 
 namespace {

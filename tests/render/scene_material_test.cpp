@@ -75,7 +75,7 @@ TEST(SceneMaterialGl, EffectTransparentBorderFadesWithinHalfATexel) {
     levels.push_back(MipLevel{2, 2, std::vector<std::uint8_t>(16, 255)});
     levels.push_back(MipLevel{1, 1, std::vector<std::uint8_t>(4, 255)});
     auto queue = dev.queue();
-    auto tex = upload_texture_levels(dev, queue, r.texture_layout, r.material_sampler, std::move(levels), kTextureOpaque);
+    auto tex = upload_texture_levels(dev, queue, r.texture_layout, r.material_sampler, std::move(levels), kAlphaOpaque);
     struct Case {
         const char* name;
         float border;

@@ -34,7 +34,7 @@ struct TraceUpload {
         sampler = dev.create_sampler({});
         gpu::clear_trace(dev);
     }
-    GpuTexture upload(std::vector<MipLevel> levels, std::uint8_t alpha_kind = kTextureOpaque) {
+    GpuTexture upload(std::vector<MipLevel> levels, std::uint8_t alpha_kind = kAlphaOpaque) {
         auto queue = dev.queue();
         return upload_texture_levels(dev, queue, layout, sampler, std::move(levels), alpha_kind);
     }
@@ -43,7 +43,7 @@ struct TraceUpload {
 TEST(SceneTextureUpload, EightByTwoUploadsFourLevels) {
     TraceUpload t;
     t.dev.push_error_scope(gpu::ErrorFilter::validation);
-    auto tex = t.upload({level(8, 2), level(4, 1), level(2, 1), level(1, 1)}, kTextureBlended);
+    auto tex = t.upload({level(8, 2), level(4, 1), level(2, 1), level(1, 1)}, kAlphaBlended);
     EXPECT_FALSE(t.dev.pop_error_scope());
     const auto& d = tex.texture.descriptor();
     EXPECT_EQ(d.size.width, 8u);
@@ -52,7 +52,7 @@ TEST(SceneTextureUpload, EightByTwoUploadsFourLevels) {
     EXPECT_EQ(d.sample_count, 1u);
     EXPECT_EQ(d.format, gpu::TextureFormat::rgba8unorm);
     EXPECT_EQ(d.usage, gpu::TextureUsage::texture_binding | gpu::TextureUsage::copy_dst);
-    EXPECT_EQ(tex.alpha_kind, kTextureBlended);
+    EXPECT_EQ(tex.alpha_kind, kAlphaBlended);
     EXPECT_TRUE(tex.view);
     EXPECT_TRUE(tex.bind_group);
     EXPECT_EQ(gpu::trace_lines(t.dev), (std::vector<std::string>{
@@ -106,11 +106,11 @@ TEST(SceneTextureUpload, NoUsableLevelGivesOneWhiteTexel) {
     TraceUpload t;
     log::Capture cap(log::Level::debug);
     t.dev.push_error_scope(gpu::ErrorFilter::validation);
-    auto tex = t.upload({}, kTextureAlphaTested);
+    auto tex = t.upload({}, kAlphaTested);
     EXPECT_FALSE(t.dev.pop_error_scope());
     EXPECT_EQ(tex.texture.descriptor().size.width, 1u);
     EXPECT_EQ(tex.texture.descriptor().mip_level_count, 1u);
-    EXPECT_EQ(tex.alpha_kind, kTextureAlphaTested);
+    EXPECT_EQ(tex.alpha_kind, kAlphaTested);
     EXPECT_TRUE(tex.bind_group);
     EXPECT_TRUE(cap.contains("no usable level 0"));
 }

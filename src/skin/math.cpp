@@ -1,0 +1,71 @@
+#include "skin/math.hpp"
+
+#include <cmath>
+
+namespace vanto::skin::math {
+
+float length(Vec3 v) { return std::sqrt(dot(v, v)); }
+
+Vec3 normalize_or_zero(Vec3 v) {
+    const float sq = dot(v, v);
+    if (sq == 0.0f) return v;
+    return v * (1.0f / std::sqrt(sq));
+}
+
+Mat4 mul_mat4(const Mat4& a, const Mat4& b) {
+    Mat4 out;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a.m[r][k] * b.m[k][c];
+            out.m[r][c] = s;
+        }
+    }
+    return out;
+}
+
+Vec4 transform(Vec4 p, const Mat4& m) {
+    Vec4 r;
+    r.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + p.w * m.m[3][0];
+    r.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + p.w * m.m[3][1];
+    r.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + p.w * m.m[3][2];
+    r.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + p.w * m.m[3][3];
+    return r;
+}
+
+Vec3 transform_point(Vec3 p, const Mat4& m) {
+    const Vec4 r = transform({p.x, p.y, p.z, 1.0f}, m);
+    return {r.x, r.y, r.z};
+}
+
+Vec3 transform_direction(Vec3 v, const Mat4& m) {
+    const Vec4 r = transform({v.x, v.y, v.z, 0.0f}, m);
+    return {r.x, r.y, r.z};
+}
+
+Mat4 look_at_matrix(Vec3 eye, Vec3 target, Vec3 up) {
+    const Vec3 f = normalize_or_zero(target - eye);
+    const Vec3 s = normalize_or_zero(cross(up, f));
+    const Vec3 u = cross(f, s);
+    Mat4 v;
+    v.m[0] = {s.x, u.x, f.x, 0.0f};
+    v.m[1] = {s.y, u.y, f.y, 0.0f};
+    v.m[2] = {s.z, u.z, f.z, 0.0f};
+    v.m[3] = {-dot(s, eye), -dot(u, eye), -dot(f, eye), 1.0f};
+    return v;
+}
+
+Mat4 perspective_matrix(float y_scale, float aspect, float near_plane, float far_plane) {
+    const float depth = far_plane / (far_plane - near_plane);
+    Mat4 q;
+    q.m[0][0] = y_scale / aspect;
+    q.m[1][1] = y_scale;
+    q.m[2][2] = depth;
+    q.m[2][3] = 1.0f;
+    q.m[3][2] = -near_plane * depth;
+    return q;
+}
+
+float round_half_away(float v) { return std::round(v); }
+
+}  // namespace vanto::skin::math

@@ -1,0 +1,81 @@
+#pragma once
+// Vectors and 4 x 4 matrices shared by the model code and the renderer.
+//
+// Matrices follow the game data's row-vector convention: a point p becomes
+// (p.x, p.y, p.z, 1) x M, the translation stands in the fourth row, and the
+// product A x B applies A first. Storage is row by row, so a Mat4 is the
+// 64 bytes a shader's mat4x4 uniform expects.
+#include <array>
+#include <cstdint>
+
+namespace vanto::skin::math {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    friend bool operator==(const Vec2&, const Vec2&) = default;
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    friend bool operator==(const Vec3&, const Vec3&) = default;
+};
+
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    friend bool operator==(const Vec4&, const Vec4&) = default;
+};
+
+constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+constexpr Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+constexpr Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+constexpr Vec3 operator*(float s, Vec3 a) { return a * s; }
+
+constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float length(Vec3 v);
+// v divided by its length; a vector whose squared length is exactly 0 is
+// returned unchanged, so a degenerate direction never becomes NaN.
+Vec3 normalize_or_zero(Vec3 v);
+
+struct Mat4 {
+    // m[row][column]
+    std::array<std::array<float, 4>, 4> m{};
+
+    static constexpr Mat4 identity() {
+        Mat4 r;
+        for (int i = 0; i < 4; ++i) r.m[i][i] = 1.0f;
+        return r;
+    }
+    // Column j as (m[0][j], m[1][j], m[2][j], m[3][j]).
+    constexpr Vec4 column(int j) const { return {m[0][j], m[1][j], m[2][j], m[3][j]}; }
+    constexpr Vec4 row(int i) const { return {m[i][0], m[i][1], m[i][2], m[i][3]}; }
+
+    friend bool operator==(const Mat4&, const Mat4&) = default;
+};
+static_assert(sizeof(Mat4) == 64);
+
+// A x B: element (r, c) = sum over k of A(r, k) x B(k, c); p x (A x B) = (p x A) x B.
+Mat4 mul_mat4(const Mat4& a, const Mat4& b);
+
+// (p, 1) x M, all four components.
+Vec4 transform(Vec4 p, const Mat4& m);
+// (p, 1) x M with the fourth component dropped (no perspective divide).
+Vec3 transform_point(Vec3 p, const Mat4& m);
+// (v, 0) x M: the rotation and scale part only.
+Vec3 transform_direction(Vec3 v, const Mat4& m);
+
+// A left-handed view matrix (x right, y up, z forward) looking from `eye` at
+// `target`. Forward and side are normalised unless they have length 0; the up
+// axis is their cross product, not normalised again.
+Mat4 look_at_matrix(Vec3 eye, Vec3 target, Vec3 up);
+
+// A left-handed perspective projection with depth 0 at `near_plane` and 1 at
+// `far_plane`. `y_scale` is 1 / tan(vertical field of view / 2).
+Mat4 perspective_matrix(float y_scale, float aspect, float near_plane, float far_plane);
+
+// Rounds halves away from zero (2.5 -> 3, -2.5 -> -3).
+float round_half_away(float v);
+
+}  // namespace vanto::skin::math
