@@ -31,6 +31,7 @@ constexpr std::array<RegisterLabel, 9> kRegisterLabels = {{{"USER", 6},
                                                            {"SA2", 13},
                                                            {"CAPTCHA", 14}}};
 constexpr std::uint32_t kCaptchaEditId = 14;
+constexpr std::uint32_t kPointerInsideFlag = 0x40;
 
 bool inside(const ui::UiRect& r, std::int32_t x, std::int32_t y) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -97,8 +98,7 @@ void update_register(OuterStage& stage, std::size_t page_node) {
     if (take_outer_key(stage, kKeyTab)) edit_manager_next_field(stage, manager);
     if (take_outer_key(stage, kKeyEnter) || take_outer_key(stage, kKeyPadEnterCode)) {
         const std::optional<std::size_t> focused = edit_manager_of(stage, manager).focused;
-        const bool on_captcha = focused && stage.tree.node(*focused).numeric_id == kCaptchaEditId &&
-                                edit_box_of(stage, *focused).focused;
+        const bool on_captcha = focused && stage.tree.node(*focused).numeric_id == kCaptchaEditId;
         if (on_captcha) {
             if (stage.calls.submit_register_page) stage.calls.submit_register_page(stage);
         } else {
@@ -152,7 +152,14 @@ void update_character_info(OuterStage& stage) {
 
 void update_slots(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    for (CharacterRow& row : stage.chars.rows) tree.node(row.highlight).visible = false;
+    // The rows' commands ran before this update and showed the highlight of
+    // the row under the pointer; every other highlight goes.
+    for (std::size_t i = 0; i < kCharacterRows; ++i) {
+        const CharacterRow& row = stage.chars.rows[i];
+        const bool hovered = (tree.node(row.row).input_flags & kPointerInsideFlag) &&
+                             stage.first_slot + i < stage.character_records.size();
+        if (!hovered) tree.node(row.highlight).visible = false;
+    }
     for (std::size_t i = 0; i < kCharacterRows; ++i) {
         CharacterRow& row = stage.chars.rows[i];
         std::optional<SlotShown>& shown = stage.refresh.slots_shown[i];

@@ -401,10 +401,17 @@ TEST(CharacterList, SlotsShowClassIconsAndTheSelection) {
     EXPECT_TRUE(nodes.node(b.off_pictures[6]).visible);
     EXPECT_FALSE(nodes.node(b.on_pictures[6]).visible);
     EXPECT_FALSE(nodes.node(b.select_pictures[0]).visible);
-    // Hover highlights are hidden each frame.
+    // Hover highlights are hidden each frame, except the one the row under
+    // the pointer has just shown.
     stage->tree.node(a.highlight).visible = true;
+    stage->tree.node(b.highlight).visible = true;
+    stage->tree.node(b.row).input_flags = 0x40;
     wheel_frame(*stage, 0);
     EXPECT_FALSE(nodes.node(a.highlight).visible);
+    EXPECT_TRUE(nodes.node(b.highlight).visible);
+    stage->tree.node(b.row).input_flags = 0x80;
+    wheel_frame(*stage, 0);
+    EXPECT_FALSE(nodes.node(b.highlight).visible);
 }
 
 TEST(CharacterList, InformationOfTheSelectedCharacter) {
