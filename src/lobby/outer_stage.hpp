@@ -236,17 +236,19 @@ struct OuterStage {
 
     // Page updates and commands.
     std::int32_t group_number = 0;  // the server group last connected to
-    std::array<std::uint64_t, kChannelCount> channel_states{};  // of the shown group; 3 = full
+    std::array<std::uint64_t, kChannelCount> channel_states{};  // by channel-list row; 3 = full
     std::vector<std::int32_t> server_list_values;   // per row of the server list: its group
     std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
+    bool create_buttons_shown = false;
+    // Shared with the lobby events and page layers.
+    std::uint32_t box_leave_page = 0;
     std::int16_t cha_remain = 0;
     std::optional<std::uint32_t> pending_delete;
-    std::uint32_t box_leave_page = 0;  // the page an answered box of action 3 or 4 closes
-    std::int32_t wait_kind = 0;
+    bool create_ready = true;
+    std::vector<ui::KeyLatch> handled_keys;
+    std::int32_t wait_kind = 0;  // 0 none, 101 the delete countdown
     float wait_time_left = 0.0f;
     std::string wait_text;
-    bool create_ready = false;
-    bool create_buttons_shown = false;
     CharacterPreview preview;
     std::vector<std::uint32_t> face_counts, hair_counts;  // by class
     PageRefresh refresh;

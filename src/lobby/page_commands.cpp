@@ -62,7 +62,7 @@ void server_command(OuterStage& stage, std::size_t container, std::size_t child,
                     std::uint32_t flags) {
     if (control == 6) {
         if (!command_clicked(flags)) return;
-        show_outer_message_box(stage, in_text(stage, "CLOSE_GAME"), 0, 1);
+        show_outer_message_box(stage, ingame_text(stage, "CLOSE_GAME", 0), 0, 1);
         stage.tree.node(container).input_flags &= ~kCmdActivated;
     } else if (control == 7) {
         if (!released_inside(flags)) return;
@@ -117,7 +117,7 @@ void create_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
         if (!stage.create_buttons_shown) call(stage.calls.set_select_page_buttons);
         break;
     case 8: reset_outer_pages(stage, kCreatePage); break;
-    case 9: show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_6"), 0, 9); break;
+    case 9: show_outer_message_box(stage, extra_text(stage, "CHARACTERSTAGE_6", 0), 0, 9); break;
     case 10:
         call(stage.create_buttons_shown ? stage.calls.set_character_page_buttons : stage.calls.validate_character_name);
         break;
@@ -132,7 +132,7 @@ void choice_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
     CreateChoice& choice = stage.choice;
     const bool click = clicked_with_pointer(flags);
     const auto school_error = [&] {
-        show_outer_message_box(stage, ex_text(stage, "NEW_CHAR_SELECT_SCHOOL_ERROR"), 2, 0);
+        show_outer_message_box(stage, extra_text(stage, "NEW_CHAR_SELECT_SCHOOL_ERROR", 0), 2, 0);
     };
     if (control >= 5 && control <= 7) {
         const std::int32_t school = static_cast<std::int32_t>(control - 5);
@@ -159,7 +159,7 @@ void choice_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
         if (choice.school < 0)
             school_error();
         else if (choice.sex < 0 || choice.sex > 1)
-            show_outer_message_box(stage, ex_text(stage, "NEW_CHAR_SELECT_SEX_ERROR"), 2, 0);
+            show_outer_message_box(stage, extra_text(stage, "NEW_CHAR_SELECT_SEX_ERROR", 0), 2, 0);
         else
             choice.class_number = static_cast<std::int32_t>(control - 10);
     }
@@ -240,7 +240,7 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
         if (!command_clicked(flags)) return;
         if (control == 3) {
             hide_page_of(stage, container);
-        } else if (group == kGroupWait && control == 5 && stage.wait_kind == kWaitDeleteCountdown) {
+        } else if (group == kGroupWait && control == 5 && stage.wait_kind == kDeleteCountdownKind) {
             hide_outer_page(stage, kWaitPage);
             stage.pending_delete.reset();
         }
@@ -294,7 +294,7 @@ void connect_selected_channel(OuterStage& stage) {
     const std::int32_t channel_row = stage.selected_channel;
     if (channel_row < 0 || static_cast<std::size_t>(channel_row) >= kChannelCount) return;
     if (stage.channel_states[static_cast<std::size_t>(channel_row)] == kChannelFull) {
-        show_outer_message_box(stage, ex_text(stage, "LOGINSTAGE_FULL"), 2, 12);
+        show_outer_message_box(stage, extra_text(stage, "LOGINSTAGE_FULL", 0), 2, 12);
         return;
     }
     const std::int32_t group_row = stage.selected_group;
@@ -308,7 +308,7 @@ void connect_selected_channel(OuterStage& stage) {
     stage.group_number = group;
     stage.channel_number = static_cast<std::uint32_t>(channel);
     if (!net::connect_game_server(stage.net, static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(channel))) {
-        show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_5"), 2, 0);
+        show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_5", 0), 2, 0);
         return;
     }
     show_login_page(stage);

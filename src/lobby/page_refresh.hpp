@@ -20,7 +20,7 @@ inline constexpr std::size_t kSlotCount = 4;
 inline constexpr std::size_t kChannelCount = 10;
 inline constexpr std::uint64_t kChannelFull = 3;
 // The wait kind of the delete countdown; 0 = no waiting box.
-inline constexpr std::int32_t kWaitDeleteCountdown = 101;
+inline constexpr std::int32_t kDeleteCountdownKind = 101;
 
 // What one character slot of the select page was last drawn with.
 struct SlotShown {

@@ -42,7 +42,7 @@ bool is_active(const OuterStage& stage, std::size_t page_node) { return stage.ac
 
 void update_login(OuterStage& stage, std::size_t page_node) {
     if (outer_disconnected(stage) && !outer_message_box_visible(stage) && !stage.reconnect_login)
-        show_outer_message_box(stage, ex_text(stage, "LOGINSTAGE_1"), 2, 3);
+        show_outer_message_box(stage, extra_text(stage, "LOGINSTAGE_1", 0), 2, 3);
     if (is_active(stage, page_node) && take_outer_key(stage, kKeyTab))
         edit_manager_next_field(stage, stage.slots.login_edit_manager);
 }
@@ -55,14 +55,14 @@ void update_server(OuterStage& stage) {
             stage.server_list_built = true;
             build_server_list(stage);
         } else if (!outer_message_box_visible(stage)) {
-            show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_1"), 2, 2);
+            show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_1", 0), 2, 2);
         }
     }
     if (outer_disconnected(stage) && !outer_message_box_visible(stage)) {
         if (!stage.reconnect_login)
-            show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_4"), 0, 1);
+            show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_4", 0), 0, 1);
         else if (!net::connect_login_server(net))
-            show_outer_message_box(stage, ex_text(stage, "SERVERSTAGE_3"), 0, 1);
+            show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_3", 0), 0, 1);
     }
 }
 
@@ -91,7 +91,7 @@ void focus_clicked_register_field(OuterStage& stage, std::size_t page_node) {
 void update_register(OuterStage& stage, std::size_t page_node) {
     if (outer_disconnected(stage) && !outer_message_box_visible(stage) && !stage.reconnect_login) {
         stage.box_leave_page = kRegisterPage;
-        show_outer_message_box(stage, ex_text(stage, "LOGINSTAGE_1"), 2, 3);
+        show_outer_message_box(stage, extra_text(stage, "LOGINSTAGE_1", 0), 2, 3);
     }
     if (!is_active(stage, page_node)) return;
     const std::size_t manager = stage.slots.register_edit_manager;
@@ -230,7 +230,7 @@ void update_char_buttons(OuterStage& stage) {
 
 void update_appearance(OuterStage& stage) {
     if (outer_disconnected(stage) && !outer_message_box_visible(stage))
-        show_outer_message_box(stage, ex_text(stage, "CHARACTERSTAGE_2"), 2, 8);
+        show_outer_message_box(stage, extra_text(stage, "CHARACTERSTAGE_2", 0), 2, 8);
     ui::UiTree& tree = stage.tree;
     CharacterPreview& p = stage.preview;
     PageRefresh& r = stage.refresh;
@@ -264,30 +264,29 @@ void update_appearance(OuterStage& stage) {
 
 }  // namespace update_detail
 
-std::string ex_text(const OuterStage& stage, std::string_view key, std::size_t index) {
+std::string extra_text(const OuterStage& stage, std::string_view key, std::size_t index) {
     return data::get_game_text(stage.texts[2], key, index);
 }
 
-std::string in_text(const OuterStage& stage, std::string_view key, std::size_t index) {
+std::string ingame_text(const OuterStage& stage, std::string_view key, std::size_t index) {
     return data::get_game_text(stage.texts[1], key, index);
 }
 
 bool outer_disconnected(const OuterStage& stage) { return !stage.net.demo && !net::agent_open(stage.net); }
 
 bool take_outer_key(OuterStage& stage, std::uint8_t scan_code) {
-    ui::UiTree& tree = stage.tree;
-    if (!(tree.input.keys[scan_code] & client::kKeyPressed)) return false;
-    const bool handled = std::ranges::any_of(tree.key_latch, [scan_code](const ui::KeyLatch& k) {
+    if (!(stage.tree.input.keys[scan_code] & client::kKeyPressed)) return false;
+    const bool handled = std::ranges::any_of(stage.handled_keys, [scan_code](const ui::KeyLatch& k) {
         return k.scan_code == scan_code && k.state == client::kKeyPressed;
     });
     if (handled) return false;
-    tree.key_latch.push_back({scan_code, client::kKeyPressed});
+    stage.handled_keys.push_back({scan_code, client::kKeyPressed});
     return true;
 }
 
 std::string format_server_label(const OuterStage& stage) {
     const std::size_t group = static_cast<std::size_t>(std::max(stage.group_number, 0));
-    return fmt::format("{} {} {}", ex_text(stage, "SERVER_NAME", group), ex_text(stage, "SERVER_CHANNEL"),
+    return fmt::format("{} {} {}", extra_text(stage, "SERVER_NAME", group), extra_text(stage, "SERVER_CHANNEL", 0),
                        stage.channel_number);
 }
 
@@ -297,7 +296,7 @@ void update_wait_page(OuterStage& stage) {
         return;
     }
     stage.wait_time_left -= stage.tree.input.frame_time;
-    if (stage.wait_kind == kWaitDeleteCountdown && stage.wait_time_left < 1.0f) {
+    if (stage.wait_kind == kDeleteCountdownKind && stage.wait_time_left < 1.0f) {
         stage.wait_kind = 0;
         net::send_delete_character(stage.net, stage.pending_delete);
         return;
@@ -344,7 +343,7 @@ void build_server_list(OuterStage& stage) {
     ui::text_box_clear(tree, list);
     stage.server_list_values.clear();
     for (std::uint32_t g : server_listing_order(stage.net)) {
-        const std::string name = ex_text(stage, "SERVER_NAME", g);
+        const std::string name = extra_text(stage, "SERVER_NAME", g);
         if (name.empty()) break;
         ui::text_box_add_paragraph(tree, list, name, kLabelColour);
         stage.server_list_values.push_back(static_cast<std::int32_t>(g));
@@ -363,7 +362,7 @@ void fill_server_list_page(OuterStage& stage) {
     const std::int32_t row = stage.selected_group;
     if (row < 0 || static_cast<std::size_t>(row) >= stage.server_list_values.size()) return;
     const auto group = static_cast<std::uint32_t>(stage.server_list_values[static_cast<std::size_t>(row)]);
-    const std::string channel_word = ex_text(stage, "SERVER_CHANNEL");
+    const std::string channel_word = extra_text(stage, "SERVER_CHANNEL", 0);
     for (std::uint32_t c = 0; c < kChannelCount; ++c) {
         const net::ServerEntry& e = stage.net.servers[net::server_index(group, c)];
         if (e.listed == 0) continue;

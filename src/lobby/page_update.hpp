@@ -59,9 +59,9 @@ void build_server_list(OuterStage& stage);
 // The channel pane for the group on the server list's row `selected_group`.
 void fill_server_list_page(OuterStage& stage);
 
-// Texts of the word (0), in-game (1) and extra (2) tables.
-std::string ex_text(const OuterStage& stage, std::string_view key, std::size_t index = 0);
-std::string in_text(const OuterStage& stage, std::string_view key, std::size_t index = 0);
+// Text `index` of `key` in the in-game and the extra table.
+std::string ingame_text(const OuterStage& stage, std::string_view key, std::size_t index);
+std::string extra_text(const OuterStage& stage, std::string_view key, std::size_t index);
 
 // The swatch colour (0xFFRRGGBB) of a 15-bit hair colour.
 std::uint32_t hair_swatch_colour(std::uint16_t colour);

@@ -183,7 +183,7 @@ TEST(WaitCommands, OkCancelsOnlyADeleteCountdown) {
     act(*stage, wait, child(*stage, wait, 5), kClick);
     EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
     EXPECT_EQ(stage->pending_delete, 9u);
-    stage->wait_kind = kWaitDeleteCountdown;
+    stage->wait_kind = kDeleteCountdownKind;
     act(*stage, wait, child(*stage, wait, 5), kCmdInside | kCmdPressed);  // not a click
     EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
     act(*stage, wait, child(*stage, wait, 5), kClick);
@@ -450,6 +450,7 @@ TEST(CreateCommands, OnlyWhileCreateReady) {
     int validated = 0, swapped = 0;
     stage->calls.validate_character_name = [&](OuterStage&) { ++validated; };
     stage->calls.set_character_page_buttons = [&](OuterStage&) { ++swapped; };
+    stage->create_ready = false;
     act(*stage, w, child(*stage, w, 10), kClick);
     EXPECT_EQ(validated, 0);
     stage->create_ready = true;

@@ -40,7 +40,7 @@ void next_frame(OuterStage& stage, std::initializer_list<std::pair<std::uint8_t,
     for (auto [code, state] : keys) in.keys[code] = state;
     in.frame_time = frame_time;
     stage.tree.input = in;
-    stage.tree.key_latch.clear();
+    stage.handled_keys.clear();
 }
 
 std::vector<std::string> rows(const OuterStage& stage, std::size_t box) {
@@ -281,7 +281,7 @@ TEST(RegisterKeys, LostConnectionLeavesTheRegisterPage) {
 TEST(WaitPage, DeleteCountdownSendsWhenLessThanOneSecondIsLeft) {
     auto stage = stage_with_texts();
     select_outer_item(*stage, kWaitPage);
-    stage->wait_kind = kWaitDeleteCountdown;
+    stage->wait_kind = kDeleteCountdownKind;
     stage->wait_time_left = 10.0f;
     stage->wait_text = "Deleting";
     stage->pending_delete = 42;
