@@ -311,8 +311,9 @@ Result<std::vector<MatrixKey>> read_matrix_keys(SerialFile& file) {
 }
 
 PackedKey pack_matrix_key(const MatrixKey& key) {
-    const skin::TransformParts parts = skin::decompose_matrix(key.matrix);
-    auto q = parts.rotation;
+    const skin::TransformParts parts = skin::decompose_matrix(skin::math::Mat4::from_rows(key.matrix));
+    const auto& r = parts.rotation;
+    std::array<float, 4> q{r.x, r.y, r.z, r.w};
     if (q[3] < 0) {
         for (float& c : q) c = -c;
     }
@@ -322,8 +323,8 @@ PackedKey pack_matrix_key(const MatrixKey& key) {
     const std::uint32_t cw = subrec_model_detail::rotation_code(q[3] * 65535.0f);
     PackedKey out;
     out.time = key.time;
-    out.scale = parts.scale;
-    out.translation = parts.translation;
+    out.scale = {parts.scale.x, parts.scale.y, parts.scale.z};
+    out.translation = {parts.translation.x, parts.translation.y, parts.translation.z};
     out.rotation_xy = (cx << 16) + cy;
     out.rotation_zw = (cz << 16) + cw;
     return out;

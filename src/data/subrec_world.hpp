@@ -52,7 +52,8 @@ struct LandGate {
 };
 
 // The world subsystem's reader of one static-mesh octree node; it adds what it
-// reads to its own mesh and consumes exactly the node's record.
+// reads to its own mesh and consumes exactly the node's record. The land code's
+// `LandOctreeSink` (land/wld.hpp) is the one the program uses.
 class OctreeNodeSink {
 public:
     virtual ~OctreeNodeSink() = default;
@@ -62,6 +63,7 @@ public:
 // What a world-file node is read into. The world subsystem supplies the reader
 // of the node's world data (a world-file block), whose result replaces any held
 // before; the frames of the node extras' animation manager list go to `frames`.
+// The land code's `WldNode` (land/wld.hpp) reads the block into its static mesh.
 class WldNodeRecord {
 public:
     virtual ~WldNodeRecord() = default;

@@ -9,6 +9,7 @@
 #include "ui/cfg.hpp"
 #include "ui/font.hpp"
 #include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
 
 namespace vanto::lobby {
 
@@ -60,28 +61,14 @@ std::uint32_t text_button_number(std::size_t size_class) {
     return controls_detail::kTextButtonNumbers[size_class];
 }
 
-OuterButton& button_of(OuterStage& stage, std::size_t node) {
-    if (!std::holds_alternative<ui::ButtonPayload>(stage.tree.node(node).kind)) panic("not a button");
-    return stage.buttons[node];
-}
+OuterButton& button_of(OuterStage& stage, std::size_t node) { return ui::button_payload(stage.tree, node); }
 
-const OuterButton& button_of(const OuterStage& stage, std::size_t node) {
-    if (!std::holds_alternative<ui::ButtonPayload>(stage.tree.node(node).kind)) panic("not a button");
-    auto it = stage.buttons.find(node);
-    if (it == stage.buttons.end()) panic("not a button");
-    return it->second;
-}
+const OuterButton& button_of(const OuterStage& stage, std::size_t node) { return ui::button_payload(stage.tree, node); }
 
-OuterEditBox& edit_box_of(OuterStage& stage, std::size_t node) {
-    if (!std::holds_alternative<ui::EditBox>(stage.tree.node(node).kind)) panic("not an edit box");
-    return stage.edit_boxes[node];
-}
+OuterEditBox& edit_box_of(OuterStage& stage, std::size_t node) { return ui::edit_box_payload(stage.tree, node); }
 
 const OuterEditBox& edit_box_of(const OuterStage& stage, std::size_t node) {
-    if (!std::holds_alternative<ui::EditBox>(stage.tree.node(node).kind)) panic("not an edit box");
-    auto it = stage.edit_boxes.find(node);
-    if (it == stage.edit_boxes.end()) panic("not an edit box");
-    return it->second;
+    return ui::edit_box_payload(stage.tree, node);
 }
 
 ui::EditManager& edit_manager_of(OuterStage& stage, std::size_t node) {
@@ -130,9 +117,7 @@ std::size_t new_window_node(OuterStage& stage, std::uint8_t window_group) {
 }
 
 std::size_t new_edit_box_node(OuterStage& stage) {
-    const std::size_t node = stage.tree.append(ui::EditBox{});
-    stage.edit_boxes[node] = OuterEditBox{};
-    return node;
+    return stage.tree.append(ui::EditBox{});
 }
 
 std::size_t add_edit_manager(OuterStage& stage, std::size_t parent, std::string_view control_id,
@@ -180,7 +165,7 @@ std::size_t add_button_control(OuterStage& stage, std::size_t parent, std::strin
     const std::size_t image = tree.append(ui::PlainControl{});
     configure(stage, image, button, state_image_id, ui::ALIGN_TOP, 0);
     tree.node(image).visible = false;
-    OuterButton& b = stage.buttons[button];
+    OuterButton& b = button_of(stage, button);
     b.state_image = image;
     b.behaviour = behaviour;
     tree.node(button).children.push_back(image);
@@ -234,8 +219,7 @@ std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t
     tree.node(button).children.push_back(caption_box);
     const std::size_t anchor = add_plain(stage, button, caption_id, ui::SIZE_X, 0);
 
-    std::get<ui::ButtonPayload>(tree.node(button).kind).caption = caption_box;
-    OuterButton& b = stage.buttons[button];
+    OuterButton& b = button_of(stage, button);
     b.behaviour = 1;
     b.press_shift = true;
     b.normal_group = normal;
@@ -371,31 +355,7 @@ ProgressBar add_progress_bar(OuterStage& stage, std::size_t parent, std::string_
 
 // -- Buttons and edit boxes ---------------------------------------------------------
 
-void button_set_state(OuterStage& stage, std::size_t button, bool on) {
-    ui::UiTree& tree = stage.tree;
-    OuterButton& b = button_of(stage, button);
-    if (b.normal_group && b.pressed_group) {
-        tree.node(*b.normal_group).visible = !on;
-        tree.node(*b.pressed_group).visible = on;
-        if (b.caption) {
-            ui::TextBox& caption = ui::text_box_of(tree, *b.caption);
-            caption.highlight_on = on;
-            caption.highlight_paragraph = 0;
-            caption.highlight_colour = on ? b.on_colour : b.off_colour;
-        }
-        if (on && b.press_shift && !b.state) {
-            const ui::UiRect normal = tree.node(*b.normal_group).placed_rect;
-            ui::set_control_position(tree, *b.pressed_group, normal.left + 1, normal.top + 1, true);
-            if (b.caption && b.caption_anchor) {
-                const ui::UiRect anchor = tree.node(*b.caption_anchor).placed_rect;
-                ui::set_control_position(tree, *b.caption, anchor.left + 1, anchor.top + 1, true);
-            }
-        }
-    } else if (b.state_image) {
-        tree.node(*b.state_image).visible = on;
-    }
-    b.state = on;
-}
+void button_set_state(OuterStage& stage, std::size_t button, bool on) { ui::button_set_state(stage.tree, button, on); }
 
 void set_button_caption(OuterStage& stage, std::size_t button, std::string_view text) {
     const OuterButton& b = button_of(stage, button);
@@ -403,15 +363,10 @@ void set_button_caption(OuterStage& stage, std::size_t button, std::string_view 
 }
 
 void edit_box_set_text(OuterStage& stage, std::size_t box, std::string_view text) {
-    OuterEditBox& b = edit_box_of(stage, box);
-    const std::string_view cut = controls_detail::cut_chars(text, b.max_length);
-    if (cut == b.text) return;
-    // The boxes hold passwords and PINs: the old text does not linger in freed memory.
-    net::wipe(b.text);
-    b.text.assign(cut);
+    ui::edit_box_set_text(stage.tree, box, text);
 }
 
-void edit_box_clear(OuterStage& stage, std::size_t box) { net::wipe(edit_box_of(stage, box).text); }
+void edit_box_clear(OuterStage& stage, std::size_t box) { ui::edit_box_empty(stage.tree, box); }
 
 std::string edit_box_shown_text(const OuterStage& stage, std::size_t box) {
     const OuterEditBox& b = edit_box_of(stage, box);
@@ -420,29 +375,18 @@ std::string edit_box_shown_text(const OuterStage& stage, std::size_t box) {
 }
 
 std::optional<std::size_t> focused_edit_box(const OuterStage& stage) {
-    for (const auto& [node, box] : stage.edit_boxes)
-        if (box.focused) return node;
+    for (std::size_t node = 0; node < stage.tree.nodes.size(); ++node) {
+        const auto* box = std::get_if<ui::EditBox>(&stage.tree.nodes[node].kind);
+        if (box && box->focused) return node;
+    }
     return std::nullopt;
 }
 
-void edit_box_text(OuterStage& stage, std::size_t box) {
-    OuterEditBox& b = edit_box_of(stage, box);
-    if (b.focused || focused_edit_box(stage)) return;
-    b.focused = true;
-    if (b.caret) stage.tree.node(*b.caret).visible = true;
-}
+void edit_box_text(OuterStage& stage, std::size_t box) { ui::focus_edit_box(stage.tree, box); }
 
-void edit_box_blur(OuterStage& stage, std::size_t box) {
-    OuterEditBox& b = edit_box_of(stage, box);
-    if (!b.focused) return;
-    b.focused = false;
-    if (b.caret) stage.tree.node(*b.caret).visible = false;
-}
+void edit_box_blur(OuterStage& stage, std::size_t box) { ui::edit_box_blur(stage.tree, box); }
 
-void edit_manager_focused_box(OuterStage& stage, std::size_t manager) {
-    const std::optional<std::size_t> focused = edit_manager_of(stage, manager).focused;
-    if (focused) edit_box_blur(stage, *focused);
-}
+void edit_manager_focused_box(OuterStage& stage, std::size_t manager) { ui::edit_manager_blur(stage.tree, manager); }
 
 std::optional<std::size_t> find_edit_box(const OuterStage& stage, std::size_t manager, std::uint32_t numeric_id) {
     for (std::size_t child : stage.tree.node(manager).children)
@@ -451,40 +395,9 @@ std::optional<std::size_t> find_edit_box(const OuterStage& stage, std::size_t ma
 }
 
 void edit_manager_focus(OuterStage& stage, std::size_t manager, std::uint32_t numeric_id) {
-    const std::optional<std::size_t> box = find_edit_box(stage, manager, numeric_id);
-    if (!box) return;
-    const std::uint32_t tab = edit_box_of(stage, *box).tab_index;
-    edit_manager_focused_box(stage, manager);
-    ui::EditManager& m = edit_manager_of(stage, manager);
-    m.tab_counter = tab;
-    m.focused = *box;
-    edit_box_text(stage, *box);
+    ui::edit_manager_focus(stage.tree, manager, numeric_id);
 }
 
-void edit_manager_next_field(OuterStage& stage, std::size_t manager) {
-    const std::vector<std::size_t> children = stage.tree.node(manager).children;
-    const std::size_t a = children.size();
-    std::uint32_t c = edit_manager_of(stage, manager).tab_counter + 1;
-    edit_manager_of(stage, manager).tab_counter = c;
-    if (a < 2) return;
-    const auto wrap = [a](std::uint32_t v) { return v > a ? 1u : v; };
-    c = wrap(c);
-    edit_manager_focused_box(stage, manager);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t child : children) {
-            const OuterEditBox& b = edit_box_of(stage, child);
-            if (stage.tree.node(child).visible) {
-                if (b.tab_index != c) continue;
-                ui::EditManager& m = edit_manager_of(stage, manager);
-                m.tab_counter = c;
-                m.focused = child;
-                edit_box_text(stage, child);
-                return;
-            }
-            c = wrap(c + 1);
-        }
-    }
-    edit_manager_of(stage, manager).tab_counter = c;
-}
+void edit_manager_next_field(OuterStage& stage, std::size_t manager) { ui::edit_manager_next_field(stage.tree, manager); }
 
 }  // namespace vanto::lobby

@@ -20,6 +20,7 @@
 #include "lobby/page_refresh.hpp"
 #include "net/event.hpp"
 #include "net/session.hpp"
+#include "lobby/page_helpers.hpp"
 #include "ui/control_tree.hpp"
 
 namespace vanto::lobby {
@@ -67,29 +68,10 @@ struct OuterPage {
     friend bool operator==(const OuterPage&, const OuterPage&) = default;
 };
 
-// A button as the outer pages use it: its pressed or checked image, its
-// behaviour and hotkeys, and for a text button its pieces.
-struct OuterButton {
-    std::optional<std::size_t> state_image;
-    std::optional<std::size_t> normal_group, pressed_group, caption, caption_anchor;
-    std::uint8_t behaviour = 0;  // 1 held, 2 hovered, 4 set by the page code
-    std::uint8_t hotkey1 = 0, hotkey2 = 0;
-    bool state = false;
-    bool press_shift = false;
-    std::uint32_t off_colour = kWhite, on_colour = kWhite;
-};
-
-// A one-line edit box of the outer pages.
-struct OuterEditBox {
-    std::optional<std::size_t> style;
-    std::optional<std::size_t> caret;
-    std::string text;
-    std::size_t max_length = 256;  // in characters
-    std::uint32_t tab_index = 0;
-    std::uint32_t text_colour = kLabelColour;
-    bool focused = false;
-    bool password = false;  // shown as one "*" per character
-};
+// The button and edit-box payloads of the control tree, under the names the
+// page code uses.
+using OuterButton = ui::ButtonPayload;
+using OuterEditBox = ui::EditBox;
 
 // The controls other code addresses directly.
 struct OuterPageSlots {
@@ -228,11 +210,10 @@ struct OuterStage {
     std::array<bool, 3> class_switches{true, false, false};  // scientist, assassin, tricker
     std::int32_t last_shown_class = -1;
 
-    // Payloads of the buttons and edit boxes, by node.
-    std::unordered_map<std::size_t, OuterButton> buttons;
-    std::unordered_map<std::size_t, OuterEditBox> edit_boxes;
-
     WallClockFn wall_clock;  // default: the system clock
+
+    OuterForms forms;                   // what the page helpers keep besides the above
+    OuterServices* services = nullptr;  // not owned; the page helpers need it
 
     // Page updates and commands.
     std::int32_t group_number = 0;  // the server group last connected to

@@ -1,5 +1,6 @@
 #include "skin/decompose.hpp"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -125,27 +126,18 @@ M3 rank_deficient_polar(const M3& x, const M3& c) {
     return r;
 }
 
-std::array<float, 4> quat_of(const M3& r, float e15) {
-    StoredMatrix4 m{};
+math::Quat quat_of(const M3& r) {
+    math::Mat4 m;
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) m[static_cast<std::size_t>(4 * i + j)] = r[i][j];
+        for (int j = 0; j < 3; ++j) m.m[i][j] = r[i][j];
     }
-    m[15] = e15;
-    return quat_from_matrix(m);
-}
-
-using Q = std::array<float, 4>;  // x, y, z, w
-
-Q hamilton(const Q& a, const Q& b) {
-    return {a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
-            a[3] * b[1] + a[1] * b[3] + a[2] * b[0] - a[0] * b[2],
-            a[3] * b[2] + a[2] * b[3] + a[0] * b[1] - a[1] * b[0],
-            a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+    m.m[3][3] = 1.0f;
+    return math::quat_from_matrix(m);
 }
 
 // The spectral axis adjustment, as far as it reorders the scale factors.
 void order_scale(V3& k, const M3& v) {
-    Q u = quat_of(v, 1.0f);
+    math::Quat u = quat_of(v);
     const auto cycle_a = [&k] { k = {k[2], k[0], k[1]}; };
     const auto cycle_b = [&k] { k = {k[1], k[2], k[0]}; };
     const bool e01 = k[0] == k[1], e02 = k[0] == k[2], e12 = k[1] == k[2];
@@ -155,13 +147,13 @@ void order_scale(V3& k, const M3& v) {
         if (e01) {
             // turn about z: neither u nor k change here
         } else if (e02) {
-            u = hamilton(u, Q{r, 0, 0, r});
+            u = u * math::Quat{r, 0, 0, r};
             std::swap(k[1], k[2]);
         } else {
-            u = hamilton(u, Q{0, r, 0, r});
+            u = u * math::Quat{0, r, 0, r};
             std::swap(k[0], k[2]);
         }
-        const double x = -u[0], y = -u[1], z = -u[2], w = u[3];
+        const double x = -u.x, y = -u.y, z = -u.z, w = u.w;
         const double m0 = std::fabs(z * z + w * w - 0.5);
         const double m1 = std::fabs(x * z - y * w);
         const double m2 = std::fabs(y * z + x * w);
@@ -175,11 +167,12 @@ void order_scale(V3& k, const M3& v) {
         if (winner == 2) cycle_b();
         return;
     }
+    const std::array<float, 4> uc{u.x, u.y, u.z, u.w};
     std::array<float, 4> a{};
     int negatives = 0;
-    for (int i = 0; i < 4; ++i) {
-        a[static_cast<std::size_t>(i)] = std::fabs(u[static_cast<std::size_t>(i)]);
-        if (u[static_cast<std::size_t>(i)] < 0) ++negatives;
+    for (std::size_t i = 0; i < 4; ++i) {
+        a[i] = std::fabs(uc[i]);
+        if (uc[i] < 0) ++negatives;
     }
     const int par = negatives % 2;
     int lo = a[0] > a[1] ? 0 : 1;
@@ -219,45 +212,14 @@ void order_scale(V3& k, const M3& v) {
 
 }  // namespace decompose_detail
 
-std::array<float, 4> quat_from_matrix(const StoredMatrix4& m) {
-    const auto r = [&m](int i, int j) -> double { return m[static_cast<std::size_t>(4 * i + j)]; };
-    const double e15 = m[15];
-    std::array<float, 4> q{};
-    const double tr = r(0, 0) + r(1, 1) + r(2, 2);
-    if (tr >= 0) {
-        const double s = std::sqrt(tr + e15);
-        const double d = 0.5 / s;
-        q[3] = static_cast<float>(0.5 * s);
-        q[0] = static_cast<float>(static_cast<float>(r(1, 2) - r(2, 1)) * d);
-        q[1] = static_cast<float>(static_cast<float>(r(2, 0) - r(0, 2)) * d);
-        q[2] = static_cast<float>(static_cast<float>(r(0, 1) - r(1, 0)) * d);
-    } else {
-        int h = 0;
-        if (r(1, 1) > r(0, 0)) h = 1;
-        if (r(2, 2) > r(h, h)) h = 2;
-        const int i = h, j = (h + 1) % 3, k = (h + 2) % 3;
-        const double s = std::sqrt(static_cast<float>(r(i, i) - static_cast<float>(r(j, j) + r(k, k))) + e15);
-        const double d = 0.5 / s;
-        q[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * s);
-        q[static_cast<std::size_t>(j)] = static_cast<float>(static_cast<float>(r(i, j) + r(j, i)) * d);
-        q[static_cast<std::size_t>(k)] = static_cast<float>(static_cast<float>(r(k, i) + r(i, k)) * d);
-        q[3] = static_cast<float>(static_cast<float>(r(j, k) - r(k, j)) * d);
-    }
-    if (m[15] != 1.0f) {
-        const float f = static_cast<float>(1.0 / std::sqrt(e15));
-        for (float& c : q) c *= f;
-    }
-    return q;
-}
-
-TransformParts decompose_matrix(const StoredMatrix4& stored) {
+TransformParts decompose_matrix(const math::Mat4& stored) {
     using namespace decompose_detail;
     M3 m{};
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) m[i][j] = stored[static_cast<std::size_t>(4 * i + j)];
+        for (int j = 0; j < 3; ++j) m[i][j] = stored.m[i][j];
     }
     TransformParts out;
-    out.translation = {stored[12], stored[13], stored[14]};
+    out.translation = {stored.m[3][0], stored.m[3][1], stored.m[3][2]};
 
     // Polar factor by Higham's scaled Newton iteration.
     M3 x = m;
@@ -307,7 +269,7 @@ TransformParts decompose_matrix(const StoredMatrix4& stored) {
         }
         f = -1.0f;
     }
-    out.rotation = quat_of(r, 1.0f);
+    out.rotation = quat_of(r);
 
     // Jacobi eigenvalues of the stretch.
     std::array<double, 3> d{s[0][0], s[1][1], s[2][2]};

@@ -12,6 +12,39 @@ Vec3 normalize_or_zero(Vec3 v) {
     return v * (1.0f / std::sqrt(sq));
 }
 
+Quat quat_from_matrix(const Mat4& m) {
+    // The mix of double and single precision is kept exactly: packed animation
+    // keys depend on its rounding.
+    const auto r = [&m](int i, int j) -> double { return m.m[i][j]; };
+    const double e15 = m.m[3][3];
+    std::array<float, 4> q{};  // x, y, z, w
+    const double tr = r(0, 0) + r(1, 1) + r(2, 2);
+    if (tr >= 0) {
+        const double s = std::sqrt(tr + e15);
+        const double d = 0.5 / s;
+        q[3] = static_cast<float>(0.5 * s);
+        q[0] = static_cast<float>(static_cast<float>(r(1, 2) - r(2, 1)) * d);
+        q[1] = static_cast<float>(static_cast<float>(r(2, 0) - r(0, 2)) * d);
+        q[2] = static_cast<float>(static_cast<float>(r(0, 1) - r(1, 0)) * d);
+    } else {
+        int h = 0;
+        if (r(1, 1) > r(0, 0)) h = 1;
+        if (r(2, 2) > r(h, h)) h = 2;
+        const int i = h, j = (h + 1) % 3, k = (h + 2) % 3;
+        const double s = std::sqrt(static_cast<float>(r(i, i) - static_cast<float>(r(j, j) + r(k, k))) + e15);
+        const double d = 0.5 / s;
+        q[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * s);
+        q[static_cast<std::size_t>(j)] = static_cast<float>(static_cast<float>(r(i, j) + r(j, i)) * d);
+        q[static_cast<std::size_t>(k)] = static_cast<float>(static_cast<float>(r(k, i) + r(i, k)) * d);
+        q[3] = static_cast<float>(static_cast<float>(r(j, k) - r(k, j)) * d);
+    }
+    if (m.m[3][3] != 1.0f) {
+        const float f = static_cast<float>(1.0 / std::sqrt(e15));
+        for (float& c : q) c *= f;
+    }
+    return {q[0], q[1], q[2], q[3]};
+}
+
 Mat4 mul_mat4(const Mat4& a, const Mat4& b) {
     Mat4 out;
     for (int r = 0; r < 4; ++r) {

@@ -51,10 +51,36 @@ struct Mat4 {
     // Column j as (m[0][j], m[1][j], m[2][j], m[3][j]).
     constexpr Vec4 column(int j) const { return {m[0][j], m[1][j], m[2][j], m[3][j]}; }
     constexpr Vec4 row(int i) const { return {m[i][0], m[i][1], m[i][2], m[i][3]}; }
+    // Sixteen floats row by row, as the game data stores a matrix.
+    static constexpr Mat4 from_rows(const std::array<float, 16>& e) {
+        Mat4 r;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) r.m[i][j] = e[static_cast<std::size_t>(4 * i + j)];
+        }
+        return r;
+    }
 
     friend bool operator==(const Mat4&, const Mat4&) = default;
 };
 static_assert(sizeof(Mat4) == 64);
+
+// A rotation quaternion, stored x, y, z, w like the game data. The quaternion
+// of a row-vector rotation matrix about z by angle a is (0, 0, sin a/2, cos a/2).
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+    friend bool operator==(const Quat&, const Quat&) = default;
+};
+
+// The Hamilton product a b.
+constexpr Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+// The quaternion of the rotation in the 3x3 part of `m`, read as a row-vector
+// rotation; element (3, 3) scales the result by 1 / sqrt(element (3, 3)) unless
+// it is 1.
+Quat quat_from_matrix(const Mat4& m);
 
 // A x B: element (r, c) = sum over k of A(r, k) x B(k, c); p x (A x B) = (p x A) x B.
 Mat4 mul_mat4(const Mat4& a, const Mat4& b);

@@ -8,6 +8,7 @@
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
 
 namespace vanto::ui {
 
@@ -31,7 +32,12 @@ void keep_inside(float& lo, float& hi, float size, float limit) {
 
 // The follow-ups of a node whose placement changed.
 void after_placement(UiTree& tree, std::size_t index) {
-    if (std::holds_alternative<TextBox>(tree.node(index).kind)) text_box_layout(tree, index);
+    if (std::holds_alternative<TextBox>(tree.node(index).kind)) {
+        text_box_layout(tree, index);
+    } else if (std::holds_alternative<EditBox>(tree.node(index).kind)) {
+        update_edit_box_view(tree, index);
+        place_edit_caret(tree, index);
+    }
 }
 
 }  // namespace control_tree_detail
@@ -187,7 +193,7 @@ void resize_with_parent(UiTree& tree, std::size_t index, const UiRect& O, const 
     tree.node(index).design_rect = after;
     const std::vector<std::size_t> children = tree.node(index).children;
     for (std::size_t child : children) resize_with_parent(tree, child, before, after);
-    control_tree_detail::after_placement(tree, index);
+    if (std::holds_alternative<TextBox>(tree.node(index).kind)) text_box_layout(tree, index);
 }
 
 void apply_alignment(UiTree& tree, std::size_t index) {

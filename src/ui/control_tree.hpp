@@ -17,6 +17,7 @@
 #include "client/frame_input.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 #include "ui/textbox_data.hpp"
 
@@ -39,20 +40,53 @@ struct PlainControl {};
 struct GroupControl {};
 struct PassKeyboardControl {};
 struct ButtonPayload {
-    std::optional<std::size_t> caption;  // the caption text box, when the button has one
+    std::optional<std::size_t> state_image;  // shown exactly while the state is on
+    // A text button's pieces (build_text_button): its normal and pressed image
+    // groups, its caption text box and the caption's rest position. A button
+    // with both groups is a text button.
+    std::optional<std::size_t> normal_group, pressed_group, caption, caption_anchor;
+    // 1: on while the primary button is held over it; 2: on while hovered;
+    // 4: the page code sets the state and the own image is transparent while on.
+    std::uint8_t behaviour = 0;
+    std::uint8_t hotkey1 = 0, hotkey2 = 0;  // scan codes; 0 = none
+    bool state = false;
+    bool press_shift = false;  // the pressed group and caption sit one pixel right and down while on
+    std::uint32_t off_colour = 0xFFFFFFFF, on_colour = 0xFFFFFFFF;  // of the caption
+
+    bool text_button() const { return normal_group && pressed_group; }
 };
-struct EditBox {};
+struct EditBox {
+    std::optional<std::size_t> style;  // without a style the box is neither edited nor drawn
+    std::optional<std::size_t> caret;
+    std::string text;          // committed
+    std::string shown_text;    // with the composition while focused; masked for a password box
+    std::string visible_text;  // the part of the shown text that fits, from the scroll start
+    std::size_t max_length = 256;  // characters
+    std::size_t scroll_start = 0;
+    std::size_t caret_position = 0;  // characters, in the shown text
+    float text_x = 0, text_y = 0;
+    float caret_width = 0;
+    std::uint32_t caret_colour = 0;
+    std::uint32_t tab_index = 0;  // 1-based position in its manager's Tab order
+    std::uint32_t alignment = 0;  // 0 left, 1 centred, 2 right
+    std::uint32_t text_colour = 0xFFD3D3D3;
+    float caret_offset = 0;
+    bool focused = false;
+    bool password = false;
+};
 struct CaretPayload {
     float blink_timer = 0;
-    bool phase = true;  // on = drawn
+    bool phase = false;  // on = drawn
 };
 struct EditManager {
-    std::optional<std::size_t> focused;
+    std::optional<std::size_t> focused;  // still the last focused box after a blur
     std::uint32_t tab_counter = 1;
 };
 struct WindowPayload {
     std::uint8_t page_kind = 0;
-    std::int32_t grab_x = 0, grab_y = 0;
+    std::optional<std::size_t> title;
+    std::optional<std::size_t> title_text;
+    float grab_x = 0, grab_y = 0;
     std::int32_t last_cursor_x = 0, last_cursor_y = 0;
     bool grab_taken = false;
     bool framed = false;
@@ -90,14 +124,19 @@ struct KeyLatch {
     std::uint8_t state = 0;
 };
 
+// The page code's part of the dispatch (page actions, a page's own keys).
+class UiPageHooks;
+
 struct UiTree {
     std::vector<ControlNode> nodes;
     std::vector<KeyLatch> key_latch;
+    EditState editing;  // the shared typing buffer of the focused edit box
     client::FrameInput input;
     UiConfig config;
     std::shared_ptr<FontCell> fonts;
     std::uint16_t screen_width = 800;
     std::uint16_t screen_height = 600;
+    UiPageHooks* hooks = nullptr;  // not owned; none: the tree runs no page code
 
     // An index outside the arena is a broken invariant.
     ControlNode& node(std::size_t index);

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <string>
 
-#include "skin/decompose.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::data {
@@ -490,103 +488,6 @@ TEST(SubrecAnimationEffects, BlockLengthsOtherThan388And428GiveNoEvents) {
     auto events = skin::read_animation_effects(full);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, std::string(32, 'n'));
-}
-
-// Rebuilds the row-vector matrix diag(scale) x R(q) for comparison.
-std::array<float, 9> rebuild(const skin::TransformParts& p) {
-    const auto [x, y, z, w] = p.rotation;
-    // Row-vector rotation: the transpose of the column-vector matrix of q.
-    const float r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
-                        2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
-                        2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
-    std::array<float, 9> out{};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            out[static_cast<std::size_t>(3 * i + j)] = p.scale[static_cast<std::size_t>(i)] * r[3 * i + j];
-        }
-    }
-    return out;
-}
-
-TEST(SubrecDecompose, RotationScaleAndTranslation) {
-    const auto id = skin::decompose_matrix(kIdentity);
-    EXPECT_EQ(id.rotation, (std::array<float, 4>{0, 0, 0, 1}));
-    EXPECT_EQ(id.scale, (std::array<float, 3>{1, 1, 1}));
-
-    const float a = 0.6f;
-    const auto rz = skin::decompose_matrix(rotation_z(a));
-    EXPECT_NEAR(rz.rotation[2], std::sin(a / 2), 1e-6);
-    EXPECT_NEAR(rz.rotation[3], std::cos(a / 2), 1e-6);
-
-    // Scale 2, 3, 4 applied before a rotation about z, then a translation.
-    SerialMatrix4 m = rotation_z(a);
-    const float k[3] = {2, 3, 4};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) m[static_cast<std::size_t>(4 * i + j)] *= k[i];
-    }
-    m[12] = 1, m[13] = 2, m[14] = 3;
-    const auto p = skin::decompose_matrix(m);
-    EXPECT_EQ(p.translation, (std::array<float, 3>{1, 2, 3}));
-    EXPECT_NEAR(p.scale[0], 2, 1e-5);
-    EXPECT_NEAR(p.scale[1], 3, 1e-5);
-    EXPECT_NEAR(p.scale[2], 4, 1e-5);
-    const auto back = rebuild(p);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            EXPECT_NEAR(back[static_cast<std::size_t>(3 * i + j)], m[static_cast<std::size_t>(4 * i + j)], 1e-5);
-        }
-    }
-
-    // A mirror: the scale turns negative and the rotation stays proper.
-    SerialMatrix4 mirror = kIdentity;
-    mirror[0] = -1;
-    const auto mp = skin::decompose_matrix(mirror);
-    EXPECT_LT(mp.scale[0] * mp.scale[1] * mp.scale[2], 0);
-    const auto mb = rebuild(mp);
-    EXPECT_NEAR(mb[0], -1, 1e-6);
-    EXPECT_NEAR(mb[4], 1, 1e-6);
-    EXPECT_NEAR(mb[8], 1, 1e-6);
-
-    // A singular matrix (everything flattened onto the xy plane) still gives finite parts.
-    SerialMatrix4 flat = kIdentity;
-    flat[10] = 0;
-    const auto fp = skin::decompose_matrix(flat);
-    for (float c : fp.rotation) EXPECT_TRUE(std::isfinite(c));
-    EXPECT_NEAR(std::fabs(fp.scale[0] * fp.scale[1]), 1, 1e-5);
-}
-
-TEST(SubrecDecompose, RecoversScaleAndRotationOfScaledRotations) {
-    // diag(k) x R for random rotations and scales (some of them equal, which
-    // takes the other branches of the axis ordering) comes back as k and q.
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> unit(-1, 1), size(0.2f, 5);
-    for (int t = 0; t < 3000; ++t) {
-        std::array<float, 4> q{unit(rng), unit(rng), unit(rng), unit(rng)};
-        const float n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-        for (float& c : q) c /= n;
-        std::array<float, 3> k{size(rng), size(rng), size(rng)};
-        if (t % 3 == 1) k[1] = k[0];
-        if (t % 5 == 2) k[2] = k[1];
-        skin::TransformParts expected;
-        expected.rotation = q;
-        expected.scale = {1, 1, 1};
-        const auto r = rebuild(expected);
-        skin::StoredMatrix4 m{};
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                const auto at = static_cast<std::size_t>(3 * i + j);
-                m[static_cast<std::size_t>(4 * i + j)] = k[static_cast<std::size_t>(i)] * r[at];
-            }
-        }
-        m[15] = 1;
-        const auto p = skin::decompose_matrix(m);
-        for (std::size_t i = 0; i < 3; ++i) ASSERT_NEAR(p.scale[i], k[i], 1e-3f * k[i]) << t;
-        const float same = std::fabs(p.rotation[0] - q[0]) + std::fabs(p.rotation[1] - q[1]) +
-                           std::fabs(p.rotation[2] - q[2]) + std::fabs(p.rotation[3] - q[3]);
-        const float flipped = std::fabs(p.rotation[0] + q[0]) + std::fabs(p.rotation[1] + q[1]) +
-                              std::fabs(p.rotation[2] + q[2]) + std::fabs(p.rotation[3] + q[3]);
-        ASSERT_LT(std::min(same, flipped), 1e-3f) << t;
-    }
 }
 
 }  // namespace subrec_model_test

@@ -1,0 +1,535 @@
+#include "lobby/page_helpers.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "data/game_text.hpp"
+#include "data/text.hpp"
+#include "lobby/outer_stage.hpp"
+#include "net/lobby_wire.hpp"
+#include "platform/panic.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
+
+namespace vanto::lobby {
+
+namespace page_helpers_detail {
+
+OuterServices& services(OuterStage& stage) {
+    if (!stage.services) panic("outer stage has no services for its page helpers");
+    return *stage.services;
+}
+
+// The edit box with that numeric id among a manager's children; a control of
+// another kind there is a broken invariant of the page layout.
+std::optional<std::size_t> box_in(OuterStage& stage, std::size_t manager, std::uint32_t id) {
+    const auto box = ui::find_child_by_id(stage.tree, manager, id);
+    if (box) ui::edit_box_payload(stage.tree, *box);
+    return box;
+}
+
+void set_caption(OuterStage& stage, std::optional<std::size_t> button, std::string_view text,
+                 std::uint32_t colour = ui::kCaptionColour) {
+    if (!button) return;
+    const ui::ButtonPayload& b = ui::button_payload(stage.tree, *button);
+    if (b.caption) ui::text_box_set_text(stage.tree, *b.caption, text, colour);
+}
+
+void set_visible(OuterStage& stage, std::optional<std::size_t> node, bool visible) {
+    if (node) stage.tree.node(*node).visible = visible;
+}
+
+void clear_text_box(OuterStage& stage, std::optional<std::size_t> node) {
+    if (node) ui::text_box_clear(stage.tree, *node);
+}
+
+std::size_t form_manager(const OuterStage& stage, AccountForm form) {
+    return form == AccountForm::login ? stage.slots.login_edit_manager : stage.slots.register_edit_manager;
+}
+
+// The box's text, its editing characters and any composition in progress go.
+void empty_box_and_typing(OuterStage& stage, std::size_t box) {
+    ui::edit_box_empty(stage.tree, box);
+    stage.tree.editing.composition.clear();
+}
+
+// Ends a composition in the name box: the typed characters stay in the box,
+// the buffer is given up.
+void end_name_composition(OuterStage& stage, std::size_t box) {
+    if (ui::edit_box_payload(stage.tree, box).focused) ui::edit_box_blur(stage.tree, box);
+    stage.tree.editing.composition.clear();
+}
+
+void show_name_message(OuterStage& stage, std::string_view text, std::uint32_t action = kNameMessageAction) {
+    services(stage).show_outer_message_box(stage, text, 2, action);
+}
+
+constexpr std::uint32_t kLoginFields[] = {7, 8};
+constexpr std::uint32_t kRegisterFields[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+
+constexpr std::uint8_t kClassColourList[16] = {0, 1, 2, 3, 0, 2, 3, 2, 1, 0, 1, 2, 1, 2, 1, 2};
+constexpr std::uint16_t kClassColours[4][8] = {
+    {0x598B, 0x77FF, 0x7EE6, 0x5F7F, 0x7E02, 0x7F52, 0x7BFF, 0x7FFF},
+    {0x77FF, 0x598B, 0x7EE6, 0x5F7F, 0x7E02, 0x7F52, 0x7BFF, 0x7FFF},
+    {0x4658, 0x7646, 0x7B0F, 0x5DC4, 0x7EE8, 0x6A6D, 0x6ECC, 0x7FFF},
+    {0x7646, 0x4658, 0x7B0F, 0x5DC4, 0x7EE8, 0x6A6D, 0x6ECC, 0x7FFF},
+};
+constexpr std::uint16_t kCommonColours[12] = {0x0000, 0x7C00, 0x7C1F, 0x03E0, 0x03FF, 0x001F,
+                                              0x7FE0, 0x7DE0, 0x3C1F, 0x31FA, 0x7EF3, 0x515F};
+
+constexpr std::uint32_t kClassDescription[16] = {1, 2, 3, 4, 0, 0, 1, 2, 3, 4, 5, 5, 6, 6, 7, 7};
+
+constexpr std::string_view kForbiddenNameChars = "~!@#$%^&*+|:?><,.;[]{}()\n\t\v\b\r\a\\'\" ";
+
+std::uint32_t count_for(const std::vector<std::uint32_t>& list, std::int32_t class_number) {
+    if (class_number < 0 || static_cast<std::size_t>(class_number) >= list.size()) return 0;
+    return list[static_cast<std::size_t>(class_number)];
+}
+
+bool hit(const ui::UiRect& r, float x, float y) {
+    return r.width > 0 && r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+}
+
+}  // namespace page_helpers_detail
+
+using page_helpers_detail::services;
+
+void StageOuterServices::hide_outer_page(OuterStage& stage, std::uint32_t page_id) {
+    lobby::hide_outer_page(stage, page_id);
+}
+
+void StageOuterServices::select_outer_item(OuterStage& stage, std::uint32_t page_id) {
+    lobby::select_outer_item(stage, page_id);
+}
+
+void StageOuterServices::set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) {
+    lobby::set_outer_title_text(stage, stage_number);
+}
+
+void StageOuterServices::show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
+                                                std::uint32_t action) {
+    lobby::show_outer_message_box(stage, text, kind, action);
+}
+
+// -- Form resets and Enter -------------------------------------------------------
+
+void reset_name_edit_box(OuterStage& stage) {
+    const std::size_t box = stage.chars.name_edit;
+    if (ui::edit_box_payload(stage.tree, box).focused) {
+        ui::edit_box_blur(stage.tree, box);
+    } else {
+        stage.tree.editing.characters.clear();
+        stage.tree.editing.caret = 0;
+    }
+    ui::EditBox& e = ui::edit_box_payload(stage.tree, box);
+    e.text.clear();
+    e.shown_text.clear();
+    e.scroll_start = 0;
+    e.caret_position = 0;
+    ui::focus_edit_box(stage.tree, box);
+}
+
+void advance_account_form(OuterStage& stage, AccountForm form) {
+    const std::size_t manager = page_helpers_detail::form_manager(stage, form);
+    std::span<const std::uint32_t> fields = form == AccountForm::login
+                                                ? std::span<const std::uint32_t>(page_helpers_detail::kLoginFields)
+                                                : std::span<const std::uint32_t>(page_helpers_detail::kRegisterFields);
+    const auto focused = ui::edit_manager_payload(stage.tree, manager).focused;
+    if (focused && ui::edit_box_payload(stage.tree, *focused).focused) {
+        const std::uint32_t id = stage.tree.node(*focused).numeric_id;
+        const auto at = std::find(fields.begin(), fields.end(), id);
+        if (id != 0 && at != fields.end() && at + 1 != fields.end()) {
+            ui::commit_focused_edit_box(stage.tree);
+            ui::edit_manager_focus(stage.tree, manager, *(at + 1));
+            stage.forms.text_input_request = true;
+            return;
+        }
+    }
+    const auto page = find_outer_page(stage, form == AccountForm::login ? kLoginPage : kRegisterPage);
+    if (!page) return;
+    ui::commit_focused_edit_box(stage.tree);
+    stage.forms.text_input_end = true;
+    if (form == AccountForm::login) services(stage).run_outer_control_action(stage, *page, 5, ui::kFlagHotkey);
+    else services(stage).submit_register_page(stage);
+}
+
+std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32_t numeric_id, bool masked) {
+    const std::size_t manager = page_helpers_detail::form_manager(stage, form);
+    const bool live = stage.forms.panel_mode != 0 || !stage.forms.panel_flag;
+    return ui::edit_box_shown_text(stage.tree, manager, numeric_id, masked, live);
+}
+
+// -- Outer-screen pages ----------------------------------------------------------
+
+namespace page_helpers_detail {
+
+std::optional<std::size_t> wait_button(OuterStage& stage) {
+    const auto root = find_outer_page(stage, kWaitPage);
+    if (!root) return std::nullopt;
+    const auto button = ui::find_child_by_id(stage.tree, *root, 5);
+    if (button) ui::button_payload(stage.tree, *button);
+    return button;
+}
+
+}  // namespace page_helpers_detail
+
+void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32_t action, float seconds) {
+    OuterServices& s = services(stage);
+    stage.forms.wait_message = std::string(message);
+    stage.forms.wait_action = action;
+    stage.forms.wait_time_left = seconds;
+    const std::string caption = word_text(stage, "WAITSERVER_OKBUTTON", 0);
+    page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage), caption);
+    s.hide_outer_page(stage, kWaitPage);
+    s.select_outer_item(stage, kWaitPage);
+    s.update_wait_server_page(stage);
+}
+
+void show_wait_server_page(OuterStage& stage, std::uint32_t flags) {
+    if (!(flags & kWaitDeleteFlags)) return;
+    OuterServices& s = services(stage);
+    s.hide_outer_page(stage, kKeyboardPage);
+    if (!(flags & kWaitDeleteStart)) {
+        s.reset_pending_deletion(stage, true);
+        return;
+    }
+    s.reset_pending_deletion(stage, false);
+    show_wait_server_ok(stage, data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER"),
+                        kDeleteCharacterAction, kDeleteCountdownSeconds);
+    page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage),
+                                     word_text(stage, "WAITSERVER_CANCELBUTTON", 0));
+}
+
+void focus_register_field_for_key(OuterStage& stage, std::string_view key) {
+    static constexpr std::pair<std::string_view, std::uint32_t> kFields[] = {
+        {"_USER_", 6},  {"_PASS_MISMATCH", 8}, {"_PASS_", 7}, {"_PASS2_MISMATCH", 10}, {"_PASS2_", 9},
+        {"_MAIL_", 11}, {"_SA_MISMATCH", 13},  {"_SA_", 12},  {"_CAPTCHA_", 14},
+    };
+    const auto found = std::find_if(std::begin(kFields), std::end(kFields),
+                                    [&](const auto& entry) { return key.find(entry.first) != std::string_view::npos; });
+    if (found == std::end(kFields)) return;
+    const std::uint32_t id = found->second;
+    const std::size_t manager = stage.slots.register_edit_manager;
+    if (key.ends_with("_MISMATCH")) {
+        if (auto box = page_helpers_detail::box_in(stage, manager, id)) page_helpers_detail::empty_box_and_typing(stage, *box);
+    }
+    ui::edit_manager_focus(stage.tree, manager, id);
+    stage.register_field_focus = true;
+}
+
+std::array<std::size_t, 4> add_state_images(OuterStage& stage, std::size_t parent, std::string_view base_id,
+                                            std::uint32_t numeric_id) {
+    std::array<std::size_t, 4> nodes{};
+    nodes[0] = ui::add_control(stage.tree, parent, fmt::format("{}_OFF", base_id), ui::ALIGN_TOP, 0);
+    nodes[1] = ui::add_control(stage.tree, parent, fmt::format("{}_ON", base_id), ui::ALIGN_TOP, 0);
+    nodes[2] = ui::add_control(stage.tree, parent, fmt::format("{}_BOX", base_id), ui::ALIGN_TOP, 0);
+    nodes[3] = ui::add_control(stage.tree, parent, fmt::format("{}_FOCUS", base_id), ui::SIZE_X | ui::SIZE_Y, numeric_id);
+    for (std::size_t n : nodes) stage.tree.node(n).visible = false;
+    return nodes;
+}
+
+void reset_outer_panel(OuterStage& stage, std::size_t panel) {
+    if (panel >= stage.forms.panels.size()) panic(fmt::format("outer panel {} out of range", panel));
+    OuterPanel& p = stage.forms.panels[panel];
+    for (std::size_t image : p.images) stage.tree.node(image).visible = false;
+    for (std::size_t text : p.text_boxes) ui::text_box_clear(stage.tree, text);
+    p.counters[0] = p.counters[1] = 0;
+    p.selected = -1;
+}
+
+namespace page_helpers_detail {
+
+void preview_type(OuterStage& stage, std::size_t manager, std::uint32_t id, std::string_view text) {
+    const auto box = box_in(stage, manager, id);
+    if (!box) return;
+    ui::edit_box_set_text(stage.tree, *box, text);
+    // The preview drives any page at any time: a box of another form may
+    // still own the typing buffer.
+    for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
+        const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
+        if (e && e->focused && i != *box) ui::edit_box_blur(stage.tree, i);
+    }
+    ui::edit_manager_focus(stage.tree, manager, id);
+    ui::edit_state_set_text(stage.tree.editing, ui::edit_box_payload(stage.tree, *box).text);
+}
+
+}  // namespace page_helpers_detail
+
+void preview_type_login_field(OuterStage& stage, bool password, std::string_view text) {
+    const auto root = find_outer_page(stage, kLoginPage);
+    if (!root) return;
+    const auto manager = ui::find_child_by_id(stage.tree, *root, 10);
+    if (!manager) return;
+    ui::edit_manager_payload(stage.tree, *manager);
+    page_helpers_detail::preview_type(stage, *manager, password ? 8 : 7, text);
+}
+
+void preview_type_register_field(OuterStage& stage, std::size_t field, std::string_view text) {
+    if (field > 8) return;
+    page_helpers_detail::preview_type(stage, stage.slots.register_edit_manager, 6 + static_cast<std::uint32_t>(field),
+                                      text);
+}
+
+void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, std::size_t count) {
+    const std::size_t manager = stage.slots.register_edit_manager;
+    auto put = [&](std::uint32_t id, std::string_view text) {
+        if (auto box = page_helpers_detail::box_in(stage, manager, id)) ui::edit_box_set_text(stage.tree, *box, text);
+    };
+    put(6, count >= 1 ? fx.user_id : "");
+    put(7, count >= 2 ? fx.password : "");
+    put(8, count >= 2 ? fx.password : "");
+    put(9, count >= 3 ? fx.second_password : "");
+    put(10, count >= 3 ? fx.second_password : "");
+    put(11, count >= 4 ? fx.email : "");
+    put(12, count >= 5 ? fx.secret_answer : "");
+    put(13, count >= 5 ? fx.secret_answer : "");
+    put(14, count <= 5 ? std::string_view(stage.check_number) : std::string_view(fx.check_number));
+    services(stage).submit_register_page(stage);
+}
+
+// -- Character pages -------------------------------------------------------------
+
+void set_select_page_buttons(OuterStage& stage) {
+    OuterForms& f = stage.forms;
+    if (!f.creation_running || f.choice_step) return;
+    page_helpers_detail::set_visible(stage, f.choice_buttons, true);
+    page_helpers_detail::set_visible(stage, f.name_buttons, false);
+    page_helpers_detail::set_caption(stage, f.page_button1, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
+    page_helpers_detail::set_caption(
+        stage, f.page_button2,
+        fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), f.remaining_characters));
+    f.choice_step = true;
+}
+
+void set_character_page_buttons(OuterStage& stage) {
+    OuterForms& f = stage.forms;
+    if (!f.creation_running || !f.choice_step || !check_new_character_choices(stage)) return;
+    page_helpers_detail::set_visible(stage, f.choice_buttons, false);
+    page_helpers_detail::set_visible(stage, f.name_buttons, true);
+    page_helpers_detail::set_caption(stage, f.page_button1, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
+    page_helpers_detail::set_caption(stage, f.page_button2, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
+    f.choice_step = false;
+}
+
+bool check_new_character_choices(OuterStage& stage) {
+    const CreateChoice& c = stage.choice;
+    std::string_view key;
+    if (static_cast<std::uint32_t>(c.school) > 2) key = "NEW_CHAR_SELECT_SCHOOL_ERROR";
+    else if (static_cast<std::uint32_t>(c.sex) > 1) key = "NEW_CHAR_SELECT_SEX_ERROR";
+    else if (static_cast<std::uint32_t>(c.class_number) > 15) key = "NEW_CHAR_SELECT_CLASS_ERROR";
+    else return true;
+    services(stage).show_outer_message_box(stage, word_text(stage, key, 0), 2, 0);
+    return false;
+}
+
+void show_class_description(OuterStage& stage, std::uint32_t entry) {
+    const CharacterPages& c = stage.chars;
+    ui::text_box_clear(stage.tree, c.class_name_text);
+    ui::text_box_clear(stage.tree, c.class_info_text);
+    for (std::size_t picture : c.class_pictures) stage.tree.node(picture).visible = false;
+    if (entry > 15) return;
+    stage.tree.node(c.class_pictures[entry]).visible = true;
+    const std::uint32_t n = page_helpers_detail::kClassDescription[entry];
+    ui::text_box_set_text(stage.tree, c.class_name_text, word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", n),
+                          kClassTextColour);
+    ui::text_box_set_text(stage.tree, c.class_info_text,
+                          word_text(stage, fmt::format("NEW_CHAR_SELECT_CLASS_DEC{}", n), 0), kClassTextColour);
+}
+
+void reset_class_choice_view(OuterStage& stage) {
+    OuterForms& f = stage.forms;
+    stage.choice = CreateChoice{};
+    page_helpers_detail::set_visible(stage, f.choice_frame, true);
+    auto reset_group = [&](const ChoiceNodes& g) {
+        stage.tree.node(g[0]).visible = false;
+        stage.tree.node(g[1]).visible = false;
+        stage.tree.node(g[2]).visible = true;
+        stage.tree.node(g[3]).visible = true;
+    };
+    for (const auto& g : f.school_groups) reset_group(g);
+    for (const auto& g : f.sex_groups) reset_group(g);
+    for (std::size_t i = 0; i < f.class_entries.size(); ++i) {
+        bool available = false;
+        switch (i) {
+        case 0: case 1: case 8: case 9: available = true; break;
+        case 4: available = f.special_allowance[0] > 0; break;
+        case 10: available = stage.class_switches[0]; break;
+        case 12: available = stage.class_switches[1]; break;
+        case 14: available = stage.class_switches[2]; break;
+        default: break;
+        }
+        const ChoiceNodes& e = f.class_entries[i];
+        stage.tree.node(e[1]).visible = false;
+        stage.tree.node(e[2]).visible = false;
+        stage.tree.node(e[0]).visible = available;
+        stage.tree.node(e[3]).visible = available;
+    }
+}
+
+void start_character_creation(OuterStage& stage) {
+    OuterServices& s = services(stage);
+    OuterForms& f = stage.forms;
+    for (std::uint32_t id : {kSelectPage, kSelectPage, kNoticePage, kRegisterPage}) s.hide_outer_page(stage, id);
+    for (std::size_t i = 0; i < 2; ++i) f.special_flag[i] = f.special_allowance[i] > 0;
+    reset_class_choice_view(stage);
+    s.reset_character_preview(stage);
+    for (const auto& text : f.creation_texts) page_helpers_detail::clear_text_box(stage, text);
+    page_helpers_detail::end_name_composition(stage, stage.chars.name_edit);
+    page_helpers_detail::empty_box_and_typing(stage, stage.chars.name_edit);
+    f.choice_step = false;
+    set_select_page_buttons(stage);
+    reset_character_info_panel(stage);
+    f.new_character = NewCharacter{};
+    for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) s.select_outer_item(stage, id);
+    s.set_outer_title_text(stage, kCreatePage);
+}
+
+NameVerdict check_character_name(std::string_view name) {
+    if (name.empty()) return NameVerdict::too_short;
+    std::size_t pos = 0;
+    bool control = false;
+    while (pos < name.size()) {
+        const std::uint32_t c = data::next_code_point(name, pos);
+        if (c < 0x80 && page_helpers_detail::kForbiddenNameChars.find(static_cast<char>(c)) != std::string_view::npos)
+            return NameVerdict::forbidden;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) control = true;
+    }
+    if (name.size() > kMaxNameBytes) return NameVerdict::too_long;
+    // Control characters outside the listed set are refused like the listed ones.
+    if (control) return NameVerdict::forbidden;
+    if (name.size() < kMinNameBytes) return NameVerdict::too_short;
+    return NameVerdict::ok;
+}
+
+std::string name_too_long_text() {
+    return fmt::format("The name is too long.\nNames hold {} bytes: up to 16 Latin letters, or about 10 Thai / "
+                       "Chinese / Korean ones.",
+                       kMaxNameBytes);
+}
+
+std::string_view name_too_short_text() {
+    return "The name is too short: use at least 4 letters (2 Thai / Chinese / Korean ones), without spaces.";
+}
+
+void validate_character_name(OuterStage& stage) {
+    if (!check_new_character_choices(stage) || stage.forms.choice_step) return;
+    OuterForms& f = stage.forms;
+    OuterServices& s = services(stage);
+    const std::size_t box = stage.chars.name_edit;
+    const std::string name = ui::edit_box_payload(stage.tree, box).text;
+    if (ui::edit_box_payload(stage.tree, box).focused && !stage.tree.editing.composition.empty())
+        page_helpers_detail::end_name_composition(stage, box);
+    if (name.empty()) {
+        page_helpers_detail::show_name_message(stage, word_text(stage, "CREATE_CHARACTER_NAME_ERROR_EMPTY", 0), 0);
+        return;
+    }
+    const std::string_view trimmed = data::trim_white_space(name);
+    switch (check_character_name(trimmed)) {
+    case NameVerdict::forbidden:
+        page_helpers_detail::empty_box_and_typing(stage, box);
+        page_helpers_detail::show_name_message(stage, word_text(stage, "CREATE_CHARACTER_NAME_ERROR", 0));
+        return;
+    case NameVerdict::too_long: page_helpers_detail::show_name_message(stage, name_too_long_text()); return;
+    case NameVerdict::too_short: page_helpers_detail::show_name_message(stage, name_too_short_text()); return;
+    case NameVerdict::ok: break;
+    }
+    const NewCharacter& c = f.new_character;
+    if (c.class_number >= kNoClass) {
+        // No class to create: say so and leave the page open for a choice.
+        s.show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
+        return;
+    }
+    // The name that passed the rule is the name sent: no white space at its ends.
+    net::send_create_character(stage.net, static_cast<std::int32_t>(c.class_number), c.looks[0], c.looks[3],
+                               c.looks[1], c.looks[2], c.looks[4], c.scale, trimmed);
+    f.creation_running = false;
+}
+
+void preview_enter_character_name(OuterStage& stage, std::string_view text) {
+    ui::edit_box_set_text(stage.tree, stage.chars.name_edit, text);
+    validate_character_name(stage);
+}
+
+// -- Touch creation, info panel ---------------------------------------------------
+
+std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index) {
+    if (index >= 8) return page_helpers_detail::kCommonColours[std::min<std::uint32_t>(index, 19) - 8];
+    const std::uint64_t entry = std::min<std::uint64_t>(static_cast<std::uint64_t>(class_number), 15);
+    std::uint8_t list = page_helpers_detail::kClassColourList[entry];
+    if (class_number == 3 || class_number == 6) list = 3;
+    return page_helpers_detail::kClassColours[list][index];
+}
+
+void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y) {
+    using page_helpers_detail::hit;
+    OuterForms& f = stage.forms;
+    NewCharacter& record = f.new_character;
+    const std::int32_t c = stage.choice.class_number;
+    auto previous = [](std::uint16_t& value, std::uint32_t count) {
+        const std::uint32_t n = count > 0 ? count - 1 : 0;
+        value = value == 0 ? static_cast<std::uint16_t>(n) : static_cast<std::uint16_t>(value - 1);
+    };
+    auto next = [](std::uint16_t& value, std::uint32_t count) {
+        const std::uint32_t n = count > 0 ? count - 1 : 0;
+        value = value < n ? static_cast<std::uint16_t>(value + 1) : 0;
+    };
+    auto zoom = [&](float step) {
+        const float scale = std::clamp(record.scale + step, kMinCreateScale, kMaxCreateScale);
+        record.scale = scale;
+        f.zoom = scale;
+    };
+    if (hit(layout.back, x, y)) {
+        if (ui::edit_box_payload(stage.tree, stage.chars.name_edit).focused) ui::edit_box_blur(stage.tree, stage.chars.name_edit);
+        set_select_page_buttons(stage);
+    } else if (hit(layout.create, x, y)) {
+        validate_character_name(stage);
+    } else if (hit(layout.fourth_previous, x, y)) {
+        previous(record.looks[3], page_helpers_detail::count_for(f.fourth_choices, c));
+    } else if (hit(layout.fourth_next, x, y)) {
+        next(record.looks[3], page_helpers_detail::count_for(f.fourth_choices, c));
+    } else if (hit(layout.second_previous, x, y)) {
+        previous(record.looks[1], page_helpers_detail::count_for(f.second_choices, c));
+        record.looks[2] = creation_colour(c, record.looks[1]);
+    } else if (hit(layout.second_next, x, y)) {
+        next(record.looks[1], page_helpers_detail::count_for(f.second_choices, c));
+        record.looks[2] = creation_colour(c, record.looks[1]);
+    } else if (hit(layout.colour_previous, x, y)) {
+        f.colour_index = f.colour_index > 0 ? f.colour_index - 1 : 0;
+        record.looks[2] = creation_colour(c, f.colour_index);
+    } else if (hit(layout.colour_next, x, y)) {
+        f.colour_index = std::min(f.colour_index + 1, kMaxColourIndex);
+        record.looks[2] = creation_colour(c, f.colour_index);
+    } else if (hit(layout.zoom_out, x, y)) {
+        zoom(-kCreateScaleStep);
+    } else if (hit(layout.zoom_in, x, y)) {
+        zoom(kCreateScaleStep);
+    } else if (hit(layout.name_field, x, y) || hit(layout.name_field_alt, x, y)) {
+        const std::size_t name = stage.chars.name_edit;
+        if (!ui::edit_box_payload(stage.tree, name).focused) {
+            for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
+                const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
+                if (!e || !e->focused || !stage.tree.nodes[i].visible) continue;
+                if (i != name) ui::edit_box_blur(stage.tree, i);
+                break;
+            }
+            ui::focus_edit_box(stage.tree, name);
+        }
+        f.text_input_request = true;
+    }
+}
+
+void reset_character_info_panel(OuterStage& stage) {
+    OuterForms& f = stage.forms;
+    for (const auto& text : f.info_texts) page_helpers_detail::clear_text_box(stage, text);
+    for (const auto& control : f.info_controls) page_helpers_detail::set_visible(stage, control, false);
+    show_class_description(stage, static_cast<std::uint32_t>(-1));
+    f.selected_character = UINT64_MAX;
+    f.selected_character_slot = UINT32_MAX;
+}
+
+}  // namespace vanto::lobby

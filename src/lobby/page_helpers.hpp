@@ -1,0 +1,200 @@
+#pragma once
+// The helpers the pre-game pages call besides those of the page code: Enter
+// in the login and registration forms, the registration form's field focus
+// on a server's feedback, the wait-server box and the deletion countdown, the
+// four panels, the character creation steps with the character-name rule,
+// the touch layout of character creation and the developer preview's typing.
+// They are lobby logic written against the control tree; the page code's
+// navigation, message box and the actions it alone knows come through
+// OuterServices (StageOuterServices forwards what the page code has).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/draw_list.hpp"
+
+namespace vanto::lobby {
+
+struct OuterStage;
+
+inline constexpr std::uint32_t kClassTextColour = 0xFFFFFFFF;
+// Action ids of the message box and the wait-server box.
+inline constexpr std::uint32_t kNameMessageAction = 13;
+inline constexpr std::int32_t kDeleteCharacterAction = 101;
+inline constexpr float kDeleteCountdownSeconds = 10.0f;
+// Flags of show_wait_server_page.
+inline constexpr std::uint32_t kWaitDeleteFlags = 0x18000;
+inline constexpr std::uint32_t kWaitDeleteStart = 0x8000;
+
+inline constexpr std::size_t kCreationClassCount = 16;
+inline constexpr std::uint64_t kNoClass = 16;
+inline constexpr std::size_t kMaxNameBytes = 32;
+inline constexpr std::size_t kMinNameBytes = 4;
+inline constexpr std::uint32_t kMaxColourIndex = 19;
+inline constexpr float kMinCreateScale = 0.88f;
+inline constexpr float kMaxCreateScale = 1.12f;
+inline constexpr float kCreateScaleStep = 0.015f;
+
+// What the helpers ask of the outer screens' own code.
+class OuterServices {
+public:
+    virtual ~OuterServices() = default;
+    virtual void hide_outer_page(OuterStage& stage, std::uint32_t page_id) = 0;
+    virtual void select_outer_item(OuterStage& stage, std::uint32_t page_id) = 0;
+    virtual void set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) = 0;
+    virtual void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
+                                        std::uint32_t action) = 0;
+    // The wait-server box's per-frame update (count-down, texts, the deletion at its end).
+    virtual void update_wait_server_page(OuterStage& stage) = 0;
+    // The pending character deletion: one value, or with `both` the two of them.
+    virtual void reset_pending_deletion(OuterStage& stage, bool both) = 0;
+    // The character preview back to rest, shown whole.
+    virtual void reset_character_preview(OuterStage& stage) = 0;
+    virtual void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
+                                          std::uint32_t input_flags) = 0;
+    virtual void submit_register_page(OuterStage& stage) = 0;
+};
+
+// Forwards navigation and the message box to the page code; the rest is left
+// to the page code's own services.
+class StageOuterServices : public OuterServices {
+public:
+    void hide_outer_page(OuterStage& stage, std::uint32_t page_id) override;
+    void select_outer_item(OuterStage& stage, std::uint32_t page_id) override;
+    void set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) override;
+    void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
+                                std::uint32_t action) override;
+};
+
+// One of the four panels: three text boxes, 34 images, two counters and a selection.
+struct OuterPanel {
+    std::array<std::size_t, 3> text_boxes{};
+    std::vector<std::size_t> images;  // 34
+    std::uint32_t counters[2] = {0, 0};
+    std::int32_t selected = -1;
+};
+
+// One choice item of the creation windows: two nodes of the chosen look and
+// two of the normal look (class entries: nodes 0 and 3 the button, 1 and 2
+// its chosen look).
+using ChoiceNodes = std::array<std::size_t, 4>;
+
+struct NewCharacter {
+    std::uint64_t class_number = kNoClass;
+    // In their stored order; the third is the 15-bit colour.
+    std::array<std::uint16_t, 5> looks{0, 0, 0x4658, 0, 0};
+    float scale = 1.0f;
+};
+
+// The touch layout of character creation; a rectangle of width 0 or less is absent.
+struct TouchCreateLayout {
+    ui::UiRect back, create;
+    ui::UiRect fourth_previous, fourth_next;
+    ui::UiRect second_previous, second_next;
+    ui::UiRect colour_previous, colour_next;
+    ui::UiRect zoom_out, zoom_in;
+    ui::UiRect name_field, name_field_alt;
+};
+
+// The registration form's values for the developer preview.
+struct RegisterFixture {
+    std::string user_id, password, second_password, email, secret_answer, check_number;
+};
+
+enum class AccountForm { login, registration };
+
+// The part of the outer-screen state the helpers read and write. Node fields
+// that are none are left alone.
+struct OuterForms {
+    // Read and cleared by the shell on every redraw.
+    bool text_input_request = false;
+    bool text_input_end = false;
+    // Choose between the live and the stored text of an account field.
+    std::uint32_t panel_mode = 0;
+    bool panel_flag = false;
+
+    // The registration form's text waiting to be shown, and its counter.
+    std::string pending_register_text;
+    std::uint32_t pending_register_count = 0;
+
+    // Wait-server box.
+    std::string wait_message;
+    std::int32_t wait_action = 0;
+    float wait_time_left = 0;
+
+    std::array<OuterPanel, 4> panels{};
+
+    // Character creation (the choice itself, the class pictures and texts and
+    // the name box are the stage's own).
+    bool creation_running = false;
+    bool choice_step = false;
+    std::optional<std::size_t> choice_buttons, name_buttons;  // the two button groups
+    std::optional<std::size_t> page_button1, page_button2;
+    std::uint16_t remaining_characters = 0;
+    std::array<ChoiceNodes, 3> school_groups{};
+    std::array<ChoiceNodes, 2> sex_groups{};
+    std::optional<std::size_t> choice_frame;
+    std::array<ChoiceNodes, kCreationClassCount> class_entries{};
+    std::array<std::int32_t, 2> special_allowance{};
+    std::array<bool, 2> special_flag{};
+    std::array<std::optional<std::size_t>, 2> creation_texts{};
+    NewCharacter new_character;
+    std::uint32_t colour_index = 0;
+    float zoom = 1.0f;
+    // Per class: how many choices the fourth and the second appearance number have.
+    std::vector<std::uint32_t> fourth_choices, second_choices;
+
+    // Character select's information panel and the selected character.
+    std::array<std::optional<std::size_t>, 3> info_texts{};
+    std::array<std::optional<std::size_t>, 8> info_controls{};
+    std::uint64_t selected_character = UINT64_MAX;
+    std::uint32_t selected_character_slot = UINT32_MAX;
+};
+
+// -- Form resets and Enter -------------------------------------------------------
+// (The login and registration forms' resets are the page code's.)
+void reset_name_edit_box(OuterStage& stage);
+void advance_account_form(OuterStage& stage, AccountForm form);
+// The text an account form draws for one field; "●" per character when masked.
+std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32_t numeric_id, bool masked);
+
+// -- Outer-screen pages ----------------------------------------------------------
+// (Opening a page, the secret toggles, the check number and the return to
+// server select are the page code's.)
+void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32_t action, float seconds);
+void show_wait_server_page(OuterStage& stage, std::uint32_t flags);
+void focus_register_field_for_key(OuterStage& stage, std::string_view feedback_key);
+std::array<std::size_t, 4> add_state_images(OuterStage& stage, std::size_t parent, std::string_view base_id,
+                                            std::uint32_t numeric_id);
+void reset_outer_panel(OuterStage& stage, std::size_t panel);
+void preview_type_login_field(OuterStage& stage, bool password, std::string_view text);
+void preview_type_register_field(OuterStage& stage, std::size_t field, std::string_view text);
+void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fixture, std::size_t count);
+
+// -- Character pages -------------------------------------------------------------
+void set_select_page_buttons(OuterStage& stage);
+void set_character_page_buttons(OuterStage& stage);
+bool check_new_character_choices(OuterStage& stage);
+void show_class_description(OuterStage& stage, std::uint32_t entry);
+void reset_class_choice_view(OuterStage& stage);
+void start_character_creation(OuterStage& stage);
+void validate_character_name(OuterStage& stage);
+void preview_enter_character_name(OuterStage& stage, std::string_view text);
+
+// The character-name rule alone.
+enum class NameVerdict { ok, forbidden, too_long, too_short };
+NameVerdict check_character_name(std::string_view trimmed_name);
+std::string name_too_long_text();
+std::string_view name_too_short_text();
+
+// -- Touch creation, info panel ---------------------------------------------------
+// The 15-bit colour of appearance choice `index` for a class.
+std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index);
+void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y);
+void reset_character_info_panel(OuterStage& stage);
+
+}  // namespace vanto::lobby

@@ -1,0 +1,181 @@
+#include "ui/edit_state.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "data/text.hpp"
+#include "platform/panic.hpp"
+
+namespace vanto::ui {
+
+namespace edit_state_detail {
+
+void insert_char(EditState& edit, char32_t c) {
+    if (edit.caret > edit.characters.size()) panic("editing caret beyond the text");
+    edit.characters.insert(edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret), c);
+    ++edit.caret;
+}
+
+void remove_at(EditState& edit, std::size_t index) {
+    if (index >= edit.characters.size()) panic("editing caret beyond the text");
+    edit.characters.erase(edit.characters.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+// Inserts each printable character at the caret; returns how many went in.
+std::size_t insert_printable(EditState& edit, std::string_view text) {
+    std::size_t inserted = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = data::next_code_point(text, pos);
+        if (!is_printable_char(c) || !edit.active) continue;
+        insert_char(edit, c);
+        ++inserted;
+    }
+    return inserted;
+}
+
+}  // namespace edit_state_detail
+
+bool is_printable_char(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c <= 0x10FFFF) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        append_utf8(out, 0xFFFD);
+    }
+}
+
+std::vector<char32_t> to_chars(std::string_view utf8) {
+    std::vector<char32_t> out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) out.push_back(data::next_code_point(utf8, pos));
+    return out;
+}
+
+std::string to_utf8(const std::vector<char32_t>& chars, std::size_t from, std::size_t to) {
+    to = std::min(to, chars.size());
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) append_utf8(out, chars[i]);
+    return out;
+}
+
+std::size_t char_count(std::string_view utf8) {
+    std::size_t n = 0, pos = 0;
+    while (pos < utf8.size()) {
+        data::next_code_point(utf8, pos);
+        ++n;
+    }
+    return n;
+}
+
+void edit_state_set_text(EditState& edit, std::string_view text) {
+    edit.characters = to_chars(text);
+    edit.caret = edit.characters.size();
+}
+
+void edit_state_clear(EditState& edit) {
+    // The buffer may have held a password: leave nothing of it behind.
+    std::fill(edit.characters.begin(), edit.characters.end(), U'\0');
+    edit.characters.clear();
+    edit.composition.clear();
+    edit.caret = 0;
+    edit.active = false;
+}
+
+void apply_edit_key(EditState& edit, std::uint8_t scan_code) {
+    if (!edit.active) return;
+    edit.caret = std::min(edit.caret, edit.characters.size());
+    switch (scan_code) {
+    case kKeyBackspace:
+        if (edit.caret > 0) {
+            --edit.caret;
+            edit_state_detail::remove_at(edit, edit.caret);
+        }
+        break;
+    case kKeyHome: edit.caret = 0; break;
+    case kKeyLeft:
+        if (edit.caret > 0) --edit.caret;
+        break;
+    case kKeyRight: edit.caret = std::min(edit.characters.size(), edit.caret + 1); break;
+    case kKeyEnd: edit.caret = edit.characters.size(); break;
+    case kKeyDelete:
+        if (edit.caret < edit.characters.size()) edit_state_detail::remove_at(edit, edit.caret);
+        break;
+    default: break;
+    }
+}
+
+void apply_pending_backspaces(EditState& edit, PendingBackspaces& pending) {
+    const std::size_t n = std::exchange(pending.count, 0);
+    if (n == 0 || !edit.active) return;
+    for (std::size_t i = 0; i < n && edit.caret > 0; ++i) {
+        --edit.caret;
+        edit_state_detail::remove_at(edit, edit.caret);
+    }
+}
+
+void on_edit_key_event(EditState& edit, PendingBackspaces& pending, std::uint8_t scan_code, std::string_view text) {
+    apply_edit_key(edit, scan_code);
+    pending.count = 0;
+    if (text.empty() || !edit.composition.empty()) return;
+    pending.count = edit_state_detail::insert_printable(edit, text);
+}
+
+void on_composition_event(EditState& edit, PendingBackspaces& pending, std::string_view text) {
+    if (edit.composition.empty()) {
+        if (text.empty()) {
+            pending.count = 0;
+            return;
+        }
+        // The characters the key press typed are now part of the composition.
+        apply_pending_backspaces(edit, pending);
+    }
+    pending.count = 0;
+    edit.composition = edit.active ? std::string(text) : std::string();
+}
+
+void on_composition_commit(EditState& edit, PendingBackspaces& pending, std::string_view text) {
+    if (edit.composition.empty() && !text.empty()) apply_pending_backspaces(edit, pending);
+    pending.count = 0;
+    edit.composition.clear();
+    // Line ends never reach the buffer: they are not printable.
+    edit_state_detail::insert_printable(edit, text);
+}
+
+void on_composition_disabled(EditState& edit) { edit.composition.clear(); }
+
+std::string edit_box_display_text(const EditState& edit) {
+    if (edit.composition.empty()) return to_utf8(edit.characters);
+    const std::size_t k = std::min(edit.caret, edit.characters.size());
+    return to_utf8(edit.characters, 0, k) + edit.composition + to_utf8(edit.characters, k);
+}
+
+void begin_game_text_entry(GameTextEntry game, EditState& edit, std::uint8_t field_id, std::string_view text) {
+    if (game.entry_open) {
+        game.entered_text = to_utf8(edit.characters);
+        game.entry_open = false;
+        edit.active = false;
+        edit.composition.clear();
+    }
+    edit_state_set_text(edit, text);
+    edit.active = true;
+    game.current_field = field_id;
+}
+
+}  // namespace vanto::ui
