@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "net/session.hpp"
 #include "lobby/page_helpers.hpp"
 #include "ui/control_tree.hpp"
+#include "ui/dispatch.hpp"
 
 namespace vanto::lobby {
 
@@ -234,6 +236,7 @@ struct OuterStage {
     std::vector<std::uint32_t> face_counts, hair_counts;  // by class
     PageRefresh refresh;
     OuterCommandCalls calls;
+    std::unique_ptr<ui::UiPageHooks> page_hooks;  // the tree's hooks point here
 };
 
 // -- Building ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "net/lobby_wire.hpp"
 #include "rules/classes.hpp"
 #include "ui/cfg.hpp"
+#include "ui/dispatch.hpp"
 #include "ui/textbox.hpp"
 
 namespace vanto::lobby {
@@ -275,13 +276,7 @@ std::string ingame_text(const OuterStage& stage, std::string_view key, std::size
 bool outer_disconnected(const OuterStage& stage) { return !stage.net.demo && !net::agent_open(stage.net); }
 
 bool take_outer_key(OuterStage& stage, std::uint8_t scan_code) {
-    if (!(stage.tree.input.keys[scan_code] & client::kKeyPressed)) return false;
-    const bool handled = std::ranges::any_of(stage.handled_keys, [scan_code](const ui::KeyLatch& k) {
-        return k.scan_code == scan_code && k.state == client::kKeyPressed;
-    });
-    if (handled) return false;
-    stage.handled_keys.push_back({scan_code, client::kKeyPressed});
-    return true;
+    return ui::key_pressed_once(stage.handled_keys, stage.tree.input, scan_code);
 }
 
 std::string format_server_label(const OuterStage& stage) {
