@@ -222,7 +222,6 @@ struct OuterStage {
     std::array<std::uint64_t, kChannelCount> channel_states{};  // by channel-list row; 3 = full
     std::vector<std::int32_t> server_list_values;   // per row of the server list: its group
     std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
-    bool create_buttons_shown = false;
     // Shared with the lobby events and page layers.
     std::uint32_t box_leave_page = 0;
     std::int16_t cha_remain = 0;

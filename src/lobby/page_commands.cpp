@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lobby/outer_controls.hpp"
+#include "lobby/page_helpers.hpp"
 #include "lobby/page_update.hpp"
 #include "lobby/soft_keyboard.hpp"
 #include "ui/textbox.hpp"
@@ -109,17 +110,17 @@ void register_command(OuterStage& stage, std::uint32_t control, std::uint32_t fl
 
 void create_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (!stage.create_ready || !command_clicked(flags)) return;
-    const auto call = [&stage](const std::function<void(OuterStage&)>& fn) {
-        if (fn) fn(stage);
-    };
+    // The choice step's buttons are the create buttons.
+    const bool create_buttons_shown = stage.forms.choice_step;
     switch (control) {
     case 7:
-        if (!stage.create_buttons_shown) call(stage.calls.set_select_page_buttons);
+        if (!create_buttons_shown) set_select_page_buttons(stage);
         break;
     case 8: reset_outer_pages(stage, kCreatePage); break;
     case 9: show_outer_message_box(stage, extra_text(stage, "CHARACTERSTAGE_6", 0), 0, 9); break;
     case 10:
-        call(stage.create_buttons_shown ? stage.calls.set_character_page_buttons : stage.calls.validate_character_name);
+        if (create_buttons_shown) set_character_page_buttons(stage);
+        else validate_character_name(stage);
         break;
     default: break;
     }
@@ -314,10 +315,10 @@ void connect_selected_channel(OuterStage& stage) {
     show_login_page(stage);
 }
 
-void run_outer_command(OuterStage& stage, std::size_t container, std::size_t child) {
-    using namespace commands_detail;
-    const std::uint32_t control = stage.tree.node(child).numeric_id;
-    const std::uint32_t flags = stage.tree.node(child).input_flags;
+namespace commands_detail {
+
+void run_action(OuterStage& stage, std::size_t container, std::size_t child, std::uint32_t control,
+                std::uint32_t flags) {
     if (flags == 0 || control >= kCmdControlLimit) return;
     const ui::ControlKind& kind = stage.tree.node(container).kind;
     if (std::holds_alternative<ui::PassKeyboardControl>(kind)) {
@@ -328,6 +329,21 @@ void run_outer_command(OuterStage& stage, std::size_t container, std::size_t chi
     } else if (std::holds_alternative<ui::WindowPayload>(kind)) {
         window_command(stage, container, child, control, flags);
     }
+}
+
+}  // namespace commands_detail
+
+void run_outer_command(OuterStage& stage, std::size_t container, std::size_t child) {
+    const ui::ControlNode& node = stage.tree.node(child);
+    commands_detail::run_action(stage, container, child, node.numeric_id, node.input_flags);
+}
+
+void run_outer_action(OuterStage& stage, std::size_t container, std::uint32_t control, std::uint32_t flags) {
+    for (std::size_t child : stage.tree.node(container).children)
+        if (stage.tree.node(child).numeric_id == control) {
+            commands_detail::run_action(stage, container, child, control, flags);
+            return;
+        }
 }
 
 }  // namespace vanto::lobby

@@ -43,6 +43,9 @@ bool command_pressed_inside(std::uint32_t flags);
 // The action of `child` (a control of `container`) for the flags the child
 // holds this frame; nothing for a control id of 10000 or more or no flags.
 void run_outer_command(OuterStage& stage, std::size_t container, std::size_t child);
+// The action of the container's first child with that control id, for the
+// flags given (a page acting on its own control, as the Enter key of a form).
+void run_outer_action(OuterStage& stage, std::size_t container, std::uint32_t control, std::uint32_t flags);
 
 // The connect steps of the channel list: a full channel is refused, else the
 // game server of the chosen group and channel is connected and the login page

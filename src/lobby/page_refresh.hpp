@@ -59,9 +59,6 @@ struct OuterCommandCalls {
     std::function<void(OuterStage&, std::size_t node, std::uint32_t control, std::uint32_t flags)> submit_login_page;
     std::function<void(OuterStage&)> submit_register_page;
     std::function<void(OuterStage&, std::uint32_t control, std::uint32_t flags)> check_character_select;
-    std::function<void(OuterStage&)> set_select_page_buttons;
-    std::function<void(OuterStage&)> set_character_page_buttons;
-    std::function<void(OuterStage&)> validate_character_name;
     std::function<void(OuterStage&)> draw_new_character_choice;
 };
 

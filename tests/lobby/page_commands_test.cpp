@@ -444,24 +444,40 @@ TEST(ChoiceCommands, SchoolThenSexThenClass) {
     EXPECT_EQ(stage->choice, (CreateChoice{0, 0, -1}));
 }
 
+// The page code's services as far as the creation helpers need them here.
+class TestServices : public StageOuterServices {
+public:
+    void update_wait_server_page(OuterStage&) override {}
+    void reset_pending_deletion(OuterStage&, bool) override {}
+    void reset_character_preview(OuterStage&) override {}
+    void run_outer_control_action(OuterStage&, std::size_t, std::uint32_t, std::uint32_t) override {}
+    void submit_register_page(OuterStage&) override {}
+};
+
 TEST(CreateCommands, OnlyWhileCreateReady) {
     auto stage = command_stage();
+    TestServices services;
+    stage->services = &services;
+    stage->texts[0].entries["NEW_CHAR_SELECT_SCHOOL_ERROR"] = {"NoSchool"};
     const std::size_t w = stage->chars.create_window;
-    int validated = 0, swapped = 0;
-    stage->calls.validate_character_name = [&](OuterStage&) { ++validated; };
-    stage->calls.set_character_page_buttons = [&](OuterStage&) { ++swapped; };
     stage->create_ready = false;
     act(*stage, w, child(*stage, w, 10), kClick);
-    EXPECT_EQ(validated, 0);
-    stage->create_ready = true;
-    act(*stage, w, child(*stage, w, 10), kClick);
-    EXPECT_EQ(validated, 1);
-    stage->create_buttons_shown = true;
-    act(*stage, w, child(*stage, w, 10), kClick);
-    EXPECT_EQ(swapped, 1);
     act(*stage, w, child(*stage, w, 9), kClick);
+    EXPECT_FALSE(outer_message_box_visible(*stage));
+    stage->create_ready = true;
+    // Name step: the name check first asks for a complete choice.
+    act(*stage, w, child(*stage, w, 10), kClick);
+    ASSERT_TRUE(outer_message_box_visible(*stage));
+    EXPECT_EQ(test::box_text(*stage, stage->slots.message_text), "NoSchool");
+    hide_outer_page(*stage, kMessagePage);
+    act(*stage, w, child(*stage, w, 9), kCmdActivated);
     EXPECT_EQ(test::box_text(*stage, stage->slots.message_text), "Leave?");
     EXPECT_EQ(stage->message_action, 9u);
+    hide_outer_page(*stage, kMessagePage);
+    select_outer_item(*stage, kCreatePage);
+    act(*stage, w, child(*stage, w, 8), kClick);
+    EXPECT_FALSE(outer_page_visible(*stage, kCreatePage));
+    EXPECT_TRUE(outer_page_visible(*stage, kSelectPage));
 }
 
 TEST(SlotCommands, HoverHighlightsReleaseSelects) {
@@ -494,6 +510,18 @@ TEST(EditManagerCommands, PressedBoxTakesTheFocus) {
     act(*stage, manager, pw, kCmdInside | kCmdPressed);
     EXPECT_EQ(edit_manager_of(*stage, manager).focused, pw);
     EXPECT_TRUE(edit_box_of(*stage, pw).focused);
+}
+
+TEST(Commands, ActionByControlId) {
+    auto stage = command_stage();
+    select_outer_item(*stage, kWaitPage);
+    stage->wait_kind = kDeleteCountdownKind;
+    stage->pending_delete = 3;
+    run_outer_action(*stage, stage->slots.wait_page, 99, kCmdActivated);  // no such control
+    EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
+    run_outer_action(*stage, stage->slots.wait_page, 5, kCmdActivated);
+    EXPECT_FALSE(outer_page_visible(*stage, kWaitPage));
+    EXPECT_FALSE(stage->pending_delete);
 }
 
 TEST(Commands, HighIdsAndNoFlagsDoNothing) {
