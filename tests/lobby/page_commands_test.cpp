@@ -512,6 +512,18 @@ TEST(EditManagerCommands, PressedBoxTakesTheFocus) {
     EXPECT_TRUE(edit_box_of(*stage, pw).focused);
 }
 
+TEST(WaitCommands, HelperBoxCountsDownInTheUpdate) {
+    auto stage = command_stage();
+    TestServices services;
+    stage->services = &services;
+    show_wait_server_ok(*stage, "Hold", 7, 3.0f);
+    stage->tree.input.frame_time = 1.0f;
+    handle_outer_input(*stage, kGroupWait, stage->slots.wait_page);
+    EXPECT_EQ(stage->wait_kind, 7);
+    EXPECT_FLOAT_EQ(stage->wait_time_left, 2.0f);
+    EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.wait_text_box, 0), "Hold");
+}
+
 TEST(Commands, ActionByControlId) {
     auto stage = command_stage();
     select_outer_item(*stage, kWaitPage);
