@@ -232,7 +232,6 @@ struct OuterStage {
     float wait_time_left = 0.0f;
     std::string wait_text;
     CharacterPreview preview;
-    std::vector<std::uint32_t> face_counts, hair_counts;  // by class
     PageRefresh refresh;
     OuterCommandCalls calls;
     std::unique_ptr<ui::UiPageHooks> page_hooks;  // the tree's hooks point here

@@ -179,14 +179,17 @@ std::uint16_t step_wrapping(std::uint16_t value, std::uint32_t count, bool up) {
 
 void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (!clicked_with_pointer(flags)) return;
-    CharacterPreview& p = stage.preview;
+    const Appearance p = appearance_of(stage);
     const std::int32_t class_number = stage.choice.class_number;
     switch (control) {
     case 5:
-    case 6: p.face = step_wrapping(p.face, count_for_class(stage.face_counts, class_number), control == 6); break;
+    case 6:
+        p.face = step_wrapping(p.face, count_for_class(stage.forms.fourth_choices, class_number), control == 6);
+        break;
     case 7:
     case 8:
-        p.hair_style = step_wrapping(p.hair_style, count_for_class(stage.hair_counts, class_number), control == 8);
+        p.hair_style =
+            step_wrapping(p.hair_style, count_for_class(stage.forms.second_choices, class_number), control == 8);
         p.hair_colour = default_hair_colour(class_number, p.hair_style, HairButtons::style);
         break;
     case 9:
@@ -194,15 +197,14 @@ void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t 
         if (control == 9)
             p.hair_colour_index = p.hair_colour_index <= 1 ? 0 : p.hair_colour_index - 1;
         else
-            p.hair_colour_index = std::min(p.hair_colour_index + 1, kMaxHairColourIndex);
-        p.hair_colour =
-            default_hair_colour(class_number, static_cast<std::uint32_t>(p.hair_colour_index), HairButtons::colour);
+            p.hair_colour_index = std::min<std::uint32_t>(p.hair_colour_index + 1, kMaxHairColourIndex);
+        p.hair_colour = default_hair_colour(class_number, p.hair_colour_index, HairButtons::colour);
         break;
     case 11:
     case 12:
         p.scale = std::clamp(p.scale + (control == 11 ? -kPreviewScaleStep : kPreviewScaleStep), kMinPreviewScale,
                              kMaxPreviewScale);
-        p.model_scale = p.scale;
+        stage.preview.model_scale = p.scale;
         break;
     case 13:
         if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
@@ -270,6 +272,11 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
 }
 
 }  // namespace commands_detail
+
+Appearance appearance_of(OuterStage& stage) {
+    NewCharacter& record = stage.forms.new_character;
+    return Appearance{record.looks[3], record.looks[1], record.looks[2], stage.forms.colour_index, record.scale};
+}
 
 bool command_clicked(std::uint32_t flags) {
     return (flags & kCmdActivated) || ((flags & kCmdInside) && (flags & (kCmdReleased | kCmdDoubleReleased)));

@@ -33,7 +33,7 @@ inline constexpr std::uint32_t kCmdControlLimit = 10000;
 inline constexpr float kMinPreviewScale = 0.88f;
 inline constexpr float kMaxPreviewScale = 1.12f;
 inline constexpr float kPreviewScaleStep = 0.015f;
-inline constexpr std::int32_t kMaxHairColourIndex = 19;
+inline constexpr std::uint32_t kMaxHairColourIndex = 19;
 
 // Activated, or the pointer inside with a release bit.
 bool command_clicked(std::uint32_t flags);
@@ -51,6 +51,16 @@ void run_outer_action(OuterStage& stage, std::size_t container, std::uint32_t co
 // game server of the chosen group and channel is connected and the login page
 // opens.
 void connect_selected_channel(OuterStage& stage);
+
+// The appearance arrows' values in the stage's creation record.
+struct Appearance {
+    std::uint16_t& face;
+    std::uint16_t& hair_style;
+    std::uint16_t& hair_colour;  // 15 bits: red 10-14, green 5-9, blue 0-4
+    std::uint32_t& hair_colour_index;  // 0..19
+    float& scale;                      // 0.88..1.12
+};
+Appearance appearance_of(OuterStage& stage);
 
 // Default hair colours (15-bit). The style buttons map classes from 15 up to
 // the colour group of class 15; the colour buttons use group 0 for classes

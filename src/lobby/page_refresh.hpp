@@ -40,17 +40,12 @@ struct PageRefresh {
     std::uint32_t swatch_colour = 0;  // the hair colour swatch, 0xAARRGGBB
 };
 
-// The appearance of the character being created (its class, school and sex
-// are the stage's create choice).
+// How the create preview is turned; its face, hair and scale are those of
+// the creation record the create request is built from.
 struct CharacterPreview {
-    std::uint16_t face = 0;
-    std::uint16_t hair_style = 0;
-    std::uint16_t hair_colour = 0x4658;  // 15 bits: red 10-14, green 5-9, blue 0-4
-    std::int32_t hair_colour_index = 0;  // 0..19
-    float scale = 1.0f;                  // 0.88..1.12
-    float rotation = 0.0f;               // -4..4
-    float rotation_rate = 1.0f;          // not below 0.5
-    float model_scale = 1.0f;            // the scale the preview model is drawn with
+    float rotation = 0.0f;       // -4..4
+    float rotation_rate = 1.0f;  // not below 0.5
+    float model_scale = 1.0f;    // the scale the preview model is drawn with
 };
 
 // Calls into the login, registration and character-choice code, which lives

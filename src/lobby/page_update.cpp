@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "lobby/outer_controls.hpp"
+#include "lobby/page_commands.hpp"
 #include "net/lobby_wire.hpp"
 #include "rules/classes.hpp"
 #include "ui/cfg.hpp"
@@ -233,7 +234,7 @@ void update_appearance(OuterStage& stage) {
     if (outer_disconnected(stage) && !outer_message_box_visible(stage))
         show_outer_message_box(stage, extra_text(stage, "CHARACTERSTAGE_2", 0), 2, 8);
     ui::UiTree& tree = stage.tree;
-    CharacterPreview& p = stage.preview;
+    const Appearance p = appearance_of(stage);
     PageRefresh& r = stage.refresh;
     const auto appearance_text = [&](std::size_t entry, std::uint16_t value) {
         return fmt::format("{} :{}", word_text(stage, "CREATE_CHARACTER_PAGE_STATIC", entry), value);
@@ -257,7 +258,7 @@ void update_appearance(OuterStage& stage) {
         r.colour_shown = word;
     }
     if (r.scale_shown != p.scale) {
-        p.model_scale = p.scale;
+        stage.preview.model_scale = p.scale;
         set_gauge_fill(stage, stage.chars.scale_bar, (p.scale - 0.88f) / 0.24f);
         r.scale_shown = p.scale;
     }

@@ -342,15 +342,15 @@ struct CreateFixture {
     std::unique_ptr<OuterStage> stage = command_stage();
     std::size_t b = stage->chars.panel_b;
     CreateFixture() {
-        stage->face_counts.assign(16, 3);
-        stage->hair_counts.assign(16, 4);
+        stage->forms.fourth_choices.assign(16, 3);
+        stage->forms.second_choices.assign(16, 4);
     }
     void press(std::uint32_t control, std::uint32_t flags = kClick) { act(*stage, b, child(*stage, b, control), flags); }
 };
 
 TEST(AppearanceCommands, IndicesWrapAndStayInRange) {
     CreateFixture f;
-    CharacterPreview& p = f.stage->preview;
+    const Appearance p = appearance_of(*f.stage);
     f.stage->choice.class_number = 3;
     f.press(5);
     EXPECT_EQ(p.face, 2);
@@ -363,27 +363,31 @@ TEST(AppearanceCommands, IndicesWrapAndStayInRange) {
     EXPECT_EQ(p.hair_style, 0);
     p.hair_colour_index = 0;
     f.press(9);
-    EXPECT_EQ(p.hair_colour_index, 0);
+    EXPECT_EQ(p.hair_colour_index, 0u);
     EXPECT_EQ(p.hair_colour, 0x7646);
     p.hair_colour_index = 19;
     f.press(10);
-    EXPECT_EQ(p.hair_colour_index, 19);
+    EXPECT_EQ(p.hair_colour_index, 19u);
     EXPECT_EQ(p.hair_colour, 0x515F);
     p.hair_colour_index = 9;
     f.press(9);
-    EXPECT_EQ(p.hair_colour_index, 8);
+    EXPECT_EQ(p.hair_colour_index, 8u);
     // A keyboard activation is not a click here.
     f.press(10, kCmdActivated);
-    EXPECT_EQ(p.hair_colour_index, 8);
+    EXPECT_EQ(p.hair_colour_index, 8u);
+    // The create request is built from the same record.
+    const NewCharacter& record = f.stage->forms.new_character;
+    EXPECT_EQ(record.looks[2], p.hair_colour);
+    EXPECT_EQ(record.looks[3], p.face);
 }
 
 TEST(AppearanceCommands, ScaleClampsAtBothEnds) {
     CreateFixture f;
-    CharacterPreview& p = f.stage->preview;
+    const Appearance p = appearance_of(*f.stage);
     p.scale = 1.12f;
     f.press(12);
     EXPECT_FLOAT_EQ(p.scale, 1.12f);
-    EXPECT_FLOAT_EQ(p.model_scale, 1.12f);
+    EXPECT_FLOAT_EQ(f.stage->preview.model_scale, 1.12f);
     f.press(11);
     EXPECT_FLOAT_EQ(p.scale, 1.105f);
     p.scale = 0.88f;
@@ -398,8 +402,8 @@ TEST(AppearanceCommands, ClassWithoutCountsKeepsIndexZero) {
     f.stage->choice.class_number = -1;
     f.press(5);
     f.press(8);
-    EXPECT_EQ(f.stage->preview.face, 0);
-    EXPECT_EQ(f.stage->preview.hair_style, 0);
+    EXPECT_EQ(appearance_of(*f.stage).face, 0);
+    EXPECT_EQ(appearance_of(*f.stage).hair_style, 0);
 }
 
 TEST(RotateCommands, TurnWhileHeld) {

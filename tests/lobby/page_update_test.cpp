@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lobby/outer_controls.hpp"
+#include "lobby/page_commands.hpp"
 #include "lobby/page_update.hpp"
 #include "outer_fixture.hpp"
 #include "platform/log.hpp"
@@ -493,15 +494,16 @@ TEST(Appearance, SwatchFromTheFifteenBitColour) {
 
 TEST(Appearance, TextsSwatchAndScaleFollowThePreview) {
     auto stage = stage_with_texts();
-    stage->preview.face = 2;
-    stage->preview.hair_style = 5;
-    stage->preview.hair_colour = 0x7C00;
-    stage->preview.scale = 1.12f;
+    const Appearance p = appearance_of(*stage);
+    p.face = 2;
+    p.hair_style = 5;
+    p.hair_colour = 0x7C00;
+    p.scale = 1.12f;
     next_frame(*stage);
     handle_outer_input(*stage, kGroupAppearance, stage->chars.panel_b);
     EXPECT_EQ(test::box_text(*stage, stage->chars.face_type_text), "Face :2");
     EXPECT_EQ(test::box_text(*stage, stage->chars.hair_type_text), "Hair :5");
-    EXPECT_EQ(stage->preview.hair_colour_index, 5);
+    EXPECT_EQ(p.hair_colour_index, 5u);
     EXPECT_EQ(stage->refresh.swatch_colour, 0xFFFF0000u);
     EXPECT_EQ(stage->tree.node(stage->chars.hair_colour_frame).colour, 0xFFFF0000u);
     EXPECT_FLOAT_EQ(stage->preview.model_scale, 1.12f);
@@ -509,9 +511,9 @@ TEST(Appearance, TextsSwatchAndScaleFollowThePreview) {
     EXPECT_FLOAT_EQ(stage->tree.node(bar.node).design_rect.width, bar.rect.width);
 
     // A hair style beyond the colour table leaves the colour index alone.
-    stage->preview.hair_style = 20;
+    p.hair_style = 20;
     handle_outer_input(*stage, kGroupAppearance, stage->chars.panel_b);
-    EXPECT_EQ(stage->preview.hair_colour_index, 5);
+    EXPECT_EQ(p.hair_colour_index, 5u);
     EXPECT_EQ(test::box_text(*stage, stage->chars.hair_type_text), "Hair :20");
 }
 
