@@ -20,6 +20,13 @@ void OuterPageHooks::hide_hover_markers(ui::UiTree& tree, std::size_t) {
     for (const ChoiceItem& item : c.classes) tree.node(item.focus).visible = false;
 }
 
+void PageCodeServices::update_wait_server_page(OuterStage& stage) { update_wait_page(stage); }
+
+void PageCodeServices::run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
+                                                std::uint32_t input_flags) {
+    run_outer_action(stage, page_root, numeric_id, input_flags);
+}
+
 void install_outer_page_hooks(OuterStage& stage) {
     stage.page_hooks = std::make_unique<OuterPageHooks>(stage);
     stage.tree.hooks = stage.page_hooks.get();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lobby/outer_stage.hpp"
+#include "lobby/page_helpers.hpp"
 #include "ui/dispatch.hpp"
 
 namespace vanto::lobby {
@@ -20,6 +21,16 @@ public:
 
 private:
     OuterStage& stage_;
+};
+
+// The page helpers' services that the page updates and commands answer: the
+// wait page's update and a page acting on one of its own controls. The rest
+// is left to the code that owns it.
+class PageCodeServices : public StageOuterServices {
+public:
+    void update_wait_server_page(OuterStage& stage) override;
+    void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
+                                  std::uint32_t input_flags) override;
 };
 
 // Makes the stage's control tree run the outer pages' code; the stage keeps

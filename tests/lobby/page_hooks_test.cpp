@@ -79,5 +79,30 @@ TEST(PageHooks, ChoiceMarkersHiddenBeforeTheChildren) {
     EXPECT_FALSE(stage->tree.node(item.focus).visible);
 }
 
+class HookServices : public PageCodeServices {
+public:
+    void reset_pending_deletion(OuterStage&, bool) override {}
+    void reset_character_preview(OuterStage&) override {}
+    void submit_register_page(OuterStage&) override {}
+};
+
+TEST(PageHooks, ServicesRunThePageCode) {
+    auto stage = hooked_stage();
+    HookServices services;
+    stage->services = &services;
+    show_wait_server_ok(*stage, "Soon", 1, 2.0f);
+    EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
+    EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.wait_text_box, 0), "Soon");
+    // The login form's Enter runs the login page's own action.
+    int submitted = 0;
+    stage->calls.submit_login_page = [&](OuterStage&, std::size_t, std::uint32_t control, std::uint32_t flags) {
+        EXPECT_EQ(control, 5u);
+        EXPECT_EQ(flags, kCmdActivated);
+        ++submitted;
+    };
+    services.run_outer_control_action(*stage, stage->slots.login_page, 5, kCmdActivated);
+    EXPECT_EQ(submitted, 1);
+}
+
 }  // namespace page_hooks_test
 }  // namespace vanto::lobby
