@@ -1,18 +1,90 @@
 #include "client/entry.hpp"
 
+#include <SDL2/SDL_hints.h>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "client/app.hpp"
+#include "client/bootstrap.hpp"
+#include "client/client_state.hpp"
+#include "client/gfx_report.hpp"
 #include "client/launch_options.hpp"
+#include "client/outer_preview.hpp"
+#include "client/selftest.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "platform/window.hpp"
 
 namespace vanto::client {
+namespace entry_detail {
+
+int run_player_road() {
+    auto folder = player_folder();
+    if (!folder) {
+        log::error(log::kRootTarget, "Could not find LOCALAPPDATA for the player installation");
+        return 1;
+    }
+    // The release window and its patcher are not part of this build.
+    log::error(log::kRootTarget, "the patcher is not built yet: start the client with --root <client dir>");
+    std::cerr << "the patcher is not built yet: start the client with --root <client dir>\n";
+    return 1;
+}
+
+int run_root_road(const LaunchOptions& options) {
+    auto boot = bootstrap_client(options);
+    if (!boot) {
+        std::string text = boot.error().full();
+        log::error(log::kRootTarget, "{}", text);
+        std::cerr << text << "\n";
+        return 1;
+    }
+    ClientState client = new_client(std::move(*boot), options);
+    // Ctrl+C and a terminal's stop end the program as usual; the window's
+    // close button is the way out the event loop knows.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    auto loop = platform::EventLoop::create();
+    if (!loop) panic("event loop");
+    ClientApp app(client);
+    (*loop)->run(app);
+    return 0;
+}
+
+}  // namespace entry_detail
+
+std::optional<std::filesystem::path> player_folder() {
+    auto base = platform::app_data_folder();
+    if (!base) return std::nullopt;
+    return *base / kPlayerFolderName;
+}
 
 int run_client(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + std::max(argc, 0));
+    return run_client(args);
+}
+
+int run_client(std::span<const std::string> args_with_program) {
+    std::span<const std::string> args =
+        args_with_program.empty() ? args_with_program : args_with_program.subspan(1);
+    if (std::ranges::find(args_with_program, std::string("--selftest")) != args_with_program.end()) {
+        return run_main_guarded([&] { return run_selftest(args); });
+    }
     return run_main_guarded([&]() -> int {
-        LaunchOptions options = parse_command_line(argc, argv);
+        LaunchOptions options = parse_command_line(args);
         setup_logger(options);
         install_panic_hook();
-        log::info(log::kRootTarget, "Kyn Vastrelon client starting");
-        return 0;
+        if (options.screenshot) {
+            auto done = render_outer_screenshot(options, *options.screenshot);
+            if (!done) {
+                std::cerr << "screenshot failed: " << done.error().full() << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (!options.root) return entry_detail::run_player_road();
+        return entry_detail::run_root_road(options);
     });
 }
 

@@ -1,0 +1,193 @@
+#include "client/bootstrap.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include "client/options_file.hpp"
+#include "client/sound_bridge.hpp"
+#include "client/ui_scale.hpp"
+#include "data/crypt.hpp"
+#include "data/ini.hpp"
+#include "data/keys.hpp"
+#include "data/text.hpp"
+#include "data/ui_text.hpp"
+#include "net/session.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "rules/keyed_text.hpp"
+#include "rules/logic.hpp"
+#include "ui/cfg.hpp"
+
+namespace vanto::client {
+namespace bootstrap_detail {
+
+std::uint16_t cut_u16(std::uint32_t v) {
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::uint16_t>::max()));
+}
+
+void apply_first_options(const std::filesystem::path& root) {
+    auto ini = read_options_ini(root);
+    if (!ini) return;
+    ClientOptions options = read_options(*ini);
+    apply_sound_options(options);
+    data::set_interface_language(std::min<unsigned>(options.language, data::kMaxInterfaceLanguage));
+}
+
+void apply_font_style(const std::filesystem::path& root, ui::FontCell& fonts) {
+    auto ini = read_options_ini(root);
+    if (!ini) return;
+    auto hold = fonts.hold();
+    ui::set_font_style(*hold, read_options(*ini).ui_font);
+}
+
+}  // namespace bootstrap_detail
+
+BootstrapEnvironment process_environment() {
+    BootstrapEnvironment env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) env.executable = exe;
+    env.current_folder = std::filesystem::current_path(ec);
+    if (ec) env.current_folder = ".";
+    env.touch = platform::env_var("VANTO_TOUCH").has_value();
+    return env;
+}
+
+std::vector<std::filesystem::path> root_candidates(const LaunchOptions& options, const BootstrapEnvironment& env) {
+    std::vector<std::filesystem::path> c;
+    if (options.root) c.push_back(*options.root);
+    if (env.executable && env.executable->has_parent_path()) c.push_back(env.executable->parent_path());
+    c.push_back(env.current_folder);
+    c.push_back(env.current_folder / ".." / kSiblingClientFolder);
+    c.push_back(env.current_folder / kSiblingClientFolder);
+    return c;
+}
+
+std::optional<std::filesystem::path> find_client_root(const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& c : candidates) {
+        if (data::resolve_path_ignore_case(c, {"data", "gui"})) return c;
+    }
+    return std::nullopt;
+}
+
+LoginTarget resolve_login_target(const LegacySettings& settings, const std::optional<std::string>& login) {
+    LoginTarget t{settings.login_address, settings.login_port};
+    if (!login) return t;
+    auto colon = login->find(':');
+    if (colon == std::string::npos) {
+        t.host = *login;
+        return t;
+    }
+    t.host = login->substr(0, colon);
+    auto port = data::parse_unsigned_decimal(std::string_view(*login).substr(colon + 1));
+    if (port && *port <= 65535) t.port = static_cast<std::uint16_t>(*port);
+    return t;
+}
+
+Result<BootstrapResult> bootstrap_client(const LaunchOptions& options) {
+    return bootstrap_client(options, process_environment());
+}
+
+Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const BootstrapEnvironment& env) {
+    using namespace bootstrap_detail;
+    auto root = find_client_root(root_candidates(options, env));
+    if (!root) return fail(std::string(kRootNotFound));
+    log::info(log::kRootTarget, "client root: {}", root->string());
+    // The data-file keys belong to the client root; without them enciphered and
+    // scrambled files say what is missing and their features degrade.
+    if (auto keys = data::load_data_keys(*root)) {
+        data::install_data_keys(std::move(*keys));
+    } else {
+        log::error(log::kRootTarget, "{}", keys.error().full());
+        data::install_data_keys({});
+    }
+
+    BootstrapResult r;
+    r.files = data::index_texture_folder(*root);
+    set_sound_root(*root);
+    apply_first_options(*root);
+    data::load_ui_text_table(*root);
+
+    LegacySettings settings = read_legacy_settings(*root);
+    log::info(log::kRootTarget, "param: login {}:{} country={} font={} screen={}x{}", settings.login_address,
+              settings.login_port, settings.country, settings.gdi_font, settings.screen_width, settings.screen_height);
+
+    const std::array<std::string, 4> text_files{settings.game_word_file, settings.game_in_text_file,
+                                                settings.game_ex_text_file, "servertext.xml"};
+    OuterScreens& outer = r.outer;
+    for (std::size_t i = 0; i < text_files.size(); ++i) {
+        auto bytes = data::read_client_file(*root, {"data", "gui", text_files[i]}).value_or(std::vector<std::uint8_t>{});
+        outer.stage->texts[i] = data::parse_game_text_xml(bytes, settings.country);
+    }
+    for (std::size_t i = 0; i < text_files.size(); ++i) {
+        data::load_game_text_overlay(outer.stage->texts[i], *root, text_files[i], settings.country);
+    }
+
+    ui::UiConfig config = ui::load_ui_config(*root, settings.country);
+    r.fonts = std::make_shared<ui::FontCell>(ui::load_ui_fonts(ui::find_system_fonts(*root, settings.gdi_font)));
+    apply_font_style(*root, *r.fonts);
+
+    std::array<std::uint32_t, 2> size{settings.screen_width, settings.screen_height};
+    if (options.size) size = {options.size->first, options.size->second};
+    size[0] = std::max<std::uint32_t>(size[0], 1);
+    size[1] = std::max<std::uint32_t>(size[1], 1);
+    LoginTarget login = resolve_login_target(settings, options.login);
+
+    net::SessionOptions session;
+    session.host = login.host;
+    session.port = login.port;
+    session.demo = options.demo;
+    session.offline = options.offline;
+    outer.stage->net = net::make_session(std::move(session));
+
+    outer.stage->tree.config = std::move(config);
+    outer.stage->tree.fonts = r.fonts;
+    outer.width = cut_u16(size[0]);
+    outer.height = cut_u16(size[1]);
+    outer.client_version = read_client_version_file(*root);
+    play_music(data::get_game_text(outer.stage->texts[0], "LOBY_BGM", 0));
+    outer.settings = std::move(settings);
+
+    if (!options.demo && !options.offline) {
+        if (net::connect_login_server(outer.net())) {
+            log::info(log::kRootTarget, "login server connected");
+        } else {
+            log::error(log::kRootTarget, "login server {}:{} unreachable", outer.net().host, outer.net().port);
+        }
+    }
+
+    build_outer_screens(outer);
+
+    rules::GameLogicData logic = rules::load_game_logic_data(*root);
+    outer.head_counts = logic.classes.head_select_counts();
+    outer.hair_counts = logic.classes.hair_select_counts();
+    outer.class_names = rules::read_class_names(*root);
+    outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
+
+    r.touch = env.touch;
+    r.screen_size = size;
+    r.window_screen_size = size;
+    r.language = data::interface_language();
+    update_bootstrap_ui_scale(r, size[0], size[1], 0);
+    return r;
+}
+
+void update_bootstrap_ui_scale(BootstrapResult& r, std::uint32_t width, std::uint32_t height,
+                               std::uint8_t interface_size) {
+    ui::UiTree& tree = r.outer.stage->tree;
+    std::array<std::uint16_t, 2> tree_size{tree.screen_width, tree.screen_height};
+    std::optional<ui::FontCellPixelScale> pixel_scale;
+    if (r.fonts) pixel_scale.emplace(*r.fonts);
+    UiScaleTarget target{r.in_game(), r.touch, interface_size, r.screen_size[0], r.screen_size[1], r.ui_scale,
+                         &tree_size,
+                         [&] {
+                             tree.screen_width = tree_size[0];
+                             tree.screen_height = tree_size[1];
+                             lobby::relayout_outer_pages(*r.outer.stage);
+                         },
+                         pixel_scale ? &*pixel_scale : nullptr};
+    update_ui_scale(target, width, height);
+}
+
+}  // namespace vanto::client

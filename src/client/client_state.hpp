@@ -1,0 +1,55 @@
+#pragma once
+// ClientState: the one client object. The window event loop owns it as its
+// handler for the whole run; it is the bootstrap's result moved in whole,
+// followed by the shell's own fields. Main thread only.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/bootstrap.hpp"
+#include "client/frame_input.hpp"
+#include "client/gfx_report.hpp"
+#include "client/graphics_state.hpp"
+#include "client/launch_options.hpp"
+#include "client/pacing.hpp"
+#include "client/screenshot.hpp"
+#include "client/ui_scale.hpp"
+#include "platform/window.hpp"
+
+namespace vanto::client {
+
+struct ClientState : BootstrapResult {
+    std::string title;
+    std::array<std::uint32_t, 2> window_size{1, 1};
+    std::unique_ptr<platform::Window> handed_over_window;
+    std::optional<GraphicsState> gpu;
+    std::optional<GraphicsReport> pending_graphics_report;
+    RawInput raw_input;
+    PacingState pacing;  // last_frame_at, next_frame_due, the cap and the refresh rate
+    PacingClock::time_point next_fullscreen_check_at{};
+    AdaptiveResolution adaptive_resolution;
+    ScreenshotChannel screenshot_channel;
+    bool ime_allowed = false;
+    bool fullscreen_wanted = false;
+    std::uint32_t fullscreen_retries = 0;
+    std::uint64_t chars_from_last_key = 0;
+    std::optional<std::uint64_t> primary_touch;
+    bool exit_requested = false;
+};
+
+// Never fails. `now` is the construction instant of the three time fields.
+ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
+                       std::unique_ptr<platform::Window> handed_over_window = nullptr,
+                       PacingClock::time_point now = PacingClock::now());
+
+// Raw mouse motion from the device: summed until the next frame.
+void on_device_motion(ClientState& client, double dx, double dy);
+
+// The idle decision (frame pacing); without a window it runs the outer
+// screens' idle tick. The caller applies the returned control to the loop.
+LoopControl on_about_to_wait(ClientState& client, PacingClock::time_point now);
+
+}  // namespace vanto::client

@@ -1,0 +1,201 @@
+#include "client/screenshot.hpp"
+
+#include <stb_image_write.h>
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "platform/panic.hpp"
+
+namespace vanto::client {
+namespace screenshot_detail {
+
+struct Civil {
+    long long year;
+    unsigned month, day;
+};
+
+// Days since 1970-01-01 to the proleptic Gregorian calendar.
+Civil civil_from_days(long long z) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long y = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {y + (m <= 2 ? 1 : 0), m, d};
+}
+
+void append_bytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    auto* p = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+// Sends a failure when the worker ends without having answered.
+class AnswerGuard {
+public:
+    explicit AnswerGuard(ScreenshotSender reply) : reply_(std::move(reply)) {}
+    AnswerGuard(const AnswerGuard&) = delete;
+    AnswerGuard& operator=(const AnswerGuard&) = delete;
+    ~AnswerGuard() {
+        if (!sent_) reply_.send(ScreenshotFailed{"the picture writer stopped unexpectedly"});
+    }
+    void send(ScreenshotResult r) {
+        sent_ = true;
+        reply_.send(std::move(r));
+    }
+
+private:
+    ScreenshotSender reply_;
+    bool sent_ = false;
+};
+
+ScreenshotResult write_picture(ScreenshotJob& job) {
+    auto when = job.clock ? job.clock() : std::chrono::system_clock::now();
+    std::string name = screenshot_file_name(when);
+    auto png = encode_screenshot_png(job.pixels, job.width, job.height);
+    if (!png) return ScreenshotFailed{png.error().full()};
+    std::filesystem::path folder = job.folder ? *job.folder : default_screenshot_folder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return ScreenshotFailed{ec.message()};
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return ScreenshotFailed{std::make_error_code(std::errc::not_a_directory).message()};
+    }
+    // The picture is written whole to a temporary file first and then linked
+    // under its name: a crash never leaves half a picture, and link() refuses
+    // a name that exists, so an earlier picture of the same second is kept.
+    std::string temp = (folder / ".KynVastrelon_XXXXXX").string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return ScreenshotFailed{std::strerror(errno)};
+    const std::uint8_t* p = png->data();
+    std::size_t left = png->size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return ScreenshotFailed{std::strerror(e)};
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        return ScreenshotFailed{std::strerror(e)};
+    }
+    std::string stem = name.substr(0, name.size() - 4);
+    for (unsigned n = 1; n <= kMaxScreenshotSuffix; ++n) {
+        std::filesystem::path target = folder / (n == 1 ? name : fmt::format("{}_{}.png", stem, n));
+        if (::link(temp.c_str(), target.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return ScreenshotSaved{target.string()};
+        }
+        if (errno == EEXIST) continue;
+        int e = errno;
+        ::unlink(temp.c_str());
+        return ScreenshotFailed{std::strerror(e)};
+    }
+    ::unlink(temp.c_str());
+    return ScreenshotFailed{"too many pictures with the same name"};
+}
+
+}  // namespace screenshot_detail
+
+void ScreenshotSender::send(ScreenshotResult result) const {
+    if (!queue_) return;
+    std::lock_guard lock(queue_->mutex);
+    queue_->items.push_back(std::move(result));
+}
+
+ScreenshotChannel::ScreenshotChannel() { sender.queue_ = std::make_shared<ScreenshotSender::Queue>(); }
+
+std::optional<ScreenshotResult> ScreenshotChannel::try_receive() {
+    std::lock_guard lock(sender.queue_->mutex);
+    if (sender.queue_->items.empty()) return std::nullopt;
+    ScreenshotResult r = std::move(sender.queue_->items.front());
+    sender.queue_->items.pop_front();
+    return r;
+}
+
+std::string screenshot_file_name(std::chrono::system_clock::time_point when) {
+    long long secs = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+    if (when.time_since_epoch().count() < 0) secs = 0;
+    long long days = secs / 86400;
+    long long rest = secs % 86400;
+    auto c = screenshot_detail::civil_from_days(days);
+    return fmt::format("{}{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", kScreenshotPrefix, c.year, c.month, c.day,
+                       rest / 3600, (rest / 60) % 60, rest % 60);
+}
+
+Result<std::vector<std::uint8_t>> encode_screenshot_png(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                        std::uint32_t height) {
+    std::uint64_t needed = 0;
+    if (__builtin_mul_overflow(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), &needed) ||
+        __builtin_mul_overflow(needed, std::uint64_t{4}, &needed) || needed > pixels.size()) {
+        return fail("bad frame size");
+    }
+    if (width == 0 || height == 0) return fail("PNG encoder: the picture has no pixels");
+    constexpr auto kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (width > kIntMax / 4 || height > kIntMax) return fail("PNG encoder: the picture is too large");
+    std::vector<std::uint8_t> out;
+    int ok = stbi_write_png_to_func(&screenshot_detail::append_bytes, &out, static_cast<int>(width),
+                                    static_cast<int>(height), 4, pixels.data(), static_cast<int>(width * 4));
+    if (!ok) return fail("PNG encoder: could not encode the picture");
+    return out;
+}
+
+std::filesystem::path default_screenshot_folder() {
+    std::filesystem::path exe = platform::executable_folder();
+    return (exe.empty() ? std::filesystem::path(".") : exe) / kScreenshotFolderName;
+}
+
+void write_screenshot(ScreenshotJob job) {
+    screenshot_detail::AnswerGuard guard(job.reply);
+    ScreenshotResult r = screenshot_detail::write_picture(job);
+    std::vector<std::uint8_t>().swap(job.pixels);
+    guard.send(std::move(r));
+}
+
+void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job) {
+    channel.in_progress = true;
+    job.reply = channel.sender;
+    ScreenshotSender reply = channel.sender;
+    try {
+        std::thread t = spawn_thread("screenshot", [job = std::move(job)]() mutable { write_screenshot(std::move(job)); });
+        t.detach();
+    } catch (const std::system_error& e) {
+        // Left pending, the channel would refuse every later picture.
+        log::error(log::kRootTarget, "screenshot writer could not start: {}", e.what());
+        reply.send(ScreenshotFailed{fmt::format("the picture writer could not start ({})", e.what())});
+    }
+}
+
+void spawn_screenshot_writer(ScreenshotChannel& channel, std::vector<std::uint8_t> pixels, std::uint32_t width,
+                             std::uint32_t height) {
+    ScreenshotJob job;
+    job.pixels = std::move(pixels);
+    job.width = width;
+    job.height = height;
+    spawn_screenshot_job(channel, std::move(job));
+}
+
+}  // namespace vanto::client

@@ -1,0 +1,92 @@
+#pragma once
+// The screenshot writer: one short-lived thread per picture encodes the
+// captured frame as PNG into the ScreenShot folder beside the program and
+// answers over the client's screenshot channel, so the main thread never
+// waits for the encoder or the disk.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/error.hpp"
+
+namespace vanto::client {
+
+inline constexpr std::string_view kScreenshotFolderName = "ScreenShot";
+inline constexpr std::string_view kScreenshotPrefix = "KynVastrelon_";
+// Pictures taken within one second get "_2", "_3" ... up to this suffix.
+inline constexpr unsigned kMaxScreenshotSuffix = 1000;
+
+struct ScreenshotSaved {
+    std::string path;
+    bool operator==(const ScreenshotSaved&) const = default;
+};
+struct ScreenshotFailed {
+    std::string message;
+    bool operator==(const ScreenshotFailed&) const = default;
+};
+using ScreenshotResult = std::variant<ScreenshotSaved, ScreenshotFailed>;
+
+// An unbounded channel of results; the sending end is cheap to copy.
+class ScreenshotSender {
+public:
+    void send(ScreenshotResult result) const;
+
+private:
+    friend struct ScreenshotChannel;
+    struct Queue {
+        std::mutex mutex;
+        std::deque<ScreenshotResult> items;
+    };
+    std::shared_ptr<Queue> queue_;
+};
+
+struct ScreenshotChannel {
+    ScreenshotChannel();
+    ScreenshotSender sender;
+    bool in_progress = false;
+    // A result when one is waiting; never blocks.
+    std::optional<ScreenshotResult> try_receive();
+};
+
+// "KynVastrelon_YYYY-MM-DD_hh-mm-ss.png" in UTC; a time before 1970 counts as 1970.
+std::string screenshot_file_name(std::chrono::system_clock::time_point when);
+
+// The picture as PNG (8-bit RGBA, IHDR, IDAT, IEND only). `pixels` must hold at
+// least width x height x 4 bytes ("bad frame size"); bytes past that are ignored.
+Result<std::vector<std::uint8_t>> encode_screenshot_png(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                        std::uint32_t height);
+
+struct ScreenshotJob {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ScreenshotSender reply;
+    // Where and when; by default the ScreenShot folder beside the program and the system clock.
+    std::optional<std::filesystem::path> folder;
+    std::function<std::chrono::system_clock::time_point()> clock;
+};
+
+// The folder beside the executable (or "." when that cannot be had).
+std::filesystem::path default_screenshot_folder();
+
+// The worker body: writes the picture and sends exactly one result. An
+// existing file of the same name is kept; the new picture gets a suffix.
+void write_screenshot(ScreenshotJob job);
+
+// Marks the channel busy and starts the worker; returns at once. A worker that
+// cannot start, or that ends without an answer, still answers with a failure.
+void spawn_screenshot_writer(ScreenshotChannel& channel, std::vector<std::uint8_t> pixels, std::uint32_t width,
+                             std::uint32_t height);
+// The same with a prepared job (tests choose the folder and clock).
+void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job);
+
+}  // namespace vanto::client

@@ -1,0 +1,51 @@
+#include "client/sound_bridge.hpp"
+
+#include <mutex>
+
+#include "data/text.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::client {
+namespace sound_bridge_detail {
+
+std::mutex& lock() {
+    static std::mutex m;
+    return m;
+}
+SoundSettings& state() {
+    static SoundSettings s;
+    return s;
+}
+
+}  // namespace sound_bridge_detail
+
+void set_sound_root(const std::filesystem::path& root) {
+    std::lock_guard g(sound_bridge_detail::lock());
+    sound_bridge_detail::state().root = root;
+}
+
+void apply_sound_options(const ClientOptions& options) {
+    std::lock_guard g(sound_bridge_detail::lock());
+    sound_bridge_detail::state().levels =
+        std::array<std::uint8_t, 3>{options.sound_effects, options.sound_environment, options.sound_music};
+}
+
+void play_music(std::string_view name) {
+    std::lock_guard g(sound_bridge_detail::lock());
+    SoundSettings& s = sound_bridge_detail::state();
+    if (!s.music.empty() && data::ascii_lower(s.music) == data::ascii_lower(name)) return;
+    s.music = std::string(name);
+    if (!name.empty()) log::debug("VantoClient::audio", "music {} requested", name);
+}
+
+SoundSettings sound_settings() {
+    std::lock_guard g(sound_bridge_detail::lock());
+    return sound_bridge_detail::state();
+}
+
+void reset_sound_settings() {
+    std::lock_guard g(sound_bridge_detail::lock());
+    sound_bridge_detail::state() = SoundSettings{};
+}
+
+}  // namespace vanto::client

@@ -1,0 +1,205 @@
+#include "client/bootstrap.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "client/sound_bridge.hpp"
+#include "data/game_text.hpp"
+#include "platform/log.hpp"
+#include "support/client_root.hpp"
+#include "support/loopback_peer.hpp"
+#include "support/net_pump.hpp"
+
+namespace vanto::client {
+namespace bootstrap_test {
+
+namespace fs = std::filesystem;
+
+BootstrapEnvironment env_in(const fs::path& cwd, std::optional<fs::path> exe = std::nullopt) {
+    BootstrapEnvironment env;
+    env.current_folder = cwd;
+    env.executable = std::move(exe);
+    return env;
+}
+
+LaunchOptions offline_at(const fs::path& root) {
+    LaunchOptions o;
+    o.root = root;
+    o.offline = true;
+    return o;
+}
+
+// Language and sound are process-wide: every test starts from English and nothing set.
+class Bootstrap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::set_interface_language(0);
+        reset_sound_settings();
+    }
+    void TearDown() override { data::set_interface_language(0); }
+};
+
+TEST_F(Bootstrap, RootFallsBackToTheExecutableFolder) {
+    test::ClientRoot wrong, exe_dir, cwd;
+    wrong.make_folder("data");
+    exe_dir.make_folder("DATA/GUI");
+    LaunchOptions o = offline_at(wrong.path());
+    auto env = env_in(cwd.path(), exe_dir.path() / "vanto");
+    EXPECT_EQ(find_client_root(root_candidates(o, env)), exe_dir.path());
+    auto r = bootstrap_client(o, env);
+    ASSERT_TRUE(r.has_value()) << r.error().full();
+    EXPECT_EQ(r->root(), exe_dir.path());
+}
+
+TEST_F(Bootstrap, NoCandidateIsTheOnlyError) {
+    test::ClientRoot empty;
+    auto r = bootstrap_client(offline_at(empty.path() / "nowhere"), env_in(empty.path()));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().full(), "client folder not found (expected data/gui); pass --root <client dir>");
+}
+
+TEST_F(Bootstrap, CandidatesAreTakenAsWritten) {
+    LaunchOptions o;
+    auto c = root_candidates(o, env_in("/games/here", fs::path("/opt/vanto/bin/vanto")));
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0], fs::path("/opt/vanto/bin"));
+    EXPECT_EQ(c[1], fs::path("/games/here"));
+    EXPECT_EQ(c[2].string(), "/games/here/../VANTO CLIENT EP9 (VS2022)");
+    EXPECT_EQ(c[3].string(), "/games/here/VANTO CLIENT EP9 (VS2022)");
+    test::ClientRoot base;
+    base.make_folder("VANTO CLIENT EP9 (VS2022)/Data/Gui");
+    base.make_folder("work");
+    EXPECT_EQ(find_client_root(root_candidates(o, env_in(base.path() / "work"))),
+              base.path() / "work" / ".." / "VANTO CLIENT EP9 (VS2022)");
+}
+
+TEST_F(Bootstrap, LoginOverride) {
+    LegacySettings s;
+    s.login_address = "login.example";
+    s.login_port = 5001;
+    struct Case {
+        std::optional<std::string> login;
+        LoginTarget want;
+    };
+    const Case cases[] = {
+        {std::nullopt, {"login.example", 5001}}, {"h:7000", {"h", 7000}},   {"h:70000", {"h", 5001}},
+        {"h:-1", {"h", 5001}},                   {"h", {"h", 5001}},         {":7000", {"", 7000}},
+        {"h:+80", {"h", 80}},                    {"h:80:90", {"h", 5001}},   {"h:", {"h", 5001}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolve_login_target(s, c.login), c.want) << c.login.value_or("<none>");
+}
+
+TEST_F(Bootstrap, DemoFillsTheServerTableAndConnectsNothing) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    LaunchOptions o;
+    o.root = root.path();
+    o.demo = true;
+    o.login = "127.0.0.1:1";  // nothing listens; demo must not try
+    log::Capture cap(log::Level::info);
+    auto r = bootstrap_client(o, env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    const auto& net = r->outer.net();
+    EXPECT_TRUE(net.demo);
+    EXPECT_TRUE(net.list_complete);
+    EXPECT_FALSE(net::agent_open(net));
+    const std::uint32_t users[] = {120, 650, 40};
+    const std::uint32_t states[] = {0, 0, 1};
+    for (std::uint32_t ch = 0; ch < 3; ++ch) {
+        const auto& e = net.servers[net::server_index(0, ch)];
+        EXPECT_EQ(e.host, "127.0.0.1");
+        EXPECT_EQ(e.port, 5001);
+        EXPECT_EQ(e.current_users, users[ch]);
+        EXPECT_EQ(e.max_users, 1000u);
+        EXPECT_EQ(e.state, states[ch]);
+    }
+    EXPECT_FALSE(cap.contains("login server"));
+}
+
+TEST_F(Bootstrap, SettingsTextsAndWindowSize) {
+    test::ClientRoot root;
+    root.write("param.ini", "[SERVER SET]\r\nLoginAddress = 10.1.2.3\r\nnLoginPort = 6000\r\n");
+    root.write("OPTION.INI", "[SCREEN OPTION]\r\ndwScrWidth = 1280\r\ndwScrHeight = 720\r\n");
+    root.write("Data/GUI/gameword.xml",
+               "<TEXT><SENTENSE Ver=\"1\" Id=\"LOBY_BGM\"><VALUE Lang=\"Common\" Index=\"0\">lobby.ogg</VALUE>"
+               "</SENTENSE></TEXT>");
+    root.write("cVer.bin", std::string("\x01\0\0\0\x02\0\0\0", 8));
+    LaunchOptions o = offline_at(root.path());
+    log::Capture cap(log::Level::info);
+    auto r = bootstrap_client(o, env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(cap.contains("client root: " + root.path().string())) << root.path();
+    EXPECT_TRUE(cap.contains("param: login 10.1.2.3:6000 country=Common font=Tahoma screen=1280x720"));
+    EXPECT_EQ(r->outer.net().host, "10.1.2.3");
+    EXPECT_EQ(r->outer.net().port, 6000);
+    EXPECT_EQ(sound_settings().music, "lobby.ogg");
+    EXPECT_EQ(r->outer.client_version->size(), 8u);
+    EXPECT_EQ(sound_settings().root, root.path());
+    EXPECT_EQ(r->screen_size, (std::array<std::uint32_t, 2>{1280, 720}));
+    EXPECT_EQ(r->outer.stage->tree.fonts, r->fonts);
+    EXPECT_FALSE(r->in_game());
+    o.size = std::pair<std::uint32_t, std::uint32_t>{1024, 700};
+    auto sized = bootstrap_client(o, env_in(root.path()));
+    ASSERT_TRUE(sized.has_value());
+    EXPECT_EQ(sized->screen_size, (std::array<std::uint32_t, 2>{1024, 700}));
+    EXPECT_EQ(sized->outer.width, 1024);
+    EXPECT_EQ(sized->outer.height, 700);
+}
+
+TEST_F(Bootstrap, OptionsFileAppliesOnlyWhenPresent) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    ASSERT_TRUE(bootstrap_client(offline_at(root.path()), env_in(root.path())).has_value());
+    EXPECT_FALSE(sound_settings().levels.has_value());  // absent: the levels are not touched
+    root.write("vanto_rs.ini", "");
+    ASSERT_TRUE(bootstrap_client(offline_at(root.path()), env_in(root.path())).has_value());
+    EXPECT_EQ(sound_settings().levels, (std::array<std::uint8_t, 3>{4, 4, 4}));
+    root.write("vanto_rs.ini", "[Options]\r\nSoundEffects = 2\r\nLanguage = 9\r\n");
+    auto r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->language, data::kMaxInterfaceLanguage);  // clamped to 4
+    EXPECT_EQ(sound_settings().levels, (std::array<std::uint8_t, 3>{2, 4, 4}));
+}
+
+TEST_F(Bootstrap, ClassNamesFromCommentIni) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    log::Capture cap(log::Level::warn);
+    auto r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(cap.contains("comment.ini not found"));
+    root.write("data/glogic/Comment.ini", "[ChArClAsS]\n3 = Archer, W\n16 = Ghost\n");
+    r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->outer.class_names[3], "Archer");
+}
+
+TEST_F(Bootstrap, TouchFollowsTheEnvironment) {
+    ::setenv("VANTO_TOUCH", "", 1);
+    EXPECT_TRUE(process_environment().touch);
+    ::unsetenv("VANTO_TOUCH");
+    EXPECT_FALSE(process_environment().touch);
+}
+
+TEST_F(Bootstrap, ConnectsToTheLoginServerOrLogsItUnreachable) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    test::LoopbackPeer peer(std::string_view(reinterpret_cast<const char*>(net::session_key_setting().data()), 16));
+    LaunchOptions o;
+    o.root = root.path();
+    o.login = "127.0.0.1:" + std::to_string(peer.port(test::PeerRole::login));
+    log::Capture cap(log::Level::info);
+    auto r = bootstrap_client(o, env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(cap.contains("login server connected"));
+    EXPECT_TRUE(net::agent_open(r->outer.net()));
+    r->outer.net() = net::NetSession{};
+    o.login = "127.0.0.1:1";
+    auto down = bootstrap_client(o, env_in(root.path()));
+    ASSERT_TRUE(down.has_value());
+    EXPECT_TRUE(cap.contains("login server 127.0.0.1:1 unreachable"));
+}
+
+}  // namespace bootstrap_test
+}  // namespace vanto::client

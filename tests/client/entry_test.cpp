@@ -1,0 +1,124 @@
+#include "client/entry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/log.hpp"
+#include "support/client_root.hpp"
+
+namespace vanto::client {
+namespace entry_test {
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+public:
+    void set(const char* name, const char* value) {
+        remember(name);
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvGuard() {
+        for (auto& [name, old] : saved_) {
+            if (old) {
+                ::setenv(name.c_str(), old->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    void remember(const char* name) {
+        const char* v = std::getenv(name);
+        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome run(std::vector<std::string> args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = run_client(args);
+    return {status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+TEST(Entry, MissingClientFolderEndsWithTheBootstrapError) {
+    test::ClientRoot empty;
+    auto r = run({"vanto", "--root", (empty.path() / "none").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("client folder not found (expected data/gui); pass --root <client dir>\n"), std::string::npos)
+        << r.err;
+}
+
+TEST(Entry, PlayerRoadWithoutApplicationDataFolder) {
+    EnvGuard env;
+    env.set("LOCALAPPDATA", nullptr);
+    env.set("XDG_DATA_HOME", nullptr);
+    env.set("HOME", nullptr);
+    env.set("VANTO_LOG", "error");
+    auto r = run({"vanto", "--root"});  // --root without a value: the player road
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Could not find LOCALAPPDATA for the player installation"), std::string::npos) << r.err;
+    EXPECT_EQ(player_folder(), std::nullopt);
+}
+
+TEST(Entry, PlayerRoadReportsTheMissingPatcher) {
+    test::ClientRoot app;
+    EnvGuard env;
+    env.set("LOCALAPPDATA", app.path().c_str());
+    auto r = run({"vanto"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the patcher is not built yet"), std::string::npos) << r.err;
+    EXPECT_EQ(player_folder(), app.path() / "KynVastrelon");
+}
+
+TEST(Entry, SelftestAnywhereTakesTheSelftestRoad) {
+    test::ClientRoot root;
+    root.make_folder("Data/Gui");
+    for (auto args : {std::vector<std::string>{"vanto", "--root", root.path().string(), "--demo", "--selftest"},
+                      std::vector<std::string>{"--selftest", "--root", root.path().string(), "--demo"}}) {
+        auto r = run(args);
+        // The demo server table lists at once, whatever the outer pages can do yet.
+        EXPECT_TRUE(r.out.starts_with("ok: server list received (1 group(s))\n")) << r.out << r.err;
+        if (r.status == 0) {
+            EXPECT_NE(r.out.find("selftest passed"), std::string::npos);
+        } else {
+            EXPECT_NE(r.err.find("SELFTEST FAILED: "), std::string::npos);
+        }
+    }
+}
+
+TEST(Entry, ScreenshotRoadWritesThePicture) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    auto out = root.path() / "shot.png";
+    auto r = run({"vanto", "--root", root.path().string(), "--offline", "--size", "64x48", "--screenshot",
+                  out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(out, std::ios::binary);
+    std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 64);
+    EXPECT_EQ((png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23], 48);
+}
+
+TEST(Entry, ScreenshotFailureIsReported) {
+    test::ClientRoot root;
+    auto r = run({"vanto", "--root", (root.path() / "none").string(), "--screenshot", "x.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("screenshot failed: client folder not found"), std::string::npos) << r.err;
+}
+
+}  // namespace entry_test
+}  // namespace vanto::client
