@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "platform/gpu.hpp"
+#include "render/gpu_skinning.hpp"
+#include "render/scene_frame_textures.hpp"
 #include "render/scene_pipelines.hpp"
 #include "render/scene_shaders.hpp"
+#include "render/scene_stream.hpp"
 #include "render/scene_textures.hpp"
 #include "render/texture_upload.hpp"
 
@@ -77,6 +80,14 @@ struct SceneRenderer {
     // Bound by every draw that has no texture of its own.
     GpuTexture white_texture;
 
+    // The scene frame's reusable lists, stream buffers, material bind group,
+    // interned texture names and two-texture bind groups.
+    SceneStreamState stream;
+    // Made by the first frame with a GPU-skinned mesh.
+    std::optional<GpuSkinning> skinning;
+    // Where the scene frame requests and looks up its textures; none: the
+    // renderer's own `texture_cache`.
+    std::shared_ptr<SceneTextureSource> frame_texture_source;
     // Scene textures by name for the life of the renderer, with the decode
     // workers of the game world's frames (render/texture_upload.hpp). Made by
     // `attach_texture_files`, or by the first request when nothing was attached.

@@ -1,0 +1,49 @@
+#pragma once
+// The frame's effect geometry as the scene frame draws it: every effect quad
+// and strip as 24-byte vertices in drawing order, grouped in batches that
+// share one texture and one render state.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto::effect {
+
+// Position, colour as R, G, B, A bytes, uv: the land vertex layout.
+struct EffectVertex {
+    float position[3];
+    std::uint8_t colour[4];
+    float uv[2];
+};
+static_assert(sizeof(EffectVertex) == 24);
+
+struct EffectBatch {
+    std::string texture;                          // lower-cased; may be empty
+    std::optional<std::string> alternate_texture;  // lower-cased; used when the first is not available
+    std::uint32_t first_vertex = 0;
+    std::uint32_t vertex_count = 0;  // 0: not drawn
+    float colour_factor = 1;         // RGB multiplier
+    std::int8_t border_flag = 0;     // 1: transparent-border addressing
+    std::uint8_t two_sided_flag = 0;  // drawn without face culling
+    std::uint8_t blend_mode = 0;      // 0 to 6
+    std::uint8_t alpha_reference = 0;
+    std::uint8_t extra_flag = 0;      // carried for the producer; the scene frame does not read it
+};
+
+struct EffectBatchList {
+    std::vector<EffectVertex> vertices;
+    std::vector<EffectBatch> batches;
+};
+
+// Starts a batch at the current vertex count, or continues the last one when
+// the new vertices follow it directly and every state value is equal (names
+// ignoring ASCII case, the colour factor exactly). Names are stored lower-cased.
+void push_effect_batch(EffectBatchList& list, std::string_view texture, std::optional<std::string_view> alternate,
+                       std::uint8_t blend_mode, float colour_factor, std::uint8_t alpha_reference,
+                       std::int8_t border_flag, std::uint8_t two_sided_flag, std::uint8_t extra_flag);
+
+// Appends a vertex to the list and counts it in the last batch.
+void push_effect_vertex(EffectBatchList& list, const EffectVertex& v);
+
+}  // namespace vanto::effect
