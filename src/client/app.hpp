@@ -1,7 +1,7 @@
 #pragma once
-// The client state as the window event loop's handler. The window and the
-// GPU are created by the first resume; until the GPU set-up exists the resume
-// opens the plain window and the frame runs the outer screens without drawing.
+// The client state as the window event loop's handler: the first resume makes
+// the window and the GPU, window events and redraws go to the frame.
+#include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "platform/window.hpp"
 
@@ -9,7 +9,7 @@ namespace vanto::client {
 
 class ClientApp final : public platform::ApplicationHandler {
 public:
-    explicit ClientApp(ClientState& client) : client_(client) {}
+    explicit ClientApp(ClientState& client) : client_(client), frame_(client) {}
     void resumed(platform::ActiveEventLoop& loop) override;
     void window_event(platform::ActiveEventLoop& loop, platform::WindowId window,
                       const platform::WindowEvent& event) override;
@@ -18,6 +18,7 @@ public:
 
 private:
     ClientState& client_;
+    ClientFrame frame_;
 };
 
 }  // namespace vanto::client

@@ -1,15 +1,67 @@
 #pragma once
-// What the client holds of the window and the GPU from the first resume on.
-// The window is all there is so far; the surface, device, queue and the
-// renderers join it when the GPU set-up is built.
+// What the client can draw with once the first resume has run: the window
+// (none when drawing headless), its surface, the device and queue, and the
+// renderers of the frame.
+#include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "platform/window.hpp"
+#include "platform/error.hpp"
+#include "platform/gpu.hpp"
+#include "render/post_chain.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/ui_renderer.hpp"
+
+namespace vanto::platform {
+class Window;
+}
 
 namespace vanto::client {
 
-struct GraphicsState {
-    std::unique_ptr<platform::Window> window;
+// The frame's drawing surface: the window's surface, or for headless frames
+// (tests, benchmarks, pictures without a window) an off-screen texture that
+// is "presented" by counting.
+class FrameSurface {
+public:
+    FrameSurface() = default;
+    static FrameSurface of_window(platform::gpu::Surface surface);
+    static FrameSurface headless();
+
+    bool is_headless() const { return !window_surface_; }
+    platform::gpu::SurfaceCapabilities capabilities() const;
+    void configure(const platform::gpu::Device& device, const platform::gpu::SurfaceConfiguration& config);
+    // The texture of the next frame; an error before configure().
+    Result<platform::gpu::SurfaceTexture> get_current_texture();
+    void present();
+
+    std::uint64_t presents() const { return presents_; }
+    // Headless frames fail to acquire while this is set (tests of the skipped frame).
+    void set_fail_next_acquire(bool fail) { fail_next_acquire_ = fail; }
+    std::uint64_t configures() const { return configures_; }
+
+private:
+    platform::gpu::Surface window_surface_;
+    platform::gpu::Device device_;
+    platform::gpu::SurfaceConfiguration config_;
+    platform::gpu::SurfaceTexture texture_;
+    bool configured_ = false;
+    bool fail_next_acquire_ = false;
+    std::uint64_t presents_ = 0;
+    std::uint64_t configures_ = 0;
 };
+
+struct GraphicsState {
+    std::shared_ptr<platform::Window> window;  // none when headless
+    FrameSurface surface;
+    platform::gpu::SurfaceConfiguration surface_config;
+    platform::gpu::Device device;
+    platform::gpu::Queue queue;
+    std::optional<render::UiRenderer> ui_renderer;  // none only where a test leaves it out
+    std::optional<render::SceneRenderer> scene;
+    render::PostEffectSet post;
+};
+
+// The interface renderer and the scene renderer for the surface's format.
+void create_frame_renderers(GraphicsState& gpu);
 
 }  // namespace vanto::client

@@ -1,0 +1,90 @@
+// One whole pre-game frame at 1280 x 720 on a headless surface (llvmpipe):
+// the outer screens of the sample client, the interface pass, the graphics
+// report and the present. Reported as the median and the 95th percentile of
+// repeated runs.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/bootstrap.hpp"
+#include "client/client_frame.hpp"
+#include "client/client_state.hpp"
+#include "client/sample_client.hpp"
+#include "platform/gpu.hpp"
+#include "platform/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vanto;
+
+const fs::path& pregame_sample_root() {
+    struct Root {
+        fs::path path;
+        Root() {
+            path = fs::temp_directory_path() / ("vanto-bench-pregame-" + std::to_string(::getpid()));
+            if (!client::write_sample_client(path)) path.clear();
+        }
+        ~Root() {
+            std::error_code ec;
+            if (!path.empty()) fs::remove_all(path, ec);
+        }
+    };
+    static Root root;
+    return root.path;
+}
+
+// The value below which `share` of the sorted samples lie (nearest rank).
+double sample_percentile(std::vector<double> v, double share) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(at, v.size() - 1)];
+}
+
+void BM_PregameFrame1280x720(benchmark::State& state) {
+    log::install(log::parse_filter("off", log::Level::off), log::ColourStyle::never);
+    if (pregame_sample_root().empty()) {
+        state.SkipWithError("the sample root could not be written");
+        return;
+    }
+    auto device = platform::gpu::create_headless_device();
+    if (!device) {
+        state.SkipWithError("no headless GPU device");
+        return;
+    }
+    client::LaunchOptions options;
+    options.root = pregame_sample_root();
+    options.demo = true;
+    options.size = std::pair<std::uint32_t, std::uint32_t>{1280, 720};
+    auto boot = client::bootstrap_client(options);
+    if (!boot) {
+        state.SkipWithError("bootstrap failed");
+        return;
+    }
+    client::ClientState c = client::new_client(std::move(*boot), options);
+    client::ClientFrame frame(c);
+    frame.resumed_headless(*device, 1280, 720);
+    platform::ActiveEventLoop loop;
+    // Warm-up: textures and glyphs are loaded by the first frames.
+    for (int i = 0; i < 5; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    std::vector<double> frame_ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame.window_event(loop, platform::event::RedrawRequested{});
+        // The frame is done when the GPU is: wait for it inside the measure.
+        device->poll(true, std::chrono::seconds(5));
+        frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["median_ms"] = sample_percentile(frame_ms, 0.5);
+    state.counters["p95_ms"] = sample_percentile(frame_ms, 0.95);
+}
+BENCHMARK(BM_PregameFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+}  // namespace

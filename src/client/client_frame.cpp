@@ -1,0 +1,169 @@
+#include "client/client_frame.hpp"
+
+#include <utility>
+#include <variant>
+
+#include "client/outer_screens.hpp"
+#include "client/screenshot.hpp"
+#include "data/keys.hpp"
+#include "platform/files.hpp"
+
+namespace vanto::client {
+
+namespace gpu = platform::gpu;
+
+ClientFrame::ClientFrame(ClientState& client) : c_(client) {}
+
+// The client state and the frame's record hold the same fields while the two
+// records are not one; each event moves them over and back.
+void ClientFrame::pull() {
+    frame_.gpu = std::move(c_.gpu);
+    c_.gpu.reset();
+    frame_.screen_width = c_.screen_size[0];
+    frame_.screen_height = c_.screen_size[1];
+    frame_.ui_scale = c_.ui_scale;
+    frame_.touch_mode = c_.touch;
+    frame_.scene_detail = c_.scene_detail;
+    frame_.raw = c_.raw_input;
+    frame_.primary_touch = c_.primary_touch;
+    frame_.chars_from_last_key = c_.chars_from_last_key;
+    frame_.ime_allowed = c_.ime_allowed;
+    frame_.last_frame_at = c_.pacing.last_frame_at;
+    frame_.next_frame_due = c_.pacing.next_frame_due;
+    frame_.frame_cap_active = c_.pacing.frame_cap_active;
+    frame_.frame_cap_fps = c_.pacing.frame_cap_fps > 0.0f ? std::optional<float>(c_.pacing.frame_cap_fps) : std::nullopt;
+    frame_.refresh_rate = c_.pacing.refresh_rate;
+    frame_.adaptive = c_.adaptive_resolution;
+    frame_.fullscreen_wanted = c_.fullscreen_wanted;
+    frame_.fullscreen_retries = c_.fullscreen_retries;
+    frame_.next_fullscreen_check_at = c_.next_fullscreen_check_at;
+    frame_.screenshot_in_progress = c_.screenshot_channel.in_progress;
+}
+
+void ClientFrame::push() {
+    c_.gpu = std::move(frame_.gpu);
+    frame_.gpu.reset();
+    c_.screen_size = {frame_.screen_width, frame_.screen_height};
+    c_.ui_scale = frame_.ui_scale;
+    c_.touch = frame_.touch_mode;
+    c_.scene_detail = frame_.scene_detail;
+    c_.raw_input = frame_.raw;
+    c_.primary_touch = frame_.primary_touch;
+    c_.chars_from_last_key = frame_.chars_from_last_key;
+    c_.ime_allowed = frame_.ime_allowed;
+    c_.pacing.last_frame_at = frame_.last_frame_at;
+    c_.pacing.next_frame_due = frame_.next_frame_due;
+    c_.pacing.frame_cap_active = frame_.frame_cap_active;
+    c_.pacing.frame_cap_fps = frame_.frame_cap_fps.value_or(0.0f);
+    c_.pacing.refresh_rate = frame_.refresh_rate;
+    c_.adaptive_resolution = frame_.adaptive;
+    c_.fullscreen_wanted = frame_.fullscreen_wanted;
+    c_.fullscreen_retries = frame_.fullscreen_retries;
+    c_.next_fullscreen_check_at = frame_.next_fullscreen_check_at;
+    c_.screenshot_channel.in_progress = frame_.screenshot_in_progress;
+}
+
+ResumeState ClientFrame::resume_state() {
+    ResumeState r;
+    r.title = c_.title;
+    r.window_size = c_.window_size;
+    r.handed_over_window = std::move(c_.handed_over_window);
+    r.windowed = c_.outer.settings.windowed;
+    r.game_cursor = c_.outer.settings.game_cursor;
+    r.touch_mode = c_.touch;
+    r.client_root = c_.root().string();
+    r.interface_controls = c_.outer.stage->tree.config.size();
+    r.adaptive = &c_.adaptive_resolution;
+    r.read_cursor_file = [this]() -> std::optional<std::vector<std::uint8_t>> {
+        return data::read_client_file(c_.root(), {"data", "editor", "normal.cur"});
+    };
+    r.create_renderers = [](GraphicsState& g) { create_frame_renderers(g); };
+    r.update_ui_scale = [this](std::uint32_t w, std::uint32_t h) { update_bootstrap_ui_scale(c_, w, h, 0); };
+    r.report = [this](const ReportEntry& e) {
+        if (!c_.pending_graphics_report) c_.pending_graphics_report = create_graphics_report(e.text);
+        else if (e.warning) report_warning(*c_.pending_graphics_report, e.text);
+        else append_report_text(*c_.pending_graphics_report, e.text);
+    };
+    return r;
+}
+
+void ClientFrame::finish_resume(ResumeState& r) {
+    if (!r.gpu) return;
+    c_.gpu = std::move(r.gpu);
+    c_.fullscreen_wanted = r.fullscreen_wanted;
+    c_.fullscreen_retries = r.fullscreen_retries;
+    c_.next_fullscreen_check_at = r.next_fullscreen_check_at;
+    c_.pacing.refresh_rate = r.refresh_rate;
+    c_.pacing.last_frame_at = r.last_frame_at;
+}
+
+void ClientFrame::resumed(platform::ActiveEventLoop& loop) {
+    if (c_.gpu) return;
+    auto r = resume_state();
+    on_resumed(r, loop);
+    finish_resume(r);
+}
+
+void ClientFrame::resumed_headless(gpu::Device device, std::uint32_t width, std::uint32_t height) {
+    if (c_.gpu) return;
+    auto r = resume_state();
+    resume_headless(r, std::move(device), width, height);
+    finish_resume(r);
+}
+
+void ClientFrame::window_event(platform::ActiveEventLoop& loop, const platform::WindowEvent& event) {
+    pull();
+    on_window_event({frame_, *this, loop}, event);
+    push();
+}
+
+bool ClientFrame::in_game() const { return c_.in_game(); }
+
+ui::UiDrawList ClientFrame::run_screens(const FrameInput& input) { return update_outer_screens(c_.outer, input); }
+
+void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& target, std::uint32_t lw, std::uint32_t lh,
+                                 const ui::UiDrawList& list, bool keep_scene, bool linear) {
+    if (!c_.fonts) return;
+    if (!files_) {
+        index_ = std::make_shared<const data::TextureIndex>(c_.files);
+        files_ = std::make_unique<render::IndexedTextureFiles>(index_);
+    }
+    render::UiTextureSource source{files_.get(), render::mtf_keys_from(data::data_keys())};
+    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, source, *c_.fonts);
+}
+
+void ClientFrame::report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,
+                               std::array<std::uint32_t, 2> logical, bool scene_drawn) {
+    if (!c_.pending_graphics_report) return;
+    FrameFacts f;
+    f.draw_list = list;
+    f.surface_width = sw;
+    f.surface_height = sh;
+    f.window_size = c_.window_size;
+    f.logical_size = logical;
+    f.ui_scale = frame_.ui_scale;
+    f.scene_drawn = scene_drawn;
+    f.server_page = outer_page_shown(c_.outer, kServerPageKind);
+    f.login_page = outer_page_shown(c_.outer, kLoginPageKind);
+    f.modal_page = outer_page_shown(c_.outer, kWaitPageKind);
+    client::report_frame(*c_.pending_graphics_report, f);
+}
+
+std::optional<Result<std::string>> ClientFrame::poll_screenshot() {
+    auto r = c_.screenshot_channel.try_receive();
+    if (!r) return std::nullopt;
+    if (auto* saved = std::get_if<ScreenshotSaved>(&*r)) return Result<std::string>(saved->path);
+    return Result<std::string>(fail(std::get<ScreenshotFailed>(*r).message));
+}
+
+void ClientFrame::spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
+    client::spawn_screenshot_writer(c_.screenshot_channel, std::move(rgba), width, height);
+}
+
+float ClientFrame::interface_scale(std::uint32_t width, std::uint32_t height) {
+    c_.touch = frame_.touch_mode;
+    update_bootstrap_ui_scale(c_, width, height, 0);
+    return c_.ui_scale;
+}
+
+}  // namespace vanto::client

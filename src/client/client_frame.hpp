@@ -1,0 +1,52 @@
+#pragma once
+// The client state as the frame and the first resume see it: the FrameHost of
+// the running client (screens, interface drawing, graphics report, screenshot
+// writer) and the bridge between the client state's fields and the frame's
+// own record.
+#include <memory>
+
+#include "client/client_state.hpp"
+#include "client/frame.hpp"
+#include "client/window_setup.hpp"
+#include "render/texture_files.hpp"
+
+namespace vanto::client {
+
+class ClientFrame final : public FrameHost {
+public:
+    explicit ClientFrame(ClientState& client);
+
+    // The first resume: the window (or a headless surface when `headless` has
+    // a device), the GPU, the renderers and the adapter report.
+    void resumed(platform::ActiveEventLoop& loop);
+    void resumed_headless(platform::gpu::Device device, std::uint32_t width, std::uint32_t height);
+    void window_event(platform::ActiveEventLoop& loop, const platform::WindowEvent& event);
+
+    FrameState& frame_state() { return frame_; }
+
+    // FrameHost.
+    bool in_game() const override;
+    EditingState& editing() override { return editing_; }
+    ui::UiDrawList run_screens(const FrameInput& input) override;
+    void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
+                        std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) override;
+    void report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,
+                      std::array<std::uint32_t, 2> logical, bool scene_drawn) override;
+    std::optional<Result<std::string>> poll_screenshot() override;
+    void spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) override;
+    float interface_scale(std::uint32_t width, std::uint32_t height) override;
+
+private:
+    void pull();  // client state -> frame record
+    void push();  // frame record -> client state
+    ResumeState resume_state();
+    void finish_resume(ResumeState& r);
+
+    ClientState& c_;
+    FrameState frame_;
+    EditingState editing_;
+    std::shared_ptr<const data::TextureIndex> index_;
+    std::unique_ptr<render::IndexedTextureFiles> files_;
+};
+
+}  // namespace vanto::client

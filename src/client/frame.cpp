@@ -1,0 +1,339 @@
+// One whole frame, on each redraw.
+#include "client/frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "client/client_helpers.hpp"
+#include "render/post_chain.hpp"
+#include "render/readback.hpp"
+
+namespace vanto::client {
+
+namespace gpu = platform::gpu;
+
+namespace frame_detail {
+
+constexpr std::array<float, 4> kFixedScales{0.5f, 0.7f, 0.85f, 1.0f};
+
+std::uint32_t saturate_u32(double v) {
+    if (!(v > 0.0)) return 0;
+    if (v >= 4294967295.0) return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(v);
+}
+
+int events_to_i32(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, double{std::numeric_limits<int>::min()}, double{std::numeric_limits<int>::max()}));
+}
+
+bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+
+platform::Window* window_of(FrameState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
+
+std::optional<float> chosen_cap(std::uint8_t frame_rate) {
+    if (frame_rate == 0) return 30.0f;
+    if (frame_rate == 1) return 60.0f;
+    return std::nullopt;
+}
+
+void advance_cap_deadline(FrameState& s, FrameClock::time_point now) {
+    if (!s.frame_cap_fps || *s.frame_cap_fps <= 0.0f) return;
+    const auto period = std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / *s.frame_cap_fps));
+    const auto next = s.next_frame_due + period;
+    s.next_frame_due = now <= next ? next : now + period;
+}
+
+// The touch keyboard button (step 4): whether it exists this frame, and
+// whether the keyboard came back this frame.
+struct TouchButton {
+    bool exists = false;
+    bool brought_back = false;
+    ui::UiRect rect;
+};
+
+TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uint32_t width) {
+    auto& s = ctx.state;
+    TouchButton b;
+    if (!ctx.host.in_game() || !s.touch_mode) return b;
+    if (!ctx.host.editing().active) {
+        s.keyboard_dismissed = false;
+        return b;
+    }
+    if (ctx.host.chat_typing_in_touch_layout()) return b;
+    b.exists = true;
+    const float scale = s.ui_scale;
+    const std::uint32_t lw = scale > 1.0f ? std::max(1u, saturate_u32(std::round(width / scale))) : width;
+    b.rect = touch_keyboard_button_rect(lw);
+    const float div = std::max(scale, 1.0f);
+    bool hit = input.cursor[0] >= 0 && inside(b.rect, input.cursor[0] / div, input.cursor[1] / div);
+    bool released_inside = (input.left & kButtonReleased) != 0;
+    for (const auto& t : input.touches) {
+        if (!t.active || !inside(b.rect, t.x / div, t.y / div)) continue;
+        hit = true;
+        released_inside = released_inside || t.state == kTouchReleased;
+    }
+    if (hit) {
+        if (released_inside) {
+            s.keyboard_dismissed = !s.keyboard_dismissed;
+            b.brought_back = !s.keyboard_dismissed;
+        }
+        input.left = 0;
+        input.cursor = {-1, -1};
+        for (auto& t : input.touches) t.active = false;
+        return b;
+    }
+    if (s.keyboard_dismissed && (input.left & kButtonPressed) != 0) {
+        const auto logical = logical_ui_size(s.screen_width, s.screen_height, scale);
+        if (auto field = ctx.host.focused_text_field_rect(logical[0], logical[1]);
+            field && inside(*field, input.cursor[0] / div, input.cursor[1] / div)) {
+            s.keyboard_dismissed = false;
+            b.brought_back = true;
+        }
+    }
+    return b;
+}
+
+void ime_upkeep(FrameContext& ctx, const FrameInput& input, const OuterRequests& req, bool brought_back) {
+    auto& s = ctx.state;
+    auto* window = window_of(s);
+    const bool in_game = ctx.host.in_game();
+    const bool lobby_touch = !in_game && s.touch_mode;
+    if (lobby_touch && req.text_changed_by_program) {
+        ctx.host.sync_focused_edit_box();
+        s.touch_keyboard_request = false;
+    }
+    const bool focused_box = ctx.host.focused_edit_box_exists();
+    const bool tap = lobby_touch && !req.edit_box_focused && (input.left & kButtonPressed) != 0 && focused_box &&
+                     ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
+    const bool stale = lobby_touch && focused_box && !ctx.host.outer_has_focus_item();
+    bool wanted = false;
+    if (ctx.host.editing().active && (!lobby_touch || tap || stale || s.touch_keyboard_request)) {
+        if (!in_game) {
+            wanted = true;
+            s.touch_keyboard_request = lobby_touch;
+        } else {
+            wanted = !s.keyboard_dismissed;
+            s.touch_keyboard_request = lobby_touch && wanted;
+        }
+    }
+    if (wanted != s.ime_allowed) {
+        if (window) window->set_ime_allowed(wanted);
+        s.ime_allowed = wanted;
+    } else if (wanted && (tap || stale || brought_back) && !(in_game && s.keyboard_dismissed)) {
+        // Sent again so that the on-screen keyboard comes back up.
+        if (window) window->set_ime_allowed(true);
+    }
+}
+
+void fullscreen_upkeep(FrameContext& ctx, bool toggle, FrameClock::time_point now) {
+    auto& s = ctx.state;
+    auto* window = window_of(s);
+    if (!window) return;
+    if (toggle) {
+        if (window->is_fullscreen()) {
+            (void)window->set_borderless_fullscreen(false);
+            s.fullscreen_wanted = false;
+        } else {
+            (void)window->set_borderless_fullscreen(true);
+            s.fullscreen_wanted = true;
+        }
+        return;
+    }
+    if (!s.fullscreen_wanted || now < s.next_fullscreen_check_at) return;
+    s.next_fullscreen_check_at = now + kFullscreenCheckPeriod;
+    if (window->is_fullscreen()) {
+        s.fullscreen_retries = 0;
+    } else if (!window->is_minimized() && s.fullscreen_retries <= kFullscreenRetryLimit) {
+        ++s.fullscreen_retries;
+        (void)window->set_borderless_fullscreen(true);
+    }
+}
+
+}  // namespace frame_detail
+
+ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width) {
+    const float left = std::floor((static_cast<float>(logical_width) - kTouchKeyboardButtonWidth) * 0.5f);
+    return {left, left + kTouchKeyboardButtonWidth, kTouchKeyboardButtonTop, kTouchKeyboardButtonBottom,
+            kTouchKeyboardButtonWidth, kTouchKeyboardButtonBottom - kTouchKeyboardButtonTop};
+}
+
+std::array<std::uint32_t, 2> scene_size_for(std::uint32_t width, std::uint32_t height, float scale) {
+    using frame_detail::saturate_u32;
+    if (!(scale < 0.999f)) return {width, height};
+    auto side = [&](std::uint32_t v) {
+        std::uint32_t s = saturate_u32(static_cast<double>(v) * scale);
+        s &= ~1u;
+        return std::max(s, 2u);
+    };
+    return {side(width), side(height)};
+}
+
+std::uint32_t post_flags(bool effects_on, const FrameOptions& o) {
+    std::uint32_t flags = effects_on ? render::kPostEffectsOn : 0u;
+    flags |= std::uint32_t{o.bloom} << render::kPostBloomShift;
+    flags |= std::uint32_t{o.vivid} << render::kPostVividShift;
+    flags |= std::uint32_t{effects_on ? o.sharpen : std::uint8_t{1}} << render::kPostSharpenShift;
+    return flags;
+}
+
+void draw_interface_list(GraphicsState& g, const gpu::TextureView& target, std::uint32_t lw, std::uint32_t lh,
+                         const ui::UiDrawList& list, bool keep_scene, bool linear,
+                         const render::UiTextureSource& textures, ui::FontCell& fonts) {
+    if (!g.ui_renderer) return;
+    g.ui_renderer->keep_scene = keep_scene;
+    g.ui_renderer->linear_wanted = linear;
+    auto held = fonts.hold();
+    render::build_ui_text_geometry(*g.ui_renderer, g.device, g.queue, target, lw, lh, list, textures, *held);
+}
+
+void run_frame(FrameContext ctx) {
+    using namespace frame_detail;
+    auto& s = ctx.state;
+    auto& host = ctx.host;
+
+    // 1-3: timing and the frame's input.
+    const auto now = s.now();
+    const double elapsed = std::chrono::duration<double>(now - s.last_frame_at).count();
+    const float dt_raw = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
+    s.last_frame_at = now;
+    if (s.frame_cap_active) advance_cap_deadline(s, now);
+    const float dt = std::min(dt_raw, kMaxFrameTime);
+    FrameInput input = build_frame_input(s.raw, dt);
+
+    // 4-6: touch keyboard button, screens, the button over everything.
+    const std::uint32_t width = s.gpu ? s.gpu->surface_config.width : s.screen_width;
+    const std::uint32_t height = s.gpu ? s.gpu->surface_config.height : s.screen_height;
+    const auto button = touch_keyboard_button(ctx, input, width);
+    ui::UiDrawList list = host.run_screens(input);
+    if (button.exists) {
+        ui::push_bordered_rect(list, button.rect, kTouchKeyboardFill, kTouchKeyboardBorder);
+        // The caption sits in (left + 8 .. left + 142, 16 .. 38), size 10.
+        ui::TextCmd caption;
+        caption.text = s.keyboard_dismissed ? "Show keyboard" : "Hide keyboard";
+        caption.style = 10;
+        caption.x = button.rect.left + 8.0f;
+        caption.y = 16.0f;
+        caption.colour = kTouchKeyboardText;
+        list.emplace_back(std::move(caption));
+    }
+
+    // 7: quitting, or nothing to draw on.
+    const OuterRequests requests = host.take_outer_requests();
+    if (requests.quit) {
+        ctx.loop.exit();
+        return;
+    }
+    if (!s.gpu) return;
+    auto& g = *s.gpu;
+    const bool in_game = host.in_game();
+
+    // 8-10: IME, its window position, full screen.
+    ime_upkeep(ctx, input, requests, button.brought_back);
+    const auto lsize = interface_screen_size(width, height, s.ui_scale);
+    if (in_game)
+        if (auto* window = window_of(s))
+            if (auto field = host.focused_text_field_rect(lsize[0], lsize[1])) {
+                const float m = std::max(s.ui_scale, 1.0f);
+                window->set_ime_cursor_area(events_to_i32(field->left * m), events_to_i32(field->top * m),
+                                            static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->width * m), INT32_MAX)),
+                                            static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->height * m), INT32_MAX)));
+            }
+    fullscreen_upkeep(ctx, requests.fullscreen_toggle, now);
+
+    // 11: the surface's texture.
+    auto frame = g.surface.get_current_texture();
+    if (!frame) {
+        g.surface.configure(g.device, g.surface_config);
+        return;
+    }
+
+    // 12-13: screenshots.
+    if (auto result = host.poll_screenshot()) {
+        s.screenshot_in_progress = false;
+        if (in_game) {
+            if (*result) host.push_system_line("Picture saved: " + **result, false);
+            else host.push_system_line("The picture couldn't be saved (" + result->error().full() + ").", true);
+        }
+    }
+    std::optional<render::PostSceneTarget> shot;
+    if (in_game && !s.screenshot_in_progress && host.screenshot_requested()) {
+        host.clear_screenshot_request();
+        shot = render::create_offscreen_target(g.device, g.surface_config.format, width, height);
+    }
+    const gpu::TextureView& target = shot ? shot->view : frame->view;
+
+    // 14: graphics settings.
+    const FrameOptions options = in_game ? host.options() : FrameOptions{};
+    bool shadows = true;
+    bool bloom_allowed = true;
+    float fixed_scale = 1.0f;
+    std::optional<float> cap;
+    s.scene_detail = 1.0f;
+    s.force_simple_characters = false;
+    if (in_game) {
+        shadows = options.shadows;
+        if (options.resolution_3d == 0) {
+            const auto tier = s.adaptive.tier;
+            if (tier >= 1) shadows = false;
+            if (tier >= 2) bloom_allowed = false;
+            if (tier >= 3) s.scene_detail = 0.8f;
+            s.force_simple_characters = s.touch_mode && tier >= 4;
+        } else {
+            fixed_scale = kFixedScales[std::min<std::size_t>(options.resolution_3d, 4) - 1];
+        }
+        cap = chosen_cap(options.frame_rate);
+    }
+    s.frame_cap_active = cap && s.refresh_rate - 1.0f > *cap;
+    s.frame_cap_fps = cap;
+
+    // 15: the 3-D scale.
+    const float ceiling = adaptive_scale_ceiling(width, height, s.touch_mode);
+    const float automatic = compute_adaptive_scale(s.adaptive, dt, adaptive_target_frame_time(cap), ceiling, s.touch_mode);
+    const bool death = in_game && host.death_screen();
+    float scale = 1.0f;
+    if (in_game && !death && !shot) scale = options.resolution_3d == 0 ? automatic : fixed_scale;
+    const auto scene_size = scene_size_for(width, height, scale);
+    s.scene_size = scene_size;
+
+    // 16-18: the scene and its post passes.
+    const bool effects_on = in_game && options.post_effects && !death;
+    const bool offscreen_scene = !death && (effects_on || scene_size != std::array<std::uint32_t, 2>{width, height});
+    SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch_mode, death};
+    if (offscreen_scene) draw.target = render::resize_post_targets(g.post, g.device, scene_size[0], scene_size[1]).view;
+    const bool drawn = host.draw_scene(g, draw);
+    s.scene_drawn = drawn;
+    if (offscreen_scene && drawn) {
+        FrameOptions effective = options;
+        if (!bloom_allowed) effective.bloom = 0;
+        render::encode_post_passes(g.post, g.device, g.queue, target, post_flags(effects_on, effective));
+    }
+
+    // 19-21: previews, the interface, the report.
+    host.draw_offscreen_previews(g);
+    host.draw_interface(g, target, lsize[0], lsize[1], list, drawn, s.ui_scale > 1.0f);
+    host.report_frame(list, width, height, lsize, drawn);
+
+    // 22: the picture, then present.
+    if (shot) {
+        auto pixels = render::read_back_texture(g.device, g.queue, shot->texture, width, height, g.surface_config.format);
+        if (pixels) {
+            // The read-back gives RGBA for every format but sRGB BGRA, which keeps its stored order.
+            if (g.surface_config.format == gpu::TextureFormat::bgra8unorm_srgb)
+                for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
+            s.screenshot_in_progress = true;
+            host.spawn_screenshot_writer(std::move(*pixels), width, height);
+        } else {
+            host.push_system_line("The picture couldn't be saved (" + pixels.error().full() + ").", true);
+        }
+        // The frame was drawn off screen: it goes to the window too.
+        auto enc = g.device.create_command_encoder("screenshot present");
+        enc.copy_texture_to_texture({shot->texture, 0, {}}, {frame->texture, 0, {}}, {width, height, 1});
+        g.queue.submit(enc.finish());
+    }
+    g.surface.present();
+}
+
+}  // namespace vanto::client

@@ -1,0 +1,228 @@
+#pragma once
+// The window-event handler and the frame. Events between frames gather into
+// the raw input; each redraw runs one whole frame: timing, the frame's input
+// record, the screen controller, the touch keyboard button, IME and full-screen
+// upkeep, the 3-D scene and its post effects, the interface, screenshots and
+// presentation.
+//
+// The frame reaches the rest of the client through FrameHost: the screens,
+// the game state, the shared editing state, the renderers' drawing, the
+// graphics report and the screenshot writer. The shell's own frame-to-frame
+// state is FrameState.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/frame_input.hpp"
+#include "client/graphics_state.hpp"
+#include "client/ui_scale.hpp"
+#include "platform/error.hpp"
+#include "platform/window.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/font.hpp"
+
+namespace vanto::client {
+
+using FrameClock = std::chrono::steady_clock;
+
+inline constexpr float kMaxFrameTime = 0.25f;
+inline constexpr std::uint8_t kCapsLockScan = 0x3A;
+inline constexpr std::uint8_t kEnterScan = 0x1C;
+inline constexpr std::int32_t kWheelLine = 120;
+inline constexpr std::uint32_t kFullscreenRetryLimit = 5;
+inline constexpr std::chrono::seconds kFullscreenCheckPeriod{1};
+
+// The touch keyboard button, in logical pixels.
+inline constexpr float kTouchKeyboardButtonWidth = 150.0f;
+inline constexpr float kTouchKeyboardButtonTop = 6.0f;
+inline constexpr float kTouchKeyboardButtonBottom = 44.0f;
+inline constexpr std::uint32_t kTouchKeyboardFill = 0xF0171C21;
+inline constexpr std::uint32_t kTouchKeyboardBorder = 0xFFD5B479;
+inline constexpr std::uint32_t kTouchKeyboardText = 0xFFE9E4D8;
+
+// The shared editing state of the control tree: what a focused edit box types into.
+struct EditingState {
+    std::vector<char32_t> chars;
+    std::size_t caret = 0;
+    std::string composition;  // the input method's text in progress
+    bool active = false;
+};
+
+// The game's options the frame reads (in game only).
+struct FrameOptions {
+    std::uint8_t resolution_3d = 0;  // 0 automatic, 1..4 fixed scales
+    std::uint8_t frame_rate = 2;     // 0: 30 fps, 1: 60 fps, other: no cap
+    bool post_effects = false;
+    std::uint8_t bloom = 0;
+    std::uint8_t vivid = 0;
+    std::uint8_t sharpen = 0;
+    bool shadows = true;
+};
+
+// One-frame requests of the pre-game screens, taken (cleared) by the frame.
+struct OuterRequests {
+    bool quit = false;
+    bool fullscreen_toggle = false;
+    bool edit_box_focused = false;  // an edit box was focused this frame
+    bool text_changed_by_program = false;
+};
+
+// Where the 3-D scene of a frame is drawn.
+struct SceneDraw {
+    platform::gpu::TextureView target;
+    std::uint32_t width = 0, height = 0;
+    float detail = 1.0f;
+    bool shadows = true;
+    bool touch = false;
+    // The death screen: the scene goes to the renderer's death-scene image
+    // (re-made for this size) and `target` is not drawn into.
+    bool death_scene = false;
+};
+
+class FrameHost {
+public:
+    virtual ~FrameHost() = default;
+
+    virtual bool in_game() const { return false; }
+    virtual EditingState& editing() = 0;
+    // The key's editing action on the shared editing state (caret keys, delete ...).
+    virtual void apply_edit_key(std::uint8_t scan_code) { (void)scan_code; }
+
+    // Audio and the outer screens' touch refresh.
+    virtual void set_muted_while_inactive(bool muted) { (void)muted; }
+
+    // Game state.
+    virtual bool camera_rotate_bound(std::uint8_t device, std::uint32_t code) const {
+        (void)device, (void)code;
+        return false;
+    }
+    virtual bool grab_blocked() const { return false; }  // touch layout or an input-capturing window
+    virtual void reset_hold_states() {}
+    virtual void request_screenshot() {}
+    virtual bool screenshot_requested() const { return false; }
+    virtual void clear_screenshot_request() {}
+    virtual bool death_screen() const { return false; }
+    virtual bool touch_layout() const { return false; }
+    virtual bool chat_typing_in_touch_layout() const { return false; }
+    virtual void commit_touch_chat() {}
+    virtual FrameOptions options() const { return {}; }
+    // The focused in-game text field on a logical screen, for the IME window.
+    virtual std::optional<ui::UiRect> focused_text_field_rect(std::uint32_t lw, std::uint32_t lh) const {
+        (void)lw, (void)lh;
+        return std::nullopt;
+    }
+
+    // The screen controller: one frame of the screens, giving the interface draw list.
+    virtual ui::UiDrawList run_screens(const FrameInput& input) = 0;
+    virtual OuterRequests take_outer_requests() { return {}; }
+    virtual bool focused_edit_box_exists() const { return false; }
+    virtual bool focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const {
+        (void)scale, (void)cursor;
+        return false;
+    }
+    virtual bool outer_has_focus_item() const { return true; }
+    virtual void sync_focused_edit_box() {}
+
+    // Drawing. draw_scene returns whether a scene was drawn.
+    virtual bool draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
+        (void)gpu, (void)draw;
+        return false;
+    }
+    virtual void draw_offscreen_previews(GraphicsState& gpu) { (void)gpu; }
+    virtual void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
+                                std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) {
+        (void)gpu, (void)target, (void)lw, (void)lh, (void)list, (void)keep_scene, (void)linear;
+    }
+    virtual void report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,
+                              std::array<std::uint32_t, 2> logical, bool scene_drawn) {
+        (void)list, (void)sw, (void)sh, (void)logical, (void)scene_drawn;
+    }
+
+    // Screenshots: a finished writer's answer (the saved path, or an error),
+    // and starting a writer for a picture.
+    virtual std::optional<Result<std::string>> poll_screenshot() { return std::nullopt; }
+    virtual void spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
+        (void)rgba, (void)width, (void)height;
+    }
+    virtual void push_system_line(std::string text, bool alert) { (void)text, (void)alert; }
+
+    // The interface scale for a surface size (and the control tree's relayout).
+    virtual float interface_scale(std::uint32_t width, std::uint32_t height) {
+        (void)width, (void)height;
+        return 1.0f;
+    }
+};
+
+// The shell's frame-to-frame state.
+struct FrameState {
+    std::optional<GraphicsState> gpu;
+    std::uint32_t screen_width = 1, screen_height = 1;
+    float ui_scale = 1.0f;
+    bool touch_mode = false;
+    bool keyboard_dismissed = false;
+    bool touch_keyboard_request = false;
+    float scene_detail = 1.0f;
+    bool force_simple_characters = false;
+
+    RawInput raw;
+    std::optional<std::uint64_t> primary_touch;
+    std::uint64_t chars_from_last_key = 0;
+    bool ime_allowed = false;
+
+    FrameClock::time_point last_frame_at{};
+    FrameClock::time_point next_frame_due{};
+    bool frame_cap_active = false;
+    std::optional<float> frame_cap_fps;
+    float refresh_rate = 60.0f;
+    AdaptiveResolution adaptive;
+
+    bool fullscreen_wanted = false;
+    std::uint32_t fullscreen_retries = 0;
+    FrameClock::time_point next_fullscreen_check_at{};
+
+    bool screenshot_in_progress = false;
+
+    // What the last frame drew (for reports and tests).
+    std::array<std::uint32_t, 2> scene_size{0, 0};
+    bool scene_drawn = false;
+
+    std::function<FrameClock::time_point()> clock;  // default: the steady clock
+    FrameClock::time_point now() const { return clock ? clock() : FrameClock::now(); }
+};
+
+struct FrameContext {
+    FrameState& state;
+    FrameHost& host;
+    platform::ActiveEventLoop& loop;
+};
+
+// The window-event handler.
+void on_window_event(FrameContext ctx, const platform::WindowEvent& event);
+
+// One whole frame (the redraw).
+void run_frame(FrameContext ctx);
+
+// Deletes `count` characters before the caret.
+void apply_pending_backspaces(EditingState& editing, std::size_t count);
+
+// The touch keyboard button's rectangle on a logical screen `logical_width` wide.
+ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width);
+
+// The 3-D size for a surface and a scale: the surface itself at 0.999 and
+// above, else each side scaled, made even and at least 2.
+std::array<std::uint32_t, 2> scene_size_for(std::uint32_t width, std::uint32_t height, float scale);
+
+// The frame's interface pass with the interface renderer: the text engine is
+// held for the pass; without an interface renderer nothing is drawn.
+void draw_interface_list(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
+                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear,
+                         const render::UiTextureSource& textures, ui::FontCell& fonts);
+
+// The post flags word for the options.
+std::uint32_t post_flags(bool effects_on, const FrameOptions& options);
+
+}  // namespace vanto::client
