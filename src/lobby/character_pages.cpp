@@ -90,7 +90,7 @@ void build_select_page(OuterStage& stage) {
         // A group, so the row's texts and pictures are drawn.
         row.row = add_group_control(stage, list, fmt::format("SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_{}", i), kAlignTop,
                                     static_cast<std::uint32_t>(i + 5));
-        build_login_frame(stage, row.row, "SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_FOCUS", false);
+        row.highlight = build_login_frame(stage, row.row, "SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_FOCUS", false);
         row.class_text = text_box(stage, row.row, "SELECT_CHAR_WINDOW_CHAR_LIST_CLASS", pt8, 17);
         row.level_text = text_box(stage, row.row, "SELECT_CHAR_WINDOW_CHAR_LIST_LEVEL", pt8, 17);
         row.name_text = text_box(stage, row.row, "SELECT_CHAR_WINDOW_CHAR_LIST_NAME", pt8, 17);

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "data/game_text.hpp"
+#include "lobby/page_refresh.hpp"
 #include "net/event.hpp"
 #include "net/session.hpp"
 #include "lobby/page_helpers.hpp"
 #include "ui/control_tree.hpp"
+#include "ui/dispatch.hpp"
 
 namespace vanto::lobby {
 
@@ -113,6 +115,7 @@ struct CharacterRow {
     std::size_t class_text = 0, level_text = 0, name_text = 0;
     std::array<std::size_t, kClassCount> on_pictures{}, off_pictures{};
     std::array<std::size_t, 2> select_pictures{};
+    std::size_t highlight = 0;  // the row's frame, shown while the pointer is over it
     std::int32_t character_index = -1;  // the record the row shows
 };
 
@@ -275,6 +278,25 @@ struct OuterStage {
 
     OuterForms forms;                   // what the page helpers keep besides the above
     OuterServices* services = nullptr;  // not owned; the page helpers need it
+
+    // Page updates and commands.
+    std::int32_t group_number = 0;  // the server group last connected to
+    std::array<std::uint64_t, kChannelCount> channel_states{};  // by channel-list row; 3 = full
+    std::vector<std::int32_t> server_list_values;   // per row of the server list: its group
+    std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
+    // Shared with the lobby events and page layers.
+    std::uint32_t box_leave_page = 0;
+    std::int16_t cha_remain = 0;
+    std::optional<std::uint32_t> pending_delete;
+    bool create_ready = true;
+    std::vector<ui::KeyLatch> handled_keys;
+    std::int32_t wait_kind = 0;  // 0 none, 101 the delete countdown
+    float wait_time_left = 0.0f;
+    std::string wait_text;
+    CharacterPreview preview;
+    PageRefresh refresh;
+    OuterCommandCalls calls;
+    std::unique_ptr<ui::UiPageHooks> page_hooks;  // the tree's hooks point here
 };
 
 // -- Building ---------------------------------------------------------------

@@ -183,6 +183,10 @@ void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32
     stage.forms.wait_message = std::string(message);
     stage.forms.wait_action = action;
     stage.forms.wait_time_left = seconds;
+    // What the wait page's per-frame update counts down and shows.
+    stage.wait_text = std::string(message);
+    stage.wait_kind = action;
+    stage.wait_time_left = seconds;
     const std::string caption = word_text(stage, "WAITSERVER_OKBUTTON", 0);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage), caption);
     s.hide_outer_page(stage, kWaitPage);

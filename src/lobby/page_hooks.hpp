@@ -1,0 +1,40 @@
+#pragma once
+// Connects the control tree's dispatch to the outer pages: the action of a
+// control that reported input, a page window's per-frame update and keys, and
+// the hover markers of the new-character choice.
+#include <cstddef>
+#include <cstdint>
+
+#include "lobby/outer_stage.hpp"
+#include "lobby/page_helpers.hpp"
+#include "ui/dispatch.hpp"
+
+namespace vanto::lobby {
+
+class OuterPageHooks final : public ui::UiPageHooks {
+public:
+    explicit OuterPageHooks(OuterStage& stage) : stage_(stage) {}
+    void child_action(ui::UiTree& tree, std::size_t container, std::size_t child) override;
+    void outer_input(ui::UiTree& tree, std::uint8_t page_kind, std::size_t window) override;
+    // The choice items light up again while the pointer is on them.
+    void hide_hover_markers(ui::UiTree& tree, std::size_t window) override;
+
+private:
+    OuterStage& stage_;
+};
+
+// The page helpers' services that the page updates and commands answer: the
+// wait page's update and a page acting on one of its own controls. The rest
+// is left to the code that owns it.
+class PageCodeServices : public StageOuterServices {
+public:
+    void update_wait_server_page(OuterStage& stage) override;
+    void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
+                                  std::uint32_t input_flags) override;
+};
+
+// Makes the stage's control tree run the outer pages' code; the stage keeps
+// the hooks (it never moves).
+void install_outer_page_hooks(OuterStage& stage);
+
+}  // namespace vanto::lobby

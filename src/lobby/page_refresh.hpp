@@ -1,0 +1,60 @@
+#pragma once
+// What the outer pages remember between frames so that each frame rewrites a
+// text only when what it shows has changed, and the state the page commands
+// act on: the connected server, the channel states, the pending delete, the
+// waiting box and the appearance of the character being created.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vanto::lobby {
+
+struct OuterStage;
+
+inline constexpr std::size_t kSlotCount = 4;
+inline constexpr std::size_t kChannelCount = 10;
+inline constexpr std::uint64_t kChannelFull = 3;
+// The wait kind of the delete countdown; 0 = no waiting box.
+inline constexpr std::int32_t kDeleteCountdownKind = 101;
+
+// What one character slot of the select page was last drawn with.
+struct SlotShown {
+    std::uint32_t character_id = 0;
+    std::optional<std::uint32_t> selected;
+};
+
+// Cached values of the texts the per-frame update writes; none = never written.
+struct PageRefresh {
+    std::optional<std::uint32_t> info_shown;  // the character whose information is on the page
+    std::array<std::optional<SlotShown>, kSlotCount> slots_shown{};
+    std::optional<std::int16_t> remain_shown;
+    std::optional<std::pair<std::int32_t, std::uint32_t>> label_shown_8, label_shown_9;
+    std::optional<std::uint16_t> face_shown, hair_shown;
+    std::optional<std::uint32_t> colour_shown;  // hair colour | face index << 16
+    std::optional<float> scale_shown;
+    std::uint32_t swatch_colour = 0;  // the hair colour swatch, 0xAARRGGBB
+};
+
+// How the create preview is turned; its face, hair and scale are those of
+// the creation record the create request is built from.
+struct CharacterPreview {
+    float rotation = 0.0f;       // -4..4
+    float rotation_rate = 1.0f;  // not below 0.5
+    float model_scale = 1.0f;    // the scale the preview model is drawn with
+};
+
+// Calls into the login, registration and character-choice code, which lives
+// beside the page commands; each one is optional and does nothing when unset.
+struct OuterCommandCalls {
+    std::function<void(OuterStage&, std::size_t node, std::uint32_t control, std::uint32_t flags)> submit_login_page;
+    std::function<void(OuterStage&)> submit_register_page;
+    std::function<void(OuterStage&, std::uint32_t control, std::uint32_t flags)> check_character_select;
+    std::function<void(OuterStage&)> draw_new_character_choice;
+};
+
+}  // namespace vanto::lobby

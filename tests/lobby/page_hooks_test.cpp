@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "lobby/outer_controls.hpp"
+#include "lobby/page_commands.hpp"
+#include "lobby/page_hooks.hpp"
+#include "lobby/page_update.hpp"
+#include "outer_fixture.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/textbox.hpp"
+
+namespace vanto::lobby {
+namespace page_hooks_test {
+
+std::unique_ptr<OuterStage> hooked_stage() {
+    auto stage = test::built_outer_stage();
+    stage->texts[2].entries["SERVER_NAME"] = {"Amber"};
+    install_outer_page_hooks(*stage);
+    return stage;
+}
+
+void frame(OuterStage& stage, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> keys = {}) {
+    client::FrameInput in;
+    for (auto [code, state] : keys) in.keys[code] = state;
+    in.frame_time = 0.5f;
+    stage.tree.input = in;
+    stage.handled_keys.clear();
+    stage.tree.key_latch.clear();
+}
+
+TEST(PageHooks, ServerPageDispatchBuildsTheList) {
+    auto stage = hooked_stage();
+    frame(*stage);
+    ui::handle_ui_input(stage->tree, stage->slots.server_page, true);
+    EXPECT_TRUE(stage->server_list_built);
+    EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.server_list, 0), "Amber");
+}
+
+TEST(PageHooks, HotkeyAnswersTheMessageBox) {
+    auto stage = hooked_stage();
+    show_outer_message_box(*stage, "Sure?", 2, 0);
+    frame(*stage, {{kKeyReturn, client::kKeyPressed}});
+    ui::handle_ui_input(stage->tree, stage->slots.message_window, true);
+    EXPECT_FALSE(outer_message_box_visible(*stage));
+    EXPECT_TRUE(stage->tree.node(stage->slots.message_window).input_flags & kCmdConfirmed);
+}
+
+TEST(PageHooks, LoginPageTabThroughTheDispatch) {
+    auto stage = hooked_stage();
+    show_login_page(*stage);
+    const std::size_t manager = stage->slots.login_edit_manager;
+    frame(*stage, {{kKeyTab, client::kKeyPressed}});
+    ui::handle_ui_input(stage->tree, stage->slots.login_page, true);
+    EXPECT_EQ(stage->tree.node(*edit_manager_of(*stage, manager).focused).numeric_id, 8u);
+    frame(*stage, {{kKeyTab, client::kKeyHeld}});
+    ui::handle_ui_input(stage->tree, stage->slots.login_page, true);
+    EXPECT_EQ(stage->tree.node(*edit_manager_of(*stage, manager).focused).numeric_id, 8u);
+}
+
+TEST(PageHooks, WaitPageCountsDownThroughTheDispatch) {
+    auto stage = hooked_stage();
+    select_outer_item(*stage, kWaitPage);
+    stage->wait_kind = 1;
+    stage->wait_time_left = 3.0f;
+    stage->wait_text = "Wait";
+    frame(*stage);
+    ui::handle_ui_input(stage->tree, stage->slots.wait_page, true);
+    EXPECT_FLOAT_EQ(stage->wait_time_left, 2.5f);
+    EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.wait_text_box, 1), "2");
+}
+
+TEST(PageHooks, ChoiceMarkersHiddenBeforeTheChildren) {
+    auto stage = hooked_stage();
+    const ChoiceItem& item = stage->chars.classes[4];
+    stage->tree.node(item.focus).visible = true;
+    stage->tree.node(stage->chars.panel_a).visible = true;
+    frame(*stage);
+    stage->tree.input.cursor = {-100, -100};
+    ui::handle_ui_input(stage->tree, stage->chars.panel_a, true);
+    EXPECT_FALSE(stage->tree.node(item.focus).visible);
+}
+
+class HookServices : public PageCodeServices {
+public:
+    void reset_pending_deletion(OuterStage&, bool) override {}
+    void reset_character_preview(OuterStage&) override {}
+    void submit_register_page(OuterStage&) override {}
+};
+
+TEST(PageHooks, ServicesRunThePageCode) {
+    auto stage = hooked_stage();
+    HookServices services;
+    stage->services = &services;
+    show_wait_server_ok(*stage, "Soon", 1, 2.0f);
+    EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
+    EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.wait_text_box, 0), "Soon");
+    // The login form's Enter runs the login page's own action.
+    int submitted = 0;
+    stage->calls.submit_login_page = [&](OuterStage&, std::size_t, std::uint32_t control, std::uint32_t flags) {
+        EXPECT_EQ(control, 5u);
+        EXPECT_EQ(flags, kCmdActivated);
+        ++submitted;
+    };
+    services.run_outer_control_action(*stage, stage->slots.login_page, 5, kCmdActivated);
+    EXPECT_EQ(submitted, 1);
+}
+
+}  // namespace page_hooks_test
+}  // namespace vanto::lobby
