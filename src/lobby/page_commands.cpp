@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lobby/character_choice.hpp"
+#include "lobby/login_submit.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_helpers.hpp"
 #include "lobby/page_update.hpp"
@@ -248,9 +250,7 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
             stage.pending_delete.reset();
         }
         break;
-    case kGroupLogin:
-        if (stage.calls.submit_login_page) stage.calls.submit_login_page(stage, container, control, flags);
-        break;
+    case kGroupLogin: submit_login_page(stage, container, control, flags); break;
     case kGroupServer: server_command(stage, container, child, control, flags); break;
     case kGroupChannel: channel_command(stage, container, child, control, flags); break;
     case kGroupMessage:
@@ -259,9 +259,7 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
         else if (control == 6 || control == 8) answer_message_box(stage, kCmdDeclined);
         break;
     case kGroupRegister: register_command(stage, control, flags); break;
-    case kGroupCharButtons:
-        if (stage.calls.check_character_select) stage.calls.check_character_select(stage, control, flags);
-        break;
+    case kGroupCharButtons: check_character_select(stage, control, flags); break;
     case kGroupCreate: create_command(stage, control, flags); break;
     case kGroupChoice: choice_command(stage, control, flags); break;
     case kGroupAppearance: appearance_command(stage, control, flags); break;

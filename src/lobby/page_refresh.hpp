@@ -48,13 +48,9 @@ struct CharacterPreview {
     float model_scale = 1.0f;    // the scale the preview model is drawn with
 };
 
-// Calls into the login, registration and character-choice code, which lives
-// beside the page commands; each one is optional and does nothing when unset.
+// Calls into code that is not in the lobby yet; each does nothing when unset.
 struct OuterCommandCalls {
-    std::function<void(OuterStage&, std::size_t node, std::uint32_t control, std::uint32_t flags)> submit_login_page;
     std::function<void(OuterStage&)> submit_register_page;
-    std::function<void(OuterStage&, std::uint32_t control, std::uint32_t flags)> check_character_select;
-    std::function<void(OuterStage&)> draw_new_character_choice;
 };
 
 }  // namespace vanto::lobby

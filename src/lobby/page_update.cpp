@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_commands.hpp"
 #include "net/lobby_wire.hpp"
@@ -390,9 +391,7 @@ void handle_outer_input(OuterStage& stage, std::uint8_t group, std::size_t page_
     case kGroupCharList: update_char_list(stage, page_node); break;
     case kGroupCharButtons: update_char_buttons(stage); break;
     case kGroupCreate: update_server_label(stage, stage.refresh.label_shown_9, stage.chars.create_server_text); break;
-    case kGroupChoice:
-        if (stage.calls.draw_new_character_choice) stage.calls.draw_new_character_choice(stage);
-        break;
+    case kGroupChoice: draw_new_character_choice(stage); break;
     case kGroupAppearance: update_appearance(stage); break;
     default: break;
     }

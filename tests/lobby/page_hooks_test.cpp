@@ -93,15 +93,12 @@ TEST(PageHooks, ServicesRunThePageCode) {
     show_wait_server_ok(*stage, "Soon", 1, 2.0f);
     EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
     EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.wait_text_box, 0), "Soon");
-    // The login form's Enter runs the login page's own action.
-    int submitted = 0;
-    stage->calls.submit_login_page = [&](OuterStage&, std::size_t, std::uint32_t control, std::uint32_t flags) {
-        EXPECT_EQ(control, 5u);
-        EXPECT_EQ(flags, kCmdActivated);
-        ++submitted;
-    };
-    services.run_outer_control_action(*stage, stage->slots.login_page, 5, kCmdActivated);
-    EXPECT_EQ(submitted, 1);
+    // A page acting on its own control: the login page's cancel leads back to server select.
+    hide_outer_page(*stage, kWaitPage);
+    show_login_page(*stage);
+    services.run_outer_control_action(*stage, stage->slots.login_page, 6, kCmdActivated);
+    EXPECT_FALSE(outer_page_visible(*stage, kLoginPage));
+    EXPECT_TRUE(outer_page_visible(*stage, kServerPage));
 }
 
 }  // namespace page_hooks_test
