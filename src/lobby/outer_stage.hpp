@@ -284,15 +284,6 @@ struct OuterStage {
     std::array<std::uint64_t, kChannelCount> channel_states{};  // by channel-list row; 3 = full
     std::vector<std::int32_t> server_list_values;   // per row of the server list: its group
     std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
-    // Shared with the lobby events and page layers.
-    std::uint32_t box_leave_page = 0;
-    std::int16_t cha_remain = 0;
-    std::optional<std::uint32_t> pending_delete;
-    bool create_ready = true;
-    std::vector<ui::KeyLatch> handled_keys;
-    std::int32_t wait_kind = 0;  // 0 none, 101 the delete countdown
-    float wait_time_left = 0.0f;
-    std::string wait_text;
     CharacterPreview preview;
     PageRefresh refresh;
     OuterCommandCalls calls;
