@@ -9,6 +9,7 @@
 #include "lobby/lobby_events.hpp"
 #include "lobby/login_submit.hpp"
 #include "lobby/outer_controls.hpp"
+#include "lobby/page_hooks.hpp"
 #include "lobby_keys.hpp"
 #include "net/crypto.hpp"
 #include "outer_fixture.hpp"
@@ -94,6 +95,21 @@ TEST_F(LobbyRoad, LogInReceiveTheListSelectAndJoin) {
     EXPECT_EQ(stage->game_join->character_id, 102u);
     EXPECT_EQ(count(PeerRole::game, 2353), 1u);
     EXPECT_FALSE(outer_message_box_visible(*stage));
+}
+
+TEST_F(LobbyRoad, EnterOnTheLoginPageLogsInThroughThePages) {
+    install_outer_page_hooks(*stage);
+    ASSERT_TRUE(frames_until([&] { return stage->net.list_complete; }));
+    ASSERT_TRUE(net::connect_game_server(stage->net, 0, 0));
+    show_login_page(*stage);
+    test::type_login(*stage, "tester", "secret");
+    stage->tree.input.keys[kKeyReturn] = 2;
+    handle_lobby_stage(*stage);
+    stage->tree.input.keys[kKeyReturn] = 0;
+    EXPECT_EQ(test::shown_box(*stage).text, "LOGINSTAGE_6");
+    ASSERT_TRUE(frames_until([&] { return stage->logged_in && stage->character_records.size() == 2; }));
+    EXPECT_EQ(test::top_page(*stage), kSelectPage);
+    EXPECT_EQ(count(PeerRole::game, 2049), 1u);
 }
 
 TEST_F(LobbyRoad, RefusedLoginStaysOnTheLoginPage) {
