@@ -1,8 +1,6 @@
 // The pages of the outer stage, built once at start-up in a fixed order.
 #include <fmt/format.h>
 
-#include "lobby/character_choice.hpp"
-#include "lobby/login_submit.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/cfg.hpp"
@@ -403,11 +401,6 @@ void build_outer_pages(OuterStage& stage) {
     put_on_list(stage, stage.backdrop_pages, kLoginMarkPage);
     build_title(stage);
     draw_character_select_page(stage);
-    // The login page's buttons, the select page's buttons and the create choice.
-    stage.calls.submit_login_page = submit_login_page;
-    stage.calls.check_character_select = check_character_select;
-    stage.calls.draw_new_character_choice = draw_new_character_choice;
-
     realign_outer_pages(stage);
     const std::vector<OuterPage> open = stage.open_pages;
     for (const OuterPage& p : open) hide_outer_page(stage, p.id);
