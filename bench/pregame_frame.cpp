@@ -16,6 +16,7 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/sample_client.hpp"
+#include "support/sample_root.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
 
@@ -24,21 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vanto;
 
-const fs::path& pregame_sample_root() {
-    struct Root {
-        fs::path path;
-        Root() {
-            path = fs::temp_directory_path() / ("vanto-bench-pregame-" + std::to_string(::getpid()));
-            if (!client::write_sample_client(path)) path.clear();
-        }
-        ~Root() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-    };
-    static Root root;
-    return root.path;
-}
+const fs::path& pregame_sample_root() { return test::shared_sample_client_root("pregame"); }
 
 // The value below which `share` of the sorted samples lie (nearest rank).
 double sample_percentile(std::vector<double> v, double share) {

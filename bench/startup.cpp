@@ -19,6 +19,7 @@
 #include "client/outer_screens.hpp"
 #include "client/pacing.hpp"
 #include "client/sample_client.hpp"
+#include "support/sample_root.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -30,21 +31,7 @@ namespace fs = std::filesystem;
 using namespace vanto;
 
 // One sample root for the whole run, removed at exit.
-const fs::path& sample_root() {
-    struct Root {
-        fs::path path;
-        Root() {
-            path = fs::temp_directory_path() / ("vanto-bench-startup-" + std::to_string(::getpid()));
-            if (!client::write_sample_client(path)) path.clear();
-        }
-        ~Root() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-    };
-    static Root root;
-    return root.path;
-}
+const fs::path& sample_root() { return test::shared_sample_client_root("startup"); }
 
 void BM_ProcessStartToFirstOuterPage(benchmark::State& state) {
     const fs::path program = platform::executable_folder() / "vanto";
