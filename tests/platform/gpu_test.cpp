@@ -52,6 +52,26 @@ Texture colour_target(Device& dev, std::uint32_t w, std::uint32_t h, std::uint32
 }
 
 // A pipeline drawing the record of group 0 (dynamic offset) with the given vertex stage.
+// A full-screen pipeline that samples one texture (group 1) into `format`;
+// group 0 stays empty.
+struct TexturedPipeline {
+    BindGroupLayout g0, g1;
+    RenderPipeline pipeline;
+};
+
+TexturedPipeline textured_pipeline(Device& dev, TextureFormat format) {
+    auto g0 = dev.create_bind_group_layout({"unused", {}});
+    auto g1 = dev.create_bind_group_layout(
+        {"tex", {BindGroupLayoutEntry::texture_2d(0, ShaderStage::fragment), BindGroupLayoutEntry::sampler_of(1, ShaderStage::fragment)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "textured";
+    d.layout = dev.create_pipeline_layout({"textured", {g0, g1}});
+    d.vertex = {module, "vs_fullscreen", {}};
+    d.fragment = FragmentState{module, "fs_texture", {{format, std::nullopt, ColorWrite::all}}};
+    return {g0, g1, dev.create_render_pipeline(d)};
+}
+
 struct RecordPipeline {
     BindGroupLayout layout;
     RenderPipeline pipeline;
@@ -359,16 +379,7 @@ TEST(GpuGl, TextureUploadSamplesAndReadsBackInByteOrder) {
                                    TextureUsage::texture_binding | TextureUsage::copy_dst});
     dev.queue().write_texture({tex, 0, {}}, texels, {0, 8, 2}, {2, 2, 1});
     auto sampler = dev.create_sampler({});  // nearest, clamp
-    auto g0 = dev.create_bind_group_layout({"unused", {}});
-    auto g1 = dev.create_bind_group_layout(
-        {"tex", {BindGroupLayoutEntry::texture_2d(0, ShaderStage::fragment), BindGroupLayoutEntry::sampler_of(1, ShaderStage::fragment)}});
-    auto module = dev.create_shader_module({"selftest", shader_text()});
-    RenderPipelineDescriptor d;
-    d.label = "textured";
-    d.layout = dev.create_pipeline_layout({"textured", {g0, g1}});
-    d.vertex = {module, "vs_fullscreen", {}};
-    d.fragment = FragmentState{module, "fs_texture", {{TextureFormat::bgra8unorm, std::nullopt, ColorWrite::all}}};
-    auto pipeline = dev.create_render_pipeline(d);
+    auto [g0, g1, pipeline] = textured_pipeline(dev, TextureFormat::bgra8unorm);
     auto group = dev.create_bind_group({"tex", g1, {BindGroupEntry::of_view(0, tex.create_view()), BindGroupEntry::of_sampler(1, sampler)}});
     auto empty = dev.create_bind_group({"unused", g0, {}});
     // A BGRA target: read back in stored B, G, R, A order; 65 wide needs row padding.
@@ -623,16 +634,7 @@ TEST(GpuGl, MipLevelsUploadOneByOneAndSampleByLevel) {
     }
     SamplerDescriptor sd;  // nearest everywhere, so each target size picks one level
     auto sampler = dev.create_sampler(sd);
-    auto g0 = dev.create_bind_group_layout({"unused", {}});
-    auto g1 = dev.create_bind_group_layout(
-        {"tex", {BindGroupLayoutEntry::texture_2d(0, ShaderStage::fragment), BindGroupLayoutEntry::sampler_of(1, ShaderStage::fragment)}});
-    auto module = dev.create_shader_module({"selftest", shader_text()});
-    RenderPipelineDescriptor d;
-    d.label = "textured";
-    d.layout = dev.create_pipeline_layout({"textured", {g0, g1}});
-    d.vertex = {module, "vs_fullscreen", {}};
-    d.fragment = FragmentState{module, "fs_texture", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
-    auto pipeline = dev.create_render_pipeline(d);
+    auto [g0, g1, pipeline] = textured_pipeline(dev, TextureFormat::rgba8unorm);
     auto empty = dev.create_bind_group({"unused", g0, {}});
     struct Case {
         std::uint32_t target_side;
