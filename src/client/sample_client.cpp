@@ -164,6 +164,7 @@ struct Layout {
     std::uint16_t flags = ui::ALIGN_TOP;
     std::string_view texture = {};
     int cell = -1;
+    bool whole_picture = false;  // the texture is exactly w x h: no stretching
 };
 
 using Layouts = std::vector<Layout>;
@@ -196,6 +197,10 @@ std::string control(const Layout& l) {
                             "H=\"{}\"/>",
                             kIconSheetWidth, kIconSheetHeight, kIcons, (l.cell % per_row) * kIconCell,
                             (l.cell / per_row) * kIconCell, kIconCell, kIconCell);
+    } else if (l.whole_picture) {
+        body += fmt::format("<TEXTURE SizeX=\"{0}\" SizeY=\"{1}\">{2}</TEXTURE><TEXTURE_POS X=\"0\" Y=\"0\" W=\"{0}\" "
+                            "H=\"{1}\"/>",
+                            l.w, l.h, l.texture);
     } else if (!l.texture.empty()) {
         body += fmt::format("<TEXTURE SizeX=\"64\" SizeY=\"64\">{}</TEXTURE><TEXTURE_POS X=\"0\" Y=\"0\" W=\"64\" "
                             "H=\"64\"/>",
@@ -372,21 +377,22 @@ Layouts register_page_layouts() {
     return rows;
 }
 
-// Page 6: the soft keyboard under the login form.
-Layouts keyboard_layouts() {
-    constexpr float kKey = 28, kWide = 50, kHigh = 24, kPitch = 32, kRowPitch = 28, kLeft = 8, kTop = 8;
-    Layouts rows = {
-        {"PASS_KEYBOARD", 200, 408, 400, 124},
-        {"PASS_KEYBOARD_FORM", 0, 0, 400, 124, ui::ALIGN_TOP, kPanel},
-        // The key-label pictures: the sample has none, so they stay empty.
-        {"PASS_KEYBOARD_NUMBER", 0, 0, 400, 124},
-        {"PASS_KEYBOARD_LOW_CHAR", 0, 0, 400, 124},
-        {"PASS_KEYBOARD_UP_CHAR", 0, 0, 400, 124},
-        {"KEY_BUTTON_FLIP", 0, 0, kKey, kHigh, ui::ALIGN_TOP, kPressed},
-        {"KEY_BUTTON_L_FLIP", 0, 0, kWide, kHigh, ui::ALIGN_TOP, kPressed},
-        {"KEY_BUTTON_CAPSL_LED_FLIP", 2, 2, 6, 6, ui::ALIGN_TOP, kGauge},
-    };
-    // Rows of keys, each starting at a column offset.
+// Page 6: the soft keyboard under the login form. Its keys carry no words:
+// three see-through pictures over them hold the digits and the small and
+// capital letters (`key_label_picture`).
+constexpr float kKeyboardWidth = 400, kKeyboardHeight = 124;
+constexpr std::string_view kDigitLabels = "sample_keys_digits.tga";
+constexpr std::string_view kLowerLabels = "sample_keys_lower.tga";
+constexpr std::string_view kUpperLabels = "sample_keys_upper.tga";
+
+struct KeyPlace {
+    std::string_view name;  // KEY_BUTTON_<name>
+    float x, y, w, h;
+};
+
+// The keys in rows: digits and Backspace, Tab and A-J, Caps Lock and K-T, U-Z.
+std::vector<KeyPlace> keyboard_keys() {
+    constexpr float kKey = 27, kWide = 48, kHigh = 24, kPitch = 30, kRowPitch = 28, kLeft = 8, kTop = 8;
     struct KeyRow {
         std::string_view lead;  // a wide key before the row, or none
         std::string_view keys;
@@ -396,21 +402,33 @@ Layouts keyboard_layouts() {
                                                      {"TAB", "ABCDEFGHIJ", ""},
                                                      {"CAPSL", "KLMNOPQRST", ""},
                                                      {"", "UVWXYZ", ""}}};
+    std::vector<KeyPlace> keys;
     for (std::size_t r = 0; r < kRows.size(); ++r) {
         const float y = kTop + kRowPitch * static_cast<float>(r);
-        float x = kLeft;
-        if (!kRows[r].lead.empty())
-            rows.push_back({fmt::format("KEY_BUTTON_{}", kRows[r].lead), x, y, kWide, kHigh, ui::ALIGN_TOP, kButton});
-        x += kWide + 4;
-        for (char c : kRows[r].keys) {
-            rows.push_back({fmt::format("KEY_BUTTON_{}", c), x, y, kKey, kHigh, ui::ALIGN_TOP, kButton});
-            x += kPitch;
-        }
-        if (!kRows[r].tail.empty())
-            rows.push_back({fmt::format("KEY_BUTTON_{}", kRows[r].tail), x, y, kKey, kHigh, ui::ALIGN_TOP, kButton});
+        if (!kRows[r].lead.empty()) keys.push_back({kRows[r].lead, kLeft, y, kWide, kHigh});
+        float x = kLeft + kWide + 4;
+        for (std::size_t i = 0; i < kRows[r].keys.size(); ++i, x += kPitch)
+            keys.push_back({kRows[r].keys.substr(i, 1), x, y, kKey, kHigh});
+        if (!kRows[r].tail.empty()) keys.push_back({kRows[r].tail, x, y, kKey, kHigh});
     }
-    // The caps-lock lamp beside the caps key.
-    rows.push_back({"KEY_BUTTON_CAPSL_LED", kLeft + 20, kTop + 3 * kRowPitch + 7, 10, 10, ui::ALIGN_TOP, kFrame});
+    return keys;
+}
+
+Layouts keyboard_layouts() {
+    Layouts rows = {
+        {"PASS_KEYBOARD", 200, 408, kKeyboardWidth, kKeyboardHeight},
+        {"PASS_KEYBOARD_FORM", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kPanel},
+        {"PASS_KEYBOARD_NUMBER", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kDigitLabels, -1, true},
+        {"PASS_KEYBOARD_LOW_CHAR", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kLowerLabels, -1, true},
+        {"PASS_KEYBOARD_UP_CHAR", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kUpperLabels, -1, true},
+        {"KEY_BUTTON_FLIP", 0, 0, 27, 24, ui::ALIGN_TOP, kPressed},
+        {"KEY_BUTTON_L_FLIP", 0, 0, 48, 24, ui::ALIGN_TOP, kPressed},
+        {"KEY_BUTTON_CAPSL_LED_FLIP", 2, 2, 6, 6, ui::ALIGN_TOP, kGauge},
+    };
+    for (const KeyPlace& k : keyboard_keys())
+        rows.push_back({fmt::format("KEY_BUTTON_{}", k.name), k.x, k.y, k.w, k.h, ui::ALIGN_TOP, kButton});
+    // The caps-lock lamp under the caps key.
+    rows.push_back({"KEY_BUTTON_CAPSL_LED", 28, 99, 10, 10, ui::ALIGN_TOP, kFrame});
     return rows;
 }
 
@@ -866,6 +884,89 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
     return rules::write_sample_rule_tables(root, keys);
 }
 
+// A 5 x 7 pixel font for the key labels: five columns per character, bit 0
+// the top row.
+std::array<std::uint8_t, 5> glyph(char c) {
+    static constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits = {{
+        {0x3E, 0x51, 0x49, 0x45, 0x3E}, {0x00, 0x42, 0x7F, 0x40, 0x00}, {0x42, 0x61, 0x51, 0x49, 0x46},
+        {0x21, 0x41, 0x45, 0x4B, 0x31}, {0x18, 0x14, 0x12, 0x7F, 0x10}, {0x27, 0x45, 0x45, 0x45, 0x39},
+        {0x3C, 0x4A, 0x49, 0x49, 0x30}, {0x01, 0x71, 0x09, 0x05, 0x03}, {0x36, 0x49, 0x49, 0x49, 0x36},
+        {0x06, 0x49, 0x49, 0x29, 0x1E},
+    }};
+    static constexpr std::array<std::array<std::uint8_t, 5>, 26> kUpper = {{
+        {0x7E, 0x11, 0x11, 0x11, 0x7E}, {0x7F, 0x49, 0x49, 0x49, 0x36}, {0x3E, 0x41, 0x41, 0x41, 0x22},
+        {0x7F, 0x41, 0x41, 0x22, 0x1C}, {0x7F, 0x49, 0x49, 0x49, 0x41}, {0x7F, 0x09, 0x09, 0x09, 0x01},
+        {0x3E, 0x41, 0x49, 0x49, 0x7A}, {0x7F, 0x08, 0x08, 0x08, 0x7F}, {0x00, 0x41, 0x7F, 0x41, 0x00},
+        {0x20, 0x40, 0x41, 0x3F, 0x01}, {0x7F, 0x08, 0x14, 0x22, 0x41}, {0x7F, 0x40, 0x40, 0x40, 0x40},
+        {0x7F, 0x02, 0x0C, 0x02, 0x7F}, {0x7F, 0x04, 0x08, 0x10, 0x7F}, {0x3E, 0x41, 0x41, 0x41, 0x3E},
+        {0x7F, 0x09, 0x09, 0x09, 0x06}, {0x3E, 0x41, 0x51, 0x21, 0x5E}, {0x7F, 0x09, 0x19, 0x29, 0x46},
+        {0x46, 0x49, 0x49, 0x49, 0x31}, {0x01, 0x01, 0x7F, 0x01, 0x01}, {0x3F, 0x40, 0x40, 0x40, 0x3F},
+        {0x1F, 0x20, 0x40, 0x20, 0x1F}, {0x3F, 0x40, 0x38, 0x40, 0x3F}, {0x63, 0x14, 0x08, 0x14, 0x63},
+        {0x07, 0x08, 0x70, 0x08, 0x07}, {0x61, 0x51, 0x49, 0x45, 0x43},
+    }};
+    static constexpr std::array<std::array<std::uint8_t, 5>, 26> kLower = {{
+        {0x20, 0x54, 0x54, 0x54, 0x78}, {0x7F, 0x48, 0x44, 0x44, 0x38}, {0x38, 0x44, 0x44, 0x44, 0x20},
+        {0x38, 0x44, 0x44, 0x48, 0x7F}, {0x38, 0x54, 0x54, 0x54, 0x18}, {0x08, 0x7E, 0x09, 0x01, 0x02},
+        {0x0C, 0x52, 0x52, 0x52, 0x3E}, {0x7F, 0x08, 0x04, 0x04, 0x78}, {0x00, 0x44, 0x7D, 0x40, 0x00},
+        {0x20, 0x40, 0x44, 0x3D, 0x00}, {0x7F, 0x10, 0x28, 0x44, 0x00}, {0x00, 0x41, 0x7F, 0x40, 0x00},
+        {0x7C, 0x04, 0x18, 0x04, 0x78}, {0x7C, 0x08, 0x04, 0x04, 0x78}, {0x38, 0x44, 0x44, 0x44, 0x38},
+        {0x7C, 0x14, 0x14, 0x14, 0x08}, {0x08, 0x14, 0x14, 0x18, 0x7C}, {0x7C, 0x08, 0x04, 0x04, 0x08},
+        {0x48, 0x54, 0x54, 0x54, 0x20}, {0x04, 0x3F, 0x44, 0x40, 0x20}, {0x3C, 0x40, 0x40, 0x20, 0x7C},
+        {0x1C, 0x20, 0x40, 0x20, 0x1C}, {0x3C, 0x40, 0x30, 0x40, 0x3C}, {0x44, 0x28, 0x10, 0x28, 0x44},
+        {0x0C, 0x50, 0x50, 0x50, 0x3C}, {0x44, 0x64, 0x54, 0x4C, 0x44},
+    }};
+    if (c >= '0' && c <= '9') return kDigits[static_cast<std::size_t>(c - '0')];
+    if (c >= 'A' && c <= 'Z') return kUpper[static_cast<std::size_t>(c - 'A')];
+    if (c >= 'a' && c <= 'z') return kLower[static_cast<std::size_t>(c - 'a')];
+    return {};
+}
+
+enum class KeyLabels { digits, lower, upper };
+
+// A see-through keyboard-sized picture with the labels of one set of keys,
+// each centred on its key: single characters twice the font's size, the
+// words of the wide keys at its size.
+Bytes key_label_picture(KeyLabels set) {
+    const int w = static_cast<int>(kKeyboardWidth), h = static_cast<int>(kKeyboardHeight);
+    Bytes px(static_cast<std::size_t>(w * h * 4), 0);
+    const auto label_of = [set](std::string_view name) -> std::string {
+        const bool letter = name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z';
+        switch (set) {
+        case KeyLabels::digits:
+            if (name == "BACK" || name == "TAB") return std::string(name);
+            if (name == "CAPSL") return "CAPS";
+            return letter ? "" : std::string(name);
+        case KeyLabels::lower:
+            return letter ? std::string(1, static_cast<char>(name[0] - 'A' + 'a')) : "";
+        case KeyLabels::upper: return letter ? std::string(name) : "";
+        }
+        return "";
+    };
+    for (const KeyPlace& k : keyboard_keys()) {
+        const std::string label = label_of(k.name);
+        if (label.empty()) continue;
+        const int scale = label.size() == 1 ? 2 : 1;
+        const int text_w = (static_cast<int>(label.size()) * 6 - 1) * scale, text_h = 7 * scale;
+        const int x0 = static_cast<int>(k.x) + (static_cast<int>(k.w) - text_w) / 2;
+        const int y0 = static_cast<int>(k.y) + (static_cast<int>(k.h) - text_h) / 2;
+        for (std::size_t i = 0; i < label.size(); ++i) {
+            const auto columns = glyph(label[i]);
+            for (int col = 0; col < 5; ++col)
+                for (int row = 0; row < 7; ++row) {
+                    if (!(columns[static_cast<std::size_t>(col)] >> row & 1)) continue;
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx) {
+                            const int x = x0 + (static_cast<int>(i) * 6 + col) * scale + dx, y = y0 + row * scale + dy;
+                            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                            std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+                            p[0] = 40, p[1] = 28, p[2] = 8, p[3] = 255;
+                        }
+                }
+        }
+    }
+    return encode_picture(w, h, px, false);
+}
+
 Result<void> write_textures(const fs::path& root, const data::DataKeys& keys) {
     render::MtfKeys mtf = render::mtf_keys_from(keys);
     const auto back = picture(64, 64, {70, 100, 160}, {20, 30, 70}, false);
@@ -887,7 +988,10 @@ Result<void> write_textures(const fs::path& root, const data::DataKeys& keys) {
     if (auto r = write(root, "textures/Outer_Panel.TGA", panel); !r) return r;
     if (auto r = write(root, "textures/outer_logo.bmp", logo); !r) return r;
     // The interface's own plain pictures.
-    const std::array<std::pair<std::string_view, Bytes>, 5> interface_pictures = {{
+    const std::array<std::pair<std::string_view, Bytes>, 8> interface_pictures = {{
+        {kDigitLabels, key_label_picture(KeyLabels::digits)},
+        {kLowerLabels, key_label_picture(KeyLabels::lower)},
+        {kUpperLabels, key_label_picture(KeyLabels::upper)},
         {kPressed, picture(64, 64, {230, 200, 120}, {180, 140, 60}, false)},
         {kHollow, flat_picture(64, 64, {225, 215, 180}, 255, 2)},
         {kHover, flat_picture(8, 8, {255, 255, 255}, 70, 0)},
