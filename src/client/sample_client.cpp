@@ -156,6 +156,22 @@ Bytes icon_sheet(int w, int h, int cell) {
     return encode_picture(w, h, px, false);
 }
 
+// A button face with a dark triangle pointing left or right.
+Bytes arrow_picture(bool right, Colour top, Colour bottom) {
+    constexpr int kSize = 32;
+    Bytes px(static_cast<std::size_t>(kSize * kSize * 4));
+    paint_square(px, kSize, 0, 0, kSize, kSize, top, bottom);
+    for (int y = 8; y < kSize - 8; ++y) {
+        const int reach = std::min(y - 8, kSize - 9 - y);  // 0 at the tips, widest in the middle
+        for (int d = 0; d <= reach; ++d) {
+            const int x = right ? 11 + d : kSize - 12 - d;
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * kSize + x) * 4)];
+            p[0] = 50, p[1] = 35, p[2] = 10;
+        }
+    }
+    return encode_picture(kSize, kSize, px, false);
+}
+
 // A control of the interface configuration. Positions of children are inside
 // their parents; a `cell` picks one 32 x 32 square of the icon sheet.
 struct Layout {
@@ -179,7 +195,11 @@ constexpr std::string_view kPressed = "sample_pressed.tga";
 constexpr std::string_view kHollow = "sample_hollow.tga";   // a frame with a see-through middle
 constexpr std::string_view kHover = "sample_hover.tga";     // half see-through
 constexpr std::string_view kGauge = "sample_gauge.tga";
-constexpr std::string_view kIcons = "sample_icons.tga";     // 8 x 2 coloured squares of 32 x 32
+constexpr std::string_view kIcons = "sample_icons.tga";
+constexpr std::string_view kArrowLeft = "sample_arrow_left.tga";
+constexpr std::string_view kArrowRight = "sample_arrow_right.tga";
+constexpr std::string_view kArrowLeftPressed = "sample_arrow_left_f.tga";
+constexpr std::string_view kArrowRightPressed = "sample_arrow_right_f.tga";     // 8 x 2 coloured squares of 32 x 32
 constexpr int kIconSheetWidth = 256, kIconSheetHeight = 64, kIconCell = 32;
 
 std::string control(const Layout& l) {
@@ -240,6 +260,7 @@ struct ButtonTemplate {
     int number;
     float w, h;
 };
+constexpr float kCaptionInset = 7;
 constexpr std::array<ButtonTemplate, 4> kButtonTemplates = {{{14, 50, 22}, {18, 60, 22}, {19, 70, 22}, {22, 90, 24}}};
 
 Layouts shared_layouts() {
@@ -293,8 +314,10 @@ Layouts shared_layouts() {
             rows.push_back({fmt::format("BASIC_TEXT_BUTTON_IMAGE_RIGHT{}{}", pressed, b.number), end + mid, 0, end,
                             b.h, ui::ALIGN_RIGHT, kFrame});
         }
-        rows.push_back({fmt::format("BASIC_TEXT_BUTTON_IMAGE_TEXTBOX{}", b.number), 0, (b.h - 16) / 2, b.w, 16,
-                        ui::SIZE_X});
+        // Captions are drawn from the left edge of this box: it starts past the
+        // button's left end piece.
+        rows.push_back({fmt::format("BASIC_TEXT_BUTTON_IMAGE_TEXTBOX{}", b.number), kCaptionInset, (b.h - 16) / 2,
+                        b.w - kCaptionInset - 2, 16, ui::SIZE_X});
     }
     return rows;
 }
@@ -463,7 +486,8 @@ Layouts backdrop_layouts() {
         {"OUTER_DN_IMAGE", 0, 540, 800, 60, ui::SIZE_X | ui::ALIGN_BOTTOM, kBand},
         {"COPYRIGHT", 0, 556, 800, 40},
         {"FULLSCREEN_OUTER", 770, 8, 22, 22, ui::ALIGN_RIGHT, kButton},
-        {"LOGIN_MARK", 300, 66, 200, 56, ui::ALIGN_TOP, kLogo},
+        // The page code centres the mark on the screen, behind the first pages.
+        {"LOGIN_MARK", 320, 280, 160, 40, ui::ALIGN_TOP, kLogo},
         {"OUTER_LOBBY_TITLE", 0, 16, 800, 28},
         {"OUTER_LOBBY_TITLE_TEXT", 0, 4, 800, 20},
         {"WAITSERVER_DISPLAY", 250, 240, 300, 120},
@@ -591,11 +615,11 @@ Layouts create_window_layouts() {
     for (std::size_t i = 0; i < kLooks.size(); ++i) {
         const float y = 32 + 34 * static_cast<float>(i);
         rows.push_back({fmt::format("CREATE_CHAR_{}_TEXT", kLooks[i]), 0, y, 86, 24});
-        rows.push_back({fmt::format("CREATE_CHAR_{}_L", kLooks[i]), 90, y, 20, 24, ui::ALIGN_TOP, kButton});
-        rows.push_back({fmt::format("CREATE_CHAR_{}_L_F", kLooks[i]), 0, 0, 20, 24, ui::ALIGN_TOP, kPressed});
+        rows.push_back({fmt::format("CREATE_CHAR_{}_L", kLooks[i]), 90, y, 20, 24, ui::ALIGN_TOP, kArrowLeft});
+        rows.push_back({fmt::format("CREATE_CHAR_{}_L_F", kLooks[i]), 0, 0, 20, 24, ui::ALIGN_TOP, kArrowLeftPressed});
         rows.push_back({fmt::format("CREATE_CHAR_{}_TYPE_TEXT", kLooks[i]), 112, y, 100, 24});
-        rows.push_back({fmt::format("CREATE_CHAR_{}_R", kLooks[i]), 214, y, 20, 24, ui::ALIGN_TOP, kButton});
-        rows.push_back({fmt::format("CREATE_CHAR_{}_R_F", kLooks[i]), 0, 0, 20, 24, ui::ALIGN_TOP, kPressed});
+        rows.push_back({fmt::format("CREATE_CHAR_{}_R", kLooks[i]), 214, y, 20, 24, ui::ALIGN_TOP, kArrowRight});
+        rows.push_back({fmt::format("CREATE_CHAR_{}_R_F", kLooks[i]), 0, 0, 20, 24, ui::ALIGN_TOP, kArrowRightPressed});
     }
     return rows;
 }
@@ -631,10 +655,10 @@ Layouts create_info_layouts() {
 Layouts rotate_layouts() {
     return {
         {"ROTATE_CHAR_WINDOW", 330, 486, 140, 40},
-        {"ROTATE_CHAR_LEFT", 0, 0, 40, 40, ui::ALIGN_TOP, kButton},
-        {"ROTATE_CHAR_LEFT_F", 0, 0, 40, 40, ui::ALIGN_TOP, kPressed},
-        {"ROTATE_CHAR_RIGHT", 100, 0, 40, 40, ui::ALIGN_RIGHT, kButton},
-        {"ROTATE_CHAR_RIGHT_F", 0, 0, 40, 40, ui::ALIGN_TOP, kPressed},
+        {"ROTATE_CHAR_LEFT", 0, 0, 40, 40, ui::ALIGN_TOP, kArrowLeft},
+        {"ROTATE_CHAR_LEFT_F", 0, 0, 40, 40, ui::ALIGN_TOP, kArrowLeftPressed},
+        {"ROTATE_CHAR_RIGHT", 100, 0, 40, 40, ui::ALIGN_RIGHT, kArrowRight},
+        {"ROTATE_CHAR_RIGHT_F", 0, 0, 40, 40, ui::ALIGN_TOP, kArrowRightPressed},
     };
 }
 
@@ -711,6 +735,7 @@ TextTable word_texts() {
         {"NEW_CHAR_SELECT_SCHOOL_DEC1", {"The school of the river towns: quick and clever traders."}},
         {"NEW_CHAR_SELECT_SCHOOL_DEC2", {"The school of the marshes: quiet and hard to find."}},
         {"NEW_CHAR_SELECT_SEX_NAME", {"Male", "Female"}},
+        // Both by class number, as the create page reads them.
         {"NEW_CHAR_SELECT_CLASS_NAME",
          {"Brawler", "Swordsman", "Archer", "Shaman", "Extreme", "Extreme", "Brawler", "Swordsman", "Archer",
           "Shaman", "Scientist", "Scientist", "Assassin", "Assassin", "Tricker", "Tricker"}},
@@ -718,10 +743,10 @@ TextTable word_texts() {
         {"NEW_CHAR_SELECT_CLASS_DEC1", {"Fights with a sword and takes a lot of punishment."}},
         {"NEW_CHAR_SELECT_CLASS_DEC2", {"Strikes from afar with bow and arrows."}},
         {"NEW_CHAR_SELECT_CLASS_DEC3", {"Heals friends and curses enemies."}},
-        {"NEW_CHAR_SELECT_CLASS_DEC4", {"A master of every weapon; opened by an old character."}},
-        {"NEW_CHAR_SELECT_CLASS_DEC5", {"Fights with guns and machines."}},
-        {"NEW_CHAR_SELECT_CLASS_DEC6", {"Strikes from the shadows with blades."}},
-        {"NEW_CHAR_SELECT_CLASS_DEC7", {"Confuses enemies with tricks and magic."}},
+        {"NEW_CHAR_SELECT_CLASS_DEC4", {"A master of every weapon, opened by an old character."}},
+        {"NEW_CHAR_SELECT_CLASS_DEC5", {"A master of every weapon, opened by an old character."}},
+        {"NEW_CHAR_SELECT_CLASS_DEC6", {"Fights with fists and feet, close to the enemy."}},
+        {"NEW_CHAR_SELECT_CLASS_DEC7", {"Fights with a sword and takes a lot of punishment."}},
         {"NEW_CHAR_SELECT_CLASS_DEC8", {"Strikes from afar with bow and arrows."}},
         {"NEW_CHAR_SELECT_CLASS_DEC9", {"Heals friends and curses enemies."}},
         {"NEW_CHAR_SELECT_CLASS_DEC10", {"Fights with guns and machines."}},
@@ -988,7 +1013,11 @@ Result<void> write_textures(const fs::path& root, const data::DataKeys& keys) {
     if (auto r = write(root, "textures/Outer_Panel.TGA", panel); !r) return r;
     if (auto r = write(root, "textures/outer_logo.bmp", logo); !r) return r;
     // The interface's own plain pictures.
-    const std::array<std::pair<std::string_view, Bytes>, 8> interface_pictures = {{
+    const std::array<std::pair<std::string_view, Bytes>, 12> interface_pictures = {{
+        {kArrowLeft, arrow_picture(false, {200, 160, 70}, {140, 100, 30})},
+        {kArrowRight, arrow_picture(true, {200, 160, 70}, {140, 100, 30})},
+        {kArrowLeftPressed, arrow_picture(false, {230, 200, 120}, {180, 140, 60})},
+        {kArrowRightPressed, arrow_picture(true, {230, 200, 120}, {180, 140, 60})},
         {kDigitLabels, key_label_picture(KeyLabels::digits)},
         {kLowerLabels, key_label_picture(KeyLabels::lower)},
         {kUpperLabels, key_label_picture(KeyLabels::upper)},
