@@ -311,16 +311,24 @@ Result<void> write_texts(const fs::path& root) {
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> in_text{
         {"LOGIN_FAILED_VER_FILE", {"The client version file is missing."}},
         {"LOGIN_FAILED_INVALID_VER", {"The client is out of date. Please update it."}},
-        {"LOGINSTAGE_INVALID_LOGIN", {"The account or password is wrong."}},
-        {"LOGINSTAGE_FULL", {"The channel is full."}},
-        {"SERVERSTAGE_5", {"Could not connect to the server."}},
-        {"CHARACTERSTAGE_8", {"Choose a character first."}},
         {"CLOSE_GAME", {"Quit the game?"}},
         {"WAITSERVER_MESSAGE", {"Waiting for the server..."}},
         {"KYN_REGISTER_INFO_NOT_CASE_SENSITIVE", {"Not case sensitive"}},
     };
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> ex_text{
         {"SAMPLE_NOTE", {"This client root is generated sample data."}},
+        {"SERVER_NAME", {"Sample Realm"}},
+        {"SERVER_CHANNEL", {"Channel"}},
+        {"SERVERSTAGE_1", {"Receiving the server list..."}},
+        {"SERVERSTAGE_3", {"Could not reach the login server."}},
+        {"SERVERSTAGE_4", {"The connection to the login server was lost."}},
+        {"SERVERSTAGE_5", {"Could not connect to the server."}},
+        {"LOGINSTAGE_1", {"The connection to the server was lost."}},
+        {"LOGIN_FAILED", {"Login failed."}},
+        {"LOGINSTAGE_INVALID_LOGIN", {"The account or password is wrong."}},
+        {"LOGINSTAGE_FULL", {"The channel is full."}},
+        {"CHARACTERSTAGE_2", {"The connection to the server was lost."}},
+        {"CHARACTERSTAGE_8", {"Choose a character first."}},
     };
     const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> server_text{
         {"SERVER_STATE", {"Normal", "Busy", "Full"}},
@@ -435,7 +443,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, "param.ini", *param); !r) return r;
     if (auto r = write(root, "option.ini",
                        "[SCREEN OPTION]\r\ndwScrWidth = 1024\r\ndwScrHeight = 768\r\nbScrWindowed = 1\r\n"
-                       "bScrWndFullSize = 0\r\nbGameCursor = 1\r\n[GAME OPTION]\r\nbSAVE_USERID = 1\r\n"
+                       "bScrWndFullSize = 0\r\nbGameCursor = 1\r\n[GAME OPTION]\r\nbSAVE_USERID = 0\r\n"
                        "strUSERID = tester\r\n");
         !r) {
         return r;

@@ -143,6 +143,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
         stage.logged_in = true;
         stage.character_records.clear();
         stage.character_ids.clear();
+        stage.character_ids_received = false;
         stage.selected_character.reset();
         net::send_lobby_ready(stage.net);
         reset_outer_pages(stage, kLoginPage);
@@ -159,6 +160,7 @@ void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
     log::info(kLobbyLog, "account has {} character(s) on this server: {}", e.ids.size(), fmt::join(e.ids, ", "));
     for (std::uint32_t id : e.ids) net::send_character_info_request(stage.net, id);
     stage.character_ids = std::move(e.ids);
+    stage.character_ids_received = true;
     log_character_list(stage);
     if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
         back_to_character_select(stage);

@@ -228,6 +228,7 @@ struct OuterStage {
     bool caps_lock_shown = false;
     bool server_list_built = false;
     bool logged_in = false;
+    bool character_ids_received = false;  // the account's character list was announced
 
     // Registration.
     std::array<bool, 6> register_checks{};  // show flags of the six secret fields

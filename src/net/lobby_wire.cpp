@@ -137,6 +137,8 @@ void send_login_request(NetSession& s, std::string_view user_id, std::string& pa
     if (s.demo) {
         wipe(password);
         log::info(kLogTarget, "[demo] SndLogin");
+        // Demo mode stands for a sent request: the login is pending as well.
+        s.pending_login = true;
         return;
     }
     MessageBuilder b(msg::kLogin, msg::kLoginSize);

@@ -64,8 +64,8 @@ TEST_F(SampleClient, BootstrapReadsEveryFile) {
     // Both interface files, the second one enciphered.
     EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "LOGIN_EDIT_ID"), nullptr);
     EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "BASIC_MODAL_WINDOW"), nullptr);
-    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[0], "SERVER_NAME", 0), "Sample Realm");
-    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[1], "CHARACTERSTAGE_8", 0), "Choose a character first.");
+    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[2], "SERVER_NAME", 0), "Sample Realm");
+    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[2], "CHARACTERSTAGE_8", 0), "Choose a character first.");
 }
 
 TEST_F(SampleClient, TexturesDecodeFromEveryScheme) {
