@@ -68,6 +68,12 @@ void ClientFrame::window_event(platform::ActiveEventLoop& loop, const platform::
 
 bool ClientFrame::in_game() const { return c_.in_game(); }
 
+EditingState& ClientFrame::editing() { return c_.outer.stage->tree.editing; }
+
+void ClientFrame::apply_edit_key(std::uint8_t scan_code) { ui::apply_edit_key(editing(), scan_code); }
+
+OuterRequests ClientFrame::take_outer_requests() { return client::take_outer_requests(c_.outer); }
+
 ui::UiDrawList ClientFrame::run_screens(const FrameInput& input) { return update_outer_screens(c_.outer, input); }
 
 void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& target, std::uint32_t lw, std::uint32_t lh,

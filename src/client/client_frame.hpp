@@ -23,7 +23,10 @@ public:
 
     // FrameHost.
     bool in_game() const override;
-    EditingState& editing() override { return editing_; }
+    // The outer pages' edit boxes type into the control tree's editing state.
+    EditingState& editing() override;
+    void apply_edit_key(std::uint8_t scan_code) override;
+    OuterRequests take_outer_requests() override;
     ui::UiDrawList run_screens(const FrameInput& input) override;
     void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) override;
@@ -38,7 +41,6 @@ private:
     void finish_resume(ResumeState& r);
 
     ClientState& c_;
-    EditingState editing_;
     std::shared_ptr<const data::TextureIndex> index_;
     std::unique_ptr<render::IndexedTextureFiles> files_;
 };

@@ -21,6 +21,7 @@
 #include "platform/error.hpp"
 #include "platform/window.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
@@ -45,12 +46,7 @@ inline constexpr std::uint32_t kTouchKeyboardBorder = 0xFFD5B479;
 inline constexpr std::uint32_t kTouchKeyboardText = 0xFFE9E4D8;
 
 // The shared editing state of the control tree: what a focused edit box types into.
-struct EditingState {
-    std::vector<char32_t> chars;
-    std::size_t caret = 0;
-    std::string composition;  // the input method's text in progress
-    bool active = false;
-};
+using EditingState = ui::EditState;
 
 // The game's options the frame reads (in game only).
 struct FrameOptions {
@@ -176,7 +172,6 @@ void on_window_event(FrameContext ctx, const platform::WindowEvent& event);
 void run_frame(FrameContext ctx);
 
 // Deletes `count` characters before the caret.
-void apply_pending_backspaces(EditingState& editing, std::size_t count);
 
 // The touch keyboard button's rectangle on a logical screen `logical_width` wide.
 ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width);

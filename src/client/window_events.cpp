@@ -28,46 +28,6 @@ std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
 
 platform::Window* window_of(ClientState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
 
-// UTF-8 to code points; a broken sequence gives U+FFFD for its first byte.
-std::vector<char32_t> decode_utf8(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = n != 0 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-bool typeable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
-
-// Inserts the typeable characters at the caret; returns how many went in.
-std::size_t insert_typed(EditingState& e, const std::vector<char32_t>& chars) {
-    if (!e.active) return 0;
-    std::size_t n = 0;
-    e.caret = std::min(e.caret, e.chars.size());
-    for (char32_t c : chars) {
-        if (!typeable(c)) continue;
-        e.chars.insert(e.chars.begin() + static_cast<std::ptrdiff_t>(e.caret), c);
-        ++e.caret;
-        ++n;
-    }
-    return n;
-}
-
 void camera_grab(FrameContext& ctx, bool pressed) {
     auto* w = window_of(ctx.state);
     if (!w) return;
@@ -145,7 +105,7 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
 void take_back_typed(FrameContext& ctx, std::string_view text) {
     auto& e = ctx.host.editing();
     if (e.composition.empty() && !text.empty())
-        apply_pending_backspaces(e, static_cast<std::size_t>(ctx.state.chars_from_last_key));
+        ui::remove_before_caret(e, static_cast<std::size_t>(ctx.state.chars_from_last_key));
     ctx.state.chars_from_last_key = 0;
 }
 
@@ -155,9 +115,9 @@ void on_commit(FrameContext& ctx, std::string_view text) {
     e.composition.clear();
     const bool enter_road = ctx.host.in_game() && ctx.host.chat_typing_in_touch_layout();
     std::vector<char32_t> run;
-    for (char32_t c : decode_utf8(text)) {
+    for (char32_t c : ui::to_chars(text)) {
         if (enter_road && (c == U'\n' || c == U'\r')) {
-            insert_typed(e, run);
+            ui::insert_typed_chars(e, run);
             run.clear();
             if (!ctx.state.raw_input.held[kEnterScan]) ctx.state.raw_input.pressed_edge[kEnterScan] = true;
             ctx.state.raw_input.held[kEnterScan] = false;
@@ -165,7 +125,7 @@ void on_commit(FrameContext& ctx, std::string_view text) {
         }
         run.push_back(c);
     }
-    insert_typed(e, run);
+    ui::insert_typed_chars(e, run);
 }
 
 void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
@@ -176,7 +136,7 @@ void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
         return;
     }
     if (e.text.empty()) return;
-    ctx.state.chars_from_last_key = insert_typed(editing, decode_utf8(e.text));
+    ctx.state.chars_from_last_key = ui::insert_typed_chars(editing, ui::to_chars(e.text));
 }
 
 void on_preedit(FrameContext& ctx, const platform::event::ImePreedit& e) {
@@ -230,13 +190,6 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
 
 }  // namespace events_detail
 
-void apply_pending_backspaces(EditingState& editing, std::size_t count) {
-    editing.caret = std::min(editing.caret, editing.chars.size());
-    const std::size_t n = std::min(count, editing.caret);
-    editing.chars.erase(editing.chars.begin() + static_cast<std::ptrdiff_t>(editing.caret - n),
-                        editing.chars.begin() + static_cast<std::ptrdiff_t>(editing.caret));
-    editing.caret -= n;
-}
 
 void on_window_event(FrameContext ctx, const platform::WindowEvent& event) {
     using namespace events_detail;

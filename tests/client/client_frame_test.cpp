@@ -3,6 +3,7 @@
 // picture of the same page taken from a real window under Xvfb.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_scancode.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -15,6 +16,9 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/sample_client.hpp"
+#include "lobby/outer_stage.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/widgets.hpp"
 #include "platform/files.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
@@ -113,6 +117,41 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
 
 // The first resume takes the skinning decision (the self-test passes on
 // llvmpipe) and the report prints it; a second resume does not take it again.
+// The window's typed text and editing keys go to the focused edit box of the
+// outer pages, and the pages' quit request ends the loop.
+TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({640, 480});
+    ASSERT_TRUE(sample.client);
+    AppDataFolder app_data(sample.dir.path() / "appdata");
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 640, 480);
+    lobby::OuterStage& stage = *sample.client->outer.stage;
+    lobby::show_login_page(stage);
+    platform::ActiveEventLoop loop;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    ASSERT_TRUE(stage.tree.editing.active);
+
+    frame.window_event(loop, platform::event::TextInput{"teste"});
+    frame.window_event(loop, platform::event::TextInput{"rs\x7f"});  // DEL is never typed
+    platform::event::KeyboardInput back{};
+    back.scancode = SDL_SCANCODE_BACKSPACE;
+    back.state = platform::ElementState::pressed;
+    frame.window_event(loop, back);
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "tester");
+    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, "tester");
+    EXPECT_FALSE(loop.exiting());
+
+    stage.quit_requested = true;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_TRUE(loop.exiting());
+    EXPECT_FALSE(stage.quit_requested);
+}
+
 TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);

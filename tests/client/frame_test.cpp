@@ -112,7 +112,7 @@ struct Frames : testing::Test {
         EXPECT_TRUE(bytes);
         return bytes ? *bytes : std::vector<std::uint8_t>{};
     }
-    std::u32string typed() const { return {host.edit.chars.begin(), host.edit.chars.end()}; }
+    std::u32string typed() const { return {host.edit.characters.begin(), host.edit.characters.end()}; }
     void key(SDL_Scancode code, bool pressed) {
         send(ev::KeyboardInput{code, pressed ? platform::ElementState::pressed : platform::ElementState::released, false});
     }
