@@ -7,6 +7,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
+#include "client/outer_screens.hpp"
 #include "client/sample_client.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/edit_state.hpp"
@@ -178,18 +180,20 @@ TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
               std::string::npos);
 }
 
-// The first page of the sample client as `scripts/run.sh` shows it in a real
-// window, drawn here by the same frame on a headless surface of the window's
-// size. The golden is a picture of that window, not of this test: to renew
-// it, start `VANTO_WINDOWED=1 scripts/run.sh` on an Xvfb display of
-// 1280 x 800 (the window comes up as 949 x 712 at 165, 4) and cut the
-// window out of `import -window root`. A picture that differs is written to
+// The sample client's login page as `scripts/run.sh` shows it in a real
+// window, reached by clicking the server, the channel and Connect, drawn here
+// by the same frames on a headless surface of the window's size with the same
+// clicks. The golden is a picture of that window, not of this test:
+// scripts/window_picture.sh renews it (Xvfb display of 1280 x 800, the window
+// comes up as 949 x 712). A picture that differs is written to
 // $VANTO_TEST_OUTPUT for a look.
 constexpr const char* kWindowGolden = "pregame_window.png";
 constexpr int kWindowTolerance = 3;
 constexpr std::size_t kWindowMaxOffPixels = 64;
+// Window pixels of the clicks; scripts/window_picture.sh makes the same ones.
+constexpr std::array<std::array<double, 2>, 3> kWindowClicks{{{445, 415}, {820, 391}, {747, 596}}};
 
-TEST(ClientFrames, FirstPageMatchesTheWindowPicture) {
+TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
     // The page's texts are drawn with the built-in fonts.
@@ -207,7 +211,19 @@ TEST(ClientFrames, FirstPageMatchesTheWindowPicture) {
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, gw, gh);
     platform::ActiveEventLoop loop;
-    for (int i = 0; i < 3; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    auto redraw = [&](int n) {
+        for (int i = 0; i < n; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    };
+    redraw(3);
+    for (const auto& [x, y] : kWindowClicks) {
+        frame.window_event(loop, platform::event::CursorMoved{x, y});
+        redraw(2);
+        frame.window_event(loop, platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+        redraw(1);
+        frame.window_event(loop, platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+        redraw(2);
+    }
+    ASSERT_TRUE(outer_page_shown(sample.client->outer, kLoginPageKind));
     auto& g = *sample.client->gpu;
     auto tex = g.surface.get_current_texture();
     ASSERT_TRUE(tex);
