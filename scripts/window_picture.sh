@@ -25,7 +25,7 @@ sleep 1
 # The first run builds; the window appears once the build is done.
 VANTO_WINDOWED=1 LOCALAPPDATA="$work" scripts/run.sh >"$work/run.log" 2>&1 &
 app=$!
-wid=$(timeout 900 xdotool search --sync --onlyvisible --name "Kyn Vastrelon" | head -n 1)
+wid=$(timeout 900 xdotool search --sync --onlyvisible --name "Vastrelon" | head -n 1)
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 
