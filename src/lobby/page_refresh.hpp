@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,11 +45,6 @@ struct CharacterPreview {
     float rotation = 0.0f;       // -4..4
     float rotation_rate = 1.0f;  // not below 0.5
     float model_scale = 1.0f;    // the scale the preview model is drawn with
-};
-
-// Calls into code that is not in the lobby yet; each does nothing when unset.
-struct OuterCommandCalls {
-    std::function<void(OuterStage&)> submit_register_page;
 };
 
 }  // namespace vanto::lobby
