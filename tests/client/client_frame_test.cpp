@@ -18,6 +18,7 @@
 #include "platform/files.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
+#include "render/skinning_selftest.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
@@ -32,18 +33,31 @@ gpu::Device* client_frame_device() {
     return dev ? &*dev : nullptr;
 }
 
-// LOCALAPPDATA pointed at a folder of the test for the life of the object.
-struct AppDataFolder {
+// An environment variable set (or unset) for the life of the object.
+struct ScopedEnv {
+    std::string name;
     std::optional<std::string> old;
-    explicit AppDataFolder(const fs::path& p) {
-        if (const char* v = std::getenv("LOCALAPPDATA")) old = v;
-        ::setenv("LOCALAPPDATA", p.c_str(), 1);
+    ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        else ::unsetenv(name.c_str());
     }
-    ~AppDataFolder() {
-        if (old) ::setenv("LOCALAPPDATA", old->c_str(), 1);
-        else ::unsetenv("LOCALAPPDATA");
+    ~ScopedEnv() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
     }
 };
+
+// LOCALAPPDATA pointed at a folder of the test for the life of the object.
+struct AppDataFolder {
+    ScopedEnv env;
+    explicit AppDataFolder(const fs::path& p) : env("LOCALAPPDATA", p.string()) {}
+};
+
+std::string graphics_report_text(const fs::path& app_data) {
+    auto bytes = platform::read_file(app_data / "KynVastrelon" / "graphics.txt");
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
 
 struct SampleClient {
     test::TempDir dir;
@@ -68,18 +82,19 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
     AppDataFolder app_data(sample.dir.path() / "appdata");
+    ScopedEnv cpu_skin("VANTO_CPU_SKIN", "1");
     log::Capture cap(log::Level::info);
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, 320, 240);
     EXPECT_TRUE(cap.contains("no graphics driver: the picture is drawn by the CPU (software renderer)"));
+    EXPECT_TRUE(cap.contains("skinning on the CPU"));
     ASSERT_TRUE(sample.client->gpu);
     ASSERT_TRUE(sample.client->pending_graphics_report);
     platform::ActiveEventLoop loop;
     for (int i = 0; i < 3; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
 
-    auto bytes = platform::read_file(sample.dir.path() / "appdata" / "KynVastrelon" / "graphics.txt");
-    ASSERT_TRUE(bytes);
-    const std::string text(bytes->begin(), bytes->end());
+    const std::string text = graphics_report_text(sample.dir.path() / "appdata");
+    ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("s] Kyn Vastrelon client 0.1.2 graphics report\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("s] adapter: llvmpipe"), std::string::npos) << text;
     EXPECT_NE(text.find("(Gl, Cpu) vendor 0x10005"), std::string::npos) << text;
@@ -94,6 +109,34 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
                   std::string::npos)
             << text;
     EXPECT_NE(text.find("| 3D drawn false | interface: "), std::string::npos) << text;
+}
+
+// The first resume takes the skinning decision (the self-test passes on
+// llvmpipe) and the report prints it; a second resume does not take it again.
+TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({320, 240});
+    ASSERT_TRUE(sample.client);
+    AppDataFolder app_data(sample.dir.path() / "appdata");
+    ScopedEnv cpu_skin("VANTO_CPU_SKIN", std::nullopt);
+    render::set_gpu_skinning_enabled(false);
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 320, 240);
+    ASSERT_TRUE(sample.client->gpu);
+    EXPECT_TRUE(render::gpu_skinning_enabled());
+    const std::string text = graphics_report_text(sample.dir.path() / "appdata");
+    EXPECT_NE(text.find("| GPU skinning true\r\n"), std::string::npos) << text;
+
+    log::Capture cap(log::Level::info);
+    render::set_gpu_skinning_enabled(false);
+    frame.resumed_headless(*dev, 320, 240);
+    platform::ActiveEventLoop loop;
+    frame.resumed(loop);
+    EXPECT_FALSE(render::gpu_skinning_enabled());
+    EXPECT_FALSE(cap.contains("skinning on the"));
+    EXPECT_EQ(graphics_report_text(sample.dir.path() / "appdata").find("GPU skinning", text.find("GPU skinning") + 1),
+              std::string::npos);
 }
 
 // The first page of the sample client as `scripts/run.sh` shows it in a real
