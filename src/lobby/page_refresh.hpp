@@ -7,13 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
-#include <vector>
 
 namespace vanto::lobby {
-
-struct OuterStage;
 
 inline constexpr std::size_t kSlotCount = 4;
 inline constexpr std::size_t kChannelCount = 10;
