@@ -12,6 +12,7 @@
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
+#include "lobby/register_submit.hpp"
 #include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
@@ -22,9 +23,8 @@ namespace vanto::lobby {
 
 namespace events_detail {
 
-constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kRed = kRegisterProblemColour;
 constexpr std::uint32_t kGreen = 0xFFADFF2F;
-constexpr std::uint32_t kRegisterUserBox = 6;
 constexpr std::uint8_t kKeyPressedBit = 0x02;
 constexpr std::uint8_t kKeyHeldBit = 0x04;
 
@@ -103,12 +103,6 @@ void close_connection_for_reconnect(OuterStage& stage) {
         net::close_agent_connection(stage.net);
         stage.reconnect_login = true;
     }
-}
-
-// The register page's status line.
-void set_register_status(OuterStage& stage, std::string_view text, std::uint32_t colour) {
-    ui::text_box_clear(stage.tree, stage.slots.register_status_text);
-    if (!text.empty()) ui::text_box_set_text(stage.tree, stage.slots.register_status_text, text, colour);
 }
 
 void on_login(OuterStage& stage, net::LoginResult& r) {

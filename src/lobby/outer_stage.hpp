@@ -287,7 +287,6 @@ struct OuterStage {
     std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
     CharacterPreview preview;
     PageRefresh refresh;
-    OuterCommandCalls calls;
     std::unique_ptr<ui::UiPageHooks> page_hooks;  // the tree's hooks point here
 };
 
