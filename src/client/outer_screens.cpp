@@ -4,21 +4,6 @@
 #include "lobby/page_hooks.hpp"
 
 namespace vanto::client {
-namespace outer_detail {
-
-// Until the lobby answers these itself: a deletion countdown keeps the
-// character it deletes, the preview returns to rest and registration is not
-// sent.
-class ShellServices final : public lobby::PageCodeServices {
-public:
-    void reset_pending_deletion(lobby::OuterStage& stage, bool both) override {
-        if (both) stage.pending_delete.reset();
-    }
-    void reset_character_preview(lobby::OuterStage& stage) override { stage.preview = {}; }
-    void submit_register_page(lobby::OuterStage&) override {}
-};
-
-}  // namespace outer_detail
 
 void build_outer_screens(OuterScreens& outer) {
     lobby::OuterStage& s = *outer.stage;
@@ -30,7 +15,7 @@ void build_outer_screens(OuterScreens& outer) {
     // full screen already.
     s.fullscreen_switch_a = 1;
     s.fullscreen_switch_b = outer.touch ? 0 : 1;
-    if (!outer.services) outer.services = std::make_unique<outer_detail::ShellServices>();
+    if (!outer.services) outer.services = std::make_unique<lobby::PageCodeServices>();
     s.services = outer.services.get();
     lobby::build_outer_pages(s);
     lobby::install_outer_page_hooks(s);
