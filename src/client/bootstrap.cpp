@@ -157,6 +157,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
         }
     }
 
+    outer.touch = env.touch;
     build_outer_screens(outer);
 
     rules::GameLogicData logic = rules::load_game_logic_data(*root);

@@ -14,55 +14,6 @@ namespace gpu = platform::gpu;
 
 ClientFrame::ClientFrame(ClientState& client) : c_(client) {}
 
-// The client state and the frame's record hold the same fields while the two
-// records are not one; each event moves them over and back.
-void ClientFrame::pull() {
-    frame_.gpu = std::move(c_.gpu);
-    c_.gpu.reset();
-    frame_.screen_width = c_.screen_size[0];
-    frame_.screen_height = c_.screen_size[1];
-    frame_.ui_scale = c_.ui_scale;
-    frame_.touch_mode = c_.touch;
-    frame_.scene_detail = c_.scene_detail;
-    frame_.raw = c_.raw_input;
-    frame_.primary_touch = c_.primary_touch;
-    frame_.chars_from_last_key = c_.chars_from_last_key;
-    frame_.ime_allowed = c_.ime_allowed;
-    frame_.last_frame_at = c_.pacing.last_frame_at;
-    frame_.next_frame_due = c_.pacing.next_frame_due;
-    frame_.frame_cap_active = c_.pacing.frame_cap_active;
-    frame_.frame_cap_fps = c_.pacing.frame_cap_fps > 0.0f ? std::optional<float>(c_.pacing.frame_cap_fps) : std::nullopt;
-    frame_.refresh_rate = c_.pacing.refresh_rate;
-    frame_.adaptive = c_.adaptive_resolution;
-    frame_.fullscreen_wanted = c_.fullscreen_wanted;
-    frame_.fullscreen_retries = c_.fullscreen_retries;
-    frame_.next_fullscreen_check_at = c_.next_fullscreen_check_at;
-    frame_.screenshot_in_progress = c_.screenshot_channel.in_progress;
-}
-
-void ClientFrame::push() {
-    c_.gpu = std::move(frame_.gpu);
-    frame_.gpu.reset();
-    c_.screen_size = {frame_.screen_width, frame_.screen_height};
-    c_.ui_scale = frame_.ui_scale;
-    c_.touch = frame_.touch_mode;
-    c_.scene_detail = frame_.scene_detail;
-    c_.raw_input = frame_.raw;
-    c_.primary_touch = frame_.primary_touch;
-    c_.chars_from_last_key = frame_.chars_from_last_key;
-    c_.ime_allowed = frame_.ime_allowed;
-    c_.pacing.last_frame_at = frame_.last_frame_at;
-    c_.pacing.next_frame_due = frame_.next_frame_due;
-    c_.pacing.frame_cap_active = frame_.frame_cap_active;
-    c_.pacing.frame_cap_fps = frame_.frame_cap_fps.value_or(0.0f);
-    c_.pacing.refresh_rate = frame_.refresh_rate;
-    c_.adaptive_resolution = frame_.adaptive;
-    c_.fullscreen_wanted = frame_.fullscreen_wanted;
-    c_.fullscreen_retries = frame_.fullscreen_retries;
-    c_.next_fullscreen_check_at = frame_.next_fullscreen_check_at;
-    c_.screenshot_channel.in_progress = frame_.screenshot_in_progress;
-}
-
 ResumeState ClientFrame::resume_state() {
     ResumeState r;
     r.title = c_.title;
@@ -112,12 +63,16 @@ void ClientFrame::resumed_headless(gpu::Device device, std::uint32_t width, std:
 }
 
 void ClientFrame::window_event(platform::ActiveEventLoop& loop, const platform::WindowEvent& event) {
-    pull();
-    on_window_event({frame_, *this, loop}, event);
-    push();
+    on_window_event({c_, *this, loop}, event);
 }
 
 bool ClientFrame::in_game() const { return c_.in_game(); }
+
+EditingState& ClientFrame::editing() { return c_.outer.stage->tree.editing; }
+
+void ClientFrame::apply_edit_key(std::uint8_t scan_code) { ui::apply_edit_key(editing(), scan_code); }
+
+OuterRequests ClientFrame::take_outer_requests() { return client::take_outer_requests(c_.outer); }
 
 ui::UiDrawList ClientFrame::run_screens(const FrameInput& input) { return update_outer_screens(c_.outer, input); }
 
@@ -141,7 +96,7 @@ void ClientFrame::report_frame(const ui::UiDrawList& list, std::uint32_t sw, std
     f.surface_height = sh;
     f.window_size = c_.window_size;
     f.logical_size = logical;
-    f.ui_scale = frame_.ui_scale;
+    f.ui_scale = c_.ui_scale;
     f.scene_drawn = scene_drawn;
     f.server_page = outer_page_shown(c_.outer, kServerPageKind);
     f.login_page = outer_page_shown(c_.outer, kLoginPageKind);
@@ -161,7 +116,6 @@ void ClientFrame::spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::u
 }
 
 float ClientFrame::interface_scale(std::uint32_t width, std::uint32_t height) {
-    c_.touch = frame_.touch_mode;
     update_bootstrap_ui_scale(c_, width, height, 0);
     return c_.ui_scale;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The client state as the frame and the first resume see it: the FrameHost of
 // the running client (screens, interface drawing, graphics report, screenshot
-// writer) and the bridge between the client state's fields and the frame's
-// own record.
+// writer). The frame works on the client state's fields themselves.
 #include <memory>
 
 #include "client/client_state.hpp"
@@ -22,11 +21,12 @@ public:
     void resumed_headless(platform::gpu::Device device, std::uint32_t width, std::uint32_t height);
     void window_event(platform::ActiveEventLoop& loop, const platform::WindowEvent& event);
 
-    FrameState& frame_state() { return frame_; }
-
     // FrameHost.
     bool in_game() const override;
-    EditingState& editing() override { return editing_; }
+    // The outer pages' edit boxes type into the control tree's editing state.
+    EditingState& editing() override;
+    void apply_edit_key(std::uint8_t scan_code) override;
+    OuterRequests take_outer_requests() override;
     ui::UiDrawList run_screens(const FrameInput& input) override;
     void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) override;
@@ -37,14 +37,10 @@ public:
     float interface_scale(std::uint32_t width, std::uint32_t height) override;
 
 private:
-    void pull();  // client state -> frame record
-    void push();  // frame record -> client state
     ResumeState resume_state();
     void finish_resume(ResumeState& r);
 
     ClientState& c_;
-    FrameState frame_;
-    EditingState editing_;
     std::shared_ptr<const data::TextureIndex> index_;
     std::unique_ptr<render::IndexedTextureFiles> files_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // ClientState: the one client object. The window event loop owns it as its
 // handler for the whole run; it is the bootstrap's result moved in whole,
-// followed by the shell's own fields. Main thread only.
+// followed by the shell's own fields. The window events and the frame work on
+// these fields directly. Main thread only.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,14 @@ struct ClientState : BootstrapResult {
     std::uint32_t fullscreen_retries = 0;
     std::uint64_t chars_from_last_key = 0;
     std::optional<std::uint64_t> primary_touch;
+    // The touch keyboard of the frame: the player hid it, or the pre-game
+    // screens want it up.
+    bool keyboard_dismissed = false;
+    bool touch_keyboard_request = false;
+    bool force_simple_characters = false;  // the lowest automatic quality tier, in touch mode
+    // What the last frame drew.
+    std::array<std::uint32_t, 2> scene_size{0, 0};
+    bool scene_drawn = false;
     bool exit_requested = false;
 };
 

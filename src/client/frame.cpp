@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "client/client_helpers.hpp"
+#include "client/client_state.hpp"
+#include "client/pacing.hpp"
+#include "client/ui_scale.hpp"
 #include "render/post_chain.hpp"
 #include "render/readback.hpp"
 
@@ -31,20 +34,7 @@ int events_to_i32(double v) {
 
 bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
-platform::Window* window_of(FrameState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
-
-std::optional<float> chosen_cap(std::uint8_t frame_rate) {
-    if (frame_rate == 0) return 30.0f;
-    if (frame_rate == 1) return 60.0f;
-    return std::nullopt;
-}
-
-void advance_cap_deadline(FrameState& s, FrameClock::time_point now) {
-    if (!s.frame_cap_fps || *s.frame_cap_fps <= 0.0f) return;
-    const auto period = std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / *s.frame_cap_fps));
-    const auto next = s.next_frame_due + period;
-    s.next_frame_due = now <= next ? next : now + period;
-}
+platform::Window* window_of(ClientState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
 
 // The touch keyboard button (step 4): whether it exists this frame, and
 // whether the keyboard came back this frame.
@@ -57,7 +47,7 @@ struct TouchButton {
 TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uint32_t width) {
     auto& s = ctx.state;
     TouchButton b;
-    if (!ctx.host.in_game() || !s.touch_mode) return b;
+    if (!ctx.host.in_game() || !s.touch) return b;
     if (!ctx.host.editing().active) {
         s.keyboard_dismissed = false;
         return b;
@@ -86,7 +76,7 @@ TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uin
         return b;
     }
     if (s.keyboard_dismissed && (input.left & kButtonPressed) != 0) {
-        const auto logical = logical_ui_size(s.screen_width, s.screen_height, scale);
+        const auto logical = logical_ui_size(s.screen_size[0], s.screen_size[1], scale);
         if (auto field = ctx.host.focused_text_field_rect(logical[0], logical[1]);
             field && inside(*field, input.cursor[0] / div, input.cursor[1] / div)) {
             s.keyboard_dismissed = false;
@@ -100,7 +90,7 @@ void ime_upkeep(FrameContext& ctx, const FrameInput& input, const OuterRequests&
     auto& s = ctx.state;
     auto* window = window_of(s);
     const bool in_game = ctx.host.in_game();
-    const bool lobby_touch = !in_game && s.touch_mode;
+    const bool lobby_touch = !in_game && s.touch;
     if (lobby_touch && req.text_changed_by_program) {
         ctx.host.sync_focused_edit_box();
         s.touch_keyboard_request = false;
@@ -195,17 +185,17 @@ void run_frame(FrameContext ctx) {
     auto& host = ctx.host;
 
     // 1-3: timing and the frame's input.
-    const auto now = s.now();
-    const double elapsed = std::chrono::duration<double>(now - s.last_frame_at).count();
+    const auto now = host.now();
+    const double elapsed = std::chrono::duration<double>(now - s.pacing.last_frame_at).count();
     const float dt_raw = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
-    s.last_frame_at = now;
-    if (s.frame_cap_active) advance_cap_deadline(s, now);
+    s.pacing.last_frame_at = now;
+    if (s.pacing.frame_cap_active) advance_frame_deadline(s.pacing, now);
     const float dt = std::min(dt_raw, kMaxFrameTime);
-    FrameInput input = build_frame_input(s.raw, dt);
+    FrameInput input = build_frame_input(s.raw_input, dt);
 
     // 4-6: touch keyboard button, screens, the button over everything.
-    const std::uint32_t width = s.gpu ? s.gpu->surface_config.width : s.screen_width;
-    const std::uint32_t height = s.gpu ? s.gpu->surface_config.height : s.screen_height;
+    const std::uint32_t width = s.gpu ? s.gpu->surface_config.width : s.screen_size[0];
+    const std::uint32_t height = s.gpu ? s.gpu->surface_config.height : s.screen_size[1];
     const auto button = touch_keyboard_button(ctx, input, width);
     ui::UiDrawList list = host.run_screens(input);
     if (button.exists) {
@@ -252,14 +242,14 @@ void run_frame(FrameContext ctx) {
 
     // 12-13: screenshots.
     if (auto result = host.poll_screenshot()) {
-        s.screenshot_in_progress = false;
+        s.screenshot_channel.in_progress = false;
         if (in_game) {
             if (*result) host.push_system_line("Picture saved: " + **result, false);
             else host.push_system_line("The picture couldn't be saved (" + result->error().full() + ").", true);
         }
     }
     std::optional<render::PostSceneTarget> shot;
-    if (in_game && !s.screenshot_in_progress && host.screenshot_requested()) {
+    if (in_game && !s.screenshot_channel.in_progress && host.screenshot_requested()) {
         host.clear_screenshot_request();
         shot = render::create_offscreen_target(g.device, g.surface_config.format, width, height);
     }
@@ -276,22 +266,23 @@ void run_frame(FrameContext ctx) {
     if (in_game) {
         shadows = options.shadows;
         if (options.resolution_3d == 0) {
-            const auto tier = s.adaptive.tier;
+            const auto tier = s.adaptive_resolution.tier;
             if (tier >= 1) shadows = false;
             if (tier >= 2) bloom_allowed = false;
             if (tier >= 3) s.scene_detail = 0.8f;
-            s.force_simple_characters = s.touch_mode && tier >= 4;
+            s.force_simple_characters = s.touch && tier >= 4;
         } else {
             fixed_scale = kFixedScales[std::min<std::size_t>(options.resolution_3d, 4) - 1];
         }
-        cap = chosen_cap(options.frame_rate);
+        cap = chosen_frame_cap(options.frame_rate);
     }
-    s.frame_cap_active = cap && s.refresh_rate - 1.0f > *cap;
-    s.frame_cap_fps = cap;
+    s.pacing.frame_cap_active = cap && s.pacing.refresh_rate - 1.0f > *cap;
+    s.pacing.frame_cap_fps = cap.value_or(0.0f);
 
     // 15: the 3-D scale.
-    const float ceiling = adaptive_scale_ceiling(width, height, s.touch_mode);
-    const float automatic = compute_adaptive_scale(s.adaptive, dt, adaptive_target_frame_time(cap), ceiling, s.touch_mode);
+    const float ceiling = adaptive_scale_ceiling(width, height, s.touch);
+    const float automatic =
+        compute_adaptive_scale(s.adaptive_resolution, dt, adaptive_target_frame_time(cap), ceiling, s.touch);
     const bool death = in_game && host.death_screen();
     float scale = 1.0f;
     if (in_game && !death && !shot) scale = options.resolution_3d == 0 ? automatic : fixed_scale;
@@ -301,7 +292,7 @@ void run_frame(FrameContext ctx) {
     // 16-18: the scene and its post passes.
     const bool effects_on = in_game && options.post_effects && !death;
     const bool offscreen_scene = !death && (effects_on || scene_size != std::array<std::uint32_t, 2>{width, height});
-    SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch_mode, death};
+    SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch, death};
     if (offscreen_scene) draw.target = render::resize_post_targets(g.post, g.device, scene_size[0], scene_size[1]).view;
     const bool drawn = host.draw_scene(g, draw);
     s.scene_drawn = drawn;
@@ -323,7 +314,7 @@ void run_frame(FrameContext ctx) {
             // The read-back gives RGBA for every format but sRGB BGRA, which keeps its stored order.
             if (g.surface_config.format == gpu::TextureFormat::bgra8unorm_srgb)
                 for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
-            s.screenshot_in_progress = true;
+            s.screenshot_channel.in_progress = true;
             host.spawn_screenshot_writer(std::move(*pixels), width, height);
         } else {
             host.push_system_line("The picture couldn't be saved (" + pixels.error().full() + ").", true);

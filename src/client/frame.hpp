@@ -7,25 +7,26 @@
 //
 // The frame reaches the rest of the client through FrameHost: the screens,
 // the game state, the shared editing state, the renderers' drawing, the
-// graphics report and the screenshot writer. The shell's own frame-to-frame
-// state is FrameState.
+// graphics report, the screenshot writer and the clock. What lasts from frame
+// to frame is in the client state (ClientState).
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/frame_input.hpp"
 #include "client/graphics_state.hpp"
-#include "client/ui_scale.hpp"
 #include "platform/error.hpp"
 #include "platform/window.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
+
+struct ClientState;
 
 using FrameClock = std::chrono::steady_clock;
 
@@ -45,12 +46,7 @@ inline constexpr std::uint32_t kTouchKeyboardBorder = 0xFFD5B479;
 inline constexpr std::uint32_t kTouchKeyboardText = 0xFFE9E4D8;
 
 // The shared editing state of the control tree: what a focused edit box types into.
-struct EditingState {
-    std::vector<char32_t> chars;
-    std::size_t caret = 0;
-    std::string composition;  // the input method's text in progress
-    bool active = false;
-};
+using EditingState = ui::EditState;
 
 // The game's options the frame reads (in game only).
 struct FrameOptions {
@@ -155,47 +151,16 @@ public:
         (void)width, (void)height;
         return 1.0f;
     }
+
+    // The frame's clock.
+    virtual FrameClock::time_point now() const { return FrameClock::now(); }
 };
 
-// The shell's frame-to-frame state.
-struct FrameState {
-    std::optional<GraphicsState> gpu;
-    std::uint32_t screen_width = 1, screen_height = 1;
-    float ui_scale = 1.0f;
-    bool touch_mode = false;
-    bool keyboard_dismissed = false;
-    bool touch_keyboard_request = false;
-    float scene_detail = 1.0f;
-    bool force_simple_characters = false;
-
-    RawInput raw;
-    std::optional<std::uint64_t> primary_touch;
-    std::uint64_t chars_from_last_key = 0;
-    bool ime_allowed = false;
-
-    FrameClock::time_point last_frame_at{};
-    FrameClock::time_point next_frame_due{};
-    bool frame_cap_active = false;
-    std::optional<float> frame_cap_fps;
-    float refresh_rate = 60.0f;
-    AdaptiveResolution adaptive;
-
-    bool fullscreen_wanted = false;
-    std::uint32_t fullscreen_retries = 0;
-    FrameClock::time_point next_fullscreen_check_at{};
-
-    bool screenshot_in_progress = false;
-
-    // What the last frame drew (for reports and tests).
-    std::array<std::uint32_t, 2> scene_size{0, 0};
-    bool scene_drawn = false;
-
-    std::function<FrameClock::time_point()> clock;  // default: the steady clock
-    FrameClock::time_point now() const { return clock ? clock() : FrameClock::now(); }
-};
-
+// The frame works on the client state's own fields: the GPU objects, the
+// screen, the raw input, the pacing and full-screen fields, the screenshot
+// channel and the frame-to-frame flags.
 struct FrameContext {
-    FrameState& state;
+    ClientState& state;
     FrameHost& host;
     platform::ActiveEventLoop& loop;
 };
@@ -207,7 +172,6 @@ void on_window_event(FrameContext ctx, const platform::WindowEvent& event);
 void run_frame(FrameContext ctx);
 
 // Deletes `count` characters before the caret.
-void apply_pending_backspaces(EditingState& editing, std::size_t count);
 
 // The touch keyboard button's rectangle on a logical screen `logical_width` wide.
 ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width);

@@ -1,9 +1,7 @@
 #include "client/outer_screens.hpp"
 
-#include <variant>
-
-#include "net/session.hpp"
-#include "ui/dispatch.hpp"
+#include "lobby/lobby_events.hpp"
+#include "lobby/page_hooks.hpp"
 
 namespace vanto::client {
 
@@ -12,16 +10,21 @@ void build_outer_screens(OuterScreens& outer) {
     s.register_enabled = outer.settings.feature_register;
     s.save_id = outer.settings.save_user_id;
     s.saved_user_id = outer.settings.saved_user_id;
+    s.version_file = outer.client_version;
+    // The full-screen button is offered on the desktop; a touch device runs
+    // full screen already.
+    s.fullscreen_switch_a = 1;
+    s.fullscreen_switch_b = outer.touch ? 0 : 1;
+    if (!outer.services) outer.services = std::make_unique<lobby::PageCodeServices>();
+    s.services = outer.services.get();
     lobby::build_outer_pages(s);
+    lobby::install_outer_page_hooks(s);
 }
 
 ui::UiDrawList update_outer_screens(OuterScreens& outer, const FrameInput& input) {
     lobby::OuterStage& s = *outer.stage;
     s.tree.input = input;
-    net::poll_network(s.net);
-    // Input goes to the page on top; the pages below it only keep their state.
-    if (!s.open_pages.empty()) ui::handle_ui_input(s.tree, s.open_pages.back().root, true);
-    ui::release_key_latch(s.tree.key_latch, input);
+    lobby::handle_lobby_stage(s);
     return draw_outer_screens(outer);
 }
 
@@ -32,6 +35,14 @@ ui::UiDrawList draw_outer_screens(const OuterScreens& outer) {
         for (const lobby::OuterPage& p : *pages) ui::draw_control_tree(s.tree, p.root, list);
     }
     return list;
+}
+
+OuterRequests take_outer_requests(OuterScreens& outer) {
+    lobby::OuterStage& s = *outer.stage;
+    OuterRequests r;
+    r.quit = std::exchange(s.quit_requested, false);
+    r.fullscreen_toggle = std::exchange(s.fullscreen_requested, false);
+    return r;
 }
 
 bool outer_page_shown(const OuterScreens& outer, std::uint32_t kind) {

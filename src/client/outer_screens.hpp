@@ -2,9 +2,9 @@
 // The outer screens as the shell holds them: the lobby's outer stage (pinned
 // behind a pointer, it refers into itself; it owns the game texts and the
 // network session) and what the bootstrap prepares beside it (the settings,
-// the version file, the class data). `update_outer_screens` stands in for the
-// lobby's screen controller until that exists: it runs the network session
-// and draws the outer pages.
+// the version file, the class data). `update_outer_screens` is the
+// lobby's screen controller: the lobby pass (network, page input and
+// updates) and the drawing of the outer pages.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/frame.hpp"
 #include "client/frame_input.hpp"
 #include "client/legacy_settings.hpp"
 #include "lobby/outer_stage.hpp"
@@ -35,6 +36,8 @@ struct OuterScreens {
     std::vector<std::uint64_t> hair_counts;
     std::uint16_t width = 800;  // the window size cut to 16 bits
     std::uint16_t height = 600;
+    bool touch = false;  // set before the pages are built
+    std::unique_ptr<lobby::OuterServices> services;  // the stage's page services
 
     net::NetSession& net() { return stage->net; }
     const net::NetSession& net() const { return stage->net; }
@@ -49,6 +52,9 @@ ui::UiDrawList update_outer_screens(OuterScreens& outer, const FrameInput& input
 
 // The outer pages as a draw list: backdrops, open pages bottom up, overlays.
 ui::UiDrawList draw_outer_screens(const OuterScreens& outer);
+
+// What the pages asked of the shell this frame (quit, full screen), taken.
+OuterRequests take_outer_requests(OuterScreens& outer);
 
 // Whether a page of that kind exists and is shown.
 bool outer_page_shown(const OuterScreens& outer, std::uint32_t kind);

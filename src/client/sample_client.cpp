@@ -771,10 +771,6 @@ TextTable in_texts() {
     return {
         {"LOGIN_FAILED_VER_FILE", {"The client version file is missing."}},
         {"LOGIN_FAILED_INVALID_VER", {"The client is out of date. Please update it."}},
-        {"LOGINSTAGE_INVALID_LOGIN", {"The account or password is wrong."}},
-        {"LOGINSTAGE_FULL", {"The channel is full."}},
-        {"SERVERSTAGE_5", {"Could not connect to the server."}},
-        {"CHARACTERSTAGE_8", {"Choose a character first."}},
         {"CLOSE_GAME", {"Quit the game?"}},
         {"WAITSERVER_MESSAGE", {"Waiting for the server..."}},
         {"KYN_REGISTER_INFO_NOT_CASE_SENSITIVE", {"IDs and answers are not case sensitive."}},
@@ -805,7 +801,7 @@ TextTable ex_texts() {
         {"SERVER_NAME", {"Sample Realm", "Quiet Vale"}},
         {"SERVER_CHANNEL", {"Channel"}},
         {"LOGIN_FAILED_VER_FILE", {"The client version file is missing."}},
-        {"LOGIN_FAILED", {"The login failed."}},
+        {"LOGIN_FAILED", {"Login failed."}},
         {"LOGIN_ALREADYOFFLINE", {"The account is already logged out."}},
         {"LOGIN_PAGE_ID_ERROR", {"Check the ID: letters and digits only."}},
         {"LOGIN_PAGE_PW_ERROR", {"Check the password: letters and digits only."}},
@@ -832,9 +828,9 @@ TextTable ex_texts() {
         {"LOGINSTAGE_18LESS_FAILED", {"This server is for adults."}},
         {"LOGINSTAGE_18MORE_FAILED", {"This server is for the young."}},
         {"LOGINSTAGE_RANDOM_PASS_FAILED", {"The one-time password is wrong."}},
-        {"SERVERSTAGE_1", {"The server list could not be read."}},
-        {"SERVERSTAGE_3", {"Could not reach the login server. Quit?"}},
-        {"SERVERSTAGE_4", {"The server closed the connection. Quit?"}},
+        {"SERVERSTAGE_1", {"Receiving the server list..."}},
+        {"SERVERSTAGE_3", {"Could not reach the login server."}},
+        {"SERVERSTAGE_4", {"The connection to the login server was lost."}},
         {"SERVERSTAGE_5", {"Could not connect to the server."}},
         {"CHARACTERSTAGE_2", {"The connection to the server was lost."}},
         {"CHARACTERSTAGE_6", {"Back to the server list?"}},
@@ -1073,7 +1069,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, "param.ini", *param); !r) return r;
     if (auto r = write(root, "option.ini",
                        "[SCREEN OPTION]\r\ndwScrWidth = 1024\r\ndwScrHeight = 768\r\nbScrWindowed = 1\r\n"
-                       "bScrWndFullSize = 0\r\nbGameCursor = 1\r\n[GAME OPTION]\r\nbSAVE_USERID = 1\r\n"
+                       "bScrWndFullSize = 0\r\nbGameCursor = 1\r\n[GAME OPTION]\r\nbSAVE_USERID = 0\r\n"
                        "strUSERID = tester\r\n");
         !r) {
         return r;

@@ -182,21 +182,7 @@ public:
     explicit OuterView(OuterScreens& outer) : o_(outer), s_(*outer.stage) {}
     void frame(const FrameInput& input) override { (void)update_outer_screens(o_, input); }
     std::vector<ui::UiRect> server_lines() const override {
-        auto lines = text_box_lines(s_.slots.server_list);
-        if (!lines.empty() || s_.server_list_built) return lines;
-        // Until the server page fills its list, the complete server table of
-        // the session stands for it: one line per group that has a channel.
-        if (!s_.net.list_complete) return lines;
-        for (std::uint32_t g = 0; g < net::kServerGroups; ++g) {
-            for (std::uint32_t ch = 0; ch < net::kChannelsPerGroup; ++ch) {
-                if (!s_.net.servers[net::server_index(g, ch)].host.empty()) {
-                    float top = 100.0f + 20.0f * static_cast<float>(lines.size());
-                    lines.push_back(ui::UiRect::from_xywh(100.0f, top, 200.0f, 20.0f));
-                    break;
-                }
-            }
-        }
-        return lines;
+        return text_box_lines(s_.slots.server_list);
     }
     bool channel_window_shown() const override { return node_visible(s_.slots.channel_pane); }
     std::vector<ui::UiRect> channel_lines() const override { return text_box_lines(s_.slots.channel_list); }
@@ -231,7 +217,7 @@ public:
     bool login_pending() const override { return s_.net.pending_login; }
     bool login_succeeded() const override { return s_.logged_in; }
     std::optional<std::uint32_t> announced_characters() const override {
-        if (!s_.logged_in) return std::nullopt;
+        if (!s_.logged_in || !s_.character_ids_received) return std::nullopt;
         return static_cast<std::uint32_t>(s_.character_ids.size());
     }
     std::vector<SelftestCharacter> characters() const override {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "client/client_state.hpp"
 #include "client/frame.hpp"
 
 namespace vanto::client {
@@ -25,47 +26,7 @@ std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-platform::Window* window_of(FrameState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
-
-// UTF-8 to code points; a broken sequence gives U+FFFD for its first byte.
-std::vector<char32_t> decode_utf8(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = n != 0 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-bool typeable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
-
-// Inserts the typeable characters at the caret; returns how many went in.
-std::size_t insert_typed(EditingState& e, const std::vector<char32_t>& chars) {
-    if (!e.active) return 0;
-    std::size_t n = 0;
-    e.caret = std::min(e.caret, e.chars.size());
-    for (char32_t c : chars) {
-        if (!typeable(c)) continue;
-        e.chars.insert(e.chars.begin() + static_cast<std::ptrdiff_t>(e.caret), c);
-        ++e.caret;
-        ++n;
-    }
-    return n;
-}
+platform::Window* window_of(ClientState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
 
 void camera_grab(FrameContext& ctx, bool pressed) {
     auto* w = window_of(ctx.state);
@@ -99,8 +60,7 @@ void on_resized(FrameContext& ctx, const platform::event::Resized& e) {
     s.gpu->surface_config.width = w;
     s.gpu->surface_config.height = h;
     s.gpu->surface.configure(s.gpu->device, s.gpu->surface_config);
-    s.screen_width = w;
-    s.screen_height = h;
+    s.screen_size = {w, h};
     s.ui_scale = ctx.host.interface_scale(w, h);
 }
 
@@ -112,7 +72,7 @@ void on_focus(FrameContext& ctx, bool focused) {
         w->set_cursor_visible(true);
     }
     if (ctx.host.in_game()) ctx.host.reset_hold_states();
-    reset_raw_input(ctx.state.raw);
+    reset_raw_input(ctx.state.raw_input);
     ctx.state.primary_touch.reset();
 }
 
@@ -128,12 +88,12 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
         const std::uint8_t d = *mapped;
         if (ctx.host.in_game() && (d == kCapsLockScan || ctx.host.camera_rotate_bound(0, d))) camera_grab(ctx, pressed);
         if (!pressed) {
-            s.raw.held[d] = false;
+            s.raw_input.held[d] = false;
             return;
         }
-        if (!s.raw.held[d]) s.raw.pressed_edge[d] = true;
-        s.raw.held[d] = true;
-        if (d == kCapsLockScan) s.raw.caps_toggle = !s.raw.caps_toggle;
+        if (!s.raw_input.held[d]) s.raw_input.pressed_edge[d] = true;
+        s.raw_input.held[d] = true;
+        if (d == kCapsLockScan) s.raw_input.caps_toggle = !s.raw_input.caps_toggle;
         ctx.host.apply_edit_key(d);
     } else if (!pressed) {
         return;
@@ -145,7 +105,7 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
 void take_back_typed(FrameContext& ctx, std::string_view text) {
     auto& e = ctx.host.editing();
     if (e.composition.empty() && !text.empty())
-        apply_pending_backspaces(e, static_cast<std::size_t>(ctx.state.chars_from_last_key));
+        ui::remove_before_caret(e, static_cast<std::size_t>(ctx.state.chars_from_last_key));
     ctx.state.chars_from_last_key = 0;
 }
 
@@ -155,17 +115,17 @@ void on_commit(FrameContext& ctx, std::string_view text) {
     e.composition.clear();
     const bool enter_road = ctx.host.in_game() && ctx.host.chat_typing_in_touch_layout();
     std::vector<char32_t> run;
-    for (char32_t c : decode_utf8(text)) {
+    for (char32_t c : ui::to_chars(text)) {
         if (enter_road && (c == U'\n' || c == U'\r')) {
-            insert_typed(e, run);
+            ui::insert_typed_chars(e, run);
             run.clear();
-            if (!ctx.state.raw.held[kEnterScan]) ctx.state.raw.pressed_edge[kEnterScan] = true;
-            ctx.state.raw.held[kEnterScan] = false;
+            if (!ctx.state.raw_input.held[kEnterScan]) ctx.state.raw_input.pressed_edge[kEnterScan] = true;
+            ctx.state.raw_input.held[kEnterScan] = false;
             continue;
         }
         run.push_back(c);
     }
-    insert_typed(e, run);
+    ui::insert_typed_chars(e, run);
 }
 
 void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
@@ -176,7 +136,7 @@ void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
         return;
     }
     if (e.text.empty()) return;
-    ctx.state.chars_from_last_key = insert_typed(editing, decode_utf8(e.text));
+    ctx.state.chars_from_last_key = ui::insert_typed_chars(editing, ui::to_chars(e.text));
 }
 
 void on_preedit(FrameContext& ctx, const platform::event::ImePreedit& e) {
@@ -190,8 +150,8 @@ void on_mouse(FrameContext& ctx, const platform::event::MouseInput& e) {
     const auto b = static_cast<std::size_t>(e.button);  // left 0, right 1, middle 2
     const bool pressed = e.state == platform::ElementState::pressed;
     if (ctx.host.in_game() && ctx.host.camera_rotate_bound(1, static_cast<std::uint32_t>(b))) camera_grab(ctx, pressed);
-    ctx.state.raw.events[b] |= pressed ? kButtonEventPress : kButtonEventRelease;
-    ctx.state.raw.down[b] = pressed;
+    ctx.state.raw_input.events[b] |= pressed ? kButtonEventPress : kButtonEventRelease;
+    ctx.state.raw_input.down[b] = pressed;
 }
 
 void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
@@ -199,7 +159,7 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
     const bool ending = e.phase == platform::TouchPhase::ended || e.phase == platform::TouchPhase::cancelled;
     const std::int32_t x = saturate_to_i32(e.x), y = saturate_to_i32(e.y);
     if (ctx.host.in_game()) {
-        auto& slots = s.raw.touches;
+        auto& slots = s.raw_input.touches;
         auto slot = std::find_if(slots.begin(), slots.end(), [&](const TouchSlot& t) { return t.active && t.id == e.id; });
         const bool known = slot != slots.end();
         if (!known) slot = std::find_if(slots.begin(), slots.end(), [](const TouchSlot& t) { return !t.active; });
@@ -212,31 +172,24 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
         if (ctx.host.touch_layout()) return;
     }
     if (!s.primary_touch && e.phase == platform::TouchPhase::started) s.primary_touch = e.id;
-    if (!s.touch_mode) {
-        s.touch_mode = true;
-        s.ui_scale = ctx.host.interface_scale(s.screen_width, s.screen_height);
+    if (!s.touch) {
+        s.touch = true;
+        s.ui_scale = ctx.host.interface_scale(s.screen_size[0], s.screen_size[1]);
     }
     if (s.primary_touch != e.id) return;
-    s.raw.cursor = {x, y};
+    s.raw_input.cursor = {x, y};
     if (e.phase == platform::TouchPhase::started) {
-        s.raw.down[0] = true;
-        s.raw.events[0] |= kButtonEventPress;
+        s.raw_input.down[0] = true;
+        s.raw_input.events[0] |= kButtonEventPress;
     } else if (ending) {
-        s.raw.down[0] = false;
-        s.raw.events[0] |= kButtonEventRelease;
+        s.raw_input.down[0] = false;
+        s.raw_input.events[0] |= kButtonEventRelease;
         s.primary_touch.reset();
     }
 }
 
 }  // namespace events_detail
 
-void apply_pending_backspaces(EditingState& editing, std::size_t count) {
-    editing.caret = std::min(editing.caret, editing.chars.size());
-    const std::size_t n = std::min(count, editing.caret);
-    editing.chars.erase(editing.chars.begin() + static_cast<std::ptrdiff_t>(editing.caret - n),
-                        editing.chars.begin() + static_cast<std::ptrdiff_t>(editing.caret));
-    editing.caret -= n;
-}
 
 void on_window_event(FrameContext ctx, const platform::WindowEvent& event) {
     using namespace events_detail;
@@ -250,10 +203,10 @@ void on_window_event(FrameContext ctx, const platform::WindowEvent& event) {
             else if constexpr (std::is_same_v<E, ev::KeyboardInput>) on_key(ctx, e);
             else if constexpr (std::is_same_v<E, ev::TextInput>) on_text(ctx, e);
             else if constexpr (std::is_same_v<E, ev::ImePreedit>) on_preedit(ctx, e);
-            else if constexpr (std::is_same_v<E, ev::CursorMoved>) ctx.state.raw.cursor = {saturate_to_i32(e.x), saturate_to_i32(e.y)};
+            else if constexpr (std::is_same_v<E, ev::CursorMoved>) ctx.state.raw_input.cursor = {saturate_to_i32(e.x), saturate_to_i32(e.y)};
             else if constexpr (std::is_same_v<E, ev::MouseWheel>)
-                ctx.state.raw.wheel =
-                    saturating_add(ctx.state.raw.wheel, saturate_to_i32(static_cast<double>(e.lines_y) * kWheelLine));
+                ctx.state.raw_input.wheel =
+                    saturating_add(ctx.state.raw_input.wheel, saturate_to_i32(static_cast<double>(e.lines_y) * kWheelLine));
             else if constexpr (std::is_same_v<E, ev::MouseInput>) on_mouse(ctx, e);
             else if constexpr (std::is_same_v<E, ev::Touch>) on_touch(ctx, e);
             else if constexpr (std::is_same_v<E, ev::RedrawRequested>) run_frame(ctx);

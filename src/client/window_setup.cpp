@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "platform/files.hpp"
-#include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "render/image.hpp"
+#include "render/skinning_selftest.hpp"
 
 namespace vanto::client {
 
@@ -196,9 +196,10 @@ namespace window_setup_detail {
 void after_window(ResumeState& state, std::shared_ptr<platform::Window> window, gpu::Device device,
                   FrameSurface surface, std::uint32_t width, std::uint32_t height, double scale_factor,
                   std::optional<double> refresh) {
-    // Skinning decision, low-end rule, surface.
-    state.gpu_skinning_enabled = state.skinning_self_test ? state.skinning_self_test(device) : false;
-    log::info(log::kRootTarget, "skinning on the {}", state.gpu_skinning_enabled ? "GPU" : "CPU");
+    // Skinning decision (logged and kept for the whole run), low-end rule, surface.
+    const auto env = state.env ? state.env : process_env;
+    gpu::Queue skin_queue = device.queue();
+    state.gpu_skinning_enabled = render::decide_gpu_skinning(device, skin_queue, env("VANTO_CPU_SKIN"));
     if (state.touch_mode && state.adaptive && !state.adaptive->low_end)
         apply_low_end_rule(device.adapter_info().name, *state.adaptive);
 

@@ -84,20 +84,22 @@ struct ResumeState {
     float refresh_rate = kDefaultRefreshRate;
     std::chrono::steady_clock::time_point last_frame_at{};
     AdaptiveResolution* adaptive = nullptr;
+    // The skinning decision of this resume, also kept process-wide by the renderer.
     bool gpu_skinning_enabled = false;
 
     // Neighbours.
     std::function<void()> regain_focus;                    // unmute, clear the touch refresh deadline
     std::function<std::optional<std::vector<std::uint8_t>>()> read_cursor_file;  // data/editor/normal.cur
     std::function<std::optional<std::vector<std::uint8_t>>()> make_window_icon;  // 32x32 RGBA
-    std::function<bool(platform::gpu::Device&)> skinning_self_test;
     std::function<void(GraphicsState&)> create_renderers;  // interface and scene renderers
     std::function<void(std::uint32_t, std::uint32_t)> update_ui_scale;
     std::function<void(const ReportEntry&)> report;       // creates the report or adds to it
-    std::function<std::optional<std::string>(std::string_view)> env = nullptr;  // default: the process environment
+    // VANTO_WINDOWED and VANTO_CPU_SKIN; default: the process environment.
+    std::function<std::optional<std::string>(std::string_view)> env = nullptr;
 };
 
-// The resume handler. Fatal failures (no window, surface, adapter or device)
+// The resume handler. Its first full run decides between GPU and CPU skinning
+// once for the program (the GPU self-test). Fatal failures (no window, surface, adapter or device)
 // panic with "window", "surface", "adapter" or "device".
 void on_resumed(ResumeState& state, platform::ActiveEventLoop& loop);
 

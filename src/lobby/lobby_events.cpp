@@ -12,6 +12,7 @@
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
+#include "lobby/register_submit.hpp"
 #include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
@@ -22,9 +23,8 @@ namespace vanto::lobby {
 
 namespace events_detail {
 
-constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kRed = kRegisterProblemColour;
 constexpr std::uint32_t kGreen = 0xFFADFF2F;
-constexpr std::uint32_t kRegisterUserBox = 6;
 constexpr std::uint8_t kKeyPressedBit = 0x02;
 constexpr std::uint8_t kKeyHeldBit = 0x04;
 
@@ -105,12 +105,6 @@ void close_connection_for_reconnect(OuterStage& stage) {
     }
 }
 
-// The register page's status line.
-void set_register_status(OuterStage& stage, std::string_view text, std::uint32_t colour) {
-    ui::text_box_clear(stage.tree, stage.slots.register_status_text);
-    if (!text.empty()) ui::text_box_set_text(stage.tree, stage.slots.register_status_text, text, colour);
-}
-
 void on_login(OuterStage& stage, net::LoginResult& r) {
     stage.cha_remain = r.cha_remain;
     stage.account_email = r.email;
@@ -143,6 +137,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
         stage.logged_in = true;
         stage.character_records.clear();
         stage.character_ids.clear();
+        stage.character_ids_received = false;
         stage.selected_character.reset();
         net::send_lobby_ready(stage.net);
         reset_outer_pages(stage, kLoginPage);
@@ -159,6 +154,7 @@ void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
     log::info(kLobbyLog, "account has {} character(s) on this server: {}", e.ids.size(), fmt::join(e.ids, ", "));
     for (std::uint32_t id : e.ids) net::send_character_info_request(stage.net, id);
     stage.character_ids = std::move(e.ids);
+    stage.character_ids_received = true;
     log_character_list(stage);
     if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
         back_to_character_select(stage);

@@ -223,6 +223,7 @@ void log_out_to_server_select(OuterStage& stage) {
     for (std::uint32_t page : {kSelectPage, kCreatePage, kCreateInfoPage, kRotatePage})
         if (outer_page_visible(stage, page)) hide_outer_page(stage, page);
     stage.logged_in = false;
+    stage.character_ids_received = false;
     net::wipe(stage.new_pin);  // the account's PIN does not outlive its session
     stage.character_records.clear();
     stage.character_ids.clear();

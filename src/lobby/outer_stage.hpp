@@ -228,6 +228,7 @@ struct OuterStage {
     bool caps_lock_shown = false;
     bool server_list_built = false;
     bool logged_in = false;
+    bool character_ids_received = false;  // the account's character list was announced
 
     // Registration.
     std::array<bool, 6> register_checks{};  // show flags of the six secret fields
@@ -286,7 +287,6 @@ struct OuterStage {
     std::vector<std::int32_t> channel_list_values;  // per row of the channel list: its channel
     CharacterPreview preview;
     PageRefresh refresh;
-    OuterCommandCalls calls;
     std::unique_ptr<ui::UiPageHooks> page_hooks;  // the tree's hooks point here
 };
 

@@ -7,6 +7,7 @@
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_helpers.hpp"
 #include "lobby/page_update.hpp"
+#include "lobby/register_submit.hpp"
 #include "lobby/soft_keyboard.hpp"
 #include "ui/textbox.hpp"
 
@@ -96,7 +97,7 @@ void channel_command(OuterStage& stage, std::size_t container, std::size_t child
 void register_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (!command_clicked(flags)) return;
     if (control == 21) {
-        if (stage.calls.submit_register_page) stage.calls.submit_register_page(stage);
+        submit_register_page(stage);
     } else if (control == 22) {
         if (stage.net.demo || net::agent_open(stage.net)) net::close_agent_connection(stage.net);
         stage.reconnect_login = true;

@@ -2,6 +2,7 @@
 
 #include "lobby/page_commands.hpp"
 #include "lobby/page_update.hpp"
+#include "lobby/register_submit.hpp"
 
 namespace vanto::lobby {
 
@@ -21,6 +22,24 @@ void OuterPageHooks::hide_hover_markers(ui::UiTree& tree, std::size_t) {
 }
 
 void PageCodeServices::update_wait_server_page(OuterStage& stage) { update_wait_page(stage); }
+
+void PageCodeServices::reset_pending_deletion(OuterStage& stage, bool both) {
+    if (stage.wait_kind == kDeleteCountdownKind) {
+        stage.wait_kind = 0;
+        stage.wait_time_left = 0.0f;
+        stage.forms.wait_action = 0;
+        stage.forms.wait_time_left = 0.0f;
+        if (both) lobby::hide_outer_page(stage, kWaitPage);
+    }
+    if (both) stage.pending_delete.reset();
+}
+
+void PageCodeServices::reset_character_preview(OuterStage& stage) {
+    stage.preview = CharacterPreview{};
+    stage.refresh.scale_shown.reset();
+}
+
+void PageCodeServices::submit_register_page(OuterStage& stage) { lobby::submit_register_page(stage); }
 
 void PageCodeServices::run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
                                                 std::uint32_t input_flags) {

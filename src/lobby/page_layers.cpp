@@ -123,6 +123,7 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
     case kActionLeaveGameServer:
         if (confirm) {
             stage.logged_in = false;
+            stage.character_ids_received = false;
             net::close_agent_connection(stage.net);
             stage.reconnect_login = true;
             show_outer_page(stage, kSelectPage);

@@ -6,15 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <utility>
-#include <vector>
 
 namespace vanto::lobby {
-
-struct OuterStage;
 
 inline constexpr std::size_t kSlotCount = 4;
 inline constexpr std::size_t kChannelCount = 10;
@@ -46,11 +41,6 @@ struct CharacterPreview {
     float rotation = 0.0f;       // -4..4
     float rotation_rate = 1.0f;  // not below 0.5
     float model_scale = 1.0f;    // the scale the preview model is drawn with
-};
-
-// Calls into code that is not in the lobby yet; each does nothing when unset.
-struct OuterCommandCalls {
-    std::function<void(OuterStage&)> submit_register_page;
 };
 
 }  // namespace vanto::lobby

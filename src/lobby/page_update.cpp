@@ -8,6 +8,7 @@
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_commands.hpp"
+#include "lobby/register_submit.hpp"
 #include "net/lobby_wire.hpp"
 #include "rules/classes.hpp"
 #include "ui/cfg.hpp"
@@ -103,7 +104,7 @@ void update_register(OuterStage& stage, std::size_t page_node) {
         const std::optional<std::size_t> focused = edit_manager_of(stage, manager).focused;
         const bool on_captcha = focused && stage.tree.node(*focused).numeric_id == kCaptchaEditId;
         if (on_captcha) {
-            if (stage.calls.submit_register_page) stage.calls.submit_register_page(stage);
+            submit_register_page(stage);
         } else {
             edit_manager_next_field(stage, manager);
         }

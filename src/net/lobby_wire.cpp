@@ -137,6 +137,8 @@ void send_login_request(NetSession& s, std::string_view user_id, std::string& pa
     if (s.demo) {
         wipe(password);
         log::info(kLogTarget, "[demo] SndLogin");
+        // Demo mode stands for a sent request: the login is pending as well.
+        s.pending_login = true;
         return;
     }
     MessageBuilder b(msg::kLogin, msg::kLoginSize);
@@ -213,21 +215,32 @@ void send_register_init(NetSession& s, std::uint8_t flag, std::uint32_t channel)
     send_agent(s, b.view());
 }
 
+static_assert(kRegisterUserOffset + kRegisterShortWindow <= kRegisterPasswordOffset &&
+              kRegisterPasswordOffset + kRegisterShortWindow <= kRegisterSecondPasswordOffset &&
+              kRegisterSecondPasswordOffset + kRegisterShortWindow <= kRegisterEmailOffset &&
+              kRegisterEmailOffset + kRegisterEmailWindow <= kRegisterAnswerOffset &&
+              kRegisterAnswerOffset + kRegisterShortWindow <= kRegisterCheckOffset &&
+              kRegisterCheckOffset + 4 == msg::kRegisterSize,
+              "registration request windows overlap or leave the message");
+
 void send_register_request(NetSession& s, RegisterRequest& r) {
     if (!s.demo) {
-        // Ours: user id @8 (20), password @28 (20, hidden), e-mail @48 (50),
-        // secret answer @98 (40, hidden), check number u32 @140.
         MessageBuilder b(msg::kRegister, msg::kRegisterSize);
-        b.text(8, r.user_id, 19);
-        put_hidden(b, s.session_key, 28, 20, r.password, 19);
-        b.text(48, r.email, 49);
-        put_hidden(b, s.session_key, 98, 40, r.secret_answer, 39);
-        b.u32(140, r.check_number);
+        b.text(kRegisterUserOffset, r.user_id, kRegisterShortWindow - 1);
+        put_hidden(b, s.session_key, kRegisterPasswordOffset, kRegisterShortWindow, r.password,
+                   kRegisterShortWindow - 1);
+        put_hidden(b, s.session_key, kRegisterSecondPasswordOffset, kRegisterShortWindow, r.second_password,
+                   kRegisterShortWindow - 1);
+        b.text(kRegisterEmailOffset, r.email, kRegisterEmailWindow - 1);
+        put_hidden(b, s.session_key, kRegisterAnswerOffset, kRegisterShortWindow, r.secret_answer,
+                   kRegisterShortWindow - 1);
+        b.u32(kRegisterCheckOffset, r.check_number);
         send_and_wipe(s, b);
     } else {
         log::info(kLogTarget, "[demo] SndRegister");
     }
     wipe(r.password);
+    wipe(r.second_password);
     wipe(r.secret_answer);
 }
 

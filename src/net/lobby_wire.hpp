@@ -1,6 +1,7 @@
 #pragma once
 // The lobby message family: login, character list and records, create, delete,
 // join, registration and the account services.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,14 +34,28 @@ void send_game_join(NetSession& s, bool& join_pending, std::uint32_t character_i
 void send_delete_character(NetSession& s, std::optional<std::uint32_t> pending_delete);
 void send_register_init(NetSession& s, std::uint8_t flag, std::uint32_t channel);
 
+// The registration request (type 2381, 144 bytes) is laid out by us: text
+// windows of 20 bytes (e-mail 50) holding at most one byte less, the secret
+// ones hidden under the session key like the login password.
+inline constexpr std::size_t kRegisterShortWindow = 20;
+inline constexpr std::size_t kRegisterEmailWindow = 50;
+inline constexpr std::size_t kRegisterUserOffset = 8;             // clear
+inline constexpr std::size_t kRegisterPasswordOffset = 28;        // hidden
+inline constexpr std::size_t kRegisterSecondPasswordOffset = 48;  // hidden
+inline constexpr std::size_t kRegisterEmailOffset = 68;           // clear, 50 bytes
+inline constexpr std::size_t kRegisterAnswerOffset = 118;         // hidden; 138..139 stay zero
+inline constexpr std::size_t kRegisterCheckOffset = 140;          // u32
+
 struct RegisterRequest {
     std::string user_id;
     std::string password;
+    std::string second_password;
     std::string email;
     std::string secret_answer;
     std::uint32_t check_number = 0;
 };
-// The password and the secret answer are wiped once the request is built.
+// The password, the second password and the secret answer are wiped once the
+// request is built (in demo mode too); none of them is ever logged.
 void send_register_request(NetSession& s, RegisterRequest& request);
 
 enum class AccountChangeKind { password, pin };

@@ -23,21 +23,31 @@ void remove_at(EditState& edit, std::size_t index) {
 }
 
 // Inserts each printable character at the caret; returns how many went in.
-std::size_t insert_printable(EditState& edit, std::string_view text) {
+std::size_t insert_printable(EditState& edit, std::string_view text) { return insert_typed_chars(edit, to_chars(text)); }
+
+}  // namespace edit_state_detail
+
+bool is_printable_char(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
+
+std::size_t insert_typed_chars(EditState& edit, const std::vector<char32_t>& chars) {
+    if (!edit.active) return 0;
+    edit.caret = std::min(edit.caret, edit.characters.size());
     std::size_t inserted = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t c = data::next_code_point(text, pos);
-        if (!is_printable_char(c) || !edit.active) continue;
-        insert_char(edit, c);
+    for (char32_t c : chars) {
+        if (!is_printable_char(c)) continue;
+        edit_state_detail::insert_char(edit, c);
         ++inserted;
     }
     return inserted;
 }
 
-}  // namespace edit_state_detail
-
-bool is_printable_char(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
+void remove_before_caret(EditState& edit, std::size_t count) {
+    edit.caret = std::min(edit.caret, edit.characters.size());
+    const std::size_t n = std::min(count, edit.caret);
+    edit.characters.erase(edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret - n),
+                          edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret));
+    edit.caret -= n;
+}
 
 void append_utf8(std::string& out, char32_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
@@ -124,10 +134,7 @@ void apply_edit_key(EditState& edit, std::uint8_t scan_code) {
 void apply_pending_backspaces(EditState& edit, PendingBackspaces& pending) {
     const std::size_t n = std::exchange(pending.count, 0);
     if (n == 0 || !edit.active) return;
-    for (std::size_t i = 0; i < n && edit.caret > 0; ++i) {
-        --edit.caret;
-        edit_state_detail::remove_at(edit, edit.caret);
-    }
+    remove_before_caret(edit, n);
 }
 
 void on_edit_key_event(EditState& edit, PendingBackspaces& pending, std::uint8_t scan_code, std::string_view text) {

@@ -3,9 +3,11 @@
 // picture of the same page taken from a real window under Xvfb.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_scancode.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -14,10 +16,15 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
+#include "client/outer_screens.hpp"
 #include "client/sample_client.hpp"
+#include "lobby/outer_stage.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/widgets.hpp"
 #include "platform/files.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
+#include "render/skinning_selftest.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
@@ -32,18 +39,31 @@ gpu::Device* client_frame_device() {
     return dev ? &*dev : nullptr;
 }
 
-// LOCALAPPDATA pointed at a folder of the test for the life of the object.
-struct AppDataFolder {
+// An environment variable set (or unset) for the life of the object.
+struct ScopedEnv {
+    std::string name;
     std::optional<std::string> old;
-    explicit AppDataFolder(const fs::path& p) {
-        if (const char* v = std::getenv("LOCALAPPDATA")) old = v;
-        ::setenv("LOCALAPPDATA", p.c_str(), 1);
+    ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        else ::unsetenv(name.c_str());
     }
-    ~AppDataFolder() {
-        if (old) ::setenv("LOCALAPPDATA", old->c_str(), 1);
-        else ::unsetenv("LOCALAPPDATA");
+    ~ScopedEnv() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
     }
 };
+
+// LOCALAPPDATA pointed at a folder of the test for the life of the object.
+struct AppDataFolder {
+    ScopedEnv env;
+    explicit AppDataFolder(const fs::path& p) : env("LOCALAPPDATA", p.string()) {}
+};
+
+std::string graphics_report_text(const fs::path& app_data) {
+    auto bytes = platform::read_file(app_data / "KynVastrelon" / "graphics.txt");
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
 
 struct SampleClient {
     test::TempDir dir;
@@ -68,18 +88,19 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
     AppDataFolder app_data(sample.dir.path() / "appdata");
+    ScopedEnv cpu_skin("VANTO_CPU_SKIN", "1");
     log::Capture cap(log::Level::info);
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, 320, 240);
     EXPECT_TRUE(cap.contains("no graphics driver: the picture is drawn by the CPU (software renderer)"));
+    EXPECT_TRUE(cap.contains("skinning on the CPU"));
     ASSERT_TRUE(sample.client->gpu);
     ASSERT_TRUE(sample.client->pending_graphics_report);
     platform::ActiveEventLoop loop;
     for (int i = 0; i < 3; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
 
-    auto bytes = platform::read_file(sample.dir.path() / "appdata" / "KynVastrelon" / "graphics.txt");
-    ASSERT_TRUE(bytes);
-    const std::string text(bytes->begin(), bytes->end());
+    const std::string text = graphics_report_text(sample.dir.path() / "appdata");
+    ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("s] Kyn Vastrelon client 0.1.2 graphics report\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("s] adapter: llvmpipe"), std::string::npos) << text;
     EXPECT_NE(text.find("(Gl, Cpu) vendor 0x10005"), std::string::npos) << text;
@@ -96,18 +117,83 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     EXPECT_NE(text.find("| 3D drawn false | interface: "), std::string::npos) << text;
 }
 
-// The first page of the sample client as `scripts/run.sh` shows it in a real
-// window, drawn here by the same frame on a headless surface of the window's
-// size. The golden is a picture of that window, not of this test: to renew
-// it, start `VANTO_WINDOWED=1 scripts/run.sh` on an Xvfb display of
-// 1280 x 800 (the window comes up as 949 x 712 at 165, 4) and cut the
-// window out of `import -window root`. A picture that differs is written to
+// The first resume takes the skinning decision (the self-test passes on
+// llvmpipe) and the report prints it; a second resume does not take it again.
+// The window's typed text and editing keys go to the focused edit box of the
+// outer pages, and the pages' quit request ends the loop.
+TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({640, 480});
+    ASSERT_TRUE(sample.client);
+    AppDataFolder app_data(sample.dir.path() / "appdata");
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 640, 480);
+    lobby::OuterStage& stage = *sample.client->outer.stage;
+    lobby::show_login_page(stage);
+    platform::ActiveEventLoop loop;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    ASSERT_TRUE(stage.tree.editing.active);
+
+    frame.window_event(loop, platform::event::TextInput{"teste"});
+    frame.window_event(loop, platform::event::TextInput{"rs\x7f"});  // DEL is never typed
+    platform::event::KeyboardInput back{};
+    back.scancode = SDL_SCANCODE_BACKSPACE;
+    back.state = platform::ElementState::pressed;
+    frame.window_event(loop, back);
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "tester");
+    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, "tester");
+    EXPECT_FALSE(loop.exiting());
+
+    stage.quit_requested = true;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_TRUE(loop.exiting());
+    EXPECT_FALSE(stage.quit_requested);
+}
+
+TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({320, 240});
+    ASSERT_TRUE(sample.client);
+    AppDataFolder app_data(sample.dir.path() / "appdata");
+    ScopedEnv cpu_skin("VANTO_CPU_SKIN", std::nullopt);
+    render::set_gpu_skinning_enabled(false);
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 320, 240);
+    ASSERT_TRUE(sample.client->gpu);
+    EXPECT_TRUE(render::gpu_skinning_enabled());
+    const std::string text = graphics_report_text(sample.dir.path() / "appdata");
+    EXPECT_NE(text.find("| GPU skinning true\r\n"), std::string::npos) << text;
+
+    log::Capture cap(log::Level::info);
+    render::set_gpu_skinning_enabled(false);
+    frame.resumed_headless(*dev, 320, 240);
+    platform::ActiveEventLoop loop;
+    frame.resumed(loop);
+    EXPECT_FALSE(render::gpu_skinning_enabled());
+    EXPECT_FALSE(cap.contains("skinning on the"));
+    EXPECT_EQ(graphics_report_text(sample.dir.path() / "appdata").find("GPU skinning", text.find("GPU skinning") + 1),
+              std::string::npos);
+}
+
+// The sample client's login page as `scripts/run.sh` shows it in a real
+// window, reached by clicking the server, the channel and Connect, drawn here
+// by the same frames on a headless surface of the window's size with the same
+// clicks. The golden is a picture of that window, not of this test:
+// scripts/window_picture.sh renews it (Xvfb display of 1280 x 800, the window
+// comes up as 949 x 712). A picture that differs is written to
 // $VANTO_TEST_OUTPUT for a look.
 constexpr const char* kWindowGolden = "pregame_window.png";
 constexpr int kWindowTolerance = 3;
 constexpr std::size_t kWindowMaxOffPixels = 64;
+// Window pixels of the clicks; scripts/window_picture.sh makes the same ones.
+constexpr std::array<std::array<double, 2>, 3> kWindowClicks{{{445, 415}, {820, 391}, {747, 596}}};
 
-TEST(ClientFrames, FirstPageMatchesTheWindowPicture) {
+TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
     // The page's texts are drawn with the built-in fonts.
@@ -125,7 +211,19 @@ TEST(ClientFrames, FirstPageMatchesTheWindowPicture) {
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, gw, gh);
     platform::ActiveEventLoop loop;
-    for (int i = 0; i < 3; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    auto redraw = [&](int n) {
+        for (int i = 0; i < n; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    };
+    redraw(3);
+    for (const auto& [x, y] : kWindowClicks) {
+        frame.window_event(loop, platform::event::CursorMoved{x, y});
+        redraw(2);
+        frame.window_event(loop, platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+        redraw(1);
+        frame.window_event(loop, platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+        redraw(2);
+    }
+    ASSERT_TRUE(outer_page_shown(sample.client->outer, kLoginPageKind));
     auto& g = *sample.client->gpu;
     auto tex = g.surface.get_current_texture();
     ASSERT_TRUE(tex);

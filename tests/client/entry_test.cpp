@@ -1,4 +1,5 @@
 #include "client/entry.hpp"
+#include "client/sample_client.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,17 +85,13 @@ TEST(Entry, PlayerRoadReportsTheMissingPatcher) {
 
 TEST(Entry, SelftestAnywhereTakesTheSelftestRoad) {
     test::ClientRoot root;
-    root.make_folder("Data/Gui");
+    ASSERT_TRUE(write_sample_client(root.path()).has_value());
     for (auto args : {std::vector<std::string>{"vanto", "--root", root.path().string(), "--demo", "--selftest"},
                       std::vector<std::string>{"--selftest", "--root", root.path().string(), "--demo"}}) {
         auto r = run(args);
-        // The demo server table lists at once, whatever the outer pages can do yet.
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_TRUE(r.out.starts_with("ok: server list received (1 group(s))\n")) << r.out << r.err;
-        if (r.status == 0) {
-            EXPECT_NE(r.out.find("selftest passed"), std::string::npos);
-        } else {
-            EXPECT_NE(r.err.find("SELFTEST FAILED: "), std::string::npos);
-        }
+        EXPECT_TRUE(r.out.ends_with("ok: Esc on wait modal -> back to server select\nselftest passed\n")) << r.out;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/client_helpers.hpp"
+#include "client/client_state.hpp"
 #include "client/frame.hpp"
 #include "client/window_setup.hpp"
 
@@ -42,6 +43,7 @@ struct FrameFakeHost : FrameHost {
     gpu::Color interface_colour{0.0, 0.5, 1.0, 1.0};
     int interface_draws = 0;
     ui::UiDrawList last_list;
+    FrameClock::time_point clock_now = FrameClock::now();
 
     bool in_game() const override { return game; }
     EditingState& editing() override { return edit; }
@@ -76,29 +78,31 @@ struct FrameFakeHost : FrameHost {
         scaled.push_back({w, h});
         return 1.0f;
     }
+    FrameClock::time_point now() const override { return clock_now; }
 };
 
 struct Frames : testing::Test {
     FrameFakeHost host;
-    FrameState state;
+    ClientState state;
     platform::ActiveEventLoop loop;
-    FrameClock::time_point t0 = FrameClock::now();
-    FrameClock::time_point clock_now = t0;
 
     void SetUp() override {
         auto* dev = frame_test_device();
         ASSERT_NE(dev, nullptr) << "no headless GL device";
         ResumeState resume;
+        // These frames draw no skinned models.
+        resume.env = [](std::string_view name) -> std::optional<std::string> {
+            if (name == "VANTO_CPU_SKIN") return "1";
+            return std::nullopt;
+        };
         resume_headless(resume, *dev, 32, 24);
         state.gpu = std::move(resume.gpu);
-        state.screen_width = 32;
-        state.screen_height = 24;
-        state.last_frame_at = t0;
-        state.clock = [this] { return clock_now; };
+        state.screen_size = {32, 24};
+        state.pacing.last_frame_at = host.clock_now;
     }
     void send(const platform::WindowEvent& e) { on_window_event({state, host, loop}, e); }
     void redraw() {
-        clock_now += std::chrono::milliseconds(16);
+        host.clock_now += std::chrono::milliseconds(16);
         send(ev::RedrawRequested{});
     }
     std::vector<std::uint8_t> surface_pixels() {
@@ -108,7 +112,7 @@ struct Frames : testing::Test {
         EXPECT_TRUE(bytes);
         return bytes ? *bytes : std::vector<std::uint8_t>{};
     }
-    std::u32string typed() const { return {host.edit.chars.begin(), host.edit.chars.end()}; }
+    std::u32string typed() const { return {host.edit.characters.begin(), host.edit.characters.end()}; }
     void key(SDL_Scancode code, bool pressed) {
         send(ev::KeyboardInput{code, pressed ? platform::ElementState::pressed : platform::ElementState::released, false});
     }
@@ -120,8 +124,7 @@ TEST_F(Frames, ResizeToNothingConfiguresOnePixel) {
     EXPECT_EQ(state.gpu->surface_config.width, 1u);
     EXPECT_EQ(state.gpu->surface_config.height, 1u);
     EXPECT_EQ(state.gpu->surface.configures(), configures + 1);
-    EXPECT_EQ(state.screen_width, 1u);
-    EXPECT_EQ(state.screen_height, 1u);
+    EXPECT_EQ(state.screen_size, (std::array<std::uint32_t, 2>{1, 1}));
     ASSERT_EQ(host.scaled.size(), 1u);
     EXPECT_EQ(host.scaled[0], (std::array<std::uint32_t, 2>{1, 1}));
     redraw();
@@ -134,7 +137,7 @@ TEST_F(Frames, ResizeToNothingConfiguresOnePixel) {
 TEST_F(Frames, ResizeBeforeTheFirstResumeIsIgnored) {
     state.gpu.reset();
     send(ev::Resized{640, 480});
-    EXPECT_EQ(state.screen_width, 32u);
+    EXPECT_EQ(state.screen_size[0], 32u);
     EXPECT_TRUE(host.scaled.empty());
     redraw();  // the screens still run; nothing is drawn
     EXPECT_EQ(host.inputs.size(), 1u);
@@ -143,22 +146,22 @@ TEST_F(Frames, ResizeBeforeTheFirstResumeIsIgnored) {
 
 TEST_F(Frames, WheelLinesCountOneHundredTwentyEach) {
     send(ev::MouseWheel{0.0f, 1.0f});
-    EXPECT_EQ(state.raw.wheel, 120);
+    EXPECT_EQ(state.raw_input.wheel, 120);
     send(ev::MouseWheel{0.0f, -2.5f});
-    EXPECT_EQ(state.raw.wheel, -180);
+    EXPECT_EQ(state.raw_input.wheel, -180);
     redraw();
     ASSERT_EQ(host.inputs.size(), 1u);
     EXPECT_EQ(host.inputs[0].wheel, -180);
-    state.raw.wheel = 0x7FFFFFF0;
+    state.raw_input.wheel = 0x7FFFFFF0;
     send(ev::MouseWheel{0.0f, 1e30f});
-    EXPECT_EQ(state.raw.wheel, 0x7FFFFFFF);
+    EXPECT_EQ(state.raw_input.wheel, 0x7FFFFFFF);
 }
 
 TEST_F(Frames, CursorAndButtonsReachTheFrameInput) {
     send(ev::CursorMoved{12.7, std::nan("")});
-    EXPECT_EQ(state.raw.cursor, (std::array<std::int32_t, 2>{12, 0}));
+    EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{12, 0}));
     send(ev::CursorMoved{1e12, -1e12});
-    EXPECT_EQ(state.raw.cursor, (std::array<std::int32_t, 2>{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{INT32_MAX, INT32_MIN}));
     send(ev::CursorMoved{5, 6});
     send(ev::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
     send(ev::MouseInput{platform::MouseButton::other, platform::ElementState::pressed});
@@ -200,24 +203,24 @@ TEST_F(Frames, TypedTextSkipsControlCharactersAndNeedsAnActiveBox) {
 
 TEST_F(Frames, KeysGiveEdgesHeldStatesAndCapsLock) {
     key(SDL_SCANCODE_CAPSLOCK, true);
-    EXPECT_TRUE(state.raw.caps_toggle);
-    EXPECT_TRUE(state.raw.held[kCapsLockScan]);
-    EXPECT_TRUE(state.raw.pressed_edge[kCapsLockScan]);
+    EXPECT_TRUE(state.raw_input.caps_toggle);
+    EXPECT_TRUE(state.raw_input.held[kCapsLockScan]);
+    EXPECT_TRUE(state.raw_input.pressed_edge[kCapsLockScan]);
     key(SDL_SCANCODE_CAPSLOCK, false);
-    EXPECT_FALSE(state.raw.held[kCapsLockScan]);
-    EXPECT_TRUE(state.raw.caps_toggle);
+    EXPECT_FALSE(state.raw_input.held[kCapsLockScan]);
+    EXPECT_TRUE(state.raw_input.caps_toggle);
     // Focus loss forgets keys and buttons but keeps the cursor and Caps Lock.
     send(ev::CursorMoved{3, 4});
     key(SDL_SCANCODE_W, true);
     send(ev::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
     send(ev::MouseWheel{0, 1});
     send(ev::Focused{false});
-    EXPECT_FALSE(std::any_of(state.raw.held.begin(), state.raw.held.end(), [](bool b) { return b; }));
-    EXPECT_FALSE(state.raw.down[0]);
-    EXPECT_EQ(state.raw.events[0], 0);
-    EXPECT_EQ(state.raw.wheel, 0);
-    EXPECT_EQ(state.raw.cursor, (std::array<std::int32_t, 2>{3, 4}));
-    EXPECT_TRUE(state.raw.caps_toggle);
+    EXPECT_FALSE(std::any_of(state.raw_input.held.begin(), state.raw_input.held.end(), [](bool b) { return b; }));
+    EXPECT_FALSE(state.raw_input.down[0]);
+    EXPECT_EQ(state.raw_input.events[0], 0);
+    EXPECT_EQ(state.raw_input.wheel, 0);
+    EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{3, 4}));
+    EXPECT_TRUE(state.raw_input.caps_toggle);
 }
 
 TEST_F(Frames, PrintScreenOnlyInGameAndOneCaptureAtATime) {
@@ -229,7 +232,7 @@ TEST_F(Frames, PrintScreenOnlyInGameAndOneCaptureAtATime) {
     key(SDL_SCANCODE_PRINTSCREEN, false);
     redraw();
     ASSERT_EQ(host.pictures.size(), 1u);
-    EXPECT_TRUE(state.screenshot_in_progress);
+    EXPECT_TRUE(state.screenshot_channel.in_progress);
     EXPECT_FALSE(host.shot_request);
     EXPECT_EQ(host.pictures[0].size(), 32u * 24u * 4u);
     EXPECT_EQ(host.pictures[0][0], 0);
@@ -259,7 +262,7 @@ TEST_F(Frames, PrintScreenOnlyInGameAndOneCaptureAtATime) {
     redraw();
     ASSERT_EQ(host.chat.size(), 2u);
     EXPECT_EQ(host.chat[1], (std::pair<std::string, bool>{"The picture couldn't be saved (disk full).", true}));
-    EXPECT_FALSE(state.screenshot_in_progress);
+    EXPECT_FALSE(state.screenshot_channel.in_progress);
 }
 
 TEST_F(Frames, ScreenshotsOfBgraSurfacesComeOutRedFirst) {
@@ -268,7 +271,7 @@ TEST_F(Frames, ScreenshotsOfBgraSurfacesComeOutRedFirst) {
         SCOPED_TRACE(std::string(gpu::format_name(format)));
         state.gpu->surface_config.format = format;
         state.gpu->surface.configure(state.gpu->device, state.gpu->surface_config);
-        state.screenshot_in_progress = false;
+        state.screenshot_channel.in_progress = false;
         host.pictures.clear();
         host.request_screenshot();
         redraw();
@@ -302,9 +305,9 @@ TEST_F(Frames, CloseAndQuitEndTheLoop) {
 }
 
 TEST_F(Frames, FrameTimeIsClampedAndNeverNegative) {
-    clock_now += std::chrono::seconds(3);
+    host.clock_now += std::chrono::seconds(3);
     send(ev::RedrawRequested{});
-    clock_now -= std::chrono::seconds(1);  // the clock went back
+    host.clock_now -= std::chrono::seconds(1);  // the clock went back
     send(ev::RedrawRequested{});
     ASSERT_EQ(host.inputs.size(), 2u);
     EXPECT_FLOAT_EQ(host.inputs[0].frame_time, 0.25f);
@@ -314,7 +317,7 @@ TEST_F(Frames, FrameTimeIsClampedAndNeverNegative) {
 TEST_F(Frames, TouchOnTheKeyboardButtonIsSwallowed) {
     host.game = true;
     host.edit.active = true;
-    state.touch_mode = true;
+    state.touch = true;
     // The button spans x (32 - 150) / 2 = -59 .. 91, y 6 .. 44 on a 32-pixel-wide screen.
     send(ev::Touch{platform::TouchPhase::started, 10, 20, 7});
     redraw();
@@ -338,21 +341,21 @@ TEST_F(Frames, EightTouchSlotsAndTheMouseEmulation) {
     host.game = true;
     for (std::uint64_t id = 1; id <= 9; ++id) send(ev::Touch{platform::TouchPhase::started, double(id), 2.0, id});
     for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_TRUE(state.raw.touches[i].active);
-        EXPECT_EQ(state.raw.touches[i].id, i + 1);
-        EXPECT_EQ(state.raw.touches[i].state, kTouchPressed);
+        EXPECT_TRUE(state.raw_input.touches[i].active);
+        EXPECT_EQ(state.raw_input.touches[i].id, i + 1);
+        EXPECT_EQ(state.raw_input.touches[i].state, kTouchPressed);
     }
     // Outside the touch layout the first touch drives the left button, and touch turns touch mode on.
     EXPECT_EQ(state.primary_touch, std::optional<std::uint64_t>(1));
-    EXPECT_TRUE(state.touch_mode);
-    EXPECT_TRUE(state.raw.down[0]);
-    EXPECT_EQ(state.raw.cursor, (std::array<std::int32_t, 2>{1, 2}));
+    EXPECT_TRUE(state.touch);
+    EXPECT_TRUE(state.raw_input.down[0]);
+    EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{1, 2}));
     send(ev::Touch{platform::TouchPhase::moved, 4.0, 5.0, 9});  // not the primary touch
-    EXPECT_EQ(state.raw.cursor, (std::array<std::int32_t, 2>{1, 2}));
+    EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{1, 2}));
     send(ev::Touch{platform::TouchPhase::ended, 1.0, 2.0, 1});
-    EXPECT_FALSE(state.raw.down[0]);
+    EXPECT_FALSE(state.raw_input.down[0]);
     EXPECT_FALSE(state.primary_touch);
-    EXPECT_EQ(state.raw.touches[0].state, kTouchReleased);
+    EXPECT_EQ(state.raw_input.touches[0].state, kTouchReleased);
 }
 
 TEST_F(Frames, SceneTargetPostPassesAndScale) {

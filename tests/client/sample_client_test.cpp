@@ -18,7 +18,6 @@
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_helpers.hpp"
-#include "lobby/page_hooks.hpp"
 #include "lobby/page_update.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -79,8 +78,8 @@ TEST_F(SampleClient, BootstrapReadsEveryFile) {
     // Both interface files, the second one enciphered.
     EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "LOGIN_EDIT_ID"), nullptr);
     EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "BASIC_MODAL_WINDOW"), nullptr);
-    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[0], "SERVER_NAME", 0), "Sample Realm");
-    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[1], "CHARACTERSTAGE_8", 0), "Choose a character first.");
+    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[2], "SERVER_NAME", 0), "Sample Realm");
+    EXPECT_EQ(data::get_game_text(r.outer.stage->texts[2], "CHARACTERSTAGE_8", 0), "Choose a character first.");
 }
 
 TEST_F(SampleClient, TexturesDecodeFromEveryScheme) {
@@ -328,7 +327,6 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
         env.current_folder = dir_->path();
         auto r = bootstrap_client(o, env);
         ASSERT_TRUE(r.has_value());
-        lobby::install_outer_page_hooks(*r->outer.stage);
         run_frames(*r, 3);
         scene.show(*r);
         run_frames(*r, 1);

@@ -1,3 +1,4 @@
+#include "client/sample_client.hpp"
 #include "client/selftest.hpp"
 
 #include <gtest/gtest.h>
@@ -240,8 +241,8 @@ TEST_F(SelftestOnSession, SilentServerGivesNoServerList) {
     EXPECT_EQ(r.err, "SELFTEST FAILED: no server list received\n");
 }
 
-TEST_F(SelftestOnSession, ServerListArrivesFromTheLoginServer) {
-    root.make_folder("data/gui");
+TEST_F(SelftestOnSession, WalkPassesAgainstTheLoginServer) {
+    ASSERT_TRUE(write_sample_client(root.path()).has_value());
     test::LoopbackPeer peer(key_text());
     peer.script.enabled = true;
     LaunchOptions o;
@@ -252,8 +253,18 @@ TEST_F(SelftestOnSession, ServerListArrivesFromTheLoginServer) {
     auto screens = outer_selftest_screens(boot->outer);
     std::ostringstream out, err;
     // The peer answers between the walk's frames, where the walk would sleep.
-    run_selftest_walk(*screens, {}, SelftestIo{out, err, [&](auto) { peer.step(); }});
-    EXPECT_TRUE(out.str().starts_with("ok: server list received (1 group(s))\n")) << out.str() << err.str();
+    const int status = run_selftest_walk(*screens, {}, SelftestIo{out, err, [&](auto) { peer.step(); }});
+    EXPECT_EQ(status, 0) << out.str() << err.str();
+    EXPECT_EQ(out.str(),
+              "ok: server list received (1 group(s))\n"
+              "ok: server click opened channel list\n"
+              "ok: channel 0 selected\n"
+              "ok: connect -> login page\n"
+              "ok: typed id/password with TAB switching\n"
+              "ok: Enter -> SndLogin + wait modal\n"
+              "ok: LOGIN_FB OK, characters: [\"Char101 Lv.10\", \"Char102 Lv.10\"]\n"
+              "selftest passed\n")
+        << err.str();
 }
 
 }  // namespace selftest_test

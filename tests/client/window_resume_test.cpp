@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "client/window_setup.hpp"
+#include "platform/log.hpp"
 #include "platform/window.hpp"
+#include "render/skinning_selftest.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -85,6 +87,8 @@ TEST(WindowResume, OpensTheWindowTheSurfaceAndTheReport) {
     auto loop = platform::EventLoop::create();
     ASSERT_TRUE(loop) << loop.error().message;
     ResumeApp app;
+    render::set_gpu_skinning_enabled(false);
+    log::Capture cap(log::Level::info);
     const auto before = std::chrono::steady_clock::now();
     (*loop)->run(app);
 
@@ -117,6 +121,16 @@ TEST(WindowResume, OpensTheWindowTheSurfaceAndTheReport) {
     ASSERT_FALSE(app.report.empty());
     EXPECT_EQ(app.report[0].text.rfind("adapter: ", 0), 0u) << app.report[0].text;
     EXPECT_NE(app.report[0].text.find("window " + std::to_string(w) + "x" + std::to_string(h) + " scale"), std::string::npos) << app.report[0].text;
+    // The skinning decision was taken once, on the window's device; the report prints it.
+    const auto lines = cap.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("skinning on the") != std::string::npos; }),
+              1);
+    EXPECT_EQ(s.gpu_skinning_enabled, render::gpu_skinning_enabled());
+    EXPECT_NE(app.report[0].text.find(s.gpu_skinning_enabled ? "| GPU skinning true\n" : "| GPU skinning false\n"),
+              std::string::npos)
+        << app.report[0].text;
+    render::set_gpu_skinning_enabled(false);
     // GPU objects go before the window whose context they live in.
     s.gpu.reset();
 }

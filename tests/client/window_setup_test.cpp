@@ -6,10 +6,14 @@
 #include <cmath>
 
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "client/window_setup.hpp"
 #include "platform/log.hpp"
+#include "render/skinning_selftest.hpp"
 
 namespace vanto::client {
 namespace {
@@ -160,7 +164,9 @@ TEST(GameCursor, DamagedFilesNeverReadPastTheirEnd) {
             for (std::uint8_t v : {std::uint8_t{0}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
                 auto bad = good;
                 bad[at] = v;
-                if (auto c = decode_cursor_file(bad)) EXPECT_EQ(c->rgba.size(), std::size_t{c->width} * c->height * 4);
+                if (auto c = decode_cursor_file(bad)) {
+                    EXPECT_EQ(c->rgba.size(), std::size_t{c->width} * c->height * 4);
+                }
             }
     }
 }
@@ -168,6 +174,20 @@ TEST(GameCursor, DamagedFilesNeverReadPastTheirEnd) {
 gpu::Device* resume_test_device() {
     static Result<gpu::Device> dev = gpu::create_headless_device();
     return dev ? &*dev : nullptr;
+}
+
+// An environment holding only VANTO_CPU_SKIN (none: unset).
+std::function<std::optional<std::string>(std::string_view)> cpu_skin_env(std::optional<std::string> value) {
+    return [value](std::string_view name) -> std::optional<std::string> {
+        if (name == "VANTO_CPU_SKIN") return value;
+        return std::nullopt;
+    };
+}
+
+std::size_t lines_containing(const log::Capture& cap, std::string_view text) {
+    const auto lines = cap.lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 TEST(HeadlessResume, SoftwareAdapterIsReportedWithoutABox) {
@@ -186,6 +206,7 @@ TEST(HeadlessResume, SoftwareAdapterIsReportedWithoutABox) {
     s.regain_focus = [&] { ++focus; };
     s.report = [&](const ReportEntry& e) { report.push_back(e); };
     s.update_ui_scale = [&](std::uint32_t w, std::uint32_t h) { scaled = {w, h}; };
+    s.env = cpu_skin_env("1");
     resume_headless(s, *dev, 64, 0);
 
     ASSERT_TRUE(s.gpu);
@@ -197,24 +218,61 @@ TEST(HeadlessResume, SoftwareAdapterIsReportedWithoutABox) {
     EXPECT_EQ(scaled, (std::array<std::uint32_t, 2>{64, 1}));
     EXPECT_EQ(s.refresh_rate, 60.0f);
     EXPECT_FALSE(s.gpu_skinning_enabled);
-    EXPECT_TRUE(cap.contains("skinning on the CPU"));
+    EXPECT_FALSE(render::gpu_skinning_enabled());
+    EXPECT_EQ(lines_containing(cap, "skinning on the CPU"), 1u);
     EXPECT_FALSE(adaptive.low_end);
 
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0].text.rfind("adapter: llvmpipe", 0), 0u) << report[0].text;
     EXPECT_NE(report[0].text.find("(Gl, Cpu)"), std::string::npos);
-    EXPECT_NE(report[0].text.find("window 64x0 scale 1.00"), std::string::npos);
+    EXPECT_NE(report[0].text.find("window 64x0 scale 1.00 | GPU skinning false\n"), std::string::npos);
     EXPECT_NE(report[0].text.find("client root: /root/client | interface controls 7"), std::string::npos);
     EXPECT_TRUE(report[1].warning);
     EXPECT_EQ(report[1].text, kSoftwareRendererWarning);
 
-    // A second resume only regains focus.
+    // A second resume only regains focus: the skinning decision is not taken again.
     auto* before = &s.gpu->device;
+    s.env = cpu_skin_env(std::nullopt);
+    render::set_gpu_skinning_enabled(true);
     resume_headless(s, *dev, 32, 32);
     EXPECT_EQ(focus, 2);
     EXPECT_EQ(&s.gpu->device, before);
     EXPECT_EQ(s.gpu->surface_config.width, 64u);
     EXPECT_EQ(report.size(), 2u);
+    EXPECT_TRUE(render::gpu_skinning_enabled());
+    EXPECT_EQ(lines_containing(cap, "skinning on the"), 1u);
+    render::set_gpu_skinning_enabled(false);
+}
+
+// The resume takes the skinning decision: the self-test passes on llvmpipe
+// unless VANTO_CPU_SKIN asks for the processor; the report prints the decision.
+TEST(HeadlessResume, DecidesGpuSkinningOnce) {
+    auto* dev = resume_test_device();
+    ASSERT_NE(dev, nullptr);
+    struct Case {
+        std::optional<std::string> cpu_skin;
+        bool gpu;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{"0", true}, Case{"1", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.cpu_skin.value_or("<unset>"));
+        render::set_gpu_skinning_enabled(!c.gpu);
+        log::Capture cap(log::Level::info);
+        std::vector<ReportEntry> report;
+        ResumeState s;
+        s.env = cpu_skin_env(c.cpu_skin);
+        s.report = [&](const ReportEntry& e) { report.push_back(e); };
+        resume_headless(s, *dev, 16, 16);
+        ASSERT_TRUE(s.gpu);
+        EXPECT_EQ(s.gpu_skinning_enabled, c.gpu);
+        EXPECT_EQ(render::gpu_skinning_enabled(), c.gpu);
+        EXPECT_EQ(lines_containing(cap, c.gpu ? "skinning on the GPU" : "skinning on the CPU"), 1u);
+        ASSERT_FALSE(report.empty());
+        EXPECT_NE(report[0].text.find(c.gpu ? "| GPU skinning true\n" : "| GPU skinning false\n"), std::string::npos)
+            << report[0].text;
+        // No self-test warning: the test passed or was not run.
+        EXPECT_FALSE(cap.contains("self-test"));
+    }
+    render::set_gpu_skinning_enabled(false);
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ void install_lobby_keys(lobby::OuterStage& stage) {
         "WAITSERVER_CANCELBUTTON"};
     static const std::vector<std::string_view> kIn = {
         "CLOSE_GAME", "KYN_REGISTER_FB_ERROR_SERVER", "KYN_REGISTER_FB_RESULT_ERROR", "KYN_REGISTER_FB_RESULT_DONE",
-        "KYN_REGISTER_FB_GOOD_WAITING", "KYN_REGISTER_FB_USER_SIZE", "KYN_REGISTER_FB_SA_STRING"};
+        "KYN_REGISTER_FB_GOOD_WAITING", "KYN_REGISTER_FB_USER_SIZE", "KYN_REGISTER_FB_PASS_SIZE",
+        "KYN_REGISTER_FB_PASS2_SIZE", "KYN_REGISTER_FB_MAIL_SIZE", "KYN_REGISTER_FB_SA_SIZE",
+        "KYN_REGISTER_FB_USER_STRING", "KYN_REGISTER_FB_PASS_STRING", "KYN_REGISTER_FB_PASS2_STRING",
+        "KYN_REGISTER_FB_MAIL_STRING", "KYN_REGISTER_FB_SA_STRING", "KYN_REGISTER_FB_PASS_MISMATCH",
+        "KYN_REGISTER_FB_PASS2_MISMATCH", "KYN_REGISTER_FB_SA_MISMATCH", "KYN_REGISTER_FB_CAPTCHA_MISMATCH"};
     static const std::vector<std::string_view> kEx = {
         "LOGINSTAGE_5", "LOGINSTAGE_6", "LOGINSTAGE_8", "LOGINSTAGE_BLOCK", "LOGINSTAGE_INVALID_LOGIN",
         "LOGINSTAGE_FULL", "LOGINSTAGE_30", "LOGIN_ALREADYOFFLINE", "LOGIN_FAILED", "LOGIN_FAILED_VER_FILE",
@@ -58,6 +62,26 @@ std::size_t login_box(const lobby::OuterStage& stage, std::uint32_t id) {
 void type_login(lobby::OuterStage& stage, std::string_view user_id, std::string_view password) {
     lobby::edit_box_set_text(stage, login_box(stage, 7), user_id);
     lobby::edit_box_set_text(stage, login_box(stage, 8), password);
+}
+
+lobby::RegisterForm valid_register_form(const lobby::OuterStage& stage) {
+    return {"newuser1", "secret12", "secret12", "4242abcd", "4242abcd", "new@mail.test", "blue sky", "blue sky",
+            stage.check_number};
+}
+
+void type_register_form(lobby::OuterStage& stage, const lobby::RegisterForm& f) {
+    const std::string* values[] = {&f.user_id, &f.password,     &f.password_again, &f.pin,         &f.pin_again,
+                                   &f.email,   &f.answer,       &f.answer_again,   &f.check_number};
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        const auto box = lobby::find_edit_box(stage, stage.slots.register_edit_manager, 6 + i);
+        lobby::edit_box_set_text(stage, box.value(), *values[i]);
+    }
+}
+
+std::size_t count_lines(const log::Capture& capture, std::string_view text) {
+    std::size_t n = 0;
+    for (const std::string& line : capture.lines()) n += line.find(text) != std::string::npos;
+    return n;
 }
 
 std::uint32_t top_page(const lobby::OuterStage& stage) {

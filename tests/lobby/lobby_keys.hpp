@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "lobby/outer_stage.hpp"
+#include "lobby/register_submit.hpp"
+#include "platform/log.hpp"
 
 namespace vanto::test {
 
-// Every key the lobby events, page layers, login and character buttons show,
-// in the table it is looked up in, with the key as its text.
+// Every key the lobby events, page layers, login, registration and character
+// buttons show, in the table it is looked up in, with the key as its text.
 void install_lobby_keys(lobby::OuterStage& stage);
 // A built demo stage with the keys and a usable version file (0, 0).
 std::unique_ptr<lobby::OuterStage> lobby_stage();
@@ -31,6 +33,14 @@ ShownBox shown_box(const lobby::OuterStage& stage);
 // The login page's id and password boxes.
 std::size_t login_box(const lobby::OuterStage& stage, std::uint32_t id);
 void type_login(lobby::OuterStage& stage, std::string_view user_id, std::string_view password);
+
+// A form that passes every check of the stage's registration page (its check
+// number included), and typing a form into the page's nine boxes.
+lobby::RegisterForm valid_register_form(const lobby::OuterStage& stage);
+void type_register_form(lobby::OuterStage& stage, const lobby::RegisterForm& form);
+
+// How many captured lines hold the text.
+std::size_t count_lines(const log::Capture& capture, std::string_view text);
 
 // The id of the top open page.
 std::uint32_t top_page(const lobby::OuterStage& stage);

@@ -4,6 +4,7 @@
 #include "lobby/page_commands.hpp"
 #include "lobby/page_update.hpp"
 #include "lobby/soft_keyboard.hpp"
+#include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
 #include "ui/textbox.hpp"
 
@@ -203,10 +204,18 @@ TEST(RegisterCommands, ShowTogglesResetAndLeave) {
     EXPECT_FALSE(stage->register_checks[2]);
     EXPECT_TRUE(edit_box_of(*stage, *pin).password);
 
-    int submitted = 0;
-    stage->calls.submit_register_page = [&](OuterStage&) { ++submitted; };
+    // Register with an empty form: the first problem is in the status line.
+    test::install_lobby_keys(*stage);
     act(*stage, page, child(*stage, page, 21), kCmdActivated);
-    EXPECT_EQ(submitted, 1);
+    EXPECT_EQ(test::box_text(*stage, stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
+    {
+        // A valid form goes out.
+        log::Capture cap(log::Level::debug);
+        test::type_register_form(*stage, test::valid_register_form(*stage));
+        act(*stage, page, child(*stage, page, 21), kCmdActivated);
+        EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 1u);
+        EXPECT_EQ(test::box_text(*stage, stage->slots.register_status_text), "");
+    }
 
     edit_box_set_text(*stage, *pin, "1234");
     act(*stage, page, child(*stage, page, 23), kClick);

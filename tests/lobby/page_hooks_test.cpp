@@ -5,6 +5,7 @@
 #include "lobby/page_hooks.hpp"
 #include "lobby/page_update.hpp"
 #include "outer_fixture.hpp"
+#include "platform/log.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/textbox.hpp"
 
@@ -79,16 +80,9 @@ TEST(PageHooks, ChoiceMarkersHiddenBeforeTheChildren) {
     EXPECT_FALSE(stage->tree.node(item.focus).visible);
 }
 
-class HookServices : public PageCodeServices {
-public:
-    void reset_pending_deletion(OuterStage&, bool) override {}
-    void reset_character_preview(OuterStage&) override {}
-    void submit_register_page(OuterStage&) override {}
-};
-
 TEST(PageHooks, ServicesRunThePageCode) {
     auto stage = hooked_stage();
-    HookServices services;
+    PageCodeServices services;
     stage->services = &services;
     show_wait_server_ok(*stage, "Soon", 1, 2.0f);
     EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
@@ -99,6 +93,86 @@ TEST(PageHooks, ServicesRunThePageCode) {
     services.run_outer_control_action(*stage, stage->slots.login_page, 6, kCmdActivated);
     EXPECT_FALSE(outer_page_visible(*stage, kLoginPage));
     EXPECT_TRUE(outer_page_visible(*stage, kServerPage));
+}
+
+// The delete countdown through the page code's services: the helper resets
+// the pending deletion right before the countdown starts, and the countdown's
+// end still deletes the character the player confirmed.
+struct DeleteFixture {
+    std::unique_ptr<OuterStage> stage = hooked_stage();
+    PageCodeServices services;
+    DeleteFixture() {
+        stage->services = &services;
+        stage->texts[0].entries["WAITSERVER_DEL_CHARACTER"] = {"Deleting"};
+        stage->pending_delete = 7;
+        frame(*stage);
+    }
+    // Wait-page frames of 0.5 s until the countdown ends or `limit` run out.
+    int run_countdown(int limit = 40) {
+        int frames = 0;
+        while (stage->wait_kind != 0 && frames < limit) {
+            services.update_wait_server_page(*stage);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST(PageHooks, DeleteCountdownKeepsTheCharacterToDelete) {
+    DeleteFixture f;
+    log::Capture cap(log::Level::debug);
+    show_wait_server_page(*f.stage, kWaitDeleteStart);
+    EXPECT_EQ(f.stage->pending_delete, 7u);
+    EXPECT_EQ(f.stage->wait_kind, kDeleteCountdownKind);
+    EXPECT_TRUE(outer_page_visible(*f.stage, kWaitPage));
+    // 10 s less the first update's 0.5 s: 18 more frames bring it below 1 s.
+    EXPECT_EQ(f.run_countdown(), 18);
+    EXPECT_TRUE(cap.contains("[demo] SndDelCharacter 7"));
+}
+
+TEST(PageHooks, DeleteCountdownRestartsWhenStartedAgain) {
+    DeleteFixture f;
+    show_wait_server_page(*f.stage, kWaitDeleteStart);
+    for (int i = 0; i < 10; ++i) f.services.update_wait_server_page(*f.stage);
+    show_wait_server_page(*f.stage, kWaitDeleteStart);
+    EXPECT_FLOAT_EQ(f.stage->wait_time_left, 9.5f);
+    EXPECT_EQ(f.stage->pending_delete, 7u);
+}
+
+TEST(PageHooks, CancellingTheDeletionForgetsItAndEndsTheCountdown) {
+    DeleteFixture f;
+    log::Capture cap(log::Level::debug);
+    show_wait_server_page(*f.stage, kWaitDeleteStart);
+    f.services.update_wait_server_page(*f.stage);
+    show_wait_server_page(*f.stage, kWaitDeleteFlags & ~kWaitDeleteStart);
+    EXPECT_FALSE(f.stage->pending_delete);
+    EXPECT_EQ(f.stage->wait_kind, 0);
+    EXPECT_FALSE(outer_page_visible(*f.stage, kWaitPage));
+    f.run_countdown();
+    for (int i = 0; i < 30; ++i) f.services.update_wait_server_page(*f.stage);
+    EXPECT_FALSE(cap.contains("SndDelCharacter"));
+}
+
+TEST(PageHooks, ResettingTheDeletionLeavesOtherWaitsAlone) {
+    DeleteFixture f;
+    show_wait_server_ok(*f.stage, "Soon", 1, 5.0f);
+    f.services.reset_pending_deletion(*f.stage, true);
+    EXPECT_FALSE(f.stage->pending_delete);
+    EXPECT_EQ(f.stage->wait_kind, 1);
+    EXPECT_TRUE(outer_page_visible(*f.stage, kWaitPage));
+}
+
+TEST(PageHooks, PreviewBackToRest) {
+    auto stage = hooked_stage();
+    PageCodeServices services;
+    stage->preview = CharacterPreview{2.5f, 0.6f, 1.1f};
+    stage->refresh.scale_shown = 1.1f;
+    services.reset_character_preview(*stage);
+    EXPECT_FLOAT_EQ(stage->preview.rotation, 0.0f);
+    EXPECT_FLOAT_EQ(stage->preview.rotation_rate, 1.0f);
+    EXPECT_FLOAT_EQ(stage->preview.model_scale, 1.0f);
+    // The next appearance refresh writes the creation record's scale again.
+    EXPECT_FALSE(stage->refresh.scale_shown);
 }
 
 }  // namespace page_hooks_test

@@ -5,6 +5,7 @@
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_commands.hpp"
 #include "lobby/page_update.hpp"
+#include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
 #include "platform/log.hpp"
 #include "ui/textbox.hpp"
@@ -211,11 +212,10 @@ TEST(LoginKeys, LostConnectionShowsTheNoticeOnce) {
 
 struct RegisterFixture {
     std::unique_ptr<OuterStage> stage = stage_with_texts();
-    int submitted = 0;
 
     RegisterFixture() {
+        test::install_lobby_keys(*stage);
         switch_to_register_page(*stage);
-        stage->calls.submit_register_page = [this](OuterStage&) { ++submitted; };
         // Labels on the left, lines to their right, one field per 30 units.
         auto& config = stage->tree.config;
         const char* names[] = {"USER", "PASSWORD", "PASSWORD2"};
@@ -254,18 +254,31 @@ TEST(RegisterKeys, LabelClickFocusesItsField) {
 
 TEST(RegisterKeys, EnterSubmitsOnlyFromTheCheckNumber) {
     RegisterFixture f;
+    test::type_register_form(*f.stage, test::valid_register_form(*f.stage));
+    log::Capture cap(log::Level::debug);
     next_frame(*f.stage, {{kKeyEnter, client::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(f.focused(), 7u);
-    EXPECT_EQ(f.submitted, 0);
+    EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 0u);
     edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
     // Keypad Enter alone, then both in one frame: one submit each frame.
     next_frame(*f.stage, {{kKeyPadEnterCode, client::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
-    EXPECT_EQ(f.submitted, 1);
+    EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 1u);
     next_frame(*f.stage, {{kKeyEnter, client::kKeyPressed}, {kKeyPadEnterCode, client::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
-    EXPECT_EQ(f.submitted, 2);
+    EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 2u);
+}
+
+TEST(RegisterKeys, EnterOnAnEmptyFormShowsTheUserSizeProblem) {
+    RegisterFixture f;
+    edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
+    log::Capture cap(log::Level::debug);
+    next_frame(*f.stage, {{kKeyEnter, client::kKeyPressed}});
+    handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
+    EXPECT_EQ(test::box_text(*f.stage, f.stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
+    EXPECT_EQ(f.focused(), 6u);
+    EXPECT_FALSE(cap.contains("SndRegister"));
 }
 
 TEST(RegisterKeys, LostConnectionLeavesTheRegisterPage) {

@@ -553,23 +553,66 @@ TEST_F(NetRoad, RequestLayouts) {
     to_game_server();
     send_register_init(s, 1, 4);
     send_register_init(s, 0, 10);
-    RegisterRequest r{"newuser", "pw123", "u@mail.test", "blue", 4711};
+    RegisterRequest r{"newuser", "pw123", "pin4242", "u@mail.test", "blue", 4711};
     send_register_request(s, r);
     EXPECT_TRUE(r.password.empty());
+    EXPECT_TRUE(r.second_password.empty());
     EXPECT_TRUE(r.secret_answer.empty());
+    // Values longer than their windows are cut, never written into the next one.
+    RegisterRequest full{std::string(30, 'u'), std::string(30, 'p'), std::string(30, 'q'),
+                         std::string(60, 'm'), std::string(30, 'a'), 0xA1B2C3D4u};
+    send_register_request(s, full);
     send_character_info_request(s, 0x01020304);
-    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 5; }));
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 6; }));
     const auto& got = peer.received(PeerRole::game);
     EXPECT_EQ(got[1], PeerBytes(PeerMessage(2380, 16).u32(8, 4).u8(12, 1)));
     EXPECT_EQ(got[2], PeerBytes(PeerMessage(2380, 16).u32(8, 0).u8(12, 0)));
-    ASSERT_EQ(got[3].size(), 144u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[3][8])), "newuser");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[3][48])), "u@mail.test");
-    PeerBytes pw = peer.reveal(got[3], 28, 20), answer = peer.reveal(got[3], 98, 40);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pw.data())), "pw123");
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(answer.data())), "blue");
-    EXPECT_EQ(got[3][140] | got[3][141] << 8, 4711);
-    EXPECT_EQ(got[4], PeerBytes(PeerMessage(2244, 12).u32(8, 0x01020304)));
+    auto clear = [](const PeerBytes& m, std::size_t at, std::size_t n) {
+        const char* p = reinterpret_cast<const char*>(m.data() + at);
+        return std::string(p, strnlen(p, n));
+    };
+    auto hidden = [&](const PeerBytes& m, std::size_t at) {
+        PeerBytes w = peer.reveal(m, at, 20);
+        return clear(w, 0, 20);
+    };
+    auto u32_at = [](const PeerBytes& m, std::size_t at) {
+        return static_cast<std::uint32_t>(m[at] | m[at + 1] << 8 | m[at + 2] << 16) |
+               static_cast<std::uint32_t>(m[at + 3]) << 24;
+    };
+    // user id @8 (20), password @28 (20, hidden), second password @48 (20,
+    // hidden), e-mail @68 (50), secret answer @118 (20, hidden), u32 @140.
+    const PeerBytes& m = got[3];
+    ASSERT_EQ(m.size(), 144u);
+    EXPECT_EQ(m[0] | m[1] << 8, 144);
+    EXPECT_EQ(m[4] | m[5] << 8, 2381);
+    EXPECT_EQ(clear(m, 8, 20), "newuser");
+    EXPECT_EQ(clear(m, 68, 50), "u@mail.test");
+    EXPECT_EQ(hidden(m, 28), "pw123");
+    EXPECT_EQ(hidden(m, 48), "pin4242");
+    EXPECT_EQ(hidden(m, 118), "blue");
+    for (std::size_t at : {28u, 48u, 118u}) {
+        const std::string raw(reinterpret_cast<const char*>(m.data() + at), 20);
+        for (std::string_view secret : {"pw123", "pin4242", "blue"})
+            EXPECT_EQ(raw.find(secret), std::string::npos) << at;
+    }
+    EXPECT_EQ(m[138], 0);
+    EXPECT_EQ(m[139], 0);
+    EXPECT_EQ(u32_at(m, 140), 4711u);
+
+    const PeerBytes& f = got[4];
+    ASSERT_EQ(f.size(), 144u);
+    EXPECT_EQ(clear(f, 8, 20), std::string(19, 'u'));
+    EXPECT_EQ(f[27], 0);
+    EXPECT_EQ(clear(f, 68, 50), std::string(49, 'm'));
+    EXPECT_EQ(f[117], 0);
+    EXPECT_EQ(hidden(f, 28), std::string(19, 'p'));
+    EXPECT_EQ(hidden(f, 48), std::string(19, 'q'));
+    EXPECT_EQ(hidden(f, 118), std::string(19, 'a'));
+    EXPECT_EQ(f[138], 0);
+    EXPECT_EQ(f[139], 0);
+    EXPECT_EQ(u32_at(f, 140), 0xA1B2C3D4u);
+    EXPECT_TRUE(full.password.empty() && full.second_password.empty() && full.secret_answer.empty());
+    EXPECT_EQ(got[5], PeerBytes(PeerMessage(2244, 12).u32(8, 0x01020304)));
 }
 
 TEST_F(NetRoad, ScriptedPeerRunsTheWholeRoad) {
@@ -619,6 +662,8 @@ TEST(NetSessionModes, DemoSendsNothingAndAnswersItself) {
     send_game_join(s, pending, 1);
     send_delete_character(s, 5u);
     send_register_init(s, 1, 3);
+    RegisterRequest reg{"newuser", "Pw0rdX", "P1nX", "m@x.test", "AnswerX", 1};
+    send_register_request(s, reg);
     std::string a = "x1", b = "x2", c = "x3";
     send_account_change(s, AccountChangeKind::pin, a, b, c);
     std::string code = "c", pin = "p";
@@ -638,6 +683,9 @@ TEST(NetSessionModes, DemoSendsNothingAndAnswersItself) {
     EXPECT_TRUE(cap.contains("[demo] SndGameJoin"));
     EXPECT_TRUE(cap.contains("[demo] SndDelCharacter 5"));
     EXPECT_TRUE(cap.contains("[demo] RegisterInit 1 channel=3"));
+    EXPECT_TRUE(cap.contains("[demo] SndRegister"));
+    EXPECT_TRUE(reg.password.empty() && reg.second_password.empty() && reg.secret_answer.empty());
+    for (std::string_view secret : {"Pw0rdX", "P1nX", "AnswerX"}) EXPECT_FALSE(cap.contains(secret));
     EXPECT_TRUE(cap.contains("[demo] account change"));
     EXPECT_TRUE(login_pw.empty());
 
