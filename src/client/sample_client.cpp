@@ -289,15 +289,20 @@ Layouts shared_layouts() {
     line_box(rows, "BASIC_LINE_BOX_QUEST_LIST", "QUEST_LIST", 10, 10, 1, kFrame, kHollow);
     line_box(rows, "BASIC_LINE_BOX_EDIT", "EDIT", 10, 10, 1, kFrame, kHollow);
     line_box(rows, "BASIC_LINE_BOX_WAITSERVER", "WAITSERVER", 10, 10, 2, kPanel, kFrame);
-    // The message frame: one set of sides for the message strip and the
-    // message box, so both groups have the same template size.
+    // The message frame: one set of sides serves the message strip, which
+    // keeps the frame's own size, and the message box, which stretches it; so
+    // both groups share the strip's size.
+    constexpr float kStripW = 400, kStripH = 56, kEdge = 2;
     for (std::string_view group : {"BASIC_LINE_BOX_MESSAGE", "BASIC_LINE_BOX_SYSTEM_MESSAGE"})
-        rows.push_back({std::string(group), 0, 0, 20, 20, ui::SIZE_X | ui::SIZE_Y});
-    rows.push_back({"BASIC_SYSTEM_BODY_MAIN_LIGHTGRAY", 2, 2, 16, 16, ui::SIZE_X | ui::SIZE_Y, kPanel});
-    rows.push_back({"BASIC_LINE_BOX_LEFT_SYSTEM_MESSAGE", 0, 0, 2, 20, ui::SIZE_Y, kFrame});
-    rows.push_back({"BASIC_LINE_BOX_RIGHT_SYSTEM_MESSAGE", 18, 0, 2, 20, ui::SIZE_Y | ui::ALIGN_RIGHT, kFrame});
-    rows.push_back({"BASIC_LINE_BOX_TOP_SYSTEM_MESSAGE", 0, 0, 20, 2, ui::SIZE_X, kFrame});
-    rows.push_back({"BASIC_LINE_BOX_BOTTOM_SYSTEM_MESSAGE", 0, 18, 20, 2, ui::SIZE_X | ui::ALIGN_BOTTOM, kFrame});
+        rows.push_back({std::string(group), 0, 0, kStripW, kStripH, ui::SIZE_X | ui::SIZE_Y});
+    rows.push_back({"BASIC_SYSTEM_BODY_MAIN_LIGHTGRAY", kEdge, kEdge, kStripW - 2 * kEdge, kStripH - 2 * kEdge,
+                    ui::SIZE_X | ui::SIZE_Y, kPanel});
+    rows.push_back({"BASIC_LINE_BOX_LEFT_SYSTEM_MESSAGE", 0, 0, kEdge, kStripH, ui::SIZE_Y, kFrame});
+    rows.push_back({"BASIC_LINE_BOX_RIGHT_SYSTEM_MESSAGE", kStripW - kEdge, 0, kEdge, kStripH,
+                    ui::SIZE_Y | ui::ALIGN_RIGHT, kFrame});
+    rows.push_back({"BASIC_LINE_BOX_TOP_SYSTEM_MESSAGE", 0, 0, kStripW, kEdge, ui::SIZE_X, kFrame});
+    rows.push_back({"BASIC_LINE_BOX_BOTTOM_SYSTEM_MESSAGE", 0, kStripH - kEdge, kStripW, kEdge,
+                    ui::SIZE_X | ui::ALIGN_BOTTOM, kFrame});
     rows.push_back({"BASIC_LINE_BOX_MINIPARTY", 0, 0, 10, 10, ui::SIZE_X | ui::SIZE_Y});
     rows.push_back({"BASIC_LINE_BOX_BODY_MINIPARTY", 0, 0, 10, 10, ui::SIZE_X | ui::SIZE_Y, kFrame});
 
@@ -400,10 +405,10 @@ Layouts register_page_layouts() {
     return rows;
 }
 
-// Page 6: the soft keyboard under the login form. Its keys carry no words:
-// three see-through pictures over them hold the digits and the small and
-// capital letters (`key_label_picture`).
-constexpr float kKeyboardWidth = 400, kKeyboardHeight = 124;
+// Page 6: the soft keyboard, which the lobby keeps under the login form or
+// the message box. Its keys carry no words: three see-through pictures over
+// them hold the digits and the small and capital letters (`key_label_picture`).
+constexpr float kKeyboardWidth = 400, kKeyboardHeight = 108;
 constexpr std::string_view kDigitLabels = "sample_keys_digits.tga";
 constexpr std::string_view kLowerLabels = "sample_keys_lower.tga";
 constexpr std::string_view kUpperLabels = "sample_keys_upper.tga";
@@ -415,7 +420,7 @@ struct KeyPlace {
 
 // The keys in rows: digits and Backspace, Tab and A-J, Caps Lock and K-T, U-Z.
 std::vector<KeyPlace> keyboard_keys() {
-    constexpr float kKey = 27, kWide = 48, kHigh = 24, kPitch = 30, kRowPitch = 28, kLeft = 8, kTop = 8;
+    constexpr float kKey = 27, kWide = 48, kHigh = 22, kPitch = 30, kRowPitch = 25, kLeft = 8, kTop = 6;
     struct KeyRow {
         std::string_view lead;  // a wide key before the row, or none
         std::string_view keys;
@@ -439,35 +444,37 @@ std::vector<KeyPlace> keyboard_keys() {
 
 Layouts keyboard_layouts() {
     Layouts rows = {
-        {"PASS_KEYBOARD", 200, 408, kKeyboardWidth, kKeyboardHeight},
+        {"PASS_KEYBOARD", 200, 413, kKeyboardWidth, kKeyboardHeight},
         {"PASS_KEYBOARD_FORM", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kPanel},
         {"PASS_KEYBOARD_NUMBER", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kDigitLabels, -1, true},
         {"PASS_KEYBOARD_LOW_CHAR", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kLowerLabels, -1, true},
         {"PASS_KEYBOARD_UP_CHAR", 0, 0, kKeyboardWidth, kKeyboardHeight, ui::ALIGN_TOP, kUpperLabels, -1, true},
-        {"KEY_BUTTON_FLIP", 0, 0, 27, 24, ui::ALIGN_TOP, kPressed},
-        {"KEY_BUTTON_L_FLIP", 0, 0, 48, 24, ui::ALIGN_TOP, kPressed},
+        {"KEY_BUTTON_FLIP", 0, 0, 27, 22, ui::ALIGN_TOP, kPressed},
+        {"KEY_BUTTON_L_FLIP", 0, 0, 48, 22, ui::ALIGN_TOP, kPressed},
         {"KEY_BUTTON_CAPSL_LED_FLIP", 2, 2, 6, 6, ui::ALIGN_TOP, kGauge},
     };
     for (const KeyPlace& k : keyboard_keys())
         rows.push_back({fmt::format("KEY_BUTTON_{}", k.name), k.x, k.y, k.w, k.h, ui::ALIGN_TOP, kButton});
     // The caps-lock lamp under the caps key.
-    rows.push_back({"KEY_BUTTON_CAPSL_LED", 28, 99, 10, 10, ui::ALIGN_TOP, kFrame});
+    rows.push_back({"KEY_BUTTON_CAPSL_LED", 27, 87, 10, 10, ui::ALIGN_TOP, kFrame});
     return rows;
 }
 
-// Page 11, the message box, and page 19, the message strip.
+// Page 11, the message box, and page 19, the message strip. The lobby puts
+// the soft keyboard 13 units under the box, which is centred like the login
+// form: at 176 units high or more, the keyboard clears the form.
 Layouts message_layouts() {
     return {
-        {"BASIC_MODAL_WINDOW", 250, 225, 300, 150},
-        {"BASIC_MODAL_LINE_BOX", 0, 0, 300, 150},
-        {"BASIC_MODAL_LINE_TEXTBOX", 12, 12, 276, 90},
-        {"BASIC_MODAL_TEXTBOX", 20, 18, 260, 56},
-        {"BASIC_MODAL_EDIT_BOX_BACK", 36, 76, 228, 22},
-        {"BASIC_MODAL_EDIT_BOX", 40, 79, 220, 16},
+        {"BASIC_MODAL_WINDOW", 250, 212, 300, 176},
+        {"BASIC_MODAL_LINE_BOX", 0, 0, 300, 176},
+        {"BASIC_MODAL_LINE_TEXTBOX", 12, 12, 276, 114},
+        {"BASIC_MODAL_TEXTBOX", 20, 18, 260, 72},
+        {"BASIC_MODAL_EDIT_BOX_BACK", 36, 98, 228, 22},
+        {"BASIC_MODAL_EDIT_BOX", 40, 101, 220, 16},
         {"MODAL_CARRAT", 0, 0, 2, 14, ui::ALIGN_TOP, kButton},
-        {"BASIC_MODAL_1BUTTON", 115, 114, 70, 22},
-        {"BASIC_MODAL_2BUTTON_LEFT", 60, 114, 70, 22},
-        {"BASIC_MODAL_2BUTTON_RIGHT", 170, 114, 70, 22},
+        {"BASIC_MODAL_1BUTTON", 115, 140, 70, 22},
+        {"BASIC_MODAL_2BUTTON_LEFT", 60, 140, 70, 22},
+        {"BASIC_MODAL_2BUTTON_RIGHT", 170, 140, 70, 22},
         {"MODAL_OK", 0, 0, 70, 22},
         {"MODAL_CANCEL", 0, 0, 70, 22},
         {"MODAL_YES", 0, 0, 70, 22},
@@ -520,11 +527,13 @@ constexpr std::array<ClassKey, 16> kClassKeys = {{
 // Icon cells: 0-7 the classes (by grid slot), 8-10 the schools, 11-12 the sexes.
 constexpr int kSchoolCell = 8, kSexCell = 11;
 
-// Page 7: character select, down the left side of the screen.
+// Page 7: character select. The information and the buttons stand down the
+// left side; the lobby moves the character list to the right edge, under the
+// top band.
 Layouts select_page_layouts() {
     constexpr float kRowTop = 6, kRowPitch = 46;
     Layouts rows = {
-        {"SELECT_CHARACTER_PAGE", 16, 70, 250, 460},
+        {"SELECT_CHARACTER_PAGE", 16, 70, 250, 258},
         {"SELECT_CHARACTER_UPWINDOW", 0, 0, 250, 150},
         {"SELECT_CHARACTER_INFO_0", 14, 30, 222, 16},
         {"SELECT_CHARACTER_INFO_1", 14, 50, 222, 16},
@@ -536,14 +545,14 @@ Layouts select_page_layouts() {
         {"SELECT_CHARACTER_BRIGHT_STATIC", 14, 116, 70, 16},
         {"SELECT_CHARACTER_BRIGHTBAR", 88, 120, 150, 8, ui::ALIGN_TOP, kFrame},
         {"SELECT_CHARACTER_BRIGHTBAR_THUMB", 158, 116, 10, 16, ui::ALIGN_TOP, kButton},
-        {"SELECT_CHAR_WINDOW_CHAR_LIST", 0, 156, 250, 196},
+        {"SELECT_CHAR_WINDOW_CHAR_LIST", 532, 0, 250, 196},
         {"SELECT_CHAR_WINDOW_CHAR_LIST_BACK", 0, 0, 250, 196},
         {"SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_FOCUS", 0, 0, 238, 42},
         {"SELECT_CHAR_WINDOW_CHAR_LIST_CLASS", 44, 4, 110, 16},
         {"SELECT_CHAR_WINDOW_CHAR_LIST_LEVEL", 158, 4, 60, 16},
         {"SELECT_CHAR_WINDOW_CHAR_LIST_NAME", 44, 22, 190, 16},
         {"SELECT_CHAR_WINDOW_SELECT", 222, 6, 12, 12, ui::ALIGN_TOP, kGauge},
-        {"SELECT_CHAR_WINDOW_CHAR_BUTTON", 0, 358, 250, 102},
+        {"SELECT_CHAR_WINDOW_CHAR_BUTTON", 0, 156, 250, 102},
         {"SELECT_CHAR_WINDOW_CHAR_BUTTON_BACK", 0, 0, 250, 102},
         {"SELECT_CHAR_WINDOW_CHAR_BUTTON_SERVER_INFO_BACK", 6, 6, 238, 24},
         {"SELECT_CHAR_WINDOW_CHAR_BUTTON_SERVER_TEXT", 10, 10, 230, 16},
@@ -572,15 +581,15 @@ void choice_item(Layouts& rows, std::string_view key, float x, float y, float w,
     rows.push_back({fmt::format("{}_FOCUS", key), x, y, w, h, ui::SIZE_X | ui::SIZE_Y, kHover});
 }
 
-// Page 8: the create window, where the select page was; its two panels share
-// one place.
+// Page 8: the create window, which the lobby keeps at the right edge under
+// the top band; its two panels share one place.
 Layouts create_window_layouts() {
     static constexpr std::array<std::string_view, 3> kSchools = {"SM", "HA", "BH"};
     static constexpr std::array<std::string_view, 2> kSexes = {"MALE", "FEMALE"};
     // The appearance rows of panel B: label, arrows and the value between them.
     static constexpr std::array<std::string_view, 4> kLooks = {"FACE", "HAIR", "HAIRCOLOR", "SCALE"};
     Layouts rows = {
-        {"CREATE_CHAR_WINDOW", 16, 70, 250, 460},
+        {"CREATE_CHAR_WINDOW", 548, 62, 250, 460},
         {"CREATE_CHAR_WINDOW_BACK", 0, 0, 250, 460},
         {"CHARACTER_CREATE_PAGE_SERVER_TEXT_BACK", 8, 8, 234, 24},
         {"CHARACTER_CREATE_PAGE_SERVER_TEXT", 12, 12, 226, 16},
@@ -624,10 +633,11 @@ Layouts create_window_layouts() {
     return rows;
 }
 
-// Page 9: the school, sex and class descriptions down the right side.
+// Page 9: the school, sex and class descriptions, which the lobby shows at the
+// left edge when the screen has room beside the create window.
 Layouts create_info_layouts() {
     Layouts rows = {
-        {"CREATE_CHAR_INFO", 534, 70, 250, 460},
+        {"CREATE_CHAR_INFO", 2, 62, 250, 460},
         {"CREATE_CHAR_SCHOOL_WINDOW", 0, 0, 250, 150},
         {"CREATE_CHAR_SCHOOL_WINDOW_BACK", 0, 0, 250, 150},
         {"CREATE_CHAR_SCHOOL_NAME_TEXT", 8, 8, 234, 26},
@@ -651,10 +661,11 @@ Layouts create_info_layouts() {
     return rows;
 }
 
-// Page 10: the turn buttons under the character preview.
+// Page 10: the turn buttons, which the lobby keeps under the character
+// preview, above the bottom band.
 Layouts rotate_layouts() {
     return {
-        {"ROTATE_CHAR_WINDOW", 330, 486, 140, 40},
+        {"ROTATE_CHAR_WINDOW", 350, 490, 140, 40},
         {"ROTATE_CHAR_LEFT", 0, 0, 40, 40, ui::ALIGN_TOP, kArrowLeft},
         {"ROTATE_CHAR_LEFT_F", 0, 0, 40, 40, ui::ALIGN_TOP, kArrowLeftPressed},
         {"ROTATE_CHAR_RIGHT", 100, 0, 40, 40, ui::ALIGN_RIGHT, kArrowRight},
