@@ -195,11 +195,11 @@ constexpr std::string_view kPressed = "sample_pressed.tga";
 constexpr std::string_view kHollow = "sample_hollow.tga";   // a frame with a see-through middle
 constexpr std::string_view kHover = "sample_hover.tga";     // half see-through
 constexpr std::string_view kGauge = "sample_gauge.tga";
-constexpr std::string_view kIcons = "sample_icons.tga";
+constexpr std::string_view kIcons = "sample_icons.tga";     // 8 x 2 coloured squares of 32 x 32
 constexpr std::string_view kArrowLeft = "sample_arrow_left.tga";
 constexpr std::string_view kArrowRight = "sample_arrow_right.tga";
 constexpr std::string_view kArrowLeftPressed = "sample_arrow_left_f.tga";
-constexpr std::string_view kArrowRightPressed = "sample_arrow_right_f.tga";     // 8 x 2 coloured squares of 32 x 32
+constexpr std::string_view kArrowRightPressed = "sample_arrow_right_f.tga";
 constexpr int kIconSheetWidth = 256, kIconSheetHeight = 64, kIconCell = 32;
 
 std::string control(const Layout& l) {
