@@ -155,16 +155,26 @@ bool overlap(const ui::UiRect& a, const ui::UiRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// What the shown pages hold must be tidy: every page on the design screen,
-// every text inside its box, every button caption on one line and no two
-// buttons of a page on top of each other.
+// What the shown pages hold must be tidy: every page on the screen, no two
+// open pages on top of each other (but the message box and the waiting page,
+// which cover what they stop), every text inside its box, every button caption
+// on one line and no two buttons of a page on top of each other.
 void expect_tidy(const OuterStage& stage, const std::string& scene) {
     const ui::UiTree& tree = stage.tree;
+    std::vector<const lobby::OuterPage*> side_by_side;
+    for (const lobby::OuterPage& page : stage.open_pages)
+        if (page.id != lobby::kMessagePage && page.id != lobby::kWaitPage && tree.node(page.root).visible)
+            side_by_side.push_back(&page);
+    for (std::size_t i = 0; i < side_by_side.size(); ++i)
+        for (std::size_t j = i + 1; j < side_by_side.size(); ++j)
+            EXPECT_FALSE(overlap(tree.node(side_by_side[i]->root).placed_rect, tree.node(side_by_side[j]->root).placed_rect))
+                << scene << ": pages " << side_by_side[i]->id << " and " << side_by_side[j]->id;
     for (const auto* pages : {&stage.backdrop_pages, &stage.open_pages, &stage.overlay_pages}) {
         for (const lobby::OuterPage& page : *pages) {
             const std::string where = fmt::format("{}: page {}", scene, page.id);
             const ui::UiRect r = tree.node(page.root).placed_rect;
-            EXPECT_TRUE(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+            EXPECT_TRUE(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 && r.right <= tree.screen_width &&
+                        r.bottom <= tree.screen_height)
                 << where << " at " << r.left << "," << r.top << " " << r.width << "x" << r.height;
             std::vector<std::size_t> nodes;
             drawn_nodes(tree, page.root, nodes);
@@ -270,9 +280,16 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
              EXPECT_TRUE(s.tree.node(s.slots.channel_pane).visible);
          }},
         {"login and keyboard", [](BootstrapResult& r) { lobby::show_login_page(*r.outer.stage); }},
+        {"login refused",
+         [](BootstrapResult& r) {
+             OuterStage& s = *r.outer.stage;
+             lobby::show_login_page(s);
+             lobby::show_outer_message_box(s, data::get_game_text(s.texts[2], "LOGINSTAGE_INVALID_LOGIN", 0), 2, 0);
+         }},
         {"register",
          [](BootstrapResult& r) {
              OuterStage& s = *r.outer.stage;
+             lobby::show_login_page(s);
              lobby::switch_to_register_page(s);
              for (const auto& [key, values] : s.texts[1].entries) {
                  if (!key.starts_with("KYN_REGISTER_FB_")) continue;
@@ -317,22 +334,26 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
              lobby::edit_box_set_text(s, s.chars.name_edit, std::string(16, 'W'));
          }},
     };
-    for (const PageScene& scene : scenes) {
-        log::Capture cap(log::Level::debug);
-        LaunchOptions o;
-        o.root = dir_->path();
-        o.demo = true;
-        o.size = std::pair<std::uint32_t, std::uint32_t>{800, 600};
-        BootstrapEnvironment env;
-        env.current_folder = dir_->path();
-        auto r = bootstrap_client(o, env);
-        ASSERT_TRUE(r.has_value());
-        run_frames(*r, 3);
-        scene.show(*r);
-        run_frames(*r, 1);
-        expect_tidy(*r->outer.stage, scene.name);
-        const auto complaints = layout_complaints(cap);
-        EXPECT_TRUE(complaints.empty()) << scene.name << ":\n" << joined(complaints);
+    // The design screen, and the window size of the sample's own options.
+    for (const auto& [width, height] : {std::pair<std::uint32_t, std::uint32_t>{800, 600}, {1024, 768}}) {
+        for (const PageScene& scene : scenes) {
+            const std::string name = fmt::format("{} at {}x{}", scene.name, width, height);
+            log::Capture cap(log::Level::debug);
+            LaunchOptions o;
+            o.root = dir_->path();
+            o.demo = true;
+            o.size = std::pair{width, height};
+            BootstrapEnvironment env;
+            env.current_folder = dir_->path();
+            auto r = bootstrap_client(o, env);
+            ASSERT_TRUE(r.has_value());
+            run_frames(*r, 3);
+            scene.show(*r);
+            run_frames(*r, 1);
+            expect_tidy(*r->outer.stage, name);
+            const auto complaints = layout_complaints(cap);
+            EXPECT_TRUE(complaints.empty()) << name << ":\n" << joined(complaints);
+        }
     }
 }
 
