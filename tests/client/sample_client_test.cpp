@@ -151,6 +151,21 @@ std::string text_of(const ui::TextBox& box) {
     return text;
 }
 
+// The width of the widest line and the height of all lines with their gaps.
+std::pair<float, float> text_extent(const ui::TextBox& box) {
+    float width = 0, height = 0;
+    for (std::size_t p = 0; p < box.paragraphs.size(); ++p) {
+        const auto& lines = box.paragraphs[p].lines;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            width = std::max(width, static_cast<float>(lines[l].width));
+            height += static_cast<float>(lines[l].height);
+            if (l + 1 < lines.size()) height += box.line_gap;
+        }
+        if (p + 1 < box.paragraphs.size()) height += box.paragraph_gap;
+    }
+    return {width, height};
+}
+
 bool overlap(const ui::UiRect& a, const ui::UiRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -182,16 +197,7 @@ void expect_tidy(const OuterStage& stage, const std::string& scene) {
             for (std::size_t n : nodes) {
                 const ui::ControlNode& node = tree.node(n);
                 if (const auto* box = std::get_if<ui::TextBox>(&node.kind); box && !box->paragraphs.empty()) {
-                    float height = 0, width = 0;
-                    for (std::size_t p = 0; p < box->paragraphs.size(); ++p) {
-                        const auto& lines = box->paragraphs[p].lines;
-                        for (std::size_t l = 0; l < lines.size(); ++l) {
-                            height += static_cast<float>(lines[l].height);
-                            if (l + 1 < lines.size()) height += box->line_gap;
-                            width = std::max(width, static_cast<float>(lines[l].width));
-                        }
-                        if (p + 1 < box->paragraphs.size()) height += box->paragraph_gap;
-                    }
+                    const auto [width, height] = text_extent(*box);
                     EXPECT_LE(width, node.placed_rect.width) << where << ": " << node.id << " [" << text_of(*box) << "]";
                     EXPECT_LE(height, node.placed_rect.height + 1)
                         << where << ": " << node.id << " [" << text_of(*box) << "]";
