@@ -1,5 +1,7 @@
 #include "rules/sample_tables.hpp"
 
+#include "rules/pandora.hpp"
+
 #include <fmt/core.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "rules/crows.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
+#include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 
@@ -199,7 +202,9 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
                    write(glogic, kCodexFileName, codex_file),
                    write(glogic, kExpTableFileName, write_exp_table_file(exp)),
                    write(glogic / "quest", "quest.lst", "QUEST 1 sample_001.qst\r\n"),
-                   write(glogic / "quest", "sample_001.qst", *quest_file)}) {
+                   write(glogic / "quest", "sample_001.qst", *quest_file),
+                   // Zavidid's Box: one item (the sample's second item) and its prices.
+                   write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n")}) {
         if (!r) return r;
     }
     return {};

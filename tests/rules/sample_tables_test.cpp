@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
+#include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 #include "support/crypt_helpers.hpp"
@@ -42,6 +44,15 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     ASSERT_EQ(quests.loaded, 1u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});
+
+    // Zavidid's Box offers an item the item table knows.
+    auto pandora_text = platform::read_file(dir.path() / "data" / "glogic" / std::string(kPandoraFile));
+    ASSERT_TRUE(pandora_text.has_value());
+    const PandoraSettings pandora =
+        parse_pandora_settings(std::string_view(reinterpret_cast<const char*>(pandora_text->data()), pandora_text->size()));
+    ASSERT_EQ(pandora.box_items.size(), 1u);
+    EXPECT_NE(find_item_data(items, pandora.box_items[0].item_id), nullptr);
+    EXPECT_EQ(pandora.gold_value, 500);
 
     for (const std::string& line : cap.lines()) {
         EXPECT_EQ(line.find("WARN"), std::string::npos) << line;
