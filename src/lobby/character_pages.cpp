@@ -325,16 +325,10 @@ void fill_character_page(OuterStage& stage) {
 }
 
 void fill_new_character_page(OuterStage& stage, std::optional<std::size_t> class_number) {
-    ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
-    ui::text_box_clear(tree, c.class_name_text);
-    ui::text_box_clear(tree, c.class_info_text);
-    for (std::size_t picture : c.class_pictures) tree.node(picture).visible = false;
-    if (!class_number || *class_number >= kClassCount) return;
-    tree.node(c.class_pictures[*class_number]).visible = true;
-    ui::text_box_set_text(tree, c.class_name_text, word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", *class_number), kWhite);
-    ui::text_box_set_text(tree, c.class_info_text,
-                          word_text(stage, fmt::format("NEW_CHAR_SELECT_CLASS_DEC{}", *class_number), 0), kWhite);
+    // The class window shows the class's picture and the name and description
+    // of its description number (both sexes of a class share one text).
+    const bool shown = class_number && *class_number < kClassCount;
+    show_class_description(stage, shown ? static_cast<std::uint32_t>(*class_number) : kNoClassDescription);
 }
 
 void set_page_visible(OuterStage& stage) {

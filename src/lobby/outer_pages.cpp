@@ -377,7 +377,8 @@ void build_outer_pages(OuterStage& stage) {
     stage.area_select = true;
     stage.selected_group = -1;
     stage.selected_channel = -1;
-    for (std::size_t c = 0; c < kClassCount; ++c) stage.class_names.push_back(word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", c));
+    for (std::size_t c = 0; c < kClassCount; ++c)
+        stage.class_names.push_back(word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", class_description_number(c)));
 
     build_server_page(stage);
     build_login_page(stage);

@@ -82,7 +82,6 @@ constexpr std::uint16_t kClassColours[4][8] = {
 constexpr std::uint16_t kCommonColours[12] = {0x0000, 0x7C00, 0x7C1F, 0x03E0, 0x03FF, 0x001F,
                                               0x7FE0, 0x7DE0, 0x3C1F, 0x31FA, 0x7EF3, 0x515F};
 
-constexpr std::uint32_t kClassDescription[16] = {1, 2, 3, 4, 0, 0, 1, 2, 3, 4, 5, 5, 6, 6, 7, 7};
 
 constexpr std::string_view kForbiddenNameChars = "~!@#$%^&*+|:?><,.;[]{}()\n\t\v\b\r\a\\'\" ";
 
@@ -331,6 +330,11 @@ bool check_new_character_choices(OuterStage& stage) {
     return false;
 }
 
+std::uint32_t class_description_number(std::size_t class_number) {
+    static constexpr std::uint32_t kNumbers[16] = {1, 2, 3, 4, 0, 0, 1, 2, 3, 4, 5, 5, 6, 6, 7, 7};
+    return class_number < 16 ? kNumbers[class_number] : 0;
+}
+
 void show_class_description(OuterStage& stage, std::uint32_t entry) {
     const CharacterPages& c = stage.chars;
     ui::text_box_clear(stage.tree, c.class_name_text);
@@ -338,7 +342,7 @@ void show_class_description(OuterStage& stage, std::uint32_t entry) {
     for (std::size_t picture : c.class_pictures) stage.tree.node(picture).visible = false;
     if (entry > 15) return;
     stage.tree.node(c.class_pictures[entry]).visible = true;
-    const std::uint32_t n = page_helpers_detail::kClassDescription[entry];
+    const std::uint32_t n = class_description_number(entry);
     ui::text_box_set_text(stage.tree, c.class_name_text, word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", n),
                           kClassTextColour);
     ui::text_box_set_text(stage.tree, c.class_info_text,

@@ -179,6 +179,11 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fixt
 void set_select_page_buttons(OuterStage& stage);
 void set_character_page_buttons(OuterStage& stage);
 bool check_new_character_choices(OuterStage& stage);
+// The class's entry in the class name and description texts: both sexes of a
+// class share one (0 for a number above 15).
+std::uint32_t class_description_number(std::size_t class_number);
+// Any entry above 15 only empties the window.
+inline constexpr std::uint32_t kNoClassDescription = 0xFFFFFFFFu;
 void show_class_description(OuterStage& stage, std::uint32_t entry);
 void reset_class_choice_view(OuterStage& stage);
 void start_character_creation(OuterStage& stage);

@@ -130,7 +130,8 @@ TEST(CharacterPages, RowsFromTheCharacterList) {
     const CharacterRow& first = stage->chars.rows[0];
     EXPECT_EQ(box_text(*stage, first.name_text), "Ann");
     EXPECT_EQ(box_text(*stage, first.level_text), "Lv. 12");
-    EXPECT_EQ(box_text(*stage, first.class_text), "Class3");
+    // Classes are named by their description number: class 3 by 4, class 4 by 0.
+    EXPECT_EQ(box_text(*stage, first.class_text), "Class4");
     EXPECT_EQ(first.character_index, 0);
     // Selected: the first set's picture and the selection frame.
     for (std::size_t k = 0; k < kClassCount; ++k) {
@@ -140,7 +141,7 @@ TEST(CharacterPages, RowsFromTheCharacterList) {
     EXPECT_TRUE(stage->tree.node(first.select_pictures[0]).visible);
     // Not selected: the second set's picture; several class bits count by the lowest.
     const CharacterRow& fourth = stage->chars.rows[3];
-    EXPECT_EQ(box_text(*stage, fourth.class_text), "Class4");
+    EXPECT_EQ(box_text(*stage, fourth.class_text), "Class0");
     EXPECT_TRUE(stage->tree.node(fourth.off_pictures[4]).visible);
     EXPECT_FALSE(stage->tree.node(fourth.on_pictures[4]).visible);
     EXPECT_FALSE(stage->tree.node(fourth.select_pictures[0]).visible);
@@ -183,10 +184,11 @@ TEST(CharacterPages, DescriptionWindows) {
     for (std::size_t window : {c.school_window, c.sex_window, c.class_window})
         EXPECT_FALSE(stage->tree.node(window).visible);
 
-    fill_new_character_page(*stage, 3);
+    // Class 2's texts are those of description number 3.
+    fill_new_character_page(*stage, 2);
     EXPECT_EQ(box_text(*stage, c.class_name_text), "Class3");
     EXPECT_EQ(box_text(*stage, c.class_info_text), "About class three");
-    for (std::size_t k = 0; k < kClassCount; ++k) EXPECT_EQ(stage->tree.node(c.class_pictures[k]).visible, k == 3);
+    for (std::size_t k = 0; k < kClassCount; ++k) EXPECT_EQ(stage->tree.node(c.class_pictures[k]).visible, k == 2);
 
     fill_new_character_page(*stage, 16);
     EXPECT_EQ(box_text(*stage, c.class_name_text), "");

@@ -404,7 +404,8 @@ TEST(CharacterList, SlotsShowClassIconsAndTheSelection) {
     EXPECT_TRUE(nodes.node(b.on_pictures[6]).visible);
     EXPECT_FALSE(nodes.node(b.on_pictures[9]).visible);
     EXPECT_TRUE(nodes.node(b.select_pictures[0]).visible);
-    EXPECT_EQ(test::box_text(*stage, a.class_text), "Class3");
+    // Class 3 is named by its description number 4.
+    EXPECT_EQ(test::box_text(*stage, a.class_text), "Class4");
     EXPECT_EQ(test::box_text(*stage, a.level_text), "Lv. 11");
     // The selection moves: both slots are drawn again.
     stage->selected_character = 11;
@@ -441,7 +442,7 @@ TEST(CharacterList, InformationOfTheSelectedCharacter) {
     wheel_frame(*stage, 0);
     const CharacterPages& c = stage->chars;
     EXPECT_EQ(test::box_text(*stage, c.info_texts[0]), "Ann Lv.31");
-    EXPECT_EQ(test::box_text(*stage, c.info_texts[1]), "South/Class2");
+    EXPECT_EQ(test::box_text(*stage, c.info_texts[1]), "South/Class3");
     EXPECT_EQ(test::box_text(*stage, c.info_texts[2]), "Info:");
     EXPECT_EQ(test::box_text(*stage, c.exp_text), "33.33%");
     EXPECT_EQ(stage->refresh.info_shown, 7u);
