@@ -31,7 +31,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 # Window pixels of the three clicks: the first server line, the first channel
 # line, the Connect button (tests/client/client_frame_test.cpp clicks the same).
-for point in "445 415" "820 391" "747 596"; do
+for point in "467 345" "810 321" "740 511"; do
   set -- $point
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
   sleep 0.7

@@ -165,6 +165,14 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.hair_counts = logic.classes.hair_select_counts();
     outer.class_names = rules::read_class_names(*root);
     outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
+    // Character creation steps through the faces and hair styles of the class.
+    const auto cut_u32 = [](std::uint64_t v) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::uint32_t>::max()));
+    };
+    outer.stage->forms.fourth_choices.clear();
+    outer.stage->forms.second_choices.clear();
+    for (std::uint64_t n : outer.head_counts) outer.stage->forms.fourth_choices.push_back(cut_u32(n));
+    for (std::uint64_t n : outer.hair_counts) outer.stage->forms.second_choices.push_back(cut_u32(n));
 
     r.touch = env.touch;
     r.screen_size = size;

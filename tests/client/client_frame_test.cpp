@@ -191,7 +191,7 @@ constexpr const char* kWindowGolden = "pregame_window.png";
 constexpr int kWindowTolerance = 3;
 constexpr std::size_t kWindowMaxOffPixels = 64;
 // Window pixels of the clicks; scripts/window_picture.sh makes the same ones.
-constexpr std::array<std::array<double, 2>, 3> kWindowClicks{{{445, 415}, {820, 391}, {747, 596}}};
+constexpr std::array<std::array<double, 2>, 3> kWindowClicks{{{467, 345}, {810, 321}, {740, 511}}};
 
 TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     auto* dev = client_frame_device();

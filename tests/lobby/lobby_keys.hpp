@@ -9,7 +9,9 @@
 
 #include "lobby/outer_stage.hpp"
 #include "lobby/register_submit.hpp"
+#include "net/session.hpp"
 #include "platform/log.hpp"
+#include "support/loopback_peer.hpp"
 
 namespace vanto::test {
 
@@ -44,6 +46,9 @@ std::size_t count_lines(const log::Capture& capture, std::string_view text);
 
 // The id of the top open page.
 std::uint32_t top_page(const lobby::OuterStage& stage);
+
+// A closed session aimed at the loopback peer's login server with `key`.
+net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, net::NowFn now = {});
 
 net::CharacterRecord record(std::uint32_t id, std::string_view name, std::uint16_t level = 1);
 

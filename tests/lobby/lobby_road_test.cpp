@@ -32,11 +32,7 @@ protected:
         peer.script.enabled = true;
         stage = test::make_outer_stage();
         test::install_lobby_keys(*stage);
-        net::SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = net::parse_session_key(kKey);
-        stage->net = net::make_session(std::move(o));
+        stage->net = test::peer_login_session(peer, kKey);
         stage->version_file = test::version_bytes(0, 0);
         ASSERT_TRUE(net::connect_login_server(stage->net));
         build_outer_pages(*stage);

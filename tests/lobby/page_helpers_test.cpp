@@ -11,6 +11,7 @@
 #include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
+#include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
@@ -100,12 +101,7 @@ protected:
     }
     // Replaces the demo session by one that reached the loopback game server.
     void connect(LoopbackPeer& peer) {
-        net::SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = net::parse_session_key(kKey);
-        o.now = clock.fn();
-        stage.net = net::make_session(std::move(o));
+        stage.net = test::peer_login_session(peer, kKey, clock.fn());
         net::NetSession& s = stage.net;
         ASSERT_TRUE(net::connect_login_server(s));
         ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));

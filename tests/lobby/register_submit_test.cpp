@@ -217,11 +217,7 @@ TEST(RegisterSubmit, AValidFormSendsOneRequestWithHiddenSecrets) {
     LoopbackPeer peer{kKey};
     auto stage = test::built_outer_stage();
     test::install_lobby_keys(*stage);
-    net::SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = net::parse_session_key(kKey);
-    stage->net = net::make_session(std::move(o));
+    stage->net = test::peer_login_session(peer, kKey);
     ASSERT_TRUE(net::connect_login_server(stage->net));
     ASSERT_TRUE(test::pump_until(stage->net, peer, [&] { return peer.hello_ok(PeerRole::login); }));
     switch_to_register_page(*stage);
