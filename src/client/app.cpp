@@ -22,23 +22,21 @@ void ClientApp::device_event(platform::ActiveEventLoop&, const platform::MouseMo
     on_device_motion(client_, motion.dx, motion.dy);
 }
 
+LoopControl pace_software_redraw(LoopControl control, bool software_adapter, PacingClock::time_point last_frame_at,
+                                 PacingClock::time_point now) {
+    if (!software_adapter || control.flow != ControlFlow::continuous) return control;
+    const auto due = last_frame_at + std::chrono::duration_cast<PacingClock::duration>(kSoftwareRedrawPeriod);
+    if (now >= due) return control;
+    return LoopControl{ControlFlow::wait_until, due, false};
+}
+
 void ClientApp::about_to_wait(platform::ActiveEventLoop& loop) {
     const auto now = PacingClock::now();
-    LoopControl c = on_about_to_wait(client_, now);
-    // A software renderer presents without waiting for the display, so
-    // continuous redraws would spin: there a redraw is asked for at most once
-    // per 1/60 s. Hardware surfaces pace themselves with vertical sync.
+    // Software rendering gets its own limit on top of the frame pacing: see
+    // pace_software_redraw.
     const bool software = client_.gpu && client_.gpu->device &&
                           client_.gpu->device.adapter_info().device_type == platform::gpu::DeviceType::cpu;
-    if (c.flow == ControlFlow::continuous && software) {
-        const auto period = std::chrono::duration_cast<PacingClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-        const auto due = client_.pacing.last_frame_at + period;
-        if (now < due) {
-            c.flow = ControlFlow::wait_until;
-            c.until = due;
-            c.redraw = false;
-        }
-    }
+    const LoopControl c = pace_software_redraw(on_about_to_wait(client_, now), software, client_.pacing.last_frame_at, now);
     switch (c.flow) {
         case ControlFlow::unchanged: break;
         case ControlFlow::continuous: loop.set_poll(); break;

@@ -1,11 +1,26 @@
 #pragma once
 // The client state as the window event loop's handler: the first resume makes
 // the window and the GPU, window events and redraws go to the frame.
+#include <chrono>
+
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
+#include "client/pacing.hpp"
 #include "platform/window.hpp"
 
 namespace vanto::client {
+
+// The fastest continuous redraw on a software adapter: 60 frames a second.
+inline constexpr std::chrono::duration<double> kSoftwareRedrawPeriod{1.0 / 60.0};
+
+// The idle decision as the event loop applies it. A software (CPU) adapter
+// presents without waiting for the display, so continuous redraws would keep
+// a whole core busy drawing frames nobody sees, above all on the pre-game
+// screens, which have no frame-rate cap. There a continuous redraw asked for
+// sooner than one period after the last frame waits for that instant instead.
+// Hardware surfaces present with vertical sync and pace themselves.
+LoopControl pace_software_redraw(LoopControl control, bool software_adapter, PacingClock::time_point last_frame_at,
+                                 PacingClock::time_point now);
 
 class ClientApp final : public platform::ApplicationHandler {
 public:

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -65,6 +66,52 @@ private:
     bool sent_ = false;
 };
 
+// Writes all of `bytes` to `fd` and flushes them to the disk; 0 or an errno value.
+int write_all_synced(int fd, std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Writes `bytes` into a file that is created here and closes it; on any
+// failure the file is removed again. 0 or an errno value.
+int fill_new_file(int fd, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    int e = write_all_synced(fd, bytes);
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) ::unlink(path.c_str());
+    return e;
+}
+
+std::filesystem::path numbered_name(const std::filesystem::path& folder, const std::string& name, unsigned n) {
+    if (n == 1) return folder / name;
+    return folder / fmt::format("{}_{}.png", std::string_view(name).substr(0, name.size() - 4), n);
+}
+
+// The fallback for file systems that cannot move a file without replacing:
+// each name is created exclusively and written in place, so an existing
+// picture is still never touched. A failed write removes its partial file.
+ScreenshotResult write_in_place(const std::filesystem::path& folder, const std::string& name, unsigned first,
+                                std::span<const std::uint8_t> png) {
+    for (unsigned n = first; n <= kMaxScreenshotSuffix; ++n) {
+        std::filesystem::path target = numbered_name(folder, name, n);
+        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return ScreenshotFailed{std::strerror(errno)};
+        }
+        if (int e = fill_new_file(fd, target, png); e != 0) return ScreenshotFailed{std::strerror(e)};
+        return ScreenshotSaved{target.string()};
+    }
+    return ScreenshotFailed{"too many pictures with the same name"};
+}
+
 ScreenshotResult write_picture(ScreenshotJob& job) {
     auto when = job.clock ? job.clock() : std::chrono::system_clock::now();
     std::string name = screenshot_file_name(when);
@@ -77,42 +124,26 @@ ScreenshotResult write_picture(ScreenshotJob& job) {
     if (!std::filesystem::is_directory(folder, ec)) {
         return ScreenshotFailed{std::make_error_code(std::errc::not_a_directory).message()};
     }
-    // The picture is written whole to a temporary file first and then linked
-    // under its name: a crash never leaves half a picture, and link() refuses
-    // a name that exists, so an earlier picture of the same second is kept.
+    // The picture is written whole to a temporary file first and then moved
+    // under the first free name without replacing anything: a crash never
+    // leaves half a picture, and an earlier picture of the same second is kept.
     std::string temp = (folder / ".KynVastrelon_XXXXXX").string();
-    int fd = ::mkstemp(temp.data());
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return ScreenshotFailed{std::strerror(errno)};
-    const std::uint8_t* p = png->data();
-    std::size_t left = png->size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return ScreenshotFailed{std::strerror(e)};
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
-        ::unlink(temp.c_str());
-        return ScreenshotFailed{std::strerror(e)};
-    }
-    std::string stem = name.substr(0, name.size() - 4);
+    if (int e = fill_new_file(fd, temp, *png); e != 0) return ScreenshotFailed{std::strerror(e)};
+    const NoReplaceMove& move = job.move ? job.move : NoReplaceMove(move_without_replacing);
     for (unsigned n = 1; n <= kMaxScreenshotSuffix; ++n) {
-        std::filesystem::path target = folder / (n == 1 ? name : fmt::format("{}_{}.png", stem, n));
-        if (::link(temp.c_str(), target.c_str()) == 0) {
-            ::unlink(temp.c_str());
-            return ScreenshotSaved{target.string()};
-        }
-        if (errno == EEXIST) continue;
-        int e = errno;
+        std::filesystem::path target = numbered_name(folder, name, n);
+        int e = move(temp, target);
+        if (e == 0) return ScreenshotSaved{target.string()};
+        if (e == EEXIST) continue;
+        // FAT and exFAT, some FUSE and network mounts (or an old kernel)
+        // cannot refuse to replace on a move; a real fault shows up again
+        // when the file is created in place.
+        log::debug(log::kRootTarget, "screenshot: moving without replacing failed ({}); writing in place",
+                   std::strerror(e));
         ::unlink(temp.c_str());
-        return ScreenshotFailed{std::strerror(e)};
+        return write_in_place(folder, name, n, *png);
     }
     ::unlink(temp.c_str());
     return ScreenshotFailed{"too many pictures with the same name"};
@@ -163,10 +194,16 @@ Result<std::vector<std::uint8_t>> encode_screenshot_png(std::span<const std::uin
     return out;
 }
 
-std::filesystem::path default_screenshot_folder() {
-    std::filesystem::path exe = platform::executable_folder();
-    return (exe.empty() ? std::filesystem::path(".") : exe) / kScreenshotFolderName;
+int move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno;
 }
+
+std::filesystem::path screenshot_folder_in(const std::filesystem::path& executable_folder) {
+    return (executable_folder.empty() ? std::filesystem::path(".") : executable_folder) / kScreenshotFolderName;
+}
+
+std::filesystem::path default_screenshot_folder() { return screenshot_folder_in(platform::executable_folder()); }
 
 void write_screenshot(ScreenshotJob job) {
     screenshot_detail::AnswerGuard guard(job.reply);
@@ -175,13 +212,17 @@ void write_screenshot(ScreenshotJob job) {
     guard.send(std::move(r));
 }
 
-void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job) {
+void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job, const WorkerStarter& start) {
     channel.in_progress = true;
     job.reply = channel.sender;
     ScreenshotSender reply = channel.sender;
+    std::function<void()> body = [job = std::move(job)]() mutable { write_screenshot(std::move(job)); };
     try {
-        std::thread t = spawn_thread("screenshot", [job = std::move(job)]() mutable { write_screenshot(std::move(job)); });
-        t.detach();
+        if (start) {
+            start(std::move(body));
+        } else {
+            spawn_thread("screenshot", std::move(body)).detach();
+        }
     } catch (const std::system_error& e) {
         // Left pending, the channel would refuse every later picture.
         log::error(log::kRootTarget, "screenshot writer could not start: {}", e.what());

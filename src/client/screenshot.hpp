@@ -65,6 +65,13 @@ std::string screenshot_file_name(std::chrono::system_clock::time_point when);
 Result<std::vector<std::uint8_t>> encode_screenshot_png(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                                         std::uint32_t height);
 
+// Moves a finished file to a name that must not exist yet: 0 when moved, else
+// an errno value, EEXIST when the name is taken (nothing is moved then).
+using NoReplaceMove = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
+// renameat2 with RENAME_NOREPLACE; EINVAL, ENOSYS and the like where the file
+// system or the kernel cannot do that.
+int move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 struct ScreenshotJob {
     std::vector<std::uint8_t> pixels;
     std::uint32_t width = 0;
@@ -73,9 +80,13 @@ struct ScreenshotJob {
     // Where and when; by default the ScreenShot folder beside the program and the system clock.
     std::optional<std::filesystem::path> folder;
     std::function<std::chrono::system_clock::time_point()> clock;
+    // How the finished picture takes its name; by default move_without_replacing.
+    NoReplaceMove move;
 };
 
-// The folder beside the executable (or "." when that cannot be had).
+// The ScreenShot folder in the executable's folder, or in "." when that
+// folder is not known (empty).
+std::filesystem::path screenshot_folder_in(const std::filesystem::path& executable_folder);
 std::filesystem::path default_screenshot_folder();
 
 // The worker body: writes the picture and sends exactly one result. An
@@ -86,7 +97,11 @@ void write_screenshot(ScreenshotJob job);
 // cannot start, or that ends without an answer, still answers with a failure.
 void spawn_screenshot_writer(ScreenshotChannel& channel, std::vector<std::uint8_t> pixels, std::uint32_t width,
                              std::uint32_t height);
-// The same with a prepared job (tests choose the folder and clock).
-void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job);
+// Starts a worker running the given body; throws std::system_error when no
+// thread can be had.
+using WorkerStarter = std::function<void(std::function<void()> body)>;
+// The same with a prepared job (tests choose the folder and clock) and, when
+// given, their own way of starting the worker.
+void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job, const WorkerStarter& start = {});
 
 }  // namespace vanto::client

@@ -6,6 +6,7 @@
 
 #include "client/sound_bridge.hpp"
 #include "data/game_text.hpp"
+#include "data/ui_text.hpp"
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
 #include "support/loopback_peer.hpp"
@@ -37,7 +38,10 @@ protected:
         data::set_interface_language(0);
         reset_sound_settings();
     }
-    void TearDown() override { data::set_interface_language(0); }
+    void TearDown() override {
+        data::set_interface_language(0);
+        data::set_ui_text_table(nullptr);
+    }
 };
 
 TEST_F(Bootstrap, RootFallsBackToTheExecutableFolder) {
@@ -199,6 +203,51 @@ TEST_F(Bootstrap, ConnectsToTheLoginServerOrLogsItUnreachable) {
     auto down = bootstrap_client(o, env_in(root.path()));
     ASSERT_TRUE(down.has_value());
     EXPECT_TRUE(cap.contains("login server 127.0.0.1:1 unreachable"));
+}
+
+// vanto_rs.ini is applied only when present and valid UTF-8; present without
+// any keys its defaults apply (sound levels 4, English, font style 3). The
+// interface text table follows the language it chose.
+TEST_F(Bootstrap, OptionsFileChoosesLevelsLanguageFontStyleAndTextTable) {
+    using Levels = std::optional<std::array<std::uint8_t, 3>>;
+    struct Case {
+        const char* name;
+        std::optional<std::string> ini;  // none: no file
+        Levels levels;
+        unsigned language;
+        std::uint8_t font_style;
+        const char* level_text;  // what "Level" reads as afterwards
+    };
+    const Levels defaults = std::array<std::uint8_t, 3>{4, 4, 4};
+    const Case cases[] = {
+        {"absent", std::nullopt, std::nullopt, 0, 0, "Level"},
+        {"empty", "", defaults, 0, 3, "Level"},
+        {"section without keys", "[Options]\r\n", defaults, 0, 3, "Level"},
+        {"Turkish, font 1, music off", "[Options]\r\nLanguage = 1\r\nUiFont = 1\r\nSoundMusic = 0\r\n",
+         std::array<std::uint8_t, 3>{4, 4, 0}, 1, 1, "Seviye"},
+        {"Chinese without its table", "[Options]\r\nLanguage = 2\r\n", defaults, 2, 3, "Level"},
+        {"English over an installed table", "[Options]\r\nLanguage = 0\r\nUiFont = 0\r\n", defaults, 0, 0,
+         "Level"},
+        {"not UTF-8", "[Options]\r\nLanguage = 1\r\nUiFont = 1\r\n; \xC3\x28\r\n", std::nullopt, 0, 0, "Level"},
+    };
+    for (const Case& c : cases) {
+        data::set_interface_language(0);
+        reset_sound_settings();
+        // A table of an earlier language must not survive the bootstrap.
+        auto earlier = std::make_shared<data::UiTextTable>();
+        earlier->exact["Level"] = "stale";
+        data::set_ui_text_table(earlier);
+        test::ClientRoot root;
+        root.write("data/gui/lang/tr/ui_text.txt", "Level\tSeviye\n");
+        if (c.ini) root.write("vanto_rs.ini", *c.ini);
+        auto r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(sound_settings().levels, c.levels) << c.name;
+        EXPECT_EQ(r->language, c.language) << c.name;
+        EXPECT_EQ(static_cast<unsigned>(data::interface_language()), c.language) << c.name;
+        EXPECT_EQ((*r->fonts->hold()).font_style, c.font_style) << c.name;
+        EXPECT_EQ(data::lookup_ui_text("Level"), c.level_text) << c.name;
+    }
 }
 
 }  // namespace bootstrap_test

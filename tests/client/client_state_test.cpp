@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/client_root.hpp"
 #include "support/loopback_peer.hpp"
 
@@ -102,6 +104,22 @@ TEST_F(ClientStateTest, EventsBeforeTheFirstResume) {
     EXPECT_FALSE(loop.exiting());
     app.window_event(loop, 0, platform::event::CloseRequested{});
     EXPECT_TRUE(loop.exiting());
+}
+
+TEST_F(ClientStateTest, AdaptiveResolutionStartsAtFullScale) {
+    LaunchOptions o;
+    o.offline = true;
+    ClientState c = new_client(boot(o), o);
+    const AdaptiveResolution& a = c.adaptive_resolution;
+    EXPECT_FLOAT_EQ(a.scale, 1.0f);
+    EXPECT_FLOAT_EQ(a.smoothed_frame_time, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(a.cooldown, 3.0f);
+    EXPECT_FLOAT_EQ(a.good_scale, 1.0f);
+    // All else zero: not probing, no guard, no timers running, no ceiling, top tier.
+    EXPECT_EQ(std::tie(a.probing, a.guard, a.low_end), std::make_tuple(false, false, false));
+    EXPECT_EQ(std::tie(a.probe_timer, a.guard_timer, a.under_timer, a.over_timer, a.relax_timer, a.ceiling),
+              std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(std::tie(a.tier, a.tier_floor), std::make_tuple(std::uint8_t{0}, std::uint8_t{0}));
 }
 
 }  // namespace client_state_test

@@ -135,5 +135,29 @@ TEST(GraphicsReport, WarningRewritesTheFileAndWriteErrorsAreIgnored) {
     EXPECT_TRUE(report.text.ends_with("second\r\n"));
 }
 
+// Timed frame lines stop after the first minute; exactly 60 s is not more than
+// a minute, one nanosecond later is.
+TEST(GraphicsReport, TheFirstMinuteEndsAfterSixtySecondsExactly) {
+    struct Case {
+        Clock::duration since_start;
+        bool lined;
+    };
+    const Case cases[] = {
+        {59s, true},
+        {60s, true},
+        {60s + 1ns, false},
+        {61s, false},
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        auto report = create_graphics_report("x", std::nullopt, clock.fn());
+        FrameFacts facts;
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(report_frame(report, facts));  // frames 1-3 and the first timed one
+        clock.t = report.started_at + c.since_start;
+        EXPECT_EQ(report_frame(report, facts), c.lined) << std::chrono::nanoseconds(c.since_start).count() << " ns";
+        EXPECT_EQ(report.text.ends_with("frame 5: " + format_frame_text(facts) + "\r\n"), c.lined);
+    }
+}
+
 }  // namespace gfx_report_test
 }  // namespace vanto::client

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
+#include "platform/panic.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vanto::client {
@@ -128,6 +131,173 @@ TEST(Screenshot, WriterThreadAnswersOverTheChannel) {
     ASSERT_TRUE(r.has_value());
     ASSERT_TRUE(std::holds_alternative<ScreenshotSaved>(*r));
     EXPECT_TRUE(std::filesystem::exists(std::get<ScreenshotSaved>(*r).path));
+}
+
+// The files of a folder by name, with their bytes.
+std::map<std::string, std::vector<std::uint8_t>> folder_files(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.is_regular_file()) out[e.path().filename().string()] = file_bytes(e.path());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Without hard links or a move that refuses to replace (FAT, exFAT, some
+// FUSE and network mounts), the picture is still saved, still under the
+// first free name, and an existing picture is never overwritten.
+TEST(Screenshot, SavesWhereTheFileSystemCannotMoveWithoutReplacing) {
+    struct Case {
+        const char* name;
+        std::optional<int> move_error;  // none: the system's own move
+        std::vector<std::string> taken;  // files there before
+        bool folder_at_first_name = false;
+        std::string saved_as;
+    };
+    const std::string base = "KynVastrelon_2026-12-31_23-59-59";
+    const Case cases[] = {
+        {"system move, free name", std::nullopt, {}, false, base + ".png"},
+        {"system move, two taken", std::nullopt, {base + ".png", base + "_2.png"}, false, base + "_3.png"},
+        {"system move, folder in the way", std::nullopt, {}, true, base + "_2.png"},
+        {"no flag support, free name", EINVAL, {}, false, base + ".png"},
+        {"no flag support, two taken", EINVAL, {base + ".png", base + "_2.png"}, false, base + "_3.png"},
+        {"old kernel", ENOSYS, {base + ".png"}, false, base + "_2.png"},
+        {"not supported", ENOTSUP, {base + ".png"}, false, base + "_2.png"},
+        {"refused", EPERM, {base + ".png"}, false, base + "_2.png"},
+        {"across devices", EXDEV, {}, true, base + "_2.png"},
+    };
+    const auto when = utc(2026, 12, 31, 23, 59, 59);
+    const std::vector<std::uint8_t> pixels(16, 7);
+    const auto png = *encode_screenshot_png(pixels, 2, 2);
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const auto folder = dir.path() / "ScreenShot";
+        std::filesystem::create_directories(folder);
+        std::map<std::string, std::vector<std::uint8_t>> want;
+        for (const auto& name : c.taken) {
+            std::ofstream(folder / name, std::ios::binary) << "old " << name;
+            want[name] = bytes_of("old " + name);
+        }
+        if (c.folder_at_first_name) std::filesystem::create_directory(folder / (base + ".png"));
+        want[c.saved_as] = png;
+        int moves = 0;
+        ScreenshotChannel ch;
+        ScreenshotJob job;
+        job.pixels = pixels;
+        job.width = 2;
+        job.height = 2;
+        job.reply = ch.sender;
+        job.folder = folder;
+        job.clock = [when] { return when; };
+        if (c.move_error) {
+            job.move = [&moves, e = *c.move_error](const std::filesystem::path&, const std::filesystem::path&) {
+                ++moves;
+                return e;
+            };
+        }
+        write_screenshot(std::move(job));
+        auto r = ch.try_receive();
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(*r, ScreenshotResult(ScreenshotSaved{(folder / c.saved_as).string()})) << c.name;
+        EXPECT_FALSE(ch.try_receive().has_value()) << c.name;
+        // Earlier pictures untouched, the new one whole, no temporary file left.
+        EXPECT_EQ(folder_files(folder), want) << c.name;
+        if (c.move_error) {
+            EXPECT_EQ(moves, 1) << c.name;  // one try, then written in place
+        }
+    }
+}
+
+TEST(Screenshot, EveryNameTakenKeepsEverythingAndSaysSo) {
+    test::TempDir dir;
+    ScreenshotChannel ch;
+    ScreenshotJob job;
+    job.pixels = std::vector<std::uint8_t>(16, 1);
+    job.width = 2;
+    job.height = 2;
+    job.reply = ch.sender;
+    job.folder = dir.path();
+    job.clock = [] { return utc(2026, 1, 1, 0, 0, 0); };
+    std::vector<std::string> tried;
+    job.move = [&](const std::filesystem::path&, const std::filesystem::path& to) {
+        tried.push_back(to.filename().string());
+        return EEXIST;
+    };
+    write_screenshot(std::move(job));
+    EXPECT_EQ(ch.try_receive(), std::optional<ScreenshotResult>(ScreenshotFailed{"too many pictures with the same name"}));
+    ASSERT_EQ(tried.size(), kMaxScreenshotSuffix);
+    EXPECT_EQ(tried.front(), "KynVastrelon_2026-01-01_00-00-00.png");
+    EXPECT_EQ(tried[1], "KynVastrelon_2026-01-01_00-00-00_2.png");
+    EXPECT_EQ(tried.back(), "KynVastrelon_2026-01-01_00-00-00_1000.png");
+    EXPECT_TRUE(folder_files(dir.path()).empty());  // the temporary file is gone too
+}
+
+TEST(Screenshot, FolderBesideTheExecutableOrHere) {
+    EXPECT_EQ(screenshot_folder_in("/opt/vanto"), std::filesystem::path("/opt/vanto/ScreenShot"));
+    EXPECT_EQ(screenshot_folder_in(""), std::filesystem::path("./ScreenShot"));
+}
+
+std::optional<ScreenshotResult> wait_for_answer(ScreenshotChannel& ch) {
+    std::optional<ScreenshotResult> r;
+    for (int i = 0; i < 500 && !r; ++i) {
+        r = ch.try_receive();
+        if (!r) std::this_thread::sleep_for(milliseconds(10));
+    }
+    return r;
+}
+
+TEST(Screenshot, AWriterThatCannotStartAnswersWithAFailure) {
+    test::TempDir dir;
+    ScreenshotChannel ch;
+    ScreenshotJob job;
+    job.pixels = std::vector<std::uint8_t>(16, 1);
+    job.width = 2;
+    job.height = 2;
+    job.folder = dir.path();
+    spawn_screenshot_job(ch, std::move(job), [&](std::function<void()>) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    EXPECT_TRUE(ch.in_progress);  // until the frame receives the answer
+    auto r = ch.try_receive();
+    ASSERT_TRUE(r.has_value());
+    ASSERT_TRUE(std::holds_alternative<ScreenshotFailed>(*r));
+    EXPECT_TRUE(std::get<ScreenshotFailed>(*r).message.starts_with("the picture writer could not start ("))
+        << std::get<ScreenshotFailed>(*r).message;
+    EXPECT_FALSE(ch.try_receive().has_value());
+    EXPECT_TRUE(folder_files(dir.path()).empty());
+}
+
+TEST(Screenshot, AWorkerThatEndsWithoutAnAnswerStillAnswers) {
+    // The worker body breaks before it can answer: by an exception or a panic.
+    struct Case {
+        const char* name;
+        std::function<system_clock::time_point()> clock;
+    };
+    const Case cases[] = {
+        {"exception", []() -> system_clock::time_point { throw std::runtime_error("clock broke"); }},
+        {"panic", []() -> system_clock::time_point { vanto::panic("clock broke"); }},
+    };
+    struct QuietPanics {
+        PanicHook old = set_panic_hook([](std::string_view, std::string_view) {});
+        ~QuietPanics() { set_panic_hook(std::move(old)); }
+    } quiet;
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        ScreenshotChannel ch;
+        ScreenshotJob job;
+        job.pixels = std::vector<std::uint8_t>(16, 1);
+        job.width = 2;
+        job.height = 2;
+        job.folder = dir.path();
+        job.clock = c.clock;
+        spawn_screenshot_job(ch, std::move(job));
+        auto r = wait_for_answer(ch);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(*r, ScreenshotResult(ScreenshotFailed{"the picture writer stopped unexpectedly"})) << c.name;
+        std::this_thread::sleep_for(milliseconds(20));
+        EXPECT_FALSE(ch.try_receive().has_value()) << c.name;  // one answer only
+    }
 }
 
 }  // namespace screenshot_test

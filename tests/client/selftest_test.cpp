@@ -28,6 +28,13 @@ public:
     std::vector<SelftestCharacter> arrive;  // characters that arrive
     bool typing_accepted = true;
     bool tab_works = true;
+    bool channel_list_empty = false;
+    bool channel_click_selects = true;
+    bool has_connect_button = true;
+    bool connect_opens_login = true;
+    bool enter_sends = true;
+    bool enter_shows_wait = true;
+    bool escape_cancels = true;
     std::string password_noise;  // typed into the password box after the password
 
     void frame(const FrameInput& in) override {
@@ -40,10 +47,10 @@ public:
             password_noise.clear();
         }
         if (in.keys[kScanEnter] & kKeyPressed && login_page_) {
-            pending_ = true;
-            wait_ = true;
+            pending_ = enter_sends;
+            wait_ = enter_shows_wait;
         }
-        if (in.keys[kScanEscape] & kKeyPressed && wait_) {
+        if (in.keys[kScanEscape] & kKeyPressed && wait_ && escape_cancels) {
             wait_ = login_page_ = channel_ = false;
         }
         if (pending_ && !demo_mode && ++answer_frames_ > 5) answered_ = true;
@@ -53,8 +60,14 @@ public:
         return {ui::UiRect::from_xywh(10, 10, 100, 20), ui::UiRect::from_xywh(10, 30, 100, 20)};
     }
     bool channel_window_shown() const override { return channel_; }
-    std::vector<ui::UiRect> channel_lines() const override { return {ui::UiRect::from_xywh(200, 10, 100, 20)}; }
-    std::optional<ui::UiRect> connect_button() const override { return ui::UiRect::from_xywh(200, 100, 60, 20); }
+    std::vector<ui::UiRect> channel_lines() const override {
+        if (channel_list_empty) return {};
+        return {ui::UiRect::from_xywh(200, 10, 100, 20)};
+    }
+    std::optional<ui::UiRect> connect_button() const override {
+        if (!has_connect_button) return std::nullopt;
+        return ui::UiRect::from_xywh(200, 100, 60, 20);
+    }
     std::optional<std::uint32_t> selected_channel() const override { return selected_; }
     bool page_shown(std::uint32_t kind) const override {
         if (kind == kLoginPageKind) return login_page_;
@@ -84,8 +97,8 @@ private:
     void click(int x, int y) {
         // Click targets are the rectangles' centres.
         if (x == 60 && y == 20) channel_ = channel_opens;
-        if (x == 250 && y == 20 && channel_) selected_ = 0;
-        if (x == 230 && y == 110 && selected_) login_page_ = true;
+        if (x == 250 && y == 20 && channel_) selected_ = channel_click_selects ? 0u : 1u;
+        if (x == 230 && y == 110 && selected_) login_page_ = connect_opens_login;
     }
     int frames_ = 0, answer_frames_ = 0;
     bool channel_ = false, login_page_ = false, wait_ = false, pending_ = false, answered_ = false;
@@ -143,25 +156,58 @@ TEST(Selftest, NoCharacterAnswerPassesAtOnce) {
     EXPECT_LT(r.sleeps, 50);  // not all 300 polls
 }
 
+// The ok lines in the order the walk prints them.
+const std::vector<std::string> kOkLines = {
+    "ok: server list received (2 group(s))\n",
+    "ok: server click opened channel list\n",
+    "ok: channel 0 selected\n",
+    "ok: connect -> login page\n",
+    "ok: typed id/password with TAB switching\n",
+    "ok: Enter -> SndLogin + wait modal\n",
+};
+
+std::string first_ok_lines(std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += kOkLines.at(i);
+    return out;
+}
+
+// Each check that fails ends the run with its message, after the ok lines of
+// the checks before it and never with "selftest passed".
 TEST(Selftest, Failures) {
     struct Case {
         const char* name;
         std::function<void(FakeScreens&)> setup;
         std::string err;
+        std::size_t oks;
     };
     const Case cases[] = {
         {"silent server", [](FakeScreens& s) { s.server_list_after = -1; },
-         "SELFTEST FAILED: no server list received\n"},
+         "SELFTEST FAILED: no server list received\n", 0},
         {"no channel window", [](FakeScreens& s) { s.channel_opens = false; },
-         "SELFTEST FAILED: channel window did not open\n"},
+         "SELFTEST FAILED: channel window did not open\n", 1},
+        {"empty channel list", [](FakeScreens& s) { s.channel_list_empty = true; },
+         "SELFTEST FAILED: channel list is empty\n", 2},
+        {"other channel selected", [](FakeScreens& s) { s.channel_click_selects = false; },
+         "SELFTEST FAILED: channel not selected\n", 2},
+        {"no connect button", [](FakeScreens& s) { s.has_connect_button = false; },
+         "SELFTEST FAILED: channel window has no connect button\n", 3},
+        {"connect opens nothing", [](FakeScreens& s) { s.connect_opens_login = false; },
+         "SELFTEST FAILED: login page not shown\n", 3},
         {"typing refused", [](FakeScreens& s) { s.typing_accepted = false; },
-         "SELFTEST FAILED: edit boxes got id=\"\" pw=\"\"\n"},
+         "SELFTEST FAILED: edit boxes got id=\"\" pw=\"\"\n", 4},
         {"tab ignored", [](FakeScreens& s) { s.tab_works = false; },
-         "SELFTEST FAILED: edit boxes got id=\"testerplover7\" pw=\"\"\n"},
+         "SELFTEST FAILED: edit boxes got id=\"testerplover7\" pw=\"\"\n", 4},
+        {"enter sends nothing", [](FakeScreens& s) { s.enter_sends = false; },
+         "SELFTEST FAILED: login not sent\n", 5},
+        {"no wait box", [](FakeScreens& s) { s.enter_shows_wait = false; },
+         "SELFTEST FAILED: wait modal not shown\n", 5},
+        {"demo, escape ignored", [](FakeScreens& s) { s.demo_mode = true; s.escape_cancels = false; },
+         "SELFTEST FAILED: cancel did not return to server page\n", 6},
         {"login refused", [](FakeScreens& s) { s.login_ok = false; s.announce = 1; },
-         "SELFTEST FAILED: login feedback not OK\n"},
+         "SELFTEST FAILED: login feedback not OK\n", 6},
         {"two of three", [](FakeScreens& s) { s.announce = 3; s.arrive = {{"A", 1}, {"B", 2}}; },
-         "SELFTEST FAILED: character info incomplete: [\"A Lv.1\", \"B Lv.2\"]\n"},
+         "SELFTEST FAILED: character info incomplete: [\"A Lv.1\", \"B Lv.2\"]\n", 6},
     };
     for (const Case& c : cases) {
         FakeScreens s;
@@ -169,8 +215,36 @@ TEST(Selftest, Failures) {
         auto r = run(s);
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
-        EXPECT_EQ(r.out.find("selftest passed"), std::string::npos) << c.name;
+        EXPECT_EQ(r.out, first_ok_lines(c.oks)) << c.name;
     }
+}
+
+// Sets the current folder for one test and goes back afterwards.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+TEST(Selftest, BootstrapErrorEndsTheRoad) {
+    test::ClientRoot empty;
+    InFolder here(empty.path());  // no client folder around the current one either
+    const std::vector<std::string> args = {"vanto", "--selftest", "--root", (empty.path() / "none").string()};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = run_selftest(args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(err.ends_with(
+        "SELFTEST FAILED: client folder not found (expected data/gui); pass --root <client dir>\n"))
+        << err;
 }
 
 TEST(Selftest, SilentServerGivesUpAfterTwoHundredPolls) {
