@@ -85,6 +85,8 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
         if (!pressed && ctx.host.in_game()) ctx.host.request_screenshot();
         return;
     }
+    // A key's text comes between its press and its release.
+    if (!pressed) s.key_text_pending = false;
     const auto mapped = map_key_code(static_cast<SDL_Scancode>(e.scancode));
     if (mapped) {
         const std::uint8_t d = *mapped;

@@ -744,7 +744,10 @@ TEST_F(Frames, FocusLossClearsTouchesAndThePrimaryTouch) {
 // compositions, their commits as text events, and the empty composition that
 // may come before a commit.
 TEST_F(Frames, ImeEventOrders) {
-    using Event = std::variant<SDL_Scancode, ev::TextInput, ev::ImePreedit>;
+    struct KeyUp {
+        SDL_Scancode code;
+    };
+    using Event = std::variant<SDL_Scancode, KeyUp, ev::TextInput, ev::ImePreedit>;
     struct Case {
         const char* name;
         std::vector<Event> events;
@@ -767,8 +770,12 @@ TEST_F(Frames, ImeEventOrders) {
         {"a key's own text is taken back when a composition starts",
          {SDL_SCANCODE_A, ev::TextInput{"a"}, ev::ImePreedit{"\xE3\x81\x82", 1}, ev::TextInput{"\xE4\xBA\x9C"}},
          U"\u4E9C", ""},
+        {"a key without text announces nothing once released",
+         {SDL_SCANCODE_LEFT, KeyUp{SDL_SCANCODE_LEFT}, ev::TextInput{"\xE3\x81\x8B"}, ev::ImePreedit{"n", 1}},
+         U"\u304B", "n"},
         {"plain typing keeps every key's text",
-         {SDL_SCANCODE_A, ev::TextInput{"a"}, SDL_SCANCODE_B, ev::TextInput{"b"}, ev::ImePreedit{"", 0}},
+         {SDL_SCANCODE_A, ev::TextInput{"a"}, KeyUp{SDL_SCANCODE_A}, SDL_SCANCODE_B, ev::TextInput{"b"},
+          KeyUp{SDL_SCANCODE_B}, ev::ImePreedit{"", 0}},
          U"ab", ""},
     };
     for (const Case& c : cases) {
@@ -780,6 +787,8 @@ TEST_F(Frames, ImeEventOrders) {
         for (const Event& e : c.events) {
             if (const auto* code = std::get_if<SDL_Scancode>(&e)) {
                 key(*code, true);  // its text, if any, follows as the next event
+            } else if (const auto* up = std::get_if<KeyUp>(&e)) {
+                key(up->code, false);
             } else if (const auto* text = std::get_if<ev::TextInput>(&e)) {
                 send(*text);
             } else {
