@@ -3,10 +3,12 @@
 #include <utility>
 #include <variant>
 
+#include "client/client_helpers.hpp"
 #include "client/outer_screens.hpp"
 #include "client/screenshot.hpp"
 #include "data/keys.hpp"
 #include "platform/files.hpp"
+#include "ui/widgets.hpp"
 
 namespace vanto::client {
 
@@ -71,6 +73,53 @@ bool ClientFrame::in_game() const { return c_.in_game(); }
 EditingState& ClientFrame::editing() { return c_.outer.stage->tree.editing; }
 
 void ClientFrame::apply_edit_key(std::uint8_t scan_code) { ui::apply_edit_key(editing(), scan_code); }
+
+ui::FontCell* ClientFrame::fonts() { return c_.fonts.get(); }
+
+namespace client_frame_detail {
+
+// The edit box that holds the focus, on a shown page or not.
+std::optional<std::size_t> focused_box(const ui::UiTree& tree) {
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const auto* e = std::get_if<ui::EditBox>(&tree.nodes[i].kind);
+        if (e && e->focused) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace client_frame_detail
+
+bool ClientFrame::focused_edit_box_exists() const {
+    return client_frame_detail::focused_box(c_.outer.stage->tree).has_value();
+}
+
+bool ClientFrame::focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const {
+    const auto& tree = c_.outer.stage->tree;
+    const auto box = client_frame_detail::focused_box(tree);
+    // (-1, -1) is no cursor at all.
+    if (!box || cursor[0] < 0 || cursor[1] < 0) return false;
+    return node_contains_cursor(tree, scale, static_cast<std::uint32_t>(cursor[0]),
+                                static_cast<std::uint32_t>(cursor[1]), *box);
+}
+
+bool ClientFrame::outer_has_focus_item() const {
+    const auto& tree = c_.outer.stage->tree;
+    const auto box = client_frame_detail::focused_box(tree);
+    if (!box) return false;
+    // The box counts only on a shown page: it and every control above it visible.
+    for (std::optional<std::size_t> n = *box; n; n = tree.node(*n).parent)
+        if (!tree.node(*n).visible) return false;
+    return true;
+}
+
+void ClientFrame::sync_focused_edit_box() {
+    auto& tree = c_.outer.stage->tree;
+    const auto box = client_frame_detail::focused_box(tree);
+    if (!box) return;
+    ui::edit_box_set_text(tree, *box, ui::to_utf8(tree.editing.characters));
+    // The copy is the frame's own, not a new change by the program.
+    tree.text_changed_by_program = false;
+}
 
 OuterRequests ClientFrame::take_outer_requests() { return client::take_outer_requests(c_.outer); }
 

@@ -20,12 +20,22 @@ public:
     void resumed(platform::ActiveEventLoop& loop);
     void resumed_headless(platform::gpu::Device device, std::uint32_t width, std::uint32_t height);
     void window_event(platform::ActiveEventLoop& loop, const platform::WindowEvent& event);
+    // The window calls go to `window` instead of the SDL window (a headless
+    // run's own); none: back to the SDL window. Not owned.
+    void use_window(FrameWindow* window) { window_ = window; }
 
     // FrameHost.
     bool in_game() const override;
     // The outer pages' edit boxes type into the control tree's editing state.
     EditingState& editing() override;
     void apply_edit_key(std::uint8_t scan_code) override;
+    FrameWindow* window_override() override { return window_; }
+    ui::FontCell* fonts() override;
+    // The outer pages' focused edit box.
+    bool focused_edit_box_exists() const override;
+    bool focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const override;
+    bool outer_has_focus_item() const override;
+    void sync_focused_edit_box() override;
     OuterRequests take_outer_requests() override;
     ui::UiDrawList run_screens(const FrameInput& input) override;
     void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
@@ -43,6 +53,7 @@ private:
     ClientState& c_;
     std::shared_ptr<const data::TextureIndex> index_;
     std::unique_ptr<render::IndexedTextureFiles> files_;
+    FrameWindow* window_ = nullptr;
 };
 
 }  // namespace vanto::client

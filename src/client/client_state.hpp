@@ -37,6 +37,9 @@ struct ClientState : BootstrapResult {
     bool fullscreen_wanted = false;
     std::uint32_t fullscreen_retries = 0;
     std::uint64_t chars_from_last_key = 0;
+    // A key press's characters follow it as a text event; text that no key
+    // press announced (or whose key fed a composition) is an input-method commit.
+    bool key_text_pending = false;
     std::optional<std::uint64_t> primary_touch;
     // The touch keyboard of the frame: the player hid it, or the pre-game
     // screens want it up.

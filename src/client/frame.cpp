@@ -12,6 +12,7 @@
 #include "client/ui_scale.hpp"
 #include "render/post_chain.hpp"
 #include "render/readback.hpp"
+#include "ui/ui_text_draw.hpp"
 
 namespace vanto::client {
 
@@ -34,7 +35,6 @@ int events_to_i32(double v) {
 
 bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
-platform::Window* window_of(ClientState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
 
 // The touch keyboard button (step 4): whether it exists this frame, and
 // whether the keyboard came back this frame.
@@ -86,9 +86,9 @@ TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uin
     return b;
 }
 
-void ime_upkeep(FrameContext& ctx, const FrameInput& input, const OuterRequests& req, bool brought_back) {
+void ime_upkeep(FrameContext& ctx, FrameWindow* window, const FrameInput& input, const OuterRequests& req,
+                bool brought_back) {
     auto& s = ctx.state;
-    auto* window = window_of(s);
     const bool in_game = ctx.host.in_game();
     const bool lobby_touch = !in_game && s.touch;
     if (lobby_touch && req.text_changed_by_program) {
@@ -96,11 +96,16 @@ void ime_upkeep(FrameContext& ctx, const FrameInput& input, const OuterRequests&
         s.touch_keyboard_request = false;
     }
     const bool focused_box = ctx.host.focused_edit_box_exists();
-    const bool tap = lobby_touch && !req.edit_box_focused && (input.left & kButtonPressed) != 0 && focused_box &&
-                     ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
+    const bool on_box = lobby_touch && (input.left & kButtonPressed) != 0 && focused_box &&
+                        ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
+    const bool tap = on_box && !req.edit_box_focused;
+    // The edit manager focuses a pressed box anew, even the one that had the
+    // focus: a tap that focused the box asks for the keyboard too, else the
+    // pre-game screens could never bring it up.
+    const bool focusing_tap = on_box && req.edit_box_focused;
     const bool stale = lobby_touch && focused_box && !ctx.host.outer_has_focus_item();
     bool wanted = false;
-    if (ctx.host.editing().active && (!lobby_touch || tap || stale || s.touch_keyboard_request)) {
+    if (ctx.host.editing().active && (!lobby_touch || tap || focusing_tap || stale || s.touch_keyboard_request)) {
         if (!in_game) {
             wanted = true;
             s.touch_keyboard_request = lobby_touch;
@@ -112,15 +117,15 @@ void ime_upkeep(FrameContext& ctx, const FrameInput& input, const OuterRequests&
     if (wanted != s.ime_allowed) {
         if (window) window->set_ime_allowed(wanted);
         s.ime_allowed = wanted;
-    } else if (wanted && (tap || stale || brought_back) && !(in_game && s.keyboard_dismissed)) {
+        if (!wanted) on_ime_disabled(ctx);
+    } else if (wanted && (tap || focusing_tap || stale || brought_back) && !(in_game && s.keyboard_dismissed)) {
         // Sent again so that the on-screen keyboard comes back up.
         if (window) window->set_ime_allowed(true);
     }
 }
 
-void fullscreen_upkeep(FrameContext& ctx, bool toggle, FrameClock::time_point now) {
+void fullscreen_upkeep(FrameContext& ctx, FrameWindow* window, bool toggle, FrameClock::time_point now) {
     auto& s = ctx.state;
-    auto* window = window_of(s);
     if (!window) return;
     if (toggle) {
         if (window->is_fullscreen()) {
@@ -144,10 +149,22 @@ void fullscreen_upkeep(FrameContext& ctx, bool toggle, FrameClock::time_point no
 
 }  // namespace frame_detail
 
+FrameWindow* frame_window(FrameContext& ctx, std::optional<PlatformFrameWindow>& holder) {
+    if (auto* own = ctx.host.window_override()) return own;
+    auto& s = ctx.state;
+    if (!s.gpu || !s.gpu->window) return nullptr;
+    return &holder.emplace(*s.gpu->window);
+}
+
 ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width) {
     const float left = std::floor((static_cast<float>(logical_width) - kTouchKeyboardButtonWidth) * 0.5f);
     return {left, left + kTouchKeyboardButtonWidth, kTouchKeyboardButtonTop, kTouchKeyboardButtonBottom,
             kTouchKeyboardButtonWidth, kTouchKeyboardButtonBottom - kTouchKeyboardButtonTop};
+}
+
+ui::UiRect touch_keyboard_caption_rect(const ui::UiRect& button) {
+    const float left = button.left + 8.0f;
+    return {left, left + 134.0f, 16.0f, 38.0f, 134.0f, 22.0f};
 }
 
 std::array<std::uint32_t, 2> scene_size_for(std::uint32_t width, std::uint32_t height, float scale) {
@@ -159,6 +176,23 @@ std::array<std::uint32_t, 2> scene_size_for(std::uint32_t width, std::uint32_t h
         return std::max(s, 2u);
     };
     return {side(width), side(height)};
+}
+
+FrameGraphics frame_graphics(bool in_game, const FrameOptions& options, std::uint8_t tier, bool touch) {
+    FrameGraphics g;
+    if (!in_game) return g;
+    g.shadows = options.shadows;
+    if (options.resolution_3d == 0) {
+        // The automatic scale's quality tier gives up the costly effects first.
+        if (tier >= 1) g.shadows = false;
+        if (tier >= 2) g.bloom_allowed = false;
+        if (tier >= 3) g.detail = 0.8f;
+        g.force_simple_characters = touch && tier >= 4;
+    } else {
+        g.fixed_scale = frame_detail::kFixedScales[std::min<std::size_t>(options.resolution_3d, 4) - 1];
+    }
+    g.cap = chosen_frame_cap(options.frame_rate);
+    return g;
 }
 
 std::uint32_t post_flags(bool effects_on, const FrameOptions& o) {
@@ -200,14 +234,10 @@ void run_frame(FrameContext ctx) {
     ui::UiDrawList list = host.run_screens(input);
     if (button.exists) {
         ui::push_bordered_rect(list, button.rect, kTouchKeyboardFill, kTouchKeyboardBorder);
-        // The caption sits in (left + 8 .. left + 142, 16 .. 38), size 10.
-        ui::TextCmd caption;
-        caption.text = s.keyboard_dismissed ? "Show keyboard" : "Hide keyboard";
-        caption.style = 10;
-        caption.x = button.rect.left + 8.0f;
-        caption.y = 16.0f;
-        caption.colour = kTouchKeyboardText;
-        list.emplace_back(std::move(caption));
+        if (auto* fonts = host.fonts())
+            ui::push_text_top_left(list, *fonts, touch_keyboard_caption_rect(button.rect),
+                                   s.keyboard_dismissed ? "Show keyboard" : "Hide keyboard", kTouchKeyboardTextSize,
+                                   kTouchKeyboardText);
     }
 
     // 7: quitting, or nothing to draw on.
@@ -221,17 +251,19 @@ void run_frame(FrameContext ctx) {
     const bool in_game = host.in_game();
 
     // 8-10: IME, its window position, full screen.
-    ime_upkeep(ctx, input, requests, button.brought_back);
+    std::optional<PlatformFrameWindow> sdl_window;
+    FrameWindow* window = frame_window(ctx, sdl_window);
+    ime_upkeep(ctx, window, input, requests, button.brought_back);
     const auto lsize = interface_screen_size(width, height, s.ui_scale);
     if (in_game)
-        if (auto* window = window_of(s))
+        if (window)
             if (auto field = host.focused_text_field_rect(lsize[0], lsize[1])) {
                 const float m = std::max(s.ui_scale, 1.0f);
                 window->set_ime_cursor_area(events_to_i32(field->left * m), events_to_i32(field->top * m),
                                             static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->width * m), INT32_MAX)),
                                             static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->height * m), INT32_MAX)));
             }
-    fullscreen_upkeep(ctx, requests.fullscreen_toggle, now);
+    fullscreen_upkeep(ctx, window, requests.fullscreen_toggle, now);
 
     // 11: the surface's texture.
     auto frame = g.surface.get_current_texture();
@@ -257,25 +289,13 @@ void run_frame(FrameContext ctx) {
 
     // 14: graphics settings.
     const FrameOptions options = in_game ? host.options() : FrameOptions{};
-    bool shadows = true;
-    bool bloom_allowed = true;
-    float fixed_scale = 1.0f;
-    std::optional<float> cap;
-    s.scene_detail = 1.0f;
-    s.force_simple_characters = false;
-    if (in_game) {
-        shadows = options.shadows;
-        if (options.resolution_3d == 0) {
-            const auto tier = s.adaptive_resolution.tier;
-            if (tier >= 1) shadows = false;
-            if (tier >= 2) bloom_allowed = false;
-            if (tier >= 3) s.scene_detail = 0.8f;
-            s.force_simple_characters = s.touch && tier >= 4;
-        } else {
-            fixed_scale = kFixedScales[std::min<std::size_t>(options.resolution_3d, 4) - 1];
-        }
-        cap = chosen_frame_cap(options.frame_rate);
-    }
+    const FrameGraphics graphics = frame_graphics(in_game, options, s.adaptive_resolution.tier, s.touch);
+    const bool shadows = graphics.shadows;
+    const bool bloom_allowed = graphics.bloom_allowed;
+    const float fixed_scale = graphics.fixed_scale;
+    const std::optional<float> cap = graphics.cap;
+    s.scene_detail = graphics.detail;
+    s.force_simple_characters = graphics.force_simple_characters;
     s.pacing.frame_cap_active = cap && s.pacing.refresh_rate - 1.0f > *cap;
     s.pacing.frame_cap_fps = cap.value_or(0.0f);
 
@@ -295,7 +315,10 @@ void run_frame(FrameContext ctx) {
     SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch, death};
     if (offscreen_scene) draw.target = render::resize_post_targets(g.post, g.device, scene_size[0], scene_size[1]).view;
     const bool drawn = host.draw_scene(g, draw);
-    s.scene_drawn = drawn;
+    // The death screen's scene went to its own image, not to the frame's
+    // target: the interface pass must not keep the target's contents.
+    const bool scene_on_target = drawn && !death;
+    s.scene_drawn = scene_on_target;
     if (offscreen_scene && drawn) {
         FrameOptions effective = options;
         if (!bloom_allowed) effective.bloom = 0;
@@ -304,8 +327,8 @@ void run_frame(FrameContext ctx) {
 
     // 19-21: previews, the interface, the report.
     host.draw_offscreen_previews(g);
-    host.draw_interface(g, target, lsize[0], lsize[1], list, drawn, s.ui_scale > 1.0f);
-    host.report_frame(list, width, height, lsize, drawn);
+    host.draw_interface(g, target, lsize[0], lsize[1], list, scene_on_target, s.ui_scale > 1.0f);
+    host.report_frame(list, width, height, lsize, scene_on_target);
 
     // 22: the picture, then present.
     if (shot) {

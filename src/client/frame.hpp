@@ -44,6 +44,7 @@ inline constexpr float kTouchKeyboardButtonBottom = 44.0f;
 inline constexpr std::uint32_t kTouchKeyboardFill = 0xF0171C21;
 inline constexpr std::uint32_t kTouchKeyboardBorder = 0xFFD5B479;
 inline constexpr std::uint32_t kTouchKeyboardText = 0xFFE9E4D8;
+inline constexpr std::uint32_t kTouchKeyboardTextSize = 10;  // points
 
 // The shared editing state of the control tree: what a focused edit box types into.
 using EditingState = ui::EditState;
@@ -79,12 +80,50 @@ struct SceneDraw {
     bool death_scene = false;
 };
 
+// The window calls of the frame and the window events. The running client's
+// go to its SDL window; a headless run may give its own.
+class FrameWindow {
+public:
+    virtual ~FrameWindow() = default;
+    virtual void set_ime_allowed(bool allowed) = 0;
+    virtual void set_ime_cursor_area(int x, int y, int width, int height) = 0;
+    virtual bool is_fullscreen() const = 0;
+    virtual bool is_minimized() const = 0;
+    virtual Result<void> set_borderless_fullscreen(bool on) = 0;
+    virtual Result<void> set_cursor_grab(platform::CursorGrab mode) = 0;
+    virtual void set_cursor_visible(bool visible) = 0;
+};
+
+// FrameWindow over an SDL window.
+class PlatformFrameWindow final : public FrameWindow {
+public:
+    explicit PlatformFrameWindow(platform::Window& window) : window_(window) {}
+    void set_ime_allowed(bool allowed) override { window_.set_ime_allowed(allowed); }
+    void set_ime_cursor_area(int x, int y, int width, int height) override {
+        window_.set_ime_cursor_area(x, y, width, height);
+    }
+    bool is_fullscreen() const override { return window_.is_fullscreen(); }
+    bool is_minimized() const override { return window_.is_minimized(); }
+    Result<void> set_borderless_fullscreen(bool on) override { return window_.set_borderless_fullscreen(on); }
+    Result<void> set_cursor_grab(platform::CursorGrab mode) override { return window_.set_cursor_grab(mode); }
+    void set_cursor_visible(bool visible) override { window_.set_cursor_visible(visible); }
+
+private:
+    platform::Window& window_;
+};
+
 class FrameHost {
 public:
     virtual ~FrameHost() = default;
 
     virtual bool in_game() const { return false; }
     virtual EditingState& editing() = 0;
+    // A window of the host's own instead of the client state's window (none:
+    // the client state's).
+    virtual FrameWindow* window_override() { return nullptr; }
+    // The text engine for the frame's own texts (the touch keyboard button's
+    // caption); none: the caption is left out.
+    virtual ui::FontCell* fonts() { return nullptr; }
     // The key's editing action on the shared editing state (caret keys, delete ...).
     virtual void apply_edit_key(std::uint8_t scan_code) { (void)scan_code; }
 
@@ -120,7 +159,9 @@ public:
         (void)scale, (void)cursor;
         return false;
     }
+    // Whether the focused edit box sits on a shown page.
     virtual bool outer_has_focus_item() const { return true; }
+    // Copies the shared editing characters into the focused edit box.
     virtual void sync_focused_edit_box() {}
 
     // Drawing. draw_scene returns whether a scene was drawn.
@@ -171,10 +212,19 @@ void on_window_event(FrameContext ctx, const platform::WindowEvent& event);
 // One whole frame (the redraw).
 void run_frame(FrameContext ctx);
 
-// Deletes `count` characters before the caret.
+// The input method was switched off (the window library has no event of its
+// own for it: the frame calls this when it turns the IME off). The composition
+// ends; in game in touch mode the touch chat takes the typed text.
+void on_ime_disabled(FrameContext ctx);
+
+// The window the frame and the events talk to: the host's own, else the
+// client state's SDL window (wrapped in `holder`), else none.
+FrameWindow* frame_window(FrameContext& ctx, std::optional<PlatformFrameWindow>& holder);
 
 // The touch keyboard button's rectangle on a logical screen `logical_width` wide.
 ui::UiRect touch_keyboard_button_rect(std::uint32_t logical_width);
+// Its caption's rectangle: 8 pixels in from the left, 134 wide, 16 .. 38 down.
+ui::UiRect touch_keyboard_caption_rect(const ui::UiRect& button);
 
 // The 3-D size for a surface and a scale: the surface itself at 0.999 and
 // above, else each side scaled, made even and at least 2.
@@ -185,6 +235,19 @@ std::array<std::uint32_t, 2> scene_size_for(std::uint32_t width, std::uint32_t h
 void draw_interface_list(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                          std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear,
                          const render::UiTextureSource& textures, ui::FontCell& fonts);
+
+// The frame's graphics settings: the game's options lowered by the automatic
+// scale's quality tier (resolution_3d 0 only); the pre-game screens always get
+// the defaults.
+struct FrameGraphics {
+    bool shadows = true;
+    bool bloom_allowed = true;
+    float detail = 1.0f;  // the scene detail factor
+    bool force_simple_characters = false;
+    float fixed_scale = 1.0f;
+    std::optional<float> cap;  // frames per second
+};
+FrameGraphics frame_graphics(bool in_game, const FrameOptions& options, std::uint8_t tier, bool touch);
 
 // The post flags word for the options.
 std::uint32_t post_flags(bool effects_on, const FrameOptions& options);

@@ -42,6 +42,8 @@ OuterRequests take_outer_requests(OuterScreens& outer) {
     OuterRequests r;
     r.quit = std::exchange(s.quit_requested, false);
     r.fullscreen_toggle = std::exchange(s.fullscreen_requested, false);
+    r.edit_box_focused = std::exchange(s.tree.edit_box_focused, false);
+    r.text_changed_by_program = std::exchange(s.tree.text_changed_by_program, false);
     return r;
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "client/client_state.hpp"
 #include "client/frame.hpp"
@@ -26,10 +28,9 @@ std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-platform::Window* window_of(ClientState& s) { return s.gpu && s.gpu->window ? s.gpu->window.get() : nullptr; }
-
 void camera_grab(FrameContext& ctx, bool pressed) {
-    auto* w = window_of(ctx.state);
+    std::optional<PlatformFrameWindow> holder;
+    auto* w = frame_window(ctx, holder);
     if (!w) return;
     if (pressed && !ctx.host.grab_blocked()) {
         if (!w->set_cursor_grab(platform::CursorGrab::locked)) (void)w->set_cursor_grab(platform::CursorGrab::confined);
@@ -67,7 +68,8 @@ void on_resized(FrameContext& ctx, const platform::event::Resized& e) {
 void on_focus(FrameContext& ctx, bool focused) {
     ctx.host.set_muted_while_inactive(!focused);
     if (focused) return;
-    if (auto* w = window_of(ctx.state)) {
+    std::optional<PlatformFrameWindow> holder;
+    if (auto* w = frame_window(ctx, holder)) {
         (void)w->set_cursor_grab(platform::CursorGrab::none);
         w->set_cursor_visible(true);
     }
@@ -83,6 +85,8 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
         if (!pressed && ctx.host.in_game()) ctx.host.request_screenshot();
         return;
     }
+    // A key's text comes between its press and its release.
+    if (!pressed) s.key_text_pending = false;
     const auto mapped = map_key_code(static_cast<SDL_Scancode>(e.scancode));
     if (mapped) {
         const std::uint8_t d = *mapped;
@@ -100,6 +104,7 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
     }
     // The key's characters follow as a text event.
     s.chars_from_last_key = 0;
+    s.key_text_pending = true;
 }
 
 void take_back_typed(FrameContext& ctx, std::string_view text) {
@@ -130,8 +135,14 @@ void on_commit(FrameContext& ctx, std::string_view text) {
 
 void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
     auto& editing = ctx.host.editing();
-    // While the input method composes, a text event is its commit.
-    if (!editing.composition.empty()) {
+    // While the input method composes, or when no key press announced the
+    // text (the composition may have ended just before), it is a commit:
+    // counting it as typed by a key would let the next composition take it back.
+    const bool typed_by_key = std::exchange(ctx.state.key_text_pending, false);
+    if (!editing.composition.empty() || !typed_by_key) {
+        // SDL never delivers a key's text twice: a commit no key announced
+        // takes nothing back.
+        if (editing.composition.empty()) ctx.state.chars_from_last_key = 0;
         on_commit(ctx, e.text);
         return;
     }
@@ -140,6 +151,8 @@ void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
 }
 
 void on_preedit(FrameContext& ctx, const platform::event::ImePreedit& e) {
+    // The key's characters went into the composition.
+    ctx.state.key_text_pending = false;
     take_back_typed(ctx, e.text);
     auto& editing = ctx.host.editing();
     editing.composition = editing.active ? e.text : std::string();
@@ -189,6 +202,11 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
 }
 
 }  // namespace events_detail
+
+void on_ime_disabled(FrameContext ctx) {
+    ctx.host.editing().composition.clear();
+    if (ctx.state.touch && ctx.host.in_game()) ctx.host.commit_touch_chat();
+}
 
 
 void on_window_event(FrameContext ctx, const platform::WindowEvent& event) {

@@ -137,6 +137,10 @@ struct UiTree {
     std::uint16_t screen_width = 800;
     std::uint16_t screen_height = 600;
     UiPageHooks* hooks = nullptr;  // not owned; none: the tree runs no page code
+    // One-frame edit flags, read and cleared by the frame: an edit box was
+    // focused, and the focused box's text was set by the program (not typed).
+    bool edit_box_focused = false;
+    bool text_changed_by_program = false;
 
     // An index outside the arena is a broken invariant.
     ControlNode& node(std::size_t index);

@@ -302,6 +302,7 @@ void edit_box_set_text(UiTree& tree, std::size_t box, std::string_view text) {
     if (e.focused) {
         tree.editing.characters = chars;
         tree.editing.caret = chars.size();
+        tree.text_changed_by_program = true;
     }
     e.caret_position = chars.size();
 }
@@ -314,6 +315,7 @@ void focus_edit_box(UiTree& tree, std::size_t box) {
     edit.caret = std::min(edit.characters.size(), e.caret_position);
     edit.active = true;
     e.focused = true;
+    tree.edit_box_focused = true;
     e.caret_position = edit.caret;
     if (e.caret) {
         ControlNode& caret = tree.node(*e.caret);
@@ -332,6 +334,7 @@ void edit_box_blur(UiTree& tree, std::size_t box) {
 
 void edit_box_empty(UiTree& tree, std::size_t box) {
     EditBox& e = edit_box_payload(tree, box);
+    if (e.focused) tree.text_changed_by_program = true;
     std::fill(tree.editing.characters.begin(), tree.editing.characters.end(), U'\0');
     tree.editing.characters.clear();
     tree.editing.caret = 0;

@@ -7,11 +7,13 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
@@ -178,6 +180,129 @@ TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
     EXPECT_FALSE(cap.contains("skinning on the"));
     EXPECT_EQ(graphics_report_text(sample.dir.path() / "appdata").find("GPU skinning", text.find("GPU skinning") + 1),
               std::string::npos);
+}
+
+// Records the frame's IME switches instead of an SDL window.
+struct ImeSwitchWindow : FrameWindow {
+    std::vector<bool> switches;
+    void set_ime_allowed(bool allowed) override { switches.push_back(allowed); }
+    void set_ime_cursor_area(int, int, int, int) override {}
+    bool is_fullscreen() const override { return false; }
+    bool is_minimized() const override { return false; }
+    Result<void> set_borderless_fullscreen(bool) override { return {}; }
+    Result<void> set_cursor_grab(platform::CursorGrab) override { return {}; }
+    void set_cursor_visible(bool) override {}
+};
+
+// In touch mode on the login page: a tap that focuses the id box brings the
+// on-screen keyboard up, a tap on the focused box sends the switch again (a
+// keyboard the player closed comes back), and a text the program sets in the
+// focused box is synced and closes the keyboard.
+TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({640, 480});
+    ASSERT_TRUE(sample.client);
+    AppDataFolder app_data(sample.dir.path() / "appdata");
+    ClientState& client = *sample.client;
+    client.touch = true;
+    ClientFrame frame(client);
+    ImeSwitchWindow window;
+    frame.use_window(&window);
+    frame.resumed_headless(*dev, 640, 480);
+    lobby::OuterStage& stage = *client.outer.stage;
+    platform::ActiveEventLoop loop;
+    auto redraw = [&] { frame.window_event(loop, platform::event::RedrawRequested{}); };
+    std::uint64_t touch_id = 0;
+    auto tap = [&](std::size_t node) {
+        const auto& r = stage.tree.node(node).placed_rect;
+        const double m = std::max(client.ui_scale, 1.0f);
+        const double x = (r.left + r.right) * 0.5 * m, y = (r.top + r.bottom) * 0.5 * m;
+        ++touch_id;
+        frame.window_event(loop, platform::event::Touch{platform::TouchPhase::started, x, y, touch_id});
+        redraw();
+        frame.window_event(loop, platform::event::Touch{platform::TouchPhase::ended, x, y, touch_id});
+        redraw();
+    };
+
+    lobby::show_login_page(stage);  // the page's set-up focuses the id box
+    redraw();
+    const auto id_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto password_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 8);
+    ASSERT_TRUE(id_box && password_box);
+    ASSERT_TRUE(ui::edit_box_payload(stage.tree, *id_box).focused);
+    EXPECT_TRUE(frame.focused_edit_box_exists());
+    EXPECT_TRUE(frame.outer_has_focus_item());
+    // Focused by the program alone: no keyboard over the page yet.
+    EXPECT_TRUE(window.switches.empty());
+    EXPECT_FALSE(client.ime_allowed);
+
+    tap(*id_box);
+    EXPECT_EQ(window.switches, std::vector<bool>{true});
+    EXPECT_TRUE(client.ime_allowed);
+    EXPECT_TRUE(client.touch_keyboard_request);
+    redraw();  // the request keeps it up without sending again
+    EXPECT_EQ(window.switches.size(), 1u);
+
+    // The player closed the keyboard; a tap on the focused box brings it back.
+    tap(*id_box);
+    EXPECT_EQ(window.switches, (std::vector<bool>{true, true}));
+    // Moving to the password box keeps it up.
+    tap(*password_box);
+    EXPECT_TRUE(ui::edit_box_payload(stage.tree, *password_box).focused);
+    EXPECT_TRUE(client.ime_allowed);
+    EXPECT_FALSE(stage.tree.edit_box_focused);  // the one-frame flags were taken
+
+    // The program fills the focused box (as the soft keyboard does): the text
+    // is synced and the keyboard goes down.
+    ui::edit_box_set_text(stage.tree, *password_box, "s3cret");
+    ASSERT_TRUE(stage.tree.text_changed_by_program);
+    redraw();
+    EXPECT_FALSE(stage.tree.text_changed_by_program);
+    EXPECT_FALSE(client.touch_keyboard_request);
+    EXPECT_FALSE(client.ime_allowed);
+    EXPECT_EQ(window.switches.back(), false);
+    EXPECT_EQ(ui::edit_box_payload(stage.tree, *password_box).text, "s3cret");
+    EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "s3cret");
+    EXPECT_TRUE(ui::edit_box_payload(stage.tree, *password_box).focused);
+
+    // A focused box whose page is no longer shown is a stale focus: the
+    // keyboard is asked for again.
+    stage.tree.node(stage.slots.login_page).visible = false;
+    EXPECT_FALSE(frame.outer_has_focus_item());
+    const auto sent = window.switches.size();
+    redraw();
+    ASSERT_EQ(window.switches.size(), sent + 1);
+    EXPECT_EQ(window.switches.back(), true);
+}
+
+// Outside touch mode a focused box simply allows the IME; no cursor at all
+// never hits the focused box.
+TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({640, 480});
+    ASSERT_TRUE(sample.client);
+    AppDataFolder app_data(sample.dir.path() / "appdata");
+    ClientFrame frame(*sample.client);
+    ImeSwitchWindow window;
+    frame.use_window(&window);
+    frame.resumed_headless(*dev, 640, 480);
+    lobby::OuterStage& stage = *sample.client->outer.stage;
+    platform::ActiveEventLoop loop;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_FALSE(frame.focused_edit_box_exists());
+    EXPECT_FALSE(frame.outer_has_focus_item());
+    EXPECT_TRUE(window.switches.empty());
+    lobby::show_login_page(stage);
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_EQ(window.switches, std::vector<bool>{true});
+    const auto id_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    ASSERT_TRUE(id_box);
+    const auto& r = stage.tree.node(*id_box).placed_rect;
+    EXPECT_TRUE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top)}));
+    EXPECT_FALSE(frame.focused_edit_box_hit(1.0f, {-1, -1}));
+    EXPECT_FALSE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), -1}));
 }
 
 // The sample client's login page as `scripts/run.sh` shows it in a real

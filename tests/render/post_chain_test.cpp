@@ -184,18 +184,20 @@ struct Picture {
 };
 
 // Fills "post scene" with the picture, runs the chain onto a fresh target of
-// the same size and format, and reads the result back.
-Picture run_chain(gpu::Device& dev, gpu::Queue& queue, PostChain& chain, const Picture& in, std::uint32_t flags) {
+// the same format (of the picture's size unless given), and reads the result back.
+Picture run_chain(gpu::Device& dev, gpu::Queue& queue, PostChain& chain, const Picture& in, std::uint32_t flags,
+                  std::uint32_t out_w = 0, std::uint32_t out_h = 0) {
+    if (out_w == 0) out_w = in.w, out_h = in.h;
     dev.push_error_scope(gpu::ErrorFilter::validation);
     auto scene = resize_post_targets(chain, dev, in.w, in.h);
     queue.write_texture({scene.texture, 0, {}}, in.rgba, {0, in.w * 4, in.h}, {in.w, in.h, 1});
-    auto out = create_offscreen_target(dev, chain.surface_format, in.w, in.h);
+    auto out = create_offscreen_target(dev, chain.surface_format, out_w, out_h);
     encode_post_passes(chain, dev, queue, out.view, flags);
     auto bytes = gpu::read_texture_rgba(dev, out.texture);
     auto error = dev.pop_error_scope();
     EXPECT_FALSE(error) << error->message;
     EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error().message);
-    return {in.w, in.h, bytes ? *bytes : std::vector<std::uint8_t>(in.rgba.size())};
+    return {out_w, out_h, bytes ? *bytes : std::vector<std::uint8_t>(std::size_t{out_w} * out_h * 4)};
 }
 
 Picture noise_picture(std::uint32_t w, std::uint32_t h) {
@@ -280,6 +282,66 @@ TEST(PostPictures, SharpeningIsBoundedPerChannel) {
     int worst = max_difference(in, out);
     EXPECT_GT(worst, 15);
     EXPECT_LE(worst, 21);  // 0.08 of 255, rounded
+}
+
+// The grade works on display values whatever the surface: an sRGB surface's
+// linear samples are brought to display space first (b.y = 1), so a grey
+// comes out as on a plain surface, not darkened by a contrast taken in linear
+// light.
+TEST(PostPictures, SrgbSurfacesGradeDisplayValues) {
+    VANTO_NEED_POST_DEVICE();
+    struct Case {
+        gpu::TextureFormat format;
+        std::uint8_t grey;
+    };
+    for (const Case c : {Case{gpu::TextureFormat::rgba8unorm, 40}, Case{gpu::TextureFormat::rgba8unorm, 200},
+                         Case{gpu::TextureFormat::rgba8unorm_srgb, 40}, Case{gpu::TextureFormat::rgba8unorm_srgb, 200},
+                         Case{gpu::TextureFormat::bgra8unorm_srgb, 200}}) {
+        SCOPED_TRACE(testing::Message() << gpu::format_name(c.format) << " grey " << int(c.grey));
+        auto chain = create_post_chain(dev, queue, c.format);
+        auto out = run_chain(dev, queue, chain, flat_picture(32, 32, c.grey), kPostEffectsOn | kVivid);
+        // The vivid contrast of 1.08 about display mid-grey; green has no warmth
+        // and a grey no saturation; the centre no vignette. The sRGB curve is
+        // close to, not equal to, the shader's 2.2 power: two steps of room.
+        const double want = ((c.grey / 255.0 - 0.5) * 1.08 + 0.5) * 255.0;
+        EXPECT_NEAR(out.at(16, 16)[1], want, 2.0);
+    }
+}
+
+// A 3-D scene smaller than the frame is scaled over the whole target,
+// filtered between its texels.
+TEST(PostPictures, CompositeScalesASmallerSceneToTheTarget) {
+    VANTO_NEED_POST_DEVICE();
+    auto chain = create_post_chain(dev, queue, gpu::TextureFormat::rgba8unorm);
+    // 16 x 8: red ramps along x, green is 0 on the top half and 240 below.
+    Picture in{16, 8, std::vector<std::uint8_t>(16 * 8 * 4)};
+    for (std::uint32_t y = 0; y < 8; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            auto* px = in.rgba.data() + (y * 16 + x) * 4;
+            px[0] = static_cast<std::uint8_t>(x * 16);
+            px[1] = y < 4 ? 0 : 240;
+            px[2] = 0;
+            px[3] = 255;
+        }
+    auto out = run_chain(dev, queue, chain, in, 0, 64, 32);
+    ASSERT_EQ(out.rgba.size(), 64u * 32u * 4u);
+    for (std::uint32_t x = 0; x < 64; ++x) {
+        // Output column x samples the scene at texel (x + 0.5) / 4 - 0.5, clamped.
+        const double t = std::clamp((x + 0.5) / 4.0 - 0.5, 0.0, 15.0);
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(out.at(x, 0)[0], t * 16.0, 1.5);
+        EXPECT_NEAR(out.at(x, 31)[0], t * 16.0, 1.5);
+    }
+    struct Row {
+        std::uint32_t y;
+        double green;
+    };
+    // Rows 0..13 and 18..31 lie within a half; 14..17 blend across the edge at 16.
+    for (const Row r : {Row{0, 0}, Row{13, 0}, Row{14, 30}, Row{15, 90}, Row{16, 150}, Row{17, 210}, Row{18, 240},
+                        Row{31, 240}}) {
+        SCOPED_TRACE(r.y);
+        EXPECT_NEAR(out.at(40, r.y)[1], r.green, 1.5);
+    }
 }
 
 }  // namespace

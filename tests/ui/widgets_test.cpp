@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls_fixture.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
@@ -133,6 +135,38 @@ TEST_F(ControlsTest, FocusLoadsTheBufferAndBlurEmptiesIt) {
     EXPECT_TRUE(tree.editing.characters.empty());
     EXPECT_FALSE(tree.node(*box(1).caret).visible);
     EXPECT_EQ(edit_manager_payload(tree, manager).focused, boxes[1]);
+}
+
+// The frame's two one-frame edit flags: a box gained the focus, and the
+// program (not the typing) changed the focused box's text.
+TEST_F(ControlsTest, EditFlagsMarkFocusAndProgramText) {
+    const std::size_t manager = make_form(2);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool focused, program_text;
+    };
+    const std::vector<Step> steps = {
+        {"text of an unfocused box", [&] { edit_box_set_text(tree, boxes[0], "abc"); }, false, false},
+        {"focus", [&] { edit_manager_focus(tree, manager, 1); }, true, false},
+        {"focus held already", [&] { focus_edit_box(tree, boxes[0]); }, false, false},
+        {"another box cannot take it", [&] { focus_edit_box(tree, boxes[1]); }, false, false},
+        {"text of the focused box", [&] { edit_box_set_text(tree, boxes[0], "abcd"); }, false, true},
+        {"the same text again", [&] { edit_box_set_text(tree, boxes[0], "abcd"); }, false, false},
+        {"typing", [&] { insert_typed_chars(tree.editing, {U'e'}); }, false, false},
+        {"emptied while focused", [&] { edit_box_empty(tree, boxes[0]); }, false, true},
+        {"emptied unfocused", [&] { edit_box_empty(tree, boxes[1]); }, false, false},
+        {"next field", [&] { edit_manager_next_field(tree, manager); }, true, false},
+        {"blur", [&] { edit_manager_blur(tree, manager); }, false, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        tree.edit_box_focused = false;
+        tree.text_changed_by_program = false;
+        st.run();
+        EXPECT_EQ(tree.edit_box_focused, st.focused);
+        EXPECT_EQ(tree.text_changed_by_program, st.program_text);
+    }
 }
 
 TEST_F(ControlsTest, NextFieldSkipsHiddenBoxes) {
