@@ -119,8 +119,6 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     EXPECT_NE(text.find("| 3D drawn false | interface: "), std::string::npos) << text;
 }
 
-// The first resume takes the skinning decision (the self-test passes on
-// llvmpipe) and the report prints it; a second resume does not take it again.
 // The window's typed text and editing keys go to the focused edit box of the
 // outer pages, and the pages' quit request ends the loop.
 TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
@@ -156,6 +154,8 @@ TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
     EXPECT_FALSE(stage.quit_requested);
 }
 
+// The first resume takes the skinning decision (the self-test passes on
+// llvmpipe) and the report prints it; a second resume does not take it again.
 TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
