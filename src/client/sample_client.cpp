@@ -260,7 +260,6 @@ struct ButtonTemplate {
     int number;
     float w, h;
 };
-constexpr float kCaptionInset = 7;
 constexpr std::array<ButtonTemplate, 4> kButtonTemplates = {{{14, 50, 22}, {18, 60, 22}, {19, 70, 22}, {22, 90, 24}}};
 
 Layouts shared_layouts() {
@@ -319,10 +318,9 @@ Layouts shared_layouts() {
             rows.push_back({fmt::format("BASIC_TEXT_BUTTON_IMAGE_RIGHT{}{}", pressed, b.number), end + mid, 0, end,
                             b.h, ui::ALIGN_RIGHT, kFrame});
         }
-        // Captions are drawn from the left edge of this box: it starts past the
-        // button's left end piece.
-        rows.push_back({fmt::format("BASIC_TEXT_BUTTON_IMAGE_TEXTBOX{}", b.number), kCaptionInset, (b.h - 16) / 2,
-                        b.w - kCaptionInset - 2, 16, ui::SIZE_X});
+        // Captions are centred in this box: it spans the button between its end pieces.
+        rows.push_back({fmt::format("BASIC_TEXT_BUTTON_IMAGE_TEXTBOX{}", b.number), end, (b.h - 16) / 2, mid, 16,
+                        ui::SIZE_X});
     }
     return rows;
 }

@@ -215,6 +215,8 @@ std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t
     const std::size_t caption_box = ui::new_text_box_node(tree);
     configure(stage, caption_box, button, caption_id, ui::SIZE_X, 0);
     ui::text_box_set_style(tree, caption_box, style);
+    // A caption sits in the middle of its button.
+    ui::text_box_of(tree, caption_box).alignment = ui::kTextCenterX | ui::kTextCenterY;
     ui::text_box_layout(tree, caption_box);
     tree.node(button).children.push_back(caption_box);
     const std::size_t anchor = add_plain(stage, button, caption_id, ui::SIZE_X, 0);
