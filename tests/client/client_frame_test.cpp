@@ -67,8 +67,11 @@ std::string graphics_report_text(const fs::path& app_data) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
+// A sample client root and its client state; the player folder (where the
+// graphics report goes) is the test's own for the sample's lifetime.
 struct SampleClient {
     test::TempDir dir;
+    AppDataFolder app_data{dir.path() / "appdata"};
     std::optional<ClientState> client;
 
     explicit SampleClient(std::pair<std::uint32_t, std::uint32_t> size) {
@@ -89,7 +92,6 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     ASSERT_NE(dev, nullptr);
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
-    AppDataFolder app_data(sample.dir.path() / "appdata");
     ScopedEnv cpu_skin("VANTO_CPU_SKIN", "1");
     log::Capture cap(log::Level::info);
     ClientFrame frame(*sample.client);
@@ -126,7 +128,6 @@ TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
-    AppDataFolder app_data(sample.dir.path() / "appdata");
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, 640, 480);
     lobby::OuterStage& stage = *sample.client->outer.stage;
@@ -161,7 +162,6 @@ TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
     ASSERT_NE(dev, nullptr);
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
-    AppDataFolder app_data(sample.dir.path() / "appdata");
     ScopedEnv cpu_skin("VANTO_CPU_SKIN", std::nullopt);
     render::set_gpu_skinning_enabled(false);
     ClientFrame frame(*sample.client);
@@ -203,7 +203,6 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
-    AppDataFolder app_data(sample.dir.path() / "appdata");
     ClientState& client = *sample.client;
     client.touch = true;
     ClientFrame frame(client);
@@ -283,7 +282,6 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
-    AppDataFolder app_data(sample.dir.path() / "appdata");
     ClientFrame frame(*sample.client);
     ImeSwitchWindow window;
     frame.use_window(&window);
@@ -332,7 +330,6 @@ TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
 
     SampleClient sample({static_cast<std::uint32_t>(gw), static_cast<std::uint32_t>(gh)});
     ASSERT_TRUE(sample.client);
-    AppDataFolder app_data(sample.dir.path() / "appdata");
     ClientFrame frame(*sample.client);
     frame.resumed_headless(*dev, gw, gh);
     platform::ActiveEventLoop loop;

@@ -67,6 +67,16 @@ TEST(Screenshot, FrameSizes) {
     EXPECT_FALSE(encode_screenshot_png(px, 0, 2).has_value());
 }
 
+// A 2 x 2 picture for the folder, answered on nothing yet.
+ScreenshotJob small_job(const std::filesystem::path& folder) {
+    ScreenshotJob job;
+    job.pixels = std::vector<std::uint8_t>(16, 1);
+    job.width = 2;
+    job.height = 2;
+    job.folder = folder;
+    return job;
+}
+
 ScreenshotResult write_now(ScreenshotChannel& ch, std::filesystem::path folder, std::vector<std::uint8_t> px,
                            std::uint32_t w, std::uint32_t h, system_clock::time_point when) {
     ScreenshotJob job;
@@ -183,12 +193,9 @@ TEST(Screenshot, SavesWhereTheFileSystemCannotMoveWithoutReplacing) {
         want[c.saved_as] = png;
         int moves = 0;
         ScreenshotChannel ch;
-        ScreenshotJob job;
+        ScreenshotJob job = small_job(folder);
         job.pixels = pixels;
-        job.width = 2;
-        job.height = 2;
         job.reply = ch.sender;
-        job.folder = folder;
         job.clock = [when] { return when; };
         if (c.move_error) {
             job.move = [&moves, e = *c.move_error](const std::filesystem::path&, const std::filesystem::path&) {
@@ -212,12 +219,8 @@ TEST(Screenshot, SavesWhereTheFileSystemCannotMoveWithoutReplacing) {
 TEST(Screenshot, EveryNameTakenKeepsEverythingAndSaysSo) {
     test::TempDir dir;
     ScreenshotChannel ch;
-    ScreenshotJob job;
-    job.pixels = std::vector<std::uint8_t>(16, 1);
-    job.width = 2;
-    job.height = 2;
+    ScreenshotJob job = small_job(dir.path());
     job.reply = ch.sender;
-    job.folder = dir.path();
     job.clock = [] { return utc(2026, 1, 1, 0, 0, 0); };
     std::vector<std::string> tried;
     job.move = [&](const std::filesystem::path&, const std::filesystem::path& to) {
@@ -250,11 +253,7 @@ std::optional<ScreenshotResult> wait_for_answer(ScreenshotChannel& ch) {
 TEST(Screenshot, AWriterThatCannotStartAnswersWithAFailure) {
     test::TempDir dir;
     ScreenshotChannel ch;
-    ScreenshotJob job;
-    job.pixels = std::vector<std::uint8_t>(16, 1);
-    job.width = 2;
-    job.height = 2;
-    job.folder = dir.path();
+    ScreenshotJob job = small_job(dir.path());
     spawn_screenshot_job(ch, std::move(job), [&](std::function<void()>) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
@@ -285,11 +284,7 @@ TEST(Screenshot, AWorkerThatEndsWithoutAnAnswerStillAnswers) {
     for (const Case& c : cases) {
         test::TempDir dir;
         ScreenshotChannel ch;
-        ScreenshotJob job;
-        job.pixels = std::vector<std::uint8_t>(16, 1);
-        job.width = 2;
-        job.height = 2;
-        job.folder = dir.path();
+        ScreenshotJob job = small_job(dir.path());
         job.clock = c.clock;
         spawn_screenshot_job(ch, std::move(job));
         auto r = wait_for_answer(ch);
