@@ -782,16 +782,16 @@ TextTable in_texts() {
         {"KYN_REGISTER_FB_RESULT_ERROR", {"The registration failed."}},
         {"KYN_REGISTER_FB_RESULT_TAKEN", {"That user ID is taken."}},
         {"KYN_REGISTER_FB_RESULT_DONE", {"Registered. You can log in now."}},
-        {"KYN_REGISTER_FB_USER_SIZE", {"The user ID needs 4 to 11 characters."}},
-        {"KYN_REGISTER_FB_PASS_SIZE", {"The password needs 4 to 11 characters."}},
-        {"KYN_REGISTER_FB_PASS2_SIZE", {"The PIN needs 4 to 11 characters."}},
-        {"KYN_REGISTER_FB_MAIL_SIZE", {"The e-mail address is too long."}},
-        {"KYN_REGISTER_FB_SA_SIZE", {"The answer needs 4 to 11 characters."}},
+        {"KYN_REGISTER_FB_USER_SIZE", {"The user ID needs 4 to 19 characters."}},
+        {"KYN_REGISTER_FB_PASS_SIZE", {"The password needs 4 to 19 characters."}},
+        {"KYN_REGISTER_FB_PASS2_SIZE", {"The PIN needs 4 to 19 characters."}},
+        {"KYN_REGISTER_FB_MAIL_SIZE", {"The e-mail address needs 6 to 49 characters."}},
+        {"KYN_REGISTER_FB_SA_SIZE", {"The answer needs 4 to 19 characters."}},
         {"KYN_REGISTER_FB_USER_STRING", {"Use letters and digits in the user ID."}},
         {"KYN_REGISTER_FB_PASS_STRING", {"Use letters and digits in the password."}},
         {"KYN_REGISTER_FB_PASS2_STRING", {"Use letters and digits in the PIN."}},
         {"KYN_REGISTER_FB_MAIL_STRING", {"That is not an e-mail address."}},
-        {"KYN_REGISTER_FB_SA_STRING", {"Use letters and digits in the answer."}},
+        {"KYN_REGISTER_FB_SA_STRING", {"Use printable characters in the answer."}},
     };
 }
 
