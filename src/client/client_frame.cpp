@@ -7,6 +7,8 @@
 #include "client/outer_screens.hpp"
 #include "client/screenshot.hpp"
 #include "data/keys.hpp"
+#include "lobby/outer_controls.hpp"
+#include "net/crypto.hpp"
 #include "platform/files.hpp"
 #include "ui/widgets.hpp"
 
@@ -48,6 +50,10 @@ void ClientFrame::finish_resume(ResumeState& r) {
     c_.next_fullscreen_check_at = r.next_fullscreen_check_at;
     c_.pacing.refresh_rate = r.refresh_rate;
     c_.pacing.last_frame_at = r.last_frame_at;
+    // The resume allowed text composition on the window: the frame's IME
+    // upkeep compares against what the window really has, or it would never
+    // switch the on-screen keyboard off on pages without an edit box.
+    c_.ime_allowed = c_.gpu->window && c_.gpu->window->ime_allowed();
 }
 
 void ClientFrame::resumed(platform::ActiveEventLoop& loop) {
@@ -76,26 +82,13 @@ void ClientFrame::apply_edit_key(std::uint8_t scan_code) { ui::apply_edit_key(ed
 
 ui::FontCell* ClientFrame::fonts() { return c_.fonts.get(); }
 
-namespace client_frame_detail {
-
-// The edit box that holds the focus, on a shown page or not.
-std::optional<std::size_t> focused_box(const ui::UiTree& tree) {
-    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-        const auto* e = std::get_if<ui::EditBox>(&tree.nodes[i].kind);
-        if (e && e->focused) return i;
-    }
-    return std::nullopt;
-}
-
-}  // namespace client_frame_detail
-
 bool ClientFrame::focused_edit_box_exists() const {
-    return client_frame_detail::focused_box(c_.outer.stage->tree).has_value();
+    return lobby::focused_edit_box(*c_.outer.stage).has_value();
 }
 
 bool ClientFrame::focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const {
     const auto& tree = c_.outer.stage->tree;
-    const auto box = client_frame_detail::focused_box(tree);
+    const auto box = lobby::focused_edit_box(*c_.outer.stage);
     // (-1, -1) is no cursor at all.
     if (!box || cursor[0] < 0 || cursor[1] < 0) return false;
     return node_contains_cursor(tree, scale, static_cast<std::uint32_t>(cursor[0]),
@@ -104,7 +97,7 @@ bool ClientFrame::focused_edit_box_hit(float scale, std::array<std::int32_t, 2> 
 
 bool ClientFrame::outer_has_focus_item() const {
     const auto& tree = c_.outer.stage->tree;
-    const auto box = client_frame_detail::focused_box(tree);
+    const auto box = lobby::focused_edit_box(*c_.outer.stage);
     if (!box) return false;
     // The box counts only on a shown page: it and every control above it visible.
     for (std::optional<std::size_t> n = *box; n; n = tree.node(*n).parent)
@@ -114,9 +107,12 @@ bool ClientFrame::outer_has_focus_item() const {
 
 void ClientFrame::sync_focused_edit_box() {
     auto& tree = c_.outer.stage->tree;
-    const auto box = client_frame_detail::focused_box(tree);
+    const auto box = lobby::focused_edit_box(*c_.outer.stage);
     if (!box) return;
-    ui::edit_box_set_text(tree, *box, ui::to_utf8(tree.editing.characters));
+    // The text may be a password: the copy does not outlive its use.
+    std::string text = ui::to_utf8(tree.editing.characters);
+    ui::edit_box_set_text(tree, *box, text);
+    net::wipe(text);
     // The copy is the frame's own, not a new change by the program.
     tree.text_changed_by_program = false;
 }

@@ -19,6 +19,7 @@
 #include "client/screenshot.hpp"
 #include "client/ui_scale.hpp"
 #include "platform/window.hpp"
+#include "ui/edit_state.hpp"
 
 namespace vanto::client {
 
@@ -33,12 +34,15 @@ struct ClientState : BootstrapResult {
     PacingClock::time_point next_fullscreen_check_at{};
     AdaptiveResolution adaptive_resolution;
     ScreenshotChannel screenshot_channel;
+    // The window's IME switch as last set: the first resume turns it on.
     bool ime_allowed = false;
     bool fullscreen_wanted = false;
     std::uint32_t fullscreen_retries = 0;
-    std::uint64_t chars_from_last_key = 0;
-    // A key press's characters follow it as a text event; text that no key
-    // press announced (or whose key fed a composition) is an input-method commit.
+    // The characters the last key press typed, which a composition starting
+    // takes back. A key press's characters follow it as a text event; text
+    // that no key press announced (or whose key fed a composition) is an
+    // input-method commit.
+    ui::PendingBackspaces chars_from_last_key;
     bool key_text_pending = false;
     std::optional<std::uint64_t> primary_touch;
     // The touch keyboard of the frame: the player hid it, or the pre-game

@@ -103,59 +103,41 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
         return;
     }
     // The key's characters follow as a text event.
-    s.chars_from_last_key = 0;
+    s.chars_from_last_key = {};
     s.key_text_pending = true;
 }
 
-void take_back_typed(FrameContext& ctx, std::string_view text) {
-    auto& e = ctx.host.editing();
-    if (e.composition.empty() && !text.empty())
-        ui::remove_before_caret(e, static_cast<std::size_t>(ctx.state.chars_from_last_key));
-    ctx.state.chars_from_last_key = 0;
-}
-
+// The input method's finished text. In the touch layout's chat a line end
+// from the on-screen keyboard sends the line: it is an Enter press.
 void on_commit(FrameContext& ctx, std::string_view text) {
-    take_back_typed(ctx, text);
-    auto& e = ctx.host.editing();
-    e.composition.clear();
-    const bool enter_road = ctx.host.in_game() && ctx.host.chat_typing_in_touch_layout();
-    std::vector<char32_t> run;
-    for (char32_t c : ui::to_chars(text)) {
-        if (enter_road && (c == U'\n' || c == U'\r')) {
-            ui::insert_typed_chars(e, run);
-            run.clear();
-            if (!ctx.state.raw_input.held[kEnterScan]) ctx.state.raw_input.pressed_edge[kEnterScan] = true;
-            ctx.state.raw_input.held[kEnterScan] = false;
-            continue;
-        }
-        run.push_back(c);
-    }
-    ui::insert_typed_chars(e, run);
+    ui::on_composition_commit(ctx.host.editing(), ctx.state.chars_from_last_key, text);
+    if (!ctx.host.in_game() || !ctx.host.chat_typing_in_touch_layout()) return;
+    if (text.find_first_of("\r\n") == std::string_view::npos) return;
+    auto& raw = ctx.state.raw_input;
+    if (!raw.held[kEnterScan]) raw.pressed_edge[kEnterScan] = true;
+    raw.held[kEnterScan] = false;
 }
 
 void on_text(FrameContext& ctx, const platform::event::TextInput& e) {
     auto& editing = ctx.host.editing();
-    // While the input method composes, or when no key press announced the
-    // text (the composition may have ended just before), it is a commit:
-    // counting it as typed by a key would let the next composition take it back.
     const bool typed_by_key = std::exchange(ctx.state.key_text_pending, false);
-    if (!editing.composition.empty() || !typed_by_key) {
-        // SDL never delivers a key's text twice: a commit no key announced
-        // takes nothing back.
-        if (editing.composition.empty()) ctx.state.chars_from_last_key = 0;
-        on_commit(ctx, e.text);
+    if (editing.composition.empty() && typed_by_key) {
+        ui::on_key_text(editing, ctx.state.chars_from_last_key, e.text);
         return;
     }
-    if (e.text.empty()) return;
-    ctx.state.chars_from_last_key = ui::insert_typed_chars(editing, ui::to_chars(e.text));
+    // While the input method composes, or when no key press announced the
+    // text (the composition may have ended just before), it is a commit:
+    // counting it as typed by a key would let the next composition take it
+    // back. SDL never delivers a key's text twice, so a commit takes nothing
+    // back either.
+    ctx.state.chars_from_last_key = {};
+    on_commit(ctx, e.text);
 }
 
 void on_preedit(FrameContext& ctx, const platform::event::ImePreedit& e) {
     // The key's characters went into the composition.
     ctx.state.key_text_pending = false;
-    take_back_typed(ctx, e.text);
-    auto& editing = ctx.host.editing();
-    editing.composition = editing.active ? e.text : std::string();
+    ui::on_composition_event(ctx.host.editing(), ctx.state.chars_from_last_key, e.text);
 }
 
 void on_mouse(FrameContext& ctx, const platform::event::MouseInput& e) {
@@ -204,7 +186,7 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
 }  // namespace events_detail
 
 void on_ime_disabled(FrameContext ctx) {
-    ctx.host.editing().composition.clear();
+    ui::on_composition_disabled(ctx.host.editing());
     if (ctx.state.touch && ctx.host.in_game()) ctx.host.commit_touch_chat();
 }
 

@@ -139,6 +139,10 @@ void apply_pending_backspaces(EditState& edit, PendingBackspaces& pending) {
 
 void on_edit_key_event(EditState& edit, PendingBackspaces& pending, std::uint8_t scan_code, std::string_view text) {
     apply_edit_key(edit, scan_code);
+    on_key_text(edit, pending, text);
+}
+
+void on_key_text(EditState& edit, PendingBackspaces& pending, std::string_view text) {
     pending.count = 0;
     if (text.empty() || !edit.composition.empty()) return;
     pending.count = edit_state_detail::insert_printable(edit, text);

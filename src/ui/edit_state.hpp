@@ -59,6 +59,10 @@ void apply_pending_backspaces(EditState& edit, PendingBackspaces& pending);
 
 // A key press with the text it produced (may be empty).
 void on_edit_key_event(EditState& edit, PendingBackspaces& pending, std::uint8_t scan_code, std::string_view text);
+// The text half of a key press, for a window library that delivers a key's
+// characters apart from the key: typed at the caret unless a composition is in
+// progress, and pending as the key's own characters.
+void on_key_text(EditState& edit, PendingBackspaces& pending, std::string_view text);
 // The input method's events.
 void on_composition_event(EditState& edit, PendingBackspaces& pending, std::string_view text);
 void on_composition_commit(EditState& edit, PendingBackspaces& pending, std::string_view text);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -29,6 +30,14 @@
 #include "render/skinning_selftest.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The address sanitizer's allocator interface (its header does not come with g++).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+#endif
 
 namespace vanto::client {
 namespace {
@@ -301,6 +310,113 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     EXPECT_TRUE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top)}));
     EXPECT_FALSE(frame.focused_edit_box_hit(1.0f, {-1, -1}));
     EXPECT_FALSE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), -1}));
+}
+
+// Mesa's software driver keeps a few bytes of every window context it made
+// past the context's end; they are not ours to free.
+struct WindowDriverAllocationsIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    WindowDriverAllocationsIgnored() { __lsan_disable(); }
+    ~WindowDriverAllocationsIgnored() { __lsan_enable(); }
+#endif
+};
+
+// The first resume allows text composition on the real window; the client's
+// flag follows it, so on a page without an edit box the first frame of a touch
+// device switches it off again and no on-screen keyboard covers the page.
+TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    WindowDriverAllocationsIgnored driver_allocations;
+    SampleClient sample({320, 240});
+    ASSERT_TRUE(sample.client);
+    ClientState& client = *sample.client;
+    client.touch = true;
+    client.outer.settings.windowed = true;
+    ScopedEnv windowed("VANTO_WINDOWED", "1");
+    ScopedEnv cpu_skin("VANTO_CPU_SKIN", "1");
+    auto event_loop = platform::EventLoop::create();
+    ASSERT_TRUE(event_loop) << event_loop.error().message;
+    struct App final : platform::ApplicationHandler {
+        ClientFrame& frame;
+        ClientState& client;
+        bool allowed_after_resume = false;
+        bool flag_after_resume = false;
+        explicit App(ClientFrame& f, ClientState& c) : frame(f), client(c) {}
+        void resumed(platform::ActiveEventLoop& loop) override {
+            frame.resumed(loop);
+            if (client.gpu && client.gpu->window) allowed_after_resume = client.gpu->window->ime_allowed();
+            flag_after_resume = client.ime_allowed;
+            frame.window_event(loop, platform::event::RedrawRequested{});
+            loop.exit();
+        }
+        void window_event(platform::ActiveEventLoop&, platform::WindowId, const platform::WindowEvent&) override {}
+    };
+    ClientFrame frame(client);
+    App app(frame, client);
+    (*event_loop)->run(app);
+    ASSERT_TRUE(client.gpu && client.gpu->window);
+    EXPECT_TRUE(app.allowed_after_resume);
+    EXPECT_TRUE(app.flag_after_resume);
+    EXPECT_FALSE(frame.focused_edit_box_exists());
+    EXPECT_FALSE(client.gpu->window->ime_allowed());
+    EXPECT_FALSE(client.ime_allowed);
+    // GPU objects go before the window whose context they live in.
+    client.gpu.reset();
+}
+
+// The focused box's text (here a password) copied into the box leaves no
+// UTF-8 copy behind in freed memory. The allocator's free hook looks at every
+// block as it is freed.
+#if defined(__SANITIZE_ADDRESS__)
+namespace freed_scan {
+std::atomic<bool> scanning{false};
+std::atomic<int> hits{0};
+std::string_view secret;
+void on_malloc(const volatile void*, std::size_t) {}
+void on_free(const volatile void* p) {
+    if (!p || !scanning.load()) return;
+    const void* block = const_cast<const void*>(p);
+    const std::size_t n = __sanitizer_get_allocated_size(block);
+    if (std::string_view(static_cast<const char*>(block), n).find(secret) != std::string_view::npos) ++hits;
+}
+}  // namespace freed_scan
+#endif
+
+TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+#else
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({640, 480});
+    ASSERT_TRUE(sample.client);
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 640, 480);
+    lobby::OuterStage& stage = *sample.client->outer.stage;
+    lobby::show_login_page(stage);
+    platform::ActiveEventLoop loop;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    ASSERT_TRUE(box && ui::edit_box_payload(stage.tree, *box).focused);
+
+    // Fourteen characters (the box's limit) in 22 bytes: too long for a
+    // string's inline buffer, so every copy is a heap block.
+    static const std::string secret = "\xC5\x9D\xC3\xAB\xC3\xA7r\xC3\xAB\xC5\xA3-p\xC3\xA0\xC3\x9Fw\xC3\xB6rd";
+    ASSERT_EQ(ui::char_count(secret), 14u);
+    stage.tree.editing.characters = ui::to_chars(secret);
+    stage.tree.editing.caret = 14;
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(freed_scan::on_malloc, freed_scan::on_free) != 0;
+    ASSERT_TRUE(installed);
+    freed_scan::secret = secret;
+    freed_scan::hits = 0;
+    freed_scan::scanning = true;
+    frame.sync_focused_edit_box();
+    freed_scan::scanning = false;
+    EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, secret);
+    EXPECT_EQ(freed_scan::hits.load(), 0);
+#endif
 }
 
 // The sample client's login page as `scripts/run.sh` shows it in a real

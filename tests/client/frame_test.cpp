@@ -88,6 +88,8 @@ struct FrameFakeHost : FrameHost {
     FrameWindow* window_override() override { return with_window ? &window : nullptr; }
     ui::FontCell* fonts() override { return &font_cell; }
     bool death_screen() const override { return death; }
+    bool chat_touch = false;
+    bool chat_typing_in_touch_layout() const override { return chat_touch; }
     void commit_touch_chat() override { ++touch_chat_commits; }
     void reset_hold_states() override { ++hold_resets; }
     void set_muted_while_inactive(bool muted) override { mutes.push_back(muted); }
@@ -230,11 +232,11 @@ TEST_F(Frames, ImeCompositionTakesBackWhatTheKeyTyped) {
     key(SDL_SCANCODE_A, true);
     send(ev::TextInput{"a"});
     EXPECT_EQ(typed(), U"a");
-    EXPECT_EQ(state.chars_from_last_key, 1u);
+    EXPECT_EQ(state.chars_from_last_key.count, 1u);
     send(ev::ImePreedit{"\xE3\x81\x82", 1});  // the composition starts
     EXPECT_EQ(typed(), U"");
     EXPECT_EQ(host.edit.composition, "\xE3\x81\x82");
-    EXPECT_EQ(state.chars_from_last_key, 0u);
+    EXPECT_EQ(state.chars_from_last_key.count, 0u);
     send(ev::TextInput{"\xE4\xBA\x9C"});  // committed while composing
     EXPECT_EQ(typed(), U"\u4E9C");
     EXPECT_EQ(host.edit.composition, "");
@@ -244,15 +246,64 @@ TEST_F(Frames, ImeCompositionTakesBackWhatTheKeyTyped) {
 TEST_F(Frames, TypedTextSkipsControlCharactersAndNeedsAnActiveBox) {
     send(ev::TextInput{"x"});
     EXPECT_EQ(typed(), U"");
-    EXPECT_EQ(state.chars_from_last_key, 0u);
+    EXPECT_EQ(state.chars_from_last_key.count, 0u);
     host.edit.active = true;
     key(SDL_SCANCODE_A, true);  // a key's characters follow it
     send(ev::TextInput{"a\tb\xC2\x85" "c\x7F"});
     EXPECT_EQ(typed(), U"abc");
-    EXPECT_EQ(state.chars_from_last_key, 3u);
+    EXPECT_EQ(state.chars_from_last_key.count, 3u);
     host.edit.active = false;
     send(ev::ImePreedit{"k", 1});
     EXPECT_EQ(host.edit.composition, "");  // nothing composes into an inactive box
+}
+
+// A composition that starts after the box lost the keyboard takes nothing
+// back: the characters the last key typed belong to the text the box had.
+TEST_F(Frames, AnInactiveBufferKeepsItsCharactersWhenACompositionStarts) {
+    host.edit.active = true;
+    key(SDL_SCANCODE_A, true);
+    send(ev::TextInput{"ab"});
+    ASSERT_EQ(state.chars_from_last_key.count, 2u);
+    host.edit.active = false;
+    send(ev::ImePreedit{"k", 1});
+    EXPECT_EQ(typed(), U"ab");
+    EXPECT_EQ(host.edit.caret, 2u);
+    EXPECT_EQ(host.edit.composition, "");
+    EXPECT_EQ(state.chars_from_last_key.count, 0u);
+}
+
+// A line end the on-screen keyboard commits into the touch layout's chat is
+// an Enter press (a new edge only when Enter is not held); elsewhere line ends
+// are simply not typed.
+TEST_F(Frames, CommittedLineEndsPressEnterOnlyInTheTouchChat) {
+    struct Case {
+        const char* name;
+        bool game, chat, held;
+        const char* text;
+        std::u32string typed;
+        bool edge;
+    };
+    const Case cases[] = {
+        {"line feed in the touch chat", true, true, false, "hi\n", U"hi", true},
+        {"text on both sides of a line end", true, true, false, "a\r\nb", U"ab", true},
+        {"no line end", true, true, false, "ok", U"ok", false},
+        {"enter already held", true, true, true, "hi\r", U"hi", false},
+        {"not typing in the touch chat", true, false, false, "hi\n", U"hi", false},
+        {"pre-game pages", false, true, false, "hi\n", U"hi", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.game = c.game;
+        host.chat_touch = c.chat;
+        host.edit = EditingState{};
+        host.edit.active = true;
+        state.raw_input = RawInput{};
+        state.raw_input.held[kEnterScan] = c.held;
+        send(ev::TextInput{c.text});  // no key announced it: the input method's commit
+        EXPECT_EQ(typed(), c.typed);
+        EXPECT_EQ(state.raw_input.pressed_edge[kEnterScan], c.edge);
+        EXPECT_FALSE(state.raw_input.held[kEnterScan]);  // the press lasts no longer than its edge
+    }
 }
 
 TEST_F(Frames, KeysGiveEdgesHeldStatesAndCapsLock) {
@@ -782,7 +833,7 @@ TEST_F(Frames, ImeEventOrders) {
         SCOPED_TRACE(c.name);
         host.edit = EditingState{};
         host.edit.active = true;
-        state.chars_from_last_key = 0;
+        state.chars_from_last_key = {};
         state.key_text_pending = false;
         for (const Event& e : c.events) {
             if (const auto* code = std::get_if<SDL_Scancode>(&e)) {

@@ -155,6 +155,24 @@ TEST(EditState, AnInactiveBufferOnlyLosesItsComposition) {
     EXPECT_TRUE(t.edit.composition.empty());
 }
 
+// A window library that sends a key's characters after the key: each text
+// is pending on its own, and none is typed while a composition is in progress.
+TEST(EditState, KeyTextArrivingApartFromItsKey) {
+    Typing t;
+    on_key_text(t.edit, t.pending, "ab");
+    EXPECT_EQ(t.pending.count, 2u);
+    on_key_text(t.edit, t.pending, "c\t");
+    EXPECT_EQ(t.text(), "abc");
+    EXPECT_EQ(t.pending.count, 1u);
+    on_composition_event(t.edit, t.pending, "k");  // takes back only the last key's "c"
+    EXPECT_EQ(t.text(), "ab");
+    on_key_text(t.edit, t.pending, "x");
+    EXPECT_EQ(t.text(), "ab");
+    EXPECT_EQ(t.pending.count, 0u);
+    on_composition_commit(t.edit, t.pending, "\xE3\x81\x8B");
+    EXPECT_EQ(t.text(), "ab\xE3\x81\x8B");
+}
+
 TEST(EditState, PendingBackspacesStopAtTheStart) {
     Typing t;
     t.type("ab");
