@@ -235,7 +235,7 @@ std::string controls(std::span<const Layout> layouts) {
     return out;
 }
 
-// -- Shared pieces ------------------------------------------------------------
+// -- Shared templates ------------------------------------------------------------
 // Templates are laid out at (0, 0) in their own size: the page builders stretch
 // them onto a page's sizing control, keeping the edges.
 
@@ -782,9 +782,9 @@ TextTable in_texts() {
         {"KYN_REGISTER_FB_RESULT_ERROR", {"The registration failed."}},
         {"KYN_REGISTER_FB_RESULT_TAKEN", {"That user ID is taken."}},
         {"KYN_REGISTER_FB_RESULT_DONE", {"Registered. You can log in now."}},
-        {"KYN_REGISTER_FB_USER_SIZE", {"The user ID needs 4 to 19 characters."}},
-        {"KYN_REGISTER_FB_PASS_SIZE", {"The password needs 4 to 19 characters."}},
-        {"KYN_REGISTER_FB_PASS2_SIZE", {"The PIN needs 4 to 19 characters."}},
+        {"KYN_REGISTER_FB_USER_SIZE", {"The user ID needs 4 to 14 characters."}},
+        {"KYN_REGISTER_FB_PASS_SIZE", {"The password needs 4 to 14 characters."}},
+        {"KYN_REGISTER_FB_PASS2_SIZE", {"The PIN needs 4 to 14 characters."}},
         {"KYN_REGISTER_FB_MAIL_SIZE", {"The e-mail address needs 6 to 49 characters."}},
         {"KYN_REGISTER_FB_SA_SIZE", {"The answer needs 4 to 19 characters."}},
         {"KYN_REGISTER_FB_USER_STRING", {"Use letters and digits in the user ID."}},

@@ -247,8 +247,7 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
         if (control == 3) {
             hide_page_of(stage, container);
         } else if (group == kGroupWait && control == 5 && stage.wait_kind == kDeleteCountdownKind) {
-            hide_outer_page(stage, kWaitPage);
-            stage.pending_delete.reset();
+            reset_pending_deletion(stage, true);
         }
         break;
     case kGroupLogin: submit_login_page(stage, container, control, flags); break;

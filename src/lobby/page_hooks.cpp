@@ -24,14 +24,7 @@ void OuterPageHooks::hide_hover_markers(ui::UiTree& tree, std::size_t) {
 void PageCodeServices::update_wait_server_page(OuterStage& stage) { update_wait_page(stage); }
 
 void PageCodeServices::reset_pending_deletion(OuterStage& stage, bool both) {
-    if (stage.wait_kind == kDeleteCountdownKind) {
-        stage.wait_kind = 0;
-        stage.wait_time_left = 0.0f;
-        stage.forms.wait_action = 0;
-        stage.forms.wait_time_left = 0.0f;
-        if (both) lobby::hide_outer_page(stage, kWaitPage);
-    }
-    if (both) stage.pending_delete.reset();
+    lobby::reset_pending_deletion(stage, both);
 }
 
 void PageCodeServices::reset_character_preview(OuterStage& stage) {

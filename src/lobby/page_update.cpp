@@ -288,6 +288,17 @@ std::string format_server_label(const OuterStage& stage) {
                        stage.channel_number);
 }
 
+void reset_pending_deletion(OuterStage& stage, bool forget_character) {
+    if (stage.wait_kind == kDeleteCountdownKind) {
+        stage.wait_kind = 0;
+        stage.wait_time_left = 0.0f;
+        stage.forms.wait_action = 0;
+        stage.forms.wait_time_left = 0.0f;
+        if (forget_character) hide_outer_page(stage, kWaitPage);
+    }
+    if (forget_character) stage.pending_delete.reset();
+}
+
 void update_wait_page(OuterStage& stage) {
     if (stage.wait_kind == 0) {
         hide_outer_page(stage, kWaitPage);

@@ -42,6 +42,9 @@ std::string format_server_label(const OuterStage& stage);
 // The waiting box: counts down, sends the delete at the end of a delete
 // countdown, else shows its text and the seconds left.
 void update_wait_page(OuterStage& stage);
+// Stops a running delete countdown; with `forget_character` the countdown's
+// page closes and the character it would delete is forgotten as well.
+void reset_pending_deletion(OuterStage& stage, bool forget_character);
 
 // True once per press: the key was pressed this frame and no page has acted
 // on it yet; it is then recorded as handled.

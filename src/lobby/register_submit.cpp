@@ -7,6 +7,7 @@
 #include "lobby/lobby_events.hpp"
 #include "lobby/outer_controls.hpp"
 #include "net/crypto.hpp"
+#include "net/session.hpp"
 #include "platform/log.hpp"
 #include "ui/textbox.hpp"
 
@@ -30,18 +31,21 @@ bool printable_answer(std::string_view text) {
     return printable && text.find_first_not_of(' ') != std::string_view::npos;
 }
 
-// One '@' with something before it; after it a '.' that is neither its first
-// nor its last character; letters, digits and a few marks only.
+// One '@' with something before it; after it at least two labels parted by
+// single dots; no dot at the start or the end of either side; letters, digits
+// and a few marks only.
 bool plausible_mail(std::string_view text) {
     const bool allowed = std::all_of(text.begin(), text.end(), [](char c) {
         return ascii_alnum(c) || c == '@' || kRegisterMailExtraChars.find(c) != std::string_view::npos;
     });
     if (!allowed || std::count(text.begin(), text.end(), '@') != 1) return false;
     const std::size_t at = text.find('@');
-    if (at == 0) return false;
+    const std::string_view local = text.substr(0, at);
     const std::string_view domain = text.substr(at + 1);
-    const std::size_t dot = domain.find('.', 1);
-    return dot != std::string_view::npos && dot + 1 < domain.size();
+    const auto dots_inside = [](std::string_view part) {
+        return !part.empty() && part.front() != '.' && part.back() != '.' && part.find("..") == std::string_view::npos;
+    };
+    return dots_inside(local) && dots_inside(domain) && domain.find('.') != std::string_view::npos;
 }
 
 // Size, characters and repeat of one secret pair; the keys by their suffixes.
@@ -121,6 +125,11 @@ void submit_register_page(OuterStage& stage) {
         // The same keys and table as the server's refusals, so both read alike.
         set_register_status(stage, in_game_text(stage, *key), kRegisterProblemColour);
         focus_register_field_for_key(stage, *key);
+        return;
+    }
+    if (!stage.net.demo && !net::agent_open(stage.net)) {
+        // Nothing could go out: say so rather than wait for an answer.
+        set_register_status(stage, in_game_text(stage, "KYN_REGISTER_FB_ERROR_SERVER"), kRegisterProblemColour);
         return;
     }
     net::RegisterRequest request;

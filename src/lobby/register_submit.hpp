@@ -5,6 +5,7 @@
 // shown in the page's status line and its field gets the focus. Main thread
 // only; the values hold passwords, a PIN and a secret answer: they are wiped
 // once used and never logged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,9 +18,11 @@
 namespace vanto::lobby {
 
 // Limits of the registration values, in bytes. The upper ones are what the
-// request's windows hold (one byte stays for the terminator).
+// request's windows hold (one byte stays for the terminator); the user id,
+// password and PIN also fit the login page's boxes, or the new account could
+// never log in.
 inline constexpr std::size_t kRegisterIdMinBytes = 4;  // user id, password, PIN
-inline constexpr std::size_t kRegisterIdMaxBytes = net::kRegisterShortWindow - 1;
+inline constexpr std::size_t kRegisterIdMaxBytes = std::min(net::kRegisterShortWindow - 1, kLoginFieldLimit);
 inline constexpr std::size_t kRegisterMailMinBytes = 6;  // "a@b.cd"
 inline constexpr std::size_t kRegisterMailMaxBytes = net::kRegisterEmailWindow - 1;
 inline constexpr std::size_t kRegisterAnswerMinBytes = 4;

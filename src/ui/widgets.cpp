@@ -334,10 +334,14 @@ void edit_box_blur(UiTree& tree, std::size_t box) {
 
 void edit_box_empty(UiTree& tree, std::size_t box) {
     EditBox& e = edit_box_payload(tree, box);
-    if (e.focused) tree.text_changed_by_program = true;
-    std::fill(tree.editing.characters.begin(), tree.editing.characters.end(), U'\0');
-    tree.editing.characters.clear();
-    tree.editing.caret = 0;
+    // The shared typing buffer belongs to the focused box: another box's
+    // typing stays.
+    if (e.focused) {
+        tree.text_changed_by_program = true;
+        std::fill(tree.editing.characters.begin(), tree.editing.characters.end(), U'\0');
+        tree.editing.characters.clear();
+        tree.editing.caret = 0;
+    }
     // Account boxes hold passwords and PINs: wipe, not just forget.
     net::wipe(e.text);
     net::wipe(e.shown_text);

@@ -190,6 +190,9 @@ TEST(WaitCommands, OkCancelsOnlyADeleteCountdown) {
     act(*stage, wait, child(*stage, wait, 5), kClick);
     EXPECT_FALSE(outer_page_visible(*stage, kWaitPage));
     EXPECT_FALSE(stage->pending_delete);
+    // The countdown itself stops: nothing is left to count down to a deletion.
+    EXPECT_EQ(stage->wait_kind, 0);
+    EXPECT_EQ(stage->forms.wait_action, 0);
 }
 
 TEST(RegisterCommands, ShowTogglesResetAndLeave) {

@@ -32,25 +32,28 @@ struct CheckCase {
 };
 
 TEST(RegisterChecks, EachCheckAndTheFirstFailingWins) {
+    // The user id, password and PIN fit the login page's boxes; the answer fits its window.
+    const std::string long14(kLoginFieldLimit, 'a'), long15(kLoginFieldLimit + 1, 'a');
     const std::string long19(19, 'a'), long20(20, 'a');
     const std::string mail49 = std::string(39, 'm') + "@mail.test", mail50 = std::string(40, 'm') + "@mail.test";
     const CheckCase cases[] = {
         {"valid", [](RegisterForm&) {}, std::nullopt},
         {"longest values", [&](RegisterForm& f) { f.user_id = f.password = f.password_again = f.pin = f.pin_again =
-                                                      f.answer = f.answer_again = long19; f.email = mail49; },
+                                                      long14; f.answer = f.answer_again = long19; f.email = mail49; },
          std::nullopt},
         {"mail with marks", [](RegisterForm& f) { f.email = "first.last+tag@mail.example.org"; }, std::nullopt},
         {"check number with spaces", [](RegisterForm& f) { f.check_number = " 12345 "; }, std::nullopt},
         // User id.
         {"user empty", [](RegisterForm& f) { f.user_id.clear(); }, "KYN_REGISTER_FB_USER_SIZE"},
         {"user short", [](RegisterForm& f) { f.user_id = "abc"; }, "KYN_REGISTER_FB_USER_SIZE"},
-        {"user long", [&](RegisterForm& f) { f.user_id = long20; }, "KYN_REGISTER_FB_USER_SIZE"},
+        {"user long", [&](RegisterForm& f) { f.user_id = long15; }, "KYN_REGISTER_FB_USER_SIZE"},
         {"user space", [](RegisterForm& f) { f.user_id = "new user"; }, "KYN_REGISTER_FB_USER_STRING"},
         {"user mark", [](RegisterForm& f) { f.user_id = "new_user"; }, "KYN_REGISTER_FB_USER_STRING"},
         {"user not ASCII", [](RegisterForm& f) { f.user_id = "us\xC3\xA9r1"; }, "KYN_REGISTER_FB_USER_STRING"},
         // Password.
         {"password short", [](RegisterForm& f) { f.password = f.password_again = "abc"; }, "KYN_REGISTER_FB_PASS_SIZE"},
-        {"password long", [&](RegisterForm& f) { f.password = f.password_again = long20; }, "KYN_REGISTER_FB_PASS_SIZE"},
+        {"password long", [&](RegisterForm& f) { f.password = f.password_again = long15; }, "KYN_REGISTER_FB_PASS_SIZE"},
+        {"pin long", [&](RegisterForm& f) { f.pin = f.pin_again = long15; }, "KYN_REGISTER_FB_PASS2_SIZE"},
         {"password mark", [](RegisterForm& f) { f.password = f.password_again = "pass!word"; },
          "KYN_REGISTER_FB_PASS_STRING"},
         {"password repeat", [](RegisterForm& f) { f.password_again = "secret13"; }, "KYN_REGISTER_FB_PASS_MISMATCH"},
@@ -71,6 +74,10 @@ TEST(RegisterChecks, EachCheckAndTheFirstFailingWins) {
         {"mail dot only before @", [](RegisterForm& f) { f.email = "new.x@mailtest"; }, "KYN_REGISTER_FB_MAIL_STRING"},
         {"mail dot last", [](RegisterForm& f) { f.email = "new@mailtest."; }, "KYN_REGISTER_FB_MAIL_STRING"},
         {"mail space", [](RegisterForm& f) { f.email = "new user@mail.test"; }, "KYN_REGISTER_FB_MAIL_STRING"},
+        {"mail two dots", [](RegisterForm& f) { f.email = "new@mail..test"; }, "KYN_REGISTER_FB_MAIL_STRING"},
+        {"mail dot after the domain", [](RegisterForm& f) { f.email = "new@mail.test."; }, "KYN_REGISTER_FB_MAIL_STRING"},
+        {"mail dot first", [](RegisterForm& f) { f.email = ".new@mail.test"; }, "KYN_REGISTER_FB_MAIL_STRING"},
+        {"mail dot before @", [](RegisterForm& f) { f.email = "new.@mail.test"; }, "KYN_REGISTER_FB_MAIL_STRING"},
         // Secret answer.
         {"answer short", [](RegisterForm& f) { f.answer = f.answer_again = "sky"; }, "KYN_REGISTER_FB_SA_SIZE"},
         {"answer long", [&](RegisterForm& f) { f.answer = f.answer_again = long20; }, "KYN_REGISTER_FB_SA_SIZE"},
@@ -198,6 +205,19 @@ TEST(RegisterSubmit, AValidFormInDemoModeClearsAnEarlierProblem) {
     for (const std::string& line : cap.lines())
         for (const std::string* secret : {&form.password, &form.pin, &form.answer})
             EXPECT_EQ(line.find(*secret), std::string::npos) << line;
+}
+
+// Without a connection (not in demo mode) nothing can go out: the status line
+// says the server did not answer instead of the form waiting for an answer.
+TEST(RegisterSubmit, WithoutAConnectionTheFormSaysSo) {
+    PageFixture p;
+    p.stage->net = net::make_session({});  // neither demo nor connected
+    const RegisterForm form = test::valid_register_form(*p.stage);
+    test::type_register_form(*p.stage, form);
+    log::Capture cap(log::Level::debug);
+    submit_register_page(*p.stage);
+    EXPECT_EQ(p.status(), "KYN_REGISTER_FB_ERROR_SERVER");
+    EXPECT_EQ(test::count_lines(cap, "registration request sent"), 0u);
 }
 
 // -- Against the loopback peer -------------------------------------------------

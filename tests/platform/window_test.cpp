@@ -268,9 +268,12 @@ TEST(WindowXvfb, OpensClearsPresentsAndReceivesText) {
     } else {
         std::string xvfb = find_program("Xvfb");
         if (xvfb.empty() || find_program("xdotool").empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        // A display number nobody holds.
+        // A display number nobody holds: no lock, and no socket left behind
+        // (a stale socket would look like our server before it is up).
         int n = 90 + static_cast<int>(getpid() % 400);
-        while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+        while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+               std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+            ++n;
         display = ":" + std::to_string(n);
         server = spawn({xvfb, display, "-screen", "0", "320x240x24", "-nolisten", "tcp"});
         ASSERT_GT(server, 0);

@@ -137,6 +137,21 @@ TEST_F(ControlsTest, FocusLoadsTheBufferAndBlurEmptiesIt) {
     EXPECT_EQ(edit_manager_payload(tree, manager).focused, boxes[1]);
 }
 
+// Emptying a box that does not own the typing buffer leaves the focused
+// box's typing alone.
+TEST_F(ControlsTest, EmptyingAnotherBoxKeepsTheTyping) {
+    const std::size_t manager = make_form(2);
+    edit_manager_focus(tree, manager, 1);
+    insert_typed_chars(tree.editing, {U'x', U'y'});
+    edit_box_set_text(tree, boxes[1], "old");
+    edit_box_empty(tree, boxes[1]);
+    EXPECT_EQ(to_utf8(tree.editing.characters), "xy");
+    EXPECT_EQ(tree.editing.caret, 2u);
+    EXPECT_EQ(edit_box_payload(tree, boxes[1]).text, "");
+    edit_box_empty(tree, boxes[0]);
+    EXPECT_TRUE(tree.editing.characters.empty());
+}
+
 // The frame's two one-frame edit flags: a box gained the focus, and the
 // program (not the typing) changed the focused box's text.
 TEST_F(ControlsTest, EditFlagsMarkFocusAndProgramText) {
