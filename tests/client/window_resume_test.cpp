@@ -105,6 +105,9 @@ TEST(WindowResume, OpensTheWindowTheSurfaceAndTheReport) {
     EXPECT_GE(s.refresh_rate, 30.0f);
     EXPECT_LE(s.refresh_rate, 360.0f);
     EXPECT_GE(s.last_frame_at, before);
+    // Text composition is allowed on the new window; the frame's IME upkeep
+    // starts from there.
+    EXPECT_TRUE(s.gpu->window->ime_allowed());
 
     auto [w, h] = s.gpu->window->inner_size();
     EXPECT_EQ(s.gpu->surface_config.width, static_cast<std::uint32_t>(std::max(w, 1)));
