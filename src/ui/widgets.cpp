@@ -14,6 +14,14 @@ namespace vanto::ui {
 
 namespace widgets_detail {
 
+// Typed characters can be a password: overwritten before the memory goes.
+void wipe_chars(std::vector<char32_t>& chars) {
+    if (chars.capacity())
+        net::wipe(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(chars.data()),
+                                          chars.capacity() * sizeof(char32_t)));
+    chars.clear();
+}
+
 FontCell& font_cell(UiTree& tree) {
     if (!tree.fonts) panic("control tree has no font system");
     return *tree.fonts;
@@ -293,13 +301,24 @@ void edit_box_set_text(UiTree& tree, std::size_t box, std::string_view text) {
     std::vector<char32_t> chars = to_chars(text);
     if (chars.size() > e.max_length) chars.resize(e.max_length);
     std::string t = to_utf8(chars);
+    // The boxes hold passwords and PINs: no copy of a text lingers, the
+    // working copies included.
+    struct Wipe {
+        std::vector<char32_t>& chars;
+        std::string& t;
+        ~Wipe() {
+            widgets_detail::wipe_chars(chars);
+            net::wipe(t);
+        }
+    } wipe{chars, t};
     if (t == e.text) return;
-    // The boxes hold passwords and PINs: the old text does not linger.
     net::wipe(e.text);
+    net::wipe(e.shown_text);
     e.text = t;
-    e.shown_text = std::move(t);
+    e.shown_text = t;
     e.scroll_start = 0;
     if (e.focused) {
+        widgets_detail::wipe_chars(tree.editing.characters);
         tree.editing.characters = chars;
         tree.editing.caret = chars.size();
         tree.text_changed_by_program = true;
@@ -338,8 +357,7 @@ void edit_box_empty(UiTree& tree, std::size_t box) {
     // typing stays.
     if (e.focused) {
         tree.text_changed_by_program = true;
-        std::fill(tree.editing.characters.begin(), tree.editing.characters.end(), U'\0');
-        tree.editing.characters.clear();
+        widgets_detail::wipe_chars(tree.editing.characters);
         tree.editing.caret = 0;
     }
     // Account boxes hold passwords and PINs: wipe, not just forget.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -28,16 +27,14 @@
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
 #include "render/skinning_selftest.hpp"
+#include "support/freed_memory.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
-// The address sanitizer's allocator interface (its header does not come with g++).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #endif
+
 
 namespace vanto::client {
 namespace {
@@ -368,25 +365,9 @@ TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
 // The focused box's text (here a password) copied into the box leaves no
 // UTF-8 copy behind in freed memory. The allocator's free hook looks at every
 // block as it is freed.
-#if defined(__SANITIZE_ADDRESS__)
-namespace freed_scan {
-std::atomic<bool> scanning{false};
-std::atomic<int> hits{0};
-std::string_view secret;
-void on_malloc(const volatile void*, std::size_t) {}
-void on_free(const volatile void* p) {
-    if (!p || !scanning.load()) return;
-    const void* block = const_cast<const void*>(p);
-    const std::size_t n = __sanitizer_get_allocated_size(block);
-    if (std::string_view(static_cast<const char*>(block), n).find(secret) != std::string_view::npos) ++hits;
-}
-}  // namespace freed_scan
-#endif
 
 TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
-#else
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
@@ -406,17 +387,13 @@ TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
     ASSERT_EQ(ui::char_count(secret), 14u);
     stage.tree.editing.characters = ui::to_chars(secret);
     stage.tree.editing.caret = 14;
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(freed_scan::on_malloc, freed_scan::on_free) != 0;
-    ASSERT_TRUE(installed);
-    freed_scan::secret = secret;
-    freed_scan::hits = 0;
-    freed_scan::scanning = true;
-    frame.sync_focused_edit_box();
-    freed_scan::scanning = false;
+    {
+        const std::vector<std::string> patterns{secret};
+        test::FreedMemoryScan scan(patterns);
+        frame.sync_focused_edit_box();
+        EXPECT_EQ(scan.hits(), 0);
+    }
     EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, secret);
-    EXPECT_EQ(freed_scan::hits.load(), 0);
-#endif
 }
 
 // The sample client's login page as `scripts/run.sh` shows it in a real

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "controls_fixture.hpp"
+#include "support/freed_memory.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "ui/textbox.hpp"
@@ -135,6 +136,34 @@ TEST_F(ControlsTest, FocusLoadsTheBufferAndBlurEmptiesIt) {
     EXPECT_TRUE(tree.editing.characters.empty());
     EXPECT_FALSE(tree.node(*box(1).caret).visible);
     EXPECT_EQ(edit_manager_payload(tree, manager).focused, boxes[1]);
+}
+
+// Setting a box's text (a password, say) leaves no copy of the old or the new
+// text in memory given back, whether the text changed or not.
+TEST_F(ControlsTest, SettingATextLeavesNoCopyBehind) {
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    const std::size_t manager = make_form(2);
+    edit_manager_focus(tree, manager, 1);
+    // Longer than a string's inline buffer, so every copy is a heap block.
+    static const std::string first = "first-secret-password-1", second = "second-secret-password-2";
+    static const std::string first32 = test::utf32_bytes(U"first-secret-password-1");
+    static const std::string second32 = test::utf32_bytes(U"second-secret-password-2");
+    edit_box_set_text(tree, boxes[0], first);
+    {
+        const std::vector<std::string> patterns{first, first32};
+        test::FreedMemoryScan scan(patterns);
+        edit_box_set_text(tree, boxes[0], first);   // unchanged
+        edit_box_set_text(tree, boxes[0], second);  // replaces the first
+        EXPECT_EQ(scan.hits(), 0);
+    }
+    {
+        const std::vector<std::string> patterns{second, second32};
+        test::FreedMemoryScan scan(patterns);
+        edit_box_set_text(tree, boxes[1], second);  // not focused
+        edit_box_set_text(tree, boxes[1], "");
+        edit_box_empty(tree, boxes[0]);
+        EXPECT_EQ(scan.hits(), 0);
+    }
 }
 
 // Emptying a box that does not own the typing buffer leaves the focused
