@@ -93,6 +93,24 @@ struct SampleClient {
     }
 };
 
+// The sample client resumed headless at 640 x 480 with its login page shown
+// and drawn once: the id box has the focus.
+struct LoginPageFrame {
+    SampleClient sample{{640, 480}};
+    std::optional<ClientFrame> frame;
+    platform::ActiveEventLoop loop;
+    lobby::OuterStage* stage = nullptr;
+
+    explicit LoginPageFrame(gpu::Device& dev) {
+        if (!sample.client) return;
+        frame.emplace(*sample.client);
+        frame->resumed_headless(dev, 640, 480);
+        stage = sample.client->outer.stage.get();
+        lobby::show_login_page(*stage);
+        frame->window_event(loop, platform::event::RedrawRequested{});
+    }
+};
+
 TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
@@ -132,14 +150,11 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
 TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
-    SampleClient sample({640, 480});
-    ASSERT_TRUE(sample.client);
-    ClientFrame frame(*sample.client);
-    frame.resumed_headless(*dev, 640, 480);
-    lobby::OuterStage& stage = *sample.client->outer.stage;
-    lobby::show_login_page(stage);
-    platform::ActiveEventLoop loop;
-    frame.window_event(loop, platform::event::RedrawRequested{});
+    LoginPageFrame login(*dev);
+    ASSERT_NE(login.stage, nullptr);
+    ClientFrame& frame = *login.frame;
+    lobby::OuterStage& stage = *login.stage;
+    platform::ActiveEventLoop& loop = login.loop;
     ASSERT_TRUE(stage.tree.editing.active);
 
     frame.window_event(loop, platform::event::TextInput{"teste"});
@@ -365,19 +380,14 @@ TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
 // The focused box's text (here a password) copied into the box leaves no
 // UTF-8 copy behind in freed memory. The allocator's free hook looks at every
 // block as it is freed.
-
 TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
     if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
     auto* dev = client_frame_device();
     ASSERT_NE(dev, nullptr);
-    SampleClient sample({640, 480});
-    ASSERT_TRUE(sample.client);
-    ClientFrame frame(*sample.client);
-    frame.resumed_headless(*dev, 640, 480);
-    lobby::OuterStage& stage = *sample.client->outer.stage;
-    lobby::show_login_page(stage);
-    platform::ActiveEventLoop loop;
-    frame.window_event(loop, platform::event::RedrawRequested{});
+    LoginPageFrame login(*dev);
+    ASSERT_NE(login.stage, nullptr);
+    ClientFrame& frame = *login.frame;
+    lobby::OuterStage& stage = *login.stage;
     const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
     ASSERT_TRUE(box && ui::edit_box_payload(stage.tree, *box).focused);
 

@@ -120,7 +120,7 @@ struct FrameFakeHost : FrameHost {
         kept_scenes.push_back(keep_scene);
         last_list = list;
         auto enc = g.device.create_command_encoder("fake interface");
-        auto pass = enc.begin_render_pass({"fake interface", {{target, {}, gpu::LoadOp::clear, gpu::StoreOp::store, interface_colour}}});
+        auto pass = enc.begin_render_pass({"fake interface", {{target, {}, gpu::LoadOp::clear, gpu::StoreOp::store, interface_colour}}, std::nullopt});
         pass.end();
         g.queue.submit(enc.finish());
     }
