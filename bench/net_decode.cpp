@@ -18,6 +18,10 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 }  // namespace
 
+// Counting replacements of the global allocation functions; g++ cannot see
+// that free() pairs with the malloc() below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -271,7 +271,6 @@ void build_outer_window(OuterStage& stage, std::size_t window, std::string_view 
 
 void add_frame_controls(OuterStage& stage, std::size_t node, std::optional<std::string_view> body_id,
                         std::optional<std::array<std::string_view, 4>> side_ids, std::string_view target_id) {
-    ui::UiTree& tree = stage.tree;
     if (body_id) add_plain(stage, node, *body_id, ui::SIZE_X | ui::SIZE_Y, 0);
     if (side_ids) {
         add_plain(stage, node, (*side_ids)[0], ui::SIZE_Y, 0);

@@ -245,8 +245,12 @@ TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
             EXPECT_EQ(reg(id).focused, chosen) << c.key << " " << id;
             EXPECT_EQ(reg(id).text, chosen && c.cleared ? "" : "typed") << c.key << " " << id;
         }
-        if (c.field && c.cleared) EXPECT_TRUE(stage.tree.editing.characters.empty()) << c.key;
-        if (c.field && !c.cleared) EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "typed") << c.key;
+        if (c.field && c.cleared) {
+            EXPECT_TRUE(stage.tree.editing.characters.empty()) << c.key;
+        }
+        if (c.field && !c.cleared) {
+            EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "typed") << c.key;
+        }
         EXPECT_EQ(stage.register_field_focus, c.field.has_value()) << c.key;
     }
 }

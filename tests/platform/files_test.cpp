@@ -45,7 +45,9 @@ TEST(Files, AppDataFolderOrder) {
     EXPECT_EQ(app_data_folder(), std::filesystem::path("/tmp/xdg"));
     unsetenv("XDG_DATA_HOME");
     auto home = env_var("HOME");
-    if (home) EXPECT_EQ(app_data_folder(), std::filesystem::path(*home) / ".local" / "share");
+    if (home) {
+        EXPECT_EQ(app_data_folder(), std::filesystem::path(*home) / ".local" / "share");
+    }
     if (saved_local) setenv("LOCALAPPDATA", saved_local->c_str(), 1);
     if (saved_xdg) setenv("XDG_DATA_HOME", saved_xdg->c_str(), 1);
 }

@@ -31,7 +31,9 @@ TEST(ShadowSettingsFor, FollowsQualityAndGpuClass) {
         const ShadowSettings s = shadow_settings_for(c.quality, c.low_end);
         SCOPED_TRACE(testing::Message() << "quality " << int(c.quality) << " low-end " << c.low_end);
         EXPECT_EQ(s.map_size, c.size);
-        if (c.quality != 0) EXPECT_FLOAT_EQ(s.extent, c.extent);
+        if (c.quality != 0) {
+            EXPECT_FLOAT_EQ(s.extent, c.extent);
+        }
         EXPECT_FLOAT_EQ(s.strength, c.strength);
         EXPECT_FLOAT_EQ(s.radius, c.radius);
         EXPECT_FLOAT_EQ(s.contact_strength, c.contact);
@@ -198,7 +200,9 @@ TEST(ComputeFrameUniforms, CameraCullCarriesFogRadiusWithOrWithoutFog) {
         EXPECT_EQ(f.camera_cull.eye, extras.eye);
         EXPECT_EQ(f.camera_cull.planes, frustum_planes(vp));
         // Fog off leaves the fog colour and distances at zero.
-        if (!(c.fog_switch & 1)) EXPECT_EQ(f.globals.fog_range, (Vec4{0, 0, 12, 0}));
+        if (!(c.fog_switch & 1)) {
+            EXPECT_EQ(f.globals.fog_range, (Vec4{0, 0, 12, 0}));
+        }
     }
 }
 

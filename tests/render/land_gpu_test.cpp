@@ -160,7 +160,7 @@ struct SceneObjects {
         const gpu::Texture target = device.create_texture(td);
         device.push_error_scope(gpu::ErrorFilter::validation);
         gpu::CommandEncoder enc = device.create_command_encoder("scene");
-        gpu::RenderPassEncoder pass = enc.begin_render_pass({"scene", {{target.create_view()}}, std::nullopt});
+        gpu::RenderPassEncoder pass = enc.begin_render_pass({"scene", {{target.create_view(), {}, gpu::LoadOp::clear, gpu::StoreOp::store, {}}}, std::nullopt});
         record(pass);
         pass.end();
         gpu::Queue queue = device.queue();

@@ -164,7 +164,7 @@ TEST(TextureUploadGl, DecodedTexturesAreSampledBackAsTheirPixels) {
         level0.bind_group = dev.create_bind_group(
             {"level 0", r.texture_layout,
              {gpu::BindGroupEntry::of_view(0, t.view),
-              gpu::BindGroupEntry::of_sampler(1, dev.create_sampler({.label = "level 0", .lod_max_clamp = 0.0f})),
+              gpu::BindGroupEntry::of_sampler(1, dev.create_sampler({.label = "level 0", .lod_max_clamp = 0.0f, .compare = std::nullopt})),
               gpu::BindGroupEntry::of_view(2, t.view)}});
         auto px = draw_texture(r, level0);
         ASSERT_EQ(px.size(), 64u);

@@ -30,7 +30,9 @@ TEST(OddInput, DecodersTakeAnyText) {
         for (auto n : c.use_grade_num) EXPECT_GE(n, 1);
         (void)decode_tooltip_colours(c.bracketed);
         auto r = decode_class_file(text);
-        if (!r.head_cps.empty()) EXPECT_LE(r.head_num_select, r.head_cps.size());
+        if (!r.head_cps.empty()) {
+            EXPECT_LE(r.head_num_select, r.head_cps.size());
+        }
         (void)parse_pandora_settings(text);
         (void)keyed_texts_from_ini(data::parse_ini_text(text));
     }

@@ -303,7 +303,9 @@ TEST_F(DispatchTest, AWindowIsDraggedByItsTitle) {
     tree.hooks = &hooks;
     cfg("WIN", 100, 100, 200, 150, "win.png");
     cfg("TITLE", 0, 0, 200, 20);
-    const std::size_t window = tree.append(WindowPayload{3});
+    WindowPayload payload;
+    payload.page_kind = 3;
+    const std::size_t window = tree.append(payload);
     configure_control(tree, window, root, "WIN", ALIGN_TOP, 0);
     tree.node(root).children.push_back(window);
     const std::size_t title = add_control(tree, window, "TITLE", ALIGN_TOP, 1);

@@ -43,7 +43,9 @@ TEST(UiShapes, GradientBands) {
         push_gradient_rect(list, UiRect::from_xywh(0, 10, 50, c.height), 0xFF000000, 0x80FF0064);
         ASSERT_EQ(list.size(), c.bands) << c.height;
         EXPECT_EQ(std::get<ImageCmd>(list.front()).colour, 0xFF000000u);
-        if (c.bands >= 2) EXPECT_EQ(std::get<ImageCmd>(list.back()).colour, 0x80FF0064u);
+        if (c.bands >= 2) {
+            EXPECT_EQ(std::get<ImageCmd>(list.back()).colour, 0x80FF0064u);
+        }
     }
     UiDrawList list;
     push_gradient_rect(list, UiRect::from_xywh(0, 10, 50, 6), 0xFF000000, 0xFFFFFFFF);
@@ -208,7 +210,9 @@ TEST(UiIcons, ItemAndSkillIcons) {
         list.clear();
         push_skill_icon(list, game, c.id, UiRect::from_xywh(10, 10, 34, 34));
         ASSERT_EQ(list.size(), c.commands) << c.id;
-        if (c.commands == 2) EXPECT_EQ(box_of(list[1]), (Box{11, 11, 43, 43})) << c.id;  // full height
+        if (c.commands == 2) {
+            EXPECT_EQ(box_of(list[1]), (Box{11, 11, 43, 43})) << c.id;  // full height
+        }
     }
     const SkillCooldownTable half{{7, {1, 2}}};
     list.clear();

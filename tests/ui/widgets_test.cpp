@@ -363,7 +363,9 @@ TEST_F(ControlsTest, OuterWindowFrame) {
         cfg(id, 0, 0, 100, 20);
     cfg("WIN", 0, 0, 100, 100);
     cfg("LOGIN_TARGET", 250, 150, 300, 200);
-    const std::size_t window = tree.append(WindowPayload{5});
+    WindowPayload payload;
+    payload.page_kind = 5;
+    const std::size_t window = tree.append(payload);
     configure_control(tree, window, std::nullopt, "WIN", ALIGN_TOP, 5);
     build_outer_window(tree, window, "LOGIN_TARGET", "LOGIN_PAGE");
     const auto& w = std::get<WindowPayload>(tree.node(window).kind);
