@@ -96,16 +96,15 @@ void ime_upkeep(FrameContext& ctx, FrameWindow* window, const FrameInput& input,
         s.touch_keyboard_request = false;
     }
     const bool focused_box = ctx.host.focused_edit_box_exists();
-    const bool on_box = lobby_touch && (input.left & kButtonPressed) != 0 && focused_box &&
-                        ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
-    const bool tap = on_box && !req.edit_box_focused;
-    // The edit manager focuses a pressed box anew, even the one that had the
-    // focus: a tap that focused the box asks for the keyboard too, else the
-    // pre-game screens could never bring it up.
-    const bool focusing_tap = on_box && req.edit_box_focused;
+    // A press on the focused box asks for the keyboard, whether or not the
+    // press itself just gave it the focus: the edit manager focuses a pressed
+    // box anew, so a tap that had to wait for an already focused box would
+    // never bring the keyboard up on the pre-game screens.
+    const bool tap = lobby_touch && (input.left & kButtonPressed) != 0 && focused_box &&
+                     ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
     const bool stale = lobby_touch && focused_box && !ctx.host.outer_has_focus_item();
     bool wanted = false;
-    if (ctx.host.editing().active && (!lobby_touch || tap || focusing_tap || stale || s.touch_keyboard_request)) {
+    if (ctx.host.editing().active && (!lobby_touch || tap || stale || s.touch_keyboard_request)) {
         if (!in_game) {
             wanted = true;
             s.touch_keyboard_request = lobby_touch;
@@ -118,7 +117,7 @@ void ime_upkeep(FrameContext& ctx, FrameWindow* window, const FrameInput& input,
         if (window) window->set_ime_allowed(wanted);
         s.ime_allowed = wanted;
         if (!wanted) on_ime_disabled(ctx);
-    } else if (wanted && (tap || focusing_tap || stale || brought_back) && !(in_game && s.keyboard_dismissed)) {
+    } else if (wanted && (tap || stale || brought_back) && !(in_game && s.keyboard_dismissed)) {
         // Sent again so that the on-screen keyboard comes back up.
         if (window) window->set_ime_allowed(true);
     }
