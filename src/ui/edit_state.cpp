@@ -25,6 +25,16 @@ void remove_at(EditState& edit, std::size_t index) {
 // Inserts each printable character at the caret; returns how many went in.
 std::size_t insert_printable(EditState& edit, std::string_view text) { return insert_typed_chars(edit, to_chars(text)); }
 
+// Removes up to `count` characters before the caret (an input method taking
+// back what a key press typed).
+void remove_before_caret(EditState& edit, std::size_t count) {
+    edit.caret = std::min(edit.caret, edit.characters.size());
+    const std::size_t n = std::min(count, edit.caret);
+    edit.characters.erase(edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret - n),
+                          edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret));
+    edit.caret -= n;
+}
+
 }  // namespace edit_state_detail
 
 bool is_printable_char(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
@@ -41,13 +51,6 @@ std::size_t insert_typed_chars(EditState& edit, const std::vector<char32_t>& cha
     return inserted;
 }
 
-void remove_before_caret(EditState& edit, std::size_t count) {
-    edit.caret = std::min(edit.caret, edit.characters.size());
-    const std::size_t n = std::min(count, edit.caret);
-    edit.characters.erase(edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret - n),
-                          edit.characters.begin() + static_cast<std::ptrdiff_t>(edit.caret));
-    edit.caret -= n;
-}
 
 void append_utf8(std::string& out, char32_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
@@ -134,7 +137,7 @@ void apply_edit_key(EditState& edit, std::uint8_t scan_code) {
 void apply_pending_backspaces(EditState& edit, PendingBackspaces& pending) {
     const std::size_t n = std::exchange(pending.count, 0);
     if (n == 0 || !edit.active) return;
-    remove_before_caret(edit, n);
+    edit_state_detail::remove_before_caret(edit, n);
 }
 
 void on_edit_key_event(EditState& edit, PendingBackspaces& pending, std::uint8_t scan_code, std::string_view text) {

@@ -43,9 +43,6 @@ std::size_t char_count(std::string_view utf8);
 // Inserts the printable characters at the caret of an active buffer; returns
 // how many went in.
 std::size_t insert_typed_chars(EditState& edit, const std::vector<char32_t>& chars);
-// Removes up to `count` characters before the caret (an input method taking
-// back what a key press typed).
-void remove_before_caret(EditState& edit, std::size_t count);
 
 // characters := the text, caret after the last one.
 void edit_state_set_text(EditState& edit, std::string_view text);
