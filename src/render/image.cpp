@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -110,6 +111,142 @@ std::optional<RgbaImage> decode_uncompressed_dds(const DdsHeader& h, std::span<c
     return out;
 }
 
+std::uint32_t le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
+std::uint32_t be16(const std::uint8_t* p) { return std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]); }
+std::uint32_t be32(const std::uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+
+std::uint64_t bytes_from(std::span<const std::uint8_t> b, std::uint64_t start) {
+    return start < b.size() ? b.size() - start : 0;
+}
+
+bool starts_with(std::span<const std::uint8_t> b, std::string_view sig) {
+    return b.size() >= sig.size() && std::memcmp(b.data(), sig.data(), sig.size()) == 0;
+}
+
+std::uint64_t ceil_div(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+
+bool tga_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
+    if (b.size() < 18) return true;  // the decoder refuses it on its own
+    const unsigned type = b[2];
+    const bool rle = type >= 8;
+    const bool indexed = (rle ? type - 8 : type) == 1;
+    const std::uint64_t texel_bytes = std::max<std::uint64_t>(1, ceil_div(b[16], 8));
+    std::uint64_t start = 18 + std::uint64_t(b[0]);
+    if (indexed) start += le16(b.data() + 3) + std::uint64_t(le16(b.data() + 5)) * ceil_div(b[7], 8);
+    const std::uint64_t have = bytes_from(b, start);
+    if (rle) return texels <= kRlePixelsPerPacket * (have / (1 + texel_bytes));
+    return texels * texel_bytes <= have;
+}
+
+bool bmp_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    if (b.size() < 18) return true;
+    const std::uint64_t header = le32(b.data() + 14);
+    std::uint64_t bpp = 0;
+    if (header == 12) {
+        if (b.size() < 26) return true;
+        bpp = le16(b.data() + 24);
+    } else {
+        if (b.size() < 34) return true;
+        bpp = le16(b.data() + 28);
+        const std::uint32_t compression = le32(b.data() + 30);
+        if (compression != 0 && compression != 3) return true;  // not decoded at all
+    }
+    // Every row but the last is padded to four bytes.
+    const std::uint64_t row = ceil_div(w * bpp, 32) * 4;
+    const std::uint64_t need = row * (h - 1) + ceil_div(w * bpp, 8);
+    return need <= bytes_from(b, std::max<std::uint64_t>(le32(b.data() + 10), 14 + header));
+}
+
+bool psd_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    if (b.size() < 26) return true;
+    const std::uint64_t channels = be16(b.data() + 12), depth = be16(b.data() + 22);
+    if (depth != 8 && depth != 16) return true;
+    std::uint64_t at = 26;
+    for (int section = 0; section < 3; ++section) {  // colour mode data, image resources, layers and masks
+        if (at + 4 > b.size()) return false;
+        at += 4 + std::uint64_t(be32(b.data() + at));
+    }
+    if (at + 2 > b.size()) return false;
+    const std::uint32_t compression = be16(b.data() + at);
+    const std::uint64_t have = bytes_from(b, at + 2);
+    const std::uint64_t samples = w * h * channels;
+    if (compression == 0) return samples * (depth / 8) <= have;
+    // A table of two-byte row lengths, then two-byte packets.
+    const std::uint64_t table = h * channels * 2;
+    return table <= have && samples <= kRlePixelsPerPacket * ((have - table) / 2);
+}
+
+bool pic_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    constexpr std::size_t kHeader = 104, kPacket = 4, kMaxPackets = 10;
+    std::uint64_t need = 0;
+    std::size_t at = kHeader;
+    for (std::size_t i = 0;; ++i) {
+        if (i == kMaxPackets) return true;
+        if (at + kPacket > b.size()) return false;
+        const std::uint8_t chained = b[at], type = b[at + 2], mask = b[at + 3];
+        at += kPacket;
+        const std::uint64_t channels = std::uint64_t(std::popcount(unsigned(mask & 0xF0u)));
+        switch (type) {
+            case 0: need += h * w * channels; break;
+            case 1: need += h * ceil_div(w, kPicPureRunPixels) * (1 + channels); break;
+            case 2: need += h * ceil_div(w, kPicMixedRunPixels) * (3 + channels); break;
+            default: return true;
+        }
+        if (chained == 0) break;
+    }
+    return need <= bytes_from(b, at);
+}
+
+bool hdr_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    const std::size_t blank = text.find("\n\n");
+    if (blank == std::string_view::npos) return true;
+    const std::size_t line_end = text.find('\n', blank + 2);
+    if (line_end == std::string_view::npos) return false;
+    const std::uint64_t start = line_end + 1, have = bytes_from(b, start);
+    const bool run_length = w >= 8 && w < 32768 && have >= 4 && b[start] == 2 && b[start + 1] == 2 &&
+                            (b[start + 2] & 0x80) == 0;
+    if (!run_length) return w * h * 4 <= have;
+    return h * (4 + 4 * 2 * ceil_div(w, kHdrRunPixels)) <= have;
+}
+
+bool pnm_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
+    const std::uint64_t channels = b[1] == '5' ? 1 : 3;
+    std::size_t at = 2;
+    std::uint64_t fields[3] = {};
+    for (auto& field : fields) {
+        for (;;) {
+            while (at < b.size() && std::isspace(b[at])) ++at;
+            if (at < b.size() && b[at] == '#') {
+                while (at < b.size() && b[at] != '\n' && b[at] != '\r') ++at;
+                continue;
+            }
+            break;
+        }
+        if (at >= b.size() || !std::isdigit(b[at])) return true;
+        while (at < b.size() && std::isdigit(b[at]) && field < (1ull << 32)) field = field * 10 + (b[at++] - '0');
+    }
+    const std::uint64_t sample_bytes = fields[2] > 255 ? 2 : 1;
+    return texels * channels * sample_bytes <= bytes_from(b, at + 1);
+}
+
+// Whether the bytes can hold the w × h texels the header announces. The
+// platform decoders read missing pixel data as zeros, so a few header bytes
+// would otherwise decode to a full-size image.
+bool image_data_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    const std::uint64_t texels = w * h;
+    if (starts_with(b, "\x89PNG")) return true;  // the PNG decoder checks its pixel count itself
+    if (starts_with(b, "BM")) return bmp_covers(b, w, h);
+    if (starts_with(b, "GIF8")) return texels <= kGifPixelsPerByte * bytes_from(b, 13);
+    if (starts_with(b, "8BPS")) return psd_covers(b, w, h);
+    if (starts_with(b, "\x53\x80\xF6\x34") && b.size() >= 92 && std::memcmp(b.data() + 88, "PICT", 4) == 0)
+        return pic_covers(b, w, h);
+    if (starts_with(b, "\xFF\xD8")) return texels <= kJpegPixelsPerByte * b.size();
+    if (starts_with(b, "P5") || starts_with(b, "P6")) return pnm_covers(b, texels);
+    if (starts_with(b, "#?RADIANCE\n") || starts_with(b, "#?RGBE\n")) return hdr_covers(b, w, h);
+    return tga_covers(b, texels);
+}
+
 // The platform decoders: recognise the format by its leading bytes; files with
 // no signature (TGA) are tried last, so a ".tga" name and the TGA fallback are
 // both served by the same call.
@@ -121,10 +258,22 @@ std::optional<RgbaImage> decode_platform_image(std::span<const std::uint8_t> byt
     }
     const int len = int(bytes.size());
     int w = 0, h = 0, comp = 0;
-    if (stbi_info_from_memory(bytes.data(), len, &w, &h, &comp) &&
-        std::uint64_t(w) * std::uint64_t(h) > kMaxDecodedTexels) {
-        log::warn(kTarget, "texture {}: image of {}×{} texels is larger than allowed", file_name, w, h);
+    // Every format the loader reads has a header reader; what it refuses is
+    // not decoded (some decoders allocate the whole image before they fail).
+    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
+        const char* why = stbi_failure_reason();
+        log::warn(kTarget, "texture {}: {}", file_name, why ? why : "unknown image format");
         return std::nullopt;
+    }
+    if (w > 0 && h > 0) {
+        if (std::uint64_t(w) * std::uint64_t(h) > kMaxDecodedTexels) {
+            log::warn(kTarget, "texture {}: image of {}×{} texels is larger than allowed", file_name, w, h);
+            return std::nullopt;
+        }
+        if (!image_data_covers(bytes, std::uint64_t(w), std::uint64_t(h))) {
+            log::warn(kTarget, "{}: image data shorter than its {}×{} header", file_name, w, h);
+            return std::nullopt;
+        }
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
     if (pixels == nullptr) {

@@ -28,6 +28,25 @@ inline constexpr std::uint32_t kDdsLuminance = 0x20000;
 // 16384 × 16384 is four times the biggest texture the game ships).
 inline constexpr std::uint64_t kMaxDecodedTexels = 16384ull * 16384ull;
 
+// The most texels a byte of a compressed format's pixel data can stand for.
+// The platform decoders fill missing data with zeros instead of failing, so a
+// header announcing more than its bytes can hold is refused before decoding.
+// TGA and PSD run-length packets: one count byte repeats a value up to 128 times.
+inline constexpr std::uint64_t kRlePixelsPerPacket = 128;
+// GIF: one LZW code of at least 12 bits at full table size stands for at most
+// 4096 texels, so at most 4096 × 8 / 12 per byte (rounded up).
+inline constexpr std::uint64_t kGifPixelsPerByte = 2731;
+// JPEG: every 8 × 8 block of the full-resolution component takes at least one
+// bit of entropy-coded data.
+inline constexpr std::uint64_t kJpegPixelsPerByte = 64 * 8;
+// Softimage PIC runs: a pure run holds at most 255 texels, a mixed run 65535,
+// with one or three count bytes ahead of the value.
+inline constexpr std::uint64_t kPicPureRunPixels = 255;
+inline constexpr std::uint64_t kPicMixedRunPixels = 65535;
+// Radiance HDR run-length scanlines: each of the 4 components in runs of at
+// most 127 texels, two bytes each.
+inline constexpr std::uint64_t kHdrRunPixels = 127;
+
 // The fields of a DDS header that the decoders read. Only present when the
 // bytes are at least a header long and begin with "DDS ".
 struct DdsHeader {
