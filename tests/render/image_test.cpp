@@ -23,7 +23,7 @@ constexpr std::uint32_t kDxt2 = fourcc_code("DXT2");
 constexpr std::uint32_t kDxt3 = fourcc_code("DXT3");
 constexpr std::uint32_t kDxt5 = fourcc_code("DXT5");
 
-std::array<std::uint8_t, 4> texel(const std::vector<std::uint8_t>& px, std::uint32_t width, std::uint32_t x,
+std::array<std::uint8_t, 4> texel(std::span<const std::uint8_t> px, std::uint32_t width, std::uint32_t x,
                                   std::uint32_t y) {
     const std::size_t i = (std::size_t(y) * width + x) * 4;
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
@@ -48,6 +48,25 @@ TEST(DecodeDxt, FiveByThreeNeedsTwoBlocksAndClipsThem) {
     EXPECT_FALSE(decode_dxt(short_data, 5, 3, kDxt1));
     // Extra bytes after the blocks are ignored.
     EXPECT_TRUE(decode_dxt(concat(data, Bytes(7, 0xEE)), 5, 3, kDxt1));
+}
+
+TEST(DecodeDxt, IntoAnImageAtItsPitchLeavesTheRestAlone) {
+    // Two blocks (red, blue) clipped to 5 × 3 inside rows of 8 texels.
+    const Bytes data = concat(colour_block(0xF800, 0x0000, 0), colour_block(0x001F, 0x0000, 0));
+    constexpr std::size_t kPitch = 8 * 4;
+    Bytes out(kPitch * 3, 0xEE);
+    ASSERT_TRUE(decode_dxt_into(data, 5, 3, kDxt1, out, kPitch));
+    for (std::uint32_t y = 0; y < 3; ++y) {
+        EXPECT_EQ(texel(out, 8, 3, y), (std::array<std::uint8_t, 4>{255, 0, 0, 255})) << y;
+        EXPECT_EQ(texel(out, 8, 4, y), (std::array<std::uint8_t, 4>{0, 0, 255, 255})) << y;
+        for (std::uint32_t x = 5; x < 8; ++x)
+            EXPECT_EQ(texel(out, 8, x, y), (std::array<std::uint8_t, 4>{0xEE, 0xEE, 0xEE, 0xEE})) << x << "," << y;
+    }
+    // A destination that cannot hold the last row, or a pitch below the row, is refused untouched.
+    Bytes small(kPitch * 2 + 5 * 4 - 1, 0xEE);
+    EXPECT_FALSE(decode_dxt_into(data, 5, 3, kDxt1, small, kPitch));
+    EXPECT_EQ(small, Bytes(small.size(), 0xEE));
+    EXPECT_FALSE(decode_dxt_into(data, 5, 3, kDxt1, out, 5 * 4 - 1));
 }
 
 TEST(DecodeDxt, RejectsUnknownCodesAndHugeSizes) {
