@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 #include "render/camera.hpp"
 
 namespace vanto::render {
@@ -62,7 +62,7 @@ TEST(SyncRendererSettings, CopiesOptionAndAdapterEveryCall) {
 
 TEST(SyncRendererSettings, TakesTheShadowsOption) {
     RendererSettings settings;
-    client::ClientOptions options;
+    settings::ClientOptions options;
     options.shadows = 3;
     sync_renderer_settings(settings, options, true);
     EXPECT_EQ(settings.shadow_quality, 3);
