@@ -14,7 +14,7 @@
 
 #include "client/frame.hpp"
 #include "client/frame_input.hpp"
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/draw_list.hpp"
 
@@ -29,7 +29,7 @@ inline constexpr std::uint32_t kWaitPageKind = lobby::kMessagePage;
 
 struct OuterScreens {
     std::unique_ptr<lobby::OuterStage> stage = std::make_unique<lobby::OuterStage>();
-    LegacySettings settings;
+    settings::LegacySettings settings;
     std::optional<std::vector<std::uint8_t>> client_version;
     std::array<std::string, kClassNameCount> class_names;
     std::vector<std::uint64_t> head_counts;
