@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/frame.hpp"
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 #include "settings/legacy_settings.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/draw_list.hpp"
@@ -48,7 +48,7 @@ void build_outer_screens(OuterScreens& outer);
 
 // One frame of the outer screens: the network session, then the pages; the
 // frame's interface draw list.
-ui::UiDrawList update_outer_screens(OuterScreens& outer, const FrameInput& input);
+ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input);
 
 // The outer pages as a draw list: backdrops, open pages bottom up, overlays.
 ui::UiDrawList draw_outer_screens(const OuterScreens& outer);
