@@ -226,8 +226,8 @@ TEST_F(Bootstrap, EncipheredFilesWithoutTheirKeyAreNamedAndDefaultsKept) {
     };
     // One line for the settings file, and the client keeps its defaults.
     EXPECT_EQ(count("param.ini: data key 2 is not configured (vanto_keys.ini)"), 1);
-    EXPECT_EQ(r->outer.net().host, LegacySettings{}.login_address);
-    EXPECT_EQ(r->outer.net().port, kDefaultLoginPort);
+    EXPECT_EQ(r->outer.net().host, settings::LegacySettings{}.login_address);
+    EXPECT_EQ(r->outer.net().port, settings::kDefaultLoginPort);
     for (std::string_view file : {"xmllist.ini", "comment.ini", "ItemStrTable.txt", "quest.lst"}) {
         EXPECT_GE(count(fmt::format("{}: data key 2 is not configured (vanto_keys.ini)", file)), 1) << file;
     }
