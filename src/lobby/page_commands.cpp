@@ -201,7 +201,8 @@ void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t 
         stage.preview.model_scale = p.scale;
         break;
     case 13:
-        if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
+        // A click on the name box is for typing in it.
+        focus_name_edit_box(stage);
         break;
     default: break;
     }

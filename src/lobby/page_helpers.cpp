@@ -324,6 +324,8 @@ void set_character_page_buttons(OuterStage& stage) {
     page_helpers_detail::set_caption(stage, c.game_start_button,
                                      word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
     f.choice_step = false;
+    // The name is typed next: the box takes the keys at once.
+    focus_name_edit_box(stage);
 }
 
 bool check_new_character_choices(OuterStage& stage) {
@@ -482,6 +484,20 @@ std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index) {
     return page_helpers_detail::kClassColours[list][index];
 }
 
+void focus_name_edit_box(OuterStage& stage) {
+    const std::size_t name = stage.chars.name_edit;
+    if (!ui::edit_box_payload(stage.tree, name).focused) {
+        for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
+            const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
+            if (!e || !e->focused || !stage.tree.nodes[i].visible) continue;
+            if (i != name) ui::edit_box_blur(stage.tree, i);
+            break;
+        }
+        ui::focus_edit_box(stage.tree, name);
+    }
+    stage.forms.text_input_request = true;
+}
+
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y) {
     using page_helpers_detail::hit;
     OuterForms& f = stage.forms;
@@ -526,17 +542,7 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
     } else if (hit(layout.zoom_in, x, y)) {
         zoom(kCreateScaleStep);
     } else if (hit(layout.name_field, x, y) || hit(layout.name_field_alt, x, y)) {
-        const std::size_t name = stage.chars.name_edit;
-        if (!ui::edit_box_payload(stage.tree, name).focused) {
-            for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
-                const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
-                if (!e || !e->focused || !stage.tree.nodes[i].visible) continue;
-                if (i != name) ui::edit_box_blur(stage.tree, i);
-                break;
-            }
-            ui::focus_edit_box(stage.tree, name);
-        }
-        f.text_input_request = true;
+        focus_name_edit_box(stage);
     }
 }
 

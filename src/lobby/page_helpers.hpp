@@ -194,6 +194,8 @@ std::string_view name_too_short_text();
 // above 15 take the colours of class 15; the one table of hair colours.
 std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index);
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y);
+// The name box takes the focus from any other box, and the shell is asked for text input.
+void focus_name_edit_box(OuterStage& stage);
 void reset_character_info_panel(OuterStage& stage);
 
 }  // namespace vanto::lobby
