@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "client/launch_options.hpp"
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 #include "client/outer_screens.hpp"
 #include "data/fsys.hpp"
 #include "data/game_text.hpp"
@@ -71,7 +71,7 @@ struct LoginTarget {
 };
 // The settings' login server with --login over it: "host:port" where the port
 // is "+"? digits 0..65535, otherwise the settings' port stays.
-LoginTarget resolve_login_target(const LegacySettings& settings, const std::optional<std::string>& login);
+LoginTarget resolve_login_target(const settings::LegacySettings& settings, const std::optional<std::string>& login);
 
 // The bootstrap; the only error is kRootNotFound.
 Result<BootstrapResult> bootstrap_client(const LaunchOptions& options);

@@ -311,7 +311,7 @@ Result<std::vector<MatrixKey>> read_matrix_keys(SerialFile& file) {
 }
 
 PackedKey pack_matrix_key(const MatrixKey& key) {
-    const skin::TransformParts parts = skin::decompose_matrix(skin::math::Mat4::from_rows(key.matrix));
+    const skin::TransformParts parts = skin::decompose_matrix(math::Mat4::from_rows(key.matrix));
     const auto& r = parts.rotation;
     std::array<float, 4> q{r.x, r.y, r.z, r.w};
     if (q[3] < 0) {

@@ -11,7 +11,7 @@
 #include "data/text.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::ui {
 
@@ -302,7 +302,7 @@ UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_vi
             }
             *bytes = std::move(*plain);
         }
-        const std::string text = sanitize_xml_text(data::decode_text_bytes(*bytes));
+        const std::string text = data::sanitize_xml_text(data::decode_text_bytes(*bytes));
         if (auto read = read_ui_config_text(config, entry.file_name, text, language); !read)
             log::error(kCfgLog, "[INTERFACE] {}: {}", entry.file_name, read.error().message);
     }

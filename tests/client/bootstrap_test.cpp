@@ -79,7 +79,7 @@ TEST_F(Bootstrap, CandidatesAreTakenAsWritten) {
 }
 
 TEST_F(Bootstrap, LoginOverride) {
-    LegacySettings s;
+    settings::LegacySettings s;
     s.login_address = "login.example";
     s.login_port = 5001;
     struct Case {

@@ -39,7 +39,7 @@ protected:
     test::LoopbackPeer peer{default_key()};
     BootstrapResult boot;
     lobby::OuterStage* stage = nullptr;
-    FrameInput input;
+    ui::FrameInput input;
     ui::PendingBackspaces typed;
 
     void SetUp() override {
@@ -72,7 +72,7 @@ protected:
     void frame() {
         peer.step();
         update_outer_screens(boot.outer, input);
-        input.left = kButtonUp;
+        input.left = ui::kButtonUp;
         input.keys = {};
     }
     bool frames_until(const std::function<bool()>& done) {
@@ -86,10 +86,10 @@ protected:
         input.cursor = {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
     }
     // Move over, press, release: a click as the window reports it.
-    void click_rect(const ui::UiRect& r, std::uint8_t release = kButtonReleased) {
+    void click_rect(const ui::UiRect& r, std::uint8_t release = ui::kButtonReleased) {
         point_at(r);
         frame();
-        input.left = kButtonPressed;
+        input.left = ui::kButtonPressed;
         frame();
         input.left = release;
         frame();
@@ -100,9 +100,9 @@ protected:
     }
     void double_click(std::size_t node) {
         click(node);
-        input.left = kButtonPressed;
+        input.left = ui::kButtonPressed;
         frame();
-        input.left = kButtonReleased | kButtonDouble;
+        input.left = ui::kButtonReleased | ui::kButtonDouble;
         frame();
     }
     void click_row(std::size_t list, std::size_t row) {
@@ -111,7 +111,7 @@ protected:
         click_rect(box.paragraphs[row].box);
     }
     void key(std::uint8_t code) {
-        input.keys[code] = kKeyPressed;
+        input.keys[code] = ui::kKeyPressed;
         frame();
     }
     // Text as the window's text events bring it.

@@ -7,7 +7,7 @@
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "ui/cfg.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::ui {
 namespace ui_cfg_test {
@@ -302,7 +302,7 @@ TEST(SanitizeXml, CommentsGoBeforeReferencesAreJudged) {
         {"&am<!--", "&amp;am"},
         {"<!-- a --> & <!-- b -->", " &amp; "},
     };
-    for (const auto& c : cases) EXPECT_EQ(sanitize_xml_text(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(data::sanitize_xml_text(c.in), c.out) << c.in;
 }
 
 }  // namespace ui_cfg_test

@@ -1,4 +1,4 @@
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "data/fsys.hpp"
 #include "platform/log.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 
 namespace legacy_settings_detail {
 
@@ -108,4 +108,4 @@ std::optional<std::string_view> version_check_text(VersionCheck check) {
     return std::nullopt;
 }
 
-}  // namespace vanto::client
+}  // namespace vanto::settings
