@@ -153,7 +153,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
 void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
     log::info(kLobbyLog, "account has {} character(s) on this server: {}", e.ids.size(), fmt::join(e.ids, ", "));
     for (std::uint32_t id : e.ids) net::send_character_info_request(stage.net, id);
-    stage.character_ids = std::move(e.ids);
+    stage.character_ids.assign(e.ids.begin(), e.ids.end());
     stage.character_ids_received = true;
     log_character_list(stage);
     if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
