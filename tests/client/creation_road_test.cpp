@@ -166,6 +166,12 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     EXPECT_TRUE(tree().node(c.panel_a).visible);
     EXPECT_FALSE(tree().node(c.panel_b).visible);
 
+    // A class before a school is refused with the word table's text.
+    click(c.classes[0].focus);
+    EXPECT_EQ(box_text(), "Choose a school first.");
+    click(child(stage->slots.message_window, 7));  // OK
+    ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
+
     // School HA, female, archer (class 2).
     click(c.schools[1].focus);
     click(c.sexes[1].focus);
