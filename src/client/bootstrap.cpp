@@ -160,9 +160,9 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.touch = env.touch;
     build_outer_screens(outer);
 
-    rules::GameLogicData logic = rules::load_game_logic_data(*root);
-    outer.head_counts = logic.classes.head_select_counts();
-    outer.hair_counts = logic.classes.hair_select_counts();
+    auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root));
+    outer.head_counts = logic->classes.head_select_counts();
+    outer.hair_counts = logic->classes.hair_select_counts();
     outer.class_names = rules::read_class_names(*root);
     outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
     // Character creation steps through the faces and hair styles of the class.
@@ -174,6 +174,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     for (std::uint64_t n : outer.head_counts) outer.stage->forms.fourth_choices.push_back(cut_u32(n));
     for (std::uint64_t n : outer.hair_counts) outer.stage->forms.second_choices.push_back(cut_u32(n));
 
+    r.logic = std::move(logic);
     r.touch = env.touch;
     r.screen_size = size;
     r.window_screen_size = size;

@@ -22,6 +22,10 @@
 #include "platform/error.hpp"
 #include "ui/font.hpp"
 
+namespace vanto::rules {
+struct GameLogicData;
+}
+
 namespace vanto::client {
 
 inline constexpr std::string_view kRootNotFound =
@@ -37,6 +41,9 @@ struct BootstrapResult {
     data::TextureIndex files;  // carries the client root
     OuterScreens outer;
     std::shared_ptr<ui::FontCell> fonts;  // also referenced by the outer stage's tree
+    // The game-rule tables read at start-up; the lobby and the game stage take
+    // them from here instead of reading data/glogic again.
+    std::shared_ptr<const rules::GameLogicData> logic;
     // The physical surface size, and the size the window was asked for.
     std::array<std::uint32_t, 2> screen_size{1, 1};
     std::array<std::uint32_t, 2> window_screen_size{1, 1};

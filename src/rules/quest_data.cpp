@@ -566,7 +566,7 @@ QuestDefinitions load_quest_definitions(const std::filesystem::path& root) {
         log::warn(kQuestLog, "quest.lst not found: no quests");
         return out;
     }
-    const std::string list_text = data::decode_text_bytes(data::decrypt_data_file(*list_bytes));
+    const std::string list_text = data::decode_text_bytes(data::decrypt_data_file_or_warn("quest.lst", *list_bytes, kQuestLog));
     const QuestStringTable strings = load_quest_string_table(root);
 
     for (const QuestListEntry& entry : parse_quest_list(list_text)) {
