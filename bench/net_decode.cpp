@@ -3,32 +3,11 @@
 // the reader's buffer has grown to its steady size.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_count.hpp"
 #include "net/container.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
 #include "support/loopback_peer.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; g++ cannot see
-// that free() pairs with the malloc() below.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,7 +40,7 @@ std::vector<std::uint8_t> mixed_stream(std::size_t count) {
 
 struct Decode final : vanto::net::MessageSink {
     std::size_t events = 0;
-    void on_message(vanto::net::ByteView m) override {
+    bool on_message(vanto::net::ByteView m) override {
         using namespace vanto::net;
         if (auto e = decode_lobby_message(m)) {
             benchmark::DoNotOptimize(*e);
@@ -70,6 +49,7 @@ struct Decode final : vanto::net::MessageSink {
             benchmark::DoNotOptimize(*g);
             ++events;
         }
+        return true;
     }
 };
 
@@ -88,10 +68,10 @@ void BM_DecodeMixedMessages(benchmark::State& state) {
                 if (!*next) break;
                 (void)vanto::net::unpack_messages(**next, sink);
                 // Count from the 1000th message on: by then the buffer is grown.
-                if (++decoded == 1000) before = g_allocations.load();
+                if (++decoded == 1000) before = vanto::bench::heap_calls().total();
             }
         }
-        allocations += g_allocations.load() - before;
+        allocations += vanto::bench::heap_calls().total() - before;
         messages += decoded - 1000;
         benchmark::DoNotOptimize(sink.events);
     }

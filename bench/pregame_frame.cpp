@@ -1,7 +1,9 @@
 // One whole pre-game frame at 1280 x 720 on a headless surface (llvmpipe):
 // the outer screens of the sample client, the interface pass, the graphics
 // report and the present. Reported as the median and the 95th percentile of
-// repeated runs.
+// repeated runs, with the heap calls of a steady frame: the main thread's own
+// (the client's code and the libraries it calls), the GPU driver's, and the
+// other threads' (the driver's rasteriser threads, loaders).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
@@ -61,16 +64,26 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     platform::ActiveEventLoop loop;
     // Warm-up: textures and glyphs are loaded by the first frames.
     for (int i = 0; i < 5; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    bench::note_driver_libraries();
     std::vector<double> frame_ms;
+    frame_ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    bench::HeapCalls heap;
     for (auto _ : state) {
+        const bench::HeapCallScope frame_heap;
         const auto start = std::chrono::steady_clock::now();
         frame.window_event(loop, platform::event::RedrawRequested{});
         // The frame is done when the GPU is: wait for it inside the measure.
         device->poll(true, std::chrono::seconds(5));
+        const bench::HeapCalls h = frame_heap.stop();
+        heap.main_own += h.main_own;
+        heap.main_driver += h.main_driver;
+        heap.other_own += h.other_own;
+        heap.other_driver += h.other_driver;
         frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["median_ms"] = sample_percentile(frame_ms, 0.5);
     state.counters["p95_ms"] = sample_percentile(frame_ms, 0.95);
+    bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
 BENCHMARK(BM_PregameFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 

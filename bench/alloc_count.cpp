@@ -1,0 +1,292 @@
+// The counting allocation functions behind bench/alloc_count.hpp. They
+// forward to the C library's own allocator, so memory from any of them may be
+// released through any release form, as without them.
+#include "alloc_count.hpp"
+
+#include <benchmark/benchmark.h>
+#include <link.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTO_COUNT_C_ALLOCATIONS 0
+#else
+#define VANTO_COUNT_C_ALLOCATIONS 1
+#endif
+
+#if VANTO_COUNT_C_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t);
+void __libc_free(void*);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void* __libc_valloc(std::size_t);
+void* __libc_pvalloc(std::size_t);
+}
+#endif
+
+namespace {
+
+// Code ranges of the driver's libraries; a driver maps a handful of objects,
+// this leaves room for split code segments.
+constexpr int kMaxDriverRanges = 64;
+
+struct CodeRange {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+
+CodeRange g_driver_ranges[kMaxDriverRanges];
+std::atomic<int> g_driver_range_count{0};
+
+struct alignas(64) Counter {
+    std::atomic<std::uint64_t> n{0};
+};
+
+Counter g_main_own, g_main_driver, g_other_own, g_other_driver, g_frees;
+
+// Set on the main thread before main() runs; every other thread keeps false.
+__thread bool t_main_thread __attribute__((tls_model("initial-exec"))) = false;
+
+__attribute__((constructor(101))) void mark_main_thread() { t_main_thread = true; }
+
+bool from_driver(const void* return_address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(return_address);
+    const int n = g_driver_range_count.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        if (at >= g_driver_ranges[i].begin && at < g_driver_ranges[i].end) return true;
+    return false;
+}
+
+void count_allocation(const void* return_address) {
+    const bool driver = from_driver(return_address);
+    Counter& c = t_main_thread ? (driver ? g_main_driver : g_main_own) : (driver ? g_other_driver : g_other_own);
+    c.n.fetch_add(1, std::memory_order_relaxed);
+}
+
+void count_free(const void* p) {
+    if (p) g_frees.n.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* raw_malloc(std::size_t n) {
+#if VANTO_COUNT_C_ALLOCATIONS
+    return __libc_malloc(n);
+#else
+    return std::malloc(n);
+#endif
+}
+
+void* raw_aligned(std::size_t align, std::size_t n) {
+#if VANTO_COUNT_C_ALLOCATIONS
+    return __libc_memalign(align, n);
+#else
+    void* p = nullptr;
+    return posix_memalign(&p, align, n) == 0 ? p : nullptr;
+#endif
+}
+
+void raw_free(void* p) {
+#if VANTO_COUNT_C_ALLOCATIONS
+    __libc_free(p);
+#else
+    std::free(p);
+#endif
+}
+
+void* new_or_throw(std::size_t n, const void* ret) {
+    count_allocation(ret);
+    if (void* p = raw_malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* new_aligned_or_throw(std::size_t n, std::align_val_t a, const void* ret) {
+    count_allocation(ret);
+    if (void* p = raw_aligned(static_cast<std::size_t>(a), n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* new_nothrow(std::size_t n, const void* ret) noexcept {
+    count_allocation(ret);
+    return raw_malloc(n ? n : 1);
+}
+
+void* new_aligned_nothrow(std::size_t n, std::align_val_t a, const void* ret) noexcept {
+    count_allocation(ret);
+    return raw_aligned(static_cast<std::size_t>(a), n ? n : 1);
+}
+
+void release(void* p) noexcept {
+    count_free(p);
+    raw_free(p);
+}
+
+// Names of the objects that make up the GPU driver: the GL/EGL dispatchers,
+// Mesa's loaders and drivers, and the LLVM that compiles its shaders.
+constexpr const char* kDriverNameParts[] = {
+    "libGL", "libEGL", "libOpenGL", "glapi", "_dri.so", "gallium", "libLLVM", "libdrm", "libgbm", "libepoxy",
+};
+
+int note_object(struct dl_phdr_info* info, std::size_t, void* noted) {
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    const char* base = std::strrchr(name, '/');
+    base = base ? base + 1 : name;
+    bool driver = false;
+    for (const char* part : kDriverNameParts) driver = driver || std::strstr(base, part) != nullptr;
+    if (!driver) return 0;
+    int count = g_driver_range_count.load(std::memory_order_relaxed);
+    bool any = false;
+    for (int i = 0; i < info->dlpi_phnum && count < kMaxDriverRanges; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+        const std::uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
+        bool known = false;
+        for (int k = 0; k < count; ++k) known = known || g_driver_ranges[k].begin == begin;
+        if (known) continue;
+        g_driver_ranges[count] = CodeRange{begin, begin + ph.p_memsz};
+        ++count;
+        any = true;
+    }
+    // Published after the range is written: readers see whole entries only.
+    g_driver_range_count.store(count, std::memory_order_release);
+    if (any) ++*static_cast<int*>(noted);
+    return 0;
+}
+
+}  // namespace
+
+namespace vanto::bench {
+
+HeapCalls operator-(const HeapCalls& a, const HeapCalls& b) {
+    return HeapCalls{a.main_own - b.main_own, a.main_driver - b.main_driver, a.other_own - b.other_own,
+                     a.other_driver - b.other_driver, a.frees - b.frees};
+}
+
+HeapCalls heap_calls() {
+    constexpr auto r = std::memory_order_relaxed;
+    return HeapCalls{g_main_own.n.load(r), g_main_driver.n.load(r), g_other_own.n.load(r), g_other_driver.n.load(r),
+                     g_frees.n.load(r)};
+}
+
+bool counts_c_allocations() { return VANTO_COUNT_C_ALLOCATIONS != 0; }
+
+int note_driver_libraries() {
+    int noted = 0;
+    dl_iterate_phdr(note_object, &noted);
+    return noted;
+}
+
+void report_heap_calls(benchmark::State& state, const HeapCalls& calls, double units, const std::string& unit) {
+    if (units <= 0) units = 1;
+    state.counters[unit + "_own_heap"] = static_cast<double>(calls.main_own) / units;
+    state.counters[unit + "_driver_heap"] = static_cast<double>(calls.main_driver) / units;
+    state.counters[unit + "_other_thread_heap"] = static_cast<double>(calls.other_own + calls.other_driver) / units;
+}
+
+}  // namespace vanto::bench
+
+// The replacements. The return address tells who asked; it is taken here,
+// in the function the caller called.
+#define VANTO_CALLER __builtin_return_address(0)
+
+// g++ cannot see that the release forms pair with the allocation forms here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) { return new_or_throw(n, VANTO_CALLER); }
+void* operator new[](std::size_t n) { return new_or_throw(n, VANTO_CALLER); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return new_nothrow(n, VANTO_CALLER); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return new_nothrow(n, VANTO_CALLER); }
+void* operator new(std::size_t n, std::align_val_t a) { return new_aligned_or_throw(n, a, VANTO_CALLER); }
+void* operator new[](std::size_t n, std::align_val_t a) { return new_aligned_or_throw(n, a, VANTO_CALLER); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return new_aligned_nothrow(n, a, VANTO_CALLER);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return new_aligned_nothrow(n, a, VANTO_CALLER);
+}
+
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
+
+#if VANTO_COUNT_C_ALLOCATIONS
+extern "C" {
+
+void* malloc(std::size_t n) {
+    count_allocation(VANTO_CALLER);
+    return __libc_malloc(n);
+}
+
+void free(void* p) {
+    count_free(p);
+    __libc_free(p);
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+    count_allocation(VANTO_CALLER);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* p, std::size_t n) {
+    if (p && n == 0) {
+        count_free(p);
+    } else {
+        count_allocation(VANTO_CALLER);
+    }
+    return __libc_realloc(p, n);
+}
+
+void* reallocarray(void* p, std::size_t count, std::size_t size) {
+    std::size_t n = 0;
+    if (__builtin_mul_overflow(count, size, &n)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    count_allocation(VANTO_CALLER);
+    return __libc_realloc(p, n);
+}
+
+void* memalign(std::size_t align, std::size_t n) {
+    count_allocation(VANTO_CALLER);
+    return __libc_memalign(align, n);
+}
+
+void* aligned_alloc(std::size_t align, std::size_t n) {
+    count_allocation(VANTO_CALLER);
+    return __libc_memalign(align, n);
+}
+
+int posix_memalign(void** out, std::size_t align, std::size_t n) {
+    if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+    count_allocation(VANTO_CALLER);
+    void* p = __libc_memalign(align, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void* valloc(std::size_t n) {
+    count_allocation(VANTO_CALLER);
+    return __libc_valloc(n);
+}
+
+void* pvalloc(std::size_t n) {
+    count_allocation(VANTO_CALLER);
+    return __libc_pvalloc(n);
+}
+
+}  // extern "C"
+#endif

@@ -1,0 +1,3 @@
+#include "data/reader.hpp"
+#include <vector>
+#include "ui/draw.hpp"

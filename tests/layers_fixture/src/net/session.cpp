@@ -1,0 +1,2 @@
+#include "rules/table.hpp"
+#include <SDL2/SDL_timer.h>

@@ -1,0 +1,3 @@
+#pragma once
+#include "data/reader.hpp"
+#include "rules/table.hpp"
