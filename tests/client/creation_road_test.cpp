@@ -14,6 +14,8 @@
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_commands.hpp"
 #include "net/crypto.hpp"
+#include "platform/files.hpp"
+#include "rules/logic.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/dispatch.hpp"
@@ -221,6 +223,30 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     EXPECT_EQ(stage->game_join->name, "Lyra");
     ASSERT_EQ(sent(2353).size(), 1u);
     EXPECT_EQ(sent(2353)[0], PeerBytes(PeerMessage(2353, 12).u32(8, 201)));
+}
+
+TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
+    // The rule tables name class 0 differently from the interface words.
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
+                                            std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
+    LaunchOptions o;
+    o.root = dir.path();
+    o.login = "127.0.0.1:" + std::to_string(peer.port(PeerRole::login));
+    BootstrapEnvironment env;
+    env.current_folder = dir.path();
+    auto r = bootstrap_client(o, env);
+    ASSERT_TRUE(r.has_value());
+    boot = std::move(*r);
+    stage = boot.outer.stage.get();
+    ASSERT_NE(boot.logic, nullptr);
+    EXPECT_EQ(boot.logic->items.size(), 4u);
+
+    log_in();  // two characters of class 0
+    const ui::UiDrawList list = update_outer_screens(boot.outer, input);
+    std::size_t shown = 0;
+    for (const auto& cmd : list)
+        if (const auto* text = std::get_if<ui::TextCmd>(&cmd)) shown += text->text == "Pugilist";
+    EXPECT_EQ(shown, 2u);
 }
 
 TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {
