@@ -737,8 +737,11 @@ TextTable word_texts() {
         {"SELECT_CHARACTER_PAGE", {"Characters"}},
         {"SELECT_CHARACTER_STATIC", {"EXP", "Brightness", "Info"}},
         {"SELECT_CHARACTER_PAGE_BUTTON", {"New", "Start", "Delete", "Server"}},
-        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Start", "Back", "Server"}},
-        {"CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Choose again", "Next"}},
+        // The create window's buttons 7 and 10 change with the step: choosing,
+        // they read "Choose" (idle) and "New(n)" (on to the name); naming,
+        // "Choose again" (back) and "Create".
+        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Choose again", "Back", "Server"}},
+        {"CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Create", "Choose"}},
         {"CREATE_CHARACTER_PAGE", {"New character", "Appearance"}},
         {"CREATE_CHARACTER_PAGE_STATIC",
          {"School", "Class", "Face", "Hair", "Name", "Size", "Sex", "Hair colour"}},

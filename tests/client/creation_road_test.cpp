@@ -14,6 +14,8 @@
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_commands.hpp"
 #include "net/crypto.hpp"
+#include "platform/files.hpp"
+#include "rules/logic.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/dispatch.hpp"
@@ -130,6 +132,9 @@ protected:
             if (m.size() >= 8 && (m[4] | m[5] << 8) == static_cast<int>(type)) out.push_back(m);
         return out;
     }
+    std::string caption(std::size_t button) {
+        return ui::text_box_text(tree(), *ui::button_payload(tree(), button).caption);
+    }
     std::string box_text() const {
         std::string text;
         for (const ui::TextBoxParagraph& p : ui::text_box_of(stage->tree, stage->slots.message_text).paragraphs)
@@ -166,6 +171,12 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     EXPECT_TRUE(tree().node(c.panel_a).visible);
     EXPECT_FALSE(tree().node(c.panel_b).visible);
 
+    // A class before a school is refused with the word table's text.
+    click(c.classes[0].focus);
+    EXPECT_EQ(box_text(), "Choose a school first.");
+    click(child(stage->slots.message_window, 7));  // OK
+    ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
+
     // School HA, female, archer (class 2).
     click(c.schools[1].focus);
     click(c.sexes[1].focus);
@@ -173,9 +184,12 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     EXPECT_EQ(stage->choice, (lobby::CreateChoice{1, 1, 2}));
     EXPECT_TRUE(tree().node(c.classes[2].on).visible);
     EXPECT_TRUE(tree().node(c.class_window).visible);
+    EXPECT_EQ(caption(c.game_start_button), "New(2)");
     click(c.game_start_button);  // on to the name step
     ASSERT_TRUE(tree().node(c.panel_b).visible);
     EXPECT_FALSE(tree().node(c.panel_a).visible);
+    EXPECT_EQ(caption(c.create_button), "Choose again");
+    EXPECT_EQ(caption(c.game_start_button), "Create");
 
     // The sample gives the archer four faces and three hair styles.
     const std::size_t b = c.panel_b;
@@ -209,6 +223,7 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     ASSERT_TRUE(frames_until([&] { return box_text() == "The character was created."; }));
     ASSERT_TRUE(frames_until([&] { return stage->character_records.size() == 3; }));
     EXPECT_EQ(stage->character_records[2].name, "Lyra");
+    EXPECT_EQ(stage->character_records[2].school, 1);
     click(child(stage->slots.message_window, 7));  // OK
     ASSERT_TRUE(outer_page_shown(boot.outer, lobby::kSelectPage));
     EXPECT_FALSE(outer_page_shown(boot.outer, lobby::kCreatePage));
@@ -221,6 +236,30 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     EXPECT_EQ(stage->game_join->name, "Lyra");
     ASSERT_EQ(sent(2353).size(), 1u);
     EXPECT_EQ(sent(2353)[0], PeerBytes(PeerMessage(2353, 12).u32(8, 201)));
+}
+
+TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
+    // The rule tables name class 0 differently from the interface words.
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
+                                            std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
+    LaunchOptions o;
+    o.root = dir.path();
+    o.login = "127.0.0.1:" + std::to_string(peer.port(PeerRole::login));
+    BootstrapEnvironment env;
+    env.current_folder = dir.path();
+    auto r = bootstrap_client(o, env);
+    ASSERT_TRUE(r.has_value());
+    boot = std::move(*r);
+    stage = boot.outer.stage.get();
+    ASSERT_NE(boot.logic, nullptr);
+    EXPECT_EQ(boot.logic->items.size(), 4u);
+
+    log_in();  // two characters of class 0
+    const ui::UiDrawList list = update_outer_screens(boot.outer, input);
+    std::size_t shown = 0;
+    for (const auto& cmd : list)
+        if (const auto* text = std::get_if<ui::TextCmd>(&cmd)) shown += text->text == "Pugilist";
+    EXPECT_EQ(shown, 2u);
 }
 
 TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {

@@ -151,6 +151,7 @@ private:
         std::uint32_t id = 0;
         std::string name;
         std::uint32_t class_number = 0;
+        std::uint16_t school = 0;
     };
     std::vector<Created> created_;
     std::array<Link, 3> links_;
