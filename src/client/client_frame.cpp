@@ -128,8 +128,12 @@ void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& targe
         index_ = std::make_shared<const data::TextureIndex>(c_.files);
         files_ = std::make_unique<render::IndexedTextureFiles>(index_);
     }
-    render::UiTextureSource source{files_.get(), render::mtf_keys_from(data::data_keys())};
-    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, source, *c_.fonts);
+    if (!texture_source_ || texture_source_keys_ != data::data_keys_generation()) {
+        texture_source_keys_ = data::data_keys_generation();
+        texture_source_ = std::make_unique<render::UiTextureSource>(
+            render::UiTextureSource{files_.get(), render::mtf_keys_from(data::data_keys())});
+    }
+    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, *texture_source_, *c_.fonts);
 }
 
 void ClientFrame::report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,
