@@ -40,7 +40,7 @@ std::vector<std::uint8_t> mixed_stream(std::size_t count) {
 
 struct Decode final : vanto::net::MessageSink {
     std::size_t events = 0;
-    void on_message(vanto::net::ByteView m) override {
+    bool on_message(vanto::net::ByteView m) override {
         using namespace vanto::net;
         if (auto e = decode_lobby_message(m)) {
             benchmark::DoNotOptimize(*e);
@@ -49,6 +49,7 @@ struct Decode final : vanto::net::MessageSink {
             benchmark::DoNotOptimize(*g);
             ++events;
         }
+        return true;
     }
 };
 

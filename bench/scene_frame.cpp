@@ -19,12 +19,13 @@ namespace {
 namespace gpu = vanto::platform::gpu;
 namespace render = vanto::render;
 namespace skin = vanto::skin;
-using skin::math::Mat4;
-using skin::math::Vec3;
+namespace math = vanto::math;
+using math::Mat4;
+using math::Vec3;
 
 skin::MeshDrawRecord bench_mesh(float x, std::shared_ptr<const std::vector<skin::MeshSubset>> subsets,
                                 std::shared_ptr<const std::vector<std::uint32_t>> indices,
-                                std::shared_ptr<const std::vector<skin::math::Vec2>> uvs) {
+                                std::shared_ptr<const std::vector<math::Vec2>> uvs) {
     skin::MeshDrawRecord m;
     for (int i = 0; i < 600; ++i) {
         m.positions.push_back({x + float(i % 10), float(i / 10), 0});
@@ -46,7 +47,7 @@ void BM_SceneFrameTrace(benchmark::State& state) {
 
     auto indices = std::make_shared<std::vector<std::uint32_t>>();
     for (std::uint32_t i = 0; i < 1200; ++i) indices->push_back(i % 600);
-    auto uvs = std::make_shared<std::vector<skin::math::Vec2>>(600);
+    auto uvs = std::make_shared<std::vector<math::Vec2>>(600);
     auto subsets = std::make_shared<std::vector<skin::MeshSubset>>();
     for (std::uint32_t s = 0; s < 4; ++s) {
         skin::MeshSubset sub;
@@ -87,8 +88,8 @@ void BM_SceneFrameTrace(benchmark::State& state) {
     extras.fog_start = 500;
     extras.fog_end = 1500;
     extras.shadow_focus_flag = 1;
-    const Mat4 vp = skin::math::mul_mat4(skin::math::look_at_matrix(extras.eye, {0, 0, 0}, {0, 1, 0}),
-                                         skin::math::perspective_matrix(2.414f, 16.0f / 9.0f, 5, 3000));
+    const Mat4 vp = math::mul_mat4(math::look_at_matrix(extras.eye, {0, 0, 0}, {0, 1, 0}),
+                                         math::perspective_matrix(2.414f, 16.0f / 9.0f, 5, 3000));
     const render::LightRecord light{{0.3f, -1, 0.2f}, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
     for (auto _ : state) {
         render::render_scene_frame(r, dev, q, view, 1280, 720, {0, 0, 0, 1}, vp, light, meshes, &extras, &effects);

@@ -14,7 +14,7 @@ namespace {
 
 namespace gpu = vanto::platform::gpu;
 namespace render = vanto::render;
-using vanto::skin::math::Mat4;
+using vanto::math::Mat4;
 
 constexpr std::uint32_t kMeshes = 20;
 constexpr std::uint32_t kVertices = 3000;

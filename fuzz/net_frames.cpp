@@ -12,7 +12,7 @@ namespace {
 
 struct DecodeAll final : vanto::net::MessageSink {
     vanto::net::JoinRecord join;
-    void on_message(vanto::net::ByteView m) override {
+    bool on_message(vanto::net::ByteView m) override {
         using namespace vanto::net;
         std::uint32_t type = message_type(m);
         (void)decode_lobby_message(m);
@@ -22,6 +22,7 @@ struct DecodeAll final : vanto::net::MessageSink {
         if (auto j = decode_join_answer(m)) join = std::move(*j);
         (void)apply_join_list(join, m);
         (void)read_wire_text(m, 8, 64);
+        return true;
     }
 };
 

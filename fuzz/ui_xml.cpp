@@ -8,10 +8,10 @@
 
 #include "data/text.hpp"
 #include "ui/cfg.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = vanto::ui::sanitize_xml_text(vanto::data::decode_text_bytes(std::span(data, size)));
+    const std::string text = vanto::data::sanitize_xml_text(vanto::data::decode_text_bytes(std::span(data, size)));
     vanto::ui::UiConfig config;
     (void)vanto::ui::read_ui_config_text(config, "fuzz.xml", text, "English");
     for (const auto& [id, cfg] : config) {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <system_error>
 
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 #include "client/sound_bridge.hpp"
 #include "client/ui_scale.hpp"
 #include "data/crypt.hpp"
@@ -27,18 +27,18 @@ std::uint16_t cut_u16(std::uint32_t v) {
 }
 
 void apply_first_options(const std::filesystem::path& root) {
-    auto ini = read_options_ini(root);
+    auto ini = settings::read_options_ini(root);
     if (!ini) return;
-    ClientOptions options = read_options(*ini);
+    settings::ClientOptions options = settings::read_options(*ini);
     apply_sound_options(options);
     data::set_interface_language(std::min<unsigned>(options.language, data::kMaxInterfaceLanguage));
 }
 
 void apply_font_style(const std::filesystem::path& root, ui::FontCell& fonts) {
-    auto ini = read_options_ini(root);
+    auto ini = settings::read_options_ini(root);
     if (!ini) return;
     auto hold = fonts.hold();
-    ui::set_font_style(*hold, read_options(*ini).ui_font);
+    ui::set_font_style(*hold, settings::read_options(*ini).ui_font);
 }
 
 }  // namespace bootstrap_detail
@@ -71,7 +71,7 @@ std::optional<std::filesystem::path> find_client_root(const std::vector<std::fil
     return std::nullopt;
 }
 
-LoginTarget resolve_login_target(const LegacySettings& settings, const std::optional<std::string>& login) {
+LoginTarget resolve_login_target(const settings::LegacySettings& settings, const std::optional<std::string>& login) {
     LoginTarget t{settings.login_address, settings.login_port};
     if (!login) return t;
     auto colon = login->find(':');
@@ -109,7 +109,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     apply_first_options(*root);
     data::load_ui_text_table(*root);
 
-    LegacySettings settings = read_legacy_settings(*root);
+    settings::LegacySettings settings = settings::read_legacy_settings(*root);
     log::info(log::kRootTarget, "param: login {}:{} country={} font={} screen={}x{}", settings.login_address,
               settings.login_port, settings.country, settings.gdi_font, settings.screen_width, settings.screen_height);
 
@@ -145,7 +145,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.stage->tree.fonts = r.fonts;
     outer.width = cut_u16(size[0]);
     outer.height = cut_u16(size[1]);
-    outer.client_version = read_client_version_file(*root);
+    outer.client_version = settings::read_client_version_file(*root);
     play_music(data::get_game_text(outer.stage->texts[0], "LOBY_BGM", 0));
     outer.settings = std::move(settings);
 
@@ -160,9 +160,9 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.touch = env.touch;
     build_outer_screens(outer);
 
-    rules::GameLogicData logic = rules::load_game_logic_data(*root);
-    outer.head_counts = logic.classes.head_select_counts();
-    outer.hair_counts = logic.classes.hair_select_counts();
+    auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root));
+    outer.head_counts = logic->classes.head_select_counts();
+    outer.hair_counts = logic->classes.hair_select_counts();
     outer.class_names = rules::read_class_names(*root);
     outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
     // Character creation steps through the faces and hair styles of the class.
@@ -174,6 +174,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     for (std::uint64_t n : outer.head_counts) outer.stage->forms.fourth_choices.push_back(cut_u32(n));
     for (std::uint64_t n : outer.hair_counts) outer.stage->forms.second_choices.push_back(cut_u32(n));
 
+    r.logic = std::move(logic);
     r.touch = env.touch;
     r.screen_size = size;
     r.window_screen_size = size;

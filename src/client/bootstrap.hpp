@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "client/launch_options.hpp"
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 #include "client/outer_screens.hpp"
 #include "data/fsys.hpp"
 #include "data/game_text.hpp"
 #include "platform/error.hpp"
 #include "ui/font.hpp"
+
+namespace vanto::rules {
+struct GameLogicData;
+}
 
 namespace vanto::client {
 
@@ -37,6 +41,9 @@ struct BootstrapResult {
     data::TextureIndex files;  // carries the client root
     OuterScreens outer;
     std::shared_ptr<ui::FontCell> fonts;  // also referenced by the outer stage's tree
+    // The game-rule tables read at start-up; the lobby and the game stage take
+    // them from here instead of reading data/glogic again.
+    std::shared_ptr<const rules::GameLogicData> logic;
     // The physical surface size, and the size the window was asked for.
     std::array<std::uint32_t, 2> screen_size{1, 1};
     std::array<std::uint32_t, 2> window_screen_size{1, 1};
@@ -71,7 +78,7 @@ struct LoginTarget {
 };
 // The settings' login server with --login over it: "host:port" where the port
 // is "+"? digits 0..65535, otherwise the settings' port stays.
-LoginTarget resolve_login_target(const LegacySettings& settings, const std::optional<std::string>& login);
+LoginTarget resolve_login_target(const settings::LegacySettings& settings, const std::optional<std::string>& login);
 
 // The bootstrap; the only error is kRootNotFound.
 Result<BootstrapResult> bootstrap_client(const LaunchOptions& options);

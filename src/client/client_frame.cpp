@@ -119,7 +119,7 @@ void ClientFrame::sync_focused_edit_box() {
 
 OuterRequests ClientFrame::take_outer_requests() { return client::take_outer_requests(c_.outer); }
 
-ui::UiDrawList ClientFrame::run_screens(const FrameInput& input) { return update_outer_screens(c_.outer, input); }
+ui::UiDrawList ClientFrame::run_screens(const ui::FrameInput& input) { return update_outer_screens(c_.outer, input); }
 
 void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& target, std::uint32_t lw, std::uint32_t lh,
                                  const ui::UiDrawList& list, bool keep_scene, bool linear) {

@@ -37,7 +37,7 @@ public:
     bool outer_has_focus_item() const override;
     void sync_focused_edit_box() override;
     OuterRequests take_outer_requests() override;
-    ui::UiDrawList run_screens(const FrameInput& input) override;
+    ui::UiDrawList run_screens(const ui::FrameInput& input) override;
     void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) override;
     void report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,

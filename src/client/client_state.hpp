@@ -11,7 +11,7 @@
 #include <string>
 
 #include "client/bootstrap.hpp"
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 #include "client/gfx_report.hpp"
 #include "client/graphics_state.hpp"
 #include "client/launch_options.hpp"
@@ -29,7 +29,7 @@ struct ClientState : BootstrapResult {
     std::unique_ptr<platform::Window> handed_over_window;
     std::optional<GraphicsState> gpu;
     std::optional<GraphicsReport> pending_graphics_report;
-    RawInput raw_input;
+    ui::RawInput raw_input;
     PacingState pacing;  // last_frame_at, next_frame_due, the cap and the refresh rate
     PacingClock::time_point next_fullscreen_check_at{};
     AdaptiveResolution adaptive_resolution;

@@ -44,7 +44,7 @@ struct TouchButton {
     ui::UiRect rect;
 };
 
-TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uint32_t width) {
+TouchButton touch_keyboard_button(FrameContext& ctx, ui::FrameInput& input, std::uint32_t width) {
     auto& s = ctx.state;
     TouchButton b;
     if (!ctx.host.in_game() || !s.touch) return b;
@@ -59,11 +59,11 @@ TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uin
     b.rect = touch_keyboard_button_rect(lw);
     const float div = std::max(scale, 1.0f);
     bool hit = input.cursor[0] >= 0 && inside(b.rect, input.cursor[0] / div, input.cursor[1] / div);
-    bool released_inside = (input.left & kButtonReleased) != 0;
+    bool released_inside = (input.left & ui::kButtonReleased) != 0;
     for (const auto& t : input.touches) {
         if (!t.active || !inside(b.rect, t.x / div, t.y / div)) continue;
         hit = true;
-        released_inside = released_inside || t.state == kTouchReleased;
+        released_inside = released_inside || t.state == ui::kTouchReleased;
     }
     if (hit) {
         if (released_inside) {
@@ -75,7 +75,7 @@ TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uin
         for (auto& t : input.touches) t.active = false;
         return b;
     }
-    if (s.keyboard_dismissed && (input.left & kButtonPressed) != 0) {
+    if (s.keyboard_dismissed && (input.left & ui::kButtonPressed) != 0) {
         const auto logical = logical_ui_size(s.screen_size[0], s.screen_size[1], scale);
         if (auto field = ctx.host.focused_text_field_rect(logical[0], logical[1]);
             field && inside(*field, input.cursor[0] / div, input.cursor[1] / div)) {
@@ -86,7 +86,7 @@ TouchButton touch_keyboard_button(FrameContext& ctx, FrameInput& input, std::uin
     return b;
 }
 
-void ime_upkeep(FrameContext& ctx, FrameWindow* window, const FrameInput& input, const OuterRequests& req,
+void ime_upkeep(FrameContext& ctx, FrameWindow* window, const ui::FrameInput& input, const OuterRequests& req,
                 bool brought_back) {
     auto& s = ctx.state;
     const bool in_game = ctx.host.in_game();
@@ -100,7 +100,7 @@ void ime_upkeep(FrameContext& ctx, FrameWindow* window, const FrameInput& input,
     // press itself just gave it the focus: the edit manager focuses a pressed
     // box anew, so a tap that had to wait for an already focused box would
     // never bring the keyboard up on the pre-game screens.
-    const bool tap = lobby_touch && (input.left & kButtonPressed) != 0 && focused_box &&
+    const bool tap = lobby_touch && (input.left & ui::kButtonPressed) != 0 && focused_box &&
                      ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
     const bool stale = lobby_touch && focused_box && !ctx.host.outer_has_focus_item();
     bool wanted = false;
@@ -224,7 +224,7 @@ void run_frame(FrameContext ctx) {
     s.pacing.last_frame_at = now;
     if (s.pacing.frame_cap_active) advance_frame_deadline(s.pacing, now);
     const float dt = std::min(dt_raw, kMaxFrameTime);
-    FrameInput input = build_frame_input(s.raw_input, dt);
+    ui::FrameInput input = ui::build_frame_input(s.raw_input, dt);
 
     // 4-6: touch keyboard button, screens, the button over everything.
     const std::uint32_t width = s.gpu ? s.gpu->surface_config.width : s.screen_size[0];

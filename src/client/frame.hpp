@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 #include "client/graphics_state.hpp"
 #include "platform/error.hpp"
 #include "platform/window.hpp"
@@ -152,7 +152,7 @@ public:
     }
 
     // The screen controller: one frame of the screens, giving the interface draw list.
-    virtual ui::UiDrawList run_screens(const FrameInput& input) = 0;
+    virtual ui::UiDrawList run_screens(const ui::FrameInput& input) = 0;
     virtual OuterRequests take_outer_requests() { return {}; }
     virtual bool focused_edit_box_exists() const { return false; }
     virtual bool focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const {

@@ -22,7 +22,7 @@ Result<void> render_outer_screenshot(const LaunchOptions& options, const std::fi
     if (!boot) return fail(boot.error());
     BootstrapResult& r = *boot;
 
-    FrameInput input = idle_frame_input(1.0f / 60.0f);
+    ui::FrameInput input = idle_frame_input(1.0f / 60.0f);
     if (options.mouse) input.cursor = {options.mouse->first, options.mouse->second};
     ui::UiDrawList list;
     for (int i = 0; i < kPreviewWarmUpFrames; ++i) list = update_outer_screens(r.outer, input);

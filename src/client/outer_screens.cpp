@@ -21,7 +21,7 @@ void build_outer_screens(OuterScreens& outer) {
     lobby::install_outer_page_hooks(s);
 }
 
-ui::UiDrawList update_outer_screens(OuterScreens& outer, const FrameInput& input) {
+ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input) {
     lobby::OuterStage& s = *outer.stage;
     s.tree.input = input;
     lobby::handle_lobby_stage(s);

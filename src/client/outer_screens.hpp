@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "client/frame.hpp"
-#include "client/frame_input.hpp"
-#include "client/legacy_settings.hpp"
+#include "ui/frame_input.hpp"
+#include "settings/legacy_settings.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/draw_list.hpp"
 
@@ -29,7 +29,7 @@ inline constexpr std::uint32_t kWaitPageKind = lobby::kMessagePage;
 
 struct OuterScreens {
     std::unique_ptr<lobby::OuterStage> stage = std::make_unique<lobby::OuterStage>();
-    LegacySettings settings;
+    settings::LegacySettings settings;
     std::optional<std::vector<std::uint8_t>> client_version;
     std::array<std::string, kClassNameCount> class_names;
     std::vector<std::uint64_t> head_counts;
@@ -48,7 +48,7 @@ void build_outer_screens(OuterScreens& outer);
 
 // One frame of the outer screens: the network session, then the pages; the
 // frame's interface draw list.
-ui::UiDrawList update_outer_screens(OuterScreens& outer, const FrameInput& input);
+ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input);
 
 // The outer pages as a draw list: backdrops, open pages bottom up, overlays.
 ui::UiDrawList draw_outer_screens(const OuterScreens& outer);

@@ -51,16 +51,16 @@ LoopControl about_to_wait(PacingState& state, const PacingInputs& in, const std:
     return c;
 }
 
-FrameInput idle_frame_input(float frame_time) {
-    FrameInput f;
-    f.keys.fill(kKeyUp);
-    f.left = f.middle = f.right = kButtonUp;
+ui::FrameInput idle_frame_input(float frame_time) {
+    ui::FrameInput f;
+    f.keys.fill(ui::kKeyUp);
+    f.left = f.middle = f.right = ui::kButtonUp;
     f.cursor = {-1, -1};
     f.frame_time = frame_time;
     return f;
 }
 
-void reset_raw_input(RawInput& raw, std::optional<std::uint64_t> keep_touch) {
+void reset_raw_input(ui::RawInput& raw, std::optional<std::uint64_t> keep_touch) {
     raw.held.fill(false);
     raw.previous.fill(false);
     raw.pressed_edge.fill(false);
@@ -70,9 +70,9 @@ void reset_raw_input(RawInput& raw, std::optional<std::uint64_t> keep_touch) {
     raw.events.fill(0);
     raw.motion = {0.0f, 0.0f};
     raw.wheel = 0;
-    for (TouchSlot& t : raw.touches) {
+    for (ui::TouchSlot& t : raw.touches) {
         if (keep_touch && t.active && t.id == *keep_touch) continue;
-        t = TouchSlot{};
+        t = ui::TouchSlot{};
     }
 }
 

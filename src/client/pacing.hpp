@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 
 namespace vanto::client {
 
@@ -58,10 +58,10 @@ struct PacingInputs {
 LoopControl about_to_wait(PacingState& state, const PacingInputs& in, const std::function<void(float)>& idle_tick);
 
 // The input record of an idle tick: all keys and buttons up, no pointer.
-FrameInput idle_frame_input(float frame_time);
+ui::FrameInput idle_frame_input(float frame_time);
 
 // The raw input as a focus loss leaves it; `keep_touch` keeps the touch slot
 // with that id.
-void reset_raw_input(RawInput& raw, std::optional<std::uint64_t> keep_touch);
+void reset_raw_input(ui::RawInput& raw, std::optional<std::uint64_t> keep_touch);
 
 }  // namespace vanto::client

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
@@ -1082,8 +1082,8 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
         return r;
     }
     // cVer.bin: two signed 32-bit numbers, the game and patch versions.
-    const std::array<std::uint8_t, kClientVersionSize> version{1, 0, 0, 0, 1, 0, 0, 0};
-    if (auto r = write(root, kClientVersionFile, version); !r) return r;
+    const std::array<std::uint8_t, settings::kClientVersionSize> version{1, 0, 0, 0, 1, 0, 0, 0};
+    if (auto r = write(root, settings::kClientVersionFile, version); !r) return r;
 
     if (auto r = write(root, "data/gui/xmllist.ini", "; interface layouts\r\nNOR=uioutercfg.xml\r\nENC=uiextcfg.xml\r\n");
         !r) {

@@ -33,7 +33,7 @@ public:
     Walk(SelftestScreens& screens, SelftestIo& io) : s_(screens), io_(io) {}
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) s_.frame(build_frame_input(raw_, kFrameSeconds));
+        for (int i = 0; i < n; ++i) s_.frame(ui::build_frame_input(raw_, kFrameSeconds));
     }
     void sleep() {
         if (io_.sleep) {
@@ -46,10 +46,10 @@ public:
         auto [x, y] = click_target(r);
         raw_.cursor = {x, y};
         frames(2);
-        raw_.events[0] |= kButtonEventPress;
+        raw_.events[0] |= ui::kButtonEventPress;
         raw_.down[0] = true;
         frames(1);
-        raw_.events[0] |= kButtonEventRelease;
+        raw_.events[0] |= ui::kButtonEventRelease;
         raw_.down[0] = false;
         frames(2);
     }
@@ -74,7 +74,7 @@ private:
     static std::uint32_t data_next(std::string_view text, std::size_t& pos);
     SelftestScreens& s_;
     SelftestIo& io_;
-    RawInput raw_;
+    ui::RawInput raw_;
 };
 
 std::uint32_t Walk::data_next(std::string_view text, std::size_t& pos) {
@@ -180,7 +180,7 @@ void walk(SelftestScreens& s, const SelftestAccount& account, SelftestIo& io) {
 class OuterView final : public SelftestScreens {
 public:
     explicit OuterView(OuterScreens& outer) : o_(outer), s_(*outer.stage) {}
-    void frame(const FrameInput& input) override { (void)update_outer_screens(o_, input); }
+    void frame(const ui::FrameInput& input) override { (void)update_outer_screens(o_, input); }
     std::vector<ui::UiRect> server_lines() const override {
         return text_box_lines(s_.slots.server_list);
     }

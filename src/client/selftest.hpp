@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::client {
@@ -53,7 +53,7 @@ class SelftestScreens {
 public:
     virtual ~SelftestScreens() = default;
     // One frame of the outer screens; the draw list is dropped.
-    virtual void frame(const FrameInput& input) = 0;
+    virtual void frame(const ui::FrameInput& input) = 0;
     virtual std::vector<ui::UiRect> server_lines() const = 0;
     virtual bool channel_window_shown() const = 0;
     virtual std::vector<ui::UiRect> channel_lines() const = 0;

@@ -24,7 +24,7 @@ void set_sound_root(const std::filesystem::path& root) {
     sound_bridge_detail::state().root = root;
 }
 
-void apply_sound_options(const ClientOptions& options) {
+void apply_sound_options(const settings::ClientOptions& options) {
     std::lock_guard g(sound_bridge_detail::lock());
     sound_bridge_detail::state().levels =
         std::array<std::uint8_t, 3>{options.sound_effects, options.sound_environment, options.sound_music};

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 
 namespace vanto::client {
 
@@ -21,7 +21,7 @@ struct SoundSettings {
 };
 
 void set_sound_root(const std::filesystem::path& root);
-void apply_sound_options(const ClientOptions& options);
+void apply_sound_options(const settings::ClientOptions& options);
 // Starts the named music unless it already plays (compared without letter case).
 void play_music(std::string_view name);
 

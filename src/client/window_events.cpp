@@ -1,6 +1,6 @@
 // Window events between frames: resize, focus, keys, text and composition,
 // pointer, wheel, touch. The redraw itself is in frame.cpp.
-#include <SDL2/SDL_scancode.h>
+#include "platform/key_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ void camera_grab(FrameContext& ctx, bool pressed) {
     }
 }
 
-void reset_raw_input(RawInput& raw) {
+void reset_raw_input(ui::RawInput& raw) {
     raw.motion = {0.0f, 0.0f};
     raw.events = {};
     raw.held = {};
@@ -81,13 +81,13 @@ void on_focus(FrameContext& ctx, bool focused) {
 void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
     auto& s = ctx.state;
     const bool pressed = e.state == platform::ElementState::pressed;
-    if (e.scancode == SDL_SCANCODE_PRINTSCREEN) {
+    if (platform::is_print_screen_key(e.scancode)) {
         if (!pressed && ctx.host.in_game()) ctx.host.request_screenshot();
         return;
     }
     // A key's text comes between its press and its release.
     if (!pressed) s.key_text_pending = false;
-    const auto mapped = map_key_code(static_cast<SDL_Scancode>(e.scancode));
+    const auto mapped = platform::map_key_code(e.scancode);
     if (mapped) {
         const std::uint8_t d = *mapped;
         if (ctx.host.in_game() && (d == kCapsLockScan || ctx.host.camera_rotate_bound(0, d))) camera_grab(ctx, pressed);
@@ -145,7 +145,7 @@ void on_mouse(FrameContext& ctx, const platform::event::MouseInput& e) {
     const auto b = static_cast<std::size_t>(e.button);  // left 0, right 1, middle 2
     const bool pressed = e.state == platform::ElementState::pressed;
     if (ctx.host.in_game() && ctx.host.camera_rotate_bound(1, static_cast<std::uint32_t>(b))) camera_grab(ctx, pressed);
-    ctx.state.raw_input.events[b] |= pressed ? kButtonEventPress : kButtonEventRelease;
+    ctx.state.raw_input.events[b] |= pressed ? ui::kButtonEventPress : ui::kButtonEventRelease;
     ctx.state.raw_input.down[b] = pressed;
 }
 
@@ -155,13 +155,13 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
     const std::int32_t x = saturate_to_i32(e.x), y = saturate_to_i32(e.y);
     if (ctx.host.in_game()) {
         auto& slots = s.raw_input.touches;
-        auto slot = std::find_if(slots.begin(), slots.end(), [&](const TouchSlot& t) { return t.active && t.id == e.id; });
+        auto slot = std::find_if(slots.begin(), slots.end(), [&](const ui::TouchSlot& t) { return t.active && t.id == e.id; });
         const bool known = slot != slots.end();
-        if (!known) slot = std::find_if(slots.begin(), slots.end(), [](const TouchSlot& t) { return !t.active; });
+        if (!known) slot = std::find_if(slots.begin(), slots.end(), [](const ui::TouchSlot& t) { return !t.active; });
         if (slot != slots.end()) {
-            std::uint8_t state = kTouchPressed;
-            if (ending) state = kTouchReleased;
-            else if (known) state = slot->state == kTouchPressed ? kTouchPressed : kTouchHeld;
+            std::uint8_t state = ui::kTouchPressed;
+            if (ending) state = ui::kTouchReleased;
+            else if (known) state = slot->state == ui::kTouchPressed ? ui::kTouchPressed : ui::kTouchHeld;
             *slot = {e.id, x, y, state, true};
         }
         if (ctx.host.touch_layout()) return;
@@ -175,10 +175,10 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
     s.raw_input.cursor = {x, y};
     if (e.phase == platform::TouchPhase::started) {
         s.raw_input.down[0] = true;
-        s.raw_input.events[0] |= kButtonEventPress;
+        s.raw_input.events[0] |= ui::kButtonEventPress;
     } else if (ending) {
         s.raw_input.down[0] = false;
-        s.raw_input.events[0] |= kButtonEventRelease;
+        s.raw_input.events[0] |= ui::kButtonEventRelease;
         s.primary_touch.reset();
     }
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "data/keys.hpp"
+#include "platform/log.hpp"
 
 namespace vanto::data {
 
@@ -91,6 +92,14 @@ Result<Bytes> decrypt_named_data_file(std::string_view file_name, std::span<cons
     if (!result) return fail(fmt::format("{}: {}", file_name, result.error().message));
     if (*result) return std::move(**result);
     return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes decrypt_data_file_or_warn(std::string_view file_name, std::span<const std::uint8_t> bytes,
+                                std::string_view log_target, TrailingZeros zeros) {
+    auto plain = decrypt_named_data_file(file_name, bytes, zeros);
+    if (plain) return std::move(*plain);
+    log::warn(log_target, "{}", plain.error().full());
+    return {};
 }
 
 }  // namespace vanto::data

@@ -35,6 +35,13 @@ Bytes decrypt_data_file(std::span<const std::uint8_t> bytes, TrailingZeros zeros
 Result<Bytes> decrypt_named_data_file(std::string_view file_name, std::span<const std::uint8_t> bytes,
                                       TrailingZeros zeros = TrailingZeros::trim);
 
+// For readers that go on with their defaults when they cannot read their file:
+// the plaintext, or, when the file names a key that is not configured, one
+// warning under `log_target` ("<file>: data key <k> is not configured
+// (vanto_keys.ini)") and no bytes, so nothing is read from the ciphertext.
+Bytes decrypt_data_file_or_warn(std::string_view file_name, std::span<const std::uint8_t> bytes,
+                                std::string_view log_target, TrailingZeros zeros = TrailingZeros::trim);
+
 // Deciphers in place every whole 16-byte block at the start of `buffer` with
 // AES-128, -192 or -256 by the key's length (16, 24, 32 bytes), ECB mode; bytes
 // after the last whole block are left alone. False, changing nothing, for any

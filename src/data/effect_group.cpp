@@ -2,18 +2,18 @@
 
 #include <fmt/core.h>
 
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 
 namespace vanto::data {
 
 Result<EffectGroupFile> read_effect_group_file(std::vector<std::uint8_t> bytes, std::string_view name) {
-    VANTO_SUBREC_TRY(file, open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, open_serial_file(std::move(bytes), name));
     EffectGroupFile group;
     group.name = std::string(name);
-    VANTO_SUBREC_TRY(version, file.read_u32());
+    VANTO_TRY(version, file.read_u32());
     group.version = version;
     if (version > kLastPlainEffectGroupVersion) switch_encode_type(file, EncodeType::Egp);
-    VANTO_SUBREC_TRY(leading, file.read_u32());
+    VANTO_TRY(leading, file.read_u32());
     group.leading_value = leading;
     const bool two_vectors = version == 0x100 || version == 0x101;
     const bool stored_backwards = version >= 0x102 && version <= 0x105;
@@ -27,13 +27,13 @@ Result<EffectGroupFile> read_effect_group_file(std::vector<std::uint8_t> bytes, 
         order[2] = &group.third_vector;
     }
     for (int i = 0; i < (two_vectors ? 2 : 3); ++i) {
-        VANTO_SUBREC_TRY(v, file.read_vec3());
+        VANTO_TRY(v, file.read_vec3());
         *order[i] = v;
     }
-    VANTO_SUBREC_TRY(has_tree, file.read_u32());
+    VANTO_TRY(has_tree, file.read_u32());
     if (has_tree != 0) {
-        VANTO_SUBREC_TRY(argument, file.read_u32());
-        VANTO_SUBREC_TRY(root, read_effect_node(file, argument, group.nodes, 0));
+        VANTO_TRY(argument, file.read_u32());
+        VANTO_TRY(root, read_effect_node(file, argument, group.nodes, 0));
         group.nodes.insert(group.nodes.begin(), std::move(root));
     }
     return group;

@@ -11,7 +11,7 @@
 #include "data/text.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::data {
 
@@ -72,7 +72,7 @@ std::optional<std::string_view> language_folder_code(InterfaceLanguage language)
 GameTextTable parse_game_text_xml(std::span<const std::uint8_t> bytes, std::string_view country) {
     using namespace game_text_detail;
     GameTextTable table;
-    const std::string text = ui::sanitize_xml_text(decode_text_bytes(bytes));
+    const std::string text = sanitize_xml_text(decode_text_bytes(bytes));
 
     pugi::xml_document doc;
     // Whitespace-only texts are texts too: a VALUE of one blank is a blank.

@@ -1,5 +1,7 @@
 #include "data/string_table.hpp"
 
+#include <fmt/core.h>
+
 #include "data/crypt.hpp"
 #include "data/fsys.hpp"
 #include "data/text.hpp"
@@ -36,14 +38,15 @@ StringTable load_string_table(const std::filesystem::path& root, std::string_vie
     }
     const auto base = read_client_file(root, {std::string_view("data"), std::string_view("glogic"), name});
     if (!base) return table;
-    parse_string_table(*base, table);
+    parse_string_table(decrypt_data_file_or_warn(name, *base, "VantoClient::text"), table);
     const auto code = language_folder_code(interface_language());
     if (!code) return table;
     const auto local = read_client_file(
         root, {std::string_view("data"), std::string_view("glogic"), std::string_view("lang"), *code, name});
     if (!local) return table;
     StringTable overlay;
-    parse_string_table(*local, overlay);
+    parse_string_table(decrypt_data_file_or_warn(fmt::format("lang/{}/{}", *code, name), *local, "VantoClient::text"),
+                       overlay);
     for (auto& [key, value] : overlay.entries) table.entries.insert_or_assign(key, std::move(value));
     return table;
 }

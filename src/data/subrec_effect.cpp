@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/subrec_model.hpp"
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 #include "data/text.hpp"
 #include "platform/files.hpp"
 
@@ -29,8 +29,8 @@ constexpr FixedLength kFixedLengths[] = {
 // Everything of a node record before its sibling flag.
 Result<EffectNode> read_node_head(SerialFile& file, std::uint32_t effect_type, std::uint32_t depth) {
     const std::uint64_t at = file.position;
-    VANTO_SUBREC_TRY(version, file.read_u32());
-    VANTO_SUBREC_TRY(size, file.read_u32());
+    VANTO_TRY(version, file.read_u32());
+    VANTO_TRY(size, file.read_u32());
     if (platform::env_var("EGPDBG")) {
         std::fprintf(stderr, "%s",
                      fmt::format("{:{}}type 0x{:x} ver 0x{:x} size {} at {}\n", "", std::size_t{depth} * 2,
@@ -40,27 +40,27 @@ Result<EffectNode> read_node_head(SerialFile& file, std::uint32_t effect_type, s
     EffectNode node;
     node.effect_type = effect_type;
     node.version = version;
-    VANTO_SUBREC_TRY(properties, file.read_bytes(effect_property_length(effect_type, version, size)));
+    VANTO_TRY(properties, file.read_bytes(effect_property_length(effect_type, version, size)));
     node.properties.assign(properties.begin(), properties.end());
 
-    VANTO_SUBREC_CHECK(file.skip_bytes(2));
-    VANTO_SUBREC_TRY(form, file.read_u16());
-    VANTO_SUBREC_TRY(value1, file.read_f32());
-    VANTO_SUBREC_TRY(value2, file.read_f32());
+    VANTO_CHECK(file.skip_bytes(2));
+    VANTO_TRY(form, file.read_u16());
+    VANTO_TRY(value1, file.read_f32());
+    VANTO_TRY(value2, file.read_f32());
     std::string name;
     if (form == kEffectFixedNameForm) {
-        VANTO_SUBREC_TRY(text, file.read_fixed_string(256));
-        VANTO_SUBREC_CHECK(file.skip_bytes(2));
+        VANTO_TRY(text, file.read_fixed_string(256));
+        VANTO_CHECK(file.skip_bytes(2));
         name = std::move(text);
     } else {
-        VANTO_SUBREC_TRY(length, file.read_u32());
+        VANTO_TRY(length, file.read_u32());
         const auto n = static_cast<std::int32_t>(length);
         if (n > 0) {
-            VANTO_SUBREC_TRY(text, file.read_fixed_string(static_cast<std::uint64_t>(n)));
+            VANTO_TRY(text, file.read_fixed_string(static_cast<std::uint64_t>(n)));
             name = std::move(text);
         }
     }
-    VANTO_SUBREC_TRY(flag, file.read_u32());
+    VANTO_TRY(flag, file.read_u32());
     const std::string_view trimmed = trim_white_space(name);
     if (!trimmed.empty()) node.resource = EffectResource{std::string(trimmed), value1, value2, flag != 0};
     return node;
@@ -100,11 +100,11 @@ Result<EffectNode> read_effect_node(SerialFile& file, std::uint32_t effect_type,
     for (;;) {
         if (enter) {
             if (d > kMaxEffectTreeDepth) return fail("effect tree too deep");
-            VANTO_SUBREC_TRY(node, subrec_effect_detail::read_node_head(file, type, d));
+            VANTO_TRY(node, subrec_effect_detail::read_node_head(file, type, d));
             open.push_back(Open{std::move(node), d, owner, false});
-            VANTO_SUBREC_TRY(has_sibling, file.read_u32());
+            VANTO_TRY(has_sibling, file.read_u32());
             if (has_sibling != 0) {
-                VANTO_SUBREC_TRY(t2, file.read_u32());
+                VANTO_TRY(t2, file.read_u32());
                 type = t2;
                 ++d;
                 continue;  // same owner list
@@ -113,9 +113,9 @@ Result<EffectNode> read_effect_node(SerialFile& file, std::uint32_t effect_type,
         Open& top = open.back();
         if (!top.reading_children) {
             top.reading_children = true;
-            VANTO_SUBREC_TRY(has_child, file.read_u32());
+            VANTO_TRY(has_child, file.read_u32());
             if (has_child != 0) {
-                VANTO_SUBREC_TRY(t3, file.read_u32());
+                VANTO_TRY(t3, file.read_u32());
                 type = t3;
                 d = top.depth + 1;
                 owner = static_cast<std::ptrdiff_t>(open.size()) - 1;
@@ -135,14 +135,14 @@ Result<EffectNode> read_effect_node(SerialFile& file, std::uint32_t effect_type,
 }
 
 Result<EffectBundle> read_effect_bundle(SerialFile& file) {
-    VANTO_SUBREC_TRY(kind, file.read_u32());
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(kind, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     if (kind > kMaxEffectBundleKind || count > kMaxEffectBundleBlobs) return fail("invalid effect bundle");
     EffectBundle bundle;
     bundle.bundle_kind = kind;
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(length, file.read_u32());
-        VANTO_SUBREC_TRY(blob, file.read_bytes(length));
+        VANTO_TRY(length, file.read_u32());
+        VANTO_TRY(blob, file.read_bytes(length));
         // The blob is one effect block of a piece; a count of one in front of it
         // lets the piece reader take it as it stands.
         SerialFile inner;
@@ -153,26 +153,26 @@ Result<EffectBundle> read_effect_bundle(SerialFile& file) {
         inner.data = {1, 0, 0, 0};
         inner.data.insert(inner.data.end(), blob.begin(), blob.end());
         skin::PieceFileData piece;
-        VANTO_SUBREC_CHECK(read_cps_body(inner, piece));
+        VANTO_CHECK(read_cps_body(inner, piece));
         for (auto& e : piece.effects) bundle.effects.push_back(std::move(e));
     }
     return bundle;
 }
 
 Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name) {
-    VANTO_SUBREC_TRY(file, open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, open_serial_file(std::move(bytes), name));
     std::vector<EffectBundle> bundles;
     if (!subrec_effect_detail::has_array_suffix(name)) {
-        VANTO_SUBREC_TRY(bundle, read_effect_bundle(file));
+        VANTO_TRY(bundle, read_effect_bundle(file));
         bundles.push_back(std::move(bundle));
         return bundles;
     }
-    VANTO_SUBREC_TRY(slots, file.read_u32());
+    VANTO_TRY(slots, file.read_u32());
     if (slots > kMaxEffectArraySlots) return fail("invalid effect array");
     for (std::uint32_t i = 0; i < slots; ++i) {
-        VANTO_SUBREC_TRY(present, file.read_u32());
+        VANTO_TRY(present, file.read_u32());
         if (present == 0) continue;
-        VANTO_SUBREC_TRY(bundle, read_effect_bundle(file));
+        VANTO_TRY(bundle, read_effect_bundle(file));
         bundles.push_back(std::move(bundle));
     }
     return bundles;

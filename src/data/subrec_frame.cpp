@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bitset>
 
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 
 namespace vanto::data {
 
@@ -22,32 +22,32 @@ FrameNode::~FrameNode() {
 namespace subrec_frame_detail {
 
 Result<void> skip_versioned_blocks(SerialFile& file) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
-    for (std::uint32_t i = 0; i < count; ++i) VANTO_SUBREC_CHECK(skip_versioned_block(file));
+    VANTO_TRY(count, file.read_u32());
+    for (std::uint32_t i = 0; i < count; ++i) VANTO_CHECK(skip_versioned_block(file));
     return {};
 }
 
 // Everything of a frame record before its following-frame flag.
 Result<FrameNode> read_frame_head(SerialFile& file) {
     FrameNode node;
-    VANTO_SUBREC_CHECK(file.skip_bytes(24));
-    VANTO_SUBREC_TRY(transform, file.read_matrix4());
+    VANTO_CHECK(file.skip_bytes(24));
+    VANTO_TRY(transform, file.read_matrix4());
     node.transform = transform;
-    VANTO_SUBREC_CHECK(file.read_matrix4());
-    VANTO_SUBREC_CHECK(file.read_matrix4());
-    VANTO_SUBREC_TRY(has_name, file.read_u32());
+    VANTO_CHECK(file.read_matrix4());
+    VANTO_CHECK(file.read_matrix4());
+    VANTO_TRY(has_name, file.read_u32());
     if (has_name != 0) {
-        VANTO_SUBREC_TRY(length, file.read_u32());
+        VANTO_TRY(length, file.read_u32());
         const auto n = static_cast<std::int32_t>(length);
         if (n >= 1) {
-            VANTO_SUBREC_TRY(name, file.read_fixed_string(static_cast<std::uint64_t>(n)));
+            VANTO_TRY(name, file.read_fixed_string(static_cast<std::uint64_t>(n)));
             node.name = std::move(name);
         }
     }
-    VANTO_SUBREC_TRY(has_geometry, file.read_u32());
-    if (has_geometry != 0) VANTO_SUBREC_CHECK(land::read_land_frame(file, node.meshes));
-    VANTO_SUBREC_CHECK(skip_versioned_blocks(file));
-    VANTO_SUBREC_CHECK(skip_versioned_blocks(file));
+    VANTO_TRY(has_geometry, file.read_u32());
+    if (has_geometry != 0) VANTO_CHECK(land::read_land_frame(file, node.meshes));
+    VANTO_CHECK(skip_versioned_blocks(file));
+    VANTO_CHECK(skip_versioned_blocks(file));
     return node;
 }
 
@@ -56,33 +56,33 @@ Result<void> read_animation_keys(SerialFile& file, AnimationNode& node) {
     auto cap = [&file](std::uint32_t count, std::size_t size) {
         return static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / size));
     };
-    VANTO_SUBREC_TRY(first_count, file.read_u32());
+    VANTO_TRY(first_count, file.read_u32());
     node.first_vec3_keys.reserve(cap(first_count, kVec3KeySize));
     for (std::uint32_t i = 0; i < first_count; ++i) {
-        VANTO_SUBREC_TRY(time, file.read_u32());
-        VANTO_SUBREC_TRY(v, file.read_vec3());
+        VANTO_TRY(time, file.read_u32());
+        VANTO_TRY(v, file.read_vec3());
         node.first_vec3_keys.push_back(Vec3Key{time, v});
     }
-    VANTO_SUBREC_TRY(vec4_count, file.read_u32());
+    VANTO_TRY(vec4_count, file.read_u32());
     node.vec4_keys.reserve(cap(vec4_count, kVec4KeySize));
     for (std::uint32_t i = 0; i < vec4_count; ++i) {
-        VANTO_SUBREC_TRY(time, file.read_u32());
-        VANTO_SUBREC_TRY(v, file.read_vec4());
+        VANTO_TRY(time, file.read_u32());
+        VANTO_TRY(v, file.read_vec4());
         node.vec4_keys.push_back(Vec4Key{time, v});
     }
-    VANTO_SUBREC_TRY(second_count, file.read_u32());
+    VANTO_TRY(second_count, file.read_u32());
     node.second_vec3_keys.reserve(cap(second_count, kVec3KeySize));
     for (std::uint32_t i = 0; i < second_count; ++i) {
-        VANTO_SUBREC_TRY(time, file.read_u32());
-        VANTO_SUBREC_TRY(v, file.read_vec3());
+        VANTO_TRY(time, file.read_u32());
+        VANTO_TRY(v, file.read_vec3());
         node.second_vec3_keys.push_back(Vec3Key{time, v});
     }
-    VANTO_SUBREC_TRY(matrix_count, file.read_u32());
+    VANTO_TRY(matrix_count, file.read_u32());
     node.matrix_keys.reserve(cap(matrix_count, kMatrixKeySize));
     for (std::uint32_t i = 0; i < matrix_count; ++i) {
-        VANTO_SUBREC_TRY(time, file.read_u32());
-        VANTO_SUBREC_CHECK(file.skip_bytes(12));
-        VANTO_SUBREC_TRY(m, file.read_matrix4());
+        VANTO_TRY(time, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(12));
+        VANTO_TRY(m, file.read_matrix4());
         node.matrix_keys.push_back(MatrixKey{time, m});
     }
     return {};
@@ -107,9 +107,9 @@ Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t d
     for (;;) {
         if (enter) {
             if (next_depth > kMaxFrameTreeDepth) return fail("frame tree too deep");
-            VANTO_SUBREC_TRY(node, subrec_frame_detail::read_frame_head(file));
+            VANTO_TRY(node, subrec_frame_detail::read_frame_head(file));
             open.push_back(Open{std::move(node), {}, next_depth, false});
-            VANTO_SUBREC_TRY(has_following, file.read_bool32());
+            VANTO_TRY(has_following, file.read_bool32());
             if (has_following) {
                 ++next_depth;
                 continue;
@@ -121,7 +121,7 @@ Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t d
             top.following_reversed = std::move(finished);
             finished.clear();
             top.reading_children = true;
-            VANTO_SUBREC_TRY(has_children, file.read_bool32());
+            VANTO_TRY(has_children, file.read_bool32());
             if (has_children) {
                 enter = true;
                 next_depth = top.depth + 1;
@@ -145,15 +145,15 @@ Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t d
 Result<void> read_animation_manager_list(SerialFile& file, std::vector<FrameNode>& frames) {
     std::uint32_t budget = kMaxAnimationManagerEntries;
     for (;;) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(8));
-        VANTO_SUBREC_TRY(has_frames, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(8));
+        VANTO_TRY(has_frames, file.read_u32());
         if (has_frames != 0) {
-            VANTO_SUBREC_TRY(read, read_frame_tree(file, 0));
+            VANTO_TRY(read, read_frame_tree(file, 0));
             for (auto& f : read) frames.push_back(std::move(f));
         }
-        VANTO_SUBREC_TRY(has_animation, file.read_u32());
-        if (has_animation != 0) VANTO_SUBREC_CHECK(skip_animation_list(file, 0));
-        VANTO_SUBREC_TRY(more, file.read_u32());
+        VANTO_TRY(has_animation, file.read_u32());
+        if (has_animation != 0) VANTO_CHECK(skip_animation_list(file, 0));
+        VANTO_TRY(more, file.read_u32());
         if (more == 0) return {};
         if (--budget == 0) return fail("animation manager list too long");
     }
@@ -168,8 +168,8 @@ Result<void> read_aabb_tree(SerialFile& file, std::uint32_t depth) {
     std::uint32_t d = depth;
     for (;;) {
         if (d > kMaxAabbTreeDepth) return fail("aabb tree too deep");
-        VANTO_SUBREC_CHECK(file.skip_bytes(28));
-        VANTO_SUBREC_TRY(has_first, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(28));
+        VANTO_TRY(has_first, file.read_u32());
         if (has_first != 0) {
             owes_second.set(d - base);
             ++d;
@@ -177,7 +177,7 @@ Result<void> read_aabb_tree(SerialFile& file, std::uint32_t depth) {
         }
         // The node at depth d has no first child (or it is done): its second flag.
         for (;;) {
-            VANTO_SUBREC_TRY(has_second, file.read_u32());
+            VANTO_TRY(has_second, file.read_u32());
             if (has_second != 0) {
                 ++d;
                 break;
@@ -199,19 +199,19 @@ Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth) {
     for (std::uint32_t d = depth;; ++d) {
         if (d > kMaxAnimationListDepth) return fail("animation list too long");
         for (std::uint64_t size : kSizes) {
-            VANTO_SUBREC_TRY(count, file.read_u32());
-            VANTO_SUBREC_CHECK(file.skip_bytes(count * size));
+            VANTO_TRY(count, file.read_u32());
+            VANTO_CHECK(file.skip_bytes(count * size));
         }
         ++levels;
-        VANTO_SUBREC_TRY(has_child, file.read_u32());
+        VANTO_TRY(has_child, file.read_u32());
         if (has_child == 0) break;
     }
     for (; levels > 0; --levels) {
-        VANTO_SUBREC_TRY(has_name, file.read_u32());
+        VANTO_TRY(has_name, file.read_u32());
         if (has_name == 0) continue;
-        VANTO_SUBREC_TRY(length, file.read_u32());
+        VANTO_TRY(length, file.read_u32());
         const auto n = static_cast<std::int32_t>(length);
-        if (n > 0) VANTO_SUBREC_CHECK(file.skip_bytes(static_cast<std::uint64_t>(n)));
+        if (n > 0) VANTO_CHECK(file.skip_bytes(static_cast<std::uint64_t>(n)));
     }
     return {};
 }
@@ -219,28 +219,28 @@ Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth) {
 Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth) {
     if (depth > kMaxAnimationChainDepth) return fail("animation chain too long");
     AnimationNode top;
-    VANTO_SUBREC_CHECK(subrec_frame_detail::read_animation_keys(file, top));
+    VANTO_CHECK(subrec_frame_detail::read_animation_keys(file, top));
     // Descendants are read for their errors only; their names come after them,
     // innermost first, and the outermost one belongs to `top`.
     std::uint32_t levels = 1;
-    VANTO_SUBREC_TRY(has_child, file.read_u32());
+    VANTO_TRY(has_child, file.read_u32());
     bool more = has_child != 0;
     for (std::uint32_t d = depth + 1; more; ++d) {
         if (d > kMaxAnimationChainDepth) return fail("animation chain too long");
         AnimationNode dropped;
-        VANTO_SUBREC_CHECK(subrec_frame_detail::read_animation_keys(file, dropped));
+        VANTO_CHECK(subrec_frame_detail::read_animation_keys(file, dropped));
         ++levels;
-        VANTO_SUBREC_TRY(next, file.read_u32());
+        VANTO_TRY(next, file.read_u32());
         more = next != 0;
     }
     for (; levels > 0; --levels) {
         std::string name;
-        VANTO_SUBREC_TRY(has_name, file.read_bool32());
+        VANTO_TRY(has_name, file.read_bool32());
         if (has_name) {
-            VANTO_SUBREC_TRY(length, file.read_u32());
+            VANTO_TRY(length, file.read_u32());
             const auto n = static_cast<std::int32_t>(length);
             if (n >= 1) {
-                VANTO_SUBREC_TRY(text, file.read_fixed_string(static_cast<std::uint64_t>(n)));
+                VANTO_TRY(text, file.read_fixed_string(static_cast<std::uint64_t>(n)));
                 name = std::move(text);
             }
         }
@@ -251,38 +251,38 @@ Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth
 
 Result<void> skip_versioned_block(SerialFile& file) {
     auto skip_sized = [&file]() -> Result<void> {
-        VANTO_SUBREC_TRY(size, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
         return file.skip_bytes(size);
     };
-    VANTO_SUBREC_TRY(a, file.read_u32());
+    VANTO_TRY(a, file.read_u32());
     if (a != 0) {
-        VANTO_SUBREC_TRY(length, file.read_u32());
+        VANTO_TRY(length, file.read_u32());
         const auto n = static_cast<std::int32_t>(length);
-        if (n > 0) VANTO_SUBREC_CHECK(file.skip_bytes(static_cast<std::uint64_t>(n)));
+        if (n > 0) VANTO_CHECK(file.skip_bytes(static_cast<std::uint64_t>(n)));
     }
-    VANTO_SUBREC_TRY(version, file.read_u32());
-    VANTO_SUBREC_CHECK(file.skip_bytes(4));
-    VANTO_SUBREC_CHECK(skip_sized());
-    VANTO_SUBREC_TRY(b, file.read_u32());
-    if (b != 0) VANTO_SUBREC_CHECK(file.skip_bytes(36));
-    VANTO_SUBREC_CHECK(skip_sized());
+    VANTO_TRY(version, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(4));
+    VANTO_CHECK(skip_sized());
+    VANTO_TRY(b, file.read_u32());
+    if (b != 0) VANTO_CHECK(file.skip_bytes(36));
+    VANTO_CHECK(skip_sized());
     if (version == 0x2014) {
-        VANTO_SUBREC_CHECK(skip_sized());
-        VANTO_SUBREC_CHECK(skip_sized());
+        VANTO_CHECK(skip_sized());
+        VANTO_CHECK(skip_sized());
     }
     return {};
 }
 
 Result<void> skip_node_extras(SerialFile& file, std::vector<FrameNode>& frames) {
-    VANTO_SUBREC_TRY(has_list, file.read_u32());
-    if (has_list != 0) VANTO_SUBREC_CHECK(read_animation_manager_list(file, frames));
-    VANTO_SUBREC_TRY(has_block, file.read_u32());
+    VANTO_TRY(has_list, file.read_u32());
+    if (has_list != 0) VANTO_CHECK(read_animation_manager_list(file, frames));
+    VANTO_TRY(has_block, file.read_u32());
     if (has_block != 0) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(4));
-        VANTO_SUBREC_TRY(size, file.read_u32());
-        VANTO_SUBREC_CHECK(file.skip_bytes(size));
+        VANTO_CHECK(file.skip_bytes(4));
+        VANTO_TRY(size, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(size));
     }
-    VANTO_SUBREC_CHECK(file.skip_bytes(4));
+    VANTO_CHECK(file.skip_bytes(4));
     return {};
 }
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 #include "data/text.hpp"
 #include "platform/files.hpp"
 #include "skin/decompose.hpp"
@@ -48,15 +48,15 @@ std::uint32_t rotation_code(float value) {
 
 // Steps over a list count (bounded by `limit`, else `message`) and its elements.
 Result<std::uint32_t> read_limited_count(SerialFile& file, std::uint32_t limit, const std::string& message) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     if (count > limit) return fail(message);
     return count;
 }
 
 Result<void> skip_strings(SerialFile& file, std::uint32_t count, std::uint64_t trailing_bytes) {
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_CHECK(file.read_string());
-        VANTO_SUBREC_CHECK(file.skip_bytes(trailing_bytes));
+        VANTO_CHECK(file.read_string());
+        VANTO_CHECK(file.skip_bytes(trailing_bytes));
     }
     return {};
 }
@@ -86,58 +86,58 @@ Result<bool> walk_measured_block(SerialFile& file, std::uint32_t type, std::uint
         break;
     }
     if (material != 0) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(fixed));
-        VANTO_SUBREC_TRY(count, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(fixed));
+        VANTO_TRY(count, file.read_u32());
         if (count > kMaxEffectMaterials) {
             return fail(fmt::format("{}: effect {} invalid material count {}", name, type, count));
         }
-        VANTO_SUBREC_CHECK(file.skip_bytes(count * material));
+        VANTO_CHECK(file.skip_bytes(count * material));
         return true;
     }
     if (type == 22 && (version == 0x101 || version == 0x102)) {
         const std::string msg_prefix = name + ": invalid particle position count ";
-        VANTO_SUBREC_CHECK(file.skip_bytes(124));
+        VANTO_CHECK(file.skip_bytes(124));
         for (std::uint64_t element : {version == 0x101 ? 12u : 16u, version == 0x101 ? 16u : 12u}) {
-            VANTO_SUBREC_TRY(count, file.read_u32());
+            VANTO_TRY(count, file.read_u32());
             if (count > kMaxEffectListCount) return fail(msg_prefix + std::to_string(count));
-            VANTO_SUBREC_CHECK(file.skip_bytes(count * element));
+            VANTO_CHECK(file.skip_bytes(count * element));
         }
         return true;
     }
     if (type == 24 && (version == 0x100 || version == 0x101)) {
         const std::string msg_prefix = name + ": invalid bone particle count ";
-        VANTO_SUBREC_CHECK(file.skip_bytes(124));
+        VANTO_CHECK(file.skip_bytes(124));
         for (std::uint64_t trailing : {version == 0x100 ? 16u : 20u, version == 0x100 ? 20u : 16u}) {
-            VANTO_SUBREC_TRY(count, file.read_u32());
+            VANTO_TRY(count, file.read_u32());
             if (count > kMaxEffectListCount) return fail(msg_prefix + std::to_string(count));
-            VANTO_SUBREC_CHECK(skip_strings(file, count, trailing));
+            VANTO_CHECK(skip_strings(file, count, trailing));
         }
         return true;
     }
     if (type == 27 && version >= 0x100 && version <= 0x103) {
         const bool early = version <= 0x101;
-        VANTO_SUBREC_CHECK(file.skip_bytes(early ? size : 232));
-        VANTO_SUBREC_TRY(first, read_limited_count(file, kMaxEffectListCount, "invalid bone line count"));
+        VANTO_CHECK(file.skip_bytes(early ? size : 232));
+        VANTO_TRY(first, read_limited_count(file, kMaxEffectListCount, "invalid bone line count"));
         if (early) {
-            VANTO_SUBREC_CHECK(skip_strings(file, first, 0));
+            VANTO_CHECK(skip_strings(file, first, 0));
         } else {
-            VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{first} * 8));
+            VANTO_CHECK(file.skip_bytes(std::uint64_t{first} * 8));
         }
-        VANTO_SUBREC_TRY(second, read_limited_count(file, kMaxEffectListCount, "invalid bone line count"));
+        VANTO_TRY(second, read_limited_count(file, kMaxEffectListCount, "invalid bone line count"));
         if (early) {
-            VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{second} * 8));
+            VANTO_CHECK(file.skip_bytes(std::uint64_t{second} * 8));
         } else {
-            VANTO_SUBREC_CHECK(skip_strings(file, second, 0));
+            VANTO_CHECK(skip_strings(file, second, 0));
         }
         return true;
     }
     if (type == 28) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(size));
-        VANTO_SUBREC_TRY(count, read_limited_count(file, kMaxEffectListCount, "invalid around effect count"));
+        VANTO_CHECK(file.skip_bytes(size));
+        VANTO_TRY(count, read_limited_count(file, kMaxEffectListCount, "invalid around effect count"));
         for (std::uint32_t i = 0; i < count; ++i) {
-            VANTO_SUBREC_CHECK(file.skip_bytes(12));
-            VANTO_SUBREC_CHECK(file.read_string());
-            VANTO_SUBREC_CHECK(file.skip_bytes(16));
+            VANTO_CHECK(file.skip_bytes(12));
+            VANTO_CHECK(file.read_string());
+            VANTO_CHECK(file.skip_bytes(16));
         }
         return true;
     }
@@ -151,44 +151,44 @@ bool single_effect_entry(std::uint32_t k1, std::uint32_t k2, std::uint32_t ev) {
 }  // namespace subrec_model_detail
 
 Result<void> read_chf_body(SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block) {
-    VANTO_SUBREC_TRY(leading, file.read_u32());
+    VANTO_TRY(leading, file.read_u32());
     chf.leading_value = leading;
-    VANTO_SUBREC_CHECK(skin::read_chf_piece_slots(file, chf));
-    VANTO_SUBREC_TRY(name, file.read_string());
+    VANTO_CHECK(skin::read_chf_piece_slots(file, chf));
+    VANTO_TRY(name, file.read_string());
     chf.name = std::move(name);
-    VANTO_SUBREC_CHECK(read_chf_mesh_names(file, chf));
-    VANTO_SUBREC_CHECK(read_chf_bounds(file, chf));
-    VANTO_SUBREC_TRY(more, file.read_u32());
+    VANTO_CHECK(read_chf_mesh_names(file, chf));
+    VANTO_CHECK(read_chf_bounds(file, chf));
+    VANTO_TRY(more, file.read_u32());
     if (more == 0) return {};
-    VANTO_SUBREC_TRY(flag, file.read_bool32());
+    VANTO_TRY(flag, file.read_bool32());
     chf.flag = flag;
-    VANTO_SUBREC_TRY(has_values, file.read_bool32());
+    VANTO_TRY(has_values, file.read_bool32());
     if (!has_values) return {};
-    VANTO_SUBREC_TRY(first, file.read_f32());
-    VANTO_SUBREC_TRY(second, file.read_f32());
+    VANTO_TRY(first, file.read_f32());
+    VANTO_TRY(second, file.read_f32());
     chf.first_value = first;
     chf.second_value = second;
     if (with_extra_block) {
-        VANTO_SUBREC_TRY(count, file.read_u32());
-        VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{count} * 40));
+        VANTO_TRY(count, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(std::uint64_t{count} * 40));
     }
     return {};
 }
 
 Result<void> read_chf_mesh_names(SerialFile& file, skin::CharacterFileData& chf) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(name, file.read_string());
+        VANTO_TRY(name, file.read_string());
         skin::add_chf_mesh_name(chf, name);
     }
     return {};
 }
 
 Result<void> read_chf_bounds(SerialFile& file, skin::CharacterFileData& chf) {
-    VANTO_SUBREC_TRY(present, file.read_u32());
+    VANTO_TRY(present, file.read_u32());
     if (present == 0) return {};
-    VANTO_SUBREC_TRY(first, file.read_vec3());
-    VANTO_SUBREC_TRY(second, file.read_vec3());
+    VANTO_TRY(first, file.read_vec3());
+    VANTO_TRY(second, file.read_vec3());
     chf.first_corner = first;
     chf.second_corner = second;
     return {};
@@ -196,9 +196,9 @@ Result<void> read_chf_bounds(SerialFile& file, skin::CharacterFileData& chf) {
 
 Result<NamedMatrix> read_named_matrix(SerialFile& file) {
     NamedMatrix out;
-    VANTO_SUBREC_TRY(name, file.read_string());
-    VANTO_SUBREC_TRY(matrix, file.read_matrix4());
-    VANTO_SUBREC_TRY(value, file.read_u32());
+    VANTO_TRY(name, file.read_string());
+    VANTO_TRY(matrix, file.read_matrix4());
+    VANTO_TRY(value, file.read_u32());
     out.name = std::move(name);
     out.matrix = matrix;
     out.value = value;
@@ -206,37 +206,37 @@ Result<NamedMatrix> read_named_matrix(SerialFile& file) {
 }
 
 Result<void> read_piece_record(SerialFile& file, skin::PieceFileData& piece) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(name, file.read_string());
-        VANTO_SUBREC_TRY(version, file.read_u32());
-        VANTO_SUBREC_TRY(size, file.read_u32());
+        VANTO_TRY(name, file.read_string());
+        VANTO_TRY(version, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
         if (version == 0x101) {
             TracePoint point;
             point.name = name;
-            VANTO_SUBREC_CHECK(file.skip_bytes(4));
-            VANTO_SUBREC_TRY(first, file.read_vec3());
-            VANTO_SUBREC_TRY(second, file.read_vec3());
+            VANTO_CHECK(file.skip_bytes(4));
+            VANTO_TRY(first, file.read_vec3());
+            VANTO_TRY(second, file.read_vec3());
             point.first_vector = first;
             point.second_vector = second;
-            VANTO_SUBREC_TRY(bones, file.read_u32());
+            VANTO_TRY(bones, file.read_u32());
             if (bones != 0 && bones != 0xFFFFFFFFu) {
                 if (bones > kMaxTraceBones) {
                     return fail(fmt::format("{}: invalid trace bone count {}", file.name, bones));
                 }
                 point.bones.resize(bones);
                 for (auto& bone : point.bones) {
-                    VANTO_SUBREC_TRY(index, file.read_u32());
+                    VANTO_TRY(index, file.read_u32());
                     bone.index = index;
                 }
                 for (auto& bone : point.bones) {
-                    VANTO_SUBREC_TRY(value, file.read_u32());
+                    VANTO_TRY(value, file.read_u32());
                     bone.value = value;
                 }
             }
             piece.trace_points.push_back(std::move(point));
         } else {
-            VANTO_SUBREC_CHECK(file.skip_bytes(size));
+            VANTO_CHECK(file.skip_bytes(size));
         }
         piece.trace_names.push_back(std::move(name));
     }
@@ -246,14 +246,14 @@ Result<void> read_piece_record(SerialFile& file, skin::PieceFileData& piece) {
 }
 
 Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(type, file.read_u32());
-        VANTO_SUBREC_TRY(version, file.read_u32());
-        VANTO_SUBREC_TRY(size, file.read_u32());
+        VANTO_TRY(type, file.read_u32());
+        VANTO_TRY(version, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
         const std::uint64_t body = file.position;
         std::uint64_t length = size;
-        VANTO_SUBREC_TRY(measured, subrec_model_detail::walk_measured_block(file, type, version, size));
+        VANTO_TRY(measured, subrec_model_detail::walk_measured_block(file, type, version, size));
         if (measured) {
             length = file.position - body;
             file.position = body;
@@ -264,29 +264,29 @@ Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
                                      length)
                              .c_str());
         }
-        VANTO_SUBREC_TRY(bytes, file.read_bytes(length));
+        VANTO_TRY(bytes, file.read_bytes(length));
         piece.effects.push_back(PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
     }
     return {};
 }
 
 Result<std::uint32_t> skip_key_array(SerialFile& file, std::uint64_t element_size) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
-    VANTO_SUBREC_CHECK(file.skip_bytes(count * element_size));
+    VANTO_TRY(count, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(count * element_size));
     return count;
 }
 
 Result<std::vector<PackedKey>> read_packed_keys(SerialFile& file) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     std::vector<PackedKey> keys;
     keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / kPackedKeySize)));
     for (std::uint32_t i = 0; i < count; ++i) {
         PackedKey k;
-        VANTO_SUBREC_TRY(time, file.read_u32());
-        VANTO_SUBREC_TRY(scale, file.read_vec3());
-        VANTO_SUBREC_TRY(translation, file.read_vec3());
-        VANTO_SUBREC_TRY(xy, file.read_u32());
-        VANTO_SUBREC_TRY(zw, file.read_u32());
+        VANTO_TRY(time, file.read_u32());
+        VANTO_TRY(scale, file.read_vec3());
+        VANTO_TRY(translation, file.read_vec3());
+        VANTO_TRY(xy, file.read_u32());
+        VANTO_TRY(zw, file.read_u32());
         k.time = time;
         k.scale = scale;
         k.translation = translation;
@@ -298,20 +298,20 @@ Result<std::vector<PackedKey>> read_packed_keys(SerialFile& file) {
 }
 
 Result<std::vector<MatrixKey>> read_matrix_keys(SerialFile& file) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     std::vector<MatrixKey> keys;
     keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / kMatrixKeySize)));
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(time, file.read_u32());
-        VANTO_SUBREC_CHECK(file.skip_bytes(12));
-        VANTO_SUBREC_TRY(matrix, file.read_matrix4());
+        VANTO_TRY(time, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(12));
+        VANTO_TRY(matrix, file.read_matrix4());
         keys.push_back(MatrixKey{time, matrix});
     }
     return keys;
 }
 
 PackedKey pack_matrix_key(const MatrixKey& key) {
-    const skin::TransformParts parts = skin::decompose_matrix(skin::math::Mat4::from_rows(key.matrix));
+    const skin::TransformParts parts = skin::decompose_matrix(math::Mat4::from_rows(key.matrix));
     const auto& r = parts.rotation;
     std::array<float, 4> q{r.x, r.y, r.z, r.w};
     if (q[3] < 0) {
@@ -331,49 +331,49 @@ PackedKey pack_matrix_key(const MatrixKey& key) {
 }
 
 Result<std::vector<BoneTrack>> read_bone_tracks(SerialFile& file) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     std::vector<BoneTrack> tracks;
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(version, file.read_u32());
+        VANTO_TRY(version, file.read_u32());
         if (version < 0x100) return fail(fmt::format("SAnimation version 0x{:x}", version));
         BoneTrack track;
         std::vector<MatrixKey> matrices;
         if (version == 0x100 || version == 0x101) {
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec4KeySize));
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
-            VANTO_SUBREC_TRY(m, read_matrix_keys(file));
+            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_TRY(m, read_matrix_keys(file));
             matrices = std::move(m);
             if (version == 0x101) {
-                VANTO_SUBREC_TRY(p, read_packed_keys(file));
+                VANTO_TRY(p, read_packed_keys(file));
                 track.keys = std::move(p);
             }
-            VANTO_SUBREC_TRY(name, file.read_string());
+            VANTO_TRY(name, file.read_string());
             track.name = std::move(name);
         } else if (version == 0x102) {
-            VANTO_SUBREC_TRY(name, file.read_string());
+            VANTO_TRY(name, file.read_string());
             track.name = std::move(name);
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec4KeySize));
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
-            VANTO_SUBREC_CHECK(file.skip_bytes(4));
-            VANTO_SUBREC_TRY(p, read_packed_keys(file));
+            VANTO_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(file.skip_bytes(4));
+            VANTO_TRY(p, read_packed_keys(file));
             track.keys = std::move(p);
-            VANTO_SUBREC_CHECK(file.skip_bytes(4));
-            VANTO_SUBREC_TRY(m, read_matrix_keys(file));
+            VANTO_CHECK(file.skip_bytes(4));
+            VANTO_TRY(m, read_matrix_keys(file));
             matrices = std::move(m);
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
         } else {
-            VANTO_SUBREC_TRY(name, file.read_string());
+            VANTO_TRY(name, file.read_string());
             track.name = std::move(name);
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec4KeySize));
-            VANTO_SUBREC_CHECK(file.skip_bytes(4));
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
-            VANTO_SUBREC_TRY(p, read_packed_keys(file));
+            VANTO_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_CHECK(file.skip_bytes(4));
+            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_TRY(p, read_packed_keys(file));
             track.keys = std::move(p);
-            VANTO_SUBREC_TRY(m, read_matrix_keys(file));
+            VANTO_TRY(m, read_matrix_keys(file));
             matrices = std::move(m);
-            VANTO_SUBREC_CHECK(file.skip_bytes(4));
-            VANTO_SUBREC_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(file.skip_bytes(4));
+            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
         }
         if (track.keys.empty()) {
             track.keys.reserve(matrices.size());
@@ -388,24 +388,24 @@ Result<std::vector<SingleEffect>> read_animation_single_effects(
     SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects) {
     const std::uint32_t v = clip_version;
     if (v < 0x107) {
-        VANTO_SUBREC_TRY(block, file.read_bytes(428));
+        VANTO_TRY(block, file.read_bytes(428));
         animation_effects = skin::read_animation_effects(block);
     } else if (v == 0x107 || (v >= 0x111 && v <= 0x115)) {
-        VANTO_SUBREC_TRY(block, file.read_bytes(388));
+        VANTO_TRY(block, file.read_bytes(388));
         animation_effects = skin::read_animation_effects(block);
     } else {
-        VANTO_SUBREC_CHECK(file.skip_bytes(18));
+        VANTO_CHECK(file.skip_bytes(18));
     }
 
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     if (count > kMaxAnimationEffectEntries) return fail(fmt::format("invalid animation effect count {}", count));
     std::vector<SingleEffect> effects;
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(k1, file.read_u32());
-        VANTO_SUBREC_TRY(k2, file.read_u32());
-        VANTO_SUBREC_TRY(ev, file.read_u32());
-        VANTO_SUBREC_TRY(size, file.read_u32());
-        VANTO_SUBREC_TRY(body, file.read_bytes(size));
+        VANTO_TRY(k1, file.read_u32());
+        VANTO_TRY(k2, file.read_u32());
+        VANTO_TRY(ev, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
+        VANTO_TRY(body, file.read_bytes(size));
         if (!subrec_model_detail::single_effect_entry(k1, k2, ev)) continue;
         const bool with_transform = ev == 0x101;
         if (body.size() < (with_transform ? 464u : 400u)) return fail("short animation single effect");
@@ -427,7 +427,7 @@ Result<std::vector<SingleEffect>> read_animation_single_effects(
 
     if ((v >= 0x108 && v <= 0x110) || v == 0x200) {
         if (file.remaining() >= 388) {
-            VANTO_SUBREC_TRY(block, file.read_bytes(388));
+            VANTO_TRY(block, file.read_bytes(388));
             animation_effects = skin::read_animation_effects(block);
         }
     }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "data/fsys.hpp"
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 
 namespace vanto::data {
 
@@ -20,20 +20,20 @@ Result<std::uint32_t> read_fog_u32_at(SerialFile& file, std::uint64_t start, std
 
 Result<LandGate> read_gate_body(SerialFile& file, std::uint32_t version) {
     LandGate gate;
-    VANTO_SUBREC_TRY(name, file.read_fixed_string(65));
+    VANTO_TRY(name, file.read_fixed_string(65));
     gate.name = std::move(name);
     if (version == 0x100) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(3));
+        VANTO_CHECK(file.skip_bytes(3));
         std::uint32_t k[4] = {};
         for (auto& word : k) {
-            VANTO_SUBREC_TRY(v, file.read_u32());
+            VANTO_TRY(v, file.read_u32());
             word = v;
         }
-        VANTO_SUBREC_CHECK(file.skip_bytes(8));
-        VANTO_SUBREC_TRY(p, file.read_vec3());
-        VANTO_SUBREC_TRY(q, file.read_vec3());
-        VANTO_SUBREC_TRY(n, file.read_u32());
-        VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{n} * 12));
+        VANTO_CHECK(file.skip_bytes(8));
+        VANTO_TRY(p, file.read_vec3());
+        VANTO_TRY(q, file.read_vec3());
+        VANTO_TRY(n, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(std::uint64_t{n} * 12));
         gate.word1 = k[1];
         gate.point1 = q;
         gate.point2 = p;
@@ -42,45 +42,45 @@ Result<LandGate> read_gate_body(SerialFile& file, std::uint32_t version) {
         gate.word4 = k[3];
         return gate;
     }
-    VANTO_SUBREC_CHECK(file.skip_bytes(version == 0x101 ? 3 : 67));
-    VANTO_SUBREC_TRY(m1, file.read_u32());
-    VANTO_SUBREC_TRY(m2, file.read_u32());
-    VANTO_SUBREC_TRY(n, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(version == 0x101 ? 3 : 67));
+    VANTO_TRY(m1, file.read_u32());
+    VANTO_TRY(m2, file.read_u32());
+    VANTO_TRY(n, file.read_u32());
     gate.word1 = m1;
     gate.word2 = m2;
     if (version == 0x103) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(552));
-        VANTO_SUBREC_TRY(e1, file.read_f32x8());
-        VANTO_SUBREC_TRY(e2, file.read_f32x8());
-        VANTO_SUBREC_CHECK(file.skip_bytes(12));
+        VANTO_CHECK(file.skip_bytes(552));
+        VANTO_TRY(e1, file.read_f32x8());
+        VANTO_TRY(e2, file.read_f32x8());
+        VANTO_CHECK(file.skip_bytes(12));
         gate.word3 = std::bit_cast<std::uint32_t>(e1[0]);
         gate.word4 = std::bit_cast<std::uint32_t>(e2[0]);
     } else {
-        VANTO_SUBREC_TRY(m4, file.read_u32());
-        VANTO_SUBREC_TRY(m5, file.read_u32());
-        VANTO_SUBREC_CHECK(file.skip_bytes(8));
+        VANTO_TRY(m4, file.read_u32());
+        VANTO_TRY(m5, file.read_u32());
+        VANTO_CHECK(file.skip_bytes(8));
         gate.word3 = m4;
         gate.word4 = m5;
     }
-    VANTO_SUBREC_TRY(p, file.read_vec3());
-    VANTO_SUBREC_TRY(q, file.read_vec3());
-    VANTO_SUBREC_CHECK(file.skip_bytes(std::uint64_t{n} * 12));
+    VANTO_TRY(p, file.read_vec3());
+    VANTO_TRY(q, file.read_vec3());
+    VANTO_CHECK(file.skip_bytes(std::uint64_t{n} * 12));
     gate.point1 = p;
     gate.point2 = q;
     return gate;
 }
 
 Result<void> read_object_octree_node(SerialFile& file, std::vector<FrameNode>& frames) {
-    VANTO_SUBREC_CHECK(file.skip_bytes(4 + 24 + 4));
-    VANTO_SUBREC_TRY(size, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(4 + 24 + 4));
+    VANTO_TRY(size, file.read_u32());
     const std::uint64_t start = file.position;
     // The whole data field must be there before any of it is looked at.
-    VANTO_SUBREC_CHECK(file.skip_bytes(size));
+    VANTO_CHECK(file.skip_bytes(size));
     if (size > 3) {
         file.position = start;
-        VANTO_SUBREC_TRY(has_frames, file.read_u32());
+        VANTO_TRY(has_frames, file.read_u32());
         if (has_frames != 0) {
-            VANTO_SUBREC_TRY(read, read_frame_tree(file, 0));
+            VANTO_TRY(read, read_frame_tree(file, 0));
             for (auto& f : read) frames.push_back(std::move(f));
         }
         file.position = start + size;
@@ -90,12 +90,12 @@ Result<void> read_object_octree_node(SerialFile& file, std::vector<FrameNode>& f
 
 Result<void> read_piece_node(SerialFile& file, std::string_view manager_name,
                              std::vector<PieceInstance>& instances) {
-    VANTO_SUBREC_CHECK(file.skip_bytes(24));
-    VANTO_SUBREC_TRY(stored, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(24));
+    VANTO_TRY(stored, file.read_u32());
     const auto count = static_cast<std::int32_t>(stored);
     for (std::int32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_CHECK(file.skip_bytes(24));
-        VANTO_SUBREC_TRY(m, file.read_matrix4());
+        VANTO_CHECK(file.skip_bytes(24));
+        VANTO_TRY(m, file.read_matrix4());
         instances.push_back(PieceInstance{std::string(manager_name), m});
     }
     return {};
@@ -106,7 +106,7 @@ Result<void> read_piece_node(SerialFile& file, std::string_view manager_name,
 Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name) {
     auto bytes = read_client_file(client_root, {"data", "glogic", "level", level_name});
     if (!bytes) return fail(fmt::format("level file {} not found", level_name));
-    VANTO_SUBREC_TRY(file, open_serial_file(std::move(*bytes), level_name));
+    VANTO_TRY(file, open_serial_file(std::move(*bytes), level_name));
     if (file.version >= 0x200) {
         switch_encode_type(file, EncodeType::Level);
     } else if (file.version >= 0x100) {
@@ -115,18 +115,18 @@ Result<std::string> read_level_header(const std::filesystem::path& client_root, 
     if (file.version != kLevelVersion) {
         return fail(fmt::format("{}: level version 0x{:x} not supported", level_name, file.version));
     }
-    VANTO_SUBREC_TRY(head_version, file.read_u32());
-    VANTO_SUBREC_CHECK(file.skip_bytes(4));
-    VANTO_SUBREC_TRY(a, file.read_string());
-    VANTO_SUBREC_TRY(b, file.read_string());
+    VANTO_TRY(head_version, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(4));
+    VANTO_TRY(a, file.read_string());
+    VANTO_TRY(b, file.read_string());
     if (head_version == 0x101) return a;
     if (head_version == 0x102) return b;
     return fail(fmt::format("{}: SLEVEL_HEAD version 0x{:x}", level_name, head_version));
 }
 
 Result<FogSettings> read_fog_settings(SerialFile& file) {
-    VANTO_SUBREC_TRY(version, file.read_u32());
-    VANTO_SUBREC_TRY(size, file.read_u32());
+    VANTO_TRY(version, file.read_u32());
+    VANTO_TRY(size, file.read_u32());
     const std::uint64_t start = file.position;
     FogSettings fog;
     // Field number (1..7) at each body offset, in offset order.
@@ -146,7 +146,7 @@ Result<FogSettings> read_fog_settings(SerialFile& file) {
         break;
     }
     for (auto [offset, field] : layout) {
-        VANTO_SUBREC_TRY(word, subrec_world_detail::read_fog_u32_at(file, start, offset));
+        VANTO_TRY(word, subrec_world_detail::read_fog_u32_at(file, start, offset));
         const float real = std::bit_cast<float>(word);
         switch (field) {
         case 1: fog.value1 = word; break;
@@ -171,9 +171,9 @@ Result<void> read_octree(SerialFile& file, OctreeNodeSink& sink, std::uint32_t d
         const std::uint32_t d = pending.back();
         pending.pop_back();
         if (d >= kStaticOctreeDepthLimit) return fail("octree too deep");
-        VANTO_SUBREC_TRY(present, file.read_u32());
+        VANTO_TRY(present, file.read_u32());
         if (present == 0) continue;
-        VANTO_SUBREC_CHECK(sink.read_octree_node(file));
+        VANTO_CHECK(sink.read_octree_node(file));
         pending.push_back(d + 1);  // second child
         pending.push_back(d + 1);  // first child
     }
@@ -186,7 +186,7 @@ Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames
         int children_seen;
     };
     if (depth > kMaxObjectOctreeDepth) return fail("octree too deep");
-    VANTO_SUBREC_CHECK(subrec_world_detail::read_object_octree_node(file, frames));
+    VANTO_CHECK(subrec_world_detail::read_object_octree_node(file, frames));
     std::vector<Open> open{{depth, 0}};
     while (!open.empty()) {
         Open& top = open.back();
@@ -196,23 +196,23 @@ Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames
         }
         ++top.children_seen;
         const std::uint32_t child_depth = top.depth + 1;
-        VANTO_SUBREC_TRY(present, file.read_u32());
+        VANTO_TRY(present, file.read_u32());
         if (present == 0) continue;
         if (child_depth > kMaxObjectOctreeDepth) return fail("octree too deep");
-        VANTO_SUBREC_CHECK(subrec_world_detail::read_object_octree_node(file, frames));
+        VANTO_CHECK(subrec_world_detail::read_object_octree_node(file, frames));
         open.push_back(Open{child_depth, 0});
     }
     return {};
 }
 
 Result<void> read_piece_block(SerialFile& file, std::vector<PieceInstance>& instances) {
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     if (count > kMaxPieceManagers) return fail(fmt::format("piece manager count {}", count));
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(name, file.read_string());
-        VANTO_SUBREC_CHECK(file.skip_bytes(4));
-        VANTO_SUBREC_TRY(has_tree, file.read_u32());
-        if (has_tree != 0) VANTO_SUBREC_CHECK(read_piece_tree(file, name, instances, 0));
+        VANTO_TRY(name, file.read_string());
+        VANTO_CHECK(file.skip_bytes(4));
+        VANTO_TRY(has_tree, file.read_u32());
+        if (has_tree != 0) VANTO_CHECK(read_piece_tree(file, name, instances, 0));
     }
     return {};
 }
@@ -225,15 +225,15 @@ Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
     std::uint32_t d = depth;
     for (;;) {
         if (d > kMaxPieceTreeDepth) return fail("piece tree too deep");
-        VANTO_SUBREC_CHECK(subrec_world_detail::read_piece_node(file, manager_name, instances));
-        VANTO_SUBREC_TRY(has_first, file.read_u32());
+        VANTO_CHECK(subrec_world_detail::read_piece_node(file, manager_name, instances));
+        VANTO_TRY(has_first, file.read_u32());
         if (has_first != 0) {
             owes_second.push_back(d);
             ++d;
             continue;
         }
         for (;;) {
-            VANTO_SUBREC_TRY(has_second, file.read_u32());
+            VANTO_TRY(has_second, file.read_u32());
             if (has_second != 0) {
                 ++d;
                 break;
@@ -248,39 +248,39 @@ Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
 Result<std::vector<LandGate>> read_gate_list(SerialFile& file) {
     std::vector<LandGate> gates;
     for (;;) {
-        VANTO_SUBREC_TRY(more, file.read_u32());
+        VANTO_TRY(more, file.read_u32());
         if (more == 0) return gates;
         if (gates.size() > kGateListLimit) return fail("gate list too long");
-        VANTO_SUBREC_TRY(version, file.read_u32());
-        VANTO_SUBREC_TRY(size, file.read_u32());
+        VANTO_TRY(version, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
         if (version < 0x100 || version > 0x103) {
-            VANTO_SUBREC_CHECK(file.skip_bytes(size));
+            VANTO_CHECK(file.skip_bytes(size));
             continue;
         }
-        VANTO_SUBREC_TRY(gate, subrec_world_detail::read_gate_body(file, version));
+        VANTO_TRY(gate, subrec_world_detail::read_gate_body(file, version));
         gates.push_back(std::move(gate));
     }
 }
 
 Result<void> read_wld_node(SerialFile& file, WldNodeRecord& node) {
-    VANTO_SUBREC_TRY(version, file.read_u32());
-    VANTO_SUBREC_TRY(size, file.read_u32());
+    VANTO_TRY(version, file.read_u32());
+    VANTO_TRY(size, file.read_u32());
     auto world = [&]() -> Result<void> {
-        VANTO_SUBREC_TRY(present, file.read_u32());
+        VANTO_TRY(present, file.read_u32());
         if (present != 0) return node.read_wld_file(file);
         return {};
     };
     auto extras = [&]() -> Result<void> {
-        VANTO_SUBREC_TRY(present, file.read_u32());
+        VANTO_TRY(present, file.read_u32());
         if (present != 0) return skip_node_extras(file, node.frames);
         return {};
     };
     if (version == 0x101) {
-        VANTO_SUBREC_CHECK(world());
+        VANTO_CHECK(world());
         return extras();
     }
     if (version >= 0x102 && version <= 0x104) {
-        VANTO_SUBREC_CHECK(extras());
+        VANTO_CHECK(extras());
         return world();
     }
     file.position += size;

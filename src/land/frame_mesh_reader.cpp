@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/subrec_frame.hpp"
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 
 namespace vanto::land {
 
@@ -31,13 +31,13 @@ constexpr std::size_t kRangeSize = 20;
 
 Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
     LandFrameMesh mesh;
-    VANTO_SUBREC_TRY(material_count, file.read_u32());
+    VANTO_TRY(material_count, file.read_u32());
     if (material_count == 0) {
         mesh.materials.push_back(default_land_frame_material());
     } else {
         // The bytes are taken (and so checked) before anything is allocated for them.
-        VANTO_SUBREC_TRY(records, file.read_bytes(std::uint64_t{material_count} * kMaterialSize));
-        VANTO_SUBREC_TRY(values, file.read_bytes(std::uint64_t{material_count} * 8));
+        VANTO_TRY(records, file.read_bytes(std::uint64_t{material_count} * kMaterialSize));
+        VANTO_TRY(values, file.read_bytes(std::uint64_t{material_count} * 8));
         mesh.materials.resize(material_count);
         for (std::size_t i = 0; i < material_count; ++i) {
             auto& m = mesh.materials[i];
@@ -47,28 +47,28 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
             m.colour3 = colour_at(records, at + 48);
             m.value = u32_at(values, i * 8);
         }
-        VANTO_SUBREC_TRY(has_names, file.read_u32());
+        VANTO_TRY(has_names, file.read_u32());
         if (has_names != 0) {
             for (auto& m : mesh.materials) {
-                VANTO_SUBREC_TRY(length, file.read_u32());
+                VANTO_TRY(length, file.read_u32());
                 const auto n = static_cast<std::int32_t>(length);
                 if (n >= 1) {
-                    VANTO_SUBREC_TRY(name, file.read_fixed_string(static_cast<std::uint64_t>(n)));
+                    VANTO_TRY(name, file.read_fixed_string(static_cast<std::uint64_t>(n)));
                     m.texture_name = std::move(name);
                 }
             }
         }
     }
-    VANTO_SUBREC_TRY(extra, file.read_u32());
+    VANTO_TRY(extra, file.read_u32());
     if (extra != 0) {
-        VANTO_SUBREC_TRY(size, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
         const auto n = static_cast<std::int32_t>(size);
-        if (n > 0) VANTO_SUBREC_CHECK(file.skip_bytes(static_cast<std::uint64_t>(n)));
+        if (n > 0) VANTO_CHECK(file.skip_bytes(static_cast<std::uint64_t>(n)));
     }
-    VANTO_SUBREC_CHECK(file.skip_bytes(4));
+    VANTO_CHECK(file.skip_bytes(4));
 
-    VANTO_SUBREC_TRY(vertex_count, file.read_u32());
-    VANTO_SUBREC_TRY(vertices, file.read_bytes(std::uint64_t{vertex_count} * kVertexSize));
+    VANTO_TRY(vertex_count, file.read_u32());
+    VANTO_TRY(vertices, file.read_bytes(std::uint64_t{vertex_count} * kVertexSize));
     mesh.positions.resize(vertex_count);
     mesh.normals.resize(vertex_count);
     mesh.texture_coordinates.resize(vertex_count);
@@ -79,23 +79,23 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
         mesh.texture_coordinates[i] = {f32_at(vertices, at + 24), f32_at(vertices, at + 28)};
     }
 
-    VANTO_SUBREC_TRY(face_count, file.read_u32());
-    VANTO_SUBREC_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kFaceSize));
+    VANTO_TRY(face_count, file.read_u32());
+    VANTO_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kFaceSize));
     mesh.indices.resize(std::size_t{face_count} * 3);
     for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
         mesh.indices[i] = static_cast<std::uint16_t>(faces[2 * i] | (faces[2 * i + 1] << 8));
     }
 
-    VANTO_SUBREC_TRY(range_count, file.read_u32());
-    VANTO_SUBREC_TRY(ranges, file.read_bytes(std::uint64_t{range_count} * kRangeSize));
+    VANTO_TRY(range_count, file.read_u32());
+    VANTO_TRY(ranges, file.read_bytes(std::uint64_t{range_count} * kRangeSize));
     mesh.attribute_ranges.resize(range_count);
     for (std::size_t i = 0; i < range_count; ++i) {
         const std::size_t at = i * kRangeSize;
         mesh.attribute_ranges[i] = {u32_at(ranges, at), u32_at(ranges, at + 4), u32_at(ranges, at + 8)};
     }
 
-    VANTO_SUBREC_TRY(has_tree, file.read_u32());
-    if (has_tree != 0) VANTO_SUBREC_CHECK(data::read_aabb_tree(file, 0));
+    VANTO_TRY(has_tree, file.read_u32());
+    if (has_tree != 0) VANTO_CHECK(data::read_aabb_tree(file, 0));
     return mesh;
 }
 
@@ -109,9 +109,9 @@ LandFrameMaterial default_land_frame_material() {
 
 Result<void> read_land_frame(data::SerialFile& file, std::vector<LandFrameMesh>& meshes) {
     for (;;) {
-        VANTO_SUBREC_TRY(mesh, frame_mesh_detail::read_mesh_record(file));
+        VANTO_TRY(mesh, frame_mesh_detail::read_mesh_record(file));
         meshes.push_back(std::move(mesh));
-        VANTO_SUBREC_TRY(more, file.read_u32());
+        VANTO_TRY(more, file.read_u32());
         if (more == 0) return {};
     }
 }

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::land {
 
-using skin::math::Vec2;
-using skin::math::Vec3;
-using skin::math::Vec4;
+using math::Vec2;
+using math::Vec3;
+using math::Vec4;
 
 // A reference-counted list that is copied on write: a holder of an earlier
 // record never sees a later builder's appends.

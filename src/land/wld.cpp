@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::land {
@@ -75,13 +75,13 @@ Vec3 max3(Vec3 a, Vec3 b) { return {max_skip_nan(a.x, b.x), max_skip_nan(a.y, b.
 Result<std::optional<std::string>> read_item_body(data::SerialFile& file, std::uint32_t kind) {
     switch (kind) {
     case 0x100: {
-        VANTO_SUBREC_TRY(name, file.read_string());
+        VANTO_TRY(name, file.read_string());
         return std::optional<std::string>(std::move(name));
     }
     case 0x101: {
-        VANTO_SUBREC_CHECK(file.skip_bytes(4));
-        VANTO_SUBREC_TRY(name, file.read_string());
-        VANTO_SUBREC_CHECK(file.skip_sized_block_list());
+        VANTO_CHECK(file.skip_bytes(4));
+        VANTO_TRY(name, file.read_string());
+        VANTO_CHECK(file.skip_sized_block_list());
         return std::optional<std::string>(std::move(name));
     }
     case 0x102:
@@ -89,10 +89,10 @@ Result<std::optional<std::string>> read_item_body(data::SerialFile& file, std::u
     case 0x104:
     case 0x105:
     case 0x106: {
-        VANTO_SUBREC_TRY(name, file.read_string());
+        VANTO_TRY(name, file.read_string());
         const std::uint64_t skipped = kind == 0x102 ? 4 : kind == 0x105 ? 12 : 8;
-        VANTO_SUBREC_CHECK(file.skip_bytes(skipped));
-        VANTO_SUBREC_CHECK(file.skip_sized_block_list());
+        VANTO_CHECK(file.skip_bytes(skipped));
+        VANTO_CHECK(file.skip_sized_block_list());
         return std::optional<std::string>(std::move(name));
     }
     default: return std::optional<std::string>();
@@ -100,31 +100,31 @@ Result<std::optional<std::string>> read_item_body(data::SerialFile& file, std::u
 }
 
 Result<void> read_item(data::SerialFile& file, std::uint32_t version, GroupKind group, LandMesh& mesh) {
-    VANTO_SUBREC_CHECK(file.read_string());  // the item's own name, unused
-    if (version == 0x104 || version == 0x105) VANTO_SUBREC_CHECK(file.skip_bytes(4));
-    VANTO_SUBREC_TRY(kind, file.read_u32());
-    VANTO_SUBREC_TRY(body_size, file.read_u32());
-    VANTO_SUBREC_TRY(known, read_item_body(file, kind));
+    VANTO_CHECK(file.read_string());  // the item's own name, unused
+    if (version == 0x104 || version == 0x105) VANTO_CHECK(file.skip_bytes(4));
+    VANTO_TRY(kind, file.read_u32());
+    VANTO_TRY(body_size, file.read_u32());
+    VANTO_TRY(known, read_item_body(file, kind));
     std::string texture;
     if (known) {
         texture = std::move(*known);
     } else {
-        VANTO_SUBREC_CHECK(file.skip_bytes(body_size));
+        VANTO_CHECK(file.skip_bytes(body_size));
         log::warn(kTarget, "{}: DxSingleTexMesh version 0x{:x}", file.name, kind);
     }
 
     const auto first_index = static_cast<std::uint32_t>(mesh.indices.size());
-    VANTO_SUBREC_TRY(has_octree, file.read_u32());
+    VANTO_TRY(has_octree, file.read_u32());
     if (has_octree != 0) {
         bool read_tree = true;
         if (kind >= 0x104 && kind <= 0x106) {
-            VANTO_SUBREC_TRY(mode, file.read_u32());
+            VANTO_TRY(mode, file.read_u32());
             if (mode != 0) {
-                VANTO_SUBREC_CHECK(file.skip_sized_block());
+                VANTO_CHECK(file.skip_sized_block());
                 read_tree = false;
             }
         }
-        if (read_tree) VANTO_SUBREC_CHECK(read_static_octree(file, mesh));
+        if (read_tree) VANTO_CHECK(read_static_octree(file, mesh));
     }
     const auto added = static_cast<std::uint32_t>(mesh.indices.size() - first_index);
     if (added != 0) {
@@ -252,42 +252,42 @@ std::size_t append_octree_geometry(LandMesh& mesh, std::span<const std::uint8_t>
 
 Result<void> read_octree_node(data::SerialFile& file, LandMesh& mesh) {
     using namespace wld_detail;
-    VANTO_SUBREC_TRY(corner_a, file.read_vec3());
-    VANTO_SUBREC_TRY(corner_b, file.read_vec3());
-    VANTO_SUBREC_TRY(body_size, file.read_u32());
+    VANTO_TRY(corner_a, file.read_vec3());
+    VANTO_TRY(corner_b, file.read_vec3());
+    VANTO_TRY(body_size, file.read_u32());
     const std::uint64_t body_start = file.position;
     // The declared body must be there: reading resumes at its end whatever the
     // fields inside it used.
-    VANTO_SUBREC_CHECK(file.skip_bytes(body_size));
+    VANTO_CHECK(file.skip_bytes(body_size));
     const std::uint64_t body_end = file.position;
     file.position = body_start;
 
     const auto first_index = mesh.indices.size();
-    VANTO_SUBREC_TRY(present, file.read_u32());
+    VANTO_TRY(present, file.read_u32());
     if (present != 0) {
-        VANTO_SUBREC_TRY(code, file.read_u32());
+        VANTO_TRY(code, file.read_u32());
         if (code < kFirstOctreeNodeVersion) {
             const FvfLayout layout = fvf_layout(code);
-            VANTO_SUBREC_TRY(vertex_count, file.read_u32());
-            VANTO_SUBREC_TRY(face_count, file.read_u32());
-            VANTO_SUBREC_TRY(vertices, file.read_bytes(std::uint64_t{vertex_count} * layout.stride));
-            VANTO_SUBREC_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kOctreeFaceSize));
+            VANTO_TRY(vertex_count, file.read_u32());
+            VANTO_TRY(face_count, file.read_u32());
+            VANTO_TRY(vertices, file.read_bytes(std::uint64_t{vertex_count} * layout.stride));
+            VANTO_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kOctreeFaceSize));
             append_octree_geometry(mesh, vertices, vertex_count, layout, faces, face_count);
         } else {
-            VANTO_SUBREC_TRY(format, file.read_u32());
-            VANTO_SUBREC_TRY(vertex_count, file.read_u32());
-            VANTO_SUBREC_TRY(face_count, file.read_u32());
-            VANTO_SUBREC_TRY(mode, file.read_u32());
+            VANTO_TRY(format, file.read_u32());
+            VANTO_TRY(vertex_count, file.read_u32());
+            VANTO_TRY(face_count, file.read_u32());
+            VANTO_TRY(mode, file.read_u32());
             const FvfLayout full = fvf_layout(format);
-            VANTO_SUBREC_TRY(vertices, file.read_bytes(std::uint64_t{vertex_count} * full.stride));
-            VANTO_SUBREC_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kOctreeFaceSize));
+            VANTO_TRY(vertices, file.read_bytes(std::uint64_t{vertex_count} * full.stride));
+            VANTO_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kOctreeFaceSize));
             if (auto layout = versioned_node_layout(code, mode, full)) {
                 const std::size_t added =
                     append_octree_geometry(mesh, vertices, vertex_count, *layout, faces, face_count);
                 const std::uint64_t colour_bytes = std::uint64_t{vertex_count} * kOctreeColourSize;
                 const std::uint64_t left = file.position < body_end ? body_end - file.position : 0;
                 if (mode == 0 && added == vertex_count && colour_bytes <= left) {
-                    VANTO_SUBREC_TRY(colours, file.read_bytes(colour_bytes));
+                    VANTO_TRY(colours, file.read_bytes(colour_bytes));
                     apply_colour_block(mesh, colours, added);
                 }
             } else {
@@ -317,14 +317,14 @@ Result<void> read_octree_node(data::SerialFile& file, LandMesh& mesh) {
 Result<void> LandOctreeSink::read_octree_node(data::SerialFile& file) { return land::read_octree_node(file, mesh_); }
 
 Result<void> read_static_octree(data::SerialFile& file, LandMesh& mesh) {
-    VANTO_SUBREC_TRY(version, file.read_u32());
-    VANTO_SUBREC_TRY(size, file.read_u32());
+    VANTO_TRY(version, file.read_u32());
+    VANTO_TRY(size, file.read_u32());
     if (version != kAabbOctreeVersion) {
         log::warn(wld_detail::kTarget, "{}: DxAABBOctree version 0x{:x}", file.name, version);
         return file.skip_bytes(size);
     }
-    VANTO_SUBREC_CHECK(file.skip_bytes(24));  // the block's box, rebuilt from the nodes
-    VANTO_SUBREC_TRY(has_tree, file.read_u32());
+    VANTO_CHECK(file.skip_bytes(24));  // the block's box, rebuilt from the nodes
+    VANTO_TRY(has_tree, file.read_u32());
     if (has_tree == 0) return {};
     LandOctreeSink sink(mesh);
     return data::read_octree(file, sink, 0);
@@ -332,25 +332,25 @@ Result<void> read_static_octree(data::SerialFile& file, LandMesh& mesh) {
 
 Result<LandMesh> read_wld_file(data::SerialFile& file) {
     using namespace wld_detail;
-    VANTO_SUBREC_TRY(version, file.read_u32());
+    VANTO_TRY(version, file.read_u32());
     const auto order = group_order(version);
     if (!order) return fail(fmt::format("{}: DxStaticMesh version 0x{:x}", file.name, version));
-    VANTO_SUBREC_CHECK(file.skip_bytes(4));
-    VANTO_SUBREC_TRY(box_min, file.read_vec3());
-    VANTO_SUBREC_TRY(box_max, file.read_vec3());
+    VANTO_CHECK(file.skip_bytes(4));
+    VANTO_TRY(box_min, file.read_vec3());
+    VANTO_TRY(box_max, file.read_vec3());
     LandMesh mesh;
     mesh.bounds_min = to_vec3(box_min);
     mesh.bounds_max = to_vec3(box_max);
     for (const GroupKind group : *order) {
         if (file.position >= file.size()) break;
-        VANTO_SUBREC_TRY(count, file.read_u32());
-        for (std::uint32_t i = 0; i < count; ++i) VANTO_SUBREC_CHECK(read_item(file, version, group, mesh));
+        VANTO_TRY(count, file.read_u32());
+        for (std::uint32_t i = 0; i < count; ++i) VANTO_CHECK(read_item(file, version, group, mesh));
     }
     return mesh;
 }
 
 Result<void> WldNode::read_wld_file(data::SerialFile& file) {
-    VANTO_SUBREC_TRY(mesh, land::read_wld_file(file));
+    VANTO_TRY(mesh, land::read_wld_file(file));
     static_mesh = std::move(mesh);
     return {};
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 #include "data/text.hpp"
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
@@ -113,9 +113,9 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
     stage.g_points = r.g_points;
     stage.extreme_m = r.extreme_m;
     stage.extreme_w = r.extreme_w;
-    if (!stage.version_file || stage.version_file->size() < client::kClientVersionSize) {
+    if (!stage.version_file || stage.version_file->size() < settings::kClientVersionSize) {
         hide_outer_page(stage, kMessagePage);
-        show_outer_message_box(stage, ex_game_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
+        show_outer_message_box(stage, ex_game_text(stage, settings::kVersionFileMissingText), 2, kActionQuit);
         return;
     }
     if (r.result == 40 || r.result == 41) {
@@ -128,10 +128,10 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
     }
     if (r.result == 0) {
         hide_outer_page(stage, kMessagePage);
-        const client::VersionCheck check = client::check_client_version(
+        const settings::VersionCheck check = settings::check_client_version(
             stage.version_file, true, r.server_game_version, r.server_patch_version);
-        if (check != client::VersionCheck::accepted) {
-            show_outer_message_box(stage, ex_game_text(stage, client::kVersionTooOldText), 2, kActionQuit);
+        if (check != settings::VersionCheck::accepted) {
+            show_outer_message_box(stage, ex_game_text(stage, settings::kVersionTooOldText), 2, kActionQuit);
             return;
         }
         stage.logged_in = true;
@@ -153,7 +153,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
 void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
     log::info(kLobbyLog, "account has {} character(s) on this server: {}", e.ids.size(), fmt::join(e.ids, ", "));
     for (std::uint32_t id : e.ids) net::send_character_info_request(stage.net, id);
-    stage.character_ids = std::move(e.ids);
+    stage.character_ids.assign(e.ids.begin(), e.ids.end());
     stage.character_ids_received = true;
     log_character_list(stage);
     if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))

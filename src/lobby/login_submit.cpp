@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 #include "data/text.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/outer_controls.hpp"
@@ -25,7 +25,7 @@ std::string login_box_text(const OuterStage& stage, std::uint32_t id) {
 }
 
 bool version_file_usable(const OuterStage& stage) {
-    return stage.version_file && stage.version_file->size() >= client::kClientVersionSize;
+    return stage.version_file && stage.version_file->size() >= settings::kClientVersionSize;
 }
 
 void submit(OuterStage& stage, std::size_t window) {
@@ -50,7 +50,7 @@ void submit(OuterStage& stage, std::size_t window) {
     // server kept the account logged in: refuse before anything is sent.
     if (!version_file_usable(stage)) {
         net::wipe(password);
-        show_outer_message_box(stage, ex_game_text(stage, client::kVersionFileMissingText), 2, kActionQuit);
+        show_outer_message_box(stage, ex_game_text(stage, settings::kVersionFileMissingText), 2, kActionQuit);
         return;
     }
     net::send_login_request(stage.net, user_id, password, stage.channel_number);

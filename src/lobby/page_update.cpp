@@ -109,7 +109,7 @@ void update_register(OuterStage& stage, std::size_t page_node) {
             edit_manager_next_field(stage, manager);
         }
     }
-    if (stage.tree.input.left & client::kButtonPressed) focus_clicked_register_field(stage, page_node);
+    if (stage.tree.input.left & ui::kButtonPressed) focus_clicked_register_field(stage, page_node);
 }
 
 const net::CharacterRecord* find_record(const OuterStage& stage, std::uint32_t character_id) {

@@ -10,24 +10,13 @@ namespace vanto::net {
 
 namespace container_detail {
 
-Result<void> unpack_run(ByteView run, MessageSink& sink, int depth) {
-    std::size_t pos = 0;
-    while (pos < run.size()) {
-        ByteView rest = run.subspan(pos);
-        if (rest.size() < kHeaderSize)
-            return fail(fmt::format("container: {} stray bytes at its end", rest.size()));
-        std::uint32_t size = get_u32(rest, 0);
-        if (size < kMinMessageSize || size > kMaxMessageSize)
-            return fail(fmt::format("container: inner message size {} outside {}..{}", size, kMinMessageSize,
-                                    kMaxMessageSize));
-        if (size > rest.size())
-            return fail(fmt::format("container: inner message of {} bytes overruns it by {}", size,
-                                    size - rest.size()));
-        if (auto r = unpack_messages(rest.first(size), sink, depth); !r) return r;
-        pos += size;
-    }
-    return {};
-}
+// Stopping is not an error: the sink asked for it.
+struct Stopped {};
+
+// Result<bool>: true to go on, false when the sink stopped.
+Result<bool> unpack_run(ByteView run, MessageSink& sink, UnpackBudget& budget, int depth);
+
+Result<bool> unpack_one(ByteView message, MessageSink& sink, UnpackBudget& budget, int depth);
 
 Result<Bytes> inflate_raw(ByteView packed, std::size_t expected) {
     Bytes out(expected);
@@ -52,6 +41,48 @@ Result<Bytes> inflate_raw(ByteView packed, std::size_t expected) {
     return out;
 }
 
+Result<bool> unpack_run(ByteView run, MessageSink& sink, UnpackBudget& budget, int depth) {
+    std::size_t pos = 0;
+    while (pos < run.size()) {
+        ByteView rest = run.subspan(pos);
+        if (rest.size() < kHeaderSize)
+            return fail(fmt::format("container: {} stray bytes at its end", rest.size()));
+        std::uint32_t size = get_u32(rest, 0);
+        if (size < kMinMessageSize || size > kMaxMessageSize)
+            return fail(fmt::format("container: inner message size {} outside {}..{}", size, kMinMessageSize,
+                                    kMaxMessageSize));
+        if (size > rest.size())
+            return fail(fmt::format("container: inner message of {} bytes overruns it by {}", size,
+                                    size - rest.size()));
+        if (budget.messages == 0)
+            return fail(fmt::format("container: frame unpacks to more than {} messages", kMaxMessagesPerFrame));
+        --budget.messages;
+        auto r = unpack_one(rest.first(size), sink, budget, depth);
+        if (!r || !*r) return r;
+        pos += size;
+    }
+    return true;
+}
+
+Result<bool> unpack_one(ByteView message, MessageSink& sink, UnpackBudget& budget, int depth) {
+    if (!is_container(message)) return sink.on_message(message);
+    int level = depth + 1;
+    if (level >= kMaxContainerNesting)
+        return fail(fmt::format("container: nested {} deep (limit {})", level, kMaxContainerNesting - 1));
+    if (message_type(message) == msg::kCombined) return unpack_run(message.subspan(kHeaderSize), sink, budget, level);
+    if (message.size() < kHeaderSize + 4) return fail("container: too short for its unpacked length");
+    std::uint32_t expected = get_u32(message, kHeaderSize);
+    if (expected > kMaxContainerPayload)
+        return fail(fmt::format("container: unpacked length {} over {}", expected, kMaxContainerPayload));
+    // Checked before inflating, so a frame past its budget costs no more work.
+    if (expected > budget.bytes)
+        return fail(fmt::format("container: frame unpacks to more than {} bytes", kMaxUnpackedBytesPerFrame));
+    budget.bytes -= expected;
+    auto run = inflate_raw(message.subspan(kHeaderSize + 4), expected);
+    if (!run) return fail(run.error());
+    return unpack_run(*run, sink, budget, level);
+}
+
 }  // namespace container_detail
 
 bool is_container(ByteView message) {
@@ -59,23 +90,15 @@ bool is_container(ByteView message) {
     return type == msg::kCompressed || type == msg::kCombined;
 }
 
-Result<void> unpack_messages(ByteView message, MessageSink& sink, int depth) {
-    if (!is_container(message)) {
-        sink.on_message(message);
-        return {};
-    }
-    int level = depth + 1;
-    if (level >= kMaxContainerNesting)
-        return fail(fmt::format("container: nested {} deep (limit {})", level, kMaxContainerNesting - 1));
-    if (message_type(message) == msg::kCombined)
-        return container_detail::unpack_run(message.subspan(kHeaderSize), sink, level);
-    if (message.size() < kHeaderSize + 4) return fail("container: too short for its unpacked length");
-    std::uint32_t expected = get_u32(message, kHeaderSize);
-    if (expected > kMaxContainerPayload)
-        return fail(fmt::format("container: unpacked length {} over {}", expected, kMaxContainerPayload));
-    auto run = container_detail::inflate_raw(message.subspan(kHeaderSize + 4), expected);
-    if (!run) return fail(run.error());
-    return container_detail::unpack_run(*run, sink, level);
+Result<void> unpack_messages(ByteView message, MessageSink& sink, UnpackBudget& budget, int depth) {
+    auto r = container_detail::unpack_one(message, sink, budget, depth);
+    if (!r) return fail(r.error());
+    return {};
+}
+
+Result<void> unpack_messages(ByteView message, MessageSink& sink) {
+    UnpackBudget budget;
+    return unpack_messages(message, sink, budget, 0);
 }
 
 }  // namespace vanto::net

@@ -79,7 +79,7 @@ struct LoginResult {
 
 inline constexpr std::size_t kMaxCharacterIds = 4;
 struct CharacterIds {
-    std::vector<std::uint32_t> ids;  // at most 4
+    FixedList<std::uint32_t, kMaxCharacterIds> ids;
 };
 struct CharacterInfo {
     CharacterRecord record;
@@ -124,9 +124,12 @@ struct RawGameMessage {
     std::uint32_t code = 0;  // type - kGameMsgBase (wraps for lower types)
     Bytes message;           // the whole message, header included
 };
+// A 1908 list holds as many records as one message can: 45 bytes every 48
+// from offset 12.
+inline constexpr std::size_t kMaxNamedRecords = (kMaxMessageSize - 12 - kNamedRecordSize) / 48 + 1;
 struct NamedRecords {
     std::uint32_t type = 0;  // 1908 or 1910
-    std::vector<NamedRecord> records;
+    FixedList<NamedRecord, kMaxNamedRecords> records;
 };
 using GameVariant = std::variant<RawGameMessage, NamedRecords>;
 struct GameEvent {

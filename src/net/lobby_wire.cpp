@@ -51,7 +51,7 @@ std::optional<NetEvent> character_ids(ByteView m) {
     count = std::min(count, (m.size() - 12) / 4);
     CharacterIds ids;
     for (std::size_t i = 0; i < count; ++i) ids.ids.push_back(get_u32(m, 12 + 4 * i));
-    return ids;
+    return NetEvent{std::in_place_type<CharacterIds>, ids};
 }
 
 std::optional<NetEvent> character_info(ByteView m) {
@@ -117,20 +117,55 @@ std::optional<NetEvent> account_answer(ByteView m) {
 
 using namespace lobby_detail;
 
+namespace lobby_detail {
+
+struct LobbyDecoder {
+    std::uint32_t type;
+    std::size_t least_size;
+    std::optional<NetEvent> (*decode)(ByteView);
+};
+
+std::optional<NetEvent> register_result(ByteView m) {
+    if (m.size() < msg::kRegisterAnswerMin) return std::nullopt;
+    return RegisterResult{get_u32(m, 8)};
+}
+
+// Every received lobby type with the least size its decoder reads.
+constexpr LobbyDecoder kLobbyDecoders[] = {
+    {msg::kLoginAnswer, msg::kLoginAnswerMin, login_result},
+    {msg::kCharIds, msg::kCharIdsMin, character_ids},
+    {msg::kCharInfo, msg::kCharInfoMin, character_info},
+    {msg::kCharNewAnswer, msg::kCharNewAnswerMin, create_result},
+    {msg::kCharDeleteDone, msg::kDeleteAnswerMin, delete_result},
+    {msg::kCharDeleteFailed, msg::kDeleteAnswerMin, delete_result},
+    {msg::kCharDeleteClubFailed, msg::kDeleteAnswerMin, delete_result},
+    {msg::kRegisterAnswer, msg::kRegisterAnswerMin, register_result},
+    {msg::kChangePasswordAnswer, 12, account_answer},
+    {msg::kChangePinAnswer, 12, account_answer},
+    {msg::kRedeemPointsAnswer, 16, account_answer},
+    {msg::kResetPinAnswer, 40, account_answer},
+    {msg::kChangeEmailAnswer, 12, account_answer},
+    {msg::kTopUpAnswer, 16, account_answer},
+};
+
+const LobbyDecoder* find_lobby_decoder(std::uint32_t type) {
+    for (const LobbyDecoder& d : kLobbyDecoders)
+        if (d.type == type) return &d;
+    return nullptr;
+}
+
+}  // namespace lobby_detail
+
+std::optional<std::size_t> lobby_least_size(std::uint32_t type) {
+    const auto* d = lobby_detail::find_lobby_decoder(type);
+    if (!d) return std::nullopt;
+    return d->least_size;
+}
+
 std::optional<NetEvent> decode_lobby_message(ByteView m) {
-    switch (message_type(m)) {
-        case msg::kLoginAnswer: return login_result(m);
-        case msg::kCharIds: return character_ids(m);
-        case msg::kCharInfo: return character_info(m);
-        case msg::kCharNewAnswer: return create_result(m);
-        case msg::kCharDeleteDone:
-        case msg::kCharDeleteFailed:
-        case msg::kCharDeleteClubFailed: return delete_result(m);
-        case msg::kRegisterAnswer:
-            if (m.size() < msg::kRegisterAnswerMin) return std::nullopt;
-            return RegisterResult{get_u32(m, 8)};
-        default: return account_answer(m);
-    }
+    const auto* d = lobby_detail::find_lobby_decoder(message_type(m));
+    if (!d || m.size() < d->least_size) return std::nullopt;
+    return d->decode(m);
 }
 
 void send_login_request(NetSession& s, std::string_view user_id, std::string& password, std::uint32_t channel) {
@@ -141,13 +176,20 @@ void send_login_request(NetSession& s, std::string_view user_id, std::string& pa
         s.pending_login = true;
         return;
     }
+    if (s.offline || !s.agent.open()) {
+        // Nothing goes out, so no answer will come: the login is not pending.
+        wipe(password);
+        log::info(kLogTarget, "login request not sent: {}", s.offline ? "offline" : "no connection");
+        return;
+    }
     MessageBuilder b(msg::kLogin, msg::kLoginSize);
     put_hidden(b, s.session_key, msg::kLoginUserOffset, msg::kLoginWindow, user_id, msg::kLoginWindow - 1);
     put_hidden(b, s.session_key, msg::kLoginPasswordOffset, msg::kLoginWindow, password, msg::kLoginWindow - 1);
     wipe(password);
     b.u32(msg::kLoginChannelOffset, channel);
     send_and_wipe(s, b);
-    s.pending_login = true;
+    // A send that failed closed the connection: then the request did not go out.
+    s.pending_login = s.agent.open();
 }
 
 void send_lobby_ready(NetSession& s) {
@@ -177,6 +219,8 @@ void send_game_join(NetSession& s, bool& join_pending, std::uint32_t character_i
     if (join_pending) return;
     join_pending = true;
     drop_join_answer(s);
+    // Answers of the lobby still queued belong to the character page being left.
+    std::erase_if(s.events, [](const NetEvent& e) { return is_lobby_only(e); });
     if (s.demo) {
         log::info(kLogTarget, "[demo] SndGameJoin");
         return;

@@ -18,9 +18,13 @@ inline constexpr std::string_view kDemoResetPin = "4321";
 // The lobby answer a message carries, or none (not a lobby type, or shorter
 // than its minimum).
 std::optional<NetEvent> decode_lobby_message(ByteView message);
+// The least size the decoder of a received lobby type reads; none for a type
+// that is not a lobby answer.
+std::optional<std::size_t> lobby_least_size(std::uint32_t type);
 
 // Login: user id and password in hidden windows; the password is wiped once the
-// request is built. `channel` is the channel number (the preview passes 0).
+// request is built (or at once when nothing can go out: offline or without an
+// agent connection). The login is pending only when the request went out. `channel` is the channel number (the preview passes 0).
 void send_login_request(NetSession& s, std::string_view user_id, std::string& password, std::uint32_t channel);
 void send_lobby_ready(NetSession& s);
 void send_character_info_request(NetSession& s, std::uint32_t character_id);
@@ -28,7 +32,8 @@ void send_create_character(NetSession& s, std::int32_t class_number, std::uint16
                            std::uint16_t hair, std::uint16_t hair_colour, std::uint16_t male, float size,
                            std::string_view name);
 // Nothing while `join_pending` is set; else sets it, drops a stored join answer
-// and sends the join request for the character.
+// and the lobby answers still queued, and sends the join request for the
+// character.
 void send_game_join(NetSession& s, bool& join_pending, std::uint32_t character_id);
 // Sends the delete request for `pending_delete` when it is set.
 void send_delete_character(NetSession& s, std::optional<std::uint32_t> pending_delete);

@@ -26,7 +26,12 @@ void reset_connection(Connection& c) {
     ++c.generation;
     c.socket.shutdown_both();
     c.socket.close();
-    c.reader.clear();
+    // A frame being unpacked still reads from the reader's buffer: it stops at
+    // once (the generation moved), and the buffer is cleared when it has.
+    if (c.unpacking)
+        c.reader_stale = true;
+    else
+        c.reader.clear();
     c.send_queue.clear();
     c.send_offset = 0;
 }
@@ -252,37 +257,102 @@ Result<void> apply_join_list(JoinRecord& j, ByteView m) {
 
 namespace session_detail {
 
-void open_field(NetSession& s, const FieldOrder& order) {
-    if (s.field.open()) close_field_connection(s);
-    auto socket = platform::TcpSocket::connect(order.host, order.port, msg::kConnectTimeout);
-    if (!socket) {
-        log::warn(kLogTarget, "field server unreachable: {}", socket.error().message);
-        queue_event(s, Disconnected{ConnectionKind::field});
+void field_connect_failed(NetSession& s, std::string_view reason) {
+    log::warn(kLogTarget, "field server unreachable: {}", reason);
+    queue_event(s, Disconnected{ConnectionKind::field});
+}
+
+// Starts the connect a field order of this poll asked for. However many orders
+// one poll brought, one connect goes out, to the last order's address; an order
+// for the address already being connected lets that connect go on.
+void start_ordered_field_connect(NetSession& s) {
+    if (!s.field_order_new) return;
+    s.field_order_new = false;
+    if (!s.field_order) return;
+    const FieldOrder& order = *s.field_order;
+    platform::TcpConnector& c = s.field_connector;
+    if (c.active() && c.host() == order.host && c.port() == order.port) {
+        log::debug(kLogTarget, "field order for {}:{} while connecting there: the connect goes on", order.host,
+                   order.port);
+        return;
+    }
+    if (c.active()) log::info(kLogTarget, "field connect to {}:{} replaced by a new order", c.host(), c.port());
+    close_field_connection(s);
+    log::info(kLogTarget, "connecting to the field server {}:{}", order.host, order.port);
+    s.field_connector = platform::TcpConnector::start(order.host, order.port);
+    s.field_connect_started = now(s);
+}
+
+void advance_field_connect(NetSession& s) {
+    platform::TcpConnector& c = s.field_connector;
+    if (!c.active()) return;
+    auto outcome = c.poll();
+    if (!outcome) {
+        if (now(s) - s.field_connect_started < msg::kConnectTimeout) return;
+        std::string reason = fmt::format("{}:{}: no connection within {} ms", c.host(), c.port(),
+                                         msg::kConnectTimeout.count());
+        c.cancel();
+        field_connect_failed(s, reason);
+        return;
+    }
+    if (!*outcome) {
+        field_connect_failed(s, outcome->error().message);
         return;
     }
     reset_connection(s.field);
-    s.field.socket = std::move(*socket);
+    s.field.socket = std::move(**outcome);
     s.field_connected = true;
+    const FieldOrder order = s.field_order.value_or(FieldOrder{});
     s.gaea_id = order.gaea_id;
+    log::info(kLogTarget, "field connection open to {}:{}", order.host, order.port);
     MessageBuilder b(msg::kFieldHello, msg::kFieldHelloSize);
     b.u32(8, order.gaea_id).u32(12, order.character_id);
     enqueue(s, ConnectionKind::field, b.view(), true);
 }
 
+// Counted, not handled: reported once per poll by report_unhandled.
+void note_unknown(NetSession& s, ConnectionKind k, std::uint32_t type) {
+    Connection& c = connection(s, k);
+    ++c.unknown_messages;
+    c.last_unknown_type = type;
+}
+
+void note_short(NetSession& s, ConnectionKind k, std::uint32_t type, std::size_t size, std::size_t least) {
+    Connection& c = connection(s, k);
+    if (c.short_messages++ == 0)
+        log::debug(kLogTarget, "{} connection: msg {} of {} bytes is shorter than the {} its decoder reads: dropped",
+                   connection_name(k), type, size, least);
+    c.last_short_type = type;
+}
+
+void report_unhandled(NetSession& s, ConnectionKind k) {
+    Connection& c = connection(s, k);
+    if (c.unknown_messages)
+        log::debug(kLogTarget, "{} connection: {} message(s) of a type without a handler dropped (last msg {})",
+                   connection_name(k), c.unknown_messages, c.last_unknown_type);
+    if (c.short_messages > 1)
+        log::debug(kLogTarget, "{} connection: {} message(s) shorter than their decoder reads dropped (last msg {})",
+                   connection_name(k), c.short_messages, c.last_short_type);
+    c.unknown_messages = c.short_messages = 0;
+}
+
 void handle_field_order(NetSession& s, ByteView m) {
     auto order = decode_field_order(m);
-    if (!order) return;
+    if (!order) {
+        note_short(s, ConnectionKind::agent, msg::kFieldOrder, m.size(), msg::kFieldOrderMin);
+        return;
+    }
     if (order->host.empty() || order->port == 0) {
         log::warn(kLogTarget, "field-server order without an address: dropped");
         return;
     }
     s.field_order = *order;
-    open_field(s, *order);
+    s.field_order_new = true;
 }
 
 void handle_lobby_event(NetSession& s, NetEvent ev) {
     if (auto* ids = std::get_if<CharacterIds>(&ev)) {
-        s.announced_ids = ids->ids;
+        s.announced_ids.assign(ids->ids.begin(), ids->ids.end());
     } else if (auto* info = std::get_if<CharacterInfo>(&ev)) {
         std::uint32_t id = info->record.character_id;
         if (std::find(s.announced_ids.begin(), s.announced_ids.end(), id) == s.announced_ids.end()) {
@@ -325,7 +395,12 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
     }
     switch (type) {
         case msg::kHelloAnswer: return;
-        case msg::kServerEntry: store_server_entry(s, m); return;
+        case msg::kServerEntry:
+            if (m.size() < msg::kServerEntryMin)
+                note_short(s, k, type, m.size(), msg::kServerEntryMin);
+            else
+                store_server_entry(s, m);
+            return;
         case msg::kServerListEnd:
             if (s.list_requested) s.servers = {};
             s.list_requested = false;
@@ -335,7 +410,10 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
             return;
         case msg::kFieldOrder: handle_field_order(s, m); return;
         case msg::kCharJoinAnswer:
-            if (auto j = decode_join_answer(m)) s.join_answer = std::make_unique<JoinRecord>(std::move(*j));
+            if (auto j = decode_join_answer(m))
+                s.join_answer = std::make_unique<JoinRecord>(std::move(*j));
+            else
+                note_short(s, k, type, m.size(), msg::kCharJoinAnswerMin);
             return;
         case msg::kJoinList:
             if (!s.join_answer) {
@@ -353,19 +431,24 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
             queue_event(s, GameComplete{std::move(s.join_answer)});
             return;
         case msg::kJoinFailed:
-            if (m.size() < msg::kJoinFailedMin) return;
+            if (m.size() < msg::kJoinFailedMin) {
+                note_short(s, k, type, m.size(), msg::kJoinFailedMin);
+                return;
+            }
             forget_field_order(s);
             drop_join_answer(s);
             queue_event(s, JoinFailed{get_u32(m, 8)});
             return;
         default: break;
     }
-    if (auto ev = decode_lobby_message(m)) {
-        handle_lobby_event(s, std::move(*ev));
-    } else if (auto g = decode_game_message(type, m)) {
-        queue_event(s, std::move(*g));
+    if (auto least = lobby_least_size(type)) {
+        if (m.size() < *least) return note_short(s, k, type, m.size(), *least);
+        if (auto ev = decode_lobby_message(m)) handle_lobby_event(s, std::move(*ev));
+    } else if (auto least_game = game_least_size(type)) {
+        if (m.size() < *least_game) return note_short(s, k, type, m.size(), *least_game);
+        if (auto g = decode_game_message(type, m)) queue_event(s, std::move(*g));
     } else {
-        queue_event(s, Unhandled{type});
+        note_unknown(s, k, type);
     }
 }
 
@@ -376,10 +459,40 @@ struct SessionSink final : MessageSink {
     SessionSink(NetSession& session, ConnectionKind kind)
         : s(session), k(kind), generation(connection(session, kind).generation) {}
     bool live() const { return connection(s, k).generation == generation; }
-    void on_message(ByteView m) override {
-        if (live()) handle_message(s, k, m);
+    bool on_message(ByteView m) override {
+        if (!live()) return false;
+        handle_message(s, k, m);
+        return live();
     }
 };
+
+// Frames and handles received bytes; stops as soon as the connection closes.
+void take_received(NetSession& s, ConnectionKind k, ByteView bytes) {
+    Connection& c = connection(s, k);
+    if (!c.open()) return;
+    c.reader.feed(bytes);
+    for (;;) {
+        auto next = c.reader.next();
+        if (!next) {
+            fail_connection(s, k, next.error().message);
+            return;
+        }
+        if (!*next) return;
+        SessionSink sink(s, k);
+        c.unpacking = true;
+        auto unpacked = unpack_messages(**next, sink);
+        c.unpacking = false;
+        if (c.reader_stale) {
+            c.reader_stale = false;
+            c.reader.clear();
+        }
+        if (!sink.live()) return;
+        if (!unpacked) {
+            fail_connection(s, k, unpacked.error().message);
+            return;
+        }
+    }
+}
 
 void receive(NetSession& s, ConnectionKind k) {
     Connection& c = connection(s, k);
@@ -398,21 +511,7 @@ void receive(NetSession& s, ConnectionKind k) {
         }
         total += r.bytes;
         s.last_receive = now(s);
-        c.reader.feed(ByteView(buffer).first(r.bytes));
-        for (;;) {
-            auto next = c.reader.next();
-            if (!next) {
-                fail_connection(s, k, next.error().message);
-                return;
-            }
-            if (!*next) break;
-            SessionSink sink(s, k);
-            if (auto u = unpack_messages(**next, sink); !u) {
-                fail_connection(s, k, u.error().message);
-                return;
-            }
-            if (!sink.live()) return;
-        }
+        take_received(s, k, ByteView(buffer).first(r.bytes));
     }
 }
 
@@ -457,6 +556,7 @@ NetSession make_session(SessionOptions o) {
 
 bool agent_open(const NetSession& s) { return s.agent.open(); }
 bool field_open(const NetSession& s) { return s.field.open(); }
+bool field_connecting(const NetSession& s) { return s.field_connector.active(); }
 
 bool connect_login_server(NetSession& s) {
     if (s.demo) return true;
@@ -488,6 +588,10 @@ void close_agent_connection(NetSession& s) {
 }
 
 void close_field_connection(NetSession& s) {
+    if (s.field_connector.active()) {
+        log::info(kLogTarget, "field connect to {}:{} abandoned", s.field_connector.host(), s.field_connector.port());
+        s.field_connector.cancel();
+    }
     if (!s.field.open() && !s.field_connected) return;
     log::info(kLogTarget, "field connection closed");
     reset_connection(s.field);
@@ -500,8 +604,14 @@ void poll_network(NetSession& s) {
     flush(s, ConnectionKind::agent);
     flush(s, ConnectionKind::field);
     receive(s, ConnectionKind::agent);
+    start_ordered_field_connect(s);
+    advance_field_connect(s);
     receive(s, ConnectionKind::field);
+    report_unhandled(s, ConnectionKind::agent);
+    report_unhandled(s, ConnectionKind::field);
 }
+
+void receive_bytes(NetSession& s, ConnectionKind k, ByteView bytes) { take_received(s, k, bytes); }
 
 void send_agent(NetSession& s, ByteView message) {
     if (!well_formed(message)) return;
@@ -553,17 +663,17 @@ std::vector<NetEvent> take_events(NetSession& s) {
     std::vector<NetEvent> out;
     out.swap(s.events);
     s.queued_game_events = 0;
-    s.lobby_overflow_reported = false;
+    s.game_overflow_reported = false;
     return out;
 }
 
 void queue_event(NetSession& s, NetEvent event) {
-    if (std::holds_alternative<GameEvent>(event) && !s.game_mode) {
-        if (s.queued_game_events >= kMaxLobbyGameEvents) {
-            if (!s.lobby_overflow_reported)
-                log::warn(kLogTarget, "more than {} game events while in the lobby: dropping the rest",
-                          kMaxLobbyGameEvents);
-            s.lobby_overflow_reported = true;
+    if (std::holds_alternative<GameEvent>(event)) {
+        if (s.queued_game_events >= kMaxQueuedGameEvents) {
+            if (!s.game_overflow_reported)
+                log::warn(kLogTarget, "more than {} game events queued {}: dropping the rest", kMaxQueuedGameEvents,
+                          s.game_mode ? "in one frame" : "while in the lobby");
+            s.game_overflow_reported = true;
             return;
         }
         ++s.queued_game_events;
@@ -599,29 +709,40 @@ std::optional<FieldOrder> decode_field_order(ByteView m) {
     return FieldOrder{get_u32(m, 8), get_u32(m, 12), read_wire_text(m, 16, 24), get_u16(m, 40)};
 }
 
-void forget_field_order(NetSession& s) { s.field_order.reset(); }
+void forget_field_order(NetSession& s) {
+    s.field_order.reset();
+    s.field_order_new = false;
+    if (s.field_connector.active()) {
+        log::info(kLogTarget, "field connect to {}:{} abandoned", s.field_connector.host(), s.field_connector.port());
+        s.field_connector.cancel();
+    }
+}
 void drop_join_answer(NetSession& s) { s.join_answer.reset(); }
 
+std::optional<std::size_t> game_least_size(std::uint32_t type) {
+    switch (type) {
+        case msg::kNamedRecordList: return 12;
+        case msg::kNamedRecordOne: return kHeaderSize + kNamedRecordSize;
+        default: return std::nullopt;
+    }
+}
+
 std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView m) {
+    auto least = game_least_size(type);
+    if (!least || m.size() < *least) return std::nullopt;
+    NetEvent event{std::in_place_type<GameEvent>, GameEvent{NamedRecords{type, {}}}};
+    auto& out = std::get<NamedRecords>(std::get<GameEvent>(event).variant);
     if (type == msg::kNamedRecordList) {
-        if (m.size() < 12) return std::nullopt;
-        NamedRecords out{type, {}};
         std::uint32_t count = get_u32(m, 8);
-        for (std::uint32_t i = 0; i < count; ++i) {
+        for (std::uint32_t i = 0; i < count && i < kMaxNamedRecords; ++i) {
             auto r = read_named_record(m, 12 + static_cast<std::size_t>(i) * 48);
             if (!r) break;
-            out.records.push_back(std::move(*r));
+            out.records.push_back(*r);
         }
-        return GameEvent{std::move(out)};
+    } else {
+        out.records.push_back(*read_named_record(m, 8));
     }
-    if (type == msg::kNamedRecordOne) {
-        auto r = read_named_record(m, 8);
-        if (!r) return std::nullopt;
-        NamedRecords out{type, {}};
-        out.records.push_back(std::move(*r));
-        return GameEvent{std::move(out)};
-    }
-    return std::nullopt;
+    return event;
 }
 
 }  // namespace vanto::net

@@ -24,8 +24,11 @@ inline constexpr std::uint32_t kChannelsPerGroup = 10;
 inline constexpr std::size_t kMaxSendQueueBytes = 1u << 20;
 // Bytes read from one connection in one poll, so a flood cannot stall a frame.
 inline constexpr std::size_t kMaxReceivePerPoll = 256u * 1024;
-// Game events kept while the lobby runs; later ones are dropped with a warning.
-inline constexpr std::size_t kMaxLobbyGameEvents = 4096;
+// Game events queued until the next take, in the lobby and in the game alike;
+// later ones are dropped with one warning.
+inline constexpr std::size_t kMaxQueuedGameEvents = 4096;
+// Game events the lobby keeps for the game stage.
+inline constexpr std::size_t kMaxLobbyGameEvents = kMaxQueuedGameEvents;
 
 struct ServerEntry {
     std::string host;  // at most 20 characters
@@ -59,6 +62,14 @@ struct Connection {
     Bytes send_queue;
     std::size_t send_offset = 0;
     std::uint64_t generation = 0;  // counts closes, so a reader knows its bytes went stale
+    bool unpacking = false;        // a received frame is being read from the reader
+    bool reader_stale = false;     // closed meanwhile: the reader is cleared once the read is over
+    // Received messages the session does not handle, counted per poll and
+    // reported in one line: of unknown type, and shorter than their decoder reads.
+    std::size_t unknown_messages = 0;
+    std::uint32_t last_unknown_type = 0;
+    std::size_t short_messages = 0;
+    std::uint32_t last_short_type = 0;
     bool open() const { return socket.valid(); }
 };
 
@@ -81,13 +92,16 @@ struct NetSession {
     bool field_connected = false;
     bool pending_login = false;     // set once the login request went out
     std::optional<FieldOrder> field_order;
+    bool field_order_new = false;  // ordered during this poll: connected at its end
+    platform::TcpConnector field_connector;  // the one field connect in flight
+    SteadyClock::time_point field_connect_started{};
     std::uint32_t gaea_id = 0;
     std::unique_ptr<JoinRecord> join_answer;  // kept until the join completes
     std::vector<std::uint32_t> announced_ids;
     std::vector<NetEvent> events;
     NowFn now;
     std::array<std::uint8_t, 16> client_nonce{};
-    bool lobby_overflow_reported = false;
+    bool game_overflow_reported = false;
     std::size_t queued_game_events = 0;
     bool list_requested = false;  // the next server entry starts a fresh table
 };
@@ -107,6 +121,8 @@ NetSession make_session(SessionOptions options);
 
 bool agent_open(const NetSession& s);
 bool field_open(const NetSession& s);
+// True while the field connection is being opened (it never blocks a frame).
+bool field_connecting(const NetSession& s);
 
 // Connects the agent connection to the login server, sends the hello and the
 // server-list request. True at once in demo mode; false when it failed.
@@ -118,8 +134,13 @@ void close_agent_connection(NetSession& s);
 void close_field_connection(NetSession& s);
 
 // The per-frame step: due heartbeats, flushing both send queues, receiving on
-// the agent and then the field connection, queueing events.
+// the agent connection, advancing the field connect (started by a field order
+// of this or an earlier poll, given up after the connect time-out), receiving
+// on the field connection, queueing events.
 void poll_network(NetSession& s);
+// Handles bytes as received on connection `k` (which must be open): frames
+// them, unpacks containers and handles every message. poll_network feeds it.
+void receive_bytes(NetSession& s, ConnectionKind k, ByteView bytes);
 
 // Queue one whole message (header included); the caller keeps its buffer.
 void send_agent(NetSession& s, ByteView message);
@@ -131,12 +152,13 @@ void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body);
 
 // The whole event queue; the session's queue is left empty.
 std::vector<NetEvent> take_events(NetSession& s);
-// Queues an event as the network layer does (bounding game events in the lobby).
+// Queues an event as the network layer does (bounding the game events).
 void queue_event(NetSession& s, NetEvent event);
 // Appends a game event to the lobby's own pending list unless it is full.
 bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event);
 
-// A join that is abandoned: the order and the join answer are forgotten.
+// A join that is abandoned: the order (and a connect it started) and the join
+// answer are forgotten.
 void forget_field_order(NetSession& s);
 void drop_join_answer(NetSession& s);
 
@@ -148,7 +170,10 @@ std::optional<JoinRecord> decode_join_answer(ByteView message);
 Result<void> apply_join_list(JoinRecord& join, ByteView message);
 
 // Turns one received game message into the event the session would queue for
-// it (a GameEvent), or none for a type not known.
+// it (a GameEvent), or none for a type not known or a message too short.
 std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView message);
+// The least size the decoder of a received game type reads; none for a type
+// without a decoder.
+std::optional<std::size_t> game_least_size(std::uint32_t type);
 
 }  // namespace vanto::net

@@ -189,14 +189,20 @@ Result<std::optional<ByteView>> FrameReader::next() {
 }
 
 void FrameReader::clear() {
-    buffer_.clear();
+    // Handed back, not kept: a view into a cleared reader must not find its
+    // old bytes still there.
+    Bytes().swap(buffer_);
     start_ = 0;
 }
 
 std::optional<NamedRecord> read_named_record(ByteView bytes, std::size_t position) {
     if (position > bytes.size() || bytes.size() - position < kNamedRecordSize) return std::nullopt;
     ByteView r = bytes.subspan(position, kNamedRecordSize);
-    return NamedRecord{get_u32(r, 0), get_u32(r, 4), get_u16(r, 8), get_u16(r, 10), read_wire_text(r, 12, 33)};
+    NamedRecord out{get_u32(r, 0), get_u32(r, 4), get_u16(r, 8), get_u16(r, 10), {}};
+    std::copy_n(r.data() + 12, kNamedRecordNameWidth, out.name_field.data());
+    return out;
 }
+
+std::string NamedRecord::name() const { return read_wire_text(name_field, 0, name_field.size()); }
 
 }  // namespace vanto::net

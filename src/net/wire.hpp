@@ -2,12 +2,17 @@
 // The wire core: message building and bounded reading, text fields and framing.
 // Every message is a u32 total size (header included) and a u32 type, then a
 // fixed little-endian body built zero-filled at its full size.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/error.hpp"
@@ -93,16 +98,77 @@ private:
     std::size_t start_ = 0;
 };
 
+// A list of at most N plain values held in place, so decoding one into an
+// event allocates nothing. Slots past the count are never read.
+template <class T, std::size_t N>
+class FixedList {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    FixedList() = default;
+    // Values past the capacity are left out.
+    FixedList(std::initializer_list<T> values) {
+        for (const T& v : values) push_back(v);
+    }
+    FixedList(const FixedList& other) { copy_from(other); }
+    FixedList& operator=(const FixedList& other) {
+        if (this != &other) copy_from(other);
+        return *this;
+    }
+
+    static constexpr std::size_t capacity() { return N; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // False (and nothing kept) when the list is full.
+    bool push_back(const T& v) {
+        if (count_ == N) return false;
+        std::construct_at(slots_.items + count_, v);
+        ++count_;
+        return true;
+    }
+    void clear() { count_ = 0; }
+    T* begin() { return slots_.items; }
+    T* end() { return slots_.items + count_; }
+    const T* begin() const { return slots_.items; }
+    const T* end() const { return slots_.items + count_; }
+    T& operator[](std::size_t i) { return slots_.items[i]; }
+    const T& operator[](std::size_t i) const { return slots_.items[i]; }
+
+    friend bool operator==(const FixedList& a, const FixedList& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    void copy_from(const FixedList& other) {
+        count_ = other.count_;
+        for (std::size_t i = 0; i < count_; ++i) std::construct_at(slots_.items + i, other.slots_.items[i]);
+    }
+    // A union leaves the unused slots unwritten: a full list is large.
+    union Slots {
+        Slots() {}
+        T items[N];
+    } slots_;
+    std::size_t count_ = 0;
+};
+
 // The 45-byte named record of the 1908/1910 messages: u32 +0, u32 +4, u16 +8,
-// u16 +10 and a 33-byte name at +12.
+// u16 +10 and a 33-byte name at +12. The name is kept as sent and decoded on
+// use, so a list of records is plain bytes.
+inline constexpr std::size_t kNamedRecordSize = 45;
+inline constexpr std::size_t kNamedRecordNameWidth = 33;
 struct NamedRecord {
     std::uint32_t first = 0;
     std::uint32_t second = 0;
     std::uint16_t third = 0;
     std::uint16_t fourth = 0;
-    std::string name;
+    std::array<std::uint8_t, kNamedRecordNameWidth> name_field{};
+    // The name as read_wire_text reads it.
+    std::string name() const;
 };
-inline constexpr std::size_t kNamedRecordSize = 45;
 // None when fewer than 45 bytes are left at `position`.
 std::optional<NamedRecord> read_named_record(ByteView bytes, std::size_t position);
 

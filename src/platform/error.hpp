@@ -33,3 +33,19 @@ inline std::unexpected<Error> fail(Error error) {
 }
 
 }  // namespace vanto
+
+// Early returns for code that chains fallible steps: each step either gives its
+// value or ends the caller with the step's own error.
+
+// Declares `name` holding the value of `expr`, or returns the error of `expr`.
+#define VANTO_TRY(name, expr)                                                    \
+    auto name##_result = (expr);                                                 \
+    if (!name##_result) return ::vanto::fail(std::move(name##_result.error())); \
+    auto name = std::move(*name##_result)
+
+// Returns the error of `expr` when it has one; the value, if any, is dropped.
+#define VANTO_CHECK(expr)                                                \
+    do {                                                                 \
+        if (auto vanto_check_result_ = (expr); !vanto_check_result_)     \
+            return ::vanto::fail(std::move(vanto_check_result_.error())); \
+    } while (false)

@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,12 +30,43 @@ Result<Bytes> read_file(const fs::path& path) {
     return bytes;
 }
 
+namespace files_detail {
+
+// The rename lives in the folder's entries: until the folder is synced a crash
+// can bring the old file back. File systems that cannot sync a folder say so
+// with EINVAL; that is no failure of the write.
+Result<void> sync_folder(const fs::path& folder, const fs::path& path) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int e = 0;
+    if (dir < 0) {
+        e = errno;
+    } else {
+        if (::fsync(dir) != 0) e = errno;
+        ::close(dir);
+    }
+    if (e == 0 || e == EINVAL || e == ENOTSUP) return {};
+    return fail(fmt::format("{}: written, but the folder cannot be synced: {}", path.string(), std::strerror(e)));
+}
+
+}  // namespace files_detail
+
 Result<void> write_file_atomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    using files_detail::sync_folder;
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device rd;
     fs::path temp = folder / fmt::format(".{}.{:08x}.tmp", path.filename().string(), rd());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(fmt::format("{}: cannot create {}: {}", path.string(), temp.string(), std::strerror(errno)));
+    // The new file takes the place of the old one with the old one's
+    // permissions: a settings file the player made private stays private.
+    struct stat old_file {};
+    if (::stat(path.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode) &&
+        ::fchmod(fd, old_file.st_mode & 07777) != 0) {
+        int e = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(fmt::format("{}: cannot keep the permissions: {}", path.string(), std::strerror(e)));
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -57,7 +89,7 @@ Result<void> write_file_atomic(const fs::path& path, std::span<const std::uint8_
         ::unlink(temp.c_str());
         return fail(fmt::format("{}: cannot replace: {}", path.string(), std::strerror(e)));
     }
-    return {};
+    return sync_folder(folder, path);
 }
 
 Result<void> write_file_atomic(const fs::path& path, std::string_view text) {

@@ -11,7 +11,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <thread>
+
 #include <fmt/core.h>
+
+#include "platform/panic.hpp"
 
 namespace vanto::platform {
 
@@ -35,6 +40,17 @@ int finish_connect(int fd, std::chrono::milliseconds timeout) {
     socklen_t len = sizeof err;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return errno;
     return err;
+}
+
+// No delay for small messages, and keep-alive probes on an idle connection.
+void configure_connection(int fd) {
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    int idle = kKeepAliveIdleSeconds, interval = kKeepAliveIntervalSeconds, probes = kKeepAliveProbes;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
 }
 
 }  // namespace socket_detail
@@ -93,13 +109,25 @@ Result<TcpSocket> TcpSocket::connect(std::string_view host, std::uint16_t port,
             ::close(fd);
             continue;
         }
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        socket_detail::configure_connection(fd);
         ::freeaddrinfo(found);
         return TcpSocket(fd);
     }
     ::freeaddrinfo(found);
     return fail(fmt::format("{}:{}: {}", host_text, port, last_error));
+}
+
+Result<std::pair<TcpSocket, TcpSocket>> TcpSocket::pair() {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0)
+        return fail(fmt::format("socket pair: {}", std::strerror(errno)));
+    return std::pair<TcpSocket, TcpSocket>{TcpSocket(fds[0]), TcpSocket(fds[1])};
+}
+
+bool TcpSocket::keep_alive() const {
+    int on = 0;
+    socklen_t len = sizeof on;
+    return fd_ >= 0 && ::getsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &on, &len) == 0 && on != 0;
 }
 
 IoResult TcpSocket::send(std::span<const std::uint8_t> bytes) {
@@ -158,7 +186,7 @@ TcpListener& TcpListener::operator=(TcpListener&& other) noexcept {
     return *this;
 }
 
-Result<TcpListener> TcpListener::listen_loopback(std::uint16_t port) {
+Result<TcpListener> TcpListener::listen_loopback(std::uint16_t port, int backlog) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return fail(fmt::format("listen: {}", std::strerror(errno)));
     int one = 1;
@@ -167,7 +195,7 @@ Result<TcpListener> TcpListener::listen_loopback(std::uint16_t port) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0 ||
         !socket_detail::make_non_blocking(fd)) {
         std::string why = std::strerror(errno);
         ::close(fd);
@@ -185,8 +213,7 @@ std::optional<TcpSocket> TcpListener::accept() {
     if (fd_ < 0) return std::nullopt;
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    socket_detail::configure_connection(fd);
     return TcpSocket(fd);
 }
 
@@ -195,6 +222,157 @@ void TcpListener::close() {
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+// Shared with the resolver thread, which may outlive the connector.
+struct TcpConnector::Resolution {
+    std::mutex mutex;
+    bool done = false;
+    std::string error;
+    std::vector<Address> addresses;
+};
+
+TcpConnector::~TcpConnector() { cancel(); }
+
+TcpConnector::TcpConnector(TcpConnector&& other) noexcept
+    : resolution_(std::move(other.resolution_)),
+      addresses_(std::move(other.addresses_)),
+      next_address_(other.next_address_),
+      fd_(std::exchange(other.fd_, -1)),
+      active_(std::exchange(other.active_, false)),
+      host_(std::move(other.host_)),
+      port_(other.port_),
+      last_error_(std::move(other.last_error_)) {}
+
+TcpConnector& TcpConnector::operator=(TcpConnector&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        resolution_ = std::move(other.resolution_);
+        addresses_ = std::move(other.addresses_);
+        next_address_ = other.next_address_;
+        fd_ = std::exchange(other.fd_, -1);
+        active_ = std::exchange(other.active_, false);
+        host_ = std::move(other.host_);
+        port_ = other.port_;
+        last_error_ = std::move(other.last_error_);
+    }
+    return *this;
+}
+
+TcpConnector TcpConnector::start(std::string host, std::uint16_t port) {
+    TcpConnector c;
+    c.host_ = std::move(host);
+    c.port_ = port;
+    c.active_ = true;
+    c.last_error_ = "no address";
+    auto copy_addresses = [](addrinfo* found, std::vector<Address>& out) {
+        for (addrinfo* a = found; a; a = a->ai_next) {
+            Address address;
+            if (a->ai_addrlen > address.bytes.size()) continue;
+            std::memcpy(address.bytes.data(), a->ai_addr, a->ai_addrlen);
+            address.length = a->ai_addrlen;
+            address.family = a->ai_family;
+            out.push_back(address);
+        }
+    };
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    std::string port_text = std::to_string(port);
+    addrinfo* found = nullptr;
+    // A numeric address resolves at once, without asking anyone.
+    if (::getaddrinfo(c.host_.c_str(), port_text.c_str(), &hints, &found) == 0) {
+        copy_addresses(found, c.addresses_);
+        ::freeaddrinfo(found);
+        return c;
+    }
+    auto resolution = std::make_shared<Resolution>();
+    c.resolution_ = resolution;
+    std::thread worker = spawn_thread("resolve", [resolution, host = c.host_, port_text, copy_addresses] {
+        addrinfo h{};
+        h.ai_family = AF_UNSPEC;
+        h.ai_socktype = SOCK_STREAM;
+        h.ai_flags = AI_NUMERICSERV;
+        addrinfo* result = nullptr;
+        int gai = ::getaddrinfo(host.c_str(), port_text.c_str(), &h, &result);
+        std::vector<Address> addresses;
+        if (gai == 0) {
+            copy_addresses(result, addresses);
+            ::freeaddrinfo(result);
+        }
+        std::lock_guard lock(resolution->mutex);
+        if (gai != 0) resolution->error = ::gai_strerror(gai);
+        resolution->addresses = std::move(addresses);
+        resolution->done = true;
+    });
+    worker.detach();
+    return c;
+}
+
+std::optional<Result<TcpSocket>> TcpConnector::finish(Result<TcpSocket> outcome) {
+    active_ = false;
+    addresses_.clear();
+    next_address_ = 0;
+    return outcome;
+}
+
+std::optional<Result<TcpSocket>> TcpConnector::poll() {
+    if (!active_) return std::nullopt;
+    if (resolution_) {
+        std::lock_guard lock(resolution_->mutex);
+        if (!resolution_->done) return std::nullopt;
+        if (!resolution_->error.empty()) {
+            std::string why = resolution_->error;
+            resolution_.reset();
+            return finish(fail(fmt::format("{}:{}: {}", host_, port_, why)));
+        }
+        addresses_ = std::move(resolution_->addresses);
+        resolution_.reset();
+    }
+    for (;;) {
+        if (fd_ >= 0) {
+            pollfd p{fd_, POLLOUT, 0};
+            int r = ::poll(&p, 1, 0);
+            if (r == 0 || (r < 0 && errno == EINTR)) return std::nullopt;
+            int err = 0;
+            socklen_t len = sizeof err;
+            if (r < 0) err = errno;
+            else if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+            if (err == 0) {
+                socket_detail::configure_connection(fd_);
+                return finish(TcpSocket(std::exchange(fd_, -1)));
+            }
+            last_error_ = std::strerror(err);
+            ::close(std::exchange(fd_, -1));
+        }
+        if (next_address_ >= addresses_.size())
+            return finish(fail(fmt::format("{}:{}: {}", host_, port_, last_error_)));
+        const Address& a = addresses_[next_address_++];
+        int fd = ::socket(a.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            last_error_ = std::strerror(errno);
+            continue;
+        }
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(a.bytes.data()), a.length) == 0) {
+            socket_detail::configure_connection(fd);
+            return finish(TcpSocket(fd));
+        }
+        if (errno == EINPROGRESS || errno == EINTR) {
+            fd_ = fd;
+            continue;  // looked at once more at once: loopback often is done already
+        }
+        last_error_ = std::strerror(errno);
+        ::close(fd);
+    }
+}
+
+void TcpConnector::cancel() {
+    resolution_.reset();
+    addresses_.clear();
+    next_address_ = 0;
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    active_ = false;
 }
 
 }  // namespace vanto::platform

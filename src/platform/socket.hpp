@@ -1,17 +1,28 @@
 #pragma once
 // Non-blocking TCP behind our own small types, so the rest of the program never
 // sees a socket handle and a Windows port replaces only this pair of files.
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/error.hpp"
 
 namespace vanto::platform {
+
+// TCP keep-alive on every connection we open, so a peer that vanished is
+// noticed by the operating system: first probe after this idle time, then
+// probes at the interval, given up after the count (about two minutes).
+inline constexpr int kKeepAliveIdleSeconds = 60;
+inline constexpr int kKeepAliveIntervalSeconds = 10;
+inline constexpr int kKeepAliveProbes = 6;
 
 // The outcome of one non-blocking read or write.
 struct IoResult {
@@ -35,7 +46,12 @@ public:
     static Result<TcpSocket> connect(std::string_view host, std::uint16_t port,
                                      std::chrono::milliseconds timeout);
 
+    // A connected pair of local stream sockets, for tests and fuzzing.
+    static Result<std::pair<TcpSocket, TcpSocket>> pair();
+
     bool valid() const { return fd_ >= 0; }
+    // True when the operating system probes this connection while it is idle.
+    bool keep_alive() const;
     // Sends what the kernel takes now; never raises SIGPIPE.
     IoResult send(std::span<const std::uint8_t> bytes);
     IoResult receive(std::span<std::uint8_t> into);
@@ -46,8 +62,53 @@ public:
 
 private:
     friend class TcpListener;
+    friend class TcpConnector;
     explicit TcpSocket(int fd) : fd_(fd) {}
     int fd_ = -1;
+};
+
+// One connect in flight that never blocks its caller: a host name is resolved
+// on a worker thread (a numeric address needs none) and the connect itself is
+// non-blocking. The caller polls it once per frame and owns the time-out.
+class TcpConnector {
+public:
+    TcpConnector() = default;
+    ~TcpConnector();
+    TcpConnector(TcpConnector&& other) noexcept;
+    TcpConnector& operator=(TcpConnector&& other) noexcept;
+    TcpConnector(const TcpConnector&) = delete;
+    TcpConnector& operator=(const TcpConnector&) = delete;
+
+    static TcpConnector start(std::string host, std::uint16_t port);
+
+    // True from start until poll has given its outcome or cancel ran.
+    bool active() const { return active_; }
+    const std::string& host() const { return host_; }
+    std::uint16_t port() const { return port_; }
+    // The connected socket, the reason it failed ("<host>:<port>: <why>"), or
+    // none while it is still under way. Gives its outcome once.
+    std::optional<Result<TcpSocket>> poll();
+    // Abandons the attempt; a resolution still running ends unseen.
+    void cancel();
+
+    // One resolved address, as the system's socket address bytes.
+    struct Address {
+        alignas(8) std::array<std::uint8_t, 128> bytes{};
+        std::uint32_t length = 0;
+        int family = 0;
+    };
+
+private:
+    struct Resolution;
+    std::optional<Result<TcpSocket>> finish(Result<TcpSocket> outcome);
+    std::shared_ptr<Resolution> resolution_;
+    std::vector<Address> addresses_;
+    std::size_t next_address_ = 0;
+    int fd_ = -1;
+    bool active_ = false;
+    std::string host_;
+    std::uint16_t port_ = 0;
+    std::string last_error_;
 };
 
 // A listener on 127.0.0.1, for the test peers; never another address.
@@ -60,8 +121,9 @@ public:
     TcpListener(const TcpListener&) = delete;
     TcpListener& operator=(const TcpListener&) = delete;
 
-    // Port 0 picks an ephemeral port.
-    static Result<TcpListener> listen_loopback(std::uint16_t port = 0);
+    // Port 0 picks an ephemeral port. `backlog` is the queue of connections
+    // not yet accepted (a test can make one that never answers with 0).
+    static Result<TcpListener> listen_loopback(std::uint16_t port = 0, int backlog = 16);
     std::uint16_t port() const { return port_; }
     bool valid() const { return fd_ >= 0; }
     // A pending connection, non-blocking, or none.

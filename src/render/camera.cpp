@@ -56,8 +56,8 @@ Mat4 camera_view_projection(const CameraInputs& in, std::uint32_t width, std::ui
     const Mat4 view = look_at_matrix(pose.eye, pose.target, {0.0f, 1.0f, 0.0f});
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max<std::uint32_t>(height, 1));
     const Mat4 proj =
-        skin::math::perspective_matrix(camera_y_scale, aspect, camera_near_plane, camera_far_distance(in.fog));
-    return skin::math::mul_mat4(view, proj);
+        math::perspective_matrix(camera_y_scale, aspect, camera_near_plane, camera_far_distance(in.fog));
+    return math::mul_mat4(view, proj);
 }
 
 }  // namespace vanto::render

@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "land/land_records.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::render {
 
-using skin::math::Mat4;
-using skin::math::Vec3;
-using skin::math::look_at_matrix;
+using math::Mat4;
+using math::Vec3;
+using math::look_at_matrix;
 
 // Ground height under a point (x, y, z) of the current map's navigation mesh,
 // or none where it finds no ground. Empty when no navigation mesh is loaded.

@@ -33,7 +33,7 @@ std::array<Vec4, 6> frustum_planes(const Mat4& m) {
 Vec3 shadow_light_direction(Vec3 light_direction) {
     Vec3 d = light_direction;
     d.y = std::min(d.y, frame_uniforms_detail::shadow_max_light_y);
-    return skin::math::normalize_or_zero(d);
+    return math::normalize_or_zero(d);
 }
 
 Mat4 shadow_view_matrix(Vec3 light_direction, Vec3 focus, float extent, std::uint32_t map_size) {
@@ -41,9 +41,9 @@ Mat4 shadow_view_matrix(Vec3 light_direction, Vec3 focus, float extent, std::uin
     const Vec3 d = shadow_light_direction(light_direction);
     const Vec3 eye = focus - d * shadow_eye_distance;
     const Vec3 up = std::fabs(d.y) > 0.995f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-    Mat4 view = skin::math::look_at_matrix(eye, focus, up);
+    Mat4 view = math::look_at_matrix(eye, focus, up);
     const float texel = extent / static_cast<float>(map_size);
-    for (int j = 0; j < 2; ++j) view.m[3][j] = skin::math::round_half_away(view.m[3][j] / texel) * texel;
+    for (int j = 0; j < 2; ++j) view.m[3][j] = math::round_half_away(view.m[3][j] / texel) * texel;
     return view;
 }
 
@@ -54,7 +54,7 @@ Mat4 shadow_view_projection(Vec3 light_direction, Vec3 focus, float extent, std:
     proj.m[0][0] = 2.0f / extent;
     proj.m[1][1] = 2.0f / extent;
     proj.m[2][2] = 1.0f / shadow_depth_range;
-    return skin::math::mul_mat4(view, proj);
+    return math::mul_mat4(view, proj);
 }
 
 FrameUniforms compute_frame_uniforms(const RendererSettings& settings, std::uint32_t current_shadow_map_size,

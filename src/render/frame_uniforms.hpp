@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "render/shadow_settings.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::render {
 
-using skin::math::Mat4;
-using skin::math::Vec3;
-using skin::math::Vec4;
+using math::Mat4;
+using math::Vec3;
+using math::Vec4;
 
 struct LandBuffers;
 

@@ -12,7 +12,7 @@
 namespace vanto::render {
 
 namespace gpu = platform::gpu;
-using skin::math::Mat4;
+using math::Mat4;
 
 namespace gpu_skinning_detail {
 

@@ -11,7 +11,7 @@
 
 #include "platform/gpu.hpp"
 #include "render/scene_stream.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 #include "skin/mesh_draw.hpp"
 
 namespace vanto::render {
@@ -73,7 +73,7 @@ constexpr std::uint32_t skin_workgroups(std::uint32_t vertex_count) {
 // `destination_offset`. Nothing happens without items or with total 0.
 void dispatch_gpu_skinning(GpuSkinning& skinning, platform::gpu::Device& device, platform::gpu::Queue& queue,
                            platform::gpu::CommandEncoder& encoder, std::span<const SkinDispatchItem> items,
-                           std::span<const skin::math::Mat4> palette, const platform::gpu::Buffer& destination,
+                           std::span<const math::Mat4> palette, const platform::gpu::Buffer& destination,
                            std::uint64_t destination_offset, std::uint32_t total);
 
 // Counts a frame; every 120th drops the entries of released meshes.
@@ -81,9 +81,9 @@ void sweep_skin_cache(GpuSkinning& skinning);
 
 // Packs vertices into the 14-word source layout.
 struct SkinVertex {
-    skin::math::Vec3 position;
-    skin::math::Vec3 normal;
-    skin::math::Vec2 uv;
+    math::Vec3 position;
+    math::Vec3 normal;
+    math::Vec2 uv;
     std::array<float, 4> weights{};
     std::array<std::uint16_t, 4> bones{};
 };
@@ -92,7 +92,7 @@ std::vector<std::uint32_t> pack_skin_vertices(std::span<const SkinVertex> vertic
 // The shader's computation on the processor: 8 floats per vertex (position,
 // normal, uv).
 std::vector<float> skin_vertices_cpu(std::span<const std::uint32_t> words, std::uint32_t vertex_count,
-                                     std::span<const skin::math::Mat4> palette, std::uint32_t pal,
+                                     std::span<const math::Mat4> palette, std::uint32_t pal,
                                      std::uint32_t npal);
 
 }  // namespace vanto::render

@@ -10,12 +10,12 @@
 
 #include "land/land_records.hpp"
 #include "platform/error.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::render {
 
-using skin::math::Vec3;
-using skin::math::Vec4;
+using math::Vec3;
+using math::Vec4;
 
 // The land vertex: position, colour as R, G, B, A bytes, uv (24 bytes).
 struct LandVertex {

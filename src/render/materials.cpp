@@ -11,7 +11,7 @@
 
 namespace vanto::render {
 
-using skin::math::Vec3;
+using math::Vec3;
 
 float mode_from_alpha_kind(std::uint8_t kind) {
     return kind == kAlphaTested ? 1.0f : kind == kAlphaBlended ? 2.0f : 0.0f;

@@ -137,14 +137,14 @@ PostSceneTarget resize_post_targets(PostChain& chain, gpu::Device& device, std::
 }
 
 bool post_bloom_wanted(std::uint32_t flags) {
-    return (flags & kPostEffectsOn) != 0 && ((flags >> kPostBloomShift) & 0xFFu) != 0;
+    return (flags & kPostEffectsOn) != 0 && ((flags >> kPostBloomShift) & 1u) != 0;
 }
 
 PostParams post_params(std::uint32_t flags, bool srgb_surface, std::uint32_t source_width,
                        std::uint32_t source_height) {
     PostParams p;
     const bool on = (flags & kPostEffectsOn) != 0;
-    const bool vivid = on && ((flags >> kPostVividShift) & 0xFFu) != 0;
+    const bool vivid = on && ((flags >> kPostVividShift) & 1u) != 0;
     p.a[0] = kPostSharpenLevels[std::min<std::uint32_t>(flags >> kPostSharpenShift, 2)];
     p.a[1] = post_bloom_wanted(flags) ? kPostBloomStrength : 0.0f;
     // Grade: saturation, contrast, warmth, vignette.

@@ -50,7 +50,7 @@ void register_image(UiRenderer& ui, gpu::Device& device, const PreviewTarget& t,
 
 void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& device, gpu::Queue& queue,
                           std::uint32_t width, std::uint32_t height, std::span<const skin::MeshDrawRecord> meshes,
-                          const skin::math::Mat4& view_projection, skin::math::Vec3 eye, std::string_view name) {
+                          const math::Mat4& view_projection, math::Vec3 eye, std::string_view name) {
     using namespace previews_detail;
     const std::string key = lower_ascii(name);
     auto it = previews.targets.find(key);

@@ -15,7 +15,7 @@
 #include "platform/gpu.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/ui_renderer.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 #include "skin/mesh_draw.hpp"
 
 namespace vanto::render {
@@ -45,8 +45,8 @@ inline constexpr platform::gpu::Color kPreviewClear{21.0 / 255.0, 25.0 / 255.0, 
 // ambient-only light, no fog, shadow, land or effects) and registers it.
 void render_preview_image(PreviewImages& previews, UiRenderer& ui, platform::gpu::Device& device,
                           platform::gpu::Queue& queue, std::uint32_t width, std::uint32_t height,
-                          std::span<const skin::MeshDrawRecord> meshes, const skin::math::Mat4& view_projection,
-                          skin::math::Vec3 eye, std::string_view name);
+                          std::span<const skin::MeshDrawRecord> meshes, const math::Mat4& view_projection,
+                          math::Vec3 eye, std::string_view name);
 
 // The death screen's target at this size, registered as "@death-scene"; the
 // caller draws the frame's 3-D scene into it.

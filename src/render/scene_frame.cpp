@@ -113,7 +113,7 @@ bool decided(const skin::MeshDrawRecord& mesh, const void* context) {
 
 void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue, const gpu::TextureView& output,
                         std::uint32_t width, std::uint32_t height, gpu::Color clear,
-                        const skin::math::Mat4& view_projection, const LightRecord& light,
+                        const math::Mat4& view_projection, const LightRecord& light,
                         std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
                         const effect::EffectBatchList* effects) {
     using namespace scene_frame_detail;

@@ -23,7 +23,7 @@ namespace vanto::render {
 // effects draw no effects.
 void render_scene_frame(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
                         const platform::gpu::TextureView& output, std::uint32_t width, std::uint32_t height,
-                        platform::gpu::Color clear, const skin::math::Mat4& view_projection, const LightRecord& light,
+                        platform::gpu::Color clear, const math::Mat4& view_projection, const LightRecord& light,
                         std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
                         const effect::EffectBatchList* effects);
 

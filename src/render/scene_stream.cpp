@@ -148,7 +148,7 @@ void build_mesh_streams(std::span<const skin::MeshDrawRecord> meshes, SkinOnGpu 
             const auto count = static_cast<std::uint32_t>(req.bone_matrices.size());
             const std::uint32_t npal = std::max<std::uint32_t>(count, 1);
             if (count == 0)
-                out.palette.push_back(skin::math::Mat4::identity());
+                out.palette.push_back(math::Mat4::identity());
             else
                 out.palette.insert(out.palette.end(), req.bone_matrices.begin(), req.bone_matrices.end());
             out.skin_jobs.push_back({k, p, npal, s - c});
@@ -162,17 +162,17 @@ void build_mesh_streams(std::span<const skin::MeshDrawRecord> meshes, SkinOnGpu 
         if (m.gpu_skin && m.gpu_skin->mesh) {
             // A request the GPU does not take: the same computation here.
             const auto& req = *m.gpu_skin;
-            std::vector<skin::math::Mat4> pal = req.bone_matrices;
-            if (pal.empty()) pal.push_back(skin::math::Mat4::identity());
+            std::vector<math::Mat4> pal = req.bone_matrices;
+            if (pal.empty()) pal.push_back(math::Mat4::identity());
             const auto skinned = skin_vertices_cpu(req.mesh->words, n, pal, 0, static_cast<std::uint32_t>(pal.size()));
             const auto* b = reinterpret_cast<const std::uint8_t*>(skinned.data());
             vertex_bytes.insert(vertex_bytes.end(), b, b + skinned.size() * sizeof(float));
         } else {
             for (std::uint32_t q = 0; q < n; ++q) {
                 // Short normal or uv lists read as zero instead of past their end.
-                const skin::math::Vec3 pos = m.positions[q];
-                const skin::math::Vec3 nrm = q < m.normals.size() ? m.normals[q] : skin::math::Vec3{};
-                const skin::math::Vec2 uv = m.uvs && q < m.uvs->size() ? (*m.uvs)[q] : skin::math::Vec2{};
+                const math::Vec3 pos = m.positions[q];
+                const math::Vec3 nrm = q < m.normals.size() ? m.normals[q] : math::Vec3{};
+                const math::Vec2 uv = m.uvs && q < m.uvs->size() ? (*m.uvs)[q] : math::Vec2{};
                 const float vert[8] = {pos.x, pos.y, pos.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y};
                 scene_stream_detail::append_vertex(vertex_bytes, vert);
             }

@@ -19,7 +19,7 @@
 #include "render/scene_frame_textures.hpp"
 #include "render/scene_shaders.hpp"
 #include "render/scene_textures.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::render {
 
@@ -143,7 +143,7 @@ struct SkinJobPlan {
 struct MeshStreams {
     std::vector<MeshSlot> slots;  // one per mesh draw record
     std::vector<SkinJobPlan> skin_jobs;
-    std::vector<skin::math::Mat4> palette;
+    std::vector<math::Mat4> palette;
     std::uint32_t processor_vertices = 0;  // C: the skinned vertices start here
     std::uint32_t total_vertices = 0;      // T
 };

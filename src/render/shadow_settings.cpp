@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 
 namespace vanto::render {
 
@@ -11,7 +11,7 @@ void sync_renderer_settings(RendererSettings& settings, int shadows_option, bool
     settings.low_end_gpu = low_end_adapter;
 }
 
-void sync_renderer_settings(RendererSettings& settings, const client::ClientOptions& options, bool low_end_adapter) {
+void sync_renderer_settings(RendererSettings& settings, const settings::ClientOptions& options, bool low_end_adapter) {
     sync_renderer_settings(settings, int{options.shadows}, low_end_adapter);
 }
 

@@ -3,7 +3,7 @@
 // that the shadow quality and the GPU class choose.
 #include <cstdint>
 
-namespace vanto::client {
+namespace vanto::settings {
 struct ClientOptions;
 }
 
@@ -26,7 +26,7 @@ inline constexpr std::uint8_t max_shadow_quality = 3;
 void sync_renderer_settings(RendererSettings& settings, int shadows_option, bool low_end_adapter);
 // The same from the options record (its Shadows choice) and the client's
 // low-end flag from the adapter check.
-void sync_renderer_settings(RendererSettings& settings, const client::ClientOptions& options, bool low_end_adapter);
+void sync_renderer_settings(RendererSettings& settings, const settings::ClientOptions& options, bool low_end_adapter);
 
 struct ShadowSettings {
     // The shadow map size the quality wants; 0 for quality 0, which keeps

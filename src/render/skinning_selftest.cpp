@@ -12,7 +12,7 @@
 namespace vanto::render {
 
 namespace gpu = platform::gpu;
-using skin::math::Mat4;
+using math::Mat4;
 
 namespace skinning_selftest_detail {
 bool g_gpu_skinning = false;
@@ -46,8 +46,8 @@ bool device_can_skin(const gpu::DownlevelCapabilities& caps, const gpu::Limits& 
 
 std::vector<Mat4> skin_test_palette() {
     using namespace skinning_selftest_detail;
-    return {translation(3, -2, 5), skin::math::mul_mat4(rotation_y(0.7f), translation(-1, 4, 0.5f)),
-            skin::math::mul_mat4(scale(1.5f), rotation_y(-1.2f))};
+    return {translation(3, -2, 5), math::mul_mat4(rotation_y(0.7f), translation(-1, 4, 0.5f)),
+            math::mul_mat4(scale(1.5f), rotation_y(-1.2f))};
 }
 
 std::vector<std::uint32_t> skin_test_source_words() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gpu.hpp"
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::render {
 
@@ -30,7 +30,7 @@ bool device_can_skin(const platform::gpu::DownlevelCapabilities& caps, const pla
 // The test's fixed data.
 inline constexpr std::uint32_t kSkinTestVertices = 150;
 inline constexpr std::uint64_t kSkinTestOffset = 224;  // 7 vertices of leading space
-std::vector<skin::math::Mat4> skin_test_palette();
+std::vector<math::Mat4> skin_test_palette();
 std::vector<std::uint32_t> skin_test_source_words();
 std::vector<float> skin_test_expected();  // 150 x 8 floats
 

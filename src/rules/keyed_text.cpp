@@ -84,7 +84,7 @@ ClassNames read_class_names(const std::filesystem::path& root) {
         log::warn(kGlconstLog, "comment.ini not found");
         return {};
     }
-    return scan_class_names(data::decode_text_bytes(data::decrypt_data_file(*raw)));
+    return scan_class_names(data::decode_text_bytes(data::decrypt_data_file_or_warn(kCommentFile, *raw, kGlconstLog)));
 }
 
 }  // namespace vanto::rules

@@ -70,11 +70,21 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root) {
     logic.experience = load_exp_table(root);
     logic.codex = load_codex_table(root);
     logic.codex_amounts = codex_amounts(logic.codex);
+    logic.items = load_item_table(root);
+    logic.skills = load_skill_table(root);
+    logic.crows = load_crow_table(root);
+    logic.quests = load_quest_definitions(root);
 
     // Extension point: the activity table loads here.
 
     log::info(kGlconstLog, "game logic: {} class records, {} tooltip colours, {} box items",
               logic.classes.records.size(), logic.tooltip_colors.colours.size(), logic.pandora.box_items.size());
+    // One line with every table's record count, so a start-up log shows at a
+    // glance which tables the client has.
+    log::info(kGlconstLog,
+              "rule tables: items {}, skills {}, monsters and NPCs {}, quests {}, experience levels {}, codex entries {}",
+              logic.items.size(), logic.skills.size(), logic.crows.size(), logic.quests.definitions.size(),
+              logic.experience.entries.size(), logic.codex.records.size());
     return logic;
 }
 

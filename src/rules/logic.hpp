@@ -1,8 +1,9 @@
 #pragma once
-// The game-logic record: everything read from data/glogic at start-up that is
-// not one of the big id tables (items, skills, monsters), which have their own
-// loaders. Loading never fails as a whole: a missing or unreadable file is
-// logged once and leaves its part at its defaults.
+// The game-logic record: everything read from data/glogic at start-up, the
+// constants and class files, the texts, the item, skill, monster and quest
+// tables, experience and codex. Loading never fails as a whole: a missing or
+// unreadable file is logged once and leaves its part at its defaults. The id
+// tables keep their own loaders too, for the reload after a language change.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,10 +12,14 @@
 #include "rules/classes.hpp"
 #include "rules/codex.hpp"
 #include "rules/constants.hpp"
+#include "rules/crows.hpp"
 #include "rules/exptable.hpp"
 #include "rules/id_table.hpp"
+#include "rules/items.hpp"
 #include "rules/keyed_text.hpp"
 #include "rules/pandora.hpp"
+#include "rules/quest_data.hpp"
+#include "rules/skills.hpp"
 
 namespace vanto::rules {
 
@@ -44,6 +49,12 @@ struct GameLogicData {
     ExpTable experience;         // exptable_max.bin
     CodexTable codex;            // codex.asf, in load order
     CodexAmounts codex_amounts;  // codex id -> amount, from `codex`
+
+    // The id tables, each with its string table.
+    ItemTable items;            // item.isf
+    SkillTable skills;          // skill.ssf
+    CrowTable crows;            // crow.mnsf: monsters and NPCs
+    QuestDefinitions quests;    // quest/quest.lst and the quest files it names
 
     // Extension point: the activity table (no file or layout is known yet).
 };

@@ -12,7 +12,7 @@
 #include "data/text.hpp"
 #include "platform/log.hpp"
 #include "rules/layout_io.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::rules {
 
@@ -528,7 +528,7 @@ std::vector<QuestListEntry> parse_quest_list(std::string_view text) {
 
 QuestStringTable parse_quest_string_table(std::span<const std::uint8_t> bytes) {
     QuestStringTable table;
-    const std::string text = ui::sanitize_xml_text(data::utf8_lossy(bytes));
+    const std::string text = data::sanitize_xml_text(data::utf8_lossy(bytes));
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -566,7 +566,7 @@ QuestDefinitions load_quest_definitions(const std::filesystem::path& root) {
         log::warn(kQuestLog, "quest.lst not found: no quests");
         return out;
     }
-    const std::string list_text = data::decode_text_bytes(data::decrypt_data_file(*list_bytes));
+    const std::string list_text = data::decode_text_bytes(data::decrypt_data_file_or_warn("quest.lst", *list_bytes, kQuestLog));
     const QuestStringTable strings = load_quest_string_table(root);
 
     for (const QuestListEntry& entry : parse_quest_list(list_text)) {

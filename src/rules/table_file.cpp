@@ -32,7 +32,7 @@ Result<data::SerialFile> open_table_file(std::vector<std::uint8_t> bytes, const 
 }
 
 Error unsupported_version(const TableFile& spec, std::uint32_t version) {
-    return Error(fmt::format("{}: version 0x{:X} not supported", spec.name, version));
+    return Error(fmt::format("{}: version 0x{:x} not supported", spec.name, version));
 }
 
 std::optional<std::vector<std::uint8_t>> read_table_bytes(const std::filesystem::path& root, const TableFile& spec) {

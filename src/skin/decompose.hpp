@@ -2,7 +2,7 @@
 // Splits an affine transform of the game data's row-vector convention (rows 0-2
 // are the images of the axes, row 3 the translation) into a rotation, a signed
 // scale and a translation. Used while models and animation keys load.
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::skin {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 namespace vanto::skin {
 

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "data/subrec_try.hpp"
+#include "platform/error.hpp"
 #include "data/text.hpp"
 
 namespace vanto::skin {
 
 Result<void> read_chf_piece_slots(data::SerialFile& file, CharacterFileData& chf) {
     chf.piece_names.assign(kChfPieceSlots, std::string());
-    VANTO_SUBREC_TRY(count, file.read_u32());
+    VANTO_TRY(count, file.read_u32());
     // Every entry takes at least its 4-byte flag, so a false count ends at the
     // file's end; nothing is reserved for it.
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_SUBREC_TRY(present, file.read_u32());
+        VANTO_TRY(present, file.read_u32());
         if (present == 0) continue;
-        VANTO_SUBREC_TRY(text, file.read_string());
+        VANTO_TRY(text, file.read_string());
         if (i < kChfPieceSlots) chf.piece_names[i] = std::move(text);
     }
     return {};

@@ -11,7 +11,7 @@
 #include "data/text.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::ui {
 
@@ -37,13 +37,14 @@ std::optional<Part> part_of(std::string_view name) {
     return std::nullopt;
 }
 
-// A decimal number with white space around it; "inf", "nan", hex and trailing
-// text do not count.
+// A decimal number with white space around it and at most one sign; "inf",
+// "nan", hex and trailing text do not count.
 std::optional<float> parse_number(std::string_view text) {
     text = data::trim_white_space(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
     std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    if (!plus && !digits.empty() && digits.front() == '-') digits.remove_prefix(1);
     if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
         return std::nullopt;
     float value = 0;
@@ -276,8 +277,18 @@ Result<std::size_t> read_ui_config_text(UiConfig& config, std::string_view file_
 
 UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_view language) {
     std::vector<UiListEntry> entries;
-    if (auto list = data::read_client_file(client_root, {"data", "gui", "xmllist.ini"})) {
-        entries = parse_xml_list(data::decode_text_bytes(data::decrypt_data_file(*list)));
+    auto list = data::read_client_file(client_root, {"data", "gui", "xmllist.ini"});
+    std::optional<data::Bytes> plain_list;
+    if (list) {
+        if (auto plain = data::decrypt_named_data_file("xmllist.ini", *list)) {
+            plain_list = std::move(*plain);
+        } else {
+            // A list that cannot be read is like no list: the built-in files load.
+            log::warn(kCfgLog, "{}", plain.error().full());
+        }
+    }
+    if (plain_list) {
+        entries = parse_xml_list(data::decode_text_bytes(*plain_list));
     } else {
         for (std::string_view name : kBuiltinUiFiles) entries.push_back({std::string(name), false});
     }
@@ -302,7 +313,7 @@ UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_vi
             }
             *bytes = std::move(*plain);
         }
-        const std::string text = sanitize_xml_text(data::decode_text_bytes(*bytes));
+        const std::string text = data::sanitize_xml_text(data::decode_text_bytes(*bytes));
         if (auto read = read_ui_config_text(config, entry.file_name, text, language); !read)
             log::error(kCfgLog, "[INTERFACE] {}: {}", entry.file_name, read.error().message);
     }

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
@@ -131,7 +131,7 @@ struct UiTree {
     std::vector<ControlNode> nodes;
     std::vector<KeyLatch> key_latch;
     EditState editing;  // the shared typing buffer of the focused edit box
-    client::FrameInput input;
+    FrameInput input;
     UiConfig config;
     std::shared_ptr<FontCell> fonts;
     std::uint16_t screen_width = 800;

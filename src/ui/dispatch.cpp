@@ -12,10 +12,10 @@ namespace vanto::ui {
 
 namespace dispatch_detail {
 
-std::uint32_t stored_state(std::uint8_t state) { return state == client::kButtonUp ? 0u : state; }
+std::uint32_t stored_state(std::uint8_t state) { return state == kButtonUp ? 0u : state; }
 
-bool key_down(const client::FrameInput& input, std::uint8_t code) {
-    return (input.keys[code] & (client::kKeyPressed | client::kKeyHeld | 8)) != 0;
+bool key_down(const FrameInput& input, std::uint8_t code) {
+    return (input.keys[code] & (kKeyPressed | kKeyHeld | 8)) != 0;
 }
 
 // The page root above a node; a cycle of parents is a broken invariant.
@@ -82,7 +82,7 @@ void dispatch_edit_box(UiTree& tree, std::size_t node, bool active) {
             edit_box_blur(tree, node);
             return;
         }
-        const client::FrameInput& in = tree.input;
+        const FrameInput& in = tree.input;
         const bool modifier = key_down(in, kKeyLeftCtrl) || key_down(in, kKeyRightCtrl) || key_down(in, kKeyLeftAlt);
         if (modifier && !key_down(in, kKeyRightAlt)) {
             revert_edit(tree, node);
@@ -161,26 +161,26 @@ void draw_children(const UiTree& tree, std::size_t node, UiDrawList& list) {
 
 }  // namespace dispatch_detail
 
-bool key_pressed_once(std::vector<KeyLatch>& latch, const client::FrameInput& input, std::uint8_t code) {
+bool key_pressed_once(std::vector<KeyLatch>& latch, const FrameInput& input, std::uint8_t code) {
     if (code == 0) return false;
     const bool latched = std::any_of(latch.begin(), latch.end(), [&](const KeyLatch& k) {
-        return k.scan_code == code && k.state == client::kKeyPressed;
+        return k.scan_code == code && k.state == kKeyPressed;
     });
-    if (latched || !(input.keys[code] & client::kKeyPressed)) return false;
-    latch.push_back({code, client::kKeyPressed});
+    if (latched || !(input.keys[code] & kKeyPressed)) return false;
+    latch.push_back({code, kKeyPressed});
     return true;
 }
 
-void release_key_latch(std::vector<KeyLatch>& latch, const client::FrameInput& input) {
+void release_key_latch(std::vector<KeyLatch>& latch, const FrameInput& input) {
     std::erase_if(latch, [&](const KeyLatch& k) {
         const std::uint8_t s = input.keys[k.scan_code];
         // A key pressed and released within one frame (0x12) is up again too.
-        return (s & client::kKeyReleased) || !(s & (client::kKeyPressed | client::kKeyHeld));
+        return (s & kKeyReleased) || !(s & (kKeyPressed | kKeyHeld));
     });
 }
 
 std::uint32_t pointer_flags(const UiTree& tree, std::size_t node) {
-    const client::FrameInput& in = tree.input;
+    const FrameInput& in = tree.input;
     const UiRect& r = tree.node(node).placed_rect;
     const auto x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
     const bool inside = r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
@@ -214,7 +214,7 @@ void handle_ui_input(UiTree& tree, std::size_t node, bool active) {
         break;
     case 2: {  // text
         process_children(tree, node, active);
-        const client::FrameInput& in = tree.input;
+        const FrameInput& in = tree.input;
         text_box_pointer_event(tree, node, static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1]),
                                tree.node(node).input_flags, active);
         break;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/frame_input.hpp"
+#include "ui/frame_input.hpp"
 #include "ui/control_tree.hpp"
 #include "ui/draw_list.hpp"
 
@@ -53,10 +53,10 @@ public:
 
 // True once per press: the key's state has the pressed bit and (code, 2) is
 // not yet latched; it is latched then. Code 0 is never pressed.
-bool key_pressed_once(std::vector<KeyLatch>& latch, const client::FrameInput& input, std::uint8_t scan_code);
+bool key_pressed_once(std::vector<KeyLatch>& latch, const FrameInput& input, std::uint8_t scan_code);
 // Drops latched keys that are neither pressed nor held any more, so they can
 // fire again on their next press. The page code calls it once per frame.
-void release_key_latch(std::vector<KeyLatch>& latch, const client::FrameInput& input);
+void release_key_latch(std::vector<KeyLatch>& latch, const FrameInput& input);
 
 // Pointer and button flags of a node for this frame's input.
 std::uint32_t pointer_flags(const UiTree& tree, std::size_t node);

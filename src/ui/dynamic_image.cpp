@@ -62,11 +62,15 @@ void insert_dynamic_image(std::string_view name, std::uint32_t width, std::uint3
         t.bytes += image_bytes(image);
         it->second = std::move(image);
         std::size_t evicted = 0;
+        // The image just stored never leaves: a replaced image keeps its place
+        // in the order, so it may be the oldest one.
         while ((t.images.size() > kMaxDynamicImages || t.bytes > kMaxDynamicImageBytes) && t.order.size() > 1) {
-            auto old = t.images.find(t.order.front());
+            auto victim = t.order.begin();
+            if (*victim == key) ++victim;
+            auto old = t.images.find(*victim);
             t.bytes -= image_bytes(old->second);
             t.images.erase(old);
-            t.order.pop_front();
+            t.order.erase(victim);
             ++evicted;
         }
         if (evicted > 0)

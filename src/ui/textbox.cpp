@@ -26,9 +26,9 @@ TextSize measure(UiTree& tree, std::size_t style, std::string_view text) {
 // The width of a growing piece while it is wrapped: translated when the
 // interface-text table has the text, without filling the translation cache
 // with every prefix of every piece.
-std::int32_t measure_prefix(UiTree& tree, std::size_t style, std::string_view text) {
+std::int32_t measure_prefix(UiTree& tree, std::size_t style, std::string_view text, bool marked = false) {
     std::optional<std::string> translated;
-    if (data::ui_text_table_present()) translated = data::find_ui_translation(text);
+    if (!marked && data::ui_text_table_present()) translated = data::find_ui_translation(text);
     auto fonts = fonts_of(tree).hold();
     return static_cast<std::int32_t>(measure_text(*fonts, style, translated ? std::string_view(*translated) : text).width);
 }
@@ -71,12 +71,21 @@ void set_space_metrics(UiTree& tree, TextBox& box, std::size_t style) {
     box.space_height = static_cast<std::int32_t>(space.height);
 }
 
-// Wraps one CR LF piece into `out`.
+// A piece of a text that must not be translated carries the mark itself, so
+// every wrapped line stays untranslated when it is measured and drawn.
+std::string line_text(std::string_view piece, bool marked) {
+    return marked ? mark_untranslated(piece) : std::string(piece);
+}
+
+// Wraps one CR LF piece into `out`; `marked`: the text had the no-translate mark.
 void wrap_piece(UiTree& tree, std::size_t node, std::size_t style, std::string_view piece, std::uint32_t colour,
-                float wrap_width, std::deque<TextBoxLine>& out) {
-    const TextSize whole = measure(tree, style, piece);
+                float wrap_width, bool marked, std::deque<TextBoxLine>& out) {
+    const auto add_line = [&](std::string_view text, bool ends_hard_line) {
+        out.push_back(text_box_build_line(tree, node, style, line_text(text, marked), colour, ends_hard_line));
+    };
+    const TextSize whole = measure(tree, style, line_text(piece, marked));
     if (static_cast<float>(whole.width) <= wrap_width) {
-        out.push_back(text_box_build_line(tree, node, style, piece, colour, true));
+        add_line(piece, true);
         return;
     }
     std::size_t start = 0, pos = 0;
@@ -84,17 +93,18 @@ void wrap_piece(UiTree& tree, std::size_t node, std::size_t style, std::string_v
     while (pos < piece.size()) {
         const std::size_t current = pos;
         const std::uint32_t c = next_code_point(piece, pos);
-        if (static_cast<float>(measure_prefix(tree, style, piece.substr(start, pos - start))) <= wrap_width) continue;
+        if (static_cast<float>(measure_prefix(tree, style, piece.substr(start, pos - start), marked)) <= wrap_width)
+            continue;
         if (is_ascii_letter(c)) {
             const std::size_t space = piece.rfind(' ', current);
             if (space != std::string_view::npos && space > start) {
-                out.push_back(text_box_build_line(tree, node, style, piece.substr(start, space - start), colour, false));
+                add_line(piece.substr(start, space - start), false);
                 start = pos = space;
                 continue;
             }
         }
         if (current > start) {
-            out.push_back(text_box_build_line(tree, node, style, piece.substr(start, current - start), colour, false));
+            add_line(piece.substr(start, current - start), false);
             start = pos = current;
             continue;
         }
@@ -105,11 +115,11 @@ void wrap_piece(UiTree& tree, std::size_t node, std::size_t style, std::string_v
             warned = true;
         }
         const bool at_end = pos >= piece.size();
-        out.push_back(text_box_build_line(tree, node, style, piece.substr(start, pos - start), colour, at_end));
+        add_line(piece.substr(start, pos - start), at_end);
         start = pos;
         if (at_end) return;
     }
-    out.push_back(text_box_build_line(tree, node, style, piece.substr(start), colour, true));
+    add_line(piece.substr(start), true);
 }
 
 }  // namespace textbox_detail
@@ -166,6 +176,9 @@ TextBoxLine text_box_build_line(UiTree& tree, std::size_t node, std::size_t styl
         line.words.push_back({std::string(text), line.width, line.height, colour, 0, 0});
         return line;
     }
+    // Each word of a marked line is drawn on its own, so each keeps the mark.
+    const bool marked = text.starts_with(kUntranslatedMark);
+    if (marked) text.remove_prefix(kUntranslatedMark.size());
     std::size_t start = 0;
     while (true) {
         const std::size_t space = text.find(' ', start);
@@ -173,8 +186,9 @@ TextBoxLine text_box_build_line(UiTree& tree, std::size_t node, std::size_t styl
         if (word.empty()) {
             line.words.push_back({std::string(), 0, space_height, colour, 0, 0});
         } else {
-            const TextSize w = measure(tree, style, word);
-            line.words.push_back({std::string(word), static_cast<std::int32_t>(w.width),
+            std::string word_text = line_text(word, marked);
+            const TextSize w = measure(tree, style, word_text);
+            line.words.push_back({std::move(word_text), static_cast<std::int32_t>(w.width),
                                   static_cast<std::int32_t>(w.height), colour, 0, 0});
         }
         if (space == std::string_view::npos) break;
@@ -193,12 +207,14 @@ std::deque<TextBoxLine> text_box_wrap_text(UiTree& tree, std::size_t node, std::
         lines.push_back(text_box_build_line(tree, node, style, text, colour, true));
         return lines;
     }
+    const bool marked = text.starts_with(kUntranslatedMark);
+    if (marked) text.remove_prefix(kUntranslatedMark.size());
     const float wrap_width = tree.node(node).design_rect.width;
     std::size_t start = 0;
     while (true) {
         const std::size_t crlf = text.find("\r\n", start);
         const std::string_view piece = text.substr(start, crlf == std::string_view::npos ? std::string_view::npos : crlf - start);
-        wrap_piece(tree, node, style, piece, colour, wrap_width, lines);
+        wrap_piece(tree, node, style, piece, colour, wrap_width, marked, lines);
         if (crlf == std::string_view::npos) break;
         start = crlf + 2;
     }
@@ -401,8 +417,13 @@ std::string text_box_paragraph_text(const UiTree& tree, std::size_t node, std::s
     const TextBox& box = text_box_of(tree, node);
     std::string out;
     if (paragraph >= box.paragraphs.size()) return out;
+    // Marked lines each carry the no-translate mark; the text has it once.
     for (const auto& line : box.paragraphs[paragraph].lines)
-        for (const auto& word : line.words) out += word.text;
+        for (const auto& word : line.words) {
+            std::string_view piece = word.text;
+            if (!out.empty() && piece.starts_with(kUntranslatedMark)) piece.remove_prefix(kUntranslatedMark.size());
+            out += piece;
+        }
     return out;
 }
 

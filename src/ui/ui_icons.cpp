@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "land/arc.hpp"
+#include "ui/arc.hpp"
 #include "ui/ui_clock.hpp"
 
 namespace vanto::ui {
@@ -64,7 +64,7 @@ void draw_notify_icon(UiDrawList& list, const UiRect& rect, std::uint32_t colour
 void draw_lock_icon(UiDrawList& list, const UiRect& rect, std::uint32_t colour) {
     const float u = std::min(rect.width, rect.height) / 10;
     const float cx = rect.left + rect.width / 2, cy = rect.top + rect.height / 2;
-    land::append_arc_points(list, cx, cy - 1.2f * u, 1.6f * u, 0.6f * u, colour);
+    append_arc_points(list, cx, cy - 1.2f * u, 1.6f * u, 0.6f * u, colour);
     icons_detail::solid(list, cx - 2.4f * u, cy - 0.6f * u, cx + 2.4f * u, cy + 3.0f * u, colour);
 }
 

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "client/sample_client.hpp"
 #include "client/sound_bridge.hpp"
 #include "data/game_text.hpp"
+#include "data/keys.hpp"
 #include "data/ui_text.hpp"
 #include "platform/log.hpp"
+#include "rules/logic.hpp"
+#include "rules/sample_tables.hpp"
 #include "support/client_root.hpp"
+#include "support/crypt_helpers.hpp"
+#include "support/temp_dir.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 
@@ -79,7 +86,7 @@ TEST_F(Bootstrap, CandidatesAreTakenAsWritten) {
 }
 
 TEST_F(Bootstrap, LoginOverride) {
-    LegacySettings s;
+    settings::LegacySettings s;
     s.login_address = "login.example";
     s.login_port = 5001;
     struct Case {
@@ -177,6 +184,59 @@ TEST_F(Bootstrap, ClassNamesFromCommentIni) {
     r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->outer.class_names[3], "Archer");
+}
+
+TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
+    test::ScopedDataKeys restore;  // the bootstrap installs the sample's keys
+    test::TempDir dir;
+    const fs::path root = dir.path() / "client";
+    ASSERT_TRUE(write_sample_client(root));
+    log::Capture cap(log::Level::info);
+    auto r = bootstrap_client(offline_at(root), env_in(dir.path()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(cap.contains("rule tables: items 4, skills 3, monsters and NPCs 2, quests 1, experience levels 20, "
+                             "codex entries 1"));
+    ASSERT_NE(r->logic, nullptr);
+    EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00000001), "Short Sword");
+    EXPECT_EQ(rules::crow_name_of(r->logic->crows, 0x00000001), "Grey Wolf");
+    for (const std::string& line : cap.lines()) EXPECT_EQ(line.find("not configured"), std::string::npos) << line;
+}
+
+TEST_F(Bootstrap, EncipheredFilesWithoutTheirKeyAreNamedAndDefaultsKept) {
+    test::ScopedDataKeys restore;  // the bootstrap installs the root's keys
+    test::ClientRoot root;
+    const data::DataKeys all = test::test_data_keys();
+    ASSERT_TRUE(rules::write_sample_rule_tables(root.path(), all));
+    const auto enciphered = [&](std::string_view text) { return test::encipher_data_file(2, text, all); };
+    root.write("param.ini", enciphered("[SERVER SET]\r\nLoginAddress = 10.9.9.9\r\nnLoginPort = 6000\r\n"));
+    root.write("data/gui/xmllist.ini", enciphered("ENC=secret.xml\n"));
+    root.write("data/glogic/comment.ini", enciphered("[charclass]\n0 = Brawler\n"));
+    root.write("data/glogic/ItemStrTable.txt", enciphered("IN_001_000\tSword\n"));
+    root.write("data/glogic/quest/quest.lst", enciphered("QUEST 1 q.qst\n"));
+    data::DataKeys without_key_2 = all;
+    without_key_2.aes_keys[1].reset();
+    root.write("vanto_keys.ini", data::format_data_keys(without_key_2));
+
+    log::Capture cap(log::Level::warn);
+    auto r = bootstrap_client(offline_at(root.path()), env_in(root.path()));
+    ASSERT_TRUE(r.has_value());
+    const auto count = [&](std::string_view text) {
+        auto lines = cap.lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+    };
+    // One line for the settings file, and the client keeps its defaults.
+    EXPECT_EQ(count("param.ini: data key 2 is not configured (vanto_keys.ini)"), 1);
+    EXPECT_EQ(r->outer.net().host, settings::LegacySettings{}.login_address);
+    EXPECT_EQ(r->outer.net().port, settings::kDefaultLoginPort);
+    for (std::string_view file : {"xmllist.ini", "comment.ini", "ItemStrTable.txt", "quest.lst"}) {
+        EXPECT_GE(count(fmt::format("{}: data key 2 is not configured (vanto_keys.ini)", file)), 1) << file;
+    }
+    // Nothing is read from the ciphertext: the items keep their keys as names,
+    // and no quest file is looked for.
+    ASSERT_NE(r->logic, nullptr);
+    EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00000001), "IN_001_000");
+    EXPECT_TRUE(r->logic->quests.definitions.empty());
+    EXPECT_EQ(r->logic->quests.missing, 0u);
 }
 
 TEST_F(Bootstrap, TouchFollowsTheEnvironment) {

@@ -69,7 +69,7 @@ struct FrameFakeHost : FrameHost {
     std::vector<bool> reported_scenes;
     EditingState edit;
     FrameOptions opts;
-    std::vector<FrameInput> inputs;
+    std::vector<ui::FrameInput> inputs;
     OuterRequests requests;
     bool shot_request = false;
     std::optional<Result<std::string>> shot_answer;
@@ -105,7 +105,7 @@ struct FrameFakeHost : FrameHost {
     bool screenshot_requested() const override { return shot_request; }
     void clear_screenshot_request() override { shot_request = false; }
     FrameOptions options() const override { return opts; }
-    ui::UiDrawList run_screens(const FrameInput& input) override {
+    ui::UiDrawList run_screens(const ui::FrameInput& input) override {
         inputs.push_back(input);
         return {};
     }
@@ -223,8 +223,8 @@ TEST_F(Frames, CursorAndButtonsReachTheFrameInput) {
     redraw();
     ASSERT_EQ(host.inputs.size(), 1u);
     EXPECT_EQ(host.inputs[0].cursor, (std::array<std::int32_t, 2>{5, 6}));
-    EXPECT_NE(host.inputs[0].right & kButtonPressed, 0);
-    EXPECT_EQ(host.inputs[0].left, kButtonUp);
+    EXPECT_NE(host.inputs[0].right & ui::kButtonPressed, 0);
+    EXPECT_EQ(host.inputs[0].left, ui::kButtonUp);
 }
 
 TEST_F(Frames, ImeCompositionTakesBackWhatTheKeyTyped) {
@@ -297,7 +297,7 @@ TEST_F(Frames, CommittedLineEndsPressEnterOnlyInTheTouchChat) {
         host.chat_touch = c.chat;
         host.edit = EditingState{};
         host.edit.active = true;
-        state.raw_input = RawInput{};
+        state.raw_input = ui::RawInput{};
         state.raw_input.held[kEnterScan] = c.held;
         send(ev::TextInput{c.text});  // no key announced it: the input method's commit
         EXPECT_EQ(typed(), c.typed);
@@ -430,7 +430,7 @@ TEST_F(Frames, TouchOnTheKeyboardButtonIsSwallowed) {
     const auto& seen = host.inputs.back();
     EXPECT_EQ(seen.left, 0);
     EXPECT_EQ(seen.cursor, (std::array<std::int32_t, 2>{-1, -1}));
-    EXPECT_TRUE(std::none_of(seen.touches.begin(), seen.touches.end(), [](const TouchSlot& t) { return t.active; }));
+    EXPECT_TRUE(std::none_of(seen.touches.begin(), seen.touches.end(), [](const ui::TouchSlot& t) { return t.active; }));
     ASSERT_EQ(host.last_list.size(), 6u);  // fill, four border lines, caption
     ASSERT_TRUE(std::holds_alternative<ui::TextCmd>(host.last_list.back()));
     EXPECT_EQ(std::get<ui::TextCmd>(host.last_list.back()).text, "Hide keyboard");
@@ -448,7 +448,7 @@ TEST_F(Frames, EightTouchSlotsAndTheMouseEmulation) {
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_TRUE(state.raw_input.touches[i].active);
         EXPECT_EQ(state.raw_input.touches[i].id, i + 1);
-        EXPECT_EQ(state.raw_input.touches[i].state, kTouchPressed);
+        EXPECT_EQ(state.raw_input.touches[i].state, ui::kTouchPressed);
     }
     // Outside the touch layout the first touch drives the left button, and touch turns touch mode on.
     EXPECT_EQ(state.primary_touch, std::optional<std::uint64_t>(1));
@@ -460,7 +460,7 @@ TEST_F(Frames, EightTouchSlotsAndTheMouseEmulation) {
     send(ev::Touch{platform::TouchPhase::ended, 1.0, 2.0, 1});
     EXPECT_FALSE(state.raw_input.down[0]);
     EXPECT_FALSE(state.primary_touch);
-    EXPECT_EQ(state.raw_input.touches[0].state, kTouchReleased);
+    EXPECT_EQ(state.raw_input.touches[0].state, ui::kTouchReleased);
 }
 
 TEST_F(Frames, SceneTargetPostPassesAndScale) {
@@ -754,20 +754,20 @@ TEST_F(Frames, ANinthTouchStillDrivesTheMouse) {
     send(ev::Touch{platform::TouchPhase::ended, 1.0, 2.0, 1});  // the primary touch ends; its slot is still taken
     ASSERT_FALSE(state.primary_touch);
     ASSERT_TRUE(std::all_of(state.raw_input.touches.begin(), state.raw_input.touches.end(),
-                            [](const TouchSlot& t) { return t.active; }));
+                            [](const ui::TouchSlot& t) { return t.active; }));
     state.raw_input.events[0] = 0;
     send(ev::Touch{platform::TouchPhase::started, 40.0, 30.0, 9});
     EXPECT_TRUE(std::none_of(state.raw_input.touches.begin(), state.raw_input.touches.end(),
-                             [](const TouchSlot& t) { return t.id == 9; }));
+                             [](const ui::TouchSlot& t) { return t.id == 9; }));
     EXPECT_EQ(state.primary_touch, std::optional<std::uint64_t>(9));
     EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{40, 30}));
     EXPECT_TRUE(state.raw_input.down[0]);
-    EXPECT_NE(state.raw_input.events[0] & kButtonEventPress, 0);
+    EXPECT_NE(state.raw_input.events[0] & ui::kButtonEventPress, 0);
     send(ev::Touch{platform::TouchPhase::moved, 41.0, 31.0, 9});
     EXPECT_EQ(state.raw_input.cursor, (std::array<std::int32_t, 2>{41, 31}));
     send(ev::Touch{platform::TouchPhase::cancelled, 41.0, 31.0, 9});
     EXPECT_FALSE(state.raw_input.down[0]);
-    EXPECT_NE(state.raw_input.events[0] & kButtonEventRelease, 0);
+    EXPECT_NE(state.raw_input.events[0] & ui::kButtonEventRelease, 0);
     EXPECT_FALSE(state.primary_touch);
 }
 
@@ -781,7 +781,7 @@ TEST_F(Frames, FocusLossClearsTouchesAndThePrimaryTouch) {
     EXPECT_EQ(host.hold_resets, 0);
     send(ev::Focused{false});
     EXPECT_TRUE(std::none_of(state.raw_input.touches.begin(), state.raw_input.touches.end(),
-                             [](const TouchSlot& t) { return t.active; }));
+                             [](const ui::TouchSlot& t) { return t.active; }));
     EXPECT_FALSE(state.primary_touch);
     EXPECT_FALSE(state.raw_input.down[0]);
     EXPECT_EQ(host.hold_resets, 1);

@@ -97,16 +97,16 @@ TEST(Pacing, IdleTickWithoutWindow) {
 
 TEST(Pacing, IdleInputAndReset) {
     auto f = idle_frame_input(0.2f);
-    EXPECT_EQ(f.keys[0], kKeyUp);
-    EXPECT_EQ(f.keys[255], kKeyUp);
-    EXPECT_EQ(f.left, kButtonUp);
+    EXPECT_EQ(f.keys[0], ui::kKeyUp);
+    EXPECT_EQ(f.keys[255], ui::kKeyUp);
+    EXPECT_EQ(f.left, ui::kButtonUp);
     EXPECT_EQ(f.cursor, (std::array<std::int32_t, 2>{-1, -1}));
     EXPECT_FLOAT_EQ(f.frame_time, 0.2f);
-    RawInput raw;
+    ui::RawInput raw;
     raw.held[16] = true;
     raw.down[0] = true;
-    raw.touches[0] = TouchSlot{7, 1, 2, kTouchHeld, true};
-    raw.touches[1] = TouchSlot{8, 1, 2, kTouchHeld, true};
+    raw.touches[0] = ui::TouchSlot{7, 1, 2, ui::kTouchHeld, true};
+    raw.touches[1] = ui::TouchSlot{8, 1, 2, ui::kTouchHeld, true};
     reset_raw_input(raw, 7u);
     EXPECT_FALSE(raw.held[16]);
     EXPECT_FALSE(raw.down[0]);

@@ -68,7 +68,7 @@ TEST_F(SampleClient, BootstrapReadsEveryFile) {
     EXPECT_EQ(r.screen_size, (std::array<std::uint32_t, 2>{1024, 768}));
     EXPECT_TRUE(r.outer.settings.feature_register);
     ASSERT_TRUE(r.outer.client_version.has_value());
-    EXPECT_EQ(r.outer.client_version->size(), kClientVersionSize);
+    EXPECT_EQ(r.outer.client_version->size(), settings::kClientVersionSize);
     // comment.ini is enciphered.
     EXPECT_EQ(r.outer.class_names[1], "Swordsman");
     EXPECT_EQ(r.outer.class_names[15], "Tricker");

@@ -37,20 +37,20 @@ public:
     bool escape_cancels = true;
     std::string password_noise;  // typed into the password box after the password
 
-    void frame(const FrameInput& in) override {
+    void frame(const ui::FrameInput& in) override {
         ++frames_;
-        bool clicked = (in.left & kButtonReleased) != 0;
+        bool clicked = (in.left & ui::kButtonReleased) != 0;
         if (clicked) click(in.cursor[0], in.cursor[1]);
-        if (in.keys[kScanTab] & kKeyPressed && tab_works) field_ = 1;
+        if (in.keys[kScanTab] & ui::kKeyPressed && tab_works) field_ = 1;
         if (field_ == 1 && !password_noise.empty() && fields_[1].size() > 0) {
             fields_[1] += password_noise;
             password_noise.clear();
         }
-        if (in.keys[kScanEnter] & kKeyPressed && login_page_) {
+        if (in.keys[kScanEnter] & ui::kKeyPressed && login_page_) {
             pending_ = enter_sends;
             wait_ = enter_shows_wait;
         }
-        if (in.keys[kScanEscape] & kKeyPressed && wait_ && escape_cancels) {
+        if (in.keys[kScanEscape] & ui::kKeyPressed && wait_ && escape_cancels) {
             wait_ = login_page_ = channel_ = false;
         }
         if (pending_ && !demo_mode && ++answer_frames_ > 5) answered_ = true;

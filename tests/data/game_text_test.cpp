@@ -7,7 +7,7 @@
 
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::data {
 namespace game_text_test {
@@ -212,7 +212,7 @@ TEST(SanitizeXmlText, CommentsAndStrayAmpersands) {
         {"Fish &Chips", "Fish &amp;Chips"},
         {"x<!-- & -->&y;", "x&y;"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ui::sanitize_xml_text(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(sanitize_xml_text(c.in), c.out) << c.in;
 }
 
 }  // namespace game_text_test

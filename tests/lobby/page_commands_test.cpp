@@ -24,7 +24,7 @@ std::unique_ptr<OuterStage> command_stage() {
     e["NEW_CHAR_SELECT_SCHOOL_ERROR"] = {"School!"};
     e["NEW_CHAR_SELECT_SEX_ERROR"] = {"Sex!"};
     stage->texts[1].entries["CLOSE_GAME"] = {"Quit?"};
-    stage->tree.input = client::FrameInput{};
+    stage->tree.input = ui::FrameInput{};
     return stage;
 }
 

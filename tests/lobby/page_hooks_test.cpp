@@ -20,7 +20,7 @@ std::unique_ptr<OuterStage> hooked_stage() {
 }
 
 void frame(OuterStage& stage, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> keys = {}) {
-    client::FrameInput in;
+    ui::FrameInput in;
     for (auto [code, state] : keys) in.keys[code] = state;
     in.frame_time = 0.5f;
     stage.tree.input = in;
@@ -39,7 +39,7 @@ TEST(PageHooks, ServerPageDispatchBuildsTheList) {
 TEST(PageHooks, HotkeyAnswersTheMessageBox) {
     auto stage = hooked_stage();
     show_outer_message_box(*stage, "Sure?", 2, 0);
-    frame(*stage, {{kKeyReturn, client::kKeyPressed}});
+    frame(*stage, {{kKeyReturn, ui::kKeyPressed}});
     ui::handle_ui_input(stage->tree, stage->slots.message_window, true);
     EXPECT_FALSE(outer_message_box_visible(*stage));
     EXPECT_TRUE(stage->tree.node(stage->slots.message_window).input_flags & kCmdConfirmed);
@@ -49,10 +49,10 @@ TEST(PageHooks, LoginPageTabThroughTheDispatch) {
     auto stage = hooked_stage();
     show_login_page(*stage);
     const std::size_t manager = stage->slots.login_edit_manager;
-    frame(*stage, {{kKeyTab, client::kKeyPressed}});
+    frame(*stage, {{kKeyTab, ui::kKeyPressed}});
     ui::handle_ui_input(stage->tree, stage->slots.login_page, true);
     EXPECT_EQ(stage->tree.node(*edit_manager_of(*stage, manager).focused).numeric_id, 8u);
-    frame(*stage, {{kKeyTab, client::kKeyHeld}});
+    frame(*stage, {{kKeyTab, ui::kKeyHeld}});
     ui::handle_ui_input(stage->tree, stage->slots.login_page, true);
     EXPECT_EQ(stage->tree.node(*edit_manager_of(*stage, manager).focused).numeric_id, 8u);
 }

@@ -38,7 +38,7 @@ std::unique_ptr<OuterStage> stage_with_texts() {
 // A new frame: the keys given, everything else idle, no key handled yet.
 void next_frame(OuterStage& stage, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> keys = {},
                 float frame_time = 0.016f) {
-    client::FrameInput in;
+    ui::FrameInput in;
     for (auto [code, state] : keys) in.keys[code] = state;
     in.frame_time = frame_time;
     stage.tree.input = in;
@@ -161,17 +161,17 @@ TEST(LoginKeys, TabHeldMovesTheFocusOnce) {
     ASSERT_EQ(stage->active_page, stage->slots.login_page);
     ASSERT_EQ(focused_login_field(*stage), 7u);
 
-    next_frame(*stage, {{kKeyTab, client::kKeyPressed}});
+    next_frame(*stage, {{kKeyTab, ui::kKeyPressed}});
     handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
     EXPECT_EQ(focused_login_field(*stage), 8u);
     for (int frame = 0; frame < 5; ++frame) {
-        next_frame(*stage, {{kKeyTab, client::kKeyHeld}});
+        next_frame(*stage, {{kKeyTab, ui::kKeyHeld}});
         handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
     }
     EXPECT_EQ(focused_login_field(*stage), 8u);
-    next_frame(*stage, {{kKeyTab, client::kKeyReleased}});
+    next_frame(*stage, {{kKeyTab, ui::kKeyReleased}});
     handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
-    next_frame(*stage, {{kKeyTab, client::kKeyTapped}});
+    next_frame(*stage, {{kKeyTab, ui::kKeyTapped}});
     handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
     EXPECT_EQ(focused_login_field(*stage), 7u);
 }
@@ -179,7 +179,7 @@ TEST(LoginKeys, TabHeldMovesTheFocusOnce) {
 TEST(LoginKeys, OnePressServesOnlyTheFirstPage) {
     auto stage = stage_with_texts();
     show_login_page(*stage);
-    next_frame(*stage, {{kKeyTab, client::kKeyPressed}});
+    next_frame(*stage, {{kKeyTab, ui::kKeyPressed}});
     handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
     // The register page runs its key step in the same frame.
     const std::size_t reg = stage->slots.register_edit_manager;
@@ -189,7 +189,7 @@ TEST(LoginKeys, OnePressServesOnlyTheFirstPage) {
     EXPECT_EQ(stage->tree.node(*edit_manager_of(*stage, reg).focused).numeric_id, 6u);
     EXPECT_EQ(focused_login_field(*stage), 8u);
     // Not the active page: the key is left alone.
-    next_frame(*stage, {{kKeyTab, client::kKeyPressed}});
+    next_frame(*stage, {{kKeyTab, ui::kKeyPressed}});
     handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
     EXPECT_EQ(focused_login_field(*stage), 8u);
 }
@@ -236,7 +236,7 @@ struct RegisterFixture {
         next_frame(*stage);
         const ui::UiRect page = stage->tree.node(stage->slots.register_page).placed_rect;
         stage->tree.input.cursor = {static_cast<std::int32_t>(page.left + x), static_cast<std::int32_t>(page.top + y)};
-        stage->tree.input.left = client::kButtonPressed;
+        stage->tree.input.left = ui::kButtonPressed;
         handle_outer_input(*stage, kGroupRegister, stage->slots.register_page);
     }
 };
@@ -256,16 +256,16 @@ TEST(RegisterKeys, EnterSubmitsOnlyFromTheCheckNumber) {
     RegisterFixture f;
     test::type_register_form(*f.stage, test::valid_register_form(*f.stage));
     log::Capture cap(log::Level::debug);
-    next_frame(*f.stage, {{kKeyEnter, client::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyEnter, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(f.focused(), 7u);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 0u);
     edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
     // Keypad Enter alone, then both in one frame: one submit each frame.
-    next_frame(*f.stage, {{kKeyPadEnterCode, client::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyPadEnterCode, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 1u);
-    next_frame(*f.stage, {{kKeyEnter, client::kKeyPressed}, {kKeyPadEnterCode, client::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyEnter, ui::kKeyPressed}, {kKeyPadEnterCode, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 2u);
 }
@@ -274,7 +274,7 @@ TEST(RegisterKeys, EnterOnAnEmptyFormShowsTheUserSizeProblem) {
     RegisterFixture f;
     edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
     log::Capture cap(log::Level::debug);
-    next_frame(*f.stage, {{kKeyEnter, client::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyEnter, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(test::box_text(*f.stage, f.stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
     EXPECT_EQ(f.focused(), 6u);

@@ -9,7 +9,11 @@ namespace {
 
 struct Collect final : MessageSink {
     std::vector<Bytes> got;
-    void on_message(ByteView m) override { got.emplace_back(m.begin(), m.end()); }
+    std::size_t stop_after = SIZE_MAX;
+    bool on_message(ByteView m) override {
+        got.emplace_back(m.begin(), m.end());
+        return got.size() < stop_after;
+    }
 };
 
 using test::LoopbackPeer;
@@ -59,6 +63,52 @@ TEST(Container, BrokenContainersAreRefused) {
     for (const Bytes& bad : {overrun, stray, tiny_inner, wrong_length, garbage, huge}) {
         Collect sink;
         EXPECT_FALSE(unpack_messages(bad, sink));
+    }
+}
+
+// A compressed container of `copies` times `inner`.
+Bytes packed_copies(const Bytes& inner, std::size_t copies) {
+    return LoopbackPeer::compressed(std::vector<test::PeerBytes>(copies, inner));
+}
+
+TEST(Container, OneFrameUnpacksWithinItsBudget) {
+    Bytes unknown = PeerMessage(4000, 8);
+    Bytes full = packed_copies(unknown, kMaxContainerPayload / 8);  // 2048 messages, 16 KiB
+    Bytes full_of_big = packed_copies(PeerMessage(4000, kMaxMessageSize), kMaxContainerPayload / kMaxMessageSize);
+    Bytes of_full_of_big = packed_copies(full_of_big, kMaxContainerPayload / full_of_big.size());
+    struct Case {
+        const char* name;
+        Bytes frame;
+        bool accepted;
+        const char* error;
+    } cases[] = {
+        {"a full container", full, true, ""},
+        {"nested containers within both bounds", packed_copies(full, 7), true, ""},
+        {"more bytes than a frame may unpack", of_full_of_big, false, "frame unpacks to more than 262144 bytes"},
+        {"more messages than a frame may unpack",
+         LoopbackPeer::combined(std::vector<test::PeerBytes>(9, LoopbackPeer::compressed({full}))), false,
+         "frame unpacks to more than 16384 messages"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.frame.size(), kMaxMessageSize) << c.name;
+        Collect sink;
+        auto r = unpack_messages(c.frame, sink);
+        EXPECT_EQ(r.has_value(), c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_NE(r.error().message.find(c.error), std::string::npos) << c.name << ": " << r.error().message;
+            EXPECT_LE(sink.got.size(), kMaxMessagesPerFrame) << c.name;
+        }
+    }
+}
+
+TEST(Container, ASinkThatStopsEndsTheReadAtOnce) {
+    Bytes a = PeerMessage(2247, 8), b = PeerMessage(2248, 12);
+    for (Bytes c : {LoopbackPeer::combined({a, b, a}), LoopbackPeer::compressed({a, LoopbackPeer::combined({b, a})})}) {
+        Collect sink;
+        sink.stop_after = 2;
+        ASSERT_TRUE(unpack_messages(c, sink));
+        ASSERT_EQ(sink.got.size(), 2u);
+        EXPECT_EQ(sink.got[1], b);
     }
 }
 

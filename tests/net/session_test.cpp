@@ -1,6 +1,10 @@
 #include "net/session.hpp"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "net/container.hpp"
+#include "net/protocol.hpp"
 
 #include "net/lobby_wire.hpp"
 #include <fmt/core.h>
@@ -183,7 +187,7 @@ TEST_F(NetRoad, LoginRoad) {
     }));
     auto ids = events_of<CharacterIds>(got);
     ASSERT_EQ(ids.size(), 1u);
-    EXPECT_EQ(ids[0].ids, (std::vector<std::uint32_t>{11, 12, 13, 14}));
+    EXPECT_EQ(ids[0].ids, (CharacterIds{{11, 12, 13, 14}}.ids));
     auto types = peer.received_types(PeerRole::game);
     EXPECT_EQ(std::count(types.begin(), types.end(), 2247u), 1);
 
@@ -195,8 +199,9 @@ TEST_F(NetRoad, LoginRoad) {
     got.clear();
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
-        return count_of<Unhandled>(got) > 0;
+        return cap.contains("message(s) of a type without a handler dropped (last msg 2247)");
     }));
+    EXPECT_EQ(count_of<Unhandled>(got), 0u);  // counted and logged, not queued
     auto infos = events_of<CharacterInfo>(got);
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].record.name, "Alba");
@@ -207,7 +212,6 @@ TEST_F(NetRoad, LoginRoad) {
     EXPECT_EQ(infos[0].record.texts[0], "first");
     EXPECT_EQ(infos[0].record.texts[2], "third");
     EXPECT_TRUE(cap.contains("character record 99 was never announced by the server: dropped"));
-    EXPECT_EQ(events_of<Unhandled>(got)[0].type, 2247u);
 }
 
 TEST_F(NetRoad, CreateAndDelete) {
@@ -308,7 +312,7 @@ TEST_F(NetRoad, FieldConnectionCannotSteerTheSession) {
     EXPECT_EQ(s.gaea_id, 0xCAFEu);
     EXPECT_EQ(s.servers[55].listed, 0u);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[0]).variant).records[0].name, "rec");
+    EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[0]).variant).records[0].name(), "rec");
     EXPECT_TRUE(field_open(s));
 }
 
@@ -642,6 +646,278 @@ TEST_F(NetRoad, ScriptedPeerRunsTheWholeRoad) {
     EXPECT_TRUE(s.game_mode);
 }
 
+// --- Bounds and the field connect ---------------------------------------------
+
+TEST_F(NetRoad, FieldConnectToASilentAddressLeavesTheFramesRunning) {
+    test::SilentPort silent;
+    to_game_server();
+    bool join_pending = false;
+    send_game_join(s, join_pending, 31);
+    peer.send(PeerRole::game, LoopbackPeer::join_answer(31, 0x00050003, "Hero"));
+    peer.send(PeerRole::game, LoopbackPeer::field_order(31, 0xCAFE, silent.port()));
+    ASSERT_TRUE(wait([&] { return field_connecting(s); }));
+    // Frames go on while the field server does not answer, and the agent
+    // connection is served in them.
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::game, LoopbackPeer::character_ids({7}));
+    std::vector<NetEvent> got;
+    for (int frame = 0; frame < 200; ++frame) {
+        peer.step();
+        poll_network(s);
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        clock.now += std::chrono::milliseconds(10);  // 2 s of frames, under the time-out
+    }
+    EXPECT_TRUE(field_connecting(s));
+    EXPECT_FALSE(field_open(s));
+    EXPECT_EQ(count_of<CharacterIds>(got), 1u);
+    EXPECT_EQ(count_of<Disconnected>(got), 0u);
+    // Past the connect time-out the attempt is given up, with the reason logged.
+    clock.now += msg::kConnectTimeout;
+    poll_network(s);
+    auto closed = events_of<Disconnected>(take_events(s));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].connection, ConnectionKind::field);
+    EXPECT_FALSE(field_connecting(s));
+    EXPECT_TRUE(cap.contains(fmt::format("field server unreachable: 127.0.0.1:{}: no connection within 3000 ms",
+                                         silent.port())));
+    EXPECT_TRUE(agent_open(s));
+}
+
+TEST_F(NetRoad, FieldOrdersWhileConnectingMakeOneConnect) {
+    test::SilentPort silent;
+    to_game_server();
+    log::Capture cap(log::Level::info);
+    // Many orders in one container: one connect, to the last order's address.
+    std::vector<PeerBytes> orders;
+    for (int i = 0; i < 300; ++i) orders.push_back(LoopbackPeer::field_order(31, 0x100 + i, silent.port()));
+    PeerBytes burst = LoopbackPeer::compressed(orders);
+    ASSERT_LE(burst.size(), 2048u);
+    peer.send(PeerRole::game, burst);
+    ASSERT_TRUE(wait([&] { return field_connecting(s); }));
+    test::pump(s, peer, 20);
+    auto connects = [&] {
+        auto lines = cap.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("connecting to the field server") != l.npos; });
+    };
+    EXPECT_EQ(connects(), 1);
+    // An order for the address being connected lets that connect go on.
+    peer.send(PeerRole::game, LoopbackPeer::field_order(31, 0x999, silent.port()));
+    test::pump(s, peer, 20);
+    EXPECT_EQ(connects(), 1);
+    // An order for another address replaces the connect in flight.
+    peer.send(PeerRole::game, LoopbackPeer::field_order(31, 0xBEEF, peer.port(PeerRole::field)));
+    ASSERT_TRUE(wait([&] { return !peer.received(PeerRole::field).empty(); }));
+    EXPECT_EQ(connects(), 2);
+    EXPECT_TRUE(cap.contains(fmt::format("field connect to 127.0.0.1:{} replaced by a new order", silent.port())));
+    EXPECT_EQ(peer.connections_accepted(PeerRole::field), 1);
+    EXPECT_EQ(peer.received(PeerRole::field)[0], PeerBytes(PeerMessage(1033, 16).u32(8, 0xBEEF).u32(12, 31)));
+    EXPECT_EQ(s.gaea_id, 0xBEEFu);
+    EXPECT_TRUE(take_events(s).empty());  // the replaced connect is not a lost connection
+}
+
+TEST_F(NetRoad, AbandonedJoinStopsTheFieldConnect) {
+    test::SilentPort silent;
+    to_game_server();
+    peer.send(PeerRole::game, LoopbackPeer::field_order(31, 1, silent.port()));
+    ASSERT_TRUE(wait([&] { return field_connecting(s); }));
+    forget_field_order(s);
+    EXPECT_FALSE(field_connecting(s));
+    clock.now += msg::kConnectTimeout * 2;
+    test::pump(s, peer, 5);
+    EXPECT_TRUE(take_events(s).empty());
+}
+
+TEST_F(NetRoad, BothConnectionsKeepAlive) {
+    join_game();
+    EXPECT_TRUE(s.agent.socket.keep_alive());
+    EXPECT_TRUE(s.field.socket.keep_alive());
+}
+
+// Three levels of compressed containers, each unpacking to many copies of the
+// level below; the innermost to 2048 header-only messages of an unknown type.
+PeerBytes nested_bomb() {
+    PeerBytes level = LoopbackPeer::compressed(std::vector<PeerBytes>(2048, LoopbackPeer::header_only(4000)));
+    for (int outer = 0; outer < 2; ++outer) {
+        std::size_t copies = 16384 / level.size();
+        level = LoopbackPeer::compressed(std::vector<PeerBytes>(copies, level));
+    }
+    return level;
+}
+
+TEST_F(NetRoad, NestedContainerBombClosesTheConnection) {
+    PeerBytes bomb = nested_bomb();
+    ASSERT_LT(bomb.size(), 400u);  // a few hundred bytes on the wire
+    to_game_server();
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::game, bomb);
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    EXPECT_TRUE(cap.contains("agent connection: container: frame unpacks to more than"));
+    std::vector<NetEvent> events = take_events(s);
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(events_of<Disconnected>(events).size(), 1u);
+}
+
+TEST_F(NetRoad, AFullHonestContainerDeliversEveryMessage) {
+    to_game_server();
+    std::vector<PeerBytes> records;
+    for (std::size_t i = 0; (i + 1) * 53 <= kMaxContainerPayload; ++i)
+        records.push_back(PeerMessage(1910, 53).u32(8, static_cast<std::uint32_t>(i)).text(20, "r"));
+    PeerBytes full = LoopbackPeer::compressed(records);
+    ASSERT_LE(full.size(), 2048u);
+    peer.send(PeerRole::game, full);
+    peer.send(PeerRole::game, full);
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return got.size() >= 2 * records.size();
+    }));
+    ASSERT_EQ(got.size(), 2 * records.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[i]).variant).records[0].first, i % records.size());
+    EXPECT_TRUE(agent_open(s));
+}
+
+TEST_F(NetRoad, UnknownMessagesInTheGameAreCountedNotQueued) {
+    join_game();
+    take_events(s);
+    log::Capture cap(log::Level::debug);
+    // 10,000 header-only messages of a type without a handler, in few frames.
+    std::vector<PeerBytes> batch(2000, LoopbackPeer::header_only(4000));
+    PeerBytes stream;
+    for (int i = 0; i < 5; ++i) {
+        PeerBytes c = LoopbackPeer::compressed(batch);
+        stream.insert(stream.end(), c.begin(), c.end());
+    }
+    peer.send(PeerRole::game, stream);
+    ASSERT_TRUE(wait([&] { return cap.contains("dropped (last msg 4000)"); }));
+    test::pump(s, peer, 5);
+    auto lines = cap.lines();
+    ASSERT_EQ(lines.size(), 1u) << lines.size();
+    EXPECT_NE(lines[0].find("agent connection: 10000 message(s) of a type without a handler dropped"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(take_events(s).empty());
+}
+
+TEST_F(NetRoad, ShortMessagesAreLoggedWithTheirType) {
+    to_game_server();
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::game, PeerMessage(2050, 9).bytes());
+    peer.send(PeerRole::game, PeerMessage(1910, 52).bytes());
+    peer.send(PeerRole::game, PeerMessage(2382, 12).u32(8, 5).bytes());
+    std::vector<NetEvent> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return !got.empty();
+    }));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<RegisterResult>(got[0]).result, 5u);
+    EXPECT_TRUE(cap.contains("msg 2050 of 9 bytes is shorter than the 10 its decoder reads: dropped"));
+    EXPECT_TRUE(cap.contains("2 message(s) shorter than their decoder reads dropped (last msg 1910)"));
+}
+
+TEST_F(NetRoad, AConnectionFailingInsideACombinedMessageStopsItsRead) {
+    peer.answer_hello = false;
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::login).size() >= 2; }));
+    log::Capture cap(log::Level::debug);
+    // The first inner message closes the connection (it comes before the hello
+    // answer); the rest of the combined message must not be read.
+    std::vector<PeerBytes> inner;
+    for (std::uint32_t g = 0; g < 20; ++g)
+        inner.push_back(LoopbackPeer::server_entry(g % 20, 0, "127.0.0.1", 1, 1, 1, 0));
+    PeerBytes frame = LoopbackPeer::combined(inner);
+    ASSERT_LE(frame.size(), 2048u);
+    PeerBytes twice = frame;
+    twice.insert(twice.end(), frame.begin(), frame.end());
+    peer.send(PeerRole::login, twice);
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    test::pump(s, peer, 5);
+    auto lines = cap.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("before the hello answer") != l.npos; }),
+              1);
+    EXPECT_EQ(s.agent.reader.buffered(), 0u);
+    for (const auto& e : s.servers) EXPECT_EQ(e.listed, 0u);
+    EXPECT_EQ(events_of<Disconnected>(take_events(s)).size(), 1u);
+}
+
+TEST_F(NetRoad, GameJoinDropsTheQueuedLobbyAnswers) {
+    to_game_server();
+    peer.send(PeerRole::game, LoopbackPeer::character_ids({5}));
+    peer.send(PeerRole::game, LoopbackPeer::login_answer(0, 1, 1));
+    peer.send(PeerRole::game, PeerMessage(1910, 53).text(20, "kept").bytes());
+    ASSERT_TRUE(wait([&] { return s.events.size() >= 3; }));
+    bool pending = false;
+    peer.send(PeerRole::game, LoopbackPeer::join_answer(5, 1, "Five"));
+    ASSERT_TRUE(wait([&] { return s.join_answer != nullptr; }));
+    send_game_join(s, pending, 5);
+    EXPECT_FALSE(s.join_answer);
+    auto events = take_events(s);
+    ASSERT_EQ(events.size(), 1u);  // the game event stays for the game stage
+    EXPECT_TRUE(std::holds_alternative<GameEvent>(events[0]));
+}
+
+TEST_F(NetRoad, ALoginThatCannotGoOutIsNotPending) {
+    std::string password = "secret";
+    send_login_request(s, "player", password, 0);  // no connection yet
+    EXPECT_FALSE(s.pending_login);
+    EXPECT_TRUE(password.empty());
+    to_game_server();
+    std::string again = "secret";
+    send_login_request(s, "player", again, 0);
+    EXPECT_TRUE(s.pending_login);
+}
+
+TEST_F(NetRoad, APeerThatFillsTheSocketIsReadToTheEnd) {
+    to_game_server();
+    // Far more than the socket buffers hold: the peer keeps the rest until the
+    // client has read, instead of waiting on a client that reads between steps.
+    PeerBytes one = LoopbackPeer::character_ids({1});
+    PeerBytes flood;
+    const std::size_t count = (8u << 20) / one.size();
+    for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
+    peer.send(PeerRole::game, flood);
+    EXPECT_GT(peer.unsent(PeerRole::game), 0u);
+    std::size_t got = 0;
+    ASSERT_TRUE(test::pump_until(
+        s, peer,
+        [&] {
+            got += take_events(s).size();
+            return got == count;
+        },
+        100000))
+        << got << " of " << count;
+    EXPECT_EQ(peer.unsent(PeerRole::game), 0u);
+}
+
+TEST_F(NetRoad, PeerClosesOnABadSizeField) {
+    auto raw = platform::TcpSocket::connect("127.0.0.1", peer.port(PeerRole::login), std::chrono::seconds(2));
+    ASSERT_TRUE(raw);
+    const std::uint8_t bad[] = {3, 0, 0, 0, 0xE9, 3, 0, 0, 8, 0, 0, 0, 0xF2, 3, 0, 0};
+    ASSERT_EQ(raw->send(bad).bytes, sizeof bad);
+    for (int i = 0; i < 1000 && peer.error(PeerRole::login).empty(); ++i) peer.step();
+    EXPECT_EQ(peer.error(PeerRole::login), "bad size 3");
+    EXPECT_FALSE(peer.connected(PeerRole::login));
+    EXPECT_TRUE(peer.received(PeerRole::login).empty());  // nothing parsed out of step
+}
+
+TEST(NetPeer, AnOutboxPastItsBoundFailsTheTest) {
+    LoopbackPeer peer{kRoadKey};
+    auto raw = platform::TcpSocket::connect("127.0.0.1", peer.port(PeerRole::login), std::chrono::seconds(2));
+    ASSERT_TRUE(raw);
+    for (int i = 0; i < 1000 && !peer.connected(PeerRole::login); ++i) peer.step();
+    ASSERT_TRUE(peer.connected(PeerRole::login));
+    PeerBytes big(LoopbackPeer::kMaxOutboxBytes / 2 + 1, 0);
+    // Nobody reads: the third half-bound no longer fits, and says why.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            for (int i = 0; i < 3; ++i) peer.send(PeerRole::login, big);
+        },
+        "the client is not reading");
+}
+
 TEST(NetSessionModes, DemoSendsNothingAndAnswersItself) {
     LoopbackPeer peer{kRoadKey};
     SessionOptions o;
@@ -729,22 +1005,25 @@ TEST(NetSessionModes, OfflineSendsNothing) {
     EXPECT_TRUE(take_events(s).empty());
 }
 
-TEST(NetSessionModes, LobbyGameEventsAreBounded) {
-    NetSession s = make_session(SessionOptions{"127.0.0.1", 1, false, false, SessionKey{}, {}});
-    log::Capture cap(log::Level::warn);
-    for (std::size_t i = 0; i < kMaxLobbyGameEvents + 10; ++i) queue_event(s, GameEvent{RawGameMessage{1, {}}});
-    queue_event(s, Unhandled{5});  // other kinds still arrive
-    EXPECT_EQ(s.events.size(), kMaxLobbyGameEvents + 1);
-    EXPECT_TRUE(cap.contains("game events while in the lobby"));
-    std::vector<NetEvent> pending;
-    std::size_t kept = 0;
-    for (auto& e : take_events(s))
-        if (std::holds_alternative<GameEvent>(e) && keep_lobby_game_event(pending, std::move(e))) ++kept;
-    EXPECT_EQ(kept, kMaxLobbyGameEvents);
-    EXPECT_FALSE(keep_lobby_game_event(pending, GameEvent{}));
-    s.game_mode = true;  // in the game nothing is dropped
-    for (std::size_t i = 0; i < kMaxLobbyGameEvents + 10; ++i) queue_event(s, GameEvent{});
-    EXPECT_EQ(s.events.size(), kMaxLobbyGameEvents + 10);
+TEST(NetSessionModes, GameEventsAreBoundedInTheLobbyAndInTheGame) {
+    for (bool game_mode : {false, true}) {
+        NetSession s = make_session(SessionOptions{"127.0.0.1", 1, false, false, SessionKey{}, {}});
+        s.game_mode = game_mode;
+        log::Capture cap(log::Level::warn);
+        for (std::size_t i = 0; i < kMaxQueuedGameEvents + 10; ++i) queue_event(s, GameEvent{RawGameMessage{1, {}}});
+        queue_event(s, Disconnected{});  // other kinds still arrive
+        EXPECT_EQ(s.events.size(), kMaxQueuedGameEvents + 1) << game_mode;
+        EXPECT_EQ(cap.lines().size(), 1u) << game_mode;  // one warning, not one per event
+        EXPECT_TRUE(cap.contains("more than 4096 game events queued")) << game_mode;
+        std::vector<NetEvent> pending;
+        std::size_t kept = 0;
+        for (auto& e : take_events(s))
+            if (std::holds_alternative<GameEvent>(e) && keep_lobby_game_event(pending, std::move(e))) ++kept;
+        EXPECT_EQ(kept, kMaxLobbyGameEvents);
+        EXPECT_FALSE(keep_lobby_game_event(pending, GameEvent{}));
+        queue_event(s, GameEvent{});  // a take starts a fresh count
+        EXPECT_EQ(s.events.size(), 1u);
+    }
 }
 
 TEST(NetSessionModes, RoutedTypes) {
@@ -759,7 +1038,7 @@ TEST(NetSessionModes, NamedRecordMessages) {
     ASSERT_TRUE(e);
     auto& r = std::get<NamedRecords>(std::get<GameEvent>(*e).variant);
     ASSERT_EQ(r.records.size(), 2u);  // a count beyond the message is cut to what it holds
-    EXPECT_EQ(r.records[1].name, "two");
+    EXPECT_EQ(r.records[1].name(), "two");
     EXPECT_FALSE(decode_game_message(1910, PeerMessage(1910, 52).bytes()));
     EXPECT_TRUE(decode_game_message(1910, PeerMessage(1910, 53).bytes()));
     EXPECT_FALSE(decode_game_message(4000, PeerMessage(4000, 53).bytes()));

@@ -79,5 +79,53 @@ TEST(Socket, ConnectFailureNamesTheAddress) {
     EXPECT_EQ(closed.receive(buf).status, Status::failed);
 }
 
+// Polls a connector until it gives its outcome; bounded by a number of polls.
+std::optional<Result<TcpSocket>> connect_outcome(TcpConnector& c) {
+    for (int i = 0; i < 200000; ++i) {
+        if (auto r = c.poll()) return r;
+        std::this_thread::yield();
+    }
+    return std::nullopt;
+}
+
+TEST(Socket, ConnectorReachesAListenerByAddressAndByName) {
+    auto listener = TcpListener::listen_loopback(0);
+    ASSERT_TRUE(listener);
+    // "localhost" is resolved on a worker thread, the numeric address at once.
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        TcpConnector c = TcpConnector::start(host, listener->port());
+        EXPECT_TRUE(c.active());
+        auto outcome = connect_outcome(c);
+        ASSERT_TRUE(outcome) << host;
+        ASSERT_TRUE(*outcome) << host << ": " << (*outcome).error().message;
+        EXPECT_TRUE((*outcome)->keep_alive());
+        EXPECT_FALSE(c.active());
+        EXPECT_FALSE(c.poll());  // the outcome is given once
+        std::optional<TcpSocket> accepted;
+        for (int i = 0; i < 10000 && !accepted; ++i) accepted = listener->accept();
+        ASSERT_TRUE(accepted) << host;
+        EXPECT_TRUE(accepted->keep_alive());
+    }
+}
+
+TEST(Socket, ConnectorFailuresNameTheAddress) {
+    std::uint16_t port;
+    {
+        auto l = TcpListener::listen_loopback(0);
+        ASSERT_TRUE(l);
+        port = l->port();
+    }
+    TcpConnector refused = TcpConnector::start("127.0.0.1", port);
+    auto outcome = connect_outcome(refused);
+    ASSERT_TRUE(outcome);
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ((*outcome).error().message, "127.0.0.1:" + std::to_string(port) + ": Connection refused");
+
+    TcpConnector cancelled = TcpConnector::start("127.0.0.1", port);
+    cancelled.cancel();
+    EXPECT_FALSE(cancelled.active());
+    EXPECT_FALSE(cancelled.poll());
+}
+
 }  // namespace
 }  // namespace vanto::platform

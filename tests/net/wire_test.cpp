@@ -147,7 +147,7 @@ TEST(Wire, NamedRecord) {
     EXPECT_EQ(r->second, 8u);
     EXPECT_EQ(r->third, 9u);
     EXPECT_EQ(r->fourth, 10u);
-    EXPECT_EQ(r->name, std::string(33, 'n'));
+    EXPECT_EQ(r->name(), std::string(33, 'n'));
     EXPECT_FALSE(read_named_record(ByteView(b).first(44), 0));
     EXPECT_FALSE(read_named_record(b, 1));
 }

@@ -22,6 +22,25 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(count, 1);
 }
 
+TEST(Files, AtomicWriteKeepsTheReplacedFilesPermissions) {
+    namespace fs = std::filesystem;
+    using P = fs::perms;
+    test::TempDir dir;
+    for (P mode : {P::owner_read | P::owner_write, P::owner_read | P::owner_write | P::group_read,
+                   P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec}) {
+        auto path = dir.path() / "private.ini";
+        ASSERT_TRUE(write_file_atomic(path, std::string_view("old")));
+        fs::permissions(path, mode, fs::perm_options::replace);
+        ASSERT_TRUE(write_file_atomic(path, std::string_view("new")));
+        EXPECT_EQ(fs::status(path).permissions(), mode) << static_cast<unsigned>(mode);
+        fs::remove(path);
+    }
+    // A file written for the first time is readable by others, as before.
+    auto fresh = dir.path() / "fresh.ini";
+    ASSERT_TRUE(write_file_atomic(fresh, std::string_view("x")));
+    EXPECT_NE(fs::status(fresh).permissions() & P::owner_write, P::none);
+}
+
 TEST(Files, WriteIntoMissingFolderFailsWithPath) {
     test::TempDir dir;
     auto r = write_file_atomic(dir.path() / "no" / "x.ini", std::string_view("x"));

@@ -8,8 +8,8 @@
 namespace vanto::render {
 namespace camera_test {
 
-using skin::math::transform;
-using skin::math::Vec4;
+using math::transform;
+using math::Vec4;
 
 land::LandFog fog_of(float end, bool custom) {
     land::LandFog f;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 #include "render/camera.hpp"
 
 namespace vanto::render {
 namespace frame_uniforms_test {
 
-using skin::math::transform;
+using math::transform;
 
 TEST(ShadowSettingsFor, FollowsQualityAndGpuClass) {
     struct Case {
@@ -62,7 +62,7 @@ TEST(SyncRendererSettings, CopiesOptionAndAdapterEveryCall) {
 
 TEST(SyncRendererSettings, TakesTheShadowsOption) {
     RendererSettings settings;
-    client::ClientOptions options;
+    settings::ClientOptions options;
     options.shadows = 3;
     sync_renderer_settings(settings, options, true);
     EXPECT_EQ(settings.shadow_quality, 3);
@@ -208,7 +208,7 @@ TEST(ComputeFrameUniforms, CameraCullCarriesFogRadiusWithOrWithoutFog) {
 
 TEST(FrustumPlanes, PointsInsideTheViewPassEveryPlane) {
     const Mat4 view = look_at_matrix({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    const Mat4 vp = skin::math::mul_mat4(view, skin::math::perspective_matrix(2.4142134f, 1.0f, 5.0f, 1000.0f));
+    const Mat4 vp = math::mul_mat4(view, math::perspective_matrix(2.4142134f, 1.0f, 5.0f, 1000.0f));
     const auto planes = frustum_planes(vp);
     auto inside = [&](Vec3 p, int plane) {
         const Vec4 q = planes[plane];

@@ -263,7 +263,7 @@ TEST(SharedList, EditCopiesWhileAnotherHolderLooks) {
 // A camera at the origin looking along +z with a far plane of 20000.
 ViewCull camera_cull(CullMode mode, float fog_end) {
     const Mat4 view = look_at_matrix({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    const Mat4 vp = skin::math::mul_mat4(view, skin::math::perspective_matrix(2.4142134f, 1.0f, 5.0f, 20000.0f));
+    const Mat4 vp = math::mul_mat4(view, math::perspective_matrix(2.4142134f, 1.0f, 5.0f, 20000.0f));
     ViewCull c;
     c.mode = mode;
     c.planes = frustum_planes(vp);

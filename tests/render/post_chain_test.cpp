@@ -48,6 +48,9 @@ TEST(PostParams, FlagsChooseStrengthsAndGrade) {
         {kPostEffectsOn, 0.0f, 0.0f, 1.0f, 1.02f, 0.06f, 0.0f},
         {kPostEffectsOn | kBloom, 0.0f, 0.42f, 1.0f, 1.02f, 0.06f, 0.0f},
         {kPostEffectsOn | kVivid | sharpen(2), 0.85f, 0.0f, 1.13f, 1.08f, 0.14f, 0.015f},
+        // Only the lowest bit of the bloom and vivid bytes counts.
+        {kPostEffectsOn | (2u << kPostBloomShift) | (0xFEu << kPostVividShift), 0.0f, 0.0f, 1.0f, 1.02f, 0.06f, 0.0f},
+        {kPostEffectsOn | (3u << kPostBloomShift) | (0x81u << kPostVividShift), 0.0f, 0.42f, 1.13f, 1.08f, 0.14f, 0.015f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);

@@ -17,7 +17,7 @@ TEST(Previews, TargetsRendererAndRegistration) {
     gpu::Queue q = dev.queue();
     UiRenderer ui = create_ui_renderer(dev, q, gpu::TextureFormat::rgba8unorm);
     PreviewImages previews;
-    const auto id = skin::math::Mat4::identity();
+    const auto id = math::Mat4::identity();
 
     render_preview_image(previews, ui, dev, q, 8, 6, {}, id, {}, "@character-preview");
     ASSERT_TRUE(previews.scene_renderer);

@@ -18,7 +18,7 @@ TraceScene::TraceScene(std::uint32_t width, std::uint32_t height) {
 void TraceScene::frame(std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
                        const effect::EffectBatchList* effects, std::uint32_t width, std::uint32_t height) {
     render_scene_frame(renderer, device, queue, output_view, width, height, {0, 0, 0, 1},
-                       skin::math::Mat4::identity(), LightRecord{{0, -1, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f}}, meshes,
+                       math::Mat4::identity(), LightRecord{{0, -1, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f}}, meshes,
                        extras, effects);
 }
 
@@ -34,7 +34,7 @@ skin::MeshDrawRecord cpu_mesh(std::uint32_t vertices, std::uint32_t index_count,
         m.positions.push_back({float(i), 0, 0});
         m.normals.push_back({0, 1, 0});
     }
-    m.uvs = std::make_shared<std::vector<skin::math::Vec2>>(vertices);
+    m.uvs = std::make_shared<std::vector<math::Vec2>>(vertices);
     auto idx = std::make_shared<std::vector<std::uint32_t>>();
     for (std::uint32_t i = 0; i < index_count; ++i) idx->push_back(vertices ? i % vertices : 0);
     m.indices = idx;
@@ -51,7 +51,7 @@ skin::MeshDrawRecord gpu_mesh(std::uint32_t vertices, skin::MeshSubset subset) {
     for (std::uint32_t i = 0; i < vertices - vertices % 3; ++i) idx->push_back(i);
     src->indices = idx;
     skin::MeshDrawRecord m;
-    m.gpu_skin = skin::GpuSkinRequest{{skin::math::Mat4::identity()}, src};
+    m.gpu_skin = skin::GpuSkinRequest{{math::Mat4::identity()}, src};
     if (subset.index_count == 0) subset.index_count = static_cast<std::uint32_t>(idx->size());
     m.subsets = std::make_shared<std::vector<skin::MeshSubset>>(std::vector<skin::MeshSubset>{subset});
     return m;

@@ -26,8 +26,8 @@ namespace vanto::render {
 namespace scene_frame_gpu_test {
 
 namespace gpu = platform::gpu;
-using skin::math::Mat4;
-using skin::math::Vec3;
+using math::Mat4;
+using math::Vec3;
 
 // Skins `vertices` with `palette` (pal 0, npal = palette size) on the device
 // and reads the 8 floats per vertex back.
@@ -189,8 +189,8 @@ TEST(SkinningSelfTest, TheTestDataFollowsItsBones) {
 // Orders a quad's corners so its triangles face `outward` clockwise on screen.
 void add_face(std::vector<Vec3>& pos, std::vector<Vec3>& nrm, std::vector<std::uint32_t>& idx, std::array<Vec3, 4> c,
               Vec3 outward) {
-    const Vec3 n = skin::math::cross(c[1] - c[0], c[2] - c[0]);
-    if (skin::math::dot(n, outward) < 0) std::swap(c[1], c[3]);
+    const Vec3 n = math::cross(c[1] - c[0], c[2] - c[0]);
+    if (math::dot(n, outward) < 0) std::swap(c[1], c[3]);
     const auto base = static_cast<std::uint32_t>(pos.size());
     for (const Vec3& p : c) {
         pos.push_back(p);
@@ -212,7 +212,7 @@ skin::MeshDrawRecord box(Vec3 centre, float half, float height, std::array<float
     skin::MeshDrawRecord m;
     m.positions = pos;
     m.normals = nrm;
-    m.uvs = std::make_shared<std::vector<skin::math::Vec2>>(pos.size());
+    m.uvs = std::make_shared<std::vector<math::Vec2>>(pos.size());
     skin::MeshSubset s;
     s.diffuse = diffuse;
     s.index_count = static_cast<std::uint32_t>(idx.size());
@@ -254,9 +254,9 @@ TEST(SceneFrameGolden, LitFoggedShadowedScene) {
     ASSERT_TRUE(land) << land.error().message;
 
     const Vec3 eye{0, 90, -160};
-    const Mat4 view = skin::math::look_at_matrix(eye, {0, 10, 0}, {0, 1, 0});
-    const Mat4 proj = skin::math::perspective_matrix(1.0f / std::tan(0.3927f), 1.0f, 5.0f, 2000.0f);
-    const Mat4 view_projection = skin::math::mul_mat4(view, proj);
+    const Mat4 view = math::look_at_matrix(eye, {0, 10, 0}, {0, 1, 0});
+    const Mat4 proj = math::perspective_matrix(1.0f / std::tan(0.3927f), 1.0f, 5.0f, 2000.0f);
+    const Mat4 view_projection = math::mul_mat4(view, proj);
 
     SceneExtras extras;
     extras.land = &*land;
@@ -329,8 +329,8 @@ TEST(SceneFrameGlow, AddsGlowUnlessHidden) {
     gpu::Queue q = dev.queue();
     SceneRenderer r = create_scene_renderer(dev, q, gpu::TextureFormat::rgba8unorm);
     const Vec3 eye{0, 20, -160};
-    const Mat4 vp = skin::math::mul_mat4(skin::math::look_at_matrix(eye, {0, 20, 0}, {0, 1, 0}),
-                                         skin::math::perspective_matrix(2.414f, 1.0f, 5.0f, 1000.0f));
+    const Mat4 vp = math::mul_mat4(math::look_at_matrix(eye, {0, 20, 0}, {0, 1, 0}),
+                                         math::perspective_matrix(2.414f, 1.0f, 5.0f, 1000.0f));
     skin::MeshDrawRecord glowing = box({0, 0, 0}, 10, 40, {0.2f, 0.2f, 0.2f, 1});
     {
         auto subsets = std::make_shared<std::vector<skin::MeshSubset>>(*glowing.subsets);
@@ -373,8 +373,8 @@ TEST(SceneFrameSkinning, GpuSkinnedMeshDrawsLikeItsProcessorTwin) {
     gpu::Queue q = dev.queue();
     SceneRenderer r = create_scene_renderer(dev, q, gpu::TextureFormat::rgba8unorm);
     const Vec3 eye{0, 60, -160};
-    const Mat4 vp = skin::math::mul_mat4(skin::math::look_at_matrix(eye, {0, 20, 0}, {0, 1, 0}),
-                                         skin::math::perspective_matrix(2.414f, 1.0f, 5.0f, 1000.0f));
+    const Mat4 vp = math::mul_mat4(math::look_at_matrix(eye, {0, 20, 0}, {0, 1, 0}),
+                                         math::perspective_matrix(2.414f, 1.0f, 5.0f, 1000.0f));
     const LightRecord light{{0.5f, -1, 0.3f}, {0.8f, 0.8f, 0.8f}, {0.3f, 0.3f, 0.3f}};
     gpu::Texture out = dev.create_texture({"out", {32, 32, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
                                            gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});

@@ -166,7 +166,7 @@ TEST(SkinDispatch, ParamsBlocksAndOneDispatchPerMeshWithVertices) {
     EXPECT_EQ(u32(512 + 12), 1u);
 
     gpu::Buffer dst = dev.create_buffer({"dst", 8192, gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst});
-    const std::vector<skin::math::Mat4> palette(3, skin::math::Mat4::identity());
+    const std::vector<math::Mat4> palette(3, math::Mat4::identity());
     gpu::clear_trace(dev);
     auto enc = dev.create_command_encoder("t");
     dispatch_gpu_skinning(skinning, dev, q, enc, items, palette, dst, 64, 110);
@@ -680,7 +680,7 @@ namespace scene_frame_test {
 
 TEST(MeshStreams, SkinJobsTakeTheirPaletteSlices) {
     skin::MeshDrawRecord a = gpu_mesh(6);
-    a.gpu_skin->bone_matrices.assign(3, skin::math::Mat4::identity());
+    a.gpu_skin->bone_matrices.assign(3, math::Mat4::identity());
     skin::MeshDrawRecord none = gpu_mesh(9);
     none.gpu_skin->bone_matrices.clear();  // skinned with one identity matrix
     skin::MeshDrawRecord again = a;        // the same source mesh a second time

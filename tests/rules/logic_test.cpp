@@ -6,6 +6,7 @@
 
 #include "data/text.hpp"
 #include "platform/log.hpp"
+#include "rules/sample_tables.hpp"
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/rules_builders.hpp"
@@ -54,6 +55,17 @@ TEST(LoadGameLogicData, OnlyGuiFolder) {
     EXPECT_EQ(lines_containing(cap, "pandorabox.ini not found"), 1u);
     EXPECT_EQ(lines_containing(cap, "exptable_max.bin not found: no experience table"), 1u);
     EXPECT_EQ(lines_containing(cap, "codex.asf not found: no codex entries"), 1u);
+    EXPECT_EQ(lines_containing(cap, "item.isf not found: equipment will not be drawn"), 1u);
+    EXPECT_EQ(lines_containing(cap, "skill.ssf not found: no skills"), 1u);
+    EXPECT_EQ(lines_containing(cap, "crow.mnsf not found: monsters will not be drawn"), 1u);
+    EXPECT_EQ(lines_containing(cap, "quest.lst not found: no quests"), 1u);
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 0, skills 0, monsters and NPCs 0, quests 0, experience levels 0, "
+                                    "codex entries 0"),
+              1u);
+    EXPECT_TRUE(logic.items.empty());
+    EXPECT_TRUE(logic.skills.empty());
+    EXPECT_TRUE(logic.crows.empty());
+    EXPECT_TRUE(logic.quests.definitions.empty());
     EXPECT_TRUE(logic.experience.entries.empty());
     EXPECT_TRUE(logic.codex.records.empty());
     EXPECT_TRUE(logic.codex_amounts.empty());
@@ -105,9 +117,31 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     ASSERT_EQ(logic.codex.records.size(), 1u);
     EXPECT_EQ(logic.codex_amounts.at(7), 30u);
 
-    EXPECT_EQ(lines_containing(cap, "not found"), 1u);  // the other 13 class files, in one line
+    EXPECT_EQ(lines_containing(cap, "class files not found"), 1u);  // the other 13 class files, in one line
+    // Besides those, only the id tables that this root lacks.
+    EXPECT_EQ(lines_containing(cap, "not found"), 5u);
     EXPECT_EQ(lines_containing(cap, class_file_name(0)), 0u);
     EXPECT_EQ(lines_containing(cap, class_file_name(3)), 1u);
+}
+
+TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
+    test::ScopedDataKeys keys;  // the loaders unscramble with the installed keys
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    ASSERT_TRUE(write_sample_rule_tables(root.path(), test::test_data_keys()));
+
+    log::Capture cap(log::Level::info);
+    auto logic = load_game_logic_data(root.path());
+    EXPECT_EQ(item_name_of(logic.items, 0x00000001), "Short Sword");
+    EXPECT_EQ(logic.skills.size(), 3u);
+    EXPECT_EQ(crow_name_of(logic.crows, 0x00000002), "Village Guard");
+    ASSERT_EQ(logic.quests.definitions.size(), 1u);
+    EXPECT_EQ(logic.quests.definitions.at(1).title, "Wolf Hunt");
+    EXPECT_EQ(exp_entry(logic.experience, 20), 40000u);
+    EXPECT_EQ(logic.codex_amounts.size(), 1u);
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 4, skills 3, monsters and NPCs 2, quests 1, experience levels "
+                                    "20, codex entries 1"),
+              1u);
 }
 
 TEST(LoadGameLogicData, ClassRecordsKeepTheirIndexAcrossGaps) {

@@ -464,7 +464,7 @@ TEST_F(RuleTables, DecoderSeamSwitchesRightAfterTheHeader) {
 }
 
 TEST_F(RuleTables, UnsupportedVersionsAndBrokenFiles) {
-    test::SerialWriter w("ITEM", 0x200);
+    test::SerialWriter w("ITEM", 0x2AB);
     w.u32(0);
     root.write("data/glogic/item.isf", w.take());
     test::SerialWriter s("SKILL", 0x4B01);
@@ -478,7 +478,7 @@ TEST_F(RuleTables, UnsupportedVersionsAndBrokenFiles) {
     EXPECT_TRUE(load_item_table(root.path()).empty());
     EXPECT_TRUE(load_skill_table(root.path()).empty());
     EXPECT_TRUE(load_crow_table(root.path()).empty());
-    EXPECT_TRUE(cap.contains("item.isf: version 0x200 not supported"));
+    EXPECT_TRUE(cap.contains("item.isf: version 0x2ab not supported"));
     EXPECT_TRUE(cap.contains("skill.ssf: read past end (136 + 7095 > 156)"));
     EXPECT_TRUE(cap.contains("crow.mnsf: too short for a serial file header"));
 }

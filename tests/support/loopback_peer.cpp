@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
@@ -83,6 +85,15 @@ PeerMessage& PeerMessage::raw(std::size_t at, const PeerBytes& b) {
     return *this;
 }
 
+SilentPort::SilentPort() {
+    auto listener = platform::TcpListener::listen_loopback(0, 0);
+    if (!listener) throw std::runtime_error(listener.error().message);
+    listener_ = std::move(*listener);
+    auto filler = platform::TcpSocket::connect("127.0.0.1", listener_.port(), std::chrono::seconds(5));
+    if (!filler) throw std::runtime_error("silent port: " + filler.error().message);
+    filler_ = std::move(*filler);
+}
+
 LoopbackPeer::LoopbackPeer(std::string_view key) {
     if (key.size() != 16) throw std::invalid_argument("peer key must be 16 characters");
     std::memcpy(key_.data(), key.data(), 16);
@@ -113,12 +124,36 @@ void LoopbackPeer::step() {
         while (auto s = l.listener.accept()) {
             l.socket = std::move(*s);
             l.inbox.clear();
+            l.outbox.clear();
             l.hello_ok = false;
             l.token_on = (r == int(PeerRole::field));
             ++l.accepted;
         }
+        if (l.socket.valid()) flush(PeerRole(r), l);
         if (l.socket.valid()) read(PeerRole(r), l);
     }
+}
+
+std::size_t LoopbackPeer::unsent(PeerRole role) const { return links_[int(role)].outbox.size(); }
+
+void LoopbackPeer::flush(PeerRole role, Link& l) {
+    std::size_t done = 0;
+    while (done < l.outbox.size()) {
+        auto r = l.socket.send(std::span(l.outbox).subspan(done));
+        if (r.status == platform::IoResult::Status::ok) {
+            done += r.bytes;
+        } else {
+            if (r.status != platform::IoResult::Status::would_block) {
+                l.error = "send failed: " + r.describe();
+                l.socket.close();
+                l.outbox.clear();
+                return;
+            }
+            break;
+        }
+    }
+    l.outbox.erase(l.outbox.begin(), l.outbox.begin() + static_cast<std::ptrdiff_t>(done));
+    (void)role;
 }
 
 void LoopbackPeer::read(PeerRole role, Link& l) {
@@ -135,8 +170,12 @@ void LoopbackPeer::read(PeerRole role, Link& l) {
     while (l.inbox.size() >= 8) {
         std::uint32_t size = peer_detail::read32(l.inbox, 0);
         if (size < 8 || size > 2048) {
+            // Out of step from here on: close, as a server would, rather than
+            // read the following bytes as messages.
             l.error = "bad size " + std::to_string(size);
             l.inbox.clear();
+            l.outbox.clear();
+            l.socket.close();
             return;
         }
         if (l.inbox.size() < size) return;
@@ -201,14 +240,13 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
 void LoopbackPeer::send(PeerRole role, const PeerBytes& bytes) {
     Link& l = links_[int(role)];
     if (!l.socket.valid()) return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        auto r = l.socket.send(std::span(bytes).subspan(done));
-        if (r.status == platform::IoResult::Status::ok)
-            done += r.bytes;
-        else if (r.status != platform::IoResult::Status::would_block)
-            break;
+    if (l.outbox.size() + bytes.size() > kMaxOutboxBytes) {
+        ADD_FAILURE() << "loopback peer: more than " << kMaxOutboxBytes << " bytes wait on the " << int(role)
+                      << " connection; the client is not reading";
+        return;
     }
+    l.outbox.insert(l.outbox.end(), bytes.begin(), bytes.end());
+    flush(role, l);
     // Once the game stage starts, the client appends the token on this connection.
     if (role == PeerRole::game && peer_detail::read32(bytes, 4) == 1034) l.token_on = true;
 }

@@ -36,18 +36,38 @@ private:
 
 enum class PeerRole { login = 0, game = 1, field = 2 };
 
+// A port on 127.0.0.1 that never completes a connect: a listener that accepts
+// nothing and whose one queue place is taken, so the kernel drops further
+// connection requests and the connecting side waits for an answer.
+class SilentPort {
+public:
+    SilentPort();
+    std::uint16_t port() const { return listener_.port(); }
+
+private:
+    platform::TcpListener listener_;
+    platform::TcpSocket filler_;
+};
+
 class LoopbackPeer {
 public:
     // `key` is the 16-character session key the peer proves in its hello answer.
     explicit LoopbackPeer(std::string_view key);
 
     std::uint16_t port(PeerRole role) const;
-    // Accepts, reads and answers hellos; call between the client's polls.
+    // Accepts, sends what waits, reads and answers hellos; call between the
+    // client's polls. A bad size field from the client closes that connection.
     void step();
     bool connected(PeerRole role) const;
 
-    // Sends exactly these bytes (a bad size field, a split frame ...).
+    // Sends exactly these bytes (a bad size field, a split frame ...). What the
+    // socket does not take now waits in the link's outbox for the next step,
+    // so the peer never waits on a client that only reads between steps. An
+    // outbox past kMaxOutboxBytes fails the test with a message.
     void send(PeerRole role, const PeerBytes& bytes);
+    static constexpr std::size_t kMaxOutboxBytes = 64u << 20;
+    // Bytes sent but not yet taken by the socket.
+    std::size_t unsent(PeerRole role) const;
     void send_split(PeerRole role, const PeerBytes& bytes, std::size_t chunk);
     // Closes the connection; `reset` makes it abortive.
     void close(PeerRole role, bool reset = false);
@@ -110,6 +130,7 @@ private:
         platform::TcpListener listener;
         platform::TcpSocket socket;
         PeerBytes inbox;
+        PeerBytes outbox;
         std::vector<PeerBytes> received;
         std::optional<std::uint32_t> last_token;
         bool hello_ok = false;
@@ -118,6 +139,7 @@ private:
         std::string error;
     };
     void read(PeerRole role, Link& link);
+    void flush(PeerRole role, Link& link);
     void handle(PeerRole role, Link& link, PeerBytes message);
     void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
     std::uint32_t joining_ = 0;

@@ -61,7 +61,7 @@ protected:
         ui::tick_controls(tree, root);
     }
 
-    void point(std::int32_t x, std::int32_t y, std::uint8_t left = client::kButtonUp) {
+    void point(std::int32_t x, std::int32_t y, std::uint8_t left = ui::kButtonUp) {
         tree.input.cursor = {x, y};
         tree.input.left = left;
     }

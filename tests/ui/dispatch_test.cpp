@@ -35,9 +35,9 @@ TEST_F(DispatchTest, EdgesCountAsInside) {
 }
 
 TEST_F(DispatchTest, PointerFlagsCarryTheThreeButtonsAndTheWheel) {
-    tree.input.left = client::kButtonPressed;
-    tree.input.right = client::kButtonReleased;
-    tree.input.middle = client::kButtonUp;
+    tree.input.left = kButtonPressed;
+    tree.input.right = kButtonReleased;
+    tree.input.middle = kButtonUp;
     tree.input.wheel = -1;
     tree.input.cursor = {900, 900};
     EXPECT_EQ(pointer_flags(tree, root), 0x02u | 0x1000u | kFlagOutside | kFlagWheel);
@@ -46,7 +46,7 @@ TEST_F(DispatchTest, PointerFlagsCarryTheThreeButtonsAndTheWheel) {
 TEST_F(DispatchTest, HeldHotkeyFiresInItsFirstFrameOnly) {
     const std::size_t b = make_button(1, 28);
     std::vector<bool> fired;
-    for (std::uint8_t state : {client::kKeyPressed, client::kKeyHeld, client::kKeyHeld}) {
+    for (std::uint8_t state : {kKeyPressed, kKeyHeld, kKeyHeld}) {
         tree.input.keys[28] = state;
         frame();
         fired.push_back((tree.node(b).input_flags & kFlagHotkey) != 0);
@@ -55,26 +55,26 @@ TEST_F(DispatchTest, HeldHotkeyFiresInItsFirstFrameOnly) {
     EXPECT_EQ(fired, (std::vector<bool>{true, false, false}));
 
     // Pressed again while its latch entry is kept: nothing.
-    tree.input.keys[28] = client::kKeyTapped;
+    tree.input.keys[28] = kKeyTapped;
     frame();
     EXPECT_FALSE(tree.node(b).input_flags & kFlagHotkey);
     // Once the key is up the latch lets go, and the next press fires.
-    tree.input.keys[28] = client::kKeyUp;
+    tree.input.keys[28] = kKeyUp;
     release_key_latch(tree.key_latch, tree.input);
-    tree.input.keys[28] = client::kKeyPressed;
+    tree.input.keys[28] = kKeyPressed;
     frame();
     EXPECT_TRUE(tree.node(b).input_flags & kFlagHotkey);
 }
 
 TEST_F(DispatchTest, KeyLatch) {
-    client::FrameInput in;
+    FrameInput in;
     std::vector<KeyLatch> latch;
     EXPECT_FALSE(key_pressed_once(latch, in, 0));
-    in.keys[0] = client::kKeyPressed;
+    in.keys[0] = kKeyPressed;
     EXPECT_FALSE(key_pressed_once(latch, in, 0));
-    in.keys[1] = client::kKeyHeld;
+    in.keys[1] = kKeyHeld;
     EXPECT_FALSE(key_pressed_once(latch, in, 1));
-    in.keys[1] = client::kKeyTapped;
+    in.keys[1] = kKeyTapped;
     EXPECT_TRUE(key_pressed_once(latch, in, 1));
     EXPECT_FALSE(key_pressed_once(latch, in, 1));
     ASSERT_EQ(latch.size(), 1u);
@@ -89,9 +89,9 @@ TEST_F(DispatchTest, AHeldButtonIsOnOnlyWhileHeldOverIt) {
         std::int32_t x;
         std::uint8_t left;
         bool on;
-    } steps[] = {{110, client::kButtonUp, false},       {110, client::kButtonPressed, true},
-                 {110, client::kButtonHeld, true},      {300, client::kButtonHeld, false},
-                 {110, client::kButtonHeld | client::kButtonMoved, true}, {110, client::kButtonReleased, false}};
+    } steps[] = {{110, kButtonUp, false},       {110, kButtonPressed, true},
+                 {110, kButtonHeld, true},      {300, kButtonHeld, false},
+                 {110, kButtonHeld | kButtonMoved, true}, {110, kButtonReleased, false}};
     for (const auto& s : steps) {
         point(s.x, 105, s.left);
         frame();
@@ -107,8 +107,8 @@ TEST_F(DispatchTest, AnInactivePageTakesNoButtonActivations) {
     const std::size_t toggled = make_button(4);
     button_set_state(tree, toggled, true);
     tree.node(root).input_active = false;
-    point(110, 105, client::kButtonPressed);
-    tree.input.keys[28] = client::kKeyPressed;
+    point(110, 105, kButtonPressed);
+    tree.input.keys[28] = kKeyPressed;
     frame();
     EXPECT_FALSE(button_payload(tree, held).state);
     EXPECT_FALSE(button_payload(tree, hover).state);
@@ -243,7 +243,7 @@ TEST_F(DispatchTest, CtrlAndAltCombinationsChangeNothingButAltGrTypes) {
         edit_box_set_text(tree, b, "ab");
         edit_manager_blur(tree, manager);
         edit_manager_focus(tree, manager, 1);
-        for (std::uint8_t k : c.held) tree.input.keys[k] = client::kKeyHeld;
+        for (std::uint8_t k : c.held) tree.input.keys[k] = kKeyHeld;
         type("v");
         EXPECT_EQ(edit_box_payload(tree, b).text, c.text) << c.name;
         EXPECT_EQ(to_utf8(tree.editing.characters), c.text) << c.name;
@@ -280,7 +280,7 @@ TEST_F(DispatchTest, PressingABoxOfAManagerFocusesIt) {
     const std::size_t manager = make_form(3);
     edit_manager_focus(tree, manager, 1);
     const UiRect third = tree.node(boxes[2]).placed_rect;
-    point(static_cast<std::int32_t>(third.left + 3), static_cast<std::int32_t>(third.top + 3), client::kButtonPressed);
+    point(static_cast<std::int32_t>(third.left + 3), static_cast<std::int32_t>(third.top + 3), kButtonPressed);
     frame();
     EXPECT_TRUE(box(2).focused);
     EXPECT_FALSE(box(0).focused);
@@ -310,20 +310,20 @@ TEST_F(DispatchTest, AWindowIsDraggedByItsTitle) {
     tree.node(root).children.push_back(window);
     const std::size_t title = add_control(tree, window, "TITLE", ALIGN_TOP, 1);
 
-    point(110, 105, client::kButtonPressed);
+    point(110, 105, kButtonPressed);
     frame();
     EXPECT_TRUE(tree.node(window).dragging);
-    point(160, 145, client::kButtonHeld);
+    point(160, 145, kButtonHeld);
     frame();
     EXPECT_FLOAT_EQ(tree.node(window).placed_rect.left, 150);
     EXPECT_FLOAT_EQ(tree.node(window).placed_rect.top, 140);
     EXPECT_FLOAT_EQ(tree.node(title).placed_rect.left, 150);
     // Kept on the screen.
-    point(790, 595, client::kButtonHeld);
+    point(790, 595, kButtonHeld);
     frame();
     EXPECT_FLOAT_EQ(tree.node(window).placed_rect.right, 800);
     EXPECT_FLOAT_EQ(tree.node(window).placed_rect.bottom, 600);
-    point(790, 595, client::kButtonReleased);
+    point(790, 595, kButtonReleased);
     frame();
     EXPECT_FALSE(tree.node(window).dragging);
     point(100, 100);

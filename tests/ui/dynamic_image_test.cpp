@@ -102,5 +102,24 @@ TEST(DynamicImages, TheTableIsBounded) {
     EXPECT_TRUE(has_dynamic_image("@dyn/test/small" + std::to_string(kMaxDynamicImages - 1)));
 }
 
+
+TEST(DynamicImages, ReplacingTheOldestImageKeepsIt) {
+    // One picture as large as the whole table pushes every other one out.
+    const std::uint32_t side = 8192;  // 8192 x 8192 x 4 = 256 MiB
+    static_assert(std::uint64_t{side} * side * 4 == kMaxDynamicImageBytes);
+    const std::size_t full = std::size_t{side} * side * 4;
+    insert_dynamic_image("@dyn/test/first", side, side, std::vector<std::uint8_t>(full));
+    insert_dynamic_image("@dyn/test/first", 1, 1, {1, 1, 1, 1});
+    insert_dynamic_image("@dyn/test/second", 1, 1, {2, 2, 2, 2});
+
+    // "first" is still the oldest; growing it past the bound drops "second".
+    insert_dynamic_image("@dyn/test/first", side, side, std::vector<std::uint8_t>(full, 3));
+    auto first = find_dynamic_image("@dyn/test/first");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, side);
+    EXPECT_EQ((*first->pixels)[0], 3);
+    EXPECT_FALSE(has_dynamic_image("@dyn/test/second"));
+}
+
 }  // namespace
 }  // namespace vanto::ui

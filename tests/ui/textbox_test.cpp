@@ -161,6 +161,31 @@ TEST_F(TextBoxTest, TranslatedTextIsWrappedAndSourceKept) {
     EXPECT_EQ(text_box_of(tree, n).paragraphs[0].source, "KEY_OK");
 }
 
+TEST_F(TextBoxTest, EveryWrappedLineKeepsTheNoTranslateMark) {
+    // The table would translate the pieces of the second line if they lost the mark.
+    test::ScopedTranslations tr{{"World", "Erde und Himmel"}, {"Hello", "Hallo"}};
+    const std::string mark(kUntranslatedMark);
+    for (std::uint32_t alignment : {kTextLeft | kTextTop, kTextJustify}) {
+        SCOPED_TRACE(alignment);
+        const std::size_t n = make_box(48, 500, alignment);
+        text_box_add_paragraph(tree, n, mark + "Hello World\r\nHello", 0);
+        const auto& lines = text_box_of(tree, n).paragraphs[0].lines;
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1].width, 36);  // " World" measured as written, not as its translation
+        for (const auto& line : lines)
+            for (const auto& word : line.words)
+                if (!word.text.empty()) EXPECT_TRUE(word.text.starts_with(mark)) << word.text;
+        UiDrawList list;
+        push_text_box_words(tree, n, list);
+        ASSERT_FALSE(list.empty());
+        for (const auto& cmd : list)
+            if (const auto* text = std::get_if<TextCmd>(&cmd)) EXPECT_TRUE(text->text.starts_with(mark)) << text->text;
+        // Joined, the text carries the mark once (justified lines drop their spaces).
+        EXPECT_EQ(text_box_paragraph_text(tree, n, 0),
+                  mark + (alignment == kTextJustify ? "HelloWorldHello" : "Hello WorldHello"));
+    }
+}
+
 TEST_F(TextBoxTest, VisibleLinesWithGaps) {
     struct Case {
         const char* name;

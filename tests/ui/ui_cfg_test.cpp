@@ -7,7 +7,7 @@
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "ui/cfg.hpp"
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
 namespace vanto::ui {
 namespace ui_cfg_test {
@@ -184,6 +184,9 @@ TEST(UiCfgControl, RequirementsThatDropAControl) {
         {"no H", control("Common", "X", "<WINDOW_POS X=\"1\" Y=\"0\" W=\"1\"/>")},
         {"inf", control("Common", "X", "<WINDOW_POS X=\"inf\" Y=\"0\" W=\"1\" H=\"1\"/>")},
         {"nan", control("Common", "X", "<WINDOW_POS X=\"nan\" Y=\"0\" W=\"1\" H=\"1\"/>")},
+        {"two signs +-", control("Common", "X", "<WINDOW_POS X=\"+-5\" Y=\"0\" W=\"1\" H=\"1\"/>")},
+        {"two signs -+", control("Common", "X", "<WINDOW_POS X=\"-+5\" Y=\"0\" W=\"1\" H=\"1\"/>")},
+        {"two signs ++", control("Common", "X", "<WINDOW_POS X=\"++5\" Y=\"0\" W=\"1\" H=\"1\"/>")},
         {"TEXTURE without SizeY", control("Common", "X", pos(0, 0, 1, 1) + "<TEXTURE SizeX=\"16\">a.tga</TEXTURE>")},
         {"TEXTURE with blank text", control("Common", "X", pos(0, 0, 1, 1) + "<TEXTURE SizeX=\"16\" SizeY=\"16\">  </TEXTURE>")},
         {"TEXTURE_POS without TEXTURE", control("Common", "X", pos(0, 0, 1, 1) + "<TEXTURE_POS X=\"0\" Y=\"0\" W=\"1\" H=\"1\"/>")},
@@ -302,7 +305,7 @@ TEST(SanitizeXml, CommentsGoBeforeReferencesAreJudged) {
         {"&am<!--", "&amp;am"},
         {"<!-- a --> & <!-- b -->", " &amp; "},
     };
-    for (const auto& c : cases) EXPECT_EQ(sanitize_xml_text(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(data::sanitize_xml_text(c.in), c.out) << c.in;
 }
 
 }  // namespace ui_cfg_test

@@ -6,7 +6,7 @@
 
 #include <numbers>
 
-#include "land/arc.hpp"
+#include "ui/arc.hpp"
 #include "ui/ui_clock.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"

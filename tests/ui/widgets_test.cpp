@@ -71,7 +71,7 @@ TEST_F(TextButtonTest, HeldDownShowsThePressedLookOnePixelOff) {
     const UiRect rest = tree.node(*p.pressed_group).placed_rect;
     const UiRect caption_rest = tree.node(*p.caption).placed_rect;
 
-    point(110, 205, client::kButtonHeld);
+    point(110, 205, kButtonHeld);
     frame();
     EXPECT_TRUE(button_payload(tree, b).state);
     EXPECT_FALSE(tree.node(*p.normal_group).visible);
@@ -84,7 +84,7 @@ TEST_F(TextButtonTest, HeldDownShowsThePressedLookOnePixelOff) {
     frame();  // still held: no second shift
     EXPECT_FLOAT_EQ(tree.node(*p.pressed_group).placed_rect.left, rest.left + 1);
 
-    point(110, 205, client::kButtonReleased);
+    point(110, 205, kButtonReleased);
     frame();
     EXPECT_FALSE(button_payload(tree, b).state);
     EXPECT_TRUE(tree.node(*p.normal_group).visible);

@@ -1,4 +1,4 @@
-#include "client/key_bindings.hpp"
+#include "settings/key_bindings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "support/temp_dir.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 namespace key_bindings_test {
 
 TEST(KeyBindings, DefaultListHasEveryActionWithItsKey) {
@@ -93,4 +93,4 @@ TEST(KeyBindings, FailedSaveShowsNotice) {
 }
 
 }  // namespace key_bindings_test
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -1,6 +1,6 @@
-#include "ui/xml_text.hpp"
+#include "data/xml_text.hpp"
 
-namespace vanto::ui {
+namespace vanto::data {
 
 namespace xml_text_detail {
 
@@ -51,4 +51,4 @@ std::string sanitize_xml_text(std::string_view text) {
     return out;
 }
 
-}  // namespace vanto::ui
+}  // namespace vanto::data

@@ -4,16 +4,11 @@
 // turns it into one frame's FrameInput. Keys are DirectInput scan codes
 // everywhere, because the game's key bindings and interface code are written
 // against them.
-#include <SDL2/SDL_scancode.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
-namespace vanto::client {
+namespace vanto::ui {
 
 inline constexpr std::size_t kKeyCount = 256;
 inline constexpr std::size_t kTouchSlotCount = 8;
@@ -92,24 +87,4 @@ struct FrameInput {
 // readies `raw` for the next frame. `frame_time` is already clamped.
 FrameInput build_frame_input(RawInput& raw, float frame_time);
 
-// The DirectInput scan code of a physical key, or none for keys the interface
-// never sees as keys (they reach only text input).
-std::optional<std::uint8_t> map_key_code(SDL_Scancode code);
-
-// The parts of the client that the touch chat commit touches.
-struct TouchChatState {
-    bool& chat_input_open;
-    bool& chat_typing;
-    bool touch_layout;
-    std::string& chat_input_text;
-    const std::vector<char32_t>& editing_chars;  // the shared editing state's characters
-    bool& editing_active;
-    std::size_t& composition_length;
-};
-
-// On the touch layout the chat line is typed through the on-screen keyboard
-// into the shared editing state; this hands what was typed to the chat input
-// and ends the typing.
-void commit_touch_chat_text(TouchChatState state);
-
-}  // namespace vanto::client
+}  // namespace vanto::ui

@@ -1,11 +1,11 @@
-#include "land/arc.hpp"
+#include "ui/arc.hpp"
 
 #include <cmath>
 #include <numbers>
 
-namespace vanto::land {
+namespace vanto::ui {
 
-void append_arc_points(ui::UiDrawList& list, float cx, float cy, float outer_radius, float thickness,
+void append_arc_points(UiDrawList& list, float cx, float cy, float outer_radius, float thickness,
                        std::uint32_t colour) {
     const float inner_radius = outer_radius - thickness;
     auto at = [&](int j, float r) {
@@ -21,4 +21,4 @@ void append_arc_points(ui::UiDrawList& list, float cx, float cy, float outer_rad
     }
 }
 
-}  // namespace vanto::land
+}  // namespace vanto::ui

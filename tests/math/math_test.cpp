@@ -1,10 +1,10 @@
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace vanto::skin::math {
+namespace vanto::math {
 namespace math_test {
 
 Mat4 translation(float x, float y, float z) {
@@ -122,4 +122,4 @@ TEST(RoundHalfAway, HalvesMoveAwayFromZero) {
 }
 
 }  // namespace math_test
-}  // namespace vanto::skin::math
+}  // namespace vanto::math

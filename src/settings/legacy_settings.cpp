@@ -1,4 +1,4 @@
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "data/fsys.hpp"
 #include "platform/log.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 
 namespace legacy_settings_detail {
 
@@ -29,7 +29,7 @@ bool flag_or(const data::IniFile& ini, std::string_view section, std::string_vie
 data::IniFile load_root_ini(const std::filesystem::path& root, std::string_view name) {
     const auto bytes = data::read_client_file(root, {name});
     if (!bytes) return {};
-    return data::parse_ini_bytes(data::decrypt_data_file(*bytes));
+    return data::load_ini_file(name, *bytes);
 }
 
 std::int32_t read_i32_le(const std::uint8_t* p) {
@@ -108,4 +108,4 @@ std::optional<std::string_view> version_check_text(VersionCheck check) {
     return std::nullopt;
 }
 
-}  // namespace vanto::client
+}  // namespace vanto::settings

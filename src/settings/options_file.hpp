@@ -12,7 +12,7 @@
 
 #include "data/ini.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 
 inline constexpr std::string_view kOptionsFileName = "vanto_rs.ini";
 
@@ -103,4 +103,4 @@ std::string format_options_file(const HudSettings& settings);
 // without a path nothing is written; a failure is logged and changes nothing else.
 void save_options_file(const HudSettings& settings);
 
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -1,4 +1,4 @@
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 
 namespace options_file_detail {
 
@@ -207,4 +207,4 @@ void save_options_file(const HudSettings& settings) {
     }
 }
 
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -12,7 +12,7 @@
 
 #include "platform/error.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 
 inline constexpr std::string_view kControlsFileName = "vanto_controls.ini";
 inline constexpr std::size_t kKeyBindingCount = 42;
@@ -76,4 +76,4 @@ Result<void> write_key_bindings(const std::filesystem::path& root, const std::ve
 void save_key_bindings(const std::filesystem::path& root, const std::vector<KeyBinding>& bindings,
                        const std::function<void(std::string)>& notice);
 
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -1,110 +1,11 @@
-#include "client/frame_input.hpp"
+#include "platform/key_codes.hpp"
 
-namespace vanto::client {
+#include <SDL2/SDL_scancode.h>
 
-namespace frame_input_detail {
+namespace vanto::platform {
 
-std::uint8_t button_state(RawInput& raw, std::size_t b, std::uint8_t held_value) {
-    const bool d = raw.down[b];
-    const bool p = raw.previous_down[b];
-    const std::uint8_t e = raw.events[b];
-    std::uint8_t s = 0;
-    bool click = false;
-    if (d) {
-        s = p ? held_value : kButtonPressed;
-        // A press and release and a new press all within one frame.
-        click = (e & kButtonEventRelease) != 0 && s == kButtonPressed;
-    } else if (p) {
-        s = 0;
-        click = true;
-    } else {
-        s = (e & kButtonEventPress) != 0 ? kButtonPressed : 0;
-        click = (e & kButtonEventRelease) != 0 && s == kButtonPressed;
-    }
-    if (click) {
-        // Double clicks do not chain: the click after a double is a plain one.
-        const bool dbl = raw.total_time - raw.last_click[b] < kDoubleClickSeconds && !raw.double_latch[b];
-        raw.double_latch[b] = dbl;
-        raw.last_click[b] = raw.total_time;
-        s = static_cast<std::uint8_t>(s | kButtonReleased | (dbl ? kButtonDouble : 0));
-    }
-    raw.previous_down[b] = d;
-    raw.events[b] = 0;
-    return s < kButtonPressed ? kButtonUp : s;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-}  // namespace frame_input_detail
-
-FrameInput build_frame_input(RawInput& raw, float frame_time) {
-    FrameInput in;
-    in.frame_time = frame_time;
-    raw.total_time += frame_time;
-
-    const bool moved = raw.cursor != raw.previous_cursor;
-    const std::uint8_t held_value = moved ? kButtonHeld | kButtonMoved : kButtonHeld;
-    in.left = frame_input_detail::button_state(raw, 0, held_value);
-    in.right = frame_input_detail::button_state(raw, 1, held_value);
-    in.middle = frame_input_detail::button_state(raw, 2, held_value);
-
-    for (std::size_t k = 0; k < kKeyCount; ++k) {
-        std::uint8_t v;
-        if (raw.held[k]) {
-            if (raw.previous[k]) {
-                // Released and pressed again between two frames.
-                v = raw.pressed_edge[k] ? kKeyPressed : kKeyHeld;
-            } else {
-                v = kKeyPressed;
-            }
-        } else if (raw.pressed_edge[k]) {
-            v = kKeyTapped;
-        } else {
-            v = raw.previous[k] ? kKeyReleased : kKeyUp;
-        }
-        in.keys[k] = v;
-        raw.previous[k] = raw.held[k];
-        raw.pressed_edge[k] = false;
-    }
-
-    in.motion = raw.motion;
-    raw.motion = {0.0f, 0.0f};
-    in.touches = raw.touches;
-    for (auto& t : raw.touches) {
-        if ((t.state & kTouchReleased) != 0) {
-            t = TouchSlot{};
-        } else if (t.active) {
-            t.state = kTouchHeld;
-        }
-    }
-
-    in.wheel = raw.wheel;
-    raw.wheel = 0;
-    in.caps_toggle = raw.caps_toggle;
-    in.cursor = raw.cursor;
-    raw.previous_cursor = raw.cursor;
-    return in;
-}
-
-std::optional<std::uint8_t> map_key_code(SDL_Scancode code) {
-    switch (code) {
+std::optional<std::uint8_t> map_key_code(int scancode) {
+    switch (static_cast<SDL_Scancode>(scancode)) {
         case SDL_SCANCODE_ESCAPE: return 0x01;
         case SDL_SCANCODE_1: return 0x02;
         case SDL_SCANCODE_2: return 0x03;
@@ -211,14 +112,6 @@ std::optional<std::uint8_t> map_key_code(SDL_Scancode code) {
     }
 }
 
-void commit_touch_chat_text(TouchChatState state) {
-    if (!state.chat_input_open || !state.chat_typing || !state.touch_layout) return;
-    std::string text;
-    for (char32_t c : state.editing_chars) frame_input_detail::append_utf8(text, c);
-    state.chat_input_text = std::move(text);
-    state.chat_typing = false;
-    state.editing_active = false;
-    state.composition_length = 0;
-}
+bool is_print_screen_key(int scancode) { return scancode == SDL_SCANCODE_PRINTSCREEN; }
 
-}  // namespace vanto::client
+}  // namespace vanto::platform

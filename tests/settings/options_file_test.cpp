@@ -1,4 +1,4 @@
-#include "client/options_file.hpp"
+#include "settings/options_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/log.hpp"
 #include "support/temp_dir.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 namespace options_file_test {
 
 ClientOptions options_from(std::string_view text) { return read_options(data::parse_ini_text(text)); }
@@ -241,4 +241,4 @@ TEST(UiSection, SkillSlotMode) {
 }
 
 }  // namespace options_file_test
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -1,4 +1,4 @@
-#include "client/legacy_settings.hpp"
+#include "settings/legacy_settings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 namespace legacy_settings_test {
 
 TEST(LegacySettings, NoFilesGiveTheDefaults) {
@@ -139,4 +139,4 @@ TEST(ClientVersion, NumbersAreSignedLittleEndian) {
 }
 
 }  // namespace legacy_settings_test
-}  // namespace vanto::client
+}  // namespace vanto::settings

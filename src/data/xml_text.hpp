@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vanto::ui {
+namespace vanto::data {
 
 // How far past an '&' the ';' of an entity reference may stand.
 inline constexpr std::size_t kMaxEntityReferenceLength = 11;
@@ -15,4 +15,4 @@ inline constexpr std::size_t kMaxEntityReferenceLength = 11;
 // "&amp;". Never fails.
 std::string sanitize_xml_text(std::string_view text);
 
-}  // namespace vanto::ui
+}  // namespace vanto::data

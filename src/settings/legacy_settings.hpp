@@ -12,7 +12,7 @@
 
 #include "data/ini.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 
 inline constexpr std::string_view kWindowTitle = "Vastrelon Kyn";
 inline constexpr std::uint16_t kDefaultLoginPort = 5001;
@@ -73,4 +73,4 @@ VersionCheck check_client_version(const std::optional<std::vector<std::uint8_t>>
 // The game text key to show for a refused login; none when accepted.
 std::optional<std::string_view> version_check_text(VersionCheck check);
 
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -1,4 +1,4 @@
-#include "client/key_bindings.hpp"
+#include "settings/key_bindings.hpp"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include "data/text.hpp"
 #include "platform/files.hpp"
 
-namespace vanto::client {
+namespace vanto::settings {
 namespace key_bindings_detail {
 
 KeyBinding make(KeyBindingKind kind, std::uint32_t index, std::string label, std::uint8_t device,
@@ -122,4 +122,4 @@ void save_key_bindings(const std::filesystem::path& root, const std::vector<KeyB
     if (!written && notice) notice("Could not save bindings: " + written.error().full());
 }
 
-}  // namespace vanto::client
+}  // namespace vanto::settings

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace vanto::skin::math {
+namespace vanto::math {
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -104,4 +104,4 @@ Mat4 perspective_matrix(float y_scale, float aspect, float near_plane, float far
 // Rounds halves away from zero (2.5 -> 3, -2.5 -> -3).
 float round_half_away(float v);
 
-}  // namespace vanto::skin::math
+}  // namespace vanto::math

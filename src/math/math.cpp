@@ -1,8 +1,8 @@
-#include "skin/math.hpp"
+#include "math/math.hpp"
 
 #include <cmath>
 
-namespace vanto::skin::math {
+namespace vanto::math {
 
 float length(Vec3 v) { return std::sqrt(dot(v, v)); }
 
@@ -101,4 +101,4 @@ Mat4 perspective_matrix(float y_scale, float aspect, float near_plane, float far
 
 float round_half_away(float v) { return std::round(v); }
 
-}  // namespace vanto::skin::math
+}  // namespace vanto::math
