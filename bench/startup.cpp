@@ -136,7 +136,7 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
     const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
                                         "--screenshot", shot.string()};
-    std::vector<double> total, driver, own, rss;
+    std::vector<double> total, driver, own, built, drawn, rss;
     for (auto _ : state) {
         auto run = run_child(args);
         if (!run) {
@@ -151,6 +151,8 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
         total.push_back(run->total_ms);
         driver.push_back(d);
         own.push_back(run->total_ms - d);
+        built.push_back(run->before_device_ms.value_or(0));
+        drawn.push_back(run->device_ms ? run->total_ms - *run->device_ms : 0);
         rss.push_back(run->peak_rss_mb);
     }
     std::error_code ec;
@@ -158,6 +160,11 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     state.counters["total_ms"] = median(total);
     state.counters["driver_ms"] = median(driver);
     state.counters["own_ms"] = median(own);
+    // The program's own share in two parts: start, loading and bootstrap up
+    // to the outer pages built; then the first interface pass, read-back and
+    // the PNG written (its compression is most of this part).
+    state.counters["to_pages_built_ms"] = median(built);
+    state.counters["draw_to_file_ms"] = median(drawn);
     state.counters["peak_rss_MB"] = *std::max_element(rss.begin(), rss.end());
 }
 BENCHMARK(BM_ProcessStartToFirstDrawnPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
