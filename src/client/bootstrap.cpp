@@ -26,19 +26,19 @@ std::uint16_t cut_u16(std::uint32_t v) {
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::uint16_t>::max()));
 }
 
-void apply_first_options(const std::filesystem::path& root) {
+std::optional<settings::ClientOptions> apply_first_options(const std::filesystem::path& root) {
     auto ini = settings::read_options_ini(root);
-    if (!ini) return;
+    if (!ini) return std::nullopt;
     settings::ClientOptions options = settings::read_options(*ini);
     apply_sound_options(options);
     data::set_interface_language(std::min<unsigned>(options.language, data::kMaxInterfaceLanguage));
+    return options;
 }
 
-void apply_font_style(const std::filesystem::path& root, ui::FontCell& fonts) {
-    auto ini = settings::read_options_ini(root);
-    if (!ini) return;
+void apply_font_style(const std::optional<settings::ClientOptions>& options, ui::FontCell& fonts) {
+    if (!options) return;
     auto hold = fonts.hold();
-    ui::set_font_style(*hold, settings::read_options(*ini).ui_font);
+    ui::set_font_style(*hold, options->ui_font);
 }
 
 }  // namespace bootstrap_detail
@@ -106,7 +106,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     BootstrapResult r;
     r.files = data::index_texture_folder(*root);
     set_sound_root(*root);
-    apply_first_options(*root);
+    r.options = apply_first_options(*root);
     data::load_ui_text_table(*root);
 
     settings::LegacySettings settings = settings::read_legacy_settings(*root);
@@ -126,7 +126,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
 
     ui::UiConfig config = ui::load_ui_config(*root, settings.country);
     r.fonts = std::make_shared<ui::FontCell>(ui::load_ui_fonts(ui::find_system_fonts(*root, settings.gdi_font)));
-    apply_font_style(*root, *r.fonts);
+    apply_font_style(r.options, *r.fonts);
 
     std::array<std::uint32_t, 2> size{settings.screen_width, settings.screen_height};
     if (options.size) size = {options.size->first, options.size->second};

@@ -20,6 +20,7 @@
 #include "data/fsys.hpp"
 #include "data/game_text.hpp"
 #include "platform/error.hpp"
+#include "settings/options_file.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::rules {
@@ -44,6 +45,10 @@ struct BootstrapResult {
     // The game-rule tables read at start-up; the lobby and the game stage take
     // them from here instead of reading data/glogic again.
     std::shared_ptr<const rules::GameLogicData> logic;
+    // The program's options as read at start-up (vanto_rs.ini; none without
+    // the file). The frame applies their font style and shadow choice on every
+    // redraw, so a changed option takes effect at the next frame.
+    std::optional<settings::ClientOptions> options;
     // The physical surface size, and the size the window was asked for.
     std::array<std::uint32_t, 2> screen_size{1, 1};
     std::array<std::uint32_t, 2> window_screen_size{1, 1};

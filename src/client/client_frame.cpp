@@ -10,6 +10,7 @@
 #include "lobby/outer_controls.hpp"
 #include "net/crypto.hpp"
 #include "platform/files.hpp"
+#include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
 namespace vanto::client {
@@ -32,7 +33,10 @@ ResumeState ClientFrame::resume_state() {
     r.read_cursor_file = [this]() -> std::optional<std::vector<std::uint8_t>> {
         return data::read_client_file(c_.root(), {"data", "editor", "normal.cur"});
     };
-    r.create_renderers = [](GraphicsState& g) { create_frame_renderers(g); };
+    r.create_renderers = [this](GraphicsState& g) {
+        create_frame_renderers(g);
+        attach_client_textures(g, texture_index());
+    };
     r.update_ui_scale = [this](std::uint32_t w, std::uint32_t h) { update_bootstrap_ui_scale(c_, w, h, 0); };
     r.report = [this](const ReportEntry& e) {
         if (!c_.pending_graphics_report) c_.pending_graphics_report = create_graphics_report(e.text);
@@ -119,16 +123,37 @@ void ClientFrame::sync_focused_edit_box() {
 
 OuterRequests ClientFrame::take_outer_requests() { return client::take_outer_requests(c_.outer); }
 
-ui::UiDrawList ClientFrame::run_screens(const ui::FrameInput& input) { return update_outer_screens(c_.outer, input); }
+ui::UiDrawList ClientFrame::run_screens(const ui::FrameInput& input) {
+    if (c_.fonts && c_.options) {
+        bool changed = false;
+        {
+            auto held = c_.fonts->hold();
+            changed = ui::set_font_style(*held, c_.options->ui_font);
+        }
+        // Lines were cut with the old style's widths.
+        if (changed) ui::text_box_rewrap_all(c_.outer.stage->tree);
+    }
+    return update_outer_screens(c_.outer, input);
+}
+
+bool ClientFrame::draw_scene(GraphicsState& g, const SceneDraw& draw) {
+    const std::uint8_t shadows = c_.options ? c_.options->shadows : settings::ClientOptions{}.shadows;
+    sync_frame_renderer_settings(g, shadows, draw.shadows, c_.adaptive_resolution.low_end);
+    return false;
+}
+
+std::shared_ptr<const data::TextureIndex> ClientFrame::texture_index() {
+    if (!index_) index_ = std::make_shared<const data::TextureIndex>(c_.files);
+    return index_;
+}
 
 void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& target, std::uint32_t lw, std::uint32_t lh,
                                  const ui::UiDrawList& list, bool keep_scene, bool linear) {
     if (!c_.fonts) return;
-    if (!files_) {
-        index_ = std::make_shared<const data::TextureIndex>(c_.files);
-        files_ = std::make_unique<render::IndexedTextureFiles>(index_);
-    }
-    if (!texture_source_ || texture_source_keys_ != data::data_keys_generation()) {
+    if (!files_) files_ = std::make_unique<render::IndexedTextureFiles>(texture_index());
+    // The scrambled-texture constants are worked out once per installed key file.
+    if (!texture_source_ || texture_source_keys_ != data::data_keys_generation() ||
+        texture_source_->files != files_.get()) {
         texture_source_keys_ = data::data_keys_generation();
         texture_source_ = std::make_unique<render::UiTextureSource>(
             render::UiTextureSource{files_.get(), render::mtf_keys_from(data::data_keys())});

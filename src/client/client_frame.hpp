@@ -37,7 +37,11 @@ public:
     bool outer_has_focus_item() const override;
     void sync_focused_edit_box() override;
     OuterRequests take_outer_requests() override;
+    // Applies the UiFont option first; a changed style re-wraps the text boxes.
     ui::UiDrawList run_screens(const ui::FrameInput& input) override;
+    // Brings the renderer's settings up to the options; the pre-game screens
+    // have no 3-D scene yet, so nothing is drawn.
+    bool draw_scene(GraphicsState& gpu, const SceneDraw& draw) override;
     void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) override;
     void report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,
@@ -49,6 +53,8 @@ public:
 private:
     ResumeState resume_state();
     void finish_resume(ResumeState& r);
+    // The client's texture index, shared by the interface and scene textures.
+    std::shared_ptr<const data::TextureIndex> texture_index();
 
     ClientState& c_;
     std::shared_ptr<const data::TextureIndex> index_;

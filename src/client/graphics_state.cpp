@@ -1,5 +1,9 @@
 #include "client/graphics_state.hpp"
 
+#include "data/fsys.hpp"
+#include "render/shadow_settings.hpp"
+#include "render/texture_upload.hpp"
+
 #include <algorithm>
 
 namespace vanto::client {
@@ -64,6 +68,17 @@ void FrameSurface::present() {
 void create_frame_renderers(GraphicsState& g) {
     g.ui_renderer = render::create_ui_renderer(g.device, g.queue, g.surface_config.format);
     g.scene = render::create_scene_renderer(g.device, g.queue, g.surface_config.format);
+}
+
+void attach_client_textures(GraphicsState& g, std::shared_ptr<const data::TextureIndex> index) {
+    if (!g.scene || !index) return;
+    render::attach_texture_index(*g.scene, g.device, g.queue, std::move(index));
+}
+
+void sync_frame_renderer_settings(GraphicsState& g, std::uint8_t shadows_option, bool frame_shadows,
+                                  bool low_end_adapter) {
+    if (!g.scene) return;
+    render::sync_renderer_settings(g.scene->settings, frame_shadows ? int{shadows_option} : 0, low_end_adapter);
 }
 
 }  // namespace vanto::client

@@ -16,6 +16,10 @@ namespace vanto::platform {
 class Window;
 }
 
+namespace vanto::data {
+struct TextureIndex;
+}
+
 namespace vanto::client {
 
 // The frame's drawing surface: the window's surface, or for headless frames
@@ -63,5 +67,16 @@ struct GraphicsState {
 
 // The interface renderer and the scene renderer for the surface's format.
 void create_frame_renderers(GraphicsState& gpu);
+
+// The scene renderer's textures come from the client's texture files (with
+// the key file's scrambling constants); without this it would draw every
+// texture as the white stand-in. Start-up, right after the renderers.
+void attach_client_textures(GraphicsState& gpu, std::shared_ptr<const data::TextureIndex> index);
+
+// The redraw's renderer settings: the Shadows option (0 .. 3, off while the
+// frame turned shadows off) and the adapter's low-end flag. Before the scene
+// frame of every redraw, so a changed option takes effect at the next frame.
+void sync_frame_renderer_settings(GraphicsState& gpu, std::uint8_t shadows_option, bool frame_shadows,
+                                  bool low_end_adapter);
 
 }  // namespace vanto::client

@@ -616,9 +616,13 @@ Layouts create_window_layouts() {
     for (std::size_t i = 0; i < kSexes.size(); ++i)
         choice_item(rows, fmt::format("CREATE_CHAR_SEX_{}", kSexes[i]), 24 + 100 * static_cast<float>(i), 104, 86,
                     40, kSexCell + static_cast<int>(i));
-    for (const ClassKey& k : kClassKeys)
+    // The male forms take the upper two rows, the female forms the lower two:
+    // with a female chosen both sets are offered, so they never share a square.
+    for (const ClassKey& k : kClassKeys) {
+        const int row = k.slot / 4 + (k.create.ends_with("_FEMALE") ? 2 : 0);
         choice_item(rows, fmt::format("CREATE_CHAR_CLASS_{}", k.create), 10 + 56 * static_cast<float>(k.slot % 4),
-                    178 + 56 * static_cast<float>(k.slot / 4), 50, 50, k.slot);
+                    176 + 39 * static_cast<float>(row), 50, 36, k.slot);
+    }
     for (std::size_t i = 0; i < kLooks.size(); ++i) {
         const float y = 32 + 34 * static_cast<float>(i);
         rows.push_back({fmt::format("CREATE_CHAR_{}_TEXT", kLooks[i]), 0, y, 86, 24});
@@ -733,8 +737,11 @@ TextTable word_texts() {
         {"SELECT_CHARACTER_PAGE", {"Characters"}},
         {"SELECT_CHARACTER_STATIC", {"EXP", "Brightness", "Info"}},
         {"SELECT_CHARACTER_PAGE_BUTTON", {"New", "Start", "Delete", "Server"}},
-        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Start", "Back", "Server"}},
-        {"CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Choose again", "Next"}},
+        // The create window's buttons 7 and 10 change with the step: choosing,
+        // they read "Choose" (idle) and "New(n)" (on to the name); naming,
+        // "Choose again" (back) and "Create".
+        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Choose again", "Back", "Server"}},
+        {"CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Create", "Choose"}},
         {"CREATE_CHARACTER_PAGE", {"New character", "Appearance"}},
         {"CREATE_CHARACTER_PAGE_STATIC",
          {"School", "Class", "Face", "Hair", "Name", "Size", "Sex", "Hair colour"}},

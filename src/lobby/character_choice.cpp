@@ -18,19 +18,21 @@ namespace choice_detail {
 
 constexpr std::array<std::size_t, 8> kMaleSet = {0, 1, 8, 9, 4, 10, 12, 14};
 constexpr std::array<std::size_t, 8> kFemaleSet = {6, 7, 2, 3, 5, 11, 13, 15};
-constexpr std::array<std::uint8_t, kClassCount> kHairGroup = {0, 1, 2, 3, 0, 2, 3, 2, 1, 0, 1, 2, 1, 2, 1, 2};
-constexpr std::array<float, 4> kRecordValues = {1.0f, 0.1f, 0.097f, 2.0f};
+// The size a complete choice starts the new character with.
+constexpr float kChoiceScale = 1.0f;
 
 std::optional<std::size_t> chosen(std::int32_t value, std::size_t limit) {
     if (value < 0 || static_cast<std::size_t>(value) >= limit) return std::nullopt;
     return static_cast<std::size_t>(value);
 }
 
+// An offered item shows its normal look and its clickable focus; its frame
+// is the hover marker, shown by the page's command while the pointer is on it.
 void show_item(OuterStage& stage, const ChoiceItem& item, bool shown) {
     ui::UiTree& tree = stage.tree;
     tree.node(item.off).visible = shown;
-    tree.node(item.box).visible = shown;
     tree.node(item.focus).visible = shown;
+    if (!shown) tree.node(item.box).visible = false;
 }
 
 void show_school_window(OuterStage& stage, std::optional<std::size_t> school) {
@@ -63,19 +65,20 @@ void fill_record(OuterStage& stage) {
     const auto school = chosen(ch.school, 3);
     const auto sex = chosen(ch.sex, 2);
     const auto class_number = chosen(ch.class_number, kClassCount);
-    NewCharacterRecord& r = stage.new_character;
+    NewCharacter& r = stage.new_character;
     if (!school || !sex || !class_number || !class_available(stage, *class_number)) {
-        r.valid = 0;
+        r.valid = false;
         return;
     }
     r.class_number = *class_number;
-    r.values = kRecordValues;
-    r.school = static_cast<std::uint16_t>(*school);
-    r.face = 0;
-    r.hair_colour = class_hair_colour(*class_number);
-    r.hair = 0;
-    r.male = class_is_male(*class_number) ? 1 : 0;
-    r.valid = 1;
+    r.scale = kChoiceScale;
+    r.looks[kLookSchool] = static_cast<std::uint16_t>(*school);
+    r.looks[kLookFace] = 0;
+    r.looks[kLookHairColour] = class_hair_colour(*class_number);
+    r.looks[kLookHair] = 0;
+    r.looks[kLookMale] = class_is_male(*class_number) ? 1 : 0;
+    r.valid = true;
+    stage.forms.colour_index = 0;
 }
 
 const net::CharacterRecord* find_record(const OuterStage& stage, std::uint32_t id) {
@@ -102,12 +105,7 @@ bool class_available(const OuterStage& stage, std::size_t class_number) {
 
 std::uint16_t class_hair_colour(std::size_t class_number) {
     if (class_number >= kClassCount) return 0;
-    if (class_number == 3 || class_number == 6) return 0x7646;
-    switch (choice_detail::kHairGroup[class_number]) {
-    case 0: return 0x598B;
-    case 1: return 0x77FF;
-    default: return 0x4658;
-    }
+    return creation_colour(static_cast<std::int64_t>(class_number), 0);
 }
 
 bool class_is_male(std::size_t class_number) {
@@ -168,7 +166,7 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
         else if (stage.cha_remain == 0)
             show_outer_message_box(stage, ex_game_text(stage, "CHARACTER_NOT_ENOUGH_CHARREMAIN"), 2, 0);
         else
-            back_to_character_select(stage);
+            start_character_creation(stage);
         break;
     }
     case kSelectDelete: {
@@ -193,16 +191,6 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
         break;
     default: break;
     }
-}
-
-void back_to_character_select(OuterStage& stage) {
-    for (std::uint32_t page : {kSelectPage, kNoticePage, kRegisterPage}) hide_outer_page(stage, page);
-    fill_character_page(stage);
-    const std::size_t name = stage.chars.name_edit;
-    if (focused_edit_box(stage) == name) edit_box_blur(stage, name);
-    edit_box_clear(stage, name);
-    for (std::uint32_t page : {kCreatePage, kCreateInfoPage, kRotatePage}) select_outer_item(stage, page);
-    set_outer_title_text(stage, kCreatePage);
 }
 
 }  // namespace vanto::lobby

@@ -27,7 +27,4 @@ std::uint16_t class_hair_colour(std::size_t class_number);
 // Classes whose table name ends in _MALE.
 bool class_is_male(std::size_t class_number);
 
-// Leaves character select for the create pages 8, 9 and 10.
-void back_to_character_select(OuterStage& stage);
-
 }  // namespace vanto::lobby

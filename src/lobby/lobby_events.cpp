@@ -146,7 +146,7 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
     }
     const LoginRefusal refusal = login_refusal(r.result);
     // Back to server select first, so the box stays on top of it.
-    if (r.result == 15) show_outer_page(stage, kLoginPage);
+    if (r.result == 15) return_to_server_select(stage, kLoginPage);
     show_outer_message_box(stage, ex_game_text(stage, refusal.key), 2, refusal.action);
 }
 
@@ -157,7 +157,7 @@ void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
     stage.character_ids_received = true;
     log_character_list(stage);
     if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
-        back_to_character_select(stage);
+        start_character_creation(stage);
 }
 
 void on_character_info(OuterStage& stage, net::CharacterInfo& e) {
@@ -192,7 +192,7 @@ void on_register(OuterStage& stage, const net::RegisterResult& e) {
     set_register_status(stage, text, entry->colour);
     if (e.result == 4 || e.result == 6) {
         close_connection_for_reconnect(stage);
-        show_outer_page(stage, kRegisterPage);
+        return_to_server_select(stage, kRegisterPage);
         show_outer_message_box(stage, text, 2, 0);
     }
 }
@@ -207,6 +207,13 @@ void on_create(OuterStage& stage, const net::CreateResult& e) {
         stage.extreme_m = e.record.extreme_m;
         stage.extreme_w = e.record.extreme_w;
         stage.cha_remain = e.record.cha_remain;
+        // The new character joins the list as the announced ones do: by its
+        // number now, by its record once the server answers for it.
+        const std::uint32_t id = e.record.cha_num;
+        if (id != 0 && std::ranges::find(stage.character_ids, id) == stage.character_ids.end()) {
+            stage.character_ids.push_back(id);
+            net::send_character_info_request(stage.net, id);
+        }
     } else if (r >= 2 && r <= 9) {
         show_outer_message_box(stage, ex_game_text(stage, kRefusals[r - 2]), 2, 0);
     }

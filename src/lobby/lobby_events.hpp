@@ -19,8 +19,8 @@ namespace vanto::lobby {
 inline constexpr std::string_view kOutOfDateText = "Client is out of date. Please download the latest patch.";
 inline constexpr std::string_view kMaintenanceText = "Game is under maintenance. Please try again later.";
 
-inline constexpr std::uint8_t kKeyLeftAlt = 56;
-inline constexpr std::uint8_t kKeyF4 = 62;
+using ui::kKeyF4;
+using ui::kKeyLeftAlt;
 
 // The per-frame pass, once per frame while the outer screens run.
 void handle_lobby_stage(OuterStage& stage);

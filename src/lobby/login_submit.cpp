@@ -77,7 +77,7 @@ void submit_login_page(OuterStage& stage, std::size_t window, std::uint32_t cont
             net::close_agent_connection(stage.net);
             stage.reconnect_login = true;
         }
-        show_outer_page(stage, kLoginPage);
+        return_to_server_select(stage, kLoginPage);
         break;
     case kSaveId:
         if ((flags & kControlInside) != 0 && (flags & kControlReleased) != 0) {

@@ -229,7 +229,7 @@ void log_out_to_server_select(OuterStage& stage) {
     stage.character_ids.clear();
     stage.selected_character.reset();
     stage.first_slot = 0;
-    show_outer_page(stage, kSelectPage);
+    return_to_server_select(stage, kSelectPage);
 }
 
 void set_gauge_fill(OuterStage& stage, const ProgressBar& gauge, float fraction) {
@@ -303,7 +303,7 @@ void open_outer_page(OuterStage& stage, std::size_t page_node) {
     }
 }
 
-void show_outer_page(OuterStage& stage, std::uint32_t leaving) {
+void return_to_server_select(OuterStage& stage, std::uint32_t leaving) {
     if (leaving == kSelectPage) hide_outer_page(stage, kSelectPage);
     if (leaving == kLoginPage) hide_outer_page(stage, kKeyboardPage);
     hide_outer_page(stage, kRegisterPage);

@@ -3,6 +3,7 @@
 
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
+#include "lobby/page_hooks.hpp"
 #include "ui/cfg.hpp"
 #include "ui/textbox.hpp"
 
@@ -372,6 +373,10 @@ void build_title(OuterStage& stage) {
 
 void build_outer_pages(OuterStage& stage) {
     using namespace pages_detail;
+    if (!stage.services) {
+        stage.own_services = std::make_unique<PageCodeServices>();
+        stage.services = stage.own_services.get();
+    }
     stage.id_max_length = kLoginFieldLimit;
     stage.password_max_length = kLoginFieldLimit;
     stage.area_select = true;

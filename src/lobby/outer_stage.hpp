@@ -24,6 +24,7 @@
 #include "lobby/page_helpers.hpp"
 #include "ui/control_tree.hpp"
 #include "ui/dispatch.hpp"
+#include "ui/edit_state.hpp"
 
 namespace vanto::lobby {
 
@@ -55,11 +56,11 @@ inline constexpr std::uint32_t kLabelColour = 0xFFD3D3D3;
 inline constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 inline constexpr std::uint32_t kCheckNumberColour = 0xFFFF4500;
 
-// DirectInput scan codes of the pages' hotkeys.
-inline constexpr std::uint8_t kKeyEscape = 0x01;
-inline constexpr std::uint8_t kKeyReturn = 0x1C;
-inline constexpr std::uint8_t kKeyPadEnter = 0x9C;
-inline constexpr std::uint8_t kKeyDelete = 0xD3;
+// The pages' hotkeys: the control tree's scan codes.
+using ui::kKeyDelete;
+using ui::kKeyEscape;
+using ui::kKeyPadEnter;
+using ui::kKeyReturn;
 
 // Character limits of the login boxes.
 inline constexpr std::size_t kLoginFieldLimit = 14;
@@ -152,19 +153,6 @@ struct CharacterPages {
 struct CreateChoice {
     std::int32_t school = -1, sex = -1, class_number = -1;
     friend bool operator==(const CreateChoice&, const CreateChoice&) = default;
-};
-
-// The school, sex and class choice turned into what the create request and the
-// create preview need (the appearance arrows change face, hair, colour and scale).
-struct NewCharacterRecord {
-    std::uint64_t class_number = 0;
-    std::array<float, 4> values{};  // the first is the size sent with the create request
-    std::uint16_t school = 0;
-    std::uint16_t face = 0;
-    std::uint16_t hair_colour = 0;  // 15-bit RGB
-    std::uint16_t hair = 0;
-    std::uint16_t male = 0;
-    std::uint8_t valid = 0;
 };
 
 // The open account-service form as far as the lobby's answers touch it; the
@@ -262,7 +250,7 @@ struct OuterStage {
     std::unique_ptr<net::JoinRecord> game_join;
     bool join_pending = false;
     std::optional<std::uint32_t> pending_delete;
-    bool create_ready = true;
+    bool create_ready = true;  // no create request is out
     std::vector<ui::KeyLatch> handled_keys;
     bool input_available = false;
     bool pointer_on_pages = false;
@@ -272,13 +260,14 @@ struct OuterStage {
     std::int32_t wait_kind = 0;  // 0 none, 101 the delete countdown
     float wait_time_left = 0.0f;
     std::string wait_text;
-    NewCharacterRecord new_character;
+    NewCharacter new_character;
     PageDispatchFn page_dispatch;  // none: the control tree's dispatch and caret animation
 
     WallClockFn wall_clock;  // default: the system clock
 
     OuterForms forms;                   // what the page helpers keep besides the above
-    OuterServices* services = nullptr;  // not owned; the page helpers need it
+    OuterServices* services = nullptr;  // the page helpers need it; none: the page code's own, made by the build
+    std::unique_ptr<OuterServices> own_services;
 
     // Page updates and commands.
     std::int32_t group_number = 0;  // the server group last connected to
@@ -322,8 +311,10 @@ void set_brightness_thumb(OuterStage& stage, float fraction);
 // Makes the page visible and runs its set-up (login form, soft keyboard,
 // registration form).
 void open_outer_page(OuterStage& stage, std::size_t page_node);
-// Back to server select from `leaving`.
-void show_outer_page(OuterStage& stage, std::uint32_t leaving);
+// Back to server select from `leaving`: the pages being left close, the
+// notice line stays on the backdrop list, the server list is emptied and the
+// server page opens with its title. The one road back to the server list.
+void return_to_server_select(OuterStage& stage, std::uint32_t leaving);
 
 // The older names of the toolkit side.
 inline void relayout_outer_pages(OuterStage& stage) { realign_outer_pages(stage); }

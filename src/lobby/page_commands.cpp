@@ -15,17 +15,6 @@ namespace vanto::lobby {
 
 namespace commands_detail {
 
-// Colour group of each class.
-constexpr std::array<std::uint8_t, 16> kHairGroupOfClass = {0, 1, 2, 3, 0, 2, 3, 2, 1, 0, 1, 2, 1, 2, 1, 2};
-constexpr std::array<std::array<std::uint16_t, 8>, 3> kHairRows = {{
-    {0x598B, 0x77FF, 0x7EE6, 0x5F7F, 0x7E02, 0x7F52, 0x7BFF, 0x7FFF},
-    {0x77FF, 0x598B, 0x7EE6, 0x5F7F, 0x7E02, 0x7F52, 0x7BFF, 0x7FFF},
-    {0x4658, 0x7646, 0x7B0F, 0x5DC4, 0x7EE8, 0x6A6D, 0x6ECC, 0x7FFF},
-}};
-constexpr std::array<std::uint16_t, 20> kCommonHairRow = {0x7646, 0x4658, 0x7B0F, 0x5DC4, 0x7EE8, 0x6A6D, 0x6ECC,
-                                                          0x7FFF, 0x0000, 0x7C00, 0x7C1F, 0x03E0, 0x03FF, 0x001F,
-                                                          0x7FE0, 0x7DE0, 0x3C1F, 0x31FA, 0x7EF3, 0x515F};
-
 bool released_inside(std::uint32_t flags) { return (flags & kCmdInside) && (flags & kCmdReleased); }
 bool clicked_with_pointer(std::uint32_t flags) {
     return (flags & kCmdInside) && (flags & (kCmdReleased | kCmdDoubleReleased));
@@ -101,7 +90,7 @@ void register_command(OuterStage& stage, std::uint32_t control, std::uint32_t fl
     } else if (control == 22) {
         if (stage.net.demo || net::agent_open(stage.net)) net::close_agent_connection(stage.net);
         stage.reconnect_login = true;
-        show_outer_page(stage, kRegisterPage);
+        return_to_server_select(stage, kRegisterPage);
     } else if (control == 23) {
         reset_edit_manager(stage);
     } else if (control >= 15 && control <= 20) {
@@ -135,12 +124,14 @@ void choice_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
     ui::UiTree& tree = stage.tree;
     CreateChoice& choice = stage.choice;
     const bool click = clicked_with_pointer(flags);
+    // The choice errors are the word table's, as the step check's are.
     const auto school_error = [&] {
-        show_outer_message_box(stage, extra_text(stage, "NEW_CHAR_SELECT_SCHOOL_ERROR", 0), 2, 0);
+        show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_SCHOOL_ERROR", 0), 2, 0);
     };
+    // The item under the pointer shows its frame (its hover marker) this frame.
     if (control >= 5 && control <= 7) {
         const std::int32_t school = static_cast<std::int32_t>(control - 5);
-        tree.node(c.schools[control - 5].focus).visible = true;
+        tree.node(c.schools[control - 5].box).visible = true;
         if (click && choice.school != school) {
             choice.school = school;
             choice.sex = -1;
@@ -148,7 +139,7 @@ void choice_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
         }
     } else if (control == 8 || control == 9) {
         const std::int32_t sex = static_cast<std::int32_t>(control - 8);
-        tree.node(c.sexes[control - 8].focus).visible = true;
+        tree.node(c.sexes[control - 8].box).visible = true;
         if (click && choice.sex != sex) {
             if (choice.school < 0) {
                 school_error();
@@ -158,12 +149,12 @@ void choice_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
             }
         }
     } else if (control >= 10 && control <= 25) {
-        tree.node(c.classes[control - 10].focus).visible = true;
+        tree.node(c.classes[control - 10].box).visible = true;
         if (!click) return;
         if (choice.school < 0)
             school_error();
         else if (choice.sex < 0 || choice.sex > 1)
-            show_outer_message_box(stage, extra_text(stage, "NEW_CHAR_SELECT_SEX_ERROR", 0), 2, 0);
+            show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_SEX_ERROR", 0), 2, 0);
         else
             choice.class_number = static_cast<std::int32_t>(control - 10);
     }
@@ -200,17 +191,18 @@ void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t 
         if (control == 9)
             p.hair_colour_index = p.hair_colour_index <= 1 ? 0 : p.hair_colour_index - 1;
         else
-            p.hair_colour_index = std::min<std::uint32_t>(p.hair_colour_index + 1, kMaxHairColourIndex);
+            p.hair_colour_index = std::min<std::uint32_t>(p.hair_colour_index + 1, kMaxColourIndex);
         p.hair_colour = default_hair_colour(class_number, p.hair_colour_index, HairButtons::colour);
         break;
     case 11:
     case 12:
-        p.scale = std::clamp(p.scale + (control == 11 ? -kPreviewScaleStep : kPreviewScaleStep), kMinPreviewScale,
-                             kMaxPreviewScale);
+        p.scale = std::clamp(p.scale + (control == 11 ? -kCreateScaleStep : kCreateScaleStep), kMinCreateScale,
+                             kMaxCreateScale);
         stage.preview.model_scale = p.scale;
         break;
     case 13:
-        if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
+        // A click on the name box is for typing in it.
+        focus_name_edit_box(stage);
         break;
     default: break;
     }
@@ -272,8 +264,9 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
 }  // namespace commands_detail
 
 Appearance appearance_of(OuterStage& stage) {
-    NewCharacter& record = stage.forms.new_character;
-    return Appearance{record.looks[3], record.looks[1], record.looks[2], stage.forms.colour_index, record.scale};
+    NewCharacter& record = stage.new_character;
+    return Appearance{record.looks[kLookFace], record.looks[kLookHair], record.looks[kLookHairColour],
+                      stage.forms.colour_index, record.scale};
 }
 
 bool command_clicked(std::uint32_t flags) {
@@ -285,15 +278,9 @@ bool command_pressed_inside(std::uint32_t flags) {
 }
 
 std::uint16_t default_hair_colour(std::int32_t class_number, std::uint32_t index, HairButtons buttons) {
-    using namespace commands_detail;
-    std::size_t group = 0;
-    if (class_number >= 15) {
-        if (buttons == HairButtons::style || class_number == 15) group = kHairGroupOfClass[15];
-    } else if (class_number >= 0) {
-        group = kHairGroupOfClass[static_cast<std::size_t>(class_number)];
-    }
-    if (group < kHairRows.size() && index < kHairRows[group].size()) return kHairRows[group][index];
-    return kCommonHairRow[std::min<std::size_t>(index, kCommonHairRow.size() - 1)];
+    // No class, and for the colour buttons a class above 15, take the first class's colours.
+    const bool first_class = class_number < 0 || (buttons == HairButtons::colour && class_number > 15);
+    return creation_colour(first_class ? 0 : class_number, index);
 }
 
 void connect_selected_channel(OuterStage& stage) {

@@ -30,11 +30,6 @@ inline constexpr std::uint32_t kCmdPassUpMask = 0xFF800001;
 // Control ids from this one up have no action.
 inline constexpr std::uint32_t kCmdControlLimit = 10000;
 
-inline constexpr float kMinPreviewScale = 0.88f;
-inline constexpr float kMaxPreviewScale = 1.12f;
-inline constexpr float kPreviewScaleStep = 0.015f;
-inline constexpr std::uint32_t kMaxHairColourIndex = 19;
-
 // Activated, or the pointer inside with a release bit.
 bool command_clicked(std::uint32_t flags);
 // The pointer inside with the pressed or held bit.
@@ -52,7 +47,8 @@ void run_outer_action(OuterStage& stage, std::size_t container, std::uint32_t co
 // opens.
 void connect_selected_channel(OuterStage& stage);
 
-// The appearance arrows' values in the stage's creation record.
+// The appearance arrows' values in the stage's new-character record (scale
+// and colour index within kMinCreateScale..kMaxCreateScale and 0..kMaxColourIndex).
 struct Appearance {
     std::uint16_t& face;
     std::uint16_t& hair_style;
@@ -62,9 +58,10 @@ struct Appearance {
 };
 Appearance appearance_of(OuterStage& stage);
 
-// Default hair colours (15-bit). The style buttons map classes from 15 up to
-// the colour group of class 15; the colour buttons use group 0 for classes
-// above 15. A stage without a class uses group 0.
+// Default hair colours (15-bit) from the one colour table (creation_colour).
+// The style buttons map classes from 15 up to class 15; the colour buttons
+// use the first class's colours for classes above 15, as does a stage
+// without a class.
 enum class HairButtons { style, colour };
 std::uint16_t default_hair_colour(std::int32_t class_number, std::uint32_t index, HairButtons buttons);
 

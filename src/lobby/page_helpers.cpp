@@ -9,6 +9,7 @@
 
 #include "data/game_text.hpp"
 #include "data/text.hpp"
+#include "lobby/character_choice.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/lobby_wire.hpp"
 #include "platform/panic.hpp"
@@ -203,7 +204,7 @@ void show_wait_server_page(OuterStage& stage, std::uint32_t flags) {
     }
     s.reset_pending_deletion(stage, false);
     show_wait_server_ok(stage, data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER"),
-                        kDeleteCharacterAction, kDeleteCountdownSeconds);
+                        kDeleteCountdownKind, kDeleteCountdownSeconds);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage),
                                      word_text(stage, "WAITSERVER_CANCELBUTTON", 0));
 }
@@ -297,26 +298,34 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
 
 // -- Character pages -------------------------------------------------------------
 
+// The choice step shows panel A (school, sex, class), the name step panel B
+// (appearance and name); the create window's buttons 7 and 10 are the two
+// page buttons whose captions follow the step.
 void set_select_page_buttons(OuterStage& stage) {
     OuterForms& f = stage.forms;
+    const CharacterPages& c = stage.chars;
     if (!f.creation_running || f.choice_step) return;
-    page_helpers_detail::set_visible(stage, f.choice_buttons, true);
-    page_helpers_detail::set_visible(stage, f.name_buttons, false);
-    page_helpers_detail::set_caption(stage, f.page_button1, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
+    stage.tree.node(c.panel_a).visible = true;
+    stage.tree.node(c.panel_b).visible = false;
+    page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
     page_helpers_detail::set_caption(
-        stage, f.page_button2,
-        fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), f.remaining_characters));
+        stage, c.game_start_button,
+        fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.cha_remain));
     f.choice_step = true;
 }
 
 void set_character_page_buttons(OuterStage& stage) {
     OuterForms& f = stage.forms;
+    const CharacterPages& c = stage.chars;
     if (!f.creation_running || !f.choice_step || !check_new_character_choices(stage)) return;
-    page_helpers_detail::set_visible(stage, f.choice_buttons, false);
-    page_helpers_detail::set_visible(stage, f.name_buttons, true);
-    page_helpers_detail::set_caption(stage, f.page_button1, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
-    page_helpers_detail::set_caption(stage, f.page_button2, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
+    stage.tree.node(c.panel_a).visible = false;
+    stage.tree.node(c.panel_b).visible = true;
+    page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
+    page_helpers_detail::set_caption(stage, c.game_start_button,
+                                     word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
     f.choice_step = false;
+    // The name is typed next: the box takes the keys at once.
+    focus_name_edit_box(stage);
 }
 
 bool check_new_character_choices(OuterStage& stage) {
@@ -350,49 +359,47 @@ void show_class_description(OuterStage& stage, std::uint32_t entry) {
 }
 
 void reset_class_choice_view(OuterStage& stage) {
-    OuterForms& f = stage.forms;
+    ui::UiTree& tree = stage.tree;
+    const CharacterPages& c = stage.chars;
     stage.choice = CreateChoice{};
-    page_helpers_detail::set_visible(stage, f.choice_frame, true);
-    auto reset_group = [&](const ChoiceNodes& g) {
-        stage.tree.node(g[0]).visible = false;
-        stage.tree.node(g[1]).visible = false;
-        stage.tree.node(g[2]).visible = true;
-        stage.tree.node(g[3]).visible = true;
+    // Nothing chosen: every item shows its normal look; of the classes only
+    // the male set's available ones are offered until a sex is chosen.
+    const auto reset_item = [&](const ChoiceItem& item, bool offered) {
+        tree.node(item.on).visible = false;
+        tree.node(item.box).visible = false;
+        tree.node(item.off).visible = offered;
+        tree.node(item.focus).visible = offered;
     };
-    for (const auto& g : f.school_groups) reset_group(g);
-    for (const auto& g : f.sex_groups) reset_group(g);
-    for (std::size_t i = 0; i < f.class_entries.size(); ++i) {
-        bool available = false;
-        switch (i) {
-        case 0: case 1: case 8: case 9: available = true; break;
-        case 4: available = f.special_allowance[0] > 0; break;
-        case 10: available = stage.class_switches[0]; break;
-        case 12: available = stage.class_switches[1]; break;
-        case 14: available = stage.class_switches[2]; break;
-        default: break;
-        }
-        const ChoiceNodes& e = f.class_entries[i];
-        stage.tree.node(e[1]).visible = false;
-        stage.tree.node(e[2]).visible = false;
-        stage.tree.node(e[0]).visible = available;
-        stage.tree.node(e[3]).visible = available;
-    }
+    for (const ChoiceItem& item : c.schools) reset_item(item, true);
+    for (const ChoiceItem& item : c.sexes) reset_item(item, true);
+    for (std::size_t i = 0; i < c.classes.size(); ++i)
+        reset_item(c.classes[i], class_is_male(i) && class_available(stage, i));
 }
 
 void start_character_creation(OuterStage& stage) {
     OuterServices& s = services(stage);
     OuterForms& f = stage.forms;
     for (std::uint32_t id : {kSelectPage, kSelectPage, kNoticePage, kRegisterPage}) s.hide_outer_page(stage, id);
-    for (std::size_t i = 0; i < 2; ++i) f.special_flag[i] = f.special_allowance[i] > 0;
     reset_class_choice_view(stage);
     s.reset_character_preview(stage);
-    for (const auto& text : f.creation_texts) page_helpers_detail::clear_text_box(stage, text);
+    // The appearance texts are written again by the next frame's update.
+    for (std::size_t text : {stage.chars.face_type_text, stage.chars.hair_type_text})
+        ui::text_box_clear(stage.tree, text);
+    stage.refresh.face_shown.reset();
+    stage.refresh.hair_shown.reset();
+    stage.refresh.colour_shown.reset();
     page_helpers_detail::end_name_composition(stage, stage.chars.name_edit);
     page_helpers_detail::empty_box_and_typing(stage, stage.chars.name_edit);
+    f.creation_running = true;
     f.choice_step = false;
+    f.colour_index = 0;
     set_select_page_buttons(stage);
     reset_character_info_panel(stage);
-    f.new_character = NewCharacter{};
+    stage.new_character = NewCharacter{};
+    // The description windows of an earlier creation go; the items already
+    // show the empty choice.
+    set_page_visible(stage);
+    stage.last_processed_choice = CreateChoice{};
     for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) s.select_outer_item(stage, id);
     s.set_outer_title_text(stage, kCreatePage);
 }
@@ -446,16 +453,20 @@ void validate_character_name(OuterStage& stage) {
     case NameVerdict::too_short: page_helpers_detail::show_name_message(stage, name_too_short_text()); return;
     case NameVerdict::ok: break;
     }
-    const NewCharacter& c = f.new_character;
-    if (c.class_number >= kNoClass) {
-        // No class to create: say so and leave the page open for a choice.
+    const NewCharacter& c = stage.new_character;
+    if (!c.valid || c.class_number >= kNoClass) {
+        // No class the account may create: say so and leave the page open for a choice.
         s.show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
         return;
     }
     // The name that passed the rule is the name sent: no white space at its ends.
-    net::send_create_character(stage.net, static_cast<std::int32_t>(c.class_number), c.looks[0], c.looks[3],
-                               c.looks[1], c.looks[2], c.looks[4], c.scale, trimmed);
+    net::send_create_character(stage.net, static_cast<std::int32_t>(c.class_number), c.looks[kLookSchool],
+                               c.looks[kLookFace], c.looks[kLookHair], c.looks[kLookHairColour], c.looks[kLookMale],
+                               c.scale, trimmed);
     f.creation_running = false;
+    // Until the server answers, the create window's buttons wait: a second
+    // click sends nothing. A session that sends nothing gets no answer.
+    if (!stage.net.demo && !stage.net.offline) stage.create_ready = false;
 }
 
 void preview_enter_character_name(OuterStage& stage, std::string_view text) {
@@ -473,10 +484,24 @@ std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index) {
     return page_helpers_detail::kClassColours[list][index];
 }
 
+void focus_name_edit_box(OuterStage& stage) {
+    const std::size_t name = stage.chars.name_edit;
+    if (!ui::edit_box_payload(stage.tree, name).focused) {
+        for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
+            const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
+            if (!e || !e->focused || !stage.tree.nodes[i].visible) continue;
+            if (i != name) ui::edit_box_blur(stage.tree, i);
+            break;
+        }
+        ui::focus_edit_box(stage.tree, name);
+    }
+    stage.forms.text_input_request = true;
+}
+
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y) {
     using page_helpers_detail::hit;
     OuterForms& f = stage.forms;
-    NewCharacter& record = f.new_character;
+    NewCharacter& record = stage.new_character;
     const std::int32_t c = stage.choice.class_number;
     auto previous = [](std::uint16_t& value, std::uint32_t count) {
         const std::uint32_t n = count > 0 ? count - 1 : 0;
@@ -517,17 +542,7 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
     } else if (hit(layout.zoom_in, x, y)) {
         zoom(kCreateScaleStep);
     } else if (hit(layout.name_field, x, y) || hit(layout.name_field_alt, x, y)) {
-        const std::size_t name = stage.chars.name_edit;
-        if (!ui::edit_box_payload(stage.tree, name).focused) {
-            for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
-                const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
-                if (!e || !e->focused || !stage.tree.nodes[i].visible) continue;
-                if (i != name) ui::edit_box_blur(stage.tree, i);
-                break;
-            }
-            ui::focus_edit_box(stage.tree, name);
-        }
-        f.text_input_request = true;
+        focus_name_edit_box(stage);
     }
 }
 

@@ -24,11 +24,12 @@ struct OuterStage;
 inline constexpr std::uint32_t kClassTextColour = 0xFFFFFFFF;
 // Action ids of the message box and the wait-server box.
 inline constexpr std::uint32_t kNameMessageAction = 13;
-inline constexpr std::int32_t kDeleteCharacterAction = 101;
+// The delete countdown (wait kind kDeleteCountdownKind) runs this long.
 inline constexpr float kDeleteCountdownSeconds = 10.0f;
 // Flags of show_wait_server_page.
 inline constexpr std::uint32_t kWaitDeleteFlags = 0x18000;
 inline constexpr std::uint32_t kWaitDeleteStart = 0x8000;
+inline constexpr std::uint32_t kWaitDeleteCancel = 0x10000;
 
 inline constexpr std::size_t kCreationClassCount = 16;
 inline constexpr std::uint64_t kNoClass = 16;
@@ -78,16 +79,18 @@ struct OuterPanel {
     std::int32_t selected = -1;
 };
 
-// One choice item of the creation windows: two nodes of the chosen look and
-// two of the normal look (class entries: nodes 0 and 3 the button, 1 and 2
-// its chosen look).
-using ChoiceNodes = std::array<std::size_t, 4>;
-
+// The one new-character record: the school, sex and class choice fills it
+// (draw_new_character_choice), the appearance arrows and the touch taps change
+// it, the create preview is drawn from it and the create request is sent from
+// it. The appearance numbers are kept in their stored order: school, hair
+// style, hair colour (15 bits: red 10-14, green 5-9, blue 0-4), face, male.
+inline constexpr std::size_t kLookSchool = 0, kLookHair = 1, kLookHairColour = 2, kLookFace = 3, kLookMale = 4;
 struct NewCharacter {
     std::uint64_t class_number = kNoClass;
-    // In their stored order; the third is the 15-bit colour.
     std::array<std::uint16_t, 5> looks{0, 0, 0x4658, 0, 0};
-    float scale = 1.0f;
+    float scale = 1.0f;  // kMinCreateScale..kMaxCreateScale
+    // A complete choice of a class the account may create.
+    bool valid = false;
 };
 
 // The touch layout of character creation; a rectangle of width 0 or less is absent.
@@ -128,21 +131,10 @@ struct OuterForms {
 
     std::array<OuterPanel, 4> panels{};
 
-    // Character creation (the choice itself, the class pictures and texts and
-    // the name box are the stage's own).
+    // Character creation (the choice, the new-character record, the creation
+    // windows and their buttons are the stage's own).
     bool creation_running = false;
     bool choice_step = false;
-    std::optional<std::size_t> choice_buttons, name_buttons;  // the two button groups
-    std::optional<std::size_t> page_button1, page_button2;
-    std::uint16_t remaining_characters = 0;
-    std::array<ChoiceNodes, 3> school_groups{};
-    std::array<ChoiceNodes, 2> sex_groups{};
-    std::optional<std::size_t> choice_frame;
-    std::array<ChoiceNodes, kCreationClassCount> class_entries{};
-    std::array<std::int32_t, 2> special_allowance{};
-    std::array<bool, 2> special_flag{};
-    std::array<std::optional<std::size_t>, 2> creation_texts{};
-    NewCharacter new_character;
     std::uint32_t colour_index = 0;
     float zoom = 1.0f;
     // Per class: how many choices the fourth and the second appearance number have.
@@ -197,9 +189,13 @@ std::string name_too_long_text();
 std::string_view name_too_short_text();
 
 // -- Touch creation, info panel ---------------------------------------------------
-// The 15-bit colour of appearance choice `index` for a class.
+// The 15-bit hair colour of choice `index` (0..19, above counts as 19) for a
+// class: the class's own eight colours, then twelve common ones. Classes
+// above 15 take the colours of class 15; the one table of hair colours.
 std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index);
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y);
+// The name box takes the focus from any other box, and the shell is asked for text input.
+void focus_name_edit_box(OuterStage& stage);
 void reset_character_info_panel(OuterStage& stage);
 
 }  // namespace vanto::lobby

@@ -14,11 +14,13 @@ void OuterPageHooks::outer_input(ui::UiTree&, std::uint8_t page_kind, std::size_
     handle_outer_input(stage_, page_kind, window);
 }
 
+// The frames go; the focus nodes stay, as they carry the items' control ids
+// and a hidden node is neither dispatched nor clicked.
 void OuterPageHooks::hide_hover_markers(ui::UiTree& tree, std::size_t) {
     const CharacterPages& c = stage_.chars;
-    for (const ChoiceItem& item : c.schools) tree.node(item.focus).visible = false;
-    for (const ChoiceItem& item : c.sexes) tree.node(item.focus).visible = false;
-    for (const ChoiceItem& item : c.classes) tree.node(item.focus).visible = false;
+    for (const ChoiceItem& item : c.schools) tree.node(item.box).visible = false;
+    for (const ChoiceItem& item : c.sexes) tree.node(item.box).visible = false;
+    for (const ChoiceItem& item : c.classes) tree.node(item.box).visible = false;
 }
 
 void PageCodeServices::update_wait_server_page(OuterStage& stage) { update_wait_page(stage); }

@@ -16,7 +16,7 @@ public:
     explicit OuterPageHooks(OuterStage& stage) : stage_(stage) {}
     void child_action(ui::UiTree& tree, std::size_t container, std::size_t child) override;
     void outer_input(ui::UiTree& tree, std::uint8_t page_kind, std::size_t window) override;
-    // The choice items light up again while the pointer is on them.
+    // The choice items' frames, shown again for the item the pointer is on.
     void hide_hover_markers(ui::UiTree& tree, std::size_t window) override;
 
 private:

@@ -21,7 +21,6 @@ constexpr std::uint32_t kActivateOrPress = 0x420202;  // activated, or a button 
 constexpr std::uint32_t kAnyButtonBits = 0x3E3E36;
 constexpr std::uint32_t kPressedOrHeld = 0x06;
 constexpr std::uint32_t kReleasedBits = 0x30;
-constexpr std::uint32_t kWaitButton = 5;
 
 std::vector<OuterPage>& layer_list(OuterStage& stage, PageLayer layer) {
     switch (layer) {
@@ -44,20 +43,6 @@ void dispatch(OuterStage& stage, std::size_t node, bool active) {
 void move_to_top(std::vector<OuterPage>& list, std::uint32_t page_id, std::size_t node) {
     std::erase_if(list, [page_id](const OuterPage& p) { return p.id == page_id; });
     list.push_back({page_id, node});
-}
-
-// The delete countdown: the wait page with its text, kind and time.
-void start_delete_countdown(OuterStage& stage) {
-    stage.wait_text = data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER");
-    stage.wait_kind = kDeleteWaitKind;
-    stage.wait_time_left = kDeleteWaitSeconds;
-    ui::text_box_clear(stage.tree, stage.slots.wait_text_box);
-    ui::text_box_set_text(stage.tree, stage.slots.wait_text_box, stage.wait_text, kLabelColour);
-    for (std::size_t child : stage.tree.node(stage.slots.wait_page).children)
-        if (stage.tree.node(child).numeric_id == kWaitButton &&
-            std::holds_alternative<ui::ButtonPayload>(stage.tree.node(child).kind))
-            set_button_caption(stage, child, word_text(stage, "WAITSERVER_CANCELBUTTON", 0));
-    select_outer_item(stage, kWaitPage);
 }
 
 void reconnect_or_ask_again(OuterStage& stage) {
@@ -92,7 +77,7 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
         else if (decline) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
         break;
     case kActionLeavePage:
-        if (confirm) show_outer_page(stage, stage.box_leave_page);
+        if (confirm) return_to_server_select(stage, stage.box_leave_page);
         break;
     case kActionCloseAndLeave:
         if (decline) {
@@ -100,7 +85,7 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
             // connected again rather than reported as lost.
             net::close_agent_connection(stage.net);
             stage.reconnect_login = true;
-            show_outer_page(stage, stage.box_leave_page);
+            return_to_server_select(stage, stage.box_leave_page);
         }
         break;
     case kActionLogOut:
@@ -108,9 +93,9 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
         if (confirm) log_out_to_server_select(stage);
         break;
     case kActionDeleteCharacter:
-        if (confirm || decline) hide_outer_page(stage, kKeyboardPage);
-        if (confirm) start_delete_countdown(stage);
-        else if (decline) stage.pending_delete.reset();
+        // The wait page's helper starts the countdown or forgets the character.
+        if (confirm) show_wait_server_page(stage, kWaitDeleteStart);
+        else if (decline) show_wait_server_page(stage, kWaitDeleteCancel);
         break;
     case kActionLeaveCreate:
         if (confirm) reset_outer_pages(stage, kCreatePage);
@@ -127,7 +112,7 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
             stage.character_ids_received = false;
             net::close_agent_connection(stage.net);
             stage.reconnect_login = true;
-            show_outer_page(stage, kSelectPage);
+            return_to_server_select(stage, kSelectPage);
         }
         break;
     case kActionAbandonJoin:

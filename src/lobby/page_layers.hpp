@@ -31,10 +31,6 @@ inline constexpr std::uint32_t kActionDropFocus = 13;
 inline constexpr std::uint32_t kActionLeaveGameServer = 1000;
 inline constexpr std::uint32_t kActionAbandonJoin = 1001;
 
-// The wait kind of the delete countdown and its length.
-inline constexpr std::int32_t kDeleteWaitKind = 101;
-inline constexpr float kDeleteWaitSeconds = 10.0f;
-
 // Gives one layer its share of the frame's input; `first` for the first
 // call of the frame.
 void run_page_layer(OuterStage& stage, PageLayer layer, bool first);

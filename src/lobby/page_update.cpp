@@ -100,7 +100,7 @@ void update_register(OuterStage& stage, std::size_t page_node) {
     if (!is_active(stage, page_node)) return;
     const std::size_t manager = stage.slots.register_edit_manager;
     if (take_outer_key(stage, kKeyTab)) edit_manager_next_field(stage, manager);
-    if (take_outer_key(stage, kKeyEnter) || take_outer_key(stage, kKeyPadEnterCode)) {
+    if (take_outer_key(stage, kKeyReturn) || take_outer_key(stage, kKeyPadEnter)) {
         const std::optional<std::size_t> focused = edit_manager_of(stage, manager).focused;
         const bool on_captcha = focused && stage.tree.node(*focused).numeric_id == kCaptchaEditId;
         if (on_captcha) {
@@ -261,7 +261,7 @@ void update_appearance(OuterStage& stage) {
     }
     if (r.scale_shown != p.scale) {
         stage.preview.model_scale = p.scale;
-        set_gauge_fill(stage, stage.chars.scale_bar, (p.scale - 0.88f) / 0.24f);
+        set_gauge_fill(stage, stage.chars.scale_bar, (p.scale - kMinCreateScale) / (kMaxCreateScale - kMinCreateScale));
         r.scale_shown = p.scale;
     }
 }

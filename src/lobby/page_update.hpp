@@ -29,9 +29,7 @@ inline constexpr std::uint8_t kGroupRotate = 12;
 
 inline constexpr std::size_t kServerGroupCount = 20;
 inline constexpr std::uint32_t kWaitTextColour = 0xFFD3D3D3;
-inline constexpr std::uint8_t kKeyTab = 15;
-inline constexpr std::uint8_t kKeyEnter = 28;
-inline constexpr std::uint8_t kKeyPadEnterCode = 156;
+using ui::kKeyTab;
 
 // One frame of a page window that received input; `group` is its window group.
 void handle_outer_input(OuterStage& stage, std::uint8_t group, std::size_t page_node);

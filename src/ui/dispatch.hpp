@@ -37,6 +37,12 @@ inline constexpr std::uint8_t kKeyLeftCtrl = 29;
 inline constexpr std::uint8_t kKeyRightCtrl = 157;
 inline constexpr std::uint8_t kKeyLeftAlt = 56;
 inline constexpr std::uint8_t kKeyRightAlt = 184;
+// Scan codes of the pages' hotkeys and form keys (Delete is with the editing keys).
+inline constexpr std::uint8_t kKeyEscape = 1;
+inline constexpr std::uint8_t kKeyTab = 15;
+inline constexpr std::uint8_t kKeyReturn = 28;
+inline constexpr std::uint8_t kKeyF4 = 62;
+inline constexpr std::uint8_t kKeyPadEnter = 156;
 
 // The page code's part of the dispatch, run by the tree at fixed points.
 class UiPageHooks {

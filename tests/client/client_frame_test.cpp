@@ -26,7 +26,10 @@
 #include "platform/files.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
+#include "render/scene_frame.hpp"
 #include "render/skinning_selftest.hpp"
+#include "render/texture_upload.hpp"
+#include "ui/textbox.hpp"
 #include "support/freed_memory.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
@@ -412,6 +415,125 @@ TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
 // clicks. The golden is a picture of that window, not of this test:
 // scripts/window_picture.sh renews it (Xvfb display of 1280 x 800, the window
 // comes up as 949 x 712). A picture that differs is written to
+// A sample client with its own vanto_rs.ini, resumed on `device` and drawn once.
+struct OptionsClient {
+    test::TempDir dir;
+    AppDataFolder app_data{dir.path() / "appdata"};
+    std::optional<ClientState> client;
+    std::optional<ClientFrame> frame;
+    platform::ActiveEventLoop loop;
+
+    OptionsClient(gpu::Device device, std::string_view options_text) {
+        const fs::path root = dir.path() / "client";
+        if (!write_sample_client(root)) return;
+        if (!platform::write_file_atomic(root / "vanto_rs.ini", options_text)) return;
+        LaunchOptions options;
+        options.root = root;
+        options.demo = true;
+        options.size = {64, 48};
+        auto boot = bootstrap_client(options);
+        if (!boot) return;
+        client.emplace(new_client(std::move(*boot), options));
+        frame.emplace(*client);
+        frame->resumed_headless(std::move(device), 64, 48);
+        redraw();
+    }
+    void redraw() { frame->window_event(loop, platform::event::RedrawRequested{}); }
+};
+
+// Whether a scene frame drawn now with the client's renderer has a directional
+// shadow pass: one small mesh under a shadow focus.
+bool scene_frame_has_shadow_pass(GraphicsState& g) {
+    skin::MeshDrawRecord mesh;
+    for (int i = 0; i < 3; ++i) {
+        mesh.positions.push_back({float(i), 0, 0});
+        mesh.normals.push_back({0, 1, 0});
+    }
+    mesh.uvs = std::make_shared<std::vector<math::Vec2>>(3);
+    mesh.indices = std::make_shared<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 1, 2});
+    skin::MeshSubset subset;
+    subset.index_count = 3;
+    mesh.subsets = std::make_shared<std::vector<skin::MeshSubset>>(std::vector<skin::MeshSubset>{subset});
+    render::SceneExtras extras;
+    extras.shadow_focus_flag = 1;
+    auto out = g.device.create_texture({"out", {16, 16, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                        gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+    gpu::clear_trace(g.device);
+    const std::vector<skin::MeshDrawRecord> meshes{mesh};
+    render::render_scene_frame(*g.scene, g.device, g.queue, out.create_view(), 16, 16, {0, 0, 0, 1},
+                               math::Mat4::identity(), render::LightRecord{{0, -1, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f}},
+                               meshes, &extras, nullptr);
+    for (const std::string& line : gpu::trace_lines(g.device))
+        if (line.starts_with("begin_render_pass 'character silhouettes from the directional light'")) return true;
+    return false;
+}
+
+TEST(ClientFrames, TheShadowsOptionReachesTheSceneFrameAtTheNextRedraw) {
+    struct Case {
+        const char* options;
+        std::uint8_t quality;
+        bool shadow_pass;
+    } cases[] = {
+        {"[Options]\r\nShadows = 0\r\n", 0, false},
+        {"[Options]\r\nShadows = 2\r\n", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        OptionsClient sample(gpu::create_trace_device(), c.options);
+        ASSERT_TRUE(sample.client && sample.client->gpu && sample.client->gpu->scene);
+        auto& g = *sample.client->gpu;
+        EXPECT_EQ(g.scene->settings.shadow_quality, c.quality);
+        EXPECT_EQ(g.scene->settings.low_end_gpu, sample.client->adaptive_resolution.low_end);
+        EXPECT_EQ(scene_frame_has_shadow_pass(g), c.shadow_pass);
+
+        // The settings window changes the option: the next redraw applies it.
+        sample.client->options->shadows = c.shadow_pass ? 0 : 3;
+        sample.redraw();
+        EXPECT_EQ(scene_frame_has_shadow_pass(g), !c.shadow_pass);
+    }
+}
+
+TEST(ClientFrames, SceneTexturesComeFromTheClientsFiles) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    OptionsClient sample(*dev, "[Options]\r\n");
+    ASSERT_TRUE(sample.client && sample.client->gpu && sample.client->gpu->scene);
+    auto& g = *sample.client->gpu;
+    // 8 x 2 coloured squares of 32 pixels in the sample's interface folder.
+    render::request_texture(*g.scene, g.device, g.queue, "sample_icons.tga");
+    const render::GpuTexture& drawn = render::texture_for_draw(*g.scene, "SAMPLE_ICONS.TGA");
+    EXPECT_NE(&drawn, &g.scene->white_texture);
+    EXPECT_EQ(drawn.texture.width(), 256u);
+    EXPECT_EQ(drawn.texture.height(), 64u);
+    // A name no file has is the white stand-in.
+    render::request_texture(*g.scene, g.device, g.queue, "no_such_texture.tga");
+    EXPECT_EQ(&render::texture_for_draw(*g.scene, "no_such_texture.tga"), &g.scene->white_texture);
+}
+
+TEST(ClientFrames, AFontStyleChangeRewrapsTheTextBoxes) {
+    if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
+    OptionsClient sample(gpu::create_trace_device(), "[Options]\r\nUiFont = 1\r\n");
+    ASSERT_TRUE(sample.client && sample.client->gpu);
+    ui::UiTree& tree = sample.client->outer.stage->tree;
+    // A text box holding a text with a source: its line width tells the style it was cut with.
+    std::size_t box = tree.nodes.size();
+    for (std::size_t n = 0; n < tree.nodes.size() && box == tree.nodes.size(); ++n)
+        if (auto* t = std::get_if<ui::TextBox>(&tree.nodes[n].kind))
+            if (!t->paragraphs.empty() && t->paragraphs[0].source && !t->paragraphs[0].lines.empty() &&
+                t->paragraphs[0].lines[0].width > 20)
+                box = n;
+    ASSERT_LT(box, tree.nodes.size()) << "no text box with text on the first page";
+    const auto width_now = [&] { return ui::text_box_of(tree, box).paragraphs.at(0).lines.at(0).width; };
+    const std::int32_t roboto = width_now();
+    // The settings window picks another style: the next frame cuts the lines anew.
+    sample.client->options->ui_font = 2;
+    sample.redraw();
+    EXPECT_NE(width_now(), roboto);
+    sample.client->options->ui_font = 1;
+    sample.redraw();
+    EXPECT_EQ(width_now(), roboto);
+}
+
 // $VANTO_TEST_OUTPUT for a look.
 constexpr const char* kWindowGolden = "pregame_window.png";
 constexpr int kWindowTolerance = 3;

@@ -119,15 +119,13 @@ void choose(OuterStage& stage, std::int32_t school, std::int32_t sex, std::int32
 
 TEST(CreateChoice, ValidChoiceFillsTheRecord) {
     auto stage = lobby_stage();
-    back_to_character_select(*stage);
+    start_character_creation(*stage);
     choose(*stage, 1, 0, 8);
-    const NewCharacterRecord& r = stage->new_character;
-    EXPECT_EQ(r.valid, 1);
+    const NewCharacter& r = stage->new_character;
+    EXPECT_TRUE(r.valid);
     EXPECT_EQ(r.class_number, 8u);
-    EXPECT_EQ(r.school, 1);
-    EXPECT_EQ(r.male, 1);
-    EXPECT_EQ(r.hair_colour, 0x77FF);
-    EXPECT_EQ(r.values, (std::array<float, 4>{1.0f, 0.1f, 0.097f, 2.0f}));
+    EXPECT_EQ(r.looks, (std::array<std::uint16_t, 5>{1, 0, 0x77FF, 0, 1}));  // school, hair, colour, face, male
+    EXPECT_FLOAT_EQ(r.scale, 1.0f);
     const CharacterPages& c = stage->chars;
     EXPECT_TRUE(shown(*stage, c.schools[1].on));
     EXPECT_FALSE(shown(*stage, c.schools[0].on));
@@ -141,17 +139,17 @@ TEST(CreateChoice, ValidChoiceFillsTheRecord) {
     EXPECT_TRUE(shown(*stage, c.class_pictures[8]));
 
     choose(*stage, 1, 1, 3);
-    EXPECT_EQ(stage->new_character.hair_colour, 0x7646);
-    EXPECT_EQ(stage->new_character.male, 0);
+    EXPECT_EQ(stage->new_character.looks[kLookHairColour], 0x7646);
+    EXPECT_EQ(stage->new_character.looks[kLookMale], 0);
     choose(*stage, 1, 1, 2);
-    EXPECT_EQ(stage->new_character.hair_colour, 0x4658);
+    EXPECT_EQ(stage->new_character.looks[kLookHairColour], 0x4658);
     choose(*stage, 1, 0, 0);
-    EXPECT_EQ(stage->new_character.hair_colour, 0x598B);
+    EXPECT_EQ(stage->new_character.looks[kLookHairColour], 0x598B);
 }
 
 TEST(CreateChoice, SecondCallWithoutAChangeTouchesNothing) {
     auto stage = lobby_stage();
-    back_to_character_select(*stage);
+    start_character_creation(*stage);
     choose(*stage, 0, 0, 1);
     const std::vector<ui::ControlNode> before = stage->tree.nodes;
     stage->tree.node(stage->chars.classes[1].on).visible = false;  // a mark the call would set again
@@ -162,26 +160,26 @@ TEST(CreateChoice, SecondCallWithoutAChangeTouchesNothing) {
 
 TEST(CreateChoice, UnavailableClassStaysHiddenAndInvalid) {
     auto stage = lobby_stage();
-    back_to_character_select(*stage);
+    start_character_creation(*stage);
     stage->class_switches = {false, false, false};
     choose(*stage, 0, 1, 11);
-    EXPECT_EQ(stage->new_character.valid, 0);
+    EXPECT_FALSE(stage->new_character.valid);
     const ChoiceItem& item = stage->chars.classes[11];
     for (std::size_t node : {item.off, item.on, item.focus}) EXPECT_FALSE(shown(*stage, node));
 
     stage->class_switches = {true, false, false};
     choose(*stage, 0, 1, 7);
-    EXPECT_EQ(stage->new_character.valid, 1);
+    EXPECT_TRUE(stage->new_character.valid);
     choose(*stage, 0, 1, 11);
-    EXPECT_EQ(stage->new_character.valid, 1);
+    EXPECT_TRUE(stage->new_character.valid);
     EXPECT_TRUE(shown(*stage, item.on));
     choose(*stage, 0, -1, 11);  // incomplete
-    EXPECT_EQ(stage->new_character.valid, 0);
+    EXPECT_FALSE(stage->new_character.valid);
 }
 
 TEST(CreateChoice, FemaleShowsBothSetsWhereAvailable) {
     auto stage = lobby_stage();
-    back_to_character_select(*stage);
+    start_character_creation(*stage);
     stage->extreme_m = 1;
     stage->extreme_w = 0;
     stage->class_switches = {true, false, false};

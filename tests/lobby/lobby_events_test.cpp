@@ -568,7 +568,7 @@ TEST(LobbyPass, PlacesTheFixedPieces) {
     EXPECT_EQ(list.right, 798);
     EXPECT_EQ(list.top, 62);
 
-    back_to_character_select(*stage);
+    start_character_creation(*stage);
     handle_lobby_stage(*stage);
     const ui::UiRect rotate = tree.node(stage->chars.rotate_window).placed_rect;
     EXPECT_EQ(rotate.bottom, 530);

@@ -83,8 +83,21 @@ TEST_F(LobbyRoad, LogInReceiveTheListSelectAndJoin) {
     const test::PeerBytes revealed = peer.reveal(*it, 44, 36);
     EXPECT_EQ(std::string(revealed.begin(), revealed.begin() + 6), "secret");
 
-    stage->selected_character = 102;
-    check_character_select(*stage, kSelectGameStart, 0x400000);
+    // The second row is clicked, then Enter starts the game: both through the
+    // control tree's dispatch of the select page.
+    install_outer_page_hooks(*stage);
+    const ui::UiRect row = stage->tree.node(stage->chars.rows[1].row).placed_rect;
+    stage->tree.input.cursor = {static_cast<std::int32_t>(row.left + row.width / 2),
+                                static_cast<std::int32_t>(row.top + row.height / 2)};
+    for (std::uint8_t button : {ui::kButtonPressed, ui::kButtonReleased, ui::kButtonUp}) {
+        stage->tree.input.left = button;
+        handle_lobby_stage(*stage);
+    }
+    EXPECT_EQ(stage->selected_character, 102u);
+    EXPECT_FALSE(stage->join_pending);
+    stage->tree.input.keys[kKeyReturn] = ui::kKeyPressed;
+    handle_lobby_stage(*stage);
+    stage->tree.input.keys[kKeyReturn] = 0;
     EXPECT_TRUE(stage->join_pending);
     ASSERT_TRUE(frames_until([&] { return stage->game_join != nullptr; }));
     EXPECT_EQ(stage->game_join->name, "Char102");

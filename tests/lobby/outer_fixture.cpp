@@ -121,6 +121,17 @@ ui::UiConfig outer_test_config() {
         {"SELECT_CHARACTER_BRIGHTBAR", 10, 150, 200, 8},
         {"SELECT_CHARACTER_BRIGHTBAR_THUMB", 10, 146, 10, 16},
         {"SELECT_CHAR_WINDOW_CHAR_BUTTON", 0, 320, 220, 110},
+        {"SELECT_CHAR_WINDOW_CHAR_LIST", 0, 0, 220, 196},
+        {"SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_0", 6, 6, 208, 42},
+        {"SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_1", 6, 52, 208, 42},
+        {"SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_2", 6, 98, 208, 42},
+        {"SELECT_CHAR_WINDOW_CHAR_LIST_ITEM_3", 6, 144, 208, 42},
+        // One choice item of the create window, on one square.
+        {"CREATE_CHAR_WINDOW", 500, 60, 250, 460},
+        {"CREATE_CHAR_WINDOW_PAGE", 8, 38, 234, 336},
+        {"CREATE_CHAR_MARK_HA_OFF", 86, 28, 62, 40},
+        {"CREATE_CHAR_MARK_HA_BOX", 86, 28, 62, 40},
+        {"CREATE_CHAR_MARK_HA_FOCUS", 86, 28, 62, 40, ui::SIZE_X | ui::SIZE_Y},
     };
     ui::UiConfig config;
     for (const CfgRow& row : rows) config.emplace(std::string(row.id), fixture_detail::make_cfg(row));

@@ -377,7 +377,7 @@ TEST(OuterScreens, ServerSelectFromLoginClosesTheKeyboard) {
     stage->selected_group = 4;
     stage->server_list_built = true;
     ui::text_box_add_paragraph(stage->tree, stage->slots.server_list, "Old server", kLabelColour);
-    show_outer_page(*stage, kLoginPage);
+    return_to_server_select(*stage, kLoginPage);
     EXPECT_FALSE(visible(*stage, kLoginPage));
     EXPECT_FALSE(visible(*stage, kKeyboardPage));
     EXPECT_TRUE(visible(*stage, kServerPage));

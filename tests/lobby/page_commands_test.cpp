@@ -21,8 +21,9 @@ std::unique_ptr<OuterStage> command_stage() {
     e["LOGINSTAGE_FULL"] = {"Full"};
     e["SERVERSTAGE_5"] = {"Unreachable"};
     e["CHARACTERSTAGE_6"] = {"Leave?"};
-    e["NEW_CHAR_SELECT_SCHOOL_ERROR"] = {"School!"};
-    e["NEW_CHAR_SELECT_SEX_ERROR"] = {"Sex!"};
+    // The choice errors are word-table texts, as the step check's are.
+    stage->texts[0].entries["NEW_CHAR_SELECT_SCHOOL_ERROR"] = {"School!"};
+    stage->texts[0].entries["NEW_CHAR_SELECT_SEX_ERROR"] = {"Sex!"};
     stage->texts[1].entries["CLOSE_GAME"] = {"Quit?"};
     stage->tree.input = ui::FrameInput{};
     return stage;
@@ -388,7 +389,7 @@ TEST(AppearanceCommands, IndicesWrapAndStayInRange) {
     f.press(10, kCmdActivated);
     EXPECT_EQ(p.hair_colour_index, 8u);
     // The create request is built from the same record.
-    const NewCharacter& record = f.stage->forms.new_character;
+    const NewCharacter& record = f.stage->new_character;
     EXPECT_EQ(record.looks[2], p.hair_colour);
     EXPECT_EQ(record.looks[3], p.face);
 }
@@ -450,7 +451,7 @@ TEST(ChoiceCommands, SchoolThenSexThenClass) {
     choose(9);
     choose(12);
     EXPECT_EQ(stage->choice, (CreateChoice{1, 1, 2}));
-    EXPECT_TRUE(stage->tree.node(stage->chars.classes[2].focus).visible);
+    EXPECT_TRUE(stage->tree.node(stage->chars.classes[2].box).visible);  // the hover frame
     // Another school starts over.
     choose(5);
     EXPECT_EQ(stage->choice, (CreateChoice{0, -1, -1}));

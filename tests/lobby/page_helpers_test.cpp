@@ -139,18 +139,10 @@ protected:
     ui::EditBox& box(std::uint32_t) { return ui::edit_box_payload(stage.tree, stage.chars.name_edit); }
     std::vector<std::uint32_t> register_ids() { return {6, 7, 8, 9, 10, 11, 12, 13, 14}; }
 
-    // The creation windows' controls the helpers drive.
+    // The creation windows' controls the helpers drive: the stage's own, with
+    // the class window and the name box on test layouts.
     void build_creation() {
         const std::size_t create = helper_root;
-        OuterForms& f = stage.forms;
-        f.choice_buttons = plain(create);
-        f.name_buttons = plain(create);
-        f.page_button1 = button(create, 1);
-        f.page_button2 = button(create, 2);
-        f.choice_frame = plain(create);
-        for (auto& g : f.school_groups) g = {plain(create), plain(create), plain(create), plain(create)};
-        for (auto& g : f.sex_groups) g = {plain(create), plain(create), plain(create), plain(create)};
-        for (auto& g : f.class_entries) g = {plain(create), plain(create), plain(create), plain(create)};
         for (auto& p : stage.chars.class_pictures) p = plain(create);
         stage.chars.class_name_text = text_box(create);
         stage.chars.class_info_text = text_box(create);
@@ -165,7 +157,8 @@ protected:
         stage.forms.creation_running = true;
         stage.forms.choice_step = false;
         stage.choice = {school, sex, class_number};
-        stage.forms.new_character.class_number = static_cast<std::uint64_t>(class_number);
+        stage.new_character.class_number = static_cast<std::uint64_t>(class_number);
+        stage.new_character.valid = true;
     }
 
     std::unique_ptr<OuterStage> owned = test::built_outer_stage();
@@ -470,11 +463,16 @@ TEST_F(PageHelpersTest, TheCharacterNameRule) {
 TEST_F(PageHelpersTest, NoClassShowsAnErrorAndKeepsThePageOpen) {
     build_creation();
     choose(0, 0, 1);
-    stage.forms.new_character.class_number = kNoClass;
+    stage.new_character.class_number = kNoClass;
     log::Capture cap(log::Level::info);
     preview_enter_character_name(stage, "Hero");
-    ASSERT_EQ(services.messages.size(), 1u);
+    // A record the choice left incomplete sends nothing either.
+    choose(0, 0, 1);
+    stage.new_character.valid = false;
+    preview_enter_character_name(stage, "Hero");
+    ASSERT_EQ(services.messages.size(), 2u);
     EXPECT_EQ(services.messages[0].text, "Pick a class");
+    EXPECT_EQ(services.messages[1].text, "Pick a class");
     EXPECT_TRUE(stage.forms.creation_running);
     EXPECT_FALSE(cap.contains("NET_MSG_CHA_NEW"));
 }
@@ -485,8 +483,8 @@ TEST_F(PageHelpersTest, AValidNameSendsTheCreateRequest) {
     net::NetSession& s = stage.net;
     build_creation();
     choose(1, 1, 9);
-    stage.forms.new_character.looks = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505};
-    stage.forms.new_character.scale = 1.05f;
+    stage.new_character.looks = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505};
+    stage.new_character.scale = 1.05f;
     preview_enter_character_name(stage, "  Heroine ");  // sent without the white space
     EXPECT_TRUE(services.messages.empty());
     EXPECT_FALSE(stage.forms.creation_running);
@@ -508,13 +506,14 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
     build_creation();
     stage.forms.creation_running = true;
     stage.forms.choice_step = false;
-    stage.forms.remaining_characters = 3;
+    stage.cha_remain = 3;
+    const CharacterPages& c = stage.chars;
     set_select_page_buttons(stage);
     EXPECT_TRUE(stage.forms.choice_step);
-    EXPECT_EQ(caption(*stage.forms.page_button1), "Back");
-    EXPECT_EQ(caption(*stage.forms.page_button2), "Select(3)");
-    EXPECT_TRUE(stage.tree.node(*stage.forms.choice_buttons).visible);
-    EXPECT_FALSE(stage.tree.node(*stage.forms.name_buttons).visible);
+    EXPECT_EQ(caption(c.create_button), "Back");
+    EXPECT_EQ(caption(c.game_start_button), "Select(3)");
+    EXPECT_TRUE(stage.tree.node(c.panel_a).visible);
+    EXPECT_FALSE(stage.tree.node(c.panel_b).visible);
 
     struct Case {
         std::int32_t school, sex, class_number;
@@ -535,36 +534,42 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
     set_character_page_buttons(stage);
     EXPECT_TRUE(services.messages.empty());
     EXPECT_FALSE(stage.forms.choice_step);
-    EXPECT_EQ(caption(*stage.forms.page_button1), "Create");
-    EXPECT_EQ(caption(*stage.forms.page_button2), "Next");
-    EXPECT_FALSE(stage.tree.node(*stage.forms.choice_buttons).visible);
+    EXPECT_EQ(caption(c.create_button), "Create");
+    EXPECT_EQ(caption(c.game_start_button), "Next");
+    EXPECT_FALSE(stage.tree.node(c.panel_a).visible);
+    EXPECT_TRUE(stage.tree.node(c.panel_b).visible);
 }
 
 TEST_F(PageHelpersTest, ChoiceViewShowsOnlyAvailableClasses) {
     build_creation();
+    const CharacterPages& c = stage.chars;
+    const auto offered = [&] {
+        std::vector<std::size_t> shown;
+        for (std::size_t i = 0; i < kCreationClassCount; ++i) {
+            const ChoiceItem& e = c.classes[i];
+            EXPECT_FALSE(stage.tree.node(e.on).visible) << i;
+            EXPECT_FALSE(stage.tree.node(e.box).visible) << i;
+            EXPECT_EQ(stage.tree.node(e.off).visible, stage.tree.node(e.focus).visible) << i;
+            if (stage.tree.node(e.focus).visible) shown.push_back(i);
+        }
+        return shown;
+    };
     stage.class_switches = {true, true, true};
-    stage.forms.special_allowance = {1, 1};
+    stage.extreme_m = 1;
+    stage.extreme_w = 1;
     stage.choice.school = 1;
     reset_class_choice_view(stage);
     EXPECT_EQ(stage.choice.school, -1);
-    std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < kCreationClassCount; ++i) {
-        const auto& e = stage.forms.class_entries[i];
-        EXPECT_FALSE(stage.tree.node(e[1]).visible);
-        EXPECT_EQ(stage.tree.node(e[0]).visible, stage.tree.node(e[3]).visible);
-        if (stage.tree.node(e[0]).visible) shown.push_back(i);
-    }
-    EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 4, 8, 9, 10, 12, 14}));
+    EXPECT_EQ(offered(), (std::vector<std::size_t>{0, 1, 4, 8, 9, 10, 12, 14}));
     stage.class_switches = {false, false, false};
-    stage.forms.special_allowance = {0, 5};
+    stage.extreme_m = 0;
+    stage.extreme_w = 5;
     reset_class_choice_view(stage);
-    shown.clear();
-    for (std::size_t i = 0; i < kCreationClassCount; ++i)
-        if (stage.tree.node(stage.forms.class_entries[i][0]).visible) shown.push_back(i);
-    EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 8, 9}));
-    const auto& school = stage.forms.school_groups[0];
-    EXPECT_FALSE(stage.tree.node(school[0]).visible);
-    EXPECT_TRUE(stage.tree.node(school[3]).visible);
+    EXPECT_EQ(offered(), (std::vector<std::size_t>{0, 1, 8, 9}));
+    const ChoiceItem& school = c.schools[0];
+    EXPECT_FALSE(stage.tree.node(school.on).visible);
+    EXPECT_TRUE(stage.tree.node(school.off).visible);
+    EXPECT_TRUE(stage.tree.node(school.focus).visible);
 }
 
 TEST_F(PageHelpersTest, ClassDescription) {
@@ -581,10 +586,10 @@ TEST_F(PageHelpersTest, ClassDescription) {
 
 TEST_F(PageHelpersTest, StartingTheCreation) {
     build_creation();
-    stage.forms.remaining_characters = 2;
-    stage.forms.new_character.class_number = 3;
-    stage.forms.new_character.scale = 1.1f;
-    stage.forms.special_allowance = {2, 0};
+    stage.cha_remain = 2;
+    stage.new_character.class_number = 3;
+    stage.new_character.scale = 1.1f;
+    stage.new_character.valid = true;
     ui::focus_edit_box(stage.tree, stage.chars.name_edit);
     ui::edit_state_set_text(stage.tree.editing, "half");
     stage.tree.editing.composition = "x";
@@ -593,12 +598,15 @@ TEST_F(PageHelpersTest, StartingTheCreation) {
     EXPECT_EQ(box(1).text, "");
     EXPECT_TRUE(stage.tree.editing.characters.empty());
     EXPECT_TRUE(stage.tree.editing.composition.empty());
-    EXPECT_EQ(stage.forms.new_character.class_number, 16u);
-    EXPECT_EQ(stage.forms.new_character.looks, (std::array<std::uint16_t, 5>{0, 0, 0x4658, 0, 0}));
-    EXPECT_FLOAT_EQ(stage.forms.new_character.scale, 1.0f);
-    EXPECT_EQ(stage.forms.special_flag, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(stage.new_character.class_number, 16u);
+    EXPECT_EQ(stage.new_character.looks, (std::array<std::uint16_t, 5>{0, 0, 0x4658, 0, 0}));
+    EXPECT_FLOAT_EQ(stage.new_character.scale, 1.0f);
+    EXPECT_FALSE(stage.new_character.valid);
+    EXPECT_TRUE(stage.forms.creation_running);
     EXPECT_TRUE(stage.forms.choice_step);
-    EXPECT_EQ(caption(*stage.forms.page_button2), "Select(2)");
+    EXPECT_TRUE(stage.tree.node(stage.chars.panel_a).visible);
+    EXPECT_FALSE(stage.tree.node(stage.chars.panel_b).visible);
+    EXPECT_EQ(caption(stage.chars.game_start_button), "Select(2)");
     EXPECT_TRUE(services.called("preview reset"));
     EXPECT_TRUE(services.called("select 8"));
     EXPECT_TRUE(stage.tree.node(*find_outer_page(stage, kCreatePage)).visible);
@@ -636,7 +644,7 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     stage.choice.class_number = 1;
     f.fourth_choices = {0, 3};
     f.second_choices = {0, 2};
-    NewCharacter& r = f.new_character;
+    NewCharacter& r = stage.new_character;
 
     r.scale = 1.11f;
     handle_mobile_create_tap(stage, layout, 10, 10);  // edges count

@@ -69,15 +69,31 @@ TEST(PageHooks, WaitPageCountsDownThroughTheDispatch) {
     EXPECT_EQ(ui::text_box_paragraph_text(stage->tree, stage->slots.wait_text_box, 1), "2");
 }
 
+// The choice items' frames are the hover markers: hidden before the
+// children, shown again for the item under the pointer. The focus nodes carry
+// the control ids and stay, so the items can be clicked.
 TEST(PageHooks, ChoiceMarkersHiddenBeforeTheChildren) {
     auto stage = hooked_stage();
-    const ChoiceItem& item = stage->chars.classes[4];
-    stage->tree.node(item.focus).visible = true;
-    stage->tree.node(stage->chars.panel_a).visible = true;
+    const ChoiceItem& item = stage->chars.schools[1];
+    ui::UiTree& tree = stage->tree;
+    tree.node(item.focus).visible = true;
+    tree.node(item.box).visible = true;
+    tree.node(stage->chars.panel_a).visible = true;
     frame(*stage);
-    stage->tree.input.cursor = {-100, -100};
-    ui::handle_ui_input(stage->tree, stage->chars.panel_a, true);
-    EXPECT_FALSE(stage->tree.node(item.focus).visible);
+    tree.input.cursor = {-100, -100};
+    ui::handle_ui_input(tree, stage->chars.panel_a, true);
+    EXPECT_FALSE(tree.node(item.box).visible);
+    EXPECT_TRUE(tree.node(item.focus).visible);
+
+    const ui::UiRect r = tree.node(item.focus).placed_rect;
+    frame(*stage);
+    tree.input.cursor = {static_cast<std::int32_t>(r.left + 1), static_cast<std::int32_t>(r.top + 1)};
+    ui::handle_ui_input(tree, stage->chars.panel_a, true);
+    EXPECT_TRUE(tree.node(item.box).visible);
+    EXPECT_EQ(stage->choice.school, -1);  // hovering chooses nothing
+    tree.input.left = ui::kButtonReleased;
+    ui::handle_ui_input(tree, stage->chars.panel_a, true);
+    EXPECT_EQ(stage->choice.school, 1);
 }
 
 TEST(PageHooks, ServicesRunThePageCode) {

@@ -245,7 +245,7 @@ TEST(MessageBoxActions, DeleteQuestion) {
     answer(*stage, 0, kActionDeleteCharacter, kPageConfirm);
     EXPECT_FALSE(outer_page_visible(*stage, kKeyboardPage));
     EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
-    EXPECT_EQ(stage->wait_kind, kDeleteWaitKind);
+    EXPECT_EQ(stage->wait_kind, kDeleteCountdownKind);
     EXPECT_FLOAT_EQ(stage->wait_time_left, 10.0f);
     EXPECT_EQ(stage->wait_text, "WAITSERVER_DEL_CHARACTER");
     EXPECT_EQ(stage->pending_delete, 7u);

@@ -119,7 +119,7 @@ TEST(ServerListUpdate, WaitsForTheListThenBuildsItOnce) {
     stage->net.servers[net::server_index(1, 0)].listed = 1;
     handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
     EXPECT_EQ(rows(*stage, stage->slots.server_list), std::vector<std::string>{"Amber"});
-    show_outer_page(*stage, kLoginPage);
+    return_to_server_select(*stage, kLoginPage);
     EXPECT_FALSE(stage->server_list_built);
     handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
     EXPECT_EQ(rows(*stage, stage->slots.server_list).size(), 2u);
@@ -256,16 +256,16 @@ TEST(RegisterKeys, EnterSubmitsOnlyFromTheCheckNumber) {
     RegisterFixture f;
     test::type_register_form(*f.stage, test::valid_register_form(*f.stage));
     log::Capture cap(log::Level::debug);
-    next_frame(*f.stage, {{kKeyEnter, ui::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyReturn, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(f.focused(), 7u);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 0u);
     edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
     // Keypad Enter alone, then both in one frame: one submit each frame.
-    next_frame(*f.stage, {{kKeyPadEnterCode, ui::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyPadEnter, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 1u);
-    next_frame(*f.stage, {{kKeyEnter, ui::kKeyPressed}, {kKeyPadEnterCode, ui::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyReturn, ui::kKeyPressed}, {kKeyPadEnter, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 2u);
 }
@@ -274,7 +274,7 @@ TEST(RegisterKeys, EnterOnAnEmptyFormShowsTheUserSizeProblem) {
     RegisterFixture f;
     edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
     log::Capture cap(log::Level::debug);
-    next_frame(*f.stage, {{kKeyEnter, ui::kKeyPressed}});
+    next_frame(*f.stage, {{kKeyReturn, ui::kKeyPressed}});
     handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
     EXPECT_EQ(test::box_text(*f.stage, f.stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
     EXPECT_EQ(f.focused(), 6u);

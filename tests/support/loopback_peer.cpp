@@ -224,12 +224,27 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
         send(role, login_answer(script.login_result, script.game_version, script.patch_version));
     } else if (role == PeerRole::game && type == 2247) {
         send(role, character_ids(script.character_ids));
+    } else if (role == PeerRole::game && type == 2143 && m.size() >= 64) {
+        const std::uint32_t class_number = peer_detail::read32(m, 8);
+        const auto school = static_cast<std::uint16_t>(m[12] | m[13] << 8);
+        std::string name(m.begin() + 28, m.begin() + 61);
+        name.resize(std::min(name.size(), name.find('\0')));
+        created_.push_back({script.next_created_id, name, class_number, school});
+        send(role, create_answer(1, script.next_created_id++, script.remain_after_create));
     } else if (role == PeerRole::game && type == 2244) {
         std::uint32_t id = peer_detail::read32(m, 8);
-        send(role, character_info(id, "Char" + std::to_string(id), 10));
+        const auto made = std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == id; });
+        if (made != created_.end())
+            send(role, character_info(id, made->name, 1, made->class_number < 32 ? 1u << made->class_number : 0u,
+                                      made->school));
+        else
+            send(role, character_info(id, "Char" + std::to_string(id), 10));
     } else if (role == PeerRole::game && type == 2353) {
         joining_ = peer_detail::read32(m, 8);
-        send(role, join_answer(joining_, script.map_id, "Char" + std::to_string(joining_)));
+        const auto made =
+            std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == joining_; });
+        send(role, join_answer(joining_, script.map_id,
+                               made != created_.end() ? made->name : "Char" + std::to_string(joining_)));
         send(role, field_order(joining_, script.gaea_id, port(PeerRole::field)));
     } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {
         send(PeerRole::game, game_complete());

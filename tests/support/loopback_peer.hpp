@@ -90,7 +90,9 @@ public:
 
     // When enabled, the peer answers the lobby road by itself: the server list
     // (one entry, group 0 channel 0, pointing at the game listener), the login,
-    // the character list and records, and the join up to game complete.
+    // the character list and records, a character creation (created under the
+    // next id, its record answered from the request's name and class), and the
+    // join up to game complete.
     struct LobbyScript {
         bool enabled = false;
         std::uint16_t login_result = 0;
@@ -99,6 +101,8 @@ public:
         std::vector<std::uint32_t> character_ids{101, 102};
         std::uint32_t gaea_id = 0x1234;
         std::uint32_t map_id = 0x00010002;
+        std::uint32_t next_created_id = 201;
+        std::int16_t remain_after_create = 1;
     } script;
 
     // --- Server messages, from the documented layouts ---
@@ -143,6 +147,13 @@ private:
     void handle(PeerRole role, Link& link, PeerBytes message);
     void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
     std::uint32_t joining_ = 0;
+    struct Created {
+        std::uint32_t id = 0;
+        std::string name;
+        std::uint32_t class_number = 0;
+        std::uint16_t school = 0;
+    };
+    std::vector<Created> created_;
     std::array<Link, 3> links_;
     std::array<std::uint8_t, 16> key_{};
 };

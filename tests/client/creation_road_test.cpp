@@ -1,0 +1,301 @@
+// Character creation on the sample client as a player does it: frames of
+// pointer and key input through the outer screens' dispatch, against the
+// scripted servers on the loopback interface. Log in, press NEW, choose,
+// change the looks, type a name, create, then pick the new character and join.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "client/bootstrap.hpp"
+#include "client/outer_screens.hpp"
+#include "client/sample_client.hpp"
+#include "data/keys.hpp"
+#include "lobby/outer_stage.hpp"
+#include "lobby/page_commands.hpp"
+#include "net/crypto.hpp"
+#include "platform/files.hpp"
+#include "rules/logic.hpp"
+#include "support/loopback_peer.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
+
+namespace vanto::client {
+namespace creation_road_test {
+
+using test::PeerBytes;
+using test::PeerMessage;
+using test::PeerRole;
+
+std::string default_key() {
+    const net::SessionKey k = net::session_key_setting();
+    return std::string(k.begin(), k.end());
+}
+
+class CreationRoad : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::LoopbackPeer peer{default_key()};
+    BootstrapResult boot;
+    lobby::OuterStage* stage = nullptr;
+    ui::FrameInput input;
+    ui::PendingBackspaces typed;
+
+    void SetUp() override {
+        ASSERT_TRUE(write_sample_client(dir.path()).has_value());
+        peer.script.enabled = true;
+        LaunchOptions o;
+        o.root = dir.path();
+        o.login = "127.0.0.1:" + std::to_string(peer.port(PeerRole::login));
+        BootstrapEnvironment env;
+        env.current_folder = dir.path();
+        auto r = bootstrap_client(o, env);
+        ASSERT_TRUE(r.has_value());
+        boot = std::move(*r);
+        stage = boot.outer.stage.get();
+        // The server's versions are the sample client's own.
+        const std::vector<std::uint8_t> v = boot.outer.client_version.value_or(std::vector<std::uint8_t>(8, 0));
+        ASSERT_GE(v.size(), 8u);
+        const auto i32 = [&](std::size_t at) {
+            return static_cast<std::int32_t>(v[at] | v[at + 1] << 8 | v[at + 2] << 16 | std::uint32_t(v[at + 3]) << 24);
+        };
+        peer.script.game_version = i32(0);
+        peer.script.patch_version = i32(4);
+        input.frame_time = 0.02f;
+    }
+    void TearDown() override { data::install_data_keys({}); }
+
+    ui::UiTree& tree() { return stage->tree; }
+
+    // One frame: the peer answers, then the pages take the frame's input.
+    void frame() {
+        peer.step();
+        update_outer_screens(boot.outer, input);
+        input.left = ui::kButtonUp;
+        input.keys = {};
+    }
+    bool frames_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 400; ++i) {
+            frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    void point_at(const ui::UiRect& r) {
+        input.cursor = {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
+    }
+    // Move over, press, release: a click as the window reports it.
+    void click_rect(const ui::UiRect& r, std::uint8_t release = ui::kButtonReleased) {
+        point_at(r);
+        frame();
+        input.left = ui::kButtonPressed;
+        frame();
+        input.left = release;
+        frame();
+    }
+    void click(std::size_t node) {
+        ASSERT_TRUE(tree().node(node).visible) << tree().node(node).id;
+        click_rect(tree().node(node).placed_rect);
+    }
+    void double_click(std::size_t node) {
+        click(node);
+        input.left = ui::kButtonPressed;
+        frame();
+        input.left = ui::kButtonReleased | ui::kButtonDouble;
+        frame();
+    }
+    void click_row(std::size_t list, std::size_t row) {
+        const ui::TextBox& box = ui::text_box_of(tree(), list);
+        ASSERT_LT(row, box.paragraphs.size());
+        click_rect(box.paragraphs[row].box);
+    }
+    void key(std::uint8_t code) {
+        input.keys[code] = ui::kKeyPressed;
+        frame();
+    }
+    // Text as the window's text events bring it.
+    void type(std::string_view text) {
+        ui::on_key_text(tree().editing, typed, text);
+        frame();
+    }
+    std::size_t child(std::size_t parent, std::uint32_t id) {
+        const auto c = ui::find_child_by_id(tree(), parent, id);
+        EXPECT_TRUE(c.has_value()) << id;
+        return c.value_or(parent);
+    }
+    std::vector<PeerBytes> sent(std::uint32_t type) const {
+        std::vector<PeerBytes> out;
+        for (const PeerBytes& m : peer.received(PeerRole::game))
+            if (m.size() >= 8 && (m[4] | m[5] << 8) == static_cast<int>(type)) out.push_back(m);
+        return out;
+    }
+    std::string caption(std::size_t button) {
+        return ui::text_box_text(tree(), *ui::button_payload(tree(), button).caption);
+    }
+    std::string box_text() const {
+        std::string text;
+        for (const ui::TextBoxParagraph& p : ui::text_box_of(stage->tree, stage->slots.message_text).paragraphs)
+            text += p.source.value_or("");
+        return text;
+    }
+
+    // Server, channel and Connect by clicks; id, Tab, password and Enter by keys.
+    void log_in() {
+        ASSERT_TRUE(frames_until([&] { return !ui::text_box_of(tree(), stage->slots.server_list).paragraphs.empty(); }));
+        click_row(stage->slots.server_list, 0);
+        ASSERT_EQ(stage->selected_group, 0);
+        click_row(stage->slots.channel_list, 0);
+        ASSERT_EQ(stage->selected_channel, 0);
+        click(child(stage->slots.channel_pane, 5));
+        ASSERT_TRUE(frames_until([&] { return outer_page_shown(boot.outer, lobby::kLoginPage); }));
+        type("tester");
+        key(ui::kKeyTab);
+        type("secret");
+        key(ui::kKeyReturn);
+        ASSERT_TRUE(frames_until([&] {
+            return stage->logged_in && stage->character_records.size() == 2 &&
+                   outer_page_shown(boot.outer, lobby::kSelectPage) && !lobby::outer_message_box_visible(*stage);
+        }));
+    }
+};
+
+TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
+    log_in();
+    const lobby::CharacterPages& c = stage->chars;
+    click(c.new_button);
+    ASSERT_TRUE(outer_page_shown(boot.outer, lobby::kCreatePage));
+    EXPECT_FALSE(outer_page_shown(boot.outer, lobby::kSelectPage));
+    EXPECT_TRUE(tree().node(c.panel_a).visible);
+    EXPECT_FALSE(tree().node(c.panel_b).visible);
+
+    // A class before a school is refused with the word table's text.
+    click(c.classes[0].focus);
+    EXPECT_EQ(box_text(), "Choose a school first.");
+    click(child(stage->slots.message_window, 7));  // OK
+    ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
+
+    // School HA, female, archer (class 2).
+    click(c.schools[1].focus);
+    click(c.sexes[1].focus);
+    click(c.classes[2].focus);
+    EXPECT_EQ(stage->choice, (lobby::CreateChoice{1, 1, 2}));
+    EXPECT_TRUE(tree().node(c.classes[2].on).visible);
+    EXPECT_TRUE(tree().node(c.class_window).visible);
+    EXPECT_EQ(caption(c.game_start_button), "New(2)");
+    click(c.game_start_button);  // on to the name step
+    ASSERT_TRUE(tree().node(c.panel_b).visible);
+    EXPECT_FALSE(tree().node(c.panel_a).visible);
+    EXPECT_EQ(caption(c.create_button), "Choose again");
+    EXPECT_EQ(caption(c.game_start_button), "Create");
+
+    // The sample gives the archer four faces and three hair styles.
+    const std::size_t b = c.panel_b;
+    ASSERT_GE(stage->forms.fourth_choices.size(), 3u);
+    ASSERT_EQ(stage->forms.fourth_choices[2], 4u);
+    ASSERT_EQ(stage->forms.second_choices[2], 3u);
+    click(child(b, 6));   // face: 0 -> 1
+    click(child(b, 5));   // 1 -> 0
+    click(child(b, 5));   // wraps to 3
+    click(child(b, 8));   // hair: 0 -> 1
+    click(child(b, 8));   // 1 -> 2, its default colour index follows
+    click(child(b, 10));  // colour index 2 -> 3
+    click(child(b, 12));  // size 1.0 -> 1.015
+    type("Lyra");
+    EXPECT_TRUE(sent(2143).empty());
+    click(c.game_start_button);  // create
+
+    ASSERT_TRUE(frames_until([&] { return sent(2143).size() == 1; }));
+    const PeerBytes want = PeerMessage(2143, 64)
+                               .u32(8, 2)        // archer (female)
+                               .u16(12, 1)       // HA
+                               .u16(14, 3)       // face
+                               .u16(16, 2)       // hair style
+                               .u16(18, 0x5DC4)  // the class's colour 3
+                               .u16(20, 0)       // not male
+                               .f32(24, 1.015f)
+                               .text(28, "Lyra");
+    EXPECT_EQ(sent(2143)[0], want);
+
+    // The server's answer: the box, then the new character in the list.
+    ASSERT_TRUE(frames_until([&] { return box_text() == "The character was created."; }));
+    ASSERT_TRUE(frames_until([&] { return stage->character_records.size() == 3; }));
+    EXPECT_EQ(stage->character_records[2].name, "Lyra");
+    EXPECT_EQ(stage->character_records[2].school, 1);
+    click(child(stage->slots.message_window, 7));  // OK
+    ASSERT_TRUE(outer_page_shown(boot.outer, lobby::kSelectPage));
+    EXPECT_FALSE(outer_page_shown(boot.outer, lobby::kCreatePage));
+
+    // Pick it from the list and join.
+    click(c.rows[2].row);
+    ASSERT_EQ(stage->selected_character, 201u);
+    click(child(c.button_group, 8));  // GAME START
+    ASSERT_TRUE(frames_until([&] { return stage->game_join != nullptr; }));
+    EXPECT_EQ(stage->game_join->name, "Lyra");
+    ASSERT_EQ(sent(2353).size(), 1u);
+    EXPECT_EQ(sent(2353)[0], PeerBytes(PeerMessage(2353, 12).u32(8, 201)));
+}
+
+TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
+    // The rule tables name class 0 differently from the interface words.
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
+                                            std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
+    LaunchOptions o;
+    o.root = dir.path();
+    o.login = "127.0.0.1:" + std::to_string(peer.port(PeerRole::login));
+    BootstrapEnvironment env;
+    env.current_folder = dir.path();
+    auto r = bootstrap_client(o, env);
+    ASSERT_TRUE(r.has_value());
+    boot = std::move(*r);
+    stage = boot.outer.stage.get();
+    ASSERT_NE(boot.logic, nullptr);
+    EXPECT_EQ(boot.logic->items.size(), 4u);
+
+    log_in();  // two characters of class 0
+    const ui::UiDrawList list = update_outer_screens(boot.outer, input);
+    std::size_t shown = 0;
+    for (const auto& cmd : list)
+        if (const auto* text = std::get_if<ui::TextCmd>(&cmd)) shown += text->text == "Pugilist";
+    EXPECT_EQ(shown, 2u);
+}
+
+TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {
+    log_in();
+    const lobby::CharacterPages& c = stage->chars;
+    click(c.new_button);
+    click(c.schools[0].focus);
+    click(c.sexes[0].focus);
+    click(c.classes[0].focus);
+    click(c.game_start_button);
+    type("Brom");
+    double_click(c.game_start_button);
+    click(c.game_start_button);
+    ASSERT_TRUE(frames_until([&] { return lobby::outer_message_box_visible(*stage); }));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(sent(2143).size(), 1u);
+}
+
+// Control characters never reach a box from the keyboard (the editing state
+// drops them); the typed space is one of the forbidden characters.
+TEST_F(CreationRoad, NameWithAForbiddenCharacterIsRefusedAndEmptied) {
+    log_in();
+    const lobby::CharacterPages& c = stage->chars;
+    click(c.new_button);
+    click(c.schools[2].focus);
+    click(c.sexes[0].focus);
+    click(c.classes[8].focus);
+    click(c.game_start_button);
+    type("Ab cd");
+    click(c.game_start_button);
+    EXPECT_EQ(box_text(), "The name holds characters that are not allowed.");
+    EXPECT_EQ(ui::edit_box_payload(tree(), c.name_edit).text, "");
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_TRUE(sent(2143).empty());
+    EXPECT_TRUE(outer_page_shown(boot.outer, lobby::kCreatePage));
+}
+
+}  // namespace creation_road_test
+}  // namespace vanto::client
