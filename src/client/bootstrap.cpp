@@ -163,7 +163,8 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root));
     outer.head_counts = logic->classes.head_select_counts();
     outer.hair_counts = logic->classes.hair_select_counts();
-    outer.class_names = rules::read_class_names(*root);
+    // The names come from the comment.ini the loader read (and logged) once.
+    outer.class_names = logic->class_names;
     outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
     // Character creation steps through the faces and hair styles of the class.
     const auto cut_u32 = [](std::uint64_t v) {

@@ -195,6 +195,9 @@ void reset_outer_pages(OuterStage& stage, std::uint32_t from) {
         hide_outer_page(stage, kCreatePage);
         hide_outer_page(stage, kCreateInfoPage);
         hide_outer_page(stage, kRotatePage);
+        // The hidden name box keeps no keys: typing on character select goes nowhere.
+        if (focused_edit_box(stage) == stage.chars.name_edit) edit_box_blur(stage, stage.chars.name_edit);
+        stage.forms.creation_running = false;
     } else if (from == kLoginPage) {
         hide_outer_page(stage, kServerPage);
         hide_outer_page(stage, kKeyboardPage);

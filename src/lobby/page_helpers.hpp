@@ -190,8 +190,8 @@ std::string_view name_too_short_text();
 
 // -- Touch creation, info panel ---------------------------------------------------
 // The 15-bit hair colour of choice `index` (0..19, above counts as 19) for a
-// class: the class's own eight colours, then twelve common ones. Classes
-// above 15 take the colours of class 15; the one table of hair colours.
+// class: the class's own eight colours, then twelve common ones. A number
+// below 0 or above 15 takes the colours of class 15; the one table of hair colours.
 std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index);
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y);
 // The name box takes the focus from any other box, and the shell is asked for text input.

@@ -61,6 +61,7 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root) {
 
     if (auto text = logic_detail::load_text(root, kCommentFile, "no comment texts")) {
         logic.comment_table = keyed_texts_from_ini(data::parse_ini_text(*text));
+        logic.class_names = scan_class_names(*text);
     }
 
     if (auto text = logic_detail::load_text(root, kPandoraFile, "Zavidid's Box has no items")) {

@@ -37,6 +37,7 @@ struct GameLogicData {
     TooltipColourTable tooltip_colors;  // default.charclass
     ClassData classes;                  // class files, with the class keys of default.charclass
     KeyedTextTable comment_table;       // comment.ini
+    ClassNames class_names;             // comment.ini's [charclass] names, by class number
     PandoraSettings pandora;            // pandorabox.ini
 
     // Tables the game data has no known source for yet; they stay empty and

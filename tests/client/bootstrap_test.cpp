@@ -226,10 +226,11 @@ TEST_F(Bootstrap, EncipheredFilesWithoutTheirKeyAreNamedAndDefaultsKept) {
     };
     // One line for the settings file, and the client keeps its defaults.
     EXPECT_EQ(count("param.ini: data key 2 is not configured (vanto_keys.ini)"), 1);
+    EXPECT_EQ(count("comment.ini: data key 2 is not configured (vanto_keys.ini)"), 1);
     EXPECT_EQ(r->outer.net().host, settings::LegacySettings{}.login_address);
     EXPECT_EQ(r->outer.net().port, settings::kDefaultLoginPort);
-    for (std::string_view file : {"xmllist.ini", "comment.ini", "ItemStrTable.txt", "quest.lst"}) {
-        EXPECT_GE(count(fmt::format("{}: data key 2 is not configured (vanto_keys.ini)", file)), 1) << file;
+    for (std::string_view file : {"xmllist.ini", "ItemStrTable.txt", "quest.lst"}) {
+        EXPECT_EQ(count(fmt::format("{}: data key 2 is not configured (vanto_keys.ini)", file)), 1) << file;
     }
     // Nothing is read from the ciphertext: the items keep their keys as names,
     // and no quest file is looked for.

@@ -227,6 +227,8 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     click(child(stage->slots.message_window, 7));  // OK
     ASSERT_TRUE(outer_page_shown(boot.outer, lobby::kSelectPage));
     EXPECT_FALSE(outer_page_shown(boot.outer, lobby::kCreatePage));
+    EXPECT_FALSE(ui::edit_box_payload(tree(), c.name_edit).focused);
+    EXPECT_FALSE(tree().editing.active);
 
     // Pick it from the list and join.
     click(c.rows[2].row);

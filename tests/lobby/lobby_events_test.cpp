@@ -163,6 +163,10 @@ TEST(LobbyCharacters, EmptyListGoesStraightToCreation) {
     EXPECT_TRUE(outer_page_visible(*stage, kCreatePage));
     EXPECT_TRUE(outer_page_visible(*stage, kCreateInfoPage));
     EXPECT_TRUE(outer_page_visible(*stage, kRotatePage));
+    // The creation itself has begun: its choice step and panel are up.
+    EXPECT_TRUE(stage->forms.creation_running);
+    EXPECT_TRUE(stage->forms.choice_step);
+    EXPECT_TRUE(stage->tree.node(stage->chars.panel_a).visible);
 
     auto full = lobby_stage();
     net::LoginResult r = login(0);

@@ -78,7 +78,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     test::ClientRoot root;
     root.make_folder("Data/GUI");
     root.write("Data/GLogic/Default.CharClass", kConstants);
-    root.write("Data/GLogic/COMMENT.ini", "[BLOW]\n1 = Numb, a, 2.0f\n");
+    root.write("Data/GLogic/COMMENT.ini", "[BLOW]\n1 = Numb, a, 2.0f\n[charclass]\n3 = Archer, W\n");
     root.write("Data/GLogic/PandoraBox.ini", "BOX_ITEMS 100, 3, 2.5f, 0, 1\nGOLD_VALUE 500\n");
     root.write("Data/GLogic/" + data::ascii_upper(class_file_name(0)), test::class_file_text({"a", "b", "c"}, 9, {"h"}, 1));
     root.write("Data/GLogic/" + class_file_name(1), test::class_file_text({"a"}, 1, {"h", "i"}, 2));
@@ -105,6 +105,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     EXPECT_EQ(logic.tooltip_colors.find("dwItemRank1"), std::nullopt);
     EXPECT_EQ(logic.classes.skin_files[2], "archer_w.chf");
     EXPECT_EQ(game_text_str(logic.comment_table, "BLOW", 1, 0), "Numb");
+    EXPECT_EQ(logic.class_names[3], "Archer");
     ASSERT_EQ(logic.pandora.box_items.size(), 1u);
     EXPECT_EQ(logic.pandora.box_items[0].item_id, 100u | (3u << 16));
     EXPECT_EQ(logic.pandora.gold_value, 500);

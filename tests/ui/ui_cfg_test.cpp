@@ -81,6 +81,19 @@ TEST(UiCfgLoad, WithoutListTheBuiltInFilesInOrder) {
     EXPECT_TRUE(cap.contains("interface cfg: 7 controls"));
 }
 
+TEST(UiCfgLoad, AListWithoutItsKeyIsNamedAndTheBuiltInFilesLoad) {
+    test::ClientRoot root;
+    root.write("data/gui/xmllist.ini", test::encipher_data_file(2, "NOR=other.xml\n", test::test_data_keys()));
+    root.write("data/gui/other.xml", interface_file(control("Common", "OTHER", pos(0, 0, 1, 1))));
+    root.write("data/gui/uiextcfg.xml", interface_file(control("Common", "BUILT_IN", pos(0, 0, 1, 1))));
+    test::ScopedDataKeys none{data::DataKeys{}};
+    log::Capture cap(log::Level::warn);
+    const UiConfig config = load_ui_config(root.path(), "English");
+    EXPECT_TRUE(cap.contains("xmllist.ini: data key 2 is not configured (vanto_keys.ini)"));
+    EXPECT_NE(find_ui_control(config, "BUILT_IN"), nullptr);
+    EXPECT_EQ(find_ui_control(config, "OTHER"), nullptr);
+}
+
 TEST(UiCfgLoad, CommentOnlyListGivesNothing) {
     test::ClientRoot root;
     root.write("data/gui/xmllist.ini", "; NOR=uiextcfg.xml\n;ENC=x.xml\n");
