@@ -128,11 +128,19 @@ struct RawGameMessage {
 // from offset 12.
 inline constexpr std::size_t kMaxNamedRecords = (kMaxMessageSize - 12 - kNamedRecordSize) / 48 + 1;
 struct NamedRecords {
+    // Constructors of our own: value-initialising an aggregate would zero all
+    // the record slots first, for every message.
+    NamedRecords() {}
+    explicit NamedRecords(std::uint32_t message_type) : type(message_type) {}
     std::uint32_t type = 0;  // 1908 or 1910
     FixedList<NamedRecord, kMaxNamedRecords> records;
 };
 using GameVariant = std::variant<RawGameMessage, NamedRecords>;
 struct GameEvent {
+    // Constructors of our own: value-initialising an aggregate would zero the
+    // whole variant (a full record list) first, for every message.
+    GameEvent() {}
+    GameEvent(GameVariant v) : variant(std::move(v)) {}
     GameVariant variant;
 };
 

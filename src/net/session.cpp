@@ -730,8 +730,9 @@ std::optional<std::size_t> game_least_size(std::uint32_t type) {
 std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView m) {
     auto least = game_least_size(type);
     if (!least || m.size() < *least) return std::nullopt;
-    NetEvent event{std::in_place_type<GameEvent>, GameEvent{NamedRecords{type, {}}}};
-    auto& out = std::get<NamedRecords>(std::get<GameEvent>(event).variant);
+    // Built in place: a list of records is large, and moving it would copy it.
+    std::optional<NetEvent> event(std::in_place, std::in_place_type<GameEvent>);
+    auto& out = std::get<GameEvent>(*event).variant.emplace<NamedRecords>(type);
     if (type == msg::kNamedRecordList) {
         std::uint32_t count = get_u32(m, 8);
         for (std::uint32_t i = 0; i < count && i < kMaxNamedRecords; ++i) {

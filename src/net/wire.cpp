@@ -1,5 +1,6 @@
 #include "net/wire.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -100,6 +101,9 @@ std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width) {
     std::size_t len = 0;
     while (len < field.size() && field[len] != 0) ++len;
     field = field.first(len);
+    // Most texts are plain printable ASCII: taken as they are.
+    const bool plain = std::all_of(field.begin(), field.end(), [](std::uint8_t c) { return c >= 32 && c < 127; });
+    if (plain) return std::string(reinterpret_cast<const char*>(field.data()), field.size());
     std::string out;
     out.reserve(len);
     if (!wire_detail::decode_utf8(field, out)) {

@@ -109,7 +109,8 @@ public:
     using iterator = T*;
     using const_iterator = const T*;
 
-    FixedList() = default;
+    // User-provided, so that value-initialising a list does not zero the slots.
+    FixedList() {}
     // Values past the capacity are left out.
     FixedList(std::initializer_list<T> values) {
         for (const T& v : values) push_back(v);

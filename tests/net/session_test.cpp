@@ -1039,6 +1039,14 @@ TEST(NetSessionModes, NamedRecordMessages) {
     auto& r = std::get<NamedRecords>(std::get<GameEvent>(*e).variant);
     ASSERT_EQ(r.records.size(), 2u);  // a count beyond the message is cut to what it holds
     EXPECT_EQ(r.records[1].name(), "two");
+    // A full message holds 42 records; a count beyond them takes what is there.
+    PeerBytes full = PeerMessage(1908, kMaxMessageSize).u32(8, 1000).text(12 + 41 * 48 + 12, "last");
+    auto all = decode_game_message(1908, full);
+    ASSERT_TRUE(all);
+    auto& records = std::get<NamedRecords>(std::get<GameEvent>(*all).variant).records;
+    ASSERT_EQ(records.size(), kMaxNamedRecords);
+    EXPECT_EQ(kMaxNamedRecords, 42u);
+    EXPECT_EQ(records[41].name(), "last");
     EXPECT_FALSE(decode_game_message(1910, PeerMessage(1910, 52).bytes()));
     EXPECT_TRUE(decode_game_message(1910, PeerMessage(1910, 53).bytes()));
     EXPECT_FALSE(decode_game_message(4000, PeerMessage(4000, 53).bytes()));
