@@ -270,7 +270,11 @@ Buffer Device::create_buffer_init(const BufferDescriptor& desc, std::span<const 
                                                         label_text(desc.label), contents.size(), obj->desc.size));
         contents = contents.first(obj->desc.size);
     }
-    if (bad) obj->desc.size = 0;
+    if (bad) {
+        // A bad buffer has no storage: its contents go nowhere.
+        obj->desc.size = 0;
+        contents = {};
+    }
     std::vector<std::uint8_t> init;
     if (!contents.empty()) {
         init.assign(obj->desc.size, 0);
