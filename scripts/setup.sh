@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache mold lld pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libspdlog-dev
-  libsdl2-dev libepoxy-dev
+  libsdl2-dev libx11-dev libepoxy-dev
   libfreetype-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libstb-dev
   libpugixml-dev nlohmann-json3-dev
@@ -25,15 +25,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+apt_updated=""
+apt_install() {
+  [ -n "$apt_updated" ] || { $SUDO apt-get update -qq; apt_updated=1; }
+  $SUDO apt-get install -y -qq --no-install-recommends "$@"
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
 else
   echo "setup: installing ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_install "${missing[@]}"
 fi
 
 # The built-in interface fonts, embedded into the program at build time
@@ -51,6 +56,11 @@ fetch_npm_fonts() {
     shift 3
     font_ok "$file" "$sum" && continue
     if [ -z "$tmp" ]; then
+      # npm is only needed while a font is missing, so it is installed then.
+      if ! command -v npm >/dev/null 2>&1; then
+        echo "setup: installing npm (for the interface fonts)"
+        apt_install npm
+      fi
       tmp="$(mktemp -d)"
       (cd "$tmp" && npm pack "$pkg" --silent >/dev/null)
     fi

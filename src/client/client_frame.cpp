@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::client {
 
@@ -116,7 +117,7 @@ void ClientFrame::sync_focused_edit_box() {
     // The text may be a password: the copy does not outlive its use.
     std::string text = ui::to_utf8(tree.editing.characters);
     ui::edit_box_set_text(tree, *box, text);
-    net::wipe(text);
+    platform::wipe(text);
     // The copy is the frame's own, not a new change by the program.
     tree.text_changed_by_program = false;
 }
@@ -151,8 +152,14 @@ void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& targe
                                  const ui::UiDrawList& list, bool keep_scene, bool linear) {
     if (!c_.fonts) return;
     if (!files_) files_ = std::make_unique<render::IndexedTextureFiles>(texture_index());
-    render::UiTextureSource source{files_.get(), render::mtf_keys_from(data::data_keys())};
-    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, source, *c_.fonts);
+    // The scrambled-texture constants are worked out once per installed key file.
+    if (!texture_source_ || texture_source_keys_ != data::data_keys_generation() ||
+        texture_source_->files != files_.get()) {
+        texture_source_keys_ = data::data_keys_generation();
+        texture_source_ = std::make_unique<render::UiTextureSource>(
+            render::UiTextureSource{files_.get(), render::mtf_keys_from(data::data_keys())});
+    }
+    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, *texture_source_, *c_.fonts);
 }
 
 void ClientFrame::report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,

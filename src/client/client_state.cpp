@@ -22,6 +22,18 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
     return c;
 }
 
+void release_graphics(ClientState& client) {
+    if (!client.gpu) return;
+    auto& g = *client.gpu;
+    g.post = {};
+    g.scene.reset();
+    g.ui_renderer.reset();
+    g.surface = {};
+    g.queue = {};
+    g.device = {};
+    client.gpu.reset();  // the window last: its context died with the device
+}
+
 void on_device_motion(ClientState& client, double dx, double dy) {
     client.raw_input.motion[0] += static_cast<float>(dx);
     client.raw_input.motion[1] += static_cast<float>(dy);

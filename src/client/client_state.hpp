@@ -61,6 +61,12 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
                        std::unique_ptr<platform::Window> handed_over_window = nullptr,
                        PacingClock::time_point now = PacingClock::now());
 
+// Releases the GPU objects in the reverse order of their creation (post-effect
+// set, scene renderer, interface renderer, surface, queue, device, window),
+// while the window and its context still exist. The entry calls it before the
+// event loop ends SDL; nothing of the client draws afterwards.
+void release_graphics(ClientState& client);
+
 // Raw mouse motion from the device: summed until the next frame.
 void on_device_motion(ClientState& client, double dx, double dy);
 

@@ -1,7 +1,5 @@
 #include "client/entry.hpp"
 
-#include <SDL2/SDL_hints.h>
-
 #include <algorithm>
 #include <iostream>
 #include <vector>
@@ -41,14 +39,17 @@ int run_root_road(const LaunchOptions& options) {
         std::cerr << text << "\n";
         return 1;
     }
-    ClientState client = new_client(std::move(*boot), options);
-    // Ctrl+C and a terminal's stop end the program as usual; the window's
-    // close button is the way out the event loop knows.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The loop outlives the client: its end takes down SDL and with it the
+    // window and the GL context, so the client's GPU objects go first, while
+    // their context can still be made current.
     auto loop = platform::EventLoop::create();
     if (!loop) panic("event loop");
-    ClientApp app(client);
-    (*loop)->run(app);
+    ClientState client = new_client(std::move(*boot), options);
+    {
+        ClientApp app(client);
+        (*loop)->run(app);
+    }
+    release_graphics(client);
     return 0;
 }
 

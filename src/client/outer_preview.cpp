@@ -1,5 +1,7 @@
 #include "client/outer_preview.hpp"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 #include "client/bootstrap.hpp"
@@ -34,6 +36,11 @@ Result<void> render_outer_screenshot(const LaunchOptions& options, const std::fi
     device->make_current();
     gpu::Queue queue = device->queue();
     const std::uint32_t w = r.screen_size[0], h = r.screen_size[1];
+    // A picture larger than the device can draw in one texture cannot be made;
+    // said here, before the target and its read-back are attempted.
+    const std::uint32_t limit = device->limits().max_texture_dimension_2d;
+    if (w > limit || h > limit)
+        return fail(fmt::format("a picture of {}x{} pixels is above the device's texture size limit of {}", w, h, limit));
     gpu::Texture target = device->create_texture(
         {"screenshot target", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src | gpu::TextureUsage::texture_binding});

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <set>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "data/encode_type.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::data {
 
@@ -100,11 +102,6 @@ std::optional<std::size_t> key_index_of(std::string_view name) {
     if (name.size() == 4 && name.starts_with("key") && name[3] >= '1' && name[3] <= '8')
         return static_cast<std::size_t>(name[3] - '1');
     return std::nullopt;
-}
-
-void wipe(std::string& s) {
-    if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
-    s.clear();
 }
 
 }  // namespace keys_detail
@@ -238,7 +235,7 @@ Result<DataKeys> load_data_keys(const std::filesystem::path& root) {
     std::string text(bytes->begin(), bytes->end());
     OPENSSL_cleanse(bytes->data(), bytes->size());
     auto keys = parse_data_keys(text, path.string());
-    wipe(text);
+    platform::wipe(text);
     if (!keys) return keys;
 
     std::size_t key_count = std::count_if(keys->aes_keys.begin(), keys->aes_keys.end(),
@@ -275,11 +272,18 @@ DataKeys& installed_keys() {
 
 const DataKeys& data_keys() { return keys_detail::installed_keys(); }
 
+namespace keys_detail {
+std::atomic<std::uint64_t> g_keys_generation{0};
+}  // namespace keys_detail
+
 void install_data_keys(DataKeys keys) {
     DataKeys& current = keys_detail::installed_keys();
     for (auto& k : current.aes_keys)
-        if (k) keys_detail::wipe(*k);
+        if (k) platform::wipe(*k);
     current = std::move(keys);
+    keys_detail::g_keys_generation.fetch_add(1);
 }
+
+std::uint64_t data_keys_generation() { return keys_detail::g_keys_generation.load(); }
 
 }  // namespace vanto::data

@@ -9,6 +9,7 @@
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "ui/dispatch.hpp"
+#include "ui/scratch.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -135,17 +136,31 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
     using namespace layers_detail;
     ui::UiTree& tree = stage.tree;
     if (first) stage.input_available = true;
-    const std::vector<OuterPage> pages = layer_list(stage, layer);
-    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
-        const OuterPage page = *it;
+    // A copy, as pages move while it is walked; kept across frames.
+    thread_local std::vector<OuterPage> scratch;
+    const ui::ScratchCopy<OuterPage> pages(scratch, layer_list(stage, layer));
+    for (std::size_t k = pages.size(); k-- > 0;) {
+        const OuterPage page = pages[k];
         if (!tree.node(page.root).visible) continue;
         bool permission = stage.input_available;
         // The soft keyboard types into the delete box's input although the box lies above it.
         if (!permission && page.id == kKeyboardPage && stage.message_action == kActionDeleteCharacter)
             permission = outer_message_box_visible(stage);
+        const auto active_before = stage.active_page;
         dispatch(stage, page.root, permission);
         if (!permission) continue;
         const std::uint32_t flags = tree.node(page.root).input_flags;
+        // A page that has just opened a message box (the quit box from the
+        // server page's Quit, say) leaves it on top: raising or activating
+        // the page for the same click would hide the box behind it, out of
+        // reach of its keys.
+        const bool opened_box = page.id != kMessagePage && stage.active_page != active_before &&
+                                outer_message_box_visible(stage) && stage.active_page == find_outer_page(stage, kMessagePage);
+        if (opened_box) {
+            stage.input_available = false;
+            if ((flags & kPagePointerInside) != 0) stage.pointer_on_pages = true;
+            continue;
+        }
 
         if (page.id == kMessagePage) carry_out_box_action(stage, flags);
         if (page.id == kFullscreenPage && (flags & kPagePointerInside) != 0) {

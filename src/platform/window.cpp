@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log.hpp"
 
 namespace vanto::platform {
+
+namespace detail {
+// window_x11.cpp (kept apart: Xlib's macros would leak into other sources).
+std::optional<std::pair<int, int>> system_window_size(void* sdl_window);
+}  // namespace detail
 
 namespace {
 
@@ -42,7 +49,27 @@ bool display_available() {
     return d != "offscreen" && d != "dummy" && d != "evdev";
 }
 
+// Why no display server answered, when SDL fell back on its own to a video
+// driver that shows nothing: a window made there would never be seen, so the
+// window is refused with this reason. A driver named in SDL_VIDEODRIVER was
+// asked for (headless tests) and is used as it is.
+std::optional<std::string> missing_display_reason() {
+    if (display_available()) return std::nullopt;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return std::nullopt;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        return std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    std::string where;
+    if (x11 && *x11) where = fmt::format("DISPLAY '{}'", x11);
+    if (wayland && *wayland) where += fmt::format("{}WAYLAND_DISPLAY '{}'", where.empty() ? "" : ", ", wayland);
+    return fmt::format("no display: no display server answers at {}", where);
+}
+
+
 }  // namespace
+
 
 // ---------------------------------------------------------------- Window
 
@@ -61,6 +88,8 @@ void Window::request_inner_size(int width, int height) {
     SDL_SetWindowSize(as_sdl_window(window_), std::max(1, static_cast<int>(width / r)), std::max(1, static_cast<int>(height / r)));
 }
 std::pair<int, int> Window::inner_size() const {
+    // X11 has no scaling between window coordinates and pixels.
+    if (auto real = detail::system_window_size(window_)) return *real;
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(as_sdl_window(window_), &w, &h);
     return {w, h};
@@ -172,6 +201,7 @@ void Window::request_redraw() { redraw_requested_ = true; }
 // ---------------------------------------------------------------- event loop
 
 Result<std::unique_ptr<Window>> ActiveEventLoop::create_window(const WindowAttributes& a) {
+    if (auto reason = missing_display_reason()) return fail(*reason);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -201,7 +231,12 @@ Result<std::unique_ptr<EventLoop>> EventLoop::create() {
     return std::unique_ptr<EventLoop>(new EventLoop());
 }
 
-EventLoop::~EventLoop() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+EventLoop::~EventLoop() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last subsystem gone: SDL's own connections (the session bus among
+    // them) are closed only by SDL_Quit.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
 
 namespace {
 
@@ -215,6 +250,16 @@ void dispatch_sdl_event(ApplicationHandler& h, ActiveEventLoop& loop, const SDL_
         if (window_of(id)) h.window_event(loop, id, ev);
     };
     switch (e.type) {
+        case SDL_QUIT: {
+            // SDL raises its quit event on SIGINT and SIGTERM and when the
+            // session ends: the same request as the window's close button.
+            log::debug(kWindowTarget, "quit request from the system");
+            std::vector<std::uint32_t> ids;
+            for (auto& [id, w] : reg) ids.push_back(id);
+            if (ids.empty()) h.window_event(loop, 0, event::CloseRequested{});
+            for (auto id : ids) send(id, event::CloseRequested{});
+            break;
+        }
         case SDL_WINDOWEVENT: {
             auto id = e.window.windowID;
             Window* w = window_of(id);

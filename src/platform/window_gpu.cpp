@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/gl_context.hpp"
 #include "platform/gpu_backend.hpp"
@@ -26,15 +27,18 @@ namespace {
 
 class SdlGlContext final : public gl::Context {
 public:
-    SdlGlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    SdlGlContext(Window& owner, SDL_Window* window, SDL_GLContext context)
+        : owner_(owner), window_(window), context_(context) {}
     ~SdlGlContext() override { SDL_GL_DeleteContext(context_); }
     void swap_buffers() override { SDL_GL_SwapWindow(window_); }
-    void drawable_size(int& width, int& height) const override { SDL_GL_GetDrawableSize(window_, &width, &height); }
+    // The window system's size, not SDL's record of it (see Window::inner_size).
+    void drawable_size(int& width, int& height) const override { std::tie(width, height) = owner_.inner_size(); }
 
 protected:
     void activate() override { SDL_GL_MakeCurrent(window_, context_); }
 
 private:
+    Window& owner_;
     SDL_Window* window_;
     SDL_GLContext context_;
 };
@@ -49,7 +53,7 @@ Result<WindowGpu> create_window_device(Window& window, const DeviceOptions& opti
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, options.debug_context ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) return fail(fmt::format("window GPU: no OpenGL 4.5 core context: {}", SDL_GetError()));
-    auto device = gl::create_device_on(std::make_unique<SdlGlContext>(w, ctx), options);
+    auto device = gl::create_device_on(std::make_unique<SdlGlContext>(window, w, ctx), options);
     if (!device) return fail(device.error());
     auto surface = std::make_shared<detail::SurfaceObj>();
     surface->window = &window;

@@ -117,5 +117,20 @@ TEST(Entry, ScreenshotFailureIsReported) {
     EXPECT_NE(r.err.find("screenshot failed: client folder not found"), std::string::npos) << r.err;
 }
 
+// A size the device cannot draw in one texture ends the screenshot road with
+// its failure and the device's limit, without a picture.
+TEST(Entry, ScreenshotAboveTheTextureLimitFailsWithTheLimit) {
+    test::ClientRoot root;
+    root.make_folder("data/gui");
+    auto out = root.path() / "big.png";
+    auto r = run({"vanto", "--root", root.path().string(), "--offline", "--size", "20000x20000", "--screenshot",
+                  out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("screenshot failed: a picture of 20000x20000 pixels is above the device's texture size limit of "),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 }  // namespace entry_test
 }  // namespace vanto::client

@@ -323,5 +323,19 @@ TEST(EmbeddedAssets, ShadersAreFoundByPath) {
     EXPECT_FALSE(embedded_asset(""));
 }
 
+// A buffer above the size limit is marked bad and has no storage; the
+// contents it was given are dropped instead of copied into nothing.
+TEST(GpuTrace, ABufferAboveTheSizeLimitTakesNoContents) {
+    auto dev = create_trace_device();
+    const std::vector<std::uint8_t> contents(64, 0xAB);
+    dev.push_error_scope(ErrorFilter::validation);
+    auto buffer = dev.create_buffer_init({"too big", dev.limits().max_buffer_size + 4, BufferUsage::vertex}, contents);
+    auto error = dev.pop_error_scope();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("above the limit"), std::string::npos) << error->message;
+    EXPECT_EQ(buffer.size(), 0u);
+}
+
+
 }  // namespace
 }  // namespace vanto::platform::gpu
