@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "data/keys.hpp"
 #include "platform/log.hpp"
 
@@ -21,7 +21,7 @@ namespace vanto::fuzz {
 inline void quiet_with_sample_keys() {
     static const bool done = [] {
         log::install(log::Filter{log::Level::off, {}}, log::ColourStyle::never);
-        data::install_data_keys(client::sample_data_keys());
+        data::install_data_keys(sample::sample_data_keys());
         return true;
     }();
     (void)done;

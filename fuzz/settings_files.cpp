@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         (void)settings::version_check_text(settings::check_client_version(version, true, first, second));
     } else if (pick == 4) {
-        const auto ini = data::load_ini_file(body);
+        const auto ini = data::load_ini_file("option.ini", body);
         (void)settings::read_options(ini);
         (void)settings::read_hud_settings(ini);
     } else {

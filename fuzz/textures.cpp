@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "fuzz_support.hpp"
 #include "render/texture_load.hpp"
 
@@ -41,7 +41,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     vanto::fuzz::quiet_with_sample_keys();
-    static const vanto::render::MtfKeys keys = vanto::render::mtf_keys_from(vanto::client::sample_data_keys());
+    static const vanto::render::MtfKeys keys = vanto::render::mtf_keys_from(vanto::sample::sample_data_keys());
     if (size == 0) return 0;
     const std::string name = kNames[bytes[0] % kNames.size()];
     const OneFile files(name, std::vector<std::uint8_t>(bytes + 1, bytes + size));

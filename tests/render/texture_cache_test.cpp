@@ -273,6 +273,10 @@ TEST(TextureCache, WorkersHoldNoMoreDecodedBytesThanTheirBudget) {
     o.processor_count = 2;
     o.decode_bytes_in_flight = 16;
     o.decoder = [&](std::string_view name) { return decoder(name); };
+    // Each upload spends a whole frame's upload time, so a frame takes one result.
+    Clock::time_point now{};
+    o.clock = [&] { return now; };
+    uploader.on_upload = [&] { now += kUploadBudget + 1ms; };
     TextureCache cache(files, test::test_mtf_keys(), uploader, std::move(o));
     cache.set_async_decoding(true);
     for (const char* name : {"abcd", "efgh", "ijkl"}) cache.request_texture(name);
