@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::client {
 
@@ -116,7 +117,7 @@ void ClientFrame::sync_focused_edit_box() {
     // The text may be a password: the copy does not outlive its use.
     std::string text = ui::to_utf8(tree.editing.characters);
     ui::edit_box_set_text(tree, *box, text);
-    net::wipe(text);
+    platform::wipe(text);
     // The copy is the frame's own, not a new change by the program.
     tree.text_changed_by_program = false;
 }

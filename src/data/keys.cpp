@@ -13,6 +13,7 @@
 #include "data/encode_type.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::data {
 
@@ -100,11 +101,6 @@ std::optional<std::size_t> key_index_of(std::string_view name) {
     if (name.size() == 4 && name.starts_with("key") && name[3] >= '1' && name[3] <= '8')
         return static_cast<std::size_t>(name[3] - '1');
     return std::nullopt;
-}
-
-void wipe(std::string& s) {
-    if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
-    s.clear();
 }
 
 }  // namespace keys_detail
@@ -238,7 +234,7 @@ Result<DataKeys> load_data_keys(const std::filesystem::path& root) {
     std::string text(bytes->begin(), bytes->end());
     OPENSSL_cleanse(bytes->data(), bytes->size());
     auto keys = parse_data_keys(text, path.string());
-    wipe(text);
+    platform::wipe(text);
     if (!keys) return keys;
 
     std::size_t key_count = std::count_if(keys->aes_keys.begin(), keys->aes_keys.end(),
@@ -278,7 +274,7 @@ const DataKeys& data_keys() { return keys_detail::installed_keys(); }
 void install_data_keys(DataKeys keys) {
     DataKeys& current = keys_detail::installed_keys();
     for (auto& k : current.aes_keys)
-        if (k) keys_detail::wipe(*k);
+        if (k) platform::wipe(*k);
     current = std::move(keys);
 }
 

@@ -13,11 +13,11 @@
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
 #include "lobby/register_submit.hpp"
-#include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "ui/textbox.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::lobby {
 
@@ -242,7 +242,7 @@ void on_delete(OuterStage& stage, const net::DeleteResult& e) {
 }
 
 void wipe_form_fields(AccountFormState& form) {
-    for (std::string& field : form.fields) wipe_text(field);
+    for (std::string& field : form.fields) platform::wipe(field);
     form.fields.clear();
 }
 
@@ -269,7 +269,7 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
     case Kind::ResetPin:
         if (success) {
             text = "Your PIN was reset. Write the new PIN down.";
-            wipe_text(stage.new_pin);
+            platform::wipe(stage.new_pin);
             stage.new_pin = std::move(a.new_pin);
         } else {
             text = "Reset PIN failed. Check your password and e-mail.";
@@ -296,7 +296,7 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
         }
         break;
     }
-    wipe_text(a.new_pin);
+    platform::wipe(a.new_pin);
     stage.account_result = {std::move(text), success};
     AccountFormState& form = stage.account_form;
     if (success) {
@@ -315,7 +315,7 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
     case 0: blank = 0; break;
     default: break;
     }
-    if (blank && *blank < form.fields.size()) wipe_text(form.fields[*blank]);
+    if (blank && *blank < form.fields.size()) platform::wipe(form.fields[*blank]);
 }
 
 // Step 1: the full-screen button.
@@ -420,15 +420,14 @@ void place_fixed_pieces(OuterStage& stage) {
 std::string ex_game_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[2], key, 0); }
 std::string in_game_text(const OuterStage& stage, std::string_view key) { return data::get_game_text(stage.texts[1], key, 0); }
 
-void wipe_text(std::string& text) { net::wipe(text); }
 
 std::string take_new_pin(OuterStage& stage) {
     std::string pin = stage.new_pin;
-    wipe_text(stage.new_pin);
+    platform::wipe(stage.new_pin);
     return pin;
 }
 
-void forget_new_pin(OuterStage& stage) { wipe_text(stage.new_pin); }
+void forget_new_pin(OuterStage& stage) { platform::wipe(stage.new_pin); }
 
 void apply_lobby_event(OuterStage& stage, net::NetEvent event) {
     using namespace events_detail;

@@ -46,8 +46,6 @@ CharacterSpot find_character_spot(std::span<const SceneBox> boxes, std::uint32_t
 std::string ex_game_text(const OuterStage& stage, std::string_view key);
 std::string in_game_text(const OuterStage& stage, std::string_view key);
 
-// Overwrites a secret before dropping it.
-void wipe_text(std::string& text);
 // The PIN of a PIN reset, for showing once: the stage keeps no copy.
 std::string take_new_pin(OuterStage& stage);
 // Wipes the PIN of a PIN reset; its panel calls it when it closes.

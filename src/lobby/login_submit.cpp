@@ -8,9 +8,9 @@
 #include "lobby/lobby_events.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
-#include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "platform/log.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::lobby {
 
@@ -34,7 +34,7 @@ void submit(OuterStage& stage, std::size_t window) {
     const std::string user_id{data::trim_white_space(login_box_text(stage, kIdBox))};
     std::string password = login_box_text(stage, kPasswordBox);
     if (user_id.empty() || password.empty()) {
-        net::wipe(password);
+        platform::wipe(password);
         show_outer_message_box(stage, ex_game_text(stage, "LOGINSTAGE_5"), 2, 0);
         return;
     }
@@ -42,19 +42,19 @@ void submit(OuterStage& stage, std::size_t window) {
     if (!check_login_field(user_id)) refusal = "LOGIN_PAGE_ID_ERROR";
     else if (!check_login_field(password)) refusal = "LOGIN_PAGE_PW_ERROR";
     if (refusal) {
-        net::wipe(password);
+        platform::wipe(password);
         show_outer_message_box(stage, ex_game_text(stage, refusal), 2, 0);
         return;
     }
     // Without a usable version file every answer would be refused while the
     // server kept the account logged in: refuse before anything is sent.
     if (!version_file_usable(stage)) {
-        net::wipe(password);
+        platform::wipe(password);
         show_outer_message_box(stage, ex_game_text(stage, settings::kVersionFileMissingText), 2, kActionQuit);
         return;
     }
     net::send_login_request(stage.net, user_id, password, stage.channel_number);
-    net::wipe(password);
+    platform::wipe(password);
     // The password has done its work: it does not wait in the box for the next visitor.
     if (auto box = find_edit_box(stage, stage.slots.login_edit_manager, kPasswordBox)) edit_box_clear(stage, *box);
     stage.last_login_id = user_id;

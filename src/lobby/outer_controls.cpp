@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "net/crypto.hpp"
 #include "platform/panic.hpp"
 #include "ui/cfg.hpp"
 #include "ui/font.hpp"

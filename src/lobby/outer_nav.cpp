@@ -8,11 +8,11 @@
 
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
-#include "net/crypto.hpp"
 #include "net/lobby_wire.hpp"
 #include "platform/log.hpp"
 #include "ui/cfg.hpp"
 #include "ui/textbox.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::lobby {
 
@@ -227,7 +227,7 @@ void log_out_to_server_select(OuterStage& stage) {
         if (outer_page_visible(stage, page)) hide_outer_page(stage, page);
     stage.logged_in = false;
     stage.character_ids_received = false;
-    net::wipe(stage.new_pin);  // the account's PIN does not outlive its session
+    platform::wipe(stage.new_pin);  // the account's PIN does not outlive its session
     stage.character_records.clear();
     stage.character_ids.clear();
     stage.selected_character.reset();

@@ -6,10 +6,10 @@
 #include "data/text.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/outer_controls.hpp"
-#include "net/crypto.hpp"
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "ui/textbox.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::lobby {
 
@@ -81,7 +81,7 @@ struct FormWiper {
 void wipe_register_form(RegisterForm& f) {
     for (std::string* s : {&f.user_id, &f.password, &f.password_again, &f.pin, &f.pin_again, &f.email, &f.answer,
                            &f.answer_again, &f.check_number})
-        net::wipe(*s);
+        platform::wipe(*s);
 }
 
 std::optional<std::string_view> check_register_form(const RegisterForm& f, std::string_view expected) {
@@ -142,8 +142,8 @@ void submit_register_page(OuterStage& stage) {
     log::info(kLobbyLog, "registration request sent");
     net::send_register_request(stage.net, request);
     // The request's own copies of the secrets are wiped by the sender; these go too.
-    net::wipe(request.user_id);
-    net::wipe(request.email);
+    platform::wipe(request.user_id);
+    platform::wipe(request.email);
     // A problem shown earlier no longer stands; the server's answer comes next.
     set_register_status(stage, {}, kRegisterProblemColour);
 }

@@ -2,7 +2,7 @@
 
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_commands.hpp"
-#include "net/crypto.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::lobby {
 
@@ -53,13 +53,13 @@ void soft_keyboard_command(OuterStage& stage, std::uint32_t control, std::uint32
         std::string text = edit_box_of(stage, target->box).text;
         text.push_back(ch);
         edit_box_set_text(stage, target->box, text);
-        net::wipe(text);
+        platform::wipe(text);
     } else if (control == kSoftKeyBackspace) {
         if (!target) return;
         std::string text = edit_box_of(stage, target->box).text;
         pop_utf8_char(text);
         edit_box_set_text(stage, target->box, text);
-        net::wipe(text);
+        platform::wipe(text);
     } else if (control == kSoftKeyTab) {
         if (target && target->login) edit_manager_next_field(stage, stage.slots.login_edit_manager);
     } else if (control == kSoftKeyCaps) {

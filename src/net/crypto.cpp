@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::net {
 
@@ -53,7 +54,7 @@ void btea_encode(std::uint8_t* p, std::size_t n, const std::array<std::uint32_t,
         z = v[n - 1] += mx(sum, y, z, q, e, k);
     }
     for (std::size_t i = 0; i < n; ++i) store_word(p + 4 * i, v[i]);
-    wipe(std::span(reinterpret_cast<std::uint8_t*>(v.data()), v.size() * 4));
+    platform::wipe(std::span(reinterpret_cast<std::uint8_t*>(v.data()), v.size() * 4));
 }
 
 void btea_decode(std::uint8_t* p, std::size_t n, const std::array<std::uint32_t, 4>& k) {
@@ -72,7 +73,7 @@ void btea_decode(std::uint8_t* p, std::size_t n, const std::array<std::uint32_t,
         sum -= kDelta;
     }
     for (std::size_t i = 0; i < n; ++i) store_word(p + 4 * i, v[i]);
-    wipe(std::span(reinterpret_cast<std::uint8_t*>(v.data()), v.size() * 4));
+    platform::wipe(std::span(reinterpret_cast<std::uint8_t*>(v.data()), v.size() * 4));
 }
 
 void check_window(std::size_t n) {
@@ -96,7 +97,7 @@ SessionKey session_key_setting() {
     
     if (auto env = platform::env_var("VANTO_SESSION_KEY")) {
         auto key = parse_session_key(*env);
-        wipe(*env);
+        platform::wipe(*env);
         if (key) return *key;
         log::warn(kLogTarget, "VANTO_SESSION_KEY is not 16 printable ASCII characters: ignored");
     }
@@ -109,7 +110,7 @@ void xxtea_hide_field(std::span<std::uint8_t> window, const SessionKey& key) {
     std::size_t words = window.size() / 4;
     crypto_detail::btea_encode(window.data(), words, k);
     if (window.size() % 4) crypto_detail::btea_encode(window.data() + window.size() - words * 4, words, k);
-    wipe(std::span(reinterpret_cast<std::uint8_t*>(k.data()), sizeof k));
+    platform::wipe(std::span(reinterpret_cast<std::uint8_t*>(k.data()), sizeof k));
 }
 
 void xxtea_reveal_field(std::span<std::uint8_t> window, const SessionKey& key) {
@@ -118,7 +119,7 @@ void xxtea_reveal_field(std::span<std::uint8_t> window, const SessionKey& key) {
     std::size_t words = window.size() / 4;
     if (window.size() % 4) crypto_detail::btea_decode(window.data() + window.size() - words * 4, words, k);
     crypto_detail::btea_decode(window.data(), words, k);
-    wipe(std::span(reinterpret_cast<std::uint8_t*>(k.data()), sizeof k));
+    platform::wipe(std::span(reinterpret_cast<std::uint8_t*>(k.data()), sizeof k));
 }
 
 Mac hello_mac(const SessionKey& key, std::initializer_list<std::span<const std::uint8_t>> parts) {
@@ -139,15 +140,6 @@ bool macs_equal(const Mac& a, std::span<const std::uint8_t> b) {
 void random_bytes(std::span<std::uint8_t> out) {
     if (RAND_bytes(out.data(), static_cast<int>(out.size())) != 1)
         vanto::panic("no secure random source for the hello");
-}
-
-void wipe(std::span<std::uint8_t> bytes) {
-    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-}
-
-void wipe(std::string& text) {
-    if (text.capacity()) OPENSSL_cleanse(text.data(), text.capacity());
-    text.clear();
 }
 
 }  // namespace vanto::net

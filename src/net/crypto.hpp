@@ -35,8 +35,4 @@ bool macs_equal(const Mac& a, std::span<const std::uint8_t> b);
 // Fills `out` from the system's secure random source.
 void random_bytes(std::span<std::uint8_t> out);
 
-// Overwrites memory that held a secret, in a way the optimiser keeps.
-void wipe(std::span<std::uint8_t> bytes);
-void wipe(std::string& text);
-
 }  // namespace vanto::net

@@ -5,6 +5,7 @@
 #include "net/crypto.hpp"
 #include "net/protocol.hpp"
 #include "platform/log.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::net {
 
@@ -22,7 +23,7 @@ void put_hidden(MessageBuilder& b, const SessionKey& key, std::size_t offset, st
 void send_and_wipe(NetSession& s, MessageBuilder& b) {
     NetMessage m = b.take();
     send_agent(s, m);
-    wipe(m);
+    platform::wipe(m);
 }
 
 void answer_in_demo(NetSession& s, AccountAnswer a) { queue_event(s, std::move(a)); }
@@ -170,7 +171,7 @@ std::optional<NetEvent> decode_lobby_message(ByteView m) {
 
 void send_login_request(NetSession& s, std::string_view user_id, std::string& password, std::uint32_t channel) {
     if (s.demo) {
-        wipe(password);
+        platform::wipe(password);
         log::info(kLogTarget, "[demo] SndLogin");
         // Demo mode stands for a sent request: the login is pending as well.
         s.pending_login = true;
@@ -178,14 +179,14 @@ void send_login_request(NetSession& s, std::string_view user_id, std::string& pa
     }
     if (s.offline || !s.agent.open()) {
         // Nothing goes out, so no answer will come: the login is not pending.
-        wipe(password);
+        platform::wipe(password);
         log::info(kLogTarget, "login request not sent: {}", s.offline ? "offline" : "no connection");
         return;
     }
     MessageBuilder b(msg::kLogin, msg::kLoginSize);
     put_hidden(b, s.session_key, msg::kLoginUserOffset, msg::kLoginWindow, user_id, msg::kLoginWindow - 1);
     put_hidden(b, s.session_key, msg::kLoginPasswordOffset, msg::kLoginWindow, password, msg::kLoginWindow - 1);
-    wipe(password);
+    platform::wipe(password);
     b.u32(msg::kLoginChannelOffset, channel);
     send_and_wipe(s, b);
     // A send that failed closed the connection: then the request did not go out.
@@ -283,9 +284,9 @@ void send_register_request(NetSession& s, RegisterRequest& r) {
     } else {
         log::info(kLogTarget, "[demo] SndRegister");
     }
-    wipe(r.password);
-    wipe(r.second_password);
-    wipe(r.secret_answer);
+    platform::wipe(r.password);
+    platform::wipe(r.second_password);
+    platform::wipe(r.secret_answer);
 }
 
 void send_account_change(NetSession& s, AccountChangeKind kind, std::string& first, std::string& second,
@@ -301,9 +302,9 @@ void send_account_change(NetSession& s, AccountChangeKind kind, std::string& fir
         put_hidden(b, s.session_key, 58, 20, third, 19);
         send_and_wipe(s, b);
     }
-    wipe(first);
-    wipe(second);
-    wipe(third);
+    platform::wipe(first);
+    platform::wipe(second);
+    platform::wipe(third);
 }
 
 void send_account_service(NetSession& s, std::string& card_code, std::string& card_pin) {
@@ -316,8 +317,8 @@ void send_account_service(NetSession& s, std::string& card_code, std::string& ca
         put_hidden(b, s.session_key, 17, 16, card_code, 15);
         send_and_wipe(s, b);
     }
-    wipe(card_code);
-    wipe(card_pin);
+    platform::wipe(card_code);
+    platform::wipe(card_pin);
 }
 
 void send_account_points(NetSession& s) {
@@ -340,7 +341,7 @@ void send_account_pin(NetSession& s, std::string& password, std::string_view ema
         put_hidden(b, s.session_key, 33, 50, email, 49);
         send_and_wipe(s, b);
     }
-    wipe(password);
+    platform::wipe(password);
 }
 
 void send_email_change(NetSession& s, std::string& password, std::string& pin, std::string_view current_email,
@@ -356,8 +357,8 @@ void send_email_change(NetSession& s, std::string& password, std::string& pin, s
         put_hidden(b, s.session_key, 109, 50, new_email, 49);
         send_and_wipe(s, b);
     }
-    wipe(password);
-    wipe(pin);
+    platform::wipe(password);
+    platform::wipe(pin);
 }
 
 }  // namespace vanto::net

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "net/crypto.hpp"
 #include "platform/panic.hpp"
 #include "ui/textbox.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::ui {
 
@@ -17,7 +17,7 @@ namespace widgets_detail {
 // Typed characters can be a password: overwritten before the memory goes.
 void wipe_chars(std::vector<char32_t>& chars) {
     if (chars.capacity())
-        net::wipe(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(chars.data()),
+        platform::wipe(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(chars.data()),
                                           chars.capacity() * sizeof(char32_t)));
     chars.clear();
 }
@@ -308,12 +308,12 @@ void edit_box_set_text(UiTree& tree, std::size_t box, std::string_view text) {
         std::string& t;
         ~Wipe() {
             widgets_detail::wipe_chars(chars);
-            net::wipe(t);
+            platform::wipe(t);
         }
     } wipe{chars, t};
     if (t == e.text) return;
-    net::wipe(e.text);
-    net::wipe(e.shown_text);
+    platform::wipe(e.text);
+    platform::wipe(e.shown_text);
     e.text = t;
     e.shown_text = t;
     e.scroll_start = 0;
@@ -361,9 +361,9 @@ void edit_box_empty(UiTree& tree, std::size_t box) {
         tree.editing.caret = 0;
     }
     // Account boxes hold passwords and PINs: wipe, not just forget.
-    net::wipe(e.text);
-    net::wipe(e.shown_text);
-    net::wipe(e.visible_text);
+    platform::wipe(e.text);
+    platform::wipe(e.shown_text);
+    platform::wipe(e.visible_text);
     e.scroll_start = 0;
     e.caret_position = 0;
 }

@@ -53,14 +53,5 @@ TEST(Crypto, SessionKeySetting) {
     if (saved) ::setenv("VANTO_SESSION_KEY", saved, 1); else ::unsetenv("VANTO_SESSION_KEY");
 }
 
-TEST(Crypto, WipeEmptiesTheText) {
-    std::string secret = "a password that is longer than the small buffer";
-    const char* data = secret.data();
-    std::size_t cap = secret.capacity();
-    wipe(secret);
-    EXPECT_TRUE(secret.empty());
-    for (std::size_t i = 0; i < cap; ++i) EXPECT_EQ(data[i], 0);
-}
-
 }  // namespace
 }  // namespace vanto::net
