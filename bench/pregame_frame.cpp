@@ -19,7 +19,7 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "support/sample_root.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"

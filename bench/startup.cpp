@@ -32,7 +32,7 @@
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
 #include "client/pacing.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "support/sample_root.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"

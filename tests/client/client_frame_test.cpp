@@ -19,7 +19,7 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/widgets.hpp"
@@ -85,7 +85,7 @@ struct SampleClient {
 
     explicit SampleClient(std::pair<std::uint32_t, std::uint32_t> size) {
         const fs::path root = dir.path() / "client";
-        if (!write_sample_client(root)) return;
+        if (!sample::write_sample_client(root)) return;
         LaunchOptions options;
         options.root = root;
         options.demo = true;
@@ -425,7 +425,7 @@ struct OptionsClient {
 
     OptionsClient(gpu::Device device, std::string_view options_text) {
         const fs::path root = dir.path() / "client";
-        if (!write_sample_client(root)) return;
+        if (!sample::write_sample_client(root)) return;
         if (!platform::write_file_atomic(root / "vanto_rs.ini", options_text)) return;
         LaunchOptions options;
         options.root = root;

@@ -1,4 +1,4 @@
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 
 #include <openssl/evp.h>
 #include <stb_image_write.h>
@@ -20,10 +20,10 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
-#include "rules/sample_tables.hpp"
+#include "sample/sample_tables.hpp"
 #include "ui/cfg.hpp"
 
-namespace vanto::client {
+namespace vanto::sample {
 namespace sample_detail {
 
 namespace fs = std::filesystem;
@@ -911,7 +911,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                             "15 = Tricker, W\r\n");
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
-    return rules::write_sample_rule_tables(root, keys);
+    return write_sample_rule_tables(root, keys);
 }
 
 // A 5 x 7 pixel font for the key labels: five columns per character, bit 0
@@ -1132,4 +1132,4 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     return write_textures(root, keys);
 }
 
-}  // namespace vanto::client
+}  // namespace vanto::sample
