@@ -11,7 +11,7 @@
 
 #include "client/bootstrap.hpp"
 #include "client/outer_screens.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "data/keys.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/crypto.hpp"
@@ -48,7 +48,7 @@ protected:
     ui::PendingBackspaces typed;
 
     void SetUp() override {
-        ASSERT_TRUE(write_sample_client(dir.path()).has_value());
+        ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value());
         peer.script.enabled = true;
         peer.script.field_port = silent.port();
         LaunchOptions o;
