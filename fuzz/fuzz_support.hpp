@@ -48,12 +48,15 @@ inline void clear_scratch_root() {
 }
 
 // Writes `bytes` to `relative` under the scratch root, creating folders.
-inline void put_file(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) {
+// False when the file system refuses the name (a NUL in a name from the
+// input, for one); the readers refuse such names themselves.
+inline bool put_file(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) {
     const auto path = scratch_root() / relative;
-    std::filesystem::create_directories(path.parent_path());
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) std::abort();
+    return bool(out);
 }
 
 inline std::string_view as_text(std::span<const std::uint8_t> bytes) {

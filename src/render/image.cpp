@@ -358,7 +358,12 @@ std::optional<RgbaImage> decode_platform_image(std::span<const std::uint8_t> byt
         log::warn(kTarget, "texture {}: {}", file_name, why ? why : "unknown image format");
         return std::nullopt;
     }
-    if (w > 0 && h > 0) {
+    // A header of no texels decodes to an empty image that nothing can draw or upload.
+    if (w <= 0 || h <= 0) {
+        log::warn(kTarget, "texture {}: image of {}×{} texels", file_name, w, h);
+        return std::nullopt;
+    }
+    {
         if (std::uint64_t(w) * std::uint64_t(h) > kMaxDecodedTexels) {
             log::warn(kTarget, "texture {}: image of {}×{} texels is larger than allowed", file_name, w, h);
             return std::nullopt;

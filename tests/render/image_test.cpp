@@ -437,6 +437,9 @@ TEST(DecodeImage, PlatformFormatsConvertToRgba) {
     log::Capture cap(log::Level::debug);
     EXPECT_FALSE(decode_image(Bytes(40, 0xFF), "junk.png"));
     EXPECT_TRUE(cap.contains("texture junk.png: "));
+    // A header that reads as 0 × 0 texels gives no image, not an empty one.
+    EXPECT_FALSE(decode_image(text_bytes("P6"), "empty.tga"));
+    EXPECT_TRUE(cap.contains("texture empty.tga: image of 0×0 texels"));
 }
 
 }  // namespace
