@@ -4,11 +4,14 @@
 #include "alloc_count.hpp"
 
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -63,10 +66,27 @@ bool from_driver(const void* return_address) {
     return false;
 }
 
+constexpr int kTraceDepth = 12;
+std::atomic<bool> g_tracing{false};
+void* g_trace[vanto::bench::kHeapTraceEntries][kTraceDepth];
+int g_trace_depth[vanto::bench::kHeapTraceEntries];
+int g_trace_count = 0;
+__thread bool t_in_trace __attribute__((tls_model("initial-exec"))) = false;
+
+void record_trace() {
+    if (t_in_trace || g_trace_count >= vanto::bench::kHeapTraceEntries) return;
+    t_in_trace = true;
+    g_trace_depth[g_trace_count] = backtrace(g_trace[g_trace_count], kTraceDepth);
+    ++g_trace_count;
+    t_in_trace = false;
+}
+
 void count_allocation(const void* return_address) {
     const bool driver = from_driver(return_address);
     Counter& c = t_main_thread ? (driver ? g_main_driver : g_main_own) : (driver ? g_other_driver : g_other_own);
     c.n.fetch_add(1, std::memory_order_relaxed);
+    if (t_main_thread && !driver && g_tracing.load(std::memory_order_relaxed)) [[unlikely]]
+        record_trace();
 }
 
 void count_free(const void* p) {
@@ -157,6 +177,11 @@ int note_object(struct dl_phdr_info* info, std::size_t, void* noted) {
     return 0;
 }
 
+int program_base(struct dl_phdr_info* info, std::size_t, void* out) {
+    *static_cast<std::uintptr_t*>(out) = info->dlpi_addr;
+    return 1;  // the first object is the program
+}
+
 }  // namespace
 
 namespace vanto::bench {
@@ -178,6 +203,32 @@ int note_driver_libraries() {
     int noted = 0;
     dl_iterate_phdr(note_object, &noted);
     return noted;
+}
+
+void trace_heap_calls(bool on) {
+    if (on) {
+        void* warm[2];
+        backtrace(warm, 2);  // loads the unwinder before any traced call
+        g_trace_count = 0;
+    }
+    g_tracing.store(on);
+}
+
+void print_heap_trace() {
+    char line[64];
+    std::uintptr_t base = 0;
+    dl_iterate_phdr(program_base, &base);
+    int len = std::snprintf(line, sizeof line, "heap trace: program base %p\n", reinterpret_cast<void*>(base));
+    (void)!write(2, line, static_cast<std::size_t>(len));
+    for (int i = 0; i < g_trace_count; ++i) {
+        int n = std::snprintf(line, sizeof line, "heap call %d:", i);
+        (void)!write(2, line, static_cast<std::size_t>(n));
+        for (int k = 1; k < g_trace_depth[i]; ++k) {
+            n = std::snprintf(line, sizeof line, " %p", g_trace[i][k]);
+            (void)!write(2, line, static_cast<std::size_t>(n));
+        }
+        (void)!write(2, "\n", 1);
+    }
 }
 
 void report_heap_calls(benchmark::State& state, const HeapCalls& calls, double units, const std::string& unit) {

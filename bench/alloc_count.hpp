@@ -55,6 +55,14 @@ private:
     HeapCalls start_;
 };
 
+// While on, the main thread's own heap calls are recorded with their call
+// stacks (the first kHeapTraceEntries of them); `print_heap_trace` writes the
+// raw return addresses to stderr, for `addr2line -f -C -e <program>`. For
+// finding where a frame allocates, not for measuring.
+inline constexpr int kHeapTraceEntries = 256;
+void trace_heap_calls(bool on);
+void print_heap_trace();
+
 // Puts the calls per unit (per frame, per message ...) into the benchmark's
 // counters: "<unit>_own_heap" for the main thread's own calls,
 // "<unit>_driver_heap" for the driver's and "<unit>_other_thread_heap" for the

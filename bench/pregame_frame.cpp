@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "support/sample_root.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
@@ -65,6 +66,14 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     // Warm-up: textures and glyphs are loaded by the first frames.
     for (int i = 0; i < 5; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
     bench::note_driver_libraries();
+    // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's own heap calls.
+    if (std::getenv("VANTO_HEAP_TRACE")) {
+        bench::trace_heap_calls(true);
+        frame.window_event(loop, platform::event::RedrawRequested{});
+        device->poll(true, std::chrono::seconds(5));
+        bench::trace_heap_calls(false);
+        bench::print_heap_trace();
+    }
     std::vector<double> frame_ms;
     frame_ms.reserve(static_cast<std::size_t>(state.max_iterations));
     bench::HeapCalls heap;

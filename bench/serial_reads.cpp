@@ -1,9 +1,13 @@
 // Typed reads through the bounded serial reader: every value pays a bounds check,
 // so these show what a large table file (monsters, items, skills) costs to load.
+// BM_SerialReadsVsMemcpy sets typed u32 reads beside memcpy of the same buffer
+// in the same run: the ratio of their bandwidths is the figure to watch.
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "data/keys.hpp"
 #include "data/sfile.hpp"
@@ -51,6 +55,61 @@ void BM_SerialU32Reads(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * count * 4));
 }
 BENCHMARK(BM_SerialU32Reads)->Arg(1 << 10)->Arg(1 << 18);
+
+// This thread's CPU time: other work on a shared machine does not count.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
+    }
+};
+
+// Typed reads of the whole buffer, value by value (u32) and record by record
+// (4 x 4 matrices, one bounds check each), beside memcpy of the same bytes,
+// all in one run and timed on this thread's CPU clock.
+void BM_SerialReadsVsMemcpy(benchmark::State& state) {
+    using clock = ThreadClock;
+    const auto count = static_cast<std::size_t>(state.range(0));  // u32 values; a multiple of 16
+    std::vector<std::uint8_t> bytes(132 + count * 4);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    auto file = open_or_die(bytes);
+    std::vector<std::uint8_t> copy(count * 4);
+    clock::duration typed{}, records{}, copied{};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        file.position = vanto::data::kSerialHeaderSize;
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += *file.read_u32();
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = clock::now();
+        file.position = vanto::data::kSerialHeaderSize;
+        float total = 0;
+        for (std::size_t i = 0; i < count / 16; ++i) {
+            const auto m = *file.read_matrix4();
+            total += m[0] + m[5] + m[10] + m[15];
+        }
+        benchmark::DoNotOptimize(total);
+        const auto t2 = clock::now();
+        std::memcpy(copy.data(), file.data.data() + vanto::data::kSerialHeaderSize, count * 4);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        const auto t3 = clock::now();
+        typed += t1 - t0;
+        records += t2 - t1;
+        copied += t3 - t2;
+    }
+    const double total = static_cast<double>(state.iterations() * count * 4);
+    auto gbps = [&](clock::duration d) { return total / std::chrono::duration<double>(d).count() / 1e9; };
+    state.counters["memcpy_GBps"] = gbps(copied);
+    state.counters["u32_GBps"] = gbps(typed);
+    state.counters["u32_ratio"] = gbps(typed) / gbps(copied);
+    state.counters["matrix_GBps"] = gbps(records);
+    state.counters["matrix_ratio"] = gbps(records) / gbps(copied);
+}
+BENCHMARK(BM_SerialReadsVsMemcpy)->Arg(1 << 14)->Arg(1 << 18);
 
 void BM_SerialMatrixReads(benchmark::State& state) {
     const std::size_t count = 4096;

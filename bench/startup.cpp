@@ -1,24 +1,38 @@
 // Start-up on the sample client: from process start to the first outer page
-// built. Two measures: the whole program started as a child process (its
-// self-test road bootstraps, builds the outer screens and runs their first
-// frames, then ends), and the same work inside this process (bootstrap, client
-// state, first outer-screen frame) without the process and dynamic-loader cost.
+// drawn. Two measures: the whole program started as a child process on its
+// `--screenshot` road (bootstrap, the outer screens' first frames, the GPU
+// device, the interface renderer's first pass, read back and written), and
+// the bootstrap work inside this process without the process and
+// dynamic-loader cost.
+//
+// The child's log lines are stamped as they arrive: the driver's share is the
+// time from the line that comes before the device is made ("screenshot: ...")
+// to the line the device logs once it exists ("GPU: ..."); the program's own
+// share is the rest. A child that ends with a status other than 0 ends the
+// benchmark with status 1.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/bootstrap.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
 #include "client/pacing.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "support/sample_root.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -29,37 +43,131 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vanto;
+using Clock = std::chrono::steady_clock;
 
 // One sample root for the whole run, removed at exit.
 const fs::path& sample_root() { return test::shared_sample_client_root("startup"); }
 
-void BM_ProcessStartToFirstOuterPage(benchmark::State& state) {
+struct ChildRun {
+    int status = -1;
+    double total_ms = 0;
+    std::optional<double> before_device_ms;  // the "screenshot: ..." line
+    std::optional<double> device_ms;         // the "GPU: ..." line
+    double peak_rss_mb = 0;
+};
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the program with its log on a pipe, stamping the marker lines.
+std::optional<ChildRun> run_child(const std::vector<std::string>& args) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view v(*e);
+        if (v.starts_with("VANTO_LOG=") || v.starts_with("VANTO_LOG_STYLE=")) continue;
+        env_text.emplace_back(v);
+    }
+    env_text.emplace_back("VANTO_LOG=debug");
+    env_text.emplace_back("VANTO_LOG_STYLE=never");
+    if (!std::getenv("EGL_PLATFORM")) env_text.emplace_back("EGL_PLATFORM=surfaceless");
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> arg_text = args;
+    std::vector<char*> argv;
+    for (auto& a : arg_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    ChildRun run;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    if (spawned != 0) {
+        close(pipe_fds[0]);
+        return std::nullopt;
+    }
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        const double at = ms_since(start);
+        pending.append(buf, static_cast<std::size_t>(n));
+        std::size_t eol;
+        while ((eol = pending.find('\n')) != std::string::npos) {
+            const std::string_view line(pending.data(), eol);
+            if (!run.before_device_ms && line.find("] screenshot: ") != std::string_view::npos) run.before_device_ms = at;
+            if (!run.device_ms && line.find("] GPU: ") != std::string_view::npos) run.device_ms = at;
+            pending.erase(0, eol + 1);
+        }
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    run.total_ms = ms_since(start);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.peak_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    return run;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     const fs::path program = platform::executable_folder() / "vanto";
     if (sample_root().empty() || !fs::exists(program)) {
         state.SkipWithError("the sample root or the vanto program beside this benchmark is missing");
         return;
     }
-    std::vector<std::string> args{program.string(), "--selftest", "--demo", "--root", sample_root().string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
+    const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
+                                        "--screenshot", shot.string()};
+    std::vector<double> total, driver, own, built, drawn, rss;
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
+        auto run = run_child(args);
+        if (!run) {
             state.SkipWithError("could not start the program");
             return;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (run->status != 0) {
+            std::fprintf(stderr, "vanto --screenshot ended with status %d\n", run->status);
+            std::exit(1);
+        }
+        const double d = run->before_device_ms && run->device_ms ? *run->device_ms - *run->before_device_ms : 0;
+        total.push_back(run->total_ms);
+        driver.push_back(d);
+        own.push_back(run->total_ms - d);
+        built.push_back(run->before_device_ms.value_or(0));
+        drawn.push_back(run->device_ms ? run->total_ms - *run->device_ms : 0);
+        rss.push_back(run->peak_rss_mb);
     }
+    std::error_code ec;
+    fs::remove(shot, ec);
+    state.counters["total_ms"] = median(total);
+    state.counters["driver_ms"] = median(driver);
+    state.counters["own_ms"] = median(own);
+    // The program's own share in two parts: start, loading and bootstrap up
+    // to the outer pages built; then the first interface pass, read-back and
+    // the PNG written (its compression is most of this part).
+    state.counters["to_pages_built_ms"] = median(built);
+    state.counters["draw_to_file_ms"] = median(drawn);
+    state.counters["peak_rss_MB"] = *std::max_element(rss.begin(), rss.end());
 }
-BENCHMARK(BM_ProcessStartToFirstOuterPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessStartToFirstDrawnPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_BootstrapToFirstOuterPage(benchmark::State& state) {
     if (sample_root().empty()) {

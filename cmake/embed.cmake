@@ -24,12 +24,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
     set(abs "${ASSET_ROOT}/${rel}")
     file(SHA256 "${abs}" sum)
     file(SIZE "${abs}" size)
+    # The assembler runs in the build folder: a path relative to it keeps
+    # this folder's absolute path out of the source, so clones share cache.
+    file(RELATIVE_PATH abs "${BINARY_DIR}" "${abs}")
     string(REPLACE "\\" "\\\\" abs_esc "${abs}")
     string(REPLACE "\"" "\\\"" abs_esc "${abs_esc}")
     string(REPLACE "\\" "\\\\" rel_esc "${rel}")
     string(REPLACE "\"" "\\\"" rel_esc "${rel_esc}")
     string(APPEND out "// ${rel_esc} sha256 ${sum}\n")
-    string(APPEND out "__asm__(\".pushsection .rodata.vanto_assets,\\\"a\\\"\\n.balign 16\\n.globl vanto_asset_${i}\\n.hidden vanto_asset_${i}\\nvanto_asset_${i}:\\n.incbin \\\"${abs_esc}\\\"\\n.byte 0\\n.popsection\\n\");\n")
+    string(APPEND out "__asm__(\".pushsection .rodata.vanto_assets,\\\"a\\\"\\n.balign 16\\n.globl vanto_asset_${i}\\n.hidden vanto_asset_${i}\\nvanto_asset_${i}:\\n.incbin \\\"${abs_esc}\\\" # sha256 ${sum}\\n.byte 0\\n.popsection\\n\");\n")
     string(APPEND out "extern \"C\" const unsigned char vanto_asset_${i}[];\n")
     string(APPEND table "    {\"${rel_esc}\", vanto_asset_${i}, ${size}u},\n")
     math(EXPR i "${i} + 1")
@@ -59,7 +62,7 @@ set(vanto_embed_source ${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp)
 string(MD5 vanto_asset_list_hash "${vanto_asset_files}")
 add_custom_command(
   OUTPUT ${vanto_embed_source}
-  COMMAND ${CMAKE_COMMAND} -DASSET_ROOT=${VANTO_ASSET_ROOT} -DOUTPUT=${vanto_embed_source}
+  COMMAND ${CMAKE_COMMAND} -DASSET_ROOT=${VANTO_ASSET_ROOT} -DOUTPUT=${vanto_embed_source} -DBINARY_DIR=${CMAKE_BINARY_DIR}
           -DASSET_LIST_HASH=${vanto_asset_list_hash} -P ${CMAKE_CURRENT_LIST_DIR}/embed.cmake
   DEPENDS ${vanto_asset_files} ${CMAKE_CURRENT_LIST_DIR}/embed.cmake
   COMMENT "Embedding assets"

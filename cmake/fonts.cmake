@@ -24,9 +24,13 @@ foreach(font IN LISTS vanto_builtin_fonts)
   set(sym "vanto_builtin_font_${vanto_font_index}")
   if(EXISTS "${path}")
     list(APPEND vanto_font_deps "${path}")
+    # Relative to the build folder, where the assembler runs, and with the
+    # file's hash beside it: clones share cache, a changed font recompiles.
+    file(SHA256 "${path}" font_sum)
+    file(RELATIVE_PATH path "${CMAKE_BINARY_DIR}" "${path}")
     string(APPEND vanto_font_asm
       "asm(\".pushsection .rodata\\n.balign 16\\n.globl ${sym}_begin\\n${sym}_begin:\\n"
-      ".incbin \\\"${path}\\\"\\n.globl ${sym}_end\\n${sym}_end:\\n.byte 0\\n.popsection\\n\");\n"
+      ".incbin \\\"${path}\\\" # sha256 ${font_sum}\\n.globl ${sym}_end\\n${sym}_end:\\n.byte 0\\n.popsection\\n\");\n"
       "extern \"C\" const unsigned char ${sym}_begin[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
     string(APPEND vanto_font_table "    {${sym}_begin, ${sym}_end},\n")
   else()

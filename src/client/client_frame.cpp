@@ -152,8 +152,14 @@ void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& targe
                                  const ui::UiDrawList& list, bool keep_scene, bool linear) {
     if (!c_.fonts) return;
     if (!files_) files_ = std::make_unique<render::IndexedTextureFiles>(texture_index());
-    render::UiTextureSource source{files_.get(), render::mtf_keys_from(data::data_keys())};
-    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, source, *c_.fonts);
+    // The scrambled-texture constants are worked out once per installed key file.
+    if (!texture_source_ || texture_source_keys_ != data::data_keys_generation() ||
+        texture_source_->files != files_.get()) {
+        texture_source_keys_ = data::data_keys_generation();
+        texture_source_ = std::make_unique<render::UiTextureSource>(
+            render::UiTextureSource{files_.get(), render::mtf_keys_from(data::data_keys())});
+    }
+    draw_interface_list(g, target, lw, lh, list, keep_scene, linear, *texture_source_, *c_.fonts);
 }
 
 void ClientFrame::report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,

@@ -59,6 +59,10 @@ private:
     ClientState& c_;
     std::shared_ptr<const data::TextureIndex> index_;
     std::unique_ptr<render::IndexedTextureFiles> files_;
+    // The interface's texture source, with the scrambled-texture constants
+    // worked out once per installed key file.
+    std::unique_ptr<render::UiTextureSource> texture_source_;
+    std::uint64_t texture_source_keys_ = 0;
     FrameWindow* window_ = nullptr;
 };
 

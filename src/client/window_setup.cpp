@@ -185,7 +185,7 @@ std::optional<CursorImage> decode_cursor_file(std::span<const std::uint8_t> byte
     ico[10] = 0x01, ico[11] = 0x00, ico[12] = 0x20, ico[13] = 0x00;
     auto image = decode_first_icon(ico);
     if (!image) return std::nullopt;
-    c.rgba = std::move(image->pixels);
+    c.rgba = image->pixels.to_vector();
     c.width = image->width;
     c.height = image->height;
     return c;

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <set>
 #include <system_error>
@@ -271,11 +272,18 @@ DataKeys& installed_keys() {
 
 const DataKeys& data_keys() { return keys_detail::installed_keys(); }
 
+namespace keys_detail {
+std::atomic<std::uint64_t> g_keys_generation{0};
+}  // namespace keys_detail
+
 void install_data_keys(DataKeys keys) {
     DataKeys& current = keys_detail::installed_keys();
     for (auto& k : current.aes_keys)
         if (k) platform::wipe(*k);
     current = std::move(keys);
+    keys_detail::g_keys_generation.fetch_add(1);
 }
+
+std::uint64_t data_keys_generation() { return keys_detail::g_keys_generation.load(); }
 
 }  // namespace vanto::data

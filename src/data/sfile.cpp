@@ -55,85 +55,17 @@ Result<void> SerialFile::status() const {
     return {};
 }
 
-Result<std::uint64_t> SerialFile::take(std::uint64_t n) {
+std::unexpected<Error> SerialFile::take_failure(std::uint64_t n) const {
     if (fault_) return fail(*fault_);
+    return fail(fmt::format("{}: read past end ({} + {} > {})", name, position, n, data.size()));
+}
+
+Result<std::uint64_t> SerialFile::take(std::uint64_t n) {
+    if (!can_take(n)) [[unlikely]]
+        return take_failure(n);
     const std::uint64_t p = position;
-    const std::uint64_t s = data.size();
-    if (p > s || n > s - p) {
-        return fail(fmt::format("{}: read past end ({} + {} > {})", name, p, n, s));
-    }
     position = p + n;
     return p;
-}
-
-Result<std::uint32_t> SerialFile::read_u32() {
-    auto at = take(4);
-    if (!at) return fail(std::move(at.error()));
-    return load_u32(data.data() + *at);
-}
-
-Result<float> SerialFile::read_f32() {
-    auto v = read_u32();
-    if (!v) return fail(std::move(v.error()));
-    return std::bit_cast<float>(*v);
-}
-
-Result<std::uint16_t> SerialFile::read_u16() {
-    auto at = take(2);
-    if (!at) return fail(std::move(at.error()));
-    return load_u16(data.data() + *at);
-}
-
-Result<bool> SerialFile::read_bool32() {
-    auto v = read_u32();
-    if (!v) return fail(std::move(v.error()));
-    return *v != 0;
-}
-
-Result<NativeId> SerialFile::read_native_id() {
-    auto main = read_u16();
-    if (!main) return fail(std::move(main.error()));
-    auto sub = read_u16();
-    if (!sub) return fail(std::move(sub.error()));
-    return NativeId::from_parts(*main, *sub);
-}
-
-template <std::size_t N>
-Result<std::array<float, N>> SerialFile::read_f32_elements() {
-    std::array<float, N> out{};
-    for (std::size_t i = 0; i < N; ++i) {
-        auto v = read_f32();
-        if (!v) return fail(std::move(v.error()));
-        out[i] = *v;
-    }
-    return out;
-}
-
-Result<SerialVec3> SerialFile::read_vec3() { return read_f32_elements<3>(); }
-Result<SerialVec4> SerialFile::read_vec4() { return read_f32_elements<4>(); }
-Result<std::array<float, 8>> SerialFile::read_f32x8() { return read_f32_elements<8>(); }
-Result<SerialMatrix4> SerialFile::read_matrix4() { return read_f32_elements<16>(); }
-
-Result<std::array<std::uint32_t, 5>> SerialFile::read_u32x5() {
-    std::array<std::uint32_t, 5> out{};
-    for (auto& v : out) {
-        auto r = read_u32();
-        if (!r) return fail(std::move(r.error()));
-        v = *r;
-    }
-    return out;
-}
-
-Result<std::array<float, 9>> SerialFile::read_u32x9_record() {
-    std::array<float, 9> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        auto r = read_u32();
-        if (!r) return fail(std::move(r.error()));
-        std::uint32_t bits = *r;
-        if (i >= 6) bits &= 0x7FFFFFFFu;
-        out[i] = std::bit_cast<float>(bits);
-    }
-    return out;
 }
 
 Result<void> SerialFile::skip_bytes(std::uint64_t n) {

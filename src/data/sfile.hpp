@@ -4,7 +4,9 @@
 // Every read checks the bytes left first and gives its value or an error naming
 // the file; no read goes past the buffer and nothing aborts.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,18 +70,79 @@ public:
     // scrambled bytes. This reports that state.
     Result<void> status() const;
 
-    Result<std::uint32_t> read_u32();
-    Result<float> read_f32();
-    Result<std::uint16_t> read_u16();
-    Result<bool> read_bool32();
-    Result<NativeId> read_native_id();
-    Result<SerialVec3> read_vec3();
-    Result<SerialVec4> read_vec4();
-    Result<std::array<float, 8>> read_f32x8();
-    Result<SerialMatrix4> read_matrix4();
-    Result<std::array<std::uint32_t, 5>> read_u32x5();
+    // The typed reads are inline: the bytes left are checked once per read (once
+    // per record for the fixed-size groups) and the error is only made on the
+    // failing path, so loading a large table costs little more than copying it.
+    // A group that does not fit is read value by value, so it fails at the same
+    // value, with the same message, as single reads would.
+    Result<std::uint32_t> read_u32() {
+        if (!can_take(4)) [[unlikely]]
+            return take_failure(4);
+        return load_u32_at(advance(4));
+    }
+    Result<float> read_f32() {
+        if (!can_take(4)) [[unlikely]]
+            return take_failure(4);
+        return std::bit_cast<float>(load_u32_at(advance(4)));
+    }
+    Result<std::uint16_t> read_u16() {
+        if (!can_take(2)) [[unlikely]]
+            return take_failure(2);
+        const std::uint8_t* p = data.data() + advance(2);
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    Result<bool> read_bool32() {
+        if (!can_take(4)) [[unlikely]]
+            return take_failure(4);
+        return load_u32_at(advance(4)) != 0;
+    }
+    Result<NativeId> read_native_id() {
+        if (!can_take(4)) [[unlikely]] {
+            auto main = read_u16();
+            if (!main) return std::unexpected(std::move(main.error()));
+            auto sub = read_u16();
+            if (!sub) return std::unexpected(std::move(sub.error()));
+            return NativeId::from_parts(*main, *sub);
+        }
+        return NativeId{load_u32_at(advance(4))};
+    }
+    Result<SerialVec3> read_vec3() { return read_f32_elements<3>(); }
+    Result<SerialVec4> read_vec4() { return read_f32_elements<4>(); }
+    Result<std::array<float, 8>> read_f32x8() { return read_f32_elements<8>(); }
+    Result<SerialMatrix4> read_matrix4() { return read_f32_elements<16>(); }
+    Result<std::array<std::uint32_t, 5>> read_u32x5() {
+        std::array<std::uint32_t, 5> out{};
+        if (can_take(4 * out.size())) [[likely]] {
+            const std::uint64_t at = advance(4 * out.size());
+            for (std::size_t i = 0; i < out.size(); ++i) out[i] = load_u32_at(at + 4 * i);
+            return out;
+        }
+        for (auto& v : out) {
+            auto r = read_u32();
+            if (!r) return std::unexpected(std::move(r.error()));
+            v = *r;
+        }
+        return out;
+    }
     // Nine f32; the last three come back as absolute values.
-    Result<std::array<float, 9>> read_u32x9_record();
+    Result<std::array<float, 9>> read_u32x9_record() {
+        std::array<std::uint32_t, 9> bits{};
+        if (can_take(4 * bits.size())) [[likely]] {
+            const std::uint64_t at = advance(4 * bits.size());
+            for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = load_u32_at(at + 4 * i);
+        } else {
+            for (auto& v : bits) {
+                auto r = read_u32();
+                if (!r) return std::unexpected(std::move(r.error()));
+                v = *r;
+            }
+        }
+        std::array<float, 9> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = std::bit_cast<float>(i >= 6 ? bits[i] & 0x7FFFFFFFu : bits[i]);
+        }
+        return out;
+    }
     Result<void> skip_bytes(std::uint64_t n);
     // A view into `data`, valid while the file lives and is not switched again.
     Result<std::span<const std::uint8_t>> read_bytes(std::uint64_t n);
@@ -110,9 +173,42 @@ private:
 
     // The bounds rule: the offset of n bytes at `position`, which then moves past them.
     Result<std::uint64_t> take(std::uint64_t n);
+    // Whether n bytes are left at `position` and the body is readable.
+    bool can_take(std::uint64_t n) const {
+        const std::uint64_t s = data.size();
+        return !fault_ && position <= s && n <= s - position;
+    }
+    // The error `take(n)` gives when `can_take(n)` is false.
+    [[gnu::cold, gnu::noinline]] std::unexpected<Error> take_failure(std::uint64_t n) const;
+    // Moves past n bytes already checked; gives their offset.
+    std::uint64_t advance(std::uint64_t n) {
+        const std::uint64_t p = position;
+        position = p + n;
+        return p;
+    }
+    // The little-endian u32 at offset `at`, already checked.
+    std::uint32_t load_u32_at(std::uint64_t at) const {
+        std::uint32_t v;
+        std::memcpy(&v, data.data() + at, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
+        return v;
+    }
     Result<std::string> read_text_bytes(std::uint64_t n);
     template <std::size_t N>
-    Result<std::array<float, N>> read_f32_elements();
+    Result<std::array<float, N>> read_f32_elements() {
+        std::array<float, N> out{};
+        if (can_take(4 * N)) [[likely]] {
+            const std::uint64_t at = advance(4 * N);
+            for (std::size_t i = 0; i < N; ++i) out[i] = std::bit_cast<float>(load_u32_at(at + 4 * i));
+            return out;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            auto v = read_f32();
+            if (!v) return std::unexpected(std::move(v.error()));
+            out[i] = *v;
+        }
+        return out;
+    }
 
     std::optional<Error> fault_;
 };

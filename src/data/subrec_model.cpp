@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "platform/error.hpp"
 #include "data/text.hpp"
-#include "platform/files.hpp"
 #include "skin/decompose.hpp"
 
 namespace vanto::data {
@@ -257,12 +255,6 @@ Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
         if (measured) {
             length = file.position - body;
             file.position = body;
-        }
-        if (auto wanted = platform::env_var("CPSDBG"); wanted && *wanted == file.name) {
-            std::fprintf(stderr, "%s",
-                         fmt::format("CPS effect offset {} type {} version 0x{:x} size {}\n", body, type, version,
-                                     length)
-                             .c_str());
         }
         VANTO_TRY(bytes, file.read_bytes(length));
         piece.effects.push_back(PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});

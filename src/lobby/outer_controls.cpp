@@ -314,6 +314,10 @@ std::size_t add_caret_control(OuterStage& stage, std::size_t box, std::string_vi
     tree.node(caret).has_texture = true;
     tree.node(box).children.push_back(caret);
     payload.caret = caret;
+    // Without these the caret is placed zero pixels wide and drawn in
+    // transparent black: never seen.
+    payload.caret_width = tree.node(caret).design_rect.width;
+    payload.caret_colour = 0xFFFFFFFF;
     return caret;
 }
 

@@ -9,6 +9,7 @@
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "ui/dispatch.hpp"
+#include "ui/scratch.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -135,9 +136,11 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
     using namespace layers_detail;
     ui::UiTree& tree = stage.tree;
     if (first) stage.input_available = true;
-    const std::vector<OuterPage> pages = layer_list(stage, layer);
-    for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
-        const OuterPage page = *it;
+    // A copy, as pages move while it is walked; kept across frames.
+    thread_local std::vector<OuterPage> scratch;
+    const ui::ScratchCopy<OuterPage> pages(scratch, layer_list(stage, layer));
+    for (std::size_t k = pages.size(); k-- > 0;) {
+        const OuterPage page = pages[k];
         if (!tree.node(page.root).visible) continue;
         bool permission = stage.input_available;
         // The soft keyboard types into the delete box's input although the box lies above it.

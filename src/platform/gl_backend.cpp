@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 #include "platform/gl_context.hpp"
@@ -490,7 +492,8 @@ public:
     // upright (our row 0 is the top; the window's is the bottom), and swaps.
     void present(TextureObj& tex, int width, int height) {
         ensure_current();
-        GLuint fbo = framebuffer_for({{tex.gl, 0}}, {0, 0});
+        const AttachKey colour{tex.gl, 0};
+        GLuint fbo = framebuffer_for({&colour, 1}, {0, 0});
         int dw = 0, dh = 0;
         ctx_->drawable_size(dw, dh);
         if (dw <= 0 || dh <= 0) {
@@ -526,7 +529,7 @@ private:
     };
     struct Exec {
         bool in_render = false, in_compute = false;
-        CmdBeginRenderPass pass;
+        const CmdBeginRenderPass* pass = nullptr;  // in the list being run
         GLuint fbo = 0;
         std::uint32_t width = 0, height = 0;
         RenderPipelineObj* pipeline = nullptr;
@@ -546,44 +549,51 @@ private:
     };
 
     // Framebuffers are cached by their attachments; a deleted texture name
-    // drops every framebuffer that used it, since GL reuses names.
+    // drops every framebuffer that used it, since GL reuses names. The key is
+    // built in place, so finding a cached framebuffer allocates nothing.
     using AttachKey = std::pair<GLuint, GLint>;
-    GLuint framebuffer_for(const std::vector<AttachKey>& colours, AttachKey depth) {
-        std::vector<GLuint> key;
-        for (auto& [n, l] : colours) {
-            key.push_back(n);
-            key.push_back(static_cast<GLuint>(l));
+    static constexpr std::size_t kMaxColourAttachments = 8;
+    struct FramebufferKey {
+        std::array<AttachKey, kMaxColourAttachments> colours{};
+        std::size_t colour_count = 0;
+        AttachKey depth{0, 0};
+        bool uses(GLuint name) const {
+            for (std::size_t i = 0; i < colour_count; ++i)
+                if (colours[i].first == name) return true;
+            return depth.first == name;
         }
-        key.push_back(depth.first);
-        key.push_back(static_cast<GLuint>(depth.second));
+        friend auto operator<=>(const FramebufferKey&, const FramebufferKey&) = default;
+    };
+    GLuint framebuffer_for(std::span<const AttachKey> colours, AttachKey depth) {
+        FramebufferKey key;
+        key.colour_count = std::min(colours.size(), kMaxColourAttachments);
+        std::copy_n(colours.begin(), key.colour_count, key.colours.begin());
+        key.depth = depth;
         auto it = fbos_.find(key);
         if (it != fbos_.end()) return it->second;
         GLuint fbo = 0;
         glCreateFramebuffers(1, &fbo);
-        std::vector<GLenum> bufs;
-        for (std::size_t i = 0; i < colours.size(); ++i) {
+        std::array<GLenum, kMaxColourAttachments> bufs{};
+        for (std::size_t i = 0; i < key.colour_count; ++i) {
             glNamedFramebufferTexture(fbo, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), colours[i].first,
                                       colours[i].second);
-            bufs.push_back(static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i));
+            bufs[i] = static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i);
         }
         if (depth.first) glNamedFramebufferTexture(fbo, GL_DEPTH_ATTACHMENT, depth.first, depth.second);
-        if (bufs.empty()) glNamedFramebufferDrawBuffer(fbo, GL_NONE);
-        else glNamedFramebufferDrawBuffers(fbo, static_cast<GLsizei>(bufs.size()), bufs.data());
+        if (key.colour_count == 0) glNamedFramebufferDrawBuffer(fbo, GL_NONE);
+        else glNamedFramebufferDrawBuffers(fbo, static_cast<GLsizei>(key.colour_count), bufs.data());
         if (glCheckNamedFramebufferStatus(fbo, GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             dev_->report(ErrorFilter::validation, "render pass: the attachments do not form a complete framebuffer");
             glDeleteFramebuffers(1, &fbo);
             return 0;
         }
-        fbos_.emplace(std::move(key), fbo);
+        fbos_.emplace(key, fbo);
         return fbo;
     }
 
     void forget_attachment(GLuint name) {
         for (auto it = fbos_.begin(); it != fbos_.end();) {
-            bool uses = false;
-            for (std::size_t i = 0; i < it->first.size(); i += 2)
-                if (it->first[i] == name) uses = true;
-            if (uses) {
+            if (it->first.uses(name)) {
                 glDeleteFramebuffers(1, &it->second);
                 it = fbos_.erase(it);
             } else {
@@ -606,32 +616,37 @@ private:
     void run(Exec& ex, const CmdBeginRenderPass& c) {
         ex = Exec{};
         ex.in_render = true;
-        ex.pass = c;
-        std::vector<AttachKey> colours;
-        for (const auto& a : c.desc.color_attachments) colours.emplace_back(attach_name(a.view), attach_level(a.view));
+        ex.pass = &c;
+        // The device refuses passes of more attachments than its limit (8).
+        std::array<AttachKey, kMaxColourAttachments> colours{};
+        const std::size_t colour_count = std::min(c.desc->color_attachments.size(), kMaxColourAttachments);
+        for (std::size_t i = 0; i < colour_count; ++i) {
+            const auto& a = c.desc->color_attachments[i];
+            colours[i] = {attach_name(a.view), attach_level(a.view)};
+        }
         AttachKey depth{0, 0};
         TextureView first;
-        if (c.desc.depth_stencil_attachment) {
-            const auto& v = c.desc.depth_stencil_attachment->view;
+        if (c.desc->depth_stencil_attachment) {
+            const auto& v = c.desc->depth_stencil_attachment->view;
             depth = {attach_name(v), attach_level(v)};
             first = v;
         }
-        if (!c.desc.color_attachments.empty()) first = c.desc.color_attachments[0].view;
+        if (!c.desc->color_attachments.empty()) first = c.desc->color_attachments[0].view;
         ex.width = mip_extent(first.get()->texture->desc.size.width, first.get()->desc.base_mip_level);
         ex.height = mip_extent(first.get()->texture->desc.size.height, first.get()->desc.base_mip_level);
-        ex.fbo = framebuffer_for(colours, depth);
+        ex.fbo = framebuffer_for({colours.data(), colour_count}, depth);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ex.fbo);
         if (!ex.fbo) return;
         reset_write_state();
-        for (std::size_t i = 0; i < c.desc.color_attachments.size(); ++i) {
-            const auto& a = c.desc.color_attachments[i];
+        for (std::size_t i = 0; i < c.desc->color_attachments.size(); ++i) {
+            const auto& a = c.desc->color_attachments[i];
             if (a.load_op != LoadOp::clear) continue;
             GLfloat v[4] = {static_cast<GLfloat>(a.clear_value.r), static_cast<GLfloat>(a.clear_value.g),
                             static_cast<GLfloat>(a.clear_value.b), static_cast<GLfloat>(a.clear_value.a)};
             glClearNamedFramebufferfv(ex.fbo, GL_COLOR, static_cast<GLint>(i), v);
         }
-        if (c.desc.depth_stencil_attachment && c.desc.depth_stencil_attachment->depth_load_op == LoadOp::clear) {
-            GLfloat d = c.desc.depth_stencil_attachment->depth_clear_value;
+        if (c.desc->depth_stencil_attachment && c.desc->depth_stencil_attachment->depth_load_op == LoadOp::clear) {
+            GLfloat d = c.desc->depth_stencil_attachment->depth_clear_value;
             glClearNamedFramebufferfv(ex.fbo, GL_DEPTH, 0, &d);
         }
         glViewport(0, 0, static_cast<GLsizei>(ex.width), static_cast<GLsizei>(ex.height));
@@ -641,28 +656,29 @@ private:
     void end_render(Exec& ex) {
         ex.in_render = false;
         if (!ex.fbo) return;
-        const auto& desc = ex.pass.desc;
+        const auto& desc = *ex.pass->desc;
         bool any_resolve = false;
         for (const auto& a : desc.color_attachments) any_resolve |= static_cast<bool>(a.resolve_target);
         if (any_resolve) reset_write_state();
         for (std::size_t i = 0; i < desc.color_attachments.size(); ++i) {
             const auto& a = desc.color_attachments[i];
             if (!a.resolve_target) continue;
-            GLuint dst = framebuffer_for({{attach_name(a.resolve_target), attach_level(a.resolve_target)}}, {0, 0});
+            const AttachKey resolve{attach_name(a.resolve_target), attach_level(a.resolve_target)};
+            GLuint dst = framebuffer_for({&resolve, 1}, {0, 0});
             if (!dst) continue;
             glNamedFramebufferReadBuffer(ex.fbo, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i));
             glBlitNamedFramebuffer(ex.fbo, dst, 0, 0, static_cast<GLint>(ex.width), static_cast<GLint>(ex.height), 0, 0,
                                    static_cast<GLint>(ex.width), static_cast<GLint>(ex.height), GL_COLOR_BUFFER_BIT,
                                    GL_NEAREST);
         }
-        std::vector<GLenum> discard;
-        for (std::size_t i = 0; i < desc.color_attachments.size(); ++i)
+        std::array<GLenum, kMaxColourAttachments + 1> discard{};
+        std::size_t discards = 0;
+        for (std::size_t i = 0; i < desc.color_attachments.size() && i < kMaxColourAttachments; ++i)
             if (desc.color_attachments[i].store_op == StoreOp::discard)
-                discard.push_back(static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i));
+                discard[discards++] = static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i);
         if (desc.depth_stencil_attachment && desc.depth_stencil_attachment->depth_store_op == StoreOp::discard)
-            discard.push_back(GL_DEPTH_ATTACHMENT);
-        if (!discard.empty())
-            glInvalidateNamedFramebufferData(ex.fbo, static_cast<GLsizei>(discard.size()), discard.data());
+            discard[discards++] = GL_DEPTH_ATTACHMENT;
+        if (discards != 0) glInvalidateNamedFramebufferData(ex.fbo, static_cast<GLsizei>(discards), discard.data());
     }
 
     void run(Exec& ex, const CmdBeginComputePass&) {
@@ -909,7 +925,7 @@ private:
     std::unordered_map<GLuint, std::string> program_keys_;
     std::unique_ptr<Context> ctx_;
     DeviceObj* dev_ = nullptr;
-    std::map<std::vector<GLuint>, GLuint> fbos_;
+    std::map<FramebufferKey, GLuint> fbos_;
     GLuint empty_vao_ = 0;
     GLuint current_program_ = 0;
     bool state_dirty_ = true;

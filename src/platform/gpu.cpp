@@ -579,10 +579,38 @@ ComputePipeline Device::create_compute_pipeline(const ComputePipelineDescriptor&
     return ComputePipeline(obj);
 }
 
+const RenderPassDescriptor& CommandList::store_pass(const RenderPassDescriptor& desc) {
+    if (pass_count == passes.size()) passes.emplace_back();
+    RenderPassDescriptor& stored = passes[pass_count++];
+    // Assignments, not a new copy: the storage of an earlier recording is reused.
+    stored.label = desc.label;
+    stored.color_attachments = desc.color_attachments;
+    stored.depth_stencil_attachment = desc.depth_stencil_attachment;
+    return stored;
+}
+
+void CommandList::release_commands() {
+    commands.clear();
+    for (std::size_t i = 0; i < pass_count; ++i) {
+        for (auto& a : passes[i].color_attachments) {
+            a.view = {};
+            a.resolve_target = {};
+        }
+        passes[i].depth_stencil_attachment.reset();
+    }
+    pass_count = 0;
+}
+
 CommandEncoder Device::create_command_encoder(std::string label) {
     auto st = std::make_shared<EncoderState>();
     st->dev = p_;
-    st->list = std::make_shared<CommandList>();
+    for (const auto& spare : p_->spare_lists) {
+        if (spare.use_count() != 1) continue;  // a command buffer still refers to it
+        st->list = spare;
+        st->list->submitted = false;
+        break;
+    }
+    if (!st->list) st->list = std::make_shared<CommandList>();
     st->list->label = std::move(label);
     return CommandEncoder(st);
 }
@@ -774,6 +802,13 @@ void Queue::submit(std::span<const CommandBuffer> buffers) {
             continue;
         }
         dev_->backend->submit(*list);
+        // Run: what it refers to is let go now, and its storage serves a later
+        // encoder once no command buffer refers to it.
+        list->release_commands();
+        if (!list->spare && dev_->spare_lists.size() < kMaxSpareCommandLists) {
+            list->spare = true;
+            dev_->spare_lists.push_back(list);
+        }
     }
 }
 
@@ -957,8 +992,9 @@ RenderPassEncoder CommandEncoder::begin_render_pass(const RenderPassDescriptor& 
     st.pass_samples = samples;
     st.has_pipeline = false;
     st.has_index_buffer = false;
-    st.pass_colour_formats.clear();
-    for (const auto& c : desc.color_attachments) st.pass_colour_formats.push_back(c.view.get()->texture->desc.format);
+    st.pass_colour_count = 0;
+    for (const auto& c : desc.color_attachments)
+        st.pass_colour_formats[st.pass_colour_count++] = c.view.get()->texture->desc.format;
     st.pipeline_layout = nullptr;
     st.pipeline_vertex_buffers = 0;
     st.bound_layouts.fill(nullptr);
@@ -967,7 +1003,7 @@ RenderPassEncoder CommandEncoder::begin_render_pass(const RenderPassDescriptor& 
     st.pass_depth_format.reset();
     if (desc.depth_stencil_attachment)
         st.pass_depth_format = desc.depth_stencil_attachment->view.get()->texture->desc.format;
-    st.list->commands.emplace_back(CmdBeginRenderPass{desc});
+    st.list->commands.emplace_back(CmdBeginRenderPass{&st.list->store_pass(desc)});
     return RenderPassEncoder(enc_);
 }
 
@@ -1121,20 +1157,25 @@ void RenderPassEncoder::set_pipeline(const RenderPipeline& pipeline) {
     }
     // The pipeline's targets must be the pass's attachments, format for format.
     const auto& pd = pipeline.get()->desc;
-    std::vector<TextureFormat> targets;
-    if (pd.fragment)
-        for (const auto& t : pd.fragment->targets) targets.push_back(t.format);
     std::optional<TextureFormat> depth;
     if (pd.depth_stencil) depth = pd.depth_stencil->format;
-    auto names = [](const std::vector<TextureFormat>& v) {
-        std::string s;
-        for (auto f : v) s += (s.empty() ? "" : ", ") + std::string(format_name(f));
-        return "[" + s + "]";
-    };
-    if (targets != st.pass_colour_formats || depth != st.pass_depth_format) {
+    const std::span<const TextureFormat> pass_formats(st.pass_colour_formats.data(), st.pass_colour_count);
+    const std::size_t target_count = pd.fragment ? pd.fragment->targets.size() : 0;
+    bool same_targets = target_count == pass_formats.size();
+    for (std::size_t i = 0; same_targets && i < target_count; ++i)
+        same_targets = pd.fragment->targets[i].format == pass_formats[i];
+    if (!same_targets || depth != st.pass_depth_format) {
+        std::vector<TextureFormat> targets;
+        if (pd.fragment)
+            for (const auto& t : pd.fragment->targets) targets.push_back(t.format);
+        auto names = [](std::span<const TextureFormat> v) {
+            std::string s;
+            for (auto f : v) s += (s.empty() ? "" : ", ") + std::string(format_name(f));
+            return "[" + s + "]";
+        };
         enc_error(st, fmt::format("set_pipeline {}: targets {} depth {} do not match the pass's {} depth {}",
                                   label_text(pipeline.label()), names(targets),
-                                  depth ? format_name(*depth) : "none", names(st.pass_colour_formats),
+                                  depth ? format_name(*depth) : "none", names(pass_formats),
                                   st.pass_depth_format ? format_name(*st.pass_depth_format) : "none"));
         st.has_pipeline = false;
         return;

@@ -4,6 +4,7 @@
 // Only src/platform/gpu*.cpp and gl*.cpp include this.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 namespace vanto::platform::gpu::detail {
 
 class BackendImpl;
+struct CommandList;
 
 enum class SlotKind : std::uint8_t { uniform = 0, storage = 1, texture = 2, sampler = 3, image = 4 };
 inline constexpr std::size_t kSlotKinds = 5;
@@ -35,6 +37,8 @@ struct DeviceObj {
     std::vector<Scope> scopes;
     std::function<void(const GpuError&)> uncaptured;
     std::vector<std::shared_ptr<BufferObj>> pending_maps;
+    // Submitted lists, emptied; one only the device holds is free to reuse.
+    std::vector<std::shared_ptr<CommandList>> spare_lists;
 
     void report(ErrorFilter kind, std::string message);
     ~DeviceObj();
@@ -141,7 +145,7 @@ struct ComputePipelineObj {
 // ---------------------------------------------------------------- recorded commands
 
 struct CmdBeginRenderPass {
-    RenderPassDescriptor desc;
+    const RenderPassDescriptor* desc = nullptr;  // in the command list's own pass storage
 };
 struct CmdBeginComputePass {
     std::string label;
@@ -225,10 +229,28 @@ using Command = std::variant<CmdBeginRenderPass, CmdBeginComputePass, CmdEndPass
 struct CommandList {
     std::string label;
     std::vector<Command> commands;
+    // The render passes' descriptors, copied here when each pass begins. A
+    // deque keeps each one at its place while more are added; the first
+    // `pass_count` are this recording's, the rest spare storage.
+    std::deque<RenderPassDescriptor> passes;
+    std::size_t pass_count = 0;
     bool submitted = false;
+    bool spare = false;  // held by the device's spare lists
+
+    // The stored copy of a pass's descriptor, reusing earlier storage.
+    const RenderPassDescriptor& store_pass(const RenderPassDescriptor& desc);
+    // Drops the recorded commands and what they refer to, keeping storage.
+    void release_commands();
 };
 
+// Command lists kept by the device for the next encoders once submitted, so
+// recording a steady frame reuses their storage.
+inline constexpr std::size_t kMaxSpareCommandLists = 8;
+
 enum class PassKind : std::uint8_t { none, render, compute };
+
+// The most colour attachments a pass may have (the device's limit is at most this).
+inline constexpr std::size_t kMaxPassColourFormats = 8;
 
 struct EncoderState {
     std::shared_ptr<DeviceObj> dev;
@@ -239,7 +261,8 @@ struct EncoderState {
     bool has_index_buffer = false;
     std::uint64_t index_buffer_size = 0;
     std::uint32_t pass_samples = 1;
-    std::vector<TextureFormat> pass_colour_formats;
+    std::array<TextureFormat, kMaxPassColourFormats> pass_colour_formats{};
+    std::size_t pass_colour_count = 0;
     std::optional<TextureFormat> pass_depth_format;
     // What draws and dispatches need, checked again only after a change.
     const PipelineLayoutObj* pipeline_layout = nullptr;

@@ -72,15 +72,15 @@ public:
 
 private:
     void record(const CmdBeginRenderPass& c) {
-        std::string s = fmt::format("begin_render_pass {}", trace_label(c.desc.label));
-        for (const auto& a : c.desc.color_attachments) {
+        std::string s = fmt::format("begin_render_pass {}", trace_label(c.desc->label));
+        for (const auto& a : c.desc->color_attachments) {
             s += fmt::format(" color[{} {} {}", view_name(a.view),
                              a.load_op == LoadOp::clear ? "clear" + colour_text(a.clear_value) : std::string("load"),
                              a.store_op == StoreOp::store ? "store" : "discard");
             if (a.resolve_target) s += " resolve " + view_name(a.resolve_target);
             s += "]";
         }
-        if (const auto& d = c.desc.depth_stencil_attachment) {
+        if (const auto& d = c.desc->depth_stencil_attachment) {
             s += fmt::format(" depth[{} {} {}]", view_name(d->view),
                              d->depth_load_op == LoadOp::clear ? fmt::format("clear({})", d->depth_clear_value)
                                                                : std::string("load"),

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <climits>
 #include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/log.hpp"
 
@@ -19,55 +25,143 @@ std::uint32_t le32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-struct Rgba {
-    std::uint8_t r, g, b, a;
-};
+// Texels are written as one 32-bit word each: R in the low byte.
+static_assert(std::endian::native == std::endian::little, "texel words are packed for little-endian memory");
 
-// Colour block of BC1/BC2/BC3 into a 4 × 4 tile, row-major.
-void decode_colour_block(const std::uint8_t* block, bool allow_three_colour, Rgba* tile) {
+constexpr std::uint32_t texel_word(unsigned r, unsigned g, unsigned b, unsigned a) {
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
+}
+
+// The four colours of a BC1/BC2/BC3 colour block. The three-colour mode (the
+// fourth colour transparent black) exists only in BC1; `alpha` goes into the
+// opaque colours (255 for BC1, 0 where a separate alpha block follows).
+inline void colour_palette(const std::uint8_t* block, bool allow_three_colour, unsigned alpha, std::uint32_t pal[4]) {
     const unsigned c0 = unsigned(block[0]) | unsigned(block[1]) << 8;
     const unsigned c1 = unsigned(block[2]) | unsigned(block[3]) << 8;
-    const std::uint32_t indices = le32(block + 4);
     const unsigned r0 = c0 >> 11, g0 = (c0 >> 5) & 63, b0 = c0 & 31;
     const unsigned r1 = c1 >> 11, g1 = (c1 >> 5) & 63, b1 = c1 & 31;
-    auto e5 = [](unsigned v) { return std::uint8_t((v * 527 + 23) >> 6); };
-    auto e6 = [](unsigned v) { return std::uint8_t((v * 259 + 33) >> 6); };
-    Rgba pal[4];
-    pal[0] = {e5(r0), e6(g0), e5(b0), 255};
-    pal[1] = {e5(r1), e6(g1), e5(b1), 255};
-    if (c0 > c1 || !allow_three_colour) {
-        auto i5 = [](unsigned a, unsigned b) { return std::uint8_t(((2 * a + b) * 351 + 61) >> 7); };
-        auto i6 = [](unsigned a, unsigned b) { return std::uint8_t(((2 * a + b) * 2763 + 1039) >> 11); };
-        pal[2] = {i5(r0, r1), i6(g0, g1), i5(b0, b1), 255};
-        pal[3] = {i5(r1, r0), i6(g1, g0), i5(b1, b0), 255};
-    } else {
-        auto h5 = [](unsigned a, unsigned b) { return std::uint8_t(((a + b) * 1053 + 125) >> 8); };
-        auto h6 = [](unsigned a, unsigned b) { return std::uint8_t(((a + b) * 4145 + 1019) >> 11); };
-        pal[2] = {h5(r0, r1), h6(g0, g1), h5(b0, b1), 255};
-        pal[3] = {0, 0, 0, 0};
+    auto e5 = [](unsigned v) { return (v * 527 + 23) >> 6; };
+    auto e6 = [](unsigned v) { return (v * 259 + 33) >> 6; };
+    pal[0] = texel_word(e5(r0), e6(g0), e5(b0), alpha);
+    pal[1] = texel_word(e5(r1), e6(g1), e5(b1), alpha);
+    auto i5 = [](unsigned a, unsigned b) { return (((2 * a + b) * 351 + 61) >> 7) & 255; };
+    auto i6 = [](unsigned a, unsigned b) { return (((2 * a + b) * 2763 + 1039) >> 11) & 255; };
+    const std::uint32_t third = texel_word(i5(r0, r1), i6(g0, g1), i5(b0, b1), alpha);
+    const std::uint32_t two_thirds = texel_word(i5(r1, r0), i6(g1, g0), i5(b1, b0), alpha);
+    if (!allow_three_colour) {
+        pal[2] = third;
+        pal[3] = two_thirds;
+        return;
     }
-    for (int i = 0; i < 16; ++i) tile[i] = pal[(indices >> (2 * i)) & 3];
+    // Both modes are computed and one is selected without a branch: on
+    // real data the mode changes from block to block unpredictably.
+    auto h5 = [](unsigned a, unsigned b) { return (((a + b) * 1053 + 125) >> 8) & 255; };
+    auto h6 = [](unsigned a, unsigned b) { return (((a + b) * 4145 + 1019) >> 11) & 255; };
+    const std::uint32_t half = texel_word(h5(r0, r1), h6(g0, g1), h5(b0, b1), alpha);
+    const std::uint32_t four_colour = -std::uint32_t(c0 > c1);
+    pal[2] = (third & four_colour) | (half & ~four_colour);
+    pal[3] = two_thirds & four_colour;
 }
 
-void decode_explicit_alpha(const std::uint8_t* block, Rgba* tile) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | block[i];
-    for (int i = 0; i < 16; ++i) tile[i].a = std::uint8_t(((v >> (4 * i)) & 15) * 17);
-}
-
-void decode_interpolated_alpha(const std::uint8_t* block, Rgba* tile) {
+// The eight alpha values of a BC3 alpha block, already in the alpha byte.
+inline void alpha_palette(const std::uint8_t* block, std::uint32_t pal[8]) {
     const unsigned a0 = block[0], a1 = block[1];
-    unsigned pal[8] = {a0, a1};
+    pal[0] = a0 << 24;
+    pal[1] = a1 << 24;
     if (a0 > a1) {
-        for (unsigned j = 2; j <= 7; ++j) pal[j] = ((8 - j) * a0 + (j - 1) * a1 + 1) / 7;
+        for (unsigned j = 2; j <= 7; ++j) pal[j] = (((8 - j) * a0 + (j - 1) * a1 + 1) / 7) << 24;
     } else {
-        for (unsigned j = 2; j <= 5; ++j) pal[j] = ((6 - j) * a0 + (j - 1) * a1 + 1) / 5;
+        for (unsigned j = 2; j <= 5; ++j) pal[j] = (((6 - j) * a0 + (j - 1) * a1 + 1) / 5) << 24;
         pal[6] = 0;
-        pal[7] = 255;
+        pal[7] = 255u << 24;
     }
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 2; --i) bits = bits << 8 | block[i];
-    for (int i = 0; i < 16; ++i) tile[i].a = std::uint8_t(pal[(bits >> (3 * i)) & 7]);
+}
+
+inline std::uint64_t load_le64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// One block's 4 × 4 texel words, row by row, into `out` at `pitch`, clipped to
+// `cols` × `rows` at the right and bottom edges. `Kind` 1 is BC1, 2 BC2, 3 BC3.
+template <int Kind, bool Stream>
+inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch, unsigned cols,
+                         unsigned rows) {
+    std::uint32_t colours[4];
+    const std::uint8_t* colour = Kind == 1 ? block : block + 8;
+    colour_palette(colour, Kind == 1, Kind == 1 ? 255 : 0, colours);
+    std::uint64_t alpha_bits = 0;
+    std::uint32_t alphas[8] = {};
+    if constexpr (Kind == 2) alpha_bits = load_le64(block);
+    if constexpr (Kind == 3) {
+        alpha_palette(block, alphas);
+        alpha_bits = load_le64(block) >> 16;
+    }
+    // Row y takes index byte y of the colour block, and 16 (BC2) or 12 (BC3)
+    // bits of the alpha block; the four texels of a row are independent.
+    auto row_of = [&](unsigned y, std::uint32_t row[4]) {
+        const unsigned ci = colour[4 + y];
+        row[0] = colours[ci & 3];
+        row[1] = colours[(ci >> 2) & 3];
+        row[2] = colours[(ci >> 4) & 3];
+        row[3] = colours[ci >> 6];
+        if constexpr (Kind == 2) {
+            const unsigned a = unsigned(alpha_bits >> (16 * y));
+            for (unsigned x = 0; x < 4; ++x) row[x] |= ((a >> (4 * x)) & 15) * 17u << 24;
+        } else if constexpr (Kind == 3) {
+            const unsigned a = unsigned(alpha_bits >> (12 * y));
+            for (unsigned x = 0; x < 4; ++x) row[x] |= alphas[(a >> (3 * x)) & 7];
+        }
+    };
+    std::uint32_t row[4];
+    if (cols == 4 && rows == 4) {
+        for (unsigned y = 0; y < 4; ++y, out += pitch) {
+            row_of(y, row);
+#if defined(__SSE2__)
+            if constexpr (Stream) {
+                _mm_stream_si128(reinterpret_cast<__m128i*>(out),
+                                 _mm_set_epi32(int(row[3]), int(row[2]), int(row[1]), int(row[0])));
+                continue;
+            }
+#endif
+            std::memcpy(out, row, sizeof row);
+        }
+        return;
+    }
+    for (unsigned y = 0; y < rows; ++y, out += pitch) {
+        row_of(y, row);
+        std::memcpy(out, row, cols * 4);
+    }
+}
+
+template <int Kind, bool Stream>
+void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t height, std::uint8_t* out,
+                   std::size_t pitch) {
+    constexpr std::size_t kBlockSize = Kind == 1 ? 8 : 16;
+    for (std::uint32_t y0 = 0; y0 < height; y0 += 4) {
+        const unsigned rows = std::min<std::uint32_t>(4, height - y0);
+        std::uint8_t* row = out + std::size_t(y0) * pitch;
+        for (std::uint32_t x0 = 0; x0 < width; x0 += 4, block += kBlockSize)
+            decode_block<Kind, Stream>(block, row + std::size_t(x0) * 4, pitch, std::min<std::uint32_t>(4, width - x0),
+                                       rows);
+    }
+#if defined(__SSE2__)
+    if constexpr (Stream) _mm_sfence();
+#endif
+}
+
+// Images at least this large are written past the caches: they do not fit in
+// them anyway, and the processor then need not read each line before writing it.
+inline constexpr std::size_t kStreamingWriteBytes = std::size_t(1) << 20;
+
+template <int Kind>
+void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t height, std::uint8_t* out,
+                   std::size_t pitch) {
+    const bool stream = std::size_t(height) * pitch >= kStreamingWriteBytes && pitch % 16 == 0 &&
+                        reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
+    if (stream) decode_blocks<Kind, true>(block, width, height, out, pitch);
+    else decode_blocks<Kind, false>(block, width, height, out, pitch);
 }
 
 std::uint8_t mask_channel(std::uint32_t value, std::uint32_t mask) {
@@ -90,7 +184,7 @@ std::optional<RgbaImage> decode_uncompressed_dds(const DdsHeader& h, std::span<c
     RgbaImage out;
     out.width = h.width;
     out.height = h.height;
-    out.pixels.resize(texels * 4);
+    out.pixels = PixelBuffer::uninitialized(texels * 4);
     const std::uint8_t* src = data.data();
     std::uint8_t* dst = out.pixels.data();
     for (std::uint64_t i = 0; i < texels; ++i, src += bytes_per_texel, dst += 4) {
@@ -110,6 +204,142 @@ std::optional<RgbaImage> decode_uncompressed_dds(const DdsHeader& h, std::span<c
     return out;
 }
 
+std::uint32_t le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
+std::uint32_t be16(const std::uint8_t* p) { return std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]); }
+std::uint32_t be32(const std::uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+
+std::uint64_t bytes_from(std::span<const std::uint8_t> b, std::uint64_t start) {
+    return start < b.size() ? b.size() - start : 0;
+}
+
+bool starts_with(std::span<const std::uint8_t> b, std::string_view sig) {
+    return b.size() >= sig.size() && std::memcmp(b.data(), sig.data(), sig.size()) == 0;
+}
+
+std::uint64_t ceil_div(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+
+bool tga_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
+    if (b.size() < 18) return true;  // the decoder refuses it on its own
+    const unsigned type = b[2];
+    const bool rle = type >= 8;
+    const bool indexed = (rle ? type - 8 : type) == 1;
+    const std::uint64_t texel_bytes = std::max<std::uint64_t>(1, ceil_div(b[16], 8));
+    std::uint64_t start = 18 + std::uint64_t(b[0]);
+    if (indexed) start += le16(b.data() + 3) + std::uint64_t(le16(b.data() + 5)) * ceil_div(b[7], 8);
+    const std::uint64_t have = bytes_from(b, start);
+    if (rle) return texels <= kRlePixelsPerPacket * (have / (1 + texel_bytes));
+    return texels * texel_bytes <= have;
+}
+
+bool bmp_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    if (b.size() < 18) return true;
+    const std::uint64_t header = le32(b.data() + 14);
+    std::uint64_t bpp = 0;
+    if (header == 12) {
+        if (b.size() < 26) return true;
+        bpp = le16(b.data() + 24);
+    } else {
+        if (b.size() < 34) return true;
+        bpp = le16(b.data() + 28);
+        const std::uint32_t compression = le32(b.data() + 30);
+        if (compression != 0 && compression != 3) return true;  // not decoded at all
+    }
+    // Every row but the last is padded to four bytes.
+    const std::uint64_t row = ceil_div(w * bpp, 32) * 4;
+    const std::uint64_t need = row * (h - 1) + ceil_div(w * bpp, 8);
+    return need <= bytes_from(b, std::max<std::uint64_t>(le32(b.data() + 10), 14 + header));
+}
+
+bool psd_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    if (b.size() < 26) return true;
+    const std::uint64_t channels = be16(b.data() + 12), depth = be16(b.data() + 22);
+    if (depth != 8 && depth != 16) return true;
+    std::uint64_t at = 26;
+    for (int section = 0; section < 3; ++section) {  // colour mode data, image resources, layers and masks
+        if (at + 4 > b.size()) return false;
+        at += 4 + std::uint64_t(be32(b.data() + at));
+    }
+    if (at + 2 > b.size()) return false;
+    const std::uint32_t compression = be16(b.data() + at);
+    const std::uint64_t have = bytes_from(b, at + 2);
+    const std::uint64_t samples = w * h * channels;
+    if (compression == 0) return samples * (depth / 8) <= have;
+    // A table of two-byte row lengths, then two-byte packets.
+    const std::uint64_t table = h * channels * 2;
+    return table <= have && samples <= kRlePixelsPerPacket * ((have - table) / 2);
+}
+
+bool pic_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    constexpr std::size_t kHeader = 104, kPacket = 4, kMaxPackets = 10;
+    std::uint64_t need = 0;
+    std::size_t at = kHeader;
+    for (std::size_t i = 0;; ++i) {
+        if (i == kMaxPackets) return true;
+        if (at + kPacket > b.size()) return false;
+        const std::uint8_t chained = b[at], type = b[at + 2], mask = b[at + 3];
+        at += kPacket;
+        const std::uint64_t channels = std::uint64_t(std::popcount(unsigned(mask & 0xF0u)));
+        switch (type) {
+            case 0: need += h * w * channels; break;
+            case 1: need += h * ceil_div(w, kPicPureRunPixels) * (1 + channels); break;
+            case 2: need += h * ceil_div(w, kPicMixedRunPixels) * (3 + channels); break;
+            default: return true;
+        }
+        if (chained == 0) break;
+    }
+    return need <= bytes_from(b, at);
+}
+
+bool hdr_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    const std::size_t blank = text.find("\n\n");
+    if (blank == std::string_view::npos) return true;
+    const std::size_t line_end = text.find('\n', blank + 2);
+    if (line_end == std::string_view::npos) return false;
+    const std::uint64_t start = line_end + 1, have = bytes_from(b, start);
+    const bool run_length = w >= 8 && w < 32768 && have >= 4 && b[start] == 2 && b[start + 1] == 2 &&
+                            (b[start + 2] & 0x80) == 0;
+    if (!run_length) return w * h * 4 <= have;
+    return h * (4 + 4 * 2 * ceil_div(w, kHdrRunPixels)) <= have;
+}
+
+bool pnm_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
+    const std::uint64_t channels = b[1] == '5' ? 1 : 3;
+    std::size_t at = 2;
+    std::uint64_t fields[3] = {};
+    for (auto& field : fields) {
+        for (;;) {
+            while (at < b.size() && std::isspace(b[at])) ++at;
+            if (at < b.size() && b[at] == '#') {
+                while (at < b.size() && b[at] != '\n' && b[at] != '\r') ++at;
+                continue;
+            }
+            break;
+        }
+        if (at >= b.size() || !std::isdigit(b[at])) return true;
+        while (at < b.size() && std::isdigit(b[at]) && field < (1ull << 32)) field = field * 10 + (b[at++] - '0');
+    }
+    const std::uint64_t sample_bytes = fields[2] > 255 ? 2 : 1;
+    return texels * channels * sample_bytes <= bytes_from(b, at + 1);
+}
+
+// Whether the bytes can hold the w × h texels the header announces. The
+// platform decoders read missing pixel data as zeros, so a few header bytes
+// would otherwise decode to a full-size image.
+bool image_data_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    const std::uint64_t texels = w * h;
+    if (starts_with(b, "\x89PNG")) return true;  // the PNG decoder checks its pixel count itself
+    if (starts_with(b, "BM")) return bmp_covers(b, w, h);
+    if (starts_with(b, "GIF8")) return texels <= kGifPixelsPerByte * bytes_from(b, 13);
+    if (starts_with(b, "8BPS")) return psd_covers(b, w, h);
+    if (starts_with(b, "\x53\x80\xF6\x34") && b.size() >= 92 && std::memcmp(b.data() + 88, "PICT", 4) == 0)
+        return pic_covers(b, w, h);
+    if (starts_with(b, "\xFF\xD8")) return texels <= kJpegPixelsPerByte * b.size();
+    if (starts_with(b, "P5") || starts_with(b, "P6")) return pnm_covers(b, texels);
+    if (starts_with(b, "#?RADIANCE\n") || starts_with(b, "#?RGBE\n")) return hdr_covers(b, w, h);
+    return tga_covers(b, texels);
+}
+
 // The platform decoders: recognise the format by its leading bytes; files with
 // no signature (TGA) are tried last, so a ".tga" name and the TGA fallback are
 // both served by the same call.
@@ -121,10 +351,22 @@ std::optional<RgbaImage> decode_platform_image(std::span<const std::uint8_t> byt
     }
     const int len = int(bytes.size());
     int w = 0, h = 0, comp = 0;
-    if (stbi_info_from_memory(bytes.data(), len, &w, &h, &comp) &&
-        std::uint64_t(w) * std::uint64_t(h) > kMaxDecodedTexels) {
-        log::warn(kTarget, "texture {}: image of {}×{} texels is larger than allowed", file_name, w, h);
+    // Every format the loader reads has a header reader; what it refuses is
+    // not decoded (some decoders allocate the whole image before they fail).
+    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
+        const char* why = stbi_failure_reason();
+        log::warn(kTarget, "texture {}: {}", file_name, why ? why : "unknown image format");
         return std::nullopt;
+    }
+    if (w > 0 && h > 0) {
+        if (std::uint64_t(w) * std::uint64_t(h) > kMaxDecodedTexels) {
+            log::warn(kTarget, "texture {}: image of {}×{} texels is larger than allowed", file_name, w, h);
+            return std::nullopt;
+        }
+        if (!image_data_covers(bytes, std::uint64_t(w), std::uint64_t(h))) {
+            log::warn(kTarget, "{}: image data shorter than its {}×{} header", file_name, w, h);
+            return std::nullopt;
+        }
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
     if (pixels == nullptr) {
@@ -135,8 +377,7 @@ std::optional<RgbaImage> decode_platform_image(std::span<const std::uint8_t> byt
     RgbaImage out;
     out.width = std::uint32_t(w);
     out.height = std::uint32_t(h);
-    out.pixels.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(pixels);
+    out.pixels = PixelBuffer::adopt(pixels, std::size_t(w) * std::size_t(h) * 4);
     if (source_channels) *source_channels = comp;
     return out;
 }
@@ -164,50 +405,110 @@ std::optional<DdsHeader> read_dds_header(std::span<const std::uint8_t> bytes) {
     return h;
 }
 
-std::optional<std::vector<std::uint8_t>> decode_dxt(std::span<const std::uint8_t> data, std::uint32_t width,
-                                                    std::uint32_t height, std::uint32_t fourcc) {
+PixelBuffer PixelBuffer::uninitialized(std::size_t size) {
+    PixelBuffer out;
+    if (size == 0) return out;
+    out.data_.reset(static_cast<std::uint8_t*>(std::malloc(size)));
+    if (!out.data_) throw std::bad_alloc();
+    out.size_ = size;
+    return out;
+}
+
+PixelBuffer PixelBuffer::adopt(std::uint8_t* malloced, std::size_t size) {
+    PixelBuffer out;
+    out.data_.reset(malloced);
+    out.size_ = malloced ? size : 0;
+    return out;
+}
+
+PixelBuffer::PixelBuffer(const std::uint8_t* bytes, std::size_t size) {
+    *this = uninitialized(size);
+    if (size != 0) std::memcpy(data_.get(), bytes, size);
+}
+
+void PixelBuffer::resize(std::size_t size) {
+    if (size == size_) return;
+    PixelBuffer grown = uninitialized(size);
+    const std::size_t keep = std::min(size, size_);
+    if (keep != 0) std::memcpy(grown.data(), data(), keep);
+    if (size > keep) std::memset(grown.data() + keep, 0, size - keep);
+    *this = std::move(grown);
+}
+
+bool PixelBuffer::view_equal(const std::uint8_t* bytes, std::size_t size) const {
+    return size == size_ && (size == 0 || std::memcmp(data(), bytes, size) == 0);
+}
+
+namespace image_detail {
+
+// Which decoder a four-character code selects (1 BC1, 2 BC2, 3 BC3), and
+// whether its colour is premultiplied; 0 for codes that are not DXT1..DXT5.
+struct DxtKind {
+    int kind = 0;
+    bool premultiplied = false;
+};
+
+DxtKind dxt_kind(std::uint32_t fourcc) {
     DdsHeader probe;
     probe.fourcc = fourcc;
-    const int n = probe.dxt_number();
-    if (n == 0) return std::nullopt;
-    const std::uint64_t block_size = n == 1 ? 8 : 16;
+    switch (probe.dxt_number()) {
+        case 1: return {1, false};
+        case 2: return {2, true};
+        case 3: return {2, false};
+        case 4: return {3, true};
+        case 5: return {3, false};
+        default: return {};
+    }
+}
+
+}  // namespace image_detail
+
+bool decode_dxt_into(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch) {
+    const auto kind = image_detail::dxt_kind(fourcc);
+    if (kind.kind == 0) return false;
+    const std::uint64_t block_size = kind.kind == 1 ? 8 : 16;
     const std::uint64_t bw = (std::uint64_t(width) + 3) / 4, bh = (std::uint64_t(height) + 3) / 4;
-    std::uint64_t blocks = 0, need = 0, texels = 0;
+    std::uint64_t blocks = 0, need = 0, row_bytes = 0, span_bytes = 0;
+    if (__builtin_mul_overflow(bw, bh, &blocks) || __builtin_mul_overflow(blocks, block_size, &need) ||
+        need > data.size())
+        return false;
+    if (width == 0 || height == 0) return true;
+    if (__builtin_mul_overflow(std::uint64_t(width), 4, &row_bytes) || pitch < row_bytes ||
+        __builtin_mul_overflow(std::uint64_t(pitch), std::uint64_t(height - 1), &span_bytes) ||
+        span_bytes + row_bytes > out.size())
+        return false;
+    std::uint8_t* dst = out.data();
+    switch (kind.kind) {
+        case 1: image_detail::decode_blocks<1>(data.data(), width, height, dst, pitch); break;
+        case 2: image_detail::decode_blocks<2>(data.data(), width, height, dst, pitch); break;
+        default: image_detail::decode_blocks<3>(data.data(), width, height, dst, pitch); break;
+    }
+    if (kind.premultiplied) {
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* p = dst + std::size_t(y) * pitch;
+            for (std::uint32_t x = 0; x < width; ++x, p += 4)
+                for (int c = 0; c < 3; ++c) p[c] = unpremultiply(p[c], p[3]);
+        }
+    }
+    return true;
+}
+
+std::optional<PixelBuffer> decode_dxt(std::span<const std::uint8_t> data, std::uint32_t width,
+                                      std::uint32_t height, std::uint32_t fourcc) {
+    if (image_detail::dxt_kind(fourcc).kind == 0) return std::nullopt;
+    std::uint64_t texels = 0;
+    if (__builtin_mul_overflow(std::uint64_t(width), std::uint64_t(height), &texels) || texels >= (1ull << 62))
+        return std::nullopt;
+    // The data must hold every block before anything is allocated.
+    const std::uint64_t block_size = image_detail::dxt_kind(fourcc).kind == 1 ? 8 : 16;
+    const std::uint64_t bw = (std::uint64_t(width) + 3) / 4, bh = (std::uint64_t(height) + 3) / 4;
+    std::uint64_t blocks = 0, need = 0;
     if (__builtin_mul_overflow(bw, bh, &blocks) || __builtin_mul_overflow(blocks, block_size, &need) ||
         need > data.size())
         return std::nullopt;
-    if (__builtin_mul_overflow(std::uint64_t(width), std::uint64_t(height), &texels) || texels >= (1ull << 62))
-        return std::nullopt;
-    std::vector<std::uint8_t> out(texels * 4, 0);
-    image_detail::Rgba tile[16];
-    const std::uint8_t* block = data.data();
-    for (std::uint64_t by = 0; by < bh; ++by) {
-        for (std::uint64_t bx = 0; bx < bw; ++bx, block += block_size) {
-            switch (n) {
-                case 1: image_detail::decode_colour_block(block, true, tile); break;
-                case 2:
-                case 3:
-                    image_detail::decode_colour_block(block + 8, false, tile);
-                    image_detail::decode_explicit_alpha(block, tile);
-                    break;
-                default:
-                    image_detail::decode_colour_block(block + 8, false, tile);
-                    image_detail::decode_interpolated_alpha(block, tile);
-                    break;
-            }
-            const std::uint64_t x0 = bx * 4, y0 = by * 4;
-            const std::uint64_t cols = std::min<std::uint64_t>(4, width - x0);
-            const std::uint64_t rows = std::min<std::uint64_t>(4, height - y0);
-            for (std::uint64_t ty = 0; ty < rows; ++ty)
-                std::memcpy(&out[((y0 + ty) * width + x0) * 4], &tile[ty * 4], cols * 4);
-        }
-    }
-    if (n == 2 || n == 4) {
-        for (std::size_t i = 0; i < out.size(); i += 4) {
-            const std::uint8_t a = out[i + 3];
-            for (int c = 0; c < 3; ++c) out[i + c] = unpremultiply(out[i + c], a);
-        }
-    }
+    PixelBuffer out = PixelBuffer::uninitialized(texels * 4);
+    if (!decode_dxt_into(data, width, height, fourcc, out, std::size_t(width) * 4)) return std::nullopt;
     return out;
 }
 

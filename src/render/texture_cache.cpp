@@ -30,8 +30,14 @@ public:
             if (closed_) return false;
             queue_.push_back(std::move(value));
         }
-        ready_.notify_one();
+        ready_.notify_all();
         return true;
+    }
+    // Waits until at least `count` values wait in the queue; false on timeout or once closed.
+    bool wait_for_count(std::size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        ready_.wait_for(lock, timeout, [&] { return closed_ || queue_.size() >= count; });
+        return queue_.size() >= count;
     }
     // Waits for the next value; nothing once closed and drained.
     std::optional<T> receive() {
@@ -76,13 +82,60 @@ struct DecodeJob {
 struct DecodeResult {
     std::string key;
     std::optional<DecodedTexture> texture;
+    std::uint64_t bytes = 0;  // counted against the budget until collected
+};
+
+std::uint64_t decoded_bytes(const std::optional<DecodedTexture>& texture) {
+    std::uint64_t n = 0;
+    if (texture)
+        for (const auto& level : texture->levels) n += level.pixels.size();
+    return n;
+}
+
+// Decoded bytes held by the workers, shared by all of them.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(std::uint64_t limit) : limit_(limit) {}
+    // Waits while the held bytes are at the limit; false once closed.
+    bool wait_for_room() {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return closed_ || held_ < limit_; });
+        return !closed_;
+    }
+    void hold(std::uint64_t bytes) {
+        std::lock_guard lock(mutex_);
+        held_ += bytes;
+    }
+    void release(std::uint64_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            held_ -= std::min(held_, bytes);
+        }
+        room_.notify_all();
+    }
+    void close() {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        room_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::uint64_t limit_;
+    std::uint64_t held_ = 0;
+    bool closed_ = false;
 };
 
 }  // namespace cache_detail
 
 struct TextureCache::Pool {
+    explicit Pool(std::uint64_t budget) : budget(budget) {}
     cache_detail::Channel<cache_detail::DecodeJob> jobs;
     cache_detail::Channel<cache_detail::DecodeResult> results;
+    cache_detail::DecodeBudget budget;
     std::atomic<unsigned> live_workers{0};
     std::vector<std::thread> threads;
 };
@@ -116,6 +169,7 @@ TextureCache::~TextureCache() {
     if (!pool_) return;
     pool_->jobs.close();
     pool_->results.close();
+    pool_->budget.close();
     for (auto& t : pool_->threads)
         if (t.joinable()) t.join();
 }
@@ -173,7 +227,7 @@ void TextureCache::request_texture(std::string_view name) {
 }
 
 void TextureCache::start_pool() {
-    pool_ = std::make_unique<Pool>();
+    pool_ = std::make_unique<Pool>(options_.decode_bytes_in_flight);
     const unsigned count = decode_worker_count(options_.processor_count);
     Pool* pool = pool_.get();
     auto decoder = options_.decoder;
@@ -186,7 +240,11 @@ void TextureCache::start_pool() {
                     ~Leave() { pool->live_workers.fetch_sub(1); }
                 } leave{pool};
                 while (auto job = pool->jobs.receive()) {
-                    cache_detail::DecodeResult result{std::move(job->key), decoder(job->name)};
+                    if (!pool->budget.wait_for_room()) return;
+                    cache_detail::DecodeResult result{std::move(job->key), decoder(job->name), 0};
+                    result.bytes = cache_detail::decoded_bytes(result.texture);
+                    // Held before it is posted, so the next decode already sees it.
+                    pool->budget.hold(result.bytes);
                     if (!pool->results.send(std::move(result))) return;
                 }
             }));
@@ -197,6 +255,10 @@ void TextureCache::start_pool() {
     }
 }
 
+bool TextureCache::wait_for_decoded(std::size_t count, std::chrono::milliseconds timeout) {
+    return pool_ && pool_->results.wait_for_count(count, timeout);
+}
+
 void TextureCache::collect_decoded_textures() {
     pending_this_frame_ = 0;
     if (!pool_) return;
@@ -205,6 +267,7 @@ void TextureCache::collect_decoded_textures() {
     while (auto result = pool_->results.try_receive()) {
         pending_.erase(result->key);
         insert(result->key, std::move(result->texture));
+        pool_->budget.release(result->bytes);
         auto elapsed = options_.clock() - t0;
         if (elapsed < decltype(elapsed)::zero()) elapsed = decltype(elapsed)::zero();
         if (elapsed > budget) break;

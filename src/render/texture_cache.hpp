@@ -44,6 +44,11 @@ struct TextureSlot {
 };
 
 inline constexpr unsigned kMaxDecodeWorkers = 3;
+// Decoded bytes the workers may hold between them (decoded, not yet taken by
+// a frame) before another decode starts: a slow frame or many large textures
+// at once cannot pile up decoded images without bound. The peak stays below
+// this plus one image per worker.
+inline constexpr std::uint64_t kDecodeBytesInFlight = 256ull << 20;
 inline constexpr std::chrono::microseconds kUploadBudget{5000};
 inline constexpr std::chrono::microseconds kLowEndUploadBudget{3000};
 
@@ -57,6 +62,8 @@ struct TextureCacheOptions {
     std::function<std::chrono::steady_clock::time_point()> clock;  // default: steady_clock
     // Decodes one name; default `decode_texture` over the cache's files and keys.
     std::function<std::optional<DecodedTexture>(std::string_view name)> decoder;
+    // The shared budget of decoded bytes held by the workers.
+    std::uint64_t decode_bytes_in_flight = kDecodeBytesInFlight;
     // Starts one named worker thread; default `spawn_thread`. May throw std::system_error.
     std::function<std::thread(std::string name, std::function<void()> body)> start_thread;
 };
@@ -78,6 +85,10 @@ public:
     // Takes finished decodes and uploads them within the frame's budget; run
     // first in every frame.
     void collect_decoded_textures();
+    // Waits until at least `count` decodes are finished and not yet collected,
+    // or the timeout passes; false on timeout. For a loading screen that must
+    // show its textures, and for tests.
+    bool wait_for_decoded(std::size_t count, std::chrono::milliseconds timeout);
     // On only during a frame's own requests when the scene decodes in the background.
     void set_async_decoding(bool on) { async_ = on; }
     void set_low_end(bool low_end) { options_.low_end = low_end; }

@@ -145,7 +145,7 @@ std::vector<MipLevel> build_mip_chain(MipLevel top) {
         MipLevel next;
         next.width = std::max(prev.width / 2, 1u);
         next.height = std::max(prev.height / 2, 1u);
-        next.pixels.resize(std::size_t(next.width) * next.height * 4);
+        next.pixels = PixelBuffer::uninitialized(std::size_t(next.width) * next.height * 4);
         const std::size_t pw = prev.width;
         for (std::uint32_t y = 0; y < next.height; ++y) {
             const std::size_t y0 = 2 * std::size_t(y), y1 = std::min<std::size_t>(y0 + 1, prev.height - 1);

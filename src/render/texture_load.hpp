@@ -26,7 +26,7 @@ inline constexpr std::uint8_t kAlphaTestThreshold = 64;
 struct MipLevel {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;
+    PixelBuffer pixels;
 };
 
 struct DecodedTexture {

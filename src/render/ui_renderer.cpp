@@ -97,10 +97,11 @@ const gpu::BindGroup& group_of(const UiRenderer& r, const ui::UiTextureKey& key)
 }
 
 void upload_atlas_rows(UiRenderer& r, gpu::Queue& queue, ui::GlyphAtlas& atlas) {
-    if (!atlas.dirty) return;
+    if (!atlas.dirty && r.atlas_uploaded) return;
     atlas.dirty = false;
-    const std::uint32_t y0 = atlas.dirty_first_row;
-    const std::uint32_t y1 = std::min(atlas.dirty_end_row, ui::kAtlasSize);
+    const std::uint32_t y0 = r.atlas_uploaded ? atlas.dirty_first_row : 0;
+    const std::uint32_t y1 = r.atlas_uploaded ? std::min(atlas.dirty_end_row, ui::kAtlasSize) : ui::kAtlasSize;
+    r.atlas_uploaded = true;
     if (y0 >= y1) return;
     const std::span<const std::uint8_t> rows(atlas.pixels.data() + std::size_t{y0} * ui::kAtlasRowBytes,
                                              std::size_t{y1 - y0} * ui::kAtlasRowBytes);
@@ -120,7 +121,8 @@ UiTexture create_ui_texture(gpu::Device& device, gpu::Queue& queue, const gpu::B
     out.height = height;
     out.texture = device.create_texture({"", {width, height, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
                                          gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-    queue.write_texture({out.texture, 0, {}}, pixels, {0, width * 4, height}, {width, height, 1});
+    if (!pixels.empty())
+        queue.write_texture({out.texture, 0, {}}, pixels, {0, width * 4, height}, {width, height, 1});
     out.view = out.texture.create_view();
     out.bind_group = device.create_bind_group(
         {"", layout, {gpu::BindGroupEntry::of_view(0, out.view), gpu::BindGroupEntry::of_sampler(1, sampler)}});
@@ -176,8 +178,8 @@ UiRenderer create_ui_renderer(gpu::Device& device, gpu::Queue& queue, gpu::Textu
 
     static constexpr std::uint8_t kWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     r.white = create_ui_texture(device, queue, r.texture_layout, r.point_sampler, 1, 1, kWhite);
-    const std::vector<std::uint8_t> zeros(ui::kAtlasRowBytes * ui::kAtlasSize, 0);
-    r.atlas = create_ui_texture(device, queue, r.texture_layout, r.linear_sampler, ui::kAtlasSize, ui::kAtlasSize, zeros);
+    // No contents yet: the first pass uploads the whole atlas.
+    r.atlas = create_ui_texture(device, queue, r.texture_layout, r.linear_sampler, ui::kAtlasSize, ui::kAtlasSize, {});
     return r;
 }
 
@@ -213,10 +215,11 @@ void build_ui_text_geometry(UiRenderer& r, gpu::Device& device, gpu::Queue& queu
     }
 
     auto encoder = device.create_command_encoder("ui");
-    gpu::RenderPassDescriptor pass_desc;
+    gpu::RenderPassDescriptor& pass_desc = r.pass_desc;
     pass_desc.label = "ui";
-    pass_desc.color_attachments.push_back(
-        {target, {}, r.keep_scene ? gpu::LoadOp::load : gpu::LoadOp::clear, gpu::StoreOp::store, r.clear_colour});
+    pass_desc.color_attachments.resize(1);
+    pass_desc.color_attachments[0] = {target, {}, r.keep_scene ? gpu::LoadOp::load : gpu::LoadOp::clear,
+                                      gpu::StoreOp::store, r.clear_colour};
     auto pass = encoder.begin_render_pass(pass_desc);
     if (!vertices.empty() && r.vertex_buffer) {
         pass.set_pipeline(r.pipeline);
@@ -229,6 +232,7 @@ void build_ui_text_geometry(UiRenderer& r, gpu::Device& device, gpu::Queue& queu
     }
     pass.end();
     queue.submit(encoder.finish());
+    pass_desc.color_attachments[0].view = {};  // the target is not held past the pass
 }
 
 }  // namespace vanto::render

@@ -72,13 +72,18 @@ struct UiRenderer {
     std::uint64_t vertex_capacity = 0;
     ui::UiGeometry geometry;  // the last pass's vertices and batches, reused
     std::string scratch_key;
+    // The atlas texture is made without contents: the first pass uploads the
+    // whole glyph atlas, whatever rows it marks as waiting.
+    bool atlas_uploaded = false;
+    platform::gpu::RenderPassDescriptor pass_desc;  // reused by every pass
 };
 
 UiRenderer create_ui_renderer(platform::gpu::Device& device, platform::gpu::Queue& queue,
                               platform::gpu::TextureFormat target_format);
 
 // A texture made with its RGBA pixels (width x height x 4, rows top first),
-// its view and its bind group with the sampler.
+// its view and its bind group with the sampler; with no pixels the contents
+// are left for a later upload.
 UiTexture create_ui_texture(platform::gpu::Device& device, platform::gpu::Queue& queue,
                             const platform::gpu::BindGroupLayout& layout, const platform::gpu::Sampler& sampler,
                             std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> pixels);

@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "ui/scratch.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -162,8 +163,11 @@ void set_control_position(UiTree& tree, std::size_t index, float x, float y, boo
             y = p.top;
         }
     }
-    const std::vector<std::size_t> children = tree.node(index).children;
-    for (std::size_t child : children) {
+    // A copy kept across frames: placing a child may change the list.
+    thread_local std::vector<std::size_t> scratch;
+    const ScratchCopy<std::size_t> children(scratch, tree.node(index).children);
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const std::size_t child = children[k];
         const UiRect& d = tree.node(child).design_rect;
         set_control_position(tree, child, d.left + x, d.top + y, keep_on_screen);
     }

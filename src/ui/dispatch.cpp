@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/panic.hpp"
+#include "ui/scratch.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -190,8 +191,11 @@ std::uint32_t pointer_flags(const UiTree& tree, std::size_t node) {
 
 void process_children(UiTree& tree, std::size_t node, bool active) {
     tree.node(node).input_flags = pointer_flags(tree, node);
-    const std::vector<std::size_t> children = tree.node(node).children;
-    for (std::size_t child : children) {
+    // A copy, as handling a child may change the list; kept across frames.
+    thread_local std::vector<std::size_t> scratch;
+    const ScratchCopy<std::size_t> children(scratch, tree.node(node).children);
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const std::size_t child = children[k];
         if (!tree.node(child).visible) continue;
         handle_ui_input(tree, child, active);
         const std::uint32_t f = tree.node(child).input_flags;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -31,11 +32,21 @@ const std::array<std::uint8_t, 256> kGamma = make_gamma_table();
 
 }  // namespace atlas_detail
 
-GlyphAtlas::GlyphAtlas() { atlas_detail::clear_pixels(*this); }
+namespace atlas_detail {
+
+std::uint64_t next_generation() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace atlas_detail
+
+GlyphAtlas::GlyphAtlas() : generation(atlas_detail::next_generation()) { atlas_detail::clear_pixels(*this); }
 
 std::uint8_t coverage_to_alpha(std::uint8_t coverage) { return atlas_detail::kGamma[coverage]; }
 
 void reset_glyph_atlas(GlyphAtlas& atlas) {
+    atlas.generation = atlas_detail::next_generation();
     atlas.cache.clear();  // keeps its buckets
     std::fill(atlas.pixels.begin(), atlas.pixels.end(), std::uint8_t{0});
     for (std::size_t y = 0; y < 2; ++y)

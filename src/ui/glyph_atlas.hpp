@@ -53,6 +53,9 @@ struct GlyphAtlas {
     bool dirty = true;
     float glyph_scale = 1.0f;
     std::unordered_map<GlyphKey, GlyphEntry, GlyphKeyHash> cache;
+    // Unique to this atlas's contents: a new atlas and every reset take a new
+    // one, so what was laid out against the old contents can tell.
+    std::uint64_t generation = 0;
 
     // The initial state: transparent but for the 2 x 2 white block, all dirty.
     GlyphAtlas();

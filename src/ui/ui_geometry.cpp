@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/ui_text.hpp"
 #include "platform/log.hpp"
 #include "ui/font.hpp"
 
@@ -36,16 +37,24 @@ std::int32_t saturate_i32(float v) {
     return static_cast<std::int32_t>(v);
 }
 
-void push_batch(std::vector<UiBatch>& batches, UiTextureKind kind, std::string_view name, std::uint32_t first,
-                std::uint32_t count) {
-    if (!batches.empty()) {
-        UiBatch& last = batches.back();
+// The batches of the list being built are the first `used` of `batches`; the
+// slots past them are last frame's, kept so their names' storage is reused
+// and a steady frame makes no string per batch.
+void push_batch(std::vector<UiBatch>& batches, std::size_t& used, UiTextureKind kind, std::string_view name,
+                std::uint32_t first, std::uint32_t count) {
+    if (used > 0) {
+        UiBatch& last = batches[used - 1];
         if (last.key.kind == kind && last.key.name == name && last.first + last.count == first) {
             last.count += count;
             return;
         }
     }
-    batches.push_back(UiBatch{UiTextureKey{kind, std::string(name)}, first, count});
+    if (used == batches.size()) batches.emplace_back();
+    UiBatch& slot = batches[used++];
+    slot.key.kind = kind;
+    slot.key.name.assign(name);
+    slot.first = first;
+    slot.count = count;
 }
 
 class Builder {
@@ -56,12 +65,17 @@ public:
     // False when the list must be built again (the atlas started over under
     // glyphs already placed).
     bool run(std::span<const UiDrawCmd> commands) {
+        bool whole = true;
         for (const UiDrawCmd& cmd : commands) {
             if (const auto* img = std::get_if<ImageCmd>(&cmd)) image(*img);
             else if (const auto* tri = std::get_if<TriangleCmd>(&cmd)) triangle(*tri);
-            else if (!text(std::get<TextCmd>(cmd))) return false;
+            else if (!text(std::get<TextCmd>(cmd))) {
+                whole = false;
+                break;
+            }
         }
-        return true;
+        out_.batches.resize(batches_used_);
+        return whole;
     }
 
 private:
@@ -71,8 +85,8 @@ private:
 
     void batch_for(const std::string& name, std::uint32_t first, std::uint32_t count) {
         const std::string* key = name.empty() ? nullptr : textures_.resolve(name);
-        if (key) push_batch(out_.batches, UiTextureKind::named, *key, first, count);
-        else push_batch(out_.batches, UiTextureKind::white, {}, first, count);
+        if (key) push_batch(out_.batches, batches_used_, UiTextureKind::named, *key, first, count);
+        else push_batch(out_.batches, batches_used_, UiTextureKind::white, {}, first, count);
     }
 
     void image(const ImageCmd& cmd) {
@@ -122,6 +136,44 @@ private:
     bool text(const TextCmd& cmd) {
         const std::size_t style_index = cmd.style;
         if (!fonts_.faces[fonts_.style(style_index).slot]) return true;
+        TextLayoutCache& cache = out_.text_layouts;
+        refresh_layout_cache(cache);
+        const TextLayoutProbe probe{cmd.text, style_index, saturate_i32(cmd.x), saturate_i32(cmd.y)};
+        if (auto hit = cache.layouts.find(probe); hit != cache.layouts.end()) {
+            out_.glyphs.assign(hit->second.begin(), hit->second.end());
+            if (!out_.glyphs.empty()) placed_glyph_ = true;
+            emit_text_quads(cmd);
+            return true;
+        }
+        if (!lay_out_text(cmd)) return false;
+        // A layout during which the atlas started over points partly into the
+        // old contents: it is not kept.
+        if (cache.atlas_generation == fonts_.atlas.generation) {
+            if (cache.layouts.size() >= kMaxCachedTextLayouts) cache.layouts.clear();
+            cache.layouts.emplace(TextLayoutKey{cmd.text, probe.style, probe.x, probe.y}, out_.glyphs);
+        }
+        emit_text_quads(cmd);
+        return true;
+    }
+
+    // Empties the cache when what its layouts were made against has changed.
+    void refresh_layout_cache(TextLayoutCache& cache) {
+        const std::uint32_t translations = data::ui_text_generation();
+        if (cache.fonts == &fonts_ && cache.atlas_generation == fonts_.atlas.generation &&
+            cache.glyph_scale == fonts_.atlas.glyph_scale && cache.translation_generation == translations)
+            return;
+        cache.layouts.clear();
+        cache.fonts = &fonts_;
+        cache.atlas_generation = fonts_.atlas.generation;
+        cache.glyph_scale = fonts_.atlas.glyph_scale;
+        cache.translation_generation = translations;
+    }
+
+    // Places the glyphs of the text into `out_.glyphs`, glyph by glyph; false
+    // when the atlas started over under glyphs already placed.
+    bool lay_out_text(const TextCmd& cmd) {
+        const std::size_t style_index = cmd.style;
+        ++out_.text_layouts.layouts_made;
         SharedText translated = translate_ui_text(fonts_, cmd.text);
         std::string_view text = translated ? std::string_view(*translated) : std::string_view(cmd.text);
         if (!translated && text.starts_with(kUntranslatedMark)) text.remove_prefix(kUntranslatedMark.size());
@@ -155,7 +207,12 @@ private:
                                            std::numeric_limits<std::int32_t>::min(),
                                            std::numeric_limits<std::int32_t>::max());
         }
-        if (out_.glyphs.empty()) return true;
+        return true;
+    }
+
+    void emit_text_quads(const TextCmd& cmd) {
+        const std::size_t style_index = cmd.style;
+        if (out_.glyphs.empty()) return;
 
         const auto first = static_cast<std::uint32_t>(out_.vertices.size());
         float colour[4];
@@ -164,9 +221,8 @@ private:
         for (const Offset& o : outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style))
             for (const GlyphRect& g : out_.glyphs) glyph_quad(g, o.dx, o.dy, shadow);
         for (const GlyphRect& g : out_.glyphs) glyph_quad(g, 0, 0, colour);
-        push_batch(out_.batches, UiTextureKind::atlas, {}, first,
+        push_batch(out_.batches, batches_used_, UiTextureKind::atlas, {}, first,
                    static_cast<std::uint32_t>(out_.vertices.size()) - first);
-        return true;
     }
 
     FontSystem& fonts_;
@@ -175,9 +231,19 @@ private:
     bool watch_reset_;
     bool placed_glyph_ = false;
     bool reset_under_placed_glyphs_ = false;
+    std::size_t batches_used_ = 0;
 };
 
 }  // namespace geometry_detail
+
+std::size_t TextLayoutHash::operator()(const TextLayoutProbe& k) const noexcept {
+    std::uint64_t h = std::hash<std::string_view>{}(k.text);
+    h ^= (k.style * 0x9E3779B97F4A7C15ull) + (h << 6) + (h >> 2);
+    const std::uint64_t xy = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.x)) << 32) |
+                             static_cast<std::uint32_t>(k.y);
+    h ^= (xy * 0xC2B2AE3D27D4EB4Full) + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h);
+}
 
 void unpack_colour(std::uint32_t colour, float rgba[4]) {
     rgba[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
@@ -203,7 +269,6 @@ void build_ui_vertices(FontSystem& fonts, std::span<const UiDrawCmd> commands, U
     out.rebuilt = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         out.vertices.clear();
-        out.batches.clear();
         out.vertices.reserve(commands.size() * 6);
         geometry_detail::Builder builder(fonts, textures, out, attempt == 0);
         if (builder.run(commands)) return;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/draw_list.hpp"
@@ -59,10 +60,62 @@ public:
     virtual const std::string* resolve(std::string_view name) = 0;
 };
 
+// Texts laid out by earlier builds: the placed glyphs of a text, by its
+// untranslated text, style and position. They stay valid while the font
+// system, its glyph atlas contents (a reset, a font or style change, a new
+// scale all start the atlas over), the glyph scale and the translation table
+// stay the same; any change empties the whole cache.
+inline constexpr std::size_t kMaxCachedTextLayouts = 4096;
+
+struct TextLayoutKey {
+    std::string text;
+    std::size_t style = 0;
+    std::int32_t x = 0, y = 0;
+    friend bool operator==(const TextLayoutKey&, const TextLayoutKey&) = default;
+};
+
+// A key to look up with, without copying the text.
+struct TextLayoutProbe {
+    std::string_view text;
+    std::size_t style = 0;
+    std::int32_t x = 0, y = 0;
+};
+
+struct TextLayoutHash {
+    using is_transparent = void;
+    std::size_t operator()(const TextLayoutProbe& k) const noexcept;
+    std::size_t operator()(const TextLayoutKey& k) const noexcept {
+        return (*this)(TextLayoutProbe{k.text, k.style, k.x, k.y});
+    }
+};
+
+struct TextLayoutEqual {
+    using is_transparent = void;
+    static bool same(const TextLayoutProbe& a, const TextLayoutProbe& b) {
+        return a.style == b.style && a.x == b.x && a.y == b.y && a.text == b.text;
+    }
+    static TextLayoutProbe probe(const TextLayoutKey& k) { return {k.text, k.style, k.x, k.y}; }
+    bool operator()(const TextLayoutKey& a, const TextLayoutKey& b) const { return same(probe(a), probe(b)); }
+    bool operator()(const TextLayoutProbe& a, const TextLayoutKey& b) const { return same(a, probe(b)); }
+    bool operator()(const TextLayoutKey& a, const TextLayoutProbe& b) const { return same(probe(a), b); }
+};
+
+struct TextLayoutCache {
+    std::unordered_map<TextLayoutKey, std::vector<GlyphRect>, TextLayoutHash, TextLayoutEqual> layouts;
+    // What the cached layouts were made against.
+    const FontSystem* fonts = nullptr;
+    std::uint64_t atlas_generation = 0;
+    float glyph_scale = 0;
+    std::uint32_t translation_generation = 0;
+    // Texts laid out glyph by glyph (cache misses), over the cache's life.
+    std::uint64_t layouts_made = 0;
+};
+
 struct UiGeometry {
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
     std::vector<GlyphRect> glyphs;  // working list of the current text
+    TextLayoutCache text_layouts;
     bool atlas_reset = false;       // the glyph atlas started over while building
     bool rebuilt = false;           // and the vertices were built again because of it
 };

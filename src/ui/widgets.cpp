@@ -514,7 +514,10 @@ std::string edit_box_shown_text(const UiTree& tree, std::size_t manager, std::ui
 
 void tick_controls(UiTree& tree, std::size_t node) {
     // Explicit stack: every node of the subtree once, hidden ones included.
-    std::vector<std::size_t> pending{node};
+    // Kept across frames, so a steady frame does not allocate it.
+    thread_local std::vector<std::size_t> pending;
+    pending.clear();
+    pending.push_back(node);
     std::size_t visited = 0;
     while (!pending.empty() && visited++ <= tree.nodes.size()) {
         const std::size_t i = pending.back();

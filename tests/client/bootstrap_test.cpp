@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "client/sound_bridge.hpp"
 #include "data/game_text.hpp"
 #include "data/keys.hpp"
 #include "data/ui_text.hpp"
 #include "platform/log.hpp"
 #include "rules/logic.hpp"
-#include "rules/sample_tables.hpp"
+#include "sample/sample_tables.hpp"
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
@@ -190,7 +190,7 @@ TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
     test::ScopedDataKeys restore;  // the bootstrap installs the sample's keys
     test::TempDir dir;
     const fs::path root = dir.path() / "client";
-    ASSERT_TRUE(write_sample_client(root));
+    ASSERT_TRUE(sample::write_sample_client(root));
     log::Capture cap(log::Level::info);
     auto r = bootstrap_client(offline_at(root), env_in(dir.path()));
     ASSERT_TRUE(r.has_value());
@@ -206,7 +206,7 @@ TEST_F(Bootstrap, EncipheredFilesWithoutTheirKeyAreNamedAndDefaultsKept) {
     test::ScopedDataKeys restore;  // the bootstrap installs the root's keys
     test::ClientRoot root;
     const data::DataKeys all = test::test_data_keys();
-    ASSERT_TRUE(rules::write_sample_rule_tables(root.path(), all));
+    ASSERT_TRUE(sample::write_sample_rule_tables(root.path(), all));
     const auto enciphered = [&](std::string_view text) { return test::encipher_data_file(2, text, all); };
     root.write("param.ini", enciphered("[SERVER SET]\r\nLoginAddress = 10.9.9.9\r\nnLoginPort = 6000\r\n"));
     root.write("data/gui/xmllist.ini", enciphered("ENC=secret.xml\n"));

@@ -19,7 +19,7 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/widgets.hpp"
@@ -85,7 +85,7 @@ struct SampleClient {
 
     explicit SampleClient(std::pair<std::uint32_t, std::uint32_t> size) {
         const fs::path root = dir.path() / "client";
-        if (!write_sample_client(root)) return;
+        if (!sample::write_sample_client(root)) return;
         LaunchOptions options;
         options.root = root;
         options.demo = true;
@@ -425,7 +425,7 @@ struct OptionsClient {
 
     OptionsClient(gpu::Device device, std::string_view options_text) {
         const fs::path root = dir.path() / "client";
-        if (!write_sample_client(root)) return;
+        if (!sample::write_sample_client(root)) return;
         if (!platform::write_file_atomic(root / "vanto_rs.ini", options_text)) return;
         LaunchOptions options;
         options.root = root;
@@ -592,5 +592,50 @@ TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     EXPECT_LE(off, kWindowMaxOffPixels) << "pixels differing from the window picture";
 }
 
+}  // namespace
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace {
+// The focused id box of the login page shows its caret in the frames of the
+// blink's on phase: the picture of such a frame has the caret where the
+// picture of an off-phase frame has the box's background.
+TEST(ClientFrames, TheFocusedIdBoxShowsItsCaretInAPicture) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    LoginPageFrame page(*dev);
+    ASSERT_TRUE(page.stage);
+    auto& tree = page.stage->tree;
+    const auto id_box = ui::find_child_by_id(tree, page.stage->slots.login_edit_manager, 7);
+    ASSERT_TRUE(id_box);
+    const auto caret = std::get<ui::EditBox>(tree.node(*id_box).kind).caret;
+    ASSERT_TRUE(caret);
+    ClientState& client = *page.sample.client;
+    // The colour at the middle of the caret's place after the next frame whose
+    // blink phase is `on`; frames 50 ms apart on the client's clock.
+    const auto picture_at_phase = [&](bool on) -> std::optional<std::array<std::uint8_t, 3>> {
+        for (int i = 0; i < 40; ++i) {
+            client.pacing.last_frame_at = PacingClock::now() - std::chrono::milliseconds(50);
+            page.frame->window_event(page.loop, platform::event::RedrawRequested{});
+            if (std::get<ui::CaretPayload>(tree.node(*caret).kind).phase != on) continue;
+            const auto r = tree.node(*caret).placed_rect;
+            EXPECT_GE(r.width, 1.0f);
+            auto tex = client.gpu->surface.get_current_texture();
+            if (!tex) return std::nullopt;
+            auto got = gpu::read_texture_rgba(client.gpu->device, tex->texture);
+            if (!got) return std::nullopt;
+            const std::size_t at = (std::size_t(r.top + r.height / 2) * 640 + std::size_t(r.left + r.width / 2)) * 4;
+            return std::array<std::uint8_t, 3>{(*got)[at], (*got)[at + 1], (*got)[at + 2]};
+        }
+        return std::nullopt;
+    };
+    const auto shown = picture_at_phase(true);
+    const auto hidden = picture_at_phase(false);
+    ASSERT_TRUE(shown && hidden);
+    EXPECT_NE(*shown, *hidden) << "the caret is not drawn";
+    const int brightness_shown = (*shown)[0] + (*shown)[1] + (*shown)[2];
+    const int brightness_hidden = (*hidden)[0] + (*hidden)[1] + (*hidden)[2];
+    EXPECT_GT(brightness_shown, brightness_hidden + 60) << "the caret is not brighter than the box";
+}
 }  // namespace
 }  // namespace vanto::client

@@ -9,8 +9,8 @@
 
 #include "client/bootstrap.hpp"
 #include "client/outer_screens.hpp"
-#include "client/sample_client.hpp"
 #include "client/ui_scale.hpp"
+#include "sample/sample_client.hpp"
 #include "data/keys.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_commands.hpp"
@@ -50,7 +50,7 @@ protected:
     ui::PendingBackspaces typed;
 
     void SetUp() override {
-        ASSERT_TRUE(write_sample_client(dir.path()).has_value());
+        ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value());
         peer.script.enabled = true;
         LaunchOptions o;
         o.root = dir.path();

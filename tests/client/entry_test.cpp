@@ -1,5 +1,5 @@
 #include "client/entry.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST(Entry, PlayerRoadReportsTheMissingPatcher) {
 
 TEST(Entry, SelftestAnywhereTakesTheSelftestRoad) {
     test::ClientRoot root;
-    ASSERT_TRUE(write_sample_client(root.path()).has_value());
+    ASSERT_TRUE(sample::write_sample_client(root.path()).has_value());
     for (auto args : {std::vector<std::string>{"vanto", "--root", root.path().string(), "--demo", "--selftest"},
                       std::vector<std::string>{"--selftest", "--root", root.path().string(), "--demo"}}) {
         auto r = run(args);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/bootstrap.hpp"
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "data/keys.hpp"
 #include "support/temp_dir.hpp"
 
@@ -24,7 +24,7 @@ BootstrapResult boot_sample(const test::TempDir& dir, bool touch) {
 
 class OuterScreensOnSample : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(write_sample_client(dir.path()).has_value()); }
+    void SetUp() override { ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value()); }
     void TearDown() override { data::install_data_keys({}); }
     test::TempDir dir;
 };

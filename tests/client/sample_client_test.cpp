@@ -1,4 +1,4 @@
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ class SampleClient : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
-        auto written = write_sample_client(dir_->path());
+        auto written = sample::write_sample_client(dir_->path());
         ASSERT_TRUE(written.has_value()) << written.error().full();
     }
     static void TearDownTestSuite() {
@@ -61,7 +61,7 @@ test::TempDir* SampleClient::dir_ = nullptr;
 
 TEST_F(SampleClient, BootstrapReadsEveryFile) {
     BootstrapResult r = boot(false);
-    EXPECT_EQ(data::data_keys(), sample_data_keys());
+    EXPECT_EQ(data::data_keys(), sample::sample_data_keys());
     // param.ini is enciphered; option.ini and config.ini are plain.
     EXPECT_EQ(r.outer.settings.login_address, "127.0.0.1");
     EXPECT_EQ(r.outer.settings.login_port, 5001);
@@ -122,7 +122,7 @@ TEST_F(SampleClient, FirstFrameDrawsTheServerPage) {
 
 TEST_F(SampleClient, WritingTwiceGivesTheSameFiles) {
     test::TempDir other;
-    ASSERT_TRUE(write_sample_client(other.path()).has_value());
+    ASSERT_TRUE(sample::write_sample_client(other.path()).has_value());
     for (const char* f : {"vanto_keys.ini", "param.ini", "data/glogic/comment.ini", "textures/outer_back.mtf"}) {
         auto a = platform::read_file(dir_->path() / f);
         auto b = platform::read_file(other.path() / f);

@@ -1,4 +1,4 @@
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 #include "client/selftest.hpp"
 
 #include <gtest/gtest.h>
@@ -316,7 +316,7 @@ TEST_F(SelftestOnSession, SilentServerGivesNoServerList) {
 }
 
 TEST_F(SelftestOnSession, WalkPassesAgainstTheLoginServer) {
-    ASSERT_TRUE(write_sample_client(root.path()).has_value());
+    ASSERT_TRUE(sample::write_sample_client(root.path()).has_value());
     test::LoopbackPeer peer(key_text());
     peer.script.enabled = true;
     LaunchOptions o;

@@ -343,21 +343,20 @@ TEST(SubrecPiece, EffectBlockCountLimits) {
     }
 }
 
-TEST(SubrecPiece, DebugTraceOnlyForTheNamedFile) {
-    auto run = [](const char* wanted) {
-        setenv("CPSDBG", wanted, 1);
-        SerialWriter w;
-        w.u32(1).u32(8).u32(0x105).u32(0).zeros(292).u32(2).zeros(1192);
-        auto f = open_body(w, "sword.cps");
-        skin::PieceFileData piece;
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(read_cps_body(f, piece));
-        std::string out = testing::internal::GetCapturedStderr();
-        unsetenv("CPSDBG");
-        return out;
-    };
-    EXPECT_EQ(run("sword.cps"), "CPS effect offset 148 type 8 version 0x105 size 1488\n");
-    EXPECT_EQ(run("SWORD.cps"), "");
+TEST(SubrecPiece, EffectBodiesAreReadWithoutTracing) {
+    // An old debugging switch printed every effect block of the file it named.
+    setenv("CPSDBG", "sword.cps", 1);
+    SerialWriter w;
+    w.u32(1).u32(8).u32(0x105).u32(0).zeros(292).u32(2).zeros(1192);
+    auto f = open_body(w, "sword.cps");
+    skin::PieceFileData piece;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(read_cps_body(f, piece));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    unsetenv("CPSDBG");
+    ASSERT_EQ(piece.effects.size(), 1u);
+    EXPECT_EQ(piece.effects[0].kind, 8u);
+    EXPECT_EQ(piece.effects[0].data.size(), 1488u);
 }
 
 TEST(SubrecPiece, NamedMatrix) {

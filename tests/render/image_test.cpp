@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <fmt/format.h>
+
+#include <cstring>
+
 #include "platform/log.hpp"
 #include "render/image.hpp"
 #include "render/texture_fixtures.hpp"
@@ -17,7 +23,7 @@ constexpr std::uint32_t kDxt2 = fourcc_code("DXT2");
 constexpr std::uint32_t kDxt3 = fourcc_code("DXT3");
 constexpr std::uint32_t kDxt5 = fourcc_code("DXT5");
 
-std::array<std::uint8_t, 4> texel(const std::vector<std::uint8_t>& px, std::uint32_t width, std::uint32_t x,
+std::array<std::uint8_t, 4> texel(std::span<const std::uint8_t> px, std::uint32_t width, std::uint32_t x,
                                   std::uint32_t y) {
     const std::size_t i = (std::size_t(y) * width + x) * 4;
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
@@ -42,6 +48,25 @@ TEST(DecodeDxt, FiveByThreeNeedsTwoBlocksAndClipsThem) {
     EXPECT_FALSE(decode_dxt(short_data, 5, 3, kDxt1));
     // Extra bytes after the blocks are ignored.
     EXPECT_TRUE(decode_dxt(concat(data, Bytes(7, 0xEE)), 5, 3, kDxt1));
+}
+
+TEST(DecodeDxt, IntoAnImageAtItsPitchLeavesTheRestAlone) {
+    // Two blocks (red, blue) clipped to 5 × 3 inside rows of 8 texels.
+    const Bytes data = concat(colour_block(0xF800, 0x0000, 0), colour_block(0x001F, 0x0000, 0));
+    constexpr std::size_t kPitch = 8 * 4;
+    Bytes out(kPitch * 3, 0xEE);
+    ASSERT_TRUE(decode_dxt_into(data, 5, 3, kDxt1, out, kPitch));
+    for (std::uint32_t y = 0; y < 3; ++y) {
+        EXPECT_EQ(texel(out, 8, 3, y), (std::array<std::uint8_t, 4>{255, 0, 0, 255})) << y;
+        EXPECT_EQ(texel(out, 8, 4, y), (std::array<std::uint8_t, 4>{0, 0, 255, 255})) << y;
+        for (std::uint32_t x = 5; x < 8; ++x)
+            EXPECT_EQ(texel(out, 8, x, y), (std::array<std::uint8_t, 4>{0xEE, 0xEE, 0xEE, 0xEE})) << x << "," << y;
+    }
+    // A destination that cannot hold the last row, or a pitch below the row, is refused untouched.
+    Bytes small(kPitch * 2 + 5 * 4 - 1, 0xEE);
+    EXPECT_FALSE(decode_dxt_into(data, 5, 3, kDxt1, small, kPitch));
+    EXPECT_EQ(small, Bytes(small.size(), 0xEE));
+    EXPECT_FALSE(decode_dxt_into(data, 5, 3, kDxt1, out, 5 * 4 - 1));
 }
 
 TEST(DecodeDxt, RejectsUnknownCodesAndHugeSizes) {
@@ -230,6 +255,161 @@ TEST(DecodeImage, BrokenDdsFilesWarn) {
     log::Capture cap(log::Level::debug);
     EXPECT_FALSE(decode_image(Bytes{'D', 'D', 'S', ' ', 0, 0}, "tiny.dds"));
     EXPECT_TRUE(cap.contains("texture tiny.dds: "));
+}
+
+
+void put16le(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void put32le(Bytes& b, std::size_t at, std::uint32_t v) {
+    put16le(b, at, v & 0xFFFF);
+    put16le(b, at + 2, v >> 16);
+}
+void put16be(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = std::uint8_t(v >> 8);
+    b[at + 1] = std::uint8_t(v);
+}
+void put32be(Bytes& b, std::size_t at, std::uint32_t v) {
+    put16be(b, at, v >> 16);
+    put16be(b, at + 2, v & 0xFFFF);
+}
+Bytes text_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// An 18-byte TGA header of `type` (2 true colour, 10 run-length) and `bits` per texel.
+Bytes tga_header(std::uint32_t w, std::uint32_t h, std::uint8_t type, std::uint8_t bits) {
+    Bytes b(18, 0);
+    b[2] = type;
+    put16le(b, 12, w);
+    put16le(b, 14, h);
+    b[16] = bits;
+    b[17] = bits == 32 ? 8 : 0;
+    return b;
+}
+
+Bytes bmp_header(std::uint32_t w, std::uint32_t h, std::uint16_t bits) {
+    Bytes b(54, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32le(b, 10, 54);
+    put32le(b, 14, 40);
+    put32le(b, 18, w);
+    put32le(b, 22, h);
+    put16le(b, 26, 1);
+    put16le(b, 28, bits);
+    return b;
+}
+
+Bytes psd_header(std::uint32_t w, std::uint32_t h, std::uint16_t compression) {
+    Bytes b(40, 0);  // three empty sections after the 26-byte header, then the compression
+    std::memcpy(b.data(), "8BPS", 4);
+    put16be(b, 4, 1);
+    put16be(b, 12, 3);
+    put32be(b, 14, h);
+    put32be(b, 18, w);
+    put16be(b, 22, 8);
+    put16be(b, 24, 3);
+    put16be(b, 38, compression);
+    return b;
+}
+
+Bytes pic_header(std::uint32_t w, std::uint32_t h, std::uint8_t packet_type) {
+    Bytes b(108, 0);
+    put32be(b, 0, 0x5380F634u);
+    std::memcpy(b.data() + 88, "PICT", 4);
+    put16be(b, 92, w);
+    put16be(b, 94, h);
+    b[104] = 0;  // last packet
+    b[105] = 8;
+    b[106] = packet_type;
+    b[107] = 0xF0;  // R, G, B, A
+    return b;
+}
+
+Bytes gif_header(std::uint32_t w, std::uint32_t h) {
+    Bytes b = text_bytes("GIF89a");
+    b.resize(13, 0);
+    put16le(b, 6, w);
+    put16le(b, 8, h);
+    return b;
+}
+
+Bytes jpeg_header(std::uint32_t w, std::uint32_t h) {
+    Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0, 0, 0, 0, 0x01, 0x01, 0x11, 0x00};
+    put16be(b, 7, h);
+    put16be(b, 9, w);
+    return b;
+}
+
+TEST(DecodeImage, RefusesHeadersThatPromiseMoreTexelsThanTheirBytesHold) {
+    // Each header announces 8192 × 8192 texels (256 MiB decoded) with no or
+    // almost no pixel data; the decoders would fill the rest with zeros.
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    Bytes tga = tga_header(8192, 8192, 2, 32);
+    tga.push_back(0x7F);  // 19 bytes
+    const std::vector<Case> cases = {
+        {"bomb.tga", tga},
+        {"rle.tga", concat(tga_header(8192, 8192, 10, 32), Bytes(64, 0xFF))},
+        {"bomb.bmp", concat(bmp_header(8192, 8192, 24), Bytes(100, 0))},
+        {"raw.psd", concat(psd_header(8192, 8192, 0), Bytes(1000, 0))},
+        {"rle.psd", concat(psd_header(8192, 8192, 1), Bytes(1000, 0))},
+        {"raw.pic", concat(pic_header(8192, 8192, 0), Bytes(1000, 0))},
+        {"mixed.pic", concat(pic_header(8192, 8192, 2), Bytes(1000, 0))},
+        {"bomb.hdr", text_bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8192 +X 8192\n")},
+        {"flat.hdr", text_bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8192 +X 4\n\x10\x10\x10\x80")},
+        {"bomb.ppm", text_bytes("P6\n# comment\n8192 8192\n255\n\x01\x02\x03")},
+        {"bomb.gif", gif_header(8192, 8192)},
+        {"bomb.jpg", jpeg_header(8192, 8192)},
+    };
+    for (const auto& c : cases) {
+        log::Capture cap(log::Level::debug);
+        EXPECT_FALSE(decode_image(c.bytes, c.name)) << c.name;
+        const std::size_t x = std::string_view(c.name) == "flat.hdr" ? 4 : 8192;
+        EXPECT_TRUE(cap.contains(fmt::format("{}: image data shorter than its {}×8192 header", c.name, x))) << c.name;
+    }
+}
+
+TEST(DecodeImage, ImagesWhoseBytesHoldTheirTexelsStillDecode) {
+    // Uncompressed TGA: exactly its texels decodes, one byte less does not.
+    Bytes pixels(16 * 8 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7);
+    const Bytes tga = concat(tga_header(16, 8, 2, 24), pixels);
+    auto image = decode_image(tga, "exact.tga");
+    ASSERT_TRUE(image);
+    // Stored bottom-up as B, G, R: the first stored texel is the lower left one.
+    EXPECT_EQ(texel(image->pixels, 16, 0, 7), (std::array<std::uint8_t, 4>{pixels[2], pixels[1], pixels[0], 255}));
+    EXPECT_FALSE(decode_image(Bytes(tga.begin(), tga.end() - 1), "short.tga"));
+
+    // A 4096 × 4096 run-length TGA of one colour needs a packet per 128
+    // texels: the densest a TGA can be, and still accepted.
+    const Bytes big = test::make_tga(4096, 4096, 4, [] {
+        Bytes px(std::size_t(4096) * 4096 * 4);
+        for (std::size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], "\x10\x20\x30\x40", 4);
+        return px;
+    }());
+    EXPECT_LT(big.size(), std::size_t(4096) * 4096 / 128 * 5 + 100);
+    auto large = decode_image(big, "large.tga");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->width, 4096u);
+    EXPECT_EQ(texel(large->pixels, 4096, 4095, 4095), (std::array<std::uint8_t, 4>{0x10, 0x20, 0x30, 0x40}));
+    // The same texel count with one packet fewer than it needs.
+    const Bytes rle_short = concat(tga_header(4096, 4096, 10, 32), Bytes(4096 * 4096 / 128 * 5 - 5, 0xFF));
+    EXPECT_FALSE(decode_image(rle_short, "rle.tga"));
+
+    // BMP rows are padded to four bytes except the last one may stop at its texels.
+    Bytes bmp = concat(bmp_header(3, 2, 24), Bytes(12 + 9, 0x40));
+    EXPECT_TRUE(decode_image(bmp, "pad.bmp"));
+    bmp.pop_back();
+    EXPECT_FALSE(decode_image(bmp, "pad.bmp"));
+
+    const Bytes ppm = concat(text_bytes("P6\n2 1\n255\n"), Bytes{1, 2, 3, 4, 5, 6});
+    auto pnm = decode_image(ppm, "two.ppm");
+    ASSERT_TRUE(pnm);
+    EXPECT_EQ(pnm->pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+    EXPECT_FALSE(decode_image(Bytes(ppm.begin(), ppm.end() - 1), "two.ppm"));
 }
 
 TEST(DecodeImage, PlatformFormatsConvertToRgba) {

@@ -57,6 +57,42 @@ TEST(Mtf, EachSchemeRoundTripsWithTheTestConstants) {
     }
 }
 
+TEST(Mtf, StoredBytesWorkedOutFromTheFormulasAreRestored) {
+    // The test constants: addend 0x3B, mask 0xA5, table[i] = 37 i + 11, and
+    // encode type 1 storing byte a as 3 a + 7 (all mod 256). Every stored byte
+    // below was worked out from those formulas, not by the module's writers.
+    const MtfKeys keys = test::test_mtf_keys();
+    const MemoryTextureFiles files;
+    const Bytes dds_plain = {'D', 'D', 'S', ' ', 0x00, 0xFF};
+    // Scheme A: stored = (plain xor 0xA5) - 0x3B; 'D' 0x44 -> 0xE1 -> 0xA6, 'S' -> 0xBB, ' ' -> 0x4A, 0 -> 0x6A, 0xFF -> 0x1F.
+    const Bytes scheme_a = {0x00, 0x01, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0xA6, 0xA6, 0xBB, 0x4A, 0x6A, 0x1F};
+    // Scheme B: 37 s + 11 = plain, s = (plain - 11) * 173 (173 = 1/37 mod 256): 'B' -> 0x2B, 'M' -> 0x9A, 0 -> 0x91.
+    Bytes scheme_b(36, 0);
+    for (auto [at, word] : {std::pair{0, 0x1234ABCDu}, {12, 0x0BADF00Du}, {24, 0xC0FFEE11u}})
+        for (int i = 0; i < 4; ++i) scheme_b[std::size_t(at + i)] = std::uint8_t(word >> (8 * i));
+    for (std::uint8_t b : {0x2B, 0x9A, 0x91}) scheme_b.push_back(b);
+    // Scheme C: the scheme A file above with each byte a stored as 3 a + 7.
+    const Bytes scheme_c = {0x07, 0x0A, 0x07, 0x07, 0x19, 0x07, 0x07, 0x07, 0x07,
+                            0x07, 0x07, 0x07, 0xF9, 0xF9, 0x38, 0xE5, 0x45, 0x64};
+    struct Case {
+        const char* what;
+        const Bytes& file;
+        Bytes restored;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"A", scheme_a, dds_plain, "Grass.dds"},
+        {"B", scheme_b, Bytes{'B', 'M', 0}, "Grass.bmp"},
+        {"C", scheme_c, dds_plain, "Grass.dds"},
+    };
+    for (const auto& c : cases) {
+        auto out = unscramble_texture(c.file, "Grass.mtf", files, keys);
+        ASSERT_TRUE(out) << c.what;
+        EXPECT_EQ(out->bytes, c.restored) << c.what;
+        EXPECT_EQ(out->file_name, c.name) << c.what;
+    }
+}
+
 TEST(Mtf, PlainHeaderChecks) {
     const MtfKeys keys = test::test_mtf_keys();
     // Kind 1 with a single payload byte: accepted, named ".tga".

@@ -247,9 +247,8 @@ TEST(TextureCache, UploadsStopOnceTheFrameBudgetIsSpent) {
         rig.cache->set_async_decoding(true);
         for (int i = 0; i < 7; ++i) rig.cache->request_texture(fmt::format("t{}.dds", i));
         rig.cache->set_async_decoding(false);
-        rig.decoder.wait_finished(7);
-        // Let the workers post what they decoded (the budget itself runs on the fake clock).
-        std::this_thread::sleep_for(20ms);
+        // All seven results posted and waiting (the budget itself runs on the fake clock).
+        ASSERT_TRUE(rig.cache->wait_for_decoded(7, 30s));
         // Results sit in the channel; each frame takes what fits in its budget.
         std::vector<int> per_frame;
         for (int frame = 0; frame < 100000 && rig.uploader.uploads < 7; ++frame) {
@@ -262,6 +261,42 @@ TEST(TextureCache, UploadsStopOnceTheFrameBudgetIsSpent) {
         for (int n : per_frame) EXPECT_LE(n, c.per_frame) << c.low_end;
         EXPECT_EQ(*std::max_element(per_frame.begin(), per_frame.end()), c.per_frame) << c.low_end;
     }
+}
+
+TEST(TextureCache, WorkersHoldNoMoreDecodedBytesThanTheirBudget) {
+    // One worker, a budget of 16 bytes: a result of 4 texels (16 bytes) fills
+    // it, so the next decode waits until a frame has taken that result.
+    auto files = std::make_shared<test::MemoryTextureFiles>();
+    FakeUploader uploader;
+    ScriptedDecoder decoder;
+    TextureCacheOptions o;
+    o.processor_count = 2;
+    o.decode_bytes_in_flight = 16;
+    o.decoder = [&](std::string_view name) { return decoder(name); };
+    // Each upload spends a whole frame's upload time, so a frame takes one result.
+    Clock::time_point now{};
+    o.clock = [&] { return now; };
+    uploader.on_upload = [&] { now += kUploadBudget + 1ms; };
+    TextureCache cache(files, test::test_mtf_keys(), uploader, std::move(o));
+    cache.set_async_decoding(true);
+    for (const char* name : {"abcd", "efgh", "ijkl"}) cache.request_texture(name);
+    ASSERT_TRUE(cache.wait_for_decoded(1, 30s));
+    EXPECT_EQ(decoder.asked(), (std::vector<std::string>{"abcd"}));
+    EXPECT_FALSE(cache.wait_for_decoded(2, 0ms));
+
+    // Each collected result makes room for exactly the next decode.
+    for (std::size_t done = 1; done < 3; ++done) {
+        cache.collect_decoded_textures();
+        ASSERT_TRUE(cache.wait_for_decoded(1, 30s));
+        EXPECT_EQ(decoder.asked().size(), done + 1);
+    }
+    cache.collect_decoded_textures();
+    EXPECT_TRUE(cache.find("ijkl"));
+    EXPECT_EQ(uploader.uploads, 3);
+
+    // Missing names hold nothing, so they never wait for a frame.
+    for (const char* name : {"missing1", "missing2", "missing3"}) cache.request_texture(name);
+    ASSERT_TRUE(cache.wait_for_decoded(3, 30s));
 }
 
 TEST(TextureCache, ClockGoingBackwardsCountsAsNoTimeSpent) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/ui_text.hpp"
 #include "platform/embed.hpp"
 #include "platform/log.hpp"
 #include "render/builtin_images.hpp"
@@ -226,6 +227,63 @@ TEST(UiRenderer, SmoothingChangeEmptiesTheCacheOnce) {
     EXPECT_TRUE(r.cached_linear);
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, list, f.source, fonts);
     EXPECT_TRUE(r.textures.at("tile.png")->texture == linear_made);
+}
+
+}  // namespace ui_renderer_test
+}  // namespace vanto::render
+
+namespace vanto::render {
+namespace ui_renderer_test {
+
+// Texts are laid out glyph by glyph once, then taken from the layout cache
+// until their text, style, position, the glyph scale or the translation table
+// changes. Counted over whole passes of the renderer.
+TEST(UiRenderer, TextsAreLaidOutAgainOnlyWhenSomethingOfThemChanged) {
+    VANTO_NEED_UI_DEVICE();
+    auto fonts = test::builtin_fonts();
+    if (!fonts) GTEST_SKIP() << "built-in fonts missing: run scripts/setup.sh";
+    Files f;
+    UiRenderer r = create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
+    auto target = test::ui_target(dev, 32, 32);
+    const std::size_t small = ui::get_text_style(*fonts, "GameText", 9, ui::kStandardStyleWord);
+    const std::size_t large = ui::get_text_style(*fonts, "GameText", 12, ui::kStandardStyleWord);
+    auto texts = [&](std::string first, std::size_t style, float x) {
+        return ui::UiDrawList{ui::TextCmd{std::move(first), style, x, 2, 0xFFFFFFFF},
+                              ui::TextCmd{"Hi", small, 0, 16, 0xFFFFFFFF}};
+    };
+    struct Step {
+        const char* what;
+        ui::UiDrawList list;
+        float scale;
+        bool translated;
+        std::uint64_t laid_out;  // texts laid out by this pass
+    } steps[] = {
+        {"first pass", texts("Ok", small, 0), 1, false, 2},
+        {"the same list again", texts("Ok", small, 0), 1, false, 0},
+        {"one text changed", texts("No", small, 0), 1, false, 1},
+        {"its style changed", texts("No", large, 0), 1, false, 1},
+        {"its box moved", texts("No", large, 3), 1, false, 1},
+        {"back to an earlier text", texts("No", small, 0), 1, false, 0},
+        {"the glyph scale changed", texts("No", small, 0), 2, false, 2},
+        {"the same at that scale", texts("No", small, 0), 2, false, 0},
+        {"a translation table installed", texts("No", small, 0), 2, true, 2},
+        {"the same with it", texts("No", small, 0), 2, true, 0},
+    };
+    std::vector<std::uint8_t> translated_pixels;
+    for (const Step& s : steps) {
+        ui::set_glyph_scale(*fonts, s.scale);
+        if (s.translated && !data::current_ui_text_table())
+            data::set_ui_text_table(std::make_shared<data::UiTextTable>(data::parse_ui_text_table("No\tYes\n")));
+        const std::uint64_t before = r.geometry.text_layouts.layouts_made;
+        build_ui_text_geometry(r, dev, queue, target.create_view(), 32, 32, s.list, f.source, *fonts);
+        EXPECT_EQ(r.geometry.text_layouts.layouts_made - before, s.laid_out) << s.what;
+    }
+    // The cached pass draws what the translated layout drew.
+    const auto cached = read(dev, queue, target);
+    r.geometry.text_layouts.layouts.clear();
+    build_ui_text_geometry(r, dev, queue, target.create_view(), 32, 32, steps[9].list, f.source, *fonts);
+    EXPECT_EQ(read(dev, queue, target), cached);
+    data::set_ui_text_table(nullptr);
 }
 
 }  // namespace ui_renderer_test

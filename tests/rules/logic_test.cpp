@@ -6,7 +6,7 @@
 
 #include "data/text.hpp"
 #include "platform/log.hpp"
-#include "rules/sample_tables.hpp"
+#include "sample/sample_tables.hpp"
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/rules_builders.hpp"
@@ -129,7 +129,7 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     test::ScopedDataKeys keys;  // the loaders unscramble with the installed keys
     test::ClientRoot root;
     root.make_folder("data/gui");
-    ASSERT_TRUE(write_sample_rule_tables(root.path(), test::test_data_keys()));
+    ASSERT_TRUE(sample::write_sample_rule_tables(root.path(), test::test_data_keys()));
 
     log::Capture cap(log::Level::info);
     auto logic = load_game_logic_data(root.path());

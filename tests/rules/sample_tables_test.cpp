@@ -1,4 +1,4 @@
-#include "rules/sample_tables.hpp"
+#include "sample/sample_tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace sample_tables_test {
 TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     test::ScopedDataKeys keys;  // the loaders unscramble with the installed keys
     test::TempDir dir;
-    ASSERT_TRUE(write_sample_rule_tables(dir.path(), test::test_data_keys()));
+    ASSERT_TRUE(sample::write_sample_rule_tables(dir.path(), test::test_data_keys()));
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path());
@@ -63,7 +63,7 @@ TEST(SampleRuleTables, NamesAMissingEncodeTable) {
     data::DataKeys keys = test::test_data_keys();
     keys.encode_tables[static_cast<std::size_t>(data::EncodeType::Crow)].reset();
     test::TempDir dir;
-    auto r = write_sample_rule_tables(dir.path(), keys);
+    auto r = sample::write_sample_rule_tables(dir.path(), keys);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().full(), "sample rule tables: encode type Crow table is not configured");
 }

@@ -245,7 +245,8 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
             std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == joining_; });
         send(role, join_answer(joining_, script.map_id,
                                made != created_.end() ? made->name : "Char" + std::to_string(joining_)));
-        send(role, field_order(joining_, script.gaea_id, port(PeerRole::field)));
+        std::uint16_t field = script.field_port ? script.field_port : port(PeerRole::field);
+        send(role, field_order(joining_, script.gaea_id, field));
     } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {
         send(PeerRole::game, game_complete());
         joining_ = 0;

@@ -101,6 +101,7 @@ public:
         std::vector<std::uint32_t> character_ids{101, 102};
         std::uint32_t gaea_id = 0x1234;
         std::uint32_t map_id = 0x00010002;
+        std::uint16_t field_port = 0;  // the field-server order's port; 0: the field listener
         std::uint32_t next_created_id = 201;
         std::int16_t remain_after_create = 1;
     } script;

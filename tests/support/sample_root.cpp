@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 
 namespace vanto::test {
 namespace {
@@ -17,7 +17,7 @@ struct SampleRoot {
     explicit SampleRoot(std::string_view name) {
         path = std::filesystem::temp_directory_path() /
                ("vanto-bench-" + std::string(name) + "-" + std::to_string(::getpid()));
-        if (!client::write_sample_client(path)) path.clear();
+        if (!sample::write_sample_client(path)) path.clear();
     }
     ~SampleRoot() {
         std::error_code ec;

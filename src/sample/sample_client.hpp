@@ -9,7 +9,7 @@
 #include "data/keys.hpp"
 #include "platform/error.hpp"
 
-namespace vanto::client {
+namespace vanto::sample {
 
 // The sample keys: the same on every run.
 data::DataKeys sample_data_keys();
@@ -17,4 +17,4 @@ data::DataKeys sample_data_keys();
 // Writes (or overwrites) the sample client under `root`, creating folders.
 Result<void> write_sample_client(const std::filesystem::path& root);
 
-}  // namespace vanto::client
+}  // namespace vanto::sample

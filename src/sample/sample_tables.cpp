@@ -1,4 +1,4 @@
-#include "rules/sample_tables.hpp"
+#include "sample/sample_tables.hpp"
 
 #include "rules/pandora.hpp"
 
@@ -16,9 +16,12 @@
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 
-namespace vanto::rules {
+namespace vanto::sample {
 
-namespace sample_detail {
+// The generator writes the rule tables' own records.
+using namespace rules;
+
+namespace tables_detail {
 
 constexpr std::uint32_t id_of(std::uint16_t main, std::uint16_t sub) {
     return static_cast<std::uint32_t>(main) | (static_cast<std::uint32_t>(sub) << 16);
@@ -164,10 +167,10 @@ Result<void> write(const std::filesystem::path& folder, std::string_view name, s
     return platform::write_file_atomic(folder / name, text);
 }
 
-}  // namespace sample_detail
+}  // namespace tables_detail
 
 Result<void> write_sample_rule_tables(const std::filesystem::path& root, const data::DataKeys& keys) {
-    using namespace sample_detail;
+    using namespace tables_detail;
     const std::filesystem::path glogic = root / "data" / "glogic";
     std::error_code ec;
     std::filesystem::create_directories(glogic / "quest", ec);
@@ -210,4 +213,4 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     return {};
 }
 
-}  // namespace vanto::rules
+}  // namespace vanto::sample

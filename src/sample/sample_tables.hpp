@@ -9,11 +9,11 @@
 #include "data/keys.hpp"
 #include "platform/error.hpp"
 
-namespace vanto::rules {
+namespace vanto::sample {
 
 // Writes under <root>/data/glogic (folders are created). Fails, naming the
 // type, when `keys` lacks an encode table the files need (Item, Skill, Crow,
 // Activity, Old), or when a file cannot be written.
 Result<void> write_sample_rule_tables(const std::filesystem::path& root, const data::DataKeys& keys);
 
-}  // namespace vanto::rules
+}  // namespace vanto::sample

@@ -1,4 +1,4 @@
-#include "client/sample_client.hpp"
+#include "sample/sample_client.hpp"
 
 #include <openssl/evp.h>
 #include <stb_image_write.h>
@@ -20,10 +20,10 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
-#include "rules/sample_tables.hpp"
+#include "sample/sample_tables.hpp"
 #include "ui/cfg.hpp"
 
-namespace vanto::client {
+namespace vanto::sample {
 namespace sample_detail {
 
 namespace fs = std::filesystem;
@@ -491,7 +491,8 @@ Layouts backdrop_layouts() {
         {"OUTER_DN_IMAGE", 0, 540, 800, 60, ui::SIZE_X | ui::ALIGN_BOTTOM, kBand},
         {"COPYRIGHT", 0, 556, 800, 40},
         {"FULLSCREEN_OUTER", 770, 8, 22, 22, ui::ALIGN_RIGHT, kButton},
-        // The page code centres the mark on the screen, behind the first pages.
+        // The page code centres the mark on the screen, behind the first pages:
+        // the game's name on a plate.
         {"LOGIN_MARK", 320, 280, 160, 40, ui::ALIGN_TOP, kLogo},
         {"OUTER_LOBBY_TITLE", 0, 16, 800, 28},
         {"OUTER_LOBBY_TITLE_TEXT", 0, 4, 800, 20},
@@ -910,7 +911,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                             "15 = Tricker, W\r\n");
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
-    return rules::write_sample_rule_tables(root, keys);
+    return write_sample_rule_tables(root, keys);
 }
 
 // A 5 x 7 pixel font for the key labels: five columns per character, bit 0
@@ -948,6 +949,32 @@ std::array<std::uint8_t, 5> glyph(char c) {
     if (c >= 'A' && c <= 'Z') return kUpper[static_cast<std::size_t>(c - 'A')];
     if (c >= 'a' && c <= 'z') return kLower[static_cast<std::size_t>(c - 'a')];
     return {};
+}
+
+// The mark the login pages show above the first page: the game's name in
+// the key-label font at twice its size, dark on a gold plate of the mark's
+// 160 x 40.
+Bytes logo_picture() {
+    constexpr int w = 160, h = 40, scale = 2;
+    constexpr std::string_view name = "KYN VASTRELON";
+    Bytes px(static_cast<std::size_t>(w * h * 4));
+    paint_square(px, w, 0, 0, w, h, {200, 170, 90}, {120, 90, 40});
+    const int text_w = (static_cast<int>(name.size()) * 6 - 1) * scale, text_h = 7 * scale;
+    const int x0 = (w - text_w) / 2, y0 = (h - text_h) / 2;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto columns = glyph(name[i]);
+        for (int col = 0; col < 5; ++col)
+            for (int row = 0; row < 7; ++row) {
+                if (!(columns[static_cast<std::size_t>(col)] >> row & 1)) continue;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const int x = x0 + (static_cast<int>(i) * 6 + col) * scale + dx, y = y0 + row * scale + dy;
+                        std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+                        p[0] = 60, p[1] = 40, p[2] = 12, p[3] = 255;
+                    }
+            }
+    }
+    return encode_picture(w, h, px, true);
 }
 
 enum class KeyLabels { digits, lower, upper };
@@ -1003,7 +1030,7 @@ Result<void> write_textures(const fs::path& root, const data::DataKeys& keys) {
     const auto panel = picture(64, 64, {90, 95, 120}, {50, 55, 80}, false);
     const auto button = picture(64, 64, {200, 160, 70}, {140, 100, 30}, false);
     const auto frame = picture(64, 64, {30, 30, 35}, {60, 60, 70}, false);
-    const auto logo = picture(32, 16, {200, 170, 90}, {120, 90, 40}, true);
+    const auto logo = logo_picture();
     auto plain = render::scramble_mtf(back, render::MtfKind::tga, mtf);
     if (!plain) return fail(plain.error());
     auto signed_file = render::scramble_mtf_signed(button, mtf);
@@ -1105,4 +1132,4 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     return write_textures(root, keys);
 }
 
-}  // namespace vanto::client
+}  // namespace vanto::sample

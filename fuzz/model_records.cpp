@@ -1,0 +1,50 @@
+// Drives the model file readers with arbitrary bytes: the first byte picks the
+// record (character file body, mesh names, bounds and piece slots; piece
+// record and its effect body; named matrix; bone tracks, packed and matrix
+// keys; a clip's effects; the animation-effect block), the rest is the body
+// of a serial file. Any read may fail; none may overrun.
+#include <cstdlib>
+#include <vector>
+
+#include "data/sfile.hpp"
+#include "data/subrec_model.hpp"
+#include "fuzz_support.hpp"
+#include "skin/model_file_records.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    using namespace vanto;
+    fuzz::quiet_with_sample_keys();
+    if (size < 2) return 0;
+    const std::uint8_t pick = bytes[0];
+    std::vector<std::uint8_t> data(data::kSerialHeaderSize, 0);
+    data.insert(data.end(), bytes + 1, bytes + size);
+    if (pick % 13 == 12) {
+        (void)skin::read_animation_effects({bytes + 1, size - 1});
+        return 0;
+    }
+    auto opened = data::open_serial_file(std::move(data), "fuzz.chf");
+    if (!opened) return 0;
+    auto& f = *opened;
+    skin::CharacterFileData chf;
+    skin::PieceFileData piece;
+    switch (pick % 13) {
+        case 0: (void)data::read_chf_body(f, chf, false); break;
+        case 1: (void)data::read_chf_body(f, chf, true); break;
+        case 2: (void)data::read_chf_mesh_names(f, chf); break;
+        case 3: (void)data::read_chf_bounds(f, chf); break;
+        case 4: (void)skin::read_chf_piece_slots(f, chf); break;
+        case 5: (void)data::read_piece_record(f, piece); break;
+        case 6: (void)data::read_cps_body(f, piece); break;
+        case 7: (void)data::read_named_matrix(f); break;
+        case 8: (void)data::read_bone_tracks(f); break;
+        case 9: (void)data::read_packed_keys(f); break;
+        case 10: (void)data::read_matrix_keys(f); break;
+        default: {
+            std::vector<skin::AnimationEffect> effects;
+            const std::uint32_t version = 0x100u + (pick >> 4);
+            (void)data::read_animation_single_effects(f, version, effects);
+            break;
+        }
+    }
+    return 0;
+}
