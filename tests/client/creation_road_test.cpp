@@ -9,13 +9,18 @@
 
 #include "client/bootstrap.hpp"
 #include "client/outer_screens.hpp"
+#include "client/ui_scale.hpp"
 #include "sample/sample_client.hpp"
 #include "data/keys.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_commands.hpp"
 #include "net/crypto.hpp"
 #include "platform/files.hpp"
+#include "render/texture_files.hpp"
+#include "render/ui_gpu_fixture.hpp"
+#include "render/ui_renderer.hpp"
 #include "rules/logic.hpp"
+#include "support/golden.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/dispatch.hpp"
@@ -262,6 +267,96 @@ TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
     for (const auto& cmd : list)
         if (const auto* text = std::get_if<ui::TextCmd>(&cmd)) shown += text->text == "Pugilist";
     EXPECT_EQ(shown, 2u);
+}
+
+// Pages as the screenshot road draws them: the program's interface renderer,
+// the client's own texture files and fonts, at its screen size. One renderer
+// draws them all, as in the program, since the fonts keep their glyphs in its atlas.
+std::vector<std::vector<std::uint8_t>> render_pages(const BootstrapResult& boot,
+                                                    const std::vector<ui::UiDrawList>& lists) {
+    namespace gpu = platform::gpu;
+    gpu::Device* dev = test::ui_test_device();
+    if (!dev) return {};
+    dev->make_current();
+    gpu::Queue queue = dev->queue();
+    const std::uint32_t w = boot.screen_size[0], h = boot.screen_size[1];
+    render::UiRenderer ui = render::create_ui_renderer(*dev, queue, gpu::TextureFormat::rgba8unorm);
+    ui.linear_wanted = boot.ui_scale > 1.0f;
+    render::IndexedTextureFiles files(std::make_shared<const data::TextureIndex>(boot.files));
+    const render::UiTextureSource source{&files, render::mtf_keys_from(data::data_keys())};
+    const auto logical = logical_ui_size(w, h, boot.ui_scale);
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const ui::UiDrawList& list : lists) {
+        auto target = test::ui_target(*dev, w, h);
+        {
+            auto fonts = boot.fonts->hold();
+            render::build_ui_text_geometry(ui, *dev, queue, target.create_view(), logical[0], logical[1], list,
+                                           source, *fonts);
+        }
+        auto pixels = render::read_back_texture(*dev, queue, target, w, h, gpu::TextureFormat::rgba8unorm);
+        EXPECT_TRUE(pixels.has_value()) << (pixels ? "" : pixels.error().full());
+        pictures.push_back(pixels ? std::move(*pixels) : std::vector<std::uint8_t>());
+    }
+    return pictures;
+}
+
+// A text line's band on the page: from its top, a few pixels to either side.
+constexpr int kNameBandSlack = 4;
+constexpr int kNameBandHeight = 32;
+
+TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
+    ASSERT_NE(test::ui_test_device(), nullptr) << "no headless GL device";
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
+                                            std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
+    LaunchOptions o;
+    o.root = dir.path();
+    o.login = "127.0.0.1:" + std::to_string(peer.port(PeerRole::login));
+    BootstrapEnvironment env;
+    env.current_folder = dir.path();
+    auto r = bootstrap_client(o, env);
+    ASSERT_TRUE(r.has_value());
+    boot = std::move(*r);
+    stage = boot.outer.stage.get();
+    log_in();
+    // Park the pointer off the page so no hover marker depends on the last click.
+    input.cursor = {-1, -1};
+    frame();
+    const ui::UiDrawList list = update_outer_screens(boot.outer, input);
+    std::vector<ui::TextCmd> names;
+    for (const auto& cmd : list)
+        if (const auto* text = std::get_if<ui::TextCmd>(&cmd); text && text->text == "Pugilist") names.push_back(*text);
+    ASSERT_EQ(names.size(), 2u);
+
+    // The same page with the class names left out: the picture changes, and
+    // only on the names' lines, so the stored picture really holds the name.
+    ui::UiDrawList without;
+    for (const auto& cmd : list) {
+        const auto* text = std::get_if<ui::TextCmd>(&cmd);
+        if (!text || text->text != "Pugilist") without.push_back(cmd);
+    }
+    const auto pictures = render_pages(boot, {list, without});
+    ASSERT_EQ(pictures.size(), 2u);
+    const std::vector<std::uint8_t>& picture = pictures[0];
+    const std::vector<std::uint8_t>& bare = pictures[1];
+    const std::uint32_t w = boot.screen_size[0], h = boot.screen_size[1];
+    ASSERT_EQ(picture.size(), std::size_t{w} * h * 4);
+    EXPECT_EQ(test::check_golden("character_select_page.png", picture, w, h), "");
+    ASSERT_EQ(bare.size(), picture.size());
+    const float scale = static_cast<float>(w) / static_cast<float>(logical_ui_size(w, h, boot.ui_scale)[0]);
+    std::size_t changed = 0, outside = 0;
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if (test::pixel(picture, w, x, y) == test::pixel(bare, w, x, y)) continue;
+            ++changed;
+            const bool on_a_name = std::any_of(names.begin(), names.end(), [&](const ui::TextCmd& n) {
+                const float left = n.x * scale - kNameBandSlack, top = n.y * scale - kNameBandSlack;
+                return x >= left && y >= top && y <= top + kNameBandHeight * scale;
+            });
+            outside += !on_a_name;
+        }
+
+    EXPECT_GT(changed, 50u);
+    EXPECT_EQ(outside, 0u);
 }
 
 TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {

@@ -4,18 +4,14 @@
 // $VANTO_TEST_OUTPUT for a look.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
-#include <filesystem>
 #include <functional>
 
 #include "lobby/outer_controls.hpp"
 #include "outer_draw.hpp"
 #include "outer_fixture.hpp"
-#include "platform/files.hpp"
 #include "render/ui_gpu_fixture.hpp"
 #include "render/ui_renderer.hpp"
+#include "support/golden.hpp"
 
 namespace vanto::lobby {
 namespace login_golden_test {
@@ -24,8 +20,7 @@ namespace gpu = platform::gpu;
 
 constexpr std::uint32_t kWidth = 800, kHeight = 600;
 constexpr const char* kGoldenFile = "outer_login_page.png";
-constexpr int kChannelTolerance = 3;
-constexpr std::size_t kMaxOffPixels = 64;
+constexpr ::vanto::test::GoldenTolerance kTolerance{3, 64};
 
 // The sprites of the test configuration, each one colour (R, G, B, A).
 struct Sprite {
@@ -40,16 +35,6 @@ constexpr Sprite kSprites[] = {
     {"caret", {255, 255, 255, 255}},    {"band", {18, 22, 30, 255}},       {"fullscreen", {140, 140, 150, 255}},
     {"mark", {170, 140, 60, 255}},      {"hover", {255, 255, 255, 140}},   {"gauge", {80, 160, 220, 255}},
 };
-
-std::filesystem::path golden_path() {
-    return std::filesystem::path(VANTO_SOURCE_DIR) / "tests" / "golden" / kGoldenFile;
-}
-
-bool write_png(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return stbi_write_png(path.c_str(), kWidth, kHeight, 4, rgba.data(), kWidth * 4) != 0;
-}
 
 // The login page as the player first sees it: the saved id filled in, a
 // password typed. `change` may alter the stage before it is drawn.
@@ -78,30 +63,6 @@ std::vector<std::uint8_t> render_login_page(gpu::Device& dev, gpu::Queue& queue,
     return picture ? std::move(*picture) : std::vector<std::uint8_t>();
 }
 
-std::optional<std::vector<std::uint8_t>> load_golden() {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* stored = stbi_load(golden_path().c_str(), &w, &h, &channels, 4);
-    if (!stored) return std::nullopt;
-    std::vector<std::uint8_t> pixels(stored, stored + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(stored);
-    if (w != static_cast<int>(kWidth) || h != static_cast<int>(kHeight)) return std::nullopt;
-    return pixels;
-}
-
-// Pixels whose channels differ by more than the tolerance, and the worst difference.
-std::pair<std::size_t, int> compare(const std::vector<std::uint8_t>& want, const std::vector<std::uint8_t>& got) {
-    if (want.size() != got.size()) return {want.size() / 4, 255};
-    std::size_t off = 0;
-    int worst = 0;
-    for (std::size_t p = 0; p < want.size(); p += 4) {
-        int d = 0;
-        for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(want[p + c]) - int(got[p + c])));
-        worst = std::max(worst, d);
-        if (d > kChannelTolerance) ++off;
-    }
-    return {off, worst};
-}
-
 TEST(LoginGolden, LoginPageMatchesTheStoredPng) {
     VANTO_NEED_UI_DEVICE();
     auto fonts = test::builtin_fonts();
@@ -109,16 +70,7 @@ TEST(LoginGolden, LoginPageMatchesTheStoredPng) {
     const std::vector<std::uint8_t> picture = render_login_page(dev, queue, std::move(*fonts));
     ASSERT_EQ(picture.size(), std::size_t{kWidth} * kHeight * 4);
 
-    if (platform::env_var("VANTO_UPDATE_GOLDENS").value_or("") == "1") {
-        ASSERT_TRUE(write_png(golden_path(), picture));
-        return;
-    }
-    const auto want = load_golden();
-    ASSERT_TRUE(want.has_value()) << golden_path() << " is missing: run with VANTO_UPDATE_GOLDENS=1";
-    const auto [off, worst] = compare(*want, picture);
-    if (off > kMaxOffPixels)
-        if (auto out = platform::env_var("VANTO_TEST_OUTPUT")) write_png(std::filesystem::path(*out) / kGoldenFile, picture);
-    EXPECT_LE(off, kMaxOffPixels) << "pixels off by more than " << kChannelTolerance << ", worst " << worst;
+    EXPECT_EQ(::vanto::test::check_golden(kGoldenFile, picture, kWidth, kHeight, kTolerance), "");
 }
 
 // The comparison catches a real change: the same page without its OK button fails it.
@@ -126,12 +78,12 @@ TEST(LoginGolden, AMissingButtonIsCaught) {
     VANTO_NEED_UI_DEVICE();
     auto fonts = test::builtin_fonts();
     if (!fonts) GTEST_SKIP() << "built-in fonts missing: run scripts/setup.sh";
-    const auto want = load_golden();
+    const auto want = ::vanto::test::load_golden(kGoldenFile, kWidth, kHeight);
     if (!want) GTEST_SKIP() << "no golden yet";
     const auto picture = render_login_page(dev, queue, std::move(*fonts), [](OuterStage& stage) {
         stage.tree.node(*test::child_by_number(stage, stage.slots.login_page, 5)).visible = false;
     });
-    EXPECT_GT(compare(*want, picture).first, kMaxOffPixels);
+    EXPECT_GT(::vanto::test::compare_rgba(*want, picture, kTolerance.channel).first, kTolerance.max_off);
 }
 
 }  // namespace login_golden_test
