@@ -219,7 +219,8 @@ bool starts_with(std::span<const std::uint8_t> b, std::string_view sig) {
 std::uint64_t ceil_div(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
 bool tga_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
-    if (b.size() < 18) return true;  // the decoder refuses it on its own
+    // The decoder reads missing header bytes as zeros too.
+    if (b.size() < 18) return false;
     const unsigned type = b[2];
     const bool rle = type >= 8;
     const bool indexed = (rle ? type - 8 : type) == 1;
@@ -232,14 +233,14 @@ bool tga_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
 }
 
 bool bmp_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
-    if (b.size() < 18) return true;
+    if (b.size() < 18) return false;
     const std::uint64_t header = le32(b.data() + 14);
     std::uint64_t bpp = 0;
     if (header == 12) {
-        if (b.size() < 26) return true;
+        if (b.size() < 26) return false;
         bpp = le16(b.data() + 24);
     } else {
-        if (b.size() < 34) return true;
+        if (b.size() < 34) return false;
         bpp = le16(b.data() + 28);
         const std::uint32_t compression = le32(b.data() + 30);
         if (compression != 0 && compression != 3) return true;  // not decoded at all
@@ -251,7 +252,7 @@ bool bmp_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t 
 }
 
 bool psd_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
-    if (b.size() < 26) return true;
+    if (b.size() < 26) return false;
     const std::uint64_t channels = be16(b.data() + 12), depth = be16(b.data() + 22);
     if (depth != 8 && depth != 16) return true;
     std::uint64_t at = 26;

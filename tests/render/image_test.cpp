@@ -363,6 +363,8 @@ TEST(DecodeImage, RefusesHeadersThatPromiseMoreTexelsThanTheirBytesHold) {
         {"bomb.ppm", text_bytes("P6\n# comment\n8192 8192\n255\n\x01\x02\x03")},
         {"bomb.gif", gif_header(8192, 8192)},
         {"bomb.jpg", jpeg_header(8192, 8192)},
+        // A header cut short: the decoder reads the missing bytes as zeros as well.
+        {"cut.tga", Bytes(tga.begin(), tga.begin() + 17)},
     };
     for (const auto& c : cases) {
         log::Capture cap(log::Level::debug);
