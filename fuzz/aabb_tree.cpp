@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "data/sfile.hpp"
-#include "data/subrec_frame.hpp"
-#include "data/subrec_world.hpp"
+#include "land/subrec_frame.hpp"
+#include "land/subrec_world.hpp"
 
 namespace {
 
 // Octree nodes as the world subsystem would read them: a u32 size and that many bytes.
-class SizedNodeSink : public vanto::data::OctreeNodeSink {
+class SizedNodeSink : public vanto::land::OctreeNodeSink {
 public:
     vanto::Result<void> read_octree_node(vanto::data::SerialFile& file) override {
         auto size = file.read_u32();
@@ -31,20 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!opened) return 0;
     auto& f = *opened;
     switch (bytes[0] % 6) {
-    case 0: (void)vanto::data::read_aabb_tree(f, 0); break;
-    case 1: (void)vanto::data::skip_animation_list(f, 0); break;
-    case 2: (void)vanto::data::read_animation_chain(f, 0); break;
+    case 0: (void)vanto::land::read_aabb_tree(f, 0); break;
+    case 1: (void)vanto::land::skip_animation_list(f, 0); break;
+    case 2: (void)vanto::land::read_animation_chain(f, 0); break;
     case 3: {
         SizedNodeSink sink;
-        (void)vanto::data::read_octree(f, sink, 0);
+        (void)vanto::land::read_octree(f, sink, 0);
         break;
     }
     case 4: {
-        std::vector<vanto::data::PieceInstance> instances;
-        (void)vanto::data::read_piece_block(f, instances);
+        std::vector<vanto::land::PieceInstance> instances;
+        (void)vanto::land::read_piece_block(f, instances);
         break;
     }
-    default: (void)vanto::data::read_gate_list(f); break;
+    default: (void)vanto::land::read_gate_list(f); break;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "data/effect_group.hpp"
 #include "data/sfile.hpp"
 #include "data/subrec_effect.hpp"
+#include "skin/effect_skin.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) return 0;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         break;
     }
     case 1: (void)vanto::data::read_effect_group_file(std::move(data), "fuzz.egp"); break;
-    default: (void)vanto::data::read_effect_skin_array(std::move(data), "fuzz.effskin_a"); break;
+    default: (void)vanto::skin::read_effect_skin_array(std::move(data), "fuzz.effskin_a"); break;
     }
     return 0;
 }

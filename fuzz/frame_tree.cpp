@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/sfile.hpp"
-#include "data/subrec_frame.hpp"
+#include "land/subrec_frame.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) return 0;
@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.wld");
     if (!opened) return 0;
     auto& f = *opened;
-    std::vector<vanto::data::FrameNode> frames;
+    std::vector<vanto::land::FrameNode> frames;
     switch (bytes[0] % 3) {
-    case 0: (void)vanto::data::read_frame_tree(f, 0); break;
-    case 1: (void)vanto::data::read_animation_manager_list(f, frames); break;
-    default: (void)vanto::data::skip_node_extras(f, frames); break;
+    case 0: (void)vanto::land::read_frame_tree(f, 0); break;
+    case 1: (void)vanto::land::read_animation_manager_list(f, frames); break;
+    default: (void)vanto::land::skip_node_extras(f, frames); break;
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/sfile.hpp"
-#include "data/subrec_model.hpp"
+#include "skin/subrec_model.hpp"
 #include "fuzz_support.hpp"
 #include "skin/model_file_records.hpp"
 
@@ -28,21 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     skin::CharacterFileData chf;
     skin::PieceFileData piece;
     switch (pick % 13) {
-        case 0: (void)data::read_chf_body(f, chf, false); break;
-        case 1: (void)data::read_chf_body(f, chf, true); break;
-        case 2: (void)data::read_chf_mesh_names(f, chf); break;
-        case 3: (void)data::read_chf_bounds(f, chf); break;
+        case 0: (void)skin::read_chf_body(f, chf, false); break;
+        case 1: (void)skin::read_chf_body(f, chf, true); break;
+        case 2: (void)skin::read_chf_mesh_names(f, chf); break;
+        case 3: (void)skin::read_chf_bounds(f, chf); break;
         case 4: (void)skin::read_chf_piece_slots(f, chf); break;
-        case 5: (void)data::read_piece_record(f, piece); break;
-        case 6: (void)data::read_cps_body(f, piece); break;
-        case 7: (void)data::read_named_matrix(f); break;
-        case 8: (void)data::read_bone_tracks(f); break;
-        case 9: (void)data::read_packed_keys(f); break;
-        case 10: (void)data::read_matrix_keys(f); break;
+        case 5: (void)skin::read_piece_record(f, piece); break;
+        case 6: (void)skin::read_cps_body(f, piece); break;
+        case 7: (void)skin::read_named_matrix(f); break;
+        case 8: (void)skin::read_bone_tracks(f); break;
+        case 9: (void)skin::read_packed_keys(f); break;
+        case 10: (void)skin::read_matrix_keys(f); break;
         default: {
             std::vector<skin::AnimationEffect> effects;
             const std::uint32_t version = 0x100u + (pick >> 4);
-            (void)data::read_animation_single_effects(f, version, effects);
+            (void)skin::read_animation_single_effects(f, version, effects);
             break;
         }
     }

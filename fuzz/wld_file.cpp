@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/sfile.hpp"
-#include "data/subrec_world.hpp"
+#include "land/subrec_world.hpp"
 #include "land/wld.hpp"
 #include "platform/log.hpp"
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (auto mesh = vanto::land::read_wld_file(f)) check(*mesh);
     } else {
         vanto::land::WldNode node;
-        if (vanto::data::read_wld_node(f, node) && node.static_mesh) check(*node.static_mesh);
+        if (vanto::land::read_wld_node(f, node) && node.static_mesh) check(*node.static_mesh);
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/sfile.hpp"
-#include "data/subrec_world.hpp"
+#include "land/subrec_world.hpp"
 #include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (bytes[0] % 3 == 2) {
         fuzz::clear_scratch_root();
         fuzz::put_file(std::filesystem::path("data") / "glogic" / "level" / "fuzz.lev", {bytes + 1, size - 1});
-        (void)data::read_level_header(fuzz::scratch_root(), "fuzz.lev");
+        (void)land::read_level_header(fuzz::scratch_root(), "fuzz.lev");
         return 0;
     }
     std::vector<std::uint8_t> body(data::kSerialHeaderSize, 0);
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto opened = data::open_serial_file(std::move(body), "fuzz.wld");
     if (!opened) return 0;
     if (bytes[0] % 3 == 0) {
-        (void)data::read_fog_settings(*opened);
+        (void)land::read_fog_settings(*opened);
     } else {
-        std::vector<data::FrameNode> frames;
-        (void)data::read_object_octree(*opened, frames, 0);
+        std::vector<land::FrameNode> frames;
+        (void)land::read_object_octree(*opened, frames, 0);
     }
     return 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Readers of the effect records: the typed node trees of effect groups (.egp)
-// and the effect-skin files (.effskin, .effskin_a) with their bundles. Node
-// properties stay raw bytes; the effect player gives them their meaning.
+// Readers of the effect records: the typed node trees of effect groups (.egp).
+// Node properties stay raw bytes; the effect player gives them their meaning.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,9 +16,6 @@ namespace vanto::data {
 
 // Nesting plus sibling position of an effect node.
 inline constexpr std::uint32_t kMaxEffectTreeDepth = 200;
-inline constexpr std::uint32_t kMaxEffectArraySlots = 128;
-inline constexpr std::uint32_t kMaxEffectBundleKind = 25;
-inline constexpr std::uint32_t kMaxEffectBundleBlobs = 256;
 // The name form whose name is a fixed 256-byte field.
 inline constexpr std::uint16_t kEffectFixedNameForm = 100;
 
@@ -38,11 +34,6 @@ struct EffectNode {
     std::uint32_t version = 0;
 };
 
-struct EffectBundle {
-    std::uint32_t bundle_kind = 0;
-    std::vector<PieceEffect> effects;
-};
-
 // The property length of a node of this type and version: fixed for the known
 // pairs, otherwise its stored size.
 std::uint32_t effect_property_length(std::uint32_t effect_type, std::uint32_t version, std::uint32_t stored_size);
@@ -51,9 +42,5 @@ std::uint32_t effect_property_length(std::uint32_t effect_type, std::uint32_t ve
 // at the front of `siblings` (the list that will hold the node itself).
 Result<EffectNode> read_effect_node(SerialFile& file, std::uint32_t effect_type,
                                     std::vector<EffectNode>& siblings, std::uint32_t depth);
-// A whole effect-skin file: an array of bundle slots when the name ends in
-// ".effskin_a" (any letter case), otherwise one bundle.
-Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name);
-Result<EffectBundle> read_effect_bundle(SerialFile& file);
 
 }  // namespace vanto::data

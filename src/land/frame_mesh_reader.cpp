@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "data/subrec_frame.hpp"
+#include "land/subrec_frame.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::land {
@@ -95,7 +95,7 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
     }
 
     VANTO_TRY(has_tree, file.read_u32());
-    if (has_tree != 0) VANTO_CHECK(data::read_aabb_tree(file, 0));
+    if (has_tree != 0) VANTO_CHECK(read_aabb_tree(file, 0));
     return mesh;
 }
 

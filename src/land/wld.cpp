@@ -327,7 +327,7 @@ Result<void> read_static_octree(data::SerialFile& file, LandMesh& mesh) {
     VANTO_TRY(has_tree, file.read_u32());
     if (has_tree == 0) return {};
     LandOctreeSink sink(mesh);
-    return data::read_octree(file, sink, 0);
+    return land::read_octree(file, sink, 0);
 }
 
 Result<LandMesh> read_wld_file(data::SerialFile& file) {

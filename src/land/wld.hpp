@@ -8,7 +8,7 @@
 #include <span>
 
 #include "data/sfile.hpp"
-#include "data/subrec_world.hpp"
+#include "land/subrec_world.hpp"
 #include "land/land_records.hpp"
 #include "platform/error.hpp"
 
@@ -59,7 +59,7 @@ Result<LandMesh> read_wld_file(data::SerialFile& file);
 std::optional<float> land_mesh_height(const LandMesh& mesh, float x, float z);
 
 // The octree node reader as the data layer's tree walker calls it.
-class LandOctreeSink final : public data::OctreeNodeSink {
+class LandOctreeSink final : public OctreeNodeSink {
 public:
     explicit LandOctreeSink(LandMesh& mesh) : mesh_(mesh) {}
     Result<void> read_octree_node(data::SerialFile& file) override;
@@ -68,9 +68,9 @@ private:
     LandMesh& mesh_;
 };
 
-// A world-file node read by `data::read_wld_node`: its static mesh, when it has
+// A world-file node read by `land::read_wld_node`: its static mesh, when it has
 // one, and the frames of its animation block.
-class WldNode final : public data::WldNodeRecord {
+class WldNode final : public WldNodeRecord {
 public:
     std::optional<LandMesh> static_mesh;
     Result<void> read_wld_file(data::SerialFile& file) override;

@@ -628,7 +628,7 @@ TEST(WldNode, WorldFileNodeCarriesTheStaticMesh) {
         w.u32(0xABCD);
         auto f = open_file(w.take());
         WldNode node;
-        auto r = data::read_wld_node(f, node);
+        auto r = land::read_wld_node(f, node);
         ASSERT_TRUE(r) << r.error().message;
         EXPECT_EQ(f.read_u32().value_or(0), 0xABCDu);
         ASSERT_TRUE(node.static_mesh);
@@ -641,7 +641,7 @@ TEST(WldNode, WorldFileNodeCarriesTheStaticMesh) {
     bad.u32(0x102).u32(0).u32(0).u32(1).bytes(block(0x106, {}));
     auto f = open_file(bad.take());
     WldNode node;
-    EXPECT_EQ(error_of(data::read_wld_node(f, node)), "x: DxStaticMesh version 0x106");
+    EXPECT_EQ(error_of(land::read_wld_node(f, node)), "x: DxStaticMesh version 0x106");
     EXPECT_FALSE(node.static_mesh);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/error.hpp"
 #include "skin/model_file_records.hpp"
 
-namespace vanto::data {
+namespace vanto::skin {
 
 // A trace point holds at most this many bones.
 inline constexpr std::uint32_t kMaxTraceBones = 256;
@@ -23,30 +23,30 @@ inline constexpr std::uint32_t kMaxAnimationEffectEntries = 1024;
 
 // Body of character files of versions 0x101 to 0x103; the extra block of 40-byte
 // records (0x103) is stepped over.
-Result<void> read_chf_body(SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block);
-Result<void> read_chf_mesh_names(SerialFile& file, skin::CharacterFileData& chf);
-Result<void> read_chf_bounds(SerialFile& file, skin::CharacterFileData& chf);
+Result<void> read_chf_body(data::SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block);
+Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterFileData& chf);
+Result<void> read_chf_bounds(data::SerialFile& file, skin::CharacterFileData& chf);
 
 // Trace names (sorted afterwards) and the trace points of version-0x101 entries.
-Result<void> read_piece_record(SerialFile& file, skin::PieceFileData& piece);
+Result<void> read_piece_record(data::SerialFile& file, skin::PieceFileData& piece);
 // The effect blocks of a piece, each copied as raw bytes.
-Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece);
-Result<NamedMatrix> read_named_matrix(SerialFile& file);
+Result<void> read_cps_body(data::SerialFile& file, skin::PieceFileData& piece);
+Result<data::NamedMatrix> read_named_matrix(data::SerialFile& file);
 
 // The per-bone keys of one clip; tracks without packed keys get theirs from
 // their matrix keys.
-Result<std::vector<BoneTrack>> read_bone_tracks(SerialFile& file);
-Result<std::vector<PackedKey>> read_packed_keys(SerialFile& file);
-Result<std::vector<MatrixKey>> read_matrix_keys(SerialFile& file);
+Result<std::vector<data::BoneTrack>> read_bone_tracks(data::SerialFile& file);
+Result<std::vector<data::PackedKey>> read_packed_keys(data::SerialFile& file);
+Result<std::vector<data::MatrixKey>> read_matrix_keys(data::SerialFile& file);
 // u32 count, then count * element_size bytes stepped over; gives the count.
-Result<std::uint32_t> skip_key_array(SerialFile& file, std::uint64_t element_size);
+Result<std::uint32_t> skip_key_array(data::SerialFile& file, std::uint64_t element_size);
 
 // The packed form of one matrix key.
-PackedKey pack_matrix_key(const MatrixKey& key);
+data::PackedKey pack_matrix_key(const data::MatrixKey& key);
 
 // The effects attached to a clip, for clip files of version 0x105 and above. The
 // frame-event blocks met on the way replace `animation_effects`.
-Result<std::vector<SingleEffect>> read_animation_single_effects(
-    SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects);
+Result<std::vector<data::SingleEffect>> read_animation_single_effects(
+    data::SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects);
 
-}  // namespace vanto::data
+}  // namespace vanto::skin

@@ -12,7 +12,7 @@
 #include "land/frame_mesh_reader.hpp"
 #include "platform/error.hpp"
 
-namespace vanto::data {
+namespace vanto::land {
 
 inline constexpr std::uint32_t kMaxFrameTreeDepth = 100000;
 inline constexpr std::uint32_t kMaxAnimationManagerEntries = 1001;
@@ -27,7 +27,7 @@ struct FrameNode {
     std::string name;
     std::vector<land::LandFrameMesh> meshes;
     std::vector<FrameNode> children;
-    SerialMatrix4 transform{};
+    data::SerialMatrix4 transform{};
 
     FrameNode() = default;
     FrameNode(FrameNode&&) noexcept = default;
@@ -40,24 +40,24 @@ struct FrameNode {
 // An animated node of a land piece.
 struct AnimationNode {
     std::string name;
-    std::vector<Vec3Key> first_vec3_keys;
-    std::vector<Vec4Key> vec4_keys;
-    std::vector<Vec3Key> second_vec3_keys;
-    std::vector<MatrixKey> matrix_keys;
+    std::vector<data::Vec3Key> first_vec3_keys;
+    std::vector<data::Vec4Key> vec4_keys;
+    std::vector<data::Vec3Key> second_vec3_keys;
+    std::vector<data::MatrixKey> matrix_keys;
 };
 
 // The frame read and then the frames following it at the same level.
-Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t depth);
+Result<std::vector<FrameNode>> read_frame_tree(data::SerialFile& file, std::uint32_t depth);
 // Appends the frame trees of every entry; at most 1001 entries.
-Result<void> read_animation_manager_list(SerialFile& file, std::vector<FrameNode>& frames);
+Result<void> read_animation_manager_list(data::SerialFile& file, std::vector<FrameNode>& frames);
 // Steps over a bounding-box tree; nothing is kept and nothing allocated.
-Result<void> read_aabb_tree(SerialFile& file, std::uint32_t depth);
+Result<void> read_aabb_tree(data::SerialFile& file, std::uint32_t depth);
 // Steps over an animation node and its descendants.
-Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth);
+Result<void> skip_animation_list(data::SerialFile& file, std::uint32_t depth);
 // Reads an animation node; its descendants are read for their errors only.
-Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth);
-Result<void> skip_versioned_block(SerialFile& file);
+Result<AnimationNode> read_animation_chain(data::SerialFile& file, std::uint32_t depth);
+Result<void> skip_versioned_block(data::SerialFile& file);
 // An optional animation manager list (frames appended) and an optional sized block.
-Result<void> skip_node_extras(SerialFile& file, std::vector<FrameNode>& frames);
+Result<void> skip_node_extras(data::SerialFile& file, std::vector<FrameNode>& frames);
 
-}  // namespace vanto::data
+}  // namespace vanto::land

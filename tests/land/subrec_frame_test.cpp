@@ -1,4 +1,4 @@
-#include "data/subrec_frame.hpp"
+#include "land/subrec_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 
 #include "support/serial_writer.hpp"
 
-namespace vanto::data {
+namespace vanto::land {
 namespace subrec_frame_test {
 
 using test::SerialWriter;
 
-SerialFile open_frames(SerialWriter& w) {
-    auto f = open_serial_file(w.take(), "w.wld");
+data::SerialFile open_frames(SerialWriter& w) {
+    auto f = data::open_serial_file(w.take(), "w.wld");
     EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : SerialFile{};
+    return f ? std::move(*f) : data::SerialFile{};
 }
 
 template <class T>
@@ -25,7 +25,7 @@ std::string error_of(const Result<T>& r) {
 // Everything of a frame record before its following-frame flag; the frame's
 // number goes into element 12 of its transform.
 void frame_head(SerialWriter& w, float number, std::int32_t name_length = -1, std::string_view name = "") {
-    SerialMatrix4 m{};
+    data::SerialMatrix4 m{};
     m[0] = m[5] = m[10] = m[15] = 1;
     m[12] = number;
     w.zeros(24).floats(m).zeros(128);
@@ -154,7 +154,7 @@ TEST(SubrecFrameTree, DeepChildChainReadsAndIsReleasedWithoutRecursion) {
 
 TEST(SubrecFrameTree, FrameMeshesAndVersionedBlocks) {
     SerialWriter w;
-    SerialMatrix4 m{};
+    data::SerialMatrix4 m{};
     w.zeros(24).floats(m).zeros(128).u32(0);
     w.u32(1);  // geometry: one mesh record with no materials and one triangle
     w.u32(0).u32(0).u32(0).u32(3).zeros(96).u32(1).u16(0).u16(1).u16(2).u32(0).u32(0).u32(0);
@@ -275,7 +275,7 @@ void animation_node(SerialWriter& w, float marker, bool child_follows) {
     w.u32(1).u32(1).floats(std::array<float, 3>{marker, 0, 0});
     w.u32(1).u32(2).floats(std::array<float, 4>{0, marker, 0, 0});
     w.u32(1).u32(3).floats(std::array<float, 3>{0, 0, marker});
-    SerialMatrix4 m{};
+    data::SerialMatrix4 m{};
     m[15] = marker;
     w.u32(1).u32(4).u32(0xFFFFFFFF).u32(0xFFFFFFFF).u32(0xFFFFFFFF).floats(m);
     w.u32(child_follows ? 1 : 0);
@@ -293,9 +293,9 @@ TEST(SubrecAnimationChain, OwnKeysAndNameOnly) {
     EXPECT_EQ(f.position, f.size());
     EXPECT_EQ(node->name, "door");
     ASSERT_EQ(node->first_vec3_keys.size(), 1u);
-    EXPECT_EQ(node->first_vec3_keys[0], (Vec3Key{1, {1, 0, 0}}));
-    EXPECT_EQ(node->vec4_keys[0], (Vec4Key{2, {0, 1, 0, 0}}));
-    EXPECT_EQ(node->second_vec3_keys[0], (Vec3Key{3, {0, 0, 1}}));
+    EXPECT_EQ(node->first_vec3_keys[0], (data::Vec3Key{1, {1, 0, 0}}));
+    EXPECT_EQ(node->vec4_keys[0], (data::Vec4Key{2, {0, 1, 0, 0}}));
+    EXPECT_EQ(node->second_vec3_keys[0], (data::Vec3Key{3, {0, 0, 1}}));
     ASSERT_EQ(node->matrix_keys.size(), 1u);
     EXPECT_EQ(node->matrix_keys[0].time, 4u);
     EXPECT_EQ(node->matrix_keys[0].matrix[15], 1.0f);
@@ -405,4 +405,4 @@ TEST(SubrecLandFrame, FalseVertexCountFailsBeforeAllocating) {
 }
 
 }  // namespace subrec_frame_test
-}  // namespace vanto::data
+}  // namespace vanto::land

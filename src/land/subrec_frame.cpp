@@ -1,11 +1,11 @@
-#include "data/subrec_frame.hpp"
+#include "land/subrec_frame.hpp"
 
 #include <algorithm>
 #include <bitset>
 
 #include "platform/error.hpp"
 
-namespace vanto::data {
+namespace vanto::land {
 
 FrameNode::~FrameNode() {
     if (children.empty()) return;
@@ -21,14 +21,14 @@ FrameNode::~FrameNode() {
 
 namespace subrec_frame_detail {
 
-Result<void> skip_versioned_blocks(SerialFile& file) {
+Result<void> skip_versioned_blocks(data::SerialFile& file) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) VANTO_CHECK(skip_versioned_block(file));
     return {};
 }
 
 // Everything of a frame record before its following-frame flag.
-Result<FrameNode> read_frame_head(SerialFile& file) {
+Result<FrameNode> read_frame_head(data::SerialFile& file) {
     FrameNode node;
     VANTO_CHECK(file.skip_bytes(24));
     VANTO_TRY(transform, file.read_matrix4());
@@ -52,45 +52,45 @@ Result<FrameNode> read_frame_head(SerialFile& file) {
 }
 
 // The four key arrays of an animation node, each element read on its own.
-Result<void> read_animation_keys(SerialFile& file, AnimationNode& node) {
+Result<void> read_animation_keys(data::SerialFile& file, AnimationNode& node) {
     auto cap = [&file](std::uint32_t count, std::size_t size) {
         return static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / size));
     };
     VANTO_TRY(first_count, file.read_u32());
-    node.first_vec3_keys.reserve(cap(first_count, kVec3KeySize));
+    node.first_vec3_keys.reserve(cap(first_count, data::kVec3KeySize));
     for (std::uint32_t i = 0; i < first_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(v, file.read_vec3());
-        node.first_vec3_keys.push_back(Vec3Key{time, v});
+        node.first_vec3_keys.push_back(data::Vec3Key{time, v});
     }
     VANTO_TRY(vec4_count, file.read_u32());
-    node.vec4_keys.reserve(cap(vec4_count, kVec4KeySize));
+    node.vec4_keys.reserve(cap(vec4_count, data::kVec4KeySize));
     for (std::uint32_t i = 0; i < vec4_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(v, file.read_vec4());
-        node.vec4_keys.push_back(Vec4Key{time, v});
+        node.vec4_keys.push_back(data::Vec4Key{time, v});
     }
     VANTO_TRY(second_count, file.read_u32());
-    node.second_vec3_keys.reserve(cap(second_count, kVec3KeySize));
+    node.second_vec3_keys.reserve(cap(second_count, data::kVec3KeySize));
     for (std::uint32_t i = 0; i < second_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(v, file.read_vec3());
-        node.second_vec3_keys.push_back(Vec3Key{time, v});
+        node.second_vec3_keys.push_back(data::Vec3Key{time, v});
     }
     VANTO_TRY(matrix_count, file.read_u32());
-    node.matrix_keys.reserve(cap(matrix_count, kMatrixKeySize));
+    node.matrix_keys.reserve(cap(matrix_count, data::kMatrixKeySize));
     for (std::uint32_t i = 0; i < matrix_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_CHECK(file.skip_bytes(12));
         VANTO_TRY(m, file.read_matrix4());
-        node.matrix_keys.push_back(MatrixKey{time, m});
+        node.matrix_keys.push_back(data::MatrixKey{time, m});
     }
     return {};
 }
 
 }  // namespace subrec_frame_detail
 
-Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t depth) {
+Result<std::vector<FrameNode>> read_frame_tree(data::SerialFile& file, std::uint32_t depth) {
     // One open record: its frame, the frames that follow it (already read, kept
     // in reverse order so that each level adds itself in constant time) and
     // whether its children are being read.
@@ -142,7 +142,7 @@ Result<std::vector<FrameNode>> read_frame_tree(SerialFile& file, std::uint32_t d
     }
 }
 
-Result<void> read_animation_manager_list(SerialFile& file, std::vector<FrameNode>& frames) {
+Result<void> read_animation_manager_list(data::SerialFile& file, std::vector<FrameNode>& frames) {
     std::uint32_t budget = kMaxAnimationManagerEntries;
     for (;;) {
         VANTO_CHECK(file.skip_bytes(8));
@@ -159,7 +159,7 @@ Result<void> read_animation_manager_list(SerialFile& file, std::vector<FrameNode
     }
 }
 
-Result<void> read_aabb_tree(SerialFile& file, std::uint32_t depth) {
+Result<void> read_aabb_tree(data::SerialFile& file, std::uint32_t depth) {
     if (depth > kMaxAabbTreeDepth) return fail("aabb tree too deep");
     // Bit d is set while the node at depth d (relative to this call) reads its
     // first child and still owes its second-child flag.
@@ -191,10 +191,10 @@ Result<void> read_aabb_tree(SerialFile& file, std::uint32_t depth) {
     }
 }
 
-Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth) {
+Result<void> skip_animation_list(data::SerialFile& file, std::uint32_t depth) {
     // Each level's name part follows its child's whole record, so the levels
     // entered are counted on the way down and their names read on the way up.
-    constexpr std::uint64_t kSizes[] = {kVec3KeySize, kVec4KeySize, kVec3KeySize, kMatrixKeySize};
+    constexpr std::uint64_t kSizes[] = {data::kVec3KeySize, data::kVec4KeySize, data::kVec3KeySize, data::kMatrixKeySize};
     std::uint32_t levels = 0;
     for (std::uint32_t d = depth;; ++d) {
         if (d > kMaxAnimationListDepth) return fail("animation list too long");
@@ -216,7 +216,7 @@ Result<void> skip_animation_list(SerialFile& file, std::uint32_t depth) {
     return {};
 }
 
-Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth) {
+Result<AnimationNode> read_animation_chain(data::SerialFile& file, std::uint32_t depth) {
     if (depth > kMaxAnimationChainDepth) return fail("animation chain too long");
     AnimationNode top;
     VANTO_CHECK(subrec_frame_detail::read_animation_keys(file, top));
@@ -249,7 +249,7 @@ Result<AnimationNode> read_animation_chain(SerialFile& file, std::uint32_t depth
     return top;
 }
 
-Result<void> skip_versioned_block(SerialFile& file) {
+Result<void> skip_versioned_block(data::SerialFile& file) {
     auto skip_sized = [&file]() -> Result<void> {
         VANTO_TRY(size, file.read_u32());
         return file.skip_bytes(size);
@@ -273,7 +273,7 @@ Result<void> skip_versioned_block(SerialFile& file) {
     return {};
 }
 
-Result<void> skip_node_extras(SerialFile& file, std::vector<FrameNode>& frames) {
+Result<void> skip_node_extras(data::SerialFile& file, std::vector<FrameNode>& frames) {
     VANTO_TRY(has_list, file.read_u32());
     if (has_list != 0) VANTO_CHECK(read_animation_manager_list(file, frames));
     VANTO_TRY(has_block, file.read_u32());
@@ -286,4 +286,4 @@ Result<void> skip_node_extras(SerialFile& file, std::vector<FrameNode>& frames) 
     return {};
 }
 
-}  // namespace vanto::data
+}  // namespace vanto::land

@@ -1,4 +1,4 @@
-#include "data/subrec_world.hpp"
+#include "land/subrec_world.hpp"
 
 #include <fmt/core.h>
 
@@ -9,16 +9,16 @@
 #include "data/fsys.hpp"
 #include "platform/error.hpp"
 
-namespace vanto::data {
+namespace vanto::land {
 
 namespace subrec_world_detail {
 
-Result<std::uint32_t> read_fog_u32_at(SerialFile& file, std::uint64_t start, std::uint64_t offset) {
+Result<std::uint32_t> read_fog_u32_at(data::SerialFile& file, std::uint64_t start, std::uint64_t offset) {
     file.position = start + offset;
     return file.read_u32();
 }
 
-Result<LandGate> read_gate_body(SerialFile& file, std::uint32_t version) {
+Result<LandGate> read_gate_body(data::SerialFile& file, std::uint32_t version) {
     LandGate gate;
     VANTO_TRY(name, file.read_fixed_string(65));
     gate.name = std::move(name);
@@ -70,7 +70,7 @@ Result<LandGate> read_gate_body(SerialFile& file, std::uint32_t version) {
     return gate;
 }
 
-Result<void> read_object_octree_node(SerialFile& file, std::vector<FrameNode>& frames) {
+Result<void> read_object_octree_node(data::SerialFile& file, std::vector<FrameNode>& frames) {
     VANTO_CHECK(file.skip_bytes(4 + 24 + 4));
     VANTO_TRY(size, file.read_u32());
     const std::uint64_t start = file.position;
@@ -88,7 +88,7 @@ Result<void> read_object_octree_node(SerialFile& file, std::vector<FrameNode>& f
     return {};
 }
 
-Result<void> read_piece_node(SerialFile& file, std::string_view manager_name,
+Result<void> read_piece_node(data::SerialFile& file, std::string_view manager_name,
                              std::vector<PieceInstance>& instances) {
     VANTO_CHECK(file.skip_bytes(24));
     VANTO_TRY(stored, file.read_u32());
@@ -104,13 +104,13 @@ Result<void> read_piece_node(SerialFile& file, std::string_view manager_name,
 }  // namespace subrec_world_detail
 
 Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name) {
-    auto bytes = read_client_file(client_root, {"data", "glogic", "level", level_name});
+    auto bytes = data::read_client_file(client_root, {"data", "glogic", "level", level_name});
     if (!bytes) return fail(fmt::format("level file {} not found", level_name));
-    VANTO_TRY(file, open_serial_file(std::move(*bytes), level_name));
+    VANTO_TRY(file, data::open_serial_file(std::move(*bytes), level_name));
     if (file.version >= 0x200) {
-        switch_encode_type(file, EncodeType::Level);
+        data::switch_encode_type(file, data::EncodeType::Level);
     } else if (file.version >= 0x100) {
-        switch_encode_type(file, EncodeType::Old);
+        data::switch_encode_type(file, data::EncodeType::Old);
     }
     if (file.version != kLevelVersion) {
         return fail(fmt::format("{}: level version 0x{:x} not supported", level_name, file.version));
@@ -124,7 +124,7 @@ Result<std::string> read_level_header(const std::filesystem::path& client_root, 
     return fail(fmt::format("{}: SLEVEL_HEAD version 0x{:x}", level_name, head_version));
 }
 
-Result<FogSettings> read_fog_settings(SerialFile& file) {
+Result<FogSettings> read_fog_settings(data::SerialFile& file) {
     VANTO_TRY(version, file.read_u32());
     VANTO_TRY(size, file.read_u32());
     const std::uint64_t start = file.position;
@@ -163,7 +163,7 @@ Result<FogSettings> read_fog_settings(SerialFile& file) {
     return fog;
 }
 
-Result<void> read_octree(SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth) {
+Result<void> read_octree(data::SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth) {
     // Subtrees still to read, the next one on top: pre-order needs the first
     // child's whole subtree before the second child.
     std::vector<std::uint32_t> pending{depth};
@@ -180,7 +180,7 @@ Result<void> read_octree(SerialFile& file, OctreeNodeSink& sink, std::uint32_t d
     return {};
 }
 
-Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth) {
+Result<void> read_object_octree(data::SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth) {
     struct Open {
         std::uint32_t depth;
         int children_seen;
@@ -205,7 +205,7 @@ Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames
     return {};
 }
 
-Result<void> read_piece_block(SerialFile& file, std::vector<PieceInstance>& instances) {
+Result<void> read_piece_block(data::SerialFile& file, std::vector<PieceInstance>& instances) {
     VANTO_TRY(count, file.read_u32());
     if (count > kMaxPieceManagers) return fail(fmt::format("piece manager count {}", count));
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -217,7 +217,7 @@ Result<void> read_piece_block(SerialFile& file, std::vector<PieceInstance>& inst
     return {};
 }
 
-Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
+Result<void> read_piece_tree(data::SerialFile& file, std::string_view manager_name,
                              std::vector<PieceInstance>& instances, std::uint32_t depth) {
     // Depths of the nodes whose first child is being read; each still owes the
     // flag of its second child.
@@ -245,7 +245,7 @@ Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
     }
 }
 
-Result<std::vector<LandGate>> read_gate_list(SerialFile& file) {
+Result<std::vector<LandGate>> read_gate_list(data::SerialFile& file) {
     std::vector<LandGate> gates;
     for (;;) {
         VANTO_TRY(more, file.read_u32());
@@ -262,7 +262,7 @@ Result<std::vector<LandGate>> read_gate_list(SerialFile& file) {
     }
 }
 
-Result<void> read_wld_node(SerialFile& file, WldNodeRecord& node) {
+Result<void> read_wld_node(data::SerialFile& file, WldNodeRecord& node) {
     VANTO_TRY(version, file.read_u32());
     VANTO_TRY(size, file.read_u32());
     auto world = [&]() -> Result<void> {
@@ -287,4 +287,4 @@ Result<void> read_wld_node(SerialFile& file, WldNodeRecord& node) {
     return {};
 }
 
-}  // namespace vanto::data
+}  // namespace vanto::land

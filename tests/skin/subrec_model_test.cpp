@@ -1,4 +1,4 @@
-#include "data/subrec_model.hpp"
+#include "skin/subrec_model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 
 #include "support/serial_writer.hpp"
 
-namespace vanto::data {
+namespace vanto::skin {
 namespace subrec_model_test {
 
 using test::SerialWriter;
 
-SerialFile open_body(SerialWriter& w, std::string_view name = "x") {
-    auto f = open_serial_file(w.take(), name);
+data::SerialFile open_body(SerialWriter& w, std::string_view name = "x") {
+    auto f = data::open_serial_file(w.take(), name);
     EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : SerialFile{};
+    return f ? std::move(*f) : data::SerialFile{};
 }
 
 template <class T>
@@ -25,19 +25,19 @@ std::string error_of(const Result<T>& r) {
     return r ? std::string("<no error>") : r.error().message;
 }
 
-constexpr SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr data::SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-void matrix_key(SerialWriter& w, std::uint32_t time, const SerialMatrix4& m) {
+void matrix_key(SerialWriter& w, std::uint32_t time, const data::SerialMatrix4& m) {
     w.u32(time).u32(0xAAAAAAAA).u32(0xBBBBBBBB).u32(0xCCCCCCCC).floats(m);
 }
 
-void packed_key(SerialWriter& w, const PackedKey& k) {
+void packed_key(SerialWriter& w, const data::PackedKey& k) {
     w.u32(k.time).floats(k.scale).floats(k.translation).u32(k.rotation_xy).u32(k.rotation_zw);
 }
 
 // 180 degrees about z: the decomposition gives w = 0 or a negative w for some
 // matrices; negating the whole quaternion keeps the words the same.
-SerialMatrix4 rotation_z(float radians) {
+data::SerialMatrix4 rotation_z(float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
     return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
@@ -48,7 +48,7 @@ TEST(SubrecBoneTracks, IdentityMatrixKeysBecomePackedKeys) {
     w.counted_array(0, 16).counted_array(0, 20).counted_array(0, 16);
     w.u32(2);
     matrix_key(w, 10, kIdentity);
-    SerialMatrix4 moved = kIdentity;
+    data::SerialMatrix4 moved = kIdentity;
     moved[12] = 5, moved[13] = -6, moved[14] = 7;
     matrix_key(w, 20, moved);
     w.string("Bip01");
@@ -56,7 +56,7 @@ TEST(SubrecBoneTracks, IdentityMatrixKeysBecomePackedKeys) {
     auto tracks = read_bone_tracks(f);
     ASSERT_TRUE(tracks) << tracks.error().message;
     ASSERT_EQ(tracks->size(), 1u);
-    const BoneTrack& t = (*tracks)[0];
+    const data::BoneTrack& t = (*tracks)[0];
     EXPECT_EQ(t.name, "Bip01");
     ASSERT_EQ(t.keys.size(), 2u);
     EXPECT_EQ(t.keys[0].time, 10u);
@@ -64,42 +64,42 @@ TEST(SubrecBoneTracks, IdentityMatrixKeysBecomePackedKeys) {
     for (const auto& k : t.keys) {
         EXPECT_EQ(k.rotation_xy, 0x7FFF7FFFu);
         EXPECT_EQ(k.rotation_zw, 0x7FFFFFFFu);
-        EXPECT_EQ(k.scale, (SerialVec3{1, 1, 1}));
+        EXPECT_EQ(k.scale, (data::SerialVec3{1, 1, 1}));
     }
-    EXPECT_EQ(t.keys[0].translation, (SerialVec3{0, 0, 0}));
-    EXPECT_EQ(t.keys[1].translation, (SerialVec3{5, -6, 7}));
+    EXPECT_EQ(t.keys[0].translation, (data::SerialVec3{0, 0, 0}));
+    EXPECT_EQ(t.keys[1].translation, (data::SerialVec3{5, -6, 7}));
     EXPECT_EQ(f.position, f.size());
 }
 
 TEST(SubrecBoneTracks, NegativeWIsNegatedBeforePacking) {
     // A full turn about z is the identity rotation but may come out as w = -1.
-    const PackedKey a = pack_matrix_key(MatrixKey{1, rotation_z(2.0f * 3.14159265f)});
+    const data::PackedKey a = pack_matrix_key(data::MatrixKey{1, rotation_z(2.0f * 3.14159265f)});
     EXPECT_EQ(a.rotation_xy, 0x7FFF7FFFu);
     EXPECT_EQ(a.rotation_zw & 0xFFFF0000u, 0x7FFF0000u);
     EXPECT_GE(a.rotation_zw & 0xFFFFu, 0xFFF0u);
     // 90 degrees about z: z = sin 45, w = cos 45, both codes from positive values.
-    const PackedKey b = pack_matrix_key(MatrixKey{1, rotation_z(3.14159265f / 2)});
+    const data::PackedKey b = pack_matrix_key(data::MatrixKey{1, rotation_z(3.14159265f / 2)});
     const std::uint32_t z_code = b.rotation_zw >> 16, w_code = b.rotation_zw & 0xFFFF;
     EXPECT_NEAR(z_code, (std::sqrt(0.5) + 1) * 0.5 * 65535, 2.0);
     EXPECT_NEAR(w_code, std::sqrt(0.5) * 65535, 2.0);
 }
 
 TEST(SubrecBoneTracks, BrokenMatrixGivesZeroCodesInsteadOfUndefinedConversions) {
-    SerialMatrix4 broken = kIdentity;
+    data::SerialMatrix4 broken = kIdentity;
     broken[0] = std::nanf("");
     broken[5] = std::numeric_limits<float>::infinity();
-    const PackedKey k = pack_matrix_key(MatrixKey{3, broken});
+    const data::PackedKey k = pack_matrix_key(data::MatrixKey{3, broken});
     EXPECT_EQ(k.time, 3u);
     // The decomposition of such a matrix is NaN throughout; its codes are 0.
     EXPECT_EQ(k.rotation_xy, 0u);
     EXPECT_EQ(k.rotation_zw, 0u);
-    SerialMatrix4 zero{};
-    const PackedKey z = pack_matrix_key(MatrixKey{4, zero});
-    EXPECT_EQ(z.translation, (SerialVec3{0, 0, 0}));
+    data::SerialMatrix4 zero{};
+    const data::PackedKey z = pack_matrix_key(data::MatrixKey{4, zero});
+    EXPECT_EQ(z.translation, (data::SerialVec3{0, 0, 0}));
 }
 
 TEST(SubrecBoneTracks, StoredPackedKeysWinAndMatrixKeysAreDropped) {
-    const PackedKey stored{7, {1, 2, 3}, {4, 5, 6}, 0x12345678, 0x9ABCDEF0};
+    const data::PackedKey stored{7, {1, 2, 3}, {4, 5, 6}, 0x12345678, 0x9ABCDEF0};
     SerialWriter w;
     w.u32(1).u32(0x101);
     w.counted_array(1, 16).counted_array(2, 20).counted_array(0, 16);
@@ -117,7 +117,7 @@ TEST(SubrecBoneTracks, StoredPackedKeysWinAndMatrixKeysAreDropped) {
 }
 
 TEST(SubrecBoneTracks, LaterLayoutsAndVersionLimit) {
-    const PackedKey stored{9, {1, 1, 1}, {0, 0, 0}, 1, 2};
+    const data::PackedKey stored{9, {1, 1, 1}, {0, 0, 0}, 1, 2};
     struct Case {
         std::uint32_t version;
     };
@@ -158,7 +158,7 @@ TEST(SubrecBoneTracks, ShortKeyArraysFailWithTheReadError) {
 
     SerialWriter p;
     p.u32(2);
-    packed_key(p, PackedKey{});
+    packed_key(p, data::PackedKey{});
     p.u32(1);
     auto g = open_body(p);
     EXPECT_EQ(error_of(read_packed_keys(g)), "x: read past end (176 + 4 > 176)");
@@ -191,7 +191,7 @@ TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
         EXPECT_EQ(chf.piece_names[2], "hair");
         EXPECT_EQ(chf.name, "Fighter");
         EXPECT_EQ(chf.mesh_names, (std::vector<std::string>{"body.01.x", "noext.x"}));
-        EXPECT_EQ(chf.second_corner, (SerialVec3{4, 5, 6}));
+        EXPECT_EQ(chf.second_corner, (data::SerialVec3{4, 5, 6}));
         EXPECT_TRUE(chf.flag);
         EXPECT_EQ(chf.first_value, 1.5f);
         EXPECT_EQ(chf.second_value, 2.5f);
@@ -207,7 +207,7 @@ TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
         chf.first_value = 7;
         ASSERT_TRUE(read_chf_body(f, chf, true));
         EXPECT_EQ(f.remaining(), 4u);
-        EXPECT_EQ(chf.first_corner, (SerialVec3{9, 9, 9}));
+        EXPECT_EQ(chf.first_corner, (data::SerialVec3{9, 9, 9}));
         EXPECT_EQ(chf.first_value, 7.0f);
         EXPECT_FALSE(chf.flag);
     }
@@ -238,8 +238,8 @@ TEST(SubrecPiece, TraceRecordsSortedNamesAndBoneLimits) {
     EXPECT_EQ(piece.trace_points[0].name, "b");
     EXPECT_TRUE(piece.trace_points[0].bones.empty());
     EXPECT_EQ(piece.trace_points[1].bones.size(), 256u);
-    EXPECT_EQ(piece.trace_points[2].bones, (std::vector<TraceBone>{{0, 1000}, {1, 1001}}));
-    EXPECT_EQ(piece.trace_points[2].second_vector, (SerialVec3{4, 5, 6}));
+    EXPECT_EQ(piece.trace_points[2].bones, (std::vector<data::TraceBone>{{0, 1000}, {1, 1001}}));
+    EXPECT_EQ(piece.trace_points[2].second_vector, (data::SerialVec3{4, 5, 6}));
 
     SerialWriter bad;
     bad.u32(1);
@@ -314,7 +314,7 @@ TEST(SubrecPiece, EffectBlockLengths) {
         EXPECT_EQ(piece.effects[0].data.size(), c.expected_length) << c.label;
         EXPECT_EQ(piece.effects[0].data,
                   std::vector<std::uint8_t>(c.body.begin(), c.body.begin() + static_cast<long>(c.expected_length)));
-        EXPECT_EQ(piece.effects[1], (PieceEffect{99, 1, {1, 2, 3}})) << c.label;
+        EXPECT_EQ(piece.effects[1], (data::PieceEffect{99, 1, {1, 2, 3}})) << c.label;
         EXPECT_EQ(f.position, f.size()) << c.label;
     }
 }
@@ -388,7 +388,7 @@ void single_effect_entry(SerialWriter& w, std::uint32_t k1, std::uint32_t ev, st
     SerialWriter body = SerialWriter::raw();
     body.u32(1).u32(2).u32(3).u32(4);
     if (ev == 0x101) {
-        SerialMatrix4 m = kIdentity;
+        data::SerialMatrix4 m = kIdentity;
         m[12] = 8;
         body.floats(m);
     }
@@ -490,4 +490,4 @@ TEST(SubrecAnimationEffects, BlockLengthsOtherThan388And428GiveNoEvents) {
 }
 
 }  // namespace subrec_model_test
-}  // namespace vanto::data
+}  // namespace vanto::skin

@@ -1,4 +1,4 @@
-#include "data/subrec_world.hpp"
+#include "land/subrec_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include "support/scramble_helpers.hpp"
 #include "support/serial_writer.hpp"
 
-namespace vanto::data {
+namespace vanto::land {
 namespace subrec_world_test {
 
 using test::SerialWriter;
 
-SerialFile open_world(SerialWriter& w) {
-    auto f = open_serial_file(w.take(), "x");
+data::SerialFile open_world(SerialWriter& w) {
+    auto f = data::open_serial_file(w.take(), "x");
     EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : SerialFile{};
+    return f ? std::move(*f) : data::SerialFile{};
 }
 
 template <class T>
@@ -25,23 +25,23 @@ std::string error_of(const Result<T>& r) {
     return r ? std::string("<no error>") : r.error().message;
 }
 
-std::vector<std::uint8_t> level_file(std::uint32_t version, std::uint32_t head_version, EncodeType scramble) {
+std::vector<std::uint8_t> level_file(std::uint32_t version, std::uint32_t head_version, data::EncodeType scramble) {
     SerialWriter w("LEVEL", version);
     w.u32(head_version).u32(0).string("first text").string("second text");
     auto bytes = w.take();
-    if (scramble != EncodeType::None) test::scramble_from(bytes, kSerialHeaderSize, scramble);
+    if (scramble != data::EncodeType::None) test::scramble_from(bytes, data::kSerialHeaderSize, scramble);
     return bytes;
 }
 
 TEST(SubrecLevelHeader, VersionsAndHeadVersions) {
-    test::ScopedEncodeTables tables({EncodeType::Level, EncodeType::Old});
+    test::ScopedEncodeTables tables({data::EncodeType::Level, data::EncodeType::Old});
     test::ClientRoot root;
-    root.write("Data/GLogic/Level/Map01.lev", level_file(0x200, 0x101, EncodeType::Level));
-    root.write("Data/GLogic/Level/map02.lev", level_file(0x200, 0x102, EncodeType::Level));
-    root.write("Data/GLogic/Level/map03.lev", level_file(0x200, 0x103, EncodeType::Level));
-    root.write("Data/GLogic/Level/x", level_file(0x1FF, 0x101, EncodeType::Old));
-    root.write("Data/GLogic/Level/y", level_file(0x201, 0x101, EncodeType::Level));
-    root.write("Data/GLogic/Level/z", level_file(0xFF, 0x101, EncodeType::None));
+    root.write("Data/GLogic/Level/Map01.lev", level_file(0x200, 0x101, data::EncodeType::Level));
+    root.write("Data/GLogic/Level/map02.lev", level_file(0x200, 0x102, data::EncodeType::Level));
+    root.write("Data/GLogic/Level/map03.lev", level_file(0x200, 0x103, data::EncodeType::Level));
+    root.write("Data/GLogic/Level/x", level_file(0x1FF, 0x101, data::EncodeType::Old));
+    root.write("Data/GLogic/Level/y", level_file(0x201, 0x101, data::EncodeType::Level));
+    root.write("Data/GLogic/Level/z", level_file(0xFF, 0x101, data::EncodeType::None));
 
     EXPECT_EQ(read_level_header(root.path(), "map01.lev").value_or("?"), "first text");
     EXPECT_EQ(read_level_header(root.path(), "map02.lev").value_or("?"), "second text");
@@ -56,9 +56,9 @@ TEST(SubrecLevelHeader, VersionsAndHeadVersions) {
 }
 
 TEST(SubrecLevelHeader, MissingEncodeTableIsAClearError) {
-    test::ScopedEncodeTables none(std::span<const std::pair<EncodeType, test::EncodeTable>>{});
+    test::ScopedEncodeTables none(std::span<const std::pair<data::EncodeType, test::EncodeTable>>{});
     test::ClientRoot root;
-    root.write("data/glogic/level/m.lev", level_file(0x200, 0x101, EncodeType::None));
+    root.write("data/glogic/level/m.lev", level_file(0x200, 0x101, data::EncodeType::None));
     EXPECT_EQ(error_of(read_level_header(root.path(), "m.lev")),
               "m.lev: encode type Level table is not configured (vanto_keys.ini)");
 }
@@ -93,7 +93,7 @@ TEST(SubrecFog, VersionsDefaultsAndPosition) {
         auto fog = read_fog_settings(f);
         ASSERT_TRUE(fog) << std::hex << c.version << ": " << fog.error().message;
         EXPECT_EQ(*fog, c.expected) << std::hex << c.version;
-        EXPECT_EQ(f.position, kSerialHeaderSize + c.end) << std::hex << c.version;
+        EXPECT_EQ(f.position, data::kSerialHeaderSize + c.end) << std::hex << c.version;
     }
     SerialWriter cut = fog_block(0x104, 28, {1, 2});
     auto f = open_world(cut);
@@ -104,7 +104,7 @@ TEST(SubrecFog, VersionsDefaultsAndPosition) {
 class MarkerSink : public OctreeNodeSink {
 public:
     std::vector<std::uint32_t> seen;
-    Result<void> read_octree_node(SerialFile& file) override {
+    Result<void> read_octree_node(data::SerialFile& file) override {
         auto v = file.read_u32();
         if (!v) return fail(std::move(v.error()));
         seen.push_back(*v);
@@ -148,7 +148,7 @@ void object_node(SerialWriter& w, std::uint32_t size, const std::vector<std::uin
 TEST(SubrecObjectOctree, DataFramesAndChildren) {
     SerialWriter frame = SerialWriter::raw();
     frame.u32(1).zeros(24);
-    SerialMatrix4 m{};
+    data::SerialMatrix4 m{};
     m[12] = 3;
     frame.floats(m).zeros(128).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
     frame.zeros(6);  // slack inside the data field
@@ -190,7 +190,7 @@ TEST(SubrecObjectOctree, DataFramesAndChildren) {
 }
 
 TEST(SubrecPieceBlock, ManagersInstancesAndLimits) {
-    SerialMatrix4 m{};
+    data::SerialMatrix4 m{};
     SerialWriter w;
     w.u32(2);
     w.string("tree").u32(0).u32(1);
@@ -311,7 +311,7 @@ TEST(SubrecGateList, AtMost10001Gates) {
 class MarkerWldNode : public WldNodeRecord {
 public:
     std::vector<std::string> order;
-    Result<void> read_wld_file(SerialFile& file) override {
+    Result<void> read_wld_file(data::SerialFile& file) override {
         auto v = file.read_u32();
         if (!v) return fail(std::move(v.error()));
         order.push_back("world " + std::to_string(*v));
@@ -365,4 +365,4 @@ TEST(SubrecWldNode, VersionOrders) {
 }
 
 }  // namespace subrec_world_test
-}  // namespace vanto::data
+}  // namespace vanto::land

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data/sfile.hpp"
-#include "data/subrec_frame.hpp"
+#include "land/subrec_frame.hpp"
 #include "platform/error.hpp"
 
-namespace vanto::data {
+namespace vanto::land {
 
 inline constexpr std::uint32_t kMaxFogValue1 = 20000;
 // A static-mesh octree subtree entered at this depth is refused (levels 0 to 64).
@@ -37,14 +37,14 @@ struct FogSettings {
 
 struct PieceInstance {
     std::string piece_name;
-    SerialMatrix4 transform{};
+    data::SerialMatrix4 transform{};
 };
 
 struct LandGate {
     std::string name;
     std::uint32_t word1 = 0;
-    SerialVec3 point1{};
-    SerialVec3 point2{};
+    data::SerialVec3 point1{};
+    data::SerialVec3 point2{};
     std::uint32_t word2 = 0;
     std::uint32_t word3 = 0;
     std::uint32_t word4 = 0;
@@ -57,7 +57,7 @@ struct LandGate {
 class OctreeNodeSink {
 public:
     virtual ~OctreeNodeSink() = default;
-    virtual Result<void> read_octree_node(SerialFile& file) = 0;
+    virtual Result<void> read_octree_node(data::SerialFile& file) = 0;
 };
 
 // What a world-file node is read into. The world subsystem supplies the reader
@@ -67,20 +67,20 @@ public:
 class WldNodeRecord {
 public:
     virtual ~WldNodeRecord() = default;
-    virtual Result<void> read_wld_file(SerialFile& file) = 0;
+    virtual Result<void> read_wld_file(data::SerialFile& file) = 0;
     std::vector<FrameNode> frames;
 };
 
 // Reads the level file data/glogic/level/<name> under `client_root` and gives
 // the text its SLEVEL_HEAD names.
 Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name);
-Result<FogSettings> read_fog_settings(SerialFile& file);
-Result<void> read_octree(SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth);
-Result<void> read_object_octree(SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth);
-Result<void> read_piece_block(SerialFile& file, std::vector<PieceInstance>& instances);
-Result<void> read_piece_tree(SerialFile& file, std::string_view manager_name,
+Result<FogSettings> read_fog_settings(data::SerialFile& file);
+Result<void> read_octree(data::SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth);
+Result<void> read_object_octree(data::SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth);
+Result<void> read_piece_block(data::SerialFile& file, std::vector<PieceInstance>& instances);
+Result<void> read_piece_tree(data::SerialFile& file, std::string_view manager_name,
                              std::vector<PieceInstance>& instances, std::uint32_t depth);
-Result<std::vector<LandGate>> read_gate_list(SerialFile& file);
-Result<void> read_wld_node(SerialFile& file, WldNodeRecord& node);
+Result<std::vector<LandGate>> read_gate_list(data::SerialFile& file);
+Result<void> read_wld_node(data::SerialFile& file, WldNodeRecord& node);
 
-}  // namespace vanto::data
+}  // namespace vanto::land

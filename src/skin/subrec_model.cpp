@@ -1,4 +1,4 @@
-#include "data/subrec_model.hpp"
+#include "skin/subrec_model.hpp"
 
 #include <fmt/core.h>
 
@@ -11,7 +11,7 @@
 #include "data/text.hpp"
 #include "skin/decompose.hpp"
 
-namespace vanto::data {
+namespace vanto::skin {
 
 namespace subrec_model_detail {
 
@@ -30,10 +30,10 @@ float load_f32(const std::uint8_t* p) {
 // Latin-1 text of a fixed field, up to its first NUL.
 std::string fixed_field_text(std::span<const std::uint8_t> field) {
     const auto nul = std::find(field.begin(), field.end(), std::uint8_t{0});
-    return latin1_to_string(std::span(field.begin(), nul));
+    return data::latin1_to_string(std::span(field.begin(), nul));
 }
 
-constexpr SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr data::SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // A 16-bit rotation code computed in f32, truncated toward zero. Negative values
 // and NaN (from a degenerate matrix) give 0; values past the u32 range saturate
@@ -45,13 +45,13 @@ std::uint32_t rotation_code(float value) {
 }
 
 // Steps over a list count (bounded by `limit`, else `message`) and its elements.
-Result<std::uint32_t> read_limited_count(SerialFile& file, std::uint32_t limit, const std::string& message) {
+Result<std::uint32_t> read_limited_count(data::SerialFile& file, std::uint32_t limit, const std::string& message) {
     VANTO_TRY(count, file.read_u32());
     if (count > limit) return fail(message);
     return count;
 }
 
-Result<void> skip_strings(SerialFile& file, std::uint32_t count, std::uint64_t trailing_bytes) {
+Result<void> skip_strings(data::SerialFile& file, std::uint32_t count, std::uint64_t trailing_bytes) {
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_CHECK(file.read_string());
         VANTO_CHECK(file.skip_bytes(trailing_bytes));
@@ -62,7 +62,7 @@ Result<void> skip_strings(SerialFile& file, std::uint32_t count, std::uint64_t t
 // Walks the body of an effect block of a type whose length is measured rather
 // than taken from its size field; the file's position ends at the body's end.
 // Gives false when the block's stored size holds.
-Result<bool> walk_measured_block(SerialFile& file, std::uint32_t type, std::uint32_t version, std::uint32_t size) {
+Result<bool> walk_measured_block(data::SerialFile& file, std::uint32_t type, std::uint32_t version, std::uint32_t size) {
     const std::string& name = file.name;
     std::uint64_t fixed = 0, material = 0;
     switch (type) {
@@ -148,7 +148,7 @@ bool single_effect_entry(std::uint32_t k1, std::uint32_t k2, std::uint32_t ev) {
 
 }  // namespace subrec_model_detail
 
-Result<void> read_chf_body(SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block) {
+Result<void> read_chf_body(data::SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block) {
     VANTO_TRY(leading, file.read_u32());
     chf.leading_value = leading;
     VANTO_CHECK(skin::read_chf_piece_slots(file, chf));
@@ -173,7 +173,7 @@ Result<void> read_chf_body(SerialFile& file, skin::CharacterFileData& chf, bool 
     return {};
 }
 
-Result<void> read_chf_mesh_names(SerialFile& file, skin::CharacterFileData& chf) {
+Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterFileData& chf) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(name, file.read_string());
@@ -182,7 +182,7 @@ Result<void> read_chf_mesh_names(SerialFile& file, skin::CharacterFileData& chf)
     return {};
 }
 
-Result<void> read_chf_bounds(SerialFile& file, skin::CharacterFileData& chf) {
+Result<void> read_chf_bounds(data::SerialFile& file, skin::CharacterFileData& chf) {
     VANTO_TRY(present, file.read_u32());
     if (present == 0) return {};
     VANTO_TRY(first, file.read_vec3());
@@ -192,8 +192,8 @@ Result<void> read_chf_bounds(SerialFile& file, skin::CharacterFileData& chf) {
     return {};
 }
 
-Result<NamedMatrix> read_named_matrix(SerialFile& file) {
-    NamedMatrix out;
+Result<data::NamedMatrix> read_named_matrix(data::SerialFile& file) {
+    data::NamedMatrix out;
     VANTO_TRY(name, file.read_string());
     VANTO_TRY(matrix, file.read_matrix4());
     VANTO_TRY(value, file.read_u32());
@@ -203,14 +203,14 @@ Result<NamedMatrix> read_named_matrix(SerialFile& file) {
     return out;
 }
 
-Result<void> read_piece_record(SerialFile& file, skin::PieceFileData& piece) {
+Result<void> read_piece_record(data::SerialFile& file, skin::PieceFileData& piece) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(name, file.read_string());
         VANTO_TRY(version, file.read_u32());
         VANTO_TRY(size, file.read_u32());
         if (version == 0x101) {
-            TracePoint point;
+            data::TracePoint point;
             point.name = name;
             VANTO_CHECK(file.skip_bytes(4));
             VANTO_TRY(first, file.read_vec3());
@@ -243,7 +243,7 @@ Result<void> read_piece_record(SerialFile& file, skin::PieceFileData& piece) {
     return {};
 }
 
-Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
+Result<void> read_cps_body(data::SerialFile& file, skin::PieceFileData& piece) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(type, file.read_u32());
@@ -257,23 +257,23 @@ Result<void> read_cps_body(SerialFile& file, skin::PieceFileData& piece) {
             file.position = body;
         }
         VANTO_TRY(bytes, file.read_bytes(length));
-        piece.effects.push_back(PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+        piece.effects.push_back(data::PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
     }
     return {};
 }
 
-Result<std::uint32_t> skip_key_array(SerialFile& file, std::uint64_t element_size) {
+Result<std::uint32_t> skip_key_array(data::SerialFile& file, std::uint64_t element_size) {
     VANTO_TRY(count, file.read_u32());
     VANTO_CHECK(file.skip_bytes(count * element_size));
     return count;
 }
 
-Result<std::vector<PackedKey>> read_packed_keys(SerialFile& file) {
+Result<std::vector<data::PackedKey>> read_packed_keys(data::SerialFile& file) {
     VANTO_TRY(count, file.read_u32());
-    std::vector<PackedKey> keys;
-    keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / kPackedKeySize)));
+    std::vector<data::PackedKey> keys;
+    keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / data::kPackedKeySize)));
     for (std::uint32_t i = 0; i < count; ++i) {
-        PackedKey k;
+        data::PackedKey k;
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(scale, file.read_vec3());
         VANTO_TRY(translation, file.read_vec3());
@@ -289,20 +289,20 @@ Result<std::vector<PackedKey>> read_packed_keys(SerialFile& file) {
     return keys;
 }
 
-Result<std::vector<MatrixKey>> read_matrix_keys(SerialFile& file) {
+Result<std::vector<data::MatrixKey>> read_matrix_keys(data::SerialFile& file) {
     VANTO_TRY(count, file.read_u32());
-    std::vector<MatrixKey> keys;
-    keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / kMatrixKeySize)));
+    std::vector<data::MatrixKey> keys;
+    keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / data::kMatrixKeySize)));
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_CHECK(file.skip_bytes(12));
         VANTO_TRY(matrix, file.read_matrix4());
-        keys.push_back(MatrixKey{time, matrix});
+        keys.push_back(data::MatrixKey{time, matrix});
     }
     return keys;
 }
 
-PackedKey pack_matrix_key(const MatrixKey& key) {
+data::PackedKey pack_matrix_key(const data::MatrixKey& key) {
     const skin::TransformParts parts = skin::decompose_matrix(math::Mat4::from_rows(key.matrix));
     const auto& r = parts.rotation;
     std::array<float, 4> q{r.x, r.y, r.z, r.w};
@@ -313,7 +313,7 @@ PackedKey pack_matrix_key(const MatrixKey& key) {
     const std::uint32_t cy = subrec_model_detail::rotation_code((q[1] + 1.0f) * 0.5f * 65535.0f);
     const std::uint32_t cz = subrec_model_detail::rotation_code((q[2] + 1.0f) * 0.5f * 65535.0f);
     const std::uint32_t cw = subrec_model_detail::rotation_code(q[3] * 65535.0f);
-    PackedKey out;
+    data::PackedKey out;
     out.time = key.time;
     out.scale = {parts.scale.x, parts.scale.y, parts.scale.z};
     out.translation = {parts.translation.x, parts.translation.y, parts.translation.z};
@@ -322,18 +322,18 @@ PackedKey pack_matrix_key(const MatrixKey& key) {
     return out;
 }
 
-Result<std::vector<BoneTrack>> read_bone_tracks(SerialFile& file) {
+Result<std::vector<data::BoneTrack>> read_bone_tracks(data::SerialFile& file) {
     VANTO_TRY(count, file.read_u32());
-    std::vector<BoneTrack> tracks;
+    std::vector<data::BoneTrack> tracks;
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(version, file.read_u32());
         if (version < 0x100) return fail(fmt::format("SAnimation version 0x{:x}", version));
-        BoneTrack track;
-        std::vector<MatrixKey> matrices;
+        data::BoneTrack track;
+        std::vector<data::MatrixKey> matrices;
         if (version == 0x100 || version == 0x101) {
-            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
-            VANTO_CHECK(skip_key_array(file, kVec4KeySize));
-            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec4KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec3KeySize));
             VANTO_TRY(m, read_matrix_keys(file));
             matrices = std::move(m);
             if (version == 0x101) {
@@ -345,27 +345,27 @@ Result<std::vector<BoneTrack>> read_bone_tracks(SerialFile& file) {
         } else if (version == 0x102) {
             VANTO_TRY(name, file.read_string());
             track.name = std::move(name);
-            VANTO_CHECK(skip_key_array(file, kVec4KeySize));
-            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec4KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec3KeySize));
             VANTO_CHECK(file.skip_bytes(4));
             VANTO_TRY(p, read_packed_keys(file));
             track.keys = std::move(p);
             VANTO_CHECK(file.skip_bytes(4));
             VANTO_TRY(m, read_matrix_keys(file));
             matrices = std::move(m);
-            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec3KeySize));
         } else {
             VANTO_TRY(name, file.read_string());
             track.name = std::move(name);
-            VANTO_CHECK(skip_key_array(file, kVec4KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec4KeySize));
             VANTO_CHECK(file.skip_bytes(4));
-            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec3KeySize));
             VANTO_TRY(p, read_packed_keys(file));
             track.keys = std::move(p);
             VANTO_TRY(m, read_matrix_keys(file));
             matrices = std::move(m);
             VANTO_CHECK(file.skip_bytes(4));
-            VANTO_CHECK(skip_key_array(file, kVec3KeySize));
+            VANTO_CHECK(skip_key_array(file, data::kVec3KeySize));
         }
         if (track.keys.empty()) {
             track.keys.reserve(matrices.size());
@@ -376,8 +376,8 @@ Result<std::vector<BoneTrack>> read_bone_tracks(SerialFile& file) {
     return tracks;
 }
 
-Result<std::vector<SingleEffect>> read_animation_single_effects(
-    SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects) {
+Result<std::vector<data::SingleEffect>> read_animation_single_effects(
+    data::SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects) {
     const std::uint32_t v = clip_version;
     if (v < 0x107) {
         VANTO_TRY(block, file.read_bytes(428));
@@ -391,7 +391,7 @@ Result<std::vector<SingleEffect>> read_animation_single_effects(
 
     VANTO_TRY(count, file.read_u32());
     if (count > kMaxAnimationEffectEntries) return fail(fmt::format("invalid animation effect count {}", count));
-    std::vector<SingleEffect> effects;
+    std::vector<data::SingleEffect> effects;
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(k1, file.read_u32());
         VANTO_TRY(k2, file.read_u32());
@@ -401,7 +401,7 @@ Result<std::vector<SingleEffect>> read_animation_single_effects(
         if (!subrec_model_detail::single_effect_entry(k1, k2, ev)) continue;
         const bool with_transform = ev == 0x101;
         if (body.size() < (with_transform ? 464u : 400u)) return fail("short animation single effect");
-        SingleEffect e;
+        data::SingleEffect e;
         e.params = {subrec_model_detail::load_u64(body.data()), subrec_model_detail::load_u64(body.data() + 8)};
         e.transform = subrec_model_detail::kIdentity;
         std::size_t names_at = 16;
@@ -426,4 +426,4 @@ Result<std::vector<SingleEffect>> read_animation_single_effects(
     return effects;
 }
 
-}  // namespace vanto::data
+}  // namespace vanto::skin
