@@ -3,6 +3,7 @@
 // Xvfb is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,7 +149,8 @@ std::string find_program(const char* name) {
 }
 
 // Starts a program with its output sent to /dev/null, so that it never holds
-// the test's own output pipes open.
+// the test's own output pipes open. Other descriptors without close-on-exec
+// stay open in it.
 pid_t spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -163,8 +165,12 @@ pid_t spawn(const std::vector<std::string>& argv) {
     return rc == 0 ? pid : -1;
 }
 
+// How long the typed text may take to arrive; a 2-core machine under load
+// needs seconds for xdotool to start, find the window and type.
+constexpr std::chrono::seconds kTextLimit{30};
+
 // Opens a window, clears it, presents, and collects typed text until "hi"
-// arrived or ten seconds passed.
+// arrived or the limit passed.
 class XvfbApp final : public ApplicationHandler {
 public:
     void resumed(ActiveEventLoop& loop) override {
@@ -177,15 +183,17 @@ public:
         gpu.surface.configure(gpu.device, {gpu::TextureUsage::render_attachment, gpu::TextureFormat::rgba8unorm, 64, 48});
         window->set_ime_allowed(true);
         window->request_redraw();
-        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        deadline = std::chrono::steady_clock::now() + kTextLimit;
     }
     void window_event(ActiveEventLoop& loop, WindowId, const WindowEvent& ev) override {
         if (std::holds_alternative<event::RedrawRequested>(ev)) {
             draw();
             if (!typed_started) {
                 typed_started = true;
-                typer = spawn({find_program("xdotool"), "search", "--sync", "--name", "vanto xvfb test", "windowfocus",
-                               "--sync", "type", "--delay", "30", "hi"});
+                // Only a viewable window can take the focus: a window found by
+                // name before it is mapped makes the focus request fail.
+                typer = spawn({find_program("xdotool"), "search", "--sync", "--onlyvisible", "--name",
+                               "vanto xvfb test", "windowfocus", "--sync", "type", "--delay", "30", "hi"});
             }
         } else if (auto* t = std::get_if<event::TextInput>(&ev)) {
             text += t->text;
@@ -196,7 +204,7 @@ public:
     }
     void about_to_wait(ActiveEventLoop& loop) override {
         if (std::chrono::steady_clock::now() > deadline) {
-            problem = "no text arrived within 10 s (keys " + std::to_string(keys) + ")";
+            problem = "no text arrived within " + std::to_string(kTextLimit.count()) + " s (keys " + std::to_string(keys) + ")";
             loop.exit();
             return;
         }
@@ -227,7 +235,7 @@ public:
     int keys = 0, frames = 0;
     bool cleared = false, typed_started = false;
     pid_t typer = -1;
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kTextLimit;
 };
 
 int run_window_child(const std::string& display) {
@@ -257,6 +265,8 @@ int run_window_child(const std::string& display) {
 }
 
 constexpr const char* kDisplayVariable = "VANTO_TEST_XVFB_DISPLAY";
+// How long a loaded machine may take to bring the X server up.
+constexpr std::chrono::seconds kXvfbStartLimit{30};
 
 TEST(WindowXvfb, OpensClearsPresentsAndReceivesText) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -268,23 +278,34 @@ TEST(WindowXvfb, OpensClearsPresentsAndReceivesText) {
     } else {
         std::string xvfb = find_program("Xvfb");
         if (xvfb.empty() || find_program("xdotool").empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        // A display number nobody holds: no lock, and no socket left behind
-        // (a stale socket would look like our server before it is up).
-        int n = 90 + static_cast<int>(getpid() % 400);
-        while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-               std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            ++n;
-        display = ":" + std::to_string(n);
-        server = spawn({xvfb, display, "-screen", "0", "320x240x24", "-nolisten", "tcp"});
+        // The server picks a free display itself and writes its number to the
+        // pipe once it accepts connections: no guessed number another test or
+        // engineer could take at the same moment, and no wait on a socket file.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        fcntl(ready[0], F_SETFD, FD_CLOEXEC);  // the server gets the write end only
+        server = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "320x240x24", "-nolisten", "tcp"});
+        close(ready[1]);
         ASSERT_GT(server, 0);
-        auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!std::filesystem::exists(socket)) {
+        std::string number;
+        const auto until = std::chrono::steady_clock::now() + kXvfbStartLimit;
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{ready[0], POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+            char buf[16];
+            const ssize_t got = read(ready[0], buf, sizeof buf);
+            if (got <= 0) break;  // the server ended without a display
+            number.append(buf, static_cast<std::size_t>(got));
+        }
+        close(ready[0]);
+        if (number.find('\n') == std::string::npos) {
             kill(server, SIGTERM);
             waitpid(server, nullptr, 0);
-            FAIL() << "Xvfb did not start on " << display;
+            FAIL() << "Xvfb did not start within " << kXvfbStartLimit.count() << " s";
         }
+        display = ":" + number.substr(0, number.find('\n'));
         setenv(kDisplayVariable, display.c_str(), 1);
     }
     EXPECT_EXIT(std::_Exit(run_window_child(display)), testing::ExitedWithCode(0), "text 'hi");
