@@ -25,6 +25,7 @@
 
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
+#include "support/xvfb.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -142,7 +143,6 @@ public:
     const std::string& name() const { return name_; }
     ~XvfbDisplay() {
         if (x_) XCloseDisplay(x_);
-        stop(server_);
     }
     Display* x() const { return x_; }
 
@@ -150,22 +150,21 @@ private:
     XvfbDisplay() {
         std::string xvfb = find_program("Xvfb");
         if (xvfb.empty() || find_program("xdotool").empty()) return;
-        int n = 90 + static_cast<int>(getpid() % 400);
-        while (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            ++n;
-        const std::string name = ":" + std::to_string(n);
-        server_ = spawn({xvfb, name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, child_environment({}));
-        if (server_ <= 0) return;
-        const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
-        for (int i = 0; i < 100 && !x_; ++i) {
-            x_ = XOpenDisplay(name.c_str());
-            if (!x_) std::this_thread::sleep_for(50ms);
+        auto started = test::start_xvfb(xvfb, "1280x800x24");
+        if (!started) {
+            ADD_FAILURE() << started.error();
+            return;
         }
-        if (x_) name_ = name;
+        server_ = std::move(*started);
+        x_ = XOpenDisplay(server_.display.c_str());
+        if (!x_) return;
+        // The program's window may close between finding it and reading from
+        // it: the X error that gives is an answer here, not the end of the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        name_ = server_.display;
     }
     std::string name_;
-    pid_t server_ = -1;
+    test::XvfbServer server_;
     Display* x_ = nullptr;
 };
 

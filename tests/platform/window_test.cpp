@@ -17,6 +17,7 @@
 
 #include "platform/gpu.hpp"
 #include "platform/window.hpp"
+#include "support/xvfb.hpp"
 
 extern char** environ;
 
@@ -266,54 +267,25 @@ int run_window_child(const std::string& display) {
 
 constexpr const char* kDisplayVariable = "VANTO_TEST_XVFB_DISPLAY";
 // How long a loaded machine may take to bring the X server up.
-constexpr std::chrono::seconds kXvfbStartLimit{30};
 
 TEST(WindowXvfb, OpensClearsPresentsAndReceivesText) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string display;
-    pid_t server = -1;
+    test::XvfbServer xserver;
     if (const char* inherited = std::getenv(kDisplayVariable)) {
         // The death-test child runs this body again: it uses the parent's server.
         display = inherited;
     } else {
         std::string xvfb = find_program("Xvfb");
         if (xvfb.empty() || find_program("xdotool").empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        // The server picks a free display itself and writes its number to the
-        // pipe once it accepts connections: no guessed number another test or
-        // engineer could take at the same moment, and no wait on a socket file.
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        fcntl(ready[0], F_SETFD, FD_CLOEXEC);  // the server gets the write end only
-        server = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "320x240x24", "-nolisten", "tcp"});
-        close(ready[1]);
-        ASSERT_GT(server, 0);
-        std::string number;
-        const auto until = std::chrono::steady_clock::now() + kXvfbStartLimit;
-        while (number.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd p{ready[0], POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-            char buf[16];
-            const ssize_t got = read(ready[0], buf, sizeof buf);
-            if (got <= 0) break;  // the server ended without a display
-            number.append(buf, static_cast<std::size_t>(got));
-        }
-        close(ready[0]);
-        if (number.find('\n') == std::string::npos) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-            FAIL() << "Xvfb did not start within " << kXvfbStartLimit.count() << " s";
-        }
-        display = ":" + number.substr(0, number.find('\n'));
+        auto started = test::start_xvfb(xvfb, "320x240x24");
+        ASSERT_TRUE(started.has_value()) << started.error();
+        xserver = std::move(*started);
+        display = xserver.display;
         setenv(kDisplayVariable, display.c_str(), 1);
     }
     EXPECT_EXIT(std::_Exit(run_window_child(display)), testing::ExitedWithCode(0), "text 'hi");
-    if (server > 0) {
-        unsetenv(kDisplayVariable);
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
+    if (xserver.pid > 0) unsetenv(kDisplayVariable);
 }
 
 }  // namespace
