@@ -8,23 +8,15 @@
 #include <string>
 
 #include "data/token.hpp"
+#include "support/result.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::data {
 namespace sfile_test {
 
 using test::SerialWriter;
+using test::error_of;
 
-SerialFile open_ok(SerialWriter& w, std::string_view name = "x") {
-    auto f = open_serial_file(w.take(), name);
-    EXPECT_TRUE(f.has_value()) << (f ? "" : f.error().message);
-    return f ? std::move(*f) : SerialFile{};
-}
-
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
 
 TEST(SerialFile, RefusesAShortHeaderAndOpensAnEmptyBody) {
     auto short_file = open_serial_file(std::vector<std::uint8_t>(131, 0), "x");
@@ -70,7 +62,7 @@ TEST(SerialFile, HeaderTypeNameAndVersion) {
 TEST(SerialFile, ScalarReads) {
     SerialWriter w("T", 7);
     w.u32(0xDEADBEEF).u16(0xBEEF).f32(-2.5f).bool32(true).u32(0).u32(0x80000000u);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(f.read_u32().value(), 0xDEADBEEFu);
     EXPECT_EQ(f.read_u16().value(), 0xBEEFu);
     EXPECT_EQ(f.read_f32().value(), -2.5f);
@@ -84,7 +76,7 @@ TEST(SerialFile, FloatBitsPassUnchanged) {
     const std::uint32_t nan_bits = 0x7FC01234u;
     SerialWriter w;
     w.u32(nan_bits);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(f.read_f32().value()), nan_bits);
 }
 
@@ -103,7 +95,7 @@ TEST(SerialFile, NativeIds) {
     for (const auto& c : cases) {
         SerialWriter w;
         w.bytes(c.bytes);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         auto id = f.read_native_id();
         ASSERT_TRUE(id);
         EXPECT_EQ(id->value, c.value);
@@ -112,7 +104,7 @@ TEST(SerialFile, NativeIds) {
     }
     SerialWriter w;
     w.bytes(std::vector<std::uint8_t>{0x01, 0x00, 0x02, 0x00});
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     auto id = f.read_native_id().value();
     EXPECT_EQ(id.main(), 1);
     EXPECT_EQ(id.sub(), 2);
@@ -122,7 +114,7 @@ TEST(SerialFile, NativeIds) {
 TEST(SerialFile, NativeIdFailsOnItsSecondElement) {
     SerialWriter w;
     w.u16(1).u8(0);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(error_of(f.read_native_id()), "x: read past end (134 + 2 > 135)");
     EXPECT_EQ(f.position, 134u);
 }
@@ -130,7 +122,7 @@ TEST(SerialFile, NativeIdFailsOnItsSecondElement) {
 TEST(SerialFile, VectorAndRecordReads) {
     SerialWriter w;
     for (int i = 0; i < 16; ++i) w.f32(static_cast<float>(i) + 0.5f);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     auto v3 = f.read_vec3().value();
     EXPECT_EQ(v3, (SerialVec3{0.5f, 1.5f, 2.5f}));
     auto v4 = f.read_vec4().value();
@@ -146,7 +138,7 @@ TEST(SerialFile, VectorAndRecordReads) {
 
     SerialWriter u;
     for (std::uint32_t i = 1; i <= 5; ++i) u.u32(i * 11);
-    auto g = open_ok(u);
+    auto g = test::open_written(u);
     EXPECT_EQ(g.read_u32x5().value(), (std::array<std::uint32_t, 5>{11, 22, 33, 44, 55}));
 }
 
@@ -154,7 +146,7 @@ TEST(SerialFile, NineValueRecordClearsTheSignOfTheLastThree) {
     SerialWriter w;
     const float in[9] = {-1, -2, -3, -4, -5, -6, -7, 8, -0.0f};
     w.floats(in);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     auto r = f.read_u32x9_record().value();
     const float expected[9] = {-1, -2, -3, -4, -5, -6, 7, 8, 0.0f};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i], expected[i]) << i;
@@ -170,7 +162,7 @@ TEST(SerialFile, MultiElementReadsFailOnTheFailingElement) {
     for (const Case& c : {Case{40, 172}, Case{42, 172}, Case{0, 132}, Case{63, 192}}) {
         SerialWriter w;
         w.zeros(c.body);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         auto m = f.read_matrix4();
         EXPECT_EQ(error_of(m), "x: read past end (" + std::to_string(c.failing_offset) + " + 4 > " +
                                    std::to_string(132 + c.body) + ")");
@@ -178,7 +170,7 @@ TEST(SerialFile, MultiElementReadsFailOnTheFailingElement) {
     }
     SerialWriter w;
     w.zeros(8);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(error_of(f.read_vec3()), "x: read past end (140 + 4 > 140)");
     EXPECT_EQ(f.position, 140u);
 }
@@ -186,7 +178,7 @@ TEST(SerialFile, MultiElementReadsFailOnTheFailingElement) {
 TEST(SerialFile, FailedReadLeavesTheFileUsable) {
     SerialWriter w;
     w.u16(0x1234);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_FALSE(f.read_u32());
     EXPECT_EQ(f.read_u16().value(), 0x1234);
     EXPECT_TRUE(f.status());
@@ -195,7 +187,7 @@ TEST(SerialFile, FailedReadLeavesTheFileUsable) {
 TEST(SerialFile, HugeCountsNeverWrapTheBoundsCheck) {
     SerialWriter w;
     w.zeros(4);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     const std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
     EXPECT_EQ(error_of(f.skip_bytes(huge)), "x: read past end (132 + 18446744073709551615 > 136)");
     EXPECT_EQ(error_of(f.read_bytes(huge - 100)), "x: read past end (132 + 18446744073709551515 > 136)");
@@ -209,7 +201,7 @@ TEST(SerialFile, HugeCountsNeverWrapTheBoundsCheck) {
 TEST(SerialFile, ReadBytesIsAViewIntoTheBuffer) {
     SerialWriter w;
     w.u8(9).u8(8).u8(7);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     auto view = f.read_bytes(2).value();
     ASSERT_EQ(view.size(), 2u);
     EXPECT_EQ(view.data(), f.data.data() + 132);
@@ -223,7 +215,7 @@ TEST(SerialFile, StringLengthLimit) {
     {
         SerialWriter w;
         w.string(std::string(kMaxSerialStringLength, 'q'));
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         auto s = f.read_string();
         ASSERT_TRUE(s) << s.error().message;
         EXPECT_EQ(s->size(), kMaxSerialStringLength);
@@ -232,7 +224,7 @@ TEST(SerialFile, StringLengthLimit) {
     {
         SerialWriter w;
         w.u32(1048577).zeros(1048577);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         EXPECT_EQ(error_of(f.read_string()), "x: string length 1048577 at 132");
         EXPECT_EQ(f.position, 136u);
     }
@@ -240,7 +232,7 @@ TEST(SerialFile, StringLengthLimit) {
         // Counted strings have no limit of their own; the bytes left still bound them.
         SerialWriter w;
         w.u32(1048577).zeros(1048577);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         EXPECT_EQ(f.read_counted_string().value().size(), 0u);
         EXPECT_EQ(f.position, f.size());
     }
@@ -263,7 +255,7 @@ TEST(SerialFile, TextReads) {
         w.u32(static_cast<std::uint32_t>(c.bytes.size())).bytes(c.bytes);
         w.u32(static_cast<std::uint32_t>(c.bytes.size())).bytes(c.bytes);
         w.bytes(c.bytes);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         EXPECT_EQ(f.read_string().value(), c.text);
         EXPECT_EQ(f.position, 132 + 4 + c.bytes.size());
         EXPECT_EQ(f.read_counted_string().value(), c.text);
@@ -275,7 +267,7 @@ TEST(SerialFile, TextReads) {
 TEST(SerialFile, TextReadErrors) {
     SerialWriter w;
     w.u32(10).u8('a');
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(error_of(f.read_string()), "x: read past end (136 + 10 > 137)");
     EXPECT_EQ(f.position, 136u);
     EXPECT_EQ(error_of(f.read_fixed_string(2)), "x: read past end (136 + 2 > 137)");
@@ -285,7 +277,7 @@ TEST(SerialFile, TextReadErrors) {
 TEST(SerialFile, CountLimit) {
     SerialWriter w;
     w.u32(10000).u32(10001);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(f.read_count().value(), 10000u);
     EXPECT_EQ(error_of(f.read_count()), "invalid NPC count 10001");
     EXPECT_EQ(f.position, 140u);
@@ -294,7 +286,7 @@ TEST(SerialFile, CountLimit) {
 TEST(SerialFile, CountedArraysAreCheckedWhole) {
     SerialWriter w;
     w.counted_array(2, 8).u32(3).zeros(10);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     ASSERT_TRUE(f.skip_counted_array(8));
     EXPECT_EQ(f.position, 152u);
     EXPECT_EQ(error_of(f.skip_counted_array(8)), "x: read past end (156 + 24 > 166)");
@@ -302,7 +294,7 @@ TEST(SerialFile, CountedArraysAreCheckedWhole) {
 
     SerialWriter big;
     big.u32(10001);
-    auto g = open_ok(big);
+    auto g = test::open_written(big);
     EXPECT_EQ(error_of(g.skip_counted_array(1)), "invalid NPC count 10001");
 }
 
@@ -313,21 +305,21 @@ TEST(SerialFile, SizedBlocksAndNestedRecords) {
     w.u32(5).begin_block(1).zeros(3).end_block();
     w.u32(6).begin_block(2).end_block();
     w.u32(0xCAFE);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     ASSERT_TRUE(f.skip_sized_block());
     ASSERT_TRUE(f.skip_sized_block_list());
     EXPECT_EQ(f.read_u32().value(), 0xCAFEu);
 
     SerialWriter truncated;
     truncated.u32(0).u32(100).zeros(10);
-    auto g = open_ok(truncated);
+    auto g = test::open_written(truncated);
     EXPECT_EQ(error_of(g.skip_sized_block()), "x: read past end (140 + 100 > 150)");
     EXPECT_EQ(g.position, 140u);
 
     // A list count far beyond the entries stops at the buffer's end.
     SerialWriter liar;
     liar.u32(0xFFFFFFFFu).u32(5).begin_block(1).end_block();
-    auto h = open_ok(liar);
+    auto h = test::open_written(liar);
     EXPECT_EQ(error_of(h.skip_sized_block_list()), "x: read past end (148 + 4 > 148)");
 }
 
@@ -335,13 +327,13 @@ TEST(SerialFile, SkillTextBlockSkipsSixteenStrings) {
     SerialWriter w;
     for (int i = 0; i < 16; ++i) w.string(std::string(static_cast<std::size_t>(i), 's'));
     w.u32(0xBEEF);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     ASSERT_TRUE(f.read_skill_text_block());
     EXPECT_EQ(f.read_u32().value(), 0xBEEFu);
 
     SerialWriter short_block;
     for (int i = 0; i < 15; ++i) short_block.string("x");
-    auto g = open_ok(short_block);
+    auto g = test::open_written(short_block);
     EXPECT_EQ(error_of(g.read_skill_text_block()), "x: read past end (207 + 4 > 207)");
 }
 
@@ -366,14 +358,14 @@ TEST(SerialFile, NpcTalkRecordsOfEveryVersion) {
     for (std::uint16_t v : {2, 3, 4, 5, 6, 7, 8, 9, 16}) {
         SerialWriter w;
         npc_talk_record(w, v).u32(0x5EED);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         ASSERT_TRUE(f.read_npc_talk()) << "version " << v;
         EXPECT_EQ(f.read_u32().value(), 0x5EEDu) << "version " << v;
     }
     // Version 2: 2 + 10 + 28 + 8 bytes, then two counted arrays.
     SerialWriter w;
     w.u16(2).zeros(46).counted_array(0, 4).counted_array(1, 8);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     ASSERT_TRUE(f.read_npc_talk());
     EXPECT_EQ(f.position, f.size());
     EXPECT_EQ(f.size(), 132u + 48 + 4 + 12);
@@ -383,12 +375,12 @@ TEST(SerialFile, NpcTalkRefusesUnknownVersionsAndBadRecords) {
     for (std::uint16_t v : {0, 1, 10, 11, 12, 13, 14, 15, 17, 0xFFFF}) {
         SerialWriter w;
         w.u16(v).zeros(200);
-        auto f = open_ok(w);
+        auto f = test::open_written(w);
         EXPECT_EQ(error_of(f.read_npc_talk()), "NPC condition version " + std::to_string(v));
     }
     SerialWriter too_many;
     too_many.u16(2).zeros(46).u32(10001);
-    auto f = open_ok(too_many);
+    auto f = test::open_written(too_many);
     EXPECT_EQ(error_of(f.read_npc_talk()), "invalid NPC count 10001");
 
     SerialWriter cut;
@@ -404,7 +396,7 @@ TEST(SerialFile, NpcTalkRefusesUnknownVersionsAndBadRecords) {
 TEST(SerialFile, CountedCollectors) {
     SerialWriter w;
     w.string("one").string("").string("three").u32(7).u32(8);
-    auto f = open_ok(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(f.collect_counted_strings(3).value(), (std::vector<std::string>{"one", "", "three"}));
     EXPECT_EQ(f.collect_counted_u32s(2).value(), (std::vector<std::uint32_t>{7, 8}));
     EXPECT_EQ(f.collect_counted_u32s(0).value(), std::vector<std::uint32_t>{});
@@ -412,12 +404,12 @@ TEST(SerialFile, CountedCollectors) {
     // The first failing step ends the list and its error reaches the loader.
     SerialWriter w2;
     w2.string("a").u32(50);
-    auto g = open_ok(w2);
+    auto g = test::open_written(w2);
     EXPECT_EQ(error_of(g.collect_counted_strings(5)), "x: read past end (141 + 50 > 141)");
 
     SerialWriter w3;
     w3.u32(1).u32(2);
-    auto h = open_ok(w3);
+    auto h = test::open_written(w3);
     CountedCollector c{3, std::nullopt};
     EXPECT_EQ(h.next_counted_u32(c), 1u);
     EXPECT_EQ(h.next_counted_u32(c), 2u);
@@ -429,7 +421,7 @@ TEST(SerialFile, CountedCollectors) {
     // A count from a hostile file does not allocate ahead of the bytes.
     SerialWriter w4;
     w4.u32(1).u32(2);
-    auto k = open_ok(w4);
+    auto k = test::open_written(w4);
     EXPECT_EQ(error_of(k.collect_counted_u32s(0xFFFFFFFFull)), "x: read past end (140 + 4 > 140)");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/effect_group.hpp"
+#include "support/result.hpp"
 #include "support/scramble_helpers.hpp"
 #include "support/serial_writer.hpp"
 
@@ -13,17 +14,8 @@ namespace vanto::data {
 namespace subrec_effect_test {
 
 using test::SerialWriter;
+using test::error_of;
 
-SerialFile open_effects(SerialWriter& w) {
-    auto f = open_serial_file(w.take(), "x");
-    EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : SerialFile{};
-}
-
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
 
 // A node record up to (not including) its sibling flag. `properties` bytes are
 // written whatever the size field says; the name is in the counted form unless
@@ -65,7 +57,7 @@ TEST(SubrecEffectNode, PropertyLengthsAndNames) {
         SerialWriter w;
         node_head(w, c.version, c.size, c.properties, "  fire.dds\t");
         w.u32(0).u32(0);
-        auto f = open_effects(w);
+        auto f = test::open_written(w);
         std::vector<EffectNode> siblings;
         auto node = read_effect_node(f, c.type, siblings, 0);
         ASSERT_TRUE(node) << c.label << ": " << node.error().message;
@@ -84,7 +76,7 @@ TEST(SubrecEffectNode, PropertyLengthsAndNames) {
         SerialWriter w;  // a 256-byte name of spaces: no resource
         node_head(w, 0x100, 0, 0, std::string(256, ' '), true);
         w.u32(0).u32(0);
-        auto f = open_effects(w);
+        auto f = test::open_written(w);
         std::vector<EffectNode> siblings;
         auto node = read_effect_node(f, 1, siblings, 0);
         ASSERT_TRUE(node);
@@ -95,7 +87,7 @@ TEST(SubrecEffectNode, PropertyLengthsAndNames) {
         SerialWriter w;  // name length -1: no name bytes, straight on to the flag
         node_head(w, 0x100, 0, 0, "", false, -1);
         w.u32(0).u32(0);
-        auto f = open_effects(w);
+        auto f = test::open_written(w);
         std::vector<EffectNode> siblings;
         auto node = read_effect_node(f, 1, siblings, 0);
         ASSERT_TRUE(node);
@@ -119,7 +111,7 @@ TEST(SubrecEffectNode, SiblingsAndChildrenInStoredOrder) {
     w.u32(1).u32(15);
     leaf(w, 0x100, "e");
     w.u32(0);
-    auto f = open_effects(w);
+    auto f = test::open_written(w);
     std::vector<EffectNode> siblings;
     auto a = read_effect_node(f, 10, siblings, 0);
     ASSERT_TRUE(a) << a.error().message;
@@ -170,7 +162,7 @@ SerialWriter effect_chain(std::uint32_t count, bool mixed) {
 TEST(SubrecEffectNode, DepthLimit) {
     for (bool mixed : {false, true}) {
         SerialWriter ok = effect_chain(kMaxEffectTreeDepth + 1, mixed);
-        auto f = open_effects(ok);
+        auto f = test::open_written(ok);
         std::vector<EffectNode> siblings;
         auto r = read_effect_node(f, 5, siblings, 0);
         ASSERT_TRUE(r) << mixed << ": " << r.error().message;
@@ -180,7 +172,7 @@ TEST(SubrecEffectNode, DepthLimit) {
         }
 
         SerialWriter deep = effect_chain(kMaxEffectTreeDepth + 2, mixed);
-        auto g = open_effects(deep);
+        auto g = test::open_written(deep);
         std::vector<EffectNode> none;
         EXPECT_EQ(error_of(read_effect_node(g, 5, none, 0)), "effect tree too deep") << mixed;
     }
@@ -191,7 +183,7 @@ TEST(SubrecEffectNode, DebugTraceLine) {
     w.zeros(200 - kSerialHeaderSize);
     node_head(w, 0x102, 536, 536);
     w.u32(0).u32(0);
-    auto f = open_effects(w);
+    auto f = test::open_written(w);
     f.position = 200;
     setenv("EGPDBG", "", 1);
     testing::internal::CaptureStderr();

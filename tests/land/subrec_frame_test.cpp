@@ -4,23 +4,15 @@
 
 #include <string>
 
+#include "support/result.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::land {
 namespace subrec_frame_test {
 
 using test::SerialWriter;
+using test::error_of;
 
-data::SerialFile open_frames(SerialWriter& w) {
-    auto f = data::open_serial_file(w.take(), "w.wld");
-    EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : data::SerialFile{};
-}
-
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
 
 // Everything of a frame record before its following-frame flag; the frame's
 // number goes into element 12 of its transform.
@@ -58,7 +50,7 @@ TEST(SubrecFrameTree, FollowingFramesAndChildrenInOrder) {
     w.u32(1);
     leaf_frame(w, 11);
     w.u32(0);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     auto frames = read_frame_tree(f, 0);
     ASSERT_TRUE(frames) << frames.error().message;
     EXPECT_EQ(f.position, f.size());
@@ -81,7 +73,7 @@ TEST(SubrecFrameTree, NamesOfLengthZeroOrBelowTakeOnlyTheLengthField) {
         SerialWriter w;
         frame_head(w, 0, length);
         w.u32(0).u32(0);
-        auto f = open_frames(w);
+        auto f = test::open_written(w, "w.wld");
         auto frames = read_frame_tree(f, 0);
         ASSERT_TRUE(frames);
         EXPECT_EQ((*frames)[0].name, "");
@@ -109,7 +101,7 @@ SerialWriter chain(std::uint32_t count, bool through_children) {
 
 TEST(SubrecFrameTree, LongFollowingChainReadsWithoutRecursion) {
     SerialWriter w = chain(kMaxFrameTreeDepth + 1, false);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     auto frames = read_frame_tree(f, 0);
     ASSERT_TRUE(frames) << frames.error().message;
     ASSERT_EQ(frames->size(), kMaxFrameTreeDepth + 1);
@@ -120,14 +112,14 @@ TEST(SubrecFrameTree, LongFollowingChainReadsWithoutRecursion) {
     EXPECT_EQ(f.position, f.size());
 
     SerialWriter deeper = chain(kMaxFrameTreeDepth + 2, false);
-    auto g = open_frames(deeper);
+    auto g = test::open_written(deeper, "w.wld");
     EXPECT_EQ(error_of(read_frame_tree(g, 0)), "frame tree too deep");
 }
 
 TEST(SubrecFrameTree, DeepChildChainReadsAndIsReleasedWithoutRecursion) {
     {
         SerialWriter w = chain(kMaxFrameTreeDepth + 1, true);
-        auto f = open_frames(w);
+        auto f = test::open_written(w, "w.wld");
         auto frames = read_frame_tree(f, 0);
         ASSERT_TRUE(frames) << frames.error().message;
         ASSERT_EQ(frames->size(), 1u);
@@ -143,12 +135,12 @@ TEST(SubrecFrameTree, DeepChildChainReadsAndIsReleasedWithoutRecursion) {
         // Leaving the scope releases the 100001-deep tree.
     }
     SerialWriter deeper = chain(kMaxFrameTreeDepth + 2, true);
-    auto g = open_frames(deeper);
+    auto g = test::open_written(deeper, "w.wld");
     EXPECT_EQ(error_of(read_frame_tree(g, 0)), "frame tree too deep");
     // A caller's depth counts too.
     SerialWriter one;
     leaf_frame(one, 0);
-    auto h = open_frames(one);
+    auto h = test::open_written(one, "w.wld");
     EXPECT_EQ(error_of(read_frame_tree(h, kMaxFrameTreeDepth + 1)), "frame tree too deep");
 }
 
@@ -164,7 +156,7 @@ TEST(SubrecFrameTree, FrameMeshesAndVersionedBlocks) {
     w.u32(1);  // and one of another version
     w.u32(1).u32(static_cast<std::uint32_t>(-7)).u32(0x100).u32(0).u32(0).u32(0).u32(0);
     w.u32(0).u32(0);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     auto frames = read_frame_tree(f, 0);
     ASSERT_TRUE(frames) << frames.error().message;
     EXPECT_EQ(f.position, f.size());
@@ -175,7 +167,7 @@ TEST(SubrecFrameTree, FrameMeshesAndVersionedBlocks) {
 TEST(SubrecFrameTree, ErrorOfALandFrameIsPassedUp) {
     SerialWriter w;
     w.zeros(24).zeros(64).zeros(128).u32(0).u32(1).u32(5);  // five materials promised, none there
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     EXPECT_EQ(error_of(read_frame_tree(f, 0)), "w.wld: read past end (360 + 340 > 360)");
 }
 
@@ -196,7 +188,7 @@ TEST(SubrecAnimationManagerList, AtMost1001Entries) {
         for (std::uint32_t i = 2; i < kMaxAnimationManagerEntries; ++i) {
             manager_entry(w, i + 1 < kMaxAnimationManagerEntries);
         }
-        auto f = open_frames(w);
+        auto f = test::open_written(w, "w.wld");
         std::vector<FrameNode> frames;
         frames.emplace_back();
         auto r = read_animation_manager_list(f, frames);
@@ -209,7 +201,7 @@ TEST(SubrecAnimationManagerList, AtMost1001Entries) {
         SerialWriter w;
         for (std::uint32_t i = 0; i < kMaxAnimationManagerEntries; ++i) manager_entry(w, true);
         manager_entry(w, false);
-        auto f = open_frames(w);
+        auto f = test::open_written(w, "w.wld");
         std::vector<FrameNode> frames;
         EXPECT_EQ(error_of(read_animation_manager_list(f, frames)), "animation manager list too long");
     }
@@ -236,13 +228,13 @@ SerialWriter aabb_chain(std::uint32_t levels, bool through_second) {
 TEST(SubrecAabbTree, DepthLimitForBothChildren) {
     for (bool second : {false, true}) {
         SerialWriter ok = aabb_chain(kMaxAabbTreeDepth + 1, second);
-        auto f = open_frames(ok);
+        auto f = test::open_written(ok, "w.wld");
         auto r = read_aabb_tree(f, 0);
         ASSERT_TRUE(r) << second << ": " << r.error().message;
         EXPECT_EQ(f.position, f.size());
 
         SerialWriter deep = aabb_chain(kMaxAabbTreeDepth + 2, second);
-        auto g = open_frames(deep);
+        auto g = test::open_written(deep, "w.wld");
         EXPECT_EQ(error_of(read_aabb_tree(g, 0)), "aabb tree too deep") << second;
     }
 }
@@ -260,13 +252,13 @@ TEST(SubrecAabbTree, MixedTreeIsReadToItsEnd) {
     w.zeros(28).u32(0).u32(1);
     leaf();
     w.u32(0xFEEDFACE);  // after the tree
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     ASSERT_TRUE(read_aabb_tree(f, 0));
     EXPECT_EQ(f.remaining(), 4u);
 
     SerialWriter cut;
     cut.zeros(28).u32(1).zeros(28).u32(0);
-    auto g = open_frames(cut);
+    auto g = test::open_written(cut, "w.wld");
     EXPECT_EQ(error_of(read_aabb_tree(g, 0)), "w.wld: read past end (196 + 4 > 196)");
 }
 
@@ -287,7 +279,7 @@ TEST(SubrecAnimationChain, OwnKeysAndNameOnly) {
     animation_node(w, 2, false);
     w.u32(1).u32(5).fixed_string("inner", 5);  // the child's name
     w.u32(1).u32(4).fixed_string("door", 4);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     auto node = read_animation_chain(f, 0);
     ASSERT_TRUE(node) << node.error().message;
     EXPECT_EQ(f.position, f.size());
@@ -303,7 +295,7 @@ TEST(SubrecAnimationChain, OwnKeysAndNameOnly) {
     SerialWriter neg;
     animation_node(neg, 1, false);
     neg.u32(1).u32(static_cast<std::uint32_t>(-3));
-    auto g = open_frames(neg);
+    auto g = test::open_written(neg, "w.wld");
     auto n2 = read_animation_chain(g, 0);
     ASSERT_TRUE(n2);
     EXPECT_EQ(n2->name, "");
@@ -319,19 +311,19 @@ SerialWriter animation_levels(std::uint32_t levels) {
 
 TEST(SubrecAnimationChain, DepthLimits) {
     SerialWriter ok = animation_levels(kMaxAnimationChainDepth + 1);
-    auto f = open_frames(ok);
+    auto f = test::open_written(ok, "w.wld");
     ASSERT_TRUE(read_animation_chain(f, 0));
     EXPECT_EQ(f.position, f.size());
     SerialWriter deep = animation_levels(kMaxAnimationChainDepth + 2);
-    auto g = open_frames(deep);
+    auto g = test::open_written(deep, "w.wld");
     EXPECT_EQ(error_of(read_animation_chain(g, 0)), "animation chain too long");
 
     SerialWriter list_ok = animation_levels(kMaxAnimationListDepth + 1);
-    auto h = open_frames(list_ok);
+    auto h = test::open_written(list_ok, "w.wld");
     ASSERT_TRUE(skip_animation_list(h, 0));
     EXPECT_EQ(h.position, h.size());
     SerialWriter list_deep = animation_levels(kMaxAnimationListDepth + 2);
-    auto i = open_frames(list_deep);
+    auto i = test::open_written(list_deep, "w.wld");
     EXPECT_EQ(error_of(skip_animation_list(i, 0)), "animation list too long");
 }
 
@@ -341,7 +333,7 @@ TEST(SubrecNodeExtras, ManagerListAndSizedBlock) {
     manager_entry(w, false, true);
     w.u32(1).u32(0).u32(3).zeros(3);
     w.u32(0x77);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     std::vector<FrameNode> frames;
     ASSERT_TRUE(skip_node_extras(f, frames));
     EXPECT_EQ(frames.size(), 1u);
@@ -371,7 +363,7 @@ TEST(SubrecLandFrame, MeshRecords) {
     // Record 2: no materials.
     w.u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
     w.u32(0);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     std::vector<land::LandFrameMesh> meshes;
     auto r = land::read_land_frame(f, meshes);
     ASSERT_TRUE(r) << r.error().message;
@@ -398,7 +390,7 @@ TEST(SubrecLandFrame, MeshRecords) {
 TEST(SubrecLandFrame, FalseVertexCountFailsBeforeAllocating) {
     SerialWriter w;
     w.u32(0).u32(0).u32(0).u32(0xFFFFFFFF);
-    auto f = open_frames(w);
+    auto f = test::open_written(w, "w.wld");
     std::vector<land::LandFrameMesh> meshes;
     EXPECT_EQ(error_of(land::read_land_frame(f, meshes)), "w.wld: read past end (148 + 137438953440 > 148)");
     EXPECT_TRUE(meshes.empty());

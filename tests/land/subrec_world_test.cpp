@@ -5,6 +5,7 @@
 #include <bit>
 #include <string>
 
+#include "support/result.hpp"
 #include "support/client_root.hpp"
 #include "support/scramble_helpers.hpp"
 #include "support/serial_writer.hpp"
@@ -13,17 +14,8 @@ namespace vanto::land {
 namespace subrec_world_test {
 
 using test::SerialWriter;
+using test::error_of;
 
-data::SerialFile open_world(SerialWriter& w) {
-    auto f = data::open_serial_file(w.take(), "x");
-    EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : data::SerialFile{};
-}
-
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
 
 std::vector<std::uint8_t> level_file(std::uint32_t version, std::uint32_t head_version, data::EncodeType scramble) {
     SerialWriter w("LEVEL", version);
@@ -89,14 +81,14 @@ TEST(SubrecFog, VersionsDefaultsAndPosition) {
     };
     for (const auto& c : cases) {
         SerialWriter w = fog_block(c.version, c.size, c.body);
-        auto f = open_world(w);
+        auto f = test::open_written(w);
         auto fog = read_fog_settings(f);
         ASSERT_TRUE(fog) << std::hex << c.version << ": " << fog.error().message;
         EXPECT_EQ(*fog, c.expected) << std::hex << c.version;
         EXPECT_EQ(f.position, data::kSerialHeaderSize + c.end) << std::hex << c.version;
     }
     SerialWriter cut = fog_block(0x104, 28, {1, 2});
-    auto f = open_world(cut);
+    auto f = test::open_written(cut);
     EXPECT_EQ(error_of(read_fog_settings(f)), "x: read past end (148 + 4 > 148)");
 }
 
@@ -116,7 +108,7 @@ TEST(SubrecOctree, PreOrderAndDepthLimit) {
     // 1(first: 2(first: 3), second: 4)
     SerialWriter w;
     w.u32(1).u32(1).u32(1).u32(2).u32(1).u32(3).u32(0).u32(0).u32(0).u32(1).u32(4).u32(0).u32(0);
-    auto f = open_world(w);
+    auto f = test::open_written(w);
     MarkerSink sink;
     ASSERT_TRUE(read_octree(f, sink, 0));
     EXPECT_EQ(sink.seen, (std::vector<std::uint32_t>{1, 2, 3, 4}));
@@ -129,7 +121,7 @@ TEST(SubrecOctree, PreOrderAndDepthLimit) {
         for (std::uint32_t i = 0; i < levels; ++i) chain.u32(1).u32(i);
         chain.u32(0);  // the deepest node's (absent) first child
         for (std::uint32_t i = 0; i < levels; ++i) chain.u32(0);
-        auto g = open_world(chain);
+        auto g = test::open_written(chain);
         MarkerSink s;
         auto r = read_octree(g, s, 0);
         if (levels == kStaticOctreeDepthLimit - 1) {
@@ -160,7 +152,7 @@ TEST(SubrecObjectOctree, DataFramesAndChildren) {
     object_node(w, 3, {1, 2, 3});
     for (int i = 0; i < 8; ++i) w.u32(0);
     for (int i = 2; i < 8; ++i) w.u32(0);
-    auto f = open_world(w);
+    auto f = test::open_written(w);
     std::vector<FrameNode> frames;
     auto r = read_object_octree(f, frames, 0);
     ASSERT_TRUE(r) << r.error().message;
@@ -177,7 +169,7 @@ TEST(SubrecObjectOctree, DataFramesAndChildren) {
         for (std::uint32_t i = 0; i < levels; ++i) {
             for (int c = (i == 0 ? 0 : 1); c < 8; ++c) chain.u32(0);
         }
-        auto g = open_world(chain);
+        auto g = test::open_written(chain);
         std::vector<FrameNode> none;
         auto rr = read_object_octree(g, none, 0);
         if (levels == kMaxObjectOctreeDepth + 1) {
@@ -205,7 +197,7 @@ TEST(SubrecPieceBlock, ManagersInstancesAndLimits) {
     m[12] = 3;
     w.zeros(24).floats(m).u32(0).u32(0);
     w.string("rock").u32(0).u32(0);
-    auto f = open_world(w);
+    auto f = test::open_written(w);
     std::vector<PieceInstance> instances;
     ASSERT_TRUE(read_piece_block(f, instances));
     EXPECT_EQ(f.position, f.size());
@@ -218,13 +210,13 @@ TEST(SubrecPieceBlock, ManagersInstancesAndLimits) {
     SerialWriter many;
     many.u32(kMaxPieceManagers);
     for (std::uint32_t i = 0; i < kMaxPieceManagers; ++i) many.u32(0).u32(0).u32(0);
-    auto g = open_world(many);
+    auto g = test::open_written(many);
     std::vector<PieceInstance> none;
     EXPECT_TRUE(read_piece_block(g, none));
 
     SerialWriter too_many;
     too_many.u32(kMaxPieceManagers + 1);
-    auto h = open_world(too_many);
+    auto h = test::open_written(too_many);
     EXPECT_EQ(error_of(read_piece_block(h, none)), "piece manager count 100001");
 }
 
@@ -244,7 +236,7 @@ TEST(SubrecPieceTree, DepthLimit) {
             if (!second) {
                 for (std::uint32_t i = 0; i < levels; ++i) w.u32(0);
             }
-            auto f = open_world(w);
+            auto f = test::open_written(w);
             std::vector<PieceInstance> out;
             auto r = read_piece_tree(f, "p", out, 0);
             if (levels == kMaxPieceTreeDepth + 1) {
@@ -277,7 +269,7 @@ TEST(SubrecGateList, VersionsAndFieldOrder) {
     w.floats(std::array<float, 8>{5.5f, 0, 0, 0, 0, 0, 0, 0}).floats(std::array<float, 8>{6.5f, 0, 0, 0, 0, 0, 0, 0});
     w.zeros(12).floats(std::array<float, 3>{7, 7, 7}).floats(std::array<float, 3>{8, 8, 8}).zeros(12);
     w.u32(0);
-    auto f = open_world(w);
+    auto f = test::open_written(w);
     auto gates = read_gate_list(f);
     ASSERT_TRUE(gates) << gates.error().message;
     EXPECT_EQ(f.position, f.size());
@@ -296,14 +288,14 @@ TEST(SubrecGateList, AtMost10001Gates) {
     }
     SerialWriter more = w;
     w.u32(0);
-    auto f = open_world(w);
+    auto f = test::open_written(w);
     auto gates = read_gate_list(f);
     ASSERT_TRUE(gates) << gates.error().message;
     EXPECT_EQ(gates->size(), kGateListLimit + 1);
 
     gate_101(more, 0x101, "g", 0);
     more.u32(0);
-    auto g = open_world(more);
+    auto g = test::open_written(more);
     EXPECT_EQ(error_of(read_gate_list(g)), "gate list too long");
 }
 
@@ -329,7 +321,7 @@ TEST(SubrecWldNode, VersionOrders) {
         SerialWriter w;
         w.u32(0x101).u32(0).u32(1).u32(7).u32(1);
         extras(w);
-        auto f = open_world(w);
+        auto f = test::open_written(w);
         MarkerWldNode node;
         ASSERT_TRUE(read_wld_node(f, node));
         EXPECT_EQ(f.position, f.size());
@@ -340,7 +332,7 @@ TEST(SubrecWldNode, VersionOrders) {
         w.u32(version).u32(0).u32(1);
         extras(w);
         w.u32(1).u32(9);
-        auto f = open_world(w);
+        auto f = test::open_written(w);
         MarkerWldNode node;
         ASSERT_TRUE(read_wld_node(f, node)) << version;
         EXPECT_EQ(f.position, f.size()) << version;
@@ -349,7 +341,7 @@ TEST(SubrecWldNode, VersionOrders) {
     {
         SerialWriter w;
         w.u32(0x100).u32(12).zeros(12).u32(0xAB);
-        auto f = open_world(w);
+        auto f = test::open_written(w);
         MarkerWldNode node;
         ASSERT_TRUE(read_wld_node(f, node));
         EXPECT_EQ(f.read_u32().value_or(0), 0xABu);
@@ -358,7 +350,7 @@ TEST(SubrecWldNode, VersionOrders) {
     {
         SerialWriter w;
         w.u32(0x102).u32(0).u32(0).u32(1);  // world data promised, none there
-        auto f = open_world(w);
+        auto f = test::open_written(w);
         MarkerWldNode node;
         EXPECT_EQ(error_of(read_wld_node(f, node)), "x: read past end (148 + 4 > 148)");
     }

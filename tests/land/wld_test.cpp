@@ -8,18 +8,16 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/result.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::land {
 namespace wld_test {
 
 using test::SerialWriter;
-using Bytes = std::vector<std::uint8_t>;
+using test::error_of;
 
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
+using Bytes = std::vector<std::uint8_t>;
 
 data::SerialFile open_file(Bytes body) {
     SerialWriter w("Default", 1);

@@ -4,23 +4,15 @@
 
 #include <string>
 
+#include "support/result.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::skin {
 namespace effect_skin_test {
 
 using test::SerialWriter;
+using test::error_of;
 
-data::SerialFile open_effects(SerialWriter& w) {
-    auto f = data::open_serial_file(w.take(), "x");
-    EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : data::SerialFile{};
-}
-
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
 
 // One bundle of `kind` with `blobs` copies of a small piece effect block.
 void bundle(SerialWriter& w, std::uint32_t kind, std::uint32_t blobs) {
@@ -74,7 +66,7 @@ TEST(SubrecEffectSkin, BundleLimitsAndBlobErrors) {
             w = SerialWriter();
             w.u32(c.kind).u32(c.blobs);
         }
-        auto f = open_effects(w);
+        auto f = test::open_written(w);
         auto b = read_effect_bundle(f);
         if (c.ok) {
             ASSERT_TRUE(b) << b.error().message;
@@ -87,7 +79,7 @@ TEST(SubrecEffectSkin, BundleLimitsAndBlobErrors) {
     // A blob whose block runs past its own end names the inner file.
     SerialWriter w;
     w.u32(1).u32(1).u32(16).u32(15).u32(0x100).u32(50).u32(0);
-    auto f = open_effects(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(error_of(read_effect_bundle(f)), "effect: read past end (16 + 50 > 20)");
 }
 

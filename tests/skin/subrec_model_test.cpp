@@ -7,23 +7,15 @@
 #include <limits>
 #include <string>
 
+#include "support/result.hpp"
 #include "support/serial_writer.hpp"
 
 namespace vanto::skin {
 namespace subrec_model_test {
 
 using test::SerialWriter;
+using test::error_of;
 
-data::SerialFile open_body(SerialWriter& w, std::string_view name = "x") {
-    auto f = data::open_serial_file(w.take(), name);
-    EXPECT_TRUE(f.has_value());
-    return f ? std::move(*f) : data::SerialFile{};
-}
-
-template <class T>
-std::string error_of(const Result<T>& r) {
-    return r ? std::string("<no error>") : r.error().message;
-}
 
 constexpr data::SerialMatrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -52,7 +44,7 @@ TEST(SubrecBoneTracks, IdentityMatrixKeysBecomePackedKeys) {
     moved[12] = 5, moved[13] = -6, moved[14] = 7;
     matrix_key(w, 20, moved);
     w.string("Bip01");
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     auto tracks = read_bone_tracks(f);
     ASSERT_TRUE(tracks) << tracks.error().message;
     ASSERT_EQ(tracks->size(), 1u);
@@ -108,7 +100,7 @@ TEST(SubrecBoneTracks, StoredPackedKeysWinAndMatrixKeysAreDropped) {
     w.u32(1);
     packed_key(w, stored);
     w.string("arm");
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     auto tracks = read_bone_tracks(f);
     ASSERT_TRUE(tracks) << tracks.error().message;
     ASSERT_EQ((*tracks)[0].keys.size(), 1u);
@@ -135,7 +127,7 @@ TEST(SubrecBoneTracks, LaterLayoutsAndVersionLimit) {
             w.u32(0).u32(0xEEEEEEEE);
         }
         w.counted_array(2, 16);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         auto tracks = read_bone_tracks(f);
         ASSERT_TRUE(tracks) << std::hex << version << ": " << tracks.error().message;
         EXPECT_EQ((*tracks)[0].name, "leg");
@@ -146,21 +138,21 @@ TEST(SubrecBoneTracks, LaterLayoutsAndVersionLimit) {
 
     SerialWriter w;
     w.u32(1).u32(0xFF);
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(error_of(read_bone_tracks(f)), "SAnimation version 0xff");
 }
 
 TEST(SubrecBoneTracks, ShortKeyArraysFailWithTheReadError) {
     SerialWriter w;
     w.u32(1).u32(0x100).u32(3).zeros(16);  // three vec3 keys promised, one present
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     EXPECT_EQ(error_of(read_bone_tracks(f)), "x: read past end (144 + 48 > 160)");
 
     SerialWriter p;
     p.u32(2);
     packed_key(p, data::PackedKey{});
     p.u32(1);
-    auto g = open_body(p);
+    auto g = test::open_written(p);
     EXPECT_EQ(error_of(read_packed_keys(g)), "x: read past end (176 + 4 > 176)");
 }
 
@@ -180,7 +172,7 @@ TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
         SerialWriter w;
         body(w, true, 1, true);
         w.u32(2).zeros(80);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         skin::CharacterFileData chf;
         ASSERT_TRUE(read_chf_body(f, chf, true));
         EXPECT_EQ(f.position, f.size());
@@ -201,7 +193,7 @@ TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
         SerialWriter w;
         body(w, false, 0, false);
         w.u32(0xDEAD);  // not part of the body
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         skin::CharacterFileData chf;
         chf.first_corner = {9, 9, 9};
         chf.first_value = 7;
@@ -229,7 +221,7 @@ TEST(SubrecPiece, TraceRecordsSortedNamesAndBoneLimits) {
     w.string("a").u32(0x100).u32(10).zeros(10);
     trace_101(w, "ab", 256);
     trace_101(w, "", 2);
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     skin::PieceFileData piece;
     ASSERT_TRUE(read_piece_record(f, piece));
     EXPECT_EQ(f.position, f.size());
@@ -244,7 +236,7 @@ TEST(SubrecPiece, TraceRecordsSortedNamesAndBoneLimits) {
     SerialWriter bad;
     bad.u32(1);
     trace_101(bad, "c", 257);
-    auto g = open_body(bad, "c.cps");
+    auto g = test::open_written(bad, "c.cps");
     skin::PieceFileData p2;
     EXPECT_EQ(error_of(read_piece_record(g, p2)), "c.cps: invalid trace bone count 257");
 }
@@ -305,7 +297,7 @@ TEST(SubrecPiece, EffectBlockLengths) {
         SerialWriter w;
         w.u32(2).u32(c.type).u32(c.version).u32(c.stored_size).bytes(c.body);
         w.u32(99).u32(1).u32(3).u8(1).u8(2).u8(3);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         skin::PieceFileData piece;
         auto r = read_cps_body(f, piece);
         ASSERT_TRUE(r) << c.label << ": " << r.error().message;
@@ -337,7 +329,7 @@ TEST(SubrecPiece, EffectBlockCountLimits) {
     for (const auto& c : cases) {
         SerialWriter w;
         w.u32(1).u32(c.type).u32(c.version).u32(0).zeros(c.count_offset).u32(c.count).zeros(64);
-        auto f = open_body(w, "p.cps");
+        auto f = test::open_written(w, "p.cps");
         skin::PieceFileData piece;
         EXPECT_EQ(error_of(read_cps_body(f, piece)), c.expected);
     }
@@ -348,7 +340,7 @@ TEST(SubrecPiece, EffectBodiesAreReadWithoutTracing) {
     setenv("CPSDBG", "sword.cps", 1);
     SerialWriter w;
     w.u32(1).u32(8).u32(0x105).u32(0).zeros(292).u32(2).zeros(1192);
-    auto f = open_body(w, "sword.cps");
+    auto f = test::open_written(w, "sword.cps");
     skin::PieceFileData piece;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(read_cps_body(f, piece));
@@ -362,7 +354,7 @@ TEST(SubrecPiece, EffectBodiesAreReadWithoutTracing) {
 TEST(SubrecPiece, NamedMatrix) {
     SerialWriter w;
     w.string("grip").floats(kIdentity).u32(42);
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     auto m = read_named_matrix(f);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->name, "grip");
@@ -406,7 +398,7 @@ TEST(SubrecAnimationEffects, EntriesAndFrameEventBlocks) {
     single_effect_entry(w, 1, 0x100, 400, "kind one");   // passed over
     single_effect_entry(w, 0, 0x102, 10, "other ver");   // passed over, body too short to matter
     single_effect_entry(w, 0, 0x101, 500, "moved");
-    auto f = open_body(w);
+    auto f = test::open_written(w);
     std::vector<skin::AnimationEffect> events{{"old", 1}};
     auto effects = read_animation_single_effects(f, 0x107, events);
     ASSERT_TRUE(effects) << effects.error().message;
@@ -426,7 +418,7 @@ TEST(SubrecAnimationEffects, TrailingBlockIsOptional) {
         SerialWriter w;
         w.zeros(18).u32(1);
         single_effect_entry(w, 0, 0x100, 400, "a");
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         std::vector<skin::AnimationEffect> events{{"kept", 3}};
         auto effects = read_animation_single_effects(f, 0x200, events);
         ASSERT_TRUE(effects);
@@ -436,7 +428,7 @@ TEST(SubrecAnimationEffects, TrailingBlockIsOptional) {
     {
         SerialWriter w;
         w.zeros(18).u32(0).bytes(event_block(388, 20, {"x"}));
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         std::vector<skin::AnimationEffect> events;
         ASSERT_TRUE(read_animation_single_effects(f, 0x108, events));
         // A count above 10 reads ten slots; the unnamed ones are empty.
@@ -446,7 +438,7 @@ TEST(SubrecAnimationEffects, TrailingBlockIsOptional) {
     {
         SerialWriter w;
         w.bytes(event_block(428, -3, {"y"})).u32(0);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         std::vector<skin::AnimationEffect> events{{"old", 1}};
         ASSERT_TRUE(read_animation_single_effects(f, 0x105, events));
         EXPECT_TRUE(events.empty());
@@ -458,21 +450,21 @@ TEST(SubrecAnimationEffects, Limits) {
         SerialWriter w;
         w.zeros(18).u32(1024);
         for (int i = 0; i < 1024; ++i) w.u32(1).u32(0).u32(0x100).u32(0);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         std::vector<skin::AnimationEffect> events;
         EXPECT_TRUE(read_animation_single_effects(f, 0x300, events));
     }
     {
         SerialWriter w;
         w.zeros(18).u32(1025);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         std::vector<skin::AnimationEffect> events;
         EXPECT_EQ(error_of(read_animation_single_effects(f, 0x300, events)), "invalid animation effect count 1025");
     }
     for (auto [ev, size] : {std::pair{0x100u, 399u}, std::pair{0x101u, 463u}}) {
         SerialWriter w;
         w.zeros(18).u32(1).u32(0).u32(0).u32(ev).u32(size).zeros(size);
-        auto f = open_body(w);
+        auto f = test::open_written(w);
         std::vector<skin::AnimationEffect> events;
         EXPECT_EQ(error_of(read_animation_single_effects(f, 0x300, events)), "short animation single effect");
     }

@@ -1,5 +1,7 @@
 #include "support/serial_writer.hpp"
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <stdexcept>
 
@@ -85,6 +87,12 @@ SerialWriter& SerialWriter::end_block() {
     auto size = static_cast<std::uint32_t>(out_.size() - at - 4);
     for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<std::uint8_t>(size >> (8 * i));
     return *this;
+}
+
+data::SerialFile open_written(SerialWriter& w, std::string_view name) {
+    auto f = data::open_serial_file(w.take(), name);
+    EXPECT_TRUE(f.has_value()) << (f ? "" : f.error().message);
+    return f ? std::move(*f) : data::SerialFile{};
 }
 
 }  // namespace vanto::test

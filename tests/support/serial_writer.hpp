@@ -52,4 +52,8 @@ private:
 // The header alone: `type_name` NUL-padded (or cut) to 128 bytes, then the version.
 std::vector<std::uint8_t> serial_header(std::string_view type_name, std::uint32_t version);
 
+// The writer's bytes opened as a serial file named `name`; a file that does not
+// open is a test failure and gives an empty file.
+data::SerialFile open_written(SerialWriter& w, std::string_view name = "x");
+
 }  // namespace vanto::test
