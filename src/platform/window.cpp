@@ -18,6 +18,7 @@ namespace vanto::platform {
 namespace detail {
 // window_x11.cpp (kept apart: Xlib's macros would leak into other sources).
 std::optional<std::pair<int, int>> system_window_size(void* sdl_window);
+void install_x_error_handler();
 }  // namespace detail
 
 namespace {
@@ -228,6 +229,8 @@ Result<std::unique_ptr<EventLoop>> EventLoop::create() {
     // SDL starts with text input on; the shell turns it on when an edit box wants it.
     SDL_StopTextInput();
     log::debug(kWindowTarget, "event loop on the '{}' video driver", SDL_GetCurrentVideoDriver());
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+        detail::install_x_error_handler();
     return std::unique_ptr<EventLoop>(new EventLoop());
 }
 

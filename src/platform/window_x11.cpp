@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/log.hpp"
+
 namespace vanto::platform::detail {
 
 std::optional<std::pair<int, int>> system_window_size(void* sdl_window) {
@@ -26,6 +28,27 @@ std::optional<std::pair<int, int>> system_window_size(void* sdl_window) {
     (void)sdl_window;
 #endif
     return std::nullopt;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Xlib's own handler ends the process on any error. The errors SDL meets are
+// requests on a window the server has already let go (a message sent while
+// the window closes, under load): they are logged, and the program goes on.
+int log_x_error(Display*, XErrorEvent* e) {
+    log::warn("VantoClient::window", "X error {} of request {}.{} on resource {:#x}", int(e->error_code),
+              int(e->request_code), int(e->minor_code), e->resourceid);
+    return 0;
+}
+
+}  // namespace
+#endif
+
+void install_x_error_handler() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetErrorHandler(log_x_error);
+#endif
 }
 
 }  // namespace vanto::platform::detail
