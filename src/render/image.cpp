@@ -242,8 +242,11 @@ bool bmp_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t 
     } else {
         if (b.size() < 34) return false;
         bpp = le16(b.data() + 28);
-        const std::uint32_t compression = le32(b.data() + 30);
-        if (compression != 0 && compression != 3) return true;  // not decoded at all
+        // Read as the decoder reads it, a signed number: it refuses RLE (1, 2)
+        // and 4 and above, and decodes every other value, negative ones too,
+        // as plain or bit-field texels.
+        const auto compression = static_cast<std::int32_t>(le32(b.data() + 30));
+        if (compression == 1 || compression == 2 || compression >= 4) return true;  // not decoded at all
     }
     // Every row but the last is padded to four bytes.
     const std::uint64_t row = ceil_div(w * bpp, 32) * 4;

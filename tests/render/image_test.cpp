@@ -354,6 +354,16 @@ TEST(DecodeImage, RefusesHeadersThatPromiseMoreTexelsThanTheirBytesHold) {
         {"bomb.tga", tga},
         {"rle.tga", concat(tga_header(8192, 8192, 10, 32), Bytes(64, 0xFF))},
         {"bomb.bmp", concat(bmp_header(8192, 8192, 24), Bytes(100, 0))},
+        // A compression word the decoder reads as a negative number: it decodes
+        // such a file as plain texels, so its size is bounded like one.
+        {"signed.bmp", [] {
+             Bytes b = bmp_header(8192, 8192, 32);
+             b.resize(14 + 108, 0);  // the version-4 header, which takes any compression
+             put32le(b, 10, 14 + 108);
+             put32le(b, 14, 108);
+             put32le(b, 30, 0xFCED0003);
+             return concat(b, Bytes(100, 0));
+         }()},
         {"raw.psd", concat(psd_header(8192, 8192, 0), Bytes(1000, 0))},
         {"rle.psd", concat(psd_header(8192, 8192, 1), Bytes(1000, 0))},
         {"raw.pic", concat(pic_header(8192, 8192, 0), Bytes(1000, 0))},
