@@ -36,7 +36,19 @@ using test::PeerBytes;
 using test::PeerMessage;
 using test::PeerRole;
 
-class CreationRoad : public SampleRoad {};
+class CreationRoad : public SampleRoad {
+protected:
+    // NEW, a school, a sex and a class by clicks, on to the name step, and a typed name.
+    void choose_and_name(std::size_t school, std::size_t sex, std::size_t cls, std::string_view name) {
+        const lobby::CharacterPages& c = stage->chars;
+        click(c.new_button);
+        click(c.schools[school].focus);
+        click(c.sexes[sex].focus);
+        click(c.classes[cls].focus);
+        click(c.game_start_button);
+        type(name);
+    }
+};
 
 TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     log_in();
@@ -217,12 +229,7 @@ TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
 TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {
     log_in();
     const lobby::CharacterPages& c = stage->chars;
-    click(c.new_button);
-    click(c.schools[0].focus);
-    click(c.sexes[0].focus);
-    click(c.classes[0].focus);
-    click(c.game_start_button);
-    type("Brom");
+    choose_and_name(0, 0, 0, "Brom");
     double_click(c.game_start_button);
     click(c.game_start_button);
     ASSERT_TRUE(frames_until([&] { return lobby::outer_message_box_visible(*stage); }));
@@ -235,12 +242,7 @@ TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {
 TEST_F(CreationRoad, NameWithAForbiddenCharacterIsRefusedAndEmptied) {
     log_in();
     const lobby::CharacterPages& c = stage->chars;
-    click(c.new_button);
-    click(c.schools[2].focus);
-    click(c.sexes[0].focus);
-    click(c.classes[8].focus);
-    click(c.game_start_button);
-    type("Ab cd");
+    choose_and_name(2, 0, 8, "Ab cd");
     click(c.game_start_button);
     EXPECT_EQ(box_text(), "The name holds characters that are not allowed.");
     EXPECT_EQ(ui::edit_box_payload(tree(), c.name_edit).text, "");
