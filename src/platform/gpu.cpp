@@ -618,13 +618,12 @@ struct RecycledAllocator {
     struct Spares {
         std::mutex lock;
         std::vector<void*> blocks;
-        ~Spares() {
-            for (void* b : blocks) ::operator delete(b);
-        }
     };
+    // Never destroyed: an encoder let go during static destruction still has
+    // somewhere to return its block.
     static Spares& spares() {
-        static Spares s;
-        return s;
+        static Spares* s = new Spares;
+        return *s;
     }
 
     T* allocate(std::size_t n) {
