@@ -32,7 +32,7 @@
 #include "ui/textbox.hpp"
 #include "support/freed_memory.hpp"
 #include "support/gpu_device.hpp"
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 #include "support/own_process.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"

@@ -8,7 +8,7 @@
 
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 #include "support/own_process.hpp"
 
 namespace vanto::client {

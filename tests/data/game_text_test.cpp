@@ -7,7 +7,7 @@
 
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
-#include "support/guards.hpp"
+#include "support/language_guard.hpp"
 #include "data/xml_text.hpp"
 
 namespace vanto::data {

@@ -10,7 +10,7 @@
 #include "platform/log.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::data::keys_test {
 namespace {

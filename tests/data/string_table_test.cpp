@@ -4,7 +4,7 @@
 
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
-#include "support/guards.hpp"
+#include "support/language_guard.hpp"
 
 namespace vanto::data {
 namespace string_table_test {

@@ -5,9 +5,8 @@
 
 #include "platform/gpu.hpp"
 #include "support/gpu_device.hpp"
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 #include "support/own_process.hpp"
-#include "data/game_text.hpp"
 #include "platform/files.hpp"
 
 namespace vanto::test {
@@ -51,8 +50,8 @@ TEST(OwnProcess, StateChangedThereStaysThere) {
     EXPECT_EQ(platform::env_var("VANTO_TEST_OWN_PROCESS_MARK"), std::nullopt);
 }
 
-// The guards put back what was there before, also a value that was empty.
-TEST(Guards, PutBackTheEnvironmentAndTheLanguage) {
+// The guard puts back what was there before, also a value that was empty.
+TEST(ScopedEnv, PutsBackWhatWasThere) {
     const char* name = "VANTO_TEST_GUARDED";
     struct Case {
         std::optional<std::string> before, during;
@@ -67,14 +66,6 @@ TEST(Guards, PutBackTheEnvironmentAndTheLanguage) {
         EXPECT_EQ(platform::env_var(name), c.before);
     }
     ::unsetenv(name);
-
-    const auto before = data::interface_language();
-    {
-        LanguageGuard guard;
-        data::set_interface_language(3);
-        EXPECT_EQ(data::interface_language(), 3);
-    }
-    EXPECT_EQ(data::interface_language(), before);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "render/skinning_selftest.hpp"
 #include "scene_gpu_fixture.hpp"
 #include "support/golden.hpp"
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::render {
 namespace scene_frame_gpu_test {

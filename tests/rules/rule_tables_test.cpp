@@ -13,7 +13,7 @@
 #include "support/rules2_builders.hpp"
 #include "support/scramble_helpers.hpp"
 #include "support/serial_writer.hpp"
-#include "support/guards.hpp"
+#include "support/language_guard.hpp"
 
 namespace vanto::rules {
 namespace rule_tables_test {

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the text-engine tests: faces from hand-built fonts and a
-// scoped interface-text table (the environment guard is support/guards.hpp).
+// scoped interface-text table (the environment guard is support/env_guard.hpp).
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "data/ui_text.hpp"
 #include "sfnt_builder.hpp"
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::test {

@@ -1,8 +1,7 @@
-#include "support/guards.hpp"
+#include "support/env_guard.hpp"
 
 #include <cstdlib>
 
-#include "data/game_text.hpp"
 #include "platform/files.hpp"
 
 namespace vanto::test {
@@ -24,9 +23,5 @@ ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
 }
 
 ScopedEnv::~ScopedEnv() { put_env(name_, old_); }
-
-LanguageGuard::LanguageGuard() : old_(data::interface_language()) {}
-
-LanguageGuard::~LanguageGuard() { data::set_interface_language(old_); }
 
 }  // namespace vanto::test
