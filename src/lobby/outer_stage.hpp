@@ -29,6 +29,7 @@
 #include "lobby/server_select_state.hpp"
 #include "lobby/soft_keyboard_state.hpp"
 #include "lobby/wait_state.hpp"
+#include "platform/clock.hpp"
 #include "net/event.hpp"
 #include "net/session.hpp"
 #include "ui/control_tree.hpp"
@@ -76,9 +77,6 @@ using ui::kKeyReturn;
 using OuterButton = ui::ButtonPayload;
 using OuterEditBox = ui::EditBox;
 
-// Wall time for the registration check number.
-using WallClockFn = std::function<std::chrono::system_clock::time_point()>;
-
 // The outer pages: what they share, and each page's own record. The
 // interface size in interface units is the tree's screen size: the shell's
 // interface-scale update stores it there and calls realign_outer_pages.
@@ -91,7 +89,7 @@ struct OuterStage : OuterShared {
     // Word table, in-game table, extra table, server-text table.
     std::array<data::GameTextTable, 4> texts;
     net::NetSession net;
-    WallClockFn wall_clock;  // default: the system clock
+    const platform::Clock* clock = &platform::system_clock();  // lent by the shell
 
     PageLayers layers;
     ServerSelect server;
