@@ -176,18 +176,30 @@ struct OuterStage;
 // page node, then its per-frame control animation.
 using PageDispatchFn = std::function<void(OuterStage&, std::size_t page_node, bool active)>;
 
+// The word, in-game, extra and server-text tables.
+using GameTexts = std::array<data::GameTextTable, 4>;
+
+// What the shell lends the pages: it outlives every screen, so the game stage
+// can take the session over at join.
+struct StageLoan {
+    net::NetSession& net;
+    GameTexts& texts;
+    const platform::Clock& clock;
+};
+
 // The interface size in interface units is the tree's screen size: the shell's
 // interface-scale update stores it there and calls realign_outer_pages.
 struct OuterStage {
-    OuterStage() = default;
+    explicit OuterStage(StageLoan loan) : texts(loan.texts), net(loan.net), clock(&loan.clock) {}
     // Pinned in place: `pages` refers into the record itself.
     OuterStage(const OuterStage&) = delete;
     OuterStage& operator=(const OuterStage&) = delete;
 
     ui::UiTree tree;
-    // Word table, in-game table, extra table, server-text table.
-    std::array<data::GameTextTable, 4> texts;
-    net::NetSession net;
+    // Borrowed from the shell.
+    GameTexts& texts;
+    net::NetSession& net;
+    const platform::Clock* clock;
 
     std::optional<std::size_t> active_page;
     std::vector<OuterPage> page_table;
@@ -261,7 +273,6 @@ struct OuterStage {
     NewCharacter new_character;
     PageDispatchFn page_dispatch;  // none: the control tree's dispatch and caret animation
 
-    const platform::Clock* clock = &platform::system_clock();  // lent by the shell
 
     OuterForms forms;                   // what the page helpers keep besides the above
     OuterServices* services = nullptr;  // the page helpers need it; none: the page code's own, made by the build

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby/outer_stage.hpp"
+#include "support/lent_stage.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "ui/control_tree.hpp"
@@ -168,7 +169,7 @@ TEST(ControlTreeResize, GrandchildrenUseTheChildsOldAndNewRect) {
 }
 
 TEST(ControlTreeLayout, MovingAndRealigning) {
-    lobby::OuterStage stage;
+    test::LentStage stage;
     UiTree& tree = stage.tree;
     tree.config["PAGE"] = layout(600, 500, 200, 100, ALIGN_RIGHT | ALIGN_BOTTOM);
     tree.config["ITEM"] = layout(10, 20, 30, 40);
