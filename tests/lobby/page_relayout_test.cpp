@@ -38,12 +38,12 @@ TEST(ControlTreeLayout, MovingAndRealigning) {
     const std::size_t page = tree.append(GroupControl{});
     configure_control(tree, page, std::nullopt, "PAGE", kKeepConfiguredFlags, 0);
     const std::size_t item = add_control(tree, page, "ITEM", kKeepConfiguredFlags, 0);
-    stage.pages.push_back({1, page});
+    stage.page_table.push_back({1, page});
     expect_rect(tree.node(item).placed_rect, 610, 520, 30, 40, "800 x 600");
 
     tree.screen_width = 1024;
     tree.screen_height = 768;
-    lobby::relayout_outer_pages(stage);
+    lobby::realign_outer_pages(stage);
     expect_rect(tree.node(page).placed_rect, 824, 668, 200, 100, "page on 1024 x 768");
     expect_rect(tree.node(item).placed_rect, 834, 688, 30, 40, "item follows");
 
