@@ -148,6 +148,47 @@ NavSegment nav_cell_edge(const NavigationMesh& mesh, std::uint64_t cell, int edg
     return {{a.x, a.z}, {b.x, b.z}};
 }
 
+Result<void> index_navigation_mesh(NavigationMesh& mesh) {
+    mesh.grid.clear();
+    mesh.search_cells.clear();
+    mesh.edge_frames.clear();
+    VANTO_CHECK(build_grid(mesh));
+    mesh.search_cells.reserve(mesh.cells.size());
+    for (const NavCell& c : mesh.cells) {
+        NavSearchCell sc;
+        sc.centre = c.centre;
+        for (int j = 0; j < 3; ++j) {
+            sc.neighbours[j] = c.links[j].present ? static_cast<std::uint32_t>(c.links[j].neighbour) : kNoNavNeighbour;
+            const math::Vec3 d = c.midpoints[j] - c.midpoints[(j + 1) % 3];
+            sc.midpoint_gaps[j] = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        }
+        mesh.search_cells.push_back(sc);
+    }
+    mesh.edge_frames.reserve(mesh.cells.size());
+    for (std::size_t i = 0; i < mesh.cells.size(); ++i) {
+        std::array<NavEdgeFrame, 3> frames;
+        for (int j = 0; j < 3; ++j) {
+            const NavSegment seg = nav_cell_edge(mesh, i, j);
+            NavEdgeFrame& f = frames[j];
+            f.ax = seg.start.x;
+            f.az = seg.start.z;
+            f.ex = seg.end.x - seg.start.x;
+            f.ez = seg.end.z - seg.start.z;
+            const float len2 = f.ex * f.ex + f.ez * f.ez;
+            if (len2 > 0) {
+                const float len = std::sqrt(len2);
+                f.nx = f.ex / len;
+                f.nz = f.ez / len;
+            } else {
+                f.nx = f.ex;
+                f.nz = f.ez;
+            }
+        }
+        mesh.edge_frames.push_back(frames);
+    }
+    return {};
+}
+
 Result<std::optional<NavigationMesh>> read_navigation_mesh_section(data::SerialFile& file) {
     VANTO_TRY(present, file.read_u32());
     if (present == 0) return std::optional<NavigationMesh>{};
@@ -194,7 +235,7 @@ Result<std::optional<NavigationMesh>> read_navigation_mesh_section(data::SerialF
             if (auto it = by_id.find(neighbour_id); it != by_id.end()) link = NavLink{true, it->second};
         }
     }
-    VANTO_CHECK(build_grid(mesh));
+    VANTO_CHECK(index_navigation_mesh(mesh));
     return std::optional<NavigationMesh>(std::move(mesh));
 }
 

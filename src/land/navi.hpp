@@ -65,11 +65,30 @@ struct NavGridKeyHash {
     }
 };
 
+// What the path search reads of a cell, packed into one small record so a search
+// over many cells touches little memory: the centre, the neighbours (or
+// kNoNavNeighbour) and the midpoint distances |m_j - m_(j+1)|.
+inline constexpr std::uint32_t kNoNavNeighbour = 0xFFFFFFFFu;
+struct NavSearchCell {
+    math::Vec3 centre;
+    std::array<std::uint32_t, 3> neighbours{};
+    std::array<float, 3> midpoint_gaps{};
+};
+
+// Edge j of a cell as the segment tests use it: start a, direction e = b - a and
+// the unit direction n (e itself when the edge has no length), all in XZ.
+struct NavEdgeFrame {
+    float ax = 0, az = 0, ex = 0, ez = 0, nx = 0, nz = 0;
+};
+
 struct NavigationMesh {
     std::vector<math::Vec3> vertices;
     std::vector<NavCell> cells;
     // Cell indices per grid square, ascending, each once.
     std::unordered_map<NavGridKey, std::vector<std::uint32_t>, NavGridKeyHash> grid;
+    // One per cell, derived from `cells` and `vertices` by the builder.
+    std::vector<NavSearchCell> search_cells;
+    std::vector<std::array<NavEdgeFrame, 3>> edge_frames;
 };
 
 struct NavGroundHit {
@@ -109,6 +128,12 @@ std::optional<std::uint64_t> find_nav_cell(const NavigationMesh& mesh, float x, 
 std::optional<NavGroundHit> navmesh_ground_height(const NavigationMesh& mesh, float x, float y, float z);
 
 NavSegment nav_cell_edge(const NavigationMesh& mesh, std::uint64_t cell, int edge);
+
+// Builds what the queries need beside the cells: the grid and the per-cell search
+// and edge records. Any builder of a mesh calls it once the vertices, cells and
+// links are in place; the section reader does. Fails on a cell covering too many
+// grid squares.
+Result<void> index_navigation_mesh(NavigationMesh& mesh);
 
 // Reads a land file's navigation-mesh section at the file's position: none when its
 // present flag is 0, else the mesh with links resolved and the grid built. Any error
@@ -150,13 +175,23 @@ bool can_walk_straight(const NavigationMesh& mesh, math::Vec3 to, math::Vec3 fro
 // One scratch per mesh user; it may move between meshes.
 class NavPathScratch {
 public:
+    // 16 bytes, so a cell's state never straddles two cache lines: the open-list
+    // index (cell counts stay below 2^24), the arrival edge + 1 and the open flag
+    // share one word.
     struct CellState {
         std::uint32_t generation = 0;  // visited in this search when equal to the current one
-        bool open = false;
-        std::int8_t arrival_edge = 0;
         float cost = 0;
         float heuristic = 0;
-        std::uint32_t heap_index = 0;
+        std::uint32_t packed = 0;
+
+        std::uint32_t heap_index() const { return packed & 0xFFFFFFu; }
+        void set_heap_index(std::uint32_t i) { packed = (packed & ~0xFFFFFFu) | (i & 0xFFFFFFu); }
+        int arrival_edge() const { return static_cast<int>((packed >> 24) & 3u) - 1; }
+        void set_arrival_edge(int j) {
+            packed = (packed & ~(3u << 24)) | (static_cast<std::uint32_t>(j + 1) << 24);
+        }
+        bool open() const { return (packed >> 26) & 1u; }
+        void set_open(bool o) { packed = (packed & ~(1u << 26)) | (static_cast<std::uint32_t>(o) << 26); }
     };
     struct HeapEntry {
         float key = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "land/navi.hpp"
+#include "platform/panic.hpp"
 
 namespace vanto::land {
 
@@ -21,27 +22,21 @@ NavXZ xz(const math::Vec3& v) { return {v.x, v.z}; }
 
 std::uint64_t walk_budget(const NavigationMesh& mesh) { return std::max<std::uint64_t>(mesh.cells.size(), 16); }
 
-struct Edge {
-    NavXZ a;  // start
-    NavXZ e;  // B - A
-    NavXZ n;  // unit direction (or e itself when degenerate)
-};
+// Positive on the inside (right-hand side) of the edge.
+float side(const NavEdgeFrame& edge, NavXZ p) { return (p.x - edge.ax) * edge.nz - (p.z - edge.az) * edge.nx; }
 
-Edge cell_edge(const NavigationMesh& mesh, std::uint64_t cell, int j) {
-    const NavSegment s = nav_cell_edge(mesh, cell, j);
-    Edge out{s.start, {s.end.x - s.start.x, s.end.z - s.start.z}, {}};
-    const float len2 = out.e.x * out.e.x + out.e.z * out.e.z;
-    if (len2 > 0) {
-        const float len = std::sqrt(len2);
-        out.n = {out.e.x / len, out.e.z / len};
-    } else {
-        out.n = out.e;
+static_assert(kMaxNavCells < (1u << 24), "open-list indices are packed into 24 bits");
+
+// The queries below read the records `index_navigation_mesh` builds.
+void require_indexes(const NavigationMesh& mesh) {
+    if (mesh.search_cells.size() != mesh.cells.size() || mesh.edge_frames.size() != mesh.cells.size()) {
+        panic("navigation mesh used before index_navigation_mesh");
     }
-    return out;
 }
 
-// Positive on the inside (right-hand side) of the edge.
-float side(const Edge& edge, NavXZ p) { return (p.x - edge.a.x) * edge.n.z - (p.z - edge.a.z) * edge.n.x; }
+const std::array<NavEdgeFrame, 3>& frames_of(const NavigationMesh& mesh, std::uint64_t cell) {
+    return mesh.edge_frames[cell];
+}
 
 // Follows F -> T from `start`: true when the line reaches the end inside `target` or
 // leaves the cells it crosses without meeting a wall (no relation to a cell counts as
@@ -82,11 +77,6 @@ Standing standing(const NavigationMesh& mesh, float x, float y, float z) {
     return s;
 }
 
-float distance(const math::Vec3& a, const math::Vec3& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // The search of one `find_path` call over the caller's scratch.
 class Search {
 public:
@@ -103,37 +93,37 @@ public:
     }
 
     bool visited(std::uint64_t cell) const { return s_.cells[cell].generation == s_.generation; }
-    std::int8_t arrival(std::uint64_t cell) const { return visited(cell) ? s_.cells[cell].arrival_edge : 0; }
+    int arrival(std::uint64_t cell) const { return visited(cell) ? s_.cells[cell].arrival_edge() : 0; }
 
     // Opens the goal's cell (no parent) or offers a neighbour a cost through `parent`.
     void open_path_cell(std::uint64_t cell, std::optional<std::uint64_t> parent, float offered) {
         NavPathScratch::CellState& st = s_.cells[cell];
         if (st.generation == s_.generation) {
             // Closed cells are never reopened.
-            if (st.open && st.cost + st.heuristic > offered + st.heuristic) {
+            if (st.open() && st.cost + st.heuristic > offered + st.heuristic) {
                 st.cost = offered;
-                if (int j = edge_to(cell, *parent); j >= 0) st.arrival_edge = static_cast<std::int8_t>(j);
-                s_.heap[st.heap_index].key = st.cost + st.heuristic;
-                sift_up(st.heap_index);
+                if (int j = edge_to(cell, *parent); j >= 0) st.set_arrival_edge(j);
+                s_.heap[st.heap_index()].key = st.cost + st.heuristic;
+                sift_up(st.heap_index());
             }
             return;
         }
         st.generation = s_.generation;
         if (parent) {
-            const math::Vec3& c = mesh_.cells[cell].centre;
+            const math::Vec3& c = mesh_.search_cells[cell].centre;
             float h = 0;
             for (float d : {std::fabs(start_.x - c.x), std::fabs(start_.y - c.y), std::fabs(start_.z - c.z)}) {
                 if (d > h) h = d;  // a NaN difference never wins
             }
-            st.open = true;
+            st.set_open(true);
             st.heuristic = h;
             st.cost = offered;
-            st.arrival_edge = static_cast<std::int8_t>(edge_to(cell, *parent));
+            st.set_arrival_edge(edge_to(cell, *parent));
         } else {
-            st.open = false;
+            st.set_open(false);
             st.cost = 0;
             st.heuristic = 0;
-            st.arrival_edge = 0;
+            st.set_arrival_edge(0);
         }
         push(st.cost + st.heuristic, static_cast<std::uint32_t>(cell));
     }
@@ -163,27 +153,31 @@ public:
         return top;
     }
 
-    void close(std::uint64_t cell) { s_.cells[cell].open = false; }
+    void close(std::uint64_t cell) { s_.cells[cell].set_open(false); }
+    void prefetch(std::uint32_t cell) const {
+        __builtin_prefetch(&s_.cells[cell]);
+        __builtin_prefetch(&mesh_.search_cells[cell]);
+    }
     float cost(std::uint64_t cell) const { return s_.cells[cell].cost; }
 
 private:
     // The first edge whose link names `parent`, or -1.
     int edge_to(std::uint64_t cell, std::uint64_t parent) const {
-        const auto& links = mesh_.cells[cell].links;
+        const auto& neighbours = mesh_.search_cells[cell].neighbours;
         for (int j = 0; j < 3; ++j) {
-            if (links[j].present && links[j].neighbour == parent) return j;
+            if (neighbours[j] == parent) return j;
         }
         return -1;
     }
 
     void place(std::size_t at, NavPathScratch::HeapEntry e) {
         s_.heap[at] = e;
-        s_.cells[e.cell].heap_index = static_cast<std::uint32_t>(at);
+        s_.cells[e.cell].set_heap_index(static_cast<std::uint32_t>(at));
     }
 
     void push(float key, std::uint32_t cell) {
         s_.heap.push_back({key, cell});
-        s_.cells[cell].heap_index = static_cast<std::uint32_t>(s_.heap.size() - 1);
+        s_.cells[cell].set_heap_index(static_cast<std::uint32_t>(s_.heap.size() - 1));
         sift_up(s_.heap.size() - 1);
     }
 
@@ -209,9 +203,10 @@ private:
 
 SegmentClass classify_segment_in_cell(const NavigationMesh& mesh, std::uint64_t cell, NavXZ f, NavXZ t) {
     const float dx = t.x - f.x, dz = t.z - f.z;
+    const auto& frames = frames_of(mesh, cell);
     int interior = 0;
     for (int j = 0; j < 3; ++j) {
-        const Edge edge = cell_edge(mesh, cell, j);
+        const NavEdgeFrame& edge = frames[j];
         const float st = side(edge, t);
         if (st > 0 || std::isnan(st)) {
             ++interior;
@@ -219,10 +214,10 @@ SegmentClass classify_segment_in_cell(const NavigationMesh& mesh, std::uint64_t 
         }
         const float sf = side(edge, f);
         if (sf < 0 || std::isnan(sf)) continue;
-        const float denom = dx * edge.e.z - dz * edge.e.x;
+        const float denom = dx * edge.ez - dz * edge.ex;
         if (denom == 0) continue;
-        const float fz = f.z - edge.a.z, fx = f.x - edge.a.x;
-        const float u = (edge.e.x * fz - edge.e.z * fx) / denom;
+        const float fz = f.z - edge.az, fx = f.x - edge.ax;
+        const float u = (edge.ex * fz - edge.ez * fx) / denom;
         const float v = (fz * dx - fx * dz) / denom;
         if (v >= 0 && v <= 1) {
             SegmentClass out;
@@ -240,8 +235,9 @@ SegmentClass classify_segment_in_cell(const NavigationMesh& mesh, std::uint64_t 
 }
 
 bool point_inside_cell_edges(const NavigationMesh& mesh, std::uint64_t cell, NavXZ p) {
+    const auto& frames = frames_of(mesh, cell);
     for (int j = 0; j < 3; ++j) {
-        if (!(side(cell_edge(mesh, cell, j), p) >= 0)) return false;
+        if (!(side(frames[j], p) >= 0)) return false;
     }
     return true;
 }
@@ -260,6 +256,7 @@ bool walk_reaches_cell(const NavigationMesh& mesh, std::uint64_t start, NavXZ fr
 
 bool can_walk_straight(const NavigationMesh& mesh, math::Vec3 to, math::Vec3 from) {
     if (mesh.cells.empty()) return true;
+    require_indexes(mesh);
     const Standing s1 = standing(mesh, from.x, from.y, from.z);
     if (!s1.on) return true;  // a start off the mesh restricts nothing
     const Standing s2 = standing(mesh, to.x, to.y, to.z);
@@ -292,6 +289,7 @@ std::optional<std::span<const math::Vec3>> find_path(const NavigationMesh& mesh,
     const auto start = navmesh_ground_height(mesh, from.x, from.y, from.z);
     const auto goal = navmesh_ground_height(mesh, to.x, to.y, to.z);
     if (!start || !goal) return std::nullopt;
+    require_indexes(mesh);
     const math::Vec3 s{start->x, start->y, start->z}, t{goal->x, goal->y, goal->z};
     const std::uint64_t g = start->cell, w = goal->cell;
     if (g == w || walk_sees(mesh, g, xz(s), xz(t), w)) {
@@ -319,15 +317,22 @@ std::optional<std::span<const math::Vec3>> find_path(const NavigationMesh& mesh,
         }
         if (!search.visited(c)) continue;
         search.close(c);
-        const NavCell& cell = mesh.cells[c];
+        // Across the arrival edge at cost 0 (that cell is closed), then the other two
+        // edges at the distance from the arrival edge's midpoint to theirs.
+        const NavSearchCell& cell = mesh.search_cells[c];
         const float base = search.cost(c);
         const int m1 = (m + 1) % 3, m2 = (m + 2) % 3;
-        const float offers[3] = {0.0f, base + distance(cell.midpoints[m], cell.midpoints[m1]),
-                                 base + distance(cell.midpoints[m2], cell.midpoints[m])};
+        const float offers[3] = {0.0f, base + cell.midpoint_gaps[m], base + cell.midpoint_gaps[m2]};
         const int edges[3] = {m, m1, m2};
+        // The neighbours' records lie far apart in a large mesh: ask for all three
+        // before the first is needed.
         for (int k = 0; k < 3; ++k) {
-            const NavLink& link = cell.links[edges[k]];
-            if (link.present) search.open_path_cell(link.neighbour, c, offers[k]);
+            const std::uint32_t next = cell.neighbours[edges[k]];
+            if (next != kNoNavNeighbour) search.prefetch(next);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t next = cell.neighbours[edges[k]];
+            if (next != kNoNavNeighbour) search.open_path_cell(next, c, offers[k]);
         }
     }
     if (!reached) return std::nullopt;
