@@ -18,25 +18,23 @@ using test::PeerRole;
 class FieldConnectRoad : public SampleRoad {
 protected:
     test::SilentPort silent;
-    test::ManualClock manual_clock;
 
     void SetUp() override {
         SampleRoad::SetUp();
         if (HasFatalFailure()) return;
         peer.script.field_port = silent.port();
-        // The session's clock is the one the test moves: the time-out is
-        // reached without waiting for it.
-        manual_clock.now = stage->net.last_send;
-        stage->net.now = manual_clock.fn();
-        clock = &manual_clock;
+        // The shell's clock, which the session borrows, is the one the test
+        // moves: the time-out is reached without waiting for it.
+        boot.shell->clock.set(stage->net.last_send);
+        clock = &boot.shell->clock;
     }
 };
 
 TEST_F(FieldConnectRoad, FramesKeepComingWhileTheFieldServerDoesNotAnswer) {
     log_in();
-    const lobby::CharacterPages& c = stage->chars;
+    const lobby::CharacterSelect& c = stage->select;
     click(c.rows[0].row);
-    ASSERT_TRUE(stage->selected_character.has_value());
+    ASSERT_TRUE(stage->select.selected_character.has_value());
     click(child(c.button_group, 8));  // GAME START
     ASSERT_TRUE(frames_until([&] { return net::field_connecting(stage->net); }));
     log::Capture cap(log::Level::debug);
@@ -47,7 +45,7 @@ TEST_F(FieldConnectRoad, FramesKeepComingWhileTheFieldServerDoesNotAnswer) {
     EXPECT_EQ(frames, 100);
     EXPECT_FALSE(net::field_open(stage->net));
     EXPECT_TRUE(net::agent_open(stage->net));
-    EXPECT_EQ(stage->game_join, nullptr);
+    EXPECT_EQ(stage->select.game_join, nullptr);
     // At the connect time-out it is given up, with the reason logged.
     ASSERT_TRUE(frames_until([&] { return !net::field_connecting(stage->net); }));
     EXPECT_TRUE(cap.contains("field server unreachable: 127.0.0.1:" + std::to_string(silent.port()) +

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/lent_stage.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/register_submit.hpp"
 #include "net/session.hpp"
@@ -19,7 +20,7 @@ namespace vanto::test {
 // buttons show, in the table it is looked up in, with the key as its text.
 void install_lobby_keys(lobby::OuterStage& stage);
 // A built demo stage with the keys and a usable version file (0, 0).
-std::unique_ptr<lobby::OuterStage> lobby_stage();
+test::StagePtr lobby_stage();
 // cVer.bin bytes: two little-endian i32.
 std::vector<std::uint8_t> version_bytes(std::int32_t game, std::int32_t patch);
 
@@ -48,7 +49,7 @@ std::size_t count_lines(const log::Capture& capture, std::string_view text);
 std::uint32_t top_page(const lobby::OuterStage& stage);
 
 // A closed session aimed at the loopback peer's login server with `key`.
-net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, net::NowFn now = {});
+net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock = nullptr);
 
 net::CharacterRecord record(std::uint32_t id, std::string_view name, std::uint16_t level = 1);
 
