@@ -19,7 +19,9 @@
 
 #include "data/game_text.hpp"
 #include "lobby/page_refresh.hpp"
+#include "net/dispatch.hpp"
 #include "net/event.hpp"
+#include "net/lobby_wire.hpp"
 #include "net/session.hpp"
 #include "lobby/page_helpers.hpp"
 #include "ui/control_tree.hpp"
@@ -246,7 +248,9 @@ struct OuterStage {
     AccountFormState account_form;
     std::string new_pin;  // shown once, wiped when its panel closes
     std::string register_user_id;
-    std::vector<net::NetEvent> pending_game_events;
+    std::vector<net::Event> pending_game_events;
+    // The lobby's handlers of the session's events (register_lobby_handlers).
+    net::EventHandlers<OuterStage> net_handlers;
     std::unique_ptr<net::JoinRecord> game_join;
     bool join_pending = false;
     std::optional<std::uint32_t> pending_delete;
