@@ -31,7 +31,7 @@ LoopControl pace_software_redraw(LoopControl control, bool software_adapter, Pac
 }
 
 void ClientApp::about_to_wait(platform::ActiveEventLoop& loop) {
-    const auto now = PacingClock::now();
+    const auto now = client_.shell->clock.now();
     // Software rendering gets its own limit on top of the frame pacing: see
     // pace_software_redraw.
     const bool software = client_.gpu && client_.gpu->device &&

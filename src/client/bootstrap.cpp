@@ -139,8 +139,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     session.port = login.port;
     session.demo = options.demo;
     session.offline = options.offline;
+    session.clock = &r.shell->clock;
     outer.stage->net = net::make_session(std::move(session));
 
+    outer.stage->clock = &r.shell->clock;
     outer.stage->tree.config = std::move(config);
     outer.stage->tree.fonts = r.fonts;
     outer.width = cut_u16(size[0]);

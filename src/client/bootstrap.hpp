@@ -17,6 +17,7 @@
 #include "client/launch_options.hpp"
 #include "settings/legacy_settings.hpp"
 #include "client/outer_screens.hpp"
+#include "client/shell.hpp"
 #include "data/fsys.hpp"
 #include "data/game_text.hpp"
 #include "platform/error.hpp"
@@ -37,6 +38,8 @@ inline constexpr std::string_view kSiblingClientFolder = "VANTO CLIENT EP9 (VS20
 struct GameStage;
 
 struct BootstrapResult {
+    // What outlives every screen (the clock); the screens borrow from it.
+    std::unique_ptr<Shell> shell = std::make_unique<Shell>();
     // Empty slot of the game stage: the client is in game exactly while it is filled.
     std::shared_ptr<GameStage> game_stage;
     data::TextureIndex files;  // carries the client root

@@ -31,6 +31,7 @@ ResumeState ClientFrame::resume_state() {
     r.client_root = c_.root().string();
     r.interface_controls = c_.outer.stage->tree.config.size();
     r.adaptive = &c_.adaptive_resolution;
+    r.clock = &c_.shell->clock;
     r.read_cursor_file = [this]() -> std::optional<std::vector<std::uint8_t>> {
         return data::read_client_file(c_.root(), {"data", "editor", "normal.cur"});
     };
@@ -40,7 +41,7 @@ ResumeState ClientFrame::resume_state() {
     };
     r.update_ui_scale = [this](std::uint32_t w, std::uint32_t h) { update_bootstrap_ui_scale(c_, w, h, 0); };
     r.report = [this](const ReportEntry& e) {
-        if (!c_.pending_graphics_report) c_.pending_graphics_report = create_graphics_report(e.text);
+        if (!c_.pending_graphics_report) c_.pending_graphics_report = create_graphics_report(e.text, c_.shell->clock);
         else if (e.warning) report_warning(*c_.pending_graphics_report, e.text);
         else append_report_text(*c_.pending_graphics_report, e.text);
     };

@@ -4,13 +4,16 @@
 
 #include "client/outer_screens.hpp"
 #include "net/session.hpp"
+#include "ui/ui_clock.hpp"
 
 namespace vanto::client {
 
 ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
-                       std::unique_ptr<platform::Window> handed_over_window, PacingClock::time_point now) {
+                       std::unique_ptr<platform::Window> handed_over_window) {
     ClientState c;
     static_cast<BootstrapResult&>(c) = std::move(bootstrap);
+    const auto now = c.shell->clock.now();
+    ui::set_ui_clock(&c.shell->clock);
     c.title = c.outer.settings.window_title;
     c.window_size = options.size ? std::array<std::uint32_t, 2>{options.size->first, options.size->second}
                                  : c.window_screen_size;
@@ -20,6 +23,10 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
     c.pacing.refresh_rate = 60.0f;
     c.next_fullscreen_check_at = now;
     return c;
+}
+
+ClientState::~ClientState() {
+    if (shell) ui::release_ui_clock(&shell->clock);
 }
 
 void release_graphics(ClientState& client) {

@@ -24,6 +24,10 @@
 namespace vanto::client {
 
 struct ClientState : BootstrapResult {
+    ClientState() = default;
+    ClientState(ClientState&&) = default;
+    ClientState& operator=(ClientState&&) = default;
+    ~ClientState();
     std::string title;
     std::array<std::uint32_t, 2> window_size{1, 1};
     std::unique_ptr<platform::Window> handed_over_window;
@@ -56,10 +60,10 @@ struct ClientState : BootstrapResult {
     bool exit_requested = false;
 };
 
-// Never fails. `now` is the construction instant of the three time fields.
+// Never fails. The three time fields start at the shell clock's time. The
+// interface's animations borrow the shell's clock for the client's life.
 ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
-                       std::unique_ptr<platform::Window> handed_over_window = nullptr,
-                       PacingClock::time_point now = PacingClock::now());
+                       std::unique_ptr<platform::Window> handed_over_window = nullptr);
 
 // Releases the GPU objects in the reverse order of their creation (post-effect
 // set, scene renderer, interface renderer, surface, queue, device, window),

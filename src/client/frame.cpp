@@ -218,7 +218,7 @@ void run_frame(FrameContext ctx) {
     auto& host = ctx.host;
 
     // 1-3: timing and the frame's input.
-    const auto now = host.now();
+    const auto now = s.shell->clock.now();
     const double elapsed = std::chrono::duration<double>(now - s.pacing.last_frame_at).count();
     const float dt_raw = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
     s.pacing.last_frame_at = now;

@@ -192,9 +192,6 @@ public:
         (void)width, (void)height;
         return 1.0f;
     }
-
-    // The frame's clock.
-    virtual FrameClock::time_point now() const { return FrameClock::now(); }
 };
 
 // The frame works on the client state's own fields: the GPU objects, the

@@ -47,19 +47,19 @@ std::string format_report_line(double seconds, std::string_view text) {
     return fmt::format("[{:7.2f}s] {}\r\n", seconds, text);
 }
 
-GraphicsReport create_graphics_report(std::string_view first_text) {
+GraphicsReport create_graphics_report(std::string_view first_text, const platform::Clock& clock) {
     auto exe = platform::executable_folder();
     return create_graphics_report(
         first_text, graphics_report_path(platform::app_data_folder(), exe.empty() ? std::nullopt : std::optional(exe)),
-        {});
+        clock);
 }
 
 GraphicsReport create_graphics_report(std::string_view first_text, std::optional<std::filesystem::path> path,
-                                      ReportClock clock) {
+                                      const platform::Clock& clock) {
     GraphicsReport r;
-    r.now = clock ? std::move(clock) : ReportClock([] { return std::chrono::steady_clock::now(); });
+    r.clock = &clock;
     r.path = std::move(path);
-    r.started_at = r.now();
+    r.started_at = r.clock->now();
     r.next_frame_line_at = r.started_at;
     append_report_text(r, kGfxReportHeader);
     append_report_text(r, first_text);
@@ -69,7 +69,7 @@ GraphicsReport create_graphics_report(std::string_view first_text, std::optional
 }
 
 void append_report_text(GraphicsReport& report, std::string_view text) {
-    float seconds = gfx_report_detail::seconds_since(report, report.now());
+    float seconds = gfx_report_detail::seconds_since(report, report.clock->now());
     while (!text.empty()) {
         auto lf = text.find('\n');
         std::string_view line = text.substr(0, lf);
@@ -107,7 +107,7 @@ std::string format_frame_text(const FrameFacts& f) {
 
 bool report_frame(GraphicsReport& report, const FrameFacts& facts) {
     report.frames += 1;
-    auto now = report.now();
+    auto now = report.clock->now();
     std::uint64_t n = report.frames;
     bool line = false;
     if (n == 1 || n == 2 || n == 3 || n == 30 || n == 120) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::client {
@@ -22,15 +23,13 @@ inline constexpr std::string_view kGfxReportHeader = "Kyn Vastrelon client 0.1.2
 inline constexpr std::string_view kGfxReportFileName = "graphics.txt";
 inline constexpr std::string_view kPlayerFolderName = "KynVastrelon";
 
-using ReportClock = std::function<std::chrono::steady_clock::time_point()>;
-
 struct GraphicsReport {
     std::string text;
     std::optional<std::filesystem::path> path;
     std::chrono::steady_clock::time_point started_at{};
     std::chrono::steady_clock::time_point next_frame_line_at{};
     std::uint64_t frames = 0;
-    ReportClock now;  // never empty once created
+    const platform::Clock* clock = &platform::system_clock();  // lent by the shell
 };
 
 // Where the report goes: <app data>/KynVastrelon/graphics.txt when that folder
@@ -39,11 +38,11 @@ std::optional<std::filesystem::path> graphics_report_path(const std::optional<st
                                                           const std::optional<std::filesystem::path>& exe_folder);
 
 // Creates the report with its header and first text and writes the file.
-// Without `path` and `clock` the application-data folder and the steady clock
-// are used.
-GraphicsReport create_graphics_report(std::string_view first_text);
+// Without `path` the application-data folder is used. The report reads the
+// time from `clock`, which must outlive it.
+GraphicsReport create_graphics_report(std::string_view first_text, const platform::Clock& clock);
 GraphicsReport create_graphics_report(std::string_view first_text, std::optional<std::filesystem::path> path,
-                                      ReportClock clock);
+                                      const platform::Clock& clock);
 
 // One report line: "[" seconds as %7.2f "s] " text CR LF.
 std::string format_report_line(double seconds, std::string_view text);

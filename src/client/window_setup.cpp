@@ -232,7 +232,7 @@ void after_window(ResumeState& state, std::shared_ptr<platform::Window> window, 
     if (state.update_ui_scale) state.update_ui_scale(g.surface_config.width, g.surface_config.height);
     state.refresh_rate = stored_refresh_rate(refresh);
     state.gpu = std::move(g);
-    state.last_frame_at = std::chrono::steady_clock::now();
+    state.last_frame_at = state.clock->now();
 }
 
 }  // namespace window_setup_detail
@@ -272,7 +272,7 @@ void on_resumed(ResumeState& state, platform::ActiveEventLoop& loop) {
     state.fullscreen_wanted = policy.wanted;
     if (policy.enter_now) (void)window->set_borderless_fullscreen(true);
     state.fullscreen_retries = 0;
-    state.next_fullscreen_check_at = std::chrono::steady_clock::now() + kFirstFullscreenCheck;
+    state.next_fullscreen_check_at = state.clock->now() + kFirstFullscreenCheck;
 
     window->set_ime_allowed(true);
     if (state.game_cursor && state.read_cursor_file)
@@ -294,7 +294,7 @@ void resume_headless(ResumeState& state, gpu::Device device, std::uint32_t width
     if (state.gpu) return;
     state.fullscreen_wanted = false;
     state.fullscreen_retries = 0;
-    state.next_fullscreen_check_at = std::chrono::steady_clock::now() + kFirstFullscreenCheck;
+    state.next_fullscreen_check_at = state.clock->now() + kFirstFullscreenCheck;
     device.make_current();
     window_setup_detail::after_window(state, nullptr, std::move(device), FrameSurface::headless(), width, height, 1.0,
                                       std::nullopt);

@@ -16,6 +16,7 @@
 #include "client/adapter_choice.hpp"
 #include "client/graphics_state.hpp"
 #include "client/ui_scale.hpp"
+#include "platform/clock.hpp"
 #include "platform/window.hpp"
 
 namespace vanto::client {
@@ -75,6 +76,7 @@ struct ResumeState {
     bool touch_mode = false;
     std::string client_root;
     std::size_t interface_controls = 0;
+    const platform::Clock* clock = &platform::system_clock();  // the shell's
 
     // Written.
     std::optional<GraphicsState> gpu;

@@ -83,7 +83,7 @@ std::string word_text(const OuterStage& stage, std::string_view key, std::size_t
 }
 
 std::chrono::system_clock::time_point wall_now(const OuterStage& stage) {
-    return stage.wall_clock ? stage.wall_clock() : std::chrono::system_clock::now();
+    return stage.clock->wall_now();
 }
 
 void select_outer_item(OuterStage& stage, std::uint32_t page_id) {

@@ -20,6 +20,7 @@
 #include "data/game_text.hpp"
 #include "lobby/page_refresh.hpp"
 #include "net/dispatch.hpp"
+#include "platform/clock.hpp"
 #include "net/event.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
@@ -177,9 +178,6 @@ struct OuterStage;
 // page node, then its per-frame control animation.
 using PageDispatchFn = std::function<void(OuterStage&, std::size_t page_node, bool active)>;
 
-// Wall time for the registration check number.
-using WallClockFn = std::function<std::chrono::system_clock::time_point()>;
-
 // The interface size in interface units is the tree's screen size: the shell's
 // interface-scale update stores it there and calls realign_outer_pages.
 struct OuterStage {
@@ -267,7 +265,7 @@ struct OuterStage {
     NewCharacter new_character;
     PageDispatchFn page_dispatch;  // none: the control tree's dispatch and caret animation
 
-    WallClockFn wall_clock;  // default: the system clock
+    const platform::Clock* clock = &platform::system_clock();  // lent by the shell
 
     OuterForms forms;                   // what the page helpers keep besides the above
     OuterServices* services = nullptr;  // the page helpers need it; none: the page code's own, made by the build

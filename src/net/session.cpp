@@ -19,7 +19,7 @@ const char* connection_name(ConnectionKind k) { return k == ConnectionKind::agen
 
 Connection& connection(NetSession& s, ConnectionKind k) { return k == ConnectionKind::agent ? s.agent : s.field; }
 
-SteadyClock::time_point now(const NetSession& s) { return s.now ? s.now() : SteadyClock::now(); }
+SteadyClock::time_point now(const NetSession& s) { return s.clock->now(); }
 
 void reset_connection(Connection& c) {
     ++c.generation;
@@ -520,7 +520,7 @@ NetSession make_session(SessionOptions o) {
     s.port = o.port;
     s.demo = o.demo && !o.offline;
     s.offline = o.offline;
-    s.now = std::move(o.now);
+    if (o.clock) s.clock = o.clock;
     s.session_key = o.session_key ? *o.session_key : session_key_setting();
     register_message_families(s.decoders);
     s.last_send = s.last_receive = now(s);

@@ -15,6 +15,7 @@
 #include "net/event.hpp"
 #include "net/registry.hpp"
 #include "net/wire.hpp"
+#include "platform/clock.hpp"
 #include "platform/socket.hpp"
 
 namespace vanto::net {
@@ -55,8 +56,7 @@ struct FieldOrder {
     std::uint16_t port = 0;
 };
 
-using SteadyClock = std::chrono::steady_clock;
-using NowFn = std::function<SteadyClock::time_point()>;
+using SteadyClock = platform::SteadyClock;
 
 struct Connection {
     platform::TcpSocket socket;
@@ -103,7 +103,7 @@ struct NetSession {
     // Every message family the client knows, registered by make_session.
     MessageRegistry decoders;
     std::vector<Event> events;
-    NowFn now;
+    const platform::Clock* clock = &platform::system_clock();  // lent by the shell
     std::array<std::uint8_t, 16> client_nonce{};
     bool game_overflow_reported = false;
     std::size_t queued_game_events = 0;
@@ -116,7 +116,7 @@ struct SessionOptions {
     bool demo = false;
     bool offline = false;
     std::optional<SessionKey> session_key;  // default: session_key_setting()
-    NowFn now;                              // default: the steady clock
+    const platform::Clock* clock = nullptr;  // none: the system's time
 };
 
 // Everything closed and empty, both time stamps now; in demo mode the three

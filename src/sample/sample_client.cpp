@@ -20,6 +20,7 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
+#include "sample/sample_maps.hpp"
 #include "sample/sample_tables.hpp"
 #include "ui/cfg.hpp"
 
@@ -1129,6 +1130,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, "data/gui/uiextcfg.xml", *ext); !r) return r;
     if (auto r = write_texts(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
+    if (auto r = write_sample_maps_list(root, keys); !r) return r;
     return write_textures(root, keys);
 }
 

@@ -6,11 +6,11 @@ namespace vanto::ui {
 
 namespace clock_detail {
 
-UiClockNow g_now = nullptr;
+const platform::Clock* g_clock = nullptr;
 std::optional<std::chrono::steady_clock::time_point> g_marquee_start;
 std::optional<std::chrono::steady_clock::time_point> g_spinner_start;
 
-std::chrono::steady_clock::time_point now() { return g_now ? g_now() : std::chrono::steady_clock::now(); }
+std::chrono::steady_clock::time_point now() { return (g_clock ? *g_clock : platform::system_clock()).now(); }
 
 float since(std::optional<std::chrono::steady_clock::time_point>& start) {
     const auto t = now();
@@ -22,10 +22,14 @@ float since(std::optional<std::chrono::steady_clock::time_point>& start) {
 
 }  // namespace clock_detail
 
-void set_ui_clock(UiClockNow now) {
-    clock_detail::g_now = now;
+void set_ui_clock(const platform::Clock* clock) {
+    clock_detail::g_clock = clock;
     clock_detail::g_marquee_start.reset();
     clock_detail::g_spinner_start.reset();
+}
+
+void release_ui_clock(const platform::Clock* clock) {
+    if (clock_detail::g_clock == clock) set_ui_clock(nullptr);
 }
 
 float marquee_seconds() { return clock_detail::since(clock_detail::g_marquee_start); }

@@ -33,11 +33,17 @@ protected:
     bool root_made_ = false;
 };
 
+// The shell's clock held at `t`: the client's time fields start there.
+BootstrapResult clock_at(BootstrapResult b, PacingClock::time_point t) {
+    b.shell->clock.set(t);
+    return b;
+}
+
 TEST_F(ClientStateTest, WindowSizeFromSettingsOrSizeOption) {
     LaunchOptions o;
     o.offline = true;
     auto t0 = PacingClock::time_point(5s);
-    ClientState c = new_client(boot(o), o, nullptr, t0);
+    ClientState c = new_client(clock_at(boot(o), t0), o);
     EXPECT_EQ(c.window_size, (std::array<std::uint32_t, 2>{1280, 720}));
     EXPECT_EQ(c.title, "Vastrelon Kyn");
     EXPECT_FALSE(c.gpu.has_value());
@@ -59,7 +65,7 @@ TEST_F(ClientStateTest, IdleTickRunsOnlyWithALoginConnection) {
     LaunchOptions o;
     o.demo = true;
     auto t0 = PacingClock::time_point(5s);
-    ClientState demo = new_client(boot(o), o, nullptr, t0);
+    ClientState demo = new_client(clock_at(boot(o), t0), o);
     auto c = on_about_to_wait(demo, t0 + 200ms);
     EXPECT_EQ(c.flow, ControlFlow::unchanged);
     EXPECT_EQ(demo.pacing.last_frame_at, t0);
@@ -68,7 +74,7 @@ TEST_F(ClientStateTest, IdleTickRunsOnlyWithALoginConnection) {
     test::LoopbackPeer peer(std::string(k.begin(), k.end()));
     LaunchOptions live;
     live.login = "127.0.0.1:" + std::to_string(peer.port(test::PeerRole::login));
-    ClientState client = new_client(boot(live), live, nullptr, t0);
+    ClientState client = new_client(clock_at(boot(live), t0), live);
     ASSERT_TRUE(net::agent_open(client.outer.net()));
     client.raw_input.held[30] = true;
     c = on_about_to_wait(client, t0 + 150ms);

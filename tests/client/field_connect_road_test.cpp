@@ -18,17 +18,15 @@ using test::PeerRole;
 class FieldConnectRoad : public SampleRoad {
 protected:
     test::SilentPort silent;
-    test::ManualClock manual_clock;
 
     void SetUp() override {
         SampleRoad::SetUp();
         if (HasFatalFailure()) return;
         peer.script.field_port = silent.port();
-        // The session's clock is the one the test moves: the time-out is
-        // reached without waiting for it.
-        manual_clock.now = stage->net.last_send;
-        stage->net.now = manual_clock.fn();
-        clock = &manual_clock;
+        // The shell's clock, which the session borrows, is the one the test
+        // moves: the time-out is reached without waiting for it.
+        boot.shell->clock.set(stage->net.last_send);
+        clock = &boot.shell->clock;
     }
 };
 

@@ -81,7 +81,6 @@ struct FrameFakeHost : FrameHost {
     gpu::Color interface_colour{0.0, 0.5, 1.0, 1.0};
     int interface_draws = 0;
     ui::UiDrawList last_list;
-    FrameClock::time_point clock_now = FrameClock::now();
 
     bool in_game() const override { return game; }
     EditingState& editing() override { return edit; }
@@ -133,7 +132,6 @@ struct FrameFakeHost : FrameHost {
         scaled.push_back({w, h});
         return 1.0f;
     }
-    FrameClock::time_point now() const override { return clock_now; }
 };
 
 struct Frames : testing::Test {
@@ -153,11 +151,12 @@ struct Frames : testing::Test {
         resume_headless(resume, *dev, 32, 24);
         state.gpu = std::move(resume.gpu);
         state.screen_size = {32, 24};
-        state.pacing.last_frame_at = host.clock_now;
+        state.shell->clock.set(FrameClock::time_point(std::chrono::hours(1)));
+        state.pacing.last_frame_at = state.shell->clock.now();
     }
     void send(const platform::WindowEvent& e) { on_window_event({state, host, loop}, e); }
     void redraw() {
-        host.clock_now += std::chrono::milliseconds(16);
+        state.shell->clock.advance(std::chrono::milliseconds(16));
         send(ev::RedrawRequested{});
     }
     std::vector<std::uint8_t> surface_pixels() {
@@ -410,9 +409,9 @@ TEST_F(Frames, CloseAndQuitEndTheLoop) {
 }
 
 TEST_F(Frames, FrameTimeIsClampedAndNeverNegative) {
-    host.clock_now += std::chrono::seconds(3);
+    state.shell->clock.advance(std::chrono::seconds(3));
     send(ev::RedrawRequested{});
-    host.clock_now -= std::chrono::seconds(1);  // the clock went back
+    state.shell->clock.advance(-(std::chrono::seconds(1)));  // the clock went back
     send(ev::RedrawRequested{});
     ASSERT_EQ(host.inputs.size(), 2u);
     EXPECT_FLOAT_EQ(host.inputs[0].frame_time, 0.25f);
@@ -632,7 +631,7 @@ TEST_F(Frames, FullscreenToggleGoesBothWays) {
     EXPECT_EQ(host.window.fullscreen_calls, (std::vector<bool>{true, false}));
     EXPECT_FALSE(state.fullscreen_wanted);
     host.window.fullscreen = false;
-    host.clock_now += std::chrono::seconds(5);
+    state.shell->clock.advance(std::chrono::seconds(5));
     redraw();  // not wanted: never asked again
     EXPECT_EQ(host.window.fullscreen_calls.size(), 2u);
 }
@@ -642,7 +641,7 @@ TEST_F(Frames, FullscreenToggleGoesBothWays) {
 // full screen, and no retry while minimised.
 TEST_F(Frames, FullscreenIsRetriedOnceASecondUpToTheLimit) {
     state.fullscreen_wanted = true;
-    state.next_fullscreen_check_at = host.clock_now;
+    state.next_fullscreen_check_at = state.shell->clock.now();
     struct Step {
         int after_ms;
         bool fullscreen, minimized;
@@ -663,7 +662,7 @@ TEST_F(Frames, FullscreenIsRetriedOnceASecondUpToTheLimit) {
         SCOPED_TRACE(i++);
         host.window.fullscreen = st.fullscreen;
         host.window.minimized = st.minimized;
-        host.clock_now += std::chrono::milliseconds(st.after_ms);
+        state.shell->clock.advance(std::chrono::milliseconds(st.after_ms));
         send(ev::RedrawRequested{});
         EXPECT_EQ(host.window.fullscreen_calls.size(), st.calls);
         EXPECT_TRUE(std::all_of(host.window.fullscreen_calls.begin(), host.window.fullscreen_calls.end(),

@@ -15,11 +15,8 @@ namespace gfx_report_test {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct FakeClock {
-    Clock::time_point t = Clock::time_point(1000s);
-    ReportClock fn() {
-        return [this] { return t; };
-    }
+struct FakeClock : platform::Clock {
+    FakeClock() { set(std::chrono::steady_clock::time_point(1000s)); }
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -43,7 +40,7 @@ std::string file_text(const std::filesystem::path& p) {
 TEST(GraphicsReport, HeaderAndTwoLineFirstTextWithTimeStamps) {
     test::TempDir dir;
     FakeClock clock;
-    auto report = create_graphics_report("adapter: llvmpipe\r\nbackend: GL\n", dir.path() / "graphics.txt", clock.fn());
+    auto report = create_graphics_report("adapter: llvmpipe\r\nbackend: GL\n", dir.path() / "graphics.txt", clock);
     auto lines = lines_of(report.text);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "[   0.00s] Kyn Vastrelon client 0.1.2 graphics report");
@@ -54,8 +51,8 @@ TEST(GraphicsReport, HeaderAndTwoLineFirstTextWithTimeStamps) {
 
 TEST(GraphicsReport, LineTwelveAndAHalfSecondsLater) {
     FakeClock clock;
-    auto report = create_graphics_report("x", std::nullopt, clock.fn());
-    clock.t += 12500ms;
+    auto report = create_graphics_report("x", std::nullopt, clock);
+    clock.advance(12500ms);
     append_report_text(report, "late");
     EXPECT_TRUE(report.text.ends_with("[  12.50s] late\r\n")) << report.text;
     EXPECT_EQ(format_report_line(1234.5, "t"), "[1234.50s] t\r\n");
@@ -65,11 +62,11 @@ TEST(GraphicsReport, LineTwelveAndAHalfSecondsLater) {
 
 TEST(GraphicsReport, WhichFramesGetLines) {
     FakeClock clock;
-    auto report = create_graphics_report("x", std::nullopt, clock.fn());
+    auto report = create_graphics_report("x", std::nullopt, clock);
     FrameFacts facts;
     std::vector<std::uint64_t> lined;
     auto frame = [&](Clock::duration step) {
-        clock.t += step;
+        clock.advance(step);
         if (report_frame(report, facts)) lined.push_back(report.frames);
     };
     for (int i = 0; i < 29; ++i) frame(10ms);  // frames 1..29 within 0.3 s
@@ -78,7 +75,7 @@ TEST(GraphicsReport, WhichFramesGetLines) {
     frame(1s);                                 // 32: too soon
     EXPECT_EQ(lined, (std::vector<std::uint64_t>{1, 2, 3, 4, 30, 31}));
     lined.clear();
-    clock.t = report.started_at + 61s;
+    clock.set(report.started_at + 61s);
     while (report.frames < 119) frame(0ms);
     frame(0ms);  // 120 always gets its line
     frame(10s);
@@ -87,7 +84,7 @@ TEST(GraphicsReport, WhichFramesGetLines) {
 
 TEST(GraphicsReport, FrameLineCountsTheDrawList) {
     FakeClock clock;
-    auto report = create_graphics_report("x", std::nullopt, clock.fn());
+    auto report = create_graphics_report("x", std::nullopt, clock);
     std::vector<ui::UiDrawCmd> list;
     list.push_back(ui::ImageCmd{"button.png", {}, {}, 0});
     list.push_back(ui::ImageCmd{"", {}, {}, 0});
@@ -125,7 +122,7 @@ TEST(GraphicsReport, PathFallsBackBesideTheExecutable) {
 TEST(GraphicsReport, WarningRewritesTheFileAndWriteErrorsAreIgnored) {
     test::TempDir dir;
     FakeClock clock;
-    auto report = create_graphics_report("x", dir.path() / "graphics.txt", clock.fn());
+    auto report = create_graphics_report("x", dir.path() / "graphics.txt", clock);
     log::Capture cap(log::Level::warn);
     report_warning(report, "software renderer in use");
     EXPECT_TRUE(cap.contains("software renderer in use"));
@@ -150,10 +147,10 @@ TEST(GraphicsReport, TheFirstMinuteEndsAfterSixtySecondsExactly) {
     };
     for (const Case& c : cases) {
         FakeClock clock;
-        auto report = create_graphics_report("x", std::nullopt, clock.fn());
+        auto report = create_graphics_report("x", std::nullopt, clock);
         FrameFacts facts;
         for (int i = 0; i < 4; ++i) ASSERT_TRUE(report_frame(report, facts));  // frames 1-3 and the first timed one
-        clock.t = report.started_at + c.since_start;
+        clock.set(report.started_at + c.since_start);
         EXPECT_EQ(report_frame(report, facts), c.lined) << std::chrono::nanoseconds(c.since_start).count() << " ns";
         EXPECT_EQ(report.text.ends_with("frame 5: " + format_frame_text(facts) + "\r\n"), c.lined);
     }

@@ -41,7 +41,7 @@ protected:
     ui::PendingBackspaces typed;
     // When set, each frame moves it on by 20 ms: a test that waits for a
     // time-out moves the session's clock instead of sleeping.
-    test::ManualClock* clock = nullptr;
+    platform::Clock* clock = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value());
@@ -82,7 +82,7 @@ protected:
         update_outer_screens(boot.outer, input);
         input.left = ui::kButtonUp;
         input.keys = {};
-        if (clock) clock->now += std::chrono::milliseconds(20);
+        if (clock) clock->advance(std::chrono::milliseconds(20));
     }
     bool frames_until(const std::function<bool()>& done) {
         for (int i = 0; i < 400; ++i) {

@@ -48,7 +48,7 @@ std::size_t count_lines(const log::Capture& capture, std::string_view text);
 std::uint32_t top_page(const lobby::OuterStage& stage);
 
 // A closed session aimed at the loopback peer's login server with `key`.
-net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, net::NowFn now = {});
+net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock = nullptr);
 
 net::CharacterRecord record(std::uint32_t id, std::string_view name, std::uint16_t level = 1);
 

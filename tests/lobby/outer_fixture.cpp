@@ -182,7 +182,13 @@ std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options)
     stage->save_id = options.save_id;
     stage->tree.screen_width = options.width;
     stage->tree.screen_height = options.height;
-    stage->wall_clock = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)); };
+    // The registration check number reads the wall time: one fixed instant.
+    static const platform::Clock fixed = [] {
+        platform::Clock c;
+        c.set_wall(std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)));
+        return c;
+    }();
+    stage->clock = &fixed;
     return stage;
 }
 

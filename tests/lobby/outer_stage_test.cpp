@@ -501,12 +501,12 @@ using test::built_outer_stage;
 
 TEST(OuterNav, EachRegistrationOpeningMakesANewCheckNumber) {
     auto stage = built_outer_stage();
-    std::int64_t seconds = 1'700'000'000;
-    stage->wall_clock = [&seconds] {
-        return std::chrono::system_clock::time_point(std::chrono::seconds(seconds++));
-    };
+    platform::Clock clock;
+    clock.set_wall(std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)));
+    stage->clock = &clock;
     select_outer_item(*stage, kRegisterPage);
     const std::string first = stage->check_number;
+    clock.advance_wall(std::chrono::seconds(1));
     select_outer_item(*stage, kRegisterPage);
     EXPECT_NE(stage->check_number, first);
     EXPECT_EQ(box_text(*stage, stage->slots.captcha_text), stage->check_number);

@@ -101,7 +101,7 @@ protected:
     }
     // Replaces the demo session by one that reached the loopback game server.
     void connect(LoopbackPeer& peer) {
-        stage.net = test::peer_login_session(peer, kKey, clock.fn());
+        stage.net = test::peer_login_session(peer, kKey, &clock);
         net::NetSession& s = stage.net;
         ASSERT_TRUE(net::connect_login_server(s));
         ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));

@@ -56,7 +56,7 @@ protected:
         o.host = "127.0.0.1";
         o.port = peer.port(PeerRole::login);
         o.session_key = parse_session_key(kRoadKey);
-        o.now = clock.fn();
+        o.clock = &clock;
         s = make_session(std::move(o));
     }
 
@@ -455,10 +455,10 @@ TEST_F(NetRoad, ContainersOnTheWire) {
 TEST_F(NetRoad, HeartbeatWhenDue) {
     connect_and_list();
     std::size_t before = peer.received(PeerRole::login).size();
-    clock.now += std::chrono::seconds(14);
+    clock.advance(std::chrono::seconds(14));
     test::pump(s, peer, 10);
     EXPECT_EQ(peer.received(PeerRole::login).size(), before);
-    clock.now += std::chrono::seconds(1);
+    clock.advance(std::chrono::seconds(1));
     test::pump(s, peer, 10);
     auto types = peer.received_types(PeerRole::login);
     ASSERT_EQ(types.size(), before + 1);
@@ -672,14 +672,14 @@ TEST_F(NetRoad, FieldConnectToASilentAddressLeavesTheFramesRunning) {
         peer.step();
         poll_network(s);
         for (auto& e : take_events(s)) got.push_back(std::move(e));
-        clock.now += std::chrono::milliseconds(10);  // 2 s of frames, under the time-out
+        clock.advance(std::chrono::milliseconds(10));  // 2 s of frames, under the time-out
     }
     EXPECT_TRUE(field_connecting(s));
     EXPECT_FALSE(field_open(s));
     EXPECT_EQ(count_of<CharacterIds>(got), 1u);
     EXPECT_EQ(count_of<Disconnected>(got), 0u);
     // Past the connect time-out the attempt is given up, with the reason logged.
-    clock.now += msg::kConnectTimeout;
+    clock.advance(msg::kConnectTimeout);
     poll_network(s);
     auto closed = events_of<Disconnected>(take_events(s));
     ASSERT_EQ(closed.size(), 1u);
@@ -730,7 +730,7 @@ TEST_F(NetRoad, AbandonedJoinStopsTheFieldConnect) {
     ASSERT_TRUE(wait([&] { return field_connecting(s); }));
     forget_field_order(s);
     EXPECT_FALSE(field_connecting(s));
-    clock.now += msg::kConnectTimeout * 2;
+    clock.advance(msg::kConnectTimeout * 2);
     test::pump(s, peer, 5);
     EXPECT_TRUE(take_events(s).empty());
 }

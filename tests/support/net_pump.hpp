@@ -14,12 +14,9 @@ void pump(net::NetSession& session, LoopbackPeer& peer, int rounds = 20);
 bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::function<bool()>& done,
                 int rounds = 500);
 
-// A clock the test moves by hand.
-struct ManualClock {
-    net::SteadyClock::time_point now = net::SteadyClock::time_point(std::chrono::hours(1));
-    net::NowFn fn() {
-        return [this] { return now; };
-    }
+// A clock the test moves by hand, starting an hour after the epoch.
+struct ManualClock : platform::Clock {
+    ManualClock() { set(net::SteadyClock::time_point(std::chrono::hours(1))); }
 };
 
 }  // namespace vanto::test

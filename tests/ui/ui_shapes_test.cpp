@@ -146,11 +146,12 @@ TEST(UiIcons, VectorIcons) {
     EXPECT_NEAR(box_of(list[2]).t, 52, 1e-4);
 
     // The spinner turns at 5 radians per second from its first use.
-    static std::chrono::steady_clock::time_point now{};
-    set_ui_clock([] { return now; });
+    platform::Clock clock;
+    clock.set({});
+    set_ui_clock(&clock);
     list.clear();
     draw_loading_spinner(list, 0, 0, 10, 0xFF123456);  // starts the clock: angle 0
-    now += std::chrono::milliseconds(100);
+    clock.advance(std::chrono::milliseconds(100));
     draw_loading_spinner(list, 0, 0, 10, 0xFF123456);  // angle 0.5
     set_ui_clock(nullptr);
     ASSERT_EQ(list.size(), 6u);

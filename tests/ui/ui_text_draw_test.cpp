@@ -167,7 +167,9 @@ TEST(UiTextDraw, MarqueeScrollsOnlyWhenTooWide) {
     EXPECT_EQ(text_at(list, 0).text, "Hello");
     EXPECT_EQ(text_at(list, 0).x, 4);
     list.clear();
-    set_ui_clock([] { return std::chrono::steady_clock::time_point{}; });
+    platform::Clock clock;
+    clock.set({});
+    set_ui_clock(&clock);
     push_marquee_text(list, f.cell, s, UiRect::from_xywh(0, 0, 57, 20), 1, "Hello");  // one pixel wider
     set_ui_clock(nullptr);
     ASSERT_EQ(list.size(), 1u);
