@@ -67,9 +67,8 @@ add_custom_command(
   DEPENDS ${vanto_asset_files} ${CMAKE_CURRENT_LIST_DIR}/embed.cmake
   COMMENT "Embedding assets"
   VERBATIM)
-add_library(vanto_embedded OBJECT ${vanto_embed_source})
-target_link_libraries(vanto_embedded PUBLIC vanto_deps)
+target_sources(vanto_platform PRIVATE ${vanto_embed_source})
 set_source_files_properties(${vanto_embed_source} PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON
+  SKIP_PRECOMPILE_HEADERS ON
   OBJECT_DEPENDS "${vanto_asset_files}")
-list(APPEND VANTO_OBJECTS $<TARGET_OBJECTS:vanto_embedded>)

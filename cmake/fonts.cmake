@@ -1,6 +1,6 @@
 # Embeds the built-in interface font families (fetched by scripts/setup.sh into
-# .cache/fonts) into the program's read-only data, and registers the generated
-# object library with VANTO_OBJECTS. A missing file embeds as empty: the program
+# .cache/fonts) into the program's read-only data, as a generated source of the
+# ui library. A missing file embeds as empty: the program
 # still builds, and switching to that font family fails at run time.
 set(VANTO_FONT_DIR "${CMAKE_SOURCE_DIR}/.cache/fonts" CACHE PATH "Folder with the built-in font files")
 
@@ -59,8 +59,6 @@ ${vanto_font_table}    };
 }  // namespace vanto::ui
 " @ONLY)
 
-add_library(vanto_builtin_fonts OBJECT "${vanto_font_source}")
-target_link_libraries(vanto_builtin_fonts PUBLIC vanto_deps)
-set_target_properties(vanto_builtin_fonts PROPERTIES UNITY_BUILD OFF)
-set_source_files_properties("${vanto_font_source}" PROPERTIES OBJECT_DEPENDS "${vanto_font_deps}")
-list(APPEND VANTO_OBJECTS $<TARGET_OBJECTS:vanto_builtin_fonts>)
+target_sources(vanto_ui PRIVATE "${vanto_font_source}")
+set_source_files_properties("${vanto_font_source}" PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON OBJECT_DEPENDS "${vanto_font_deps}")

@@ -167,15 +167,15 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.hair_counts = logic->classes.hair_select_counts();
     // The names come from the comment.ini the loader read (and logged) once.
     outer.class_names = logic->class_names;
-    outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
+    outer.stage->select.class_names.assign(outer.class_names.begin(), outer.class_names.end());
     // Character creation steps through the faces and hair styles of the class.
     const auto cut_u32 = [](std::uint64_t v) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::uint32_t>::max()));
     };
-    outer.stage->forms.fourth_choices.clear();
-    outer.stage->forms.second_choices.clear();
-    for (std::uint64_t n : outer.head_counts) outer.stage->forms.fourth_choices.push_back(cut_u32(n));
-    for (std::uint64_t n : outer.hair_counts) outer.stage->forms.second_choices.push_back(cut_u32(n));
+    outer.stage->create.fourth_choices.clear();
+    outer.stage->create.second_choices.clear();
+    for (std::uint64_t n : outer.head_counts) outer.stage->create.fourth_choices.push_back(cut_u32(n));
+    for (std::uint64_t n : outer.hair_counts) outer.stage->create.second_choices.push_back(cut_u32(n));
 
     r.logic = std::move(logic);
     r.touch = env.touch;
@@ -197,7 +197,7 @@ void update_bootstrap_ui_scale(BootstrapResult& r, std::uint32_t width, std::uin
                          [&] {
                              tree.screen_width = tree_size[0];
                              tree.screen_height = tree_size[1];
-                             lobby::relayout_outer_pages(*r.outer.stage);
+                             lobby::realign_outer_pages(*r.outer.stage);
                          },
                          pixel_scale ? &*pixel_scale : nullptr};
     update_ui_scale(target, width, height);

@@ -168,15 +168,15 @@ TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
     frame.window_event(loop, back);
     frame.window_event(loop, platform::event::RedrawRequested{});
     EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "tester");
-    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, "tester");
     EXPECT_FALSE(loop.exiting());
 
-    stage.quit_requested = true;
+    stage.layers.quit_requested = true;
     frame.window_event(loop, platform::event::RedrawRequested{});
     EXPECT_TRUE(loop.exiting());
-    EXPECT_FALSE(stage.quit_requested);
+    EXPECT_FALSE(stage.layers.quit_requested);
 }
 
 // The first resume takes the skinning decision (the self-test passes on
@@ -250,8 +250,8 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
 
     lobby::show_login_page(stage);  // the page's set-up focuses the id box
     redraw();
-    const auto id_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
-    const auto password_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 8);
+    const auto id_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
+    const auto password_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 8);
     ASSERT_TRUE(id_box && password_box);
     ASSERT_TRUE(ui::edit_box_payload(stage.tree, *id_box).focused);
     EXPECT_TRUE(frame.focused_edit_box_exists());
@@ -291,7 +291,7 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
 
     // A focused box whose page is no longer shown is a stale focus: the
     // keyboard is asked for again.
-    stage.tree.node(stage.slots.login_page).visible = false;
+    stage.tree.node(stage.login.page).visible = false;
     EXPECT_FALSE(frame.outer_has_focus_item());
     const auto sent = window.switches.size();
     redraw();
@@ -319,7 +319,7 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     lobby::show_login_page(stage);
     frame.window_event(loop, platform::event::RedrawRequested{});
     EXPECT_EQ(window.switches, std::vector<bool>{true});
-    const auto id_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto id_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(id_box);
     const auto& r = stage.tree.node(*id_box).placed_rect;
     EXPECT_TRUE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top)}));
@@ -391,7 +391,7 @@ TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
     ASSERT_NE(login.stage, nullptr);
     ClientFrame& frame = *login.frame;
     lobby::OuterStage& stage = *login.stage;
-    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(box && ui::edit_box_payload(stage.tree, *box).focused);
 
     // Fourteen characters (the box's limit) in 22 bytes: too long for a
@@ -606,7 +606,7 @@ TEST(ClientFrames, TheFocusedIdBoxShowsItsCaretInAPicture) {
     LoginPageFrame page(*dev);
     ASSERT_TRUE(page.stage);
     auto& tree = page.stage->tree;
-    const auto id_box = ui::find_child_by_id(tree, page.stage->slots.login_edit_manager, 7);
+    const auto id_box = ui::find_child_by_id(tree, page.stage->login.edit_manager, 7);
     ASSERT_TRUE(id_box);
     const auto caret = std::get<ui::EditBox>(tree.node(*id_box).kind).caret;
     ASSERT_TRUE(caret);

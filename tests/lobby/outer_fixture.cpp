@@ -178,8 +178,8 @@ std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options)
     net::SessionOptions session;
     session.demo = true;
     stage->net = net::make_session(std::move(session));
-    stage->register_enabled = options.register_enabled;
-    stage->save_id = options.save_id;
+    stage->login.register_enabled = options.register_enabled;
+    stage->login.save_id = options.save_id;
     stage->tree.screen_width = options.width;
     stage->tree.screen_height = options.height;
     // The registration check number reads the wall time: one fixed instant.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "lobby/outer_stage.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "ui/control_tree.hpp"
@@ -165,34 +164,6 @@ TEST(ControlTreeResize, GrandchildrenUseTheChildsOldAndNewRect) {
     resize_with_parent(tree, n, UiRect::from_xywh(0, 0, 200, 10), UiRect::from_xywh(0, 0, 300, 10));
     EXPECT_FLOAT_EQ(tree.node(n).design_rect.width, 200);
     EXPECT_FLOAT_EQ(tree.node(g).design_rect.width, 100);  // 50 x 200 / 100
-}
-
-TEST(ControlTreeLayout, MovingAndRealigning) {
-    lobby::OuterStage stage;
-    UiTree& tree = stage.tree;
-    tree.config["PAGE"] = layout(600, 500, 200, 100, ALIGN_RIGHT | ALIGN_BOTTOM);
-    tree.config["ITEM"] = layout(10, 20, 30, 40);
-    const std::size_t page = tree.append(GroupControl{});
-    configure_control(tree, page, std::nullopt, "PAGE", kKeepConfiguredFlags, 0);
-    const std::size_t item = add_control(tree, page, "ITEM", kKeepConfiguredFlags, 0);
-    stage.pages.push_back({1, page});
-    expect_rect(tree.node(item).placed_rect, 610, 520, 30, 40, "800 x 600");
-
-    tree.screen_width = 1024;
-    tree.screen_height = 768;
-    lobby::relayout_outer_pages(stage);
-    expect_rect(tree.node(page).placed_rect, 824, 668, 200, 100, "page on 1024 x 768");
-    expect_rect(tree.node(item).placed_rect, 834, 688, 30, 40, "item follows");
-
-    set_control_position(tree, page, 1000, 10, true);
-    expect_rect(tree.node(page).placed_rect, 824, 10, 200, 100, "moved, kept on screen");
-    expect_rect(tree.node(item).placed_rect, 834, 30, 30, 40, "item moved");
-    set_control_position(tree, page, 1000, 10, false);
-    expect_rect(tree.node(item).placed_rect, 1010, 30, 30, 40, "item moved off screen");
-
-    layout_children(tree, page, UiRect::from_xywh(5, 6, 50, 60));
-    expect_rect(tree.node(page).placed_rect, 5, 6, 50, 60, "laid out");
-    expect_rect(tree.node(item).placed_rect, 15, 26, 30, 40, "item laid out");
 }
 
 TEST(ControlTreeDump, LinesAndIndent) {

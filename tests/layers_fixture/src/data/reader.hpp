@@ -1,2 +1,3 @@
 #pragma once
 #include "platform/error.hpp"
+#include "math/vec.hpp"
