@@ -118,10 +118,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     OuterScreens& outer = r.outer;
     for (std::size_t i = 0; i < text_files.size(); ++i) {
         auto bytes = data::read_client_file(*root, {"data", "gui", text_files[i]}).value_or(std::vector<std::uint8_t>{});
-        outer.stage->texts[i] = data::parse_game_text_xml(bytes, settings.country);
+        r.shell->texts[i] = data::parse_game_text_xml(bytes, settings.country);
     }
     for (std::size_t i = 0; i < text_files.size(); ++i) {
-        data::load_game_text_overlay(outer.stage->texts[i], *root, text_files[i], settings.country);
+        data::load_game_text_overlay(r.shell->texts[i], *root, text_files[i], settings.country);
     }
 
     ui::UiConfig config = ui::load_ui_config(*root, settings.country);
@@ -140,15 +140,14 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     session.demo = options.demo;
     session.offline = options.offline;
     session.clock = &r.shell->clock;
-    outer.stage->net = net::make_session(std::move(session));
+    r.shell->net = net::make_session(std::move(session));
 
-    outer.stage->clock = &r.shell->clock;
     outer.stage->tree.config = std::move(config);
     outer.stage->tree.fonts = r.fonts;
     outer.width = cut_u16(size[0]);
     outer.height = cut_u16(size[1]);
     outer.client_version = settings::read_client_version_file(*root);
-    play_music(data::get_game_text(outer.stage->texts[0], "LOBY_BGM", 0));
+    play_music(data::get_game_text(r.shell->texts[0], "LOBY_BGM", 0));
     outer.settings = std::move(settings);
 
     if (!options.demo && !options.offline) {

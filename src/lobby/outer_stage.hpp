@@ -3,7 +3,8 @@
 // channel choice, registration, the character pages, the message box, the
 // waiting box and the soft keyboard) as pages of one retained control tree.
 // What the pages share is OuterShared; each page keeps its own record next
-// to its code. Also the network session of the pre-game. Main thread only.
+// to its code. The network session, the text tables and the clock are the
+// shell's, lent to the pages. Main thread only.
 // Log target VantoClient::lobby.
 #include <array>
 #include <chrono>
@@ -77,19 +78,30 @@ using ui::kKeyReturn;
 using OuterButton = ui::ButtonPayload;
 using OuterEditBox = ui::EditBox;
 
+// The word, in-game, extra and server-text tables.
+using GameTexts = std::array<data::GameTextTable, 4>;
+
+// What the shell lends the pages: it outlives every screen, so the game stage
+// can take the session over at join.
+struct StageLoan {
+    net::NetSession& net;
+    GameTexts& texts;
+    const platform::Clock& clock;
+};
+
 // The outer pages: what they share, and each page's own record. The
 // interface size in interface units is the tree's screen size: the shell's
 // interface-scale update stores it there and calls realign_outer_pages.
 struct OuterStage : OuterShared {
-    OuterStage() = default;
+    explicit OuterStage(StageLoan loan) : texts(loan.texts), net(loan.net), clock(&loan.clock) {}
     // Pinned in place: the control tree's hooks point at the stage.
     OuterStage(const OuterStage&) = delete;
     OuterStage& operator=(const OuterStage&) = delete;
 
-    // Word table, in-game table, extra table, server-text table.
-    std::array<data::GameTextTable, 4> texts;
-    net::NetSession net;
-    const platform::Clock* clock = &platform::system_clock();  // lent by the shell
+    // Borrowed from the shell.
+    GameTexts& texts;
+    net::NetSession& net;
+    const platform::Clock* clock;
 
     PageLayers layers;
     ServerSelect server;

@@ -17,7 +17,7 @@ using test::shown_box;
 
 constexpr std::uint32_t kHotkey = 0x400000;
 
-std::unique_ptr<OuterStage> select_stage(std::size_t characters, std::int16_t remain) {
+test::StagePtr select_stage(std::size_t characters, std::int16_t remain) {
     auto stage = lobby_stage();
     reset_outer_pages(*stage, kLoginPage);
     stage->login.logged_in = true;

@@ -39,7 +39,7 @@ std::vector<std::uint8_t> version_bytes(std::int32_t game, std::int32_t patch) {
     return b;
 }
 
-std::unique_ptr<lobby::OuterStage> lobby_stage() {
+test::StagePtr lobby_stage() {
     auto stage = make_outer_stage();
     install_lobby_keys(*stage);
     lobby::build_outer_pages(*stage);

@@ -26,7 +26,7 @@ constexpr std::string_view kKey = "TestSessionKey16";
 class LobbyRoad : public ::testing::Test {
 protected:
     LoopbackPeer peer{kKey};
-    std::unique_ptr<OuterStage> stage;
+    test::StagePtr stage;
 
     void SetUp() override {
         peer.script.enabled = true;

@@ -13,7 +13,7 @@ namespace page_commands_test {
 
 constexpr std::uint32_t kClick = kCmdInside | kCmdReleased;
 
-std::unique_ptr<OuterStage> command_stage() {
+test::StagePtr command_stage() {
     auto stage = test::built_outer_stage();
     auto& e = stage->texts[2].entries;
     e["SERVER_NAME"] = {"Amber", "Birch"};
@@ -44,7 +44,7 @@ std::size_t child(const OuterStage& stage, std::size_t parent, std::uint32_t num
 // -- Server and channel choice ----------------------------------------------
 
 struct ServerFixture {
-    std::unique_ptr<OuterStage> stage = command_stage();
+    test::StagePtr stage = command_stage();
     std::size_t page = stage->server.page;
     std::size_t pane = stage->server.channel_pane;
 
@@ -234,7 +234,7 @@ TEST(RegisterCommands, ShowTogglesResetAndLeave) {
 // -- Soft keyboard -----------------------------------------------------------
 
 struct KeyboardFixture {
-    std::unique_ptr<OuterStage> stage = command_stage();
+    test::StagePtr stage = command_stage();
     std::size_t kb = stage->keyboard.page;
     KeyboardFixture() { show_login_page(*stage); }
     void press(std::uint32_t key, bool caps) {
@@ -352,7 +352,7 @@ TEST(HairColours, DefaultsByClassGroup) {
 }
 
 struct CreateFixture {
-    std::unique_ptr<OuterStage> stage = command_stage();
+    test::StagePtr stage = command_stage();
     std::size_t b = stage->create.panel_b;
     CreateFixture() {
         stage->create.fourth_choices.assign(16, 3);

@@ -161,7 +161,7 @@ protected:
         return m;
     }
 
-    std::unique_ptr<OuterStage> owned = test::built_outer_stage();
+    test::StagePtr owned = test::built_outer_stage();
     OuterStage& stage = *owned;
     FakeServices services;
     test::ManualClock clock;

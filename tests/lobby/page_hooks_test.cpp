@@ -12,7 +12,7 @@
 namespace vanto::lobby {
 namespace page_hooks_test {
 
-std::unique_ptr<OuterStage> hooked_stage() {
+test::StagePtr hooked_stage() {
     auto stage = test::built_outer_stage();
     stage->texts[2].entries["SERVER_NAME"] = {"Amber"};
     install_outer_page_hooks(*stage);
@@ -115,7 +115,7 @@ TEST(PageHooks, ServicesRunThePageCode) {
 // the pending deletion right before the countdown starts, and the countdown's
 // end still deletes the character the player confirmed.
 struct DeleteFixture {
-    std::unique_ptr<OuterStage> stage = hooked_stage();
+    test::StagePtr stage = hooked_stage();
     PageCodeServices services;
     DeleteFixture() {
         stage->services = &services;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lobby/outer_stage.hpp"
+#include "support/lent_stage.hpp"
 #include "ui/control_tree.hpp"
 
 // The outer pages follow a change of screen size and the toolkit's moves and
@@ -30,7 +31,7 @@ void expect_rect(const UiRect& r, float x, float y, float w, float h, std::strin
 }
 
 TEST(ControlTreeLayout, MovingAndRealigning) {
-    lobby::OuterStage stage;
+    test::LentStage stage;
     UiTree& tree = stage.tree;
     tree.config["PAGE"] = layout(600, 500, 200, 100, ALIGN_RIGHT | ALIGN_BOTTOM);
     tree.config["ITEM"] = layout(10, 20, 30, 40);

@@ -29,7 +29,7 @@ void add_extra_texts(OuterStage& stage) {
     w["CREATE_CHARACTER_PAGE_STATIC"] = {"School", "Class", "Face", "Hair", "Name", "Scale", "Sex", "Colour"};
 }
 
-std::unique_ptr<OuterStage> stage_with_texts() {
+test::StagePtr stage_with_texts() {
     auto stage = test::built_outer_stage();
     add_extra_texts(*stage);
     return stage;
@@ -211,7 +211,7 @@ TEST(LoginKeys, LostConnectionShowsTheNoticeOnce) {
 }
 
 struct RegisterFixture {
-    std::unique_ptr<OuterStage> stage = stage_with_texts();
+    test::StagePtr stage = stage_with_texts();
 
     RegisterFixture() {
         test::install_lobby_keys(*stage);

@@ -126,7 +126,7 @@ TEST(RegisterChecks, WipingEmptiesEveryValue) {
 // -- On the page ----------------------------------------------------------------
 
 struct PageFixture {
-    std::unique_ptr<OuterStage> stage = test::built_outer_stage();
+    test::StagePtr stage = test::built_outer_stage();
     PageFixture() {
         test::install_lobby_keys(*stage);
         switch_to_register_page(*stage);
