@@ -148,9 +148,8 @@ TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
 std::vector<std::vector<std::uint8_t>> render_pages(const BootstrapResult& boot,
                                                     const std::vector<ui::UiDrawList>& lists) {
     namespace gpu = platform::gpu;
-    gpu::Device* dev = test::ui_test_device();
+    gpu::Device* dev = test::gpu_device();
     if (!dev) return {};
-    dev->make_current();
     gpu::Queue queue = dev->queue();
     const std::uint32_t w = boot.screen_size[0], h = boot.screen_size[1];
     render::UiRenderer ui = render::create_ui_renderer(*dev, queue, gpu::TextureFormat::rgba8unorm);
@@ -178,7 +177,7 @@ constexpr int kNameBandSlack = 4;
 constexpr int kNameBandHeight = 32;
 
 TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
-    ASSERT_NE(test::ui_test_device(), nullptr) << "no headless GL device";
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
     ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
                                             std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
     start_client();

@@ -9,20 +9,12 @@
 #include "platform/embed.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
+#include "support/gpu_device.hpp"
 
 namespace vanto::platform::gpu {
 namespace {
 
-Device* shared_device() {
-    static Result<Device> dev = create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-#define NEED_DEVICE()                                                   \
-    Device* dev_ptr = shared_device();                                  \
-    ASSERT_NE(dev_ptr, nullptr) << "no headless GL device";            \
-    Device& dev = *dev_ptr;                                             \
-    dev.make_current()
+#define NEED_DEVICE() VANTO_NEED_GPU_DEVICE()
 
 std::string shader_text() {
     auto t = embedded_text("shaders/gpu_selftest.glsl");
