@@ -310,6 +310,60 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     EXPECT_EQ(window.switches.back(), true);
 }
 
+// A screen joins the frame by its registration alone: the frame hands it the
+// frame's input, runs its update, draws its commands over the outer pages and
+// takes its requests.
+TEST(ClientFrames, ARegisteredScreenRunsInTheFrame) {
+    auto* dev = client_frame_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({64, 48});
+    ASSERT_TRUE(sample.client);
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 64, 48);
+
+    struct Banner final : Screen {
+        std::vector<std::string> steps;
+        std::array<std::int32_t, 2> cursor{};
+        bool quit_next = false;
+        void input(const ui::FrameInput& in) override {
+            steps.push_back("input");
+            cursor = in.cursor;
+        }
+        void update() override { steps.push_back("update"); }
+        void draw(ui::UiDrawList& list) override {
+            steps.push_back("draw");
+            ui::push_sprite_quad(list, "", ui::UiRect::from_xywh(0, 0, 8, 8), ui::UiRect::from_xywh(0, 0, 1, 1),
+                                 0xFFFF0000);
+        }
+        ScreenRequests take_requests() override {
+            ScreenRequests r;
+            r.quit = std::exchange(quit_next, false);
+            return r;
+        }
+    };
+    auto& banner = frame.screens().emplace<Banner>();
+    EXPECT_EQ(frame.screens().size(), 2u);  // after the outer pages
+
+    platform::ActiveEventLoop loop;
+    frame.window_event(loop, platform::event::CursorMoved{12, 34});
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_EQ(banner.steps, (std::vector<std::string>{"input", "update", "draw"}));
+    EXPECT_EQ(banner.cursor, (std::array<std::int32_t, 2>{12, 34}));
+    auto& g = *sample.client->gpu;
+    auto tex = g.surface.get_current_texture();
+    ASSERT_TRUE(tex);
+    auto got = gpu::read_texture_rgba(g.device, tex->texture);
+    ASSERT_TRUE(got);
+    const std::size_t at = (2 * 64 + 2) * 4;  // (2, 2), inside the banner's square
+    EXPECT_GT((*got)[at], 200);
+    EXPECT_LT((*got)[at + 1], 40);
+    EXPECT_LT((*got)[at + 2], 40);
+
+    banner.quit_next = true;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_TRUE(loop.exiting());
+}
+
 // Outside touch mode a focused box simply allows the IME; no cursor at all
 // never hits the focused box.
 TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
