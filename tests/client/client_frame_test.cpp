@@ -31,6 +31,9 @@
 #include "render/texture_upload.hpp"
 #include "ui/textbox.hpp"
 #include "support/freed_memory.hpp"
+#include "support/gpu_device.hpp"
+#include "support/env_guard.hpp"
+#include "support/own_process.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
@@ -56,25 +59,7 @@ bool text_focus_hit(ClientFrame& frame, float scale, std::array<std::int32_t, 2>
 }
 namespace gpu = platform::gpu;
 
-gpu::Device* client_frame_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-// An environment variable set (or unset) for the life of the object.
-struct ScopedEnv {
-    std::string name;
-    std::optional<std::string> old;
-    ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
-        if (const char* v = std::getenv(name.c_str())) old = v;
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-    ~ScopedEnv() {
-        if (old) ::setenv(name.c_str(), old->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-};
+using test::ScopedEnv;
 
 // LOCALAPPDATA pointed at a folder of the test for the life of the object.
 struct AppDataFolder {
@@ -126,7 +111,7 @@ struct LoginPageFrame {
 };
 
 TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
@@ -162,7 +147,7 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
 // The window's typed text and editing keys go to the focused edit box of the
 // outer pages, and the pages' quit request ends the loop.
 TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     LoginPageFrame login(*dev);
     ASSERT_NE(login.stage, nullptr);
@@ -193,7 +178,7 @@ TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
 // The first resume takes the skinning decision (the self-test passes on
 // llvmpipe) and the report prints it; a second resume does not take it again.
 TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
@@ -234,7 +219,7 @@ struct ImeSwitchWindow : FrameWindow {
 // keyboard the player closed comes back), and a text the program sets in the
 // focused box is synced and closes the keyboard.
 TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
@@ -367,7 +352,7 @@ TEST(ClientFrames, ARegisteredScreenRunsInTheFrame) {
 // Outside touch mode a focused box simply allows the IME; no cursor at all
 // never hits the focused box.
 TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
@@ -401,12 +386,7 @@ struct WindowDriverAllocationsIgnored {
 #endif
 };
 
-// The first resume allows text composition on the real window; the client's
-// flag follows it, so on a page without an edit box the first frame of a touch
-// device switches it off again and no on-screen keyboard covers the page.
-TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+void first_frame_takes_back_the_ime() {
     WindowDriverAllocationsIgnored driver_allocations;
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
@@ -445,12 +425,22 @@ TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
     client.gpu.reset();
 }
 
+// The first resume allows text composition on the real window; the client's
+// flag follows it, so on a page without an edit box the first frame of a touch
+// device switches it off again and no on-screen keyboard covers the page.
+TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    // The window brings a GL context of its own; the test process keeps its one.
+    test::in_own_process(first_frame_takes_back_the_ime);
+}
+
 // The focused box's text (here a password) copied into the box leaves no
 // UTF-8 copy behind in freed memory. The allocator's free hook looks at every
 // block as it is freed.
 TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
     if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     LoginPageFrame login(*dev);
     ASSERT_NE(login.stage, nullptr);
@@ -559,7 +549,7 @@ TEST(ClientFrames, TheShadowsOptionReachesTheSceneFrameAtTheNextRedraw) {
 }
 
 TEST(ClientFrames, SceneTexturesComeFromTheClientsFiles) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     OptionsClient sample(*dev, "[Options]\r\n");
     ASSERT_TRUE(sample.client && sample.client->gpu && sample.client->gpu->scene);
@@ -607,7 +597,7 @@ constexpr std::size_t kWindowMaxOffPixels = 64;
 constexpr std::array<std::array<double, 2>, 3> kWindowClicks{{{467, 345}, {810, 321}, {740, 511}}};
 
 TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     // The page's texts are drawn with the built-in fonts.
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
@@ -666,7 +656,7 @@ namespace {
 // blink's on phase: the picture of such a frame has the caret where the
 // picture of an off-phase frame has the box's background.
 TEST(ClientFrames, TheFocusedIdBoxShowsItsCaretInAPicture) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     LoginPageFrame page(*dev);
     ASSERT_TRUE(page.stage);

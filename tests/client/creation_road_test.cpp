@@ -148,9 +148,8 @@ TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
 std::vector<std::vector<std::uint8_t>> render_pages(const BootstrapResult& boot,
                                                     const std::vector<ui::UiDrawList>& lists) {
     namespace gpu = platform::gpu;
-    gpu::Device* dev = test::ui_test_device();
+    gpu::Device* dev = test::gpu_device();
     if (!dev) return {};
-    dev->make_current();
     gpu::Queue queue = dev->queue();
     const std::uint32_t w = boot.screen_size[0], h = boot.screen_size[1];
     render::UiRenderer ui = render::create_ui_renderer(*dev, queue, gpu::TextureFormat::rgba8unorm);
@@ -178,7 +177,7 @@ constexpr int kNameBandSlack = 4;
 constexpr int kNameBandHeight = 32;
 
 TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
-    ASSERT_NE(test::ui_test_device(), nullptr) << "no headless GL device";
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
     ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
                                             std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
     start_client();
@@ -211,7 +210,7 @@ TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
     std::size_t changed = 0, outside = 0;
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x) {
-            if (test::pixel(picture, w, x, y) == test::pixel(bare, w, x, y)) continue;
+            if (test::pixel_at(picture, w, x, y) == test::pixel_at(bare, w, x, y)) continue;
             ++changed;
             const bool on_a_name = std::any_of(names.begin(), names.end(), [&](const ui::TextCmd& n) {
                 const float left = n.x * scale - kNameBandSlack, top = n.y * scale - kNameBandSlack;
