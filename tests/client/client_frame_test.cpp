@@ -299,7 +299,7 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
 // frame's input, runs its update, draws its commands over the outer pages and
 // takes its requests.
 TEST(ClientFrames, ARegisteredScreenRunsInTheFrame) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({64, 48});
     ASSERT_TRUE(sample.client);
