@@ -20,6 +20,7 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
+#include "sample/sample_level.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_tables.hpp"
 #include "sample/sample_x.hpp"
@@ -1154,6 +1155,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_texts(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
+    if (auto r = write_sample_levels(root, keys); !r) return r;
     // One skinned bar in every .x form, and its skeleton.
     const XTestMesh bar = make_x_bar_mesh();
     if (auto r = write(root, kSampleBarText, bar.text); !r) return r;
