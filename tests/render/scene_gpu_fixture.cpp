@@ -9,16 +9,9 @@ namespace vanto::render::scene_test {
 
 namespace gpu = platform::gpu;
 
-gpu::Device* headless_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    if (!dev) return nullptr;
-    dev->make_current();
-    return &*dev;
-}
-
 SharedRenderer* shared_renderer() {
     static std::optional<SharedRenderer> shared = []() -> std::optional<SharedRenderer> {
-        auto* dev = headless_device();
+        auto* dev = test::gpu_device();
         if (!dev) return std::nullopt;
         dev->push_error_scope(gpu::ErrorFilter::validation);
         auto queue = dev->queue();
@@ -27,17 +20,8 @@ SharedRenderer* shared_renderer() {
         return s;
     }();
     if (!shared) return nullptr;
-    headless_device();
+    test::gpu_device();
     return &*shared;
-}
-
-std::ostream& operator<<(std::ostream& os, const Pixel& p) {
-    return os << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-
-Pixel pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
-    const auto* p = rgba.data() + (std::size_t{y} * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
 }
 
 GlobalsRecord::GlobalsRecord() {
@@ -84,7 +68,7 @@ void put(std::vector<std::uint8_t>& out, const void* p, std::size_t n) {
 
 std::vector<std::uint8_t> draw_quad(const QuadDraw& d) {
     auto* shared = shared_renderer();
-    auto& dev = *headless_device();
+    auto& dev = *test::gpu_device();
     auto& r = shared->renderer;
     auto queue = dev.queue();
     dev.push_error_scope(gpu::ErrorFilter::validation);

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the scene renderer's GPU tests: one headless device and
-// one renderer per test process, tiny render targets, uniform records and
+// Shared pieces of the scene renderer's GPU tests: one renderer on the
+// process's shared device (support/gpu_device.hpp), tiny render targets, uniform records and
 // a full-screen quad.
 #include <array>
 #include <cstdint>
@@ -12,13 +12,12 @@
 #include "platform/gpu.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/scene_shaders.hpp"
+#include "support/gpu_device.hpp"
+#include "support/pixels.hpp"
 
 namespace vanto::render::scene_test {
 
-// The process's headless device (made current), or null when there is none.
-platform::gpu::Device* headless_device();
-
-// The renderer made on that device with an RGBA8 colour format, and the
+// The renderer made on the shared device with an RGBA8 colour format, and the
 // first validation error its creation raised, if any.
 struct SharedRenderer {
     SceneRenderer renderer;
@@ -26,12 +25,8 @@ struct SharedRenderer {
 };
 SharedRenderer* shared_renderer();
 
-struct Pixel {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Pixel&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pixel& p);
-Pixel pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y);
+using Pixel = test::Rgba;
+using test::pixel_at;
 
 // A Globals record as bytes, with identity matrices and everything else 0.
 struct GlobalsRecord {
@@ -69,7 +64,7 @@ std::vector<std::uint8_t> draw_quad(const QuadDraw& draw);
     auto* scene_test_shared = ::vanto::render::scene_test::shared_renderer();               \
     ASSERT_NE(scene_test_shared, nullptr) << "no headless GL device";                       \
     ASSERT_FALSE(scene_test_shared->creation_error) << scene_test_shared->creation_error->message; \
-    auto& dev = *::vanto::render::scene_test::headless_device();                            \
+    auto& dev = *::vanto::test::gpu_device();                            \
     auto& r = scene_test_shared->renderer;                                                  \
     (void)dev;                                                                              \
     (void)r

@@ -1,6 +1,5 @@
 #pragma once
-// One headless GL device for the whole test process (llvmpipe through EGL),
-// tiny colour targets and their read-back, and the built-in font family.
+// The shared headless GL device as `dev` with its queue, tiny colour targets and their read-back, and the built-in font family.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,20 +8,14 @@
 
 #include "platform/gpu.hpp"
 #include "render/readback.hpp"
+#include "support/gpu_device.hpp"
+#include "support/pixels.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::test {
 
-inline platform::gpu::Device* ui_test_device() {
-    static Result<platform::gpu::Device> dev = platform::gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-#define VANTO_NEED_UI_DEVICE()                                             \
-    platform::gpu::Device* dev_ptr = ::vanto::test::ui_test_device();    \
-    ASSERT_NE(dev_ptr, nullptr) << "no headless GL device";              \
-    platform::gpu::Device& dev = *dev_ptr;                               \
-    dev.make_current();                                                  \
+#define VANTO_NEED_UI_DEVICE() \
+    VANTO_NEED_GPU_DEVICE();     \
     platform::gpu::Queue queue = dev.queue()
 
 inline platform::gpu::Texture ui_target(platform::gpu::Device& dev, std::uint32_t w, std::uint32_t h,
@@ -31,18 +24,6 @@ inline platform::gpu::Texture ui_target(platform::gpu::Device& dev, std::uint32_
     return dev.create_texture({"ui target", {w, h, 1}, 1, 1, format,
                                gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
                                    gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-}
-
-struct Rgba {
-    std::uint8_t r, g, b, a;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const Rgba& p) {
-    return os << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-inline Rgba pixel(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
-    const auto* p = rgba.data() + (std::size_t{y} * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
 }
 
 // A font system on the built-in family of font style 3; none when the build
