@@ -74,6 +74,11 @@ bool removed(int i, int j) {
     return false;
 }
 
+// Whether (x, z) lies on a square that has cells (walls and moats have none).
+bool on_mesh(float x, float z) {
+    return !removed(static_cast<int>(x / kSquareSize), static_cast<int>(z / kSquareSize));
+}
+
 struct World {
     NavigationMesh mesh;
     std::vector<std::array<float, 3>> vertices;
@@ -336,6 +341,7 @@ BENCHMARK(BM_FindPathAgainstDetour)->Unit(benchmark::kMillisecond)->Iterations(3
 template <class Fn>
 void time_batches(benchmark::State& state, int batches, Fn&& fn) {
     std::vector<double> per_call;
+    per_call.reserve(static_cast<std::size_t>(batches));
     vanto::bench::HeapCalls calls{};
     for (auto _ : state) {
         per_call.clear();
@@ -357,8 +363,9 @@ void BM_GroundHeightOnMesh(benchmark::State& state) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> coord(1.0f, kSquares * kSquareSize - 1.0f);
     std::vector<Vec3> points;
-    for (int k = 0; k < 100000; ++k) {
+    while (points.size() < 100000) {
         const float x = coord(rng), z = coord(rng);
+        if (!on_mesh(x, z)) continue;
         points.push_back({x, terrain(x, z) + 0.5f, z});
     }
     time_batches(state, 1000, [&](int k) {
@@ -387,8 +394,9 @@ void BM_CanWalkStraight50(benchmark::State& state) {
     std::uniform_real_distribution<float> coord(60.0f, kSquares * kSquareSize - 60.0f);  // 50-unit legs stay on the map
     std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
     std::vector<std::pair<Vec3, Vec3>> legs;
-    for (int k = 0; k < 100000; ++k) {
+    while (legs.size() < 100000) {
         const float x = coord(rng), z = coord(rng), a = angle(rng);
+        if (!on_mesh(x, z)) continue;  // a character stands on the mesh
         const float x2 = x + 50.0f * std::cos(a), z2 = z + 50.0f * std::sin(a);
         legs.push_back({{x, terrain(x, z), z}, {x2, terrain(x2, z2), z2}});
     }

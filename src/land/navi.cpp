@@ -71,13 +71,18 @@ float cell_plane_height(const NavCell& cell, float x, float z) {
 }
 
 bool point_in_nav_cell(const NavigationMesh& mesh, std::uint64_t cell, float px, float pz) {
-    const NavCell& c = mesh.cells[cell];
-    const math::Vec3& v0 = corner(mesh, c, 0);
-    const math::Vec3& v1 = corner(mesh, c, 1);
-    const math::Vec3& v2 = corner(mesh, c, 2);
-    const float e0 = (pz - v0.z) * (v1.x - v0.x) - (px - v0.x) * (v1.z - v0.z);
-    const float e1 = (pz - v1.z) * (v2.x - v1.x) - (px - v1.x) * (v2.z - v1.z);
-    const float e2 = (pz - v2.z) * (v0.x - v2.x) - (px - v2.x) * (v0.z - v2.z);
+    float x0, z0, x1, z1, x2, z2;
+    if (mesh.corners_xz.size() == mesh.cells.size()) {
+        const auto& k = mesh.corners_xz[cell];
+        x0 = k[0], z0 = k[1], x1 = k[2], z1 = k[3], x2 = k[4], z2 = k[5];
+    } else {
+        const NavCell& c = mesh.cells[cell];
+        const math::Vec3 &v0 = corner(mesh, c, 0), &v1 = corner(mesh, c, 1), &v2 = corner(mesh, c, 2);
+        x0 = v0.x, z0 = v0.z, x1 = v1.x, z1 = v1.z, x2 = v2.x, z2 = v2.z;
+    }
+    const float e0 = (pz - z0) * (x1 - x0) - (px - x0) * (z1 - z0);
+    const float e1 = (pz - z1) * (x2 - x1) - (px - x1) * (z2 - z1);
+    const float e2 = (pz - z2) * (x0 - x2) - (px - x2) * (z0 - z2);
     // Both windings count; NaN fails both comparisons.
     return (e0 >= -kNavCellTolerance && e1 >= -kNavCellTolerance && e2 >= -kNavCellTolerance) ||
            (e0 <= kNavCellTolerance && e1 <= kNavCellTolerance && e2 <= kNavCellTolerance);
@@ -152,7 +157,13 @@ Result<void> index_navigation_mesh(NavigationMesh& mesh) {
     mesh.grid.clear();
     mesh.search_cells.clear();
     mesh.edge_frames.clear();
+    mesh.corners_xz.clear();
     VANTO_CHECK(build_grid(mesh));
+    mesh.corners_xz.reserve(mesh.cells.size());
+    for (const NavCell& c : mesh.cells) {
+        const math::Vec3 &v0 = corner(mesh, c, 0), &v1 = corner(mesh, c, 1), &v2 = corner(mesh, c, 2);
+        mesh.corners_xz.push_back({v0.x, v0.z, v1.x, v1.z, v2.x, v2.z});
+    }
     mesh.search_cells.reserve(mesh.cells.size());
     for (const NavCell& c : mesh.cells) {
         NavSearchCell sc;

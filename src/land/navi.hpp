@@ -89,6 +89,8 @@ struct NavigationMesh {
     // One per cell, derived from `cells` and `vertices` by the builder.
     std::vector<NavSearchCell> search_cells;
     std::vector<std::array<NavEdgeFrame, 3>> edge_frames;
+    // x0, z0, x1, z1, x2, z2 of each cell's corners, for the point-in-cell test.
+    std::vector<std::array<float, 6>> corners_xz;
 };
 
 struct NavGroundHit {
