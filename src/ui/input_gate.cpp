@@ -1,5 +1,7 @@
 #include "ui/input_gate.hpp"
 
+#include "ui/window_layouts.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,9 +10,6 @@ namespace vanto::ui {
 
 namespace {
 
-// Codex window in scaled units.
-constexpr float kCodexWidth = 730.0f;
-constexpr float kCodexHeight = 468.0f;
 // Bag window and its split-stack panel in scaled units.
 constexpr float kBagWidth = 360.0f;
 constexpr float kSplitWidth = 342.0f;
@@ -64,13 +63,9 @@ bool is_ui_capturing_input(const InputGate& g, std::uint32_t w, std::uint32_t h)
 }
 
 UiRect codex_gate_rect(std::uint32_t w, std::uint32_t h) {
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float s = std::max(0.6f, std::min(std::clamp(fh / 620.0f, 1.0f, 1.4f), (fw - 16.0f) / kCodexWidth));
-    const float width = kCodexWidth * s;
-    if (!(width > 0.0f)) return {};
-    const float left = std::floor((fw - width) / 2.0f);
-    const float top = std::max(0.0f, std::floor((fh - kCodexHeight * s) / 2.0f));
-    return UiRect::from_xywh(left, top, width, kCodexHeight * s);
+    // The codex window's pointer-layout rectangle: the same call the window makes.
+    const UiRect r = compute_two_pane_layout(w, h, false).window;
+    return r.width > 0.0f ? r : UiRect{};
 }
 
 bool codex_window_contains(const CodexGateState& s, float x, float y, std::uint32_t w, std::uint32_t h, bool touch) {
