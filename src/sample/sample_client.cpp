@@ -22,6 +22,7 @@
 #include "rules/classes.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_x.hpp"
 #include "ui/cfg.hpp"
 
 namespace vanto::sample {
@@ -1131,6 +1132,12 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_texts(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
+    // One skinned bar in every .x form, and its skeleton.
+    const XTestMesh bar = make_x_bar_mesh();
+    if (auto r = write(root, kSampleBarText, bar.text); !r) return r;
+    if (auto r = write(root, kSampleBarBinary, bar.binary); !r) return r;
+    if (auto r = write(root, kSampleBarMszip, bar.mszip); !r) return r;
+    if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
     return write_textures(root, keys);
 }
 
