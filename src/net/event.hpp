@@ -73,9 +73,11 @@ constexpr const EventKind* event_kind() {
 class Event {
 public:
     Event() {}
-    // Implicit, so a record is queued or handled as it stands.
+    // Implicit, so a record is queued or handled as it stands. Event itself is
+    // ruled out first: asking whether it is a record would ask whether it moves
+    // without throwing, which asks this constructor again.
     template <class R, class T = std::remove_cvref_t<R>>
-        requires NetRecord<T> && (!std::same_as<T, Event>)
+        requires(!std::same_as<T, Event>) && NetRecord<T>
     Event(R&& record) : kind_(event_kind<T>()) {
         ::new (static_cast<void*>(storage_)) T(std::forward<R>(record));
     }
