@@ -1,6 +1,10 @@
-// Per-draw cost on the GL backend: set a bind group at a dynamic offset and
-// draw, as the scene pass does for every material record. Tiny draws on a tiny
-// target, so the number is the layer's and the driver's CPU overhead.
+// Per-draw cost on the GL backend. The scene and interface passes bind their
+// record array once per pass and pick each draw's record by its first
+// instance (BM_DrawWithRecordIndex); the older way, a bind group at a new
+// dynamic offset per draw, runs beside it for comparison: each new offset is a
+// new binding, and the software rasteriser copies its fragment state for every
+// one. Tiny draws on a tiny target, so the number is the layer's and the
+// driver's CPU overhead.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,10 +16,12 @@ namespace {
 
 using namespace vanto::platform::gpu;
 
+constexpr std::uint32_t kRecords = 1024;
+
 struct Fixture {
     Device dev;
-    RenderPipeline pipeline;
-    BindGroup material, texture_a, texture_b;
+    RenderPipeline pipeline, indexed_pipeline;
+    BindGroup material, records, texture_a, texture_b;
     Buffer vertices, readback;
     Texture target;
     bool ok = false;
@@ -37,13 +43,22 @@ struct Fixture {
         pd.vertex = {module, "vs_pos2", {{8, VertexStepMode::vertex, {{VertexFormat::float32x2, 0, 0}}}}};
         pd.fragment = FragmentState{module, "fs_record", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
         pipeline = dev.create_render_pipeline(pd);
-        std::vector<std::uint8_t> records(1024 * 256, 0);
-        for (int i = 0; i < 1024; ++i) {
+        std::vector<std::uint8_t> bytes(kRecords * 256, 0);
+        for (std::uint32_t i = 0; i < kRecords; ++i) {
             float c[4] = {(i % 7) / 7.0f, (i % 5) / 5.0f, (i % 3) / 3.0f, 1.0f};
-            std::memcpy(records.data() + i * 256, c, sizeof c);
+            std::memcpy(bytes.data() + i * 256, c, sizeof c);
         }
-        auto rb = dev.create_buffer_init({"material records", 0, BufferUsage::uniform}, records);
+        auto rb = dev.create_buffer_init({"material records", 0, BufferUsage::uniform | BufferUsage::storage}, bytes);
         material = dev.create_bind_group({"material", g0, {BindGroupEntry::of_buffer(0, rb, 0, 256)}});
+        auto g0_array = dev.create_bind_group_layout(
+            {"record array", {BindGroupLayoutEntry::storage_buffer(0, ShaderStage::fragment, true)}});
+        records = dev.create_bind_group({"records", g0_array, {BindGroupEntry::of_buffer(0, rb)}});
+        RenderPipelineDescriptor ipd = pd;
+        ipd.label = "bench indexed";
+        ipd.layout = dev.create_pipeline_layout({"bench indexed", {g0_array, g1}});
+        ipd.vertex.entry_point = "vs_pos2_record";
+        ipd.fragment->entry_point = "fs_record_indexed";
+        indexed_pipeline = dev.create_render_pipeline(ipd);
         auto sampler = dev.create_sampler({});
         auto make_tex = [&](const char* label) {
             auto t = dev.create_texture({label, {4, 4, 1}, 1, 1, TextureFormat::rgba8unorm, TextureUsage::texture_binding});
@@ -57,7 +72,7 @@ struct Fixture {
         target = dev.create_texture({"target", {64, 64, 1}, 1, 1, TextureFormat::rgba8unorm,
                                      TextureUsage::render_attachment | TextureUsage::copy_src});
         readback = dev.create_buffer({"fence", 4, BufferUsage::map_read | BufferUsage::copy_dst});
-        ok = static_cast<bool>(pipeline);
+        ok = static_cast<bool>(pipeline) && static_cast<bool>(indexed_pipeline);
     }
 };
 
@@ -66,10 +81,12 @@ Fixture& fixture() {
     return f;
 }
 
-// One pass of `draws` draws, each with its own material offset; `switch_textures`
-// also changes the texture bind group every draw. Waits for the GPU at the end
-// of every iteration so the queue does not grow.
-void run_draws(benchmark::State& state, bool switch_textures) {
+enum class Way { dynamic_offset, record_index };
+
+// One pass of `draws` draws, each with its own record; `switch_textures` also
+// changes the texture bind group every draw. Waits for the GPU at the end of
+// every iteration so the queue does not grow.
+void run_draws(benchmark::State& state, Way way, bool switch_textures) {
     auto& f = fixture();
     if (!f.ok) {
         state.SkipWithError("no headless GL device");
@@ -79,13 +96,18 @@ void run_draws(benchmark::State& state, bool switch_textures) {
     for (auto _ : state) {
         auto enc = f.dev.create_command_encoder("bench");
         auto pass = enc.begin_render_pass({"bench", {{f.target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
-        pass.set_pipeline(f.pipeline);
+        pass.set_pipeline(way == Way::record_index ? f.indexed_pipeline : f.pipeline);
         pass.set_vertex_buffer(0, f.vertices);
         pass.set_bind_group(1, f.texture_a);
+        if (way == Way::record_index) pass.set_bind_group(0, f.records);
         for (std::uint32_t i = 0; i < draws; ++i) {
             if (switch_textures) pass.set_bind_group(1, (i & 1) ? f.texture_b : f.texture_a);
-            pass.set_bind_group(0, f.material, {(i % 1024) * 256});
-            pass.draw(3);
+            if (way == Way::record_index) {
+                pass.draw(3, 1, 0, i % kRecords);
+            } else {
+                pass.set_bind_group(0, f.material, {(i % kRecords) * 256});
+                pass.draw(3);
+            }
         }
         pass.end();
         f.dev.queue().submit(enc.finish());
@@ -93,12 +115,17 @@ void run_draws(benchmark::State& state, bool switch_textures) {
         benchmark::DoNotOptimize(done);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * draws);
+    state.counters["us_per_draw"] = benchmark::Counter(static_cast<double>(state.iterations()) * draws,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                       benchmark::Counter::kIs1000);
 }
 
-void BM_DrawWithDynamicOffset(benchmark::State& state) { run_draws(state, false); }
-void BM_DrawWithOffsetAndTextureSwitch(benchmark::State& state) { run_draws(state, true); }
+void BM_DrawWithRecordIndex(benchmark::State& state) { run_draws(state, Way::record_index, false); }
+void BM_DrawWithRecordIndexAndTextureSwitch(benchmark::State& state) { run_draws(state, Way::record_index, true); }
+void BM_DrawWithDynamicOffset(benchmark::State& state) { run_draws(state, Way::dynamic_offset, false); }
 
-BENCHMARK(BM_DrawWithDynamicOffset)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawWithOffsetAndTextureSwitch)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawWithRecordIndex)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawWithRecordIndexAndTextureSwitch)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawWithDynamicOffset)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Typed reads through the bounded serial reader: every value pays a bounds check,
 // so these show what a large table file (monsters, items, skills) costs to load.
-// BM_SerialReadsVsMemcpy sets typed u32 reads beside memcpy of the same buffer
-// in the same run: the ratio of their bandwidths is the figure to watch.
+// BM_SerialReadsVsMemcpy sets typed reads beside memcpy of the same buffer in
+// the same run: the ratios of their bandwidths are the figures to watch. Every
+// loop checks each result as the loaders do.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -48,7 +49,11 @@ void BM_SerialU32Reads(benchmark::State& state) {
     for (auto _ : state) {
         file.position = vanto::data::kSerialHeaderSize;
         std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i) sum += *file.read_u32();
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto v = file.read_u32();
+            if (!v) [[unlikely]] std::abort();
+            sum += *v;
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
@@ -67,9 +72,12 @@ struct ThreadClock {
     }
 };
 
-// Typed reads of the whole buffer, value by value (u32) and record by record
-// (4 x 4 matrices, one bounds check each), beside memcpy of the same bytes,
-// all in one run and timed on this thread's CPU clock.
+// Typed reads of the whole buffer, value by value (u32), record by record
+// (4 x 4 matrices, one bounds check each) and as one u32 array (one check),
+// beside memcpy of the same bytes, all in one run and timed on this thread's
+// CPU clock. A value-by-value loop takes a compare and a branch per value, so
+// on this kind of machine it stays well under memcpy's bytes per cycle; the
+// record and array forms are what large tables use.
 void BM_SerialReadsVsMemcpy(benchmark::State& state) {
     using clock = ThreadClock;
     const auto count = static_cast<std::size_t>(state.range(0));  // u32 values; a multiple of 16
@@ -77,29 +85,41 @@ void BM_SerialReadsVsMemcpy(benchmark::State& state) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
     auto file = open_or_die(bytes);
     std::vector<std::uint8_t> copy(count * 4);
-    clock::duration typed{}, records{}, copied{};
+    std::vector<std::uint32_t> words(count);
+    clock::duration typed{}, records{}, array{}, copied{};
     for (auto _ : state) {
         const auto t0 = clock::now();
         file.position = vanto::data::kSerialHeaderSize;
         std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i) sum += *file.read_u32();
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto v = file.read_u32();
+            if (!v) [[unlikely]] std::abort();
+            sum += *v;
+        }
         benchmark::DoNotOptimize(sum);
         const auto t1 = clock::now();
         file.position = vanto::data::kSerialHeaderSize;
         float total = 0;
         for (std::size_t i = 0; i < count / 16; ++i) {
-            const auto m = *file.read_matrix4();
-            total += m[0] + m[5] + m[10] + m[15];
+            const auto m = file.read_matrix4();
+            if (!m) [[unlikely]] std::abort();
+            total += (*m)[0] + (*m)[5] + (*m)[10] + (*m)[15];
         }
         benchmark::DoNotOptimize(total);
         const auto t2 = clock::now();
+        file.position = vanto::data::kSerialHeaderSize;
+        if (!file.read_u32s(words)) std::abort();
+        benchmark::DoNotOptimize(words.data());
+        benchmark::ClobberMemory();
+        const auto t3 = clock::now();
         std::memcpy(copy.data(), file.data.data() + vanto::data::kSerialHeaderSize, count * 4);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
-        const auto t3 = clock::now();
+        const auto t4 = clock::now();
         typed += t1 - t0;
         records += t2 - t1;
-        copied += t3 - t2;
+        array += t3 - t2;
+        copied += t4 - t3;
     }
     const double total = static_cast<double>(state.iterations() * count * 4);
     auto gbps = [&](clock::duration d) { return total / std::chrono::duration<double>(d).count() / 1e9; };
@@ -108,6 +128,8 @@ void BM_SerialReadsVsMemcpy(benchmark::State& state) {
     state.counters["u32_ratio"] = gbps(typed) / gbps(copied);
     state.counters["matrix_GBps"] = gbps(records);
     state.counters["matrix_ratio"] = gbps(records) / gbps(copied);
+    state.counters["u32_array_GBps"] = gbps(array);
+    state.counters["u32_array_ratio"] = gbps(array) / gbps(copied);
 }
 BENCHMARK(BM_SerialReadsVsMemcpy)->Arg(1 << 14)->Arg(1 << 18);
 

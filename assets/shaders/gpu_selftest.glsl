@@ -2,6 +2,8 @@
 //   vs_fullscreen: one triangle over the whole target, from gl_VertexID.
 //   vs_pos2: positions (location 0, vec2) in clip space.
 //   fs_record: the colour of the record bound at group 0 binding 0.
+//   vs_pos2_record / fs_record_indexed: positions as vs_pos2; the colour of the
+//     record the draw's instance index picks from the array at group 0 binding 0.
 //   fs_texture: the texture of group 1 (binding 0, sampler at binding 1).
 //   cs_fill: out[i] = i * 3 + record.x for i < record.y.
 //   vs_pos3: positions (location 0, vec3) in clip space, depth included.
@@ -32,6 +34,28 @@ void main() {
 layout(std140, binding = BINDING_0_0) uniform Record { vec4 colour; } record;
 layout(location = 0) out vec4 frag;
 void main() { frag = record.colour; }
+#endif
+
+#if defined(ENTRY_vs_pos2_record)
+layout(location = 0) in vec2 pos;
+layout(location = 0) out vec2 uv;
+layout(location = 1) flat out uint record_index;
+void main() {
+    gl_Position = vec4(pos, 0.5, 1.0);
+    uv = pos * 0.5 + 0.5;
+    record_index = VANTO_INSTANCE_INDEX;
+}
+#endif
+
+#if defined(ENTRY_fs_record_indexed)
+struct Record {
+    vec4 colour;
+    vec4 pad[15];  // one record per 256 bytes
+};
+layout(std430, binding = BINDING_0_0) readonly buffer Records { Record r[]; } records;
+layout(location = 1) flat in uint record_index;
+layout(location = 0) out vec4 frag;
+void main() { frag = records.r[record_index].colour; }
 #endif
 
 #if defined(ENTRY_fs_texture)

@@ -34,7 +34,10 @@ layout(std140, binding = BINDING_0_0) uniform Globals {
     vec4 blobs[32];         // xyz feet, w radius
 } g;
 
-layout(std140, binding = BINDING_1_0) uniform Material {
+// The per-draw records, one every 256 bytes, bound once for the whole pass;
+// each draw picks its own with its first instance, so drawing never changes
+// a binding.
+struct Material {
     vec4 diffuse;
     vec4 emissive;
     vec4 params;            // x mode, y depth bias, z receives shadows, w effect alpha reference
@@ -42,7 +45,9 @@ layout(std140, binding = BINDING_1_0) uniform Material {
     vec4 glow;
     vec4 light7_dir;
     vec4 light7_col;
-} m;
+    vec4 _pad[9];           // to the 256-byte record stride
+};
+layout(std430, binding = BINDING_1_0) readonly buffer Materials { Material records[]; } materials;
 
 #if defined(VANTO_FRAGMENT)
 layout(binding = BINDING_2_0) uniform sampler2D tex;
@@ -72,6 +77,15 @@ layout(location = 1) VARYING vec4 v_color;
 layout(location = 2) VARYING float v_fog;
 layout(location = 3) VARYING vec3 v_nrm;
 layout(location = 4) VARYING vec3 v_wpos;
+#endif
+layout(location = 5) flat VARYING uint v_material;
+
+// The draw's material record: chosen by the instance index in the vertex
+// stage and handed on unchanged to the fragment stage.
+#if defined(VANTO_VERTEX)
+#define m materials.records[VANTO_INSTANCE_INDEX]
+#else
+#define m materials.records[v_material]
 #endif
 
 #if defined(VANTO_FRAGMENT) && !defined(ENTRY_fs_shadow)
@@ -165,6 +179,7 @@ float projected_shadow(vec3 q) {
 layout(location = 0) in vec3 in_position;
 layout(location = 2) in vec2 in_uv;
 void main() {
+    v_material = VANTO_INSTANCE_INDEX;
     gl_Position = g.shadow_viewproj * vec4(in_position, 1.0);
     v_uv = in_uv;
 }
@@ -184,6 +199,7 @@ layout(location = 0) in vec3 in_position;
 layout(location = 1) in vec3 in_normal;
 layout(location = 2) in vec2 in_uv;
 void main() {
+    v_material = VANTO_INSTANCE_INDEX;
     gl_Position = biased_clip(in_position);
     vec3 n = in_normal;
     float ndl = max(dot(n, -g.light_dir.xyz), 0.0);
@@ -206,6 +222,7 @@ layout(location = 0) in vec3 in_position;
 layout(location = 1) in vec4 in_color;
 layout(location = 2) in vec2 in_uv;
 void main() {
+    v_material = VANTO_INSTANCE_INDEX;
     gl_Position = biased_clip(in_position);
     v_color = in_color;
     v_fog = fog_factor(in_position);

@@ -118,10 +118,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     OuterScreens& outer = r.outer;
     for (std::size_t i = 0; i < text_files.size(); ++i) {
         auto bytes = data::read_client_file(*root, {"data", "gui", text_files[i]}).value_or(std::vector<std::uint8_t>{});
-        outer.stage->texts[i] = data::parse_game_text_xml(bytes, settings.country);
+        r.shell->texts[i] = data::parse_game_text_xml(bytes, settings.country);
     }
     for (std::size_t i = 0; i < text_files.size(); ++i) {
-        data::load_game_text_overlay(outer.stage->texts[i], *root, text_files[i], settings.country);
+        data::load_game_text_overlay(r.shell->texts[i], *root, text_files[i], settings.country);
     }
 
     ui::UiConfig config = ui::load_ui_config(*root, settings.country);
@@ -140,15 +140,14 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     session.demo = options.demo;
     session.offline = options.offline;
     session.clock = &r.shell->clock;
-    outer.stage->net = net::make_session(std::move(session));
+    r.shell->net = net::make_session(std::move(session));
 
-    outer.stage->clock = &r.shell->clock;
     outer.stage->tree.config = std::move(config);
     outer.stage->tree.fonts = r.fonts;
     outer.width = cut_u16(size[0]);
     outer.height = cut_u16(size[1]);
     outer.client_version = settings::read_client_version_file(*root);
-    play_music(data::get_game_text(outer.stage->texts[0], "LOBY_BGM", 0));
+    play_music(data::get_game_text(r.shell->texts[0], "LOBY_BGM", 0));
     outer.settings = std::move(settings);
 
     if (!options.demo && !options.offline) {
@@ -167,15 +166,15 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.hair_counts = logic->classes.hair_select_counts();
     // The names come from the comment.ini the loader read (and logged) once.
     outer.class_names = logic->class_names;
-    outer.stage->class_names.assign(outer.class_names.begin(), outer.class_names.end());
+    outer.stage->select.class_names.assign(outer.class_names.begin(), outer.class_names.end());
     // Character creation steps through the faces and hair styles of the class.
     const auto cut_u32 = [](std::uint64_t v) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::uint32_t>::max()));
     };
-    outer.stage->forms.fourth_choices.clear();
-    outer.stage->forms.second_choices.clear();
-    for (std::uint64_t n : outer.head_counts) outer.stage->forms.fourth_choices.push_back(cut_u32(n));
-    for (std::uint64_t n : outer.hair_counts) outer.stage->forms.second_choices.push_back(cut_u32(n));
+    outer.stage->create.fourth_choices.clear();
+    outer.stage->create.second_choices.clear();
+    for (std::uint64_t n : outer.head_counts) outer.stage->create.fourth_choices.push_back(cut_u32(n));
+    for (std::uint64_t n : outer.hair_counts) outer.stage->create.second_choices.push_back(cut_u32(n));
 
     r.logic = std::move(logic);
     r.touch = env.touch;
@@ -197,7 +196,7 @@ void update_bootstrap_ui_scale(BootstrapResult& r, std::uint32_t width, std::uin
                          [&] {
                              tree.screen_width = tree_size[0];
                              tree.screen_height = tree_size[1];
-                             lobby::relayout_outer_pages(*r.outer.stage);
+                             lobby::realign_outer_pages(*r.outer.stage);
                          },
                          pixel_scale ? &*pixel_scale : nullptr};
     update_ui_scale(target, width, height);

@@ -38,12 +38,12 @@ inline constexpr std::string_view kSiblingClientFolder = "VANTO CLIENT EP9 (VS20
 struct GameStage;
 
 struct BootstrapResult {
-    // What outlives every screen (the clock); the screens borrow from it.
+    // What outlives every screen (clock, session, texts); the screens borrow from it.
     std::unique_ptr<Shell> shell = std::make_unique<Shell>();
     // Empty slot of the game stage: the client is in game exactly while it is filled.
     std::shared_ptr<GameStage> game_stage;
     data::TextureIndex files;  // carries the client root
-    OuterScreens outer;
+    OuterScreens outer{shell->loan()};
     std::shared_ptr<ui::FontCell> fonts;  // also referenced by the outer stage's tree
     // The game-rule tables read at start-up; the lobby and the game stage take
     // them from here instead of reading data/glogic again.

@@ -7,14 +7,14 @@ namespace vanto::client {
 
 void build_outer_screens(OuterScreens& outer) {
     lobby::OuterStage& s = *outer.stage;
-    s.register_enabled = outer.settings.feature_register;
-    s.save_id = outer.settings.save_user_id;
-    s.saved_user_id = outer.settings.saved_user_id;
-    s.version_file = outer.client_version;
+    s.login.register_enabled = outer.settings.feature_register;
+    s.login.save_id = outer.settings.save_user_id;
+    s.login.saved_user_id = outer.settings.saved_user_id;
+    s.login.version_file = outer.client_version;
     // The full-screen button is offered on the desktop; a touch device runs
     // full screen already.
-    s.fullscreen_switch_a = 1;
-    s.fullscreen_switch_b = outer.touch ? 0 : 1;
+    s.layers.fullscreen_switch_a = 1;
+    s.layers.fullscreen_switch_b = outer.touch ? 0 : 1;
     if (!outer.services) outer.services = std::make_unique<lobby::PageCodeServices>();
     s.services = outer.services.get();
     lobby::build_outer_pages(s);
@@ -40,8 +40,8 @@ ui::UiDrawList draw_outer_screens(const OuterScreens& outer) {
 OuterRequests take_outer_requests(OuterScreens& outer) {
     lobby::OuterStage& s = *outer.stage;
     OuterRequests r;
-    r.quit = std::exchange(s.quit_requested, false);
-    r.fullscreen_toggle = std::exchange(s.fullscreen_requested, false);
+    r.quit = std::exchange(s.layers.quit_requested, false);
+    r.fullscreen_toggle = std::exchange(s.layers.fullscreen_requested, false);
     r.edit_box_focused = std::exchange(s.tree.edit_box_focused, false);
     r.text_changed_by_program = std::exchange(s.tree.text_changed_by_program, false);
     return r;

@@ -1,7 +1,7 @@
 #pragma once
 // The outer screens as the shell holds them: the lobby's outer stage (pinned
-// behind a pointer, it refers into itself; it owns the game texts and the
-// network session) and what the bootstrap prepares beside it (the settings,
+// behind a pointer, it refers into itself; it borrows the shell's game texts,
+// network session and clock) and what the bootstrap prepares beside it (the settings,
 // the version file, the class data). `update_outer_screens` is the
 // lobby's screen controller: the lobby pass (network, page input and
 // updates) and the drawing of the outer pages.
@@ -28,7 +28,8 @@ inline constexpr std::uint32_t kLoginPageKind = lobby::kLoginPage;
 inline constexpr std::uint32_t kWaitPageKind = lobby::kMessagePage;
 
 struct OuterScreens {
-    std::unique_ptr<lobby::OuterStage> stage = std::make_unique<lobby::OuterStage>();
+    explicit OuterScreens(lobby::StageLoan loan) : stage(std::make_unique<lobby::OuterStage>(loan)) {}
+    std::unique_ptr<lobby::OuterStage> stage;
     settings::LegacySettings settings;
     std::optional<std::vector<std::uint8_t>> client_version;
     std::array<std::string, kClassNameCount> class_names;
@@ -39,6 +40,7 @@ struct OuterScreens {
     bool touch = false;  // set before the pages are built
     std::unique_ptr<lobby::OuterServices> services;  // the stage's page services
 
+    // The shell's session, as the pages borrow it.
     net::NetSession& net() { return stage->net; }
     const net::NetSession& net() const { return stage->net; }
 };

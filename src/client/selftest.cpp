@@ -182,21 +182,21 @@ public:
     explicit OuterView(OuterScreens& outer) : o_(outer), s_(*outer.stage) {}
     void frame(const ui::FrameInput& input) override { (void)update_outer_screens(o_, input); }
     std::vector<ui::UiRect> server_lines() const override {
-        return text_box_lines(s_.slots.server_list);
+        return text_box_lines(s_.server.list);
     }
-    bool channel_window_shown() const override { return node_visible(s_.slots.channel_pane); }
-    std::vector<ui::UiRect> channel_lines() const override { return text_box_lines(s_.slots.channel_list); }
+    bool channel_window_shown() const override { return node_visible(s_.server.channel_pane); }
+    std::vector<ui::UiRect> channel_lines() const override { return text_box_lines(s_.server.channel_list); }
     std::optional<ui::UiRect> connect_button() const override {
-        if (!valid(s_.slots.channel_pane)) return std::nullopt;
-        for (std::size_t child : s_.tree.node(s_.slots.channel_pane).children) {
+        if (!valid(s_.server.channel_pane)) return std::nullopt;
+        for (std::size_t child : s_.tree.node(s_.server.channel_pane).children) {
             const ui::ControlNode& n = s_.tree.node(child);
             if (std::holds_alternative<ui::ButtonPayload>(n.kind)) return n.placed_rect;
         }
         return std::nullopt;
     }
     std::optional<std::uint32_t> selected_channel() const override {
-        if (s_.selected_channel < 0) return std::nullopt;
-        return static_cast<std::uint32_t>(s_.selected_channel);
+        if (s_.server.selected_channel < 0) return std::nullopt;
+        return static_cast<std::uint32_t>(s_.server.selected_channel);
     }
     bool page_shown(std::uint32_t kind) const override { return outer_page_shown(o_, kind); }
     void type_char(char32_t c) override {
@@ -208,21 +208,21 @@ public:
         edit.caret += 1;
     }
     std::string login_field(std::uint32_t control_id) const override {
-        if (!valid(s_.slots.login_edit_manager)) return {};
-        auto box = ui::find_child_by_id(s_.tree, s_.slots.login_edit_manager, control_id);
+        if (!valid(s_.login.edit_manager)) return {};
+        auto box = ui::find_child_by_id(s_.tree, s_.login.edit_manager, control_id);
         if (!box) return {};
         if (!std::holds_alternative<ui::EditBox>(s_.tree.node(*box).kind)) panic("not an edit box");
         return ui::edit_box_payload(s_.tree, *box).text;
     }
     bool login_pending() const override { return s_.net.pending_login; }
-    bool login_succeeded() const override { return s_.logged_in; }
+    bool login_succeeded() const override { return s_.login.logged_in; }
     std::optional<std::uint32_t> announced_characters() const override {
-        if (!s_.logged_in || !s_.character_ids_received) return std::nullopt;
-        return static_cast<std::uint32_t>(s_.character_ids.size());
+        if (!s_.login.logged_in || !s_.select.character_ids_received) return std::nullopt;
+        return static_cast<std::uint32_t>(s_.select.character_ids.size());
     }
     std::vector<SelftestCharacter> characters() const override {
         std::vector<SelftestCharacter> out;
-        for (const auto& r : s_.character_records) out.push_back({r.name, r.level});
+        for (const auto& r : s_.select.character_records) out.push_back({r.name, r.level});
         return out;
     }
     bool demo() const override { return s_.net.demo; }

@@ -220,6 +220,13 @@ Result<std::vector<std::uint32_t>> SerialFile::collect_counted_u32s(std::uint64_
     CountedCollector c{n, std::nullopt};
     std::vector<std::uint32_t> out;
     // Each value needs 4 bytes, so the bytes left bound what is worth reserving.
+    // A list that fits is read as one array; one that does not is read value by
+    // value so it fails at the value single reads would.
+    if (n <= remaining() / 4 && !fault_) {
+        out.resize(static_cast<std::size_t>(n));
+        if (auto r = read_u32s(out); !r) return fail(std::move(r.error()));
+        return out;
+    }
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining() / 4)));
     while (auto v = next_counted_u32(c)) out.push_back(*v);
     if (c.error) return fail(std::move(*c.error));

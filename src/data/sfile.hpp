@@ -143,6 +143,11 @@ public:
         }
         return out;
     }
+    // `out.size()` u32 (or f32) values with one check of the bytes left for the whole
+    // array; an array that does not fit fails at the same value, with the same
+    // message, as single reads would, and leaves `position` where they would.
+    Result<void> read_u32s(std::span<std::uint32_t> out) { return read_words(out); }
+    Result<void> read_f32s(std::span<float> out) { return read_words(out); }
     Result<void> skip_bytes(std::uint64_t n);
     // A view into `data`, valid while the file lives and is not switched again.
     Result<std::span<const std::uint8_t>> read_bytes(std::uint64_t n);
@@ -174,9 +179,12 @@ private:
     // The bounds rule: the offset of n bytes at `position`, which then moves past them.
     Result<std::uint64_t> take(std::uint64_t n);
     // Whether n bytes are left at `position` and the body is readable.
+    // Written as one compare of `position` against a limit that does not depend on
+    // it, so a loop of reads keeps the limit out of the loop and pays one compare
+    // per read; `position` may have been set past the end by a loader.
     bool can_take(std::uint64_t n) const {
         const std::uint64_t s = data.size();
-        return !fault_ && position <= s && n <= s - position;
+        return !fault_ && n <= s && position <= s - n;
     }
     // The error `take(n)` gives when `can_take(n)` is false.
     [[gnu::cold, gnu::noinline]] std::unexpected<Error> take_failure(std::uint64_t n) const;
@@ -194,6 +202,26 @@ private:
         return v;
     }
     Result<std::string> read_text_bytes(std::uint64_t n);
+    template <class Word>
+    Result<void> read_words(std::span<Word> out) {
+        static_assert(sizeof(Word) == 4);
+        const std::uint64_t bytes = 4 * static_cast<std::uint64_t>(out.size());
+        if (can_take(bytes)) [[likely]] {
+            const std::uint64_t at = advance(bytes);
+            if constexpr (std::endian::native == std::endian::little) {
+                if (bytes != 0) std::memcpy(out.data(), data.data() + at, static_cast<std::size_t>(bytes));
+            } else {
+                for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::bit_cast<Word>(load_u32_at(at + 4 * i));
+            }
+            return {};
+        }
+        for (auto& w : out) {
+            auto v = read_u32();
+            if (!v) return std::unexpected(std::move(v.error()));
+            w = std::bit_cast<Word>(*v);
+        }
+        return {};
+    }
     template <std::size_t N>
     Result<std::array<float, N>> read_f32_elements() {
         std::array<float, N> out{};

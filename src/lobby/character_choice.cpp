@@ -37,7 +37,7 @@ void show_item(OuterStage& stage, const ChoiceItem& item, bool shown) {
 
 void show_school_window(OuterStage& stage, std::optional<std::size_t> school) {
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
+    CharacterCreate& c = stage.create;
     ui::text_box_clear(tree, c.school_name_text);
     ui::text_box_clear(tree, c.school_info_text);
     for (std::size_t picture : c.school_pictures) tree.node(picture).visible = false;
@@ -51,7 +51,7 @@ void show_school_window(OuterStage& stage, std::optional<std::size_t> school) {
 
 void show_sex_window(OuterStage& stage, std::optional<std::size_t> sex) {
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
+    CharacterCreate& c = stage.create;
     ui::text_box_clear(tree, c.sex_name_text);
     for (std::size_t picture : c.sex_pictures) tree.node(picture).visible = false;
     tree.node(c.sex_window).visible = sex.has_value();
@@ -61,11 +61,11 @@ void show_sex_window(OuterStage& stage, std::optional<std::size_t> sex) {
 }
 
 void fill_record(OuterStage& stage) {
-    const CreateChoice& ch = stage.choice;
+    const CreateChoice& ch = stage.create.choice;
     const auto school = chosen(ch.school, 3);
     const auto sex = chosen(ch.sex, 2);
     const auto class_number = chosen(ch.class_number, kClassCount);
-    NewCharacter& r = stage.new_character;
+    NewCharacter& r = stage.create.new_character;
     if (!school || !sex || !class_number || !class_available(stage, *class_number)) {
         r.valid = false;
         return;
@@ -78,11 +78,11 @@ void fill_record(OuterStage& stage) {
     r.looks[kLookHair] = 0;
     r.looks[kLookMale] = class_is_male(*class_number) ? 1 : 0;
     r.valid = true;
-    stage.forms.colour_index = 0;
+    stage.create.colour_index = 0;
 }
 
 const net::CharacterRecord* find_record(const OuterStage& stage, std::uint32_t id) {
-    for (const net::CharacterRecord& r : stage.character_records)
+    for (const net::CharacterRecord& r : stage.select.character_records)
         if (r.character_id == id) return &r;
     return nullptr;
 }
@@ -91,14 +91,14 @@ const net::CharacterRecord* find_record(const OuterStage& stage, std::uint32_t i
 
 bool class_available(const OuterStage& stage, std::size_t class_number) {
     switch (class_number) {
-    case 4: return stage.extreme_m > 0;
-    case 5: return stage.extreme_w > 0;
+    case 4: return stage.create.extreme_m > 0;
+    case 5: return stage.create.extreme_w > 0;
     case 10:
-    case 11: return stage.class_switches[0];
+    case 11: return stage.create.class_switches[0];
     case 12:
-    case 13: return stage.class_switches[1];
+    case 13: return stage.create.class_switches[1];
     case 14:
-    case 15: return stage.class_switches[2];
+    case 15: return stage.create.class_switches[2];
     default: return class_number < kClassCount;
     }
 }
@@ -114,10 +114,10 @@ bool class_is_male(std::size_t class_number) {
 
 void draw_new_character_choice(OuterStage& stage) {
     using namespace choice_detail;
-    if (stage.choice == stage.last_processed_choice) return;
+    if (stage.create.choice == stage.create.last_processed_choice) return;
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
-    const CreateChoice ch = stage.choice;
+    CharacterCreate& c = stage.create;
+    const CreateChoice ch = stage.create.choice;
 
     for (const ChoiceItem& item : c.schools) {
         tree.node(item.off).visible = true;
@@ -144,15 +144,15 @@ void draw_new_character_choice(OuterStage& stage) {
     // A class the account may not choose stays hidden even when chosen.
     if (class_number && class_available(stage, *class_number)) tree.node(c.classes[*class_number].on).visible = true;
 
-    if (ch.school != stage.last_shown_choice.school) show_school_window(stage, school);
-    if (ch.sex != stage.last_shown_choice.sex) show_sex_window(stage, sex);
-    if (ch.class_number != stage.last_shown_choice.class_number) {
+    if (ch.school != stage.create.last_shown_choice.school) show_school_window(stage, school);
+    if (ch.sex != stage.create.last_shown_choice.sex) show_sex_window(stage, sex);
+    if (ch.class_number != stage.create.last_shown_choice.class_number) {
         fill_new_character_page(stage, class_number);
         tree.node(c.class_window).visible = class_number.has_value();
     }
-    stage.last_shown_choice = ch;
+    stage.create.last_shown_choice = ch;
     fill_record(stage);
-    stage.last_processed_choice = ch;
+    stage.create.last_processed_choice = ch;
 }
 
 void check_character_select(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
@@ -160,10 +160,10 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
     if (!control_clicked(flags)) return;
     switch (control) {
     case kSelectNew: {
-        const std::size_t n = std::max(stage.character_records.size(), stage.character_ids.size());
+        const std::size_t n = std::max(stage.select.character_records.size(), stage.select.character_ids.size());
         if (n >= kMaxCharacters)
             show_outer_message_box(stage, ex_game_text(stage, "CHARACTER_THIS_SERVER_SLOT_FULL"), 2, 0);
-        else if (stage.cha_remain == 0)
+        else if (stage.select.cha_remain == 0)
             show_outer_message_box(stage, ex_game_text(stage, "CHARACTER_NOT_ENOUGH_CHARREMAIN"), 2, 0);
         else
             start_character_creation(stage);
@@ -171,13 +171,13 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
     }
     case kSelectDelete: {
         const net::CharacterRecord* record =
-            stage.selected_character ? find_record(stage, *stage.selected_character) : nullptr;
+            stage.select.selected_character ? find_record(stage, *stage.select.selected_character) : nullptr;
         if (!record) {
             show_outer_message_box(stage, data::get_multiline_text(stage.texts[2], "CHARACTERSTAGE_NOT_SELECTED"), 2,
                                    0);
             break;
         }
-        stage.pending_delete = record->character_id;
+        stage.select.pending_delete = record->character_id;
         show_outer_message_box(stage, fmt::format("Delete {}?\nThis can't be undone.", record->name), 0,
                                kActionDeleteCharacter);
         break;
@@ -186,7 +186,7 @@ void check_character_select(OuterStage& stage, std::uint32_t control, std::uint3
         show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_6"), 0, kActionLogOutToServers);
         break;
     case kSelectGameStart:
-        if (stage.selected_character) net::send_game_join(stage.net, stage.join_pending, *stage.selected_character);
+        if (stage.select.selected_character) net::send_game_join(stage.net, stage.select.join_pending, *stage.select.selected_character);
         else show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_8"), 2, 0);
         break;
     default: break;

@@ -60,7 +60,7 @@ std::size_t select_button(OuterStage& stage, std::size_t parent, std::string_vie
 
 void build_select_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
+    CharacterSelect& c = stage.select;
     const std::size_t pt9 = game_text_style(stage, 9);
     const std::size_t pt8 = game_text_style(stage, 8);
     const std::size_t root = window(stage, std::nullopt, 0, "SELECT_CHARACTER_PAGE", kAlignTop, kSelectPage);
@@ -124,7 +124,7 @@ void build_select_page(OuterStage& stage) {
 
 void build_create_window(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
+    CharacterCreate& c = stage.create;
     const std::size_t pt9 = game_text_style(stage, 9);
     const std::size_t root = window(stage, std::nullopt, 9, "CREATE_CHAR_WINDOW", kAlignTop, kCreatePage);
     c.create_window = root;
@@ -215,7 +215,7 @@ void build_create_window(OuterStage& stage) {
 }
 
 void build_create_info(OuterStage& stage) {
-    CharacterPages& c = stage.chars;
+    CharacterCreate& c = stage.create;
     const std::size_t pt12 = game_text_style(stage, 12);
     const std::size_t pt8 = game_text_style(stage, 8);
     const std::size_t pt11 = game_text_style(stage, 11);
@@ -252,7 +252,7 @@ void build_create_info(OuterStage& stage) {
 
 void build_rotate_window(OuterStage& stage) {
     const std::size_t root = window(stage, std::nullopt, 12, "ROTATE_CHAR_WINDOW", kAlignTop, kRotatePage);
-    stage.chars.rotate_window = root;
+    stage.create.rotate_window = root;
     const std::size_t left = add_button_control(stage, root, "ROTATE_CHAR_LEFT", "ROTATE_CHAR_LEFT_F", 5, 1);
     stage.tree.node(left).layout_flags = 0;
     const std::size_t right = add_button_control(stage, root, "ROTATE_CHAR_RIGHT", "ROTATE_CHAR_RIGHT_F", 6, 1);
@@ -283,7 +283,7 @@ void draw_character_select_page(OuterStage& stage) {
 
 void apply_outer_page_texts(OuterStage& stage, std::size_t slot) {
     if (slot >= kCharacterRows) return;
-    CharacterRow& row = stage.chars.rows[slot];
+    CharacterRow& row = stage.select.rows[slot];
     ui::UiTree& tree = stage.tree;
     for (std::size_t k = 0; k < kClassCount; ++k) {
         tree.node(row.on_pictures[k]).visible = false;
@@ -297,31 +297,31 @@ void apply_outer_page_texts(OuterStage& stage, std::size_t slot) {
 void fill_character_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
     for (std::size_t slot = 0; slot < kCharacterRows; ++slot) {
-        const std::size_t index = stage.first_slot + slot;
-        if (index >= stage.character_records.size()) {
+        const std::size_t index = stage.select.first_slot + slot;
+        if (index >= stage.select.character_records.size()) {
             apply_outer_page_texts(stage, slot);
             continue;
         }
-        const net::CharacterRecord& record = stage.character_records[index];
-        CharacterRow& row = stage.chars.rows[slot];
+        const net::CharacterRecord& record = stage.select.character_records[index];
+        CharacterRow& row = stage.select.rows[slot];
         for (std::size_t k = 0; k < kClassCount; ++k) {
             tree.node(row.on_pictures[k]).visible = false;
             tree.node(row.off_pictures[k]).visible = false;
         }
         for (std::size_t picture : row.select_pictures) tree.node(picture).visible = false;
         const std::size_t class_number = rules::class_index_of_mask(record.class_bits);
-        const bool selected = stage.selected_character == record.character_id;
+        const bool selected = stage.select.selected_character == record.character_id;
         if (class_number < kClassCount) {
             tree.node(selected ? row.on_pictures[class_number] : row.off_pictures[class_number]).visible = true;
         }
         if (selected) tree.node(row.select_pictures[0]).visible = true;
-        const std::string class_name = class_number < stage.class_names.size() ? stage.class_names[class_number] : "";
+        const std::string class_name = class_number < stage.select.class_names.size() ? stage.select.class_names[class_number] : "";
         ui::text_box_set_text(tree, row.class_text, class_name, kLabelColour);
         ui::text_box_set_text(tree, row.level_text, fmt::format("Lv. {}", record.level), kLabelColour);
         ui::text_box_set_text(tree, row.name_text, record.name, kLabelColour);
         row.character_index = static_cast<std::int32_t>(index);
     }
-    stage.choice = CreateChoice{};
+    stage.create.choice = CreateChoice{};
 }
 
 void fill_new_character_page(OuterStage& stage, std::optional<std::size_t> class_number) {
@@ -333,7 +333,7 @@ void fill_new_character_page(OuterStage& stage, std::optional<std::size_t> class
 
 void set_page_visible(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
+    CharacterCreate& c = stage.create;
     ui::text_box_clear(tree, c.school_name_text);
     ui::text_box_clear(tree, c.school_info_text);
     for (std::size_t picture : c.school_pictures) tree.node(picture).visible = false;
@@ -341,7 +341,7 @@ void set_page_visible(OuterStage& stage) {
     for (std::size_t picture : c.sex_pictures) tree.node(picture).visible = false;
     fill_new_character_page(stage, std::nullopt);
     for (std::size_t window : {c.school_window, c.sex_window, c.class_window}) tree.node(window).visible = false;
-    stage.last_shown_choice = CreateChoice{};
+    stage.create.last_shown_choice = CreateChoice{};
 }
 
 }  // namespace vanto::lobby

@@ -101,19 +101,19 @@ std::uint32_t add_saturating(std::uint32_t a, std::uint32_t b) {
 void close_connection_for_reconnect(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net)) {
         net::close_agent_connection(stage.net);
-        stage.reconnect_login = true;
+        stage.login.reconnect = true;
     }
 }
 
 void on_login(OuterStage& stage, net::LoginResult& r) {
-    stage.cha_remain = r.cha_remain;
-    stage.account_email = r.email;
-    stage.online_time = r.online_time;
-    stage.e_points = r.e_points;
-    stage.g_points = r.g_points;
-    stage.extreme_m = r.extreme_m;
-    stage.extreme_w = r.extreme_w;
-    if (!stage.version_file || stage.version_file->size() < settings::kClientVersionSize) {
+    stage.select.cha_remain = r.cha_remain;
+    stage.account.email = r.email;
+    stage.account.online_time = r.online_time;
+    stage.account.e_points = r.e_points;
+    stage.account.g_points = r.g_points;
+    stage.create.extreme_m = r.extreme_m;
+    stage.create.extreme_w = r.extreme_w;
+    if (!stage.login.version_file || stage.login.version_file->size() < settings::kClientVersionSize) {
         hide_outer_page(stage, kMessagePage);
         show_outer_message_box(stage, ex_game_text(stage, settings::kVersionFileMissingText), 2, kActionQuit);
         return;
@@ -129,16 +129,16 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
     if (r.result == 0) {
         hide_outer_page(stage, kMessagePage);
         const settings::VersionCheck check = settings::check_client_version(
-            stage.version_file, true, r.server_game_version, r.server_patch_version);
+            stage.login.version_file, true, r.server_game_version, r.server_patch_version);
         if (check != settings::VersionCheck::accepted) {
             show_outer_message_box(stage, ex_game_text(stage, settings::kVersionTooOldText), 2, kActionQuit);
             return;
         }
-        stage.logged_in = true;
-        stage.character_records.clear();
-        stage.character_ids.clear();
-        stage.character_ids_received = false;
-        stage.selected_character.reset();
+        stage.login.logged_in = true;
+        stage.select.character_records.clear();
+        stage.select.character_ids.clear();
+        stage.select.character_ids_received = false;
+        stage.select.selected_character.reset();
         net::send_lobby_ready(stage.net);
         reset_outer_pages(stage, kLoginPage);
         log_character_list(stage);
@@ -153,29 +153,29 @@ void on_login(OuterStage& stage, net::LoginResult& r) {
 void on_character_ids(OuterStage& stage, net::CharacterIds& e) {
     log::info(kLobbyLog, "account has {} character(s) on this server: {}", e.ids.size(), fmt::join(e.ids, ", "));
     for (std::uint32_t id : e.ids) net::send_character_info_request(stage.net, id);
-    stage.character_ids.assign(e.ids.begin(), e.ids.end());
-    stage.character_ids_received = true;
+    stage.select.character_ids.assign(e.ids.begin(), e.ids.end());
+    stage.select.character_ids_received = true;
     log_character_list(stage);
-    if (stage.character_ids.empty() && stage.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
+    if (stage.select.character_ids.empty() && stage.select.cha_remain != 0 && outer_page_visible(stage, kSelectPage))
         start_character_creation(stage);
 }
 
 void on_character_info(OuterStage& stage, net::CharacterInfo& e) {
-    auto it = std::ranges::find_if(stage.character_records, [&](const net::CharacterRecord& r) {
+    auto it = std::ranges::find_if(stage.select.character_records, [&](const net::CharacterRecord& r) {
         return r.character_id == e.record.character_id;
     });
-    if (it != stage.character_records.end()) {
+    if (it != stage.select.character_records.end()) {
         *it = std::move(e.record);
     } else {
         const std::uint32_t id = e.record.character_id;
-        stage.character_records.push_back(std::move(e.record));
-        if (stage.character_ids.size() < stage.character_records.size()) stage.character_ids.push_back(id);
+        stage.select.character_records.push_back(std::move(e.record));
+        if (stage.select.character_ids.size() < stage.select.character_records.size()) stage.select.character_ids.push_back(id);
     }
     log_character_list(stage);
 }
 
 void on_join_failed(OuterStage& stage, const net::JoinFailed& e) {
-    stage.join_pending = false;
+    stage.select.join_pending = false;
     hide_outer_page(stage, kMessagePage);
     if (e.reason == 1) show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_10"), 2, 1002);
     else if (e.reason == 2) show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_12"), 2, 1004);
@@ -187,8 +187,8 @@ void on_register(OuterStage& stage, const net::RegisterResult& e) {
     if (!entry) return;
     const std::string text = in_game_text(stage, entry->key);
     if (e.result == 6)
-        if (auto box = find_edit_box(stage, stage.slots.register_edit_manager, kRegisterUserBox))
-            stage.register_user_id = edit_box_of(stage, *box).text;
+        if (auto box = find_edit_box(stage, stage.registration.edit_manager, kRegisterUserBox))
+            stage.registration.user_id = edit_box_of(stage, *box).text;
     set_register_status(stage, text, entry->colour);
     if (e.result == 4 || e.result == 6) {
         close_connection_for_reconnect(stage);
@@ -204,38 +204,38 @@ void on_create(OuterStage& stage, const net::CreateResult& e) {
     const std::uint32_t r = e.record.result;
     if (r == 1) {
         show_outer_message_box(stage, ex_game_text(stage, "CREATESTAGE_4"), 2, kActionLeaveCreate);
-        stage.extreme_m = e.record.extreme_m;
-        stage.extreme_w = e.record.extreme_w;
-        stage.cha_remain = e.record.cha_remain;
+        stage.create.extreme_m = e.record.extreme_m;
+        stage.create.extreme_w = e.record.extreme_w;
+        stage.select.cha_remain = e.record.cha_remain;
         // The new character joins the list as the announced ones do: by its
         // number now, by its record once the server answers for it.
         const std::uint32_t id = e.record.cha_num;
-        if (id != 0 && std::ranges::find(stage.character_ids, id) == stage.character_ids.end()) {
-            stage.character_ids.push_back(id);
+        if (id != 0 && std::ranges::find(stage.select.character_ids, id) == stage.select.character_ids.end()) {
+            stage.select.character_ids.push_back(id);
             net::send_character_info_request(stage.net, id);
         }
     } else if (r >= 2 && r <= 9) {
         show_outer_message_box(stage, ex_game_text(stage, kRefusals[r - 2]), 2, 0);
     }
-    stage.create_ready = true;
+    stage.create.ready = true;
 }
 
 void on_delete(OuterStage& stage, const net::DeleteResult& e) {
     hide_outer_page(stage, kMessagePage);
-    stage.pending_delete.reset();
+    stage.select.pending_delete.reset();
     std::string_view key = "CHAR_DEL_FAILED";
     if (e.answer == 2157) {
         key = "CHAR_DEL_CLUB_FAILED";
     } else if (e.answer == 2154) {
-        std::erase_if(stage.character_records,
+        std::erase_if(stage.select.character_records,
                       [&](const net::CharacterRecord& r) { return r.character_id == e.character_id; });
-        std::erase(stage.character_ids, e.character_id);
-        stage.selected_character.reset();
-        const std::size_t n = std::max(stage.character_records.size(), stage.character_ids.size());
-        if (stage.first_slot + kCharacterRows > n) stage.first_slot = n >= kCharacterRows ? n - kCharacterRows : 0;
-        if (e.extreme_m >= 0) stage.extreme_m = static_cast<std::uint32_t>(e.extreme_m);
-        if (e.extreme_w >= 0) stage.extreme_w = static_cast<std::uint32_t>(e.extreme_w);
-        if (e.cha_remain != -1) stage.cha_remain = e.cha_remain;
+        std::erase(stage.select.character_ids, e.character_id);
+        stage.select.selected_character.reset();
+        const std::size_t n = std::max(stage.select.character_records.size(), stage.select.character_ids.size());
+        if (stage.select.first_slot + kCharacterRows > n) stage.select.first_slot = n >= kCharacterRows ? n - kCharacterRows : 0;
+        if (e.extreme_m >= 0) stage.create.extreme_m = static_cast<std::uint32_t>(e.extreme_m);
+        if (e.extreme_w >= 0) stage.create.extreme_w = static_cast<std::uint32_t>(e.extreme_w);
+        if (e.cha_remain != -1) stage.select.cha_remain = e.cha_remain;
         key = "CHAR_DEL_SUCCEED";
     }
     show_outer_message_box(stage, data::get_multiline_text(stage.texts[0], key), 2, 0);
@@ -260,8 +260,8 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
         if (success) {
             text = fmt::format("Redeemed! You received {} G-Points.", a.value);
             const std::uint64_t spent = static_cast<std::uint64_t>(a.value / 2) * 60;
-            stage.online_time = spent >= stage.online_time ? 0 : stage.online_time - static_cast<std::uint32_t>(spent);
-            stage.g_points = add_saturating(stage.g_points, a.value);
+            stage.account.online_time = spent >= stage.account.online_time ? 0 : stage.account.online_time - static_cast<std::uint32_t>(spent);
+            stage.account.g_points = add_saturating(stage.account.g_points, a.value);
         } else {
             text = "Redeem failed. You may not have enough online time yet.";
         }
@@ -269,8 +269,8 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
     case Kind::ResetPin:
         if (success) {
             text = "Your PIN was reset. Write the new PIN down.";
-            platform::wipe(stage.new_pin);
-            stage.new_pin = std::move(a.new_pin);
+            platform::wipe(stage.account.new_pin);
+            stage.account.new_pin = std::move(a.new_pin);
         } else {
             text = "Reset PIN failed. Check your password and e-mail.";
         }
@@ -279,8 +279,8 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
         success = a.value == 1;
         if (success) {
             text = "E-mail changed.";
-            if (stage.account_form.fields.size() > 3)
-                stage.account_email = std::string(data::trim_white_space(stage.account_form.fields[3]));
+            if (stage.account.form.fields.size() > 3)
+                stage.account.email = std::string(data::trim_white_space(stage.account.form.fields[3]));
         } else {
             text = a.value == 2 ? "That e-mail is already used by another account."
                                 : "Change e-mail failed. Check your details.";
@@ -290,15 +290,15 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
         if (success) {
             text = a.value == 0 ? std::string("Top up done. Thank you for supporting us!")
                                 : fmt::format("Top up done: +{}. Thank you for supporting us!", a.value);
-            stage.e_points = add_saturating(stage.e_points, a.value);
+            stage.account.e_points = add_saturating(stage.account.e_points, a.value);
         } else {
             text = "Top up failed. Check the card code and PIN.";
         }
         break;
     }
     platform::wipe(a.new_pin);
-    stage.account_result = {std::move(text), success};
-    AccountFormState& form = stage.account_form;
+    stage.account.result = {std::move(text), success};
+    AccountFormState& form = stage.account.form;
     if (success) {
         form.action = kNoAccountAction;
         wipe_form_fields(form);
@@ -320,7 +320,7 @@ void on_account(OuterStage& stage, net::AccountAnswer& a) {
 
 // Step 1: the full-screen button.
 void place_fullscreen_button(OuterStage& stage) {
-    if (stage.fullscreen_switch_a == 1 && stage.fullscreen_switch_b != 0) {
+    if (stage.layers.fullscreen_switch_a == 1 && stage.layers.fullscreen_switch_b != 0) {
         put_on_page_list(stage, stage.overlay_pages, kFullscreenPage);
     } else {
         hide_outer_page(stage, kFullscreenPage);
@@ -336,7 +336,7 @@ void place_fullscreen_button(OuterStage& stage) {
 // Step 4: a lost login connection.
 void watch_connection(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net) || outer_message_box_visible(stage)) return;
-    if (stage.reconnect_login) {
+    if (stage.login.reconnect) {
         if (!net::connect_login_server(stage.net))
             show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
     } else {
@@ -357,60 +357,58 @@ bool shown(const OuterStage& stage, std::size_t node) { return stage.tree.node(n
 // Step 6: the fixed pieces for the screen size.
 void place_fixed_pieces(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    const OuterPageSlots& s = stage.slots;
     const float W = tree.screen_width, H = tree.screen_height;
     const float bar = std::trunc(0.1f * H);
-    ui::layout_children(tree, s.upper_image, ui::UiRect{0, W, 0, bar, W, bar});
-    ui::layout_children(tree, s.lower_image, ui::UiRect{0, W, H - bar, H, W, bar});
-    const ui::UiRect top_image = tree.node(s.upper_image).placed_rect;
-    const ui::UiRect bottom_image = tree.node(s.lower_image).placed_rect;
-    const bool top_shown = shown(stage, s.upper_image);
+    ui::layout_children(tree, stage.backdrop.upper_image, ui::UiRect{0, W, 0, bar, W, bar});
+    ui::layout_children(tree, stage.backdrop.lower_image, ui::UiRect{0, W, H - bar, H, W, bar});
+    const ui::UiRect top_image = tree.node(stage.backdrop.upper_image).placed_rect;
+    const ui::UiRect bottom_image = tree.node(stage.backdrop.lower_image).placed_rect;
+    const bool top_shown = shown(stage, stage.backdrop.upper_image);
 
-    if (shown(stage, s.title_group) && top_shown) {
-        const ui::UiRect t = tree.node(s.title_group).placed_rect;
+    if (shown(stage, stage.backdrop.title_group) && top_shown) {
+        const ui::UiRect t = tree.node(stage.backdrop.title_group).placed_rect;
         const float half_w = static_cast<float>(tree.screen_width / 2);
-        ui::set_control_position(tree, s.title_group, half_w - t.width * 0.5f, top_image.bottom - 40, false);
+        ui::set_control_position(tree, stage.backdrop.title_group, half_w - t.width * 0.5f, top_image.bottom - 40, false);
     }
-    if (shown(stage, s.keyboard)) {
-        ui::UiRect k = tree.node(s.keyboard).placed_rect;
-        if (shown(stage, s.login_page)) {
-            ui::set_control_position(tree, s.keyboard, k.left, tree.node(s.login_page).placed_rect.bottom + 13, false);
-            k = tree.node(s.keyboard).placed_rect;
+    if (shown(stage, stage.keyboard.page)) {
+        ui::UiRect k = tree.node(stage.keyboard.page).placed_rect;
+        if (shown(stage, stage.login.page)) {
+            ui::set_control_position(tree, stage.keyboard.page, k.left, tree.node(stage.login.page).placed_rect.bottom + 13, false);
+            k = tree.node(stage.keyboard.page).placed_rect;
         }
         if (outer_message_box_visible(stage)) {
-            const float box_bottom = tree.node(s.message_window).placed_rect.bottom;
+            const float box_bottom = tree.node(stage.message.window).placed_rect.bottom;
             const float left = std::floor((W - k.width) * 0.5f);
             float top = box_bottom + 13;
             if (top + k.height > H) top = std::min(H - k.height - 4, box_bottom);
-            ui::set_control_position(tree, s.keyboard, left, top, false);
+            ui::set_control_position(tree, stage.keyboard.page, left, top, false);
         }
     }
     if (top_shown) {
-        const ui::UiRect m = tree.node(s.login_mark).placed_rect;
-        ui::set_control_position(tree, s.login_mark, m.left, top_image.bottom + 10, false);
+        const ui::UiRect m = tree.node(stage.backdrop.login_mark).placed_rect;
+        ui::set_control_position(tree, stage.backdrop.login_mark, m.left, top_image.bottom + 10, false);
     }
 
     const float upper = (top_shown ? top_image.bottom : 0) + 2;
-    const float lower = shown(stage, s.lower_image) ? bottom_image.top : H;
-    const CharacterPages& c = stage.chars;
+    const float lower = shown(stage, stage.backdrop.lower_image) ? bottom_image.top : H;
     const auto place_right = [&](std::size_t node) {
         const ui::UiRect r = tree.node(node).placed_rect;
         const float top = H < upper + r.height ? std::max(H - r.height, 0.0f) : upper;
         ui::set_control_position(tree, node, W - r.width - 2, top, false);
     };
-    if (outer_page_visible(stage, kSelectPage) && shown(stage, c.char_list)) place_right(c.char_list);
-    if (outer_page_visible(stage, kCreatePage) && shown(stage, c.create_window)) {
-        place_right(c.create_window);
+    if (outer_page_visible(stage, kSelectPage) && shown(stage, stage.select.char_list)) place_right(stage.select.char_list);
+    if (outer_page_visible(stage, kCreatePage) && shown(stage, stage.create.create_window)) {
+        place_right(stage.create.create_window);
         if (find_outer_page(stage, kCreateInfoPage)) {
-            const float panel_width = tree.node(c.info_page).placed_rect.width;
-            const bool room = tree.node(c.create_window).placed_rect.left >= 4 + panel_width;
-            tree.node(c.info_page).visible = room;
-            if (room) ui::set_control_position(tree, c.info_page, 2, upper, false);
+            const float panel_width = tree.node(stage.create.info_page).placed_rect.width;
+            const bool room = tree.node(stage.create.create_window).placed_rect.left >= 4 + panel_width;
+            tree.node(stage.create.info_page).visible = room;
+            if (room) ui::set_control_position(tree, stage.create.info_page, 2, upper, false);
         }
     }
     if (outer_page_visible(stage, kRotatePage)) {
-        const ui::UiRect r = tree.node(c.rotate_window).placed_rect;
-        ui::set_control_position(tree, c.rotate_window, std::floor(W * 0.5f) - 0.5f * r.width + 20,
+        const ui::UiRect r = tree.node(stage.create.rotate_window).placed_rect;
+        ui::set_control_position(tree, stage.create.rotate_window, std::floor(W * 0.5f) - 0.5f * r.width + 20,
                                  lower - 10 - r.height, false);
     }
 }
@@ -422,12 +420,12 @@ std::string in_game_text(const OuterStage& stage, std::string_view key) { return
 
 
 std::string take_new_pin(OuterStage& stage) {
-    std::string pin = stage.new_pin;
-    platform::wipe(stage.new_pin);
+    std::string pin = stage.account.new_pin;
+    platform::wipe(stage.account.new_pin);
     return pin;
 }
 
-void forget_new_pin(OuterStage& stage) { platform::wipe(stage.new_pin); }
+void forget_new_pin(OuterStage& stage) { platform::wipe(stage.account.new_pin); }
 
 void apply_lobby_event(OuterStage& stage, net::NetEvent event) {
     using namespace events_detail;
@@ -444,10 +442,10 @@ void apply_lobby_event(OuterStage& stage, net::NetEvent event) {
             else if constexpr (std::is_same_v<T, net::GameComplete>) {
                 log::info(kLobbyLog, "NET_MSG_LOBBY_GAME_COMPLETE -> game stage");
                 hide_outer_page(stage, kMessagePage);
-                stage.game_join = std::move(e.join);
+                stage.select.game_join = std::move(e.join);
             } else if constexpr (std::is_same_v<T, net::AccountAnswer>) on_account(stage, e);
             else if constexpr (std::is_same_v<T, net::GameEvent>) {
-                net::keep_lobby_game_event(stage.pending_game_events, std::move(event));
+                net::keep_lobby_game_event(stage.select.pending_game_events, std::move(event));
             } else if constexpr (std::is_same_v<T, net::Disconnected>) {
                 log::warn(kLobbyLog, "server closed the connection");
             } else if constexpr (std::is_same_v<T, net::Unhandled>) {
@@ -466,9 +464,9 @@ void handle_lobby_stage(OuterStage& stage) {
 
     // Keys consumed by the pages and the buttons' hotkeys count for one frame:
     // the next press of a key acts again.
-    stage.handled_keys.clear();
+    stage.layers.handled_keys.clear();
     stage.tree.key_latch.clear();
-    stage.pointer_on_pages = false;
+    stage.layers.pointer_on_pages = false;
     run_page_layer(stage, PageLayer::open, true);
     run_page_layer(stage, PageLayer::backdrop, false);
     run_page_layer(stage, PageLayer::overlay, false);
@@ -479,10 +477,10 @@ void handle_lobby_stage(OuterStage& stage) {
 }
 
 void log_character_list(const OuterStage& stage) {
-    if (!stage.logged_in || !log::enabled(log::Level::info, kLobbyLog)) return;
-    std::string text = fmt::format("Login OK. {} character(s), {} slot(s) left.", stage.character_ids.size(),
-                                   stage.cha_remain);
-    for (const net::CharacterRecord& r : stage.character_records)
+    if (!stage.login.logged_in || !log::enabled(log::Level::info, kLobbyLog)) return;
+    std::string text = fmt::format("Login OK. {} character(s), {} slot(s) left.", stage.select.character_ids.size(),
+                                   stage.select.cha_remain);
+    for (const net::CharacterRecord& r : stage.select.character_records)
         text += fmt::format("\r\n{}  Lv.{}  (class {}, school {})", r.name, r.level, r.class_bits, r.school);
     std::string line;
     for (std::size_t at = 0; at < text.size(); ++at) {

@@ -20,12 +20,12 @@ constexpr std::uint32_t kOk = 5, kCancel = 6, kSaveId = 11, kRegister = 12, kFor
 constexpr std::uint32_t kIdBox = 7, kPasswordBox = 8;
 
 std::string login_box_text(const OuterStage& stage, std::uint32_t id) {
-    if (auto box = find_edit_box(stage, stage.slots.login_edit_manager, id)) return edit_box_of(stage, *box).text;
+    if (auto box = find_edit_box(stage, stage.login.edit_manager, id)) return edit_box_of(stage, *box).text;
     return {};
 }
 
 bool version_file_usable(const OuterStage& stage) {
-    return stage.version_file && stage.version_file->size() >= settings::kClientVersionSize;
+    return stage.login.version_file && stage.login.version_file->size() >= settings::kClientVersionSize;
 }
 
 void submit(OuterStage& stage, std::size_t window) {
@@ -53,13 +53,13 @@ void submit(OuterStage& stage, std::size_t window) {
         show_outer_message_box(stage, ex_game_text(stage, settings::kVersionFileMissingText), 2, kActionQuit);
         return;
     }
-    net::send_login_request(stage.net, user_id, password, stage.channel_number);
+    net::send_login_request(stage.net, user_id, password, stage.server.channel_number);
     platform::wipe(password);
     // The password has done its work: it does not wait in the box for the next visitor.
-    if (auto box = find_edit_box(stage, stage.slots.login_edit_manager, kPasswordBox)) edit_box_clear(stage, *box);
-    stage.last_login_id = user_id;
+    if (auto box = find_edit_box(stage, stage.login.edit_manager, kPasswordBox)) edit_box_clear(stage, *box);
+    stage.login.last_login_id = user_id;
     show_outer_message_box(stage, ex_game_text(stage, "LOGINSTAGE_6"), 3, kActionCloseAndLeave);
-    stage.box_leave_page = kLoginPage;
+    stage.message.leave_page = kLoginPage;
 }
 
 }  // namespace login_detail
@@ -75,14 +75,14 @@ void submit_login_page(OuterStage& stage, std::size_t window, std::uint32_t cont
         if (!clicked) break;
         if (stage.net.demo || net::agent_open(stage.net)) {
             net::close_agent_connection(stage.net);
-            stage.reconnect_login = true;
+            stage.login.reconnect = true;
         }
         return_to_server_select(stage, kLoginPage);
         break;
     case kSaveId:
         if ((flags & kControlInside) != 0 && (flags & kControlReleased) != 0) {
-            stage.save_id = !stage.save_id;
-            button_set_state(stage, stage.slots.save_id_button, stage.save_id);
+            stage.login.save_id = !stage.login.save_id;
+            button_set_state(stage, stage.login.save_id_button, stage.login.save_id);
         }
         break;
     case kRegister:

@@ -49,7 +49,7 @@ void place_in_slot(OuterStage& stage, std::size_t button, std::size_t slot) {
     const ui::UiRect slot_rect = tree.node(slot).design_rect;
     ui::UiRect& d = tree.node(button).design_rect;
     d = ui::UiRect::from_xywh(slot_rect.left, slot_rect.top, d.width, d.height);
-    const ui::UiRect window = tree.node(stage.slots.message_window).placed_rect;
+    const ui::UiRect window = tree.node(stage.message.window).placed_rect;
     ui::set_control_position(tree, button, window.left + slot_rect.left, window.top + slot_rect.top, false);
     tree.node(button).visible = true;
 }
@@ -105,10 +105,10 @@ void hide_outer_page(OuterStage& stage, std::uint32_t page_id) {
     stage.tree.node(*root).visible = false;
     const std::uint32_t numeric = stage.tree.node(*root).numeric_id;
     if (numeric == kRegisterPage) {
-        edit_manager_focused_box(stage, stage.slots.register_edit_manager);
-        net::send_register_init(stage.net, 0, stage.channel_number);
+        edit_manager_focused_box(stage, stage.registration.edit_manager);
+        net::send_register_init(stage.net, 0, stage.server.channel_number);
     } else if (numeric == kLoginPage) {
-        edit_manager_focused_box(stage, stage.slots.login_edit_manager);
+        edit_manager_focused_box(stage, stage.login.edit_manager);
     }
     if (!nav_detail::has_page(stage.open_pages, page_id)) return;
     nav_detail::erase_page(stage.open_pages, page_id);
@@ -122,46 +122,46 @@ void hide_outer_page(OuterStage& stage, std::uint32_t page_id) {
 void set_outer_title_text(OuterStage& stage, std::uint32_t page_id) {
     const std::optional<std::size_t> entry = nav_detail::title_entry(page_id);
     nav_detail::ensure_on_list(stage, stage.backdrop_pages, kTitlePage);
-    ui::text_box_clear(stage.tree, stage.slots.title_text);
+    ui::text_box_clear(stage.tree, stage.backdrop.title_text);
     if (entry) {
         const std::string title = word_text(stage, "OUTER_LOBBY_TITLE_TEXT", *entry);
-        ui::text_box_set_text(stage.tree, stage.slots.title_text, fmt::format("< {} >", title), kWhite);
+        ui::text_box_set_text(stage.tree, stage.backdrop.title_text, fmt::format("< {} >", title), kWhite);
     }
 }
 
 void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind, std::uint32_t action) {
-    OuterPageSlots& s = stage.slots;
+    MessageBox& s = stage.message;
     ui::UiTree& tree = stage.tree;
     hide_outer_page(stage, kMessagePage);
-    edit_box_of(stage, s.message_edit).password = false;
-    stage.message_action = action;
-    stage.message_kind = kind;
-    ui::text_box_set_text(tree, s.message_text, text, kLabelColour);
-    for (std::size_t node : {s.message_ok, s.message_cancel, s.message_yes, s.message_no, s.message_edit,
-                             s.message_edit_frame})
+    edit_box_of(stage, s.edit).password = false;
+    stage.message.action = action;
+    stage.message.kind = kind;
+    ui::text_box_set_text(tree, s.text, text, kLabelColour);
+    for (std::size_t node : {s.ok, s.cancel, s.yes, s.no, s.edit,
+                             s.edit_frame})
         tree.node(node).visible = false;
     switch (kind) {
     case 0:
     case 4:
-        nav_detail::place_in_slot(stage, s.message_ok, s.message_left_slot);
-        nav_detail::place_in_slot(stage, s.message_cancel, s.message_right_slot);
+        nav_detail::place_in_slot(stage, s.ok, s.left_slot);
+        nav_detail::place_in_slot(stage, s.cancel, s.right_slot);
         break;
     case 1:
-        nav_detail::place_in_slot(stage, s.message_yes, s.message_left_slot);
-        nav_detail::place_in_slot(stage, s.message_no, s.message_right_slot);
+        nav_detail::place_in_slot(stage, s.yes, s.left_slot);
+        nav_detail::place_in_slot(stage, s.no, s.right_slot);
         break;
-    case 2: nav_detail::place_in_slot(stage, s.message_ok, s.message_one_button_slot); break;
-    case 3: nav_detail::place_in_slot(stage, s.message_cancel, s.message_one_button_slot); break;
+    case 2: nav_detail::place_in_slot(stage, s.ok, s.one_button_slot); break;
+    case 3: nav_detail::place_in_slot(stage, s.cancel, s.one_button_slot); break;
     default: break;
     }
     if (kind == 4) {
-        tree.node(s.message_edit_frame).visible = true;
-        tree.node(s.message_edit).visible = true;
+        tree.node(s.edit_frame).visible = true;
+        tree.node(s.edit).visible = true;
         // The box is for typing at once: whichever box held the focus (the
         // login form under the box, say) gives it up.
         if (const auto focused = focused_edit_box(stage)) edit_box_blur(stage, *focused);
-        nav_detail::empty_edit_box(stage, s.message_edit);
-        edit_box_text(stage, s.message_edit);
+        nav_detail::empty_edit_box(stage, s.edit);
+        edit_box_text(stage, s.edit);
     }
     select_outer_item(stage, kMessagePage);
 }
@@ -196,8 +196,8 @@ void reset_outer_pages(OuterStage& stage, std::uint32_t from) {
         hide_outer_page(stage, kCreateInfoPage);
         hide_outer_page(stage, kRotatePage);
         // The hidden name box keeps no keys: typing on character select goes nowhere.
-        if (focused_edit_box(stage) == stage.chars.name_edit) edit_box_blur(stage, stage.chars.name_edit);
-        stage.forms.creation_running = false;
+        if (focused_edit_box(stage) == stage.create.name_edit) edit_box_blur(stage, stage.create.name_edit);
+        stage.create.running = false;
     } else if (from == kLoginPage) {
         hide_outer_page(stage, kServerPage);
         hide_outer_page(stage, kKeyboardPage);
@@ -205,7 +205,7 @@ void reset_outer_pages(OuterStage& stage, std::uint32_t from) {
     hide_outer_page(stage, kRegisterPage);
     hide_outer_page(stage, from);
     hide_outer_page(stage, kNoticePage);
-    CharacterPages& c = stage.chars;
+    CharacterSelect& c = stage.select;
     for (std::size_t text : c.info_texts) ui::text_box_clear(stage.tree, text);
     ui::text_box_clear(stage.tree, c.exp_text);
     set_gauge_fill(stage, c.exp_bar, 0.0f);
@@ -221,17 +221,17 @@ void reset_outer_pages(OuterStage& stage, std::uint32_t from) {
 void log_out_to_server_select(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net)) {
         net::close_agent_connection(stage.net);
-        stage.reconnect_login = true;
+        stage.login.reconnect = true;
     }
     for (std::uint32_t page : {kSelectPage, kCreatePage, kCreateInfoPage, kRotatePage})
         if (outer_page_visible(stage, page)) hide_outer_page(stage, page);
-    stage.logged_in = false;
-    stage.character_ids_received = false;
-    platform::wipe(stage.new_pin);  // the account's PIN does not outlive its session
-    stage.character_records.clear();
-    stage.character_ids.clear();
-    stage.selected_character.reset();
-    stage.first_slot = 0;
+    stage.login.logged_in = false;
+    stage.select.character_ids_received = false;
+    platform::wipe(stage.account.new_pin);  // the account's PIN does not outlive its session
+    stage.select.character_records.clear();
+    stage.select.character_ids.clear();
+    stage.select.selected_character.reset();
+    stage.select.first_slot = 0;
     return_to_server_select(stage, kSelectPage);
 }
 
@@ -253,14 +253,14 @@ void set_gauge_fill(OuterStage& stage, const ProgressBar& gauge, float fraction)
 
 void set_brightness_thumb(OuterStage& stage, float fraction) {
     ui::UiTree& tree = stage.tree;
-    const ui::UiRect bar = tree.node(stage.chars.bright_bar).design_rect;
-    ui::ControlNode& thumb = tree.node(stage.chars.bright_thumb);
+    const ui::UiRect bar = tree.node(stage.select.bright_bar).design_rect;
+    ui::ControlNode& thumb = tree.node(stage.select.bright_thumb);
     const float w = thumb.design_rect.width, h = thumb.design_rect.height;
     thumb.design_rect = ui::UiRect::from_xywh(fraction * (bar.width - w) + bar.left, thumb.design_rect.top, w, h);
     if (const auto parent = thumb.parent) {
         const ui::UiRect p = tree.node(*parent).placed_rect;
         const ui::UiRect d = thumb.design_rect;
-        ui::set_control_position(tree, stage.chars.bright_thumb, p.left + d.left, p.top + d.top, false);
+        ui::set_control_position(tree, stage.select.bright_thumb, p.left + d.left, p.top + d.top, false);
     }
 }
 
@@ -285,21 +285,21 @@ void open_outer_page(OuterStage& stage, std::size_t page_node) {
     switch (tree.node(page_node).numeric_id) {
     case kLoginPage:
         reset_login_form(stage);
-        stage.reconnect_login = false;
+        stage.login.reconnect = false;
         break;
     case kKeyboardPage: {
-        stage.caps_lock_shown = stage.caps_lock;
-        tree.node(stage.slots.keyboard_upper_chars).visible = stage.caps_lock;
-        tree.node(stage.slots.keyboard_lower_chars).visible = !stage.caps_lock;
-        button_set_state(stage, stage.slots.caps_lock_led, stage.caps_lock);
+        stage.keyboard.caps_lock_shown = stage.keyboard.caps_lock;
+        tree.node(stage.keyboard.upper_chars).visible = stage.keyboard.caps_lock;
+        tree.node(stage.keyboard.lower_chars).visible = !stage.keyboard.caps_lock;
+        button_set_state(stage, stage.keyboard.caps_lock_led, stage.keyboard.caps_lock);
         break;
     }
     case kRegisterPage: {
         reset_edit_manager(stage);
-        net::send_register_init(stage.net, 1, stage.channel_number);
-        stage.check_number = std::to_string(make_check_number(wall_now(stage)));
-        ui::text_box_clear(tree, stage.slots.captcha_text);
-        ui::text_box_set_text(tree, stage.slots.captcha_text, stage.check_number, kCheckNumberColour);
+        net::send_register_init(stage.net, 1, stage.server.channel_number);
+        stage.registration.check_number = std::to_string(make_check_number(wall_now(stage)));
+        ui::text_box_clear(tree, stage.registration.captcha_text);
+        ui::text_box_set_text(tree, stage.registration.captcha_text, stage.registration.check_number, kCheckNumberColour);
         break;
     }
     default: break;
@@ -312,10 +312,10 @@ void return_to_server_select(OuterStage& stage, std::uint32_t leaving) {
     hide_outer_page(stage, kRegisterPage);
     hide_outer_page(stage, leaving);
     nav_detail::ensure_on_list(stage, stage.backdrop_pages, kNoticePage);
-    ui::text_box_clear(stage.tree, stage.slots.server_list);
-    stage.server_list_built = false;
-    stage.tree.node(stage.slots.channel_pane).visible = false;
-    stage.selected_group = -1;
+    ui::text_box_clear(stage.tree, stage.server.list);
+    stage.server.list_built = false;
+    stage.tree.node(stage.server.channel_pane).visible = false;
+    stage.server.selected_group = -1;
     select_outer_item(stage, kServerPage);
     set_outer_title_text(stage, kServerPage);
 }
@@ -323,13 +323,13 @@ void return_to_server_select(OuterStage& stage, std::uint32_t leaving) {
 // -- Forms ---------------------------------------------------------------
 
 void clear_login_fields(OuterStage& stage) {
-    const std::size_t manager = stage.slots.login_edit_manager;
+    const std::size_t manager = stage.login.edit_manager;
     for (std::uint32_t id : {7u, 8u})
         if (auto box = find_edit_box(stage, manager, id)) nav_detail::empty_edit_box(stage, *box);
 }
 
 void reset_login_form(OuterStage& stage) {
-    const std::size_t manager = stage.slots.login_edit_manager;
+    const std::size_t manager = stage.login.edit_manager;
     edit_manager_focused_box(stage, manager);
     clear_login_fields(stage);
     edit_manager_of(stage, manager).tab_counter = 1;
@@ -339,8 +339,8 @@ void reset_login_form(OuterStage& stage) {
         edit_manager_of(stage, manager).focused = first;
         edit_box_text(stage, first);
     }
-    std::string value = std::exchange(stage.pending_login, {});
-    if (value.empty() && stage.save_id) value = stage.saved_user_id;
+    std::string value = std::exchange(stage.login.pending_login, {});
+    if (value.empty() && stage.login.save_id) value = stage.login.saved_user_id;
     else
         for (char& ch : value) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (value.empty()) return;
@@ -351,9 +351,9 @@ void reset_login_form(OuterStage& stage) {
 }
 
 void reset_edit_manager(OuterStage& stage) {
-    stage.register_checks = {};
-    for (std::size_t i = 0; i < stage.register_checks.size(); ++i) show_register_page(stage, i);
-    const std::size_t manager = stage.slots.register_edit_manager;
+    stage.registration.checks = {};
+    for (std::size_t i = 0; i < stage.registration.checks.size(); ++i) show_register_page(stage, i);
+    const std::size_t manager = stage.registration.edit_manager;
     edit_manager_focused_box(stage, manager);
     for (std::uint32_t id = 6; id <= 14; ++id)
         if (auto box = find_edit_box(stage, manager, id)) nav_detail::empty_edit_box(stage, *box);
@@ -364,17 +364,17 @@ void reset_edit_manager(OuterStage& stage) {
         edit_manager_of(stage, manager).focused = children.front();
         edit_box_text(stage, children.front());
     }
-    ui::text_box_clear(stage.tree, stage.slots.register_status_text);
+    ui::text_box_clear(stage.tree, stage.registration.status_text);
 }
 
 void show_register_page(OuterStage& stage, std::size_t index) {
     static constexpr std::array<std::uint32_t, 6> kFieldIds = {7, 8, 9, 10, 12, 13};
     if (index >= kFieldIds.size()) return;
-    const std::size_t manager = stage.slots.register_edit_manager;
+    const std::size_t manager = stage.registration.edit_manager;
     edit_manager_focus(stage, manager, kFieldIds[index]);
-    const bool shown = stage.register_checks[index];
+    const bool shown = stage.registration.checks[index];
     if (auto box = find_edit_box(stage, manager, kFieldIds[index])) edit_box_of(stage, *box).password = !shown;
-    set_button_caption(stage, stage.slots.register_show_buttons[index],
+    set_button_caption(stage, stage.registration.show_buttons[index],
                        data::get_game_text(stage.texts[0], "KYN_REGISTER_WINDOW", shown ? 11 : 10));
 }
 

@@ -46,13 +46,13 @@ std::size_t list_box(OuterStage& stage, std::size_t parent, std::string_view id,
 
 void build_server_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    OuterPageSlots& s = stage.slots;
+    ServerSelect& s = stage.server;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t page = window_root(stage, 2, "OUTER_WINDOW", ui::kKeepConfiguredFlags, kServerPage);
-    s.server_page = page;
+    s.page = page;
     build_outer_window(stage, page, "SELECT_SERVER_PAGE", word_text(stage, "SELECT_SERVER", 0));
 
-    if (stage.area_select) {
+    if (stage.server.area_select) {
         build_text_button(stage, page, 4, 10, "SELECT_CHINA_AREA_BACK", word_text(stage, "SELECT_CHINA_AREA", 0));
 
         const std::size_t pane = add_window_control(stage, 3);
@@ -79,13 +79,13 @@ void build_server_page(OuterStage& stage) {
     const std::size_t quit =
         build_text_button(stage, page, 4, 6, "SELECT_SERVER_QUIT", word_text(stage, "SELECT_SERVER_CONNECT", 1));
     set_button_hotkeys(stage, quit, kKeyEscape);
-    s.server_list = list_box(stage, page, "SELECT_SERVER_LIST", 7, style, 0x12);
-    make_hover_list(stage, s.server_list);
+    s.list = list_box(stage, page, "SELECT_SERVER_LIST", 7, style, 0x12);
+    make_hover_list(stage, s.list);
 
     const std::size_t scroll = add_group_control(stage, page, "BASIC_SCROLLBAR", ui::SIZE_Y | ui::ALIGN_RIGHT, 8);
     fit_to_control(stage, scroll, "SERVER_SCROLLBAR");
     tree.node(scroll).visible = false;
-    s.server_scroll_bar = scroll;
+    s.scroll_bar = scroll;
     add_plain(stage, page, "SELECT_SERVER_BOTTOM", ui::ALIGN_TOP, 0);
     tree.node(page).layout_flags = kCentred;
     add_page(stage, kServerPage, page);
@@ -94,10 +94,10 @@ void build_server_page(OuterStage& stage) {
 
 void build_login_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    OuterPageSlots& s = stage.slots;
+    LoginForm& s = stage.login;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t page = window_root(stage, 1, "OUTER_WINDOW", ui::kKeepConfiguredFlags, kLoginPage);
-    s.login_page = page;
+    s.page = page;
     build_outer_window(stage, page, "LOGIN_PAGE", word_text(stage, "LOGIN_PAGE", 0));
 
     const std::size_t id_label = add_text_label(stage, page, "LOGIN_PAGE_ID", style);
@@ -115,15 +115,15 @@ void build_login_page(OuterStage& stage) {
     add_line_box(stage, page, "BASIC_LINE_BOX_OUTER", "OUTER", "LOGIN_PAGE_PW_BACK");
 
     const std::size_t manager = add_edit_manager(stage, page, "LOGIN_EDITMAN", 10);
-    add_edit_box(stage, manager, 7, "LOGIN_EDIT_ID", "LOGIN_CARRAT", style, stage.id_max_length);
+    add_edit_box(stage, manager, 7, "LOGIN_EDIT_ID", "LOGIN_CARRAT", style, stage.login.id_max_length);
     const std::size_t pw = add_edit_box(stage, manager, 8, "LOGIN_EDIT_PW", "LOGIN_CARRAT", style,
-                                        stage.password_max_length);
+                                        stage.login.password_max_length);
     edit_box_of(stage, pw).password = true;
     tree.node(page).children.push_back(manager);
-    s.login_edit_manager = manager;
+    s.edit_manager = manager;
 
     s.save_id_button = add_button_control(stage, page, "LOGIN_PAGE_IDSAVE_BUTTON", "LOGIN_PAGE_IDSAVE_BUTTON_F", 11, 4);
-    button_set_state(stage, s.save_id_button, stage.save_id);
+    button_set_state(stage, s.save_id_button, stage.login.save_id);
     const std::size_t save_label = add_text_label(stage, page, "LOGIN_PAGE_IDSAVE_BACK", style);
     ui::text_box_set_text(tree, save_label, word_text(stage, "LOGIN_PAGE_IDSAVE_BACK", 0), kLabelColour);
 
@@ -136,8 +136,8 @@ void build_login_page(OuterStage& stage) {
         build_text_button(stage, page, 3, 12, "LOGIN_PAGE_REG", word_text(stage, "LOGIN_PAGE_OKCANCEL", 2));
     const std::size_t forgot =
         build_text_button(stage, page, 3, 13, "LOGIN_PAGE_FORGOT", word_text(stage, "LOGIN_PAGE_OKCANCEL", 3));
-    tree.node(reg).visible = stage.register_enabled;
-    tree.node(forgot).visible = stage.register_enabled;
+    tree.node(reg).visible = stage.login.register_enabled;
+    tree.node(forgot).visible = stage.login.register_enabled;
     tree.node(page).layout_flags = kCentred;
     add_page(stage, kLoginPage, page);
     select_outer_item(stage, kLoginPage);
@@ -164,10 +164,10 @@ constexpr std::array<RegisterField, 9> kRegisterFields = {{
 
 void build_register_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    OuterPageSlots& s = stage.slots;
+    Registration& s = stage.registration;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t page = window_root(stage, 6, "OUTER_WINDOW", ui::kKeepConfiguredFlags, kRegisterPage);
-    s.register_page = page;
+    s.page = page;
     const auto reg_text = [&](std::size_t i) { return word_text(stage, "KYN_REGISTER_WINDOW", i); };
     build_outer_window(stage, page, "KYN_REGISTER_PAGE", reg_text(0));
 
@@ -192,7 +192,7 @@ void build_register_page(OuterStage& stage) {
         edit_box_of(stage, box).password = f.masked;
     }
     tree.node(page).children.push_back(manager);
-    s.register_edit_manager = manager;
+    s.edit_manager = manager;
 
     static constexpr std::array<std::string_view, 6> kShown = {"PASSWORD", "PASSWORD2", "PIN", "PIN2", "SA", "SA2"};
     const std::array<std::string, 2> show_captions = {reg_text(10), reg_text(11)};
@@ -201,7 +201,7 @@ void build_register_page(OuterStage& stage) {
             build_text_button(stage, page, 3, static_cast<std::uint32_t>(15 + i),
                               fmt::format("KYN_REGISTER_PAGE_SHOW_{}", kShown[i]), show_captions[0]);
         ui::set_button_caption_fitted(tree, button, show_captions);
-        s.register_show_buttons[i] = button;
+        s.show_buttons[i] = button;
     }
     struct Action {
         std::string_view id;
@@ -216,7 +216,7 @@ void build_register_page(OuterStage& stage) {
         ui::set_button_caption_fitted(tree, button, caption);
     }
     s.captcha_text = add_text_box(stage, page, "KYN_REGISTER_PAGE_RANDOM_CAPTCHA", ui::ALIGN_TOP, 0, style, 1);
-    s.register_status_text = add_text_box(stage, page, "KYN_REGISTER_PAGE_INFO_STATUS", ui::ALIGN_TOP, 0, style, 1);
+    s.status_text = add_text_box(stage, page, "KYN_REGISTER_PAGE_INFO_STATUS", ui::ALIGN_TOP, 0, style, 1);
     tree.node(page).layout_flags = kCentred;
     add_page(stage, kRegisterPage, page);
     select_outer_item(stage, kRegisterPage);
@@ -261,10 +261,10 @@ void build_message_display(OuterStage& stage) {
 
 void build_keyboard(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    OuterPageSlots& s = stage.slots;
+    SoftKeyboard& s = stage.keyboard;
     const std::size_t kb = tree.append(ui::PassKeyboardControl{});
     configure(stage, kb, std::nullopt, "PASS_KEYBOARD", ui::ALIGN_CENTER_X, kKeyboardPage);
-    s.keyboard = kb;
+    s.page = kb;
     add_plain(stage, kb, "PASS_KEYBOARD_FORM", ui::ALIGN_TOP, 1);
     for (char c = '0'; c <= '9'; ++c)
         add_button_control(stage, kb, fmt::format("KEY_BUTTON_{}", c), "KEY_BUTTON_FLIP", static_cast<std::uint32_t>(c), 2);
@@ -275,26 +275,26 @@ void build_keyboard(OuterStage& stage) {
     add_button_control(stage, kb, "KEY_BUTTON_CAPSL", "KEY_BUTTON_L_FLIP", 4, 2);
     s.caps_lock_led = add_button_control(stage, kb, "KEY_BUTTON_CAPSL_LED", "KEY_BUTTON_CAPSL_LED_FLIP", 5, 4);
     add_plain(stage, kb, "PASS_KEYBOARD_NUMBER", ui::ALIGN_TOP, 6);
-    s.keyboard_lower_chars = add_plain(stage, kb, "PASS_KEYBOARD_LOW_CHAR", ui::kKeepConfiguredFlags, 7);
-    tree.node(s.keyboard_lower_chars).visible = false;
-    s.keyboard_upper_chars = add_plain(stage, kb, "PASS_KEYBOARD_UP_CHAR", ui::kKeepConfiguredFlags, 8);
-    tree.node(s.keyboard_upper_chars).visible = false;
+    s.lower_chars = add_plain(stage, kb, "PASS_KEYBOARD_LOW_CHAR", ui::kKeepConfiguredFlags, 7);
+    tree.node(s.lower_chars).visible = false;
+    s.upper_chars = add_plain(stage, kb, "PASS_KEYBOARD_UP_CHAR", ui::kKeepConfiguredFlags, 8);
+    tree.node(s.upper_chars).visible = false;
     add_page(stage, kKeyboardPage, kb);
     select_outer_item(stage, kKeyboardPage);
 }
 
 void build_message_box(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    OuterPageSlots& s = stage.slots;
+    MessageBox& s = stage.message;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t page = window_root(stage, 4, "BASIC_MODAL_WINDOW", kCentred, kMessagePage);
-    s.message_window = page;
+    s.window = page;
     framed_group(stage, page, "BASIC_LINE_BOX_SYSTEM_MESSAGE", "BASIC_SYSTEM_BODY_MAIN_LIGHTGRAY", kSystemMessageSides,
                  "BASIC_MODAL_LINE_BOX");
     framed_group(stage, page, "BASIC_LINE_BOX_MINIPARTY", "BASIC_LINE_BOX_BODY_MINIPARTY", std::nullopt,
                  "BASIC_MODAL_LINE_TEXTBOX");
-    s.message_text = add_text_box(stage, page, "BASIC_MODAL_TEXTBOX", kGrow, 0, style, 0x40);
-    tree.node(s.message_text).layout_flags = ui::ALIGN_TOP;
+    s.text = add_text_box(stage, page, "BASIC_MODAL_TEXTBOX", kGrow, 0, style, 0x40);
+    tree.node(s.text).layout_flags = ui::ALIGN_TOP;
 
     const auto modal_button = [&](std::string_view id, std::uint32_t numeric_id, std::size_t caption,
                                   std::uint8_t key1, std::uint8_t key2) {
@@ -302,11 +302,11 @@ void build_message_box(OuterStage& stage) {
         set_button_hotkeys(stage, b, key1, key2);
         return b;
     };
-    s.message_ok = modal_button("MODAL_OK", 7, 0, kKeyReturn, kKeyPadEnter);
-    s.message_cancel = modal_button("MODAL_CANCEL", 8, 1, kKeyEscape, 0);
-    s.message_yes = modal_button("MODAL_YES", 5, 2, kKeyReturn, kKeyPadEnter);
-    s.message_no = modal_button("MODAL_NO", 6, 3, kKeyEscape, 0);
-    s.message_edit_frame = add_line_box(stage, page, "BASIC_LINE_BOX_EDIT", "EDIT", "BASIC_MODAL_EDIT_BOX_BACK");
+    s.ok = modal_button("MODAL_OK", 7, 0, kKeyReturn, kKeyPadEnter);
+    s.cancel = modal_button("MODAL_CANCEL", 8, 1, kKeyEscape, 0);
+    s.yes = modal_button("MODAL_YES", 5, 2, kKeyReturn, kKeyPadEnter);
+    s.no = modal_button("MODAL_NO", 6, 3, kKeyEscape, 0);
+    s.edit_frame = add_line_box(stage, page, "BASIC_LINE_BOX_EDIT", "EDIT", "BASIC_MODAL_EDIT_BOX_BACK");
 
     const std::size_t edit = new_edit_box_node(stage);
     configure(stage, edit, page, "BASIC_MODAL_EDIT_BOX", ui::SIZE_X | ui::ALIGN_BOTTOM, 9);
@@ -315,11 +315,11 @@ void build_message_box(OuterStage& stage) {
     edit_box_of(stage, edit).style = style;
     edit_box_of(stage, edit).max_length = 16;
     tree.node(page).children.push_back(edit);
-    s.message_edit = edit;
+    s.edit = edit;
 
-    s.message_one_button_slot = add_plain(stage, page, "BASIC_MODAL_1BUTTON", ui::ALIGN_TOP, 0);
-    s.message_left_slot = add_plain(stage, page, "BASIC_MODAL_2BUTTON_LEFT", ui::ALIGN_TOP, 0);
-    s.message_right_slot = add_plain(stage, page, "BASIC_MODAL_2BUTTON_RIGHT", ui::ALIGN_TOP, 0);
+    s.one_button_slot = add_plain(stage, page, "BASIC_MODAL_1BUTTON", ui::ALIGN_TOP, 0);
+    s.left_slot = add_plain(stage, page, "BASIC_MODAL_2BUTTON_LEFT", ui::ALIGN_TOP, 0);
+    s.right_slot = add_plain(stage, page, "BASIC_MODAL_2BUTTON_RIGHT", ui::ALIGN_TOP, 0);
     add_page(stage, kMessagePage, page);
     select_outer_item(stage, kMessagePage);
 }
@@ -347,10 +347,10 @@ void build_wait_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t page = window_root(stage, 5, "WAITSERVER_DISPLAY", kCentred, kWaitPage);
-    stage.slots.wait_page = page;
+    stage.wait.page = page;
     add_line_box(stage, page, "BASIC_LINE_BOX_WAITSERVER", "WAITSERVER", "WAITSERVER_LINE_BOX");
-    stage.slots.wait_text_box = add_text_box(stage, page, "WAITSERVER_TEXTBOX", kGrow, 0, style, 2);
-    ui::text_box_of(tree, stage.slots.wait_text_box).line_gap = 6.0f;
+    stage.wait.text_box = add_text_box(stage, page, "WAITSERVER_TEXTBOX", kGrow, 0, style, 2);
+    ui::text_box_of(tree, stage.wait.text_box).line_gap = 6.0f;
     const std::size_t ok =
         build_text_button(stage, page, 0, 5, "WAITSERVER_OK", word_text(stage, "WAITSERVER_OKBUTTON", 0));
     set_button_hotkeys(stage, ok, kKeyReturn);
@@ -362,9 +362,9 @@ void build_title(OuterStage& stage) {
     const std::size_t style = game_text_style(stage, 12);
     const std::size_t group = add_group_control(stage, std::nullopt, "OUTER_LOBBY_TITLE", ui::kKeepConfiguredFlags,
                                                 kTitlePage);
-    stage.slots.title_text = add_text_box(stage, group, "OUTER_LOBBY_TITLE_TEXT", ui::ALIGN_TOP, 0, style, 0x12);
+    stage.backdrop.title_text = add_text_box(stage, group, "OUTER_LOBBY_TITLE_TEXT", ui::ALIGN_TOP, 0, style, 0x12);
     stage.tree.node(group).layout_flags = kGrow;
-    stage.slots.title_group = group;
+    stage.backdrop.title_group = group;
     add_page(stage, kTitlePage, group);
     put_on_list(stage, stage.backdrop_pages, kTitlePage);
 }
@@ -377,13 +377,13 @@ void build_outer_pages(OuterStage& stage) {
         stage.own_services = std::make_unique<PageCodeServices>();
         stage.services = stage.own_services.get();
     }
-    stage.id_max_length = kLoginFieldLimit;
-    stage.password_max_length = kLoginFieldLimit;
-    stage.area_select = true;
-    stage.selected_group = -1;
-    stage.selected_channel = -1;
+    stage.login.id_max_length = kLoginFieldLimit;
+    stage.login.password_max_length = kLoginFieldLimit;
+    stage.server.area_select = true;
+    stage.server.selected_group = -1;
+    stage.server.selected_channel = -1;
     for (std::size_t c = 0; c < kClassCount; ++c)
-        stage.class_names.push_back(word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", class_description_number(c)));
+        stage.select.class_names.push_back(word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", class_description_number(c)));
 
     build_server_page(stage);
     build_login_page(stage);
@@ -392,7 +392,7 @@ void build_outer_pages(OuterStage& stage) {
     build_keyboard(stage);
     build_message_box(stage);
 
-    OuterPageSlots& s = stage.slots;
+    BackdropSlots& s = stage.backdrop;
     s.upper_image = plain_page(stage, "OUTER_UP_IMAGE", kGrow, kUpperImagePage);
     put_on_list(stage, stage.backdrop_pages, kUpperImagePage);
     s.lower_image = plain_page(stage, "OUTER_DN_IMAGE", kGrow, kLowerImagePage);

@@ -45,8 +45,8 @@ std::uint8_t window_group(const OuterStage& stage, std::size_t container) {
 }
 
 void answer_message_box(OuterStage& stage, std::uint32_t answer) {
-    edit_box_blur(stage, stage.slots.message_edit);
-    ui::ControlNode& box = stage.tree.node(stage.slots.message_window);
+    edit_box_blur(stage, stage.message.edit);
+    ui::ControlNode& box = stage.tree.node(stage.message.window);
     box.input_flags = (box.input_flags | answer) & ~kCmdActivated;
     hide_outer_page(stage, kMessagePage);
 }
@@ -61,8 +61,8 @@ void server_command(OuterStage& stage, std::size_t container, std::size_t child,
         if (!released_inside(flags)) return;
         const std::optional<std::int32_t> row = selected_row(stage, child);
         if (!row) return;
-        const bool changed = stage.selected_group != *row;
-        stage.selected_group = *row;
+        const bool changed = stage.server.selected_group != *row;
+        stage.server.selected_group = *row;
         if (changed) fill_server_list_page(stage);
     } else if (control == 9) {
         if (flags & kCmdRowActivated) connect_selected_channel(stage);
@@ -78,7 +78,7 @@ void channel_command(OuterStage& stage, std::size_t container, std::size_t child
     } else if (control == 7) {
         if (!(flags & kCmdInside)) return;
         if (flags & kCmdReleased)
-            if (const std::optional<std::int32_t> row = selected_row(stage, child)) stage.selected_channel = *row;
+            if (const std::optional<std::int32_t> row = selected_row(stage, child)) stage.server.selected_channel = *row;
         if (flags & kCmdDoubleReleased) request_confirm();
     }
 }
@@ -89,21 +89,21 @@ void register_command(OuterStage& stage, std::uint32_t control, std::uint32_t fl
         submit_register_page(stage);
     } else if (control == 22) {
         if (stage.net.demo || net::agent_open(stage.net)) net::close_agent_connection(stage.net);
-        stage.reconnect_login = true;
+        stage.login.reconnect = true;
         return_to_server_select(stage, kRegisterPage);
     } else if (control == 23) {
         reset_edit_manager(stage);
     } else if (control >= 15 && control <= 20) {
         const std::size_t index = control - 15;
-        stage.register_checks[index] = !stage.register_checks[index];
+        stage.registration.checks[index] = !stage.registration.checks[index];
         show_register_page(stage, index);
     }
 }
 
 void create_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
-    if (!stage.create_ready || !command_clicked(flags)) return;
+    if (!stage.create.ready || !command_clicked(flags)) return;
     // The choice step's buttons are the create buttons.
-    const bool create_buttons_shown = stage.forms.choice_step;
+    const bool create_buttons_shown = stage.create.choice_step;
     switch (control) {
     case 7:
         if (!create_buttons_shown) set_select_page_buttons(stage);
@@ -120,9 +120,9 @@ void create_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
 
 void choice_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (!(flags & kCmdInside)) return;
-    CharacterPages& c = stage.chars;
+    CharacterCreate& c = stage.create;
     ui::UiTree& tree = stage.tree;
-    CreateChoice& choice = stage.choice;
+    CreateChoice& choice = stage.create.choice;
     const bool click = clicked_with_pointer(flags);
     // The choice errors are the word table's, as the step check's are.
     const auto school_error = [&] {
@@ -174,16 +174,16 @@ std::uint16_t step_wrapping(std::uint16_t value, std::uint32_t count, bool up) {
 void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (!clicked_with_pointer(flags)) return;
     const Appearance p = appearance_of(stage);
-    const std::int32_t class_number = stage.choice.class_number;
+    const std::int32_t class_number = stage.create.choice.class_number;
     switch (control) {
     case 5:
     case 6:
-        p.face = step_wrapping(p.face, count_for_class(stage.forms.fourth_choices, class_number), control == 6);
+        p.face = step_wrapping(p.face, count_for_class(stage.create.fourth_choices, class_number), control == 6);
         break;
     case 7:
     case 8:
         p.hair_style =
-            step_wrapping(p.hair_style, count_for_class(stage.forms.second_choices, class_number), control == 8);
+            step_wrapping(p.hair_style, count_for_class(stage.create.second_choices, class_number), control == 8);
         p.hair_colour = default_hair_colour(class_number, p.hair_style, HairButtons::style);
         break;
     case 9:
@@ -198,7 +198,7 @@ void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t 
     case 12:
         p.scale = std::clamp(p.scale + (control == 11 ? -kCreateScaleStep : kCreateScaleStep), kMinCreateScale,
                              kMaxCreateScale);
-        stage.preview.model_scale = p.scale;
+        stage.create.preview.model_scale = p.scale;
         break;
     case 13:
         // A click on the name box is for typing in it.
@@ -210,7 +210,7 @@ void appearance_command(OuterStage& stage, std::uint32_t control, std::uint32_t 
 
 void rotate_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (!command_pressed_inside(flags) && !(flags & kCmdActivated)) return;
-    CharacterPreview& p = stage.preview;
+    CharacterPreview& p = stage.create.preview;
     if (control == 5)
         p.rotation = std::min(p.rotation + 0.1f, 4.0f);
     else if (control == 6)
@@ -223,10 +223,10 @@ void rotate_command(OuterStage& stage, std::uint32_t control, std::uint32_t flag
 void slot_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     if (control < 5 || control > 8 || !(flags & kCmdInside)) return;
     const std::size_t slot = control - 5;
-    const std::size_t index = stage.first_slot + slot;
-    if (index >= stage.character_records.size()) return;
-    stage.tree.node(stage.chars.rows[slot].highlight).visible = true;
-    if (flags & kCmdReleased) stage.selected_character = stage.character_records[index].character_id;
+    const std::size_t index = stage.select.first_slot + slot;
+    if (index >= stage.select.character_records.size()) return;
+    stage.tree.node(stage.select.rows[slot].highlight).visible = true;
+    if (flags & kCmdReleased) stage.select.selected_character = stage.select.character_records[index].character_id;
 }
 
 void window_command(OuterStage& stage, std::size_t container, std::size_t child, std::uint32_t control,
@@ -238,7 +238,7 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
         if (!command_clicked(flags)) return;
         if (control == 3) {
             hide_page_of(stage, container);
-        } else if (group == kGroupWait && control == 5 && stage.wait_kind == kDeleteCountdownKind) {
+        } else if (group == kGroupWait && control == 5 && stage.wait.kind == kDeleteCountdownKind) {
             reset_pending_deletion(stage, true);
         }
         break;
@@ -264,9 +264,9 @@ void window_command(OuterStage& stage, std::size_t container, std::size_t child,
 }  // namespace commands_detail
 
 Appearance appearance_of(OuterStage& stage) {
-    NewCharacter& record = stage.new_character;
+    NewCharacter& record = stage.create.new_character;
     return Appearance{record.looks[kLookFace], record.looks[kLookHair], record.looks[kLookHairColour],
-                      stage.forms.colour_index, record.scale};
+                      stage.create.colour_index, record.scale};
 }
 
 bool command_clicked(std::uint32_t flags) {
@@ -284,22 +284,22 @@ std::uint16_t default_hair_colour(std::int32_t class_number, std::uint32_t index
 }
 
 void connect_selected_channel(OuterStage& stage) {
-    const std::int32_t channel_row = stage.selected_channel;
+    const std::int32_t channel_row = stage.server.selected_channel;
     if (channel_row < 0 || static_cast<std::size_t>(channel_row) >= kChannelCount) return;
-    if (stage.channel_states[static_cast<std::size_t>(channel_row)] == kChannelFull) {
+    if (stage.server.channel_states[static_cast<std::size_t>(channel_row)] == kChannelFull) {
         show_outer_message_box(stage, extra_text(stage, "LOGINSTAGE_FULL", 0), 2, 12);
         return;
     }
-    const std::int32_t group_row = stage.selected_group;
+    const std::int32_t group_row = stage.server.selected_group;
     if (group_row < 0) return;
     const auto value_at = [](const std::vector<std::int32_t>& values, std::int32_t row) {
         return static_cast<std::size_t>(row) < values.size() ? values[static_cast<std::size_t>(row)] : -1;
     };
-    const std::int32_t group = value_at(stage.server_list_values, group_row);
-    const std::int32_t channel = value_at(stage.channel_list_values, channel_row);
+    const std::int32_t group = value_at(stage.server.list_values, group_row);
+    const std::int32_t channel = value_at(stage.server.channel_list_values, channel_row);
     if (group < 0 || channel < 0) return;
-    stage.group_number = group;
-    stage.channel_number = static_cast<std::uint32_t>(channel);
+    stage.server.group_number = group;
+    stage.server.channel_number = static_cast<std::uint32_t>(channel);
     if (!net::connect_game_server(stage.net, static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(channel))) {
         show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_5", 0), 2, 0);
         return;

@@ -50,7 +50,7 @@ void clear_text_box(OuterStage& stage, std::optional<std::size_t> node) {
 }
 
 std::size_t form_manager(const OuterStage& stage, AccountForm form) {
-    return form == AccountForm::login ? stage.slots.login_edit_manager : stage.slots.register_edit_manager;
+    return form == AccountForm::login ? stage.login.edit_manager : stage.registration.edit_manager;
 }
 
 // The box's text, its editing characters and any composition in progress go.
@@ -119,7 +119,7 @@ void StageOuterServices::show_outer_message_box(OuterStage& stage, std::string_v
 // -- Form resets and Enter -------------------------------------------------------
 
 void reset_name_edit_box(OuterStage& stage) {
-    const std::size_t box = stage.chars.name_edit;
+    const std::size_t box = stage.create.name_edit;
     if (ui::edit_box_payload(stage.tree, box).focused) {
         ui::edit_box_blur(stage.tree, box);
     } else {
@@ -146,21 +146,21 @@ void advance_account_form(OuterStage& stage, AccountForm form) {
         if (id != 0 && at != fields.end() && at + 1 != fields.end()) {
             ui::commit_focused_edit_box(stage.tree);
             ui::edit_manager_focus(stage.tree, manager, *(at + 1));
-            stage.forms.text_input_request = true;
+            stage.layers.text_input_request = true;
             return;
         }
     }
     const auto page = find_outer_page(stage, form == AccountForm::login ? kLoginPage : kRegisterPage);
     if (!page) return;
     ui::commit_focused_edit_box(stage.tree);
-    stage.forms.text_input_end = true;
+    stage.layers.text_input_end = true;
     if (form == AccountForm::login) services(stage).run_outer_control_action(stage, *page, 5, ui::kFlagHotkey);
     else services(stage).submit_register_page(stage);
 }
 
 std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32_t numeric_id, bool masked) {
     const std::size_t manager = page_helpers_detail::form_manager(stage, form);
-    const bool live = stage.forms.panel_mode != 0 || !stage.forms.panel_flag;
+    const bool live = stage.account.panel_mode != 0 || !stage.account.panel_flag;
     return ui::edit_box_shown_text(stage.tree, manager, numeric_id, masked, live);
 }
 
@@ -180,13 +180,10 @@ std::optional<std::size_t> wait_button(OuterStage& stage) {
 
 void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32_t action, float seconds) {
     OuterServices& s = services(stage);
-    stage.forms.wait_message = std::string(message);
-    stage.forms.wait_action = action;
-    stage.forms.wait_time_left = seconds;
     // What the wait page's per-frame update counts down and shows.
-    stage.wait_text = std::string(message);
-    stage.wait_kind = action;
-    stage.wait_time_left = seconds;
+    stage.wait.text = std::string(message);
+    stage.wait.kind = action;
+    stage.wait.time_left = seconds;
     const std::string caption = word_text(stage, "WAITSERVER_OKBUTTON", 0);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage), caption);
     s.hide_outer_page(stage, kWaitPage);
@@ -218,12 +215,12 @@ void focus_register_field_for_key(OuterStage& stage, std::string_view key) {
                                     [&](const auto& entry) { return key.find(entry.first) != std::string_view::npos; });
     if (found == std::end(kFields)) return;
     const std::uint32_t id = found->second;
-    const std::size_t manager = stage.slots.register_edit_manager;
+    const std::size_t manager = stage.registration.edit_manager;
     if (key.ends_with("_MISMATCH")) {
         if (auto box = page_helpers_detail::box_in(stage, manager, id)) page_helpers_detail::empty_box_and_typing(stage, *box);
     }
     ui::edit_manager_focus(stage.tree, manager, id);
-    stage.register_field_focus = true;
+    stage.registration.field_focus = true;
 }
 
 std::array<std::size_t, 4> add_state_images(OuterStage& stage, std::size_t parent, std::string_view base_id,
@@ -238,8 +235,8 @@ std::array<std::size_t, 4> add_state_images(OuterStage& stage, std::size_t paren
 }
 
 void reset_outer_panel(OuterStage& stage, std::size_t panel) {
-    if (panel >= stage.forms.panels.size()) panic(fmt::format("outer panel {} out of range", panel));
-    OuterPanel& p = stage.forms.panels[panel];
+    if (panel >= stage.account.panels.size()) panic(fmt::format("outer panel {} out of range", panel));
+    OuterPanel& p = stage.account.panels[panel];
     for (std::size_t image : p.images) stage.tree.node(image).visible = false;
     for (std::size_t text : p.text_boxes) ui::text_box_clear(stage.tree, text);
     p.counters[0] = p.counters[1] = 0;
@@ -275,12 +272,12 @@ void preview_type_login_field(OuterStage& stage, bool password, std::string_view
 
 void preview_type_register_field(OuterStage& stage, std::size_t field, std::string_view text) {
     if (field > 8) return;
-    page_helpers_detail::preview_type(stage, stage.slots.register_edit_manager, 6 + static_cast<std::uint32_t>(field),
+    page_helpers_detail::preview_type(stage, stage.registration.edit_manager, 6 + static_cast<std::uint32_t>(field),
                                       text);
 }
 
 void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, std::size_t count) {
-    const std::size_t manager = stage.slots.register_edit_manager;
+    const std::size_t manager = stage.registration.edit_manager;
     auto put = [&](std::uint32_t id, std::string_view text) {
         if (auto box = page_helpers_detail::box_in(stage, manager, id)) ui::edit_box_set_text(stage.tree, *box, text);
     };
@@ -292,7 +289,7 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
     put(11, count >= 4 ? fx.email : "");
     put(12, count >= 5 ? fx.secret_answer : "");
     put(13, count >= 5 ? fx.secret_answer : "");
-    put(14, count <= 5 ? std::string_view(stage.check_number) : std::string_view(fx.check_number));
+    put(14, count <= 5 ? std::string_view(stage.registration.check_number) : std::string_view(fx.check_number));
     services(stage).submit_register_page(stage);
 }
 
@@ -302,22 +299,22 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
 // (appearance and name); the create window's buttons 7 and 10 are the two
 // page buttons whose captions follow the step.
 void set_select_page_buttons(OuterStage& stage) {
-    OuterForms& f = stage.forms;
-    const CharacterPages& c = stage.chars;
-    if (!f.creation_running || f.choice_step) return;
+    CharacterCreate& f = stage.create;
+    const CharacterCreate& c = stage.create;
+    if (!f.running || f.choice_step) return;
     stage.tree.node(c.panel_a).visible = true;
     stage.tree.node(c.panel_b).visible = false;
     page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
     page_helpers_detail::set_caption(
         stage, c.game_start_button,
-        fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.cha_remain));
+        fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.select.cha_remain));
     f.choice_step = true;
 }
 
 void set_character_page_buttons(OuterStage& stage) {
-    OuterForms& f = stage.forms;
-    const CharacterPages& c = stage.chars;
-    if (!f.creation_running || !f.choice_step || !check_new_character_choices(stage)) return;
+    CharacterCreate& f = stage.create;
+    const CharacterCreate& c = stage.create;
+    if (!f.running || !f.choice_step || !check_new_character_choices(stage)) return;
     stage.tree.node(c.panel_a).visible = false;
     stage.tree.node(c.panel_b).visible = true;
     page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
@@ -329,7 +326,7 @@ void set_character_page_buttons(OuterStage& stage) {
 }
 
 bool check_new_character_choices(OuterStage& stage) {
-    const CreateChoice& c = stage.choice;
+    const CreateChoice& c = stage.create.choice;
     std::string_view key;
     if (static_cast<std::uint32_t>(c.school) > 2) key = "NEW_CHAR_SELECT_SCHOOL_ERROR";
     else if (static_cast<std::uint32_t>(c.sex) > 1) key = "NEW_CHAR_SELECT_SEX_ERROR";
@@ -345,7 +342,7 @@ std::uint32_t class_description_number(std::size_t class_number) {
 }
 
 void show_class_description(OuterStage& stage, std::uint32_t entry) {
-    const CharacterPages& c = stage.chars;
+    const CharacterCreate& c = stage.create;
     ui::text_box_clear(stage.tree, c.class_name_text);
     ui::text_box_clear(stage.tree, c.class_info_text);
     for (std::size_t picture : c.class_pictures) stage.tree.node(picture).visible = false;
@@ -360,8 +357,8 @@ void show_class_description(OuterStage& stage, std::uint32_t entry) {
 
 void reset_class_choice_view(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    const CharacterPages& c = stage.chars;
-    stage.choice = CreateChoice{};
+    const CharacterCreate& c = stage.create;
+    stage.create.choice = CreateChoice{};
     // Nothing chosen: every item shows its normal look; of the classes only
     // the male set's available ones are offered until a sex is chosen.
     const auto reset_item = [&](const ChoiceItem& item, bool offered) {
@@ -378,28 +375,28 @@ void reset_class_choice_view(OuterStage& stage) {
 
 void start_character_creation(OuterStage& stage) {
     OuterServices& s = services(stage);
-    OuterForms& f = stage.forms;
+    CharacterCreate& f = stage.create;
     for (std::uint32_t id : {kSelectPage, kSelectPage, kNoticePage, kRegisterPage}) s.hide_outer_page(stage, id);
     reset_class_choice_view(stage);
     s.reset_character_preview(stage);
     // The appearance texts are written again by the next frame's update.
-    for (std::size_t text : {stage.chars.face_type_text, stage.chars.hair_type_text})
+    for (std::size_t text : {stage.create.face_type_text, stage.create.hair_type_text})
         ui::text_box_clear(stage.tree, text);
     stage.refresh.face_shown.reset();
     stage.refresh.hair_shown.reset();
     stage.refresh.colour_shown.reset();
-    page_helpers_detail::end_name_composition(stage, stage.chars.name_edit);
-    page_helpers_detail::empty_box_and_typing(stage, stage.chars.name_edit);
-    f.creation_running = true;
+    page_helpers_detail::end_name_composition(stage, stage.create.name_edit);
+    page_helpers_detail::empty_box_and_typing(stage, stage.create.name_edit);
+    f.running = true;
     f.choice_step = false;
     f.colour_index = 0;
     set_select_page_buttons(stage);
     reset_character_info_panel(stage);
-    stage.new_character = NewCharacter{};
+    stage.create.new_character = NewCharacter{};
     // The description windows of an earlier creation go; the items already
     // show the empty choice.
     set_page_visible(stage);
-    stage.last_processed_choice = CreateChoice{};
+    stage.create.last_processed_choice = CreateChoice{};
     for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) s.select_outer_item(stage, id);
     s.set_outer_title_text(stage, kCreatePage);
 }
@@ -432,10 +429,10 @@ std::string_view name_too_short_text() {
 }
 
 void validate_character_name(OuterStage& stage) {
-    if (!check_new_character_choices(stage) || stage.forms.choice_step) return;
-    OuterForms& f = stage.forms;
+    if (!check_new_character_choices(stage) || stage.create.choice_step) return;
+    CharacterCreate& f = stage.create;
     OuterServices& s = services(stage);
-    const std::size_t box = stage.chars.name_edit;
+    const std::size_t box = stage.create.name_edit;
     const std::string name = ui::edit_box_payload(stage.tree, box).text;
     if (ui::edit_box_payload(stage.tree, box).focused && !stage.tree.editing.composition.empty())
         page_helpers_detail::end_name_composition(stage, box);
@@ -453,7 +450,7 @@ void validate_character_name(OuterStage& stage) {
     case NameVerdict::too_short: page_helpers_detail::show_name_message(stage, name_too_short_text()); return;
     case NameVerdict::ok: break;
     }
-    const NewCharacter& c = stage.new_character;
+    const NewCharacter& c = stage.create.new_character;
     if (!c.valid || c.class_number >= kNoClass) {
         // No class the account may create: say so and leave the page open for a choice.
         s.show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
@@ -463,14 +460,14 @@ void validate_character_name(OuterStage& stage) {
     net::send_create_character(stage.net, static_cast<std::int32_t>(c.class_number), c.looks[kLookSchool],
                                c.looks[kLookFace], c.looks[kLookHair], c.looks[kLookHairColour], c.looks[kLookMale],
                                c.scale, trimmed);
-    f.creation_running = false;
+    f.running = false;
     // Until the server answers, the create window's buttons wait: a second
     // click sends nothing. A session that sends nothing gets no answer.
-    if (!stage.net.demo && !stage.net.offline) stage.create_ready = false;
+    if (!stage.net.demo && !stage.net.offline) stage.create.ready = false;
 }
 
 void preview_enter_character_name(OuterStage& stage, std::string_view text) {
-    ui::edit_box_set_text(stage.tree, stage.chars.name_edit, text);
+    ui::edit_box_set_text(stage.tree, stage.create.name_edit, text);
     validate_character_name(stage);
 }
 
@@ -485,7 +482,7 @@ std::uint16_t creation_colour(std::int64_t class_number, std::uint32_t index) {
 }
 
 void focus_name_edit_box(OuterStage& stage) {
-    const std::size_t name = stage.chars.name_edit;
+    const std::size_t name = stage.create.name_edit;
     if (!ui::edit_box_payload(stage.tree, name).focused) {
         for (std::size_t i = 0; i < stage.tree.nodes.size(); ++i) {
             const auto* e = std::get_if<ui::EditBox>(&stage.tree.nodes[i].kind);
@@ -495,14 +492,14 @@ void focus_name_edit_box(OuterStage& stage) {
         }
         ui::focus_edit_box(stage.tree, name);
     }
-    stage.forms.text_input_request = true;
+    stage.layers.text_input_request = true;
 }
 
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y) {
     using page_helpers_detail::hit;
-    OuterForms& f = stage.forms;
-    NewCharacter& record = stage.new_character;
-    const std::int32_t c = stage.choice.class_number;
+    CharacterCreate& f = stage.create;
+    NewCharacter& record = stage.create.new_character;
+    const std::int32_t c = stage.create.choice.class_number;
     auto previous = [](std::uint16_t& value, std::uint32_t count) {
         const std::uint32_t n = count > 0 ? count - 1 : 0;
         value = value == 0 ? static_cast<std::uint16_t>(n) : static_cast<std::uint16_t>(value - 1);
@@ -517,7 +514,7 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
         f.zoom = scale;
     };
     if (hit(layout.back, x, y)) {
-        if (ui::edit_box_payload(stage.tree, stage.chars.name_edit).focused) ui::edit_box_blur(stage.tree, stage.chars.name_edit);
+        if (ui::edit_box_payload(stage.tree, stage.create.name_edit).focused) ui::edit_box_blur(stage.tree, stage.create.name_edit);
         set_select_page_buttons(stage);
     } else if (hit(layout.create, x, y)) {
         validate_character_name(stage);
@@ -547,12 +544,12 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
 }
 
 void reset_character_info_panel(OuterStage& stage) {
-    OuterForms& f = stage.forms;
-    for (const auto& text : f.info_texts) page_helpers_detail::clear_text_box(stage, text);
+    CharacterSelect& f = stage.select;
+    for (const auto& text : f.info_panel_texts) page_helpers_detail::clear_text_box(stage, text);
     for (const auto& control : f.info_controls) page_helpers_detail::set_visible(stage, control, false);
     show_class_description(stage, static_cast<std::uint32_t>(-1));
-    f.selected_character = UINT64_MAX;
-    f.selected_character_slot = UINT32_MAX;
+    f.panel_character = UINT64_MAX;
+    f.panel_character_slot = UINT32_MAX;
 }
 
 }  // namespace vanto::lobby

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lobby/character_state.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::lobby {
@@ -32,13 +33,8 @@ inline constexpr std::uint32_t kWaitDeleteStart = 0x8000;
 inline constexpr std::uint32_t kWaitDeleteCancel = 0x10000;
 
 inline constexpr std::size_t kCreationClassCount = 16;
-inline constexpr std::uint64_t kNoClass = 16;
 inline constexpr std::size_t kMaxNameBytes = 32;
 inline constexpr std::size_t kMinNameBytes = 4;
-inline constexpr std::uint32_t kMaxColourIndex = 19;
-inline constexpr float kMinCreateScale = 0.88f;
-inline constexpr float kMaxCreateScale = 1.12f;
-inline constexpr float kCreateScaleStep = 0.015f;
 
 // What the helpers ask of the outer screens' own code.
 class OuterServices {
@@ -71,28 +67,6 @@ public:
                                 std::uint32_t action) override;
 };
 
-// One of the four panels: three text boxes, 34 images, two counters and a selection.
-struct OuterPanel {
-    std::array<std::size_t, 3> text_boxes{};
-    std::vector<std::size_t> images;  // 34
-    std::uint32_t counters[2] = {0, 0};
-    std::int32_t selected = -1;
-};
-
-// The one new-character record: the school, sex and class choice fills it
-// (draw_new_character_choice), the appearance arrows and the touch taps change
-// it, the create preview is drawn from it and the create request is sent from
-// it. The appearance numbers are kept in their stored order: school, hair
-// style, hair colour (15 bits: red 10-14, green 5-9, blue 0-4), face, male.
-inline constexpr std::size_t kLookSchool = 0, kLookHair = 1, kLookHairColour = 2, kLookFace = 3, kLookMale = 4;
-struct NewCharacter {
-    std::uint64_t class_number = kNoClass;
-    std::array<std::uint16_t, 5> looks{0, 0, 0x4658, 0, 0};
-    float scale = 1.0f;  // kMinCreateScale..kMaxCreateScale
-    // A complete choice of a class the account may create.
-    bool valid = false;
-};
-
 // The touch layout of character creation; a rectangle of width 0 or less is absent.
 struct TouchCreateLayout {
     ui::UiRect back, create;
@@ -109,43 +83,6 @@ struct RegisterFixture {
 };
 
 enum class AccountForm { login, registration };
-
-// The part of the outer-screen state the helpers read and write. Node fields
-// that are none are left alone.
-struct OuterForms {
-    // Read and cleared by the shell on every redraw.
-    bool text_input_request = false;
-    bool text_input_end = false;
-    // Choose between the live and the stored text of an account field.
-    std::uint32_t panel_mode = 0;
-    bool panel_flag = false;
-
-    // The registration form's text waiting to be shown, and its counter.
-    std::string pending_register_text;
-    std::uint32_t pending_register_count = 0;
-
-    // Wait-server box.
-    std::string wait_message;
-    std::int32_t wait_action = 0;
-    float wait_time_left = 0;
-
-    std::array<OuterPanel, 4> panels{};
-
-    // Character creation (the choice, the new-character record, the creation
-    // windows and their buttons are the stage's own).
-    bool creation_running = false;
-    bool choice_step = false;
-    std::uint32_t colour_index = 0;
-    float zoom = 1.0f;
-    // Per class: how many choices the fourth and the second appearance number have.
-    std::vector<std::uint32_t> fourth_choices, second_choices;
-
-    // Character select's information panel and the selected character.
-    std::array<std::optional<std::size_t>, 3> info_texts{};
-    std::array<std::optional<std::size_t>, 8> info_controls{};
-    std::uint64_t selected_character = UINT64_MAX;
-    std::uint32_t selected_character_slot = UINT32_MAX;
-};
 
 // -- Form resets and Enter -------------------------------------------------------
 // (The login and registration forms' resets are the page code's.)

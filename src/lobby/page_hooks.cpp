@@ -17,7 +17,7 @@ void OuterPageHooks::outer_input(ui::UiTree&, std::uint8_t page_kind, std::size_
 // The frames go; the focus nodes stay, as they carry the items' control ids
 // and a hidden node is neither dispatched nor clicked.
 void OuterPageHooks::hide_hover_markers(ui::UiTree& tree, std::size_t) {
-    const CharacterPages& c = stage_.chars;
+    const CharacterCreate& c = stage_.create;
     for (const ChoiceItem& item : c.schools) tree.node(item.box).visible = false;
     for (const ChoiceItem& item : c.sexes) tree.node(item.box).visible = false;
     for (const ChoiceItem& item : c.classes) tree.node(item.box).visible = false;
@@ -30,7 +30,7 @@ void PageCodeServices::reset_pending_deletion(OuterStage& stage, bool both) {
 }
 
 void PageCodeServices::reset_character_preview(OuterStage& stage) {
-    stage.preview = CharacterPreview{};
+    stage.create.preview = CharacterPreview{};
     stage.refresh.scale_shown.reset();
 }
 

@@ -32,8 +32,8 @@ std::vector<OuterPage>& layer_list(OuterStage& stage, PageLayer layer) {
 }
 
 void dispatch(OuterStage& stage, std::size_t node, bool active) {
-    if (stage.page_dispatch) {
-        stage.page_dispatch(stage, node, active);
+    if (stage.layers.page_dispatch) {
+        stage.layers.page_dispatch(stage, node, active);
         return;
     }
     ui::handle_ui_input(stage.tree, node, active);
@@ -52,7 +52,7 @@ void reconnect_or_ask_again(OuterStage& stage) {
 void close_login_connection(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net)) {
         net::close_agent_connection(stage.net);
-        stage.reconnect_login = true;
+        stage.login.reconnect = true;
     }
 }
 
@@ -66,9 +66,9 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
     using namespace layers_detail;
     const bool confirm = (flags & kPageConfirm) != 0;
     const bool decline = (flags & kPageDecline) != 0;
-    switch (stage.message_action) {
+    switch (stage.message.action) {
     case kActionQuit:
-        if (confirm) stage.quit_requested = true;
+        if (confirm) stage.layers.quit_requested = true;
         else if (decline) reconnect_or_ask_again(stage);
         break;
     case kActionServerList:
@@ -77,15 +77,15 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
         else if (decline) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
         break;
     case kActionLeavePage:
-        if (confirm) return_to_server_select(stage, stage.box_leave_page);
+        if (confirm) return_to_server_select(stage, stage.message.leave_page);
         break;
     case kActionCloseAndLeave:
         if (decline) {
             // The stage closed the connection itself: the login server is
             // connected again rather than reported as lost.
             net::close_agent_connection(stage.net);
-            stage.reconnect_login = true;
-            return_to_server_select(stage, stage.box_leave_page);
+            stage.login.reconnect = true;
+            return_to_server_select(stage, stage.message.leave_page);
         }
         break;
     case kActionLogOut:
@@ -108,16 +108,16 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
         break;
     case kActionLeaveGameServer:
         if (confirm) {
-            stage.logged_in = false;
-            stage.character_ids_received = false;
+            stage.login.logged_in = false;
+            stage.select.character_ids_received = false;
             net::close_agent_connection(stage.net);
-            stage.reconnect_login = true;
+            stage.login.reconnect = true;
             return_to_server_select(stage, kSelectPage);
         }
         break;
     case kActionAbandonJoin:
         if (decline) {
-            stage.join_pending = false;
+            stage.select.join_pending = false;
             net::forget_field_order(stage.net);
             close_login_connection(stage);
             log_out_to_server_select(stage);
@@ -135,16 +135,16 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
 void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
     using namespace layers_detail;
     ui::UiTree& tree = stage.tree;
-    if (first) stage.input_available = true;
+    if (first) stage.layers.input_available = true;
     // A copy, as pages move while it is walked; kept across frames.
     thread_local std::vector<OuterPage> scratch;
     const ui::ScratchCopy<OuterPage> pages(scratch, layer_list(stage, layer));
     for (std::size_t k = pages.size(); k-- > 0;) {
         const OuterPage page = pages[k];
         if (!tree.node(page.root).visible) continue;
-        bool permission = stage.input_available;
+        bool permission = stage.layers.input_available;
         // The soft keyboard types into the delete box's input although the box lies above it.
-        if (!permission && page.id == kKeyboardPage && stage.message_action == kActionDeleteCharacter)
+        if (!permission && page.id == kKeyboardPage && stage.message.action == kActionDeleteCharacter)
             permission = outer_message_box_visible(stage);
         const auto active_before = stage.active_page;
         dispatch(stage, page.root, permission);
@@ -157,8 +157,8 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
         const bool opened_box = page.id != kMessagePage && stage.active_page != active_before &&
                                 outer_message_box_visible(stage) && stage.active_page == find_outer_page(stage, kMessagePage);
         if (opened_box) {
-            stage.input_available = false;
-            if ((flags & kPagePointerInside) != 0) stage.pointer_on_pages = true;
+            stage.layers.input_available = false;
+            if ((flags & kPagePointerInside) != 0) stage.layers.pointer_on_pages = true;
             continue;
         }
 
@@ -170,15 +170,15 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
                     ui::set_control_position(tree, page.root, r.left + 1, r.top + 1, false);
                 }
             }
-            if ((flags & kReleasedBits) != 0) stage.fullscreen_requested = true;
+            if ((flags & kReleasedBits) != 0) stage.layers.fullscreen_requested = true;
         }
         if ((flags & kPageRaise) != 0) {
             move_to_top(layer_list(stage, layer), page.id, page.root);
-            stage.pointer_on_pages = true;
-            stage.input_available = false;
+            stage.layers.pointer_on_pages = true;
+            stage.layers.input_available = false;
             continue;
         }
-        if (!first || !stage.input_available || (flags & (kPagePointerInside | kPageActivated)) == 0) continue;
+        if (!first || !stage.layers.input_available || (flags & (kPagePointerInside | kPageActivated)) == 0) continue;
         if ((flags & kActivateOrPress) != 0) {
             const auto node = find_outer_page(stage, page.id);
             if (node && tree.node(*node).visible && stage.active_page != node) {
@@ -189,11 +189,11 @@ void run_page_layer(OuterStage& stage, PageLayer layer, bool first) {
             }
         }
         if ((flags & kAnyButtonBits) != 0) {
-            stage.input_available = false;
-            if ((flags & kPagePointerInside) != 0) stage.pointer_on_pages = true;
+            stage.layers.input_available = false;
+            if ((flags & kPagePointerInside) != 0) stage.layers.pointer_on_pages = true;
         } else if ((flags & kPagePointerInside) != 0) {
-            stage.input_available = false;
-            stage.pointer_on_pages = true;
+            stage.layers.input_available = false;
+            stage.layers.pointer_on_pages = true;
         }
     }
 }

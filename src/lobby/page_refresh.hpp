@@ -1,8 +1,6 @@
 #pragma once
 // What the outer pages remember between frames so that each frame rewrites a
-// text only when what it shows has changed, and the state the page commands
-// act on: the connected server, the channel states, the pending delete, the
-// waiting box and the appearance of the character being created.
+// text only when what it shows has changed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +10,6 @@
 namespace vanto::lobby {
 
 inline constexpr std::size_t kSlotCount = 4;
-inline constexpr std::size_t kChannelCount = 10;
-inline constexpr std::uint64_t kChannelFull = 3;
-// The wait kind of the delete countdown; 0 = no waiting box.
-inline constexpr std::int32_t kDeleteCountdownKind = 101;
 
 // What one character slot of the select page was last drawn with.
 struct SlotShown {
@@ -33,14 +27,6 @@ struct PageRefresh {
     std::optional<std::uint32_t> colour_shown;  // hair colour | face index << 16
     std::optional<float> scale_shown;
     std::uint32_t swatch_colour = 0;  // the hair colour swatch, 0xAARRGGBB
-};
-
-// How the create preview is turned; its face, hair and scale are those of
-// the creation record the create request is built from.
-struct CharacterPreview {
-    float rotation = 0.0f;       // -4..4
-    float rotation_rate = 1.0f;  // not below 0.5
-    float model_scale = 1.0f;    // the scale the preview model is drawn with
 };
 
 }  // namespace vanto::lobby

@@ -45,25 +45,25 @@ bool inside(const ui::UiRect& r, std::int32_t x, std::int32_t y) {
 bool is_active(const OuterStage& stage, std::size_t page_node) { return stage.active_page == page_node; }
 
 void update_login(OuterStage& stage, std::size_t page_node) {
-    if (outer_disconnected(stage) && !outer_message_box_visible(stage) && !stage.reconnect_login)
+    if (outer_disconnected(stage) && !outer_message_box_visible(stage) && !stage.login.reconnect)
         show_outer_message_box(stage, extra_text(stage, "LOGINSTAGE_1", 0), 2, 3);
     if (is_active(stage, page_node) && take_outer_key(stage, kKeyTab))
-        edit_manager_next_field(stage, stage.slots.login_edit_manager);
+        edit_manager_next_field(stage, stage.login.edit_manager);
 }
 
 void update_server(OuterStage& stage) {
-    if (stage.server_list_built) return;
+    if (stage.server.list_built) return;
     net::NetSession& net = stage.net;
     if (net.demo || net::agent_open(net)) {
         if (net.list_complete) {
-            stage.server_list_built = true;
+            stage.server.list_built = true;
             build_server_list(stage);
         } else if (!outer_message_box_visible(stage)) {
             show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_1", 0), 2, 2);
         }
     }
     if (outer_disconnected(stage) && !outer_message_box_visible(stage)) {
-        if (!stage.reconnect_login)
+        if (!stage.login.reconnect)
             show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_4", 0), 0, 1);
         else if (!net::connect_login_server(net))
             show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_3", 0), 0, 1);
@@ -75,7 +75,7 @@ void focus_clicked_register_field(OuterStage& stage, std::size_t page_node) {
     const ui::UiTree& tree = stage.tree;
     const ui::UiRect page = tree.node(page_node).placed_rect;
     const auto x = tree.input.cursor[0], y = tree.input.cursor[1];
-    const std::size_t manager = stage.slots.register_edit_manager;
+    const std::size_t manager = stage.registration.edit_manager;
     for (const RegisterLabel& field : kRegisterLabels) {
         const ui::ControlCfg* label = ui::find_ui_control(tree.config, fmt::format("KYN_REGISTER_PAGE_STATIC_{}", field.name));
         const ui::ControlCfg* line = ui::find_ui_control(tree.config, fmt::format("KYN_REGISTER_PAGE_LINE_{}", field.name));
@@ -93,12 +93,12 @@ void focus_clicked_register_field(OuterStage& stage, std::size_t page_node) {
 }
 
 void update_register(OuterStage& stage, std::size_t page_node) {
-    if (outer_disconnected(stage) && !outer_message_box_visible(stage) && !stage.reconnect_login) {
-        stage.box_leave_page = kRegisterPage;
+    if (outer_disconnected(stage) && !outer_message_box_visible(stage) && !stage.login.reconnect) {
+        stage.message.leave_page = kRegisterPage;
         show_outer_message_box(stage, extra_text(stage, "LOGINSTAGE_1", 0), 2, 3);
     }
     if (!is_active(stage, page_node)) return;
-    const std::size_t manager = stage.slots.register_edit_manager;
+    const std::size_t manager = stage.registration.edit_manager;
     if (take_outer_key(stage, kKeyTab)) edit_manager_next_field(stage, manager);
     if (take_outer_key(stage, kKeyReturn) || take_outer_key(stage, kKeyPadEnter)) {
         const std::optional<std::size_t> focused = edit_manager_of(stage, manager).focused;
@@ -113,21 +113,21 @@ void update_register(OuterStage& stage, std::size_t page_node) {
 }
 
 const net::CharacterRecord* find_record(const OuterStage& stage, std::uint32_t character_id) {
-    for (const net::CharacterRecord& r : stage.character_records)
+    for (const net::CharacterRecord& r : stage.select.character_records)
         if (r.character_id == character_id) return &r;
     return nullptr;
 }
 
 std::string class_name_of(const OuterStage& stage, std::uint32_t class_bits) {
     const std::size_t index = rules::class_index_of_mask(class_bits);
-    return index < stage.class_names.size() ? stage.class_names[index] : std::string();
+    return index < stage.select.class_names.size() ? stage.select.class_names[index] : std::string();
 }
 
 void update_character_info(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    CharacterPages& c = stage.chars;
+    CharacterSelect& c = stage.select;
     const net::CharacterRecord* record =
-        stage.selected_character ? find_record(stage, *stage.selected_character) : nullptr;
+        stage.select.selected_character ? find_record(stage, *stage.select.selected_character) : nullptr;
     if (record) {
         if (stage.refresh.info_shown == record->character_id) return;
         ui::text_box_set_text(tree, c.info_texts[0], fmt::format("{} Lv.{}", record->name, record->level), kInfoColour);
@@ -159,29 +159,29 @@ void update_slots(OuterStage& stage) {
     // The rows' commands ran before this update and showed the highlight of
     // the row under the pointer; every other highlight goes.
     for (std::size_t i = 0; i < kCharacterRows; ++i) {
-        const CharacterRow& row = stage.chars.rows[i];
+        const CharacterRow& row = stage.select.rows[i];
         const bool hovered = (tree.node(row.row).input_flags & kPointerInsideFlag) &&
-                             stage.first_slot + i < stage.character_records.size();
+                             stage.select.first_slot + i < stage.select.character_records.size();
         if (!hovered) tree.node(row.highlight).visible = false;
     }
     for (std::size_t i = 0; i < kCharacterRows; ++i) {
-        CharacterRow& row = stage.chars.rows[i];
+        CharacterRow& row = stage.select.rows[i];
         std::optional<SlotShown>& shown = stage.refresh.slots_shown[i];
-        const std::size_t index = stage.first_slot + i;
-        if (index >= stage.character_records.size()) {
+        const std::size_t index = stage.select.first_slot + i;
+        if (index >= stage.select.character_records.size()) {
             if (row.character_index >= 0 || shown) apply_outer_page_texts(stage, i);
             shown.reset();
             continue;
         }
-        const net::CharacterRecord& record = stage.character_records[index];
-        const SlotShown now{record.character_id, stage.selected_character};
+        const net::CharacterRecord& record = stage.select.character_records[index];
+        const SlotShown now{record.character_id, stage.select.selected_character};
         if (shown && shown->character_id == now.character_id && shown->selected == now.selected) continue;
         for (std::size_t k = 0; k < kClassCount; ++k) {
             tree.node(row.on_pictures[k]).visible = false;
             tree.node(row.off_pictures[k]).visible = false;
         }
         for (std::size_t picture : row.select_pictures) tree.node(picture).visible = false;
-        const bool selected = stage.selected_character == record.character_id;
+        const bool selected = stage.select.selected_character == record.character_id;
         const std::size_t class_number = rules::class_index_of_mask(record.class_bits);
         if (class_number < kClassCount)
             tree.node(selected ? row.on_pictures[class_number] : row.off_pictures[class_number]).visible = true;
@@ -195,9 +195,9 @@ void update_slots(OuterStage& stage) {
 }
 
 void clamp_first_slot(OuterStage& stage) {
-    const std::size_t records = stage.character_records.size();
+    const std::size_t records = stage.select.character_records.size();
     const std::size_t last = records > kCharacterRows ? records - kCharacterRows : 0;
-    stage.first_slot = std::min(stage.first_slot, last);
+    stage.select.first_slot = std::min(stage.select.first_slot, last);
 }
 
 void update_char_list(OuterStage& stage, std::size_t page_node) {
@@ -205,9 +205,9 @@ void update_char_list(OuterStage& stage, std::size_t page_node) {
     const std::int32_t wheel = tree.input.wheel;
     if (wheel != 0 && inside(tree.node(page_node).placed_rect, tree.input.cursor[0], tree.input.cursor[1])) {
         if (wheel > 0) {
-            if (stage.first_slot > 0) --stage.first_slot;
+            if (stage.select.first_slot > 0) --stage.select.first_slot;
         } else {
-            ++stage.first_slot;
+            ++stage.select.first_slot;
         }
     }
     clamp_first_slot(stage);
@@ -217,19 +217,19 @@ void update_char_list(OuterStage& stage, std::size_t page_node) {
 
 void update_server_label(OuterStage& stage, std::optional<std::pair<std::int32_t, std::uint32_t>>& shown,
                          std::size_t label) {
-    const std::pair<std::int32_t, std::uint32_t> now{stage.group_number, stage.channel_number};
+    const std::pair<std::int32_t, std::uint32_t> now{stage.server.group_number, stage.server.channel_number};
     if (shown == now) return;
     ui::text_box_set_text(stage.tree, label, format_server_label(stage), kLabelColour);
     shown = now;
 }
 
 void update_char_buttons(OuterStage& stage) {
-    if (stage.refresh.remain_shown != stage.cha_remain) {
-        stage.refresh.remain_shown = stage.cha_remain;
-        set_button_caption(stage, stage.chars.new_button,
-                           fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.cha_remain));
+    if (stage.refresh.remain_shown != stage.select.cha_remain) {
+        stage.refresh.remain_shown = stage.select.cha_remain;
+        set_button_caption(stage, stage.select.new_button,
+                           fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.select.cha_remain));
     }
-    update_server_label(stage, stage.refresh.label_shown_8, stage.chars.select_server_text);
+    update_server_label(stage, stage.refresh.label_shown_8, stage.select.select_server_text);
 }
 
 void update_appearance(OuterStage& stage) {
@@ -242,11 +242,11 @@ void update_appearance(OuterStage& stage) {
         return fmt::format("{} :{}", word_text(stage, "CREATE_CHARACTER_PAGE_STATIC", entry), value);
     };
     if (r.face_shown != p.face) {
-        ui::text_box_set_text(tree, stage.chars.face_type_text, appearance_text(2, p.face), kWhite);
+        ui::text_box_set_text(tree, stage.create.face_type_text, appearance_text(2, p.face), kWhite);
         r.face_shown = p.face;
     }
     if (r.hair_shown != p.hair_style) {
-        ui::text_box_set_text(tree, stage.chars.hair_type_text, appearance_text(3, p.hair_style), kWhite);
+        ui::text_box_set_text(tree, stage.create.hair_type_text, appearance_text(3, p.hair_style), kWhite);
         if (p.hair_style <= 19) p.hair_colour_index = p.hair_style;
         r.hair_shown = p.hair_style;
     }
@@ -254,14 +254,14 @@ void update_appearance(OuterStage& stage) {
     if (r.colour_shown != word) {
         r.swatch_colour = hair_swatch_colour(p.hair_colour);
         // The frame's body is the swatch.
-        const std::size_t frame = stage.chars.hair_colour_frame;
+        const std::size_t frame = stage.create.hair_colour_frame;
         tree.node(frame).colour = r.swatch_colour;
         if (!tree.node(frame).children.empty()) tree.node(tree.node(frame).children.front()).colour = r.swatch_colour;
         r.colour_shown = word;
     }
     if (r.scale_shown != p.scale) {
-        stage.preview.model_scale = p.scale;
-        set_gauge_fill(stage, stage.chars.scale_bar, (p.scale - kMinCreateScale) / (kMaxCreateScale - kMinCreateScale));
+        stage.create.preview.model_scale = p.scale;
+        set_gauge_fill(stage, stage.create.scale_bar, (p.scale - kMinCreateScale) / (kMaxCreateScale - kMinCreateScale));
         r.scale_shown = p.scale;
     }
 }
@@ -279,43 +279,41 @@ std::string ingame_text(const OuterStage& stage, std::string_view key, std::size
 bool outer_disconnected(const OuterStage& stage) { return !stage.net.demo && !net::agent_open(stage.net); }
 
 bool take_outer_key(OuterStage& stage, std::uint8_t scan_code) {
-    return ui::key_pressed_once(stage.handled_keys, stage.tree.input, scan_code);
+    return ui::key_pressed_once(stage.layers.handled_keys, stage.tree.input, scan_code);
 }
 
 std::string format_server_label(const OuterStage& stage) {
-    const std::size_t group = static_cast<std::size_t>(std::max(stage.group_number, 0));
+    const std::size_t group = static_cast<std::size_t>(std::max(stage.server.group_number, 0));
     return fmt::format("{} {} {}", extra_text(stage, "SERVER_NAME", group), extra_text(stage, "SERVER_CHANNEL", 0),
-                       stage.channel_number);
+                       stage.server.channel_number);
 }
 
 void reset_pending_deletion(OuterStage& stage, bool forget_character) {
-    if (stage.wait_kind == kDeleteCountdownKind) {
-        stage.wait_kind = 0;
-        stage.wait_time_left = 0.0f;
-        stage.forms.wait_action = 0;
-        stage.forms.wait_time_left = 0.0f;
+    if (stage.wait.kind == kDeleteCountdownKind) {
+        stage.wait.kind = 0;
+        stage.wait.time_left = 0.0f;
         if (forget_character) hide_outer_page(stage, kWaitPage);
     }
-    if (forget_character) stage.pending_delete.reset();
+    if (forget_character) stage.select.pending_delete.reset();
 }
 
 void update_wait_page(OuterStage& stage) {
-    if (stage.wait_kind == 0) {
+    if (stage.wait.kind == 0) {
         hide_outer_page(stage, kWaitPage);
         return;
     }
-    stage.wait_time_left -= stage.tree.input.frame_time;
-    if (stage.wait_kind == kDeleteCountdownKind && stage.wait_time_left < 1.0f) {
-        stage.wait_kind = 0;
-        net::send_delete_character(stage.net, stage.pending_delete);
+    stage.wait.time_left -= stage.tree.input.frame_time;
+    if (stage.wait.kind == kDeleteCountdownKind && stage.wait.time_left < 1.0f) {
+        stage.wait.kind = 0;
+        net::send_delete_character(stage.net, stage.select.pending_delete);
         return;
     }
     ui::UiTree& tree = stage.tree;
-    const std::size_t box = stage.slots.wait_text_box;
+    const std::size_t box = stage.wait.text_box;
     ui::text_box_clear(tree, box);
-    ui::text_box_add_paragraph(tree, box, stage.wait_text, kWaitTextColour);
+    ui::text_box_add_paragraph(tree, box, stage.wait.text, kWaitTextColour);
     // A plain wait can outlast its time; it shows 0 rather than a negative count.
-    const auto seconds = static_cast<std::int64_t>(std::floor(std::max(stage.wait_time_left, 0.0f)));
+    const auto seconds = static_cast<std::int64_t>(std::floor(std::max(stage.wait.time_left, 0.0f)));
     ui::text_box_add_paragraph(tree, box, fmt::format("{}{}", seconds, word_text(stage, "WAITSERVER_TIMELEFT_UNIT", 0)),
                                kWaitTextColour);
 }
@@ -348,38 +346,38 @@ std::vector<std::uint32_t> server_listing_order(const net::NetSession& session) 
 
 void build_server_list(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    const std::size_t list = stage.slots.server_list;
+    const std::size_t list = stage.server.list;
     ui::text_box_clear(tree, list);
-    stage.server_list_values.clear();
+    stage.server.list_values.clear();
     for (std::uint32_t g : server_listing_order(stage.net)) {
         const std::string name = extra_text(stage, "SERVER_NAME", g);
         if (name.empty()) break;
         ui::text_box_add_paragraph(tree, list, name, kLabelColour);
-        stage.server_list_values.push_back(static_cast<std::int32_t>(g));
+        stage.server.list_values.push_back(static_cast<std::int32_t>(g));
     }
 }
 
 void fill_server_list_page(OuterStage& stage) {
     ui::UiTree& tree = stage.tree;
-    OuterPageSlots& s = stage.slots;
+    ServerSelect& s = stage.server;
     ui::text_box_clear(tree, s.channel_list);
     ui::text_box_clear(tree, s.channel_state_list);
     ui::text_box_of(tree, s.channel_list).selected_paragraph = -1;
-    stage.channel_list_values.clear();
-    stage.channel_states = {};
-    stage.selected_channel = -1;
-    const std::int32_t row = stage.selected_group;
-    if (row < 0 || static_cast<std::size_t>(row) >= stage.server_list_values.size()) return;
-    const auto group = static_cast<std::uint32_t>(stage.server_list_values[static_cast<std::size_t>(row)]);
+    stage.server.channel_list_values.clear();
+    stage.server.channel_states = {};
+    stage.server.selected_channel = -1;
+    const std::int32_t row = stage.server.selected_group;
+    if (row < 0 || static_cast<std::size_t>(row) >= stage.server.list_values.size()) return;
+    const auto group = static_cast<std::uint32_t>(stage.server.list_values[static_cast<std::size_t>(row)]);
     const std::string channel_word = extra_text(stage, "SERVER_CHANNEL", 0);
     for (std::uint32_t c = 0; c < kChannelCount; ++c) {
         const net::ServerEntry& e = stage.net.servers[net::server_index(group, c)];
         if (e.listed == 0) continue;
-        stage.channel_states[stage.channel_list_values.size()] = e.state;
+        stage.server.channel_states[stage.server.channel_list_values.size()] = e.state;
         ui::text_box_add_paragraph(tree, s.channel_list, fmt::format("{} {}", channel_word, c), kLabelColour);
         ui::text_box_add_paragraph(tree, s.channel_state_list, fmt::format("{}/{}", e.current_users, e.max_users),
                                    kLabelColour);
-        stage.channel_list_values.push_back(static_cast<std::int32_t>(c));
+        stage.server.channel_list_values.push_back(static_cast<std::int32_t>(c));
     }
     tree.node(s.channel_pane).visible = true;
 }
@@ -402,7 +400,7 @@ void handle_outer_input(OuterStage& stage, std::uint8_t group, std::size_t page_
     case kGroupRegister: update_register(stage, page_node); break;
     case kGroupCharList: update_char_list(stage, page_node); break;
     case kGroupCharButtons: update_char_buttons(stage); break;
-    case kGroupCreate: update_server_label(stage, stage.refresh.label_shown_9, stage.chars.create_server_text); break;
+    case kGroupCreate: update_server_label(stage, stage.refresh.label_shown_9, stage.create.create_server_text); break;
     case kGroupChoice: draw_new_character_choice(stage); break;
     case kGroupAppearance: update_appearance(stage); break;
     default: break;

@@ -60,7 +60,7 @@ std::optional<std::string_view> check_secret(std::string_view value, std::string
 }
 
 std::string box_text(const OuterStage& stage, std::uint32_t id) {
-    const auto box = find_edit_box(stage, stage.slots.register_edit_manager, id);
+    const auto box = find_edit_box(stage, stage.registration.edit_manager, id);
     return box ? edit_box_of(stage, *box).text : std::string();
 }
 
@@ -109,8 +109,8 @@ std::optional<std::string_view> check_register_form(const RegisterForm& f, std::
 }
 
 void set_register_status(OuterStage& stage, std::string_view text, std::uint32_t colour) {
-    ui::text_box_clear(stage.tree, stage.slots.register_status_text);
-    if (!text.empty()) ui::text_box_set_text(stage.tree, stage.slots.register_status_text, text, colour);
+    ui::text_box_clear(stage.tree, stage.registration.status_text);
+    if (!text.empty()) ui::text_box_set_text(stage.tree, stage.registration.status_text, text, colour);
 }
 
 void submit_register_page(OuterStage& stage) {
@@ -121,7 +121,7 @@ void submit_register_page(OuterStage& stage) {
                       box_text(stage, kRegisterAnswerBox),      box_text(stage, kRegisterAnswerAgainBox),
                       box_text(stage, kRegisterCheckBox)};
     register_submit_detail::FormWiper wiper{form};
-    if (const auto key = check_register_form(form, stage.check_number)) {
+    if (const auto key = check_register_form(form, stage.registration.check_number)) {
         // The same keys and table as the server's refusals, so both read alike.
         set_register_status(stage, in_game_text(stage, *key), kRegisterProblemColour);
         focus_register_field_for_key(stage, *key);
@@ -138,7 +138,7 @@ void submit_register_page(OuterStage& stage) {
     request.second_password = form.pin;
     request.email = form.email;
     request.secret_answer = form.answer;
-    request.check_number = register_submit_detail::check_number_value(stage.check_number);
+    request.check_number = register_submit_detail::check_number_value(stage.registration.check_number);
     log::info(kLobbyLog, "registration request sent");
     net::send_register_request(stage.net, request);
     // The request's own copies of the secrets are wiped by the sender; these go too.

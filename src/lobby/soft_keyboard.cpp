@@ -11,10 +11,10 @@ namespace keyboard_detail {
 // The lamps and the caps key follow `on`.
 void show_caps(OuterStage& stage, bool on) {
     ui::UiTree& tree = stage.tree;
-    stage.caps_lock_shown = on;
-    tree.node(stage.slots.keyboard_upper_chars).visible = on;
-    tree.node(stage.slots.keyboard_lower_chars).visible = !on;
-    button_set_state(stage, stage.slots.caps_lock_led, on);
+    stage.keyboard.caps_lock_shown = on;
+    tree.node(stage.keyboard.upper_chars).visible = on;
+    tree.node(stage.keyboard.lower_chars).visible = !on;
+    button_set_state(stage, stage.keyboard.caps_lock_led, on);
 }
 
 struct Target {
@@ -23,10 +23,10 @@ struct Target {
 };
 
 std::optional<Target> typing_target(OuterStage& stage) {
-    if (outer_message_box_visible(stage) && stage.message_action == kTypedBoxAction)
-        return Target{stage.slots.message_edit, false};
+    if (outer_message_box_visible(stage) && stage.message.action == kTypedBoxAction)
+        return Target{stage.message.edit, false};
     if (!outer_page_visible(stage, kLoginPage)) return std::nullopt;
-    const std::optional<std::size_t> focused = edit_manager_of(stage, stage.slots.login_edit_manager).focused;
+    const std::optional<std::size_t> focused = edit_manager_of(stage, stage.login.edit_manager).focused;
     if (!focused) return std::nullopt;
     return Target{*focused, true};
 }
@@ -41,7 +41,7 @@ void pop_utf8_char(std::string& text) {
 void soft_keyboard_command(OuterStage& stage, std::uint32_t control, std::uint32_t flags) {
     using namespace keyboard_detail;
     const bool caps = stage.tree.input.caps_toggle;
-    if (stage.caps_lock_shown != caps) show_caps(stage, caps);
+    if (stage.keyboard.caps_lock_shown != caps) show_caps(stage, caps);
     if (!command_clicked(flags)) return;
     const std::optional<Target> target = typing_target(stage);
     const bool letter = control >= 'A' && control <= 'Z';
@@ -61,9 +61,9 @@ void soft_keyboard_command(OuterStage& stage, std::uint32_t control, std::uint32
         edit_box_set_text(stage, target->box, text);
         platform::wipe(text);
     } else if (control == kSoftKeyTab) {
-        if (target && target->login) edit_manager_next_field(stage, stage.slots.login_edit_manager);
+        if (target && target->login) edit_manager_next_field(stage, stage.login.edit_manager);
     } else if (control == kSoftKeyCaps) {
-        show_caps(stage, !stage.caps_lock_shown);
+        show_caps(stage, !stage.keyboard.caps_lock_shown);
     }
 }
 

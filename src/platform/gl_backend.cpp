@@ -135,6 +135,13 @@ void label_object(GLenum kind, GLuint name, const std::string& label) {
     if (!label.empty()) glObjectLabel(kind, name, static_cast<GLsizei>(std::min<std::size_t>(label.size(), 200)), label.data());
 }
 
+// What a vertex stage reads as WebGPU's instance index: the draw's first
+// instance counts, as it does for instance-step vertex buffers. Renderers pick
+// a per-draw record with it, so the bindings stay the same for a whole pass.
+constexpr const char* kVertexPrelude =
+    "#extension GL_ARB_shader_draw_parameters : require\n"
+    "#define VANTO_INSTANCE_INDEX uint(gl_BaseInstanceARB + gl_InstanceID)\n";
+
 // The module text with our prelude in front (after removing any #version line).
 std::string stage_source(const std::string& code, const char* stage_define, const std::string& entry,
                          const std::string& defines) {
@@ -144,8 +151,9 @@ std::string stage_source(const std::string& code, const char* stage_define, cons
         auto eol = body.find('\n', first);
         body = "\n" + (eol == std::string::npos ? std::string() : body.substr(eol + 1));
     }
-    return fmt::format("#version 450 core\n#define {} 1\n#define ENTRY_{} 1\n{}#line 1\n{}", stage_define, entry, defines,
-                       body);
+    const bool vertex = std::string_view(stage_define) == "VANTO_VERTEX";
+    return fmt::format("#version 450 core\n{}#define {} 1\n#define ENTRY_{} 1\n{}#line 1\n{}",
+                       vertex ? kVertexPrelude : "", stage_define, entry, defines, body);
 }
 
 GLuint compile_stage(GLenum kind, const std::string& source, std::string& error) {
@@ -706,6 +714,8 @@ private:
     }
     void run(Exec& ex, const CmdSetBindGroup& c) {
         auto& g = ex.groups[c.index];
+        // Setting the bound group again changes nothing: GL is not told.
+        if (g.group == c.group && g.offsets == c.offsets) return;
         g.group = c.group;
         g.offsets = c.offsets;
         g.dirty = true;
@@ -964,6 +974,11 @@ Result<Device> create_device_on(std::unique_ptr<Context> context, const DeviceOp
     if (epoxy_gl_version() < 45 || epoxy_is_desktop_gl() == 0)
         return fail(fmt::format("GPU: OpenGL 4.5 core is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
                                 epoxy_gl_version() % 10));
+    // Vertex stages read the draw's first instance (see kVertexPrelude); every
+    // GL 4.5 desktop driver we know of offers it, and without it per-draw
+    // records would silently read the wrong entry.
+    if (!epoxy_has_gl_extension("GL_ARB_shader_draw_parameters"))
+        return fail("GPU: the driver lacks GL_ARB_shader_draw_parameters (the draw's first instance in vertex shaders)");
     auto dev = std::make_shared<DeviceObj>();
     auto str = [](GLenum e) {
         auto* s = reinterpret_cast<const char*>(glGetString(e));

@@ -1,6 +1,8 @@
 #pragma once
 // An OpenGL 4.5 core context the GL backend of the GPU layer runs on: a
 // headless EGL context or a window's SDL context.
+#include <atomic>
+#include <cstddef>
 #include <memory>
 
 #include "platform/error.hpp"
@@ -10,6 +12,9 @@ namespace vanto::platform::gl {
 
 class Context {
 public:
+    Context() { opened_.fetch_add(1, std::memory_order_relaxed); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
     virtual ~Context() {
         if (current_ == this) current_ = nullptr;
     }
@@ -20,6 +25,10 @@ public:
         current_ = this;
     }
     bool is_current() const { return current_ == this; }
+    // How many contexts this process has opened so far. Each one costs a
+    // driver set-up and its own objects, so a process that opens a second one
+    // by mistake (a test fixture, a stray preview) shows up here.
+    static std::size_t opened() { return opened_.load(std::memory_order_relaxed); }
     // Shows the window's back buffer; nothing for a headless context.
     virtual void swap_buffers() {}
     // The drawable size of the window's default framebuffer (0, 0 headless).
@@ -33,6 +42,7 @@ protected:
 
 private:
     static inline thread_local Context* current_ = nullptr;
+    static inline std::atomic<std::size_t> opened_{0};
 };
 
 // Headless EGL on the surfaceless platform (Mesa), falling back to the

@@ -41,7 +41,7 @@ public:
     virtual void set_land_pipeline(int layer) = 0;
     // Scene pipeline p: 0 opaque, 1 alpha with depth write.
     virtual void set_scene_pipeline(std::uint32_t pass) = 0;
-    // Bind group 1 at the dynamic offset of material record `index` (x 256).
+    // Material record `index` for the draws that follow (their first instance).
     virtual void set_material(std::uint32_t index) = 0;
     // Bind group 2: the texture of the key when loaded, else white.
     virtual void set_texture(const std::optional<std::string>& key) = 0;

@@ -8,14 +8,10 @@ namespace vanto::render {
 
 namespace gpu = platform::gpu;
 
-namespace land_draw_gpu_detail {
-// Material records sit 256 bytes apart in the material buffer.
-constexpr std::uint32_t material_record_stride = 256;
-}  // namespace land_draw_gpu_detail
-
 void GpuLandPass::bind_mesh_set(bool detail) {
     const LandBuffers* set = detail ? detail_ : land_;
     pass_.set_bind_group(0, res_.scene_globals);
+    if (res_.material) pass_.set_bind_group(1, res_.material);
     pass_.set_vertex_buffer(0, set->vertex_buffer);
     pass_.set_index_buffer(set->index_buffer, gpu::IndexFormat::uint32);
 }
@@ -28,14 +24,14 @@ void GpuLandPass::set_scene_pipeline(std::uint32_t p) {
     pass_.set_pipeline(res_.scene_pipelines[p]);
 }
 
-void GpuLandPass::set_material(std::uint32_t index) {
-    pass_.set_bind_group(1, res_.material, {index * land_draw_gpu_detail::material_record_stride});
-}
+// The pass binds the whole record array once; the index is the first instance
+// of the draws that follow.
+void GpuLandPass::set_material(std::uint32_t index) { material_ = index; }
 
 void GpuLandPass::set_texture(const std::optional<std::string>& key) { pass_.set_bind_group(2, res_.texture(key)); }
 
 void GpuLandPass::draw_indexed(std::uint32_t first_index, std::uint32_t index_count) {
-    pass_.draw_indexed(index_count, 1, first_index, 0, 0);
+    pass_.draw_indexed(index_count, 1, first_index, 0, material_);
 }
 
 void draw_land_groups(gpu::RenderPassEncoder& pass, int layer, const LandPassResources& res, const LandBuffers* land,

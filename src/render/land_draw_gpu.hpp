@@ -43,6 +43,7 @@ private:
     const LandPassResources& res_;
     const LandBuffers* land_;
     const LandBuffers* detail_;
+    std::uint32_t material_ = 0;  // the record the next draws pick
 };
 
 void draw_land_groups(platform::gpu::RenderPassEncoder& pass, int layer, const LandPassResources& res,

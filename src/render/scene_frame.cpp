@@ -215,11 +215,11 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     }
     if (!records.empty()) {
         const auto* b = reinterpret_cast<const std::uint8_t*>(records.data());
-        const StreamWrite w = write_stream_buffer(device, queue, st.material_stream, gpu::BufferUsage::uniform,
+        const StreamWrite w = write_stream_buffer(device, queue, st.material_stream, gpu::BufferUsage::storage,
                                                   {b, records.size() * sizeof(MaterialRecord)}, 0);
         if (!st.material_bind_group || w.replaced)
             st.material_bind_group = device.create_bind_group(
-                {{}, r.material_layout, {gpu::BindGroupEntry::of_buffer(0, w.buffer, 0, kMaterialStride)}});
+                {{}, r.material_layout, {gpu::BindGroupEntry::of_buffer(0, w.buffer)}});
         in.material_group = st.material_bind_group;
     }
 

@@ -13,7 +13,11 @@ namespace gpu = platform::gpu;
 
 namespace scene_passes_detail {
 
-std::uint32_t material_offset(std::uint32_t index) { return index * kMaterialStride; }
+// The material records are bound once per pass; each draw picks its record
+// with its first instance, so the draws of a pass change no binding for it.
+void bind_materials(gpu::RenderPassEncoder& pass, const FramePassInputs& in) {
+    if (in.material_group) pass.set_bind_group(1, in.material_group);
+}
 
 // Binds the index buffer of an item when its skin slot differs from the last one bound.
 class IndexBinding {
@@ -40,7 +44,7 @@ private:
 };
 
 void draw_item(gpu::RenderPassEncoder& pass, const SceneDrawItem& it) {
-    pass.draw_indexed(it.index_count, 1, it.first_index, static_cast<std::int32_t>(it.vertex_base), 0);
+    pass.draw_indexed(it.index_count, 1, it.first_index, static_cast<std::int32_t>(it.vertex_base), it.material);
 }
 
 bool characters_drawable(const FramePassInputs& in) {
@@ -87,6 +91,7 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
         gpu::RenderPassDepthStencilAttachment{r.shadow_view, gpu::LoadOp::clear, gpu::StoreOp::store, 1.0f};
     gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
 
+    bind_materials(pass, in);
     if (r.settings.shadow_quality >= 3 && in.material_group) {
         pass.set_bind_group(0, r.shadow_caster_bind_group);
         if (in.detail && in.detail->vertex_buffer && in.materials) {
@@ -100,9 +105,9 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
                 visible_piece_ranges(groups[i].first_index, groups[i].index_count, in.detail->piece_lists[i],
                                      in.shadow_cull, scratch);
                 if (scratch.empty()) continue;
-                pass.set_bind_group(1, in.material_group, {material_offset(dm.material)});
                 pass.set_bind_group(2, key_texture(r, in.textures, groups[i].texture_key).bind_group);
-                for (const IndexRange& range : scratch) pass.draw_indexed(range.index_count, 1, range.first_index, 0, 0);
+                for (const IndexRange& range : scratch)
+                    pass.draw_indexed(range.index_count, 1, range.first_index, 0, dm.material);
             }
         }
         if (in.land && in.land->vertex_buffer && in.materials) {
@@ -115,9 +120,10 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
                 visible_piece_ranges(groups[i].first_index, groups[i].index_count, in.land->piece_lists[i],
                                      in.shadow_cull, scratch);
                 if (scratch.empty()) continue;
-                pass.set_bind_group(1, in.material_group, {material_offset(in.materials->land_materials[i])});
+                const std::uint32_t material = in.materials->land_materials[i];
                 pass.set_bind_group(2, key_texture(r, in.textures, groups[i].texture_key).bind_group);
-                for (const IndexRange& range : scratch) pass.draw_indexed(range.index_count, 1, range.first_index, 0, 0);
+                for (const IndexRange& range : scratch)
+                    pass.draw_indexed(range.index_count, 1, range.first_index, 0, material);
             }
         }
     }
@@ -130,7 +136,6 @@ void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& enc
         for (const SceneDrawItem& it : in.materials->items) {
             if (it.kind > 1) continue;
             index.bind(it.skin_slot);
-            pass.set_bind_group(1, in.material_group, {material_offset(it.material)});
             pass.set_bind_group(2, slot_texture(in.textures, r.white_texture, it.texture).bind_group);
             draw_item(pass, it);
         }
@@ -150,6 +155,7 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
     desc.depth_stencil_attachment = gpu::RenderPassDepthStencilAttachment{
         targets.depth_view, gpu::LoadOp::clear, keep_depth ? gpu::StoreOp::store : gpu::StoreOp::discard, 1.0f};
     gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
+    bind_materials(pass, in);
 
     const LandPassResources res = land_resources(r, in);
     const std::vector<std::uint32_t> no_land;
@@ -172,7 +178,6 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
                 vanto::panic(fmt::format("scene frame: draw kind {} out of range", it.kind));
             index.bind(it.skin_slot);
             pass.set_pipeline(r.scene_pipelines[it.kind]);
-            pass.set_bind_group(1, in.material_group, {material_offset(it.material)});
             pass.set_bind_group(2, item_texture_binding(device, r.stream.tables, in.textures,
                                                         r.white_texture, r.texture_layout, r.material_sampler, it));
             draw_item(pass, it);
@@ -186,8 +191,6 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
         pass.set_bind_group(0, r.scene_globals_bind_group);
         pass.set_vertex_buffer(0, in.effect_vertex_stream);
         std::uint64_t last_pipeline = kNoEffectPipeline;
-        std::uint32_t last_material = 0;
-        bool material_set = false;
         const gpu::BindGroup* last_texture = nullptr;
         const auto& batches = in.effects->batches;
         for (std::size_t i = 0; i < batches.size() && i < in.materials->effect_draws.size(); ++i) {
@@ -203,16 +206,11 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
                 pass.set_pipeline(r.effect_pipelines[d.pipeline]);
                 last_pipeline = d.pipeline;
             }
-            if (!material_set || d.material != last_material) {
-                pass.set_bind_group(1, in.material_group, {material_offset(d.material)});
-                last_material = d.material;
-                material_set = true;
-            }
             if (!last_texture || !(*last_texture == tex->bind_group)) {
                 pass.set_bind_group(2, tex->bind_group);
                 last_texture = &tex->bind_group;
             }
-            pass.draw(b.vertex_count, 1, b.first_vertex, 0);
+            pass.draw(b.vertex_count, 1, b.first_vertex, d.material);
         }
     }
     pass.end();
@@ -277,11 +275,11 @@ void record_glow_chain(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
         gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
         pass.set_pipeline(r.glow_source);
         pass.set_bind_group(0, r.scene_globals_bind_group);
+        bind_materials(pass, in);
         pass.set_vertex_buffer(0, in.vertex_stream);
         IndexBinding index(pass, in);
         for (const SceneDrawItem& it : in.materials->glow_items) {
             index.bind(it.skin_slot);
-            pass.set_bind_group(1, in.material_group, {material_offset(it.material)});
             pass.set_bind_group(2, slot_texture(in.textures, r.white_texture, it.texture).bind_group);
             draw_item(pass, it);
         }

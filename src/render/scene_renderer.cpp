@@ -37,7 +37,7 @@ SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu:
           BindGroupLayoutEntry::texture_2d(1, gpu::ShaderStage::fragment, gpu::TextureSampleType::depth),
           BindGroupLayoutEntry::sampler_of(2, gpu::ShaderStage::fragment, gpu::SamplerBindingType::comparison)}});
     r.material_layout =
-        device.create_bind_group_layout({{}, {BindGroupLayoutEntry::uniform_buffer(0, kVertexFragment, true)}});
+        device.create_bind_group_layout({{}, {BindGroupLayoutEntry::storage_buffer(0, kVertexFragment, true)}});
     r.texture_layout = device.create_bind_group_layout(
         {{},
          {BindGroupLayoutEntry::texture_2d(0, gpu::ShaderStage::fragment),

@@ -53,7 +53,7 @@ struct SceneRenderer {
 
     // Layouts kept for bind groups made later.
     platform::gpu::BindGroupLayout globals_layout;   // "scene globals"
-    platform::gpu::BindGroupLayout material_layout;  // dynamic-offset Material records
+    platform::gpu::BindGroupLayout material_layout;  // the Material record array, read by instance index
     platform::gpu::BindGroupLayout texture_layout;   // tex, sampler, tex2
 
     platform::gpu::Buffer globals_buffer;              // "scene globals", one Globals record

@@ -37,7 +37,7 @@ inline constexpr std::array<UniformField, 10> kGlobalsFields = {{
 }};
 
 // The per-draw record at group 1 binding 0, one every kMaterialStride bytes
-// of the material buffer, addressed by dynamic offsets.
+// of the material buffer; a draw picks its record with its first instance.
 struct Material {
     std::array<float, 4> diffuse{};     // rgb colour (also ambient reflectance); a opacity
     std::array<float, 4> emissive{};    // rgb

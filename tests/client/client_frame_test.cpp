@@ -31,6 +31,9 @@
 #include "render/texture_upload.hpp"
 #include "ui/textbox.hpp"
 #include "support/freed_memory.hpp"
+#include "support/gpu_device.hpp"
+#include "support/env_guard.hpp"
+#include "support/own_process.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
@@ -45,25 +48,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace gpu = platform::gpu;
 
-gpu::Device* client_frame_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-// An environment variable set (or unset) for the life of the object.
-struct ScopedEnv {
-    std::string name;
-    std::optional<std::string> old;
-    ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
-        if (const char* v = std::getenv(name.c_str())) old = v;
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-    ~ScopedEnv() {
-        if (old) ::setenv(name.c_str(), old->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-};
+using test::ScopedEnv;
 
 // LOCALAPPDATA pointed at a folder of the test for the life of the object.
 struct AppDataFolder {
@@ -115,7 +100,7 @@ struct LoginPageFrame {
 };
 
 TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
@@ -151,7 +136,7 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
 // The window's typed text and editing keys go to the focused edit box of the
 // outer pages, and the pages' quit request ends the loop.
 TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     LoginPageFrame login(*dev);
     ASSERT_NE(login.stage, nullptr);
@@ -168,21 +153,21 @@ TEST(ClientFrames, WindowTextReachesTheLoginPageAndQuitEndsTheLoop) {
     frame.window_event(loop, back);
     frame.window_event(loop, platform::event::RedrawRequested{});
     EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "tester");
-    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, "tester");
     EXPECT_FALSE(loop.exiting());
 
-    stage.quit_requested = true;
+    stage.layers.quit_requested = true;
     frame.window_event(loop, platform::event::RedrawRequested{});
     EXPECT_TRUE(loop.exiting());
-    EXPECT_FALSE(stage.quit_requested);
+    EXPECT_FALSE(stage.layers.quit_requested);
 }
 
 // The first resume takes the skinning decision (the self-test passes on
 // llvmpipe) and the report prints it; a second resume does not take it again.
 TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
@@ -223,7 +208,7 @@ struct ImeSwitchWindow : FrameWindow {
 // keyboard the player closed comes back), and a text the program sets in the
 // focused box is synced and closes the keyboard.
 TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
@@ -250,8 +235,8 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
 
     lobby::show_login_page(stage);  // the page's set-up focuses the id box
     redraw();
-    const auto id_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
-    const auto password_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 8);
+    const auto id_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
+    const auto password_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 8);
     ASSERT_TRUE(id_box && password_box);
     ASSERT_TRUE(ui::edit_box_payload(stage.tree, *id_box).focused);
     EXPECT_TRUE(frame.focused_edit_box_exists());
@@ -291,7 +276,7 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
 
     // A focused box whose page is no longer shown is a stale focus: the
     // keyboard is asked for again.
-    stage.tree.node(stage.slots.login_page).visible = false;
+    stage.tree.node(stage.login.page).visible = false;
     EXPECT_FALSE(frame.outer_has_focus_item());
     const auto sent = window.switches.size();
     redraw();
@@ -302,7 +287,7 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
 // Outside touch mode a focused box simply allows the IME; no cursor at all
 // never hits the focused box.
 TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
@@ -319,7 +304,7 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     lobby::show_login_page(stage);
     frame.window_event(loop, platform::event::RedrawRequested{});
     EXPECT_EQ(window.switches, std::vector<bool>{true});
-    const auto id_box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto id_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(id_box);
     const auto& r = stage.tree.node(*id_box).placed_rect;
     EXPECT_TRUE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top)}));
@@ -336,12 +321,7 @@ struct WindowDriverAllocationsIgnored {
 #endif
 };
 
-// The first resume allows text composition on the real window; the client's
-// flag follows it, so on a page without an edit box the first frame of a touch
-// device switches it off again and no on-screen keyboard covers the page.
-TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+void first_frame_takes_back_the_ime() {
     WindowDriverAllocationsIgnored driver_allocations;
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
@@ -380,18 +360,28 @@ TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
     client.gpu.reset();
 }
 
+// The first resume allows text composition on the real window; the client's
+// flag follows it, so on a page without an edit box the first frame of a touch
+// device switches it off again and no on-screen keyboard covers the page.
+TEST(ClientFrames, TheFirstFrameTakesBackTheImeTheResumeAllowed) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    // The window brings a GL context of its own; the test process keeps its one.
+    test::in_own_process(first_frame_takes_back_the_ime);
+}
+
 // The focused box's text (here a password) copied into the box leaves no
 // UTF-8 copy behind in freed memory. The allocator's free hook looks at every
 // block as it is freed.
 TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
     if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     LoginPageFrame login(*dev);
     ASSERT_NE(login.stage, nullptr);
     ClientFrame& frame = *login.frame;
     lobby::OuterStage& stage = *login.stage;
-    const auto box = ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, 7);
+    const auto box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(box && ui::edit_box_payload(stage.tree, *box).focused);
 
     // Fourteen characters (the box's limit) in 22 bytes: too long for a
@@ -494,7 +484,7 @@ TEST(ClientFrames, TheShadowsOptionReachesTheSceneFrameAtTheNextRedraw) {
 }
 
 TEST(ClientFrames, SceneTexturesComeFromTheClientsFiles) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     OptionsClient sample(*dev, "[Options]\r\n");
     ASSERT_TRUE(sample.client && sample.client->gpu && sample.client->gpu->scene);
@@ -542,7 +532,7 @@ constexpr std::size_t kWindowMaxOffPixels = 64;
 constexpr std::array<std::array<double, 2>, 3> kWindowClicks{{{467, 345}, {810, 321}, {740, 511}}};
 
 TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     // The page's texts are drawn with the built-in fonts.
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
@@ -601,12 +591,12 @@ namespace {
 // blink's on phase: the picture of such a frame has the caret where the
 // picture of an off-phase frame has the box's background.
 TEST(ClientFrames, TheFocusedIdBoxShowsItsCaretInAPicture) {
-    auto* dev = client_frame_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     LoginPageFrame page(*dev);
     ASSERT_TRUE(page.stage);
     auto& tree = page.stage->tree;
-    const auto id_box = ui::find_child_by_id(tree, page.stage->slots.login_edit_manager, 7);
+    const auto id_box = ui::find_child_by_id(tree, page.stage->login.edit_manager, 7);
     ASSERT_TRUE(id_box);
     const auto caret = std::get<ui::EditBox>(tree.node(*id_box).kind).caret;
     ASSERT_TRUE(caret);

@@ -84,6 +84,23 @@ TEST_F(ClientStateTest, IdleTickRunsOnlyWithALoginConnection) {
     EXPECT_FALSE(client.raw_input.held[30]);  // reset as on a focus loss
 }
 
+TEST_F(ClientStateTest, TheLoginConnectionOutlivesTheOuterScreens) {
+    auto k = net::session_key_setting();
+    test::LoopbackPeer peer(std::string(k.begin(), k.end()));
+    LaunchOptions live;
+    live.login = "127.0.0.1:" + std::to_string(peer.port(test::PeerRole::login));
+    ClientState client = new_client(boot(live), live);
+    // The pages type into the shell's own session and read its texts and clock.
+    EXPECT_EQ(&client.outer.net(), &client.shell->net);
+    EXPECT_EQ(&client.outer.stage->texts, &client.shell->texts);
+    EXPECT_EQ(client.outer.stage->clock, &client.shell->clock);
+    ASSERT_TRUE(net::agent_open(client.shell->net));
+    // The lobby's screens go (as at a join); the connection stays with the shell.
+    client.outer.stage.reset();
+    EXPECT_TRUE(net::agent_open(client.shell->net));
+    EXPECT_EQ(client.shell->net.host, "127.0.0.1");
+}
+
 TEST_F(ClientStateTest, DeviceMotionIsSummed) {
     LaunchOptions o;
     o.offline = true;

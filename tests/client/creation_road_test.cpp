@@ -40,50 +40,48 @@ class CreationRoad : public SampleRoad {
 protected:
     // NEW, a school, a sex and a class by clicks, on to the name step, and a typed name.
     void choose_and_name(std::size_t school, std::size_t sex, std::size_t cls, std::string_view name) {
-        const lobby::CharacterPages& c = stage->chars;
-        click(c.new_button);
-        click(c.schools[school].focus);
-        click(c.sexes[sex].focus);
-        click(c.classes[cls].focus);
-        click(c.game_start_button);
+        click(stage->select.new_button);
+        click(stage->create.schools[school].focus);
+        click(stage->create.sexes[sex].focus);
+        click(stage->create.classes[cls].focus);
+        click(stage->create.game_start_button);
         type(name);
     }
 };
 
 TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     log_in();
-    const lobby::CharacterPages& c = stage->chars;
-    click(c.new_button);
+    click(stage->select.new_button);
     ASSERT_TRUE(outer_page_shown(boot.outer, lobby::kCreatePage));
     EXPECT_FALSE(outer_page_shown(boot.outer, lobby::kSelectPage));
-    EXPECT_TRUE(tree().node(c.panel_a).visible);
-    EXPECT_FALSE(tree().node(c.panel_b).visible);
+    EXPECT_TRUE(tree().node(stage->create.panel_a).visible);
+    EXPECT_FALSE(tree().node(stage->create.panel_b).visible);
 
     // A class before a school is refused with the word table's text.
-    click(c.classes[0].focus);
+    click(stage->create.classes[0].focus);
     EXPECT_EQ(box_text(), "Choose a school first.");
-    click(child(stage->slots.message_window, 7));  // OK
+    click(child(stage->message.window, 7));  // OK
     ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
 
     // School HA, female, archer (class 2).
-    click(c.schools[1].focus);
-    click(c.sexes[1].focus);
-    click(c.classes[2].focus);
-    EXPECT_EQ(stage->choice, (lobby::CreateChoice{1, 1, 2}));
-    EXPECT_TRUE(tree().node(c.classes[2].on).visible);
-    EXPECT_TRUE(tree().node(c.class_window).visible);
-    EXPECT_EQ(caption(c.game_start_button), "New(2)");
-    click(c.game_start_button);  // on to the name step
-    ASSERT_TRUE(tree().node(c.panel_b).visible);
-    EXPECT_FALSE(tree().node(c.panel_a).visible);
-    EXPECT_EQ(caption(c.create_button), "Choose again");
-    EXPECT_EQ(caption(c.game_start_button), "Create");
+    click(stage->create.schools[1].focus);
+    click(stage->create.sexes[1].focus);
+    click(stage->create.classes[2].focus);
+    EXPECT_EQ(stage->create.choice, (lobby::CreateChoice{1, 1, 2}));
+    EXPECT_TRUE(tree().node(stage->create.classes[2].on).visible);
+    EXPECT_TRUE(tree().node(stage->create.class_window).visible);
+    EXPECT_EQ(caption(stage->create.game_start_button), "New(2)");
+    click(stage->create.game_start_button);  // on to the name step
+    ASSERT_TRUE(tree().node(stage->create.panel_b).visible);
+    EXPECT_FALSE(tree().node(stage->create.panel_a).visible);
+    EXPECT_EQ(caption(stage->create.create_button), "Choose again");
+    EXPECT_EQ(caption(stage->create.game_start_button), "Create");
 
     // The sample gives the archer four faces and three hair styles.
-    const std::size_t b = c.panel_b;
-    ASSERT_GE(stage->forms.fourth_choices.size(), 3u);
-    ASSERT_EQ(stage->forms.fourth_choices[2], 4u);
-    ASSERT_EQ(stage->forms.second_choices[2], 3u);
+    const std::size_t b = stage->create.panel_b;
+    ASSERT_GE(stage->create.fourth_choices.size(), 3u);
+    ASSERT_EQ(stage->create.fourth_choices[2], 4u);
+    ASSERT_EQ(stage->create.second_choices[2], 3u);
     click(child(b, 6));   // face: 0 -> 1
     click(child(b, 5));   // 1 -> 0
     click(child(b, 5));   // wraps to 3
@@ -93,7 +91,7 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     click(child(b, 12));  // size 1.0 -> 1.015
     type("Lyra");
     EXPECT_TRUE(sent(2143).empty());
-    click(c.game_start_button);  // create
+    click(stage->create.game_start_button);  // create
 
     ASSERT_TRUE(frames_until([&] { return sent(2143).size() == 1; }));
     const PeerBytes want = PeerMessage(2143, 64)
@@ -109,21 +107,21 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
 
     // The server's answer: the box, then the new character in the list.
     ASSERT_TRUE(frames_until([&] { return box_text() == "The character was created."; }));
-    ASSERT_TRUE(frames_until([&] { return stage->character_records.size() == 3; }));
-    EXPECT_EQ(stage->character_records[2].name, "Lyra");
-    EXPECT_EQ(stage->character_records[2].school, 1);
-    click(child(stage->slots.message_window, 7));  // OK
+    ASSERT_TRUE(frames_until([&] { return stage->select.character_records.size() == 3; }));
+    EXPECT_EQ(stage->select.character_records[2].name, "Lyra");
+    EXPECT_EQ(stage->select.character_records[2].school, 1);
+    click(child(stage->message.window, 7));  // OK
     ASSERT_TRUE(outer_page_shown(boot.outer, lobby::kSelectPage));
     EXPECT_FALSE(outer_page_shown(boot.outer, lobby::kCreatePage));
-    EXPECT_FALSE(ui::edit_box_payload(tree(), c.name_edit).focused);
+    EXPECT_FALSE(ui::edit_box_payload(tree(), stage->create.name_edit).focused);
     EXPECT_FALSE(tree().editing.active);
 
     // Pick it from the list and join.
-    click(c.rows[2].row);
-    ASSERT_EQ(stage->selected_character, 201u);
-    click(child(c.button_group, 8));  // GAME START
-    ASSERT_TRUE(frames_until([&] { return stage->game_join != nullptr; }));
-    EXPECT_EQ(stage->game_join->name, "Lyra");
+    click(stage->select.rows[2].row);
+    ASSERT_EQ(stage->select.selected_character, 201u);
+    click(child(stage->select.button_group, 8));  // GAME START
+    ASSERT_TRUE(frames_until([&] { return stage->select.game_join != nullptr; }));
+    EXPECT_EQ(stage->select.game_join->name, "Lyra");
     ASSERT_EQ(sent(2353).size(), 1u);
     EXPECT_EQ(sent(2353)[0], PeerBytes(PeerMessage(2353, 12).u32(8, 201)));
 }
@@ -150,9 +148,8 @@ TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
 std::vector<std::vector<std::uint8_t>> render_pages(const BootstrapResult& boot,
                                                     const std::vector<ui::UiDrawList>& lists) {
     namespace gpu = platform::gpu;
-    gpu::Device* dev = test::ui_test_device();
+    gpu::Device* dev = test::gpu_device();
     if (!dev) return {};
-    dev->make_current();
     gpu::Queue queue = dev->queue();
     const std::uint32_t w = boot.screen_size[0], h = boot.screen_size[1];
     render::UiRenderer ui = render::create_ui_renderer(*dev, queue, gpu::TextureFormat::rgba8unorm);
@@ -180,7 +177,7 @@ constexpr int kNameBandSlack = 4;
 constexpr int kNameBandHeight = 32;
 
 TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
-    ASSERT_NE(test::ui_test_device(), nullptr) << "no headless GL device";
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
     ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini",
                                             std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
     start_client();
@@ -228,7 +225,7 @@ TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
 
 TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {
     log_in();
-    const lobby::CharacterPages& c = stage->chars;
+    const lobby::CharacterCreate& c = stage->create;
     choose_and_name(0, 0, 0, "Brom");
     double_click(c.game_start_button);
     click(c.game_start_button);
@@ -241,7 +238,7 @@ TEST_F(CreationRoad, DoubleClickOnCreateSendsOneRequest) {
 // drops them); the typed space is one of the forbidden characters.
 TEST_F(CreationRoad, NameWithAForbiddenCharacterIsRefusedAndEmptied) {
     log_in();
-    const lobby::CharacterPages& c = stage->chars;
+    const lobby::CharacterCreate& c = stage->create;
     choose_and_name(2, 0, 8, "Ab cd");
     click(c.game_start_button);
     EXPECT_EQ(box_text(), "The name holds characters that are not allowed.");

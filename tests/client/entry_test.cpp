@@ -8,38 +8,13 @@
 
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
+#include "support/env_guard.hpp"
+#include "support/own_process.hpp"
 
 namespace vanto::client {
 namespace entry_test {
 
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
-    void set(const char* name, const char* value) {
-        remember(name);
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvGuard() {
-        for (auto& [name, old] : saved_) {
-            if (old) {
-                ::setenv(name.c_str(), old->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-
-private:
-    void remember(const char* name) {
-        const char* v = std::getenv(name);
-        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using test::ScopedEnv;
 
 struct Outcome {
     int status;
@@ -62,11 +37,8 @@ TEST(Entry, MissingClientFolderEndsWithTheBootstrapError) {
 }
 
 TEST(Entry, PlayerRoadWithoutApplicationDataFolder) {
-    EnvGuard env;
-    env.set("LOCALAPPDATA", nullptr);
-    env.set("XDG_DATA_HOME", nullptr);
-    env.set("HOME", nullptr);
-    env.set("VANTO_LOG", "error");
+    ScopedEnv local("LOCALAPPDATA", std::nullopt), xdg("XDG_DATA_HOME", std::nullopt), home("HOME", std::nullopt),
+        log_filter("VANTO_LOG", "error");
     auto r = run({"vanto", "--root"});  // --root without a value: the player road
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Could not find LOCALAPPDATA for the player installation"), std::string::npos) << r.err;
@@ -75,8 +47,7 @@ TEST(Entry, PlayerRoadWithoutApplicationDataFolder) {
 
 TEST(Entry, PlayerRoadReportsTheMissingPatcher) {
     test::ClientRoot app;
-    EnvGuard env;
-    env.set("LOCALAPPDATA", app.path().c_str());
+    ScopedEnv local("LOCALAPPDATA", app.path().string());
     auto r = run({"vanto"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the patcher is not built yet"), std::string::npos) << r.err;
@@ -95,19 +66,23 @@ TEST(Entry, SelftestAnywhereTakesTheSelftestRoad) {
     }
 }
 
+// The screenshot road opens the program's own GPU device, so it runs in a
+// process of its own.
 TEST(Entry, ScreenshotRoadWritesThePicture) {
-    test::ClientRoot root;
-    root.make_folder("data/gui");
-    auto out = root.path() / "shot.png";
-    auto r = run({"vanto", "--root", root.path().string(), "--offline", "--size", "64x48", "--screenshot",
-                  out.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::ifstream in(out, std::ios::binary);
-    std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png[1], 'P');
-    EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 64);
-    EXPECT_EQ((png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23], 48);
+    test::in_own_process([] {
+        test::ClientRoot root;
+        root.make_folder("data/gui");
+        auto out = root.path() / "shot.png";
+        auto r = run({"vanto", "--root", root.path().string(), "--offline", "--size", "64x48", "--screenshot",
+                      out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(out, std::ios::binary);
+        std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(png[1], 'P');
+        EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 64);
+        EXPECT_EQ((png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23], 48);
+    });
 }
 
 TEST(Entry, ScreenshotFailureIsReported) {
@@ -120,16 +95,19 @@ TEST(Entry, ScreenshotFailureIsReported) {
 // A size the device cannot draw in one texture ends the screenshot road with
 // its failure and the device's limit, without a picture.
 TEST(Entry, ScreenshotAboveTheTextureLimitFailsWithTheLimit) {
-    test::ClientRoot root;
-    root.make_folder("data/gui");
-    auto out = root.path() / "big.png";
-    auto r = run({"vanto", "--root", root.path().string(), "--offline", "--size", "20000x20000", "--screenshot",
-                  out.string()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("screenshot failed: a picture of 20000x20000 pixels is above the device's texture size limit of "),
-              std::string::npos)
-        << r.err;
-    EXPECT_FALSE(std::filesystem::exists(out));
+    test::in_own_process([] {
+        test::ClientRoot root;
+        root.make_folder("data/gui");
+        auto out = root.path() / "big.png";
+        auto r = run({"vanto", "--root", root.path().string(), "--offline", "--size", "20000x20000", "--screenshot",
+                      out.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(
+            r.err.find("screenshot failed: a picture of 20000x20000 pixels is above the device's texture size limit of "),
+            std::string::npos)
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    });
 }
 
 }  // namespace entry_test

@@ -32,9 +32,9 @@ protected:
 
 TEST_F(FieldConnectRoad, FramesKeepComingWhileTheFieldServerDoesNotAnswer) {
     log_in();
-    const lobby::CharacterPages& c = stage->chars;
+    const lobby::CharacterSelect& c = stage->select;
     click(c.rows[0].row);
-    ASSERT_TRUE(stage->selected_character.has_value());
+    ASSERT_TRUE(stage->select.selected_character.has_value());
     click(child(c.button_group, 8));  // GAME START
     ASSERT_TRUE(frames_until([&] { return net::field_connecting(stage->net); }));
     log::Capture cap(log::Level::debug);
@@ -45,7 +45,7 @@ TEST_F(FieldConnectRoad, FramesKeepComingWhileTheFieldServerDoesNotAnswer) {
     EXPECT_EQ(frames, 100);
     EXPECT_FALSE(net::field_open(stage->net));
     EXPECT_TRUE(net::agent_open(stage->net));
-    EXPECT_EQ(stage->game_join, nullptr);
+    EXPECT_EQ(stage->select.game_join, nullptr);
     // At the connect time-out it is given up, with the reason logged.
     ASSERT_TRUE(frames_until([&] { return !net::field_connecting(stage->net); }));
     EXPECT_TRUE(cap.contains("field server unreachable: 127.0.0.1:" + std::to_string(silent.port()) +

@@ -18,17 +18,13 @@
 #include "client/window_setup.hpp"
 #include "ui/font.hpp"
 #include "ui/ui_text_fit.hpp"
+#include "support/gpu_device.hpp"
 
 namespace vanto::client {
 namespace {
 
 namespace gpu = platform::gpu;
 namespace ev = platform::event;
-
-gpu::Device* frame_test_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
 
 // A window that records what the frame asked of it.
 struct FakeFrameWindow : FrameWindow {
@@ -140,7 +136,7 @@ struct Frames : testing::Test {
     platform::ActiveEventLoop loop;
 
     void SetUp() override {
-        auto* dev = frame_test_device();
+        auto* dev = test::gpu_device();
         ASSERT_NE(dev, nullptr) << "no headless GL device";
         ResumeState resume;
         // These frames draw no skinned models.

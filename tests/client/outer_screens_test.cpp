@@ -34,15 +34,15 @@ protected:
 TEST_F(OuterScreensOnSample, StageGetsWhatThePagesNeed) {
     BootstrapResult r = boot_sample(dir, false);
     const lobby::OuterStage& s = *r.outer.stage;
-    EXPECT_EQ(s.version_file, r.outer.client_version);
+    EXPECT_EQ(s.login.version_file, r.outer.client_version);
     EXPECT_NE(s.services, nullptr);
     EXPECT_NE(s.tree.hooks, nullptr);
-    ASSERT_EQ(s.forms.fourth_choices.size(), r.outer.head_counts.size());
-    ASSERT_EQ(s.forms.second_choices.size(), r.outer.hair_counts.size());
-    ASSERT_FALSE(s.forms.fourth_choices.empty());
+    ASSERT_EQ(s.create.fourth_choices.size(), r.outer.head_counts.size());
+    ASSERT_EQ(s.create.second_choices.size(), r.outer.hair_counts.size());
+    ASSERT_FALSE(s.create.fourth_choices.empty());
     for (std::size_t i = 0; i < r.outer.head_counts.size(); ++i) {
-        EXPECT_EQ(s.forms.fourth_choices[i], r.outer.head_counts[i]) << i;
-        EXPECT_EQ(s.forms.second_choices[i], r.outer.hair_counts[i]) << i;
+        EXPECT_EQ(s.create.fourth_choices[i], r.outer.head_counts[i]) << i;
+        EXPECT_EQ(s.create.second_choices[i], r.outer.hair_counts[i]) << i;
     }
 }
 
@@ -50,16 +50,16 @@ TEST_F(OuterScreensOnSample, FullScreenButtonOnlyOnTheDesktop) {
     for (bool touch : {false, true}) {
         BootstrapResult r = boot_sample(dir, touch);
         const lobby::OuterStage& s = *r.outer.stage;
-        EXPECT_EQ(s.fullscreen_switch_a, 1) << touch;
-        EXPECT_EQ(s.fullscreen_switch_b, touch ? 0 : 1) << touch;
+        EXPECT_EQ(s.layers.fullscreen_switch_a, 1) << touch;
+        EXPECT_EQ(s.layers.fullscreen_switch_b, touch ? 0 : 1) << touch;
     }
 }
 
 // The pages' one-frame requests reach the shell once.
 TEST_F(OuterScreensOnSample, RequestsAreTakenOnce) {
     BootstrapResult r = boot_sample(dir, false);
-    r.outer.stage->quit_requested = true;
-    r.outer.stage->fullscreen_requested = true;
+    r.outer.stage->layers.quit_requested = true;
+    r.outer.stage->layers.fullscreen_requested = true;
     OuterRequests first = take_outer_requests(r.outer);
     EXPECT_TRUE(first.quit);
     EXPECT_TRUE(first.fullscreen_toggle);

@@ -281,9 +281,9 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
         {"channel pane",
          [](BootstrapResult& r) {
              OuterStage& s = *r.outer.stage;
-             s.selected_group = 0;
+             s.server.selected_group = 0;
              lobby::fill_server_list_page(s);
-             EXPECT_TRUE(s.tree.node(s.slots.channel_pane).visible);
+             EXPECT_TRUE(s.tree.node(s.server.channel_pane).visible);
          }},
         {"login and keyboard", [](BootstrapResult& r) { lobby::show_login_page(*r.outer.stage); }},
         {"login refused",
@@ -299,7 +299,7 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
              lobby::switch_to_register_page(s);
              for (const auto& [key, values] : s.texts[1].entries) {
                  if (!key.starts_with("KYN_REGISTER_FB_")) continue;
-                 ui::text_box_set_text(s.tree, s.slots.register_status_text, values.at(0), lobby::kWhite);
+                 ui::text_box_set_text(s.tree, s.registration.status_text, values.at(0), lobby::kWhite);
                  expect_tidy(s, "register status " + key);
              }
          }},
@@ -307,17 +307,17 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
         {"waiting",
          [](BootstrapResult& r) {
              OuterStage& s = *r.outer.stage;
-             s.wait_text = data::get_multiline_text(s.texts[0], "WAITSERVER_DEL_CHARACTER");
-             s.wait_kind = 1;
-             s.wait_time_left = 30.0f;
+             s.wait.text = data::get_multiline_text(s.texts[0], "WAITSERVER_DEL_CHARACTER");
+             s.wait.kind = 1;
+             s.wait.time_left = 30.0f;
              show_only(s, lobby::kWaitPage);
              lobby::update_wait_page(s);
          }},
         {"character select",
          [&](BootstrapResult& r) {
              OuterStage& s = *r.outer.stage;
-             s.character_records = characters;
-             s.selected_character = 2;
+             s.select.character_records = characters;
+             s.select.selected_character = 2;
              lobby::fill_character_page(s);
              show_only(s, lobby::kSelectPage);
              run_frames(r, 2);
@@ -325,19 +325,19 @@ TEST_F(SamplePages, EveryOuterPageIsCompleteAndTidy) {
         {"character create",
          [](BootstrapResult& r) {
              OuterStage& s = *r.outer.stage;
-             s.class_switches = {true, true, true};
-             s.extreme_m = s.extreme_w = 1;
+             s.create.class_switches = {true, true, true};
+             s.create.extreme_m = s.create.extreme_w = 1;
              for (std::uint32_t page : {lobby::kCreatePage, lobby::kCreateInfoPage, lobby::kRotatePage})
                  show_only(s, page);
-             for (std::size_t panel : {s.chars.panel_a, s.chars.panel_b}) s.tree.node(panel).visible = true;
+             for (std::size_t panel : {s.create.panel_a, s.create.panel_b}) s.tree.node(panel).visible = true;
              for (std::int32_t c = 0; c < 16; ++c) {
-                 s.choice = {c % 3, c % 2, c};
+                 s.create.choice = {c % 3, c % 2, c};
                  lobby::draw_new_character_choice(s);
                  expect_tidy(s, fmt::format("create choice {}", c));
                  lobby::show_class_description(s, static_cast<std::uint32_t>(c));
                  expect_tidy(s, fmt::format("class description {}", c));
              }
-             lobby::edit_box_set_text(s, s.chars.name_edit, std::string(16, 'W'));
+             lobby::edit_box_set_text(s, s.create.name_edit, std::string(16, 'W'));
          }},
     };
     // The design screen, and the window size of the sample's own options.

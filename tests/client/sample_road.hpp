@@ -144,26 +144,26 @@ protected:
     }
     std::string box_text() const {
         std::string text;
-        for (const ui::TextBoxParagraph& p : ui::text_box_of(stage->tree, stage->slots.message_text).paragraphs)
+        for (const ui::TextBoxParagraph& p : ui::text_box_of(stage->tree, stage->message.text).paragraphs)
             text += p.source.value_or("");
         return text;
     }
 
     // Server, channel and Connect by clicks; id, Tab, password and Enter by keys.
     void log_in() {
-        ASSERT_TRUE(frames_until([&] { return !ui::text_box_of(tree(), stage->slots.server_list).paragraphs.empty(); }));
-        click_row(stage->slots.server_list, 0);
-        ASSERT_EQ(stage->selected_group, 0);
-        click_row(stage->slots.channel_list, 0);
-        ASSERT_EQ(stage->selected_channel, 0);
-        click(child(stage->slots.channel_pane, 5));
+        ASSERT_TRUE(frames_until([&] { return !ui::text_box_of(tree(), stage->server.list).paragraphs.empty(); }));
+        click_row(stage->server.list, 0);
+        ASSERT_EQ(stage->server.selected_group, 0);
+        click_row(stage->server.channel_list, 0);
+        ASSERT_EQ(stage->server.selected_channel, 0);
+        click(child(stage->server.channel_pane, 5));
         ASSERT_TRUE(frames_until([&] { return outer_page_shown(boot.outer, lobby::kLoginPage); }));
         type("tester");
         key(ui::kKeyTab);
         type("secret");
         key(ui::kKeyReturn);
         ASSERT_TRUE(frames_until([&] {
-            return stage->logged_in && stage->character_records.size() == 2 &&
+            return stage->login.logged_in && stage->select.character_records.size() == 2 &&
                    outer_page_shown(boot.outer, lobby::kSelectPage) && !lobby::outer_message_box_visible(*stage);
         }));
     }

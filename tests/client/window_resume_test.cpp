@@ -13,6 +13,7 @@
 #include "platform/log.hpp"
 #include "platform/window.hpp"
 #include "render/skinning_selftest.hpp"
+#include "support/own_process.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -80,9 +81,7 @@ struct DriverAllocationsIgnored {
 #endif
 };
 
-TEST(WindowResume, OpensTheWindowTheSurfaceAndTheReport) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+void opens_the_window_the_surface_and_the_report() {
     DriverAllocationsIgnored driver_allocations;
     auto loop = platform::EventLoop::create();
     ASSERT_TRUE(loop) << loop.error().message;
@@ -136,6 +135,13 @@ TEST(WindowResume, OpensTheWindowTheSurfaceAndTheReport) {
     render::set_gpu_skinning_enabled(false);
     // GPU objects go before the window whose context they live in.
     s.gpu.reset();
+}
+
+TEST(WindowResume, OpensTheWindowTheSurfaceAndTheReport) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    // The window brings a GL context of its own; the test process keeps its one.
+    test::in_own_process(opens_the_window_the_surface_and_the_report);
 }
 
 }  // namespace

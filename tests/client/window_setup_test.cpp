@@ -14,6 +14,7 @@
 #include "client/window_setup.hpp"
 #include "platform/log.hpp"
 #include "render/skinning_selftest.hpp"
+#include "support/gpu_device.hpp"
 
 namespace vanto::client {
 namespace {
@@ -171,11 +172,6 @@ TEST(GameCursor, DamagedFilesNeverReadPastTheirEnd) {
     }
 }
 
-gpu::Device* resume_test_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
 // An environment holding only VANTO_CPU_SKIN (none: unset).
 std::function<std::optional<std::string>(std::string_view)> cpu_skin_env(std::optional<std::string> value) {
     return [value](std::string_view name) -> std::optional<std::string> {
@@ -191,7 +187,7 @@ std::size_t lines_containing(const log::Capture& cap, std::string_view text) {
 }
 
 TEST(HeadlessResume, SoftwareAdapterIsReportedWithoutABox) {
-    auto* dev = resume_test_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     log::Capture cap(log::Level::info);
     AdaptiveResolution adaptive;
@@ -247,7 +243,7 @@ TEST(HeadlessResume, SoftwareAdapterIsReportedWithoutABox) {
 // The resume takes the skinning decision: the self-test passes on llvmpipe
 // unless VANTO_CPU_SKIN asks for the processor; the report prints the decision.
 TEST(HeadlessResume, DecidesGpuSkinningOnce) {
-    auto* dev = resume_test_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr);
     struct Case {
         std::optional<std::string> cpu_skin;

@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
+#include "support/language_guard.hpp"
 #include "data/xml_text.hpp"
 
 namespace vanto::data {
@@ -27,10 +28,7 @@ std::vector<std::string> texts(const GameTextTable& t, std::string_view key) {
 
 using Texts = std::vector<std::string>;
 
-// Restores English after a test that switches the interface language.
-struct LanguageGuard {
-    ~LanguageGuard() { set_interface_language(0); }
-};
+using test::LanguageGuard;
 
 TEST(GameText, OrderFollowsIndexThenDocument) {
     const auto t = parse(R"(<TEXT>

@@ -10,28 +10,12 @@
 #include "platform/log.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::data::keys_test {
 namespace {
 
-// Sets or clears an environment variable for one test, then puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name), old_(platform::env_var(name)) {
-        set(value);
-    }
-    ~ScopedEnv() { set(old_); }
-
-private:
-    void set(const std::optional<std::string>& v) {
-        if (v)
-            ::setenv(name_, v->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 std::string table_hex(std::size_t spacing) {
     std::string out;

@@ -175,6 +175,34 @@ TEST(SerialFile, MultiElementReadsFailOnTheFailingElement) {
     EXPECT_EQ(f.position, 140u);
 }
 
+TEST(SerialFile, WordArraysReadWholeOrFailWhereSingleReadsWould) {
+    SerialWriter w;
+    w.u32(7).u32(0xFFFFFFFFu).u32(std::bit_cast<std::uint32_t>(-2.5f)).u32(9);
+    auto f = test::open_written(w);
+    std::array<std::uint32_t, 2> words{};
+    ASSERT_TRUE(f.read_u32s(words));
+    EXPECT_EQ(words, (std::array<std::uint32_t, 2>{7, 0xFFFFFFFFu}));
+    std::array<float, 1> floats{};
+    ASSERT_TRUE(f.read_f32s(floats));
+    EXPECT_EQ(floats[0], -2.5f);
+    EXPECT_TRUE(f.read_u32s({}));
+    EXPECT_EQ(f.position, 144u);
+
+    // Three wanted, one left: the second value fails, after the first was taken.
+    std::array<std::uint32_t, 3> more{};
+    EXPECT_EQ(error_of(f.read_u32s(more)), "x: read past end (148 + 4 > 148)");
+    EXPECT_EQ(more[0], 9u);
+    EXPECT_EQ(f.position, 148u);
+
+    // Lists in one piece and cut short give what value-by-value reading gives.
+    SerialWriter v;
+    v.u32(1).u32(2).u32(3);
+    auto g = test::open_written(v);
+    EXPECT_EQ(g.collect_counted_u32s(3).value(), (std::vector<std::uint32_t>{1, 2, 3}));
+    g.position = 136;
+    EXPECT_EQ(error_of(g.collect_counted_u32s(3)), "x: read past end (144 + 4 > 144)");
+}
+
 TEST(SerialFile, FailedReadLeavesTheFileUsable) {
     SerialWriter w;
     w.u16(0x1234);
@@ -195,6 +223,15 @@ TEST(SerialFile, HugeCountsNeverWrapTheBoundsCheck) {
     // A loader that moved the position past the end by hand still gets an error.
     f.position = 1000;
     EXPECT_EQ(error_of(f.read_u16()), "x: read past end (1000 + 2 > 136)");
+    EXPECT_EQ(error_of(f.read_u32()), "x: read past end (1000 + 4 > 136)");
+    f.position = huge - 1;
+    EXPECT_EQ(error_of(f.read_u32()), "x: read past end (18446744073709551614 + 4 > 136)");
+    std::array<std::uint32_t, 2> two{};
+    EXPECT_EQ(error_of(f.read_u32s(two)), "x: read past end (18446744073709551614 + 4 > 136)");
+    f.position = 133;
+    EXPECT_EQ(error_of(f.read_u32()), "x: read past end (133 + 4 > 136)");
+    f.position = 132;
+    EXPECT_TRUE(f.read_u32());
     EXPECT_EQ(f.remaining(), 0u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
+#include "support/language_guard.hpp"
 
 namespace vanto::data {
 namespace string_table_test {
@@ -23,9 +24,7 @@ std::string get(const StringTable& t, std::string_view key) {
     return it == t.entries.end() ? "<missing>" : it->second;
 }
 
-struct LanguageGuard {
-    ~LanguageGuard() { set_interface_language(0); }
-};
+using test::LanguageGuard;
 
 TEST(StringTable, LineFormat) {
     const auto t = parse(

@@ -17,15 +17,15 @@ using test::shown_box;
 
 constexpr std::uint32_t kHotkey = 0x400000;
 
-std::unique_ptr<OuterStage> select_stage(std::size_t characters, std::int16_t remain) {
+test::StagePtr select_stage(std::size_t characters, std::int16_t remain) {
     auto stage = lobby_stage();
     reset_outer_pages(*stage, kLoginPage);
-    stage->logged_in = true;
+    stage->login.logged_in = true;
     for (std::uint32_t i = 1; i <= characters; ++i) {
-        stage->character_records.push_back(record(i, i == 1 ? "Abc" : "C" + std::to_string(i)));
-        stage->character_ids.push_back(i);
+        stage->select.character_records.push_back(record(i, i == 1 ? "Abc" : "C" + std::to_string(i)));
+        stage->select.character_ids.push_back(i);
     }
-    stage->cha_remain = remain;
+    stage->select.cha_remain = remain;
     return stage;
 }
 
@@ -52,28 +52,28 @@ TEST(SelectButtons, NewChecksTheSlotsAndTheRemainingCount) {
     }
     // Four announced ids count even before their records arrive.
     auto stage = select_stage(3, 2);
-    stage->character_ids.push_back(4);
+    stage->select.character_ids.push_back(4);
     check_character_select(*stage, kSelectNew, kHotkey);
     EXPECT_EQ(shown_box(*stage).text, "CHARACTER_THIS_SERVER_SLOT_FULL");
 }
 
 TEST(SelectButtons, DeleteAsksByName) {
     auto stage = select_stage(2, 2);
-    stage->selected_character = 1;
+    stage->select.selected_character = 1;
     check_character_select(*stage, kSelectDelete, kHotkey);
     const auto box = shown_box(*stage);
     EXPECT_EQ(box.text, "Delete Abc?\nThis can't be undone.");
     EXPECT_EQ(box.kind, 0u);
     EXPECT_EQ(box.action, kActionDeleteCharacter);
-    EXPECT_EQ(stage->pending_delete, 1u);
+    EXPECT_EQ(stage->select.pending_delete, 1u);
 
     for (std::optional<std::uint32_t> selected : {std::optional<std::uint32_t>{}, std::optional<std::uint32_t>{99}}) {
         auto none = select_stage(2, 2);
-        none->selected_character = selected;
+        none->select.selected_character = selected;
         check_character_select(*none, kSelectDelete, kHotkey);
         EXPECT_EQ(shown_box(*none).text, "CHARACTERSTAGE_NOT_SELECTED");
         EXPECT_EQ(shown_box(*none).action, 0u);
-        EXPECT_FALSE(none->pending_delete);
+        EXPECT_FALSE(none->select.pending_delete);
     }
 }
 
@@ -83,13 +83,13 @@ TEST(SelectButtons, GameStartNeedsASelection) {
     check_character_select(*stage, kSelectGameStart, kHotkey);
     EXPECT_EQ(shown_box(*stage).text, "CHARACTERSTAGE_8");
     EXPECT_EQ(shown_box(*stage).kind, 2u);
-    EXPECT_FALSE(stage->join_pending);
+    EXPECT_FALSE(stage->select.join_pending);
     EXPECT_FALSE(cap.contains("SndGameJoin"));
 
     auto chosen = select_stage(2, 2);
-    chosen->selected_character = 2;
+    chosen->select.selected_character = 2;
     check_character_select(*chosen, kSelectGameStart, kHotkey);
-    EXPECT_TRUE(chosen->join_pending);
+    EXPECT_TRUE(chosen->select.join_pending);
     EXPECT_FALSE(outer_message_box_visible(*chosen));
     EXPECT_TRUE(cap.contains("[demo] SndGameJoin"));
 }
@@ -113,7 +113,7 @@ TEST(SelectButtons, HoverAloneDoesNothing) {
 bool shown(const OuterStage& stage, std::size_t node) { return stage.tree.node(node).visible; }
 
 void choose(OuterStage& stage, std::int32_t school, std::int32_t sex, std::int32_t class_number) {
-    stage.choice = {school, sex, class_number};
+    stage.create.choice = {school, sex, class_number};
     draw_new_character_choice(stage);
 }
 
@@ -121,12 +121,12 @@ TEST(CreateChoice, ValidChoiceFillsTheRecord) {
     auto stage = lobby_stage();
     start_character_creation(*stage);
     choose(*stage, 1, 0, 8);
-    const NewCharacter& r = stage->new_character;
+    const NewCharacter& r = stage->create.new_character;
     EXPECT_TRUE(r.valid);
     EXPECT_EQ(r.class_number, 8u);
     EXPECT_EQ(r.looks, (std::array<std::uint16_t, 5>{1, 0, 0x77FF, 0, 1}));  // school, hair, colour, face, male
     EXPECT_FLOAT_EQ(r.scale, 1.0f);
-    const CharacterPages& c = stage->chars;
+    const CharacterCreate& c = stage->create;
     EXPECT_TRUE(shown(*stage, c.schools[1].on));
     EXPECT_FALSE(shown(*stage, c.schools[0].on));
     EXPECT_TRUE(shown(*stage, c.sexes[0].on));
@@ -139,12 +139,12 @@ TEST(CreateChoice, ValidChoiceFillsTheRecord) {
     EXPECT_TRUE(shown(*stage, c.class_pictures[8]));
 
     choose(*stage, 1, 1, 3);
-    EXPECT_EQ(stage->new_character.looks[kLookHairColour], 0x7646);
-    EXPECT_EQ(stage->new_character.looks[kLookMale], 0);
+    EXPECT_EQ(stage->create.new_character.looks[kLookHairColour], 0x7646);
+    EXPECT_EQ(stage->create.new_character.looks[kLookMale], 0);
     choose(*stage, 1, 1, 2);
-    EXPECT_EQ(stage->new_character.looks[kLookHairColour], 0x4658);
+    EXPECT_EQ(stage->create.new_character.looks[kLookHairColour], 0x4658);
     choose(*stage, 1, 0, 0);
-    EXPECT_EQ(stage->new_character.looks[kLookHairColour], 0x598B);
+    EXPECT_EQ(stage->create.new_character.looks[kLookHairColour], 0x598B);
 }
 
 TEST(CreateChoice, SecondCallWithoutAChangeTouchesNothing) {
@@ -152,49 +152,49 @@ TEST(CreateChoice, SecondCallWithoutAChangeTouchesNothing) {
     start_character_creation(*stage);
     choose(*stage, 0, 0, 1);
     const std::vector<ui::ControlNode> before = stage->tree.nodes;
-    stage->tree.node(stage->chars.classes[1].on).visible = false;  // a mark the call would set again
+    stage->tree.node(stage->create.classes[1].on).visible = false;  // a mark the call would set again
     draw_new_character_choice(*stage);
-    EXPECT_FALSE(shown(*stage, stage->chars.classes[1].on));
+    EXPECT_FALSE(shown(*stage, stage->create.classes[1].on));
     EXPECT_EQ(stage->tree.nodes.size(), before.size());
 }
 
 TEST(CreateChoice, UnavailableClassStaysHiddenAndInvalid) {
     auto stage = lobby_stage();
     start_character_creation(*stage);
-    stage->class_switches = {false, false, false};
+    stage->create.class_switches = {false, false, false};
     choose(*stage, 0, 1, 11);
-    EXPECT_FALSE(stage->new_character.valid);
-    const ChoiceItem& item = stage->chars.classes[11];
+    EXPECT_FALSE(stage->create.new_character.valid);
+    const ChoiceItem& item = stage->create.classes[11];
     for (std::size_t node : {item.off, item.on, item.focus}) EXPECT_FALSE(shown(*stage, node));
 
-    stage->class_switches = {true, false, false};
+    stage->create.class_switches = {true, false, false};
     choose(*stage, 0, 1, 7);
-    EXPECT_TRUE(stage->new_character.valid);
+    EXPECT_TRUE(stage->create.new_character.valid);
     choose(*stage, 0, 1, 11);
-    EXPECT_TRUE(stage->new_character.valid);
+    EXPECT_TRUE(stage->create.new_character.valid);
     EXPECT_TRUE(shown(*stage, item.on));
     choose(*stage, 0, -1, 11);  // incomplete
-    EXPECT_FALSE(stage->new_character.valid);
+    EXPECT_FALSE(stage->create.new_character.valid);
 }
 
 TEST(CreateChoice, FemaleShowsBothSetsWhereAvailable) {
     auto stage = lobby_stage();
     start_character_creation(*stage);
-    stage->extreme_m = 1;
-    stage->extreme_w = 0;
-    stage->class_switches = {true, false, false};
+    stage->create.extreme_m = 1;
+    stage->create.extreme_w = 0;
+    stage->create.class_switches = {true, false, false};
     choose(*stage, 2, 1, -1);
-    const auto& classes = stage->chars.classes;
+    const auto& classes = stage->create.classes;
     for (std::size_t k : {0, 1, 8, 9, 4, 10}) EXPECT_TRUE(shown(*stage, classes[k].focus)) << k;  // male set
     for (std::size_t k : {6, 7, 2, 3, 11}) EXPECT_TRUE(shown(*stage, classes[k].focus)) << k;     // female set
     for (std::size_t k : {5, 12, 13, 14, 15}) EXPECT_FALSE(shown(*stage, classes[k].focus)) << k;
-    EXPECT_FALSE(shown(*stage, stage->chars.class_window));
+    EXPECT_FALSE(shown(*stage, stage->create.class_window));
 
     // Without a sex only the male set's available items are offered.
     choose(*stage, 2, -1, -1);
     EXPECT_TRUE(shown(*stage, classes[4].focus));
     EXPECT_FALSE(shown(*stage, classes[6].focus));
-    EXPECT_FALSE(shown(*stage, stage->chars.sex_window));
+    EXPECT_FALSE(shown(*stage, stage->create.sex_window));
 }
 
 }  // namespace character_choice_test

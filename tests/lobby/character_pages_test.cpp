@@ -22,38 +22,37 @@ std::uint8_t window_group(const OuterStage& stage, std::size_t node) {
 
 TEST(CharacterPages, PagesAndWindows) {
     auto stage = built_outer_stage();
-    const CharacterPages& c = stage->chars;
     // The four pages come last in the page table, in order, each with its root.
     const auto& table = stage->page_table;
     ASSERT_GE(table.size(), 4u);
     const std::vector<OuterPage> tail(table.end() - 4, table.end());
     EXPECT_EQ(tail, (std::vector<OuterPage>{
-                        {7, c.select_root}, {8, c.create_window}, {9, c.info_page}, {10, c.rotate_window}}));
-    EXPECT_EQ(window_group(*stage, c.select_root), 0);
-    EXPECT_EQ(window_group(*stage, c.char_list), 7);
-    EXPECT_EQ(window_group(*stage, c.button_group), 8);
-    EXPECT_EQ(window_group(*stage, c.create_window), 9);
-    EXPECT_EQ(window_group(*stage, c.panel_a), 10);
-    EXPECT_EQ(window_group(*stage, c.panel_b), 11);
-    EXPECT_EQ(window_group(*stage, c.rotate_window), 12);
-    EXPECT_EQ(stage->tree.node(c.char_list).numeric_id, 5u);
-    EXPECT_EQ(stage->tree.node(c.button_group).numeric_id, 6u);
-    EXPECT_EQ(stage->tree.node(c.panel_a).numeric_id, 5u);
-    EXPECT_EQ(stage->tree.node(c.panel_b).numeric_id, 6u);
-    EXPECT_FALSE(stage->tree.node(c.panel_a).visible);
-    EXPECT_FALSE(stage->tree.node(c.panel_b).visible);
+                        {7, stage->select.select_root}, {8, stage->create.create_window}, {9, stage->create.info_page}, {10, stage->create.rotate_window}}));
+    EXPECT_EQ(window_group(*stage, stage->select.select_root), 0);
+    EXPECT_EQ(window_group(*stage, stage->select.char_list), 7);
+    EXPECT_EQ(window_group(*stage, stage->select.button_group), 8);
+    EXPECT_EQ(window_group(*stage, stage->create.create_window), 9);
+    EXPECT_EQ(window_group(*stage, stage->create.panel_a), 10);
+    EXPECT_EQ(window_group(*stage, stage->create.panel_b), 11);
+    EXPECT_EQ(window_group(*stage, stage->create.rotate_window), 12);
+    EXPECT_EQ(stage->tree.node(stage->select.char_list).numeric_id, 5u);
+    EXPECT_EQ(stage->tree.node(stage->select.button_group).numeric_id, 6u);
+    EXPECT_EQ(stage->tree.node(stage->create.panel_a).numeric_id, 5u);
+    EXPECT_EQ(stage->tree.node(stage->create.panel_b).numeric_id, 6u);
+    EXPECT_FALSE(stage->tree.node(stage->create.panel_a).visible);
+    EXPECT_FALSE(stage->tree.node(stage->create.panel_b).visible);
     for (std::size_t i = 0; i < kCharacterRows; ++i)
-        EXPECT_EQ(stage->tree.node(c.rows[i].row).numeric_id, 5u + i);
+        EXPECT_EQ(stage->tree.node(stage->select.rows[i].row).numeric_id, 5u + i);
     // Nodes that hold drawn children are containers, not plain images.
-    for (std::size_t node : {c.info_page, c.school_window, c.sex_window, c.class_window, c.rows[0].row})
+    for (std::size_t node : {stage->create.info_page, stage->create.school_window, stage->create.sex_window, stage->create.class_window, stage->select.rows[0].row})
         EXPECT_FALSE(std::holds_alternative<ui::PlainControl>(stage->tree.node(node).kind)) << node;
-    EXPECT_EQ(edit_box_of(*stage, c.name_edit).max_length, 16u);
-    EXPECT_EQ(stage->tree.node(c.name_edit).numeric_id, 13u);
+    EXPECT_EQ(edit_box_of(*stage, stage->create.name_edit).max_length, 16u);
+    EXPECT_EQ(stage->tree.node(stage->create.name_edit).numeric_id, 13u);
 }
 
 TEST(CharacterPages, SelectPageReachesItsButtonGroup) {
     auto stage = built_outer_stage();
-    const ui::UiRect root = stage->tree.node(stage->chars.select_root).design_rect;
+    const ui::UiRect root = stage->tree.node(stage->select.select_root).design_rect;
     EXPECT_FLOAT_EQ(root.height, 320 + 110);
     EXPECT_FLOAT_EQ(root.bottom, root.top + 430);
     EXPECT_FLOAT_EQ(root.width, 220);
@@ -66,12 +65,12 @@ TEST(CharacterPages, ButtonHotkeys) {
         std::uint8_t key1, key2;
     };
     for (const Case& c : {Case{5, 0, 0}, Case{6, kKeyDelete, 0}, Case{7, 0, 0}, Case{8, kKeyReturn, kKeyPadEnter}}) {
-        const auto button = test::child_by_number(*stage, stage->chars.button_group, c.number);
+        const auto button = test::child_by_number(*stage, stage->select.button_group, c.number);
         ASSERT_TRUE(button) << c.number;
         EXPECT_EQ(button_of(*stage, *button).hotkey1, c.key1) << c.number;
         EXPECT_EQ(button_of(*stage, *button).hotkey2, c.key2) << c.number;
     }
-    EXPECT_EQ(test::child_by_number(*stage, stage->chars.button_group, 5), stage->chars.new_button);
+    EXPECT_EQ(test::child_by_number(*stage, stage->select.button_group, 5), stage->select.new_button);
 }
 
 TEST(CharacterPages, ClassKeysBySpelling) {
@@ -97,7 +96,7 @@ TEST(CharacterPages, ClassKeysBySpelling) {
 
 TEST(CharacterPages, ChoiceItems) {
     auto stage = built_outer_stage();
-    const CharacterPages& c = stage->chars;
+    const CharacterCreate& c = stage->create;
     const auto check = [&](const ChoiceItem& item, std::uint32_t number) {
         EXPECT_EQ(stage->tree.node(item.focus).numeric_id, number);
         EXPECT_FALSE(stage->tree.node(item.focus).visible) << number;
@@ -120,14 +119,14 @@ net::CharacterRecord record(std::string name, std::uint32_t id, std::uint32_t cl
 
 TEST(CharacterPages, RowsFromTheCharacterList) {
     auto stage = built_outer_stage();
-    stage->character_records = {record("Ann", 101, 1u << 3, 12), record("Bo", 102, 1u << 0, 7),
+    stage->select.character_records = {record("Ann", 101, 1u << 3, 12), record("Bo", 102, 1u << 0, 7),
                                 record("Cy", 103, 1u << 15, 99), record("Di", 104, 0x30, 1),
                                 record("Ed", 105, 1u << 1, 2)};
-    stage->selected_character = 101;
-    stage->choice = {1, 0, 3};
+    stage->select.selected_character = 101;
+    stage->create.choice = {1, 0, 3};
     fill_character_page(*stage);
-    EXPECT_EQ(stage->choice, CreateChoice{});
-    const CharacterRow& first = stage->chars.rows[0];
+    EXPECT_EQ(stage->create.choice, CreateChoice{});
+    const CharacterRow& first = stage->select.rows[0];
     EXPECT_EQ(box_text(*stage, first.name_text), "Ann");
     EXPECT_EQ(box_text(*stage, first.level_text), "Lv. 12");
     // Classes are named by their description number: class 3 by 4, class 4 by 0.
@@ -140,19 +139,19 @@ TEST(CharacterPages, RowsFromTheCharacterList) {
     }
     EXPECT_TRUE(stage->tree.node(first.select_pictures[0]).visible);
     // Not selected: the second set's picture; several class bits count by the lowest.
-    const CharacterRow& fourth = stage->chars.rows[3];
+    const CharacterRow& fourth = stage->select.rows[3];
     EXPECT_EQ(box_text(*stage, fourth.class_text), "Class0");
     EXPECT_TRUE(stage->tree.node(fourth.off_pictures[4]).visible);
     EXPECT_FALSE(stage->tree.node(fourth.on_pictures[4]).visible);
     EXPECT_FALSE(stage->tree.node(fourth.select_pictures[0]).visible);
 
     // Scrolled down: the rows past the list are emptied.
-    stage->first_slot = 3;
+    stage->select.first_slot = 3;
     fill_character_page(*stage);
-    EXPECT_EQ(box_text(*stage, stage->chars.rows[0].name_text), "Di");
-    EXPECT_EQ(box_text(*stage, stage->chars.rows[1].name_text), "Ed");
+    EXPECT_EQ(box_text(*stage, stage->select.rows[0].name_text), "Di");
+    EXPECT_EQ(box_text(*stage, stage->select.rows[1].name_text), "Ed");
     for (std::size_t slot : {2u, 3u}) {
-        const CharacterRow& row = stage->chars.rows[slot];
+        const CharacterRow& row = stage->select.rows[slot];
         EXPECT_EQ(box_text(*stage, row.name_text), "");
         EXPECT_EQ(box_text(*stage, row.level_text), "");
         EXPECT_EQ(row.character_index, -1);
@@ -165,11 +164,11 @@ TEST(CharacterPages, RowsFromTheCharacterList) {
 
 TEST(CharacterPages, EmptyingOneSlot) {
     auto stage = built_outer_stage();
-    stage->character_records = {record("Ann", 101, 1u << 2, 3)};
-    stage->selected_character = 101;
+    stage->select.character_records = {record("Ann", 101, 1u << 2, 3)};
+    stage->select.selected_character = 101;
     fill_character_page(*stage);
     apply_outer_page_texts(*stage, 0);
-    const CharacterRow& row = stage->chars.rows[0];
+    const CharacterRow& row = stage->select.rows[0];
     EXPECT_EQ(box_text(*stage, row.name_text), "");
     EXPECT_EQ(box_text(*stage, row.class_text), "");
     EXPECT_FALSE(stage->tree.node(row.on_pictures[2]).visible);
@@ -179,7 +178,7 @@ TEST(CharacterPages, EmptyingOneSlot) {
 
 TEST(CharacterPages, DescriptionWindows) {
     auto stage = built_outer_stage();
-    CharacterPages& c = stage->chars;
+    CharacterCreate& c = stage->create;
     // Built hidden and empty.
     for (std::size_t window : {c.school_window, c.sex_window, c.class_window})
         EXPECT_FALSE(stage->tree.node(window).visible);
@@ -198,7 +197,7 @@ TEST(CharacterPages, DescriptionWindows) {
     for (std::size_t window : {c.school_window, c.sex_window, c.class_window}) stage->tree.node(window).visible = true;
     stage->tree.node(c.school_pictures[1]).visible = true;
     ui::text_box_set_text(stage->tree, c.school_name_text, "School", kWhite);
-    stage->last_shown_choice = {1, 1, 5};
+    stage->create.last_shown_choice = {1, 1, 5};
     set_page_visible(*stage);
     for (std::size_t window : {c.school_window, c.sex_window, c.class_window})
         EXPECT_FALSE(stage->tree.node(window).visible);
@@ -206,7 +205,7 @@ TEST(CharacterPages, DescriptionWindows) {
     EXPECT_EQ(box_text(*stage, c.class_name_text), "");
     EXPECT_FALSE(stage->tree.node(c.school_pictures[1]).visible);
     EXPECT_FALSE(stage->tree.node(c.class_pictures[5]).visible);
-    EXPECT_EQ(stage->last_shown_choice, CreateChoice{});
+    EXPECT_EQ(stage->create.last_shown_choice, CreateChoice{});
 }
 
 }  // namespace character_pages_test

@@ -61,8 +61,8 @@ TEST(LobbyLogin, RefusalsShowTheirTextAndAction) {
         EXPECT_EQ(box.text, c.text) << c.code;
         EXPECT_EQ(box.kind, 2u) << c.code;
         EXPECT_EQ(box.action, c.action) << c.code;
-        EXPECT_FALSE(stage->logged_in);
-        EXPECT_EQ(stage->cha_remain, 3);
+        EXPECT_FALSE(stage->login.logged_in);
+        EXPECT_EQ(stage->select.cha_remain, 3);
     }
 }
 
@@ -80,18 +80,18 @@ TEST(LobbyLogin, SuccessGoesToCharacterSelect) {
     auto stage = lobby_stage();
     show_login_page(*stage);
     show_outer_message_box(*stage, "waiting", 3, kActionCloseAndLeave);
-    stage->character_records.push_back(record(9, "Old"));
-    stage->character_ids = {9};
-    stage->selected_character = 9;
+    stage->select.character_records.push_back(record(9, "Old"));
+    stage->select.character_ids = {9};
+    stage->select.selected_character = 9;
     log::Capture cap(log::Level::info);
     apply_lobby_event(*stage, login(0));
-    EXPECT_TRUE(stage->logged_in);
+    EXPECT_TRUE(stage->login.logged_in);
     EXPECT_FALSE(outer_message_box_visible(*stage));
     EXPECT_EQ(test::top_page(*stage), kSelectPage);
     EXPECT_FALSE(outer_page_visible(*stage, kLoginPage));
-    EXPECT_TRUE(stage->character_records.empty());
-    EXPECT_TRUE(stage->character_ids.empty());
-    EXPECT_FALSE(stage->selected_character);
+    EXPECT_TRUE(stage->select.character_records.empty());
+    EXPECT_TRUE(stage->select.character_ids.empty());
+    EXPECT_FALSE(stage->select.selected_character);
     EXPECT_TRUE(cap.contains("Login OK. 0 character(s), 3 slot(s) left."));
 }
 
@@ -116,17 +116,17 @@ TEST(LobbyLogin, VersionChecks) {
     };
     for (const Case& c : cases) {
         auto stage = lobby_stage();
-        stage->version_file = c.file;
+        stage->login.version_file = c.file;
         show_login_page(*stage);
         net::LoginResult r = login(c.code);
         r.server_game_version = c.game;
         r.server_patch_version = c.patch;
         apply_lobby_event(*stage, r);
         if (c.text.empty()) {
-            EXPECT_TRUE(stage->logged_in) << c.game << "." << c.patch;
+            EXPECT_TRUE(stage->login.logged_in) << c.game << "." << c.patch;
             continue;
         }
-        EXPECT_FALSE(stage->logged_in) << c.text;
+        EXPECT_FALSE(stage->login.logged_in) << c.text;
         EXPECT_EQ(shown_box(*stage).text, c.text) << c.game << "." << c.patch;
         EXPECT_EQ(shown_box(*stage).action, kActionQuit);
     }
@@ -134,24 +134,24 @@ TEST(LobbyLogin, VersionChecks) {
 
 TEST(LobbyCharacters, IdsAskForEveryRecordAndRepeatedInfoReplaces) {
     auto stage = lobby_stage();
-    stage->logged_in = true;
+    stage->login.logged_in = true;
     {
         log::Capture cap(log::Level::debug);
         apply_lobby_event(*stage, net::CharacterIds{{101, 102}});
         EXPECT_TRUE(cap.contains("account has 2 character(s) on this server: 101, 102"));
         EXPECT_TRUE(cap.contains("[demo] msg 2244 not sent"));  // one record request per id
     }
-    EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{101, 102}));
+    EXPECT_EQ(stage->select.character_ids, (std::vector<std::uint32_t>{101, 102}));
     apply_lobby_event(*stage, net::CharacterInfo{record(101, "First", 3)});
     apply_lobby_event(*stage, net::CharacterInfo{record(102, "Second")});
     apply_lobby_event(*stage, net::CharacterInfo{record(101, "Renamed", 4)});
-    ASSERT_EQ(stage->character_records.size(), 2u);
-    EXPECT_EQ(stage->character_records[0].name, "Renamed");
-    EXPECT_EQ(stage->character_records[0].level, 4);
-    EXPECT_EQ(stage->character_ids.size(), 2u);
+    ASSERT_EQ(stage->select.character_records.size(), 2u);
+    EXPECT_EQ(stage->select.character_records[0].name, "Renamed");
+    EXPECT_EQ(stage->select.character_records[0].level, 4);
+    EXPECT_EQ(stage->select.character_ids.size(), 2u);
     // A record the list did not announce still gets its id.
     apply_lobby_event(*stage, net::CharacterInfo{record(103, "Third")});
-    EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{101, 102, 103}));
+    EXPECT_EQ(stage->select.character_ids, (std::vector<std::uint32_t>{101, 102, 103}));
 }
 
 TEST(LobbyCharacters, EmptyListGoesStraightToCreation) {
@@ -164,9 +164,9 @@ TEST(LobbyCharacters, EmptyListGoesStraightToCreation) {
     EXPECT_TRUE(outer_page_visible(*stage, kCreateInfoPage));
     EXPECT_TRUE(outer_page_visible(*stage, kRotatePage));
     // The creation itself has begun: its choice step and panel are up.
-    EXPECT_TRUE(stage->forms.creation_running);
-    EXPECT_TRUE(stage->forms.choice_step);
-    EXPECT_TRUE(stage->tree.node(stage->chars.panel_a).visible);
+    EXPECT_TRUE(stage->create.running);
+    EXPECT_TRUE(stage->create.choice_step);
+    EXPECT_TRUE(stage->tree.node(stage->create.panel_a).visible);
 
     auto full = lobby_stage();
     net::LoginResult r = login(0);
@@ -178,17 +178,17 @@ TEST(LobbyCharacters, EmptyListGoesStraightToCreation) {
 
 TEST(LobbyCharacters, CharacterListLogLine) {
     auto stage = lobby_stage();
-    stage->cha_remain = 2;
-    stage->character_ids = {1, 2};
-    stage->character_records = {record(1, "Abc", 7), record(2, "Def", 30)};
-    stage->character_records[1].class_bits = 4;
-    stage->character_records[1].school = 2;
+    stage->select.cha_remain = 2;
+    stage->select.character_ids = {1, 2};
+    stage->select.character_records = {record(1, "Abc", 7), record(2, "Def", 30)};
+    stage->select.character_records[1].class_bits = 4;
+    stage->select.character_records[1].school = 2;
     {
         log::Capture cap(log::Level::info);
         log_character_list(*stage);
         EXPECT_FALSE(cap.contains("Login OK"));  // not logged in
     }
-    stage->logged_in = true;
+    stage->login.logged_in = true;
     log::Capture cap(log::Level::info);
     log_character_list(*stage);
     EXPECT_TRUE(cap.contains("Login OK. 2 character(s), 2 slot(s) left. | Abc  Lv.7  (class 1, school 0) | "
@@ -198,13 +198,13 @@ TEST(LobbyCharacters, CharacterListLogLine) {
 TEST(LobbyCharacters, DeletingTheLastOfFiveScrolledToSlotOne) {
     auto stage = lobby_stage();
     for (std::uint32_t id = 1; id <= 5; ++id) {
-        stage->character_records.push_back(record(id, "C" + std::to_string(id)));
-        stage->character_ids.push_back(id);
+        stage->select.character_records.push_back(record(id, "C" + std::to_string(id)));
+        stage->select.character_ids.push_back(id);
     }
-    stage->first_slot = 1;
-    stage->selected_character = 5;
-    stage->pending_delete = 5;
-    stage->cha_remain = 0;
+    stage->select.first_slot = 1;
+    stage->select.selected_character = 5;
+    stage->select.pending_delete = 5;
+    stage->select.cha_remain = 0;
     net::DeleteResult d;
     d.answer = 2154;
     d.character_id = 5;
@@ -212,14 +212,14 @@ TEST(LobbyCharacters, DeletingTheLastOfFiveScrolledToSlotOne) {
     d.extreme_w = -1;
     d.cha_remain = 1;
     apply_lobby_event(*stage, d);
-    EXPECT_EQ(stage->first_slot, 0u);
-    EXPECT_EQ(stage->character_records.size(), 4u);
-    EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{1, 2, 3, 4}));
-    EXPECT_FALSE(stage->selected_character);
-    EXPECT_FALSE(stage->pending_delete);
-    EXPECT_EQ(stage->extreme_m, 1u);
-    EXPECT_EQ(stage->extreme_w, 0u);
-    EXPECT_EQ(stage->cha_remain, 1);
+    EXPECT_EQ(stage->select.first_slot, 0u);
+    EXPECT_EQ(stage->select.character_records.size(), 4u);
+    EXPECT_EQ(stage->select.character_ids, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(stage->select.selected_character);
+    EXPECT_FALSE(stage->select.pending_delete);
+    EXPECT_EQ(stage->create.extreme_m, 1u);
+    EXPECT_EQ(stage->create.extreme_w, 0u);
+    EXPECT_EQ(stage->select.cha_remain, 1);
     EXPECT_EQ(shown_box(*stage).text, "CHAR_DEL_SUCCEED");
 }
 
@@ -232,21 +232,21 @@ TEST(LobbyCharacters, DeleteAnswers) {
     for (const Case& c : {Case{2157, "CHAR_DEL_CLUB_FAILED", 2}, Case{2155, "CHAR_DEL_FAILED", 2},
                           Case{2154, "CHAR_DEL_SUCCEED", 1}}) {
         auto stage = lobby_stage();
-        stage->character_records = {record(1, "A"), record(2, "B")};
-        stage->character_ids = {1, 2, 1};
-        stage->pending_delete = 1;
-        stage->cha_remain = 2;
+        stage->select.character_records = {record(1, "A"), record(2, "B")};
+        stage->select.character_ids = {1, 2, 1};
+        stage->select.pending_delete = 1;
+        stage->select.cha_remain = 2;
         net::DeleteResult d;
         d.answer = c.answer;
         d.character_id = 1;
         apply_lobby_event(*stage, d);
         EXPECT_EQ(shown_box(*stage).text, c.text);
         EXPECT_EQ(shown_box(*stage).kind, 2u);
-        EXPECT_EQ(stage->character_records.size(), c.left);
-        EXPECT_FALSE(stage->pending_delete);
-        EXPECT_EQ(stage->cha_remain, 2);  // -1 leaves it
+        EXPECT_EQ(stage->select.character_records.size(), c.left);
+        EXPECT_FALSE(stage->select.pending_delete);
+        EXPECT_EQ(stage->select.cha_remain, 2);  // -1 leaves it
         if (c.answer == 2154) {
-            EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{2}));
+            EXPECT_EQ(stage->select.character_ids, (std::vector<std::uint32_t>{2}));
         }
     }
 }
@@ -261,18 +261,18 @@ TEST(LobbyCharacters, CreateAnswers) {
                           Case{3, "NEWCHAR_NAME_TOO_SHORT", 0}, Case{9, "CHARACTER_BADSCALE", 0},
                           Case{12, "", 0}, Case{0, "", 0}}) {
         auto stage = lobby_stage();
-        stage->create_ready = false;
+        stage->create.ready = false;
         net::CreateResult e;
         e.record = {c.result, 77, 2, 3, 1};
         apply_lobby_event(*stage, e);
-        EXPECT_TRUE(stage->create_ready) << c.result;
+        EXPECT_TRUE(stage->create.ready) << c.result;
         EXPECT_EQ(outer_message_box_visible(*stage), !c.text.empty()) << c.result;
         if (!c.text.empty()) {
             EXPECT_EQ(shown_box(*stage).text, c.text);
             EXPECT_EQ(shown_box(*stage).action, c.action);
         }
-        EXPECT_EQ(stage->extreme_w, c.result == 1 ? 3u : 0u);
-        EXPECT_EQ(stage->cha_remain, c.result == 1 ? 1 : 0);
+        EXPECT_EQ(stage->create.extreme_w, c.result == 1 ? 3u : 0u);
+        EXPECT_EQ(stage->select.cha_remain, c.result == 1 ? 1 : 0);
     }
 }
 
@@ -285,9 +285,9 @@ TEST(LobbyCharacters, JoinFailures) {
     for (const Case& c : {Case{1, "CHARACTERSTAGE_10", 1002}, Case{2, "CHARACTERSTAGE_12", 1004},
                           Case{0, "CHARACTERSTAGE_11", 1003}, Case{7, "CHARACTERSTAGE_11", 1003}}) {
         auto stage = lobby_stage();
-        stage->join_pending = true;
+        stage->select.join_pending = true;
         apply_lobby_event(*stage, net::JoinFailed{c.reason});
-        EXPECT_FALSE(stage->join_pending);
+        EXPECT_FALSE(stage->select.join_pending);
         EXPECT_EQ(shown_box(*stage).text, c.text);
         EXPECT_EQ(shown_box(*stage).action, c.action);
     }
@@ -302,13 +302,13 @@ TEST(LobbyEvents, GameCompleteAndGameEventsWaitForTheGameStage) {
         g.join->name = std::string(name);
         apply_lobby_event(*stage, std::move(g));
     }
-    ASSERT_TRUE(stage->game_join);
-    EXPECT_EQ(stage->game_join->name, "Newer");
+    ASSERT_TRUE(stage->select.game_join);
+    EXPECT_EQ(stage->select.game_join->name, "Newer");
     EXPECT_FALSE(outer_message_box_visible(*stage));
     apply_lobby_event(*stage, net::GameEvent{net::RawGameMessage{5, {}}});
     apply_lobby_event(*stage, net::GameEvent{net::RawGameMessage{6, {}}});
-    ASSERT_EQ(stage->pending_game_events.size(), 2u);
-    EXPECT_EQ(std::get<net::RawGameMessage>(std::get<net::GameEvent>(stage->pending_game_events[1]).variant).code, 6u);
+    ASSERT_EQ(stage->select.pending_game_events.size(), 2u);
+    EXPECT_EQ(std::get<net::RawGameMessage>(std::get<net::GameEvent>(stage->select.pending_game_events[1]).variant).code, 6u);
 
     log::Capture cap(log::Level::debug);
     apply_lobby_event(*stage, net::Disconnected{});
@@ -322,12 +322,12 @@ TEST(LobbyRegister, ResultsSetTheStatusLine) {
     auto stage = lobby_stage();
     switch_to_register_page(*stage);
     apply_lobby_event(*stage, net::RegisterResult{13});
-    EXPECT_EQ(test::box_text(*stage, stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
+    EXPECT_EQ(test::box_text(*stage, stage->registration.status_text), "KYN_REGISTER_FB_USER_SIZE");
     EXPECT_TRUE(outer_page_visible(*stage, kRegisterPage));
     apply_lobby_event(*stage, net::RegisterResult{7});  // no text: the line stays
-    EXPECT_EQ(test::box_text(*stage, stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
+    EXPECT_EQ(test::box_text(*stage, stage->registration.status_text), "KYN_REGISTER_FB_USER_SIZE");
     apply_lobby_event(*stage, net::RegisterResult{23});
-    EXPECT_EQ(test::box_text(*stage, stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
+    EXPECT_EQ(test::box_text(*stage, stage->registration.status_text), "KYN_REGISTER_FB_USER_SIZE");
     EXPECT_FALSE(outer_message_box_visible(*stage));
 }
 
@@ -336,22 +336,22 @@ TEST(LobbyRegister, ServerErrorAlsoLeavesTheRegisterPage) {
     switch_to_register_page(*stage);
     apply_lobby_event(*stage, net::RegisterResult{4});
     EXPECT_FALSE(outer_page_visible(*stage, kRegisterPage));
-    EXPECT_TRUE(stage->reconnect_login);
+    EXPECT_TRUE(stage->login.reconnect);
     EXPECT_EQ(shown_box(*stage).text, "KYN_REGISTER_FB_RESULT_ERROR");
     EXPECT_EQ(shown_box(*stage).action, 0u);
-    EXPECT_TRUE(stage->register_user_id.empty());
+    EXPECT_TRUE(stage->registration.user_id.empty());
 }
 
 TEST(LobbyRegister, DoneKeepsTheUserIdAndReturnsToServerSelect) {
     auto stage = lobby_stage();
     switch_to_register_page(*stage);
-    const std::size_t user = find_edit_box(*stage, stage->slots.register_edit_manager, 6).value();
+    const std::size_t user = find_edit_box(*stage, stage->registration.edit_manager, 6).value();
     edit_box_set_text(*stage, user, "newbie");
     apply_lobby_event(*stage, net::RegisterResult{6});
-    EXPECT_EQ(stage->register_user_id, "newbie");
+    EXPECT_EQ(stage->registration.user_id, "newbie");
     EXPECT_FALSE(outer_page_visible(*stage, kRegisterPage));
     EXPECT_TRUE(outer_page_visible(*stage, kServerPage));
-    EXPECT_TRUE(stage->reconnect_login);
+    EXPECT_TRUE(stage->login.reconnect);
     EXPECT_EQ(shown_box(*stage).text, "KYN_REGISTER_FB_RESULT_DONE");
     EXPECT_EQ(test::top_page(*stage), kMessagePage);
 }
@@ -367,30 +367,30 @@ net::AccountAnswer answer(net::AccountAnswerKind kind, bool success, std::uint32
 TEST(LobbyAccount, RedeemAndTopUpMovePoints) {
     using K = net::AccountAnswerKind;
     auto stage = lobby_stage();
-    stage->online_time = 50;
-    stage->g_points = 10;
+    stage->account.online_time = 50;
+    stage->account.g_points = 10;
     apply_lobby_event(*stage, answer(K::GameTime, true, 3));
-    EXPECT_EQ(stage->online_time, 0u);  // 3 / 2 x 60 = 60 > 50
-    EXPECT_EQ(stage->g_points, 13u);
-    EXPECT_EQ(stage->account_result.text, "Redeemed! You received 3 G-Points.");
-    EXPECT_TRUE(stage->account_result.success);
+    EXPECT_EQ(stage->account.online_time, 0u);  // 3 / 2 x 60 = 60 > 50
+    EXPECT_EQ(stage->account.g_points, 13u);
+    EXPECT_EQ(stage->account.result.text, "Redeemed! You received 3 G-Points.");
+    EXPECT_TRUE(stage->account.result.success);
 
-    stage->online_time = 500;
-    stage->g_points = std::numeric_limits<std::uint32_t>::max() - 1;
+    stage->account.online_time = 500;
+    stage->account.g_points = std::numeric_limits<std::uint32_t>::max() - 1;
     apply_lobby_event(*stage, answer(K::GameTime, true, 9));
-    EXPECT_EQ(stage->online_time, 260u);
-    EXPECT_EQ(stage->g_points, std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(stage->account.online_time, 260u);
+    EXPECT_EQ(stage->account.g_points, std::numeric_limits<std::uint32_t>::max());
 
-    stage->e_points = 5;
+    stage->account.e_points = 5;
     apply_lobby_event(*stage, answer(K::TopUp, true, 0));
-    EXPECT_EQ(stage->account_result.text, "Top up done. Thank you for supporting us!");
+    EXPECT_EQ(stage->account.result.text, "Top up done. Thank you for supporting us!");
     apply_lobby_event(*stage, answer(K::TopUp, true, 100));
-    EXPECT_EQ(stage->account_result.text, "Top up done: +100. Thank you for supporting us!");
-    EXPECT_EQ(stage->e_points, 105u);
+    EXPECT_EQ(stage->account.result.text, "Top up done: +100. Thank you for supporting us!");
+    EXPECT_EQ(stage->account.e_points, 105u);
     apply_lobby_event(*stage, answer(K::TopUp, false, 100));
-    EXPECT_EQ(stage->account_result.text, "Top up failed. Check the card code and PIN.");
-    EXPECT_FALSE(stage->account_result.success);
-    EXPECT_EQ(stage->e_points, 105u);
+    EXPECT_EQ(stage->account.result.text, "Top up failed. Check the card code and PIN.");
+    EXPECT_FALSE(stage->account.result.success);
+    EXPECT_EQ(stage->account.e_points, 105u);
 }
 
 TEST(LobbyAccount, FailureBlanksTheSecurityCodeOfTheOpenForm) {
@@ -402,41 +402,41 @@ TEST(LobbyAccount, FailureBlanksTheSecurityCodeOfTheOpenForm) {
     for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{4, 2}, Case{2, 4}, Case{3, 4}, Case{5, 4},
                           Case{6, std::nullopt}, Case{kNoAccountAction, std::nullopt}}) {
         auto stage = lobby_stage();
-        stage->account_form.action = c.action;
-        stage->account_form.fields = {"f0", "f1", "f2", "f3", "f4"};
-        stage->account_form.field_marks = {1, 0, 1};
+        stage->account.form.action = c.action;
+        stage->account.form.fields = {"f0", "f1", "f2", "f3", "f4"};
+        stage->account.form.field_marks = {1, 0, 1};
         apply_lobby_event(*stage, answer(K::ChangePass, false));
-        EXPECT_EQ(stage->account_result.text, "Change password failed. Check your password and PIN.");
-        EXPECT_TRUE(stage->account_form.field_marks.empty());
-        EXPECT_EQ(stage->account_form.action, c.action);
+        EXPECT_EQ(stage->account.result.text, "Change password failed. Check your password and PIN.");
+        EXPECT_TRUE(stage->account.form.field_marks.empty());
+        EXPECT_EQ(stage->account.form.action, c.action);
         for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(stage->account_form.fields[i].empty(), c.blanked == i) << int(c.action) << " field " << i;
+            EXPECT_EQ(stage->account.form.fields[i].empty(), c.blanked == i) << int(c.action) << " field " << i;
     }
     // A short form only loses a field it has.
     auto stage = lobby_stage();
-    stage->account_form.action = 2;
-    stage->account_form.fields = {"only"};
+    stage->account.form.action = 2;
+    stage->account.form.fields = {"only"};
     apply_lobby_event(*stage, answer(K::ChangePin, false));
-    EXPECT_EQ(stage->account_form.fields, std::vector<std::string>{"only"});
-    EXPECT_EQ(stage->account_result.text, "Change PIN failed. Check your password and PIN.");
+    EXPECT_EQ(stage->account.form.fields, std::vector<std::string>{"only"});
+    EXPECT_EQ(stage->account.result.text, "Change PIN failed. Check your password and PIN.");
 }
 
 TEST(LobbyAccount, SuccessClosesTheFormAndMailChangeKeepsTheAddress) {
     using K = net::AccountAnswerKind;
     auto stage = lobby_stage();
-    stage->account_form.action = 5;
-    stage->account_form.fields = {"pw", "pin", "old@x", "  new@x ", "12345"};
+    stage->account.form.action = 5;
+    stage->account.form.fields = {"pw", "pin", "old@x", "  new@x ", "12345"};
     apply_lobby_event(*stage, answer(K::ChangeMail, false, 2));
-    EXPECT_EQ(stage->account_result.text, "That e-mail is already used by another account.");
-    EXPECT_FALSE(stage->account_result.success);
+    EXPECT_EQ(stage->account.result.text, "That e-mail is already used by another account.");
+    EXPECT_FALSE(stage->account.result.success);
     apply_lobby_event(*stage, answer(K::ChangeMail, true, 3));  // result 3 is a failure whatever the flag
-    EXPECT_EQ(stage->account_result.text, "Change e-mail failed. Check your details.");
+    EXPECT_EQ(stage->account.result.text, "Change e-mail failed. Check your details.");
     apply_lobby_event(*stage, answer(K::ChangeMail, false, 1));
-    EXPECT_EQ(stage->account_result.text, "E-mail changed.");
-    EXPECT_TRUE(stage->account_result.success);
-    EXPECT_EQ(stage->account_email, "new@x");
-    EXPECT_EQ(stage->account_form.action, kNoAccountAction);
-    EXPECT_TRUE(stage->account_form.fields.empty());
+    EXPECT_EQ(stage->account.result.text, "E-mail changed.");
+    EXPECT_TRUE(stage->account.result.success);
+    EXPECT_EQ(stage->account.email, "new@x");
+    EXPECT_EQ(stage->account.form.action, kNoAccountAction);
+    EXPECT_TRUE(stage->account.form.fields.empty());
 }
 
 TEST(LobbyAccount, ResetPinIsKeptForOneShowing) {
@@ -446,22 +446,22 @@ TEST(LobbyAccount, ResetPinIsKeptForOneShowing) {
     a.new_pin = "8642";
     log::Capture cap(log::Level::debug);
     apply_lobby_event(*stage, std::move(a));
-    EXPECT_EQ(stage->account_result.text, "Your PIN was reset. Write the new PIN down.");
-    EXPECT_EQ(stage->new_pin, "8642");
+    EXPECT_EQ(stage->account.result.text, "Your PIN was reset. Write the new PIN down.");
+    EXPECT_EQ(stage->account.new_pin, "8642");
     EXPECT_FALSE(cap.contains("8642"));
     EXPECT_EQ(take_new_pin(*stage), "8642");
-    EXPECT_TRUE(stage->new_pin.empty());
+    EXPECT_TRUE(stage->account.new_pin.empty());
     EXPECT_EQ(take_new_pin(*stage), "");
     apply_lobby_event(*stage, answer(K::ResetPin, false));
-    EXPECT_EQ(stage->account_result.text, "Reset PIN failed. Check your password and e-mail.");
-    EXPECT_TRUE(stage->new_pin.empty());
+    EXPECT_EQ(stage->account.result.text, "Reset PIN failed. Check your password and e-mail.");
+    EXPECT_TRUE(stage->account.new_pin.empty());
 
-    stage->new_pin = "1357";
+    stage->account.new_pin = "1357";
     forget_new_pin(*stage);  // its panel closed
-    EXPECT_TRUE(stage->new_pin.empty());
-    stage->new_pin = "2468";
+    EXPECT_TRUE(stage->account.new_pin.empty());
+    stage->account.new_pin = "2468";
     log_out_to_server_select(*stage);
-    EXPECT_TRUE(stage->new_pin.empty());
+    EXPECT_TRUE(stage->account.new_pin.empty());
 }
 
 // A frame of the pass with these key states.
@@ -490,7 +490,7 @@ TEST(LobbyPass, AltF4AsksOnce) {
 TEST(LobbyPass, AHotkeyActsOnEveryPress) {
     auto stage = lobby_stage();
     show_outer_message_box(*stage, "Hello", 2, 0);
-    const std::size_t ok = stage->slots.message_ok;
+    const std::size_t ok = stage->message.ok;
     for (int press = 0; press < 2; ++press) {
         stage->tree.input.keys = {};
         stage->tree.input.keys[kKeyReturn] = 2;
@@ -506,13 +506,13 @@ TEST(LobbyPass, AHotkeyActsOnEveryPress) {
 
 TEST(LobbyPass, TakesTheWholeEventQueue) {
     auto stage = lobby_stage();
-    stage->logged_in = true;
+    stage->login.logged_in = true;
     net::queue_event(stage->net, net::CharacterIds{{4}});
     net::queue_event(stage->net, net::CharacterInfo{record(4, "Four")});
     handle_lobby_stage(*stage);
     EXPECT_TRUE(stage->net.events.empty());
-    ASSERT_EQ(stage->character_records.size(), 1u);
-    EXPECT_EQ(stage->character_records[0].name, "Four");
+    ASSERT_EQ(stage->select.character_records.size(), 1u);
+    EXPECT_EQ(stage->select.character_records[0].name, "Four");
 }
 
 TEST(LobbyPass, LostConnectionIsReported) {
@@ -527,7 +527,7 @@ TEST(LobbyPass, LostConnectionIsReported) {
         o.host = "127.0.0.1";
         o.port = closed_port;
         stage->net = net::make_session(std::move(o));
-        stage->reconnect_login = reconnect;
+        stage->login.reconnect = reconnect;
         handle_lobby_stage(*stage);
         const auto box = shown_box(*stage);
         EXPECT_TRUE(box.visible);
@@ -539,13 +539,13 @@ TEST(LobbyPass, LostConnectionIsReported) {
 
 TEST(LobbyPass, FullScreenButtonFollowsItsSwitches) {
     auto stage = lobby_stage();
-    const std::size_t button = stage->slots.fullscreen_button;
-    const std::size_t rest = stage->slots.fullscreen_button_alt;
-    stage->fullscreen_switch_a = 1;
-    stage->fullscreen_switch_b = 0;
+    const std::size_t button = stage->backdrop.fullscreen_button;
+    const std::size_t rest = stage->backdrop.fullscreen_button_alt;
+    stage->layers.fullscreen_switch_a = 1;
+    stage->layers.fullscreen_switch_b = 0;
     handle_lobby_stage(*stage);
     EXPECT_FALSE(stage->tree.node(button).visible);
-    stage->fullscreen_switch_b = 2;
+    stage->layers.fullscreen_switch_b = 2;
     stage->tree.node(rest).placed_rect = ui::UiRect::from_xywh(700, 10, 22, 22);
     handle_lobby_stage(*stage);
     EXPECT_TRUE(stage->tree.node(button).visible);
@@ -561,23 +561,23 @@ TEST(LobbyPass, PlacesTheFixedPieces) {
     apply_lobby_event(*stage, login(0));
     handle_lobby_stage(*stage);
     const ui::UiTree& tree = stage->tree;
-    const ui::UiRect up = tree.node(stage->slots.upper_image).placed_rect;
-    const ui::UiRect down = tree.node(stage->slots.lower_image).placed_rect;
+    const ui::UiRect up = tree.node(stage->backdrop.upper_image).placed_rect;
+    const ui::UiRect down = tree.node(stage->backdrop.lower_image).placed_rect;
     EXPECT_EQ(up.bottom, 60);
     EXPECT_EQ(up.right, 800);
     EXPECT_EQ(down.top, 540);
     EXPECT_EQ(down.bottom, 600);
-    EXPECT_EQ(tree.node(stage->slots.login_mark).placed_rect.top, 70);
-    const ui::UiRect list = tree.node(stage->chars.char_list).placed_rect;
+    EXPECT_EQ(tree.node(stage->backdrop.login_mark).placed_rect.top, 70);
+    const ui::UiRect list = tree.node(stage->select.char_list).placed_rect;
     EXPECT_EQ(list.right, 798);
     EXPECT_EQ(list.top, 62);
 
     start_character_creation(*stage);
     handle_lobby_stage(*stage);
-    const ui::UiRect rotate = tree.node(stage->chars.rotate_window).placed_rect;
+    const ui::UiRect rotate = tree.node(stage->create.rotate_window).placed_rect;
     EXPECT_EQ(rotate.bottom, 530);
     EXPECT_FLOAT_EQ(rotate.left + rotate.width * 0.5f, 420);
-    EXPECT_EQ(tree.node(stage->chars.create_window).placed_rect.right, 798);
+    EXPECT_EQ(tree.node(stage->create.create_window).placed_rect.right, 798);
 }
 
 TEST(LobbyPass, KeyboardSitsUnderTheLoginPageOrTheBox) {
@@ -585,16 +585,16 @@ TEST(LobbyPass, KeyboardSitsUnderTheLoginPageOrTheBox) {
     ui::UiTree& tree = stage->tree;
     show_login_page(*stage);
     // A keyboard of its own size: the test layouts have none.
-    tree.node(stage->slots.keyboard).placed_rect = ui::UiRect::from_xywh(10, 10, 400, 250);
+    tree.node(stage->keyboard.page).placed_rect = ui::UiRect::from_xywh(10, 10, 400, 250);
     handle_lobby_stage(*stage);
-    const ui::UiRect login = tree.node(stage->slots.login_page).placed_rect;
-    EXPECT_EQ(tree.node(stage->slots.keyboard).placed_rect.top, login.bottom + 13);
-    EXPECT_EQ(tree.node(stage->slots.keyboard).placed_rect.left, 10);
+    const ui::UiRect login = tree.node(stage->login.page).placed_rect;
+    EXPECT_EQ(tree.node(stage->keyboard.page).placed_rect.top, login.bottom + 13);
+    EXPECT_EQ(tree.node(stage->keyboard.page).placed_rect.left, 10);
 
     show_outer_message_box(*stage, "Hello", 2, 0);
     handle_lobby_stage(*stage);
-    const ui::UiRect box = tree.node(stage->slots.message_window).placed_rect;
-    const ui::UiRect k = tree.node(stage->slots.keyboard).placed_rect;
+    const ui::UiRect box = tree.node(stage->message.window).placed_rect;
+    const ui::UiRect k = tree.node(stage->keyboard.page).placed_rect;
     EXPECT_EQ(k.left, 200);
     // Under the box it would leave the screen: it keeps on it, over the box's lower part.
     ASSERT_GT(box.bottom + 13 + 250, 600);
@@ -602,7 +602,7 @@ TEST(LobbyPass, KeyboardSitsUnderTheLoginPageOrTheBox) {
     EXPECT_LE(k.bottom, 600);
 
     // The title centred on the screen, 40 above the top image's bottom.
-    const ui::UiRect title = tree.node(stage->slots.title_group).placed_rect;
+    const ui::UiRect title = tree.node(stage->backdrop.title_group).placed_rect;
     EXPECT_EQ(title.top, 20);
     EXPECT_FLOAT_EQ(title.left + title.width * 0.5f, 400);
 }

@@ -39,24 +39,24 @@ std::vector<std::uint8_t> version_bytes(std::int32_t game, std::int32_t patch) {
     return b;
 }
 
-std::unique_ptr<lobby::OuterStage> lobby_stage() {
+test::StagePtr lobby_stage() {
     auto stage = make_outer_stage();
     install_lobby_keys(*stage);
     lobby::build_outer_pages(*stage);
-    stage->version_file = version_bytes(0, 0);
+    stage->login.version_file = version_bytes(0, 0);
     return stage;
 }
 
 ShownBox shown_box(const lobby::OuterStage& stage) {
     // The text as given, spaces and line breaks included.
     std::string text;
-    for (const ui::TextBoxParagraph& p : ui::text_box_of(stage.tree, stage.slots.message_text).paragraphs)
+    for (const ui::TextBoxParagraph& p : ui::text_box_of(stage.tree, stage.message.text).paragraphs)
         text += p.source.value_or("");
-    return {lobby::outer_message_box_visible(stage), text, stage.message_kind, stage.message_action};
+    return {lobby::outer_message_box_visible(stage), text, stage.message.kind, stage.message.action};
 }
 
 std::size_t login_box(const lobby::OuterStage& stage, std::uint32_t id) {
-    return lobby::find_edit_box(stage, stage.slots.login_edit_manager, id).value();
+    return lobby::find_edit_box(stage, stage.login.edit_manager, id).value();
 }
 
 void type_login(lobby::OuterStage& stage, std::string_view user_id, std::string_view password) {
@@ -66,14 +66,14 @@ void type_login(lobby::OuterStage& stage, std::string_view user_id, std::string_
 
 lobby::RegisterForm valid_register_form(const lobby::OuterStage& stage) {
     return {"newuser1", "secret12", "secret12", "4242abcd", "4242abcd", "new@mail.test", "blue sky", "blue sky",
-            stage.check_number};
+            stage.registration.check_number};
 }
 
 void type_register_form(lobby::OuterStage& stage, const lobby::RegisterForm& f) {
     const std::string* values[] = {&f.user_id, &f.password,     &f.password_again, &f.pin,         &f.pin_again,
                                    &f.email,   &f.answer,       &f.answer_again,   &f.check_number};
     for (std::uint32_t i = 0; i < 9; ++i) {
-        const auto box = lobby::find_edit_box(stage, stage.slots.register_edit_manager, 6 + i);
+        const auto box = lobby::find_edit_box(stage, stage.registration.edit_manager, 6 + i);
         lobby::edit_box_set_text(stage, box.value(), *values[i]);
     }
 }

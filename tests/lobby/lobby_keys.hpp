@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/lent_stage.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/register_submit.hpp"
 #include "net/session.hpp"
@@ -19,7 +20,7 @@ namespace vanto::test {
 // buttons show, in the table it is looked up in, with the key as its text.
 void install_lobby_keys(lobby::OuterStage& stage);
 // A built demo stage with the keys and a usable version file (0, 0).
-std::unique_ptr<lobby::OuterStage> lobby_stage();
+test::StagePtr lobby_stage();
 // cVer.bin bytes: two little-endian i32.
 std::vector<std::uint8_t> version_bytes(std::int32_t game, std::int32_t patch);
 

@@ -26,14 +26,14 @@ constexpr std::string_view kKey = "TestSessionKey16";
 class LobbyRoad : public ::testing::Test {
 protected:
     LoopbackPeer peer{kKey};
-    std::unique_ptr<OuterStage> stage;
+    test::StagePtr stage;
 
     void SetUp() override {
         peer.script.enabled = true;
         stage = test::make_outer_stage();
         test::install_lobby_keys(*stage);
         stage->net = test::peer_login_session(peer, kKey);
-        stage->version_file = test::version_bytes(0, 0);
+        stage->login.version_file = test::version_bytes(0, 0);
         ASSERT_TRUE(net::connect_login_server(stage->net));
         build_outer_pages(*stage);
     }
@@ -59,14 +59,14 @@ TEST_F(LobbyRoad, LogInReceiveTheListSelectAndJoin) {
     ASSERT_TRUE(net::connect_game_server(stage->net, 0, 0));
     show_login_page(*stage);
     test::type_login(*stage, "tester", "secret");
-    submit_login_page(*stage, stage->slots.login_page, 5, 0x400000);
+    submit_login_page(*stage, stage->login.page, 5, 0x400000);
     EXPECT_EQ(test::shown_box(*stage).text, "LOGINSTAGE_6");
 
-    ASSERT_TRUE(frames_until([&] { return stage->logged_in && stage->character_records.size() == 2; }));
+    ASSERT_TRUE(frames_until([&] { return stage->login.logged_in && stage->select.character_records.size() == 2; }));
     EXPECT_FALSE(outer_message_box_visible(*stage));
     EXPECT_EQ(test::top_page(*stage), kSelectPage);
-    EXPECT_EQ(stage->character_ids, (std::vector<std::uint32_t>{101, 102}));
-    EXPECT_EQ(stage->character_records[1].name, "Char102");
+    EXPECT_EQ(stage->select.character_ids, (std::vector<std::uint32_t>{101, 102}));
+    EXPECT_EQ(stage->select.character_records[1].name, "Char102");
     EXPECT_EQ(count(PeerRole::game, 2049), 1u);
     EXPECT_EQ(count(PeerRole::game, 2247), 1u);
     EXPECT_EQ(count(PeerRole::game, 2244), 2u);
@@ -86,22 +86,22 @@ TEST_F(LobbyRoad, LogInReceiveTheListSelectAndJoin) {
     // The second row is clicked, then Enter starts the game: both through the
     // control tree's dispatch of the select page.
     install_outer_page_hooks(*stage);
-    const ui::UiRect row = stage->tree.node(stage->chars.rows[1].row).placed_rect;
+    const ui::UiRect row = stage->tree.node(stage->select.rows[1].row).placed_rect;
     stage->tree.input.cursor = {static_cast<std::int32_t>(row.left + row.width / 2),
                                 static_cast<std::int32_t>(row.top + row.height / 2)};
     for (std::uint8_t button : {ui::kButtonPressed, ui::kButtonReleased, ui::kButtonUp}) {
         stage->tree.input.left = button;
         handle_lobby_stage(*stage);
     }
-    EXPECT_EQ(stage->selected_character, 102u);
-    EXPECT_FALSE(stage->join_pending);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+    EXPECT_FALSE(stage->select.join_pending);
     stage->tree.input.keys[kKeyReturn] = ui::kKeyPressed;
     handle_lobby_stage(*stage);
     stage->tree.input.keys[kKeyReturn] = 0;
-    EXPECT_TRUE(stage->join_pending);
-    ASSERT_TRUE(frames_until([&] { return stage->game_join != nullptr; }));
-    EXPECT_EQ(stage->game_join->name, "Char102");
-    EXPECT_EQ(stage->game_join->character_id, 102u);
+    EXPECT_TRUE(stage->select.join_pending);
+    ASSERT_TRUE(frames_until([&] { return stage->select.game_join != nullptr; }));
+    EXPECT_EQ(stage->select.game_join->name, "Char102");
+    EXPECT_EQ(stage->select.game_join->character_id, 102u);
     EXPECT_EQ(count(PeerRole::game, 2353), 1u);
     EXPECT_FALSE(outer_message_box_visible(*stage));
 }
@@ -116,7 +116,7 @@ TEST_F(LobbyRoad, EnterOnTheLoginPageLogsInThroughThePages) {
     handle_lobby_stage(*stage);
     stage->tree.input.keys[kKeyReturn] = 0;
     EXPECT_EQ(test::shown_box(*stage).text, "LOGINSTAGE_6");
-    ASSERT_TRUE(frames_until([&] { return stage->logged_in && stage->character_records.size() == 2; }));
+    ASSERT_TRUE(frames_until([&] { return stage->login.logged_in && stage->select.character_records.size() == 2; }));
     EXPECT_EQ(test::top_page(*stage), kSelectPage);
     EXPECT_EQ(count(PeerRole::game, 2049), 1u);
 }
@@ -127,9 +127,9 @@ TEST_F(LobbyRoad, RefusedLoginStaysOnTheLoginPage) {
     ASSERT_TRUE(net::connect_game_server(stage->net, 0, 0));
     show_login_page(*stage);
     test::type_login(*stage, "tester", "wrong");
-    submit_login_page(*stage, stage->slots.login_page, 5, 0x400000);
+    submit_login_page(*stage, stage->login.page, 5, 0x400000);
     ASSERT_TRUE(frames_until([&] { return test::shown_box(*stage).text == "LOGINSTAGE_INVALID_LOGIN"; }));
-    EXPECT_FALSE(stage->logged_in);
+    EXPECT_FALSE(stage->login.logged_in);
     EXPECT_TRUE(outer_page_visible(*stage, kLoginPage));
     EXPECT_EQ(count(PeerRole::game, 2247), 0u);
 }

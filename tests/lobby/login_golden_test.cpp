@@ -42,11 +42,11 @@ std::vector<std::uint8_t> render_login_page(gpu::Device& dev, gpu::Queue& queue,
                                             const std::function<void(OuterStage&)>& change = {}) {
     auto stage = test::make_outer_stage();
     stage->tree.fonts = std::make_shared<ui::FontCell>(std::move(fonts));
-    stage->saved_user_id = "player1";
-    stage->save_id = true;
+    stage->login.saved_user_id = "player1";
+    stage->login.save_id = true;
     build_outer_pages(*stage);
     show_login_page(*stage);
-    edit_box_set_text(*stage, *find_edit_box(*stage, stage->slots.login_edit_manager, 8), "hunter2");
+    edit_box_set_text(*stage, *find_edit_box(*stage, stage->login.edit_manager, 8), "hunter2");
     if (change) change(*stage);
     const ui::UiDrawList list = test::draw_outer_pages(*stage);
 
@@ -81,7 +81,7 @@ TEST(LoginGolden, AMissingButtonIsCaught) {
     const auto want = ::vanto::test::load_golden(kGoldenFile, kWidth, kHeight);
     if (!want) GTEST_SKIP() << "no golden yet";
     const auto picture = render_login_page(dev, queue, std::move(*fonts), [](OuterStage& stage) {
-        stage.tree.node(*test::child_by_number(stage, stage.slots.login_page, 5)).visible = false;
+        stage.tree.node(*test::child_by_number(stage, stage.login.page, 5)).visible = false;
     });
     EXPECT_GT(::vanto::test::compare_rgba(*want, picture, kTolerance.channel).first, kTolerance.max_off);
 }

@@ -16,7 +16,7 @@ using test::type_login;
 
 constexpr std::uint32_t kHotkey = 0x400000;
 
-void press_ok(OuterStage& stage) { submit_login_page(stage, stage.slots.login_page, 5, kHotkey); }
+void press_ok(OuterStage& stage) { submit_login_page(stage, stage.login.page, 5, kHotkey); }
 
 struct Refusal {
     std::string_view user_id, password, key;
@@ -44,7 +44,7 @@ TEST(LoginSubmit, RefusesBadFieldsWithoutSending) {
         EXPECT_EQ(box.kind, 2u);
         EXPECT_EQ(box.action, 0u);
         EXPECT_FALSE(cap.contains("SndLogin")) << c.user_id;
-        EXPECT_TRUE(stage->last_login_id.empty());
+        EXPECT_TRUE(stage->login.last_login_id.empty());
     }
 }
 
@@ -60,18 +60,18 @@ TEST(LoginSubmit, AccentedIdIsSentAndThePasswordLeavesItsBox) {
     EXPECT_EQ(box.text, "LOGINSTAGE_6");
     EXPECT_EQ(box.kind, 3u);
     EXPECT_EQ(box.action, kActionCloseAndLeave);
-    EXPECT_EQ(stage->box_leave_page, kLoginPage);
-    EXPECT_EQ(stage->last_login_id, "jösé");
+    EXPECT_EQ(stage->message.leave_page, kLoginPage);
+    EXPECT_EQ(stage->login.last_login_id, "jösé");
     EXPECT_EQ(edit_box_of(*stage, test::login_box(*stage, 7)).text, "jösé");
     EXPECT_EQ(edit_box_of(*stage, test::login_box(*stage, 8)).text, "");
-    EXPECT_EQ(stage->tree.node(stage->slots.login_page).input_flags & kHotkey, 0u);
+    EXPECT_EQ(stage->tree.node(stage->login.page).input_flags & kHotkey, 0u);
 }
 
 TEST(LoginSubmit, UnusableVersionFileStopsTheLoginBeforeItIsSent) {
     for (std::size_t size : {0, 7}) {
         auto stage = lobby_stage();
-        stage->version_file = std::vector<std::uint8_t>(size, 1);
-        if (size == 0) stage->version_file.reset();
+        stage->login.version_file = std::vector<std::uint8_t>(size, 1);
+        if (size == 0) stage->login.version_file.reset();
         show_login_page(*stage);
         type_login(*stage, "player", "secret");
         log::Capture cap(log::Level::debug);
@@ -86,20 +86,20 @@ TEST(LoginSubmit, OnlyClicksAct) {
     auto stage = lobby_stage();
     show_login_page(*stage);
     type_login(*stage, "a.b", "secret");
-    submit_login_page(*stage, stage->slots.login_page, 5, 0x40);  // hovered, not released
+    submit_login_page(*stage, stage->login.page, 5, 0x40);  // hovered, not released
     EXPECT_FALSE(outer_message_box_visible(*stage));
-    submit_login_page(*stage, stage->slots.login_page, 5, 0x40 | 0x10);
+    submit_login_page(*stage, stage->login.page, 5, 0x40 | 0x10);
     EXPECT_TRUE(outer_message_box_visible(*stage));
 }
 
 TEST(LoginSubmit, CancelReturnsToServerSelect) {
     auto stage = lobby_stage();
     show_login_page(*stage);
-    submit_login_page(*stage, stage->slots.login_page, 6, kHotkey);
+    submit_login_page(*stage, stage->login.page, 6, kHotkey);
     EXPECT_EQ(test::top_page(*stage), kServerPage);
     EXPECT_FALSE(outer_page_visible(*stage, kLoginPage));
     EXPECT_FALSE(outer_page_visible(*stage, kKeyboardPage));
-    EXPECT_TRUE(stage->reconnect_login);  // demo mode counts as connected
+    EXPECT_TRUE(stage->login.reconnect);  // demo mode counts as connected
 }
 
 TEST(LoginSubmit, CancelWithoutAConnectionOnlyReturns) {
@@ -109,28 +109,28 @@ TEST(LoginSubmit, CancelWithoutAConnectionOnlyReturns) {
     o.port = 1;
     stage->net = net::make_session(std::move(o));  // never connected
     show_login_page(*stage);
-    submit_login_page(*stage, stage->slots.login_page, 6, 0x40 | 0x10);
+    submit_login_page(*stage, stage->login.page, 6, 0x40 | 0x10);
     EXPECT_EQ(test::top_page(*stage), kServerPage);
-    EXPECT_FALSE(stage->reconnect_login);
+    EXPECT_FALSE(stage->login.reconnect);
 }
 
 TEST(LoginSubmit, SaveIdTogglesOnARelease) {
     auto stage = lobby_stage();
     show_login_page(*stage);
-    ASSERT_FALSE(stage->save_id);
-    submit_login_page(*stage, stage->slots.login_page, 11, 0x40 | 0x10);
-    EXPECT_TRUE(stage->save_id);
-    EXPECT_TRUE(button_of(*stage, stage->slots.save_id_button).state);
-    submit_login_page(*stage, stage->slots.login_page, 11, kHotkey);  // the pointer must be on it
-    EXPECT_TRUE(stage->save_id);
-    submit_login_page(*stage, stage->slots.login_page, 11, 0x40 | 0x20);
-    EXPECT_FALSE(stage->save_id);
+    ASSERT_FALSE(stage->login.save_id);
+    submit_login_page(*stage, stage->login.page, 11, 0x40 | 0x10);
+    EXPECT_TRUE(stage->login.save_id);
+    EXPECT_TRUE(button_of(*stage, stage->login.save_id_button).state);
+    submit_login_page(*stage, stage->login.page, 11, kHotkey);  // the pointer must be on it
+    EXPECT_TRUE(stage->login.save_id);
+    submit_login_page(*stage, stage->login.page, 11, 0x40 | 0x20);
+    EXPECT_FALSE(stage->login.save_id);
 }
 
 TEST(LoginSubmit, RegisterOpensTheRegistrationPage) {
     auto stage = lobby_stage();
     show_login_page(*stage);
-    submit_login_page(*stage, stage->slots.login_page, 12, kHotkey);
+    submit_login_page(*stage, stage->login.page, 12, kHotkey);
     EXPECT_EQ(test::top_page(*stage), kRegisterPage);
     EXPECT_FALSE(outer_page_visible(*stage, kLoginPage));
 }

@@ -25,7 +25,7 @@ TEST(OuterDraw, ServerSelectShowsOnlyItsPages) {
 TEST(OuterDraw, LoginPageMasksThePassword) {
     auto stage = test::built_outer_stage();
     show_login_page(*stage);
-    const std::size_t manager = stage->slots.login_edit_manager;
+    const std::size_t manager = stage->login.edit_manager;
     edit_box_set_text(*stage, *find_edit_box(*stage, manager, 7), "player1");
     edit_box_set_text(*stage, *find_edit_box(*stage, manager, 8), "hunter2");
     const auto texts = test::drawn_texts(test::draw_outer_pages(*stage));

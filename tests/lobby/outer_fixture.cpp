@@ -169,8 +169,8 @@ data::GameTextTable outer_test_words() {
     return t;
 }
 
-std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options) {
-    auto stage = std::make_unique<lobby::OuterStage>();
+test::StagePtr make_outer_stage(const StageOptions& options) {
+    auto stage = std::make_unique<test::LentStage>();
     stage->tree.fonts = std::make_shared<ui::FontCell>(ui::FontSystem{});
     if (options.with_config) stage->tree.config = outer_test_config();
     stage->texts[0] = outer_test_words();
@@ -178,8 +178,8 @@ std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options)
     net::SessionOptions session;
     session.demo = true;
     stage->net = net::make_session(std::move(session));
-    stage->register_enabled = options.register_enabled;
-    stage->save_id = options.save_id;
+    stage->login.register_enabled = options.register_enabled;
+    stage->login.save_id = options.save_id;
     stage->tree.screen_width = options.width;
     stage->tree.screen_height = options.height;
     // The registration check number reads the wall time: one fixed instant.
@@ -192,7 +192,7 @@ std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options)
     return stage;
 }
 
-std::unique_ptr<lobby::OuterStage> built_outer_stage(const StageOptions& options) {
+test::StagePtr built_outer_stage(const StageOptions& options) {
     auto stage = make_outer_stage(options);
     lobby::build_outer_pages(*stage);
     return stage;

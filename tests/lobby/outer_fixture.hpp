@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lobby/outer_stage.hpp"
+#include "support/lent_stage.hpp"
 #include "ui/cfg.hpp"
 
 namespace vanto::test {
@@ -32,9 +33,9 @@ struct StageOptions {
 
 // A fresh stage with an empty tree, the fonts, the configuration, the texts and
 // a demo-mode session; not yet built.
-std::unique_ptr<lobby::OuterStage> make_outer_stage(const StageOptions& options = {});
+test::StagePtr make_outer_stage(const StageOptions& options = {});
 // The same, built.
-std::unique_ptr<lobby::OuterStage> built_outer_stage(const StageOptions& options = {});
+test::StagePtr built_outer_stage(const StageOptions& options = {});
 
 // The ids of a drawing list, in order.
 std::vector<std::uint32_t> page_ids(const std::vector<lobby::OuterPage>& list);

@@ -44,11 +44,11 @@ TEST(OuterBuild, StartsOnServerSelect) {
     EXPECT_EQ(page_ids(stage->backdrop_pages), (std::vector<std::uint32_t>{12, 13, 3, 21, 22}));
     EXPECT_EQ(page_ids(stage->overlay_pages), (std::vector<std::uint32_t>{19, 14}));
     // The channel pane is hidden inside the open page.
-    EXPECT_FALSE(stage->tree.node(stage->slots.channel_pane).visible);
-    EXPECT_EQ(stage->tree.node(stage->slots.channel_pane).parent, root(*stage, kServerPage));
-    EXPECT_EQ(box_text(*stage, stage->slots.title_text), "< Server >");
-    EXPECT_EQ(stage->selected_group, -1);
-    EXPECT_EQ(stage->selected_channel, -1);
+    EXPECT_FALSE(stage->tree.node(stage->server.channel_pane).visible);
+    EXPECT_EQ(stage->tree.node(stage->server.channel_pane).parent, root(*stage, kServerPage));
+    EXPECT_EQ(box_text(*stage, stage->backdrop.title_text), "< Server >");
+    EXPECT_EQ(stage->server.selected_group, -1);
+    EXPECT_EQ(stage->server.selected_channel, -1);
 }
 
 TEST(OuterBuild, PageTableOrderAndListsWithoutPages15And20) {
@@ -85,12 +85,12 @@ TEST(OuterBuild, MissingLayoutsStillBuildEveryPage) {
 TEST(OuterBuild, LoginPageButtonsAndRegistrationSwitch) {
     for (bool enabled : {true, false}) {
         auto stage = built_outer_stage({.register_enabled = enabled});
-        const std::size_t login = stage->slots.login_page;
+        const std::size_t login = stage->login.page;
         const auto ok = test::child_by_number(*stage, login, 5);
         const auto cancel = test::child_by_number(*stage, login, 6);
         const auto reg = test::child_by_number(*stage, login, 12);
         const auto forgot = test::child_by_number(*stage, login, 13);
-        const auto wait_ok = test::child_by_number(*stage, stage->slots.wait_page, 5);
+        const auto wait_ok = test::child_by_number(*stage, stage->wait.page, 5);
         ASSERT_TRUE(ok && cancel && reg && forgot && wait_ok);
         EXPECT_EQ(button_of(*stage, *ok).hotkey1, kKeyReturn);
         EXPECT_EQ(button_of(*stage, *ok).hotkey2, kKeyPadEnter);
@@ -114,7 +114,7 @@ TEST(OuterBuild, LoginPageButtonsAndRegistrationSwitch) {
 TEST(OuterBuild, SaveIdCheckFollowsTheSetting) {
     for (bool save : {false, true}) {
         auto stage = built_outer_stage({.save_id = save});
-        const OuterButton& check = button_of(*stage, stage->slots.save_id_button);
+        const OuterButton& check = button_of(*stage, stage->login.save_id_button);
         EXPECT_EQ(check.state, save);
         EXPECT_EQ(check.behaviour, 4);
         ASSERT_TRUE(check.state_image);
@@ -137,7 +137,7 @@ TEST(OuterBuild, EditLimitsAndMasks) {
         {false, 12, 11, true}, {false, 13, 11, true}, {false, 14, 7, false},
     };
     for (const LimitCase& c : cases) {
-        const std::size_t manager = c.login ? stage->slots.login_edit_manager : stage->slots.register_edit_manager;
+        const std::size_t manager = c.login ? stage->login.edit_manager : stage->registration.edit_manager;
         const auto box = find_edit_box(*stage, manager, c.id);
         ASSERT_TRUE(box) << c.id;
         const std::string long_text(60, 'x');
@@ -148,14 +148,14 @@ TEST(OuterBuild, EditLimitsAndMasks) {
     }
     // Tab positions follow the field order.
     std::uint32_t tab = 1;
-    for (std::size_t child : stage->tree.node(stage->slots.register_edit_manager).children)
+    for (std::size_t child : stage->tree.node(stage->registration.edit_manager).children)
         EXPECT_EQ(edit_box_of(*stage, child).tab_index, tab++);
-    EXPECT_EQ(edit_box_of(*stage, stage->slots.message_edit).max_length, 16u);
+    EXPECT_EQ(edit_box_of(*stage, stage->message.edit).max_length, 16u);
 }
 
 TEST(OuterBuild, LimitCountsCharactersNotBytes) {
     auto stage = built_outer_stage();
-    const auto box = find_edit_box(*stage, stage->slots.register_edit_manager, 14);  // 7 characters
+    const auto box = find_edit_box(*stage, stage->registration.edit_manager, 14);  // 7 characters
     ASSERT_TRUE(box);
     edit_box_set_text(*stage, *box, "\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C");
     EXPECT_EQ(edit_box_of(*stage, *box).text.size(), 21u);  // seven three-byte characters, none cut in half
@@ -168,7 +168,7 @@ TEST(OuterNav, SelectRaisesAndHideSinks) {
     show_login_page(*stage);
     EXPECT_EQ(stage->open_pages.back().id, kLoginPage);
     EXPECT_EQ(stage->open_pages[stage->open_pages.size() - 2].id, kKeyboardPage);
-    EXPECT_EQ(box_text(*stage, stage->slots.title_text), "< Login >");
+    EXPECT_EQ(box_text(*stage, stage->backdrop.title_text), "< Login >");
     EXPECT_FALSE(visible(*stage, kServerPage));
 
     // Hiding the top page: the one below becomes active and the hidden page sinks.
@@ -201,8 +201,8 @@ TEST(OuterNav, RegistrationSetUpRunsOnEverySelectAndCloseSendsOnce) {
     select_outer_item(*stage, kRegisterPage);
     select_outer_item(*stage, kRegisterPage);
     EXPECT_EQ(count("[demo] RegisterInit 1 channel=0"), 2);
-    EXPECT_EQ(box_text(*stage, stage->slots.captcha_text), stage->check_number);
-    EXPECT_EQ(stage->check_number.size(), 5u);
+    EXPECT_EQ(box_text(*stage, stage->registration.captcha_text), stage->registration.check_number);
+    EXPECT_EQ(stage->registration.check_number.size(), 5u);
     hide_outer_page(*stage, kRegisterPage);
     hide_outer_page(*stage, kRegisterPage);
     EXPECT_EQ(count("[demo] RegisterInit 0 channel=0"), 1);
@@ -216,7 +216,7 @@ TEST(OuterNav, TitleByPage) {
     };
     for (const auto& [page, want] : cases) {
         set_outer_title_text(*stage, page);
-        EXPECT_EQ(box_text(*stage, stage->slots.title_text), want) << "page " << page;
+        EXPECT_EQ(box_text(*stage, stage->backdrop.title_text), want) << "page " << page;
         EXPECT_TRUE(visible(*stage, kTitlePage));
     }
     // A hidden title page is shown again.
@@ -236,9 +236,9 @@ struct KindCase {
 
 TEST(OuterMessageBox, ButtonsByKind) {
     auto stage = built_outer_stage();
-    const OuterPageSlots& s = stage->slots;
+    const MessageBox& s = stage->message;
     const std::pair<std::string_view, std::size_t> buttons[] = {
-        {"ok", s.message_ok}, {"cancel", s.message_cancel}, {"yes", s.message_yes}, {"no", s.message_no}};
+        {"ok", s.ok}, {"cancel", s.cancel}, {"yes", s.yes}, {"no", s.no}};
     const KindCase cases[] = {
         {0, {"ok", "cancel"}, false}, {1, {"yes", "no"}, false},       {2, {"ok"}, false},
         {3, {"cancel"}, false},       {4, {"ok", "cancel"}, true},     {5, {}, false},
@@ -248,9 +248,9 @@ TEST(OuterMessageBox, ButtonsByKind) {
         show_outer_message_box(*stage, "Hello", c.kind, 40 + c.kind);
         EXPECT_TRUE(outer_message_box_visible(*stage)) << c.kind;
         EXPECT_EQ(stage->open_pages.back().id, kMessagePage);
-        EXPECT_EQ(stage->message_kind, c.kind);
-        EXPECT_EQ(stage->message_action, 40 + c.kind);
-        EXPECT_EQ(box_text(*stage, s.message_text), "Hello");
+        EXPECT_EQ(stage->message.kind, c.kind);
+        EXPECT_EQ(stage->message.action, 40 + c.kind);
+        EXPECT_EQ(box_text(*stage, s.text), "Hello");
         std::vector<std::string_view> shown;
         for (const auto& [name, node] : buttons)
             if (stage->tree.node(node).visible) shown.push_back(name);
@@ -258,41 +258,41 @@ TEST(OuterMessageBox, ButtonsByKind) {
         std::ranges::sort(want);
         std::ranges::sort(shown);
         EXPECT_EQ(shown, want) << "kind " << c.kind;
-        EXPECT_EQ(stage->tree.node(s.message_edit).visible, c.edit) << "kind " << c.kind;
-        EXPECT_EQ(stage->tree.node(s.message_edit_frame).visible, c.edit) << "kind " << c.kind;
+        EXPECT_EQ(stage->tree.node(s.edit).visible, c.edit) << "kind " << c.kind;
+        EXPECT_EQ(stage->tree.node(s.edit_frame).visible, c.edit) << "kind " << c.kind;
         if (c.edit) {
-            EXPECT_TRUE(edit_box_of(*stage, s.message_edit).focused);
-            EXPECT_EQ(edit_box_of(*stage, s.message_edit).text, "");
+            EXPECT_TRUE(edit_box_of(*stage, s.edit).focused);
+            EXPECT_EQ(edit_box_of(*stage, s.edit).text, "");
         }
     }
 }
 
 TEST(OuterMessageBox, ButtonsSitInTheirSlots) {
     auto stage = built_outer_stage();
-    const OuterPageSlots& s = stage->slots;
-    const ui::UiRect window = stage->tree.node(s.message_window).placed_rect;
+    const MessageBox& s = stage->message;
+    const ui::UiRect window = stage->tree.node(s.window).placed_rect;
     // 300 x 140 centred on 800 x 600.
     EXPECT_FLOAT_EQ(window.left, 250);
     EXPECT_FLOAT_EQ(window.top, 230);
     show_outer_message_box(*stage, "One", 2, 0);
-    EXPECT_FLOAT_EQ(stage->tree.node(s.message_ok).placed_rect.left, 250 + 115);
-    EXPECT_FLOAT_EQ(stage->tree.node(s.message_ok).placed_rect.top, 230 + 100);
-    EXPECT_FLOAT_EQ(stage->tree.node(s.message_ok).placed_rect.width, 70);
+    EXPECT_FLOAT_EQ(stage->tree.node(s.ok).placed_rect.left, 250 + 115);
+    EXPECT_FLOAT_EQ(stage->tree.node(s.ok).placed_rect.top, 230 + 100);
+    EXPECT_FLOAT_EQ(stage->tree.node(s.ok).placed_rect.width, 70);
     show_outer_message_box(*stage, "Two", 1, 0);
-    EXPECT_FLOAT_EQ(stage->tree.node(s.message_yes).placed_rect.left, 250 + 60);
-    EXPECT_FLOAT_EQ(stage->tree.node(s.message_no).placed_rect.left, 250 + 170);
+    EXPECT_FLOAT_EQ(stage->tree.node(s.yes).placed_rect.left, 250 + 60);
+    EXPECT_FLOAT_EQ(stage->tree.node(s.no).placed_rect.left, 250 + 170);
     // The caption moves with its button.
-    const OuterButton& yes = button_of(*stage, s.message_yes);
+    const OuterButton& yes = button_of(*stage, s.yes);
     EXPECT_FLOAT_EQ(stage->tree.node(*yes.caption).placed_rect.left, 250 + 60);
 }
 
 TEST(OuterMessageBox, EditBoxTakesTheFocusFromThePageBelow) {
     auto stage = built_outer_stage();
     show_login_page(*stage);
-    const std::size_t id_box = *find_edit_box(*stage, stage->slots.login_edit_manager, 7);
+    const std::size_t id_box = *find_edit_box(*stage, stage->login.edit_manager, 7);
     ASSERT_EQ(focused_edit_box(*stage), id_box);
     show_outer_message_box(*stage, "Name?", 4, 0);
-    EXPECT_EQ(focused_edit_box(*stage), stage->slots.message_edit);
+    EXPECT_EQ(focused_edit_box(*stage), stage->message.edit);
     EXPECT_FALSE(edit_box_of(*stage, id_box).focused);
     EXPECT_FALSE(stage->tree.node(*edit_box_of(*stage, id_box).caret).visible);
 }
@@ -300,27 +300,27 @@ TEST(OuterMessageBox, EditBoxTakesTheFocusFromThePageBelow) {
 TEST(OuterMessageBox, SecondBoxReplacesTheFirst) {
     auto stage = built_outer_stage();
     show_outer_message_box(*stage, "First", 4, 3);
-    edit_box_set_text(*stage, stage->slots.message_edit, "typed");
+    edit_box_set_text(*stage, stage->message.edit, "typed");
     show_outer_message_box(*stage, "Second", 2, 9);
-    EXPECT_EQ(box_text(*stage, stage->slots.message_text), "Second");
-    EXPECT_EQ(stage->message_action, 9u);
-    EXPECT_EQ(stage->message_kind, 2u);
-    EXPECT_FALSE(stage->tree.node(stage->slots.message_edit).visible);
-    EXPECT_FALSE(stage->tree.node(stage->slots.message_cancel).visible);
+    EXPECT_EQ(box_text(*stage, stage->message.text), "Second");
+    EXPECT_EQ(stage->message.action, 9u);
+    EXPECT_EQ(stage->message.kind, 2u);
+    EXPECT_FALSE(stage->tree.node(stage->message.edit).visible);
+    EXPECT_FALSE(stage->tree.node(stage->message.cancel).visible);
     const auto ids = page_ids(stage->open_pages);
     EXPECT_EQ(std::ranges::count(ids, kMessagePage), 1);
     EXPECT_EQ(ids.back(), kMessagePage);
     // A fresh edit box again for a second kind-4 box.
     show_outer_message_box(*stage, "Third", 4, 0);
-    EXPECT_EQ(edit_box_of(*stage, stage->slots.message_edit).text, "");
-    EXPECT_TRUE(edit_box_of(*stage, stage->slots.message_edit).focused);
+    EXPECT_EQ(edit_box_of(*stage, stage->message.edit).text, "");
+    EXPECT_TRUE(edit_box_of(*stage, stage->message.edit).focused);
 }
 
 // -- Gauges ---------------------------------------------------------------
 
 TEST(OuterGauge, FillIsClampedAndCutsTheImage) {
     auto stage = built_outer_stage();
-    const ProgressBar& gauge = stage->chars.exp_bar;
+    const ProgressBar& gauge = stage->select.exp_bar;
     struct Case {
         float fraction;
         float width;
@@ -343,7 +343,7 @@ TEST(OuterGauge, BrightnessThumb) {
     auto stage = built_outer_stage();
     for (const auto& [fraction, left] : {std::pair{0.0f, 10.0f}, {0.5f, 105.0f}, {1.0f, 200.0f}}) {
         set_brightness_thumb(*stage, fraction);
-        const ui::ControlNode& thumb = stage->tree.node(stage->chars.bright_thumb);
+        const ui::ControlNode& thumb = stage->tree.node(stage->select.bright_thumb);
         EXPECT_FLOAT_EQ(thumb.design_rect.left, left);
         EXPECT_FLOAT_EQ(thumb.design_rect.width, 10);
         const ui::UiRect parent = stage->tree.node(*thumb.parent).placed_rect;
@@ -360,30 +360,30 @@ TEST(OuterScreens, LoginToCharactersAndBack) {
     EXPECT_EQ(stage->open_pages.back().id, kSelectPage);
     EXPECT_TRUE(visible(*stage, kSelectPage));
     for (std::uint32_t page : {1u, 3u, 5u, 6u, 23u}) EXPECT_FALSE(visible(*stage, page)) << page;
-    EXPECT_EQ(box_text(*stage, stage->slots.title_text), "< Characters >");
+    EXPECT_EQ(box_text(*stage, stage->backdrop.title_text), "< Characters >");
 
     log_out_to_server_select(*stage);
-    EXPECT_TRUE(stage->reconnect_login);  // demo mode counts as connected
+    EXPECT_TRUE(stage->login.reconnect);  // demo mode counts as connected
     EXPECT_EQ(stage->open_pages.back().id, kServerPage);
     EXPECT_FALSE(visible(*stage, kSelectPage));
     EXPECT_TRUE(visible(*stage, kNoticePage));
-    EXPECT_FALSE(stage->tree.node(stage->slots.channel_pane).visible);
-    EXPECT_EQ(box_text(*stage, stage->slots.title_text), "< Server >");
+    EXPECT_FALSE(stage->tree.node(stage->server.channel_pane).visible);
+    EXPECT_EQ(box_text(*stage, stage->backdrop.title_text), "< Server >");
 }
 
 TEST(OuterScreens, ServerSelectFromLoginClosesTheKeyboard) {
     auto stage = built_outer_stage();
     show_login_page(*stage);
-    stage->selected_group = 4;
-    stage->server_list_built = true;
-    ui::text_box_add_paragraph(stage->tree, stage->slots.server_list, "Old server", kLabelColour);
+    stage->server.selected_group = 4;
+    stage->server.list_built = true;
+    ui::text_box_add_paragraph(stage->tree, stage->server.list, "Old server", kLabelColour);
     return_to_server_select(*stage, kLoginPage);
     EXPECT_FALSE(visible(*stage, kLoginPage));
     EXPECT_FALSE(visible(*stage, kKeyboardPage));
     EXPECT_TRUE(visible(*stage, kServerPage));
-    EXPECT_EQ(stage->selected_group, -1);
-    EXPECT_FALSE(stage->server_list_built);
-    EXPECT_EQ(box_text(*stage, stage->slots.server_list), "");
+    EXPECT_EQ(stage->server.selected_group, -1);
+    EXPECT_FALSE(stage->server.list_built);
+    EXPECT_EQ(box_text(*stage, stage->server.list), "");
 }
 
 TEST(OuterScreens, RegisterSwitch) {
@@ -393,9 +393,9 @@ TEST(OuterScreens, RegisterSwitch) {
     EXPECT_EQ(stage->open_pages.back().id, kRegisterPage);
     EXPECT_FALSE(visible(*stage, kLoginPage));
     EXPECT_FALSE(visible(*stage, kKeyboardPage));
-    EXPECT_EQ(box_text(*stage, stage->slots.title_text), "< Register >");
+    EXPECT_EQ(box_text(*stage, stage->backdrop.title_text), "< Register >");
     // The form starts masked, empty and focused on the user box.
-    const std::size_t manager = stage->slots.register_edit_manager;
+    const std::size_t manager = stage->registration.edit_manager;
     EXPECT_EQ(focused_edit_box(*stage), find_edit_box(*stage, manager, 6));
     EXPECT_TRUE(edit_box_of(*stage, *find_edit_box(*stage, manager, 7)).password);
 }
@@ -406,34 +406,34 @@ TEST(OuterScreens, RealignOnALargerScreen) {
     stage->tree.screen_height = 768;
     realign_outer_pages(*stage);
     // The 300 x 200 login window stays centred; the lower band keeps its distance to the bottom.
-    const ui::UiRect login = stage->tree.node(stage->slots.login_page).placed_rect;
+    const ui::UiRect login = stage->tree.node(stage->login.page).placed_rect;
     EXPECT_FLOAT_EQ(login.left, (1024 - 300) / 2.0f);
     EXPECT_FLOAT_EQ(login.top, (768 - 200) / 2.0f);
     // The bands grow with the screen (layout flags 0x60).
-    EXPECT_FLOAT_EQ(stage->tree.node(stage->slots.lower_image).placed_rect.height, 60 + 168);
-    EXPECT_FLOAT_EQ(stage->tree.node(stage->slots.upper_image).placed_rect.width, 800 + 224);
+    EXPECT_FLOAT_EQ(stage->tree.node(stage->backdrop.lower_image).placed_rect.height, 60 + 168);
+    EXPECT_FLOAT_EQ(stage->tree.node(stage->backdrop.upper_image).placed_rect.width, 800 + 224);
 }
 
 // -- Forms ---------------------------------------------------------------
 
 TEST(OuterForms, LoginResetFillsThePendingOrSavedId) {
     auto stage = built_outer_stage({.save_id = true});
-    const std::size_t manager = stage->slots.login_edit_manager;
+    const std::size_t manager = stage->login.edit_manager;
     const std::size_t id_box = *find_edit_box(*stage, manager, 7);
     const std::size_t pw_box = *find_edit_box(*stage, manager, 8);
 
-    stage->saved_user_id = "Saved";
+    stage->login.saved_user_id = "Saved";
     show_login_page(*stage);
     EXPECT_EQ(edit_box_of(*stage, id_box).text, "Saved");
     EXPECT_EQ(focused_edit_box(*stage), pw_box);
 
     edit_box_set_text(*stage, pw_box, "secret");
-    stage->pending_login = "UserA";
+    stage->login.pending_login = "UserA";
     select_outer_item(*stage, kLoginPage);
     EXPECT_EQ(edit_box_of(*stage, id_box).text, "usera");
     EXPECT_EQ(edit_box_of(*stage, pw_box).text, "");
     EXPECT_EQ(focused_edit_box(*stage), pw_box);
-    EXPECT_TRUE(stage->pending_login.empty());
+    EXPECT_TRUE(stage->login.pending_login.empty());
 
     clear_login_fields(*stage);
     EXPECT_EQ(edit_box_of(*stage, id_box).text, "");
@@ -441,13 +441,13 @@ TEST(OuterForms, LoginResetFillsThePendingOrSavedId) {
 
 TEST(OuterForms, LoginResetWithoutSavedIdFocusesTheIdBox) {
     auto stage = built_outer_stage({.save_id = false});
-    stage->saved_user_id = "Saved";
-    stage->reconnect_login = true;
+    stage->login.saved_user_id = "Saved";
+    stage->login.reconnect = true;
     show_login_page(*stage);
-    const std::size_t id_box = *find_edit_box(*stage, stage->slots.login_edit_manager, 7);
+    const std::size_t id_box = *find_edit_box(*stage, stage->login.edit_manager, 7);
     EXPECT_EQ(edit_box_of(*stage, id_box).text, "");
     EXPECT_EQ(focused_edit_box(*stage), id_box);
-    EXPECT_FALSE(stage->reconnect_login);
+    EXPECT_FALSE(stage->login.reconnect);
     // Closing the login page takes the focus away.
     hide_outer_page(*stage, kLoginPage);
     EXPECT_FALSE(focused_edit_box(*stage).has_value());
@@ -456,17 +456,17 @@ TEST(OuterForms, LoginResetWithoutSavedIdFocusesTheIdBox) {
 TEST(OuterForms, ShowButtonsUnmaskAndRelabel) {
     auto stage = built_outer_stage();
     switch_to_register_page(*stage);
-    const std::size_t manager = stage->slots.register_edit_manager;
+    const std::size_t manager = stage->registration.edit_manager;
     const std::uint32_t ids[] = {7, 8, 9, 10, 12, 13};
     for (std::size_t i = 0; i < 6; ++i) {
         const std::size_t box = *find_edit_box(*stage, manager, ids[i]);
-        const std::size_t button = stage->slots.register_show_buttons[i];
-        stage->register_checks[i] = true;
+        const std::size_t button = stage->registration.show_buttons[i];
+        stage->registration.checks[i] = true;
         show_register_page(*stage, i);
         EXPECT_FALSE(edit_box_of(*stage, box).password) << i;
         EXPECT_EQ(focused_edit_box(*stage), box);
         EXPECT_EQ(box_text(*stage, *button_of(*stage, button).caption), "Hide");
-        stage->register_checks[i] = false;
+        stage->registration.checks[i] = false;
         show_register_page(*stage, i);
         EXPECT_TRUE(edit_box_of(*stage, box).password) << i;
         EXPECT_EQ(box_text(*stage, *button_of(*stage, button).caption), "Show");
@@ -505,27 +505,27 @@ TEST(OuterNav, EachRegistrationOpeningMakesANewCheckNumber) {
     clock.set_wall(std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)));
     stage->clock = &clock;
     select_outer_item(*stage, kRegisterPage);
-    const std::string first = stage->check_number;
+    const std::string first = stage->registration.check_number;
     clock.advance_wall(std::chrono::seconds(1));
     select_outer_item(*stage, kRegisterPage);
-    EXPECT_NE(stage->check_number, first);
-    EXPECT_EQ(box_text(*stage, stage->slots.captcha_text), stage->check_number);
-    EXPECT_EQ(ui::text_box_of(stage->tree, stage->slots.captcha_text).paragraphs.front().colour, kCheckNumberColour);
+    EXPECT_NE(stage->registration.check_number, first);
+    EXPECT_EQ(box_text(*stage, stage->registration.captcha_text), stage->registration.check_number);
+    EXPECT_EQ(ui::text_box_of(stage->tree, stage->registration.captcha_text).paragraphs.front().colour, kCheckNumberColour);
 }
 
 TEST(OuterNav, KeyboardShowsTheCapsLockState) {
     auto stage = built_outer_stage();
     for (bool caps : {true, false}) {
-        stage->caps_lock = caps;
+        stage->keyboard.caps_lock = caps;
         select_outer_item(*stage, kKeyboardPage);
-        EXPECT_EQ(stage->tree.node(stage->slots.keyboard_upper_chars).visible, caps);
-        EXPECT_EQ(stage->tree.node(stage->slots.keyboard_lower_chars).visible, !caps);
-        EXPECT_EQ(button_of(*stage, stage->slots.caps_lock_led).state, caps);
-        EXPECT_EQ(stage->caps_lock_shown, caps);
+        EXPECT_EQ(stage->tree.node(stage->keyboard.upper_chars).visible, caps);
+        EXPECT_EQ(stage->tree.node(stage->keyboard.lower_chars).visible, !caps);
+        EXPECT_EQ(button_of(*stage, stage->keyboard.caps_lock_led).state, caps);
+        EXPECT_EQ(stage->keyboard.caps_lock_shown, caps);
     }
     // Ten digits and 26 letters numbered by their character codes.
     for (std::uint32_t code : {48u, 57u, 65u, 90u})
-        EXPECT_TRUE(test::child_by_number(*stage, stage->slots.keyboard, code).has_value()) << code;
+        EXPECT_TRUE(test::child_by_number(*stage, stage->keyboard.page, code).has_value()) << code;
 }
 
 TEST(OuterControls, TextButtonNumbers) {
@@ -536,7 +536,7 @@ TEST(OuterControls, TextButtonNumbers) {
 
 TEST(OuterControls, NextFieldSkipsHiddenBoxes) {
     auto stage = built_outer_stage();
-    const std::size_t manager = stage->slots.register_edit_manager;
+    const std::size_t manager = stage->registration.edit_manager;
     const auto box = [&](std::uint32_t id) { return *find_edit_box(*stage, manager, id); };
     edit_manager_focus(*stage, manager, 6);
     stage->tree.node(box(7)).visible = false;
@@ -554,7 +554,7 @@ TEST(OuterControls, NextFieldSkipsHiddenBoxes) {
 
 TEST(OuterControls, HeldTextButtonShiftsItsPressedLook) {
     auto stage = built_outer_stage();
-    const std::size_t ok = stage->slots.message_ok;
+    const std::size_t ok = stage->message.ok;
     const OuterButton& b = button_of(*stage, ok);
     const ui::UiRect normal = stage->tree.node(*b.normal_group).placed_rect;
     const ui::UiRect anchor = stage->tree.node(*b.caption_anchor).placed_rect;

@@ -132,36 +132,36 @@ protected:
         return ui::text_box_text(stage.tree, *ui::button_payload(stage.tree, b).caption);
     }
     ui::EditBox& reg(std::uint32_t id) { return ui::edit_box_payload(stage.tree, reg_node(id)); }
-    std::size_t reg_node(std::uint32_t id) { return *ui::find_child_by_id(stage.tree, stage.slots.register_edit_manager, id); }
+    std::size_t reg_node(std::uint32_t id) { return *ui::find_child_by_id(stage.tree, stage.registration.edit_manager, id); }
     ui::EditBox& login(std::uint32_t id) {
-        return ui::edit_box_payload(stage.tree, *ui::find_child_by_id(stage.tree, stage.slots.login_edit_manager, id));
+        return ui::edit_box_payload(stage.tree, *ui::find_child_by_id(stage.tree, stage.login.edit_manager, id));
     }
-    ui::EditBox& box(std::uint32_t) { return ui::edit_box_payload(stage.tree, stage.chars.name_edit); }
+    ui::EditBox& box(std::uint32_t) { return ui::edit_box_payload(stage.tree, stage.create.name_edit); }
     std::vector<std::uint32_t> register_ids() { return {6, 7, 8, 9, 10, 11, 12, 13, 14}; }
 
     // The creation windows' controls the helpers drive: the stage's own, with
     // the class window and the name box on test layouts.
     void build_creation() {
         const std::size_t create = helper_root;
-        for (auto& p : stage.chars.class_pictures) p = plain(create);
-        stage.chars.class_name_text = text_box(create);
-        stage.chars.class_info_text = text_box(create);
+        for (auto& p : stage.create.class_pictures) p = plain(create);
+        stage.create.class_name_text = text_box(create);
+        stage.create.class_info_text = text_box(create);
         const std::size_t m = stage.tree.append(ui::EditManager{});
         ui::configure_control(stage.tree, m, create, "HELPER_BOX", ui::ALIGN_TOP, 0);
         stage.tree.node(create).children.push_back(m);
-        stage.chars.name_edit = ui::add_edit_box(stage.tree, m, 1, "HELPER_BOX", "HELPER_CARET", style, 256);
+        stage.create.name_edit = ui::add_edit_box(stage.tree, m, 1, "HELPER_BOX", "HELPER_CARET", style, 256);
         // Nothing else owns the typing buffer.
         if (auto focused = focused_edit_box(stage)) ui::edit_box_blur(stage.tree, *focused);
     }
     void choose(std::int32_t school, std::int32_t sex, std::int32_t class_number) {
-        stage.forms.creation_running = true;
-        stage.forms.choice_step = false;
-        stage.choice = {school, sex, class_number};
-        stage.new_character.class_number = static_cast<std::uint64_t>(class_number);
-        stage.new_character.valid = true;
+        stage.create.running = true;
+        stage.create.choice_step = false;
+        stage.create.choice = {school, sex, class_number};
+        stage.create.new_character.class_number = static_cast<std::uint64_t>(class_number);
+        stage.create.new_character.valid = true;
     }
 
-    std::unique_ptr<OuterStage> owned = test::built_outer_stage();
+    test::StagePtr owned = test::built_outer_stage();
     OuterStage& stage = *owned;
     FakeServices services;
     test::ManualClock clock;
@@ -196,12 +196,12 @@ TEST_F(PageHelpersTest, OpeningRegistrationSendsTheRegisterInit) {
     LoopbackPeer peer{kKey};
     connect(peer);
     net::NetSession& s = stage.net;
-    stage.channel_number = 4;
+    stage.server.channel_number = 4;
     services.select_outer_item(stage, kRegisterPage);
     EXPECT_TRUE(reg(6).focused);
-    EXPECT_EQ(test::box_text(stage, stage.slots.captcha_text), stage.check_number);
+    EXPECT_EQ(test::box_text(stage, stage.registration.captcha_text), stage.registration.check_number);
     services.hide_outer_page(stage, kRegisterPage);
-    stage.channel_number = 12;  // channels of 10 and more are sent as 0
+    stage.server.channel_number = 12;  // channels of 10 and more are sent as 0
     services.select_outer_item(stage, kRegisterPage);
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::game).size() >= 4; }));
     const auto& got = peer.received(PeerRole::game);
@@ -229,9 +229,9 @@ TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
         {"KYN_REGISTER_FB_ERROR_SERVER", std::nullopt, false},
     };
     for (const auto& c : cases) {
-        ui::edit_manager_blur(stage.tree, stage.slots.register_edit_manager);
+        ui::edit_manager_blur(stage.tree, stage.registration.edit_manager);
         for (std::uint32_t id : register_ids()) ui::edit_box_set_text(stage.tree, reg_node(id), "typed");
-        stage.register_field_focus = false;
+        stage.registration.field_focus = false;
         focus_register_field_for_key(stage, c.key);
         for (std::uint32_t id : register_ids()) {
             const bool chosen = c.field && id == *c.field;
@@ -244,7 +244,7 @@ TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
         if (c.field && !c.cleared) {
             EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "typed") << c.key;
         }
-        EXPECT_EQ(stage.register_field_focus, c.field.has_value()) << c.key;
+        EXPECT_EQ(stage.registration.field_focus, c.field.has_value()) << c.key;
     }
 }
 
@@ -256,29 +256,29 @@ TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
     advance_account_form(stage, AccountForm::registration);
     EXPECT_EQ(reg(6).text, "newuser");
     EXPECT_TRUE(reg(7).focused);
-    EXPECT_TRUE(stage.forms.text_input_request);
+    EXPECT_TRUE(stage.layers.text_input_request);
     EXPECT_FALSE(services.called("submit register"));
 
-    ui::edit_manager_focus(stage.tree, stage.slots.register_edit_manager, 14);
+    ui::edit_manager_focus(stage.tree, stage.registration.edit_manager, 14);
     ui::on_edit_key_event(stage.tree.editing, pending, 30, "12345");
     advance_account_form(stage, AccountForm::registration);
     EXPECT_EQ(reg(14).text, "12345");
     EXPECT_FALSE(reg(14).focused);
-    EXPECT_TRUE(stage.forms.text_input_end);
+    EXPECT_TRUE(stage.layers.text_input_end);
     EXPECT_TRUE(services.called("submit register"));
 }
 
 TEST_F(PageHelpersTest, EnterOnTheLoginPasswordLogsIn) {
     services.select_outer_item(stage, kLoginPage);
-    ui::edit_manager_focus(stage.tree, stage.slots.login_edit_manager, 8);
+    ui::edit_manager_focus(stage.tree, stage.login.edit_manager, 8);
     ASSERT_TRUE(login(8).focused);
     advance_account_form(stage, AccountForm::login);
     EXPECT_TRUE(services.called(fmt::format("action {} 5 0x400000", *find_outer_page(stage, kLoginPage))));
-    EXPECT_TRUE(stage.forms.text_input_end);
+    EXPECT_TRUE(stage.layers.text_input_end);
 }
 
 TEST_F(PageHelpersTest, TheLoginFormTakesThePendingUserId) {
-    stage.pending_login = "UserA";
+    stage.login.pending_login = "UserA";
     services.select_outer_item(stage, kLoginPage);
     EXPECT_EQ(login(7).text, "usera");
     EXPECT_TRUE(login(8).focused);
@@ -303,7 +303,7 @@ TEST_F(PageHelpersTest, TypingIntoTheLoginPageThroughTheTree) {
     EXPECT_EQ(login(7).text, "player");
 
     // Tab order through the manager, then the password shows masked.
-    ui::edit_manager_next_field(stage.tree, stage.slots.login_edit_manager);
+    ui::edit_manager_next_field(stage.tree, stage.login.edit_manager);
     ASSERT_TRUE(login(8).focused);
     ui::on_edit_key_event(stage.tree.editing, pending, 30, "pw1");
     ui::handle_ui_input(stage.tree, page, true);
@@ -332,9 +332,9 @@ TEST_F(PageHelpersTest, DeletionCountdownShowsTheCancelCaption) {
     services.calls.clear();
     show_wait_server_page(stage, 0x8000);
     EXPECT_EQ(services.calls, (std::vector<std::string>{"hide 6", "reset deletion", "hide 16", "select 16", "wait update"}));
-    EXPECT_EQ(stage.forms.wait_message, "Deleting\r\nin a moment");
-    EXPECT_EQ(stage.forms.wait_action, 101);
-    EXPECT_FLOAT_EQ(stage.forms.wait_time_left, 10.0f);
+    EXPECT_EQ(stage.wait.text, "Deleting\r\nin a moment");
+    EXPECT_EQ(stage.wait.kind, 101);
+    EXPECT_FLOAT_EQ(stage.wait.time_left, 10.0f);
     EXPECT_EQ(caption(ok), "Cancel");
     EXPECT_TRUE(stage.tree.node(wait).visible);
 
@@ -352,7 +352,7 @@ TEST_F(PageHelpersTest, StateImagesStartHidden) {
 }
 
 TEST_F(PageHelpersTest, PanelResetHidesAndClears) {
-    OuterPanel& panel = stage.forms.panels[2];
+    OuterPanel& panel = stage.account.panels[2];
     for (int i = 0; i < 34; ++i) panel.images.push_back(plain(helper_root));
     for (auto& t : panel.text_boxes) {
         t = text_box(helper_root);
@@ -375,7 +375,7 @@ TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
     EXPECT_EQ(ui::to_utf8(stage.tree.editing.characters), "secret");
     EXPECT_EQ(stage.tree.editing.caret, 6u);
 
-    stage.check_number = "31337";
+    stage.registration.check_number = "31337";
     RegisterFixture fx{"user", "pw1", "pin", "a@b.c", "blue", "11111"};
     struct Case {
         std::size_t count;
@@ -402,8 +402,8 @@ TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
 
 TEST_F(PageHelpersTest, NameBoxResetTakesTheFocus) {
     build_creation();
-    ui::edit_box_set_text(stage.tree, stage.chars.name_edit, "Old");
-    ui::focus_edit_box(stage.tree, stage.chars.name_edit);
+    ui::edit_box_set_text(stage.tree, stage.create.name_edit, "Old");
+    ui::focus_edit_box(stage.tree, stage.create.name_edit);
     reset_name_edit_box(stage);
     EXPECT_EQ(box(1).text, "");
     EXPECT_TRUE(box(1).focused);
@@ -446,7 +446,7 @@ TEST_F(PageHelpersTest, TheCharacterNameRule) {
         preview_enter_character_name(stage, c.text);
         if (c.message.empty()) {
             EXPECT_TRUE(services.messages.empty()) << c.name;
-            EXPECT_FALSE(stage.forms.creation_running) << c.name;
+            EXPECT_FALSE(stage.create.running) << c.name;
             continue;
         }
         ASSERT_EQ(services.messages.size(), 1u) << c.name;
@@ -454,7 +454,7 @@ TEST_F(PageHelpersTest, TheCharacterNameRule) {
         EXPECT_EQ(services.messages[0].kind, 2u) << c.name;
         EXPECT_EQ(services.messages[0].action, c.text.empty() ? 0u : 13u) << c.name;
         EXPECT_EQ(box(1).text.empty(), c.emptied || c.text.empty()) << c.name;
-        EXPECT_TRUE(stage.forms.creation_running) << c.name;
+        EXPECT_TRUE(stage.create.running) << c.name;
     }
     EXPECT_EQ(too_long, "The name is too long.\nNames hold 32 bytes: up to 16 Latin letters, or about 10 Thai / "
                         "Chinese / Korean ones.");
@@ -463,17 +463,17 @@ TEST_F(PageHelpersTest, TheCharacterNameRule) {
 TEST_F(PageHelpersTest, NoClassShowsAnErrorAndKeepsThePageOpen) {
     build_creation();
     choose(0, 0, 1);
-    stage.new_character.class_number = kNoClass;
+    stage.create.new_character.class_number = kNoClass;
     log::Capture cap(log::Level::info);
     preview_enter_character_name(stage, "Hero");
     // A record the choice left incomplete sends nothing either.
     choose(0, 0, 1);
-    stage.new_character.valid = false;
+    stage.create.new_character.valid = false;
     preview_enter_character_name(stage, "Hero");
     ASSERT_EQ(services.messages.size(), 2u);
     EXPECT_EQ(services.messages[0].text, "Pick a class");
     EXPECT_EQ(services.messages[1].text, "Pick a class");
-    EXPECT_TRUE(stage.forms.creation_running);
+    EXPECT_TRUE(stage.create.running);
     EXPECT_FALSE(cap.contains("NET_MSG_CHA_NEW"));
 }
 
@@ -483,11 +483,11 @@ TEST_F(PageHelpersTest, AValidNameSendsTheCreateRequest) {
     net::NetSession& s = stage.net;
     build_creation();
     choose(1, 1, 9);
-    stage.new_character.looks = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505};
-    stage.new_character.scale = 1.05f;
+    stage.create.new_character.looks = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505};
+    stage.create.new_character.scale = 1.05f;
     preview_enter_character_name(stage, "  Heroine ");  // sent without the white space
     EXPECT_TRUE(services.messages.empty());
-    EXPECT_FALSE(stage.forms.creation_running);
+    EXPECT_FALSE(stage.create.running);
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::game).size() >= 2; }));
     const PeerBytes& got = peer.received(PeerRole::game)[1];
     const PeerBytes want = PeerMessage(2143, 64)
@@ -504,12 +504,12 @@ TEST_F(PageHelpersTest, AValidNameSendsTheCreateRequest) {
 
 TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
     build_creation();
-    stage.forms.creation_running = true;
-    stage.forms.choice_step = false;
-    stage.cha_remain = 3;
-    const CharacterPages& c = stage.chars;
+    stage.create.running = true;
+    stage.create.choice_step = false;
+    stage.select.cha_remain = 3;
+    const CharacterCreate& c = stage.create;
     set_select_page_buttons(stage);
-    EXPECT_TRUE(stage.forms.choice_step);
+    EXPECT_TRUE(stage.create.choice_step);
     EXPECT_EQ(caption(c.create_button), "Back");
     EXPECT_EQ(caption(c.game_start_button), "Select(3)");
     EXPECT_TRUE(stage.tree.node(c.panel_a).visible);
@@ -522,18 +522,18 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
                  {0, 1, 16, "Pick a class"},  {0, 1, -1, "Pick a class"}};
     for (const auto& c : cases) {
         services.messages.clear();
-        stage.choice = {c.school, c.sex, c.class_number};
+        stage.create.choice = {c.school, c.sex, c.class_number};
         set_character_page_buttons(stage);
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0].text, c.message);
         EXPECT_EQ(services.messages[0].action, 0u);
-        EXPECT_TRUE(stage.forms.choice_step);
+        EXPECT_TRUE(stage.create.choice_step);
     }
-    stage.choice = {2, 1, 15};
+    stage.create.choice = {2, 1, 15};
     services.messages.clear();
     set_character_page_buttons(stage);
     EXPECT_TRUE(services.messages.empty());
-    EXPECT_FALSE(stage.forms.choice_step);
+    EXPECT_FALSE(stage.create.choice_step);
     EXPECT_EQ(caption(c.create_button), "Create");
     EXPECT_EQ(caption(c.game_start_button), "Next");
     EXPECT_FALSE(stage.tree.node(c.panel_a).visible);
@@ -542,7 +542,7 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
 
 TEST_F(PageHelpersTest, ChoiceViewShowsOnlyAvailableClasses) {
     build_creation();
-    const CharacterPages& c = stage.chars;
+    const CharacterCreate& c = stage.create;
     const auto offered = [&] {
         std::vector<std::size_t> shown;
         for (std::size_t i = 0; i < kCreationClassCount; ++i) {
@@ -554,16 +554,16 @@ TEST_F(PageHelpersTest, ChoiceViewShowsOnlyAvailableClasses) {
         }
         return shown;
     };
-    stage.class_switches = {true, true, true};
-    stage.extreme_m = 1;
-    stage.extreme_w = 1;
-    stage.choice.school = 1;
+    stage.create.class_switches = {true, true, true};
+    stage.create.extreme_m = 1;
+    stage.create.extreme_w = 1;
+    stage.create.choice.school = 1;
     reset_class_choice_view(stage);
-    EXPECT_EQ(stage.choice.school, -1);
+    EXPECT_EQ(stage.create.choice.school, -1);
     EXPECT_EQ(offered(), (std::vector<std::size_t>{0, 1, 4, 8, 9, 10, 12, 14}));
-    stage.class_switches = {false, false, false};
-    stage.extreme_m = 0;
-    stage.extreme_w = 5;
+    stage.create.class_switches = {false, false, false};
+    stage.create.extreme_m = 0;
+    stage.create.extreme_w = 5;
     reset_class_choice_view(stage);
     EXPECT_EQ(offered(), (std::vector<std::size_t>{0, 1, 8, 9}));
     const ChoiceItem& school = c.schools[0];
@@ -576,44 +576,44 @@ TEST_F(PageHelpersTest, ClassDescription) {
     build_creation();
     show_class_description(stage, 3);
     for (std::size_t i = 0; i < kCreationClassCount; ++i)
-        EXPECT_EQ(stage.tree.node(stage.chars.class_pictures[i]).visible, i == 3) << i;
-    EXPECT_EQ(ui::text_box_text(stage.tree, stage.chars.class_name_text), "N4");
-    EXPECT_EQ(ui::text_box_text(stage.tree, stage.chars.class_info_text), "Fourth description");
+        EXPECT_EQ(stage.tree.node(stage.create.class_pictures[i]).visible, i == 3) << i;
+    EXPECT_EQ(ui::text_box_text(stage.tree, stage.create.class_name_text), "N4");
+    EXPECT_EQ(ui::text_box_text(stage.tree, stage.create.class_info_text), "Fourth description");
     show_class_description(stage, 16);
-    EXPECT_FALSE(stage.tree.node(stage.chars.class_pictures[3]).visible);
-    EXPECT_EQ(ui::text_box_text(stage.tree, stage.chars.class_name_text), "");
+    EXPECT_FALSE(stage.tree.node(stage.create.class_pictures[3]).visible);
+    EXPECT_EQ(ui::text_box_text(stage.tree, stage.create.class_name_text), "");
 }
 
 TEST_F(PageHelpersTest, StartingTheCreation) {
     build_creation();
-    stage.cha_remain = 2;
-    stage.new_character.class_number = 3;
-    stage.new_character.scale = 1.1f;
-    stage.new_character.valid = true;
-    ui::focus_edit_box(stage.tree, stage.chars.name_edit);
+    stage.select.cha_remain = 2;
+    stage.create.new_character.class_number = 3;
+    stage.create.new_character.scale = 1.1f;
+    stage.create.new_character.valid = true;
+    ui::focus_edit_box(stage.tree, stage.create.name_edit);
     ui::edit_state_set_text(stage.tree.editing, "half");
     stage.tree.editing.composition = "x";
-    stage.forms.creation_running = true;
+    stage.create.running = true;
     start_character_creation(stage);
     EXPECT_EQ(box(1).text, "");
     EXPECT_TRUE(stage.tree.editing.characters.empty());
     EXPECT_TRUE(stage.tree.editing.composition.empty());
-    EXPECT_EQ(stage.new_character.class_number, 16u);
-    EXPECT_EQ(stage.new_character.looks, (std::array<std::uint16_t, 5>{0, 0, 0x4658, 0, 0}));
-    EXPECT_FLOAT_EQ(stage.new_character.scale, 1.0f);
-    EXPECT_FALSE(stage.new_character.valid);
-    EXPECT_TRUE(stage.forms.creation_running);
-    EXPECT_TRUE(stage.forms.choice_step);
-    EXPECT_TRUE(stage.tree.node(stage.chars.panel_a).visible);
-    EXPECT_FALSE(stage.tree.node(stage.chars.panel_b).visible);
-    EXPECT_EQ(caption(stage.chars.game_start_button), "Select(2)");
+    EXPECT_EQ(stage.create.new_character.class_number, 16u);
+    EXPECT_EQ(stage.create.new_character.looks, (std::array<std::uint16_t, 5>{0, 0, 0x4658, 0, 0}));
+    EXPECT_FLOAT_EQ(stage.create.new_character.scale, 1.0f);
+    EXPECT_FALSE(stage.create.new_character.valid);
+    EXPECT_TRUE(stage.create.running);
+    EXPECT_TRUE(stage.create.choice_step);
+    EXPECT_TRUE(stage.tree.node(stage.create.panel_a).visible);
+    EXPECT_FALSE(stage.tree.node(stage.create.panel_b).visible);
+    EXPECT_EQ(caption(stage.create.game_start_button), "Select(2)");
     EXPECT_TRUE(services.called("preview reset"));
     EXPECT_TRUE(services.called("select 8"));
     EXPECT_TRUE(stage.tree.node(*find_outer_page(stage, kCreatePage)).visible);
     EXPECT_TRUE(services.called("select 10"));
     EXPECT_TRUE(services.called("title 8"));
     EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "hide 7"), 2);
-    EXPECT_EQ(stage.forms.selected_character, UINT64_MAX);
+    EXPECT_EQ(stage.select.panel_character, UINT64_MAX);
 }
 
 // -- Touch creation ----------------------------------------------------------------
@@ -640,27 +640,26 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     layout.second_next = ui::UiRect::from_xywh(120, 0, 10, 10);
     layout.name_field = ui::UiRect::from_xywh(140, 0, 10, 10);
     layout.back = ui::UiRect{200, 200, 0, 50, 0, 50};  // width 0: absent
-    OuterForms& f = stage.forms;
-    stage.choice.class_number = 1;
-    f.fourth_choices = {0, 3};
-    f.second_choices = {0, 2};
-    NewCharacter& r = stage.new_character;
+    stage.create.choice.class_number = 1;
+    stage.create.fourth_choices = {0, 3};
+    stage.create.second_choices = {0, 2};
+    NewCharacter& r = stage.create.new_character;
 
     r.scale = 1.11f;
     handle_mobile_create_tap(stage, layout, 10, 10);  // edges count
     EXPECT_FLOAT_EQ(r.scale, 1.12f);
-    EXPECT_FLOAT_EQ(f.zoom, 1.12f);
+    EXPECT_FLOAT_EQ(stage.create.zoom, 1.12f);
     r.scale = 0.89f;
     handle_mobile_create_tap(stage, layout, 25, 5);
     EXPECT_FLOAT_EQ(r.scale, 0.88f);
 
-    f.colour_index = 19;
+    stage.create.colour_index = 19;
     handle_mobile_create_tap(stage, layout, 45, 5);
-    EXPECT_EQ(f.colour_index, 19u);
+    EXPECT_EQ(stage.create.colour_index, 19u);
     EXPECT_EQ(r.looks[2], 0x515F);
-    f.colour_index = 0;
+    stage.create.colour_index = 0;
     handle_mobile_create_tap(stage, layout, 65, 5);
-    EXPECT_EQ(f.colour_index, 0u);
+    EXPECT_EQ(stage.create.colour_index, 0u);
     EXPECT_EQ(r.looks[2], 0x77FF);
 
     std::vector<std::uint16_t> fourth;
@@ -676,7 +675,7 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     EXPECT_EQ(r.looks[1], 1);
     EXPECT_EQ(r.looks[2], 0x598B);  // list 1, entry 1
 
-    stage.choice.class_number = 0;  // no choices: stays 0
+    stage.create.choice.class_number = 0;  // no choices: stays 0
     r.looks[3] = 0;
     handle_mobile_create_tap(stage, layout, 85, 5);
     EXPECT_EQ(r.looks[3], 0);
@@ -687,11 +686,11 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     handle_mobile_create_tap(stage, layout, 500, 500);
     handle_mobile_create_tap(stage, layout, 200, 210);
     EXPECT_EQ(r.looks, before.looks);
-    EXPECT_FALSE(f.text_input_request);
+    EXPECT_FALSE(stage.layers.text_input_request);
 
     handle_mobile_create_tap(stage, layout, 145, 5);
     EXPECT_TRUE(box(1).focused);
-    EXPECT_TRUE(f.text_input_request);
+    EXPECT_TRUE(stage.layers.text_input_request);
 }
 
 }  // namespace page_helpers_test

@@ -24,7 +24,7 @@ struct ScriptedDispatch {
     std::vector<std::pair<std::uint32_t, bool>> calls;
 
     void install(OuterStage& stage) {
-        stage.page_dispatch = [this](OuterStage& s, std::size_t node, bool active) {
+        stage.layers.page_dispatch = [this](OuterStage& s, std::size_t node, bool active) {
             const std::uint32_t page = s.tree.node(node).numeric_id;
             calls.emplace_back(page, active);
             auto it = flags.find(page);
@@ -51,8 +51,8 @@ TEST(PageLayers, AClickOnOverlappingPagesReachesOnlyTheTopOne) {
     run_page_layer(*stage, PageLayer::open, true);
     EXPECT_EQ(d.calls.front(), (std::pair<std::uint32_t, bool>{kRegisterPage, true}));
     EXPECT_EQ(d.permission_of(kLoginPage), false);
-    EXPECT_FALSE(stage->input_available);
-    EXPECT_TRUE(stage->pointer_on_pages);
+    EXPECT_FALSE(stage->layers.input_available);
+    EXPECT_TRUE(stage->layers.pointer_on_pages);
     EXPECT_EQ(top_page(*stage), kRegisterPage);
 
     // The backdrop and overlay layers get no input either.
@@ -79,8 +79,8 @@ TEST(PageLayers, PointerOverAPageWithoutButtonsStillTakesIt) {
     d.flags = {{kLoginPage, 0x40}};
     d.install(*stage);
     run_page_layer(*stage, PageLayer::open, true);
-    EXPECT_FALSE(stage->input_available);
-    EXPECT_TRUE(stage->pointer_on_pages);
+    EXPECT_FALSE(stage->layers.input_available);
+    EXPECT_TRUE(stage->layers.pointer_on_pages);
     EXPECT_EQ(d.permission_of(kKeyboardPage), false);
 }
 
@@ -92,8 +92,8 @@ TEST(PageLayers, ARaisedPageMovesToTheTopOfItsLayer) {
     d.install(*stage);
     run_page_layer(*stage, PageLayer::open, true);
     EXPECT_EQ(top_page(*stage), kKeyboardPage);
-    EXPECT_TRUE(stage->pointer_on_pages);
-    EXPECT_FALSE(stage->input_available);
+    EXPECT_TRUE(stage->layers.pointer_on_pages);
+    EXPECT_FALSE(stage->layers.input_available);
 }
 
 TEST(PageLayers, APressMakesThePageActive) {
@@ -116,7 +116,7 @@ TEST(PageLayers, APressMakesThePageActive) {
     ScriptedDispatch d2;
     d2.flags = {{kKeyboardPage, kPress}};
     d2.install(*other);
-    other->input_available = true;
+    other->layers.input_available = true;
     run_page_layer(*other, PageLayer::open, false);
     EXPECT_EQ(top_page(*other), kLoginPage);
 }
@@ -146,24 +146,24 @@ TEST(PageLayers, TheKeyboardTypesIntoTheDeleteBoxBelowIt) {
 
 TEST(PageLayers, FullScreenButtonPressesAndAsks) {
     auto stage = lobby_stage();
-    const std::size_t button = stage->slots.fullscreen_button;
-    stage->tree.node(stage->slots.fullscreen_button_alt).placed_rect = ui::UiRect::from_xywh(700, 10, 22, 22);
+    const std::size_t button = stage->backdrop.fullscreen_button;
+    stage->tree.node(stage->backdrop.fullscreen_button_alt).placed_rect = ui::UiRect::from_xywh(700, 10, 22, 22);
     ScriptedDispatch d;
     d.flags = {{kFullscreenPage, 0x40 | 0x04}};
     d.install(*stage);
     run_page_layer(*stage, PageLayer::overlay, true);
     EXPECT_EQ(stage->tree.node(button).placed_rect.left, 701);
     EXPECT_EQ(stage->tree.node(button).placed_rect.top, 11);
-    EXPECT_FALSE(stage->fullscreen_requested);
+    EXPECT_FALSE(stage->layers.fullscreen_requested);
     d.flags = {{kFullscreenPage, kClick}};
     run_page_layer(*stage, PageLayer::overlay, true);
-    EXPECT_TRUE(stage->fullscreen_requested);
+    EXPECT_TRUE(stage->layers.fullscreen_requested);
 
     // A tap within one frame presses and asks at once.
-    stage->fullscreen_requested = false;
+    stage->layers.fullscreen_requested = false;
     d.flags = {{kFullscreenPage, 0x40 | 0x12}};
     run_page_layer(*stage, PageLayer::overlay, true);
-    EXPECT_TRUE(stage->fullscreen_requested);
+    EXPECT_TRUE(stage->layers.fullscreen_requested);
 }
 
 // Opens a box with the action and answers it through the open layer.
@@ -173,19 +173,19 @@ void answer(OuterStage& stage, std::uint32_t kind, std::uint32_t action, std::ui
     d.flags = {{kMessagePage, flags}};
     d.install(stage);
     run_page_layer(stage, PageLayer::open, true);
-    stage.page_dispatch = nullptr;
+    stage.layers.page_dispatch = nullptr;
 }
 
 TEST(MessageBoxActions, AnsweredBoxesCarryOutTheirAction) {
     {
         auto stage = lobby_stage();
         answer(*stage, 0, kActionQuit, kPageConfirm);
-        EXPECT_TRUE(stage->quit_requested);
+        EXPECT_TRUE(stage->layers.quit_requested);
     }
     {
         auto stage = lobby_stage();
         answer(*stage, 0, kActionQuit, kPageDecline);  // demo mode connects at once
-        EXPECT_FALSE(stage->quit_requested);
+        EXPECT_FALSE(stage->layers.quit_requested);
         EXPECT_EQ(shown_box(*stage).text, "question");  // connected: no second box
     }
     {
@@ -199,25 +199,25 @@ TEST(MessageBoxActions, AnsweredBoxesCarryOutTheirAction) {
     {
         auto stage = lobby_stage();
         show_login_page(*stage);
-        stage->box_leave_page = kLoginPage;
+        stage->message.leave_page = kLoginPage;
         answer(*stage, 3, kActionCloseAndLeave, kPageDecline);
         EXPECT_EQ(top_page(*stage), kServerPage);
         EXPECT_FALSE(outer_page_visible(*stage, kLoginPage));
-        EXPECT_TRUE(stage->reconnect_login);
+        EXPECT_TRUE(stage->login.reconnect);
     }
     {
         auto stage = lobby_stage();
         show_login_page(*stage);
-        stage->box_leave_page = kLoginPage;
+        stage->message.leave_page = kLoginPage;
         answer(*stage, 3, kActionCloseAndLeave, kPageConfirm);  // nothing on confirm
         EXPECT_TRUE(outer_page_visible(*stage, kLoginPage));
     }
     {
         auto stage = lobby_stage();
         reset_outer_pages(*stage, kLoginPage);
-        stage->logged_in = true;
+        stage->login.logged_in = true;
         answer(*stage, 0, kActionLogOutToServers, kPageConfirm);
-        EXPECT_FALSE(stage->logged_in);
+        EXPECT_FALSE(stage->login.logged_in);
         EXPECT_EQ(top_page(*stage), kServerPage);
     }
     {
@@ -230,9 +230,9 @@ TEST(MessageBoxActions, AnsweredBoxesCarryOutTheirAction) {
     {
         auto stage = lobby_stage();
         reset_outer_pages(*stage, kLoginPage);
-        stage->join_pending = true;
+        stage->select.join_pending = true;
         answer(*stage, 0, kActionAbandonJoin, kPageDecline);
-        EXPECT_FALSE(stage->join_pending);
+        EXPECT_FALSE(stage->select.join_pending);
         EXPECT_EQ(top_page(*stage), kServerPage);
     }
 }
@@ -241,19 +241,19 @@ TEST(MessageBoxActions, DeleteQuestion) {
     auto stage = lobby_stage();
     reset_outer_pages(*stage, kLoginPage);
     select_outer_item(*stage, kKeyboardPage);
-    stage->pending_delete = 7;
+    stage->select.pending_delete = 7;
     answer(*stage, 0, kActionDeleteCharacter, kPageConfirm);
     EXPECT_FALSE(outer_page_visible(*stage, kKeyboardPage));
     EXPECT_TRUE(outer_page_visible(*stage, kWaitPage));
-    EXPECT_EQ(stage->wait_kind, kDeleteCountdownKind);
-    EXPECT_FLOAT_EQ(stage->wait_time_left, 10.0f);
-    EXPECT_EQ(stage->wait_text, "WAITSERVER_DEL_CHARACTER");
-    EXPECT_EQ(stage->pending_delete, 7u);
+    EXPECT_EQ(stage->wait.kind, kDeleteCountdownKind);
+    EXPECT_FLOAT_EQ(stage->wait.time_left, 10.0f);
+    EXPECT_EQ(stage->wait.text, "WAITSERVER_DEL_CHARACTER");
+    EXPECT_EQ(stage->select.pending_delete, 7u);
 
     auto declined = lobby_stage();
-    declined->pending_delete = 7;
+    declined->select.pending_delete = 7;
     answer(*declined, 0, kActionDeleteCharacter, kPageDecline);
-    EXPECT_FALSE(declined->pending_delete);
+    EXPECT_FALSE(declined->select.pending_delete);
     EXPECT_FALSE(outer_page_visible(*declined, kWaitPage));
 }
 
@@ -303,7 +303,7 @@ TEST(MessageBoxActions, DecliningWhileTheServerIsDownAsksAgain) {
     EXPECT_TRUE(outer_message_box_visible(*stage));
     EXPECT_EQ(shown_box(*stage).text, "SERVERSTAGE_3");
     EXPECT_EQ(shown_box(*stage).action, kActionQuit);
-    EXPECT_FALSE(stage->quit_requested);
+    EXPECT_FALSE(stage->layers.quit_requested);
 }
 
 }  // namespace page_layers_test
@@ -329,8 +329,8 @@ TEST(PageLayers, TheTreeDispatchServesOnlyTheTopPageUnderAClick) {
     auto stage = lobby_stage();
     show_login_page(*stage);
     show_outer_message_box(*stage, "Hello", 2, 0);
-    const ui::UiRect ok = stage->tree.node(stage->slots.message_ok).placed_rect;
-    const ui::UiRect login = stage->tree.node(stage->slots.login_page).placed_rect;
+    const ui::UiRect ok = stage->tree.node(stage->message.ok).placed_rect;
+    const ui::UiRect login = stage->tree.node(stage->login.page).placed_rect;
     const float x = (ok.left + ok.right) / 2, y = (ok.top + ok.bottom) / 2;
     ASSERT_TRUE(x >= login.left && x <= login.right && y >= login.top && y <= login.bottom);  // the pages overlap
     ActionRecorder recorder;
@@ -342,8 +342,8 @@ TEST(PageLayers, TheTreeDispatchServesOnlyTheTopPageUnderAClick) {
     EXPECT_TRUE(recorder.acted(kMessagePage));
     EXPECT_FALSE(recorder.acted(kLoginPage));
     EXPECT_FALSE(recorder.acted(kKeyboardPage));
-    EXPECT_TRUE(stage->tree.node(stage->slots.message_ok).input_flags & 0x40);
-    EXPECT_TRUE(stage->pointer_on_pages);
+    EXPECT_TRUE(stage->tree.node(stage->message.ok).input_flags & 0x40);
+    EXPECT_TRUE(stage->layers.pointer_on_pages);
     EXPECT_EQ(top_page(*stage), kMessagePage);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lobby/outer_stage.hpp"
+#include "support/lent_stage.hpp"
 #include "ui/control_tree.hpp"
 
 // The outer pages follow a change of screen size and the toolkit's moves and
@@ -30,19 +31,19 @@ void expect_rect(const UiRect& r, float x, float y, float w, float h, std::strin
 }
 
 TEST(ControlTreeLayout, MovingAndRealigning) {
-    lobby::OuterStage stage;
+    test::LentStage stage;
     UiTree& tree = stage.tree;
     tree.config["PAGE"] = layout(600, 500, 200, 100, ALIGN_RIGHT | ALIGN_BOTTOM);
     tree.config["ITEM"] = layout(10, 20, 30, 40);
     const std::size_t page = tree.append(GroupControl{});
     configure_control(tree, page, std::nullopt, "PAGE", kKeepConfiguredFlags, 0);
     const std::size_t item = add_control(tree, page, "ITEM", kKeepConfiguredFlags, 0);
-    stage.pages.push_back({1, page});
+    stage.page_table.push_back({1, page});
     expect_rect(tree.node(item).placed_rect, 610, 520, 30, 40, "800 x 600");
 
     tree.screen_width = 1024;
     tree.screen_height = 768;
-    lobby::relayout_outer_pages(stage);
+    lobby::realign_outer_pages(stage);
     expect_rect(tree.node(page).placed_rect, 824, 668, 200, 100, "page on 1024 x 768");
     expect_rect(tree.node(item).placed_rect, 834, 688, 30, 40, "item follows");
 

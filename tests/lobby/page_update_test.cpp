@@ -29,7 +29,7 @@ void add_extra_texts(OuterStage& stage) {
     w["CREATE_CHARACTER_PAGE_STATIC"] = {"School", "Class", "Face", "Hair", "Name", "Scale", "Sex", "Colour"};
 }
 
-std::unique_ptr<OuterStage> stage_with_texts() {
+test::StagePtr stage_with_texts() {
     auto stage = test::built_outer_stage();
     add_extra_texts(*stage);
     return stage;
@@ -42,7 +42,7 @@ void next_frame(OuterStage& stage, std::initializer_list<std::pair<std::uint8_t,
     for (auto [code, state] : keys) in.keys[code] = state;
     in.frame_time = frame_time;
     stage.tree.input = in;
-    stage.handled_keys.clear();
+    stage.layers.handled_keys.clear();
 }
 
 std::vector<std::string> rows(const OuterStage& stage, std::size_t box) {
@@ -53,7 +53,7 @@ std::vector<std::string> rows(const OuterStage& stage, std::size_t box) {
 }
 
 std::uint32_t focused_login_field(OuterStage& stage) {
-    const auto focused = edit_manager_of(stage, stage.slots.login_edit_manager).focused;
+    const auto focused = edit_manager_of(stage, stage.login.edit_manager).focused;
     return focused ? stage.tree.node(*focused).numeric_id : 0;
 }
 
@@ -82,10 +82,10 @@ TEST_P(ServerListOrder, ListsOpenGroupsByUsers) {
     stage->texts[2].entries["SERVER_NAME"] = c.names;
     stage->net.list_complete = true;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
-    EXPECT_TRUE(stage->server_list_built);
-    EXPECT_EQ(rows(*stage, stage->slots.server_list), c.shown);
-    EXPECT_EQ(stage->server_list_values, c.values);
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
+    EXPECT_TRUE(stage->server.list_built);
+    EXPECT_EQ(rows(*stage, stage->server.list), c.shown);
+    EXPECT_EQ(stage->server.list_values, c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,51 +105,51 @@ TEST(ServerListUpdate, WaitsForTheListThenBuildsItOnce) {
     auto stage = stage_with_texts();
     stage->net.list_complete = false;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
-    EXPECT_FALSE(stage->server_list_built);
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
+    EXPECT_FALSE(stage->server.list_built);
     ASSERT_TRUE(outer_message_box_visible(*stage));
-    EXPECT_EQ(test::box_text(*stage, stage->slots.message_text), "Waiting");
-    EXPECT_EQ(stage->message_action, 2u);
+    EXPECT_EQ(test::box_text(*stage, stage->message.text), "Waiting");
+    EXPECT_EQ(stage->message.action, 2u);
 
     hide_outer_page(*stage, kMessagePage);
     stage->net.list_complete = true;
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
-    EXPECT_EQ(rows(*stage, stage->slots.server_list), std::vector<std::string>{"Amber"});
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
+    EXPECT_EQ(rows(*stage, stage->server.list), std::vector<std::string>{"Amber"});
     // Built: a changed table is not listed again until the page is reopened.
     stage->net.servers[net::server_index(1, 0)].listed = 1;
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
-    EXPECT_EQ(rows(*stage, stage->slots.server_list), std::vector<std::string>{"Amber"});
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
+    EXPECT_EQ(rows(*stage, stage->server.list), std::vector<std::string>{"Amber"});
     return_to_server_select(*stage, kLoginPage);
-    EXPECT_FALSE(stage->server_list_built);
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
-    EXPECT_EQ(rows(*stage, stage->slots.server_list).size(), 2u);
+    EXPECT_FALSE(stage->server.list_built);
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
+    EXPECT_EQ(rows(*stage, stage->server.list).size(), 2u);
 }
 
 TEST(ServerListUpdate, DisconnectedShowsTheNoticeOrReconnects) {
     auto stage = stage_with_texts();
     stage->net.demo = false;
     stage->net.offline = true;  // connecting fails at once
-    stage->reconnect_login = false;
+    stage->login.reconnect = false;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
     ASSERT_TRUE(outer_message_box_visible(*stage));
-    EXPECT_EQ(test::box_text(*stage, stage->slots.message_text), "Disconnected");
+    EXPECT_EQ(test::box_text(*stage, stage->message.text), "Disconnected");
 
     hide_outer_page(*stage, kMessagePage);
-    stage->reconnect_login = true;
-    handle_outer_input(*stage, kGroupServer, stage->slots.server_page);
+    stage->login.reconnect = true;
+    handle_outer_input(*stage, kGroupServer, stage->server.page);
     ASSERT_TRUE(outer_message_box_visible(*stage));
-    EXPECT_EQ(test::box_text(*stage, stage->slots.message_text), "Unreachable");
-    EXPECT_EQ(stage->message_kind, 0u);
-    EXPECT_EQ(stage->message_action, 1u);
+    EXPECT_EQ(test::box_text(*stage, stage->message.text), "Unreachable");
+    EXPECT_EQ(stage->message.kind, 0u);
+    EXPECT_EQ(stage->message.action, 1u);
 }
 
 TEST(ServerLabel, NamesGroupAndChannel) {
     auto stage = stage_with_texts();
-    stage->group_number = 2;
-    stage->channel_number = 4;
+    stage->server.group_number = 2;
+    stage->server.channel_number = 4;
     EXPECT_EQ(format_server_label(*stage), "Cedar Channel 4");
-    stage->group_number = -1;
+    stage->server.group_number = -1;
     EXPECT_EQ(format_server_label(*stage), "Amber Channel 4");
 }
 
@@ -158,21 +158,21 @@ TEST(ServerLabel, NamesGroupAndChannel) {
 TEST(LoginKeys, TabHeldMovesTheFocusOnce) {
     auto stage = stage_with_texts();
     show_login_page(*stage);
-    ASSERT_EQ(stage->active_page, stage->slots.login_page);
+    ASSERT_EQ(stage->active_page, stage->login.page);
     ASSERT_EQ(focused_login_field(*stage), 7u);
 
     next_frame(*stage, {{kKeyTab, ui::kKeyPressed}});
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     EXPECT_EQ(focused_login_field(*stage), 8u);
     for (int frame = 0; frame < 5; ++frame) {
         next_frame(*stage, {{kKeyTab, ui::kKeyHeld}});
-        handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+        handle_outer_input(*stage, kGroupLogin, stage->login.page);
     }
     EXPECT_EQ(focused_login_field(*stage), 8u);
     next_frame(*stage, {{kKeyTab, ui::kKeyReleased}});
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     next_frame(*stage, {{kKeyTab, ui::kKeyTapped}});
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     EXPECT_EQ(focused_login_field(*stage), 7u);
 }
 
@@ -180,17 +180,17 @@ TEST(LoginKeys, OnePressServesOnlyTheFirstPage) {
     auto stage = stage_with_texts();
     show_login_page(*stage);
     next_frame(*stage, {{kKeyTab, ui::kKeyPressed}});
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     // The register page runs its key step in the same frame.
-    const std::size_t reg = stage->slots.register_edit_manager;
+    const std::size_t reg = stage->registration.edit_manager;
     edit_manager_focus(*stage, reg, 6);
-    stage->active_page = stage->slots.register_page;
-    handle_outer_input(*stage, kGroupRegister, stage->slots.register_page);
+    stage->active_page = stage->registration.page;
+    handle_outer_input(*stage, kGroupRegister, stage->registration.page);
     EXPECT_EQ(stage->tree.node(*edit_manager_of(*stage, reg).focused).numeric_id, 6u);
     EXPECT_EQ(focused_login_field(*stage), 8u);
     // Not the active page: the key is left alone.
     next_frame(*stage, {{kKeyTab, ui::kKeyPressed}});
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     EXPECT_EQ(focused_login_field(*stage), 8u);
 }
 
@@ -199,19 +199,19 @@ TEST(LoginKeys, LostConnectionShowsTheNoticeOnce) {
     show_login_page(*stage);
     stage->net.demo = false;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     ASSERT_TRUE(outer_message_box_visible(*stage));
-    EXPECT_EQ(test::box_text(*stage, stage->slots.message_text), "Lost");
-    EXPECT_EQ(stage->message_action, 3u);
+    EXPECT_EQ(test::box_text(*stage, stage->message.text), "Lost");
+    EXPECT_EQ(stage->message.action, 3u);
     // While reconnecting the notice stays away.
     hide_outer_page(*stage, kMessagePage);
-    stage->reconnect_login = true;
-    handle_outer_input(*stage, kGroupLogin, stage->slots.login_page);
+    stage->login.reconnect = true;
+    handle_outer_input(*stage, kGroupLogin, stage->login.page);
     EXPECT_FALSE(outer_message_box_visible(*stage));
 }
 
 struct RegisterFixture {
-    std::unique_ptr<OuterStage> stage = stage_with_texts();
+    test::StagePtr stage = stage_with_texts();
 
     RegisterFixture() {
         test::install_lobby_keys(*stage);
@@ -229,15 +229,15 @@ struct RegisterFixture {
     }
     static std::string fmt_name(const char* prefix, const char* name) { return std::string(prefix) + name; }
     std::uint32_t focused() const {
-        const auto f = std::get<ui::EditManager>(stage->tree.node(stage->slots.register_edit_manager).kind).focused;
+        const auto f = std::get<ui::EditManager>(stage->tree.node(stage->registration.edit_manager).kind).focused;
         return f ? stage->tree.node(*f).numeric_id : 0;
     }
     void click(float x, float y) {
         next_frame(*stage);
-        const ui::UiRect page = stage->tree.node(stage->slots.register_page).placed_rect;
+        const ui::UiRect page = stage->tree.node(stage->registration.page).placed_rect;
         stage->tree.input.cursor = {static_cast<std::int32_t>(page.left + x), static_cast<std::int32_t>(page.top + y)};
         stage->tree.input.left = ui::kButtonPressed;
-        handle_outer_input(*stage, kGroupRegister, stage->slots.register_page);
+        handle_outer_input(*stage, kGroupRegister, stage->registration.page);
     }
 };
 
@@ -257,26 +257,26 @@ TEST(RegisterKeys, EnterSubmitsOnlyFromTheCheckNumber) {
     test::type_register_form(*f.stage, test::valid_register_form(*f.stage));
     log::Capture cap(log::Level::debug);
     next_frame(*f.stage, {{kKeyReturn, ui::kKeyPressed}});
-    handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
+    handle_outer_input(*f.stage, kGroupRegister, f.stage->registration.page);
     EXPECT_EQ(f.focused(), 7u);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 0u);
-    edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
+    edit_manager_focus(*f.stage, f.stage->registration.edit_manager, 14);
     // Keypad Enter alone, then both in one frame: one submit each frame.
     next_frame(*f.stage, {{kKeyPadEnter, ui::kKeyPressed}});
-    handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
+    handle_outer_input(*f.stage, kGroupRegister, f.stage->registration.page);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 1u);
     next_frame(*f.stage, {{kKeyReturn, ui::kKeyPressed}, {kKeyPadEnter, ui::kKeyPressed}});
-    handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
+    handle_outer_input(*f.stage, kGroupRegister, f.stage->registration.page);
     EXPECT_EQ(test::count_lines(cap, "[demo] SndRegister"), 2u);
 }
 
 TEST(RegisterKeys, EnterOnAnEmptyFormShowsTheUserSizeProblem) {
     RegisterFixture f;
-    edit_manager_focus(*f.stage, f.stage->slots.register_edit_manager, 14);
+    edit_manager_focus(*f.stage, f.stage->registration.edit_manager, 14);
     log::Capture cap(log::Level::debug);
     next_frame(*f.stage, {{kKeyReturn, ui::kKeyPressed}});
-    handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
-    EXPECT_EQ(test::box_text(*f.stage, f.stage->slots.register_status_text), "KYN_REGISTER_FB_USER_SIZE");
+    handle_outer_input(*f.stage, kGroupRegister, f.stage->registration.page);
+    EXPECT_EQ(test::box_text(*f.stage, f.stage->registration.status_text), "KYN_REGISTER_FB_USER_SIZE");
     EXPECT_EQ(f.focused(), 6u);
     EXPECT_FALSE(cap.contains("SndRegister"));
 }
@@ -285,9 +285,9 @@ TEST(RegisterKeys, LostConnectionLeavesTheRegisterPage) {
     RegisterFixture f;
     f.stage->net.demo = false;
     next_frame(*f.stage);
-    handle_outer_input(*f.stage, kGroupRegister, f.stage->slots.register_page);
+    handle_outer_input(*f.stage, kGroupRegister, f.stage->registration.page);
     EXPECT_TRUE(outer_message_box_visible(*f.stage));
-    EXPECT_EQ(f.stage->box_leave_page, kRegisterPage);
+    EXPECT_EQ(f.stage->message.leave_page, kRegisterPage);
 }
 
 // -- Waiting box -----------------------------------------------------------
@@ -295,20 +295,20 @@ TEST(RegisterKeys, LostConnectionLeavesTheRegisterPage) {
 TEST(WaitPage, DeleteCountdownSendsWhenLessThanOneSecondIsLeft) {
     auto stage = stage_with_texts();
     select_outer_item(*stage, kWaitPage);
-    stage->wait_kind = kDeleteCountdownKind;
-    stage->wait_time_left = 10.0f;
-    stage->wait_text = "Deleting";
-    stage->pending_delete = 42;
+    stage->wait.kind = kDeleteCountdownKind;
+    stage->wait.time_left = 10.0f;
+    stage->wait.text = "Deleting";
+    stage->select.pending_delete = 42;
     log::Capture cap(log::Level::debug);
     int frames = 0;
-    while (stage->wait_kind != 0 && frames < 100) {
+    while (stage->wait.kind != 0 && frames < 100) {
         next_frame(*stage, {}, 0.5f);
-        handle_outer_input(*stage, kGroupWait, stage->slots.wait_page);
+        handle_outer_input(*stage, kGroupWait, stage->wait.page);
         ++frames;
         if (frames == 18) {
             // 1.0 s left: still counting, and shown.
             EXPECT_FALSE(cap.contains("SndDelCharacter"));
-            EXPECT_EQ(rows(*stage, stage->slots.wait_text_box), (std::vector<std::string>{"Deleting", "1 s"}));
+            EXPECT_EQ(rows(*stage, stage->wait.text_box), (std::vector<std::string>{"Deleting", "1 s"}));
         }
     }
     EXPECT_EQ(frames, 19);
@@ -318,23 +318,23 @@ TEST(WaitPage, DeleteCountdownSendsWhenLessThanOneSecondIsLeft) {
     EXPECT_TRUE(std::holds_alternative<net::DeleteResult>(events[0]));
     // The next frame closes the box.
     next_frame(*stage, {}, 0.5f);
-    handle_outer_input(*stage, kGroupWait, stage->slots.wait_page);
+    handle_outer_input(*stage, kGroupWait, stage->wait.page);
     EXPECT_FALSE(outer_page_visible(*stage, kWaitPage));
 }
 
 TEST(WaitPage, PlainWaitNeverSends) {
     auto stage = stage_with_texts();
     select_outer_item(*stage, kWaitPage);
-    stage->wait_kind = 1;
-    stage->wait_time_left = 2.0f;
-    stage->wait_text = "Please wait";
-    stage->pending_delete = 42;
+    stage->wait.kind = 1;
+    stage->wait.time_left = 2.0f;
+    stage->wait.text = "Please wait";
+    stage->select.pending_delete = 42;
     for (int i = 0; i < 6; ++i) {
         next_frame(*stage, {}, 0.5f);
-        handle_outer_input(*stage, kGroupWait, stage->slots.wait_page);
+        handle_outer_input(*stage, kGroupWait, stage->wait.page);
     }
     EXPECT_TRUE(net::take_events(stage->net).empty());
-    EXPECT_EQ(rows(*stage, stage->slots.wait_text_box), (std::vector<std::string>{"Please wait", "0 s"}));
+    EXPECT_EQ(rows(*stage, stage->wait.text_box), (std::vector<std::string>{"Please wait", "0 s"}));
 }
 
 // -- Character list ----------------------------------------------------------
@@ -350,53 +350,53 @@ net::CharacterRecord record(std::uint32_t id, std::string name, std::uint32_t cl
 
 void wheel_frame(OuterStage& stage, std::int32_t wheel) {
     next_frame(stage);
-    const ui::UiRect list = stage.tree.node(stage.chars.char_list).placed_rect;
+    const ui::UiRect list = stage.tree.node(stage.select.char_list).placed_rect;
     stage.tree.input.cursor = {static_cast<std::int32_t>(list.left), static_cast<std::int32_t>(list.top)};
     stage.tree.input.wheel = wheel;
-    handle_outer_input(stage, kGroupCharList, stage.chars.char_list);
+    handle_outer_input(stage, kGroupCharList, stage.select.char_list);
 }
 
 TEST(CharacterList, WheelStaysWithinTheRecords) {
     auto stage = stage_with_texts();
-    for (std::uint32_t i = 1; i <= 3; ++i) stage->character_records.push_back(record(i, "c" + std::to_string(i)));
+    for (std::uint32_t i = 1; i <= 3; ++i) stage->select.character_records.push_back(record(i, "c" + std::to_string(i)));
     for (std::int32_t wheel : {-1, -1, 1, -3})
         wheel_frame(*stage, wheel);
-    EXPECT_EQ(stage->first_slot, 0u);
+    EXPECT_EQ(stage->select.first_slot, 0u);
 
-    for (std::uint32_t i = 4; i <= 6; ++i) stage->character_records.push_back(record(i, "c" + std::to_string(i)));
+    for (std::uint32_t i = 4; i <= 6; ++i) stage->select.character_records.push_back(record(i, "c" + std::to_string(i)));
     const std::vector<std::pair<std::int32_t, std::size_t>> steps = {{-1, 1}, {-1, 2}, {-1, 2}, {1, 1}, {2, 0}, {1, 0}};
     for (auto [wheel, expected] : steps) {
         wheel_frame(*stage, wheel);
-        EXPECT_EQ(stage->first_slot, expected) << "wheel " << wheel;
+        EXPECT_EQ(stage->select.first_slot, expected) << "wheel " << wheel;
     }
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[0].name_text), "c1");
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[0].name_text), "c1");
     wheel_frame(*stage, -1);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[0].name_text), "c2");
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[3].name_text), "c5");
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[0].name_text), "c2");
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[3].name_text), "c5");
     // Fewer records than the first slot needs: clamped back.
-    stage->character_records.resize(2);
+    stage->select.character_records.resize(2);
     wheel_frame(*stage, 0);
-    EXPECT_EQ(stage->first_slot, 0u);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[2].name_text), "");
+    EXPECT_EQ(stage->select.first_slot, 0u);
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[2].name_text), "");
 }
 
 TEST(CharacterList, WheelOutsideTheListIsIgnored) {
     auto stage = stage_with_texts();
-    for (std::uint32_t i = 1; i <= 6; ++i) stage->character_records.push_back(record(i, "c"));
+    for (std::uint32_t i = 1; i <= 6; ++i) stage->select.character_records.push_back(record(i, "c"));
     next_frame(*stage);
     stage->tree.input.cursor = {-50, -50};
     stage->tree.input.wheel = -1;
-    handle_outer_input(*stage, kGroupCharList, stage->chars.char_list);
-    EXPECT_EQ(stage->first_slot, 0u);
+    handle_outer_input(*stage, kGroupCharList, stage->select.char_list);
+    EXPECT_EQ(stage->select.first_slot, 0u);
 }
 
 TEST(CharacterList, SlotsShowClassIconsAndTheSelection) {
     auto stage = stage_with_texts();
-    stage->character_records = {record(11, "Ann", 1u << 3), record(12, "Bob", 1u << 6 | 1u << 9)};
-    stage->selected_character = 12;
+    stage->select.character_records = {record(11, "Ann", 1u << 3), record(12, "Bob", 1u << 6 | 1u << 9)};
+    stage->select.selected_character = 12;
     wheel_frame(*stage, 0);
-    const CharacterRow& a = stage->chars.rows[0];
-    const CharacterRow& b = stage->chars.rows[1];
+    const CharacterRow& a = stage->select.rows[0];
+    const CharacterRow& b = stage->select.rows[1];
     const auto& nodes = stage->tree;
     EXPECT_TRUE(nodes.node(a.off_pictures[3]).visible);
     EXPECT_FALSE(nodes.node(a.on_pictures[3]).visible);
@@ -408,7 +408,7 @@ TEST(CharacterList, SlotsShowClassIconsAndTheSelection) {
     EXPECT_EQ(test::box_text(*stage, a.class_text), "Class4");
     EXPECT_EQ(test::box_text(*stage, a.level_text), "Lv. 11");
     // The selection moves: both slots are drawn again.
-    stage->selected_character = 11;
+    stage->select.selected_character = 11;
     wheel_frame(*stage, 0);
     EXPECT_TRUE(nodes.node(a.on_pictures[3]).visible);
     EXPECT_FALSE(nodes.node(a.off_pictures[3]).visible);
@@ -437,10 +437,10 @@ TEST(CharacterList, InformationOfTheSelectedCharacter) {
     r.experience = 1;
     r.experience_max = 3;
     r.brightness = -40;
-    stage->character_records = {r};
-    stage->selected_character = 7;
+    stage->select.character_records = {r};
+    stage->select.selected_character = 7;
     wheel_frame(*stage, 0);
-    const CharacterPages& c = stage->chars;
+    const CharacterSelect& c = stage->select;
     EXPECT_EQ(test::box_text(*stage, c.info_texts[0]), "Ann Lv.31");
     EXPECT_EQ(test::box_text(*stage, c.info_texts[1]), "South/Class3");
     EXPECT_EQ(test::box_text(*stage, c.info_texts[2]), "Info:");
@@ -449,7 +449,7 @@ TEST(CharacterList, InformationOfTheSelectedCharacter) {
     const float full = c.exp_bar.rect.width;
     EXPECT_FLOAT_EQ(stage->tree.node(c.exp_bar.node).design_rect.width, std::floor(full / 3));
 
-    stage->selected_character.reset();
+    stage->select.selected_character.reset();
     wheel_frame(*stage, 0);
     EXPECT_EQ(test::box_text(*stage, c.info_texts[0]), "");
     EXPECT_EQ(test::box_text(*stage, c.exp_text), "");
@@ -467,10 +467,10 @@ TEST(CharacterList, ExperienceEdges) {
         net::CharacterRecord r = record(3, "X");
         r.experience = k.exp;
         r.experience_max = k.max;
-        stage->character_records = {r};
-        stage->selected_character = 3;
+        stage->select.character_records = {r};
+        stage->select.selected_character = 3;
         wheel_frame(*stage, 0);
-        EXPECT_EQ(test::box_text(*stage, stage->chars.exp_text), k.shown) << k.exp << "/" << k.max;
+        EXPECT_EQ(test::box_text(*stage, stage->select.exp_text), k.shown) << k.exp << "/" << k.max;
     }
 }
 
@@ -478,21 +478,21 @@ TEST(CharacterList, ExperienceEdges) {
 
 TEST(CharacterButtons, CaptionAndServerLabelFollowTheirValues) {
     auto stage = stage_with_texts();
-    stage->cha_remain = 3;
-    stage->group_number = 1;
-    stage->channel_number = 2;
+    stage->select.cha_remain = 3;
+    stage->server.group_number = 1;
+    stage->server.channel_number = 2;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupCharButtons, stage->chars.button_group);
-    const std::size_t caption = *button_of(*stage, stage->chars.new_button).caption;
+    handle_outer_input(*stage, kGroupCharButtons, stage->select.button_group);
+    const std::size_t caption = *button_of(*stage, stage->select.new_button).caption;
     EXPECT_EQ(test::box_text(*stage, caption), "New(3)");
-    EXPECT_EQ(test::box_text(*stage, stage->chars.select_server_text), "Birch Channel 2");
-    stage->cha_remain = 0;
-    stage->channel_number = 5;
-    handle_outer_input(*stage, kGroupCharButtons, stage->chars.button_group);
+    EXPECT_EQ(test::box_text(*stage, stage->select.select_server_text), "Birch Channel 2");
+    stage->select.cha_remain = 0;
+    stage->server.channel_number = 5;
+    handle_outer_input(*stage, kGroupCharButtons, stage->select.button_group);
     EXPECT_EQ(test::box_text(*stage, caption), "New(0)");
-    EXPECT_EQ(test::box_text(*stage, stage->chars.select_server_text), "Birch Channel 5");
-    handle_outer_input(*stage, kGroupCreate, stage->chars.create_window);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.create_server_text), "Birch Channel 5");
+    EXPECT_EQ(test::box_text(*stage, stage->select.select_server_text), "Birch Channel 5");
+    handle_outer_input(*stage, kGroupCreate, stage->create.create_window);
+    EXPECT_EQ(test::box_text(*stage, stage->create.create_server_text), "Birch Channel 5");
 }
 
 TEST(Appearance, SwatchFromTheFifteenBitColour) {
@@ -514,41 +514,41 @@ TEST(Appearance, TextsSwatchAndScaleFollowThePreview) {
     p.hair_colour = 0x7C00;
     p.scale = 1.12f;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupAppearance, stage->chars.panel_b);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.face_type_text), "Face :2");
-    EXPECT_EQ(test::box_text(*stage, stage->chars.hair_type_text), "Hair :5");
+    handle_outer_input(*stage, kGroupAppearance, stage->create.panel_b);
+    EXPECT_EQ(test::box_text(*stage, stage->create.face_type_text), "Face :2");
+    EXPECT_EQ(test::box_text(*stage, stage->create.hair_type_text), "Hair :5");
     EXPECT_EQ(p.hair_colour_index, 5u);
     EXPECT_EQ(stage->refresh.swatch_colour, 0xFFFF0000u);
-    EXPECT_EQ(stage->tree.node(stage->chars.hair_colour_frame).colour, 0xFFFF0000u);
-    EXPECT_FLOAT_EQ(stage->preview.model_scale, 1.12f);
-    const ProgressBar& bar = stage->chars.scale_bar;
+    EXPECT_EQ(stage->tree.node(stage->create.hair_colour_frame).colour, 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(stage->create.preview.model_scale, 1.12f);
+    const ProgressBar& bar = stage->create.scale_bar;
     EXPECT_FLOAT_EQ(stage->tree.node(bar.node).design_rect.width, bar.rect.width);
 
     // A hair style beyond the colour table leaves the colour index alone.
     p.hair_style = 20;
-    handle_outer_input(*stage, kGroupAppearance, stage->chars.panel_b);
+    handle_outer_input(*stage, kGroupAppearance, stage->create.panel_b);
     EXPECT_EQ(p.hair_colour_index, 5u);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.hair_type_text), "Hair :20");
+    EXPECT_EQ(test::box_text(*stage, stage->create.hair_type_text), "Hair :20");
 }
 
 TEST(Appearance, LostConnectionShowsTheNotice) {
     auto stage = stage_with_texts();
     stage->net.demo = false;
     next_frame(*stage);
-    handle_outer_input(*stage, kGroupAppearance, stage->chars.panel_b);
+    handle_outer_input(*stage, kGroupAppearance, stage->create.panel_b);
     ASSERT_TRUE(outer_message_box_visible(*stage));
-    EXPECT_EQ(stage->message_action, 8u);
+    EXPECT_EQ(stage->message.action, 8u);
 }
 
 TEST(CharacterRefresh, ResetToSelectDrawsTheSlotsAgain) {
     auto stage = stage_with_texts();
-    stage->character_records = {record(5, "Eve")};
+    stage->select.character_records = {record(5, "Eve")};
     wheel_frame(*stage, 0);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[0].name_text), "Eve");
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[0].name_text), "Eve");
     reset_outer_pages(*stage, kCreatePage);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[0].name_text), "");
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[0].name_text), "");
     wheel_frame(*stage, 0);
-    EXPECT_EQ(test::box_text(*stage, stage->chars.rows[0].name_text), "Eve");
+    EXPECT_EQ(test::box_text(*stage, stage->select.rows[0].name_text), "Eve");
 }
 
 }  // namespace page_update_test

@@ -126,19 +126,19 @@ TEST(RegisterChecks, WipingEmptiesEveryValue) {
 // -- On the page ----------------------------------------------------------------
 
 struct PageFixture {
-    std::unique_ptr<OuterStage> stage = test::built_outer_stage();
+    test::StagePtr stage = test::built_outer_stage();
     PageFixture() {
         test::install_lobby_keys(*stage);
         switch_to_register_page(*stage);
     }
     std::string box(std::uint32_t id) const {
-        return edit_box_of(*stage, find_edit_box(*stage, stage->slots.register_edit_manager, id).value()).text;
+        return edit_box_of(*stage, find_edit_box(*stage, stage->registration.edit_manager, id).value()).text;
     }
     std::uint32_t focused() const {
-        const auto f = edit_manager_of(*stage, stage->slots.register_edit_manager).focused;
+        const auto f = edit_manager_of(*stage, stage->registration.edit_manager).focused;
         return f && edit_box_of(*stage, *f).focused ? stage->tree.node(*f).numeric_id : 0;
     }
-    std::string status() const { return test::box_text(*stage, stage->slots.register_status_text); }
+    std::string status() const { return test::box_text(*stage, stage->registration.status_text); }
 };
 
 struct PageCase {
@@ -175,11 +175,11 @@ TEST(RegisterSubmit, AProblemIsShownFocusedAndNothingSent) {
         log::Capture cap(log::Level::debug);
         submit_register_page(*p.stage);
         EXPECT_EQ(p.status(), c.key) << c.name;
-        const auto& paragraphs = ui::text_box_of(p.stage->tree, p.stage->slots.register_status_text).paragraphs;
+        const auto& paragraphs = ui::text_box_of(p.stage->tree, p.stage->registration.status_text).paragraphs;
         ASSERT_EQ(paragraphs.size(), 1u) << c.name;
         EXPECT_EQ(paragraphs.front().colour, 0xFFFF0000u) << c.name;
         EXPECT_EQ(p.focused(), c.focused) << c.name;
-        EXPECT_TRUE(p.stage->register_field_focus) << c.name;
+        EXPECT_TRUE(p.stage->registration.field_focus) << c.name;
         if (c.cleared) {
             EXPECT_EQ(p.box(*c.cleared), "") << c.name;
             // The value it repeats stays.
@@ -264,7 +264,7 @@ TEST(RegisterSubmit, AValidFormSendsOneRequestWithHiddenSecrets) {
     EXPECT_EQ(clear_text(m, 8, 20), form.user_id);
     EXPECT_EQ(clear_text(m, 68, 50), form.email);
     const std::uint32_t check = m[140] | m[141] << 8 | m[142] << 16 | static_cast<std::uint32_t>(m[143]) << 24;
-    EXPECT_EQ(std::to_string(check), stage->check_number);
+    EXPECT_EQ(std::to_string(check), stage->registration.check_number);
     EXPECT_EQ(m[138], 0);
     EXPECT_EQ(m[139], 0);
 

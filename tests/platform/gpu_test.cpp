@@ -9,20 +9,12 @@
 #include "platform/embed.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
+#include "support/gpu_device.hpp"
 
 namespace vanto::platform::gpu {
 namespace {
 
-Device* shared_device() {
-    static Result<Device> dev = create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-#define NEED_DEVICE()                                                   \
-    Device* dev_ptr = shared_device();                                  \
-    ASSERT_NE(dev_ptr, nullptr) << "no headless GL device";            \
-    Device& dev = *dev_ptr;                                             \
-    dev.make_current()
+#define NEED_DEVICE() VANTO_NEED_GPU_DEVICE()
 
 std::string shader_text() {
     auto t = embedded_text("shaders/gpu_selftest.glsl");
@@ -170,6 +162,66 @@ TEST(GpuGl, DynamicOffsetsSelectTheirOwnRecords) {
     ASSERT_TRUE(px) << px.error().message;
     EXPECT_EQ(pixel_at(*px, 16, 2, 4), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(pixel_at(*px, 16, 12, 4), (Pixel{0, 0, 255, 255}));
+    auto err = dev.pop_error_scope();
+    EXPECT_FALSE(err) << err->message;
+}
+
+// Renderers bind a record array once per pass and pick each draw's record by
+// its first instance; setting the same group again between draws must not
+// lose it, and setting another group must take effect.
+TEST(GpuGl, FirstInstancePicksTheRecordOfEachDraw) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    auto layout = dev.create_bind_group_layout(
+        {"record array", {BindGroupLayoutEntry::storage_buffer(0, ShaderStage::fragment, true)}});
+    auto module = dev.create_shader_module({"selftest", shader_text()});
+    RenderPipelineDescriptor d;
+    d.label = "record index";
+    d.layout = dev.create_pipeline_layout({"record index", {layout}});
+    d.vertex = {module, "vs_pos2_record", {{8, VertexStepMode::vertex, {{VertexFormat::float32x2, 0, 0}}}}};
+    d.fragment = FragmentState{module, "fs_record_indexed", {{TextureFormat::rgba8unorm, std::nullopt, ColorWrite::all}}};
+    auto pipeline = dev.create_render_pipeline(d);
+    auto array_of = [&](std::initializer_list<std::array<float, 4>> colours) {
+        std::vector<std::uint8_t> bytes(colours.size() * 256, 0);
+        std::size_t i = 0;
+        for (const auto& c : colours) std::memcpy(bytes.data() + 256 * i++, c.data(), 16);
+        auto b = dev.create_buffer_init({"records", 0, BufferUsage::storage}, bytes);
+        return dev.create_bind_group({"records", layout, {BindGroupEntry::of_buffer(0, b)}});
+    };
+    auto first = array_of({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});
+    auto second = array_of({{1, 1, 0, 1}, {1, 1, 1, 1}});
+    const float tri[] = {-1, -1, 3, -1, -1, 3};  // covers the viewport
+    auto vertices = dev.create_buffer_init(
+        {"tri", 0, BufferUsage::vertex | BufferUsage::index},
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(tri), sizeof tri));
+    const std::uint32_t idx[] = {0, 1, 2};
+    auto indices = dev.create_buffer_init(
+        {"idx", 0, BufferUsage::index}, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(idx), sizeof idx));
+    auto target = colour_target(dev, 32, 8);
+    auto enc = dev.create_command_encoder();
+    auto pass = enc.begin_render_pass({"records", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+    pass.set_pipeline(pipeline);
+    pass.set_vertex_buffer(0, vertices);
+    pass.set_index_buffer(indices, IndexFormat::uint32);
+    pass.set_bind_group(0, first);
+    pass.set_viewport(0, 0, 8, 8);
+    pass.draw(3, 1, 0, 2);
+    pass.set_bind_group(0, first);
+    pass.set_viewport(8, 0, 8, 8);
+    pass.draw_indexed(3, 1, 0, 0, 1);
+    pass.set_bind_group(0, second);
+    pass.set_viewport(16, 0, 8, 8);
+    pass.draw(3, 1, 0, 1);
+    pass.set_viewport(24, 0, 8, 8);
+    pass.draw(3);
+    pass.end();
+    dev.queue().submit(enc.finish());
+    auto px = read_texture_rgba(dev, target);
+    ASSERT_TRUE(px) << px.error().message;
+    EXPECT_EQ(pixel_at(*px, 32, 4, 4), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixel_at(*px, 32, 12, 4), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_at(*px, 32, 20, 4), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(pixel_at(*px, 32, 28, 4), (Pixel{255, 255, 0, 255}));
     auto err = dev.pop_error_scope();
     EXPECT_FALSE(err) << err->message;
 }

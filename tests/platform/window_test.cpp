@@ -17,6 +17,7 @@
 
 #include "platform/gpu.hpp"
 #include "platform/window.hpp"
+#include "support/own_process.hpp"
 #include "support/xvfb.hpp"
 
 extern char** environ;
@@ -102,43 +103,46 @@ TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
 TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
-    auto loop = EventLoop::create();
-    ASSERT_TRUE(loop) << loop.error().message;
-    struct App final : ApplicationHandler {
-        void resumed(ActiveEventLoop& l) override {
-            auto w = l.create_window(attributes("two devices", 16, 16));
-            if (w) window = std::move(*w);
-            l.exit();
-        }
-        void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
-        std::unique_ptr<Window> window;
-    } app;
-    (*loop)->run(app);
-    ASSERT_TRUE(app.window);
-    auto win = gpu::create_window_device(*app.window);
-    if (!win) GTEST_SKIP() << "no GL context on the offscreen driver: " << win.error().message;
-    auto headless = gpu::create_headless_device();
-    ASSERT_TRUE(headless) << headless.error().message;
-    win->surface.configure(win->device, {gpu::TextureUsage::render_attachment, gpu::TextureFormat::rgba8unorm, 16, 16});
-    auto clear_to = [](gpu::Device& dev, const gpu::Texture& tex, gpu::Color c) {
-        auto enc = dev.create_command_encoder();
-        enc.begin_render_pass({"clear", {{tex.create_view(), {}, gpu::LoadOp::clear, gpu::StoreOp::store, c}}, std::nullopt}).end();
-        dev.queue().submit(enc.finish());
-    };
-    auto other = headless->create_texture({"other", {16, 16, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
-                                           gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
-    auto frame = win->surface.get_current_texture();
-    ASSERT_TRUE(frame);
-    clear_to(win->device, frame->texture, {1, 0, 0, 1});
-    clear_to(*headless, other, {0, 0, 1, 1});
-    win->surface.present();
-    auto a = gpu::read_texture_rgba(win->device, frame->texture);
-    auto b = gpu::read_texture_rgba(*headless, other);
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ((*a)[0], 255);
-    EXPECT_EQ((*a)[2], 0);
-    EXPECT_EQ((*b)[0], 0);
-    EXPECT_EQ((*b)[2], 255);
+    // Two contexts are the point here: the test process keeps its one.
+    test::in_own_process([] {
+        auto loop = EventLoop::create();
+        ASSERT_TRUE(loop) << loop.error().message;
+        struct App final : ApplicationHandler {
+            void resumed(ActiveEventLoop& l) override {
+                auto w = l.create_window(attributes("two devices", 16, 16));
+                if (w) window = std::move(*w);
+                l.exit();
+            }
+            void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
+            std::unique_ptr<Window> window;
+        } app;
+        (*loop)->run(app);
+        ASSERT_TRUE(app.window);
+        auto win = gpu::create_window_device(*app.window);
+        if (!win) GTEST_SKIP() << "no GL context on the offscreen driver: " << win.error().message;
+        auto headless = gpu::create_headless_device();
+        ASSERT_TRUE(headless) << headless.error().message;
+        win->surface.configure(win->device, {gpu::TextureUsage::render_attachment, gpu::TextureFormat::rgba8unorm, 16, 16});
+        auto clear_to = [](gpu::Device& dev, const gpu::Texture& tex, gpu::Color c) {
+            auto enc = dev.create_command_encoder();
+            enc.begin_render_pass({"clear", {{tex.create_view(), {}, gpu::LoadOp::clear, gpu::StoreOp::store, c}}, std::nullopt}).end();
+            dev.queue().submit(enc.finish());
+        };
+        auto other = headless->create_texture({"other", {16, 16, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                               gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+        auto frame = win->surface.get_current_texture();
+        ASSERT_TRUE(frame);
+        clear_to(win->device, frame->texture, {1, 0, 0, 1});
+        clear_to(*headless, other, {0, 0, 1, 1});
+        win->surface.present();
+        auto a = gpu::read_texture_rgba(win->device, frame->texture);
+        auto b = gpu::read_texture_rgba(*headless, other);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ((*a)[0], 255);
+        EXPECT_EQ((*a)[2], 0);
+        EXPECT_EQ((*b)[0], 0);
+        EXPECT_EQ((*b)[2], 255);
+    });
 }
 
 std::string find_program(const char* name) {

@@ -105,10 +105,9 @@ struct SceneObjects {
         sd.compare = gpu::CompareFunction::less_equal;
         shadow_sampler = device.create_sampler(sd);
         texture_sampler = device.create_sampler({});
-        material_layout = device.create_bind_group_layout({"material", {E::uniform_buffer(0, vf, true)}});
-        material_buffer = device.create_buffer({"materials", 4096, gpu::BufferUsage::uniform});
-        material = device.create_bind_group(
-            {"material", material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer, 0, 112)}});
+        material_layout = device.create_bind_group_layout({"material", {E::storage_buffer(0, vf, true)}});
+        material_buffer = device.create_buffer({"materials", 4096, gpu::BufferUsage::storage});
+        material = device.create_bind_group({"material", material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer)}});
         texture_layout = device.create_bind_group_layout({"texture", {E::texture_2d(0, vf), E::sampler_of(1, vf)}});
         white = make_texture_group("white");
         grass = make_texture_group("grass.dds");
@@ -186,18 +185,19 @@ TEST(DrawLandGroupsGpu, RecordsBindingsOffsetsAndDrawsPerLayer) {
     std::vector<IndexRange> scratch;
     const auto opaque = scene.record_pass(
         [&](gpu::RenderPassEncoder& pass) { draw_land_groups(pass, 0, res, &*land, materials, nullptr, scratch); });
+    // The record array is bound with the mesh set; each draw picks its record by its first instance.
     EXPECT_EQ(opaque, (std::vector<std::string>{"set_bind_group 0 'scene globals + shadow' []",
+                                                "set_bind_group 1 'material' []",
                                                 "set_vertex_buffer 0 'land vb' 0 96",
                                                 "set_index_buffer 'land ib' uint32 0 36", "set_pipeline 'land opaque'",
-                                                "set_bind_group 1 'material' [768]",
-                                                "set_bind_group 2 'grass.dds' []", "draw_indexed 6 1 3 0 0"}));
+                                                "set_bind_group 2 'grass.dds' []", "draw_indexed 6 1 3 0 3"}));
     const auto blended = scene.record_pass(
         [&](gpu::RenderPassEncoder& pass) { draw_land_groups(pass, 1, res, &*land, materials, nullptr, scratch); });
     EXPECT_EQ(blended, (std::vector<std::string>{"set_bind_group 0 'scene globals + shadow' []",
+                                                 "set_bind_group 1 'material' []",
                                                  "set_vertex_buffer 0 'land vb' 0 96",
                                                  "set_index_buffer 'land ib' uint32 0 36", "set_pipeline 'land alpha'",
-                                                 "set_bind_group 1 'material' [1280]",
-                                                 "set_bind_group 2 'white' []", "draw_indexed 3 1 0 0 0"}));
+                                                 "set_bind_group 2 'white' []", "draw_indexed 3 1 0 0 5"}));
     // Without material records nothing is recorded.
     LandPassResources no_material = res;
     no_material.material = {};

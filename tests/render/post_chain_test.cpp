@@ -10,22 +10,15 @@
 
 #include "platform/gpu.hpp"
 #include "render/post_chain.hpp"
+#include "support/gpu_device.hpp"
 
 namespace vanto::render {
 namespace {
 
 namespace gpu = platform::gpu;
 
-gpu::Device* post_test_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-#define VANTO_NEED_POST_DEVICE()                                       \
-    gpu::Device* dev_ptr = post_test_device();                         \
-    ASSERT_NE(dev_ptr, nullptr) << "no headless GL device";            \
-    gpu::Device& dev = *dev_ptr;                                       \
-    dev.make_current();                                                \
+#define VANTO_NEED_POST_DEVICE() \
+    VANTO_NEED_GPU_DEVICE();       \
     gpu::Queue queue = dev.queue()
 
 constexpr std::uint32_t kBloom = 1u << kPostBloomShift;

@@ -11,7 +11,7 @@ namespace previews_test {
 namespace gpu = platform::gpu;
 
 TEST(Previews, TargetsRendererAndRegistration) {
-    auto* devp = scene_test::headless_device();
+    auto* devp = test::gpu_device();
     ASSERT_NE(devp, nullptr) << "no headless GL device";
     gpu::Device& dev = *devp;
     gpu::Queue q = dev.queue();
@@ -48,7 +48,7 @@ TEST(Previews, TargetsRendererAndRegistration) {
 }
 
 TEST(Previews, DeathSceneFollowsTheSurfaceSize) {
-    auto* devp = scene_test::headless_device();
+    auto* devp = test::gpu_device();
     ASSERT_NE(devp, nullptr) << "no headless GL device";
     gpu::Device& dev = *devp;
     gpu::Queue q = dev.queue();

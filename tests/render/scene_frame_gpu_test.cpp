@@ -4,9 +4,6 @@
 // writes it anew).
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <bit>
 #include <cstdlib>
 #include <cmath>
@@ -21,6 +18,8 @@
 #include "render/scene_frame.hpp"
 #include "render/skinning_selftest.hpp"
 #include "scene_gpu_fixture.hpp"
+#include "support/golden.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::render {
 namespace scene_frame_gpu_test {
@@ -54,7 +53,7 @@ std::vector<float> skin_on_gpu(gpu::Device& dev, const std::vector<SkinVertex>& 
 }
 
 TEST(SkinShaderGpu, WeightsBonesAndTranslation) {
-    auto* dev = scene_test::headless_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr) << "no headless GL device";
     Mat4 move = Mat4::identity();
     move.m[3][0] = 10;  // translation: moves positions, not normals
@@ -77,7 +76,7 @@ TEST(SkinShaderGpu, WeightsBonesAndTranslation) {
 }
 
 TEST(SkinningSelfTest, PassesOnTheHeadlessDevice) {
-    auto* dev = scene_test::headless_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr) << "no headless GL device";
     gpu::Queue q = dev->queue();
     log::Capture cap(log::Level::debug);
@@ -86,7 +85,7 @@ TEST(SkinningSelfTest, PassesOnTheHeadlessDevice) {
 }
 
 TEST(SkinningDecision, TheSwitchSkipsOrRunsTheTest) {
-    auto* dev = scene_test::headless_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr) << "no headless GL device";
     gpu::Queue q = dev->queue();
     struct Case {
@@ -106,15 +105,18 @@ TEST(SkinningDecision, TheSwitchSkipsOrRunsTheTest) {
 }
 
 TEST(SkinningDecision, ReadsTheSwitchFromTheEnvironment) {
-    auto* dev = scene_test::headless_device();
+    auto* dev = test::gpu_device();
     ASSERT_NE(dev, nullptr) << "no headless GL device";
     gpu::Queue q = dev->queue();
-    ::setenv("VANTO_CPU_SKIN", "1", 1);
     log::Capture cap(log::Level::debug);
-    EXPECT_FALSE(decide_gpu_skinning(*dev, q));
-    ::setenv("VANTO_CPU_SKIN", "0", 1);
-    EXPECT_TRUE(decide_gpu_skinning(*dev, q));
-    ::unsetenv("VANTO_CPU_SKIN");
+    {
+        test::ScopedEnv cpu_skin("VANTO_CPU_SKIN", "1");
+        EXPECT_FALSE(decide_gpu_skinning(*dev, q));
+    }
+    {
+        test::ScopedEnv cpu_skin("VANTO_CPU_SKIN", "0");
+        EXPECT_TRUE(decide_gpu_skinning(*dev, q));
+    }
     EXPECT_TRUE(cap.contains("skinning on the CPU"));
     EXPECT_TRUE(cap.contains("skinning on the GPU"));
     set_gpu_skinning_enabled(false);
@@ -239,12 +241,8 @@ land::LandMesh ground() {
     return m;
 }
 
-std::filesystem::path golden_path() {
-    return std::filesystem::path(VANTO_SOURCE_DIR) / "tests" / "golden" / "scene_frame_lit_fog_shadow.png";
-}
-
 TEST(SceneFrameGolden, LitFoggedShadowedScene) {
-    auto* devp = scene_test::headless_device();
+    auto* devp = test::gpu_device();
     ASSERT_NE(devp, nullptr) << "no headless GL device";
     gpu::Device& dev = *devp;
     gpu::Queue q = dev.queue();
@@ -291,27 +289,7 @@ TEST(SceneFrameGolden, LitFoggedShadowedScene) {
     const auto far_box = scene_test::pixel_at(*picture, 64, 44, 5);
     EXPECT_LT(int(far_box.r) - int(far_box.b), 20) << far_box;  // yellow turned to fog blue-grey
 
-    const auto path = golden_path();
-    if (platform::env_var("VANTO_UPDATE_GOLDENS").value_or("") == "1") {
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_NE(stbi_write_png(path.c_str(), 64, 64, 4, picture->data(), 64 * 4), 0);
-        return;
-    }
-    int w = 0, h = 0, ch = 0;
-    stbi_uc* stored = stbi_load(path.c_str(), &w, &h, &ch, 4);
-    ASSERT_NE(stored, nullptr) << path << " is missing: run with VANTO_UPDATE_GOLDENS=1";
-    std::vector<std::uint8_t> want(stored, stored + 64 * 64 * 4);
-    stbi_image_free(stored);
-    ASSERT_EQ(w, 64);
-    ASSERT_EQ(h, 64);
-    std::size_t off = 0;
-    for (std::size_t p = 0; p < want.size(); ++p)
-        if (std::abs(int(want[p]) - int((*picture)[p])) > 3) ++off;
-    if (off > 0) {
-        if (auto dir = platform::env_var("VANTO_TEST_OUTPUT"))
-            stbi_write_png((std::filesystem::path(*dir) / path.filename()).c_str(), 64, 64, 4, picture->data(), 256);
-    }
-    EXPECT_LE(off, 16u) << "channels off by more than 3";
+    EXPECT_EQ(test::check_golden("scene_frame_lit_fog_shadow.png", *picture, 64, 64, {3, 16}), "");
 }
 
 }  // namespace scene_frame_gpu_test
@@ -323,7 +301,7 @@ namespace scene_frame_gpu_test {
 // Glow is added over the scene where a glowing part is seen, and a wall in
 // front of it hides its glow (the glow source pass tests the scene's depth).
 TEST(SceneFrameGlow, AddsGlowUnlessHidden) {
-    auto* devp = scene_test::headless_device();
+    auto* devp = test::gpu_device();
     ASSERT_NE(devp, nullptr) << "no headless GL device";
     gpu::Device& dev = *devp;
     gpu::Queue q = dev.queue();
@@ -367,7 +345,7 @@ namespace scene_frame_gpu_test {
 // A mesh skinned on the GPU lands behind the processor-skinned vertices of
 // the frame and draws the same picture as the same mesh posed on the processor.
 TEST(SceneFrameSkinning, GpuSkinnedMeshDrawsLikeItsProcessorTwin) {
-    auto* devp = scene_test::headless_device();
+    auto* devp = test::gpu_device();
     ASSERT_NE(devp, nullptr) << "no headless GL device";
     gpu::Device& dev = *devp;
     gpu::Queue q = dev.queue();

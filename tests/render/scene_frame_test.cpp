@@ -69,8 +69,9 @@ TEST(SceneFrame, GpuSkinnedVerticesFollowTheProcessorOnes) {
     // The 100 skinned vertices (3200 bytes) land at byte 96, behind the 3 others.
     EXPECT_TRUE(has_line(lines, "copy_buffer_to_buffer 'scene stream' 0 'scene stream' 96 3200"));
     EXPECT_TRUE(has_line(lines, "dispatch_workgroups 2 1 1"));
-    // The skinned mesh draws 99 indices from its own index buffer at base vertex 3.
-    EXPECT_TRUE(has_line(lines, "draw_indexed 99 1 0 3 0"));
+    // The skinned mesh draws 99 indices from its own index buffer at base vertex 3,
+    // with its own material record (the second) as its first instance.
+    EXPECT_TRUE(has_line(lines, "draw_indexed 99 1 0 3 1"));
     EXPECT_TRUE(has_line(lines, "draw_indexed 3 1 0 0 0"));
     EXPECT_EQ(count_prefix(lines, "set_index_buffer 'skin indices'"), 1u);
 }
@@ -415,9 +416,8 @@ TEST(SceneFrame, EffectBatchesChangeOnlyWhatDiffers) {
     auto at = std::find(lines.begin(), lines.end(), "set_vertex_buffer 0 'scene stream' 0 4096");
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(std::vector<std::string>(at + 1, lines.end()),
-              (std::vector<std::string>{"set_pipeline 'effect'", "set_bind_group 1 '' [0]",
-                                        "set_bind_group 2 '' []", "draw 3 1 0 0", "set_pipeline 'effect'",
-                                        "draw 3 1 3 0", "end_pass"}));
+              (std::vector<std::string>{"set_pipeline 'effect'", "set_bind_group 2 '' []", "draw 3 1 0 0",
+                                        "set_pipeline 'effect'", "draw 3 1 3 0", "end_pass"}));
 }
 
 TEST(SceneFrame, AnEffectBatchWaitsForItsDecodingTexture) {

@@ -9,16 +9,9 @@ namespace vanto::render::scene_test {
 
 namespace gpu = platform::gpu;
 
-gpu::Device* headless_device() {
-    static Result<gpu::Device> dev = gpu::create_headless_device();
-    if (!dev) return nullptr;
-    dev->make_current();
-    return &*dev;
-}
-
 SharedRenderer* shared_renderer() {
     static std::optional<SharedRenderer> shared = []() -> std::optional<SharedRenderer> {
-        auto* dev = headless_device();
+        auto* dev = test::gpu_device();
         if (!dev) return std::nullopt;
         dev->push_error_scope(gpu::ErrorFilter::validation);
         auto queue = dev->queue();
@@ -27,7 +20,7 @@ SharedRenderer* shared_renderer() {
         return s;
     }();
     if (!shared) return nullptr;
-    headless_device();
+    test::gpu_device();
     return &*shared;
 }
 
@@ -84,18 +77,19 @@ void put(std::vector<std::uint8_t>& out, const void* p, std::size_t n) {
 
 std::vector<std::uint8_t> draw_quad(const QuadDraw& d) {
     auto* shared = shared_renderer();
-    auto& dev = *headless_device();
+    auto& dev = *test::gpu_device();
     auto& r = shared->renderer;
     auto queue = dev.queue();
     dev.push_error_scope(gpu::ErrorFilter::validation);
     queue.write_buffer(r.globals_buffer, 0, d.globals.bytes());
 
-    // The draw's record is the second of the buffer, so every draw goes through a dynamic offset.
+    // The draw's record is the second of the buffer (the first is all zeros),
+    // so every draw picks its record by its first instance as the passes do.
     std::vector<std::uint8_t> record(2 * kMaterialStride, 0);
     std::memcpy(record.data() + kMaterialStride, &d.material, sizeof d.material);
-    auto material_buffer = dev.create_buffer_init({"test material", 0, gpu::BufferUsage::uniform}, record);
-    auto material_group = dev.create_bind_group(
-        {"test material", r.material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer, 0, kMaterialSize)}});
+    auto material_buffer = dev.create_buffer_init({"test material", 0, gpu::BufferUsage::storage}, record);
+    auto material_group =
+        dev.create_bind_group({"test material", r.material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer)}});
 
     // Top-left, top-right, bottom-left; top-right, bottom-right, bottom-left: clockwise as seen.
     const float corners[6][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}, {-1, -1}};
@@ -131,10 +125,10 @@ std::vector<std::uint8_t> draw_quad(const QuadDraw& d) {
     auto pass = enc.begin_render_pass(rp);
     pass.set_pipeline(*d.pipeline);
     pass.set_bind_group(0, r.scene_globals_bind_group);
-    pass.set_bind_group(1, material_group, {kMaterialStride});
+    pass.set_bind_group(1, material_group);
     pass.set_bind_group(2, d.texture ? *d.texture : r.white_texture.bind_group);
     pass.set_vertex_buffer(0, vb);
-    pass.draw(6);
+    pass.draw(6, 1, 0, 1);
     pass.end();
     queue.submit(enc.finish());
     auto px = gpu::read_texture_rgba(dev, out);

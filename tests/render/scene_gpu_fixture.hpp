@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the scene renderer's GPU tests: one headless device and
-// one renderer per test process, tiny render targets, uniform records and
+// Shared pieces of the scene renderer's GPU tests: one renderer on the
+// process's shared device (support/gpu_device.hpp), tiny render targets, uniform records and
 // a full-screen quad.
 #include <array>
 #include <cstdint>
@@ -12,13 +12,11 @@
 #include "platform/gpu.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/scene_shaders.hpp"
+#include "support/gpu_device.hpp"
 
 namespace vanto::render::scene_test {
 
-// The process's headless device (made current), or null when there is none.
-platform::gpu::Device* headless_device();
-
-// The renderer made on that device with an RGBA8 colour format, and the
+// The renderer made on the shared device with an RGBA8 colour format, and the
 // first validation error its creation raised, if any.
 struct SharedRenderer {
     SceneRenderer renderer;
@@ -69,7 +67,7 @@ std::vector<std::uint8_t> draw_quad(const QuadDraw& draw);
     auto* scene_test_shared = ::vanto::render::scene_test::shared_renderer();               \
     ASSERT_NE(scene_test_shared, nullptr) << "no headless GL device";                       \
     ASSERT_FALSE(scene_test_shared->creation_error) << scene_test_shared->creation_error->message; \
-    auto& dev = *::vanto::render::scene_test::headless_device();                            \
+    auto& dev = *::vanto::test::gpu_device();                            \
     auto& r = scene_test_shared->renderer;                                                  \
     (void)dev;                                                                              \
     (void)r

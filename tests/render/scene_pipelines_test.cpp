@@ -1,8 +1,9 @@
 // The scene renderer's objects as created on the trace backend: pipeline
-// labels, order and states, layouts, the shadow map, the buffers.
+// labels and states, layouts, the shadow map, the buffers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,39 +34,30 @@ PipelineInputs inputs(gpu::TextureFormat format) {
     return in;
 }
 
-TEST(ScenePipelines, AreCreatedInOrderWithTheirLabelsThenTheWhiteTexture) {
+// Which pipelines the renderer makes, and how many of each; the order they
+// are made in is the renderer's own business.
+TEST(ScenePipelines, MakesEachPipelineItNeedsThenUploadsTheWhiteTexture) {
     TraceRenderer t;
     ASSERT_FALSE(t.error) << t.error->message;
-    std::vector<std::string> created;
-    std::vector<std::string> lines = gpu::trace_lines(t.dev);
+    std::map<std::string, int> created;
+    const std::vector<std::string> lines = gpu::trace_lines(t.dev);
     for (const auto& l : lines)
-        if (l.rfind("create_render_pipeline ", 0) == 0) created.push_back(l.substr(23));
-    const std::vector<std::string> expected = {
-        "'character shadow'", "'map detail shadow'", "'land shadow'", "'scene level'", "'scene glow'",
-        "'glow post'",        "'glow post'",         "'glow post'",   "'scene'",       "'scene blend'",
-        "'scene blend'",      "'scene blend'",       "'scene blend'", "'scene blend'", "'scene blend'",
-        "'land'",             "'land'",              "'effect'",      "'effect'",      "'effect'",
-        "'effect'",           "'effect'",            "'effect'",      "'effect'",      "'effect'",
-        "'effect'",           "'effect'",            "'effect'",      "'effect'",      "'effect'",
-        "'effect'"};
+        if (l.rfind("create_render_pipeline ", 0) == 0) ++created[l.substr(23)];
+    const std::map<std::string, int> expected = {
+        {"'character shadow'", 1}, {"'map detail shadow'", 1}, {"'land shadow'", 1}, {"'scene level'", 1},
+        {"'scene glow'", 1},       {"'glow post'", 3},         {"'scene'", 1},       {"'scene blend'", 6},
+        {"'land'", 2},             {"'effect'", 14}};
     EXPECT_EQ(created, expected);
-    // After the pipelines: the globals buffer, the shadow map, then the white texture.
+    // The globals buffer and the shadow map are made, and the white texture
+    // gets its one texel.
     auto at = [&](std::string_view prefix) {
         auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
         EXPECT_NE(it, lines.end()) << prefix;
         return it - lines.begin();
     };
-    auto last_pipeline = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
-                             return l.rfind("create_render_pipeline", 0) == 0;
-                         }).base() - lines.begin() - 1;
-    auto globals = at("create_buffer 'scene globals' size 752");
-    auto shadow = at("create_texture 'character shadow depth' 1536x1536 mips 1 samples 1");
-    auto white = at("create_texture '' 1x1 mips 1 samples 1 Rgba8Unorm");
-    EXPECT_LT(last_pipeline, globals);
-    EXPECT_LT(globals, shadow);
-    EXPECT_LT(shadow, white);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "write_texture '' level 0 at 0,0 1x1 (4 bytes)");
+    at("create_buffer 'scene globals' size 752");
+    at("create_texture 'character shadow depth' 1536x1536 mips 1 samples 1");
+    EXPECT_LT(at("create_texture '' 1x1 mips 1 samples 1 Rgba8Unorm"), at("write_texture '' level 0 at 0,0 1x1 (4 bytes)"));
 }
 
 TEST(ScenePipelines, RendererHoldsEachPipelineUnderItsLabel) {

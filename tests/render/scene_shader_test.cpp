@@ -63,11 +63,11 @@ GLuint linked_program(gpu::Device& dev, const SceneRenderer& r, const gpu::Rende
     dev.push_error_scope(gpu::ErrorFilter::validation);
     auto pass = enc.begin_render_pass(rp);
     pass.set_pipeline(pipeline);
-    auto material_buffer = dev.create_buffer({"probe material", kMaterialStride, gpu::BufferUsage::uniform});
+    auto material_buffer = dev.create_buffer({"probe material", kMaterialStride, gpu::BufferUsage::storage});
     auto material = dev.create_bind_group(
-        {"probe material", r.material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer, 0, kMaterialSize)}});
+        {"probe material", r.material_layout, {gpu::BindGroupEntry::of_buffer(0, material_buffer)}});
     pass.set_bind_group(0, colour ? r.scene_globals_bind_group : r.shadow_caster_bind_group);
-    pass.set_bind_group(1, material, {0});
+    pass.set_bind_group(1, material);
     pass.set_bind_group(2, r.white_texture.bind_group);
     auto vertices = dev.create_buffer({"probe vertices", 128, gpu::BufferUsage::vertex});
     pass.set_vertex_buffer(0, vertices);
@@ -117,6 +117,39 @@ BlockLayout block_layout(GLuint program, const char* block) {
     return out;
 }
 
+// The members of the first element of a storage block's record array, and
+// the array's stride.
+struct ArrayLayout {
+    GLint stride = -1;
+    std::map<std::string, GLint> offsets;
+};
+
+ArrayLayout record_array_layout(GLuint program, const char* block) {
+    ArrayLayout out;
+    GLuint index = glGetProgramResourceIndex(program, GL_SHADER_STORAGE_BLOCK, block);
+    if (index == GL_INVALID_INDEX) return out;
+    GLint count = 0;
+    const GLenum count_prop = GL_NUM_ACTIVE_VARIABLES;
+    glGetProgramResourceiv(program, GL_SHADER_STORAGE_BLOCK, index, 1, &count_prop, 1, nullptr, &count);
+    std::vector<GLint> vars(static_cast<std::size_t>(count));
+    const GLenum vars_prop = GL_ACTIVE_VARIABLES;
+    glGetProgramResourceiv(program, GL_SHADER_STORAGE_BLOCK, index, 1, &vars_prop, count, nullptr, vars.data());
+    for (GLint v : vars) {
+        char name[128] = {};
+        glGetProgramResourceName(program, GL_BUFFER_VARIABLE, static_cast<GLuint>(v), sizeof name, nullptr, name);
+        const GLenum props[] = {GL_OFFSET, GL_TOP_LEVEL_ARRAY_STRIDE};
+        GLint values[2] = {-1, -1};
+        glGetProgramResourceiv(program, GL_BUFFER_VARIABLE, static_cast<GLuint>(v), 2, props, 2, nullptr, values);
+        std::string n = name;  // e.g. "Materials.records[0].diffuse"
+        if (auto dot = n.rfind('.'); dot != std::string::npos) n = n.substr(dot + 1);
+        if (auto bracket = n.find('['); bracket != std::string::npos) n = n.substr(0, bracket);
+        if (n == "_pad") continue;
+        out.offsets[n] = values[0];
+        out.stride = values[1];
+    }
+    return out;
+}
+
 TEST(SceneShaderGl, UniformRecordsHaveTheStd140LayoutTheRendererWrites) {
     SCENE_TEST_NEED_RENDERER();
     // vs reads the whole of both records; fs_eff and fs the material in the fragment stage.
@@ -140,9 +173,9 @@ TEST(SceneShaderGl, UniformRecordsHaveTheStd140LayoutTheRendererWrites) {
         EXPECT_EQ(globals.size, static_cast<GLint>(kGlobalsSize));
         ASSERT_EQ(globals.offsets.size(), kGlobalsFields.size());
         for (const auto& f : kGlobalsFields) EXPECT_EQ(globals.offsets[std::string(f.name)], GLint(f.offset)) << f.name;
-        auto material = block_layout(program, "Material");
-        EXPECT_EQ(material.size, static_cast<GLint>(kMaterialSize));
-        EXPECT_LE(material.size, static_cast<GLint>(kMaterialStride));
+        // The material records: one per kMaterialStride bytes, each laid out as the renderer writes it.
+        auto material = record_array_layout(program, "Materials");
+        EXPECT_EQ(material.stride, static_cast<GLint>(kMaterialStride));
         ASSERT_EQ(material.offsets.size(), kMaterialFields.size());
         for (const auto& f : kMaterialFields) EXPECT_EQ(material.offsets[std::string(f.name)], GLint(f.offset)) << f.name;
     }

@@ -118,7 +118,7 @@ TEST(SceneTextureUpload, NoUsableLevelGivesOneWhiteTexel) {
 TEST(SceneTextureUploadGl, OneByOneSamplesItsPixelEverywhereThroughTexAndTex2) {
     auto* shared = scene_test::shared_renderer();
     ASSERT_NE(shared, nullptr) << "no headless GL device";
-    auto& dev = *scene_test::headless_device();
+    auto& dev = *test::gpu_device();
     auto& r = shared->renderer;
     dev.push_error_scope(gpu::ErrorFilter::validation);
     auto tex = scene_test::solid_texture(dev, r, {10, 200, 30, 255});

@@ -3,9 +3,6 @@
 // that differs is also written to $VANTO_TEST_OUTPUT for a look.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -14,6 +11,7 @@
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
+#include "support/golden.hpp"
 #include "ui_gpu_fixture.hpp"
 
 namespace vanto::render {
@@ -50,19 +48,8 @@ const GoldenCase kGoldens[] = {
      }},
 };
 
-std::filesystem::path golden_path(const char* file) {
-    return std::filesystem::path(VANTO_SOURCE_DIR) / "tests" / "golden" / file;
-}
-
-bool write_png(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& rgba) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return stbi_write_png(path.c_str(), static_cast<int>(w), static_cast<int>(h), 4, rgba.data(), static_cast<int>(w * 4)) != 0;
-}
-
 TEST(UiGolden, PicturesMatchTheStoredPngs) {
     VANTO_NEED_UI_DEVICE();
-    const bool update = platform::env_var("VANTO_UPDATE_GOLDENS").value_or("") == "1";
     for (const GoldenCase& g : kGoldens) {
         SCOPED_TRACE(g.file);
         auto fonts = test::builtin_fonts();
@@ -80,32 +67,7 @@ TEST(UiGolden, PicturesMatchTheStoredPngs) {
         auto picture = read_back_texture(dev, queue, target, g.width, g.height, target.format());
         ASSERT_TRUE(picture.has_value()) << picture.error().full();
 
-        const auto path = golden_path(g.file);
-        if (update) {
-            ASSERT_TRUE(write_png(path, g.width, g.height, *picture)) << path;
-            continue;
-        }
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* stored = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        ASSERT_NE(stored, nullptr) << path << " is missing: run with VANTO_UPDATE_GOLDENS=1";
-        std::vector<std::uint8_t> want(stored, stored + std::size_t(w) * std::size_t(h) * 4);
-        stbi_image_free(stored);
-        ASSERT_EQ(w, static_cast<int>(g.width));
-        ASSERT_EQ(h, static_cast<int>(g.height));
-
-        std::size_t off = 0;
-        int worst = 0;
-        for (std::size_t p = 0; p < want.size(); p += 4) {
-            int d = 0;
-            for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(want[p + c]) - int((*picture)[p + c])));
-            worst = std::max(worst, d);
-            if (d > kChannelTolerance) ++off;
-        }
-        if (off > kMaxOffPixels) {
-            if (auto out = platform::env_var("VANTO_TEST_OUTPUT"))
-                write_png(std::filesystem::path(*out) / g.file, g.width, g.height, *picture);
-        }
-        EXPECT_LE(off, kMaxOffPixels) << "pixels off by more than " << kChannelTolerance << ", worst " << worst;
+        EXPECT_EQ(test::check_golden(g.file, *picture, g.width, g.height, {kChannelTolerance, kMaxOffPixels}), "");
     }
 }
 
@@ -114,12 +76,8 @@ TEST(UiGolden, AMovedTextIsCaught) {
     VANTO_NEED_UI_DEVICE();
     auto fonts = test::builtin_fonts();
     if (!fonts) GTEST_SKIP() << "built-in fonts missing: run scripts/setup.sh";
-    const auto path = golden_path(kGoldens[0].file);
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* stored = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!stored) GTEST_SKIP() << "no golden yet";
-    std::vector<std::uint8_t> want(stored, stored + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(stored);
+    const auto want = test::load_golden(kGoldens[0].file, 256, 64);
+    if (!want) GTEST_SKIP() << "no golden yet";
 
     ui::FontCell cell(std::move(*fonts));
     ui::UiDrawList list;
@@ -133,14 +91,7 @@ TEST(UiGolden, AMovedTextIsCaught) {
     }
     auto picture = read_back_texture(dev, queue, target, 256, 64, target.format());
     ASSERT_TRUE(picture.has_value());
-    std::size_t off = 0;
-    for (std::size_t p = 0; p < want.size(); p += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(want[p + c]) - int((*picture)[p + c])) > kChannelTolerance) {
-                ++off;
-                break;
-            }
-    EXPECT_GT(off, kMaxOffPixels);
+    EXPECT_GT(test::compare_rgba(*want, *picture, kChannelTolerance).first, kMaxOffPixels);
 }
 
 }  // namespace ui_golden_test

@@ -1,6 +1,5 @@
 #pragma once
-// One headless GL device for the whole test process (llvmpipe through EGL),
-// tiny colour targets and their read-back, and the built-in font family.
+// The shared headless GL device as `dev` with its queue, tiny colour targets and their read-back, and the built-in font family.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,20 +8,13 @@
 
 #include "platform/gpu.hpp"
 #include "render/readback.hpp"
+#include "support/gpu_device.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::test {
 
-inline platform::gpu::Device* ui_test_device() {
-    static Result<platform::gpu::Device> dev = platform::gpu::create_headless_device();
-    return dev ? &*dev : nullptr;
-}
-
-#define VANTO_NEED_UI_DEVICE()                                             \
-    platform::gpu::Device* dev_ptr = ::vanto::test::ui_test_device();    \
-    ASSERT_NE(dev_ptr, nullptr) << "no headless GL device";              \
-    platform::gpu::Device& dev = *dev_ptr;                               \
-    dev.make_current();                                                  \
+#define VANTO_NEED_UI_DEVICE() \
+    VANTO_NEED_GPU_DEVICE();     \
     platform::gpu::Queue queue = dev.queue()
 
 inline platform::gpu::Texture ui_target(platform::gpu::Device& dev, std::uint32_t w, std::uint32_t h,

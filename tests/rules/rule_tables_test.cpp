@@ -13,15 +13,14 @@
 #include "support/rules2_builders.hpp"
 #include "support/scramble_helpers.hpp"
 #include "support/serial_writer.hpp"
+#include "support/language_guard.hpp"
 
 namespace vanto::rules {
 namespace rule_tables_test {
 
 using test::native_id;
 
-struct LanguageGuard {
-    ~LanguageGuard() { data::set_interface_language(0); }
-};
+using test::LanguageGuard;
 
 class RuleTables : public ::testing::Test {
 protected:

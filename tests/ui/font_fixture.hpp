@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the text-engine tests: faces from hand-built fonts, a
-// scoped environment variable and a scoped interface-text table.
+// Helpers shared by the text-engine tests: faces from hand-built fonts and a
+// scoped interface-text table (the environment guard is support/env_guard.hpp).
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "data/ui_text.hpp"
 #include "sfnt_builder.hpp"
+#include "support/env_guard.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::test {
@@ -17,25 +18,6 @@ inline ui::FacePtr make_face(const SfntSpec& spec) {
     if (!face) return nullptr;
     return std::make_shared<const ui::FontFace>(std::move(*face));
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Installs exact translations for the life of the object; English afterwards.
 class ScopedTranslations {

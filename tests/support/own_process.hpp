@@ -1,0 +1,17 @@
+#pragma once
+// Running part of a test in a fresh process of the test executable: for a
+// test that must open a GL context of its own (a window's, or a program road
+// that opens its device), so the test process keeps to its one shared context.
+#include <functional>
+
+namespace vanto::test {
+
+// Runs `body` in a new process of this executable (GoogleTest re-runs the
+// current test alone up to this call) and fails the current test when a check
+// in `body` failed, showing those failures. `body` runs the usual assertions;
+// a skip there passes. Put the whole test inside `body`: the new process runs
+// the test from its start, ends inside `body`, and never cleans up what was
+// made before the call (temporary folders, say).
+void in_own_process(const std::function<void()>& body);
+
+}  // namespace vanto::test
