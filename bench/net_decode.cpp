@@ -11,7 +11,7 @@
 
 #include "alloc_count.hpp"
 #include "net/container.hpp"
-#include "net/lobby_wire.hpp"
+#include "net/registry.hpp"
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
@@ -51,18 +51,22 @@ const std::vector<std::uint8_t>& mixed_stream() {
     return stream;
 }
 
+// Each message through the session's registry of decoders (its least-size
+// check, then its family's decoder queueing the record); the queue is emptied
+// after every read, keeping its storage, as a frame's take would leave it.
 struct Decode final : vanto::net::MessageSink {
+    vanto::net::NetSession& session;
     std::size_t events = 0;
+    explicit Decode(vanto::net::NetSession& s) : session(s) {}
     bool on_message(vanto::net::ByteView m) override {
         using namespace vanto::net;
-        if (auto e = decode_lobby_message(m)) {
-            benchmark::DoNotOptimize(*e);
-            ++events;
-        } else if (auto g = decode_game_message(message_type(m), m)) {
-            benchmark::DoNotOptimize(*g);
-            ++events;
-        }
+        if (session.decoders.decode(session, m).kind == DecodeOutcome::Kind::decoded) ++events;
         return true;
+    }
+    void end_read() {
+        benchmark::DoNotOptimize(session.events.data());
+        session.events.clear();
+        session.queued_game_events = 0;
     }
 };
 
@@ -85,9 +89,12 @@ void BM_DecodeMixedMessages(benchmark::State& state) {
     const auto& stream = mixed_stream();
     vanto::bench::HeapCalls steady{};
     std::uint64_t counted = 0;
+    vanto::net::NetSession session = vanto::net::make_session(
+        vanto::net::SessionOptions{"127.0.0.1", 1, false, false, vanto::net::SessionKey{}, {}});
+    session.announced_ids = {1, 2, 3};
     for (auto _ : state) {
         vanto::net::FrameReader reader;
-        Decode sink;
+        Decode sink(session);
         std::size_t decoded = 0;
         std::optional<vanto::bench::HeapCallScope> scope;
         for (std::size_t at = 0; at < stream.size(); at += kRead) {
@@ -97,6 +104,7 @@ void BM_DecodeMixedMessages(benchmark::State& state) {
                 (void)vanto::net::unpack_messages(**next, sink);
                 if (++decoded == kWarmMessages) scope.emplace();
             }
+            sink.end_read();
         }
         auto calls = scope->stop();
         steady.main_own += calls.main_own;

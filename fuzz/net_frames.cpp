@@ -12,11 +12,13 @@ namespace {
 
 struct DecodeAll final : vanto::net::MessageSink {
     vanto::net::JoinRecord join;
+    vanto::net::NetSession session =
+        vanto::net::make_session(vanto::net::SessionOptions{"127.0.0.1", 1, false, false, vanto::net::SessionKey{}, {}});
     bool on_message(vanto::net::ByteView m) override {
         using namespace vanto::net;
-        std::uint32_t type = message_type(m);
-        (void)decode_lobby_message(m);
-        (void)decode_game_message(type, m);
+        // Every registered decoder, behind its least-size check.
+        (void)session.decoders.decode(session, m);
+        session.events.clear();
         (void)decode_server_entry(m);
         (void)decode_field_order(m);
         if (auto j = decode_join_answer(m)) join = std::move(*j);

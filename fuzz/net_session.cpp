@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The filter: an order is dropped before any poll could connect.
         forget_field_order(s);
         if (field_connecting(s)) __builtin_trap();
-        for (NetEvent& e : take_events(s)) {
-            if (auto* complete = std::get_if<GameComplete>(&e); complete && !complete->join) __builtin_trap();
+        for (Event& e : take_events(s)) {
+            if (auto* complete = e.get_if<GameComplete>(); complete && !complete->join) __builtin_trap();
         }
     }
     return 0;

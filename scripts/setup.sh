@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache mold lld pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librecast-dev
   libfmt-dev libspdlog-dev
   libsdl2-dev libx11-dev libepoxy-dev
   libfreetype-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk

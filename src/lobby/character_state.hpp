@@ -12,6 +12,7 @@
 
 #include "lobby/outer_shared.hpp"
 #include "net/event.hpp"
+#include "net/lobby_wire.hpp"
 
 namespace vanto::lobby {
 
@@ -55,7 +56,7 @@ struct CharacterSelect {
     // Entering the game.
     bool join_pending = false;
     std::unique_ptr<net::JoinRecord> game_join;
-    std::vector<net::NetEvent> pending_game_events;
+    std::vector<net::Event> pending_game_events;
 };
 
 inline constexpr std::uint64_t kNoClass = 16;

@@ -174,7 +174,7 @@ void on_character_info(OuterStage& stage, net::CharacterInfo& e) {
     log_character_list(stage);
 }
 
-void on_join_failed(OuterStage& stage, const net::JoinFailed& e) {
+void on_join_failed(OuterStage& stage, net::JoinFailed& e) {
     stage.select.join_pending = false;
     hide_outer_page(stage, kMessagePage);
     if (e.reason == 1) show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_10"), 2, 1002);
@@ -182,7 +182,7 @@ void on_join_failed(OuterStage& stage, const net::JoinFailed& e) {
     else show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_11"), 2, 1003);
 }
 
-void on_register(OuterStage& stage, const net::RegisterResult& e) {
+void on_register(OuterStage& stage, net::RegisterResult& e) {
     const auto entry = register_text(e.result);
     if (!entry) return;
     const std::string text = in_game_text(stage, entry->key);
@@ -197,7 +197,7 @@ void on_register(OuterStage& stage, const net::RegisterResult& e) {
     }
 }
 
-void on_create(OuterStage& stage, const net::CreateResult& e) {
+void on_create(OuterStage& stage, net::CreateResult& e) {
     static constexpr std::array<std::string_view, 8> kRefusals = {
         "CREATESTAGE_5", "NEWCHAR_NAME_TOO_SHORT", "CREATESTAGE_6",     "CREATESTAGE_7",
         "CREATESTAGE_9", "CREATESTAGE_10",         "CHARACTER_BADNAME", "CHARACTER_BADSCALE"};
@@ -220,7 +220,7 @@ void on_create(OuterStage& stage, const net::CreateResult& e) {
     stage.create.ready = true;
 }
 
-void on_delete(OuterStage& stage, const net::DeleteResult& e) {
+void on_delete(OuterStage& stage, net::DeleteResult& e) {
     hide_outer_page(stage, kMessagePage);
     stage.select.pending_delete.reset();
     std::string_view key = "CHAR_DEL_FAILED";
@@ -427,40 +427,51 @@ std::string take_new_pin(OuterStage& stage) {
 
 void forget_new_pin(OuterStage& stage) { platform::wipe(stage.account.new_pin); }
 
-void apply_lobby_event(OuterStage& stage, net::NetEvent event) {
-    using namespace events_detail;
-    std::visit(
-        [&](auto& e) {
-            using T = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<T, net::LoginResult>) on_login(stage, e);
-            else if constexpr (std::is_same_v<T, net::CharacterIds>) on_character_ids(stage, e);
-            else if constexpr (std::is_same_v<T, net::CharacterInfo>) on_character_info(stage, e);
-            else if constexpr (std::is_same_v<T, net::JoinFailed>) on_join_failed(stage, e);
-            else if constexpr (std::is_same_v<T, net::RegisterResult>) on_register(stage, e);
-            else if constexpr (std::is_same_v<T, net::CreateResult>) on_create(stage, e);
-            else if constexpr (std::is_same_v<T, net::DeleteResult>) on_delete(stage, e);
-            else if constexpr (std::is_same_v<T, net::GameComplete>) {
-                log::info(kLobbyLog, "NET_MSG_LOBBY_GAME_COMPLETE -> game stage");
-                hide_outer_page(stage, kMessagePage);
-                stage.select.game_join = std::move(e.join);
-            } else if constexpr (std::is_same_v<T, net::AccountAnswer>) on_account(stage, e);
-            else if constexpr (std::is_same_v<T, net::GameEvent>) {
-                net::keep_lobby_game_event(stage.select.pending_game_events, std::move(event));
-            } else if constexpr (std::is_same_v<T, net::Disconnected>) {
-                log::warn(kLobbyLog, "server closed the connection");
-            } else if constexpr (std::is_same_v<T, net::Unhandled>) {
-                log::debug(kLobbyLog, "unhandled lobby message {}", e.type);
-            }
-        },
-        event);
+namespace events_detail {
+
+void on_game_complete(OuterStage& stage, net::GameComplete& e) {
+    log::info(kLobbyLog, "NET_MSG_LOBBY_GAME_COMPLETE -> game stage");
+    hide_outer_page(stage, kMessagePage);
+    stage.select.game_join = std::move(e.join);
 }
+
+void on_disconnected(OuterStage&, net::Disconnected&) { log::warn(kLobbyLog, "server closed the connection"); }
+
+// Events of a kind the lobby has no handler for: the game stage's are kept for
+// it, in order; the rest are only noted.
+void on_other(OuterStage& stage, net::Event& event) {
+    if (event.scope() == net::EventScope::game)
+        net::keep_lobby_game_event(stage.select.pending_game_events, std::move(event));
+    else
+        log::debug(kLobbyLog, "unhandled lobby event");
+}
+
+}  // namespace events_detail
+
+void register_lobby_handlers(OuterStage& stage) {
+    using namespace events_detail;
+    net::EventHandlers<OuterStage>& h = stage.net_handlers;
+    h.on<net::LoginResult>(on_login);
+    h.on<net::CharacterIds>(on_character_ids);
+    h.on<net::CharacterInfo>(on_character_info);
+    h.on<net::JoinFailed>(on_join_failed);
+    h.on<net::RegisterResult>(on_register);
+    h.on<net::CreateResult>(on_create);
+    h.on<net::DeleteResult>(on_delete);
+    h.on<net::GameComplete>(on_game_complete);
+    h.on<net::AccountAnswer>(on_account);
+    h.on<net::Disconnected>(on_disconnected);
+    h.otherwise(on_other);
+}
+
+void apply_lobby_event(OuterStage& stage, net::Event event) { stage.net_handlers.dispatch(stage, event); }
 
 void handle_lobby_stage(OuterStage& stage) {
     using namespace events_detail;
     place_fullscreen_button(stage);
 
     net::poll_network(stage.net);
-    for (net::NetEvent& event : net::take_events(stage.net)) apply_lobby_event(stage, std::move(event));
+    for (net::Event& event : net::take_events(stage.net)) stage.net_handlers.dispatch(stage, event);
 
     // Keys consumed by the pages and the buttons' hotkeys count for one frame:
     // the next press of a key acts again.

@@ -12,6 +12,7 @@
 
 #include "lobby/outer_stage.hpp"
 #include "net/event.hpp"
+#include "net/lobby_wire.hpp"
 
 namespace vanto::lobby {
 
@@ -24,8 +25,13 @@ using ui::kKeyLeftAlt;
 
 // The per-frame pass, once per frame while the outer screens run.
 void handle_lobby_stage(OuterStage& stage);
-// Applies one network event to the stage (step 2 of the pass).
-void apply_lobby_event(OuterStage& stage, net::NetEvent event);
+// Registers the lobby's handlers of the session's events on the stage; the
+// lobby's build step calls it. Game events wait in pending_game_events for the
+// game stage.
+void register_lobby_handlers(OuterStage& stage);
+// Applies one network event to the stage through its registered handlers
+// (step 2 of the pass).
+void apply_lobby_event(OuterStage& stage, net::Event event);
 // The character list, at info level, only while logged in.
 void log_character_list(const OuterStage& stage);
 

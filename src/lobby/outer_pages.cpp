@@ -1,6 +1,7 @@
 // The pages of the outer stage, built once at start-up in a fixed order.
 #include <fmt/format.h>
 
+#include "lobby/lobby_events.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_hooks.hpp"
@@ -385,6 +386,7 @@ void build_outer_pages(OuterStage& stage) {
     for (std::size_t c = 0; c < kClassCount; ++c)
         stage.select.class_names.push_back(word_text(stage, "NEW_CHAR_SELECT_CLASS_NAME", class_description_number(c)));
 
+    register_lobby_handlers(stage);
     build_server_page(stage);
     build_login_page(stage);
     build_register_page(stage);

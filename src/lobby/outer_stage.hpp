@@ -31,6 +31,7 @@
 #include "lobby/soft_keyboard_state.hpp"
 #include "lobby/wait_state.hpp"
 #include "platform/clock.hpp"
+#include "net/dispatch.hpp"
 #include "net/event.hpp"
 #include "net/session.hpp"
 #include "ui/control_tree.hpp"
@@ -102,6 +103,8 @@ struct OuterStage : OuterShared {
     GameTexts& texts;
     net::NetSession& net;
     const platform::Clock* clock;
+    // The lobby's handlers of the session's events (register_lobby_handlers).
+    net::EventHandlers<OuterStage> net_handlers;
 
     PageLayers layers;
     ServerSelect server;

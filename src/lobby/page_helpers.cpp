@@ -67,7 +67,7 @@ void end_name_composition(OuterStage& stage, std::size_t box) {
 }
 
 void show_name_message(OuterStage& stage, std::string_view text, std::uint32_t action = kNameMessageAction) {
-    services(stage).show_outer_message_box(stage, text, 2, action);
+    show_outer_message_box(stage, text, 2, action);
 }
 
 constexpr std::uint32_t kLoginFields[] = {7, 8};
@@ -98,23 +98,6 @@ bool hit(const ui::UiRect& r, float x, float y) {
 }  // namespace page_helpers_detail
 
 using page_helpers_detail::services;
-
-void StageOuterServices::hide_outer_page(OuterStage& stage, std::uint32_t page_id) {
-    lobby::hide_outer_page(stage, page_id);
-}
-
-void StageOuterServices::select_outer_item(OuterStage& stage, std::uint32_t page_id) {
-    lobby::select_outer_item(stage, page_id);
-}
-
-void StageOuterServices::set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) {
-    lobby::set_outer_title_text(stage, stage_number);
-}
-
-void StageOuterServices::show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
-                                                std::uint32_t action) {
-    lobby::show_outer_message_box(stage, text, kind, action);
-}
 
 // -- Form resets and Enter -------------------------------------------------------
 
@@ -186,15 +169,15 @@ void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32
     stage.wait.time_left = seconds;
     const std::string caption = word_text(stage, "WAITSERVER_OKBUTTON", 0);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage), caption);
-    s.hide_outer_page(stage, kWaitPage);
-    s.select_outer_item(stage, kWaitPage);
+    hide_outer_page(stage, kWaitPage);
+    select_outer_item(stage, kWaitPage);
     s.update_wait_server_page(stage);
 }
 
 void show_wait_server_page(OuterStage& stage, std::uint32_t flags) {
     if (!(flags & kWaitDeleteFlags)) return;
     OuterServices& s = services(stage);
-    s.hide_outer_page(stage, kKeyboardPage);
+    hide_outer_page(stage, kKeyboardPage);
     if (!(flags & kWaitDeleteStart)) {
         s.reset_pending_deletion(stage, true);
         return;
@@ -332,7 +315,7 @@ bool check_new_character_choices(OuterStage& stage) {
     else if (static_cast<std::uint32_t>(c.sex) > 1) key = "NEW_CHAR_SELECT_SEX_ERROR";
     else if (static_cast<std::uint32_t>(c.class_number) > 15) key = "NEW_CHAR_SELECT_CLASS_ERROR";
     else return true;
-    services(stage).show_outer_message_box(stage, word_text(stage, key, 0), 2, 0);
+    show_outer_message_box(stage, word_text(stage, key, 0), 2, 0);
     return false;
 }
 
@@ -376,7 +359,7 @@ void reset_class_choice_view(OuterStage& stage) {
 void start_character_creation(OuterStage& stage) {
     OuterServices& s = services(stage);
     CharacterCreate& f = stage.create;
-    for (std::uint32_t id : {kSelectPage, kSelectPage, kNoticePage, kRegisterPage}) s.hide_outer_page(stage, id);
+    for (std::uint32_t id : {kSelectPage, kSelectPage, kNoticePage, kRegisterPage}) hide_outer_page(stage, id);
     reset_class_choice_view(stage);
     s.reset_character_preview(stage);
     // The appearance texts are written again by the next frame's update.
@@ -397,8 +380,8 @@ void start_character_creation(OuterStage& stage) {
     // show the empty choice.
     set_page_visible(stage);
     stage.create.last_processed_choice = CreateChoice{};
-    for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) s.select_outer_item(stage, id);
-    s.set_outer_title_text(stage, kCreatePage);
+    for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) select_outer_item(stage, id);
+    set_outer_title_text(stage, kCreatePage);
 }
 
 NameVerdict check_character_name(std::string_view name) {
@@ -431,7 +414,6 @@ std::string_view name_too_short_text() {
 void validate_character_name(OuterStage& stage) {
     if (!check_new_character_choices(stage) || stage.create.choice_step) return;
     CharacterCreate& f = stage.create;
-    OuterServices& s = services(stage);
     const std::size_t box = stage.create.name_edit;
     const std::string name = ui::edit_box_payload(stage.tree, box).text;
     if (ui::edit_box_payload(stage.tree, box).focused && !stage.tree.editing.composition.empty())
@@ -453,7 +435,7 @@ void validate_character_name(OuterStage& stage) {
     const NewCharacter& c = stage.create.new_character;
     if (!c.valid || c.class_number >= kNoClass) {
         // No class the account may create: say so and leave the page open for a choice.
-        s.show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
+        show_outer_message_box(stage, word_text(stage, "NEW_CHAR_SELECT_CLASS_ERROR", 0), 2, 0);
         return;
     }
     // The name that passed the rule is the name sent: no white space at its ends.

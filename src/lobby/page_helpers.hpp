@@ -4,9 +4,9 @@
 // on a server's feedback, the wait-server box and the deletion countdown, the
 // four panels, the character creation steps with the character-name rule,
 // the touch layout of character creation and the developer preview's typing.
-// They are lobby logic written against the control tree; the page code's
-// navigation, message box and the actions it alone knows come through
-// OuterServices (StageOuterServices forwards what the page code has).
+// They are lobby logic written against the control tree; they open and close
+// pages and the message box themselves, and reach the steps the page code
+// alone knows through OuterServices.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,15 +36,11 @@ inline constexpr std::size_t kCreationClassCount = 16;
 inline constexpr std::size_t kMaxNameBytes = 32;
 inline constexpr std::size_t kMinNameBytes = 4;
 
-// What the helpers ask of the outer screens' own code.
+// What the helpers ask of the outer pages' own code: the steps a page takes
+// on its own controls and state. Tests put a recorder here.
 class OuterServices {
 public:
     virtual ~OuterServices() = default;
-    virtual void hide_outer_page(OuterStage& stage, std::uint32_t page_id) = 0;
-    virtual void select_outer_item(OuterStage& stage, std::uint32_t page_id) = 0;
-    virtual void set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) = 0;
-    virtual void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
-                                        std::uint32_t action) = 0;
     // The wait-server box's per-frame update (count-down, texts, the deletion at its end).
     virtual void update_wait_server_page(OuterStage& stage) = 0;
     // The pending character deletion: one value, or with `both` the two of them.
@@ -54,17 +50,6 @@ public:
     virtual void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
                                           std::uint32_t input_flags) = 0;
     virtual void submit_register_page(OuterStage& stage) = 0;
-};
-
-// Forwards navigation and the message box to the page code; the rest is left
-// to the page code's own services.
-class StageOuterServices : public OuterServices {
-public:
-    void hide_outer_page(OuterStage& stage, std::uint32_t page_id) override;
-    void select_outer_item(OuterStage& stage, std::uint32_t page_id) override;
-    void set_outer_title_text(OuterStage& stage, std::uint32_t stage_number) override;
-    void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind,
-                                std::uint32_t action) override;
 };
 
 // The touch layout of character creation; a rectangle of width 0 or less is absent.

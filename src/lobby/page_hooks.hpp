@@ -23,11 +23,10 @@ private:
     OuterStage& stage_;
 };
 
-// Every service the page helpers ask of the outer screens' code: navigation
-// and the message box (StageOuterServices), the wait page's update, a page
-// acting on one of its own controls, the pending deletion, the create
-// preview and the registration form's submission.
-class PageCodeServices : public StageOuterServices {
+// Every service the page helpers ask of the outer screens' code: the wait
+// page's update, a page acting on one of its own controls, the pending
+// deletion, the create preview and the registration form's submission.
+class PageCodeServices : public OuterServices {
 public:
     void update_wait_server_page(OuterStage& stage) override;
     // Without `both` the character to delete stays (the countdown that starts

@@ -1,28 +1,131 @@
 #pragma once
-// NetEvent: what the network layer queues for the lobby and the game layer.
+// Event: one decoded record the network layer queues for the screen that runs.
+// The layer does not know the records of the message families: a family
+// declares its own record types (in its net/<family>_wire header) and queues
+// them; a feature registers handlers for the kinds it owns (net/dispatch.hpp).
+// Only the records the session itself produces (joining, a lost connection)
+// are declared here.
 #include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <new>
 #include <string>
-#include <variant>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "net/wire.hpp"
 
 namespace vanto::net {
 
-// One character of the account as the character-info answer (2332) carries it.
-struct CharacterRecord {
-    std::string name;
-    std::uint32_t character_id = 0;
-    std::uint32_t class_bits = 0;  // lowest set bit = class index
-    std::uint16_t school = 0;
-    std::uint16_t level = 0;
-    std::uint64_t experience = 0;
-    std::uint64_t experience_max = 0;
-    std::int32_t brightness = 0;
-    std::array<std::string, 3> texts;
+// What a queued record is for, which decides what happens to it before its
+// handler runs.
+enum class EventScope : std::uint8_t {
+    session,  // the session's own news (a lost connection): always delivered
+    lobby,    // an answer for the outer pages: dropped when a join request leaves them
+    game,     // for the game stage: bounded per take, kept by the lobby until the game runs
+};
+
+// A record fits the event's own storage, so queueing one allocates nothing;
+// one message's worth of plain records does. A record with more behind it
+// holds that behind a pointer.
+inline constexpr std::size_t kMaxEventRecordSize = kMaxMessageSize;
+
+// A type that can travel as an event: it names its scope and fits in place.
+template <class T>
+concept NetRecord = std::is_object_v<T> && !std::is_const_v<T> && std::is_nothrow_move_constructible_v<T> &&
+                    sizeof(T) <= kMaxEventRecordSize && alignof(T) <= alignof(std::max_align_t) &&
+                    requires {
+                        { T::kScope } -> std::convertible_to<EventScope>;
+                    };
+
+// One per record type; its address is the kind's identity.
+struct EventKind {
+    EventScope scope;
+    void (*relocate)(void* to, void* from) noexcept;  // move-constructs at `to`, destroys `from`
+    void (*destroy)(void* record) noexcept;
+};
+
+namespace event_detail {
+template <class T>
+void relocate(void* to, void* from) noexcept {
+    T* source = static_cast<T*>(from);
+    ::new (to) T(std::move(*source));
+    source->~T();
+}
+template <class T>
+void destroy(void* record) noexcept {
+    static_cast<T*>(record)->~T();
+}
+}  // namespace event_detail
+
+template <NetRecord T>
+inline constexpr EventKind kEventKind{T::kScope, &event_detail::relocate<T>, &event_detail::destroy<T>};
+
+template <NetRecord T>
+constexpr const EventKind* event_kind() {
+    return &kEventKind<T>;
+}
+
+// One record of any registered kind, held in place. Moved-from events are empty.
+class Event {
+public:
+    Event() {}
+    // Implicit, so a record is queued or handled as it stands.
+    template <class R, class T = std::remove_cvref_t<R>>
+        requires NetRecord<T> && (!std::same_as<T, Event>)
+    Event(R&& record) : kind_(event_kind<T>()) {
+        ::new (static_cast<void*>(storage_)) T(std::forward<R>(record));
+    }
+    // Built where it lies: a large record is never copied on its way in.
+    template <NetRecord T, class... A>
+    explicit Event(std::in_place_type_t<T>, A&&... args) : kind_(event_kind<T>()) {
+        ::new (static_cast<void*>(storage_)) T(std::forward<A>(args)...);
+    }
+    Event(Event&& other) noexcept : kind_(other.kind_) {
+        if (kind_) kind_->relocate(storage_, other.storage_);
+        other.kind_ = nullptr;
+    }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            reset();
+            kind_ = other.kind_;
+            if (kind_) kind_->relocate(storage_, other.storage_);
+            other.kind_ = nullptr;
+        }
+        return *this;
+    }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() { reset(); }
+
+    bool empty() const { return kind_ == nullptr; }
+    const EventKind* kind() const { return kind_; }
+    EventScope scope() const { return kind_ ? kind_->scope : EventScope::session; }
+    template <NetRecord T>
+    bool holds() const {
+        return kind_ == event_kind<T>();
+    }
+    template <NetRecord T>
+    T* get_if() {
+        return holds<T>() ? std::launder(reinterpret_cast<T*>(storage_)) : nullptr;
+    }
+    template <NetRecord T>
+    const T* get_if() const {
+        return holds<T>() ? std::launder(reinterpret_cast<const T*>(storage_)) : nullptr;
+    }
+    // The record itself, for the handler of its kind (net/dispatch.hpp).
+    void* record() { return storage_; }
+
+private:
+    void reset() {
+        if (kind_) kind_->destroy(storage_);
+        kind_ = nullptr;
+    }
+    const EventKind* kind_ = nullptr;
+    alignas(std::max_align_t) std::byte storage_[kMaxEventRecordSize];
 };
 
 // The own character's data for the game stage, collected from the join answer
@@ -63,100 +166,19 @@ struct JoinRecord {
     Bytes buffs;  // raw buff entries, read by the game layer
 };
 
-struct LoginResult {
-    std::uint16_t result = 0;
-    std::int16_t cha_remain = 0;
-    std::uint32_t extreme_m = 0;
-    std::uint32_t extreme_w = 0;
-    std::int32_t server_game_version = 0;
-    std::int32_t server_patch_version = 0;
-    std::uint32_t online_time = 0;
-    std::uint32_t e_points = 0;
-    std::uint32_t g_points = 0;
-    std::string email;
-    std::string server_message;
-};
-
-inline constexpr std::size_t kMaxCharacterIds = 4;
-struct CharacterIds {
-    FixedList<std::uint32_t, kMaxCharacterIds> ids;
-};
-struct CharacterInfo {
-    CharacterRecord record;
-};
+// The session's own records: the outcome of a join request and a lost connection.
 struct JoinFailed {
+    static constexpr EventScope kScope = EventScope::lobby;
     std::uint32_t reason = 0;
 };
-struct RegisterResult {
-    std::uint32_t result = 0;
-};
-struct ChaNewFb {
-    std::uint32_t result = 0;  // 1 created, 2..9 refusals
-    std::uint32_t cha_num = 0;
-    std::uint32_t extreme_m = 0;
-    std::uint32_t extreme_w = 0;
-    std::int16_t cha_remain = 0;
-};
-struct CreateResult {
-    ChaNewFb record;
-};
-struct DeleteResult {
-    std::uint32_t answer = 0;  // 2154 done, 2155 failed, 2157 failed because of a club
-    std::uint32_t character_id = 0;
-    std::int32_t extreme_m = -1;  // below zero: unchanged
-    std::int32_t extreme_w = -1;
-    std::int16_t cha_remain = -1;  // -1: unchanged
-};
 struct GameComplete {
+    static constexpr EventScope kScope = EventScope::lobby;
     std::unique_ptr<JoinRecord> join;
 };
-enum class AccountAnswerKind { ChangePass, ChangePin, GameTime, ResetPin, ChangeMail, TopUp };
-struct AccountAnswer {
-    AccountAnswerKind kind = AccountAnswerKind::ChangePass;
-    bool success = false;
-    std::uint32_t value = 0;  // points for GameTime and TopUp, the result for ChangeMail
-    std::string new_pin;      // ResetPin only
-};
-
-// Game events. The message families of the game layer add their decoded
-// variants to GameVariant; until a type is decoded it arrives raw.
-struct RawGameMessage {
-    std::uint32_t code = 0;  // type - kGameMsgBase (wraps for lower types)
-    Bytes message;           // the whole message, header included
-};
-// A 1908 list holds as many records as one message can: 45 bytes every 48
-// from offset 12.
-inline constexpr std::size_t kMaxNamedRecords = (kMaxMessageSize - 12 - kNamedRecordSize) / 48 + 1;
-struct NamedRecords {
-    // Constructors of our own: value-initialising an aggregate would zero all
-    // the record slots first, for every message.
-    NamedRecords() {}
-    explicit NamedRecords(std::uint32_t message_type) : type(message_type) {}
-    std::uint32_t type = 0;  // 1908 or 1910
-    FixedList<NamedRecord, kMaxNamedRecords> records;
-};
-using GameVariant = std::variant<RawGameMessage, NamedRecords>;
-struct GameEvent {
-    // Constructors of our own: value-initialising an aggregate would zero the
-    // whole variant (a full record list) first, for every message.
-    GameEvent() {}
-    GameEvent(GameVariant v) : variant(std::move(v)) {}
-    GameVariant variant;
-};
-
 enum class ConnectionKind { agent, field };
 struct Disconnected {
+    static constexpr EventScope kScope = EventScope::session;
     ConnectionKind connection = ConnectionKind::agent;
 };
-struct Unhandled {
-    std::uint32_t type = 0;
-};
-
-// The lobby kinds first, in the order the lobby knows them.
-using NetEvent = std::variant<LoginResult, CharacterIds, CharacterInfo, JoinFailed, RegisterResult, CreateResult,
-                              DeleteResult, GameComplete, AccountAnswer, GameEvent, Disconnected, Unhandled>;
-
-// True for the nine kinds only the lobby consumes.
-inline bool is_lobby_only(const NetEvent& e) { return e.index() <= 8; }
 
 }  // namespace vanto::net

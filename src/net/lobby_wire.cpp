@@ -1,5 +1,7 @@
 #include "net/lobby_wire.hpp"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "net/crypto.hpp"
@@ -29,8 +31,8 @@ void send_and_wipe(NetSession& s, MessageBuilder& b) {
 void answer_in_demo(NetSession& s, AccountAnswer a) { queue_event(s, std::move(a)); }
 
 // Lobby answers: layouts ours where no offsets are given (docs/protocol.md).
-std::optional<NetEvent> login_result(ByteView m) {
-    if (m.size() < msg::kLoginAnswerMin) return std::nullopt;
+// Each runs on a message at least as long as its registered least size.
+void login_result(NetSession& s, ByteView m) {
     LoginResult r;
     r.result = get_u16(m, 8);
     r.cha_remain = get_i16(m, 10);
@@ -43,22 +45,26 @@ std::optional<NetEvent> login_result(ByteView m) {
     r.g_points = get_u32(m, 36);
     r.email = read_wire_text(m, 40, 50);
     r.server_message = read_wire_text(m, 90, 128);
-    return r;
+    queue_event(s, std::move(r));
 }
 
-std::optional<NetEvent> character_ids(ByteView m) {
-    if (m.size() < msg::kCharIdsMin) return std::nullopt;
+// The ids announced here are the only ones whose records are taken.
+void character_ids(NetSession& s, ByteView m) {
     std::size_t count = std::min<std::size_t>(get_u32(m, 8), kMaxCharacterIds);
     count = std::min(count, (m.size() - 12) / 4);
     CharacterIds ids;
     for (std::size_t i = 0; i < count; ++i) ids.ids.push_back(get_u32(m, 12 + 4 * i));
-    return NetEvent{std::in_place_type<CharacterIds>, ids};
+    s.announced_ids.assign(ids.ids.begin(), ids.ids.end());
+    queue_event(s, ids);
 }
 
-std::optional<NetEvent> character_info(ByteView m) {
-    if (m.size() < msg::kCharInfoMin) return std::nullopt;
+void character_info(NetSession& s, ByteView m) {
     CharacterRecord r;
     r.character_id = get_u32(m, 8);
+    if (std::find(s.announced_ids.begin(), s.announced_ids.end(), r.character_id) == s.announced_ids.end()) {
+        log::warn(kLogTarget, "character record {} was never announced by the server: dropped", r.character_id);
+        return;
+    }
     r.class_bits = get_u32(m, 12);
     r.school = get_u16(m, 16);
     r.level = get_u16(m, 18);
@@ -67,16 +73,17 @@ std::optional<NetEvent> character_info(ByteView m) {
     r.brightness = get_i32(m, 36);
     r.name = read_wire_text(m, 40, 34);
     for (std::size_t i = 0; i < 3; ++i) r.texts[i] = read_wire_text(m, 74 + 34 * i, 34);
-    return CharacterInfo{std::move(r)};
+    queue_event(s, CharacterInfo{std::move(r)});
 }
 
-std::optional<NetEvent> create_result(ByteView m) {
-    if (m.size() < msg::kCharNewAnswerMin) return std::nullopt;
-    return CreateResult{ChaNewFb{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16), get_u32(m, 20), get_i16(m, 24)}};
+// A created character is announced by its answer.
+void create_result(NetSession& s, ByteView m) {
+    CreateResult c{ChaNewFb{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16), get_u32(m, 20), get_i16(m, 24)}};
+    if (c.record.result == 1) s.announced_ids.push_back(c.record.cha_num);
+    queue_event(s, c);
 }
 
-std::optional<NetEvent> delete_result(ByteView m) {
-    if (m.size() < msg::kDeleteAnswerMin) return std::nullopt;
+void delete_result(NetSession& s, ByteView m) {
     DeleteResult d;
     d.answer = message_type(m);
     d.character_id = get_u32(m, 8);
@@ -86,31 +93,28 @@ std::optional<NetEvent> delete_result(ByteView m) {
         d.extreme_w = get_i32(m, 16);
         d.cha_remain = get_i16(m, 20);
     }
-    return d;
+    queue_event(s, d);
 }
 
-std::optional<NetEvent> account_answer(ByteView m) {
-    std::uint32_t type = message_type(m);
-    auto simple = [&](AccountAnswerKind kind) -> std::optional<NetEvent> {
-        if (m.size() < 12) return std::nullopt;
-        return AccountAnswer{kind, get_u32(m, 8) == 1, 0, {}};
-    };
-    auto with_points = [&](AccountAnswerKind kind) -> std::optional<NetEvent> {
-        if (m.size() < 16) return std::nullopt;
+void register_result(NetSession& s, ByteView m) { queue_event(s, RegisterResult{get_u32(m, 8)}); }
+
+void account_answer(NetSession& s, ByteView m) {
+    const auto simple = [&](AccountAnswerKind kind) { return AccountAnswer{kind, get_u32(m, 8) == 1, 0, {}}; };
+    const auto with_points = [&](AccountAnswerKind kind) {
         return AccountAnswer{kind, get_u32(m, 8) == 1, get_u32(m, 12), {}};
     };
-    switch (type) {
-        case msg::kChangePasswordAnswer: return simple(AccountAnswerKind::ChangePass);
-        case msg::kChangePinAnswer: return simple(AccountAnswerKind::ChangePin);
-        case msg::kRedeemPointsAnswer: return with_points(AccountAnswerKind::GameTime);
-        case msg::kTopUpAnswer: return with_points(AccountAnswerKind::TopUp);
+    switch (message_type(m)) {
+        case msg::kChangePasswordAnswer: queue_event(s, simple(AccountAnswerKind::ChangePass)); return;
+        case msg::kChangePinAnswer: queue_event(s, simple(AccountAnswerKind::ChangePin)); return;
+        case msg::kRedeemPointsAnswer: queue_event(s, with_points(AccountAnswerKind::GameTime)); return;
+        case msg::kTopUpAnswer: queue_event(s, with_points(AccountAnswerKind::TopUp)); return;
         case msg::kResetPinAnswer:
-            if (m.size() < 40) return std::nullopt;
-            return AccountAnswer{AccountAnswerKind::ResetPin, get_u32(m, 36) == 1, 0, read_wire_text(m, 8, 25)};
+            queue_event(s, AccountAnswer{AccountAnswerKind::ResetPin, get_u32(m, 36) == 1, 0, read_wire_text(m, 8, 25)});
+            return;
         case msg::kChangeEmailAnswer:
-            if (m.size() < 12) return std::nullopt;
-            return AccountAnswer{AccountAnswerKind::ChangeMail, get_u32(m, 8) == 1, get_u32(m, 8), {}};
-        default: return std::nullopt;
+            queue_event(s, AccountAnswer{AccountAnswerKind::ChangeMail, get_u32(m, 8) == 1, get_u32(m, 8), {}});
+            return;
+        default: return;
     }
 }
 
@@ -118,55 +122,21 @@ std::optional<NetEvent> account_answer(ByteView m) {
 
 using namespace lobby_detail;
 
-namespace lobby_detail {
-
-struct LobbyDecoder {
-    std::uint32_t type;
-    std::size_t least_size;
-    std::optional<NetEvent> (*decode)(ByteView);
-};
-
-std::optional<NetEvent> register_result(ByteView m) {
-    if (m.size() < msg::kRegisterAnswerMin) return std::nullopt;
-    return RegisterResult{get_u32(m, 8)};
-}
-
-// Every received lobby type with the least size its decoder reads.
-constexpr LobbyDecoder kLobbyDecoders[] = {
-    {msg::kLoginAnswer, msg::kLoginAnswerMin, login_result},
-    {msg::kCharIds, msg::kCharIdsMin, character_ids},
-    {msg::kCharInfo, msg::kCharInfoMin, character_info},
-    {msg::kCharNewAnswer, msg::kCharNewAnswerMin, create_result},
-    {msg::kCharDeleteDone, msg::kDeleteAnswerMin, delete_result},
-    {msg::kCharDeleteFailed, msg::kDeleteAnswerMin, delete_result},
-    {msg::kCharDeleteClubFailed, msg::kDeleteAnswerMin, delete_result},
-    {msg::kRegisterAnswer, msg::kRegisterAnswerMin, register_result},
-    {msg::kChangePasswordAnswer, 12, account_answer},
-    {msg::kChangePinAnswer, 12, account_answer},
-    {msg::kRedeemPointsAnswer, 16, account_answer},
-    {msg::kResetPinAnswer, 40, account_answer},
-    {msg::kChangeEmailAnswer, 12, account_answer},
-    {msg::kTopUpAnswer, 16, account_answer},
-};
-
-const LobbyDecoder* find_lobby_decoder(std::uint32_t type) {
-    for (const LobbyDecoder& d : kLobbyDecoders)
-        if (d.type == type) return &d;
-    return nullptr;
-}
-
-}  // namespace lobby_detail
-
-std::optional<std::size_t> lobby_least_size(std::uint32_t type) {
-    const auto* d = lobby_detail::find_lobby_decoder(type);
-    if (!d) return std::nullopt;
-    return d->least_size;
-}
-
-std::optional<NetEvent> decode_lobby_message(ByteView m) {
-    const auto* d = lobby_detail::find_lobby_decoder(message_type(m));
-    if (!d || m.size() < d->least_size) return std::nullopt;
-    return d->decode(m);
+void register_lobby_family(MessageRegistry& r) {
+    r.add(msg::kLoginAnswer, msg::kLoginAnswerMin, login_result);
+    r.add(msg::kCharIds, msg::kCharIdsMin, character_ids);
+    r.add(msg::kCharInfo, msg::kCharInfoMin, character_info);
+    r.add(msg::kCharNewAnswer, msg::kCharNewAnswerMin, create_result);
+    r.add(msg::kCharDeleteDone, msg::kDeleteAnswerMin, delete_result);
+    r.add(msg::kCharDeleteFailed, msg::kDeleteAnswerMin, delete_result);
+    r.add(msg::kCharDeleteClubFailed, msg::kDeleteAnswerMin, delete_result);
+    r.add(msg::kRegisterAnswer, msg::kRegisterAnswerMin, register_result);
+    r.add(msg::kChangePasswordAnswer, 12, account_answer);
+    r.add(msg::kChangePinAnswer, 12, account_answer);
+    r.add(msg::kRedeemPointsAnswer, 16, account_answer);
+    r.add(msg::kResetPinAnswer, 40, account_answer);
+    r.add(msg::kChangeEmailAnswer, 12, account_answer);
+    r.add(msg::kTopUpAnswer, 16, account_answer);
 }
 
 void send_login_request(NetSession& s, std::string_view user_id, std::string& password, std::uint32_t channel) {
@@ -221,7 +191,7 @@ void send_game_join(NetSession& s, bool& join_pending, std::uint32_t character_i
     join_pending = true;
     drop_join_answer(s);
     // Answers of the lobby still queued belong to the character page being left.
-    std::erase_if(s.events, [](const NetEvent& e) { return is_lobby_only(e); });
+    std::erase_if(s.events, [](const Event& e) { return e.scope() == EventScope::lobby; });
     if (s.demo) {
         log::info(kLogTarget, "[demo] SndGameJoin");
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The lobby message family: login, character list and records, create, delete,
 // join, registration and the account services.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,19 +9,89 @@
 #include <string_view>
 
 #include "net/event.hpp"
+#include "net/registry.hpp"
 #include "net/session.hpp"
 
 namespace vanto::net {
 
+// The lobby's records, each an answer for the outer pages.
+
+// One character of the account as the character-info answer (2332) carries it.
+struct CharacterRecord {
+    std::string name;
+    std::uint32_t character_id = 0;
+    std::uint32_t class_bits = 0;  // lowest set bit = class index
+    std::uint16_t school = 0;
+    std::uint16_t level = 0;
+    std::uint64_t experience = 0;
+    std::uint64_t experience_max = 0;
+    std::int32_t brightness = 0;
+    std::array<std::string, 3> texts;
+};
+
+struct LoginResult {
+    static constexpr EventScope kScope = EventScope::lobby;
+    std::uint16_t result = 0;
+    std::int16_t cha_remain = 0;
+    std::uint32_t extreme_m = 0;
+    std::uint32_t extreme_w = 0;
+    std::int32_t server_game_version = 0;
+    std::int32_t server_patch_version = 0;
+    std::uint32_t online_time = 0;
+    std::uint32_t e_points = 0;
+    std::uint32_t g_points = 0;
+    std::string email;
+    std::string server_message;
+};
+
+inline constexpr std::size_t kMaxCharacterIds = 4;
+struct CharacterIds {
+    static constexpr EventScope kScope = EventScope::lobby;
+    FixedList<std::uint32_t, kMaxCharacterIds> ids;
+};
+struct CharacterInfo {
+    static constexpr EventScope kScope = EventScope::lobby;
+    CharacterRecord record;
+};
+struct RegisterResult {
+    static constexpr EventScope kScope = EventScope::lobby;
+    std::uint32_t result = 0;
+};
+struct ChaNewFb {
+    std::uint32_t result = 0;  // 1 created, 2..9 refusals
+    std::uint32_t cha_num = 0;
+    std::uint32_t extreme_m = 0;
+    std::uint32_t extreme_w = 0;
+    std::int16_t cha_remain = 0;
+};
+struct CreateResult {
+    static constexpr EventScope kScope = EventScope::lobby;
+    ChaNewFb record;
+};
+struct DeleteResult {
+    static constexpr EventScope kScope = EventScope::lobby;
+    std::uint32_t answer = 0;  // 2154 done, 2155 failed, 2157 failed because of a club
+    std::uint32_t character_id = 0;
+    std::int32_t extreme_m = -1;  // below zero: unchanged
+    std::int32_t extreme_w = -1;
+    std::int16_t cha_remain = -1;  // -1: unchanged
+};
+enum class AccountAnswerKind { ChangePass, ChangePin, GameTime, ResetPin, ChangeMail, TopUp };
+struct AccountAnswer {
+    static constexpr EventScope kScope = EventScope::lobby;
+    AccountAnswerKind kind = AccountAnswerKind::ChangePass;
+    bool success = false;
+    std::uint32_t value = 0;  // points for GameTime and TopUp, the result for ChangeMail
+    std::string new_pin;      // ResetPin only
+};
+
 // The PIN a demo-mode PIN reset answers with.
 inline constexpr std::string_view kDemoResetPin = "4321";
 
-// The lobby answer a message carries, or none (not a lobby type, or shorter
-// than its minimum).
-std::optional<NetEvent> decode_lobby_message(ByteView message);
-// The least size the decoder of a received lobby type reads; none for a type
-// that is not a lobby answer.
-std::optional<std::size_t> lobby_least_size(std::uint32_t type);
+// Registers the decoders of every received lobby type. A character record the
+// server never announced is dropped; the ids of the account's characters are
+// kept on the session for that check.
+void register_lobby_family(MessageRegistry& registry);
 
 // Login: user id and password in hidden windows; the password is wiped once the
 // request is built (or at once when nothing can go out: offline or without an

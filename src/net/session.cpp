@@ -6,7 +6,6 @@
 #include <fmt/core.h>
 
 #include "net/container.hpp"
-#include "net/lobby_wire.hpp"
 #include "net/protocol.hpp"
 #include "platform/log.hpp"
 
@@ -350,21 +349,6 @@ void handle_field_order(NetSession& s, ByteView m) {
     s.field_order_new = true;
 }
 
-void handle_lobby_event(NetSession& s, NetEvent ev) {
-    if (auto* ids = std::get_if<CharacterIds>(&ev)) {
-        s.announced_ids.assign(ids->ids.begin(), ids->ids.end());
-    } else if (auto* info = std::get_if<CharacterInfo>(&ev)) {
-        std::uint32_t id = info->record.character_id;
-        if (std::find(s.announced_ids.begin(), s.announced_ids.end(), id) == s.announced_ids.end()) {
-            log::warn(kLogTarget, "character record {} was never announced by the server: dropped", id);
-            return;
-        }
-    } else if (auto* created = std::get_if<CreateResult>(&ev)) {
-        if (created->record.result == 1) s.announced_ids.push_back(created->record.cha_num);
-    }
-    queue_event(s, std::move(ev));
-}
-
 // Session-level messages that only the game or login server may send.
 bool agent_only(std::uint32_t type) {
     switch (type) {
@@ -441,15 +425,11 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
             return;
         default: break;
     }
-    if (auto least = lobby_least_size(type)) {
-        if (m.size() < *least) return note_short(s, k, type, m.size(), *least);
-        if (auto ev = decode_lobby_message(m)) handle_lobby_event(s, std::move(*ev));
-    } else if (auto least_game = game_least_size(type)) {
-        if (m.size() < *least_game) return note_short(s, k, type, m.size(), *least_game);
-        if (auto g = decode_game_message(type, m)) queue_event(s, std::move(*g));
-    } else {
+    const DecodeOutcome outcome = s.decoders.decode(s, m);
+    if (outcome.kind == DecodeOutcome::Kind::too_short)
+        note_short(s, k, type, m.size(), outcome.least_size);
+    else if (outcome.kind == DecodeOutcome::Kind::unknown_type)
         note_unknown(s, k, type);
-    }
 }
 
 struct SessionSink final : MessageSink {
@@ -542,6 +522,7 @@ NetSession make_session(SessionOptions o) {
     s.offline = o.offline;
     if (o.clock) s.clock = o.clock;
     s.session_key = o.session_key ? *o.session_key : session_key_setting();
+    register_message_families(s.decoders);
     s.last_send = s.last_receive = now(s);
     if (s.demo) {
         const std::uint32_t users[3] = {120, 650, 40};
@@ -659,29 +640,33 @@ void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body) {
     send_field(s, m);
 }
 
-std::vector<NetEvent> take_events(NetSession& s) {
-    std::vector<NetEvent> out;
+std::vector<Event> take_events(NetSession& s) {
+    std::vector<Event> out;
     out.swap(s.events);
     s.queued_game_events = 0;
     s.game_overflow_reported = false;
     return out;
 }
 
-void queue_event(NetSession& s, NetEvent event) {
-    if (std::holds_alternative<GameEvent>(event)) {
-        if (s.queued_game_events >= kMaxQueuedGameEvents) {
-            if (!s.game_overflow_reported)
-                log::warn(kLogTarget, "more than {} game events queued {}: dropping the rest", kMaxQueuedGameEvents,
-                          s.game_mode ? "in one frame" : "while in the lobby");
-            s.game_overflow_reported = true;
-            return;
-        }
-        ++s.queued_game_events;
+bool admit_event(NetSession& s, EventScope scope) {
+    if (scope != EventScope::game) return true;
+    if (s.queued_game_events >= kMaxQueuedGameEvents) {
+        if (!s.game_overflow_reported)
+            log::warn(kLogTarget, "more than {} game events queued {}: dropping the rest", kMaxQueuedGameEvents,
+                      s.game_mode ? "in one frame" : "while in the lobby");
+        s.game_overflow_reported = true;
+        return false;
     }
+    ++s.queued_game_events;
+    return true;
+}
+
+void queue_event(NetSession& s, Event event) {
+    if (event.empty() || !admit_event(s, event.scope())) return;
     s.events.push_back(std::move(event));
 }
 
-bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event) {
+bool keep_lobby_game_event(std::vector<Event>& pending, Event event) {
     if (pending.size() >= kMaxLobbyGameEvents) {
         log::debug(kLogTarget, "more than {} game events while in the lobby: dropped", kMaxLobbyGameEvents);
         return false;
@@ -718,32 +703,5 @@ void forget_field_order(NetSession& s) {
     }
 }
 void drop_join_answer(NetSession& s) { s.join_answer.reset(); }
-
-std::optional<std::size_t> game_least_size(std::uint32_t type) {
-    switch (type) {
-        case msg::kNamedRecordList: return 12;
-        case msg::kNamedRecordOne: return kHeaderSize + kNamedRecordSize;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView m) {
-    auto least = game_least_size(type);
-    if (!least || m.size() < *least) return std::nullopt;
-    // Built in place: a list of records is large, and moving it would copy it.
-    std::optional<NetEvent> event(std::in_place, std::in_place_type<GameEvent>);
-    auto& out = std::get<GameEvent>(*event).variant.emplace<NamedRecords>(type);
-    if (type == msg::kNamedRecordList) {
-        std::uint32_t count = get_u32(m, 8);
-        for (std::uint32_t i = 0; i < count && i < kMaxNamedRecords; ++i) {
-            auto r = read_named_record(m, 12 + static_cast<std::size_t>(i) * 48);
-            if (!r) break;
-            out.records.push_back(*r);
-        }
-    } else {
-        out.records.push_back(*read_named_record(m, 8));
-    }
-    return event;
-}
 
 }  // namespace vanto::net

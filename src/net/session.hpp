@@ -1,6 +1,7 @@
 #pragma once
-// NetSession: the agent and field connections, their queues, the server table
-// and the queue of NetEvents, polled once per frame on the main thread.
+// NetSession: the agent and field connections, their queues, the server table,
+// the decoders of the received message types and the queue of events, polled
+// once per frame on the main thread.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "net/crypto.hpp"
 #include "net/event.hpp"
+#include "net/registry.hpp"
 #include "net/wire.hpp"
 #include "platform/clock.hpp"
 #include "platform/socket.hpp"
@@ -98,7 +100,9 @@ struct NetSession {
     std::uint32_t gaea_id = 0;
     std::unique_ptr<JoinRecord> join_answer;  // kept until the join completes
     std::vector<std::uint32_t> announced_ids;
-    std::vector<NetEvent> events;
+    // Every message family the client knows, registered by make_session.
+    MessageRegistry decoders;
+    std::vector<Event> events;
     const platform::Clock* clock = &platform::system_clock();  // lent by the shell
     std::array<std::uint8_t, 16> client_nonce{};
     bool game_overflow_reported = false;
@@ -150,12 +154,22 @@ void send_routed(NetSession& s, ByteView message);
 bool is_agent_routed(std::uint32_t type);
 void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body);
 
-// The whole event queue; the session's queue is left empty.
-std::vector<NetEvent> take_events(NetSession& s);
+// The whole event queue, in the order the events were queued; the session's
+// queue is left empty.
+std::vector<Event> take_events(NetSession& s);
+// Whether one more event of this scope may be queued before the next take:
+// game events are bounded (the first one refused is reported), others not.
+bool admit_event(NetSession& s, EventScope scope);
 // Queues an event as the network layer does (bounding the game events).
-void queue_event(NetSession& s, NetEvent event);
+void queue_event(NetSession& s, Event event);
+// Builds a record in the queue; none when the bound refused it.
+template <NetRecord T, class... A>
+T* emplace_event(NetSession& s, A&&... args) {
+    if (!admit_event(s, T::kScope)) return nullptr;
+    return s.events.emplace_back(std::in_place_type<T>, std::forward<A>(args)...).template get_if<T>();
+}
 // Appends a game event to the lobby's own pending list unless it is full.
-bool keep_lobby_game_event(std::vector<NetEvent>& pending, NetEvent event);
+bool keep_lobby_game_event(std::vector<Event>& pending, Event event);
 
 // A join that is abandoned: the order (and a connect it started) and the join
 // answer are forgotten.
@@ -168,12 +182,5 @@ std::optional<FieldOrder> decode_field_order(ByteView message);
 std::optional<JoinRecord> decode_join_answer(ByteView message);
 // Appends one list part to the join record; an error refuses the whole part.
 Result<void> apply_join_list(JoinRecord& join, ByteView message);
-
-// Turns one received game message into the event the session would queue for
-// it (a GameEvent), or none for a type not known or a message too short.
-std::optional<NetEvent> decode_game_message(std::uint32_t type, ByteView message);
-// The least size the decoder of a received game type reads; none for a type
-// without a decoder.
-std::optional<std::size_t> game_least_size(std::uint32_t type);
 
 }  // namespace vanto::net

@@ -115,8 +115,8 @@ public:
     FixedList(std::initializer_list<T> values) {
         for (const T& v : values) push_back(v);
     }
-    FixedList(const FixedList& other) { copy_from(other); }
-    FixedList& operator=(const FixedList& other) {
+    FixedList(const FixedList& other) noexcept { copy_from(other); }
+    FixedList& operator=(const FixedList& other) noexcept {
         if (this != &other) copy_from(other);
         return *this;
     }
@@ -144,7 +144,7 @@ public:
     }
 
 private:
-    void copy_from(const FixedList& other) {
+    void copy_from(const FixedList& other) noexcept {
         count_ = other.count_;
         for (std::size_t i = 0; i < count_; ++i) std::construct_at(slots_.items + i, other.slots_.items[i]);
     }

@@ -18,6 +18,7 @@
 #include "support/temp_dir.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::client {
 namespace bootstrap_test {
@@ -241,9 +242,11 @@ TEST_F(Bootstrap, EncipheredFilesWithoutTheirKeyAreNamedAndDefaultsKept) {
 }
 
 TEST_F(Bootstrap, TouchFollowsTheEnvironment) {
-    ::setenv("VANTO_TOUCH", "", 1);
-    EXPECT_TRUE(process_environment().touch);
-    ::unsetenv("VANTO_TOUCH");
+    {
+        test::ScopedEnv touch("VANTO_TOUCH", "");
+        EXPECT_TRUE(process_environment().touch);
+    }
+    test::ScopedEnv no_touch("VANTO_TOUCH", std::nullopt);
     EXPECT_FALSE(process_environment().touch);
 }
 

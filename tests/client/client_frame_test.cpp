@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
-#include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +29,7 @@
 #include "render/texture_upload.hpp"
 #include "ui/textbox.hpp"
 #include "support/freed_memory.hpp"
+#include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/env_guard.hpp"
 #include "support/own_process.hpp"
@@ -536,12 +535,11 @@ TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     ASSERT_NE(dev, nullptr);
     // The page's texts are drawn with the built-in fonts.
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
-    const fs::path golden = fs::path(VANTO_SOURCE_DIR) / "tests" / "golden" / kWindowGolden;
-    int gw = 0, gh = 0, channels = 0;
-    stbi_uc* want = stbi_load(golden.c_str(), &gw, &gh, &channels, 4);
-    ASSERT_NE(want, nullptr) << golden;
-    std::vector<std::uint8_t> expected(want, want + std::size_t(gw) * gh * 4);
-    stbi_image_free(want);
+    // The window picture is renewed by its script, never by the update switch.
+    const auto want = test::load_rgba_png(test::golden_path(kWindowGolden));
+    ASSERT_TRUE(want) << test::golden_path(kWindowGolden);
+    const std::vector<std::uint8_t>& expected = want->pixels;
+    const int gw = static_cast<int>(want->width), gh = static_cast<int>(want->height);
 
     SampleClient sample({static_cast<std::uint32_t>(gw), static_cast<std::uint32_t>(gh)});
     ASSERT_TRUE(sample.client);
@@ -568,18 +566,12 @@ TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     ASSERT_TRUE(got);
     ASSERT_EQ(got->size(), expected.size());
 
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < expected.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int((*got)[i + c]) - int(expected[i + c])) > kWindowTolerance) {
-                ++off;
-                break;
-            }
+    const auto [off, worst] = test::compare_rgba(expected, *got, kWindowTolerance, /*alpha=*/false);
     if (off > kWindowMaxOffPixels) {
         if (const char* out = std::getenv("VANTO_TEST_OUTPUT"))
-            stbi_write_png((fs::path(out) / "pregame_window_headless.png").c_str(), gw, gh, 4, got->data(), gw * 4);
+            test::write_rgba_png(fs::path(out) / "pregame_window_headless.png", *got, want->width, want->height);
     }
-    EXPECT_LE(off, kWindowMaxOffPixels) << "pixels differing from the window picture";
+    EXPECT_LE(off, kWindowMaxOffPixels) << "pixels differing from the window picture, worst " << worst;
 }
 
 }  // namespace

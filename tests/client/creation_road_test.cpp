@@ -210,7 +210,7 @@ TEST_F(CreationRoad, TheCharacterPagePictureShowsTheClassNameOfTheRuleTables) {
     std::size_t changed = 0, outside = 0;
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x) {
-            if (test::pixel(picture, w, x, y) == test::pixel(bare, w, x, y)) continue;
+            if (test::pixel_at(picture, w, x, y) == test::pixel_at(bare, w, x, y)) continue;
             ++changed;
             const bool on_a_name = std::any_of(names.begin(), names.end(), [&](const ui::TextCmd& n) {
                 const float left = n.x * scale - kNameBandSlack, top = n.y * scale - kNameBandSlack;

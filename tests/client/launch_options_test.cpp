@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::client {
 namespace {
@@ -75,7 +76,7 @@ TEST(LaunchOptions, ValueOptionsAndFlags) {
 }
 
 TEST(LaunchOptions, LoggerKeepsOnlyErrorsWithoutScreenshot) {
-    unsetenv("VANTO_LOG");
+    test::ScopedEnv log_filter("VANTO_LOG", std::nullopt);
     log::Filter saved = log::current_filter();
     std::vector<std::string> lines;
     log::set_sink([&](log::Level, std::string_view line) { lines.emplace_back(line); });

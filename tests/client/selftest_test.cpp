@@ -9,6 +9,7 @@
 #include "net/crypto.hpp"
 #include "support/client_root.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::client {
 namespace selftest_test {
@@ -265,14 +266,14 @@ TEST(Selftest, PasswordIsMaskedOnFailure) {
 }
 
 TEST(Selftest, AccountComesFromTheEnvironment) {
-    ::setenv(kSelftestUserVar, "alice", 1);
-    ::setenv(kSelftestPasswordVar, "pw", 1);
+    {
+        test::ScopedEnv user(kSelftestUserVar, "alice"), password(kSelftestPasswordVar, "pw");
+        auto a = selftest_account_from_env();
+        EXPECT_EQ(a.user, "alice");
+        EXPECT_EQ(a.password, "pw");
+    }
+    test::ScopedEnv no_user(kSelftestUserVar, std::nullopt), no_password(kSelftestPasswordVar, std::nullopt);
     auto a = selftest_account_from_env();
-    EXPECT_EQ(a.user, "alice");
-    EXPECT_EQ(a.password, "pw");
-    ::unsetenv(kSelftestUserVar);
-    ::unsetenv(kSelftestPasswordVar);
-    a = selftest_account_from_env();
     EXPECT_EQ(a.user, "tester");
     EXPECT_EQ(a.password, "plover7");
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/env_guard.hpp"
+
 namespace vanto::client {
 namespace ui_scale_test {
 
@@ -50,7 +52,7 @@ TEST(UiScale, OverrideTexts) {
 TEST(UiScale, EnvironmentOverrideWinsInAndOutOfGame) {
     const UiScaleInputs in_game{true, false, 3, 3840, 2160};
     const UiScaleInputs pre_game{false, false, 0, 2560, 1440};
-    ::setenv("VANTO_UI_SCALE", "0.2", 1);
+    test::ScopedEnv ui_scale("VANTO_UI_SCALE", "0.2");
     EXPECT_EQ(compute_ui_scale(in_game), 0.5f);
     EXPECT_EQ(compute_ui_scale(pre_game), 0.5f);
     ::setenv("VANTO_UI_SCALE", "9", 1);
@@ -88,7 +90,7 @@ struct ScaleFixture {
 };
 
 TEST(UiScale, ResizeRelaysOutTheTreeButKeepsTheGlyphCache) {
-    ::unsetenv("VANTO_UI_SCALE");
+    test::ScopedEnv ui_scale("VANTO_UI_SCALE", std::nullopt);
     ScaleFixture f;
     auto t = f.target(true);
     update_ui_scale(t, 1920, 1080);
@@ -104,7 +106,7 @@ TEST(UiScale, ResizeRelaysOutTheTreeButKeepsTheGlyphCache) {
 }
 
 TEST(UiScale, LargerScreenScalesTreeAndText) {
-    ::unsetenv("VANTO_UI_SCALE");
+    test::ScopedEnv ui_scale("VANTO_UI_SCALE", std::nullopt);
     ScaleFixture f;
     auto t = f.target();
     update_ui_scale(t, 2560, 1440);
@@ -116,7 +118,7 @@ TEST(UiScale, LargerScreenScalesTreeAndText) {
 }
 
 TEST(UiScale, ZeroSizeCountsAsOnePixelAndNoTreeIsFine) {
-    ::unsetenv("VANTO_UI_SCALE");
+    test::ScopedEnv ui_scale("VANTO_UI_SCALE", std::nullopt);
     std::uint32_t w = 5, h = 5;
     float scale = 3.0f;
     UiScaleTarget t{true, false, 0, w, h, scale, nullptr, {}, nullptr};
@@ -127,7 +129,7 @@ TEST(UiScale, ZeroSizeCountsAsOnePixelAndNoTreeIsFine) {
 }
 
 TEST(UiScale, SmallOverrideKeepsPhysicalSizeAndPixelScaleOne) {
-    ::setenv("VANTO_UI_SCALE", "0.5", 1);
+    test::ScopedEnv ui_scale("VANTO_UI_SCALE", "0.5");
     ScaleFixture f;
     f.engine.scale = 2.0f;
     auto t = f.target();
@@ -139,7 +141,7 @@ TEST(UiScale, SmallOverrideKeepsPhysicalSizeAndPixelScaleOne) {
 }
 
 TEST(UiScale, LogicalSizeSaturatesAtSixteenBitsForTheTree) {
-    ::setenv("VANTO_UI_SCALE", "1.0", 1);
+    test::ScopedEnv ui_scale("VANTO_UI_SCALE", "1.0");
     ScaleFixture f;
     auto t = f.target();
     update_ui_scale(t, 100000, 200);

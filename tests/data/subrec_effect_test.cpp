@@ -9,6 +9,7 @@
 #include "support/result.hpp"
 #include "support/scramble_helpers.hpp"
 #include "support/serial_writer.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::data {
 namespace subrec_effect_test {
@@ -185,12 +186,11 @@ TEST(SubrecEffectNode, DebugTraceLine) {
     w.u32(0).u32(0);
     auto f = test::open_written(w);
     f.position = 200;
-    setenv("EGPDBG", "", 1);
+    test::ScopedEnv debug_switch("EGPDBG", "");
     testing::internal::CaptureStderr();
     std::vector<EffectNode> siblings;
     auto node = read_effect_node(f, 5, siblings, 3);
     const std::string out = testing::internal::GetCapturedStderr();
-    unsetenv("EGPDBG");
     ASSERT_TRUE(node);
     EXPECT_EQ(out, "      type 0x5 ver 0x102 size 536 at 200\n");
 }

@@ -7,6 +7,7 @@
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
+#include "net/game_wire.hpp"
 #include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
 #include "platform/log.hpp"
@@ -293,6 +294,16 @@ TEST(LobbyCharacters, JoinFailures) {
     }
 }
 
+// Kinds the lobby has no handler for: one for the game stage, one not.
+struct LaterGameRecord {
+    static constexpr net::EventScope kScope = net::EventScope::game;
+    std::uint32_t code = 0;
+};
+struct SessionNews {
+    static constexpr net::EventScope kScope = net::EventScope::session;
+    std::uint32_t code = 0;
+};
+
 TEST(LobbyEvents, GameCompleteAndGameEventsWaitForTheGameStage) {
     auto stage = lobby_stage();
     show_outer_message_box(*stage, "joining", 5, 0);
@@ -305,16 +316,22 @@ TEST(LobbyEvents, GameCompleteAndGameEventsWaitForTheGameStage) {
     ASSERT_TRUE(stage->select.game_join);
     EXPECT_EQ(stage->select.game_join->name, "Newer");
     EXPECT_FALSE(outer_message_box_visible(*stage));
-    apply_lobby_event(*stage, net::GameEvent{net::RawGameMessage{5, {}}});
-    apply_lobby_event(*stage, net::GameEvent{net::RawGameMessage{6, {}}});
-    ASSERT_EQ(stage->select.pending_game_events.size(), 2u);
-    EXPECT_EQ(std::get<net::RawGameMessage>(std::get<net::GameEvent>(stage->select.pending_game_events[1]).variant).code, 6u);
+    // Game events of any family wait in order, whatever their kind.
+    apply_lobby_event(*stage, net::NamedRecords{1908});
+    apply_lobby_event(*stage, LaterGameRecord{6});
+    apply_lobby_event(*stage, net::NamedRecords{1910});
+    ASSERT_EQ(stage->select.pending_game_events.size(), 3u);
+    EXPECT_EQ(stage->select.pending_game_events[0].get_if<net::NamedRecords>()->type, 1908u);
+    ASSERT_TRUE(stage->select.pending_game_events[1].holds<LaterGameRecord>());
+    EXPECT_EQ(stage->select.pending_game_events[1].get_if<LaterGameRecord>()->code, 6u);
+    EXPECT_EQ(stage->select.pending_game_events[2].get_if<net::NamedRecords>()->type, 1910u);
 
     log::Capture cap(log::Level::debug);
     apply_lobby_event(*stage, net::Disconnected{});
-    apply_lobby_event(*stage, net::Unhandled{4242});
+    apply_lobby_event(*stage, SessionNews{4242});
     EXPECT_TRUE(cap.contains("server closed the connection"));
-    EXPECT_TRUE(cap.contains("unhandled lobby message 4242"));
+    EXPECT_TRUE(cap.contains("unhandled lobby event"));
+    EXPECT_EQ(stage->select.pending_game_events.size(), 3u);
     EXPECT_FALSE(outer_message_box_visible(*stage));
 }
 

@@ -462,7 +462,7 @@ TEST(ChoiceCommands, SchoolThenSexThenClass) {
 }
 
 // The page code's services as far as the creation helpers need them here.
-class TestServices : public StageOuterServices {
+class TestServices : public OuterServices {
 public:
     void update_wait_server_page(OuterStage&) override {}
     void reset_pending_deletion(OuterStage&, bool) override {}

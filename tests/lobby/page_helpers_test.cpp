@@ -30,28 +30,10 @@ using test::PeerRole;
 
 constexpr std::string_view kKey = "TestSessionKey16";
 
-// The page code's side: navigation goes to the stage's own pages, the rest is
-// recorded.
+// The page code's own steps, recorded instead of taken.
 struct FakeServices : OuterServices {
     std::vector<std::string> calls;
-    struct Message {
-        std::string text;
-        std::uint32_t kind, action;
-    };
-    std::vector<Message> messages;
 
-    void hide_outer_page(OuterStage& stage, std::uint32_t id) override {
-        calls.push_back("hide " + std::to_string(id));
-        lobby::hide_outer_page(stage, id);
-    }
-    void select_outer_item(OuterStage& stage, std::uint32_t id) override {
-        calls.push_back("select " + std::to_string(id));
-        lobby::select_outer_item(stage, id);
-    }
-    void set_outer_title_text(OuterStage&, std::uint32_t n) override { calls.push_back("title " + std::to_string(n)); }
-    void show_outer_message_box(OuterStage&, std::string_view text, std::uint32_t kind, std::uint32_t action) override {
-        messages.push_back({std::string(text), kind, action});
-    }
     void update_wait_server_page(OuterStage&) override { calls.push_back("wait update"); }
     void reset_pending_deletion(OuterStage&, bool both) override {
         calls.push_back(both ? "reset deletion both" : "reset deletion");
@@ -161,6 +143,24 @@ protected:
         stage.create.new_character.valid = true;
     }
 
+    // The message box the helpers opened, read from its page and closed; none
+    // when the box is not shown. The box wraps its text into lines of words
+    // without the spaces between them: compare against unspaced().
+    struct Message {
+        std::string text;
+        std::uint32_t kind, action;
+    };
+    static std::string unspaced(std::string text) {
+        std::erase(text, ' ');
+        return text;
+    }
+    std::optional<Message> take_message() {
+        if (!outer_message_box_visible(stage)) return std::nullopt;
+        Message m{test::box_text(stage, stage.message.text), stage.message.kind, stage.message.action};
+        hide_outer_page(stage, kMessagePage);
+        return m;
+    }
+
     test::StagePtr owned = test::built_outer_stage();
     OuterStage& stage = *owned;
     FakeServices services;
@@ -197,12 +197,12 @@ TEST_F(PageHelpersTest, OpeningRegistrationSendsTheRegisterInit) {
     connect(peer);
     net::NetSession& s = stage.net;
     stage.server.channel_number = 4;
-    services.select_outer_item(stage, kRegisterPage);
+    select_outer_item(stage, kRegisterPage);
     EXPECT_TRUE(reg(6).focused);
     EXPECT_EQ(test::box_text(stage, stage.registration.captcha_text), stage.registration.check_number);
-    services.hide_outer_page(stage, kRegisterPage);
+    hide_outer_page(stage, kRegisterPage);
     stage.server.channel_number = 12;  // channels of 10 and more are sent as 0
-    services.select_outer_item(stage, kRegisterPage);
+    select_outer_item(stage, kRegisterPage);
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::game).size() >= 4; }));
     const auto& got = peer.received(PeerRole::game);
     EXPECT_EQ(got[1], PeerBytes(PeerMessage(2380, 16).u32(8, 4).u8(12, 1)));
@@ -211,7 +211,7 @@ TEST_F(PageHelpersTest, OpeningRegistrationSendsTheRegisterInit) {
 }
 
 TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
-    services.select_outer_item(stage, kRegisterPage);
+    select_outer_item(stage, kRegisterPage);
     struct Case {
         const char* key;
         std::optional<std::uint32_t> field;
@@ -249,7 +249,7 @@ TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
 }
 
 TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
-    services.select_outer_item(stage, kRegisterPage);
+    select_outer_item(stage, kRegisterPage);
     ASSERT_TRUE(reg(6).focused);
     ui::PendingBackspaces pending;
     ui::on_edit_key_event(stage.tree.editing, pending, 30, "newuser");
@@ -269,7 +269,7 @@ TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
 }
 
 TEST_F(PageHelpersTest, EnterOnTheLoginPasswordLogsIn) {
-    services.select_outer_item(stage, kLoginPage);
+    select_outer_item(stage, kLoginPage);
     ui::edit_manager_focus(stage.tree, stage.login.edit_manager, 8);
     ASSERT_TRUE(login(8).focused);
     advance_account_form(stage, AccountForm::login);
@@ -279,7 +279,7 @@ TEST_F(PageHelpersTest, EnterOnTheLoginPasswordLogsIn) {
 
 TEST_F(PageHelpersTest, TheLoginFormTakesThePendingUserId) {
     stage.login.pending_login = "UserA";
-    services.select_outer_item(stage, kLoginPage);
+    select_outer_item(stage, kLoginPage);
     EXPECT_EQ(login(7).text, "usera");
     EXPECT_TRUE(login(8).focused);
     EXPECT_FALSE(login(7).focused);
@@ -289,7 +289,7 @@ TEST_F(PageHelpersTest, TheLoginFormTakesThePendingUserId) {
 }
 
 TEST_F(PageHelpersTest, TypingIntoTheLoginPageThroughTheTree) {
-    services.select_outer_item(stage, kLoginPage);
+    select_outer_item(stage, kLoginPage);
     const std::size_t page = *find_outer_page(stage, kLoginPage);
     ASSERT_TRUE(login(7).focused);
     ui::PendingBackspaces pending;
@@ -326,12 +326,21 @@ TEST_F(PageHelpersTest, DeletionCountdownShowsTheCancelCaption) {
     show_wait_server_page(stage, 0);
     EXPECT_TRUE(services.calls.empty());
 
+    select_outer_item(stage, kKeyboardPage);
     show_wait_server_page(stage, 0x10000);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"hide 6", "reset deletion both"}));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"reset deletion both"}));
+    EXPECT_FALSE(outer_page_visible(stage, kKeyboardPage));
 
     services.calls.clear();
+    select_outer_item(stage, kKeyboardPage);
+    select_outer_item(stage, kWaitPage);
+    select_outer_item(stage, kLoginPage);
     show_wait_server_page(stage, 0x8000);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"hide 6", "reset deletion", "hide 16", "select 16", "wait update"}));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"reset deletion", "wait update"}));
+    EXPECT_FALSE(outer_page_visible(stage, kKeyboardPage));
+    // The wait page opens again on top of the page that was.
+    ASSERT_FALSE(stage.open_pages.empty());
+    EXPECT_EQ(stage.open_pages.back().id, kWaitPage);
     EXPECT_EQ(stage.wait.text, "Deleting\r\nin a moment");
     EXPECT_EQ(stage.wait.kind, 101);
     EXPECT_FLOAT_EQ(stage.wait.time_left, 10.0f);
@@ -442,17 +451,18 @@ TEST_F(PageHelpersTest, TheCharacterNameRule) {
     };
     for (const auto& c : cases) {
         choose(0, 0, 1);
-        services.messages.clear();
+        take_message();
         preview_enter_character_name(stage, c.text);
+        const auto message = take_message();
         if (c.message.empty()) {
-            EXPECT_TRUE(services.messages.empty()) << c.name;
+            EXPECT_FALSE(message) << c.name;
             EXPECT_FALSE(stage.create.running) << c.name;
             continue;
         }
-        ASSERT_EQ(services.messages.size(), 1u) << c.name;
-        EXPECT_EQ(services.messages[0].text, c.message) << c.name;
-        EXPECT_EQ(services.messages[0].kind, 2u) << c.name;
-        EXPECT_EQ(services.messages[0].action, c.text.empty() ? 0u : 13u) << c.name;
+        ASSERT_TRUE(message) << c.name;
+        EXPECT_EQ(message->text, unspaced(c.message)) << c.name;
+        EXPECT_EQ(message->kind, 2u) << c.name;
+        EXPECT_EQ(message->action, c.text.empty() ? 0u : 13u) << c.name;
         EXPECT_EQ(box(1).text.empty(), c.emptied || c.text.empty()) << c.name;
         EXPECT_TRUE(stage.create.running) << c.name;
     }
@@ -466,13 +476,15 @@ TEST_F(PageHelpersTest, NoClassShowsAnErrorAndKeepsThePageOpen) {
     stage.create.new_character.class_number = kNoClass;
     log::Capture cap(log::Level::info);
     preview_enter_character_name(stage, "Hero");
+    const auto first = take_message();
     // A record the choice left incomplete sends nothing either.
     choose(0, 0, 1);
     stage.create.new_character.valid = false;
     preview_enter_character_name(stage, "Hero");
-    ASSERT_EQ(services.messages.size(), 2u);
-    EXPECT_EQ(services.messages[0].text, "Pick a class");
-    EXPECT_EQ(services.messages[1].text, "Pick a class");
+    const auto second = take_message();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text, unspaced("Pick a class"));
+    EXPECT_EQ(second->text, unspaced("Pick a class"));
     EXPECT_TRUE(stage.create.running);
     EXPECT_FALSE(cap.contains("NET_MSG_CHA_NEW"));
 }
@@ -486,7 +498,7 @@ TEST_F(PageHelpersTest, AValidNameSendsTheCreateRequest) {
     stage.create.new_character.looks = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505};
     stage.create.new_character.scale = 1.05f;
     preview_enter_character_name(stage, "  Heroine ");  // sent without the white space
-    EXPECT_TRUE(services.messages.empty());
+    EXPECT_FALSE(take_message());
     EXPECT_FALSE(stage.create.running);
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::game).size() >= 2; }));
     const PeerBytes& got = peer.received(PeerRole::game)[1];
@@ -521,18 +533,19 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
     } cases[] = {{-1, 0, 0, "Pick a school"}, {3, 0, 0, "Pick a school"}, {0, 2, 0, "Pick a sex"},
                  {0, 1, 16, "Pick a class"},  {0, 1, -1, "Pick a class"}};
     for (const auto& c : cases) {
-        services.messages.clear();
+        take_message();
         stage.create.choice = {c.school, c.sex, c.class_number};
         set_character_page_buttons(stage);
-        ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text, c.message);
-        EXPECT_EQ(services.messages[0].action, 0u);
+        const auto message = take_message();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text, unspaced(c.message));
+        EXPECT_EQ(message->action, 0u);
         EXPECT_TRUE(stage.create.choice_step);
     }
     stage.create.choice = {2, 1, 15};
-    services.messages.clear();
+    take_message();
     set_character_page_buttons(stage);
-    EXPECT_TRUE(services.messages.empty());
+    EXPECT_FALSE(take_message());
     EXPECT_FALSE(stage.create.choice_step);
     EXPECT_EQ(caption(c.create_button), "Create");
     EXPECT_EQ(caption(c.game_start_button), "Next");
@@ -586,6 +599,8 @@ TEST_F(PageHelpersTest, ClassDescription) {
 
 TEST_F(PageHelpersTest, StartingTheCreation) {
     build_creation();
+    add_text("OUTER_LOBBY_TITLE_TEXT", {"Servers", "Login", "", "", "Characters", "Create title"});
+    select_outer_item(stage, kSelectPage);
     stage.select.cha_remain = 2;
     stage.create.new_character.class_number = 3;
     stage.create.new_character.scale = 1.1f;
@@ -608,11 +623,10 @@ TEST_F(PageHelpersTest, StartingTheCreation) {
     EXPECT_FALSE(stage.tree.node(stage.create.panel_b).visible);
     EXPECT_EQ(caption(stage.create.game_start_button), "Select(2)");
     EXPECT_TRUE(services.called("preview reset"));
-    EXPECT_TRUE(services.called("select 8"));
     EXPECT_TRUE(stage.tree.node(*find_outer_page(stage, kCreatePage)).visible);
-    EXPECT_TRUE(services.called("select 10"));
-    EXPECT_TRUE(services.called("title 8"));
-    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "hide 7"), 2);
+    for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) EXPECT_TRUE(outer_page_visible(stage, id)) << id;
+    EXPECT_FALSE(outer_page_visible(stage, kSelectPage));
+    EXPECT_EQ(test::box_text(stage, stage.backdrop.title_text), "< Create title >");
     EXPECT_EQ(stage.select.panel_character, UINT64_MAX);
 }
 

@@ -315,7 +315,7 @@ TEST(WaitPage, DeleteCountdownSendsWhenLessThanOneSecondIsLeft) {
     EXPECT_TRUE(cap.contains("[demo] SndDelCharacter 42"));
     const auto events = net::take_events(stage->net);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<net::DeleteResult>(events[0]));
+    EXPECT_TRUE(events[0].holds<net::DeleteResult>());
     // The next frame closes the box.
     next_frame(*stage, {}, 0.5f);
     handle_outer_input(*stage, kGroupWait, stage->wait.page);

@@ -6,6 +6,7 @@
 #include "net/container.hpp"
 #include "net/protocol.hpp"
 
+#include "net/game_wire.hpp"
 #include "net/lobby_wire.hpp"
 #include <fmt/core.h>
 #include "platform/log.hpp"
@@ -23,19 +24,25 @@ constexpr std::string_view kRoadKey = "TestSessionKey16";
 
 // Moves the events of one kind out of the list (GameComplete cannot be copied).
 template <class T>
-std::vector<T> events_of(std::vector<NetEvent>& events) {
+std::vector<T> events_of(std::vector<Event>& events) {
     std::vector<T> out;
     for (auto& e : events)
-        if (auto* p = std::get_if<T>(&e)) out.push_back(std::move(*p));
+        if (auto* p = e.get_if<T>()) out.push_back(std::move(*p));
     return out;
 }
 template <class T>
-std::vector<T> events_of(std::vector<NetEvent>&& events) {
+std::vector<T> events_of(std::vector<Event>&& events) {
     return events_of<T>(events);
 }
 template <class T>
-std::size_t count_of(const std::vector<NetEvent>& events) {
-    return std::count_if(events.begin(), events.end(), [](const NetEvent& e) { return std::holds_alternative<T>(e); });
+std::size_t count_of(const std::vector<Event>& events) {
+    return std::count_if(events.begin(), events.end(), [](const Event& e) { return e.holds<T>(); });
+}
+template <class T>
+T& record_of(Event& e) {
+    T* p = e.get_if<T>();
+    if (!p) throw std::runtime_error("event of another kind");
+    return *p;
 }
 
 class NetRoad : public ::testing::Test {
@@ -72,7 +79,7 @@ protected:
     }
 
     // Joins and lands in the game stage with the field connection open.
-    std::vector<NetEvent> join_game() {
+    std::vector<Event> join_game() {
         to_game_server();
         bool join_pending = false;
         send_game_join(s, join_pending, 31);
@@ -83,7 +90,7 @@ protected:
         peer.send(PeerRole::game, LoopbackPeer::field_order(31, 0xCAFE, peer.port(PeerRole::field)));
         EXPECT_TRUE(wait([&] { return !peer.received(PeerRole::field).empty(); }));
         peer.send(PeerRole::game, LoopbackPeer::game_complete());
-        std::vector<NetEvent> got;
+        std::vector<Event> got;
         EXPECT_TRUE(wait([&] {
             auto more = take_events(s);
             for (auto& e : more) got.push_back(std::move(e));
@@ -163,7 +170,7 @@ TEST_F(NetRoad, LoginRoad) {
     for (const auto& line : cap.lines()) EXPECT_EQ(line.find("pa55word"), std::string::npos) << line;
 
     peer.send(PeerRole::game, LoopbackPeer::login_answer(0, 3, 4, "me@example.org", "hi"));
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return !got.empty();
@@ -201,7 +208,7 @@ TEST_F(NetRoad, LoginRoad) {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return cap.contains("message(s) of a type without a handler dropped (last msg 2247)");
     }));
-    EXPECT_EQ(count_of<Unhandled>(got), 0u);  // counted and logged, not queued
+    EXPECT_EQ(got.size(), 1u);  // the unknown type is counted and logged, not queued
     auto infos = events_of<CharacterInfo>(got);
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].record.name, "Alba");
@@ -233,7 +240,7 @@ TEST_F(NetRoad, CreateAndDelete) {
     peer.send(PeerRole::game, LoopbackPeer::delete_answer(2154, 5, true));
     peer.send(PeerRole::game, LoopbackPeer::delete_answer(2154, 5, false));
     peer.send(PeerRole::game, LoopbackPeer::delete_answer(2157, 6, false));
-    std::vector<NetEvent> events;
+    std::vector<Event> events;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) events.push_back(std::move(e));
         return count_of<DeleteResult>(events) == 3;
@@ -303,7 +310,7 @@ TEST_F(NetRoad, FieldConnectionCannotSteerTheSession) {
     peer.send(PeerRole::field, LoopbackPeer::field_order(1, 0xBAD, 1));
     peer.send(PeerRole::field, LoopbackPeer::server_entry(5, 5, "127.0.0.1", 9, 1, 1, 0));
     peer.send(PeerRole::field, PeerMessage(1910, 53).text(20, "rec").bytes());
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return !got.empty();
@@ -312,7 +319,7 @@ TEST_F(NetRoad, FieldConnectionCannotSteerTheSession) {
     EXPECT_EQ(s.gaea_id, 0xCAFEu);
     EXPECT_EQ(s.servers[55].listed, 0u);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[0]).variant).records[0].name(), "rec");
+    EXPECT_EQ(record_of<NamedRecords>(got[0]).records[0].name(), "rec");
     EXPECT_TRUE(field_open(s));
 }
 
@@ -326,7 +333,7 @@ TEST_F(NetRoad, SecondJoinWhilePendingSendsNothing) {
     auto types = peer.received_types(PeerRole::game);
     EXPECT_EQ(std::count(types.begin(), types.end(), 2353u), 1);
     peer.send(PeerRole::game, LoopbackPeer::join_failed(2));
-    std::vector<NetEvent> events;
+    std::vector<Event> events;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) events.push_back(std::move(e));
         return !events.empty();
@@ -409,7 +416,7 @@ TEST_F(NetRoad, SplitAndJoinedFramesDecodeAlike) {
             peer.send_split(PeerRole::game, stream, 1);
         else
             peer.send(PeerRole::game, stream);
-        std::vector<NetEvent> got;
+        std::vector<Event> got;
         wait([&] {
             for (auto& e : take_events(s)) got.push_back(std::move(e));
             return got.size() >= 3;
@@ -419,7 +426,7 @@ TEST_F(NetRoad, SplitAndJoinedFramesDecodeAlike) {
     auto whole = collect(false), split = collect(true);
     ASSERT_EQ(whole.size(), 3u);
     ASSERT_EQ(split.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(whole[i].index(), split[i].index());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(whole[i].kind(), split[i].kind());
     EXPECT_EQ(events_of<CharacterIds>(whole)[0].ids, events_of<CharacterIds>(split)[0].ids);
     EXPECT_EQ(events_of<CharacterInfo>(whole)[0].record.name, events_of<CharacterInfo>(split)[0].record.name);
     EXPECT_EQ(events_of<LoginResult>(split)[0].result, 8);
@@ -429,7 +436,7 @@ TEST_F(NetRoad, ContainersOnTheWire) {
     to_game_server();
     peer.send(PeerRole::game, LoopbackPeer::compressed({LoopbackPeer::character_ids({3}),
                                                         LoopbackPeer::combined({LoopbackPeer::character_info(3, "C", 2)})}));
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return got.size() >= 2;
@@ -496,7 +503,7 @@ TEST_F(NetRoad, AccountRequestsHideTheirFieldsAndWipeTheSecrets) {
     peer.send(PeerRole::game, PeerMessage(2393, 16).u32(8, 1).u32(12, 6).bytes());
     peer.send(PeerRole::game, PeerMessage(2397, 12).u32(8, 2).bytes());
     peer.send(PeerRole::game, PeerMessage(2399, 15).u32(8, 1).bytes());  // below its minimum
-    std::vector<NetEvent> events;
+    std::vector<Event> events;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) events.push_back(std::move(e));
         return events.size() >= 3;
@@ -538,7 +545,7 @@ TEST_F(NetRoad, NothingIsReadPastAMessageEnd) {
     PeerBytes both = cut;
     both.insert(both.end(), next.begin(), next.end());
     peer.send(PeerRole::game, both);
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return got.size() >= 2;
@@ -626,14 +633,14 @@ TEST_F(NetRoad, ScriptedPeerRunsTheWholeRoad) {
     ASSERT_TRUE(connect_game_server(s, 0, 0));
     std::string pw = "secret";
     send_login_request(s, "tester", pw, 0);
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     auto drain = [&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
     };
     ASSERT_TRUE(wait([&] { drain(); return count_of<LoginResult>(got) == 1; }));
     send_lobby_ready(s);
     ASSERT_TRUE(wait([&] { drain(); return count_of<CharacterIds>(got) == 1; }));
-    for (std::uint32_t id : std::get<CharacterIds>(got.back()).ids) send_character_info_request(s, id);
+    for (std::uint32_t id : record_of<CharacterIds>(got.back()).ids) send_character_info_request(s, id);
     ASSERT_TRUE(wait([&] { drain(); return count_of<CharacterInfo>(got) == 2; }));
     bool pending = false;
     send_game_join(s, pending, 102);
@@ -660,7 +667,7 @@ TEST_F(NetRoad, FieldConnectToASilentAddressLeavesTheFramesRunning) {
     // connection is served in them.
     log::Capture cap(log::Level::debug);
     peer.send(PeerRole::game, LoopbackPeer::character_ids({7}));
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     for (int frame = 0; frame < 200; ++frame) {
         peer.step();
         poll_network(s);
@@ -753,7 +760,7 @@ TEST_F(NetRoad, NestedContainerBombClosesTheConnection) {
     peer.send(PeerRole::game, bomb);
     ASSERT_TRUE(wait([&] { return !agent_open(s); }));
     EXPECT_TRUE(cap.contains("agent connection: container: frame unpacks to more than"));
-    std::vector<NetEvent> events = take_events(s);
+    std::vector<Event> events = take_events(s);
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(events_of<Disconnected>(events).size(), 1u);
 }
@@ -767,14 +774,14 @@ TEST_F(NetRoad, AFullHonestContainerDeliversEveryMessage) {
     ASSERT_LE(full.size(), 2048u);
     peer.send(PeerRole::game, full);
     peer.send(PeerRole::game, full);
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return got.size() >= 2 * records.size();
     }));
     ASSERT_EQ(got.size(), 2 * records.size());
     for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(std::get<NamedRecords>(std::get<GameEvent>(got[i]).variant).records[0].first, i % records.size());
+        EXPECT_EQ(record_of<NamedRecords>(got[i]).records[0].first, i % records.size());
     EXPECT_TRUE(agent_open(s));
 }
 
@@ -806,13 +813,13 @@ TEST_F(NetRoad, ShortMessagesAreLoggedWithTheirType) {
     peer.send(PeerRole::game, PeerMessage(2050, 9).bytes());
     peer.send(PeerRole::game, PeerMessage(1910, 52).bytes());
     peer.send(PeerRole::game, PeerMessage(2382, 12).u32(8, 5).bytes());
-    std::vector<NetEvent> got;
+    std::vector<Event> got;
     ASSERT_TRUE(wait([&] {
         for (auto& e : take_events(s)) got.push_back(std::move(e));
         return !got.empty();
     }));
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(std::get<RegisterResult>(got[0]).result, 5u);
+    EXPECT_EQ(record_of<RegisterResult>(got[0]).result, 5u);
     EXPECT_TRUE(cap.contains("msg 2050 of 9 bytes is shorter than the 10 its decoder reads: dropped"));
     EXPECT_TRUE(cap.contains("2 message(s) shorter than their decoder reads dropped (last msg 1910)"));
 }
@@ -856,7 +863,7 @@ TEST_F(NetRoad, GameJoinDropsTheQueuedLobbyAnswers) {
     EXPECT_FALSE(s.join_answer);
     auto events = take_events(s);
     ASSERT_EQ(events.size(), 1u);  // the game event stays for the game stage
-    EXPECT_TRUE(std::holds_alternative<GameEvent>(events[0]));
+    EXPECT_TRUE(events[0].holds<NamedRecords>());
 }
 
 TEST_F(NetRoad, ALoginThatCannotGoOutIsNotPending) {
@@ -1010,18 +1017,22 @@ TEST(NetSessionModes, GameEventsAreBoundedInTheLobbyAndInTheGame) {
         NetSession s = make_session(SessionOptions{"127.0.0.1", 1, false, false, SessionKey{}, {}});
         s.game_mode = game_mode;
         log::Capture cap(log::Level::warn);
-        for (std::size_t i = 0; i < kMaxQueuedGameEvents + 10; ++i) queue_event(s, GameEvent{RawGameMessage{1, {}}});
+        for (std::size_t i = 0; i < kMaxQueuedGameEvents + 10; ++i) queue_event(s, NamedRecords{1910});
         queue_event(s, Disconnected{});  // other kinds still arrive
         EXPECT_EQ(s.events.size(), kMaxQueuedGameEvents + 1) << game_mode;
         EXPECT_EQ(cap.lines().size(), 1u) << game_mode;  // one warning, not one per event
         EXPECT_TRUE(cap.contains("more than 4096 game events queued")) << game_mode;
-        std::vector<NetEvent> pending;
+        std::vector<Event> pending;
         std::size_t kept = 0;
         for (auto& e : take_events(s))
-            if (std::holds_alternative<GameEvent>(e) && keep_lobby_game_event(pending, std::move(e))) ++kept;
+            if (e.holds<NamedRecords>() && keep_lobby_game_event(pending, std::move(e))) ++kept;
         EXPECT_EQ(kept, kMaxLobbyGameEvents);
-        EXPECT_FALSE(keep_lobby_game_event(pending, GameEvent{}));
-        queue_event(s, GameEvent{});  // a take starts a fresh count
+        EXPECT_FALSE(keep_lobby_game_event(pending, NamedRecords{1910}));
+        // A game event built in place is bounded the same way.
+        s.queued_game_events = kMaxQueuedGameEvents;
+        EXPECT_EQ(emplace_event<NamedRecords>(s, 1908u), nullptr);
+        take_events(s);
+        queue_event(s, NamedRecords{});  // a take starts a fresh count
         EXPECT_EQ(s.events.size(), 1u);
     }
 }
@@ -1032,24 +1043,37 @@ TEST(NetSessionModes, RoutedTypes) {
     for (std::uint32_t t : {3372u, 3300u, 4574u, 3353u}) EXPECT_FALSE(is_agent_routed(t)) << t;
 }
 
+// The events one read of these bytes on an open agent connection queues.
+std::vector<Event> received(std::initializer_list<PeerBytes> messages) {
+    NetSession s = make_session(SessionOptions{"127.0.0.1", 1, false, false, SessionKey{}, {}});
+    auto pair = platform::TcpSocket::pair();
+    if (!pair) throw std::runtime_error("no socket pair");
+    s.agent.socket = std::move(pair->first);
+    s.hello_done = true;
+    PeerBytes stream;
+    for (const PeerBytes& m : messages) stream.insert(stream.end(), m.begin(), m.end());
+    receive_bytes(s, ConnectionKind::agent, stream);
+    return take_events(s);
+}
+
 TEST(NetSessionModes, NamedRecordMessages) {
     PeerBytes m = PeerMessage(1908, 12 + 48 * 2).u32(8, 1000).text(12 + 12, "one").text(60 + 12, "two");
-    auto e = decode_game_message(1908, m);
-    ASSERT_TRUE(e);
-    auto& r = std::get<NamedRecords>(std::get<GameEvent>(*e).variant);
+    auto e = received({m});
+    ASSERT_EQ(e.size(), 1u);
+    auto& r = record_of<NamedRecords>(e[0]);
     ASSERT_EQ(r.records.size(), 2u);  // a count beyond the message is cut to what it holds
     EXPECT_EQ(r.records[1].name(), "two");
     // A full message holds 42 records; a count beyond them takes what is there.
     PeerBytes full = PeerMessage(1908, kMaxMessageSize).u32(8, 1000).text(12 + 41 * 48 + 12, "last");
-    auto all = decode_game_message(1908, full);
-    ASSERT_TRUE(all);
-    auto& records = std::get<NamedRecords>(std::get<GameEvent>(*all).variant).records;
+    auto all = received({full});
+    ASSERT_EQ(all.size(), 1u);
+    auto& records = record_of<NamedRecords>(all[0]).records;
     ASSERT_EQ(records.size(), kMaxNamedRecords);
     EXPECT_EQ(kMaxNamedRecords, 42u);
     EXPECT_EQ(records[41].name(), "last");
-    EXPECT_FALSE(decode_game_message(1910, PeerMessage(1910, 52).bytes()));
-    EXPECT_TRUE(decode_game_message(1910, PeerMessage(1910, 53).bytes()));
-    EXPECT_FALSE(decode_game_message(4000, PeerMessage(4000, 53).bytes()));
+    EXPECT_TRUE(received({PeerMessage(1910, 52).bytes()}).empty());
+    EXPECT_EQ(received({PeerMessage(1910, 53).bytes()}).size(), 1u);
+    EXPECT_TRUE(received({PeerMessage(4000, 53).bytes()}).empty());
 }
 
 }  // namespace

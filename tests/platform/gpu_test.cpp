@@ -10,6 +10,7 @@
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
 #include "support/gpu_device.hpp"
+#include "support/pixels.hpp"
 
 namespace vanto::platform::gpu {
 namespace {
@@ -25,17 +26,8 @@ std::span<const std::uint8_t> bytes_of(const void* p, std::size_t n) {
     return {static_cast<const std::uint8_t*>(p), n};
 }
 
-struct Pixel {
-    std::uint8_t r, g, b, a;
-    bool operator==(const Pixel&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pixel& p) {
-    return os << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-Pixel pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
-    const auto* p = rgba.data() + (std::size_t{y} * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
+using Pixel = test::Rgba;
+using test::pixel_at;
 
 Texture colour_target(Device& dev, std::uint32_t w, std::uint32_t h, std::uint32_t samples = 1,
                       TextureFormat format = TextureFormat::rgba8unorm) {

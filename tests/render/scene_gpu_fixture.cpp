@@ -24,15 +24,6 @@ SharedRenderer* shared_renderer() {
     return &*shared;
 }
 
-std::ostream& operator<<(std::ostream& os, const Pixel& p) {
-    return os << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-
-Pixel pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
-    const auto* p = rgba.data() + (std::size_t{y} * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
 GlobalsRecord::GlobalsRecord() {
     for (std::uint32_t base : {0u, 160u})
         for (std::uint32_t i = 0; i < 4; ++i) f[base / 4 + i * 5] = 1.0f;

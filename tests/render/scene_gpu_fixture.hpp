@@ -13,6 +13,7 @@
 #include "render/scene_renderer.hpp"
 #include "render/scene_shaders.hpp"
 #include "support/gpu_device.hpp"
+#include "support/pixels.hpp"
 
 namespace vanto::render::scene_test {
 
@@ -24,12 +25,8 @@ struct SharedRenderer {
 };
 SharedRenderer* shared_renderer();
 
-struct Pixel {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Pixel&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pixel& p);
-Pixel pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y);
+using Pixel = test::Rgba;
+using test::pixel_at;
 
 // A Globals record as bytes, with identity matrices and everything else 0.
 struct GlobalsRecord {

@@ -9,6 +9,7 @@
 #include "platform/gpu.hpp"
 #include "render/readback.hpp"
 #include "support/gpu_device.hpp"
+#include "support/pixels.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::test {
@@ -23,18 +24,6 @@ inline platform::gpu::Texture ui_target(platform::gpu::Device& dev, std::uint32_
     return dev.create_texture({"ui target", {w, h, 1}, 1, 1, format,
                                gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
                                    gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-}
-
-struct Rgba {
-    std::uint8_t r, g, b, a;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const Rgba& p) {
-    return os << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-inline Rgba pixel(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
-    const auto* p = rgba.data() + (std::size_t{y} * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
 }
 
 // A font system on the built-in family of font style 3; none when the build

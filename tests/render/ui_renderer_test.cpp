@@ -16,7 +16,7 @@ namespace vanto::render {
 namespace ui_renderer_test {
 
 namespace gpu = platform::gpu;
-using test::pixel;
+using test::pixel_at;
 using test::Rgba;
 
 ui::ImageCmd quad(std::string name, float l, float t, float r, float b, std::uint32_t colour = 0xFFFFFFFF) {
@@ -136,15 +136,15 @@ TEST(UiRenderer, ClearsOrKeepsTheTarget) {
     UiRenderer r = create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
     auto target = test::ui_target(dev, 4, 4);
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, {quad("", 0, 0, 4, 4, 0xFFFF0000)}, {}, fonts);
-    EXPECT_EQ(pixel(read(dev, queue, target), 4, 3, 3), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 3, 3), (Rgba{255, 0, 0, 255}));
 
     r.keep_scene = true;
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, {}, {}, fonts);
-    EXPECT_EQ(pixel(read(dev, queue, target), 4, 1, 1), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 1, 1), (Rgba{255, 0, 0, 255}));
 
     r.keep_scene = false;
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, {}, {}, fonts);
-    EXPECT_EQ(pixel(read(dev, queue, target), 4, 1, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 1, 1), (Rgba{0, 0, 0, 255}));
 }
 
 TEST(UiRenderer, PixelsOfTexturesColoursAndTheLogicalSize) {
@@ -158,15 +158,15 @@ TEST(UiRenderer, PixelsOfTexturesColoursAndTheLogicalSize) {
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, list, f.source, fonts);
     const auto px = read(dev, queue, target);
     // Quads sit half an interface pixel right and down: one target pixel here.
-    EXPECT_EQ(pixel(px, 8, 0, 0), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(px, 8, 1, 1), (Rgba{255, 0, 0, 255}));   // texel (0, 0): top row first
-    EXPECT_EQ(pixel(px, 8, 4, 1), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(pixel(px, 8, 1, 4), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(px, 8, 4, 4), (Rgba{255, 255, 255, 255}));
-    const Rgba blend = pixel(px, 8, 7, 7);  // half-transparent blue over black
+    EXPECT_EQ(pixel_at(px, 8, 0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(px, 8, 1, 1), (Rgba{255, 0, 0, 255}));   // texel (0, 0): top row first
+    EXPECT_EQ(pixel_at(px, 8, 4, 1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_at(px, 8, 1, 4), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel_at(px, 8, 4, 4), (Rgba{255, 255, 255, 255}));
+    const Rgba blend = pixel_at(px, 8, 7, 7);  // half-transparent blue over black
     EXPECT_EQ(blend.r, 0);
     EXPECT_NEAR(blend.b, 128, 1);
-    EXPECT_EQ(pixel(px, 8, 6, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(px, 8, 6, 1), (Rgba{0, 0, 0, 255}));
 }
 
 TEST(UiRenderer, MissingTexturesAreDrawnUntexturedAndLoggedOnce) {
@@ -184,7 +184,7 @@ TEST(UiRenderer, MissingTexturesAreDrawnUntexturedAndLoggedOnce) {
                          std::string::npos;
               }),
               1);
-    EXPECT_EQ(pixel(read(dev, queue, target), 4, 2, 2), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 2, 2), (Rgba{0, 255, 0, 255}));
     ASSERT_TRUE(r.textures.contains("nowhere.dds"));
     EXPECT_FALSE(r.textures.at("nowhere.dds").has_value());
 }
@@ -203,11 +203,11 @@ TEST(UiRenderer, BuiltInAndRunTimeImages) {
     // A run-time image drawn before it is registered: white, and not remembered.
     const std::string name = "@dyn/ui-renderer-test/Dot";
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, {quad(name, 0, 0, 4, 4)}, {}, fonts);
-    EXPECT_EQ(pixel(read(dev, queue, target), 4, 1, 1), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 1, 1), (Rgba{255, 255, 255, 255}));
     EXPECT_FALSE(r.textures.contains("@dyn/ui-renderer-test/dot"));
     ui::insert_dynamic_image(name, 1, 1, {10, 200, 30, 255});
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, {quad(name, 0, 0, 4, 4)}, {}, fonts);
-    EXPECT_EQ(pixel(read(dev, queue, target), 4, 1, 1), (Rgba{10, 200, 30, 255}));
+    EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 1, 1), (Rgba{10, 200, 30, 255}));
     set_embedded_asset_lookup(nullptr);
 }
 

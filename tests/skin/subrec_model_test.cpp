@@ -9,6 +9,7 @@
 
 #include "support/result.hpp"
 #include "support/serial_writer.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::skin {
 namespace subrec_model_test {
@@ -337,7 +338,7 @@ TEST(SubrecPiece, EffectBlockCountLimits) {
 
 TEST(SubrecPiece, EffectBodiesAreReadWithoutTracing) {
     // An old debugging switch printed every effect block of the file it named.
-    setenv("CPSDBG", "sword.cps", 1);
+    test::ScopedEnv debug_switch("CPSDBG", "sword.cps");
     SerialWriter w;
     w.u32(1).u32(8).u32(0x105).u32(0).zeros(292).u32(2).zeros(1192);
     auto f = test::open_written(w, "sword.cps");
@@ -345,7 +346,6 @@ TEST(SubrecPiece, EffectBodiesAreReadWithoutTracing) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(read_cps_body(f, piece));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    unsetenv("CPSDBG");
     ASSERT_EQ(piece.effects.size(), 1u);
     EXPECT_EQ(piece.effects[0].kind, 8u);
     EXPECT_EQ(piece.effects[0].data.size(), 1488u);

@@ -23,25 +23,31 @@ bool write_rgba_png(const std::filesystem::path& path, const std::vector<std::ui
                           static_cast<int>(width * 4)) != 0;
 }
 
+std::optional<RgbaPicture> load_rgba_png(const std::filesystem::path& path) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* stored = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!stored) return std::nullopt;
+    RgbaPicture picture{std::vector<std::uint8_t>(stored, stored + std::size_t(w) * std::size_t(h) * 4),
+                        static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    stbi_image_free(stored);
+    return picture;
+}
+
 std::optional<std::vector<std::uint8_t>> load_golden(const std::string& file, std::uint32_t width,
                                                      std::uint32_t height) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* stored = stbi_load(golden_path(file).c_str(), &w, &h, &channels, 4);
-    if (!stored) return std::nullopt;
-    std::vector<std::uint8_t> pixels(stored, stored + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(stored);
-    if (w != static_cast<int>(width) || h != static_cast<int>(height)) return std::nullopt;
-    return pixels;
+    auto stored = load_rgba_png(golden_path(file));
+    if (!stored || stored->width != width || stored->height != height) return std::nullopt;
+    return std::move(stored->pixels);
 }
 
 std::pair<std::size_t, int> compare_rgba(const std::vector<std::uint8_t>& want, const std::vector<std::uint8_t>& got,
-                                         int channel) {
+                                         int channel, bool alpha) {
     if (want.size() != got.size()) return {std::max(want.size(), got.size()) / 4, 255};
     std::size_t off = 0;
     int worst = 0;
     for (std::size_t p = 0; p < want.size(); p += 4) {
         int d = 0;
-        for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(want[p + c]) - int(got[p + c])));
+        for (int c = 0; c < (alpha ? 4 : 3); ++c) d = std::max(d, std::abs(int(want[p + c]) - int(got[p + c])));
         worst = std::max(worst, d);
         if (d > channel) ++off;
     }

@@ -1,0 +1,51 @@
+#pragma once
+// MessageRegistry: the decoder of each received message type, with the least
+// size that decoder reads. The session frames and unpacks; the registry checks
+// the size once and hands the message to its family's decoder, which queues
+// that family's records on the session. A family registers its types from its
+// own net/<family>_wire file; register_message_families names every family once.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "net/wire.hpp"
+
+namespace vanto::net {
+
+struct NetSession;
+
+// Reads one message of its type, known to be at least the registered size,
+// and queues what it holds (or nothing) on the session.
+using MessageDecoder = void (*)(NetSession& session, ByteView message);
+
+struct RegisteredType {
+    std::uint32_t type = 0;
+    std::size_t least_size = 0;
+    MessageDecoder decode = nullptr;
+};
+
+struct DecodeOutcome {
+    enum class Kind { decoded, unknown_type, too_short };
+    Kind kind = Kind::unknown_type;
+    std::size_t least_size = 0;  // the size a too-short message fell below
+};
+
+class MessageRegistry {
+public:
+    // A type registered twice, a least size below the header or above the
+    // largest message, or no decoder is a programming error: it panics.
+    void add(std::uint32_t type, std::size_t least_size, MessageDecoder decode);
+    const RegisteredType* find(std::uint32_t type) const;
+    std::size_t size() const { return types_.size(); }
+
+    // Checks the message against its type's least size, then runs the decoder.
+    DecodeOutcome decode(NetSession& session, ByteView message) const;
+
+private:
+    std::vector<RegisteredType> types_;  // sorted by type
+};
+
+// Registers every message family of the client: one line per family.
+void register_message_families(MessageRegistry& registry);
+
+}  // namespace vanto::net
