@@ -36,19 +36,19 @@ std::string_view cut_chars(std::string_view text, std::size_t limit) {
 
 // A control whose layout is missing keeps its number, so the page code still
 // finds it (it only has an empty rectangle).
-void keep_numeric_id(OuterStage& stage, std::size_t node, std::uint32_t numeric_id) {
+void keep_numeric_id(OuterShared& stage, std::size_t node, std::uint32_t numeric_id) {
     stage.tree.node(node).numeric_id = numeric_id;
 }
 
 namespace controls_detail {
 
-void attach(OuterStage& stage, std::optional<std::size_t> parent, std::size_t node) {
+void attach(OuterShared& stage, std::optional<std::size_t> parent, std::size_t node) {
     if (parent) stage.tree.node(*parent).children.push_back(node);
 }
 
 }  // namespace controls_detail
 
-std::size_t game_text_style(OuterStage& stage, std::uint32_t point_size) {
+std::size_t game_text_style(OuterShared& stage, std::uint32_t point_size) {
     if (!stage.tree.fonts) panic("outer stage without a font system");
     auto fonts = stage.tree.fonts->hold();
     return ui::get_text_style(*fonts, kGameTextFace, point_size, ui::kStandardStyleWord);
@@ -60,23 +60,23 @@ std::uint32_t text_button_number(std::size_t size_class) {
     return controls_detail::kTextButtonNumbers[size_class];
 }
 
-OuterButton& button_of(OuterStage& stage, std::size_t node) { return ui::button_payload(stage.tree, node); }
+OuterButton& button_of(OuterShared& stage, std::size_t node) { return ui::button_payload(stage.tree, node); }
 
-const OuterButton& button_of(const OuterStage& stage, std::size_t node) { return ui::button_payload(stage.tree, node); }
+const OuterButton& button_of(const OuterShared& stage, std::size_t node) { return ui::button_payload(stage.tree, node); }
 
-OuterEditBox& edit_box_of(OuterStage& stage, std::size_t node) { return ui::edit_box_payload(stage.tree, node); }
+OuterEditBox& edit_box_of(OuterShared& stage, std::size_t node) { return ui::edit_box_payload(stage.tree, node); }
 
-const OuterEditBox& edit_box_of(const OuterStage& stage, std::size_t node) {
+const OuterEditBox& edit_box_of(const OuterShared& stage, std::size_t node) {
     return ui::edit_box_payload(stage.tree, node);
 }
 
-ui::EditManager& edit_manager_of(OuterStage& stage, std::size_t node) {
+ui::EditManager& edit_manager_of(OuterShared& stage, std::size_t node) {
     auto* manager = std::get_if<ui::EditManager>(&stage.tree.node(node).kind);
     if (!manager) panic("not an edit manager");
     return *manager;
 }
 
-void fit_to_control(OuterStage& stage, std::size_t node, std::string_view target_id) {
+void fit_to_control(OuterShared& stage, std::size_t node, std::string_view target_id) {
     ui::UiRect target;
     if (const ui::ControlCfg* cfg = ui::find_ui_control(stage.tree.config, target_id)) target = cfg->rect;
     const ui::UiRect own = stage.tree.node(node).design_rect;
@@ -87,51 +87,51 @@ void fit_to_control(OuterStage& stage, std::size_t node, std::string_view target
 
 // -- Builders ---------------------------------------------------------------
 
-void configure(OuterStage& stage, std::size_t node, std::optional<std::size_t> parent, std::string_view control_id,
+void configure(OuterShared& stage, std::size_t node, std::optional<std::size_t> parent, std::string_view control_id,
                std::uint16_t layout_flags, std::uint32_t numeric_id) {
     ui::configure_control(stage.tree, node, parent, control_id, layout_flags, numeric_id);
     keep_numeric_id(stage, node, numeric_id);
 }
 
-std::size_t add_plain(OuterStage& stage, std::size_t parent, std::string_view control_id, std::uint16_t layout_flags,
+std::size_t add_plain(OuterShared& stage, std::size_t parent, std::string_view control_id, std::uint16_t layout_flags,
                       std::uint32_t numeric_id) {
     const std::size_t node = ui::add_control(stage.tree, parent, control_id, layout_flags, numeric_id);
     keep_numeric_id(stage, node, numeric_id);
     return node;
 }
 
-void add_to_page_table(OuterStage& stage, std::uint32_t page_id, std::size_t root) {
+void add_to_page_table(OuterShared& stage, std::uint32_t page_id, std::size_t root) {
     stage.tree.node(root).numeric_id = page_id;
     stage.page_table.push_back({page_id, root});
 }
 
-std::size_t add_window_control(OuterStage& stage, std::uint8_t window_group) {
+std::size_t add_window_control(OuterShared& stage, std::uint8_t window_group) {
     ui::WindowPayload payload;
     payload.page_kind = window_group;
     return stage.tree.append(payload);
 }
 
-std::size_t new_window_node(OuterStage& stage, std::uint8_t window_group) {
+std::size_t new_window_node(OuterShared& stage, std::uint8_t window_group) {
     return add_window_control(stage, window_group);
 }
 
-std::size_t new_edit_box_node(OuterStage& stage) {
+std::size_t new_edit_box_node(OuterShared& stage) {
     return stage.tree.append(ui::EditBox{});
 }
 
-std::size_t add_edit_manager(OuterStage& stage, std::size_t parent, std::string_view control_id,
+std::size_t add_edit_manager(OuterShared& stage, std::size_t parent, std::string_view control_id,
                              std::uint32_t numeric_id) {
     const std::size_t node = stage.tree.append(ui::EditManager{});
     configure(stage, node, parent, control_id, ui::ALIGN_TOP, numeric_id);
     return node;
 }
 
-std::size_t new_edit_manager_node(OuterStage& stage, std::size_t parent, std::string_view control_id,
+std::size_t new_edit_manager_node(OuterShared& stage, std::size_t parent, std::string_view control_id,
                                   std::uint32_t numeric_id) {
     return add_edit_manager(stage, parent, control_id, numeric_id);
 }
 
-std::size_t add_group_control(OuterStage& stage, std::optional<std::size_t> parent, std::string_view control_id,
+std::size_t add_group_control(OuterShared& stage, std::optional<std::size_t> parent, std::string_view control_id,
                               std::uint16_t layout_flags, std::uint32_t numeric_id) {
     const std::size_t node = stage.tree.append(ui::GroupControl{});
     configure(stage, node, parent, control_id, layout_flags, numeric_id);
@@ -139,7 +139,7 @@ std::size_t add_group_control(OuterStage& stage, std::optional<std::size_t> pare
     return node;
 }
 
-std::size_t add_text_box(OuterStage& stage, std::optional<std::size_t> parent, std::string_view control_id,
+std::size_t add_text_box(OuterShared& stage, std::optional<std::size_t> parent, std::string_view control_id,
                          std::uint16_t layout_flags, std::uint32_t numeric_id, std::size_t style,
                          std::uint32_t text_flags) {
     const std::size_t node = ui::new_text_box_node(stage.tree);
@@ -151,11 +151,11 @@ std::size_t add_text_box(OuterStage& stage, std::optional<std::size_t> parent, s
     return node;
 }
 
-std::size_t add_text_label(OuterStage& stage, std::size_t parent, std::string_view control_id, std::size_t style) {
+std::size_t add_text_label(OuterShared& stage, std::size_t parent, std::string_view control_id, std::size_t style) {
     return ui::add_text_box_control(stage.tree, parent, control_id, style, ui::kTextLeft);
 }
 
-std::size_t add_button_control(OuterStage& stage, std::size_t parent, std::string_view button_id,
+std::size_t add_button_control(OuterShared& stage, std::size_t parent, std::string_view button_id,
                                std::string_view state_image_id, std::uint32_t numeric_id, std::uint8_t behaviour) {
     ui::UiTree& tree = stage.tree;
     const std::size_t button = ui::new_button_node(tree);
@@ -175,7 +175,7 @@ std::size_t add_button_control(OuterStage& stage, std::size_t parent, std::strin
 namespace controls_detail {
 
 // The left, middle and right pieces of a bar.
-void add_three_piece_bar(OuterStage& stage, std::size_t node, std::string_view left, std::string_view middle,
+void add_three_piece_bar(OuterShared& stage, std::size_t node, std::string_view left, std::string_view middle,
                          std::string_view right) {
     add_plain(stage, node, left, ui::ALIGN_TOP, 0);
     add_plain(stage, node, middle, ui::SIZE_X, 0);
@@ -184,7 +184,7 @@ void add_three_piece_bar(OuterStage& stage, std::size_t node, std::string_view l
 
 }  // namespace controls_detail
 
-std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t size_class,
+std::size_t build_text_button(OuterShared& stage, std::size_t parent, std::size_t size_class,
                               std::uint32_t numeric_id, std::string_view target_id, std::string_view caption) {
     ui::UiTree& tree = stage.tree;
     const std::uint32_t n = text_button_number(size_class);
@@ -234,13 +234,13 @@ std::size_t build_text_button(OuterStage& stage, std::size_t parent, std::size_t
     return button;
 }
 
-void set_button_hotkeys(OuterStage& stage, std::size_t button, std::uint8_t first, std::uint8_t second) {
+void set_button_hotkeys(OuterShared& stage, std::size_t button, std::uint8_t first, std::uint8_t second) {
     OuterButton& b = button_of(stage, button);
     b.hotkey1 = first;
     b.hotkey2 = second;
 }
 
-void build_outer_window(OuterStage& stage, std::size_t window, std::string_view target_id, std::string_view title) {
+void build_outer_window(OuterShared& stage, std::size_t window, std::string_view target_id, std::string_view title) {
     ui::UiTree& tree = stage.tree;
     const std::size_t style = game_text_style(stage, 9);
     const std::size_t bar = tree.append(ui::GroupControl{});
@@ -268,7 +268,7 @@ void build_outer_window(OuterStage& stage, std::size_t window, std::string_view 
     if (auto* payload = std::get_if<ui::WindowPayload>(&tree.node(window).kind)) payload->framed = true;
 }
 
-void add_frame_controls(OuterStage& stage, std::size_t node, std::optional<std::string_view> body_id,
+void add_frame_controls(OuterShared& stage, std::size_t node, std::optional<std::string_view> body_id,
                         std::optional<std::array<std::string_view, 4>> side_ids, std::string_view target_id) {
     if (body_id) add_plain(stage, node, *body_id, ui::SIZE_X | ui::SIZE_Y, 0);
     if (side_ids) {
@@ -280,7 +280,7 @@ void add_frame_controls(OuterStage& stage, std::size_t node, std::optional<std::
     fit_to_control(stage, node, target_id);
 }
 
-void build_line_box(OuterStage& stage, std::size_t group, std::string_view suffix, std::string_view sizing_id) {
+void build_line_box(OuterShared& stage, std::size_t group, std::string_view suffix, std::string_view sizing_id) {
     const std::string body = fmt::format("BASIC_LINE_BOX_BODY_{}", suffix);
     const std::string left = fmt::format("BASIC_LINE_BOX_LEFT_{}", suffix);
     const std::string right = fmt::format("BASIC_LINE_BOX_RIGHT_{}", suffix);
@@ -289,7 +289,7 @@ void build_line_box(OuterStage& stage, std::size_t group, std::string_view suffi
     add_frame_controls(stage, group, body, std::array<std::string_view, 4>{left, right, top, bottom}, sizing_id);
 }
 
-std::size_t add_line_box(OuterStage& stage, std::size_t parent, std::string_view group_id, std::string_view suffix,
+std::size_t add_line_box(OuterShared& stage, std::size_t parent, std::string_view group_id, std::string_view suffix,
                          std::string_view sizing_id) {
     const std::size_t group = stage.tree.append(ui::GroupControl{});
     configure(stage, group, parent, group_id, ui::SIZE_X | ui::SIZE_Y, 0);
@@ -298,12 +298,12 @@ std::size_t add_line_box(OuterStage& stage, std::size_t parent, std::string_view
     return group;
 }
 
-std::size_t build_login_frame(OuterStage& stage, std::size_t parent, std::string_view key, bool thick) {
+std::size_t build_login_frame(OuterShared& stage, std::size_t parent, std::string_view key, bool thick) {
     return thick ? add_line_box(stage, parent, "BASIC_LINE_BOX_OUTER_FAT", "OUTER_FAT", key)
                  : add_line_box(stage, parent, "BASIC_LINE_BOX_OUTER", "OUTER", key);
 }
 
-std::size_t add_caret_control(OuterStage& stage, std::size_t box, std::string_view caret_id) {
+std::size_t add_caret_control(OuterShared& stage, std::size_t box, std::string_view caret_id) {
     ui::UiTree& tree = stage.tree;
     OuterEditBox& payload = edit_box_of(stage, box);
     ui::CaretPayload caret_payload;
@@ -321,7 +321,7 @@ std::size_t add_caret_control(OuterStage& stage, std::size_t box, std::string_vi
     return caret;
 }
 
-std::size_t add_edit_box(OuterStage& stage, std::size_t manager, std::uint32_t numeric_id, std::string_view box_id,
+std::size_t add_edit_box(OuterShared& stage, std::size_t manager, std::uint32_t numeric_id, std::string_view box_id,
                          std::string_view caret_id, std::size_t style, std::size_t max_length) {
     edit_manager_of(stage, manager);
     const std::size_t box = new_edit_box_node(stage);
@@ -336,7 +336,7 @@ std::size_t add_edit_box(OuterStage& stage, std::size_t manager, std::uint32_t n
     return box;
 }
 
-ChoiceItem add_text_row(OuterStage& stage, std::size_t parent, std::string_view key, std::uint32_t numeric_id) {
+ChoiceItem add_text_row(OuterShared& stage, std::size_t parent, std::string_view key, std::uint32_t numeric_id) {
     ChoiceItem item;
     item.off = add_plain(stage, parent, fmt::format("{}_OFF", key), ui::ALIGN_TOP, 0);
     item.on = add_plain(stage, parent, fmt::format("{}_ON", key), ui::ALIGN_TOP, 0);
@@ -346,7 +346,7 @@ ChoiceItem add_text_row(OuterStage& stage, std::size_t parent, std::string_view 
     return item;
 }
 
-ProgressBar add_progress_bar(OuterStage& stage, std::size_t parent, std::string_view bar_id,
+ProgressBar add_progress_bar(OuterShared& stage, std::size_t parent, std::string_view bar_id,
                              std::string_view overlay_id) {
     // A group, not a plain node: a plain node's children are never drawn.
     const std::size_t bar = add_group_control(stage, parent, bar_id, ui::ALIGN_TOP, 0);
@@ -359,26 +359,26 @@ ProgressBar add_progress_bar(OuterStage& stage, std::size_t parent, std::string_
 
 // -- Buttons and edit boxes ---------------------------------------------------------
 
-void button_set_state(OuterStage& stage, std::size_t button, bool on) { ui::button_set_state(stage.tree, button, on); }
+void button_set_state(OuterShared& stage, std::size_t button, bool on) { ui::button_set_state(stage.tree, button, on); }
 
-void set_button_caption(OuterStage& stage, std::size_t button, std::string_view text) {
+void set_button_caption(OuterShared& stage, std::size_t button, std::string_view text) {
     const OuterButton& b = button_of(stage, button);
     if (b.caption) ui::text_box_set_text(stage.tree, *b.caption, text, kLabelColour);
 }
 
-void edit_box_set_text(OuterStage& stage, std::size_t box, std::string_view text) {
+void edit_box_set_text(OuterShared& stage, std::size_t box, std::string_view text) {
     ui::edit_box_set_text(stage.tree, box, text);
 }
 
-void edit_box_clear(OuterStage& stage, std::size_t box) { ui::edit_box_empty(stage.tree, box); }
+void edit_box_clear(OuterShared& stage, std::size_t box) { ui::edit_box_empty(stage.tree, box); }
 
-std::string edit_box_shown_text(const OuterStage& stage, std::size_t box) {
+std::string edit_box_shown_text(const OuterShared& stage, std::size_t box) {
     const OuterEditBox& b = edit_box_of(stage, box);
     if (!b.password) return b.text;
     return std::string(controls_detail::count_chars(b.text), '*');
 }
 
-std::optional<std::size_t> focused_edit_box(const OuterStage& stage) {
+std::optional<std::size_t> focused_edit_box(const OuterShared& stage) {
     for (std::size_t node = 0; node < stage.tree.nodes.size(); ++node) {
         const auto* box = std::get_if<ui::EditBox>(&stage.tree.nodes[node].kind);
         if (box && box->focused) return node;
@@ -386,22 +386,22 @@ std::optional<std::size_t> focused_edit_box(const OuterStage& stage) {
     return std::nullopt;
 }
 
-void edit_box_text(OuterStage& stage, std::size_t box) { ui::focus_edit_box(stage.tree, box); }
+void edit_box_text(OuterShared& stage, std::size_t box) { ui::focus_edit_box(stage.tree, box); }
 
-void edit_box_blur(OuterStage& stage, std::size_t box) { ui::edit_box_blur(stage.tree, box); }
+void edit_box_blur(OuterShared& stage, std::size_t box) { ui::edit_box_blur(stage.tree, box); }
 
-void edit_manager_focused_box(OuterStage& stage, std::size_t manager) { ui::edit_manager_blur(stage.tree, manager); }
+void edit_manager_focused_box(OuterShared& stage, std::size_t manager) { ui::edit_manager_blur(stage.tree, manager); }
 
-std::optional<std::size_t> find_edit_box(const OuterStage& stage, std::size_t manager, std::uint32_t numeric_id) {
+std::optional<std::size_t> find_edit_box(const OuterShared& stage, std::size_t manager, std::uint32_t numeric_id) {
     for (std::size_t child : stage.tree.node(manager).children)
         if (stage.tree.node(child).numeric_id == numeric_id) return child;
     return std::nullopt;
 }
 
-void edit_manager_focus(OuterStage& stage, std::size_t manager, std::uint32_t numeric_id) {
+void edit_manager_focus(OuterShared& stage, std::size_t manager, std::uint32_t numeric_id) {
     ui::edit_manager_focus(stage.tree, manager, numeric_id);
 }
 
-void edit_manager_next_field(OuterStage& stage, std::size_t manager) { ui::edit_manager_next_field(stage.tree, manager); }
+void edit_manager_next_field(OuterShared& stage, std::size_t manager) { ui::edit_manager_next_field(stage.tree, manager); }
 
 }  // namespace vanto::lobby

@@ -44,7 +44,7 @@ std::optional<std::size_t> title_entry(std::uint32_t page_id) {
 }
 
 // Moves a message-box button into a placement slot of the box.
-void place_in_slot(OuterStage& stage, std::size_t button, std::size_t slot) {
+void place_in_slot(OuterShared& stage, std::size_t button, std::size_t slot) {
     ui::UiTree& tree = stage.tree;
     const ui::UiRect slot_rect = tree.node(slot).design_rect;
     ui::UiRect& d = tree.node(button).design_rect;
@@ -67,13 +67,13 @@ void put_on_page_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint
     if (auto root = find_outer_page(stage, page_id)) list.push_back({page_id, *root});
 }
 
-std::optional<std::size_t> find_outer_page(const OuterStage& stage, std::uint32_t page_id) {
+std::optional<std::size_t> find_outer_page(const OuterShared& stage, std::uint32_t page_id) {
     for (const OuterPage& p : stage.page_table)
         if (p.id == page_id) return p.root;
     return std::nullopt;
 }
 
-bool outer_page_visible(const OuterStage& stage, std::uint32_t page_id) {
+bool outer_page_visible(const OuterShared& stage, std::uint32_t page_id) {
     const auto root = find_outer_page(stage, page_id);
     return root && stage.tree.node(*root).visible;
 }
@@ -166,9 +166,9 @@ void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint3
     select_outer_item(stage, kMessagePage);
 }
 
-bool outer_message_box_visible(const OuterStage& stage) { return outer_page_visible(stage, kMessagePage); }
+bool outer_message_box_visible(const OuterShared& stage) { return outer_page_visible(stage, kMessagePage); }
 
-void realign_outer_pages(OuterStage& stage) {
+void realign_outer_pages(OuterShared& stage) {
     const std::vector<OuterPage> pages = stage.page_table;
     for (const OuterPage& p : pages) ui::apply_alignment(stage.tree, p.root);
 }
@@ -235,7 +235,7 @@ void log_out_to_server_select(OuterStage& stage) {
     return_to_server_select(stage, kSelectPage);
 }
 
-void set_gauge_fill(OuterStage& stage, const ProgressBar& gauge, float fraction) {
+void set_gauge_fill(OuterShared& stage, const ProgressBar& gauge, float fraction) {
     ui::UiTree& tree = stage.tree;
     // NaN counts as empty.
     const float f = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);

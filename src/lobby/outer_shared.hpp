@@ -13,6 +13,11 @@
 
 namespace vanto::lobby {
 
+// The button and edit-box payloads of the control tree, under the names the
+// page code uses.
+using OuterButton = ui::ButtonPayload;
+using OuterEditBox = ui::EditBox;
+
 struct OuterPage {
     std::uint32_t id = 0;
     std::size_t root = 0;

@@ -74,11 +74,6 @@ using ui::kKeyEscape;
 using ui::kKeyPadEnter;
 using ui::kKeyReturn;
 
-// The button and edit-box payloads of the control tree, under the names the
-// page code uses.
-using OuterButton = ui::ButtonPayload;
-using OuterEditBox = ui::EditBox;
-
 // The word, in-game, extra and server-text tables.
 using GameTexts = std::array<data::GameTextTable, 4>;
 
@@ -133,8 +128,8 @@ void draw_character_select_page(OuterStage& stage);
 // -- Navigation ---------------------------------------------------------------
 
 // Page id -> root node; none for an id never built.
-std::optional<std::size_t> find_outer_page(const OuterStage& stage, std::uint32_t page_id);
-bool outer_page_visible(const OuterStage& stage, std::uint32_t page_id);
+std::optional<std::size_t> find_outer_page(const OuterShared& stage, std::uint32_t page_id);
+bool outer_page_visible(const OuterShared& stage, std::uint32_t page_id);
 // Puts a page on a drawing list, or opens it again when it is already there.
 void put_on_page_list(OuterStage& stage, std::vector<OuterPage>& list, std::uint32_t page_id);
 
@@ -142,13 +137,13 @@ void select_outer_item(OuterStage& stage, std::uint32_t page_id);
 void hide_outer_page(OuterStage& stage, std::uint32_t page_id);
 void set_outer_title_text(OuterStage& stage, std::uint32_t page_id);
 void show_outer_message_box(OuterStage& stage, std::string_view text, std::uint32_t kind, std::uint32_t action);
-bool outer_message_box_visible(const OuterStage& stage);
-void realign_outer_pages(OuterStage& stage);
+bool outer_message_box_visible(const OuterShared& stage);
+void realign_outer_pages(OuterShared& stage);
 void show_login_page(OuterStage& stage);
 void switch_to_register_page(OuterStage& stage);
 void reset_outer_pages(OuterStage& stage, std::uint32_t from);
 void log_out_to_server_select(OuterStage& stage);
-void set_gauge_fill(OuterStage& stage, const ProgressBar& gauge, float fraction);
+void set_gauge_fill(OuterShared& stage, const ProgressBar& gauge, float fraction);
 void set_brightness_thumb(OuterStage& stage, float fraction);
 
 // Makes the page visible and runs its set-up (login form, soft keyboard,

@@ -225,6 +225,10 @@ Result<std::unique_ptr<EventLoop>> EventLoop::create() {
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL's X11 driver keeps the handler it finds at start and puts it back as
+    // it closes its connections, where a request still in flight can fail: the
+    // one it finds must be ours, not Xlib's, which ends the process.
+    detail::install_x_error_handler();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(sdl_error("event loop"));
     // SDL starts with text input on; the shell turns it on when an edit box wants it.
     SDL_StopTextInput();

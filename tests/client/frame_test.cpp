@@ -17,6 +17,7 @@
 #include "client/frame.hpp"
 #include "client/window_setup.hpp"
 #include "ui/font.hpp"
+#include "ui/input_gate.hpp"
 #include "ui/ui_text_fit.hpp"
 #include "support/gpu_device.hpp"
 
@@ -220,6 +221,22 @@ TEST_F(Frames, CursorAndButtonsReachTheFrameInput) {
     EXPECT_EQ(host.inputs[0].cursor, (std::array<std::int32_t, 2>{5, 6}));
     EXPECT_NE(host.inputs[0].right & ui::kButtonPressed, 0);
     EXPECT_EQ(host.inputs[0].left, ui::kButtonUp);
+}
+
+// A magnified window reads the frame's own input in its unmagnified pixels.
+TEST_F(Frames, MagnifiedWindowReadsTheFramesPointerUnzoomed) {
+    send(ev::CursorMoved{1001, 3});
+    send(ev::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+    send(ev::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+    redraw();
+    ASSERT_EQ(host.inputs.size(), 1u);
+    const ui::FrameInput& in = host.inputs[0];
+    const ui::FrameInput zoomed = ui::unzoom_frame_input(in, 1.25f);
+    EXPECT_EQ(zoomed.cursor, (std::array<std::int32_t, 2>{801, 2}));
+    EXPECT_EQ(zoomed.left, in.left);
+    EXPECT_EQ(zoomed.left, ui::kKeyTapped);
+    EXPECT_EQ(zoomed.frame_time, in.frame_time);
+    EXPECT_EQ(ui::unzoom_frame_input(in, 1.0f).cursor, in.cursor);
 }
 
 TEST_F(Frames, ImeCompositionTakesBackWhatTheKeyTyped) {

@@ -8,6 +8,7 @@
 
 #include "platform/log.hpp"
 #include "platform/window.hpp"
+#include "support/env_guard.hpp"
 #include "support/xvfb.hpp"
 
 #include <X11/Xlib.h>
@@ -23,34 +24,52 @@ std::string find_xvfb() {
     return {};
 }
 
+// Sends a message to a window id no client holds: the server answers BadWindow,
+// which arrives at the sync, where Xlib's own handler would end the process.
+void send_to_a_vanished_window(Display* x) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = 0x3fffff;
+    e.xclient.format = 32;
+    XSendEvent(x, 0x3fffff, False, NoEventMask, &e);
+    XSync(x, False);
+}
+
 TEST(XErrors, ARequestOnAVanishedWindowIsLoggedAndTheProgramGoesOn) {
     const std::string xvfb = find_xvfb();
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
     auto server = test::start_xvfb(xvfb, "64x48x24");
     ASSERT_TRUE(server.has_value()) << server.error();
-    const char* old_display = std::getenv("DISPLAY");
-    const char* old_driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved_display = old_display ? old_display : "", saved_driver = old_driver ? old_driver : "";
-    setenv("DISPLAY", server->display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    test::ScopedEnv display("DISPLAY", server->display), driver("SDL_VIDEODRIVER", "x11");
+    auto loop = EventLoop::create();
+    ASSERT_TRUE(loop.has_value()) << loop.error().message;
+    Display* x = XOpenDisplay(server->display.c_str());
+    ASSERT_NE(x, nullptr);
+    log::Capture cap(log::Level::debug);
+    send_to_a_vanished_window(x);
+    EXPECT_TRUE(cap.contains("X error 3 of request 25.0 on resource 0x3fffff"));
+    XCloseDisplay(x);
+}
+
+// Closing the event loop closes SDL's connections to the server, and a request
+// of theirs still in flight can fail as they close: the handler stays in place
+// past the loop.
+TEST(XErrors, AnErrorAfterTheLoopClosedIsLoggedToo) {
+    const std::string xvfb = find_xvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    auto server = test::start_xvfb(xvfb, "64x48x24");
+    ASSERT_TRUE(server.has_value()) << server.error();
+    test::ScopedEnv display("DISPLAY", server->display), driver("SDL_VIDEODRIVER", "x11");
     {
         auto loop = EventLoop::create();
         ASSERT_TRUE(loop.has_value()) << loop.error().message;
-        Display* x = XOpenDisplay(server->display.c_str());
-        ASSERT_NE(x, nullptr);
-        log::Capture cap(log::Level::debug);
-        // A window id no client holds: the server answers BadWindow.
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = 0x3fffff;
-        e.xclient.format = 32;
-        XSendEvent(x, 0x3fffff, False, NoEventMask, &e);
-        XSync(x, False);  // the error arrives here; Xlib's own handler would exit
-        EXPECT_TRUE(cap.contains("X error 3 of request 25.0 on resource 0x3fffff"));
-        XCloseDisplay(x);
     }
-    if (old_display) setenv("DISPLAY", saved_display.c_str(), 1); else unsetenv("DISPLAY");
-    if (old_driver) setenv("SDL_VIDEODRIVER", saved_driver.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+    Display* x = XOpenDisplay(server->display.c_str());
+    ASSERT_NE(x, nullptr);
+    log::Capture cap(log::Level::debug);
+    send_to_a_vanished_window(x);
+    EXPECT_TRUE(cap.contains("X error 3 of request 25.0 on resource 0x3fffff"));
+    XCloseDisplay(x);
 }
 
 }  // namespace

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/log.hpp"
+#include "sample/sample_x.hpp"
+#include "skin/xfile.hpp"
+#include "support/result.hpp"
+
+namespace vanto::skin {
+namespace xfile_parse_test {
+
+using sample::XBinaryWriter;
+using test::error_of;
+
+std::vector<std::uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
+
+std::vector<std::uint8_t> text_file(std::string_view body) {
+    auto f = sample::x_header("txt ");
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+}
+
+// Collects warning lines for one test.
+struct LogCapture {
+    log::Filter saved = log::current_filter();
+    std::vector<std::string> lines;
+    LogCapture() {
+        log::install(log::parse_filter("warn", log::Level::warn), log::ColourStyle::never);
+        log::set_sink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() {
+        log::set_sink({});
+        log::install(saved, log::ColourStyle::never);
+    }
+    bool saw(std::string_view text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(XHeader, BareHeadersGiveEmptyLists) {
+    for (const char* format : {"txt ", "bin "}) {
+        auto r = parse_x_file(sample::x_header(format, "zz9!"));
+        ASSERT_TRUE(r) << format << error_of(r);
+        EXPECT_TRUE(r->empty());
+    }
+}
+
+TEST(XHeader, RejectsWhatIsNotAnXFile) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+    };
+    auto tab = sample::x_header("txt ");
+    tab[11] = '\t';
+    auto short_file = sample::x_header("txt ");
+    short_file.pop_back();
+    auto magic = sample::x_header("txt ");
+    magic[0] = 'X';
+    const Case cases[] = {
+        {sample::x_header("TXT "), "x format TXT "},
+        {tab, "x format txt\t"},
+        {short_file, "not a DirectX file"},
+        {magic, "not a DirectX file"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(parse_x_file(c.bytes)), c.error);
+}
+
+TEST(XHeader, FloatSizeSelectsEightByteFloatLists) {
+    XBinaryWriter w64("0064");
+    const double d[] = {1.5, -2.25};
+    w64.begin("Vec").doubles(d).close();
+    auto r = parse_x_file(w64.bytes());
+    ASSERT_TRUE(r) << error_of(r);
+    ASSERT_EQ((*r)[0].values.size(), 2u);
+    EXPECT_EQ((*r)[0].values[1].as_float(), -2.25f);
+
+    XBinaryWriter w32("0065");
+    const float f[] = {1.5f, -2.25f};
+    w32.begin("Vec").floats(f).close();
+    auto r32 = parse_x_file(w32.bytes());
+    ASSERT_TRUE(r32) << error_of(r32);
+    ASSERT_EQ((*r32)[0].values.size(), 2u);
+    EXPECT_EQ((*r32)[0].values[0].as_float(), 1.5f);
+}
+
+TEST(XBinary, TopLevelTokens) {
+    XBinaryWriter integer_first;
+    integer_first.integer(7);
+    EXPECT_EQ(error_of(parse_x_file(integer_first.bytes())), "x: unexpected top level token 3 at 16");
+
+    XBinaryWriter stray;
+    stray.begin("A").integer(1).close();
+    auto stray_bytes = stray.bytes();
+    stray_bytes.push_back(0x7F);
+    auto r = parse_x_file(stray_bytes);
+    ASSERT_TRUE(r) << error_of(r);
+    EXPECT_EQ(r->size(), 1u);
+
+    XBinaryWriter zero;
+    zero.begin("A").close().token(0).token(3).token(99);
+    auto z = parse_x_file(zero.bytes());
+    ASSERT_TRUE(z) << error_of(z);
+    EXPECT_EQ(z->size(), 1u);
+}
+
+TEST(XBinary, UnclosedTemplateIsEof) {
+    XBinaryWriter w;
+    w.token(31).name("Header").open().guid().integer(1).name("WORD");
+    EXPECT_EQ(error_of(parse_x_file(w.bytes())), "x eof");
+
+    XBinaryWriter closed;
+    closed.token(31).name("Header").open().guid().name("WORD").token(40).close().begin("Header").integer(2).close();
+    auto r = parse_x_file(closed.bytes());
+    ASSERT_TRUE(r) << error_of(r);
+    ASSERT_EQ(r->size(), 1u);
+    EXPECT_EQ((*r)[0].values, std::vector{XValue::integer(2)});
+}
+
+TEST(XBinary, ObjectMembersNamesReferencesAndCuts) {
+    XBinaryWriter w;
+    const std::uint32_t ints[] = {4, 5};
+    w.name("Frame").guid().open();
+    w.string("s\xE9").integers(ints).open().name("A").guid().name("Mat01").close();
+    w.begin("Child").close().open().guid().close().close();
+    auto r = parse_x_file(w.bytes());
+    ASSERT_TRUE(r) << error_of(r);
+    const XDataObject& f = (*r)[0];
+    EXPECT_EQ(f.type_name, "Frame");
+    EXPECT_EQ(f.name, "");
+    EXPECT_EQ(f.strings, std::vector<std::string>{"s\u00E9"});
+    EXPECT_EQ(f.values.size(), 2u);
+    EXPECT_EQ(f.references, (std::vector<std::string>{"Mat01", ""}));
+    ASSERT_EQ(f.children.size(), 1u);
+    const std::vector<XOrderEntry> order{{XOrderKind::reference, 0}, {XOrderKind::child, 0}, {XOrderKind::reference, 1}};
+    EXPECT_EQ(f.order, order);
+
+    // Cut after the last complete member: the object is kept as read.
+    XBinaryWriter cut;
+    cut.begin("Mesh", "m").integer(8).integer(9);
+    auto c = parse_x_file(cut.bytes());
+    ASSERT_TRUE(c) << error_of(c);
+    EXPECT_EQ((*c)[0].values.size(), 2u);
+    EXPECT_EQ((*c)[0].name, "m");
+
+    // A string whose terminator token is missing at the end.
+    XBinaryWriter no_term;
+    no_term.begin("A").string("abc");
+    auto bytes = no_term.bytes();
+    bytes.resize(bytes.size() - 2);
+    EXPECT_EQ(error_of(parse_x_file(bytes)), "x eof");
+
+    // A list count larger than the bytes present.
+    XBinaryWriter big;
+    big.begin("A").token(6).raw(std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0x7F});
+    EXPECT_EQ(error_of(parse_x_file(big.bytes())), "x eof");
+
+    XBinaryWriter no_brace;
+    no_brace.name("Frame").name("n").integer(1);
+    EXPECT_EQ(error_of(parse_x_file(no_brace.bytes())), "x: '{' expected after Frame (got 3 at 34)");
+}
+
+TEST(XText, NumbersWordsStringsAndReferences) {
+    auto r = parse_x_file(text_file(
+        "template Header { <3D82AB43-62DA-11cf-AB39-0020AF71E433> WORD major; }\n"
+        "# comment { \n// another {\n"
+        "Thing name1 { 1.5; 2e3, -0.25; 12; +7; -1; \"q\xE9\"; { Mat01 } {} Frame Root { Frame { } } }"));
+    ASSERT_TRUE(r) << error_of(r);
+    ASSERT_EQ(r->size(), 1u);
+    const XDataObject& t = (*r)[0];
+    EXPECT_EQ(t.name, "name1");
+    const std::vector<XValue> values{XValue::real(1.5f), XValue::real(2000.0f), XValue::real(-0.25f),
+                                     XValue::integer(12), XValue::integer(7), XValue::real(-1.0f)};
+    EXPECT_EQ(t.values, values);
+    EXPECT_EQ(t.strings, std::vector<std::string>{"q\u00E9"});
+    EXPECT_EQ(t.references, (std::vector<std::string>{"Mat01", ""}));
+    ASSERT_EQ(t.children.size(), 1u);
+    EXPECT_EQ(t.children[0].name, "Root");
+    ASSERT_EQ(t.children[0].children.size(), 1u);
+    EXPECT_EQ(t.children[0].children[0].name, "");
+    EXPECT_EQ(t.children[0].children[0].type_name, "Frame");
+}
+
+TEST(XText, NumberTokensThatDoNotParse) {
+    const std::vector<XToken> tokens{{XTokenKind::open_brace, {}},   {XTokenKind::number, "1x"},
+                                     {XTokenKind::number, "-"},      {XTokenKind::number, "1.2.3"},
+                                     {XTokenKind::close_brace, {}}};
+    std::size_t pos = 0;
+    auto r = parse_x_text_object(tokens, pos, "T");
+    ASSERT_TRUE(r) << error_of(r);
+    EXPECT_EQ(r->values, (std::vector{XValue::real(0.0f), XValue::real(0.0f), XValue::real(0.0f)}));
+    EXPECT_EQ(pos, tokens.size());
+}
+
+TEST(XText, TokenizerSplits) {
+    const auto tokens = tokenize_x_text(bytes_of("12abc abc12 -1.5e+3 a/b x1#y <guid"));
+    ASSERT_EQ(tokens.size(), 7u);
+    EXPECT_EQ(tokens[0].kind, XTokenKind::number);
+    EXPECT_EQ(tokens[0].text, "12");
+    EXPECT_EQ(tokens[1].text, "abc");
+    EXPECT_EQ(tokens[2].text, "abc12");
+    EXPECT_EQ(tokens[3].text, "-1.5e+3");
+    EXPECT_EQ(tokens[4].text, "a/b");
+    EXPECT_EQ(tokens[5].text, "x1#y");
+    EXPECT_EQ(tokens[6].kind, XTokenKind::guid);
+}
+
+TEST(XText, UnclosedTemplateEndsSilentlyAndObjectsReportErrors) {
+    auto r = parse_x_file(text_file("A { 1; } template T { { "));
+    ASSERT_TRUE(r) << error_of(r);
+    EXPECT_EQ(r->size(), 1u);
+    EXPECT_EQ(error_of(parse_x_file(text_file("Mesh m 1;"))), "x txt: '{' expected after Mesh");
+    EXPECT_EQ(error_of(parse_x_file(text_file("Mesh m { 1; "))), "x txt: eof in Mesh");
+}
+
+TEST(XNesting, DeepTextAndBinaryFailWithTheDepthError) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "A {";
+    EXPECT_EQ(error_of(parse_x_file(text_file(text))), "x: objects nested deeper than 256");
+
+    XBinaryWriter w;
+    for (int i = 0; i < 100000; ++i) w.begin("Frame", "f");
+    EXPECT_EQ(error_of(parse_x_file(w.bytes())), "x: objects nested deeper than 256");
+
+    std::string ok;
+    for (int i = 0; i < 256; ++i) ok += "A {";
+    for (int i = 0; i < 256; ++i) ok += "}";
+    EXPECT_TRUE(parse_x_file(text_file(ok)));
+}
+
+std::vector<std::uint8_t> mszip_file(std::string_view format, std::uint32_t declared,
+                                     const std::vector<std::vector<std::uint8_t>>& blocks) {
+    auto f = sample::x_header(format);
+    for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(declared >> (8 * i)));
+    for (const auto& b : blocks) f.insert(f.end(), b.begin(), b.end());
+    return f;
+}
+
+TEST(XMszip, CompressedFormsParseLikeThePlainOnes) {
+    const auto mesh = sample::make_x_bar_mesh(6, 3);
+    auto plain = parse_x_file(mesh.text);
+    auto packed = parse_x_file(sample::x_compress(mesh.text, 100));
+    ASSERT_TRUE(plain) << error_of(plain);
+    ASSERT_TRUE(packed) << error_of(packed);
+    ASSERT_EQ(packed->size(), plain->size());
+    EXPECT_EQ((*packed)[0].children.size(), (*plain)[0].children.size());
+    auto bin = parse_x_file(mesh.mszip);
+    ASSERT_TRUE(bin) << error_of(bin);
+    EXPECT_EQ(bin->size(), 1u);
+}
+
+TEST(XMszip, Failures) {
+    EXPECT_EQ(error_of(decompress_mszip(std::vector<std::uint8_t>{1, 0, 0})), "mszip: short");
+    std::vector<std::uint8_t> block;
+    sample::append_mszip_block(block, 3, sample::raw_deflate(bytes_of("abc")));
+    EXPECT_EQ(error_of(parse_x_file(mszip_file("tzip", 0, {block}))), "mszip inflate: nothing decoded");
+    auto bad_sig = block;
+    bad_sig[5] = 'X';
+    EXPECT_EQ(error_of(parse_x_file(mszip_file("tzip", 3, {bad_sig}))), "mszip: block signature");
+    auto too_long = block;
+    too_long[2] = 0x40;
+    EXPECT_EQ(error_of(parse_x_file(mszip_file("tzip", 3, {too_long}))), "mszip: block signature");
+}
+
+TEST(XMszip, DamagedBlocksAreRecoveredAndHistoryKeepsTheirZeros) {
+    LogCapture log;
+    // Block 1: 'A { 1; }' cut short, padded to 64 zero-filled bytes; block 2
+    // back-references 8 bytes of that history (zeros) before its own text.
+    const std::string first = "A { 1; }" + std::string(56, ' ');
+    auto cut = sample::raw_deflate(bytes_of(first));
+    cut.resize(3);
+    std::vector<std::uint8_t> b1;
+    sample::append_mszip_block(b1, 64, cut);
+    std::vector<std::uint8_t> history(64, 0);
+    std::vector<std::uint8_t> second(8, 0);
+    const std::string tail = " B { 2; }";
+    second.insert(second.end(), tail.begin(), tail.end());
+    std::vector<std::uint8_t> b2;
+    sample::append_mszip_block(b2, static_cast<std::uint16_t>(second.size()), sample::raw_deflate(second, history));
+
+    auto body = mszip_file("tzip", 1000, {b1, b2});
+    auto decoded = decompress_mszip(std::span(body).subspan(16));
+    ASSERT_TRUE(decoded) << error_of(decoded);
+    ASSERT_EQ(decoded->size(), 64u + second.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded->begin() + 64, decoded->end()), second);
+    EXPECT_TRUE(log.saw("mszip: 1 damaged block(s) recovered"));
+
+    // A block that decodes to more than its size is cut and counted.
+    LogCapture log2;
+    std::vector<std::uint8_t> over;
+    sample::append_mszip_block(over, 4, sample::raw_deflate(bytes_of("C { 3; }")));
+    auto cut_body = mszip_file("tzip", 4, {over});
+    auto cut_out = decompress_mszip(std::span(cut_body).subspan(16));
+    ASSERT_TRUE(cut_out);
+    EXPECT_EQ(*cut_out, bytes_of("C { "));
+    EXPECT_TRUE(log2.saw("mszip: 1 damaged block(s) recovered"));
+}
+
+}  // namespace xfile_parse_test
+}  // namespace vanto::skin
