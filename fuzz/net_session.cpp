@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.host = "127.0.0.1";
     options.port = 1;
     options.session_key = fuzz_key();
-    options.now = [] { return SteadyClock::time_point(std::chrono::hours(1)); };
+    static vanto::platform::Clock held = [] {
+        vanto::platform::Clock c;
+        c.set(SteadyClock::time_point(std::chrono::hours(1)));
+        return c;
+    }();
+    options.clock = &held;
     NetSession s = make_session(std::move(options));
     auto pair = vanto::platform::TcpSocket::pair();
     if (!pair) return 0;

@@ -74,6 +74,8 @@ public:
 // Reads the level file data/glogic/level/<name> under `client_root` and gives
 // the text its SLEVEL_HEAD names.
 Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name);
+// The same over the file's bytes.
+Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std::string_view level_name);
 Result<FogSettings> read_fog_settings(data::SerialFile& file);
 Result<void> read_octree(data::SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth);
 Result<void> read_object_octree(data::SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth);

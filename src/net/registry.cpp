@@ -14,10 +14,19 @@ void MessageRegistry::add(std::uint32_t type, std::size_t least_size, MessageDec
         panic(fmt::format("message type {} registered with a least size of {} bytes", type, least_size));
     auto at = std::ranges::lower_bound(types_, type, {}, &RegisteredType::type);
     if (at != types_.end() && at->type == type) panic(fmt::format("message type {} registered twice", type));
+    if (types_.size() >= kMaxRegisteredTypes) panic(fmt::format("more than {} message types registered", kMaxRegisteredTypes));
     types_.insert(at, RegisteredType{type, least_size, decode});
+    index_.clear();
+    for (std::size_t i = 0; i < types_.size(); ++i) {
+        const std::uint32_t t = types_[i].type;
+        if (t >= kIndexedTypes) break;
+        if (index_.size() <= t) index_.resize(t + 1, 0);
+        index_[t] = static_cast<std::uint16_t>(i + 1);
+    }
 }
 
 const RegisteredType* MessageRegistry::find(std::uint32_t type) const {
+    if (type < kIndexedTypes) return type < index_.size() && index_[type] ? &types_[index_[type] - 1] : nullptr;
     auto at = std::ranges::lower_bound(types_, type, {}, &RegisteredType::type);
     return at != types_.end() && at->type == type ? &*at : nullptr;
 }

@@ -41,8 +41,15 @@ public:
     // Checks the message against its type's least size, then runs the decoder.
     DecodeOutcome decode(NetSession& session, ByteView message) const;
 
+    // Types below this are found by index rather than by search; the
+    // protocol's types all are.
+    static constexpr std::uint32_t kIndexedTypes = 8192;
+    // What the index can address.
+    static constexpr std::size_t kMaxRegisteredTypes = 0xFFFF;
+
 private:
     std::vector<RegisteredType> types_;  // sorted by type
+    std::vector<std::uint16_t> index_;   // by type: position in types_ + 1, 0 for none
 };
 
 // Registers every message family of the client: one line per family.

@@ -168,6 +168,11 @@ T* emplace_event(NetSession& s, A&&... args) {
     if (!admit_event(s, T::kScope)) return nullptr;
     return s.events.emplace_back(std::in_place_type<T>, std::forward<A>(args)...).template get_if<T>();
 }
+// Queues a record, moved once into the queue's own event.
+template <NetRecord T>
+void queue_event(NetSession& s, T record) {
+    emplace_event<T>(s, std::move(record));
+}
 // Appends a game event to the lobby's own pending list unless it is full.
 bool keep_lobby_game_event(std::vector<Event>& pending, Event event);
 

@@ -20,8 +20,10 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
+#include "sample/sample_level.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_x.hpp"
 #include "ui/cfg.hpp"
 
 namespace vanto::sample {
@@ -305,6 +307,28 @@ Layouts shared_layouts() {
                     ui::SIZE_X | ui::ALIGN_BOTTOM, kFrame});
     rows.push_back({"BASIC_LINE_BOX_MINIPARTY", 0, 0, 10, 10, ui::SIZE_X | ui::SIZE_Y});
     rows.push_back({"BASIC_LINE_BOX_BODY_MINIPARTY", 0, 0, 10, 10, ui::SIZE_X | ui::SIZE_Y, kFrame});
+
+    // The in-game widget kit: combo and button frames, the modal frame, the
+    // combo arrow, the scroll bar pieces, two toggles (one without its flipped
+    // image) and the pet satiety bar.
+    line_box(rows, "BASIC_LINE_BOX_COMBO", "COMBO", 10, 10, 1, kPanel, kFrame);
+    line_box(rows, "BASIC_LINE_BOX_BUTTON", "BUTTON", 10, 10, 1, kButton, kFrame);
+    line_box(rows, "BASIC_LINE_BOX_MODAL", "MODAL", 12, 12, 2, kPanel, kFrame);
+    const Layouts widget_kit = {
+        {"BASIC_COMBOBOX_BUTTON_DOWN_IMAGE", 0, 0, 7, 14, ui::ALIGN_TOP, {}, 4},
+        {"BASIC_COMBOBOX_BUTTON_DOWN_IMAGE_F", 0, 0, 7, 14, ui::ALIGN_TOP, {}, 5},
+        {"BASIC_SCROLLBAR_BUTTONUP", 0, 0, 9, 19, ui::ALIGN_TOP, kButton},
+        {"BASIC_SCROLLBAR_BUTTONDN", 0, 0, 9, 19, ui::ALIGN_TOP, kButton},
+        {"BASIC_SCROLLBAR_THUMB_UP", 0, 0, 9, 9, ui::ALIGN_TOP, kPressed},
+        {"BASIC_SCROLLBAR_THUMB_BODY", 0, 0, 9, 9, ui::ALIGN_TOP, kBand},
+        {"BASIC_SCROLLBAR_THUMB_DN", 0, 0, 9, 9, ui::ALIGN_TOP, kPressed},
+        {"KN_PET_AUTO_FEED", 0, 0, 16, 16, ui::ALIGN_TOP, {}, 1},
+        {"KN_PET_AUTO_FEED_FLIP", 0, 0, 16, 16, ui::ALIGN_TOP, {}, 2},
+        {"KN_PET_AUTO_LOOT", 0, 0, 16, 16, ui::ALIGN_TOP, {}, 3},
+        {"KN_PET_SATIETY_PROGRESSBAR", 0, 0, 100, 8, ui::ALIGN_TOP, kPanel},
+        {"KN_PET_SATIETY_PROGRESSBAR_OVERIMAGE", 0, 0, 100, 8, ui::ALIGN_TOP, {}, 6},
+    };
+    rows.insert(rows.end(), widget_kit.begin(), widget_kit.end());
 
     for (const ButtonTemplate& b : kButtonTemplates) {
         const float end = 5, mid = b.w - 2 * end;
@@ -1131,6 +1155,13 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_texts(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
+    if (auto r = write_sample_levels(root, keys); !r) return r;
+    // One skinned bar in every .x form, and its skeleton.
+    const XTestMesh bar = make_x_bar_mesh();
+    if (auto r = write(root, kSampleBarText, bar.text); !r) return r;
+    if (auto r = write(root, kSampleBarBinary, bar.binary); !r) return r;
+    if (auto r = write(root, kSampleBarMszip, bar.mszip); !r) return r;
+    if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
     return write_textures(root, keys);
 }
 

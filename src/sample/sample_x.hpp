@@ -55,6 +55,12 @@ struct XTestMesh {
     std::vector<std::uint8_t> mszip;    // the binary form compressed
     std::vector<std::uint8_t> skeleton; // the frames alone, text form
 };
+// Where the sample client keeps the bar, relative to its root.
+inline constexpr std::string_view kSampleBarText = "data/skin/bar_txt.x";
+inline constexpr std::string_view kSampleBarBinary = "data/skin/bar_bin.x";
+inline constexpr std::string_view kSampleBarMszip = "data/skin/bar_zip.x";
+inline constexpr std::string_view kSampleBarSkeleton = "data/skeleton/bar.x";
+
 // The sample mesh: two bones, a bar of 8 vertices.
 XTestMesh make_x_bar_mesh(std::uint32_t rings = 2, std::uint32_t bones = 2);
 

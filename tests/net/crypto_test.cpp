@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/log.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::net {
 namespace {
@@ -37,8 +38,7 @@ TEST(Crypto, SessionKeySetting) {
     EXPECT_FALSE(parse_session_key("short"));
     EXPECT_FALSE(parse_session_key("0123456789abcde\x01"));
     ASSERT_TRUE(parse_session_key("0123456789abcdef"));
-    const char* saved = std::getenv("VANTO_SESSION_KEY");
-    ::setenv("VANTO_SESSION_KEY", "ZYXWVUTSRQPONMLK", 1);
+    test::ScopedEnv session_key("VANTO_SESSION_KEY", "ZYXWVUTSRQPONMLK");
     EXPECT_EQ(session_key_setting(), *parse_session_key("ZYXWVUTSRQPONMLK"));
     {
         log::Capture cap(log::Level::debug);
@@ -50,7 +50,6 @@ TEST(Crypto, SessionKeySetting) {
         EXPECT_TRUE(cap.contains("VANTO_SESSION_KEY is not 16 printable ASCII characters"));
         EXPECT_FALSE(cap.contains("tooshort"));
     }
-    if (saved) ::setenv("VANTO_SESSION_KEY", saved, 1); else ::unsetenv("VANTO_SESSION_KEY");
 }
 
 }  // namespace

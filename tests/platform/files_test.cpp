@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/temp_dir.hpp"
+#include "support/env_guard.hpp"
 
 namespace vanto::platform {
 namespace {
@@ -55,10 +56,7 @@ TEST(Files, PlainComponents) {
 }
 
 TEST(Files, AppDataFolderOrder) {
-    auto saved_local = env_var("LOCALAPPDATA");
-    auto saved_xdg = env_var("XDG_DATA_HOME");
-    setenv("LOCALAPPDATA", "/tmp/la", 1);
-    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    test::ScopedEnv local("LOCALAPPDATA", "/tmp/la"), xdg("XDG_DATA_HOME", "/tmp/xdg");
     EXPECT_EQ(app_data_folder(), std::filesystem::path("/tmp/la"));
     unsetenv("LOCALAPPDATA");
     EXPECT_EQ(app_data_folder(), std::filesystem::path("/tmp/xdg"));
@@ -67,8 +65,6 @@ TEST(Files, AppDataFolderOrder) {
     if (home) {
         EXPECT_EQ(app_data_folder(), std::filesystem::path(*home) / ".local" / "share");
     }
-    if (saved_local) setenv("LOCALAPPDATA", saved_local->c_str(), 1);
-    if (saved_xdg) setenv("XDG_DATA_HOME", saved_xdg->c_str(), 1);
 }
 
 }  // namespace

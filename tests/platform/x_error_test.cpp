@@ -60,12 +60,14 @@ TEST(XErrors, AnErrorAfterTheLoopClosedIsLoggedToo) {
     auto server = test::start_xvfb(xvfb, "64x48x24");
     ASSERT_TRUE(server.has_value()) << server.error();
     test::ScopedEnv display("DISPLAY", server->display), driver("SDL_VIDEODRIVER", "x11");
+    // Opened first: the server resets when its last client leaves, and would
+    // refuse connections for a moment after the loop's are gone.
+    Display* x = XOpenDisplay(server->display.c_str());
+    ASSERT_NE(x, nullptr);
     {
         auto loop = EventLoop::create();
         ASSERT_TRUE(loop.has_value()) << loop.error().message;
     }
-    Display* x = XOpenDisplay(server->display.c_str());
-    ASSERT_NE(x, nullptr);
     log::Capture cap(log::Level::debug);
     send_to_a_vanished_window(x);
     EXPECT_TRUE(cap.contains("X error 3 of request 25.0 on resource 0x3fffff"));

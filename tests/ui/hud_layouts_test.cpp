@@ -74,3 +74,25 @@ TEST(HudLayouts, OverlayBottomCountsTheTargetMenuOnlyWithATarget) {
 
 }  // namespace
 }  // namespace vanto::ui
+
+namespace vanto::ui {
+namespace {
+
+TEST(HudLayouts, ActionRingTakesFourButtonsFromTheDock) {
+    const CompactPanelLayout ring = compute_compact_panel_scale(1280, 720);
+    const WidePanelLayout dock = compute_wide_panel_scale(1280, 720);
+    EXPECT_NEAR(ring.scale, 1.456f, 1e-4f);
+    EXPECT_NEAR(ring.centre.x, 1280 - 74 * 1.456f, 1e-3f);
+    EXPECT_NEAR(ring.skills[0].x, ring.centre.x - 74.6f * 1.456f, 1e-3f);
+    const int kinds[] = {3, 2, 4, 5, 6, 7};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(ring.buttons[i].kind, kinds[i]);
+    EXPECT_EQ(ring.buttons[0].centre, dock.buttons[0]);  // left top
+    EXPECT_EQ(ring.buttons[2].centre, dock.buttons[2]);  // left bottom
+    EXPECT_EQ(ring.buttons[3].centre, dock.buttons[1]);  // left middle
+    EXPECT_EQ(ring.buttons[5].centre, dock.buttons[3]);  // right middle
+    EXPECT_FLOAT_EQ(ring.buttons[0].radius, dock.radius);
+    EXPECT_FLOAT_EQ(ring.buttons[4].radius, 14 * 1.456f);
+}
+
+}  // namespace
+}  // namespace vanto::ui

@@ -1,0 +1,166 @@
+#include "sample/sample_level.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "data/encode_type.hpp"
+#include "data/sfile.hpp"
+#include "platform/files.hpp"
+
+namespace vanto::sample {
+
+namespace sample_level_detail {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Out {
+    Bytes b;
+    void u8(std::uint8_t v) { b.push_back(v); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void u32_at(std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void f32_at(std::size_t at, float v) { u32_at(at, std::bit_cast<std::uint32_t>(v)); }
+    void text(std::string_view s) {
+        u32(static_cast<std::uint32_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+    }
+    void fixed(std::string_view s, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) u8(i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0);
+    }
+    void zeros(std::size_t n) { b.insert(b.end(), n, 0); }
+    void append(std::span<const std::uint8_t> more) { b.insert(b.end(), more.begin(), more.end()); }
+};
+
+}  // namespace sample_level_detail
+using sample_level_detail::Out;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes level_spawn_record(const LevelSpawnRecord& r) {
+    std::size_t crow_at = 65;
+    std::size_t pos_at = 73;
+    if (r.version == 0x112) crow_at = 0;
+    if (r.version == 0x112 || r.version == 0x200) pos_at = 92;
+    Out body;
+    body.zeros(std::max<std::size_t>(pos_at + 12, r.body_size.value_or(0)));
+    body.u32_at(crow_at, r.crow_id);
+    for (std::size_t i = 0; i < 3; ++i) body.f32_at(pos_at + 4 * i, r.position[i]);
+    if (r.body_size) body.b.resize(*r.body_size);
+    Out o;
+    o.u32(1);
+    o.u32(r.version);
+    o.u32(static_cast<std::uint32_t>(body.b.size()));
+    o.append(body.b);
+    return std::move(o.b);
+}
+
+Bytes placed_effect_record(const PlacedEffectRecord& r, bool more) {
+    const std::uint32_t d = r.version - 0x100;
+    const std::size_t flag_at = d == 0 ? 337 : d == 3 ? 373 : 365;
+    const std::size_t name_at = d <= 1 ? 41 : d == 2 ? 8 : 16;
+    const std::size_t floats_at = d == 3 ? 309 : 301;
+    Out o;
+    o.zeros(flag_at);
+    o.u32_at(0, r.version);
+    o.u32_at(4, r.size_field.value_or(d == 0 ? 0x149 : 0x165));
+    for (std::size_t i = 0; i < r.name.size() && i < 259; ++i) o.b[name_at + i] = static_cast<std::uint8_t>(r.name[i]);
+    for (std::size_t i = 0; i < r.floats.size() && floats_at + 4 * i + 4 <= flag_at; ++i) {
+        o.f32_at(floats_at + 4 * i, r.floats[i]);
+    }
+    o.u32(more ? 1 : 0);
+    return std::move(o.b);
+}
+
+Bytes placed_effect_list(std::span<const PlacedEffectRecord> records) {
+    Out body;
+    for (std::size_t i = 0; i < records.size(); ++i) body.append(placed_effect_record(records[i], i + 1 < records.size()));
+    Out o;
+    o.u32(1);
+    o.u32(static_cast<std::uint32_t>(body.b.size()));
+    o.append(body.b);
+    return std::move(o.b);
+}
+
+Result<Bytes> level_file(const LevelFileSpec& spec, const data::DataKeys& keys) {
+    Out o;
+    o.fixed("LEVEL_FILE", data::kSerialTypeNameSize);
+    o.u32(spec.file_version);
+    // SLEVEL_HEAD: the world file is the first text for head version 0x101, the second for 0x102.
+    Out head;
+    head.text(spec.head_version == 0x101 ? spec.world_file : "sample level");
+    head.text(spec.head_version == 0x101 ? "sample level" : spec.world_file);
+    o.u32(spec.head_version);
+    o.u32(static_cast<std::uint32_t>(head.b.size()));
+    o.append(head.b);
+    o.u32(0x100);  // a block this client does not read
+    o.u32(0);
+    Out spawns;
+    spawns.u32(0);
+    spawns.u32(0);
+    for (const auto& rec : spec.spawn_records) spawns.append(rec);
+    spawns.u32(0);
+    o.u32(static_cast<std::uint32_t>(spawns.b.size()));
+    o.append(spawns.b);
+    o.u32(0);
+    for (const LevelGateRecord& g : spec.gates) {
+        Out body;
+        body.fixed(g.name, 65);
+        body.zeros(67);
+        body.u32(g.gate_id);
+        body.u32(0);
+        body.u32(0);  // no outline points
+        body.u32(0);
+        body.u32(0);
+        body.zeros(8);
+        for (float f : g.corner1) body.f32(f);
+        for (float f : g.corner2) body.f32(f);
+        o.u32(1);
+        o.u32(0x102);
+        o.u32(static_cast<std::uint32_t>(body.b.size()));
+        o.append(body.b);
+    }
+    o.u32(0);
+    o.append(spec.tail);
+
+    const auto& table = keys.encode_tables[static_cast<std::size_t>(data::EncodeType::Level)];
+    if (!table) return fail("sample level file: encode type Level table is not configured");
+    for (std::size_t i = data::kSerialHeaderSize; i < o.b.size(); ++i) o.b[i] = (*table)[o.b[i]];
+    return std::move(o.b);
+}
+
+LevelFileSpec sample_field_level() {
+    LevelFileSpec spec;
+    spec.world_file = std::string(kSampleFieldWorld);
+    // The sample monster 1/0 three times and the sample NPC 2/0 once.
+    const std::uint32_t monster = 1;
+    const std::uint32_t npc = 2;
+    spec.spawn_records.push_back(level_spawn_record({0x200, monster, {10, 0, 10}, {}}));
+    spec.spawn_records.push_back(level_spawn_record({0x200, monster, {20, 0, 10}, {}}));
+    spec.spawn_records.push_back(level_spawn_record({0x200, monster, {30, 0, 10}, {}}));
+    spec.spawn_records.push_back(level_spawn_record({0x200, npc, {0, 0, -5}, {}}));
+    spec.gates.push_back({"gate_east", 1, {90, 0, -5}, {100, 10, 5}});
+    spec.gates.push_back({"gate_west", 2, {-100, 0, -5}, {-90, 10, 5}});
+    const std::vector<PlacedEffectRecord> effects{
+        {0x100, "fountain.egp", {0, 0, 20, 0, 45, 0, 1, 1, 1}, {}},
+        {0x101, "torch.egp", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 5, 1}, {}},
+    };
+    spec.tail = placed_effect_list(effects);
+    return spec;
+}
+
+Result<void> write_sample_levels(const std::filesystem::path& root, const data::DataKeys& keys) {
+    auto bytes = level_file(sample_field_level(), keys);
+    if (!bytes) return fail(bytes.error());
+    const auto folder = root / "data" / "glogic" / "level";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail(fmt::format("cannot create {}: {}", folder.string(), ec.message()));
+    return platform::write_file_atomic(folder / std::string(kSampleFieldLevel), *bytes);
+}
+
+}  // namespace vanto::sample

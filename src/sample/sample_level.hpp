@@ -1,0 +1,73 @@
+#pragma once
+// The level files of the sample client and the pieces tests build level and land
+// bodies from: spawn records, gates and placed-effect lists.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/keys.hpp"
+#include "platform/error.hpp"
+
+namespace vanto::sample {
+
+// One spawn record. The body is as long as the version's layout needs (crow id
+// and position in place, the rest zero) unless `body_size` says otherwise.
+struct LevelSpawnRecord {
+    std::uint32_t version = 0x200;
+    std::uint32_t crow_id = 0;
+    std::array<float, 3> position{};
+    std::optional<std::uint32_t> body_size;
+};
+
+// One gate, written as a version-0x102 gate record.
+struct LevelGateRecord {
+    std::string name;
+    std::uint32_t gate_id = 0;
+    std::array<float, 3> corner1{};
+    std::array<float, 3> corner2{};
+};
+
+// One placed-effect record: 9 floats (version 0x100: translation, rotation in
+// degrees, scale) or 16 (the matrix row by row). The size field is the one the
+// version takes unless `size_field` says otherwise.
+struct PlacedEffectRecord {
+    std::uint32_t version = 0x101;
+    std::string name;
+    std::vector<float> floats;
+    std::optional<std::uint32_t> size_field;
+};
+
+struct LevelFileSpec {
+    std::uint32_t file_version = 0x200;
+    std::uint32_t head_version = 0x102;
+    std::string world_file;
+    // Whole spawn records (continuation flag included); the list end is added.
+    std::vector<std::vector<std::uint8_t>> spawn_records;
+    std::vector<LevelGateRecord> gates;
+    // Bytes after the gate list: effect lists and whatever else the map keeps.
+    std::vector<std::uint8_t> tail;
+};
+
+std::vector<std::uint8_t> level_spawn_record(const LevelSpawnRecord& record);
+// The record from its version field to its continuation flag, flag included.
+std::vector<std::uint8_t> placed_effect_record(const PlacedEffectRecord& record, bool more);
+// A list: u32 1, u32 byte length, then the records with their flags.
+std::vector<std::uint8_t> placed_effect_list(std::span<const PlacedEffectRecord> records);
+
+// The whole file, body scrambled with the level encode type. Fails when `keys`
+// lack that table.
+Result<std::vector<std::uint8_t>> level_file(const LevelFileSpec& spec, const data::DataKeys& keys);
+
+// The level file of sample map 2/0.
+inline constexpr std::string_view kSampleFieldLevel = "sample_field.lev";
+inline constexpr std::string_view kSampleFieldWorld = "sample_field.wld";
+LevelFileSpec sample_field_level();
+
+// Writes <root>/data/glogic/level/<file> for the sample maps that have one.
+Result<void> write_sample_levels(const std::filesystem::path& root, const data::DataKeys& keys);
+
+}  // namespace vanto::sample

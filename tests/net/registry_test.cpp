@@ -1,0 +1,215 @@
+// Received messages through the registry of decoders and the handlers
+// features register, driven by the loopback peer over real sockets.
+#include "net/registry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/core.h>
+
+#include <string>
+#include <vector>
+
+#include "net/dispatch.hpp"
+#include "net/game_wire.hpp"
+#include "net/lobby_wire.hpp"
+#include "net/protocol.hpp"
+#include "net/session.hpp"
+#include "platform/log.hpp"
+#include "platform/panic.hpp"
+#include "support/loopback_peer.hpp"
+#include "support/net_pump.hpp"
+
+namespace vanto::net {
+namespace {
+
+using test::LoopbackPeer;
+using test::PeerBytes;
+using test::PeerMessage;
+using test::PeerRole;
+constexpr std::string_view kKey = "TestSessionKey16";
+
+// -- A message family that exists only in this test ----------------------------
+// Weather reports: type 4600 (zone and strength, 14 bytes at least) and a
+// far-numbered 70001 (a calm notice, 12 bytes), to reach both ways of finding a
+// type. Nothing outside this file knows them.
+constexpr std::uint32_t kWeatherType = 4600;
+constexpr std::uint32_t kCalmType = 70001;
+
+struct Weather {
+    static constexpr EventScope kScope = EventScope::game;
+    std::uint32_t zone = 0;
+    std::uint16_t strength = 0;
+};
+struct Calm {
+    static constexpr EventScope kScope = EventScope::game;
+    std::uint32_t zone = 0;
+};
+
+// The smallest size each decoder saw: the registry must never hand it less.
+std::size_t g_smallest_weather = SIZE_MAX;
+
+void decode_weather(NetSession& s, ByteView m) {
+    g_smallest_weather = std::min(g_smallest_weather, m.size());
+    queue_event(s, Weather{get_u32(m, 8), get_u16(m, 12)});
+}
+void decode_calm(NetSession& s, ByteView m) { queue_event(s, Calm{get_u32(m, 8)}); }
+
+void register_weather_family(MessageRegistry& r) {
+    r.add(kWeatherType, 14, decode_weather);
+    r.add(kCalmType, 12, decode_calm);
+}
+
+// The feature that owns the weather events, and a log of every handler call.
+struct Board {
+    std::vector<std::string> seen;
+};
+void on_weather(Board& b, Weather& w) { b.seen.push_back(fmt::format("weather {} {}", w.zone, w.strength)); }
+void on_calm(Board& b, Calm& c) { b.seen.push_back(fmt::format("calm {}", c.zone)); }
+void on_login(Board& b, LoginResult& r) { b.seen.push_back(fmt::format("login {}", r.result)); }
+void on_records(Board& b, NamedRecords& r) { b.seen.push_back(fmt::format("records {}", r.type)); }
+void on_other(Board& b, Event&) { b.seen.push_back("other"); }
+
+class Registry : public ::testing::Test {
+protected:
+    LoopbackPeer peer{kKey};
+    test::ManualClock clock;
+    NetSession s;
+
+    void SetUp() override {
+        SessionOptions o;
+        o.host = "127.0.0.1";
+        o.port = peer.port(PeerRole::login);
+        o.session_key = parse_session_key(kKey);
+        o.clock = &clock;
+        s = make_session(std::move(o));
+        ASSERT_TRUE(connect_login_server(s));
+        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
+        take_events(s);
+    }
+
+    // Sends the messages and pumps until `count` events were queued and the
+    // peer's bytes are all out, then a few rounds more; every event in queue order.
+    std::vector<Event> exchange(const std::vector<PeerBytes>& messages, std::size_t count) {
+        for (const PeerBytes& m : messages) peer.send(PeerRole::login, m);
+        std::vector<Event> got;
+        test::pump_until(s, peer, [&] {
+            for (Event& e : take_events(s)) got.push_back(std::move(e));
+            return got.size() >= count && peer.unsent(PeerRole::login) == 0;
+        });
+        test::pump(s, peer, 3);
+        for (Event& e : take_events(s)) got.push_back(std::move(e));
+        return got;
+    }
+};
+
+TEST_F(Registry, ANewFamilyAndItsHandlersJoinByRegistrationOnly) {
+    register_weather_family(s.decoders);
+    g_smallest_weather = SIZE_MAX;
+    Board board;
+    EventHandlers<Board> handlers;
+    handlers.on<Weather>(on_weather);
+    handlers.on<Calm>(on_calm);
+    handlers.on<LoginResult>(on_login);
+    handlers.on<NamedRecords>(on_records);
+    handlers.otherwise(on_other);
+
+    // Messages of three families, interleaved: each handler runs in the order
+    // its message arrived, whatever its family.
+    auto events = exchange({PeerMessage(kWeatherType, 14).u32(8, 3).u16(12, 7).bytes(),
+                            LoopbackPeer::login_answer(8, 0, 0),
+                            PeerMessage(msg::kNamedRecordOne, 53).text(20, "x").bytes(),
+                            PeerMessage(kCalmType, 12).u32(8, 3).bytes(),
+                            LoopbackPeer::character_ids({5}),  // a lobby kind without a handler here
+                            PeerMessage(kWeatherType, 20).u32(8, 4).u16(12, 1).bytes()},
+                           6);
+    for (Event& e : events) EXPECT_TRUE(handlers.dispatch(board, e));
+    EXPECT_EQ(board.seen, (std::vector<std::string>{"weather 3 7", "login 8", "records 1910", "calm 3", "other",
+                                                    "weather 4 1"}));
+    EXPECT_EQ(g_smallest_weather, 14u);
+}
+
+TEST_F(Registry, ShortMessagesNeverReachTheirDecoder) {
+    register_weather_family(s.decoders);
+    g_smallest_weather = SIZE_MAX;
+    log::Capture cap(log::Level::debug);
+    auto events = exchange({PeerMessage(kWeatherType, 13).bytes(), PeerMessage(kCalmType, 11).bytes(),
+                            PeerMessage(kWeatherType, 14).u32(8, 9).bytes()},
+                           1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].get_if<Weather>()->zone, 9u);
+    EXPECT_EQ(g_smallest_weather, 14u);
+    EXPECT_TRUE(cap.contains("agent connection: msg 4600 of 13 bytes is shorter than the 14 its decoder reads: dropped"));
+    EXPECT_TRUE(cap.contains("agent connection: 2 message(s) shorter than their decoder reads dropped (last msg 70001)"));
+}
+
+// Every type the client registers, with the least size its decoder reads: one
+// byte less is dropped before the decoder runs, the least size itself decodes.
+TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
+    struct Case {
+        std::uint32_t type;
+        std::size_t least;
+    };
+    const Case cases[] = {
+        {2050, 10},  {2248, 12}, {2332, 40}, {2144, 12}, {2154, 12}, {2155, 12}, {2157, 12}, {2382, 12},
+        {2389, 12},  {2391, 12}, {2393, 16}, {2395, 40}, {2397, 12}, {2399, 16}, {1908, 12}, {1910, 53},
+    };
+    EXPECT_EQ(s.decoders.size(), std::size(cases));  // a new registration needs its line here
+    for (const Case& c : cases) {
+        s.announced_ids = {0};  // the record of character 0 is expected
+        const RegisteredType* t = s.decoders.find(c.type);
+        ASSERT_NE(t, nullptr) << c.type;
+        EXPECT_EQ(t->least_size, c.least) << c.type;
+        log::Capture cap(log::Level::debug);
+        auto short_one = exchange({PeerMessage(c.type, c.least - 1).bytes()}, 0);
+        EXPECT_TRUE(short_one.empty()) << c.type;
+        EXPECT_TRUE(cap.contains(fmt::format("msg {} of {} bytes is shorter than the {} its decoder reads: dropped",
+                                             c.type, c.least - 1, c.least)))
+            << c.type;
+        EXPECT_EQ(exchange({PeerMessage(c.type, c.least).bytes()}, 1).size(), 1u) << c.type;
+    }
+}
+
+TEST_F(Registry, UnknownTypesAreCountedNotQueued) {
+    log::Capture cap(log::Level::debug);
+    // 4600 and 70001 belong to no family of the client.
+    auto events = exchange({PeerMessage(kWeatherType, 14).bytes(), PeerMessage(kCalmType, 12).bytes(),
+                            LoopbackPeer::login_answer(0, 0, 0)},
+                           1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].holds<LoginResult>());
+    EXPECT_TRUE(cap.contains("agent connection: 2 message(s) of a type without a handler dropped (last msg 70001)"));
+    EXPECT_EQ(s.decoders.find(kWeatherType), nullptr);
+    EXPECT_EQ(s.decoders.find(kCalmType), nullptr);
+}
+
+TEST(RegistryRules, ARegistrationThatCannotHoldPanics) {
+    MessageRegistry r;
+    r.add(kWeatherType, 14, decode_weather);
+    EXPECT_THROW(r.add(kWeatherType, 20, decode_calm), PanicUnwind);  // the same type twice
+    EXPECT_THROW(r.add(4601, 7, decode_calm), PanicUnwind);           // below the header
+    EXPECT_THROW(r.add(4602, kMaxMessageSize + 1, decode_calm), PanicUnwind);
+    EXPECT_THROW(r.add(4603, 12, nullptr), PanicUnwind);
+    EXPECT_EQ(r.size(), 1u);
+    EXPECT_EQ(r.find(kWeatherType)->least_size, 14u);
+}
+
+TEST(RegistryRules, HandlersReplaceAndFallBack) {
+    Board board;
+    EventHandlers<Board> handlers;
+    Event weather{Weather{1, 2}};
+    EXPECT_FALSE(handlers.dispatch(board, weather));  // nothing registered: left as it was
+    EXPECT_TRUE(weather.holds<Weather>());
+    handlers.on<Weather>(on_weather);
+    handlers.on<Weather>([](Board& b, Weather& w) { b.seen.push_back(fmt::format("second {}", w.zone)); });
+    EXPECT_TRUE(handlers.dispatch(board, weather));
+    Event calm{Calm{5}};
+    EXPECT_FALSE(handlers.dispatch(board, calm));
+    handlers.otherwise(on_other);
+    EXPECT_TRUE(handlers.dispatch(board, calm));
+    Event empty;
+    EXPECT_FALSE(handlers.dispatch(board, empty));
+    EXPECT_EQ(board.seen, (std::vector<std::string>{"second 1", "other"}));
+}
+
+}  // namespace
+}  // namespace vanto::net
