@@ -10,6 +10,7 @@
 #include <array>
 
 #include "alloc_count.hpp"
+#include "support/gate_windows.hpp"
 #include "ui/hud_layouts.hpp"
 #include "ui/input_gate.hpp"
 #include "ui/window_layouts.hpp"
@@ -20,29 +21,15 @@ using namespace vanto::ui;
 
 constexpr std::uint32_t kW = 1920, kH = 1080;
 
-struct Fixture {
-    std::array<bool, kGateEntryCount> flags{};
-    CodexGateState codex{true, false};
-    BagGateState bag{true, false};
-    PartyGateState party{true, 0.0f, 0.0f};
-    RankingGateState ranking{true, [](std::uint32_t w, std::uint32_t h) {
-                                 return UiRect::from_xywh(static_cast<float>(w) / 4, static_cast<float>(h) / 4, 400, 300);
-                             }};
-    InputGate gate;
-
-    Fixture() {
-        for (std::size_t i = 0; i < kGateEntryCount; ++i) {
-            const auto e = static_cast<GateEntry>(i);
-            switch (e) {
-                case GateEntry::codex: gate.register_entry(e, codex_gate_hook(codex)); break;
-                case GateEntry::party: gate.register_entry(e, party_gate_hook(party)); break;
-                case GateEntry::ranking: gate.register_entry(e, ranking_gate_hook(ranking)); break;
-                case GateEntry::bag_windows: gate.register_entry(e, bag_windows_gate_hook(bag)); break;
-                case GateEntry::bag: gate.register_entry(e, flag_gate_hook(bag.bag_open)); break;
-                case GateEntry::character: gate.register_entry(e, flag_gate_hook(bag.character_open)); break;
-                default: gate.register_entry(e, flag_gate_hook(flags[i])); break;
-            }
-        }
+// Every entry registered; the geometric windows open, so their hit tests run.
+struct Fixture : vanto::test::GateWindows {
+    Fixture() : GateWindows(true) {
+        codex = {true, false};
+        bag = {true, false};
+        party = {true, 0.0f, 0.0f};
+        ranking = {true, [](std::uint32_t w, std::uint32_t h) {
+                       return UiRect::from_xywh(static_cast<float>(w) / 4, static_cast<float>(h) / 4, 400, 300);
+                   }};
     }
 };
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto opened = data::open_serial_file(std::move(body), "fuzz.wld");
     if (!opened) return 0;
     if (bytes[0] % 3 == 0) {
-        (void)land::read_fog_settings(*opened);
+        (void)land::read_rain_settings(*opened);
     } else {
         std::vector<land::FrameNode> frames;
         (void)land::read_object_octree(*opened, frames, 0);

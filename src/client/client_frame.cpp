@@ -18,7 +18,9 @@ namespace vanto::client {
 
 namespace gpu = platform::gpu;
 
-ClientFrame::ClientFrame(ClientState& client) : c_(client) {}
+ClientFrame::ClientFrame(ClientState& client) : c_(client) {
+    screens_.emplace<OuterScreen>(c_.outer, c_.fonts, c_.options);
+}
 
 ResumeState ClientFrame::resume_state() {
     ResumeState r;
@@ -80,68 +82,15 @@ void ClientFrame::window_event(platform::ActiveEventLoop& loop, const platform::
     on_window_event({c_, *this, loop}, event);
 }
 
-bool ClientFrame::in_game() const { return c_.in_game(); }
-
 EditingState& ClientFrame::editing() { return c_.outer.stage->tree.editing; }
 
 void ClientFrame::apply_edit_key(std::uint8_t scan_code) { ui::apply_edit_key(editing(), scan_code); }
 
 ui::FontCell* ClientFrame::fonts() { return c_.fonts.get(); }
 
-bool ClientFrame::focused_edit_box_exists() const {
-    return lobby::focused_edit_box(*c_.outer.stage).has_value();
-}
-
-bool ClientFrame::focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const {
-    const auto& tree = c_.outer.stage->tree;
-    const auto box = lobby::focused_edit_box(*c_.outer.stage);
-    // (-1, -1) is no cursor at all.
-    if (!box || cursor[0] < 0 || cursor[1] < 0) return false;
-    return node_contains_cursor(tree, scale, static_cast<std::uint32_t>(cursor[0]),
-                                static_cast<std::uint32_t>(cursor[1]), *box);
-}
-
-bool ClientFrame::outer_has_focus_item() const {
-    const auto& tree = c_.outer.stage->tree;
-    const auto box = lobby::focused_edit_box(*c_.outer.stage);
-    if (!box) return false;
-    // The box counts only on a shown page: it and every control above it visible.
-    for (std::optional<std::size_t> n = *box; n; n = tree.node(*n).parent)
-        if (!tree.node(*n).visible) return false;
-    return true;
-}
-
-void ClientFrame::sync_focused_edit_box() {
-    auto& tree = c_.outer.stage->tree;
-    const auto box = lobby::focused_edit_box(*c_.outer.stage);
-    if (!box) return;
-    // The text may be a password: the copy does not outlive its use.
-    std::string text = ui::to_utf8(tree.editing.characters);
-    ui::edit_box_set_text(tree, *box, text);
-    platform::wipe(text);
-    // The copy is the frame's own, not a new change by the program.
-    tree.text_changed_by_program = false;
-}
-
-OuterRequests ClientFrame::take_outer_requests() { return client::take_outer_requests(c_.outer); }
-
-ui::UiDrawList ClientFrame::run_screens(const ui::FrameInput& input) {
-    if (c_.fonts && c_.options) {
-        bool changed = false;
-        {
-            auto held = c_.fonts->hold();
-            changed = ui::set_font_style(*held, c_.options->ui_font);
-        }
-        // Lines were cut with the old style's widths.
-        if (changed) ui::text_box_rewrap_all(c_.outer.stage->tree);
-    }
-    return update_outer_screens(c_.outer, input);
-}
-
-bool ClientFrame::draw_scene(GraphicsState& g, const SceneDraw& draw) {
+void ClientFrame::prepare_scene(GraphicsState& g, const SceneDraw& draw) {
     const std::uint8_t shadows = c_.options ? c_.options->shadows : settings::ClientOptions{}.shadows;
     sync_frame_renderer_settings(g, shadows, draw.shadows, c_.adaptive_resolution.low_end);
-    return false;
 }
 
 std::shared_ptr<const data::TextureIndex> ClientFrame::texture_index() {

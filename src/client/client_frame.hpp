@@ -1,7 +1,8 @@
 #pragma once
 // The client state as the frame and the first resume see it: the FrameHost of
-// the running client (screens, interface drawing, graphics report, screenshot
-// writer). The frame works on the client state's fields themselves.
+// the running client (its screens, interface drawing, graphics report,
+// screenshot writer). The frame works on the client state's fields themselves.
+// The outer pages are its first screen; a screen joins with screens().add.
 #include <memory>
 
 #include "client/client_state.hpp"
@@ -25,23 +26,14 @@ public:
     void use_window(FrameWindow* window) { window_ = window; }
 
     // FrameHost.
-    bool in_game() const override;
+    ScreenSet& screens() override { return screens_; }
     // The outer pages' edit boxes type into the control tree's editing state.
     EditingState& editing() override;
     void apply_edit_key(std::uint8_t scan_code) override;
     FrameWindow* window_override() override { return window_; }
     ui::FontCell* fonts() override;
-    // The outer pages' focused edit box.
-    bool focused_edit_box_exists() const override;
-    bool focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const override;
-    bool outer_has_focus_item() const override;
-    void sync_focused_edit_box() override;
-    OuterRequests take_outer_requests() override;
-    // Applies the UiFont option first; a changed style re-wraps the text boxes.
-    ui::UiDrawList run_screens(const ui::FrameInput& input) override;
-    // Brings the renderer's settings up to the options; the pre-game screens
-    // have no 3-D scene yet, so nothing is drawn.
-    bool draw_scene(GraphicsState& gpu, const SceneDraw& draw) override;
+    // Brings the renderer's settings up to the options.
+    void prepare_scene(GraphicsState& gpu, const SceneDraw& draw) override;
     void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                         std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) override;
     void report_frame(const ui::UiDrawList& list, std::uint32_t sw, std::uint32_t sh,
@@ -64,6 +56,7 @@ private:
     std::unique_ptr<render::UiTextureSource> texture_source_;
     std::uint64_t texture_source_keys_ = 0;
     FrameWindow* window_ = nullptr;
+    ScreenSet screens_;
 };
 
 }  // namespace vanto::client

@@ -54,7 +54,7 @@ LoopControl on_about_to_wait(ClientState& client, PacingClock::time_point now) {
     in.now = now;
     return about_to_wait(client.pacing, in, [&](float frame_time) {
         reset_raw_input(client.raw_input, client.primary_touch);
-        (void)update_outer_screens(client.outer, idle_frame_input(frame_time));
+        run_outer_pages(client.outer, idle_frame_input(frame_time));
     });
 }
 

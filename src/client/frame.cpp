@@ -36,23 +36,24 @@ int events_to_i32(double v) {
 bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 
-// The touch keyboard button (step 4): whether it exists this frame, and
-// whether the keyboard came back this frame.
+// The touch keyboard button: whether it exists this frame, and whether the
+// keyboard came back this frame.
 struct TouchButton {
     bool exists = false;
     bool brought_back = false;
     ui::UiRect rect;
 };
 
-TouchButton touch_keyboard_button(FrameContext& ctx, ui::FrameInput& input, std::uint32_t width) {
+TouchButton touch_keyboard_button(FrameContext& ctx, const ScreenLook& look, ui::FrameInput& input,
+                                  std::uint32_t width) {
     auto& s = ctx.state;
     TouchButton b;
-    if (!ctx.host.in_game() || !s.touch) return b;
+    if (!look.world || !s.touch) return b;
     if (!ctx.host.editing().active) {
         s.keyboard_dismissed = false;
         return b;
     }
-    if (ctx.host.chat_typing_in_touch_layout()) return b;
+    if (look.own_keyboard_button) return b;
     b.exists = true;
     const float scale = s.ui_scale;
     const std::uint32_t lw = scale > 1.0f ? std::max(1u, saturate_u32(std::round(width / scale))) : width;
@@ -77,7 +78,7 @@ TouchButton touch_keyboard_button(FrameContext& ctx, ui::FrameInput& input, std:
     }
     if (s.keyboard_dismissed && (input.left & ui::kButtonPressed) != 0) {
         const auto logical = logical_ui_size(s.screen_size[0], s.screen_size[1], scale);
-        if (auto field = ctx.host.focused_text_field_rect(logical[0], logical[1]);
+        if (auto field = ctx.host.screens().text_field_rect(logical[0], logical[1]);
             field && inside(*field, input.cursor[0] / div, input.cursor[1] / div)) {
             s.keyboard_dismissed = false;
             b.brought_back = true;
@@ -86,23 +87,23 @@ TouchButton touch_keyboard_button(FrameContext& ctx, ui::FrameInput& input, std:
     return b;
 }
 
-void ime_upkeep(FrameContext& ctx, FrameWindow* window, const ui::FrameInput& input, const OuterRequests& req,
-                bool brought_back) {
+void ime_upkeep(FrameContext& ctx, FrameWindow* window, bool in_game, const ui::FrameInput& input,
+                const ScreenRequests& req, bool brought_back) {
     auto& s = ctx.state;
-    const bool in_game = ctx.host.in_game();
     const bool lobby_touch = !in_game && s.touch;
+    Screen* focus = ctx.host.screens().text_focus_owner();
     if (lobby_touch && req.text_changed_by_program) {
-        ctx.host.sync_focused_edit_box();
+        if (focus) focus->sync_text_focus();
         s.touch_keyboard_request = false;
     }
-    const bool focused_box = ctx.host.focused_edit_box_exists();
+    const bool focused_box = focus != nullptr;
     // A press on the focused box asks for the keyboard, whether or not the
     // press itself just gave it the focus: the edit manager focuses a pressed
     // box anew, so a tap that had to wait for an already focused box would
     // never bring the keyboard up on the pre-game screens.
     const bool tap = lobby_touch && (input.left & ui::kButtonPressed) != 0 && focused_box &&
-                     ctx.host.focused_edit_box_hit(s.ui_scale, input.cursor);
-    const bool stale = lobby_touch && focused_box && !ctx.host.outer_has_focus_item();
+                     focus->text_focus_hit(s.ui_scale, input.cursor);
+    const bool stale = lobby_touch && focused_box && !focus->text_focus()->shown;
     bool wanted = false;
     if (ctx.host.editing().active && (!lobby_touch || tap || stale || s.touch_keyboard_request)) {
         if (!in_game) {
@@ -212,141 +213,202 @@ void draw_interface_list(GraphicsState& g, const gpu::TextureView& target, std::
     render::build_ui_text_geometry(*g.ui_renderer, g.device, g.queue, target, lw, lh, list, textures, *held);
 }
 
-void run_frame(FrameContext ctx) {
-    using namespace frame_detail;
-    auto& s = ctx.state;
-    auto& host = ctx.host;
+namespace frame_detail {
 
-    // 1-3: timing and the frame's input.
-    const auto now = s.shell->clock.now();
-    const double elapsed = std::chrono::duration<double>(now - s.pacing.last_frame_at).count();
-    const float dt_raw = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
-    s.pacing.last_frame_at = now;
-    if (s.pacing.frame_cap_active) advance_frame_deadline(s.pacing, now);
-    const float dt = std::min(dt_raw, kMaxFrameTime);
-    ui::FrameInput input = ui::build_frame_input(s.raw_input, dt);
-
-    // 4-6: touch keyboard button, screens, the button over everything.
-    const std::uint32_t width = s.gpu ? s.gpu->surface_config.width : s.screen_size[0];
-    const std::uint32_t height = s.gpu ? s.gpu->surface_config.height : s.screen_size[1];
-    const auto button = touch_keyboard_button(ctx, input, width);
-    ui::UiDrawList list = host.run_screens(input);
-    if (button.exists) {
-        ui::push_bordered_rect(list, button.rect, kTouchKeyboardFill, kTouchKeyboardBorder);
-        if (auto* fonts = host.fonts())
-            ui::push_text_top_left(list, *fonts, touch_keyboard_caption_rect(button.rect),
-                                   s.keyboard_dismissed ? "Show keyboard" : "Hide keyboard", kTouchKeyboardTextSize,
-                                   kTouchKeyboardText);
-    }
-
-    // 7: quitting, or nothing to draw on.
-    const OuterRequests requests = host.take_outer_requests();
-    if (requests.quit) {
-        ctx.loop.exit();
-        return;
-    }
-    if (!s.gpu) return;
-    auto& g = *s.gpu;
-    const bool in_game = host.in_game();
-
-    // 8-10: IME, its window position, full screen.
+// What one frame carries from step to step.
+struct FrameRun {
+    FrameContext& ctx;
+    FrameClock::time_point now{};
+    float dt = 0.0f;
+    ui::FrameInput input;
+    std::uint32_t width = 0, height = 0;
+    ScreenLook look;
+    TouchButton button;
+    ui::UiDrawList* list = nullptr;
+    ScreenRequests requests;
     std::optional<PlatformFrameWindow> sdl_window;
-    FrameWindow* window = frame_window(ctx, sdl_window);
-    ime_upkeep(ctx, window, input, requests, button.brought_back);
-    const auto lsize = interface_screen_size(width, height, s.ui_scale);
-    if (in_game)
-        if (window)
-            if (auto field = host.focused_text_field_rect(lsize[0], lsize[1])) {
-                const float m = std::max(s.ui_scale, 1.0f);
-                window->set_ime_cursor_area(events_to_i32(field->left * m), events_to_i32(field->top * m),
-                                            static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->width * m), INT32_MAX)),
-                                            static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->height * m), INT32_MAX)));
-            }
-    fullscreen_upkeep(ctx, window, requests.fullscreen_toggle, now);
+    FrameWindow* window = nullptr;
+    std::array<std::uint32_t, 2> logical{};
+    std::optional<gpu::SurfaceTexture> frame;
+    std::optional<render::PostSceneTarget> shot;
+    const gpu::TextureView* target = nullptr;
+    FrameOptions options;
+    FrameGraphics graphics;
+    bool death = false;
+    bool scene_on_target = false;
+};
 
-    // 11: the surface's texture.
+// Timing and the frame's input record.
+void take_time_and_input(FrameRun& f) {
+    auto& s = f.ctx.state;
+    f.now = s.shell->clock.now();
+    const double elapsed = std::chrono::duration<double>(f.now - s.pacing.last_frame_at).count();
+    const float dt_raw = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
+    s.pacing.last_frame_at = f.now;
+    if (s.pacing.frame_cap_active) advance_frame_deadline(s.pacing, f.now);
+    f.dt = std::min(dt_raw, kMaxFrameTime);
+    f.input = ui::build_frame_input(s.raw_input, f.dt);
+}
+
+// The touch keyboard button takes its share of the input, the screens run,
+// and the button is drawn over everything.
+void run_screens(FrameRun& f) {
+    auto& s = f.ctx.state;
+    f.width = s.gpu ? s.gpu->surface_config.width : s.screen_size[0];
+    f.height = s.gpu ? s.gpu->surface_config.height : s.screen_size[1];
+    f.look = f.ctx.host.screens().look();
+    f.button = touch_keyboard_button(f.ctx, f.look, f.input, f.width);
+    f.list = &f.ctx.host.screens().run(f.input);
+    if (!f.button.exists) return;
+    ui::push_bordered_rect(*f.list, f.button.rect, kTouchKeyboardFill, kTouchKeyboardBorder);
+    if (auto* fonts = f.ctx.host.fonts())
+        ui::push_text_top_left(*f.list, *fonts, touch_keyboard_caption_rect(f.button.rect),
+                               s.keyboard_dismissed ? "Show keyboard" : "Hide keyboard", kTouchKeyboardTextSize,
+                               kTouchKeyboardText);
+}
+
+// The input method (on or off, its window at the focused field) and full screen.
+void window_upkeep(FrameRun& f) {
+    auto& s = f.ctx.state;
+    f.window = frame_window(f.ctx, f.sdl_window);
+    ime_upkeep(f.ctx, f.window, f.look.world, f.input, f.requests, f.button.brought_back);
+    f.logical = interface_screen_size(f.width, f.height, s.ui_scale);
+    if (f.look.world && f.window)
+        if (auto field = f.ctx.host.screens().text_field_rect(f.logical[0], f.logical[1])) {
+            const float m = std::max(s.ui_scale, 1.0f);
+            f.window->set_ime_cursor_area(
+                events_to_i32(field->left * m), events_to_i32(field->top * m),
+                static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->width * m), INT32_MAX)),
+                static_cast<int>(std::min<std::uint32_t>(saturate_u32(field->height * m), INT32_MAX)));
+        }
+    fullscreen_upkeep(f.ctx, f.window, f.requests.fullscreen_toggle, f.now);
+}
+
+// The surface's texture; none: the surface is configured again and the frame ends.
+bool acquire_surface(FrameRun& f) {
+    auto& g = *f.ctx.state.gpu;
     auto frame = g.surface.get_current_texture();
     if (!frame) {
         g.surface.configure(g.device, g.surface_config);
-        return;
+        return false;
     }
+    f.frame.emplace(std::move(*frame));
+    return true;
+}
 
-    // 12-13: screenshots.
+// A finished picture's answer, and a picture asked for: this frame is drawn off screen.
+void screenshot_upkeep(FrameRun& f) {
+    auto& s = f.ctx.state;
+    auto& host = f.ctx.host;
+    auto& g = *s.gpu;
     if (auto result = host.poll_screenshot()) {
         s.screenshot_channel.in_progress = false;
-        if (in_game) {
-            if (*result) host.push_system_line("Picture saved: " + **result, false);
-            else host.push_system_line("The picture couldn't be saved (" + result->error().full() + ").", true);
+        if (f.look.world) {
+            if (*result) host.screens().system_line("Picture saved: " + **result, false);
+            else host.screens().system_line("The picture couldn't be saved (" + result->error().full() + ").", true);
         }
     }
-    std::optional<render::PostSceneTarget> shot;
-    if (in_game && !s.screenshot_channel.in_progress && host.screenshot_requested()) {
+    if (f.look.world && !s.screenshot_channel.in_progress && host.screenshot_requested()) {
         host.clear_screenshot_request();
-        shot = render::create_offscreen_target(g.device, g.surface_config.format, width, height);
+        f.shot = render::create_offscreen_target(g.device, g.surface_config.format, f.width, f.height);
     }
-    const gpu::TextureView& target = shot ? shot->view : frame->view;
+    f.target = f.shot ? &f.shot->view : &f.frame->view;
+}
 
-    // 14: graphics settings.
-    const FrameOptions options = in_game ? host.options() : FrameOptions{};
-    const FrameGraphics graphics = frame_graphics(in_game, options, s.adaptive_resolution.tier, s.touch);
-    const bool shadows = graphics.shadows;
-    const bool bloom_allowed = graphics.bloom_allowed;
-    const float fixed_scale = graphics.fixed_scale;
-    const std::optional<float> cap = graphics.cap;
-    s.scene_detail = graphics.detail;
-    s.force_simple_characters = graphics.force_simple_characters;
-    s.pacing.frame_cap_active = cap && s.pacing.refresh_rate - 1.0f > *cap;
-    s.pacing.frame_cap_fps = cap.value_or(0.0f);
+// The graphics settings: the options lowered by the quality tier, and the frame cap.
+void choose_graphics(FrameRun& f) {
+    auto& s = f.ctx.state;
+    f.options = f.look.world ? f.ctx.host.options() : FrameOptions{};
+    f.graphics = frame_graphics(f.look.world, f.options, s.adaptive_resolution.tier, s.touch);
+    s.scene_detail = f.graphics.detail;
+    s.force_simple_characters = f.graphics.force_simple_characters;
+    s.pacing.frame_cap_active = f.graphics.cap && s.pacing.refresh_rate - 1.0f > *f.graphics.cap;
+    s.pacing.frame_cap_fps = f.graphics.cap.value_or(0.0f);
+}
 
-    // 15: the 3-D scale.
-    const float ceiling = adaptive_scale_ceiling(width, height, s.touch);
+// The 3-D scale, the scene and its post passes.
+void draw_scene(FrameRun& f) {
+    auto& s = f.ctx.state;
+    auto& g = *s.gpu;
+    const bool in_game = f.look.world;
+    const float ceiling = adaptive_scale_ceiling(f.width, f.height, s.touch);
     const float automatic =
-        compute_adaptive_scale(s.adaptive_resolution, dt, adaptive_target_frame_time(cap), ceiling, s.touch);
-    const bool death = in_game && host.death_screen();
+        compute_adaptive_scale(s.adaptive_resolution, f.dt, adaptive_target_frame_time(f.graphics.cap), ceiling, s.touch);
+    f.death = in_game && f.look.scene_to_own_image;
     float scale = 1.0f;
-    if (in_game && !death && !shot) scale = options.resolution_3d == 0 ? automatic : fixed_scale;
-    const auto scene_size = scene_size_for(width, height, scale);
+    if (in_game && !f.death && !f.shot) scale = f.options.resolution_3d == 0 ? automatic : f.graphics.fixed_scale;
+    const auto scene_size = scene_size_for(f.width, f.height, scale);
     s.scene_size = scene_size;
 
-    // 16-18: the scene and its post passes.
-    const bool effects_on = in_game && options.post_effects && !death;
-    const bool offscreen_scene = !death && (effects_on || scene_size != std::array<std::uint32_t, 2>{width, height});
-    SceneDraw draw{target, scene_size[0], scene_size[1], s.scene_detail, shadows, s.touch, death};
+    const bool effects_on = in_game && f.options.post_effects && !f.death;
+    const bool offscreen_scene =
+        !f.death && (effects_on || scene_size != std::array<std::uint32_t, 2>{f.width, f.height});
+    SceneDraw draw{*f.target, scene_size[0], scene_size[1], s.scene_detail, f.graphics.shadows, s.touch, f.death};
     if (offscreen_scene) draw.target = render::resize_post_targets(g.post, g.device, scene_size[0], scene_size[1]).view;
-    const bool drawn = host.draw_scene(g, draw);
+    f.ctx.host.prepare_scene(g, draw);
+    const bool drawn = f.ctx.host.screens().draw_scene(g, draw);
     // The death screen's scene went to its own image, not to the frame's
     // target: the interface pass must not keep the target's contents.
-    const bool scene_on_target = drawn && !death;
-    s.scene_drawn = scene_on_target;
+    f.scene_on_target = drawn && !f.death;
+    s.scene_drawn = f.scene_on_target;
     if (offscreen_scene && drawn) {
-        FrameOptions effective = options;
-        if (!bloom_allowed) effective.bloom = 0;
-        render::encode_post_passes(g.post, g.device, g.queue, target, post_flags(effects_on, effective));
+        FrameOptions effective = f.options;
+        if (!f.graphics.bloom_allowed) effective.bloom = 0;
+        render::encode_post_passes(g.post, g.device, g.queue, *f.target, post_flags(effects_on, effective));
     }
+}
 
-    // 19-21: previews, the interface, the report.
-    host.draw_offscreen_previews(g);
-    host.draw_interface(g, target, lsize[0], lsize[1], list, scene_on_target, s.ui_scale > 1.0f);
-    host.report_frame(list, width, height, lsize, scene_on_target);
+// Previews drawn off screen, the interface, the report.
+void draw_interface(FrameRun& f) {
+    auto& s = f.ctx.state;
+    auto& g = *s.gpu;
+    f.ctx.host.screens().draw_offscreen(g);
+    f.ctx.host.draw_interface(g, *f.target, f.logical[0], f.logical[1], *f.list, f.scene_on_target, s.ui_scale > 1.0f);
+    f.ctx.host.report_frame(*f.list, f.width, f.height, f.logical, f.scene_on_target);
+}
 
-    // 22: the picture, then present.
-    if (shot) {
-        auto pixels = render::read_back_texture(g.device, g.queue, shot->texture, width, height, g.surface_config.format);
-        if (pixels) {
-            // The read-back gives RGBA for every format but sRGB BGRA, which keeps its stored order.
-            if (g.surface_config.format == gpu::TextureFormat::bgra8unorm_srgb)
-                for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
-            s.screenshot_channel.in_progress = true;
-            host.spawn_screenshot_writer(std::move(*pixels), width, height);
-        } else {
-            host.push_system_line("The picture couldn't be saved (" + pixels.error().full() + ").", true);
-        }
-        // The frame was drawn off screen: it goes to the window too.
-        auto enc = g.device.create_command_encoder("screenshot present");
-        enc.copy_texture_to_texture({shot->texture, 0, {}}, {frame->texture, 0, {}}, {width, height, 1});
-        g.queue.submit(enc.finish());
+// A picture drawn off screen is read back for its writer and copied to the window.
+void finish_screenshot(FrameRun& f) {
+    if (!f.shot) return;
+    auto& s = f.ctx.state;
+    auto& g = *s.gpu;
+    auto pixels = render::read_back_texture(g.device, g.queue, f.shot->texture, f.width, f.height, g.surface_config.format);
+    if (pixels) {
+        // The read-back gives RGBA for every format but sRGB BGRA, which keeps its stored order.
+        if (g.surface_config.format == gpu::TextureFormat::bgra8unorm_srgb)
+            for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
+        s.screenshot_channel.in_progress = true;
+        f.ctx.host.spawn_screenshot_writer(std::move(*pixels), f.width, f.height);
+    } else {
+        f.ctx.host.screens().system_line("The picture couldn't be saved (" + pixels.error().full() + ").", true);
     }
-    g.surface.present();
+    auto enc = g.device.create_command_encoder("screenshot present");
+    enc.copy_texture_to_texture({f.shot->texture, 0, {}}, {f.frame->texture, 0, {}}, {f.width, f.height, 1});
+    g.queue.submit(enc.finish());
+}
+
+}  // namespace frame_detail
+
+void run_frame(FrameContext ctx) {
+    using namespace frame_detail;
+    FrameRun f{ctx};
+    take_time_and_input(f);
+    run_screens(f);
+    f.requests = ctx.host.screens().take_requests();
+    if (f.requests.quit) {
+        ctx.loop.exit();
+        return;
+    }
+    if (!ctx.state.gpu) return;
+    f.look = ctx.host.screens().look();  // as the screens left it
+    window_upkeep(f);
+    if (!acquire_surface(f)) return;
+    screenshot_upkeep(f);
+    choose_graphics(f);
+    draw_scene(f);
+    draw_interface(f);
+    finish_screenshot(f);
+    ctx.state.gpu->surface.present();
 }
 
 }  // namespace vanto::client

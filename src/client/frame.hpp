@@ -5,10 +5,10 @@
 // upkeep, the 3-D scene and its post effects, the interface, screenshots and
 // presentation.
 //
-// The frame reaches the rest of the client through FrameHost: the screens,
-// the game state, the shared editing state, the renderers' drawing, the
-// graphics report, the screenshot writer and the clock. What lasts from frame
-// to frame is in the client state (ClientState).
+// The frame reaches the rest of the client through FrameHost: the screens it
+// runs, the shared editing state, the renderers' drawing, the graphics
+// report and the screenshot writer. What lasts from frame to frame is in the
+// client state (ClientState), the time in the shell's clock.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "ui/frame_input.hpp"
 #include "client/graphics_state.hpp"
+#include "client/screen.hpp"
 #include "platform/error.hpp"
 #include "platform/window.hpp"
 #include "ui/draw_list.hpp"
@@ -48,25 +49,6 @@ inline constexpr std::uint32_t kTouchKeyboardTextSize = 10;  // points
 
 // The shared editing state of the control tree: what a focused edit box types into.
 using EditingState = ui::EditState;
-
-// The game's options the frame reads (in game only).
-struct FrameOptions {
-    std::uint8_t resolution_3d = 0;  // 0 automatic, 1..4 fixed scales
-    std::uint8_t frame_rate = 2;     // 0: 30 fps, 1: 60 fps, other: no cap
-    bool post_effects = false;
-    std::uint8_t bloom = 0;
-    std::uint8_t vivid = 0;
-    std::uint8_t sharpen = 0;
-    bool shadows = true;
-};
-
-// One-frame requests of the pre-game screens, taken (cleared) by the frame.
-struct OuterRequests {
-    bool quit = false;
-    bool fullscreen_toggle = false;
-    bool edit_box_focused = false;  // an edit box was focused this frame
-    bool text_changed_by_program = false;
-};
 
 // Where the 3-D scene of a frame is drawn.
 struct SceneDraw {
@@ -112,11 +94,17 @@ private:
     platform::Window& window_;
 };
 
+// What the frame needs of the shell around it: the window, the shared
+// editing state, the options, the screenshot writer, the renderers' drawing,
+// the graphics report, the interface scale, and the screens it runs. What
+// names a feature belongs to a screen, not here.
 class FrameHost {
 public:
     virtual ~FrameHost() = default;
 
-    virtual bool in_game() const { return false; }
+    // The screens the frame runs, in their order.
+    virtual ScreenSet& screens() = 0;
+
     virtual EditingState& editing() = 0;
     // A window of the host's own instead of the client state's window (none:
     // the client state's).
@@ -126,50 +114,19 @@ public:
     virtual ui::FontCell* fonts() { return nullptr; }
     // The key's editing action on the shared editing state (caret keys, delete ...).
     virtual void apply_edit_key(std::uint8_t scan_code) { (void)scan_code; }
-
-    // Audio and the outer screens' touch refresh.
+    // Audio while the window is inactive.
     virtual void set_muted_while_inactive(bool muted) { (void)muted; }
 
-    // Game state.
-    virtual bool camera_rotate_bound(std::uint8_t device, std::uint32_t code) const {
-        (void)device, (void)code;
-        return false;
-    }
-    virtual bool grab_blocked() const { return false; }  // touch layout or an input-capturing window
-    virtual void reset_hold_states() {}
+    // The game's options (read while a world screen runs).
+    virtual FrameOptions options() const { return {}; }
+    // The picture key's request, taken by the frame.
     virtual void request_screenshot() {}
     virtual bool screenshot_requested() const { return false; }
     virtual void clear_screenshot_request() {}
-    virtual bool death_screen() const { return false; }
-    virtual bool touch_layout() const { return false; }
-    virtual bool chat_typing_in_touch_layout() const { return false; }
-    virtual void commit_touch_chat() {}
-    virtual FrameOptions options() const { return {}; }
-    // The focused in-game text field on a logical screen, for the IME window.
-    virtual std::optional<ui::UiRect> focused_text_field_rect(std::uint32_t lw, std::uint32_t lh) const {
-        (void)lw, (void)lh;
-        return std::nullopt;
-    }
 
-    // The screen controller: one frame of the screens, giving the interface draw list.
-    virtual ui::UiDrawList run_screens(const ui::FrameInput& input) = 0;
-    virtual OuterRequests take_outer_requests() { return {}; }
-    virtual bool focused_edit_box_exists() const { return false; }
-    virtual bool focused_edit_box_hit(float scale, std::array<std::int32_t, 2> cursor) const {
-        (void)scale, (void)cursor;
-        return false;
-    }
-    // Whether the focused edit box sits on a shown page.
-    virtual bool outer_has_focus_item() const { return true; }
-    // Copies the shared editing characters into the focused edit box.
-    virtual void sync_focused_edit_box() {}
-
-    // Drawing. draw_scene returns whether a scene was drawn.
-    virtual bool draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
-        (void)gpu, (void)draw;
-        return false;
-    }
-    virtual void draw_offscreen_previews(GraphicsState& gpu) { (void)gpu; }
+    // Drawing: the renderer's settings brought up to the options before the
+    // screens draw their scene, the interface pass, the report.
+    virtual void prepare_scene(GraphicsState& gpu, const SceneDraw& draw) { (void)gpu, (void)draw; }
     virtual void draw_interface(GraphicsState& gpu, const platform::gpu::TextureView& target, std::uint32_t lw,
                                 std::uint32_t lh, const ui::UiDrawList& list, bool keep_scene, bool linear) {
         (void)gpu, (void)target, (void)lw, (void)lh, (void)list, (void)keep_scene, (void)linear;
@@ -185,7 +142,6 @@ public:
     virtual void spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
         (void)rgba, (void)width, (void)height;
     }
-    virtual void push_system_line(std::string text, bool alert) { (void)text, (void)alert; }
 
     // The interface scale for a surface size (and the control tree's relayout).
     virtual float interface_scale(std::uint32_t width, std::uint32_t height) {

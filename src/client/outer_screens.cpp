@@ -1,7 +1,12 @@
 #include "client/outer_screens.hpp"
 
 #include "lobby/lobby_events.hpp"
+#include "client/client_helpers.hpp"
+#include "lobby/outer_controls.hpp"
 #include "lobby/page_hooks.hpp"
+#include "platform/secret.hpp"
+#include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
 
 namespace vanto::client {
 
@@ -21,25 +26,29 @@ void build_outer_screens(OuterScreens& outer) {
     lobby::install_outer_page_hooks(s);
 }
 
-ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input) {
+void run_outer_pages(OuterScreens& outer, const ui::FrameInput& input) {
     lobby::OuterStage& s = *outer.stage;
     s.tree.input = input;
     lobby::handle_lobby_stage(s);
-    return draw_outer_screens(outer);
 }
 
-ui::UiDrawList draw_outer_screens(const OuterScreens& outer) {
+ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input) {
+    run_outer_pages(outer, input);
     ui::UiDrawList list;
+    draw_outer_screens(outer, list);
+    return list;
+}
+
+void draw_outer_screens(const OuterScreens& outer, ui::UiDrawList& list) {
     const lobby::OuterStage& s = *outer.stage;
     for (const auto* pages : {&s.backdrop_pages, &s.open_pages, &s.overlay_pages}) {
         for (const lobby::OuterPage& p : *pages) ui::draw_control_tree(s.tree, p.root, list);
     }
-    return list;
 }
 
-OuterRequests take_outer_requests(OuterScreens& outer) {
+ScreenRequests take_outer_requests(OuterScreens& outer) {
     lobby::OuterStage& s = *outer.stage;
-    OuterRequests r;
+    ScreenRequests r;
     r.quit = std::exchange(s.layers.quit_requested, false);
     r.fullscreen_toggle = std::exchange(s.layers.fullscreen_requested, false);
     r.edit_box_focused = std::exchange(s.tree.edit_box_focused, false);
@@ -49,6 +58,54 @@ OuterRequests take_outer_requests(OuterScreens& outer) {
 
 bool outer_page_shown(const OuterScreens& outer, std::uint32_t kind) {
     return lobby::outer_page_visible(*outer.stage, kind);
+}
+
+void OuterScreen::input(const ui::FrameInput& input) { outer_.stage->tree.input = input; }
+
+void OuterScreen::update() {
+    if (fonts_ && options_) {
+        bool changed = false;
+        {
+            auto held = fonts_->hold();
+            changed = ui::set_font_style(*held, options_->ui_font);
+        }
+        // Lines were cut with the old style's widths.
+        if (changed) ui::text_box_rewrap_all(outer_.stage->tree);
+    }
+    lobby::handle_lobby_stage(*outer_.stage);
+}
+
+void OuterScreen::draw(ui::UiDrawList& list) { draw_outer_screens(outer_, list); }
+
+std::optional<TextFocus> OuterScreen::text_focus() const {
+    const auto& tree = outer_.stage->tree;
+    const auto box = tree.focused_box;
+    if (!box) return std::nullopt;
+    // The box counts only on a shown page: it and every control above it visible.
+    TextFocus focus{true};
+    for (std::optional<std::size_t> n = *box; n; n = tree.node(*n).parent)
+        if (!tree.node(*n).visible) focus.shown = false;
+    return focus;
+}
+
+bool OuterScreen::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const {
+    const auto& tree = outer_.stage->tree;
+    const auto box = tree.focused_box;
+    // (-1, -1) is no cursor at all.
+    if (!box || cursor[0] < 0 || cursor[1] < 0) return false;
+    return node_contains_cursor(tree, scale, static_cast<std::uint32_t>(cursor[0]),
+                                    static_cast<std::uint32_t>(cursor[1]), *box);
+}
+
+void OuterScreen::sync_text_focus() {
+    auto& tree = outer_.stage->tree;
+    const auto box = tree.focused_box;
+    if (!box) return;
+    std::string text = ui::to_utf8(tree.editing.characters);
+    ui::edit_box_set_text(tree, *box, text);
+    platform::wipe(text);
+    // The copy is the frame's own, not a new change by the program.
+    tree.text_changed_by_program = false;
 }
 
 }  // namespace vanto::client

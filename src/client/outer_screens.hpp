@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "client/frame.hpp"
+#include "client/screen.hpp"
+#include "settings/options_file.hpp"
+#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "settings/legacy_settings.hpp"
 #include "lobby/outer_stage.hpp"
@@ -48,15 +50,40 @@ struct OuterScreens {
 // Builds the outer pages in place from the prepared record.
 void build_outer_screens(OuterScreens& outer);
 
-// One frame of the outer screens: the network session, then the pages; the
-// frame's interface draw list.
+// One frame of the outer screens without drawing (the idle tick between
+// frames): the network session, then the pages.
+void run_outer_pages(OuterScreens& outer, const ui::FrameInput& input);
+// The same, then the pages drawn into a new list.
 ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input);
 
-// The outer pages as a draw list: backdrops, open pages bottom up, overlays.
-ui::UiDrawList draw_outer_screens(const OuterScreens& outer);
+// The outer pages appended to a draw list: backdrops, open pages bottom up, overlays.
+void draw_outer_screens(const OuterScreens& outer, ui::UiDrawList& list);
 
 // What the pages asked of the shell this frame (quit, full screen), taken.
-OuterRequests take_outer_requests(OuterScreens& outer);
+ScreenRequests take_outer_requests(OuterScreens& outer);
+
+// The outer pages as a screen of the frame. Before the pages run, the
+// program's font option is applied: a changed style re-wraps the text boxes.
+class OuterScreen final : public Screen {
+public:
+    OuterScreen(OuterScreens& outer, std::shared_ptr<ui::FontCell> fonts,
+                const std::optional<settings::ClientOptions>& options)
+        : outer_(outer), fonts_(std::move(fonts)), options_(options) {}
+
+    void input(const ui::FrameInput& input) override;
+    void update() override;
+    void draw(ui::UiDrawList& list) override;
+    ScreenRequests take_requests() override { return take_outer_requests(outer_); }
+    std::optional<TextFocus> text_focus() const override;
+    bool text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const override;
+    // The text may be a password: the copy does not outlive its use.
+    void sync_text_focus() override;
+
+private:
+    OuterScreens& outer_;
+    std::shared_ptr<ui::FontCell> fonts_;
+    const std::optional<settings::ClientOptions>& options_;
+};
 
 // Whether a page of that kind exists and is shown.
 bool outer_page_shown(const OuterScreens& outer, std::uint32_t kind);

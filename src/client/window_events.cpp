@@ -16,6 +16,9 @@ namespace vanto::client {
 
 namespace events_detail {
 
+// A game world runs: keys and touches follow its rules.
+bool in_world(FrameContext& ctx) { return ctx.host.screens().look().world; }
+
 std::int32_t saturate_to_i32(double v) {
     if (std::isnan(v)) return 0;
     if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
@@ -32,7 +35,7 @@ void camera_grab(FrameContext& ctx, bool pressed) {
     std::optional<PlatformFrameWindow> holder;
     auto* w = frame_window(ctx, holder);
     if (!w) return;
-    if (pressed && !ctx.host.grab_blocked()) {
+    if (pressed && !ctx.host.screens().look().grab_blocked) {
         if (!w->set_cursor_grab(platform::CursorGrab::locked)) (void)w->set_cursor_grab(platform::CursorGrab::confined);
         w->set_cursor_visible(false);
     } else {
@@ -73,7 +76,7 @@ void on_focus(FrameContext& ctx, bool focused) {
         (void)w->set_cursor_grab(platform::CursorGrab::none);
         w->set_cursor_visible(true);
     }
-    if (ctx.host.in_game()) ctx.host.reset_hold_states();
+    if (in_world(ctx)) ctx.host.screens().focus_lost();
     reset_raw_input(ctx.state.raw_input);
     ctx.state.primary_touch.reset();
 }
@@ -82,7 +85,7 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
     auto& s = ctx.state;
     const bool pressed = e.state == platform::ElementState::pressed;
     if (platform::is_print_screen_key(e.scancode)) {
-        if (!pressed && ctx.host.in_game()) ctx.host.request_screenshot();
+        if (!pressed && in_world(ctx)) ctx.host.request_screenshot();
         return;
     }
     // A key's text comes between its press and its release.
@@ -90,7 +93,7 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
     const auto mapped = platform::map_key_code(e.scancode);
     if (mapped) {
         const std::uint8_t d = *mapped;
-        if (ctx.host.in_game() && (d == kCapsLockScan || ctx.host.camera_rotate_bound(0, d))) camera_grab(ctx, pressed);
+        if (in_world(ctx) && (d == kCapsLockScan || ctx.host.screens().grabs_pointer(0, d))) camera_grab(ctx, pressed);
         if (!pressed) {
             s.raw_input.held[d] = false;
             return;
@@ -111,7 +114,7 @@ void on_key(FrameContext& ctx, const platform::event::KeyboardInput& e) {
 // from the on-screen keyboard sends the line: it is an Enter press.
 void on_commit(FrameContext& ctx, std::string_view text) {
     ui::on_composition_commit(ctx.host.editing(), ctx.state.chars_from_last_key, text);
-    if (!ctx.host.in_game() || !ctx.host.chat_typing_in_touch_layout()) return;
+    if (const ScreenLook look = ctx.host.screens().look(); !look.world || !look.own_keyboard_button) return;
     if (text.find_first_of("\r\n") == std::string_view::npos) return;
     auto& raw = ctx.state.raw_input;
     if (!raw.held[kEnterScan]) raw.pressed_edge[kEnterScan] = true;
@@ -144,7 +147,7 @@ void on_mouse(FrameContext& ctx, const platform::event::MouseInput& e) {
     if (e.button == platform::MouseButton::other) return;
     const auto b = static_cast<std::size_t>(e.button);  // left 0, right 1, middle 2
     const bool pressed = e.state == platform::ElementState::pressed;
-    if (ctx.host.in_game() && ctx.host.camera_rotate_bound(1, static_cast<std::uint32_t>(b))) camera_grab(ctx, pressed);
+    if (in_world(ctx) && ctx.host.screens().grabs_pointer(1, static_cast<std::uint32_t>(b))) camera_grab(ctx, pressed);
     ctx.state.raw_input.events[b] |= pressed ? ui::kButtonEventPress : ui::kButtonEventRelease;
     ctx.state.raw_input.down[b] = pressed;
 }
@@ -153,7 +156,7 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
     auto& s = ctx.state;
     const bool ending = e.phase == platform::TouchPhase::ended || e.phase == platform::TouchPhase::cancelled;
     const std::int32_t x = saturate_to_i32(e.x), y = saturate_to_i32(e.y);
-    if (ctx.host.in_game()) {
+    if (const ScreenLook look = ctx.host.screens().look(); look.world) {
         auto& slots = s.raw_input.touches;
         auto slot = std::find_if(slots.begin(), slots.end(), [&](const ui::TouchSlot& t) { return t.active && t.id == e.id; });
         const bool known = slot != slots.end();
@@ -164,7 +167,7 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
             else if (known) state = slot->state == ui::kTouchPressed ? ui::kTouchPressed : ui::kTouchHeld;
             *slot = {e.id, x, y, state, true};
         }
-        if (ctx.host.touch_layout()) return;
+        if (look.takes_touches) return;
     }
     if (!s.primary_touch && e.phase == platform::TouchPhase::started) s.primary_touch = e.id;
     if (!s.touch) {
@@ -187,7 +190,7 @@ void on_touch(FrameContext& ctx, const platform::event::Touch& e) {
 
 void on_ime_disabled(FrameContext ctx) {
     ui::on_composition_disabled(ctx.host.editing());
-    if (ctx.state.touch && ctx.host.in_game()) ctx.host.commit_touch_chat();
+    if (ctx.state.touch && ctx.host.screens().look().world) ctx.host.screens().ime_disabled();
 }
 
 

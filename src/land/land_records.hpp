@@ -91,6 +91,36 @@ struct DetailMesh {
     SharedList<MeshDrawItem> draw_items;
 };
 
+// More rain drops than this are not drawn; a larger stored count is cut.
+inline constexpr std::uint32_t kMaxRainDrops = 20000;
+
+// How a map's rain drops look and move.
+struct RainSettings {
+    std::uint32_t drop_count = 1000;        // at most kMaxRainDrops
+    std::uint32_t drop_colour = 0x46464646;  // 0xAARRGGBB
+    std::uint32_t spawn_height = 150;       // above the viewer
+    float drop_length = 35.0f;
+    float speed_scale = 0.8f;
+    std::uint32_t spawn_spread = 600;       // horizontal, around the viewer
+    float respawn_floor = -50.0f;           // relative to the viewer
+    friend bool operator==(const RainSettings&, const RainSettings&) = default;
+};
+
+// Weather flag bits: rain runs with both kWeatherRain and kWeatherThunder set;
+// kWeatherRainExtra is passed on to the rain effect.
+inline constexpr std::uint32_t kWeatherRain = 0x01;
+inline constexpr std::uint32_t kWeatherThunder = 0x10;
+inline constexpr std::uint32_t kWeatherRainExtra = 0x100;
+
+// The weather block of a map's land file.
+struct LandWeather {
+    std::uint32_t flags = 0;
+    float wind_strength = 2.0f;
+    Vec3 wind_direction{1.0f, 0.0f, 1.0f};
+    RainSettings rain;
+    friend bool operator==(const LandWeather&, const LandWeather&) = default;
+};
+
 // The fog block of a map's land file.
 struct LandFog {
     Vec3 colour;

@@ -13,7 +13,7 @@ namespace vanto::land {
 
 namespace subrec_world_detail {
 
-Result<std::uint32_t> read_fog_u32_at(data::SerialFile& file, std::uint64_t start, std::uint64_t offset) {
+Result<std::uint32_t> read_rain_u32_at(data::SerialFile& file, std::uint64_t start, std::uint64_t offset) {
     file.position = start + offset;
     return file.read_u32();
 }
@@ -128,11 +128,11 @@ Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std
     return fail(fmt::format("{}: SLEVEL_HEAD version 0x{:x}", level_name, head_version));
 }
 
-Result<FogSettings> read_fog_settings(data::SerialFile& file) {
+Result<RainSettings> read_rain_settings(data::SerialFile& file) {
     VANTO_TRY(version, file.read_u32());
     VANTO_TRY(size, file.read_u32());
     const std::uint64_t start = file.position;
-    FogSettings fog;
+    RainSettings rain;
     // Field number (1..7) at each body offset, in offset order.
     std::vector<std::pair<std::uint64_t, int>> layout;
     switch (version) {
@@ -150,21 +150,21 @@ Result<FogSettings> read_fog_settings(data::SerialFile& file) {
         break;
     }
     for (auto [offset, field] : layout) {
-        VANTO_TRY(word, subrec_world_detail::read_fog_u32_at(file, start, offset));
+        VANTO_TRY(word, subrec_world_detail::read_rain_u32_at(file, start, offset));
         const float real = std::bit_cast<float>(word);
         switch (field) {
-        case 1: fog.value1 = word; break;
-        case 2: fog.value2 = word; break;
-        case 3: fog.value3 = word; break;
-        case 4: fog.value4 = real; break;
-        case 5: fog.value5 = real; break;
-        case 6: fog.value6 = word; break;
-        default: fog.value7 = real; break;
+        case 1: rain.drop_count = word; break;
+        case 2: rain.drop_colour = word; break;
+        case 3: rain.spawn_height = word; break;
+        case 4: rain.drop_length = real; break;
+        case 5: rain.speed_scale = real; break;
+        case 6: rain.spawn_spread = word; break;
+        default: rain.respawn_floor = real; break;
         }
     }
-    fog.value1 = std::min(fog.value1, kMaxFogValue1);
+    rain.drop_count = std::min(rain.drop_count, kMaxRainDrops);
     file.position = start + size;
-    return fog;
+    return rain;
 }
 
 Result<void> read_octree(data::SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth) {

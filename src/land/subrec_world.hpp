@@ -1,6 +1,6 @@
 #pragma once
 // Bounded readers of the sub-records of level, land and world (.wld) files: the
-// level header, fog blocks, octrees, piece blocks, gate lists and world-file
+// level header, rain settings, octrees, piece blocks, gate lists and world-file
 // nodes. Trees are walked with explicit stacks; counts are bounded before use.
 #include <cstdint>
 #include <filesystem>
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "data/sfile.hpp"
+#include "land/land_records.hpp"
 #include "land/subrec_frame.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::land {
 
-inline constexpr std::uint32_t kMaxFogValue1 = 20000;
 // A static-mesh octree subtree entered at this depth is refused (levels 0 to 64).
 inline constexpr std::uint32_t kStaticOctreeDepthLimit = 65;
 inline constexpr std::uint32_t kMaxObjectOctreeDepth = 64;
@@ -23,17 +23,6 @@ inline constexpr std::uint32_t kMaxPieceTreeDepth = 256;
 // A gate list holds at most one more than this.
 inline constexpr std::size_t kGateListLimit = 10000;
 inline constexpr std::uint32_t kLevelVersion = 0x200;
-
-struct FogSettings {
-    std::uint32_t value1 = 1000;
-    std::uint32_t value2 = 0x46464646;
-    std::uint32_t value3 = 150;
-    float value4 = 35.0f;
-    float value5 = 0.8f;
-    std::uint32_t value6 = 600;
-    float value7 = -50.0f;
-    friend bool operator==(const FogSettings&, const FogSettings&) = default;
-};
 
 struct PieceInstance {
     std::string piece_name;
@@ -76,7 +65,9 @@ public:
 Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name);
 // The same over the file's bytes.
 Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std::string_view level_name);
-Result<FogSettings> read_fog_settings(data::SerialFile& file);
+// The rain-settings block at the read position; the position ends after the
+// block's size whatever the version.
+Result<RainSettings> read_rain_settings(data::SerialFile& file);
 Result<void> read_octree(data::SerialFile& file, OctreeNodeSink& sink, std::uint32_t depth);
 Result<void> read_object_octree(data::SerialFile& file, std::vector<FrameNode>& frames, std::uint32_t depth);
 Result<void> read_piece_block(data::SerialFile& file, std::vector<PieceInstance>& instances);

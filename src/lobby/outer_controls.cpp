@@ -378,13 +378,7 @@ std::string edit_box_shown_text(const OuterShared& stage, std::size_t box) {
     return std::string(controls_detail::count_chars(b.text), '*');
 }
 
-std::optional<std::size_t> focused_edit_box(const OuterShared& stage) {
-    for (std::size_t node = 0; node < stage.tree.nodes.size(); ++node) {
-        const auto* box = std::get_if<ui::EditBox>(&stage.tree.nodes[node].kind);
-        if (box && box->focused) return node;
-    }
-    return std::nullopt;
-}
+std::optional<std::size_t> focused_edit_box(const OuterShared& stage) { return stage.tree.focused_box; }
 
 void edit_box_text(OuterShared& stage, std::size_t box) { ui::focus_edit_box(stage.tree, box); }
 

@@ -57,6 +57,36 @@ Mat4 mul_mat4(const Mat4& a, const Mat4& b) {
     return out;
 }
 
+Mat4 compose_vehicle_transform(Vec3 translation, Vec3 rotation_degrees, Vec3 scale) {
+    constexpr float kDegrees = 0.017453292f;
+    const float ax = rotation_degrees.x * kDegrees, ay = rotation_degrees.y * kDegrees,
+                az = rotation_degrees.z * kDegrees;
+    Mat4 s = Mat4::identity();
+    s.m[0][0] = scale.x;
+    s.m[1][1] = scale.y;
+    s.m[2][2] = scale.z;
+    Mat4 rz = Mat4::identity();
+    rz.m[0][0] = std::cos(az);
+    rz.m[0][1] = std::sin(az);
+    rz.m[1][0] = -std::sin(az);
+    rz.m[1][1] = std::cos(az);
+    Mat4 rx = Mat4::identity();
+    rx.m[1][1] = std::cos(ax);
+    rx.m[1][2] = std::sin(ax);
+    rx.m[2][1] = -std::sin(ax);
+    rx.m[2][2] = std::cos(ax);
+    Mat4 ry = Mat4::identity();
+    ry.m[0][0] = std::cos(ay);
+    ry.m[0][2] = -std::sin(ay);
+    ry.m[2][0] = std::sin(ay);
+    ry.m[2][2] = std::cos(ay);
+    Mat4 t = Mat4::identity();
+    t.m[3][0] = translation.x;
+    t.m[3][1] = translation.y;
+    t.m[3][2] = translation.z;
+    return mul_mat4(mul_mat4(mul_mat4(mul_mat4(s, rz), rx), ry), t);
+}
+
 Vec4 transform(Vec4 p, const Mat4& m) {
     Vec4 r;
     r.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + p.w * m.m[3][0];

@@ -85,6 +85,10 @@ Quat quat_from_matrix(const Mat4& m);
 // A x B: element (r, c) = sum over k of A(r, k) x B(k, c); p x (A x B) = (p x A) x B.
 Mat4 mul_mat4(const Mat4& a, const Mat4& b);
 
+// scale x Rz x Rx x Ry x translation, the angles in degrees: how placed
+// objects, vehicles and riders are put into the world.
+Mat4 compose_vehicle_transform(Vec3 translation, Vec3 rotation_degrees, Vec3 scale);
+
 // (p, 1) x M, all four components.
 Vec4 transform(Vec4 p, const Mat4& m);
 // (p, 1) x M with the fourth component dropped (no perspective divide).

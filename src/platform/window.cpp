@@ -3,6 +3,10 @@
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -378,7 +382,41 @@ void EventLoop::run(ApplicationHandler& handler) {
     }
 }
 
+namespace {
+
+// SDL's X11 driver shows a message box from a forked copy of the calling
+// thread. That copy inherits SDL's SIGINT/SIGTERM handlers, which only queue
+// a quit event nobody reads, and in a build whose allocator lock another
+// thread held at the fork it never gets as far as the box. Either way it
+// outlived the program and could not be ended. The child below takes the
+// default signal actions and goes when the thread that showed the box goes:
+// the box belongs to this run of the program.
+thread_local bool showing_message_box = false;
+pid_t message_box_parent = 0;
+
+void message_box_child_after_fork() {
+    if (!showing_message_box) return;
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != message_box_parent) ::_exit(0);
+}
+
+void prepare_message_box_fork() {
+    static const bool registered = [] { return ::pthread_atfork(nullptr, nullptr, message_box_child_after_fork) == 0; }();
+    (void)registered;
+    message_box_parent = ::getpid();
+}
+
+struct ShowingMessageBox {
+    ShowingMessageBox() { showing_message_box = true; }
+    ~ShowingMessageBox() { showing_message_box = false; }
+};
+
+}  // namespace
+
 Result<void> show_message_box(std::string_view title, std::string_view text, MessageBoxKind kind) {
+    prepare_message_box_fork();
     bool started = false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl_error("message box: no display"));
@@ -391,6 +429,7 @@ Result<void> show_message_box(std::string_view title, std::string_view text, Mes
         Uint32 flags = kind == MessageBoxKind::error     ? SDL_MESSAGEBOX_ERROR
                        : kind == MessageBoxKind::warning ? SDL_MESSAGEBOX_WARNING
                                                          : SDL_MESSAGEBOX_INFORMATION;
+        const ShowingMessageBox showing;
         if (SDL_ShowSimpleMessageBox(flags, std::string(title).c_str(), std::string(text).c_str(), nullptr) != 0)
             result = fail(sdl_error("message box"));
     }

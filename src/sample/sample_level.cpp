@@ -164,3 +164,41 @@ Result<void> write_sample_levels(const std::filesystem::path& root, const data::
 }
 
 }  // namespace vanto::sample
+
+namespace vanto::sample {
+
+std::vector<std::uint8_t> weather_block(const WeatherSpec& spec) {
+    sample_level_detail::Out o;
+    o.u32(0x102);
+    o.u32(20);
+    o.u32(spec.flags);
+    for (float f : spec.wind_direction) o.f32(f);
+    o.f32(spec.wind_strength);
+    o.u32(spec.rain ? 1 : 0);
+    if (spec.rain) {
+        o.u32(0x104);
+        o.u32(28);
+        for (std::uint32_t w : *spec.rain) o.u32(w);
+    }
+    return std::move(o.b);
+}
+
+std::vector<std::uint8_t> fog_section(const FogSpec& spec) {
+    sample_level_detail::Out o;
+    o.u32(0);  // nothing before the fog block
+    o.u32(spec.present ? 1 : 0);
+    if (!spec.present) return std::move(o.b);
+    o.u32(0x109);
+    o.u32(28);
+    o.u32(0);
+    o.u32(0);
+    o.u32(spec.colour);
+    o.u32(0);
+    o.u32(spec.enabled ? 1 : 0);
+    o.f32(spec.start);
+    o.f32(spec.end);
+    o.u32(0);  // no trailer
+    return std::move(o.b);
+}
+
+}  // namespace vanto::sample

@@ -71,3 +71,27 @@ LevelFileSpec sample_field_level();
 Result<void> write_sample_levels(const std::filesystem::path& root, const data::DataKeys& keys);
 
 }  // namespace vanto::sample
+
+namespace vanto::sample {
+
+// Land-file sections the sample worlds carry; the land-file writer places them.
+struct WeatherSpec {
+    std::uint32_t flags = 0x11;  // rain with thunder
+    float wind_strength = 3.0f;
+    std::array<float, 3> wind_direction{1, 0, 0};
+    std::optional<std::array<std::uint32_t, 7>> rain;  // version-0x104 words, drop count first
+};
+// A version-0x102 weather block, with its rain settings when `rain` is set.
+std::vector<std::uint8_t> weather_block(const WeatherSpec& spec);
+
+struct FogSpec {
+    bool present = true;
+    std::uint32_t colour = 0x336699;  // 0x..RRGGBB
+    float start = 100.0f;
+    float end = 900.0f;
+    bool enabled = true;
+};
+// A fog and pieces section holding a version-0x109 fog block and no trailer.
+std::vector<std::uint8_t> fog_section(const FogSpec& spec);
+
+}  // namespace vanto::sample

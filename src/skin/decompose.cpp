@@ -213,6 +213,11 @@ void order_scale(V3& k, const M3& v) {
 }  // namespace decompose_detail
 
 TransformParts decompose_matrix(const math::Mat4& stored) {
+    int passes = 0;
+    return decompose_matrix(stored, passes);
+}
+
+TransformParts decompose_matrix(const math::Mat4& stored, int& polar_passes) {
     using namespace decompose_detail;
     M3 m{};
     for (int i = 0; i < 3; ++i) {
@@ -226,7 +231,9 @@ TransformParts decompose_matrix(const math::Mat4& stored) {
     M3 r{};
     float det = 0;
     float n1 = norm_one(x), ninf = norm_inf(x);
+    polar_passes = 0;
     for (;;) {
+        ++polar_passes;
         M3 c{cross3(x[1], x[2]), cross3(x[2], x[0]), cross3(x[0], x[1])};
         det = dot3(x[0], c[0]);
         if (det == 0.0f) {
@@ -248,7 +255,9 @@ TransformParts decompose_matrix(const math::Mat4& stored) {
         x = next;
         n1 = norm_one(x);
         ninf = norm_inf(x);
-        if (!(e > n1 * 1e-6f)) {
+        // The iteration converges quadratically; the cap only guards against
+        // inputs that make it wander, keeping the last iterate.
+        if (!(e > n1 * 1e-6f) || polar_passes >= kMaxPolarPasses) {
             r = x;
             break;
         }

@@ -141,6 +141,9 @@ struct UiTree {
     // focused, and the focused box's text was set by the program (not typed).
     bool edit_box_focused = false;
     bool text_changed_by_program = false;
+    // The one focused edit box, kept by focusing and blurring, so the frame
+    // knows it without walking the tree.
+    std::optional<std::size_t> focused_box;
 
     // An index outside the arena is a broken invariant.
     ControlNode& node(std::size_t index);

@@ -334,6 +334,7 @@ void focus_edit_box(UiTree& tree, std::size_t box) {
     edit.caret = std::min(edit.characters.size(), e.caret_position);
     edit.active = true;
     e.focused = true;
+    tree.focused_box = box;
     tree.edit_box_focused = true;
     e.caret_position = edit.caret;
     if (e.caret) {
@@ -348,6 +349,7 @@ void edit_box_blur(UiTree& tree, std::size_t box) {
     if (!e.focused) return;
     if (e.caret) tree.node(*e.caret).visible = false;
     e.focused = false;
+    if (tree.focused_box == box) tree.focused_box.reset();
     edit_state_clear(tree.editing);
 }
 

@@ -45,6 +45,17 @@ namespace vanto::client {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The frame's screens as the keyboard upkeep asks them about the focused edit box.
+bool has_text_focus(ClientFrame& frame) { return frame.screens().text_focus_owner() != nullptr; }
+bool text_focus_shown(ClientFrame& frame) {
+    const Screen* owner = frame.screens().text_focus_owner();
+    return owner && owner->text_focus()->shown;
+}
+bool text_focus_hit(ClientFrame& frame, float scale, std::array<std::int32_t, 2> cursor) {
+    const Screen* owner = frame.screens().text_focus_owner();
+    return owner && owner->text_focus_hit(scale, cursor);
+}
 namespace gpu = platform::gpu;
 
 using test::ScopedEnv;
@@ -238,8 +249,8 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     const auto password_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 8);
     ASSERT_TRUE(id_box && password_box);
     ASSERT_TRUE(ui::edit_box_payload(stage.tree, *id_box).focused);
-    EXPECT_TRUE(frame.focused_edit_box_exists());
-    EXPECT_TRUE(frame.outer_has_focus_item());
+    EXPECT_TRUE(has_text_focus(frame));
+    EXPECT_TRUE(text_focus_shown(frame));
     // Focused by the program alone: no keyboard over the page yet.
     EXPECT_TRUE(window.switches.empty());
     EXPECT_FALSE(client.ime_allowed);
@@ -276,11 +287,65 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     // A focused box whose page is no longer shown is a stale focus: the
     // keyboard is asked for again.
     stage.tree.node(stage.login.page).visible = false;
-    EXPECT_FALSE(frame.outer_has_focus_item());
+    EXPECT_FALSE(text_focus_shown(frame));
     const auto sent = window.switches.size();
     redraw();
     ASSERT_EQ(window.switches.size(), sent + 1);
     EXPECT_EQ(window.switches.back(), true);
+}
+
+// A screen joins the frame by its registration alone: the frame hands it the
+// frame's input, runs its update, draws its commands over the outer pages and
+// takes its requests.
+TEST(ClientFrames, ARegisteredScreenRunsInTheFrame) {
+    auto* dev = test::gpu_device();
+    ASSERT_NE(dev, nullptr);
+    SampleClient sample({64, 48});
+    ASSERT_TRUE(sample.client);
+    ClientFrame frame(*sample.client);
+    frame.resumed_headless(*dev, 64, 48);
+
+    struct Banner final : Screen {
+        std::vector<std::string> steps;
+        std::array<std::int32_t, 2> cursor{};
+        bool quit_next = false;
+        void input(const ui::FrameInput& in) override {
+            steps.push_back("input");
+            cursor = in.cursor;
+        }
+        void update() override { steps.push_back("update"); }
+        void draw(ui::UiDrawList& list) override {
+            steps.push_back("draw");
+            ui::push_sprite_quad(list, "", ui::UiRect::from_xywh(0, 0, 8, 8), ui::UiRect::from_xywh(0, 0, 1, 1),
+                                 0xFFFF0000);
+        }
+        ScreenRequests take_requests() override {
+            ScreenRequests r;
+            r.quit = std::exchange(quit_next, false);
+            return r;
+        }
+    };
+    auto& banner = frame.screens().emplace<Banner>();
+    EXPECT_EQ(frame.screens().size(), 2u);  // after the outer pages
+
+    platform::ActiveEventLoop loop;
+    frame.window_event(loop, platform::event::CursorMoved{12, 34});
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_EQ(banner.steps, (std::vector<std::string>{"input", "update", "draw"}));
+    EXPECT_EQ(banner.cursor, (std::array<std::int32_t, 2>{12, 34}));
+    auto& g = *sample.client->gpu;
+    auto tex = g.surface.get_current_texture();
+    ASSERT_TRUE(tex);
+    auto got = gpu::read_texture_rgba(g.device, tex->texture);
+    ASSERT_TRUE(got);
+    const std::size_t at = (2 * 64 + 2) * 4;  // (2, 2), inside the banner's square
+    EXPECT_GT((*got)[at], 200);
+    EXPECT_LT((*got)[at + 1], 40);
+    EXPECT_LT((*got)[at + 2], 40);
+
+    banner.quit_next = true;
+    frame.window_event(loop, platform::event::RedrawRequested{});
+    EXPECT_TRUE(loop.exiting());
 }
 
 // Outside touch mode a focused box simply allows the IME; no cursor at all
@@ -297,8 +362,8 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     lobby::OuterStage& stage = *sample.client->outer.stage;
     platform::ActiveEventLoop loop;
     frame.window_event(loop, platform::event::RedrawRequested{});
-    EXPECT_FALSE(frame.focused_edit_box_exists());
-    EXPECT_FALSE(frame.outer_has_focus_item());
+    EXPECT_FALSE(has_text_focus(frame));
+    EXPECT_FALSE(text_focus_shown(frame));
     EXPECT_TRUE(window.switches.empty());
     lobby::show_login_page(stage);
     frame.window_event(loop, platform::event::RedrawRequested{});
@@ -306,9 +371,9 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     const auto id_box = ui::find_child_by_id(stage.tree, stage.login.edit_manager, 7);
     ASSERT_TRUE(id_box);
     const auto& r = stage.tree.node(*id_box).placed_rect;
-    EXPECT_TRUE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top)}));
-    EXPECT_FALSE(frame.focused_edit_box_hit(1.0f, {-1, -1}));
-    EXPECT_FALSE(frame.focused_edit_box_hit(1.0f, {static_cast<std::int32_t>(r.left), -1}));
+    EXPECT_TRUE(text_focus_hit(frame, 1.0f, {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top)}));
+    EXPECT_FALSE(text_focus_hit(frame, 1.0f, {-1, -1}));
+    EXPECT_FALSE(text_focus_hit(frame, 1.0f, {static_cast<std::int32_t>(r.left), -1}));
 }
 
 // Mesa's software driver keeps a few bytes of every window context it made
@@ -352,7 +417,7 @@ void first_frame_takes_back_the_ime() {
     ASSERT_TRUE(client.gpu && client.gpu->window);
     EXPECT_TRUE(app.allowed_after_resume);
     EXPECT_TRUE(app.flag_after_resume);
-    EXPECT_FALSE(frame.focused_edit_box_exists());
+    EXPECT_FALSE(has_text_focus(frame));
     EXPECT_FALSE(client.gpu->window->ime_allowed());
     EXPECT_FALSE(client.ime_allowed);
     // GPU objects go before the window whose context they live in.
@@ -392,7 +457,7 @@ TEST(ClientFrames, SyncingTheFocusedBoxLeavesNoCopyOfItsText) {
     {
         const std::vector<std::string> patterns{secret};
         test::FreedMemoryScan scan(patterns);
-        frame.sync_focused_edit_box();
+        frame.screens().text_focus_owner()->sync_text_focus();
         EXPECT_EQ(scan.hits(), 0);
     }
     EXPECT_EQ(ui::edit_box_payload(stage.tree, *box).text, secret);

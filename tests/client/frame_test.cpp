@@ -51,7 +51,13 @@ struct FakeFrameWindow : FrameWindow {
     void set_cursor_visible(bool) override {}
 };
 
+// The host and one screen registered in its set, both recording into the
+// same fields: the screen plays the game stage when `game` is set.
 struct FrameFakeHost : FrameHost {
+    FrameFakeHost();
+    ScreenSet screen_set;
+    ScreenSet& screens() override { return screen_set; }
+
     bool game = false;
     bool death = false;
     bool with_window = true;
@@ -67,7 +73,7 @@ struct FrameFakeHost : FrameHost {
     EditingState edit;
     FrameOptions opts;
     std::vector<ui::FrameInput> inputs;
-    OuterRequests requests;
+    ScreenRequests requests;
     bool shot_request = false;
     std::optional<Result<std::string>> shot_answer;
     std::vector<std::vector<std::uint8_t>> pictures;
@@ -79,20 +85,11 @@ struct FrameFakeHost : FrameHost {
     int interface_draws = 0;
     ui::UiDrawList last_list;
 
-    bool in_game() const override { return game; }
     EditingState& editing() override { return edit; }
     FrameWindow* window_override() override { return with_window ? &window : nullptr; }
     ui::FontCell* fonts() override { return &font_cell; }
-    bool death_screen() const override { return death; }
     bool chat_touch = false;
-    bool chat_typing_in_touch_layout() const override { return chat_touch; }
-    void commit_touch_chat() override { ++touch_chat_commits; }
-    void reset_hold_states() override { ++hold_resets; }
     void set_muted_while_inactive(bool muted) override { mutes.push_back(muted); }
-    std::optional<ui::UiRect> focused_text_field_rect(std::uint32_t lw, std::uint32_t lh) const override {
-        const_cast<FrameFakeHost*>(this)->text_field_screens.push_back({lw, lh});
-        return text_field;
-    }
     void report_frame(const ui::UiDrawList&, std::uint32_t, std::uint32_t, std::array<std::uint32_t, 2>,
                       bool scene_drawn) override {
         reported_scenes.push_back(scene_drawn);
@@ -101,15 +98,6 @@ struct FrameFakeHost : FrameHost {
     bool screenshot_requested() const override { return shot_request; }
     void clear_screenshot_request() override { shot_request = false; }
     FrameOptions options() const override { return opts; }
-    ui::UiDrawList run_screens(const ui::FrameInput& input) override {
-        inputs.push_back(input);
-        return {};
-    }
-    OuterRequests take_outer_requests() override { return std::exchange(requests, {}); }
-    bool draw_scene(GraphicsState&, const SceneDraw& d) override {
-        scenes.push_back(d);
-        return draws_scene;
-    }
     void draw_interface(GraphicsState& g, const gpu::TextureView& target, std::uint32_t, std::uint32_t,
                         const ui::UiDrawList& list, bool keep_scene, bool) override {
         ++interface_draws;
@@ -124,12 +112,41 @@ struct FrameFakeHost : FrameHost {
     void spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t, std::uint32_t) override {
         pictures.push_back(std::move(rgba));
     }
-    void push_system_line(std::string text, bool alert) override { chat.emplace_back(std::move(text), alert); }
     float interface_scale(std::uint32_t w, std::uint32_t h) override {
         scaled.push_back({w, h});
         return 1.0f;
     }
 };
+
+struct FakeScreen final : Screen {
+    explicit FakeScreen(FrameFakeHost& host) : h(host) {}
+    FrameFakeHost& h;
+
+    void input(const ui::FrameInput& input) override { h.inputs.push_back(input); }
+    void update() override {}
+    void draw(ui::UiDrawList&) override {}
+    ScreenLook look() const override {
+        ScreenLook l;
+        l.world = h.game;
+        l.scene_to_own_image = h.death;
+        l.own_keyboard_button = h.chat_touch;
+        return l;
+    }
+    ScreenRequests take_requests() override { return std::exchange(h.requests, {}); }
+    bool draw_scene(GraphicsState&, const SceneDraw& d) override {
+        h.scenes.push_back(d);
+        return h.draws_scene;
+    }
+    std::optional<ui::UiRect> text_field_rect(std::uint32_t lw, std::uint32_t lh) const override {
+        h.text_field_screens.push_back({lw, lh});
+        return h.text_field;
+    }
+    void ime_disabled() override { ++h.touch_chat_commits; }
+    void focus_lost() override { ++h.hold_resets; }
+    void system_line(const std::string& text, bool alert) override { h.chat.emplace_back(text, alert); }
+};
+
+FrameFakeHost::FrameFakeHost() { screen_set.emplace<FakeScreen>(*this); }
 
 struct Frames : testing::Test {
     FrameFakeHost host;

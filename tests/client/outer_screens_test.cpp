@@ -60,10 +60,10 @@ TEST_F(OuterScreensOnSample, RequestsAreTakenOnce) {
     BootstrapResult r = boot_sample(dir, false);
     r.outer.stage->layers.quit_requested = true;
     r.outer.stage->layers.fullscreen_requested = true;
-    OuterRequests first = take_outer_requests(r.outer);
+    ScreenRequests first = take_outer_requests(r.outer);
     EXPECT_TRUE(first.quit);
     EXPECT_TRUE(first.fullscreen_toggle);
-    OuterRequests second = take_outer_requests(r.outer);
+    ScreenRequests second = take_outer_requests(r.outer);
     EXPECT_FALSE(second.quit);
     EXPECT_FALSE(second.fullscreen_toggle);
 }

@@ -209,6 +209,36 @@ void send_close_request(Display* x, ::Window w) {
     XFlush(x);
 }
 
+// Processes whose environment holds `entry`: the program and anything it
+// forked, which inherits the environment.
+std::size_t processes_with_environment(const std::string& entry) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (const auto& dir : fs::directory_iterator("/proc", ec)) {
+        const std::string name = dir.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(dir.path() / "environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(in, variable, '\0')) {
+            if (variable == entry) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+// Waits up to `limit` for every process with `entry` in its environment to end.
+bool all_ended(const std::string& entry, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (processes_with_environment(entry) != 0) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
 class RunningClient {
 public:
     RunningClient(XvfbDisplay& display, const fs::path& root, const fs::path& folder)
@@ -315,6 +345,10 @@ TEST(WindowRun, EveryWayOutEndsCleanly) {
         ASSERT_TRUE(status) << "still running\n" << client.err();
         EXPECT_EQ(*status, 0) << client.err();
         EXPECT_FALSE(sanitizer_spoke(client.err())) << client.err();
+        // The processor-drawing notice is shown from a forked copy of the
+        // program (llvmpipe counts as drawing with the processor): it goes
+        // with the program instead of staying behind, unkillable.
+        EXPECT_TRUE(all_ended("LOCALAPPDATA=" + folder.path().string(), 10s)) << "a process of this run is left";
     }
 }
 

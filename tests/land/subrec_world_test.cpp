@@ -55,7 +55,7 @@ TEST(SubrecLevelHeader, MissingEncodeTableIsAClearError) {
               "m.lev: encode type Level table is not configured (vanto_keys.ini)");
 }
 
-SerialWriter fog_block(std::uint32_t version, std::uint32_t size, std::vector<std::uint32_t> body) {
+SerialWriter rain_block(std::uint32_t version, std::uint32_t size, std::vector<std::uint32_t> body) {
     SerialWriter w;
     w.u32(version).u32(size);
     for (auto v : body) w.u32(v);
@@ -64,14 +64,14 @@ SerialWriter fog_block(std::uint32_t version, std::uint32_t size, std::vector<st
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-TEST(SubrecFog, VersionsDefaultsAndPosition) {
+TEST(SubrecRainSettings, VersionsDefaultsAndPosition) {
     struct Case {
         std::uint32_t version, size;
         std::vector<std::uint32_t> body;
-        FogSettings expected;
+        RainSettings expected;
         std::uint64_t end;  // position after the call, from the block start
     };
-    const FogSettings defaults;
+    const RainSettings defaults;
     const Case cases[] = {
         {0x105, 40, std::vector<std::uint32_t>(10, 7), defaults, 48},
         {0x101, 24, {500, 1, 2, 3, 4, bits(-9.0f)}, {500, 0x46464646, 150, 35.0f, 0.8f, 600, -9.0f}, 32},
@@ -80,16 +80,16 @@ TEST(SubrecFog, VersionsDefaultsAndPosition) {
         {0x103, 12, {100, 6, 3, bits(4.0f), bits(5.0f), bits(7.0f), 2}, {100, 2, 3, 4.0f, 5.0f, 6, 7.0f}, 20},
     };
     for (const auto& c : cases) {
-        SerialWriter w = fog_block(c.version, c.size, c.body);
+        SerialWriter w = rain_block(c.version, c.size, c.body);
         auto f = test::open_written(w);
-        auto fog = read_fog_settings(f);
+        auto fog = read_rain_settings(f);
         ASSERT_TRUE(fog) << std::hex << c.version << ": " << fog.error().message;
         EXPECT_EQ(*fog, c.expected) << std::hex << c.version;
         EXPECT_EQ(f.position, data::kSerialHeaderSize + c.end) << std::hex << c.version;
     }
-    SerialWriter cut = fog_block(0x104, 28, {1, 2});
+    SerialWriter cut = rain_block(0x104, 28, {1, 2});
     auto f = test::open_written(cut);
-    EXPECT_EQ(error_of(read_fog_settings(f)), "x: read past end (148 + 4 > 148)");
+    EXPECT_EQ(error_of(read_rain_settings(f)), "x: read past end (148 + 4 > 148)");
 }
 
 // Reads a node as one u32 marker and records the order of the markers.

@@ -5,6 +5,7 @@
 
 #include "lobby/outer_stage.hpp"
 #include "support/lent_stage.hpp"
+#include "support/ui_rects.hpp"
 #include "ui/control_tree.hpp"
 
 // The outer pages follow a change of screen size and the toolkit's moves and
@@ -12,22 +13,10 @@
 namespace vanto::ui {
 namespace page_relayout_test {
 
-ControlCfg layout(float x, float y, float w, float h, std::uint16_t flags = ALIGN_TOP, std::string texture = {}) {
-    ControlCfg c;
-    c.rect = UiRect::from_xywh(x, y, w, h);
-    c.flags = flags;
-    c.texture = std::move(texture);
-    c.texture_rect = UiRect::from_xywh(0.5f, 0.25f, 0.125f, 0.0625f);
-    return c;
-}
+using test::expect_rect;
 
-void expect_rect(const UiRect& r, float x, float y, float w, float h, std::string_view what) {
-    EXPECT_FLOAT_EQ(r.left, x) << what;
-    EXPECT_FLOAT_EQ(r.top, y) << what;
-    EXPECT_FLOAT_EQ(r.width, w) << what;
-    EXPECT_FLOAT_EQ(r.height, h) << what;
-    EXPECT_FLOAT_EQ(r.right, x + w) << what;
-    EXPECT_FLOAT_EQ(r.bottom, y + h) << what;
+ControlCfg layout(float x, float y, float w, float h, std::uint16_t flags = ALIGN_TOP, std::string texture = {}) {
+    return test::control_layout(x, y, w, h, flags, std::move(texture));
 }
 
 TEST(ControlTreeLayout, MovingAndRealigning) {

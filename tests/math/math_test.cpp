@@ -64,6 +64,33 @@ TEST(MulMat4, ElementIsRowTimesColumn) {
     EXPECT_FLOAT_EQ(p.m[0][1], 2.0f);
 }
 
+TEST(ComposeVehicleTransform, AxesTurnBeforeTheTranslation) {
+    struct Case {
+        Vec3 rotation, scale, axis, expect;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {1, 1, 1}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 90, 0}, {1, 1, 1}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, 90}, {2, 1, 1}, {1, 0, 0}, {0, 2, 0}},
+        {{90, 0, 0}, {1, 1, 1}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        const Mat4 m = compose_vehicle_transform({10, 20, 30}, c.rotation, c.scale);
+        const Vec3 d = transform_direction(c.axis, m);
+        EXPECT_NEAR(d.x, c.expect.x, 1e-6f);
+        EXPECT_NEAR(d.y, c.expect.y, 1e-6f);
+        EXPECT_NEAR(d.z, c.expect.z, 1e-6f);
+        const Vec3 p = transform_point(c.axis, m);
+        EXPECT_NEAR(p.x, c.expect.x + 10, 1e-5f);
+        EXPECT_NEAR(p.y, c.expect.y + 20, 1e-5f);
+        EXPECT_NEAR(p.z, c.expect.z + 30, 1e-5f);
+    }
+    // Rotations about z, then x, then y: the order shows with two angles.
+    const Mat4 zy = compose_vehicle_transform({}, {0, 90, 90}, {1, 1, 1});
+    const Vec3 x = transform_direction({1, 0, 0}, zy);  // z turns x to y; y leaves y
+    EXPECT_NEAR(x.y, 1.0f, 1e-6f);
+}
+
 TEST(LookAtMatrix, EyeBehindOriginGivesIdentityRotationAndTranslationRow) {
     const Mat4 v = look_at_matrix({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
     Mat4 expected = Mat4::identity();

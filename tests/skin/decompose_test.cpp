@@ -88,6 +88,59 @@ TEST(DecomposeMatrix, RotationScaleAndTranslation) {
     EXPECT_EQ(op.translation, p.translation);
 }
 
+TEST(DecomposeMatrix, EdgeCases) {
+    struct Case {
+        std::array<float, 9> rows;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {{2, 0, 0, 0, 0, 3, 0, -4, 0}, {0.70710677f, 0, 0, 0.70710677f}, {2, 3, 4}},
+        {{-1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0}, {-1, -1, -1}},
+        {{1, 0, 0, 0.5f, 1, 0, 0, 0, 1}, {0, 0, -0.12218f, 0.99251f}, {0.78078f, 1.28078f, 1}},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto& r = c.rows;
+        const Mat4 m = Mat4::from_rows({r[0], r[1], r[2], 0, r[3], r[4], r[5], 0, r[6], r[7], r[8], 0, 1, 2, 3, 1});
+        const TransformParts p = decompose_matrix(m);
+        EXPECT_NEAR(p.rotation.x, c.rotation.x, 1e-5f) << r[0] << r[3];
+        EXPECT_NEAR(p.rotation.y, c.rotation.y, 1e-5f);
+        EXPECT_NEAR(p.rotation.z, c.rotation.z, 1e-5f);
+        EXPECT_NEAR(p.rotation.w, c.rotation.w, 1e-5f);
+        EXPECT_NEAR(p.scale.x, c.scale.x, 1e-5f);
+        EXPECT_NEAR(p.scale.y, c.scale.y, 1e-5f);
+        EXPECT_NEAR(p.scale.z, c.scale.z, 1e-5f);
+        EXPECT_EQ(p.translation, (Vec3{1, 2, 3}));
+    }
+}
+
+TEST(DecomposeMatrix, PolarPassesNanAndRankOne) {
+    int passes = 0;
+    decompose_matrix(rotation_z(0.7f), passes);
+    EXPECT_EQ(passes, 1);
+
+    Mat4 nan = Mat4::identity();
+    nan.m[1][2] = std::nanf("");
+    nan.m[3] = {4, 5, 6, 1};
+    const TransformParts n = decompose_matrix(nan, passes);
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(std::isnan(n.rotation.w));
+    EXPECT_TRUE(std::isnan(n.scale.x));
+    EXPECT_EQ(n.translation, (Vec3{4, 5, 6}));
+
+    // A rank-1 input: the rotation is returned as computed, not of unit length.
+    const TransformParts r1 = decompose_matrix(Mat4::from_rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1}));
+    const float len = std::sqrt(r1.rotation.x * r1.rotation.x + r1.rotation.y * r1.rotation.y +
+                                r1.rotation.z * r1.rotation.z + r1.rotation.w * r1.rotation.w);
+    EXPECT_GT(std::fabs(len - 1.0f), 0.1f);
+    EXPECT_NEAR(std::fabs(r1.scale.z), 3.0f, 1e-5f);
+
+    // Badly conditioned inputs still end within the cap.
+    decompose_matrix(Mat4::from_rows({1e30f, 1e-30f, 0, 0, 1e-30f, 1e-30f, 0, 0, 0, 0, 1e-20f, 0, 0, 0, 0, 1}), passes);
+    EXPECT_LE(passes, kMaxPolarPasses);
+}
+
 TEST(DecomposeMatrix, RecoversScaleAndRotationOfScaledRotations) {
     // diag(k) x R for random rotations and scales (some of them equal, which
     // takes the other branches of the axis ordering) comes back as k and q.

@@ -2,36 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gate_windows.hpp"
+
 namespace vanto::ui {
 namespace {
 
-// The window states a game would own, registered with the gate the way the
-// window features do it.
-struct Windows {
-    std::array<bool, kGateEntryCount> flags{};
-    CodexGateState codex;
-    BagGateState bag;
-    PartyGateState party;
-    RankingGateState ranking;
-    InputGate gate;
-
-    Windows() {
-        for (std::size_t i = 0; i < kGateEntryCount; ++i) {
-            const auto e = static_cast<GateEntry>(i);
-            switch (e) {
-                case GateEntry::codex: gate.register_entry(e, codex_gate_hook(codex)); break;
-                case GateEntry::party: gate.register_entry(e, party_gate_hook(party)); break;
-                case GateEntry::ranking: gate.register_entry(e, ranking_gate_hook(ranking)); break;
-                case GateEntry::bag_windows: gate.register_entry(e, bag_windows_gate_hook(bag)); break;
-                case GateEntry::bag: gate.register_entry(e, flag_gate_hook(bag.bag_open)); break;
-                case GateEntry::character: gate.register_entry(e, flag_gate_hook(bag.character_open)); break;
-                case GateEntry::party_finder:
-                case GateEntry::pandora: break;  // their windows come later: closed
-                default: gate.register_entry(e, flag_gate_hook(flags[i])); break;
-            }
-        }
-    }
-    bool& flag(GateEntry e) { return flags[static_cast<std::size_t>(e)]; }
+// The window states of a game, registered as the window features do it.
+struct Windows : test::GateWindows {
     bool blocked(float x, float y, std::uint32_t w, std::uint32_t h) const {
         return is_world_input_blocked(gate, x, y, w, h);
     }

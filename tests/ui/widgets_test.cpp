@@ -182,26 +182,29 @@ TEST_F(ControlsTest, EmptyingAnotherBoxKeepsTheTyping) {
 }
 
 // The frame's two one-frame edit flags: a box gained the focus, and the
-// program (not the typing) changed the focused box's text.
+// program (not the typing) changed the focused box's text; and the focused box
+// the tree keeps through every focus change (-1: none).
 TEST_F(ControlsTest, EditFlagsMarkFocusAndProgramText) {
     const std::size_t manager = make_form(2);
     struct Step {
         const char* what;
         std::function<void()> run;
         bool focused, program_text;
+        int focused_box;
     };
     const std::vector<Step> steps = {
-        {"text of an unfocused box", [&] { edit_box_set_text(tree, boxes[0], "abc"); }, false, false},
-        {"focus", [&] { edit_manager_focus(tree, manager, 1); }, true, false},
-        {"focus held already", [&] { focus_edit_box(tree, boxes[0]); }, false, false},
-        {"another box cannot take it", [&] { focus_edit_box(tree, boxes[1]); }, false, false},
-        {"text of the focused box", [&] { edit_box_set_text(tree, boxes[0], "abcd"); }, false, true},
-        {"the same text again", [&] { edit_box_set_text(tree, boxes[0], "abcd"); }, false, false},
-        {"typing", [&] { insert_typed_chars(tree.editing, {U'e'}); }, false, false},
-        {"emptied while focused", [&] { edit_box_empty(tree, boxes[0]); }, false, true},
-        {"emptied unfocused", [&] { edit_box_empty(tree, boxes[1]); }, false, false},
-        {"next field", [&] { edit_manager_next_field(tree, manager); }, true, false},
-        {"blur", [&] { edit_manager_blur(tree, manager); }, false, false},
+        {"text of an unfocused box", [&] { edit_box_set_text(tree, boxes[0], "abc"); }, false, false, -1},
+        {"focus", [&] { edit_manager_focus(tree, manager, 1); }, true, false, 0},
+        {"focus held already", [&] { focus_edit_box(tree, boxes[0]); }, false, false, 0},
+        {"another box cannot take it", [&] { focus_edit_box(tree, boxes[1]); }, false, false, 0},
+        {"blur of a box without the focus", [&] { edit_box_blur(tree, boxes[1]); }, false, false, 0},
+        {"text of the focused box", [&] { edit_box_set_text(tree, boxes[0], "abcd"); }, false, true, 0},
+        {"the same text again", [&] { edit_box_set_text(tree, boxes[0], "abcd"); }, false, false, 0},
+        {"typing", [&] { insert_typed_chars(tree.editing, {U'e'}); }, false, false, 0},
+        {"emptied while focused", [&] { edit_box_empty(tree, boxes[0]); }, false, true, 0},
+        {"emptied unfocused", [&] { edit_box_empty(tree, boxes[1]); }, false, false, 0},
+        {"next field", [&] { edit_manager_next_field(tree, manager); }, true, false, 1},
+        {"blur", [&] { edit_manager_blur(tree, manager); }, false, false, -1},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
@@ -210,6 +213,9 @@ TEST_F(ControlsTest, EditFlagsMarkFocusAndProgramText) {
         st.run();
         EXPECT_EQ(tree.edit_box_focused, st.focused);
         EXPECT_EQ(tree.text_changed_by_program, st.program_text);
+        const std::optional<std::size_t> want =
+            st.focused_box < 0 ? std::nullopt : std::optional(boxes[static_cast<std::size_t>(st.focused_box)]);
+        EXPECT_EQ(tree.focused_box, want);
     }
 }
 
