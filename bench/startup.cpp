@@ -1,14 +1,21 @@
 // Start-up on the sample client: from process start to the first outer page
 // drawn. Two measures: the whole program started as a child process on its
 // `--screenshot` road (bootstrap, the outer screens' first frames, the GPU
-// device, the interface renderer's first pass, read back and written), and
-// the bootstrap work inside this process without the process and
-// dynamic-loader cost.
+// device, the interface renderer and its first pass, the page read back,
+// then the picture compressed and written), and the bootstrap work inside
+// this process without the process and dynamic-loader cost.
+//
+// The page counts as drawn when its pixels are back from the device: the
+// GPU has finished the pass, as it has when a window shows its first frame.
+// Compressing and writing the PNG is the screenshot's own output, after
+// start-up, and is reported apart.
 //
 // The child's log lines are stamped as they arrive: the driver's share is the
-// time from the line that comes before the device is made ("screenshot: ...")
-// to the line the device logs once it exists ("GPU: ..."); the program's own
-// share is the rest. A child that ends with a status other than 0 ends the
+// time from the line that comes before the device is made ("screenshot: N
+// interface commands") to the line the device logs once it exists ("GPU:
+// ..."); the program's own start-up work is the time to the page drawn
+// ("screenshot: page drawn") less the driver's share. A child that ends with
+// a status other than 0, or that never says its page was drawn, ends the
 // benchmark with status 1.
 #include <benchmark/benchmark.h>
 
@@ -53,6 +60,7 @@ struct ChildRun {
     double total_ms = 0;
     std::optional<double> before_device_ms;  // the "screenshot: ..." line
     std::optional<double> device_ms;         // the "GPU: ..." line
+    std::optional<double> drawn_ms;          // the "screenshot: page drawn ..." line
     double peak_rss_mb = 0;
 };
 
@@ -106,7 +114,10 @@ std::optional<ChildRun> run_child(const std::vector<std::string>& args) {
         std::size_t eol;
         while ((eol = pending.find('\n')) != std::string::npos) {
             const std::string_view line(pending.data(), eol);
-            if (!run.before_device_ms && line.find("] screenshot: ") != std::string_view::npos) run.before_device_ms = at;
+            if (!run.before_device_ms && line.find("] screenshot: ") != std::string_view::npos &&
+                line.find("interface commands") != std::string_view::npos)
+                run.before_device_ms = at;
+            if (!run.drawn_ms && line.find("] screenshot: page drawn") != std::string_view::npos) run.drawn_ms = at;
             if (!run.device_ms && line.find("] GPU: ") != std::string_view::npos) run.device_ms = at;
             pending.erase(0, eol + 1);
         }
@@ -136,7 +147,7 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
     const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
                                         "--screenshot", shot.string()};
-    std::vector<double> total, driver, own, built, drawn, rss;
+    std::vector<double> total, driver, own, built, to_drawn, drawn, output, rss;
     for (auto _ : state) {
         auto run = run_child(args);
         if (!run) {
@@ -147,24 +158,32 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
             std::fprintf(stderr, "vanto --screenshot ended with status %d\n", run->status);
             std::exit(1);
         }
-        const double d = run->before_device_ms && run->device_ms ? *run->device_ms - *run->before_device_ms : 0;
+        if (!run->before_device_ms || !run->device_ms || !run->drawn_ms) {
+            std::fprintf(stderr, "vanto --screenshot did not log its device and its drawn page\n");
+            std::exit(1);
+        }
+        const double d = *run->device_ms - *run->before_device_ms;
         total.push_back(run->total_ms);
         driver.push_back(d);
-        own.push_back(run->total_ms - d);
-        built.push_back(run->before_device_ms.value_or(0));
-        drawn.push_back(run->device_ms ? run->total_ms - *run->device_ms : 0);
+        to_drawn.push_back(*run->drawn_ms);
+        own.push_back(*run->drawn_ms - d);
+        built.push_back(*run->before_device_ms);
+        drawn.push_back(*run->drawn_ms - *run->device_ms);
+        output.push_back(run->total_ms - *run->drawn_ms);
         rss.push_back(run->peak_rss_mb);
     }
     std::error_code ec;
     fs::remove(shot, ec);
     state.counters["total_ms"] = median(total);
+    state.counters["first_drawn_ms"] = median(to_drawn);
     state.counters["driver_ms"] = median(driver);
     state.counters["own_ms"] = median(own);
     // The program's own share in two parts: start, loading and bootstrap up
-    // to the outer pages built; then the first interface pass, read-back and
-    // the PNG written (its compression is most of this part).
+    // to the outer pages built; then the interface renderer, its first pass
+    // and the read-back. After start-up: the PNG compressed and written.
     state.counters["to_pages_built_ms"] = median(built);
-    state.counters["draw_to_file_ms"] = median(drawn);
+    state.counters["device_to_drawn_ms"] = median(drawn);
+    state.counters["png_and_file_ms"] = median(output);
     state.counters["peak_rss_MB"] = *std::max_element(rss.begin(), rss.end());
 }
 BENCHMARK(BM_ProcessStartToFirstDrawnPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     switch (bytes[0] % 6) {
     case 0: (void)vanto::land::read_aabb_tree(f, 0); break;
     case 1: (void)vanto::land::skip_animation_list(f, 0); break;
-    case 2: (void)vanto::land::read_animation_chain(f, 0); break;
+    case 2: (void)vanto::land::read_animation_track(f, 0); break;
     case 3: {
         SizedNodeSink sink;
         (void)vanto::land::read_octree(f, sink, 0);

@@ -57,6 +57,7 @@ Result<void> render_outer_screenshot(const LaunchOptions& options, const std::fi
     }
     auto pixels = render::read_back_texture(*device, queue, target, w, h, gpu::TextureFormat::rgba8unorm);
     if (!pixels) return fail(pixels.error().context("reading the picture back"));
+    log::debug(log::kRootTarget, "screenshot: page drawn and read back, {}x{} pixels", w, h);
     auto png = encode_screenshot_png(*pixels, w, h);
     if (!png) return fail(png.error());
     auto written = platform::write_file_atomic(path, *png);

@@ -1,6 +1,6 @@
 #include "client/screenshot.hpp"
 
-#include <stb_image_write.h>
+#include <zlib.h>
 
 #include <fmt/format.h>
 
@@ -41,10 +41,58 @@ Civil civil_from_days(long long z) {
     return {y + (m <= 2 ? 1 : 0), m, d};
 }
 
-void append_bytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
+void put_u32_be(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// Closes the chunk whose length field starts at `at`: its length and its CRC
+// (over the type and the data) are known only once the data is in.
+void close_png_chunk(std::vector<std::uint8_t>& out, std::size_t at) {
+    const auto length = static_cast<std::uint32_t>(out.size() - at - 8);
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), out.data() + at + 4, std::size_t{length} + 4);
+    put_u32_be(out, static_cast<std::uint32_t>(crc));
+}
+
+void open_png_chunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
+    put_u32_be(out, 0);
+    out.insert(out.end(), type, type + 4);
+}
+
+// Every row with the Sub filter: an interface picture is mostly runs of one
+// colour, which become runs of zeros, and deflate at its fastest level packs
+// those nearly as well as a slow search over every filter would, in a small
+// part of the time.
+Result<void> deflate_rows(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels, std::uint32_t width,
+                          std::uint32_t height) {
+    z_stream z{};
+    if (deflateInit(&z, kScreenshotPngLevel) != Z_OK) return fail("PNG encoder: could not start deflate");
+    const std::size_t row_bytes = std::size_t{width} * 4;
+    std::vector<std::uint8_t> row(row_bytes + 1);
+    row[0] = 1;  // Sub
+    constexpr std::size_t kOutStep = 64 * 1024;
+    int status = Z_OK;
+    for (std::uint32_t y = 0; y <= height && status == Z_OK; ++y) {
+        const bool last = y == height;
+        if (!last) {
+            const std::uint8_t* src = pixels.data() + std::size_t{y} * row_bytes;
+            std::memcpy(row.data() + 1, src, std::min<std::size_t>(4, row_bytes));
+            for (std::size_t i = 4; i < row_bytes; ++i) row[1 + i] = static_cast<std::uint8_t>(src[i] - src[i - 4]);
+            z.next_in = row.data();
+            z.avail_in = static_cast<uInt>(row.size());
+        }
+        do {
+            const std::size_t had = out.size();
+            out.resize(had + kOutStep);
+            z.next_out = out.data() + had;
+            z.avail_out = static_cast<uInt>(kOutStep);
+            status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.resize(out.size() - z.avail_out);
+        } while (status == Z_OK && (z.avail_in > 0 || z.avail_out == 0 || last));
+    }
+    deflateEnd(&z);
+    if (status != Z_STREAM_END) return fail("PNG encoder: could not encode the picture");
+    return {};
 }
 
 // Sends a failure when the worker ends without having answered.
@@ -187,10 +235,22 @@ Result<std::vector<std::uint8_t>> encode_screenshot_png(std::span<const std::uin
     if (width == 0 || height == 0) return fail("PNG encoder: the picture has no pixels");
     constexpr auto kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
     if (width > kIntMax / 4 || height > kIntMax) return fail("PNG encoder: the picture is too large");
-    std::vector<std::uint8_t> out;
-    int ok = stbi_write_png_to_func(&screenshot_detail::append_bytes, &out, static_cast<int>(width),
-                                    static_cast<int>(height), 4, pixels.data(), static_cast<int>(width * 4));
-    if (!ok) return fail("PNG encoder: could not encode the picture");
+    using namespace screenshot_detail;
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
+    open_png_chunk(out, "IHDR");
+    put_u32_be(out, width);
+    put_u32_be(out, height);
+    out.insert(out.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    close_png_chunk(out, 8);
+    const std::size_t idat = out.size();
+    open_png_chunk(out, "IDAT");
+    if (auto r = deflate_rows(out, pixels, width, height); !r) return fail(r.error());
+    if (out.size() - idat - 8 > kMaxPngChunkBytes) return fail("PNG encoder: the picture is too large");
+    close_png_chunk(out, idat);
+    const std::size_t iend = out.size();
+    open_png_chunk(out, "IEND");
+    close_png_chunk(out, iend);
     return out;
 }
 

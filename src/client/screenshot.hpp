@@ -24,6 +24,11 @@ inline constexpr std::string_view kScreenshotFolderName = "ScreenShot";
 inline constexpr std::string_view kScreenshotPrefix = "KynVastrelon_";
 // Pictures taken within one second get "_2", "_3" ... up to this suffix.
 inline constexpr unsigned kMaxScreenshotSuffix = 1000;
+// The deflate level of the pictures: the fastest, as a picture is written
+// while the game runs (and ends the --screenshot road).
+inline constexpr int kScreenshotPngLevel = 1;
+// The largest chunk a PNG file can hold.
+inline constexpr std::uint64_t kMaxPngChunkBytes = 0x7FFFFFFF;
 
 struct ScreenshotSaved {
     std::string path;

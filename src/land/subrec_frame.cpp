@@ -52,30 +52,30 @@ Result<FrameNode> read_frame_head(data::SerialFile& file) {
 }
 
 // The four key arrays of an animation node, each element read on its own.
-Result<void> read_animation_keys(data::SerialFile& file, AnimationNode& node) {
+Result<void> read_animation_keys(data::SerialFile& file, CameraTrack& node) {
     auto cap = [&file](std::uint32_t count, std::size_t size) {
         return static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / size));
     };
     VANTO_TRY(first_count, file.read_u32());
-    node.first_vec3_keys.reserve(cap(first_count, data::kVec3KeySize));
+    node.translation_keys.reserve(cap(first_count, data::kVec3KeySize));
     for (std::uint32_t i = 0; i < first_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(v, file.read_vec3());
-        node.first_vec3_keys.push_back(data::Vec3Key{time, v});
+        node.translation_keys.push_back(data::Vec3Key{time, v});
     }
     VANTO_TRY(vec4_count, file.read_u32());
-    node.vec4_keys.reserve(cap(vec4_count, data::kVec4KeySize));
+    node.rotation_keys.reserve(cap(vec4_count, data::kVec4KeySize));
     for (std::uint32_t i = 0; i < vec4_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(v, file.read_vec4());
-        node.vec4_keys.push_back(data::Vec4Key{time, v});
+        node.rotation_keys.push_back(data::Vec4Key{time, v});
     }
     VANTO_TRY(second_count, file.read_u32());
-    node.second_vec3_keys.reserve(cap(second_count, data::kVec3KeySize));
+    node.scale_keys.reserve(cap(second_count, data::kVec3KeySize));
     for (std::uint32_t i = 0; i < second_count; ++i) {
         VANTO_TRY(time, file.read_u32());
         VANTO_TRY(v, file.read_vec3());
-        node.second_vec3_keys.push_back(data::Vec3Key{time, v});
+        node.scale_keys.push_back(data::Vec3Key{time, v});
     }
     VANTO_TRY(matrix_count, file.read_u32());
     node.matrix_keys.reserve(cap(matrix_count, data::kMatrixKeySize));
@@ -216,9 +216,9 @@ Result<void> skip_animation_list(data::SerialFile& file, std::uint32_t depth) {
     return {};
 }
 
-Result<AnimationNode> read_animation_chain(data::SerialFile& file, std::uint32_t depth) {
+Result<CameraTrack> read_animation_track(data::SerialFile& file, std::uint32_t depth) {
     if (depth > kMaxAnimationChainDepth) return fail("animation chain too long");
-    AnimationNode top;
+    CameraTrack top;
     VANTO_CHECK(subrec_frame_detail::read_animation_keys(file, top));
     // Descendants are read for their errors only; their names come after them,
     // innermost first, and the outermost one belongs to `top`.
@@ -227,7 +227,7 @@ Result<AnimationNode> read_animation_chain(data::SerialFile& file, std::uint32_t
     bool more = has_child != 0;
     for (std::uint32_t d = depth + 1; more; ++d) {
         if (d > kMaxAnimationChainDepth) return fail("animation chain too long");
-        AnimationNode dropped;
+        CameraTrack dropped;
         VANTO_CHECK(subrec_frame_detail::read_animation_keys(file, dropped));
         ++levels;
         VANTO_TRY(next, file.read_u32());

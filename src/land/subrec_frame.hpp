@@ -37,12 +37,14 @@ struct FrameNode {
     ~FrameNode();
 };
 
-// An animated node of a land piece.
-struct AnimationNode {
+// The keys of one animated transform (a map camera's, or a land piece node's):
+// translation, rotation (quaternion x, y, z, w), scale and whole-matrix keys,
+// each list by ascending time as stored.
+struct CameraTrack {
     std::string name;
-    std::vector<data::Vec3Key> first_vec3_keys;
-    std::vector<data::Vec4Key> vec4_keys;
-    std::vector<data::Vec3Key> second_vec3_keys;
+    std::vector<data::Vec3Key> translation_keys;
+    std::vector<data::Vec4Key> rotation_keys;
+    std::vector<data::Vec3Key> scale_keys;
     std::vector<data::MatrixKey> matrix_keys;
 };
 
@@ -54,8 +56,8 @@ Result<void> read_animation_manager_list(data::SerialFile& file, std::vector<Fra
 Result<void> read_aabb_tree(data::SerialFile& file, std::uint32_t depth);
 // Steps over an animation node and its descendants.
 Result<void> skip_animation_list(data::SerialFile& file, std::uint32_t depth);
-// Reads an animation node; its descendants are read for their errors only.
-Result<AnimationNode> read_animation_chain(data::SerialFile& file, std::uint32_t depth);
+// Reads an animation track; its nested tracks are read for their errors only.
+Result<CameraTrack> read_animation_track(data::SerialFile& file, std::uint32_t depth);
 Result<void> skip_versioned_block(data::SerialFile& file);
 // An optional animation manager list (frames appended) and an optional sized block.
 Result<void> skip_node_extras(data::SerialFile& file, std::vector<FrameNode>& frames);

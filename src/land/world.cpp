@@ -153,3 +153,125 @@ Result<void> read_fog_section(data::SerialFile& file, std::uint32_t land_version
 }
 
 }  // namespace vanto::land
+
+#include <cmath>
+#include <cstring>
+
+#include "data/text.hpp"
+
+namespace vanto::land {
+
+namespace world_detail {
+
+std::uint16_t u16_in(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+std::uint32_t u32_in(std::span<const std::uint8_t> b, std::size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+
+float f32_in(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(u32_in(b, at)); }
+
+bool latin1_space(std::uint8_t c) { return (c >= 9 && c <= 13) || c == 32 || c == 133 || c == 160; }
+
+// Bytes of one record's fixed part, by record version.
+std::size_t sound_fixed_size(std::uint16_t record_version) { return record_version == 101 ? 284 : 280; }
+
+bool is_wav_name(std::string_view name) {
+    if (name.size() < 4) return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u > 126) return false;
+    }
+    return data::ascii_lower(name.substr(name.size() - 4)) == ".wav";
+}
+
+// The list whose head is at `s`, or none when it fails a check.
+std::optional<std::vector<MapSound>> read_sound_list(std::span<const std::uint8_t> b, std::size_t s) {
+    const std::size_t n = b.size();
+    const std::uint16_t record_version = u16_in(b, s + 32);
+    const std::uint16_t form = u16_in(b, s + 34);
+    const std::uint16_t count = u16_in(b, s + 36);
+    std::vector<MapSound> out;
+    bool listing = true;
+    std::size_t at = s + 38;
+    const std::size_t fixed = sound_fixed_size(record_version);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (n - at < fixed) return std::nullopt;
+        MapSound sound;
+        const std::size_t v = at + 256;
+        sound.position = {f32_in(b, v), f32_in(b, v + 4), f32_in(b, v + 8)};
+        sound.min_range = f32_in(b, v + 12);
+        sound.max_range = f32_in(b, v + 16);
+        sound.interval = f32_in(b, v + 20);
+        at += fixed;
+        std::span<const std::uint8_t> name;
+        if (form == 100) {
+            if (n - at < 262) return std::nullopt;
+            name = b.subspan(at, 256);
+            sound.looped = u32_in(b, at + 258) != 0;
+            at += 262;
+        } else {
+            if (n - at < 4) return std::nullopt;
+            const std::uint32_t len = u32_in(b, at);
+            if (len > kMaxMapSoundName || n - at - 4 < std::size_t{len} + 4) return std::nullopt;
+            name = b.subspan(at + 4, len);
+            sound.looped = u32_in(b, at + 4 + len) != 0;
+            at += 8 + len;
+        }
+        for (float f : {sound.position.x, sound.position.y, sound.position.z, sound.min_range, sound.max_range}) {
+            if (!std::isfinite(f)) return std::nullopt;
+        }
+        if (sound.min_range > sound.max_range) listing = false;
+        if (!listing) continue;
+        sound.name = latin1_to_trimmed_string(name);
+        if (!sound.name.empty()) out.push_back(std::move(sound));
+    }
+    if (out.empty()) return std::nullopt;
+    for (const MapSound& sound : out) {
+        if (!is_wav_name(sound.name)) return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace world_detail
+
+std::string latin1_to_trimmed_string(std::span<const std::uint8_t> bytes) {
+    std::size_t end = 0;
+    while (end < bytes.size() && bytes[end] != 0) ++end;
+    std::size_t begin = 0;
+    while (begin < end && world_detail::latin1_space(bytes[begin])) ++begin;
+    while (end > begin && world_detail::latin1_space(bytes[end - 1])) --end;
+    return data::latin1_to_string(bytes.subspan(begin, end - begin));
+}
+
+std::vector<MapSound> find_map_sounds(std::span<const std::uint8_t> b) {
+    using namespace world_detail;
+    for (std::size_t s = 0; s + 40 < b.size(); ++s) {
+        if ((b[s] != 100 && b[s] != 101) || b[s + 1] != 0) continue;
+        if (u32_in(b, s + 26) != 1 || u16_in(b, s + 30) != 100) continue;
+        const std::uint16_t record_version = u16_in(b, s + 32);
+        const std::uint16_t form = u16_in(b, s + 34);
+        if (record_version < 100 || record_version > 102 || (form != 100 && form != 101)) continue;
+        if (u16_in(b, s + 36) > kMaxMapSounds) continue;
+        if (auto list = read_sound_list(b, s)) return std::move(*list);
+    }
+    return {};
+}
+
+std::string find_music_name(std::span<const std::uint8_t> b) {
+    using namespace world_detail;
+    const std::size_t n = b.size();
+    if (n < 16 || u32_in(b, n - 4) != 0 || b[n - 5] != 0) return {};
+    for (std::size_t k = 1; k <= kMaxMusicNameLength && k + 16 <= n; ++k) {
+        if (u32_in(b, n - 8 - k) == k && u32_in(b, n - 12 - k) == 1 && u32_in(b, n - 16 - k) == 1) {
+            return latin1_to_trimmed_string(b.subspan(n - 4 - k, k));
+        }
+    }
+    return {};
+}
+
+}  // namespace vanto::land

@@ -29,3 +29,38 @@ Result<void> read_fog_section(data::SerialFile& file, std::uint32_t land_version
                               std::vector<PieceInstance>& pieces);
 
 }  // namespace vanto::land
+
+#include <span>
+#include <string>
+
+namespace vanto::land {
+
+// The most sound records a sound list may hold, and the longest name of the
+// length-prefixed name form.
+inline constexpr std::uint32_t kMaxMapSounds = 4096;
+inline constexpr std::uint32_t kMaxMapSoundName = 1024;
+// The longest music name the end of a land file may carry.
+inline constexpr std::uint32_t kMaxMusicNameLength = 300;
+
+// One sound emitter placed in a map.
+struct MapSound {
+    std::string name;  // the ".wav" file as stored, printable ASCII
+    Vec3 position;
+    float min_range = 0;
+    float max_range = 0;  // never below min_range
+    float interval = 0;   // seconds between plays when not looped
+    bool looped = false;
+    friend bool operator==(const MapSound&, const MapSound&) = default;
+};
+
+// The bytes of a text field up to its first NUL (all of them without one) as
+// Latin-1, with leading and trailing whitespace removed.
+std::string latin1_to_trimmed_string(std::span<const std::uint8_t> bytes);
+
+// The first valid sound list anywhere in `bytes`; empty when there is none.
+std::vector<MapSound> find_map_sounds(std::span<const std::uint8_t> bytes);
+
+// The music name stored at the very end of `bytes`; empty when there is none.
+std::string find_music_name(std::span<const std::uint8_t> bytes);
+
+}  // namespace vanto::land

@@ -35,11 +35,9 @@ Result<std::vector<std::uint8_t>> read_back_texture(gpu::Device& device, gpu::Qu
         return fail(fmt::format("read-back: {} is not a 4-byte colour format", gpu::format_name(format)));
     const std::uint32_t pitch = readback_row_pitch(width);
     const std::uint64_t size = std::uint64_t{pitch} * height;
-    const std::vector<std::uint8_t> zeros(size, 0);
-
     device.push_error_scope(gpu::ErrorFilter::validation);
-    auto buffer = device.create_buffer_init({"readback", size, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst},
-                                            zeros);
+    // A new buffer starts zeroed: no zero-filled copy of the picture is sent.
+    auto buffer = device.create_buffer({"readback", size, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst});
     auto encoder = device.create_command_encoder();
     encoder.copy_texture_to_buffer({texture, 0, {}}, {buffer, {0, pitch, height}}, {width, height, 1});
     queue.submit(encoder.finish());

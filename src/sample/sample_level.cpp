@@ -202,3 +202,49 @@ std::vector<std::uint8_t> fog_section(const FogSpec& spec) {
 }
 
 }  // namespace vanto::sample
+
+namespace vanto::sample {
+
+std::vector<std::uint8_t> sound_list(std::span<const SoundSpec> sounds, std::uint16_t record_version,
+                                     std::uint16_t name_form) {
+    sample_level_detail::Out o;
+    const auto u16 = [&o](std::uint16_t v) {
+        o.u8(static_cast<std::uint8_t>(v));
+        o.u8(static_cast<std::uint8_t>(v >> 8));
+    };
+    u16(100);
+    o.zeros(24);
+    o.u32(1);
+    u16(100);
+    u16(record_version);
+    u16(name_form);
+    u16(static_cast<std::uint16_t>(sounds.size()));
+    for (const SoundSpec& s : sounds) {
+        o.zeros(256);
+        for (float f : s.position) o.f32(f);
+        o.f32(s.min_range);
+        o.f32(s.max_range);
+        o.f32(s.interval);
+        if (record_version == 101) o.zeros(4);
+        if (name_form == 100) {
+            o.fixed(s.name, 256);
+            o.zeros(2);
+        } else {
+            o.text(s.name);
+        }
+        o.u32(s.looped ? 1 : 0);
+    }
+    return std::move(o.b);
+}
+
+std::vector<std::uint8_t> music_tail(std::string_view name) {
+    sample_level_detail::Out o;
+    o.u32(1);
+    o.u32(1);
+    o.u32(static_cast<std::uint32_t>(name.size() + 1));
+    o.fixed(name, name.size() + 1);
+    o.u32(0);
+    return std::move(o.b);
+}
+
+}  // namespace vanto::sample

@@ -95,3 +95,22 @@ struct FogSpec {
 std::vector<std::uint8_t> fog_section(const FogSpec& spec);
 
 }  // namespace vanto::sample
+
+namespace vanto::sample {
+
+struct SoundSpec {
+    std::string name;
+    std::array<float, 3> position{};
+    float min_range = 10;
+    float max_range = 50;
+    float interval = 5;
+    bool looped = false;
+};
+// A sound list: list version 100, the given record version and name form
+// (100: 256-byte field, 101: length-prefixed).
+std::vector<std::uint8_t> sound_list(std::span<const SoundSpec> sounds, std::uint16_t record_version = 100,
+                                     std::uint16_t name_form = 101);
+// The music tail a land file ends with.
+std::vector<std::uint8_t> music_tail(std::string_view name);
+
+}  // namespace vanto::sample

@@ -46,6 +46,7 @@ struct EffectLayer {
     float specular_power = 0;
     std::uint32_t specular_mode = 0;
     std::uint8_t glow_flag = 0;
+    std::uint8_t ambient_pass = 0;  // 1: drawn as an ambient-colour pass, the texture as mask
 };
 
 // One material range of a mesh.

@@ -13,8 +13,11 @@ namespace vanto::ui {
 
 namespace atlas_detail {
 
+// A fresh zeroed buffer rather than a fill: the old pages go back to the
+// system and the new ones cost nothing until a glyph is written.
 void clear_pixels(GlyphAtlas& atlas) {
-    atlas.pixels.assign(kAtlasRowBytes * kAtlasSize, 0);
+    AtlasPixels().swap(atlas.pixels);
+    atlas.pixels = AtlasPixels(kAtlasRowBytes * kAtlasSize);
     for (std::size_t y = 0; y < 2; ++y)
         std::memset(atlas.pixels.data() + y * kAtlasRowBytes, 0xFF, 2 * 4);
 }
@@ -48,9 +51,7 @@ std::uint8_t coverage_to_alpha(std::uint8_t coverage) { return atlas_detail::kGa
 void reset_glyph_atlas(GlyphAtlas& atlas) {
     atlas.generation = atlas_detail::next_generation();
     atlas.cache.clear();  // keeps its buckets
-    std::fill(atlas.pixels.begin(), atlas.pixels.end(), std::uint8_t{0});
-    for (std::size_t y = 0; y < 2; ++y)
-        std::memset(atlas.pixels.data() + y * kAtlasRowBytes, 0xFF, 2 * 4);
+    atlas_detail::clear_pixels(atlas);
     atlas.cursor_x = 4;
     atlas.cursor_y = 0;
     atlas.row_height = 4;

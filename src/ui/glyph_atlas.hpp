@@ -4,8 +4,11 @@
 // upload, and the glyph cache that says where each glyph lies.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vanto::ui {
@@ -43,8 +46,36 @@ struct AtlasPlace {
     friend bool operator==(const AtlasPlace&, const AtlasPlace&) = default;
 };
 
+// Storage that comes zeroed from the system: a fresh 16 MB atlas costs no
+// memory until glyphs are written into it (the first upload only reads it),
+// where filling it with zeros would touch every page before the first frame.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        void* p = std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // A value-initialised element is already zero: nothing to write.
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
+};
+
+using AtlasPixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
 struct GlyphAtlas {
-    std::vector<std::uint8_t> pixels;   // R, G, B, A; rows top first
+    AtlasPixels pixels;   // R, G, B, A; rows top first
     std::uint32_t cursor_x = 4;
     std::uint32_t cursor_y = 0;
     std::uint32_t row_height = 4;

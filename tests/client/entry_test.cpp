@@ -2,6 +2,7 @@
 #include "sample/sample_client.hpp"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +83,11 @@ TEST(Entry, ScreenshotRoadWritesThePicture) {
         EXPECT_EQ(png[1], 'P');
         EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 64);
         EXPECT_EQ((png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23], 48);
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w * h, 64 * 48);
+        stbi_image_free(pixels);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "client/screenshot.hpp"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <fstream>
@@ -65,6 +67,46 @@ TEST(Screenshot, FrameSizes) {
     ASSERT_FALSE(overflow.has_value());
     EXPECT_EQ(overflow.error().full(), "bad frame size");
     EXPECT_FALSE(encode_screenshot_png(px, 0, 2).has_value());
+}
+
+// Pictures of every kind of row (one pixel, odd widths, noise that defeats
+// the filter, flat runs) come back from a PNG decoder pixel for pixel, and
+// every chunk carries the CRC of its type and data.
+TEST(Screenshot, PngRoundTripsThroughADecoder) {
+    struct Case {
+        std::uint32_t width, height;
+        bool noise;
+    };
+    for (const Case& c : {Case{1, 1, false}, Case{3, 2, true}, Case{64, 33, true}, Case{257, 130, false},
+                          Case{700, 300, true}}) {
+        std::vector<std::uint8_t> px(std::size_t{c.width} * c.height * 4);
+        std::uint32_t seed = 12345;
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            px[i] = c.noise ? static_cast<std::uint8_t>(seed >> 24) : static_cast<std::uint8_t>((i / 4 / 37) * 11 + i % 4);
+        }
+        auto png = encode_screenshot_png(px, c.width, c.height);
+        ASSERT_TRUE(png.has_value()) << c.width;
+        std::size_t at = 8;
+        while (at + 12 <= png->size()) {
+            const std::uint8_t* p = png->data() + at;
+            const std::uint32_t len = (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+            ASSERT_LE(at + 12 + len, png->size());
+            const std::uint8_t* c4 = p + 8 + len;
+            const std::uint32_t stored = (std::uint32_t{c4[0]} << 24) | (c4[1] << 16) | (c4[2] << 8) | c4[3];
+            EXPECT_EQ(stored, static_cast<std::uint32_t>(crc32(0, p + 4, len + 4))) << c.width << " chunk at " << at;
+            at += 12 + len;
+        }
+        EXPECT_EQ(at, png->size());
+        int w = 0, h = 0, n = 0;
+        stbi_uc* back = stbi_load_from_memory(png->data(), static_cast<int>(png->size()), &w, &h, &n, 4);
+        ASSERT_NE(back, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w, static_cast<int>(c.width));
+        EXPECT_EQ(h, static_cast<int>(c.height));
+        EXPECT_EQ(n, 4);
+        EXPECT_TRUE(std::equal(px.begin(), px.end(), back)) << c.width << "x" << c.height;
+        stbi_image_free(back);
+    }
 }
 
 // A 2 x 2 picture for the folder, answered on nothing yet.

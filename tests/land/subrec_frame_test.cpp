@@ -280,14 +280,14 @@ TEST(SubrecAnimationChain, OwnKeysAndNameOnly) {
     w.u32(1).u32(5).fixed_string("inner", 5);  // the child's name
     w.u32(1).u32(4).fixed_string("door", 4);
     auto f = test::open_written(w, "w.wld");
-    auto node = read_animation_chain(f, 0);
+    auto node = read_animation_track(f, 0);
     ASSERT_TRUE(node) << node.error().message;
     EXPECT_EQ(f.position, f.size());
     EXPECT_EQ(node->name, "door");
-    ASSERT_EQ(node->first_vec3_keys.size(), 1u);
-    EXPECT_EQ(node->first_vec3_keys[0], (data::Vec3Key{1, {1, 0, 0}}));
-    EXPECT_EQ(node->vec4_keys[0], (data::Vec4Key{2, {0, 1, 0, 0}}));
-    EXPECT_EQ(node->second_vec3_keys[0], (data::Vec3Key{3, {0, 0, 1}}));
+    ASSERT_EQ(node->translation_keys.size(), 1u);
+    EXPECT_EQ(node->translation_keys[0], (data::Vec3Key{1, {1, 0, 0}}));
+    EXPECT_EQ(node->rotation_keys[0], (data::Vec4Key{2, {0, 1, 0, 0}}));
+    EXPECT_EQ(node->scale_keys[0], (data::Vec3Key{3, {0, 0, 1}}));
     ASSERT_EQ(node->matrix_keys.size(), 1u);
     EXPECT_EQ(node->matrix_keys[0].time, 4u);
     EXPECT_EQ(node->matrix_keys[0].matrix[15], 1.0f);
@@ -296,7 +296,7 @@ TEST(SubrecAnimationChain, OwnKeysAndNameOnly) {
     animation_node(neg, 1, false);
     neg.u32(1).u32(static_cast<std::uint32_t>(-3));
     auto g = test::open_written(neg, "w.wld");
-    auto n2 = read_animation_chain(g, 0);
+    auto n2 = read_animation_track(g, 0);
     ASSERT_TRUE(n2);
     EXPECT_EQ(n2->name, "");
     EXPECT_EQ(g.position, g.size());
@@ -312,11 +312,11 @@ SerialWriter animation_levels(std::uint32_t levels) {
 TEST(SubrecAnimationChain, DepthLimits) {
     SerialWriter ok = animation_levels(kMaxAnimationChainDepth + 1);
     auto f = test::open_written(ok, "w.wld");
-    ASSERT_TRUE(read_animation_chain(f, 0));
+    ASSERT_TRUE(read_animation_track(f, 0));
     EXPECT_EQ(f.position, f.size());
     SerialWriter deep = animation_levels(kMaxAnimationChainDepth + 2);
     auto g = test::open_written(deep, "w.wld");
-    EXPECT_EQ(error_of(read_animation_chain(g, 0)), "animation chain too long");
+    EXPECT_EQ(error_of(read_animation_track(g, 0)), "animation chain too long");
 
     SerialWriter list_ok = animation_levels(kMaxAnimationListDepth + 1);
     auto h = test::open_written(list_ok, "w.wld");
