@@ -1,4 +1,4 @@
-// Drives the remaining world-file readers: the first byte picks the fog
+// Drives the remaining world-file readers: the first byte picks the rain
 // settings or the object octree (over the body of a serial file), or the
 // level file data/glogic/level/<name> whose header names the map (read from
 // a client root). Any read may fail; none may overrun.

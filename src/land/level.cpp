@@ -18,7 +18,6 @@ namespace vanto::land {
 namespace level_detail {
 
 constexpr std::string_view kLevelLogTarget = "VantoClient::land";
-constexpr float kDegreesToRadians = 0.017453292f;
 
 std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) {
     std::uint32_t v;
@@ -130,7 +129,8 @@ std::optional<PlacedEffect> read_effect_record(std::span<const std::uint8_t> b, 
     if (d == 0) {
         std::array<float, 9> parts{};
         for (std::size_t i = 0; i < parts.size(); ++i) parts[i] = f32_at(b, p + 301 + 4 * i);
-        m = effect_transform_from_parts(parts);
+        m = math::compose_vehicle_transform({parts[0], parts[1], parts[2]}, {parts[3], parts[4], parts[5]},
+                                            {parts[6], parts[7], parts[8]});
     } else {
         const std::size_t at = p + (d == 3 ? 309 : 301);
         std::array<float, 16> e{};
@@ -219,36 +219,6 @@ Result<LevelData> read_level_structure(std::vector<std::uint8_t> bytes, std::str
 }
 
 }  // namespace level_detail
-
-math::Mat4 effect_transform_from_parts(std::span<const float, 9> parts) {
-    const auto rot = [](float degrees, int axis) {
-        const float a = degrees * level_detail::kDegreesToRadians;
-        const float c = std::cos(a);
-        const float s = std::sin(a);
-        math::Mat4 r = math::Mat4::identity();
-        const int i = (axis + 1) % 3;
-        const int j = (axis + 2) % 3;
-        // Row-vector rotation over the two other axes taken cyclically, so Ry
-        // pairs (z, x) and its rows read (c, 0, -s), (0, 1, 0), (s, 0, c).
-        r.m[i][i] = c;
-        r.m[i][j] = s;
-        r.m[j][i] = -s;
-        r.m[j][j] = c;
-        return r;
-    };
-    math::Mat4 scale = math::Mat4::identity();
-    scale.m[0][0] = parts[6];
-    scale.m[1][1] = parts[7];
-    scale.m[2][2] = parts[8];
-    math::Mat4 move = math::Mat4::identity();
-    move.m[3][0] = parts[0];
-    move.m[3][1] = parts[1];
-    move.m[3][2] = parts[2];
-    math::Mat4 m = math::mul_mat4(scale, rot(parts[5], 2));
-    m = math::mul_mat4(m, rot(parts[3], 0));
-    m = math::mul_mat4(m, rot(parts[4], 1));
-    return math::mul_mat4(m, move);
-}
 
 std::vector<PlacedEffect> scan_placed_effects(std::span<const std::uint8_t> bytes) {
     std::vector<PlacedEffect> out;

@@ -54,8 +54,4 @@ Result<LevelData> load_level_bytes(std::span<const std::uint8_t> bytes, std::str
 // walk's outcome is remembered so a hostile range is walked once.
 std::vector<PlacedEffect> scan_placed_effects(std::span<const std::uint8_t> bytes);
 
-// scale x Rz x Rx x Ry x translation, angles in degrees, from the nine floats
-// translation x, y, z, rotation x, y, z, scale x, y, z.
-math::Mat4 effect_transform_from_parts(std::span<const float, 9> parts);
-
 }  // namespace vanto::land

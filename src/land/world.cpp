@@ -275,3 +275,136 @@ std::string find_music_name(std::span<const std::uint8_t> b) {
 }
 
 }  // namespace vanto::land
+
+#include <unordered_map>
+
+namespace vanto::land {
+
+namespace world_detail {
+
+// Entries from `e` to `end`, exactly: how many, or more than the list limit
+// when the chain breaks, passes `end` or is longer than a list may be.
+class CameraChains {
+public:
+    CameraChains(std::span<const std::uint8_t> b, std::uint64_t end) : b_(b), end_(end) {}
+
+    std::uint32_t entries_to_end(std::uint64_t e) {
+        std::vector<std::uint64_t> path;
+        std::uint32_t tail = kNever;
+        bool exact = true;
+        for (std::uint64_t at = e;;) {
+            if (at == end_) {
+                tail = 0;
+                break;
+            }
+            if (auto it = known_.find(at); it != known_.end()) {
+                tail = it->second;
+                break;
+            }
+            if (path.size() > kMaxCameraAnimations) {
+                exact = false;  // longer than any list: only the start is known
+                break;
+            }
+            if (at > end_ || end_ - at < 8 || b_.size() < at + 8) break;
+            const std::uint32_t type = u32_in(b_, at);
+            const std::uint64_t size = u32_in(b_, at + 4);
+            if (type < 256 || type > 258 || size > end_ - at - 8) break;
+            path.push_back(at);
+            at += 8 + size;
+        }
+        if (!exact) {
+            known_[e] = kNever;
+            return kNever;
+        }
+        for (std::size_t i = path.size(); i-- > 0;) {
+            if (tail != kNever) tail = std::min<std::uint32_t>(tail + 1, kNever);
+            known_[path[i]] = tail;
+        }
+        return path.empty() ? tail : known_[path.front()];
+    }
+
+    static constexpr std::uint32_t kNever = kMaxCameraAnimations + 1;
+
+private:
+    std::span<const std::uint8_t> b_;
+    std::uint64_t end_;
+    std::unordered_map<std::uint64_t, std::uint32_t> known_;
+};
+
+Result<std::string> read_latin1_text(data::SerialFile& file) {
+    VANTO_TRY(length, file.read_u32());
+    VANTO_TRY(bytes, file.read_bytes(length));
+    return data::latin1_to_string(bytes);
+}
+
+Result<void> skip_text(data::SerialFile& file) {
+    VANTO_TRY(length, file.read_u32());
+    return file.skip_bytes(length);
+}
+
+Result<std::optional<CameraTrack>> read_optional_track(data::SerialFile& file) {
+    VANTO_TRY(present, file.read_u32());
+    if (present == 0) return std::optional<CameraTrack>{};
+    VANTO_TRY(track, read_animation_track(file, 0));
+    return std::optional<CameraTrack>{std::move(track)};
+}
+
+Result<CameraAnimation> read_camera_entry(data::SerialFile& file, std::uint32_t type) {
+    CameraAnimation a;
+    VANTO_TRY(name, read_latin1_text(file));
+    a.name = std::move(name);
+    VANTO_TRY(kind, file.read_u32());
+    VANTO_TRY(flags, file.read_u32());
+    VANTO_TRY(start, file.read_f32());
+    VANTO_TRY(end, file.read_f32());
+    a.kind = kind;
+    a.flags = flags;
+    a.start_time = start;
+    a.end_time = end;
+    VANTO_CHECK(skip_text(file));
+    // The newest entry type keeps its second text between the two tracks.
+    if (type != 258) VANTO_CHECK(skip_text(file));
+    VANTO_TRY(camera, read_optional_track(file));
+    a.camera_track = std::move(camera);
+    if (type == 258) VANTO_CHECK(skip_text(file));
+    VANTO_TRY(target, read_optional_track(file));
+    a.target_track = std::move(target);
+    return a;
+}
+
+}  // namespace world_detail
+
+std::optional<std::uint64_t> find_camera_list(std::span<const std::uint8_t> b, std::uint64_t gate_position) {
+    using namespace world_detail;
+    if (gate_position < 12 || gate_position > b.size()) return std::nullopt;
+    const std::uint64_t end = gate_position - 4;
+    const std::uint64_t lo = end > kCameraListSearchSpan ? end - kCameraListSearchSpan : 0;
+    CameraChains chains(b, end);
+    for (std::uint64_t s = gate_position - 12; s > lo; --s) {
+        if (u32_in(b, s) != 1) continue;
+        const std::uint32_t n = u32_in(b, s + 4);
+        if (n < 1 || n > kMaxCameraAnimations) continue;
+        if (chains.entries_to_end(s + 8) == n) return s;
+    }
+    return std::nullopt;
+}
+
+Result<std::vector<CameraAnimation>> read_camera_animations(data::SerialFile& file, std::uint64_t gate_position) {
+    const auto start = find_camera_list(file.data, gate_position);
+    if (!start) return std::vector<CameraAnimation>{};
+    VANTO_CHECK(file.status());
+    file.position = *start + 4;
+    VANTO_TRY(n, file.read_u32());
+    std::vector<CameraAnimation> out;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        VANTO_TRY(type, file.read_u32());
+        VANTO_TRY(size, file.read_u32());
+        const std::uint64_t body = file.position;
+        VANTO_TRY(animation, world_detail::read_camera_entry(file, type));
+        out.push_back(std::move(animation));
+        file.position = body + size;
+    }
+    return out;
+}
+
+}  // namespace vanto::land

@@ -64,3 +64,22 @@ std::vector<MapSound> find_map_sounds(std::span<const std::uint8_t> bytes);
 std::string find_music_name(std::span<const std::uint8_t> bytes);
 
 }  // namespace vanto::land
+
+#include "land/camani.hpp"
+
+namespace vanto::land {
+
+// The camera list is looked for this far before the gate list, at most.
+inline constexpr std::uint64_t kCameraListSearchSpan = 4194304;
+inline constexpr std::uint32_t kMaxCameraAnimations = 64;
+
+// Where the camera animation list that ends 4 bytes before `gate_position`
+// starts (its marker), the candidate nearest the gate list winning; none when
+// there is no such list. Each entry chain is walked once per search.
+std::optional<std::uint64_t> find_camera_list(std::span<const std::uint8_t> bytes, std::uint64_t gate_position);
+
+// The camera animations stored before the gate list at `gate_position` (a file
+// offset); empty when there is no list. An error in an entry discards them all.
+Result<std::vector<CameraAnimation>> read_camera_animations(data::SerialFile& file, std::uint64_t gate_position);
+
+}  // namespace vanto::land

@@ -248,3 +248,62 @@ std::vector<std::uint8_t> music_tail(std::string_view name) {
 }
 
 }  // namespace vanto::sample
+
+namespace vanto::sample {
+
+std::vector<std::uint8_t> camera_track_bytes(const land::CameraTrack& track, bool name_flag) {
+    sample_level_detail::Out o;
+    o.u32(static_cast<std::uint32_t>(track.translation_keys.size()));
+    for (const auto& k : track.translation_keys) {
+        o.u32(k.time);
+        for (float f : k.value) o.f32(f);
+    }
+    o.u32(static_cast<std::uint32_t>(track.rotation_keys.size()));
+    for (const auto& k : track.rotation_keys) {
+        o.u32(k.time);
+        for (float f : k.value) o.f32(f);
+    }
+    o.u32(static_cast<std::uint32_t>(track.scale_keys.size()));
+    for (const auto& k : track.scale_keys) {
+        o.u32(k.time);
+        for (float f : k.value) o.f32(f);
+    }
+    o.u32(static_cast<std::uint32_t>(track.matrix_keys.size()));
+    for (const auto& k : track.matrix_keys) {
+        o.u32(k.time);
+        o.zeros(12);
+        for (float f : k.matrix) o.f32(f);
+    }
+    o.u32(0);  // no nested track
+    o.u32(name_flag ? 1 : 0);
+    if (name_flag) o.text(track.name);
+    return std::move(o.b);
+}
+
+std::vector<std::uint8_t> camera_animation_list(std::span<const CameraEntrySpec> entries) {
+    sample_level_detail::Out o;
+    o.u32(1);
+    o.u32(static_cast<std::uint32_t>(entries.size()));
+    for (const CameraEntrySpec& e : entries) {
+        const land::CameraAnimation& a = e.animation;
+        sample_level_detail::Out body;
+        body.text(a.name);
+        body.u32(a.kind);
+        body.u32(a.flags);
+        body.f32(a.start_time);
+        body.f32(a.end_time);
+        body.text("unused");
+        if (e.type != 258) body.text("unused too");
+        body.u32(a.camera_track ? 1 : 0);
+        if (a.camera_track) body.append(camera_track_bytes(*a.camera_track));
+        if (e.type == 258) body.text("unused too");
+        body.u32(a.target_track ? 1 : 0);
+        if (a.target_track) body.append(camera_track_bytes(*a.target_track));
+        o.u32(e.type);
+        o.u32(static_cast<std::uint32_t>(body.b.size()));
+        o.append(body.b);
+    }
+    return std::move(o.b);
+}
+
+}  // namespace vanto::sample

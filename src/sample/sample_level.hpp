@@ -114,3 +114,20 @@ std::vector<std::uint8_t> sound_list(std::span<const SoundSpec> sounds, std::uin
 std::vector<std::uint8_t> music_tail(std::string_view name);
 
 }  // namespace vanto::sample
+
+#include "land/camani.hpp"
+
+namespace vanto::sample {
+
+struct CameraEntrySpec {
+    std::uint32_t type = 258;  // 256, 257 or 258
+    land::CameraAnimation animation;
+};
+// A track as stored: the four key lists, no nested track, the name (has_name 0
+// when `name_flag` is false).
+std::vector<std::uint8_t> camera_track_bytes(const land::CameraTrack& track, bool name_flag = true);
+// The camera animation list (marker, count, entries) a land file keeps just
+// before the 4 bytes that precede its gate list.
+std::vector<std::uint8_t> camera_animation_list(std::span<const CameraEntrySpec> entries);
+
+}  // namespace vanto::sample
