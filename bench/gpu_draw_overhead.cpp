@@ -124,8 +124,8 @@ void BM_DrawWithRecordIndex(benchmark::State& state) { run_draws(state, Way::rec
 void BM_DrawWithRecordIndexAndTextureSwitch(benchmark::State& state) { run_draws(state, Way::record_index, true); }
 void BM_DrawWithDynamicOffset(benchmark::State& state) { run_draws(state, Way::dynamic_offset, false); }
 
-BENCHMARK(BM_DrawWithRecordIndex)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawWithRecordIndexAndTextureSwitch)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawWithDynamicOffset)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawWithRecordIndex)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DrawWithRecordIndexAndTextureSwitch)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DrawWithDynamicOffset)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -62,7 +62,7 @@ struct GraphicsState {
     platform::gpu::Queue queue;
     std::optional<render::UiRenderer> ui_renderer;  // none only where a test leaves it out
     std::optional<render::SceneRenderer> scene;
-    render::PostEffectSet post;
+    render::PostChain post;
 };
 
 // The interface renderer and the scene renderer for the surface's format.

@@ -228,7 +228,7 @@ void after_window(ResumeState& state, std::shared_ptr<platform::Window> window, 
     g.device = device;
     g.queue = device.queue();
     if (state.create_renderers) state.create_renderers(g);
-    g.post = render::create_post_effects(g.device, g.queue, g.surface_config.format);
+    g.post = render::create_post_chain(g.device, g.queue, g.surface_config.format);
     if (state.update_ui_scale) state.update_ui_scale(g.surface_config.width, g.surface_config.height);
     state.refresh_rate = stored_refresh_rate(refresh);
     state.gpu = std::move(g);

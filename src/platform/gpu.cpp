@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <thread>
 
@@ -601,8 +602,64 @@ void CommandList::release_commands() {
     pass_count = 0;
 }
 
+namespace {
+
+// Encoder states are made once a frame or more; their memory (the state with
+// its shared count) is kept for the next one instead of going back to the heap.
+inline constexpr std::size_t kMaxSpareEncoderBlocks = 8;
+
+template <class T>
+struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U>
+    RecycledAllocator(const RecycledAllocator<U>&) {}
+
+    struct Spares {
+        std::mutex lock;
+        std::vector<void*> blocks;
+    };
+    // Never destroyed: an encoder let go during static destruction still has
+    // somewhere to return its block.
+    static Spares& spares() {
+        static Spares* s = new Spares;
+        return *s;
+    }
+
+    T* allocate(std::size_t n) {
+        if (n == 1) {
+            Spares& s = spares();
+            const std::lock_guard held(s.lock);
+            if (!s.blocks.empty()) {
+                void* b = s.blocks.back();
+                s.blocks.pop_back();
+                return static_cast<T*>(b);
+            }
+            if (s.blocks.capacity() < kMaxSpareEncoderBlocks) s.blocks.reserve(kMaxSpareEncoderBlocks);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1) {
+            Spares& s = spares();
+            const std::lock_guard held(s.lock);
+            if (s.blocks.size() < kMaxSpareEncoderBlocks) {
+                s.blocks.push_back(p);
+                return;
+            }
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    friend bool operator==(const RecycledAllocator&, const RecycledAllocator<U>&) {
+        return true;
+    }
+};
+
+}  // namespace
+
 CommandEncoder Device::create_command_encoder(std::string label) {
-    auto st = std::make_shared<EncoderState>();
+    auto st = std::allocate_shared<EncoderState>(RecycledAllocator<EncoderState>{});
     st->dev = p_;
     for (const auto& spare : p_->spare_lists) {
         if (spare.use_count() != 1) continue;  // a command buffer still refers to it

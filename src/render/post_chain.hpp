@@ -58,8 +58,6 @@ struct PostChain {
     platform::gpu::Buffer params_b;  // texel size of the bloom targets
     platform::gpu::TextureFormat surface_format = platform::gpu::TextureFormat::rgba8unorm;
 };
-// The shell's name for the same object.
-using PostEffectSet = PostChain;
 
 // The drawing target the caller draws the frame's 3-D scene into.
 struct PostSceneTarget {
@@ -70,10 +68,6 @@ struct PostSceneTarget {
 // Builds the fixed objects of the chain, without targets.
 PostChain create_post_chain(platform::gpu::Device& device, platform::gpu::Queue& queue,
                             platform::gpu::TextureFormat surface_format);
-inline PostEffectSet create_post_effects(platform::gpu::Device& device, platform::gpu::Queue& queue,
-                                         platform::gpu::TextureFormat surface_format) {
-    return create_post_chain(device, queue, surface_format);
-}
 
 // The size of the bloom targets for a 3-D size: a quarter, rounded up.
 std::pair<std::uint32_t, std::uint32_t> bloom_target_size(std::uint32_t width, std::uint32_t height);

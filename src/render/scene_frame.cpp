@@ -109,6 +109,156 @@ bool decided(const skin::MeshDrawRecord& mesh, const void* context) {
     return d->on_gpu[static_cast<std::size_t>(&mesh - d->first)] != 0;
 }
 
+// This frame's texture results and requests: decoded textures are uploaded,
+// then every texture the frame names is asked for (decoded in the background
+// when the settings say so).
+void request_frame_textures(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue, SceneTextureSource* textures,
+                            std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
+                            const effect::EffectBatchList* effects) {
+    if (!textures) return;
+    textures->collect_decoded(device, queue, r.settings.low_end_gpu);
+    if (r.settings.background_decoding) textures->set_async_decoding(true);
+    std::vector<std::string> names;
+    frame_texture_requests(meshes, extras, effects, names);
+    for (const std::string& n : names) textures->request(device, queue, n);
+    textures->set_async_decoding(false);
+}
+
+// Shadow settings, the shadow map and the Globals record.
+FrameUniforms prepare_globals(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue,
+                              const math::Mat4& view_projection, const LightRecord& light, const SceneExtras* extras) {
+    ShadowMapSlot shadow{r.shadow_depth, r.shadow_view, r.scene_globals_bind_group, r.shadow_size};
+    const SceneGlobalsBinding binding{r.globals_layout, r.globals_buffer, r.shadow_sampler};
+    FrameUniforms uniforms =
+        prepare_frame_uniforms(device, queue, r.settings, shadow, binding, view_projection, light, extras);
+    r.shadow_depth = shadow.texture;
+    r.shadow_view = shadow.view;
+    r.scene_globals_bind_group = shadow.globals_bind_group;
+    r.shadow_size = shadow.size;
+    return uniforms;
+}
+
+// The frame's vertex bytes, indices and material records, in the renderer's
+// storage lent for the frame and given back, emptied, with its capacity.
+struct FrameLists {
+    std::vector<std::uint8_t> vertex_bytes;
+    std::vector<std::uint32_t> indices;
+    std::vector<MaterialRecord> records;
+
+    explicit FrameLists(SceneStreamState& st)
+        : vertex_bytes(std::move(st.vertex_bytes)), indices(std::move(st.indices)), records(std::move(st.materials)) {
+        vertex_bytes.clear();
+        indices.clear();
+        records.clear();
+    }
+    void give_back(SceneStreamState& st) {
+        st.vertex_bytes = std::move(vertex_bytes);
+        st.indices = std::move(indices);
+        st.materials = std::move(records);
+    }
+};
+
+// The skinning work of the frame: the meshes skinned on the GPU (as far as the
+// device's limits take them) and their index buffers.
+struct FrameSkinning {
+    std::vector<gpu::Buffer> index_buffers;
+    std::vector<SkinDispatchItem> dispatch;
+};
+
+// The vertex and index streams of the meshes, and the skin jobs of those the
+// GPU skins.
+FrameSkinning build_streams(SceneRenderer& r, gpu::Device& device, std::span<const skin::MeshDrawRecord> meshes,
+                            FrameLists& lists, MeshStreams& streams) {
+    FitContext fit{&device.limits()};
+    Decisions decisions;
+    decisions.first = meshes.data();
+    decisions.on_gpu.reserve(meshes.size());
+    for (const auto& m : meshes) decisions.on_gpu.push_back(m.gpu_skin && fits(m, fit) ? 1 : 0);
+    build_mesh_streams(meshes, &decided, &decisions, lists.vertex_bytes, lists.indices, streams);
+
+    FrameSkinning skinning;
+    for (const SkinJobPlan& job : streams.skin_jobs) {
+        if (!r.skinning) r.skinning = create_skinning_pipeline(device);
+        const auto& mesh = meshes[job.mesh].gpu_skin->mesh;
+        skinning.index_buffers.push_back(upload_skin_indices(*r.skinning, device, mesh).indices);
+        skinning.dispatch.push_back({mesh, job.pal, job.npal, job.out_base});
+    }
+    return skinning;
+}
+
+// Material records and draw lists of everything the frame draws.
+void build_materials(SceneRenderer& r, std::span<const skin::MeshDrawRecord> meshes, const MeshStreams& streams,
+                     const SceneExtras* extras, const effect::EffectBatchList* effects,
+                     const SceneTextureSource* textures, FrameLists& lists, FrameMaterials& materials) {
+    MaterialInputs min;
+    min.meshes = meshes;
+    min.slots = streams.slots;
+    min.land = extras ? extras->land : nullptr;
+    min.detail = extras ? extras->detail : nullptr;
+    min.effects = effects;
+    min.textures = textures;
+    const auto now = std::chrono::steady_clock::now();
+    min.time = now > r.start_time ? std::chrono::duration<float>(now - r.start_time).count() : 0.0f;
+    build_frame_materials(min, r.stream.tables, lists.records, materials);
+}
+
+gpu::Buffer upload_effect_vertices(SceneStreamState& st, gpu::Device& device, gpu::Queue& queue,
+                                   const effect::EffectBatchList* effects) {
+    if (!effects || effects->vertices.empty()) return {};
+    const auto* b = reinterpret_cast<const std::uint8_t*>(effects->vertices.data());
+    return write_stream_buffer(device, queue, st.effect_vertex_stream, gpu::BufferUsage::vertex,
+                               {b, effects->vertices.size() * sizeof(effect::EffectVertex)}, 0)
+        .buffer;
+}
+
+// The vertex stream, the GPU skinning into it, and the index stream.
+void upload_streams_and_skin(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue, gpu::CommandEncoder& encoder,
+                             const FrameLists& lists, const MeshStreams& streams, const FrameSkinning& skinning,
+                             FramePassInputs& in) {
+    SceneStreamState& st = r.stream;
+    if (streams.total_vertices > 0) {
+        in.vertex_stream = write_stream_buffer(device, queue, st.vertex_stream, gpu::BufferUsage::vertex,
+                                               lists.vertex_bytes,
+                                               std::uint64_t(streams.total_vertices) * kSceneVertexStride)
+                               .buffer;
+    }
+    if (r.skinning && !skinning.dispatch.empty() && in.vertex_stream) {
+        dispatch_gpu_skinning(*r.skinning, device, queue, encoder, skinning.dispatch, streams.palette,
+                              in.vertex_stream, std::uint64_t(streams.processor_vertices) * kSceneVertexStride,
+                              streams.total_vertices - streams.processor_vertices);
+    }
+    if (r.skinning) sweep_skin_cache(*r.skinning);
+    if (!lists.indices.empty() || !skinning.dispatch.empty()) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(lists.indices.data());
+        in.index_stream = write_stream_buffer(device, queue, st.index_stream, gpu::BufferUsage::index,
+                                              {b, lists.indices.size() * 4}, 0)
+                              .buffer;
+    }
+}
+
+// The material records, bound whole: the passes pick each draw's record by index.
+void upload_materials(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue,
+                      const std::vector<MaterialRecord>& records, FramePassInputs& in) {
+    if (records.empty()) return;
+    SceneStreamState& st = r.stream;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(records.data());
+    const StreamWrite w = write_stream_buffer(device, queue, st.material_stream, gpu::BufferUsage::storage,
+                                              {b, records.size() * sizeof(MaterialRecord)}, 0);
+    if (!st.material_bind_group || w.replaced)
+        st.material_bind_group =
+            device.create_bind_group({{}, r.material_layout, {gpu::BindGroupEntry::of_buffer(0, w.buffer)}});
+    in.material_group = st.material_bind_group;
+}
+
+// The shadow pass (when shadows are on), the scene pass and the glow chain.
+void record_frame_passes(SceneRenderer& r, gpu::Device& device, gpu::CommandEncoder& encoder,
+                         const FramePassInputs& in, std::uint32_t width, std::uint32_t height) {
+    std::vector<IndexRange> scratch;
+    if (in.shadow_on) record_shadow_pass(r, device, encoder, in, scratch);
+    record_scene_pass(r, device, encoder, in, scratch);
+    if (glow_chain_runs(r, in)) record_glow_chain(r, device, encoder, in, width, height);
+}
+
 }  // namespace scene_frame_detail
 
 void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue, const gpu::TextureView& output,
@@ -120,134 +270,36 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     RendererTextureSource own(r);
     SceneTextureSource* textures = r.frame_texture_source ? r.frame_texture_source.get() : &own;
 
-    // 1-4. Texture results and this frame's requests.
-    if (textures) {
-        textures->collect_decoded(device, queue, r.settings.low_end_gpu);
-        if (r.settings.background_decoding) textures->set_async_decoding(true);
-        std::vector<std::string> names;
-        frame_texture_requests(meshes, extras, effects, names);
-        for (const std::string& n : names) textures->request(device, queue, n);
-        textures->set_async_decoding(false);
-    }
-
-    // 5. Shadow settings, shadow map and Globals.
-    ShadowMapSlot shadow{r.shadow_depth, r.shadow_view, r.scene_globals_bind_group, r.shadow_size};
-    const SceneGlobalsBinding binding{r.globals_layout, r.globals_buffer, r.shadow_sampler};
-    const FrameUniforms uniforms =
-        prepare_frame_uniforms(device, queue, r.settings, shadow, binding, view_projection, light, extras);
-    r.shadow_depth = shadow.texture;
-    r.shadow_view = shadow.view;
-    r.scene_globals_bind_group = shadow.globals_bind_group;
-    r.shadow_size = shadow.size;
-
-    // 6. Per-frame lists, reusing the renderer's storage.
-    SceneStreamState& st = r.stream;
-    std::vector<std::uint8_t> vertex_bytes = std::move(st.vertex_bytes);
-    std::vector<std::uint32_t> indices = std::move(st.indices);
-    std::vector<MaterialRecord> records = std::move(st.materials);
-    vertex_bytes.clear();
-    indices.clear();
-    records.clear();
-
-    // 7. Streams, skin jobs and materials.
-    FitContext fit{&device.limits()};
-    Decisions decisions;
-    decisions.first = meshes.data();
-    decisions.on_gpu.reserve(meshes.size());
-    for (const auto& m : meshes) decisions.on_gpu.push_back(m.gpu_skin && fits(m, fit) ? 1 : 0);
+    request_frame_textures(r, device, queue, textures, meshes, extras, effects);
+    const FrameUniforms uniforms = prepare_globals(r, device, queue, view_projection, light, extras);
+    FrameLists lists(r.stream);
     MeshStreams streams;
-    build_mesh_streams(meshes, &decided, &decisions, vertex_bytes, indices, streams);
-
-    std::vector<gpu::Buffer> skin_index_buffers;
-    std::vector<SkinDispatchItem> dispatch;
-    for (const SkinJobPlan& job : streams.skin_jobs) {
-        if (!r.skinning) r.skinning = create_skinning_pipeline(device);
-        const auto& mesh = meshes[job.mesh].gpu_skin->mesh;
-        skin_index_buffers.push_back(upload_skin_indices(*r.skinning, device, mesh).indices);
-        dispatch.push_back({mesh, job.pal, job.npal, job.out_base});
-    }
-
-    MaterialInputs min;
-    min.meshes = meshes;
-    min.slots = streams.slots;
-    min.land = extras ? extras->land : nullptr;
-    min.detail = extras ? extras->detail : nullptr;
-    min.effects = effects;
-    min.textures = textures;
-    const auto now = std::chrono::steady_clock::now();
-    min.time = now > r.start_time ? std::chrono::duration<float>(now - r.start_time).count() : 0.0f;
+    const FrameSkinning skinning = build_streams(r, device, meshes, lists, streams);
     FrameMaterials materials;
-    build_frame_materials(min, st.tables, records, materials);
+    build_materials(r, meshes, streams, extras, effects, textures, lists, materials);
 
-    // 8. Effect vertices.
     FramePassInputs in;
-    if (effects && !effects->vertices.empty()) {
-        const auto* b = reinterpret_cast<const std::uint8_t*>(effects->vertices.data());
-        in.effect_vertex_stream =
-            write_stream_buffer(device, queue, st.effect_vertex_stream, gpu::BufferUsage::vertex,
-                                {b, effects->vertices.size() * sizeof(effect::EffectVertex)}, 0)
-                .buffer;
-    }
-
-    // 9. Frame-sized targets.
+    in.effect_vertex_stream = upload_effect_vertices(r.stream, device, queue, effects);
     ensure_frame_targets(r, device, width, height);
-
-    // 10. The one encoder.
+    // One encoder and one submission for the whole frame.
     gpu::CommandEncoder encoder = device.create_command_encoder("scene");
-
-    // 11. Streams and skinning.
-    if (streams.total_vertices > 0) {
-        in.vertex_stream = write_stream_buffer(device, queue, st.vertex_stream, gpu::BufferUsage::vertex, vertex_bytes,
-                                               std::uint64_t(streams.total_vertices) * kSceneVertexStride)
-                               .buffer;
-    }
-    if (r.skinning && !dispatch.empty() && in.vertex_stream) {
-        dispatch_gpu_skinning(*r.skinning, device, queue, encoder, dispatch, streams.palette, in.vertex_stream,
-                              std::uint64_t(streams.processor_vertices) * kSceneVertexStride,
-                              streams.total_vertices - streams.processor_vertices);
-    }
-    if (r.skinning) sweep_skin_cache(*r.skinning);
-    if (!indices.empty() || !dispatch.empty()) {
-        const auto* b = reinterpret_cast<const std::uint8_t*>(indices.data());
-        in.index_stream = write_stream_buffer(device, queue, st.index_stream, gpu::BufferUsage::index,
-                                              {b, indices.size() * 4}, 0)
-                              .buffer;
-    }
-    if (!records.empty()) {
-        const auto* b = reinterpret_cast<const std::uint8_t*>(records.data());
-        const StreamWrite w = write_stream_buffer(device, queue, st.material_stream, gpu::BufferUsage::storage,
-                                                  {b, records.size() * sizeof(MaterialRecord)}, 0);
-        if (!st.material_bind_group || w.replaced)
-            st.material_bind_group = device.create_bind_group(
-                {{}, r.material_layout, {gpu::BindGroupEntry::of_buffer(0, w.buffer)}});
-        in.material_group = st.material_bind_group;
-    }
-
+    upload_streams_and_skin(r, device, queue, encoder, lists, streams, skinning, in);
+    upload_materials(r, device, queue, lists.records, in);
     in.shadow_on = uniforms.shadow_on;
     in.camera_cull = &uniforms.camera_cull;
     in.shadow_cull = &uniforms.shadow_cull;
     in.materials = &materials;
-    in.skin_index_buffers = skin_index_buffers;
-    in.land = min.land;
-    in.detail = min.detail;
+    in.skin_index_buffers = skinning.index_buffers;
+    in.land = extras ? extras->land : nullptr;
+    in.detail = extras ? extras->detail : nullptr;
     in.effects = effects;
     in.clear = clear;
     in.output = output;
     in.textures = textures;
-
-    // 12-14. Passes.
-    std::vector<IndexRange> scratch;
-    if (in.shadow_on) record_shadow_pass(r, device, encoder, in, scratch);
-    record_scene_pass(r, device, encoder, in, scratch);
-    if (glow_chain_runs(r, in)) record_glow_chain(r, device, encoder, in, width, height);
-
-    // 15. One submission.
+    record_frame_passes(r, device, encoder, in, width, height);
     queue.submit(encoder.finish());
 
-    // 16. The lists go back with their capacity.
-    st.vertex_bytes = std::move(vertex_bytes);
-    st.indices = std::move(indices);
-    st.materials = std::move(records);
+    lists.give_back(r.stream);
 }
 
 }  // namespace vanto::render

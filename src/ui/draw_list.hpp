@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,16 +27,59 @@ struct UiPoint {
     friend bool operator==(const UiPoint&, const UiPoint&) = default;
 };
 
+// A sprite or texture name of a draw command. Names up to kInlineSize bytes
+// are held in place, so the commands a frame appends make no heap call for
+// them; a longer name is kept whole in the heap.
+class DrawName {
+public:
+    static constexpr std::size_t kInlineSize = 63;
+
+    DrawName() = default;
+    DrawName(std::string_view s) { assign(s); }
+    DrawName(const std::string& s) { assign(s); }
+    DrawName(const char* s) { assign(s); }
+
+    void assign(std::string_view s) {
+        if (s.size() <= kInlineSize) {
+            s.copy(inline_.data(), s.size());
+            size_ = static_cast<std::uint8_t>(s.size());
+            long_.clear();
+        } else {
+            long_.assign(s);
+            size_ = kLong;
+        }
+    }
+    std::string_view view() const {
+        return size_ == kLong ? std::string_view(long_) : std::string_view(inline_.data(), size_);
+    }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return view().size(); }
+
+    friend bool operator==(const DrawName& a, const DrawName& b) { return a.view() == b.view(); }
+    friend bool operator==(const DrawName& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const DrawName& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const DrawName& a, const char* b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& os, const DrawName& n) { return os << n.view(); }
+
+private:
+    static constexpr std::uint8_t kLong = 0xFF;
+    std::array<char, kInlineSize> inline_{};
+    std::uint8_t size_ = 0;  // kLong: the name is in long_
+    std::string long_;
+};
+
 // Colours are 0xAARRGGBB.
 struct ImageCmd {
-    std::string name;                 // sprite or texture name; empty = untextured
+    DrawName name;                    // sprite or texture name; empty = untextured
     std::array<UiPoint, 4> corners;   // top-left, top-right, bottom-right, bottom-left
     std::array<UiPoint, 4> uv;        // texture coordinates of the same corners
     std::uint32_t colour = 0;
 };
 
 struct TriangleCmd {
-    std::string name;
+    DrawName name;
     std::array<UiPoint, 3> points;
     std::array<UiPoint, 3> uv;
     std::uint32_t colour = 0;

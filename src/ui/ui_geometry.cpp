@@ -83,7 +83,7 @@ private:
         out_.vertices.push_back(UiVertex{p.x + shift, p.y + shift, uv.x, uv.y, rgba[0], rgba[1], rgba[2], rgba[3]});
     }
 
-    void batch_for(const std::string& name, std::uint32_t first, std::uint32_t count) {
+    void batch_for(std::string_view name, std::uint32_t first, std::uint32_t count) {
         const std::string* key = name.empty() ? nullptr : textures_.resolve(name);
         if (key) push_batch(out_.batches, batches_used_, UiTextureKind::named, *key, first, count);
         else push_batch(out_.batches, batches_used_, UiTextureKind::white, {}, first, count);

@@ -41,6 +41,34 @@ TEST(DrawList, BorderedRectIsTheFillThenFourEdges) {
     }
 }
 
+// Sprite names are held in place up to DrawName::kInlineSize bytes and in the
+// heap past it; either way the command keeps the whole name, through copies
+// and clipping.
+TEST(DrawList, SpriteNamesOfEveryLengthAreKeptWhole) {
+    const std::string cases[] = {
+        "",
+        "a.dds",
+        std::string(DrawName::kInlineSize, 'x'),
+        std::string(DrawName::kInlineSize, 'y') + "z",
+        "interface\\login\\" + std::string(300, 'n') + ".tga",
+    };
+    for (const std::string& name : cases) {
+        SCOPED_TRACE(name.size());
+        UiDrawList list;
+        push_sprite_quad(list, name, UiRect::from_xywh(0, 0, 10, 10), UiRect::from_xywh(0, 0, 1, 1), 0xFFFFFFFF);
+        const UiDrawList copy = list;
+        auto& img = std::get<ImageCmd>(list[0]);
+        EXPECT_EQ(img.name.view(), name);
+        EXPECT_EQ(std::get<ImageCmd>(copy[0]).name, name);
+        EXPECT_EQ(img.name.empty(), name.empty());
+        // Reassigning a short name over a long one (and back) leaves only the new one.
+        img.name = "b";
+        EXPECT_EQ(img.name, "b");
+        img.name = name;
+        EXPECT_EQ(img.name.str(), name);
+    }
+}
+
 TEST(DrawList, SpriteQuadTakesRectanglesAsGiven) {
     UiDrawList list;
     push_sprite_quad(list, "@hud-flat.png", {30, 10, 40, 20, 0, 0}, {0, 1, 0, 1, 0, 0}, 0xFFFFFFFF);
