@@ -2,9 +2,12 @@
 # Compiler launcher of the presets: ccache with paths taken relative to the
 # project root and the working folder left out of the hash, so a clone in
 # another folder (a CI checkout, a second worktree) is served from the same
-# cache.
+# cache. The precompiled headers need two relaxed checks: ccache cannot see
+# which macros a source defines before the precompiled header, nor whether a
+# header inside it uses __TIME__ or __DATE__ (none of ours do).
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 CCACHE_BASEDIR=$root
 CCACHE_NOHASHDIR=true
-export CCACHE_BASEDIR CCACHE_NOHASHDIR
+CCACHE_SLOPPINESS=pch_defines,time_macros
+export CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS
 exec ccache "$@"
