@@ -9,7 +9,7 @@
 
 #include "platform/error.hpp"
 #include "data/text.hpp"
-#include "skin/decompose.hpp"
+#include "math/decompose.hpp"
 
 namespace vanto::skin {
 
@@ -303,7 +303,7 @@ Result<std::vector<data::MatrixKey>> read_matrix_keys(data::SerialFile& file) {
 }
 
 data::PackedKey pack_matrix_key(const data::MatrixKey& key) {
-    const skin::TransformParts parts = skin::decompose_matrix(math::Mat4::from_rows(key.matrix));
+    const math::TransformParts parts = math::decompose_matrix(math::Mat4::from_rows(key.matrix));
     const auto& r = parts.rotation;
     std::array<float, 4> q{r.x, r.y, r.z, r.w};
     if (q[3] < 0) {

@@ -1,10 +1,10 @@
-#include "skin/decompose.hpp"
+#include "math/decompose.hpp"
 
 #include <array>
 #include <cmath>
 #include <utility>
 
-namespace vanto::skin {
+namespace vanto::math {
 
 namespace decompose_detail {
 
@@ -328,4 +328,4 @@ TransformParts decompose_matrix(const math::Mat4& stored, int& polar_passes) {
     return out;
 }
 
-}  // namespace vanto::skin
+}  // namespace vanto::math

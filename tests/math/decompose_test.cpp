@@ -1,4 +1,4 @@
-#include "skin/decompose.hpp"
+#include "math/decompose.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-namespace vanto::skin {
+namespace vanto::math {
 namespace decompose_test {
 
 using math::Mat4;
@@ -199,4 +199,4 @@ TEST(QuatProduct, HamiltonOrder) {
 }
 
 }  // namespace decompose_test
-}  // namespace vanto::skin
+}  // namespace vanto::math
