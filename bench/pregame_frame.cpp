@@ -63,8 +63,11 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     client::ClientFrame frame(c);
     frame.resumed_headless(*device, 1280, 720);
     platform::ActiveEventLoop loop;
-    // Warm-up: textures and glyphs are loaded by the first frames.
-    for (int i = 0; i < 5; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    // Warm-up: textures and glyphs are loaded by the first frames, and the
+    // graphics report writes its opening lines (frames 1 to 3, 30 and 120, then
+    // one every 5 s in the first minute), each a file write that allocates by
+    // design; a steady frame comes after them.
+    for (int i = 0; i < 120; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
     bench::note_driver_libraries();
     // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's own heap calls.
     if (std::getenv("VANTO_HEAP_TRACE")) {
