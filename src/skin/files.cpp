@@ -84,7 +84,7 @@ FolderIndex index_folder_files(const std::optional<std::filesystem::path>& folde
     data::walk_folder_tree(*folder, files);
     std::sort(files.begin(), files.end(), files_detail::path_order_less);
     for (const auto& path : files) {
-        const std::string& name = path.filename().native();
+        const std::string name = path.filename().native();
         if (!data::is_valid_utf8(name)) continue;
         std::string key = data::ascii_lower(name);
         std::string stem(file_stem(key));
