@@ -55,6 +55,17 @@ Result<void> read_hit_marks(data::SerialFile& file, AnimationClip& clip) {
     return {};
 }
 
+ClipEffect to_clip_effect(data::SingleEffect e) {
+    ClipEffect out;
+    out.names = {std::move(e.first_name), std::move(e.second_name), std::move(e.third_name)};
+    out.transform = math::Mat4::from_rows(e.transform);
+    for (std::size_t i = 0; i < 2; ++i) {
+        out.values[2 * i] = static_cast<std::uint32_t>(e.params[i]);
+        out.values[2 * i + 1] = static_cast<std::uint32_t>(e.params[i] >> 32);
+    }
+    return out;
+}
+
 Result<void> read_config_body(data::SerialFile& file, AnimationClip& clip) {
     const std::uint32_t v = clip.version;
     VANTO_CHECK(read_names_and_timing(file, clip));
@@ -70,7 +81,7 @@ Result<void> read_config_body(data::SerialFile& file, AnimationClip& clip) {
         VANTO_CHECK(read_hit_marks(file, clip));
         auto effects = read_animation_single_effects(file, v, clip.frame_events);
         if (effects) {
-            clip.effects = std::move(*effects);
+            for (auto& e : *effects) clip.effects.push_back(to_clip_effect(std::move(e)));
         } else {
             log::debug(kAnimLogTarget, "animation effects {}: {}", file.name, effects.error().message);
         }
@@ -85,7 +96,14 @@ std::vector<AnimationTrack> to_tracks(std::vector<data::BoneTrack> bone_tracks) 
     for (auto& t : bone_tracks) {
         AnimationTrack track;
         track.bone_name = std::move(t.name);
-        track.keys = std::move(t.keys);
+        track.keys.reserve(t.keys.size());
+        for (const auto& k : t.keys) {
+            track.keys.push_back(AnimationKey{k.time,
+                                              {k.scale[0], k.scale[1], k.scale[2]},
+                                              {k.translation[0], k.translation[1], k.translation[2]},
+                                              k.rotation_xy,
+                                              k.rotation_zw});
+        }
         out.push_back(std::move(track));
     }
     return out;
@@ -179,14 +197,18 @@ std::shared_ptr<const AnimationClip> read_clip_configuration(ModelLibrary& libra
     return shared;
 }
 
-std::shared_ptr<const ClipKeys> load_clip_keys(ModelLibrary& library, const AnimationClip& clip) {
+std::shared_ptr<const AnimationClip> load_clip_keys(ModelLibrary& library, const AnimationClip& clip) {
     std::string key = model_key(clip.name);
     if (auto it = library.clip_keys.find(key); it != library.clip_keys.end()) return it->second;
-    std::shared_ptr<const ClipKeys> shared;
+    std::shared_ptr<const AnimationClip> shared;
     const std::string container = std::string(file_stem(clip.name)) + ".bin";
     if (auto bytes = read_model_file(library.animation_folder, container)) {
         if (auto keys = read_clip_keys_bytes(std::move(*bytes), container, library.keys)) {
-            shared = std::make_shared<const ClipKeys>(std::move(*keys));
+            auto loaded = std::make_shared<AnimationClip>(clip);
+            loaded->first_tracks = std::move(keys->first_tracks);
+            loaded->second_tracks = std::move(keys->second_tracks);
+            loaded->keys_loaded = true;
+            shared = std::move(loaded);
         } else {
             log::warn(kModelLogTarget, "{}", keys.error().message);
         }

@@ -18,7 +18,6 @@
 namespace vanto::skin {
 
 struct AnimationClip;
-struct ClipKeys;
 struct AttachedBoneLink;
 // Built by the model-building code from the mesh and skeleton files.
 struct MeshSet;
@@ -44,7 +43,7 @@ struct ModelLibrary {
     ModelCache<MeshSet> mesh_sets;
     ModelCache<Skeleton> skeletons;
     ModelCache<AnimationClip> animation_sets;  // clip configurations by animation name
-    ModelCache<ClipKeys> clip_keys;            // key containers by clip name
+    ModelCache<AnimationClip> clip_keys;       // clips with their key tracks, by clip name
     ModelCache<AttachedBoneLink> links;
     // What the scrambled model files need of the caller's key file: the encode
     // tables and the mesh-container constants (no cipher keys).
