@@ -53,9 +53,6 @@ struct ClipEffect {
     std::array<std::uint32_t, 4> values{};
 };
 
-// A named moment of the clip (ARROW01, STRIKE01 ...).
-using FrameEvent = AnimationEffect;
-
 struct AnimationClip {
     std::string name;
     std::string second_name;
