@@ -23,9 +23,9 @@ std::uint32_t ticks_to_u32(float t) {
     return static_cast<std::uint32_t>(t);
 }
 
-const AnimationKey& key_at(const AnimationTrack& track, std::uint32_t t) {
+const data::PackedKey& key_at(const AnimationTrack& track, std::uint32_t t) {
     auto it = std::lower_bound(track.keys.begin(), track.keys.end(), t,
-                               [](const AnimationKey& k, std::uint32_t v) { return k.tick < v; });
+                               [](const data::PackedKey& k, std::uint32_t v) { return k.time < v; });
     return it == track.keys.end() ? track.keys.back() : *it;
 }
 
@@ -47,7 +47,7 @@ void advance_current(SkinnedModel& model, float ticks, float& old_time) {
         t = old + ticks;
         if (t < start) t = start;
         const bool near_end = t > end - 2 * frame;
-        const bool once = !clip.loops();
+        const bool once = !clip_loops(clip);
         if (t > end) {
             // The part beyond the end is dropped: the clip starts over exactly.
             t = start;
@@ -75,8 +75,9 @@ void advance_current(SkinnedModel& model, float ticks, float& old_time) {
     }
 }
 
-BoneTransform key_transform(const AnimationKey& k) {
-    return {unpack_key_rotation(k.rotation_xy, k.rotation_zw), k.scale, k.translation};
+BoneTransform key_transform(const data::PackedKey& k) {
+    return {unpack_key_rotation(k.rotation_xy, k.rotation_zw), {k.scale[0], k.scale[1], k.scale[2]},
+            {k.translation[0], k.translation[1], k.translation[2]}};
 }
 
 math::Quat normalized_or_same(math::Quat q) {
@@ -125,9 +126,12 @@ bool select_animation_clip(SkinnedModel& model, std::uint32_t kind, std::uint32_
 
 void ensure_clip_keys(SkinnedModel& model, ClipKeySource* keys, std::size_t index) {
     if (index >= model.clips.size() || model.clips[index].keys_loaded || keys == nullptr) return;
-    const AnimationClip* loaded = keys->load_clip_keys(model.clips[index]);
-    if (loaded == nullptr) return;
-    model.clips[index] = *loaded;
+    const auto loaded = keys->load_clip_keys(model.clips[index]);
+    if (!loaded) return;
+    AnimationClip& clip = model.clips[index];
+    clip.first_tracks = loaded->first_tracks;
+    clip.second_tracks = loaded->second_tracks;
+    clip.keys_loaded = true;
     bind_track_bones(model.clips[index], model.skeleton);
 }
 
@@ -141,7 +145,7 @@ bool start_animation_clip(SkinnedModel& model, ClipKeySource* keys, std::uint32_
 }
 
 void advance_character_animation(SkinnedModel& model, float seconds) {
-    const float ticks = kTicksPerSecond * seconds;
+    const float ticks = static_cast<float>(kTicksPerSecond) * seconds;
     model.blend_factor = std::min(model.blend_factor + kBlendRate * seconds, 1.0f);
     float old = 0;
     const bool had_current = model.current_slot.present && model.current_slot.clip < model.clips.size();
@@ -183,7 +187,7 @@ std::vector<HitMarkTime> events_to_seconds(const SkinnedModel* model, float pref
     if (clip && !clip->hit_marks.empty()) {
         for (const HitMark& m : clip->hit_marks) {
             const float s = m.tick >= clip->start_tick
-                                ? static_cast<float>(m.tick - clip->start_tick) / kTicksPerSecond
+                                ? static_cast<float>(m.tick - clip->start_tick) / static_cast<float>(kTicksPerSecond)
                                 : 0.0f;
             out.push_back({s, m.piece_slot, m.value, m.tick});
         }
@@ -199,11 +203,11 @@ std::vector<HitMarkTime> events_to_seconds(const SkinnedModel* model, float pref
 // ---- pose ----
 
 void sample_track(const AnimationTrack& track, std::vector<SkinBone>& bones, float time, bool into_blend) {
-    if (!track.bound || track.keys.empty() || track.bone >= bones.size()) return;
-    const std::uint32_t last = track.keys.back().tick;
+    if (!track.bound || track.keys.empty() || track.bone_index >= bones.size()) return;
+    const std::uint32_t last = track.keys.back().time;
     const float t = last != 0 ? std::fmod(time, static_cast<float>(last)) : 0.0f;
-    const AnimationKey& k = key_at(track, ticks_to_u32(t));
-    SkinBone& bone = bones[track.bone];
+    const data::PackedKey& k = key_at(track, ticks_to_u32(t));
+    SkinBone& bone = bones[track.bone_index];
     if (into_blend) {
         bone.blend_pose = key_transform(k);
         bone.flags |= kBoneBlendSampled;
@@ -213,13 +217,13 @@ void sample_track(const AnimationTrack& track, std::vector<SkinBone>& bones, flo
 }
 
 void sample_overlay_track(std::vector<SkinBone>& bones, float time, const AnimationTrack& track) {
-    if (!track.bound || track.keys.empty() || track.bone >= bones.size()) return;
-    const AnimationKey& k = key_at(track, ticks_to_u32(time));
+    if (!track.bound || track.keys.empty() || track.bone_index >= bones.size()) return;
+    const data::PackedKey& k = key_at(track, ticks_to_u32(time));
     const math::Quat q0 = unpack_key_rotation(track.keys.front().rotation_xy, track.keys.front().rotation_zw);
     const math::Quat qk = unpack_key_rotation(k.rotation_xy, k.rotation_zw);
     const float n2 = q0.x * q0.x + q0.y * q0.y + q0.z * q0.z + q0.w * q0.w;
     const math::Quat inv = n2 != 0 ? math::Quat{-q0.x / n2, -q0.y / n2, -q0.z / n2, q0.w / n2} : q0;
-    SkinBone& bone = bones[track.bone];
+    SkinBone& bone = bones[track.bone_index];
     bone.overlay = inv * qk;
     bone.flags |= kBoneOverlaySampled;
 }

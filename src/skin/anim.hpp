@@ -45,8 +45,8 @@ inline constexpr float kBlendRate = 7.0f;
 
 struct HitMarkTime {
     float seconds = 0;
-    std::uint64_t value64 = 0;
-    std::uint32_t value32 = 0;
+    unsigned piece_slot = 0;
+    std::uint32_t value = 0;
     std::uint32_t tick = 0;
 };
 

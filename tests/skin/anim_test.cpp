@@ -37,14 +37,17 @@ SkinnedModel model_with(std::vector<AnimationClip> clips) {
     return m;
 }
 
-AnimationKey key(std::uint32_t tick, float tx) {
-    AnimationKey k;
-    k.tick = tick;
+data::PackedKey key(std::uint32_t tick, float tx) {
+    data::PackedKey k;
+    k.time = tick;
+    k.scale = {1, 1, 1};
     k.translation = {tx, 0, 0};
+    k.rotation_xy = 0x7FFF7FFF;
+    k.rotation_zw = 0x7FFFFFFF;
     return k;
 }
 
-AnimationTrack track_on_a(std::vector<AnimationKey> keys) { return {true, 1, "A", std::move(keys)}; }
+AnimationTrack track_on_a(std::vector<data::PackedKey> keys) { return {true, 1, "A", std::move(keys)}; }
 
 TEST(Playback, LoopingClipDropsTheOvershootAtTheWrap) {
     SkinnedModel m = model_with({clip("idle", 0, 0, 4800, true)});
@@ -159,29 +162,28 @@ TEST(Playback, NoClipAtAllFallsBackToTheFirst) {
 }
 
 struct TableKeys : ClipKeySource {
-    std::vector<AnimationClip> loaded;
+    std::vector<std::pair<std::string, std::shared_ptr<const ClipKeys>>> loaded;
     int calls = 0;
-    const AnimationClip* load_clip_keys(const AnimationClip& c) override {
+    std::shared_ptr<const ClipKeys> load_clip_keys(const AnimationClip& c) override {
         ++calls;
-        for (const AnimationClip& l : loaded)
-            if (l.name == c.name) return &l;
+        for (const auto& [name, k] : loaded)
+            if (name == c.name) return k;
         return nullptr;
     }
 };
 
 TEST(Playback, KeysLoadOnFirstStartAndBindToTheBones) {
     TableKeys keys;
-    AnimationClip with_keys = clip("walk", 2, 0);
-    with_keys.first_tracks = {{false, 0, "A", {key(0, 3)}}, {true, 9, "Nope", {key(0, 1)}}};
-    with_keys.keys_loaded = true;
-    keys.loaded.push_back(with_keys);
+    ClipKeys walk_keys;
+    walk_keys.first_tracks = {{false, 0, "A", {key(0, 3)}}, {true, 9, "Nope", {key(0, 1)}}};
+    keys.loaded.emplace_back("walk", std::make_shared<const ClipKeys>(walk_keys));
     SkinnedModel m = model_with({clip("idle", 0, 0), clip("walk", 2, 0)});
     ASSERT_TRUE(start_animation_clip(m, &keys, 0, 0));  // no keys for idle: it plays unposed
     EXPECT_FALSE(m.clips[0].keys_loaded);
     ASSERT_TRUE(start_animation_clip(m, &keys, 2, 0));
     ASSERT_TRUE(m.clips[1].keys_loaded);
     EXPECT_TRUE(m.clips[1].first_tracks[0].bound);
-    EXPECT_EQ(m.clips[1].first_tracks[0].bone, 1u);
+    EXPECT_EQ(m.clips[1].first_tracks[0].bone_index, 1u);
     EXPECT_FALSE(m.clips[1].first_tracks[1].bound);
     EXPECT_EQ(keys.calls, 2);
     ASSERT_TRUE(start_animation_clip(m, &keys, 0, 0));
@@ -201,8 +203,8 @@ TEST(Playback, EventsToSeconds) {
         const auto r = events_to_seconds(nullptr, c.preferred, c.fallback);
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].seconds, c.want) << c.preferred << " " << c.fallback;
-        EXPECT_EQ(r[0].value64, 4u);
-        EXPECT_EQ(r[0].value32, 2u);
+        EXPECT_EQ(r[0].piece_slot, 4u);
+        EXPECT_EQ(r[0].value, 2u);
     }
     AnimationClip a = clip("atk", 5, 0);
     a.start_tick = 480;
@@ -215,7 +217,7 @@ TEST(Playback, EventsToSeconds) {
     EXPECT_EQ(r[0].tick, 100u);
     EXPECT_EQ(r[1].seconds, 0.1f);
     EXPECT_EQ(r[2].seconds, 0.5f);
-    EXPECT_EQ(r[2].value64, 4u);
+    EXPECT_EQ(r[2].piece_slot, 4u);
 }
 
 TEST(Playback, AttachedWeaponReturnsToIdleWhenItsBattleClipFinishes) {
@@ -299,14 +301,14 @@ TEST(Pose, OppositeRotationsGiveThePreviousOne) {
 }
 
 TEST(Pose, OneKeyOverlayIsTheIdentityOnANormalisedPose) {
-    AnimationKey k = key(0, 0);
+    data::PackedKey k = key(0, 0);
     k.rotation_xy = 0x7FFFFFFF;  // (0, 1, 0, 1) before normalising
     k.rotation_zw = 0x7FFFFFFF;
     AnimationClip base = clip("base", 0, 0);
     base.first_tracks = {track_on_a({k})};
     base.keys_loaded = true;
     AnimationClip over = clip("over", 11, 0);
-    AnimationKey ok = key(0, 0);
+    data::PackedKey ok = key(0, 0);
     ok.rotation_xy = 0xFFFF7FFF;
     over.first_tracks = {track_on_a({ok})};
     over.keys_loaded = true;
