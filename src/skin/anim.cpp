@@ -112,16 +112,41 @@ bool select_animation_clip(SkinnedModel& model, std::uint32_t kind, std::uint32_
         return false;
     }
     if (cur.present && cur.clip == *found) return true;
+    make_clip_current(model, *found);
+    return true;
+}
+
+void make_clip_current(SkinnedModel& model, std::size_t index) {
+    ClipSlot& cur = model.current_slot;
     model.previous_slot = cur;
-    const AnimationClip& clip = model.clips[*found];
+    const AnimationClip& clip = model.clips[index];
     cur.present = true;
-    cur.clip = *found;
+    cur.clip = index;
     cur.time = static_cast<float>(clip.start_tick);
     cur.finished = 0;
     cur.hold = 0;
     cur.event_cursor = first_event_from(clip, clip.start_tick).value_or(0);
     model.blend_factor = 0;
-    return true;
+}
+
+std::uint64_t OverlayRandom::next() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 33;
+}
+
+void play_random_overlay_clip(SkinnedModel& model, ClipKeySource* keys, OverlayRandom& random) {
+    if (model.overlay_slot.present || model.clips.empty()) return;
+    std::size_t count = 0;
+    for (const AnimationClip& c : model.clips) count += c.kind == 11 && c.sub_kind == 0 ? 1 : 0;
+    if (count == 0) return;
+    std::size_t pick = static_cast<std::size_t>(random.next() % count);
+    std::size_t index = 0;
+    for (; index < model.clips.size(); ++index) {
+        if (model.clips[index].kind != 11 || model.clips[index].sub_kind != 0) continue;
+        if (pick-- == 0) break;
+    }
+    model.overlay_slot = {true, index, 0.0f};
+    ensure_clip_keys(model, keys, index);
 }
 
 void ensure_clip_keys(SkinnedModel& model, ClipKeySource* keys, std::size_t index) {

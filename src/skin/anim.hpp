@@ -54,12 +54,25 @@ struct HitMarkTime {
 // same clip is never restarted). False when none has it: the current clip
 // then reports finished.
 bool select_animation_clip(SkinnedModel& model, std::uint32_t kind, std::uint32_t sub_kind);
+// Makes clip `index` current from its start; the old current clip becomes
+// the blend source.
+void make_clip_current(SkinnedModel& model, std::size_t index);
 // The same, then the current clip's keys loaded from `keys` on first use
 // (none: the clip plays without posing).
 bool start_animation_clip(SkinnedModel& model, ClipKeySource* keys, std::uint32_t kind, std::uint32_t sub_kind);
 // Loads the keys of clip `index` when they are not loaded and binds its
 // tracks to the model's bones.
 void ensure_clip_keys(SkinnedModel& model, ClipKeySource* keys, std::size_t index);
+
+// The random draw of the overlay clip: one step of a 64-bit linear
+// congruential generator per draw, seeded once per run by its owner.
+struct OverlayRandom {
+    std::uint64_t state = 0;
+    std::uint64_t next();
+};
+// Plays one of the model's clips of kind 11, sub-kind 0, drawn at random, as
+// its overlay clip; nothing while an overlay plays or when none has that kind.
+void play_random_overlay_clip(SkinnedModel& model, ClipKeySource* keys, OverlayRandom& random);
 
 // Moves the model, its attached models and their events on by `seconds`.
 void advance_character_animation(SkinnedModel& model, float seconds);
