@@ -20,7 +20,7 @@ bool current_is(const SkinnedModel& m, std::uint32_t kind, std::uint32_t sub_kin
 bool current_finished(const SkinnedModel& m) { return m.current_clip() && m.current_slot.finished == 1; }
 
 float clip_seconds(const AnimationClip& c) {
-    return c.end_tick > c.start_tick ? static_cast<float>(c.end_tick - c.start_tick) / static_cast<float>(kTicksPerSecond)
+    return c.end_tick > c.start_tick ? static_cast<float>(c.end_tick - c.start_tick) / kTicksPerSecond
                                      : 0.0f;
 }
 
@@ -32,7 +32,7 @@ void restart_current(SkinnedModel& m) {
     m.current_slot.hold = 0;
 }
 
-void forced_move(CharacterActor& a, ClipKeySource* keys, float dt) {
+void forced_move(CharacterActor& a, ModelLibrary& library, float dt) {
     const std::uint8_t state = a.move_state;
     const math::Vec3 d = a.move_target - a.position;
     const float r = math::length(d);
@@ -50,7 +50,7 @@ void forced_move(CharacterActor& a, ClipKeySource* keys, float dt) {
     if (!a.model) return;
     const std::uint32_t kind = state == 1 ? 15 : a.move_run ? 3 : 5;
     const std::uint32_t sub = state == 1 ? a.move_sub_kind : a.motion_index;
-    if (has_clip(*a.model, kind, sub)) start_animation_clip(*a.model, keys, kind, sub);
+    if (has_clip(*a.model, kind, sub)) start_animation_clip(*a.model, library, kind, sub);
     advance_character_animation(*a.model, dt);
 }
 
@@ -102,7 +102,7 @@ float scale_animation_step(const CharacterActor& actor, float dt) {
     return s > 0 ? s : 0.0f;
 }
 
-void start_skill_motion(CharacterActor& actor, ClipKeySource* keys) {
+void start_skill_motion(CharacterActor& actor, ModelLibrary& library) {
     actor.clip_request.present = false;
     if (actor.dead) return;
     actor.path.clear();
@@ -113,7 +113,7 @@ void start_skill_motion(CharacterActor& actor, ClipKeySource* keys) {
     if (actor.model && has_clip(*actor.model, 5, sub)) {
         SkinnedModel& m = *actor.model;
         ++m.clip_start_count;
-        start_animation_clip(m, keys, 5, sub);
+        start_animation_clip(m, library, 5, sub);
         restart_current(m);
         actor.motion_time = clip_seconds(*m.current_clip());
     } else {
@@ -121,7 +121,7 @@ void start_skill_motion(CharacterActor& actor, ClipKeySource* keys) {
     }
 }
 
-bool start_motion_clip(CharacterActor& actor, ClipKeySource* keys, std::uint32_t sub_kind, std::uint64_t n) {
+bool start_motion_clip(CharacterActor& actor, ModelLibrary& library, std::uint32_t sub_kind, std::uint64_t n) {
     actor.clip_request.present = false;
     if (actor.dead) return false;
     actor.anim_speed = 1.0f;
@@ -145,7 +145,7 @@ bool start_motion_clip(CharacterActor& actor, ClipKeySource* keys, std::uint32_t
     ++m.clip_start_count;
     const std::size_t index = chosen.value_or(*first);
     if (!m.current_slot.present || m.current_slot.clip != index) make_clip_current(m, index);
-    ensure_clip_keys(m, keys, index);
+    ensure_clip_keys(m, library, index);
     restart_current(m);
     m.battle_stance = actor.stance_flag_2 == 0 ? 1 : 0;
     actor.motion_time = std::max(clip_seconds(m.clips[index]), 0.2f);
@@ -154,7 +154,7 @@ bool start_motion_clip(CharacterActor& actor, ClipKeySource* keys, std::uint32_t
     return true;
 }
 
-void update_actor_motion(CharacterActor& a, ClipKeySource* keys, const GroundQuery* ground, float dt) {
+void update_actor_motion(CharacterActor& a, ModelLibrary& library, const GroundQuery* ground, float dt) {
     const float e = std::exp(-14.0f * dt);
     for (float* c : {&a.drift.x, &a.drift.y, &a.drift.z}) *c = std::fabs(*c) < 0.05f ? 0.0f : *c * e;
 
@@ -169,7 +169,7 @@ void update_actor_motion(CharacterActor& a, ClipKeySource* keys, const GroundQue
         a.path.clear();
         a.move_state = kMoveNone;
     } else if (a.move_state == 0 || a.move_state == 1) {
-        forced_move(a, keys, dt);
+        forced_move(a, library, dt);
         return;
     }
 
@@ -178,12 +178,12 @@ void update_actor_motion(CharacterActor& a, ClipKeySource* keys, const GroundQue
             a.clip_request.present = false;
         } else {
             a.model->battle_stance = 0;
-            if (!start_animation_clip(*a.model, keys, a.clip_request.kind, a.clip_request.sub_kind)) {
+            if (!start_animation_clip(*a.model, library, a.clip_request.kind, a.clip_request.sub_kind)) {
                 a.clip_request.present = false;
             } else {
                 advance_character_animation(*a.model, dt);
                 const AnimationClip* c = a.model->current_clip();
-                if ((c && clip_loops(*c)) || !current_finished(*a.model)) return;
+                if ((c && c->loops()) || !current_finished(*a.model)) return;
                 a.clip_request.present = false;
             }
         }
@@ -233,9 +233,9 @@ void update_actor_motion(CharacterActor& a, ClipKeySource* keys, const GroundQue
         const AnimationClip* vc = v.current_clip();
         if (!vc || vc->kind != vk) {
             if (a.dead) {
-                if (start_animation_clip(v, keys, 4, 0)) v.current_slot.hold = 1;
+                if (start_animation_clip(v, library, 4, 0)) v.current_slot.hold = 1;
             } else {
-                start_animation_clip(v, keys, vk, 0);
+                start_animation_clip(v, library, vk, 0);
             }
         }
         advance_character_animation(v, dt);
@@ -256,7 +256,7 @@ void update_actor_motion(CharacterActor& a, ClipKeySource* keys, const GroundQue
 
     if (!a.exact_sub_kind && !has_clip(m, kind, sub)) sub = 0;
     if (!current_is(m, kind, sub)) {
-        if (start_animation_clip(m, keys, kind, sub) && kind == 6) m.current_slot.hold = 1;
+        if (start_animation_clip(m, library, kind, sub) && kind == 6) m.current_slot.hold = 1;
     }
     if (a.dead && !a.dying) {
         if (const AnimationClip* c = m.current_clip()) m.current_slot.time = static_cast<float>(c->end_tick);

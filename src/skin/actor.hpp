@@ -94,12 +94,12 @@ float round_up_f32(double exact);
 // The actor's animation step for a frame of `dt` seconds.
 float scale_animation_step(const CharacterActor& actor, float dt);
 // Starts the attack or skill motion and sets the motion time to its length.
-void start_skill_motion(CharacterActor& actor, ClipKeySource* keys);
+void start_skill_motion(CharacterActor& actor, ModelLibrary& library);
 // Starts the emote or action clip (kind 4) of `sub_kind`, the n-th of several.
-bool start_motion_clip(CharacterActor& actor, ClipKeySource* keys, std::uint32_t sub_kind, std::uint64_t n);
+bool start_motion_clip(CharacterActor& actor, ModelLibrary& library, std::uint32_t sub_kind, std::uint64_t n);
 // One frame of the actor: move, face, choose and advance its clips.
 // `ground` is absent while no map is loaded.
-void update_actor_motion(CharacterActor& actor, ClipKeySource* keys, const GroundQuery* ground, float dt);
+void update_actor_motion(CharacterActor& actor, ModelLibrary& library, const GroundQuery* ground, float dt);
 
 // The actor's world transform: scaled, turned about y so that the model's
 // local -z follows the horizontal facing, moved to its position.

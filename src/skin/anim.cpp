@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "skin/anim_files.hpp"
 #include "skin/char.hpp"
 
 namespace vanto::skin {
@@ -23,9 +24,9 @@ std::uint32_t ticks_to_u32(float t) {
     return static_cast<std::uint32_t>(t);
 }
 
-const data::PackedKey& key_at(const AnimationTrack& track, std::uint32_t t) {
+const AnimationKey& key_at(const AnimationTrack& track, std::uint32_t t) {
     auto it = std::lower_bound(track.keys.begin(), track.keys.end(), t,
-                               [](const data::PackedKey& k, std::uint32_t v) { return k.time < v; });
+                               [](const AnimationKey& k, std::uint32_t v) { return k.tick < v; });
     return it == track.keys.end() ? track.keys.back() : *it;
 }
 
@@ -47,7 +48,7 @@ void advance_current(SkinnedModel& model, float ticks, float& old_time) {
         t = old + ticks;
         if (t < start) t = start;
         const bool near_end = t > end - 2 * frame;
-        const bool once = !clip_loops(clip);
+        const bool once = !clip.loops();
         if (t > end) {
             // The part beyond the end is dropped: the clip starts over exactly.
             t = start;
@@ -75,9 +76,8 @@ void advance_current(SkinnedModel& model, float ticks, float& old_time) {
     }
 }
 
-BoneTransform key_transform(const data::PackedKey& k) {
-    return {unpack_key_rotation(k.rotation_xy, k.rotation_zw), {k.scale[0], k.scale[1], k.scale[2]},
-            {k.translation[0], k.translation[1], k.translation[2]}};
+BoneTransform key_transform(const AnimationKey& k) {
+    return {unpack_key_rotation(k.rotation_xy, k.rotation_zw), k.scale, k.translation};
 }
 
 math::Quat normalized_or_same(math::Quat q) {
@@ -134,7 +134,7 @@ std::uint64_t OverlayRandom::next() {
     return state >> 33;
 }
 
-void play_random_overlay_clip(SkinnedModel& model, ClipKeySource* keys, OverlayRandom& random) {
+void play_random_overlay_clip(SkinnedModel& model, ModelLibrary& library, OverlayRandom& random) {
     if (model.overlay_slot.present || model.clips.empty()) return;
     std::size_t count = 0;
     for (const AnimationClip& c : model.clips) count += c.kind == 11 && c.sub_kind == 0 ? 1 : 0;
@@ -146,31 +146,28 @@ void play_random_overlay_clip(SkinnedModel& model, ClipKeySource* keys, OverlayR
         if (pick-- == 0) break;
     }
     model.overlay_slot = {true, index, 0.0f};
-    ensure_clip_keys(model, keys, index);
+    ensure_clip_keys(model, library, index);
 }
 
-void ensure_clip_keys(SkinnedModel& model, ClipKeySource* keys, std::size_t index) {
-    if (index >= model.clips.size() || model.clips[index].keys_loaded || keys == nullptr) return;
-    const auto loaded = keys->load_clip_keys(model.clips[index]);
+void ensure_clip_keys(SkinnedModel& model, ModelLibrary& library, std::size_t index) {
+    if (index >= model.clips.size() || model.clips[index].keys_loaded) return;
+    const auto loaded = load_clip_keys(library, model.clips[index]);
     if (!loaded) return;
-    AnimationClip& clip = model.clips[index];
-    clip.first_tracks = loaded->first_tracks;
-    clip.second_tracks = loaded->second_tracks;
-    clip.keys_loaded = true;
+    model.clips[index] = *loaded;
     bind_track_bones(model.clips[index], model.skeleton);
 }
 
-bool start_animation_clip(SkinnedModel& model, ClipKeySource* keys, std::uint32_t kind, std::uint32_t sub_kind) {
+bool start_animation_clip(SkinnedModel& model, ModelLibrary& library, std::uint32_t kind, std::uint32_t sub_kind) {
     const bool had = model.current_slot.present;
     const std::size_t old = model.current_slot.clip;
     const bool selected = select_animation_clip(model, kind, sub_kind);
     if (model.current_slot.present && (!had || model.current_slot.clip != old)) ++model.clip_start_count;
-    if (model.current_slot.present) ensure_clip_keys(model, keys, model.current_slot.clip);
+    if (model.current_slot.present) ensure_clip_keys(model, library, model.current_slot.clip);
     return selected;
 }
 
 void advance_character_animation(SkinnedModel& model, float seconds) {
-    const float ticks = static_cast<float>(kTicksPerSecond) * seconds;
+    const float ticks = kTicksPerSecond * seconds;
     model.blend_factor = std::min(model.blend_factor + kBlendRate * seconds, 1.0f);
     float old = 0;
     const bool had_current = model.current_slot.present && model.current_slot.clip < model.clips.size();
@@ -212,7 +209,7 @@ std::vector<HitMarkTime> events_to_seconds(const SkinnedModel* model, float pref
     if (clip && !clip->hit_marks.empty()) {
         for (const HitMark& m : clip->hit_marks) {
             const float s = m.tick >= clip->start_tick
-                                ? static_cast<float>(m.tick - clip->start_tick) / static_cast<float>(kTicksPerSecond)
+                                ? static_cast<float>(m.tick - clip->start_tick) / kTicksPerSecond
                                 : 0.0f;
             out.push_back({s, m.piece_slot, m.value, m.tick});
         }
@@ -228,11 +225,11 @@ std::vector<HitMarkTime> events_to_seconds(const SkinnedModel* model, float pref
 // ---- pose ----
 
 void sample_track(const AnimationTrack& track, std::vector<SkinBone>& bones, float time, bool into_blend) {
-    if (!track.bound || track.keys.empty() || track.bone_index >= bones.size()) return;
-    const std::uint32_t last = track.keys.back().time;
+    if (!track.bound || track.keys.empty() || track.bone >= bones.size()) return;
+    const std::uint32_t last = track.keys.back().tick;
     const float t = last != 0 ? std::fmod(time, static_cast<float>(last)) : 0.0f;
-    const data::PackedKey& k = key_at(track, ticks_to_u32(t));
-    SkinBone& bone = bones[track.bone_index];
+    const AnimationKey& k = key_at(track, ticks_to_u32(t));
+    SkinBone& bone = bones[track.bone];
     if (into_blend) {
         bone.blend_pose = key_transform(k);
         bone.flags |= kBoneBlendSampled;
@@ -242,13 +239,13 @@ void sample_track(const AnimationTrack& track, std::vector<SkinBone>& bones, flo
 }
 
 void sample_overlay_track(std::vector<SkinBone>& bones, float time, const AnimationTrack& track) {
-    if (!track.bound || track.keys.empty() || track.bone_index >= bones.size()) return;
-    const data::PackedKey& k = key_at(track, ticks_to_u32(time));
+    if (!track.bound || track.keys.empty() || track.bone >= bones.size()) return;
+    const AnimationKey& k = key_at(track, ticks_to_u32(time));
     const math::Quat q0 = unpack_key_rotation(track.keys.front().rotation_xy, track.keys.front().rotation_zw);
     const math::Quat qk = unpack_key_rotation(k.rotation_xy, k.rotation_zw);
     const float n2 = q0.x * q0.x + q0.y * q0.y + q0.z * q0.z + q0.w * q0.w;
     const math::Quat inv = n2 != 0 ? math::Quat{-q0.x / n2, -q0.y / n2, -q0.z / n2, q0.w / n2} : q0;
-    SkinBone& bone = bones[track.bone_index];
+    SkinBone& bone = bones[track.bone];
     bone.overlay = inv * qk;
     bone.flags |= kBoneOverlaySampled;
 }

@@ -10,6 +10,7 @@
 
 #include "math/math.hpp"
 #include "skin/clip.hpp"
+#include "skin/library.hpp"
 #include "skin/skeleton.hpp"
 
 namespace vanto::skin {
@@ -45,7 +46,7 @@ inline constexpr float kBlendRate = 7.0f;
 
 struct HitMarkTime {
     float seconds = 0;
-    unsigned piece_slot = 0;
+    std::uint64_t piece_slot = 0;
     std::uint32_t value = 0;
     std::uint32_t tick = 0;
 };
@@ -57,12 +58,12 @@ bool select_animation_clip(SkinnedModel& model, std::uint32_t kind, std::uint32_
 // Makes clip `index` current from its start; the old current clip becomes
 // the blend source.
 void make_clip_current(SkinnedModel& model, std::size_t index);
-// The same, then the current clip's keys loaded from `keys` on first use
-// (none: the clip plays without posing).
-bool start_animation_clip(SkinnedModel& model, ClipKeySource* keys, std::uint32_t kind, std::uint32_t sub_kind);
+// The same, then the current clip's keys loaded through the library's
+// clip-key cache on first use (none: the clip plays without posing).
+bool start_animation_clip(SkinnedModel& model, ModelLibrary& library, std::uint32_t kind, std::uint32_t sub_kind);
 // Loads the keys of clip `index` when they are not loaded and binds its
 // tracks to the model's bones.
-void ensure_clip_keys(SkinnedModel& model, ClipKeySource* keys, std::size_t index);
+void ensure_clip_keys(SkinnedModel& model, ModelLibrary& library, std::size_t index);
 
 // The random draw of the overlay clip: one step of a 64-bit linear
 // congruential generator per draw, seeded once per run by its owner.
@@ -72,7 +73,7 @@ struct OverlayRandom {
 };
 // Plays one of the model's clips of kind 11, sub-kind 0, drawn at random, as
 // its overlay clip; nothing while an overlay plays or when none has that kind.
-void play_random_overlay_clip(SkinnedModel& model, ClipKeySource* keys, OverlayRandom& random);
+void play_random_overlay_clip(SkinnedModel& model, ModelLibrary& library, OverlayRandom& random);
 
 // Moves the model, its attached models and their events on by `seconds`.
 void advance_character_animation(SkinnedModel& model, float seconds);

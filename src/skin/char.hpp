@@ -29,7 +29,7 @@ struct PieceSlot {
     std::optional<std::size_t> weapon_bone;
     std::vector<std::optional<std::size_t>> bone_map;  // per mesh bone of the container
     std::array<std::optional<std::uint32_t>, 2> colours;
-    std::shared_ptr<const PieceFileData> piece;
+    std::shared_ptr<const PieceFile> piece;
     std::shared_ptr<const MeshSet> mesh_set;
     std::size_t container = 0;
     std::uint8_t visible = 0;
@@ -61,7 +61,7 @@ struct SkinnedModel {
     std::vector<std::string> animation_names;
     // Kind and sub-kind of the parent's current clip, for an attached model.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> parent_clip;
-    std::shared_ptr<const CharacterFileData> character;
+    std::shared_ptr<const CharacterRecord> character;
     std::uint64_t clip_start_count = 0;
     math::Mat4 world = math::Mat4::identity();
     float scale = 1;

@@ -80,7 +80,7 @@ void bind_track_bones(AnimationClip& clip, const Skeleton& skeleton) {
         for (AnimationTrack& t : *list) {
             const auto bone = find_bone_index(skeleton, t.bone_name);
             t.bound = bone.has_value();
-            t.bone_index = static_cast<std::uint32_t>(bone.value_or(0));
+            t.bone = bone.value_or(0);
         }
     }
 }

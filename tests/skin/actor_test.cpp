@@ -13,6 +13,9 @@
 namespace vanto::skin {
 namespace actor_test {
 
+// Clips here carry no keys; the library only answers that they have none.
+ModelLibrary lib;
+
 using math::Vec3;
 
 AnimationClip clip(std::string name, std::uint32_t kind, std::uint32_t sub_kind, std::uint32_t end = 4800,
@@ -24,6 +27,7 @@ AnimationClip clip(std::string name, std::uint32_t kind, std::uint32_t sub_kind,
     c.end_tick = end;
     c.frame_length = 160;
     c.flags = loops ? kClipLoops : 0;
+    c.keys_loaded = true;  // posing is not what these tests look at
     return c;
 }
 
@@ -31,7 +35,7 @@ SkinnedModel model_with(std::vector<AnimationClip> clips) {
     SkinnedModel m;
     m.skeleton = make_root_skeleton("sk");
     m.clips = std::move(clips);
-    start_animation_clip(m, nullptr, 0, 0);
+    start_animation_clip(m, lib, 0, 0);
     return m;
 }
 
@@ -44,10 +48,10 @@ CharacterActor walker(std::vector<Vec3> path, float walk_speed = 1.0f) {
 
 TEST(ActorMotion, LastHalfStepThenTheWaypointGoes) {
     CharacterActor a = walker({{0.5f, 0, 0}});
-    update_actor_motion(a, nullptr, nullptr, 1.0f);
+    update_actor_motion(a, lib, nullptr, 1.0f);
     EXPECT_EQ(a.position, (Vec3{0.5f, 0, 0}));
     EXPECT_EQ(a.path.size(), 1u);
-    update_actor_motion(a, nullptr, nullptr, 1.0f);
+    update_actor_motion(a, lib, nullptr, 1.0f);
     EXPECT_TRUE(a.path.empty());
 }
 
@@ -55,24 +59,24 @@ TEST(ActorMotion, AtMost64WaypointsAFrame) {
     std::vector<Vec3> path;
     for (int i = 1; i <= 70; ++i) path.push_back({0.005f * static_cast<float>(i), 0, 0});
     CharacterActor a = walker(path);
-    update_actor_motion(a, nullptr, nullptr, 0.016f);
+    update_actor_motion(a, lib, nullptr, 0.016f);
     EXPECT_EQ(a.path.size(), 6u);
     EXPECT_EQ(a.position, path[63]);
-    update_actor_motion(a, nullptr, nullptr, 0.016f);
+    update_actor_motion(a, lib, nullptr, 0.016f);
     EXPECT_TRUE(a.path.empty());
 
     CharacterActor three = walker({{0.005f, 0, 0}, {0.01f, 0, 0}, {0.015f, 0, 0}});
-    update_actor_motion(three, nullptr, nullptr, 0.016f);
+    update_actor_motion(three, lib, nullptr, 0.016f);
     EXPECT_TRUE(three.path.empty());
 }
 
 TEST(ActorMotion, FacingHoldsCloseToTheWaypoint) {
     CharacterActor a = walker({{0.1f, 5, 0.1f}});  // climbing nearly straight up
     a.facing = {0, 0, -1};
-    update_actor_motion(a, nullptr, nullptr, 0.1f);
+    update_actor_motion(a, lib, nullptr, 0.1f);
     EXPECT_EQ(a.facing, (Vec3{0, 0, -1}));
     CharacterActor b = walker({{3, 0, 4}});
-    update_actor_motion(b, nullptr, nullptr, 0.1f);
+    update_actor_motion(b, lib, nullptr, 0.1f);
     EXPECT_EQ(b.facing, (Vec3{0.6f, 0, 0.8f}));
 }
 
@@ -99,7 +103,7 @@ TEST(ActorMotion, WalkingKeepsToTheNavigationMesh) {
     ASSERT_TRUE(mesh && *mesh) << test::error_of(mesh);
     const NavGround ground(**mesh);
     CharacterActor a = walker({{10, 0, 0}});
-    update_actor_motion(a, nullptr, &ground, 1.0f);
+    update_actor_motion(a, lib, &ground, 1.0f);
     EXPECT_EQ(a.position.x, 1.0f);
     EXPECT_EQ(a.position.y, 5.0f);
     EXPECT_EQ(a.nav_cell, std::optional<std::uint64_t>(0));
@@ -112,34 +116,34 @@ TEST(ActorMotion, MotionClipChoiceAndLength) {
         a.model = model_with(clips);
         a.path = {{1, 0, 0}};
         a.stance_flag_1 = 1;
-        ASSERT_TRUE(start_motion_clip(a, nullptr, 7, n));
+        ASSERT_TRUE(start_motion_clip(a, lib, 7, n));
         EXPECT_EQ(a.model->current_slot.clip, want) << "n " << n;
         EXPECT_TRUE(a.path.empty());
         EXPECT_EQ(a.stance_flag_1, 0);
     }
     CharacterActor shortclip;
     shortclip.model = model_with({clip("a", 4, 7, 480)});
-    ASSERT_TRUE(start_motion_clip(shortclip, nullptr, 7, 0));
+    ASSERT_TRUE(start_motion_clip(shortclip, lib, 7, 0));
     EXPECT_EQ(shortclip.motion_time, 0.2f);  // a 0.1 s clip plays at least 0.2 s
     CharacterActor none;
-    EXPECT_TRUE(start_motion_clip(none, nullptr, 7, 0));
+    EXPECT_TRUE(start_motion_clip(none, lib, 7, 0));
     EXPECT_EQ(none.motion_time, 0.8f);
     CharacterActor missing;
     missing.model = model_with({clip("b", 0, 0)});
-    EXPECT_FALSE(start_motion_clip(missing, nullptr, 7, 0));
+    EXPECT_FALSE(start_motion_clip(missing, lib, 7, 0));
 }
 
 TEST(ActorMotion, OneOffMotionHoldsTheActorUntilItsClipFinishes) {
     CharacterActor a = walker({{10, 0, 0}});
     a.model = model_with({clip("idle", 0, 0), clip("walk", 2, 0), clip("bow", 4, 1, 2400, false)});
-    ASSERT_TRUE(start_motion_clip(a, nullptr, 1, 0));
+    ASSERT_TRUE(start_motion_clip(a, lib, 1, 0));
     a.path = {{10, 0, 0}};
     EXPECT_EQ(a.motion_time, 0.5f);
-    update_actor_motion(a, nullptr, nullptr, 0.1f);
+    update_actor_motion(a, lib, nullptr, 0.1f);
     EXPECT_EQ(a.position, (Vec3{0, 0, 0}));
     EXPECT_EQ(a.model->current_clip()->name, "bow");
     // The clip reports finished within its last two frames: the motion ends at once.
-    update_actor_motion(a, nullptr, nullptr, 0.35f);
+    update_actor_motion(a, lib, nullptr, 0.35f);
     EXPECT_EQ(a.motion_time, 0.0f);
     EXPECT_EQ(a.model->current_clip()->name, "walk");
     EXPECT_GT(a.position.x, 0.0f);
@@ -151,7 +155,7 @@ TEST(ActorMotion, AnimationStep) {
     a.anim_offset = -1;
     EXPECT_EQ(scale_animation_step(a, 0.25f), 0.0f);
     a.model = model_with({clip("choose", 13, 0)});
-    ASSERT_TRUE(start_animation_clip(*a.model, nullptr, 13, 0));
+    ASSERT_TRUE(start_animation_clip(*a.model, lib, 13, 0));
     EXPECT_EQ(scale_animation_step(a, 0.25f), 0.25f);
     CharacterActor b;
     b.anim_speed = 0.1f;
@@ -165,14 +169,14 @@ TEST(ActorMotion, SkillMotion) {
     a.anim_speed = 3;
     a.model = model_with({clip("idle", 0, 0), clip("slash", 5, 3, 4800, false)});
     a.model->clips[1].start_tick = 2400;
-    start_skill_motion(a, nullptr);
+    start_skill_motion(a, lib);
     EXPECT_EQ(a.motion_time, 0.5f);
     EXPECT_EQ(a.anim_speed, 1.0f);
     EXPECT_TRUE(a.path.empty());
     EXPECT_EQ(a.model->current_clip()->name, "slash");
     EXPECT_EQ(a.model->current_slot.time, 2400.0f);
     a.plain_skill_motion = 1;
-    start_skill_motion(a, nullptr);
+    start_skill_motion(a, lib);
     EXPECT_EQ(a.motion_time, 0.0f);
 }
 
@@ -182,7 +186,7 @@ TEST(ActorMotion, DyingWithoutADeathClipEndsAtOnce) {
     a.dead = 1;
     a.dying = 1;
     a.dead_time = 3;
-    update_actor_motion(a, nullptr, nullptr, 0.1f);
+    update_actor_motion(a, lib, nullptr, 0.1f);
     EXPECT_EQ(a.dying, 0);
     EXPECT_EQ(a.dead_time, 0.0f);
 
@@ -191,13 +195,13 @@ TEST(ActorMotion, DyingWithoutADeathClipEndsAtOnce) {
     b.model = model_with({clip("idle", 0, 0), clip("death", 6, 0, 4800, false)});
     b.dead = 1;
     b.dying = 1;
-    update_actor_motion(b, nullptr, nullptr, 0.1f);
+    update_actor_motion(b, lib, nullptr, 0.1f);
     EXPECT_EQ(b.model->current_clip()->name, "death");
     EXPECT_EQ(b.model->current_slot.hold, 1);
     EXPECT_EQ(b.dying, 1);
-    update_actor_motion(b, nullptr, nullptr, 2.0f);
+    update_actor_motion(b, lib, nullptr, 2.0f);
     EXPECT_EQ(b.dying, 0);
-    update_actor_motion(b, nullptr, nullptr, 0.1f);
+    update_actor_motion(b, lib, nullptr, 0.1f);
     EXPECT_EQ(b.model->current_slot.time, 4800.0f);
     EXPECT_FLOAT_EQ(b.dead_time, 0.1f);
 }
@@ -216,7 +220,7 @@ TEST(ActorMotion, RiderClips) {
         a.dead = c.dead ? 1 : 0;
         a.model = model_with({clip("idle", 0, 0), clip("ride", c.kind, c.sub_kind)});
         a.vehicle = model_with({clip("stand", 0, 0), clip("walk", 1, 0), clip("down", 4, 0, 4800, false)});
-        update_actor_motion(a, nullptr, nullptr, 0.1f);
+        update_actor_motion(a, lib, nullptr, 0.1f);
         const AnimationClip* cur = a.model->current_clip();
         EXPECT_EQ(cur->name, "ride") << c.type << "/" << c.variant;
         EXPECT_EQ(a.model->battle_stance, 0);
@@ -232,11 +236,11 @@ TEST(ActorMotion, ForcedMove) {
     a.move_target = {0, 0, -4};
     a.move_speed = 2;
     a.move_reverse = 1;
-    update_actor_motion(a, nullptr, nullptr, 1.0f);
+    update_actor_motion(a, lib, nullptr, 1.0f);
     EXPECT_EQ(a.position, (Vec3{0, 0, -2}));
     EXPECT_EQ(a.facing, (Vec3{-0.0f, 0, 1}));
     EXPECT_EQ(a.model->current_clip()->name, "pushed");
-    update_actor_motion(a, nullptr, nullptr, 1.5f);
+    update_actor_motion(a, lib, nullptr, 1.5f);
     EXPECT_EQ(a.position, (Vec3{0, 0, -4}));
     EXPECT_EQ(a.move_state, kMoveNone);
 }
@@ -245,11 +249,11 @@ TEST(ActorMotion, ClipRequestPlaysOnceThenReturnsToStanding) {
     CharacterActor a;
     a.model = model_with({clip("idle", 0, 0), clip("wave", 4, 2, 960, false)});
     a.clip_request = {true, 4, 2};
-    update_actor_motion(a, nullptr, nullptr, 0.05f);
+    update_actor_motion(a, lib, nullptr, 0.05f);
     EXPECT_EQ(a.model->current_clip()->name, "wave");
     EXPECT_EQ(a.model->battle_stance, 0);
     EXPECT_TRUE(a.clip_request.present);
-    update_actor_motion(a, nullptr, nullptr, 0.12f);  // within the last two frames: finished
+    update_actor_motion(a, lib, nullptr, 0.12f);  // within the last two frames: finished
     EXPECT_FALSE(a.clip_request.present);
     EXPECT_EQ(a.model->current_clip()->name, "idle");
 }

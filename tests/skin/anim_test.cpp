@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skin/anim.hpp"
+#include "skin/anim_files.hpp"
 #include "skin/char.hpp"
 
 namespace vanto::skin {
@@ -37,17 +38,14 @@ SkinnedModel model_with(std::vector<AnimationClip> clips) {
     return m;
 }
 
-data::PackedKey key(std::uint32_t tick, float tx) {
-    data::PackedKey k;
-    k.time = tick;
-    k.scale = {1, 1, 1};
+AnimationKey key(std::uint32_t tick, float tx) {
+    AnimationKey k;
+    k.tick = tick;
     k.translation = {tx, 0, 0};
-    k.rotation_xy = 0x7FFF7FFF;
-    k.rotation_zw = 0x7FFFFFFF;
     return k;
 }
 
-AnimationTrack track_on_a(std::vector<data::PackedKey> keys) { return {true, 1, "A", std::move(keys)}; }
+AnimationTrack track_on_a(std::vector<AnimationKey> keys) { return {true, 1, "A", std::move(keys)}; }
 
 TEST(Playback, LoopingClipDropsTheOvershootAtTheWrap) {
     SkinnedModel m = model_with({clip("idle", 0, 0, 4800, true)});
@@ -130,65 +128,55 @@ TEST(Playback, EventsTakenEveryFrameAreNeverLost) {
 }
 
 TEST(Playback, StartingTheCurrentClipAgainChangesNothing) {
+    ModelLibrary lib;
     SkinnedModel m = model_with({clip("idle", 0, 0, 4800, true), clip("walk", 2, 0, 4800, true)});
-    ASSERT_TRUE(start_animation_clip(m, nullptr, 0, 0));
-    ASSERT_TRUE(start_animation_clip(m, nullptr, 2, 0));
+    ASSERT_TRUE(start_animation_clip(m, lib, 0, 0));
+    ASSERT_TRUE(start_animation_clip(m, lib, 2, 0));
     EXPECT_TRUE(m.previous_slot.present);
     EXPECT_EQ(m.clip_start_count, 2u);
     advance_character_animation(m, 0.05f);
     const float time = m.current_slot.time;
     const float blend = m.blend_factor;
     EXPECT_NEAR(blend, 0.35f, 1e-6f);
-    EXPECT_TRUE(start_animation_clip(m, nullptr, 2, 0));
+    EXPECT_TRUE(start_animation_clip(m, lib, 2, 0));
     EXPECT_EQ(m.current_slot.time, time);
     EXPECT_EQ(m.blend_factor, blend);
     EXPECT_EQ(m.clip_start_count, 2u);
     // A kind no clip has: the clip keeps playing, finished.
-    EXPECT_FALSE(start_animation_clip(m, nullptr, 9, 9));
+    EXPECT_FALSE(start_animation_clip(m, lib, 9, 9));
     EXPECT_EQ(m.current_slot.clip, 1u);
     EXPECT_EQ(m.current_slot.finished, 1);
 }
 
 TEST(Playback, NoClipAtAllFallsBackToTheFirst) {
+    ModelLibrary lib;
     SkinnedModel m = model_with({clip("x", 3, 0)});
     EXPECT_FALSE(select_animation_clip(m, 0, 0));
     EXPECT_TRUE(m.current_slot.present);
     EXPECT_EQ(m.current_slot.clip, 0u);
     SkinnedModel empty = model_with({});
-    EXPECT_FALSE(start_animation_clip(empty, nullptr, 0, 0));
+    EXPECT_FALSE(start_animation_clip(empty, lib, 0, 0));
     EXPECT_FALSE(empty.current_slot.present);
     EXPECT_EQ(empty.current_slot.finished, 1);
     advance_character_animation(empty, 0.1f);  // nothing to play, nothing breaks
 }
 
-struct TableKeys : ClipKeySource {
-    std::vector<std::pair<std::string, std::shared_ptr<const ClipKeys>>> loaded;
-    int calls = 0;
-    std::shared_ptr<const ClipKeys> load_clip_keys(const AnimationClip& c) override {
-        ++calls;
-        for (const auto& [name, k] : loaded)
-            if (name == c.name) return k;
-        return nullptr;
-    }
-};
-
 TEST(Playback, KeysLoadOnFirstStartAndBindToTheBones) {
-    TableKeys keys;
-    ClipKeys walk_keys;
-    walk_keys.first_tracks = {{false, 0, "A", {key(0, 3)}}, {true, 9, "Nope", {key(0, 1)}}};
-    keys.loaded.emplace_back("walk", std::make_shared<const ClipKeys>(walk_keys));
-    SkinnedModel m = model_with({clip("idle", 0, 0), clip("walk", 2, 0)});
-    ASSERT_TRUE(start_animation_clip(m, &keys, 0, 0));  // no keys for idle: it plays unposed
+    // The library's key cache already answers: idle has no key file, walk has keys.
+    ModelLibrary lib;
+    AnimationClip walk = clip("Walk", 2, 0);
+    walk.first_tracks = {{false, 0, "A", {key(0, 3)}}, {true, 9, "Nope", {key(0, 1)}}};
+    walk.keys_loaded = true;
+    lib.clip_keys.emplace("walk", std::make_shared<const AnimationClip>(walk));
+    lib.clip_keys.emplace("idle", nullptr);
+    SkinnedModel m = model_with({clip("idle", 0, 0), clip("Walk", 2, 0)});
+    ASSERT_TRUE(start_animation_clip(m, lib, 0, 0));  // no keys for idle: it plays unposed
     EXPECT_FALSE(m.clips[0].keys_loaded);
-    ASSERT_TRUE(start_animation_clip(m, &keys, 2, 0));
+    ASSERT_TRUE(start_animation_clip(m, lib, 2, 0));
     ASSERT_TRUE(m.clips[1].keys_loaded);
     EXPECT_TRUE(m.clips[1].first_tracks[0].bound);
-    EXPECT_EQ(m.clips[1].first_tracks[0].bone_index, 1u);
+    EXPECT_EQ(m.clips[1].first_tracks[0].bone, 1u);
     EXPECT_FALSE(m.clips[1].first_tracks[1].bound);
-    EXPECT_EQ(keys.calls, 2);
-    ASSERT_TRUE(start_animation_clip(m, &keys, 0, 0));
-    ASSERT_TRUE(start_animation_clip(m, &keys, 2, 0));
-    EXPECT_EQ(keys.calls, 3);  // idle is asked again, walk is loaded
     m.blend_factor = 1;
     sample_skeleton_pose(m, math::Mat4::identity());
     EXPECT_EQ(m.skeleton.bones[1].world.m[3][0], 3.0f);
@@ -301,14 +289,14 @@ TEST(Pose, OppositeRotationsGiveThePreviousOne) {
 }
 
 TEST(Pose, OneKeyOverlayIsTheIdentityOnANormalisedPose) {
-    data::PackedKey k = key(0, 0);
+    AnimationKey k = key(0, 0);
     k.rotation_xy = 0x7FFFFFFF;  // (0, 1, 0, 1) before normalising
     k.rotation_zw = 0x7FFFFFFF;
     AnimationClip base = clip("base", 0, 0);
     base.first_tracks = {track_on_a({k})};
     base.keys_loaded = true;
     AnimationClip over = clip("over", 11, 0);
-    data::PackedKey ok = key(0, 0);
+    AnimationKey ok = key(0, 0);
     ok.rotation_xy = 0xFFFF7FFF;
     over.first_tracks = {track_on_a({ok})};
     over.keys_loaded = true;

@@ -82,7 +82,7 @@ TEST(Skeleton, LeftHandFallbackAndTrackBinding) {
     clip.second_tracks.push_back({true, 7, "Tail", {}});
     bind_track_bones(clip, *s);
     EXPECT_TRUE(clip.first_tracks[0].bound);
-    EXPECT_EQ(clip.first_tracks[0].bone_index, 2u);
+    EXPECT_EQ(clip.first_tracks[0].bone, 2u);
     EXPECT_FALSE(clip.second_tracks[0].bound);
 }
 
