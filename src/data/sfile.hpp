@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/encode_type.hpp"
+#include "data/text.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::data {
@@ -113,6 +114,19 @@ public:
         }
         return {data_ + step(n), static_cast<std::size_t>(n)};
     }
+    // u32 length (at most kMaxSerialStringLength), then Latin-1 text up to its
+    // first NUL, as `SerialFile::read_string`. A longer length stops the cursor
+    // after it, with read_string's message.
+    std::string text() {
+        const std::uint32_t n = u32();
+        if (n > kMaxSerialStringLength) [[unlikely]] {
+            refuse_length(n);
+            return {};
+        }
+        const std::span<const std::uint8_t> b = bytes(n);
+        return b.empty() ? std::string() : latin1_to_string(b);
+    }
+
 private:
     friend class SerialFile;
     SerialCursor(const std::uint8_t* data, std::uint64_t pos, std::uint64_t limit, std::uint64_t skew, bool barred)
@@ -155,6 +169,13 @@ private:
         limit_ = pos_;
         return 0;
     }
+    void refuse_length(std::uint32_t n) {
+        if (!failed_) {
+            refused_length_ = n;
+            failed_ = true;
+        }
+        limit_ = pos_;
+    }
     template <std::size_t N>
     std::array<float, N> f32s() {
         std::array<float, N> out{};
@@ -172,6 +193,7 @@ private:
     std::uint64_t limit_;  // the bytes' size; pos_ once the cursor has stopped
     std::uint64_t skew_;   // how far past the end the file's position was (then limit_ is pos_)
     std::uint64_t short_ = 0;  // the size of the first value that did not fit
+    std::uint32_t refused_length_ = 0;  // or the text length that was too long
     bool barred_;              // no read can succeed, not even of zero bytes
     // Starts false, so a loop's per-read `ok()` check folds into the bounds check.
     bool failed_ = false;
@@ -210,7 +232,7 @@ public:
     Result<void> settle(const SerialCursor& c) {
         position = c.position();
         if (c.failed_) [[unlikely]]
-            return take_failure(c.short_);
+            return c.refused_length_ != 0 ? length_failure(c.refused_length_, position - 4) : take_failure(c.short_);
         return {};
     }
 
@@ -332,6 +354,8 @@ private:
     }
     // The error `take(n)` gives when `can_take(n)` is false.
     [[gnu::cold, gnu::noinline]] std::unexpected<Error> take_failure(std::uint64_t n) const;
+    // The error of a text whose u32 length at `at` is over kMaxSerialStringLength.
+    [[gnu::cold, gnu::noinline]] std::unexpected<Error> length_failure(std::uint32_t length, std::uint64_t at) const;
     // Moves past n bytes already checked; gives their offset.
     std::uint64_t advance(std::uint64_t n) {
         const std::uint64_t p = position;

@@ -490,7 +490,7 @@ std::optional<std::vector<std::uint8_t>> file_result(Result<T> r, std::string& e
         error = r.error().message;
         return std::nullopt;
     }
-    if constexpr (std::is_same_v<T, std::span<const std::uint8_t>>) {
+    if constexpr (std::is_same_v<T, std::span<const std::uint8_t>> || std::is_same_v<T, std::string>) {
         return std::vector<std::uint8_t>(r->begin(), r->end());
     } else if constexpr (std::is_void_v<T>) {
         return std::vector<std::uint8_t>{};
@@ -536,6 +536,11 @@ std::vector<ReadKind> read_kinds() {
          [](SerialCursor& c) { return bytes_of(c.u8()); }},
         {"u64", [](SerialFile& f, std::string& e) { return file_result(f.read_bytes(8), e); },
          [](SerialCursor& c) { return bytes_of(c.u64()); }},
+        {"text", [](SerialFile& f, std::string& e) { return file_result(f.read_string(), e); },
+         [](SerialCursor& c) {
+             const std::string t = c.text();
+             return std::vector<std::uint8_t>(t.begin(), t.end());
+         }},
         bytes_kind("bytes 0", 0),
         bytes_kind("bytes 5", 5),
         bytes_kind("bytes huge", std::numeric_limits<std::uint64_t>::max() - 3),
@@ -552,8 +557,12 @@ TEST(SerialCursor, ReadsAsTheFileReadsAndFailsWithTheSameMessageAndOffset) {
     const std::uint64_t starts[] = {132, 133, 135, 200, std::numeric_limits<std::uint64_t>::max() - 1};
     for (const ReadKind& kind : read_kinds()) {
         for (std::size_t body = 0; body <= 70; ++body) {
+            // A u32 at a multiple of eight is a short text length (then text
+            // bytes); the other starts read lengths over the text limit.
             SerialWriter w;
-            for (std::size_t i = 0; i < body; ++i) w.u8(static_cast<std::uint8_t>(i * 37 + 1));
+            for (std::size_t i = 0; i < body; ++i) {
+                w.u8(static_cast<std::uint8_t>(i % 8 == 0 ? 3 + i % 5 : (i % 8 < 4 ? 0 : i * 37 + 1)));
+            }
             const SerialFile original = test::open_written(w);
             for (std::uint64_t start : starts) {
                 SCOPED_TRACE(fmt::format("{}, body {}, start {}", kind.name, body, start));
