@@ -1,16 +1,26 @@
-// One frame of 100 actors of 60 bones each: every model advances its clip,
-// samples a key per bone and multiplies its bone matrices down the tree; a
-// quarter of them are blending after a clip change. The anchor multiplies the
-// same number of matrices in a flat loop: the floor a pose of 6,000 bones
-// cannot beat.
+// Loading the sample character from the sample client root cold (a new
+// library: the files read, the .x files parsed, the meshes built, the first
+// clip's keys read) and warm (the same library again), against reading the
+// same files' bytes alone. Then one frame of 100 actors of 60 bones each:
+// every model advances its clip, samples a key per bone and multiplies its
+// bone matrices down the tree; a quarter of them are blending after a clip
+// change. Its anchor multiplies the same number of matrices in a flat loop:
+// the floor a pose of 6,000 bones cannot beat.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "data/keys.hpp"
+#include "sample/sample_model.hpp"
 #include "skin/anim.hpp"
 #include "skin/char.hpp"
+#include "skin/library.hpp"
+#include "support/sample_root.hpp"
 
 namespace {
 
@@ -95,7 +105,71 @@ void BM_SkinnedAnchorMatrices(benchmark::State& state) {
     }
 }
 
+const std::filesystem::path& root() { return test::shared_sample_client_root("skinned_model"); }
+
+const data::DataKeys& keys() {
+    static const data::DataKeys k = [] {
+        auto loaded = data::load_data_keys(root());
+        return loaded ? std::move(*loaded) : data::DataKeys{};
+    }();
+    return k;
+}
+
+void BM_SampleCharacterCold(benchmark::State& state) {
+    if (root().empty()) {
+        state.SkipWithError("no sample client");
+        return;
+    }
+    const auto before = bench::heap_calls();
+    for (auto _ : state) {
+        skin::ModelLibrary lib = skin::index_skin_folders(root(), keys());
+        auto m = skin::load_chf_character(lib, sample::kSampleMaleChf);
+        if (!m) {
+            state.SkipWithError(m.error().full().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(m->skeleton.bones.data());
+    }
+    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(state.iterations()), "load");
+}
+
+void BM_SampleCharacterWarm(benchmark::State& state) {
+    skin::ModelLibrary lib = skin::index_skin_folders(root(), keys());
+    if (!skin::load_chf_character(lib, sample::kSampleMaleChf)) {
+        state.SkipWithError("the sample character does not load");
+        return;
+    }
+    const auto before = bench::heap_calls();
+    for (auto _ : state) {
+        auto m = skin::load_chf_character(lib, sample::kSampleMaleChf);
+        benchmark::DoNotOptimize(m->skeleton.bones.data());
+    }
+    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(state.iterations()), "load");
+}
+
+// The bytes of every file under the model folders, read and dropped.
+void BM_SampleCharacterAnchorRead(benchmark::State& state) {
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {"data/skeleton", "data/skin", "data/skinobject", "data/animation"}) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root() / folder, ec))
+            if (e.is_regular_file()) files.push_back(e.path());
+    }
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            total += bytes.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SampleCharacterCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleCharacterWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleCharacterAnchorRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinnedActorsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkinnedAnchorMatrices)->Unit(benchmark::kMicrosecond);
