@@ -328,6 +328,28 @@ TEST_F(MinimapInput, PanelClickOpensAndTheScreenshotButtonAsks) {
     EXPECT_FALSE(frame());
 }
 
+TEST_F(MinimapInput, AMovedMinimapTakesInputMappedBackToItsDefaultPlace) {
+    // The player moved the minimap (pointer-layout panel 27) to the screen's centre at half size.
+    settings::ElementPlacement& placed = hud.layout.pc_panels[27 - 25];
+    placed = {1, 0.5f, 0.5f, 0.5f};
+    const ui::SidePanelLayout p = place();
+    const ui::UiRect q = ui::UiRect::from_xywh(640 - p.panel.width / 4, 360 - p.panel.height / 4, p.panel.width / 2,
+                                               p.panel.height / 2);
+    // A click in the middle of the placed panel is a click on the widget's panel.
+    auto mapped = [&](int x, int y) {
+        in.move(x, y);
+        return minimap_frame_input(w.state, w.view, in.frame(), W, H);
+    };
+    const ui::FrameInput f = mapped(static_cast<int>(q.left + q.width / 2), static_cast<int>(q.top + q.height / 2));
+    EXPECT_NEAR(f.cursor[0], p.panel.left + p.panel.width / 2, 2);
+    EXPECT_NEAR(f.cursor[1], p.panel.top + p.panel.height / 2, 2);
+    in.press();
+    frame(minimap_frame_input(w.state, w.view, in.frame(), W, H));
+    in.release();
+    frame(minimap_frame_input(w.state, w.view, in.frame(), W, H));
+    EXPECT_TRUE(w.state.open);
+}
+
 TEST_F(MinimapInput, TouchBadgeTapsToggleTheTooltipTime) {
     w.view.touch_layout = true;
     w.view.region_owner_club = 5;
