@@ -145,6 +145,9 @@ TEST_F(WorldMapInput, ClicksOffThePictureOrOffTheGroundDoNothing) {
 
 TEST_F(WorldMapInput, WheelAndPinchZoom) {
     open_with_m();
+    in.move(800, 450).wheel(-1);
+    frame();
+    EXPECT_EQ(w.state.zoom, 1.0f);  // a negative wheel at zoom 1 leaves 1
     in.move(800, 450).wheel(1);
     frame();
     in.wheel(1);
@@ -227,6 +230,20 @@ TEST_F(WorldMapInput, MonsterPagerChecksAndSelection) {
     in.move(static_cast<int>(in_rect.left + 100), row_y).wheel(-1);
     frame();
     EXPECT_EQ(w.state.monster_page, 1u);
+}
+
+TEST_F(WorldMapInput, PagingAnEmptyListStaysOnTheFirstPage) {
+    w.enter({});
+    W = 1280, H = 720;
+    open_with_m();
+    const WorldMapLayout l = world_map_layout(W, H, 0, true);
+    click(static_cast<int>(l.panel_inner.right - 10), static_cast<int>(l.panel_inner.top + 10));
+    const ui::UiRect next = monster_page_button_rect(l, true);
+    click(static_cast<int>(next.left + 5), static_cast<int>(next.top + 5));
+    in.move(static_cast<int>(l.panel_inner.left + 50), static_cast<int>(l.panel_inner.top + 50)).wheel(-1);
+    frame();
+    EXPECT_EQ(w.state.monster_page, 0u);
+    EXPECT_EQ(w.state.drop_page, 0u);
 }
 
 TEST_F(WorldMapInput, DisplayRowsAndChips) {
