@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -163,7 +164,15 @@ void versus_bcdec(benchmark::State& state, int kind, const char (&fourcc)[5]) {
     for (std::size_t i = 0; i < ours.size(); ++i)
         if ((kind != 3 || i % 4 != 3) && ours[i] != theirs[i]) ++differing;
 
-    using clock = std::chrono::steady_clock;
+    struct clock {
+        using duration = std::chrono::nanoseconds;
+        using time_point = std::chrono::time_point<clock, duration>;
+        static time_point now() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
+        }
+    };
     clock::duration ours_time{}, theirs_time{};
     // Neither decoder nor the timing allocates, so one count covers the loop.
     const vanto::bench::HeapCallScope heap;
