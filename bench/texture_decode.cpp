@@ -150,7 +150,8 @@ void bcdec_decode(int kind, const Bytes& blocks, std::uint8_t* out, std::size_t 
 }
 
 // Alternates our decoder and bcdec in every iteration, so both see the same
-// machine state, and reports each one's rate and ours over theirs.
+// machine state, timed on this thread's CPU clock (other work on a shared
+// machine does not count), and reports each one's rate and ours over theirs.
 void versus_bcdec(benchmark::State& state, int kind, const char (&fourcc)[5]) {
     const Bytes blocks = random_blocks(kind == 1 ? 8 : 16);
     const std::size_t pitch = std::size_t(kSide) * 4;
