@@ -61,7 +61,7 @@ Bytes band(bool edge_at_bottom) {
     const int used = edge_at_bottom ? 140 : 147;  // the rows the screen shows
     return paint(w, h, [&](int x, int y) -> Rgba {
         const int from_edge = edge_at_bottom ? used - 1 - y : y - 7;
-        if (from_edge >= 0 && from_edge < 3) return {220, 176, 90, 255};
+        if (from_edge >= 0 && from_edge < 6) return {220, 176, 90, 255};
         const std::uint8_t grain = static_cast<std::uint8_t>(28 + ((x * 7 + y * 3) % 11));
         return {grain, static_cast<std::uint8_t>(grain - 6), static_cast<std::uint8_t>(grain - 12), 255};
     });
