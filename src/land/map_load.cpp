@@ -199,16 +199,31 @@ LoadedMap load_map_by_id(const MapLoadEnv& env, MapId id) {
     return record;
 }
 
-LoadedMap run_map_loader(MapId id, const std::function<LoadedMap()>& body) {
+Result<LoadedMap> run_on_map_load_thread(const std::function<LoadedMap()>& body) {
     std::optional<LoadedMap> result;
+    std::optional<std::string> panic_text;
     try {
         // The readers walk their trees with loops and explicit stacks, so the
         // thread's default stack is enough.
-        std::thread t = spawn_thread(std::string(kMapLoadThreadName), [&] { result = body(); });
+        std::thread t = spawn_thread(std::string(kMapLoadThreadName), [&] {
+            try {
+                result = body();
+            } catch (const PanicUnwind& p) {
+                panic_text = p.message;
+                throw;  // the thread's own handler ends it as any panic
+            }
+        });
         t.join();
-    } catch (const std::system_error&) {
-        result.reset();
+    } catch (const std::system_error& e) {
+        return fail(fmt::format("loader thread did not start: {}", e.what()));
     }
+    if (result) return std::move(*result);
+    if (panic_text) return fail(fmt::format("loader panicked: {}", *panic_text));
+    return fail("loader thread failed");
+}
+
+LoadedMap run_map_loader(MapId id, const std::function<LoadedMap()>& body) {
+    auto result = run_on_map_load_thread(body);
     if (result) return std::move(*result);
     log::error(map_load_detail::kTarget, "map loader thread failed (map {})", format_map_id(id));
     LoadedMap failed = fresh_loaded_map(fmt::format("map {}", format_map_id(id)));

@@ -53,6 +53,10 @@ LoadedMap load_map_world(const MapLoadEnv& env, std::string_view world, LoadedMa
 // The map list, the level file, then the world. Never fails.
 LoadedMap load_map_by_id(const MapLoadEnv& env, MapId id);
 
+// `body` on a "map load" thread, waited for at once: its record, or why there
+// is none (the thread did not start, or the body panicked with a message).
+Result<LoadedMap> run_on_map_load_thread(const std::function<LoadedMap()>& body);
+
 // `body` on the "map load" thread, waited for at once; a body that panics (or
 // a thread that does not start) gives a record named "map <main>/<sub>" with the
 // error "map loader failed".

@@ -514,6 +514,10 @@ LandFileSpec sample_select_land() {
     }
     spec.cameras = {{256, camera("select_character", false, 9600, {0, 20, -60}, {0, 8, 0})},
                     {256, camera("create_camera", false, 4800, {0, 15, -30}, {0, 8, 0})}};
+    // A fog section without a fog block: the gate list must not end the file,
+    // or it is not read.
+    spec.fog = FogSpec{};
+    spec.fog->present = false;
     return spec;
 }
 

@@ -26,6 +26,7 @@ bool inside_cone(const TargetCone& cone, math::Vec3 p) {
 struct Taken {
     float distance;
     ActorKey key;
+    math::Vec3 position;
 };
 
 // Whole numbers drop the fraction and saturate; not a number is 0.
@@ -48,13 +49,13 @@ std::vector<ActorKey> collect_area_targets(const TargetScene& scene, const Inter
                                            std::size_t max_count, const std::optional<TargetCone>& cone) {
     const bool use_cone = cone && cone->angle_degrees > 0.0f;
     std::vector<Taken> taken;
+    taken.reserve(scene.creatures.size() + scene.players.size() + 1);
     auto consider = [&](const ActorView& a, std::uint16_t kind) {
         const float d = distance(a.position, centre);
         if (!(d <= static_cast<float>(a.body_radius) + radius)) return;
-        if (!interaction(a.id, kind, side)) return;
-        if (scene.navigation && !land::can_walk_straight(*scene.navigation, a.position, centre)) return;
         if (use_cone && !inside_cone(*cone, a.position)) return;
-        taken.push_back({d, {a.id, kind}});
+        if (!interaction(a.id, kind, side)) return;
+        taken.push_back({d, {a.id, kind}, a.position});
     };
     for (const ActorView& a : scene.creatures) consider(a, a.kind);
     for (const ActorView& a : scene.players) {
@@ -63,10 +64,17 @@ std::vector<ActorKey> collect_area_targets(const TargetScene& scene, const Inter
     if (side != kHostileSide) consider(scene.own, kPlayerKind);
 
     std::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) { return a.distance < b.distance; });
-    const std::size_t n = std::min({taken.size(), max_count, kMaxAreaTargets});
+    // The straight-walk test is by far the dearest, and each candidate's answer
+    // stands alone: asking it nearest first and stopping once enough are taken
+    // gives the same list as asking it of every candidate.
+    const std::size_t n = std::min(max_count, kMaxAreaTargets);
     std::vector<ActorKey> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.push_back(taken[i].key);
+    out.reserve(std::min(n, taken.size()));
+    for (const Taken& t : taken) {
+        if (out.size() >= n) break;
+        if (scene.navigation && !land::can_walk_straight(*scene.navigation, t.position, centre)) continue;
+        out.push_back(t.key);
+    }
     return out;
 }
 

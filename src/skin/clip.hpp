@@ -53,9 +53,6 @@ struct ClipEffect {
     std::array<std::uint32_t, 4> values{};
 };
 
-// A named moment of the clip (ARROW01, STRIKE01 ...).
-using FrameEvent = AnimationEffect;
-
 struct AnimationClip {
     std::string name;
     std::string second_name;
@@ -75,15 +72,6 @@ struct AnimationClip {
     bool keys_loaded = false;
 
     bool loops() const { return (flags & kClipLoops) != 0; }
-};
-
-// Where a clip's keys come from when it is first started: the model library's
-// clip-key cache in the program, a table in tests. Answers the clip with both
-// track lists filled and keys_loaded set, or nothing when it has no keys.
-class ClipKeySource {
-public:
-    virtual ~ClipKeySource() = default;
-    virtual const AnimationClip* load_clip_keys(const AnimationClip& clip) = 0;
 };
 
 }  // namespace vanto::skin

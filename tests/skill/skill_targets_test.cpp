@@ -119,7 +119,13 @@ TEST(AreaTargets, NoStraightWalkThroughAWall) {
     const Vec3 centre{5, 0, 5};
     EXPECT_EQ(ids(collect_area_targets(scene, accept_all(), centre, 40.0f, kHostileSide, 50, std::nullopt)),
               (std::vector<std::uint32_t>{1}));
+    // The nearer one behind the wall does not use up a place of the maximum.
+    const std::vector<ActorView> near_wall{creature(3, {31, 0, 5}), creature(4, {5, 0, 5})};
+    scene.creatures = near_wall;
+    EXPECT_EQ(ids(collect_area_targets(scene, accept_all(), {19, 0, 5}, 40.0f, kHostileSide, 1, std::nullopt)),
+              (std::vector<std::uint32_t>{4}));
     // Without the mesh both are taken.
+    scene.creatures = creatures;
     scene.navigation = nullptr;
     EXPECT_EQ(ids(collect_area_targets(scene, accept_all(), centre, 40.0f, kHostileSide, 50, std::nullopt)),
               (std::vector<std::uint32_t>{1, 2}));
