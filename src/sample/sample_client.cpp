@@ -27,6 +27,7 @@
 #include "sample/sample_maps.hpp"
 #include "sample/sample_model.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
 #include "ui/cfg.hpp"
 
@@ -1169,6 +1170,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
     if (auto r = write_sample_levels(root, keys); !r) return r;
     if (auto r = write_sample_land(root, keys); !r) return r;
+    if (auto r = write_sample_worldmap(root); !r) return r;
     // One skinned bar in every .x form, and its skeleton.
     const XTestMesh bar = make_x_bar_mesh();
     if (auto r = write(root, kSampleBarText, bar.text); !r) return r;
