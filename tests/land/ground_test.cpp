@@ -189,5 +189,21 @@ TEST(Ground, AreaTargetsAtTheEdgeOfReachAndInTheCone) {
     EXPECT_EQ(out.size(), 1u);
 }
 
+TEST(Ground, AreaTargetsBehindAWallAreSkipped) {
+    std::vector<std::array<float, 3>> v;
+    std::vector<Tri> t;
+    add_square(v, t, -5, -5, 15, 5, 0);
+    add_square(v, t, 22, -5, 30, 5, 0);
+    const NavigationMesh mesh = mesh_of(v, t);
+    GroundView view;
+    view.navigation_mesh = &mesh;
+    std::vector<AreaTargetEntry> out;
+    const auto yes = [](std::uint32_t, std::uint16_t, std::uint32_t) { return true; };
+    collect_area_target({0, 0, 0}, 40, view, yes, 1, {}, out, {1, 2, {10, 0, 0}, 1});
+    collect_area_target({0, 0, 0}, 40, view, yes, 1, {}, out, {2, 2, {25, 0, 0}, 1});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, 1u);
+}
+
 }  // namespace ground_test
 }  // namespace vanto::land
