@@ -234,6 +234,8 @@ int main(int argc, char** argv) {
         if (std::string_view(argv[i]) == "--port") port = static_cast<std::uint16_t>(std::stoul(argv[i + 1]));
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
+    // Whoever reads the port line may stop reading; the server goes on serving.
+    std::signal(SIGPIPE, SIG_IGN);
 
     Server server;
     for (int r = 0; r < 3; ++r) {
