@@ -96,8 +96,13 @@ TEST_F(SampleCharacter, MaleLoadsWithSkeletonPiecesAndSortedClips) {
                             [](const AnimationTrack& t) { return t.bound; }));
     EXPECT_EQ(m->clip_start_count, 1u);
     EXPECT_EQ(m->character->file_name, sample::kSampleMaleChf);
-    // Posed: the named point of the sword follows its hand.
+    // Posed by the stand clip's first keys, every bone stands where the
+    // skeleton file puts it: the head 19 units up.
     sample_skeleton_pose(*m, math::Mat4::identity());
+    const math::Mat4& head = m->skeleton.bones[*find_bone_index(m->skeleton, "Head")].world;
+    EXPECT_NEAR(head.m[3][0], 0.0f, 1e-4f);
+    EXPECT_NEAR(head.m[3][1], 19.0f, 1e-4f);
+    // Posed: the named point of the sword follows its hand.
     EXPECT_TRUE(find_bone_matrix(*m, 4, "arrow01").found);
     // A second model of the character reads nothing again.
     const std::size_t skeletons = lib.skeletons.size(), meshes = lib.mesh_sets.size();
