@@ -28,6 +28,7 @@
 #include "ui/hud_layouts.hpp"
 
 namespace vanto::data {
+struct DataKeys;
 struct TextureIndex;
 }
 namespace vanto::land {
@@ -174,6 +175,7 @@ struct WorldMapView {
 
     // The current map and the rule tables.
     std::filesystem::path client_root;  // generated-item files are read under it
+    const data::DataKeys* data_keys = nullptr;  // the shell's keys; none: the installed ones
     const land::MapList* maps = nullptr;
     std::string loaded_map_name;
     const land::NavigationMesh* navmesh = nullptr;

@@ -293,11 +293,21 @@ TEST_F(MapDraw, WidgetStopsScrollingAtTheMapEdge) {
     for (const auto& c : list)
         if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->name == "mini_ab.png") pic = pic ? pic : t;
     ASSERT_TRUE(pic);
-    float umin = 9;
+    float umin = 9, vmin = 9;
     for (const auto& c : list)
         if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->name == "mini_ab.png")
-            for (const auto& uv : t->uv) umin = std::min(umin, uv.x);
-    EXPECT_NEAR(umin, 0.0f, 1e-5);
+            for (const auto& uv : t->uv) umin = std::min(umin, uv.x), vmin = std::min(vmin, uv.y);
+    EXPECT_NEAR(umin, 0.0f, 1e-5);  // uL held at 0
+    EXPECT_NEAR(vmin, 0.0f, 1e-5);  // vT held at 0
+    // At the opposite corner: uL at 0.68, vT at 1 - vs.
+    w.view.position = {500, 0, 200};
+    float umax = -9, vmax = -9;
+    for (const auto& c : draw())
+        if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->name == "mini_ab.png")
+            for (const auto& uv : t->uv) umax = std::max(umax, uv.x), vmax = std::max(vmax, uv.y);
+    EXPECT_NEAR(umax, 1.0f, 1e-5);
+    EXPECT_NEAR(vmax, 1.0f, 1e-5);
+    w.view.position = {-500, 0, 1000};
     // The character's ring sits left of the panel's centre.
     for (const auto& c : list)
         if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->colour == kOwnRing)

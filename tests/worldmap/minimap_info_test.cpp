@@ -68,13 +68,30 @@ TEST(MinimapInfo, ValuesThatMustBePresentAndPositive) {
     EXPECT_FLOAT_EQ(info->uv_rect.left, 0.5f);
 }
 
-TEST(MinimapInfo, EncipheredFilesReadLikePlainOnes) {
-    test::ScopedDataKeys keys;
+TEST(MinimapInfo, EncipheredFilesReadWithTheCallersKeys) {
     MapWorld w;
-    w.root.write("data/map/c.mmp", test::encipher_data_file(2, test::kTestMmp));
-    auto info = load_minimap_info({w.root.path(), &w.textures}, "c.lev");
-    ASSERT_TRUE(info);
-    EXPECT_FLOAT_EQ(info->size_z, 800);
+    const data::DataKeys keys = test::test_data_keys();
+    w.root.write("data/map/c.mmp", test::encipher_data_file(2, test::kTestMmp, keys));
+    w.root.write("data/map/d.mmp", test::encipher_data_file(6, test::kTestMmp, keys));
+    for (std::string_view level : {"c.lev", "d.lev"}) {
+        auto info = load_minimap_info({w.root.path(), &w.textures, &keys}, level);
+        ASSERT_TRUE(info) << level;
+        EXPECT_FLOAT_EQ(info->size_z, 800);
+    }
+    // Without keys of its own the reader takes the installed ones.
+    {
+        test::ScopedDataKeys installed(keys);
+        EXPECT_TRUE(load_minimap_info({w.root.path(), &w.textures}, "c.lev"));
+    }
+    // Keys that lack the file's key read nothing.
+    const data::DataKeys none;
+    EXPECT_FALSE(load_minimap_info({w.root.path(), &w.textures, &none}, "c.lev"));
+    // Generated-item files too.
+    w.view.data_keys = &keys;
+    w.root.write("data/genitem/enc.genitem", test::encipher_data_file(3, "ITEMID 2 0\n", keys));
+    rules::CrowData& wolf = const_cast<rules::CrowData&>(*rules::find_crow_data(w.crows, 10));
+    wolf.genitem_files = {"enc.genitem"};
+    EXPECT_EQ(load_monster_drop_items(w.view, 10), (std::vector<std::uint32_t>{1, 2}));
 }
 
 TEST(MinimapView, EnteringAMapResetsTheViewButKeepsTheFilters) {

@@ -145,6 +145,9 @@ TEST_F(WorldMapInput, ClicksOffThePictureOrOffTheGroundDoNothing) {
 
 TEST_F(WorldMapInput, WheelAndPinchZoom) {
     open_with_m();
+    in.move(800, 450).wheel(-1);
+    frame();
+    EXPECT_EQ(w.state.zoom, 1.0f);  // a negative wheel at zoom 1 leaves 1
     in.move(800, 450).wheel(1);
     frame();
     in.wheel(1);
@@ -227,6 +230,20 @@ TEST_F(WorldMapInput, MonsterPagerChecksAndSelection) {
     in.move(static_cast<int>(in_rect.left + 100), row_y).wheel(-1);
     frame();
     EXPECT_EQ(w.state.monster_page, 1u);
+}
+
+TEST_F(WorldMapInput, PagingAnEmptyListStaysOnTheFirstPage) {
+    w.enter({});
+    W = 1280, H = 720;
+    open_with_m();
+    const WorldMapLayout l = world_map_layout(W, H, 0, true);
+    click(static_cast<int>(l.panel_inner.right - 10), static_cast<int>(l.panel_inner.top + 10));
+    const ui::UiRect next = monster_page_button_rect(l, true);
+    click(static_cast<int>(next.left + 5), static_cast<int>(next.top + 5));
+    in.move(static_cast<int>(l.panel_inner.left + 50), static_cast<int>(l.panel_inner.top + 50)).wheel(-1);
+    frame();
+    EXPECT_EQ(w.state.monster_page, 0u);
+    EXPECT_EQ(w.state.drop_page, 0u);
 }
 
 TEST_F(WorldMapInput, DisplayRowsAndChips) {
@@ -326,6 +343,28 @@ TEST_F(MinimapInput, PanelClickOpensAndTheScreenshotButtonAsks) {
     w.state.minimap.reset();
     in.move(static_cast<int>(p.panel.left + 50), static_cast<int>(p.panel.top + 60));
     EXPECT_FALSE(frame());
+}
+
+TEST_F(MinimapInput, AMovedMinimapTakesInputMappedBackToItsDefaultPlace) {
+    // The player moved the minimap (pointer-layout panel 27) to the screen's centre at half size.
+    settings::ElementPlacement& placed = hud.layout.pc_panels[27 - 25];
+    placed = {1, 0.5f, 0.5f, 0.5f};
+    const ui::SidePanelLayout p = place();
+    const ui::UiRect q = ui::UiRect::from_xywh(640 - p.panel.width / 4, 360 - p.panel.height / 4, p.panel.width / 2,
+                                               p.panel.height / 2);
+    // A click in the middle of the placed panel is a click on the widget's panel.
+    auto mapped = [&](int x, int y) {
+        in.move(x, y);
+        return minimap_frame_input(w.state, w.view, in.frame(), W, H);
+    };
+    const ui::FrameInput f = mapped(static_cast<int>(q.left + q.width / 2), static_cast<int>(q.top + q.height / 2));
+    EXPECT_NEAR(f.cursor[0], p.panel.left + p.panel.width / 2, 2);
+    EXPECT_NEAR(f.cursor[1], p.panel.top + p.panel.height / 2, 2);
+    in.press();
+    frame(minimap_frame_input(w.state, w.view, in.frame(), W, H));
+    in.release();
+    frame(minimap_frame_input(w.state, w.view, in.frame(), W, H));
+    EXPECT_TRUE(w.state.open);
 }
 
 TEST_F(MinimapInput, TouchBadgeTapsToggleTheTooltipTime) {
