@@ -105,8 +105,12 @@ FrameController::FrameController(ClientState& client) : c_(client), pre_game_(cl
     enter_ = [told](std::unique_ptr<net::JoinRecord>& entry) { return controller_detail::not_built(entry, *told); };
 }
 
-Screen& FrameController::current() { return game_ ? static_cast<Screen&>(*game_) : pre_game_; }
-const Screen& FrameController::current() const { return game_ ? static_cast<const Screen&>(*game_) : pre_game_; }
+Screen& FrameController::current() { return game() ? static_cast<Screen&>(*game()) : pre_game_; }
+const Screen& FrameController::current() const {
+    return c_.game_stage && c_.game_stage->screen ? static_cast<const Screen&>(*c_.game_stage->screen) : pre_game_;
+}
+
+GameScreen* FrameController::game() { return c_.game_stage ? c_.game_stage->screen.get() : nullptr; }
 
 std::array<std::uint32_t, 2> FrameController::interface_size() const {
     return logical_ui_size(c_.screen_size[0], c_.screen_size[1], c_.ui_scale);
@@ -121,7 +125,7 @@ void FrameController::update() {
     apply_language();
     apply_scale();
     scale_input();
-    if (game_) game_frame();
+    if (game()) game_frame();
     else pre_game_frame();
 }
 
@@ -140,12 +144,14 @@ void FrameController::enter_pending_game() {
     if (!pending_) return;
     auto entry = std::move(pending_);
     auto stage = enter_ ? enter_(entry) : nullptr;
-    if (stage) game_ = std::move(stage);
+    // From here on the client state's stage slot holds the game stage.
+    if (stage) c_.game_stage = std::make_shared<GameStage>(GameStage{std::move(stage)});
     // A hand-off that could not enter leaves the record for the next frame.
     if (entry) pending_ = std::move(entry);
 }
 
 void FrameController::apply_language() {
+    GameScreen* game_ = game();
     if (!game_ || !c_.options || c_.options->language == c_.language) return;
     const auto language = std::min<unsigned>(c_.options->language, data::kMaxInterfaceLanguage);
     data::set_interface_language(language);
@@ -168,9 +174,10 @@ void FrameController::apply_language() {
 }
 
 void FrameController::apply_scale() {
-    if (!game_ && !c_.touch) return;
+    const bool in_game = game() != nullptr;
+    if (!in_game && !c_.touch) return;
     const auto w = c_.screen_size[0], h = c_.screen_size[1];
-    const float wanted = compute_ui_scale({game_ != nullptr, c_.touch, 0, w, h});
+    const float wanted = compute_ui_scale({in_game, c_.touch, 0, w, h});
     if (std::fabs(wanted - c_.ui_scale) > kUiScaleTolerance) update_bootstrap_ui_scale(c_, w, h, 0);
 }
 
@@ -272,6 +279,7 @@ LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id
 }
 
 void FrameController::game_frame() {
+    GameScreen* game_ = game();
     game_->input(input_);
     game_->update();
     // A map change the game recorded raises the screen again, from the start.

@@ -46,6 +46,11 @@ public:
     virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
 };
 
+// The stage slot of the client state: the game stage while there is one.
+struct GameStage {
+    std::unique_ptr<GameScreen> screen;
+};
+
 // The game stage's entry: takes the pending join record and gives the game
 // screen. A hand-off that cannot enter leaves the record where it is.
 using EnterGameStage = std::function<std::unique_ptr<GameScreen>(std::unique_ptr<net::JoinRecord>& entry)>;
@@ -109,7 +114,7 @@ public:
     void count_scene_frame();
 
     PreGameScreen& pre_game() { return pre_game_; }
-    GameScreen* game() { return game_.get(); }
+    GameScreen* game();
     const std::optional<LoadingScreen>& loading() const { return loading_; }
     const net::JoinRecord* pending_entry() const { return pending_.get(); }
     // The input as the screens of this frame got it (interface units).
@@ -133,7 +138,6 @@ private:
 
     ClientState& c_;
     PreGameScreen pre_game_;
-    std::unique_ptr<GameScreen> game_;
     std::unique_ptr<net::JoinRecord> pending_;
     std::optional<LoadingScreen> loading_;
     EnterGameStage enter_;

@@ -172,6 +172,7 @@ TEST_F(Controller, InputIsBroughtIntoInterfaceUnits) {
         redraw_counted();
         redraw_counted();
         ASSERT_NE(controller().game(), nullptr);
+        EXPECT_TRUE(client->in_game());  // the client state's stage slot holds it
         EXPECT_FLOAT_EQ(client->ui_scale, std::stof(c.scale));
         send(platform::event::Touch{platform::TouchPhase::started, 801, 5, 1});
         send(platform::event::Touch{platform::TouchPhase::started, 1001, 3, 2});
