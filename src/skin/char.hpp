@@ -39,6 +39,7 @@ struct PieceSlot {
     std::size_t container = 0;
     std::uint8_t visible = 0;
     std::uint8_t enchant_level = 0;
+    PieceMaterialCache material_cache;
 
     const MeshContainer* mesh() const {
         return filled && mesh_set && container < mesh_set->containers.size() ? &mesh_set->containers[container]

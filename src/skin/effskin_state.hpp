@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -60,6 +62,18 @@ struct EffectSkinState {
     std::map<EffectRecordId, ParticleEmitter> emitters;
     float elapsed = 0;
     std::array<float, 3> parameters{1.0f, 0.0f, 0.0f};
+};
+
+// What a piece's material set was built for, and the piece's vertex source
+// for the GPU skinning pass, prepared on first use.
+struct PieceMaterialCache {
+    std::shared_ptr<const std::vector<MeshSubset>> set;
+    std::array<std::optional<std::uint32_t>, 2> colours;
+    std::uint64_t records_generation = 0;
+    std::size_t records_length = 0;
+    std::uint8_t enchant_level = 0;
+    std::shared_ptr<const SkinSourceMesh> skin_source;
+    const void* container = nullptr;  // the mesh container both were made from
 };
 
 // Ordered by key, byte-wise.
