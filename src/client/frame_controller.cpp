@@ -136,8 +136,10 @@ void FrameController::apply_font_style() {
         auto held = c_.fonts->hold();
         changed = ui::set_font_style(*held, c_.options->ui_font);
     }
+    if (!changed) return;
     // Lines were cut with the old style's widths.
-    if (changed) ui::text_box_rewrap_all(c_.outer.stage->tree);
+    ui::text_box_rewrap_all(c_.outer.stage->tree);
+    if (GameScreen* g = game()) g->font_style_changed();
 }
 
 void FrameController::enter_pending_game() {
@@ -251,13 +253,18 @@ void FrameController::place_pages() {
     if (lobby::outer_page_visible(stage, lobby::kKeyboardPage) &&
         !(lobby::outer_message_box_visible(stage) && stage.message.action == 10))
         lobby::hide_outer_page(stage, lobby::kKeyboardPage);
-    // A form draws itself: its retained page steps out of sight.
-    if (lobby::outer_text_form_open(stage)) {
-        for (const std::uint32_t id : {lobby::kLoginPage, lobby::kRegisterPage}) {
-            const auto page = lobby::find_outer_page(stage, id);
-            if (!page || !stage.tree.node(*page).visible) continue;
-            ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
-        }
+    // A form that draws itself has its retained page step out of sight; a
+    // page whose form is not built keeps its place and its own controls.
+    const std::pair<lobby::FormSlot, std::uint32_t> pages[] = {{lobby::FormSlot::login, lobby::kLoginPage},
+                                                                {lobby::FormSlot::registration, lobby::kRegisterPage}};
+    for (const auto& [slot, id] : pages) {
+        const lobby::OuterForm* form = pre_game_.form(slot);
+        if (!form || !form->shown(stage)) continue;
+        const auto page = lobby::find_outer_page(stage, id);
+        if (!page || !stage.tree.node(*page).visible) continue;
+        const ui::UiRect& r = stage.tree.node(*page).placed_rect;
+        if (std::fabs(r.left + 10000.0f) < 1.0f && std::fabs(r.top + 10000.0f) < 1.0f) continue;
+        ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
     }
 }
 

@@ -40,6 +40,8 @@ public:
     virtual std::optional<std::uint32_t> pending_map() const { return std::nullopt; }
     // The current map is in place.
     virtual bool map_ready() const { return true; }
+    // The font style changed: texts measured with the old one (name plates) go.
+    virtual void font_style_changed() {}
     // A new language: the four text tables were replaced, and the item,
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
