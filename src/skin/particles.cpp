@@ -4,7 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "fmt/format.h"
+#include <fmt/format.h>
+
 #include "skin/effect_layers.hpp"
 #include "skin/effskin.hpp"
 
