@@ -2,7 +2,9 @@
 // dragging elements, and the editor's drawing.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
