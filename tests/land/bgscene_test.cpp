@@ -9,7 +9,7 @@
 #include "sample/sample_client.hpp"
 #include "sample/sample_land.hpp"
 #include "support/crypt_helpers.hpp"
-#include "support/temp_dir.hpp"
+#include "support/sample_client_root.hpp"
 
 namespace vanto::land {
 namespace bgscene_test {
@@ -37,13 +37,13 @@ struct LogCapture {
     }
 };
 
-// One sample client root for the whole file.
+// The shared sample client root, read with the clock of this file.
 struct Root {
-    test::TempDir dir;
-    data::DataKeys keys = sample::sample_data_keys();
     platform::Clock clock;
-    Root() { EXPECT_TRUE(sample::write_sample_client(dir.path())); }
-    MapLoadEnv env() const { return MapLoadEnv{dir.path(), keys, clock}; }
+    MapLoadEnv env() const {
+        const test::SampleClientRoot& root = test::shared_sample_client_root();
+        return MapLoadEnv{root.path(), root.keys(), clock};
+    }
 };
 
 Root& root() {

@@ -15,6 +15,7 @@
 #include "sample/sample_level.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/result.hpp"
+#include "support/sample_client_root.hpp"
 #include "support/temp_dir.hpp"
 
 #include <fmt/core.h>
@@ -60,13 +61,12 @@ const data::DataKeys& keys() {
     return k;
 }
 
-// A whole sample client root, with its keys installed for the readers that use them.
+// A whole sample client root of its own, with its keys installed for the readers that use them.
 struct SampleRoot {
-    test::TempDir dir;
-    test::ScopedDataKeys installed{keys()};
+    test::SampleClientRoot root;
+    test::ScopedDataKeys installed{root.keys()};
     platform::Clock clock;
-    SampleRoot() { EXPECT_TRUE(sample::write_sample_client(dir.path())); }
-    MapLoadEnv env() const { return MapLoadEnv{dir.path(), keys(), clock}; }
+    MapLoadEnv env() const { return MapLoadEnv{root.path(), root.keys(), clock}; }
 };
 
 void write_file(const std::filesystem::path& root, const std::string& rel, const Bytes& bytes) {
@@ -142,7 +142,7 @@ TEST(MapLoad, LevelCutAfterItsHeadStillLoadsTheWorld) {
     // Header, head version and size, then the two texts: "sample level" and the world name.
     const std::size_t head_end = 132 + 8 + (4 + 12) + (4 + sample::kSampleFieldWorld.size());
     level->resize(head_end);
-    write_file(root.dir.path(), "data/glogic/level/sample_field.lev", *level);
+    write_file(root.root.path(), "data/glogic/level/sample_field.lev", *level);
     LogCapture log;
     const LoadedMap m = load_map_threaded(root.env(), MapId::from_parts(2, 0));
     EXPECT_FALSE(m.error) << *m.error;

@@ -22,7 +22,7 @@
 #include "skin/update.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
-#include "support/temp_dir.hpp"
+#include "support/sample_client_root.hpp"
 
 namespace vanto::render {
 namespace model_scene_test {
@@ -31,18 +31,8 @@ namespace gpu = platform::gpu;
 
 class SampleCharacterScene : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new test::TempDir();
-        auto written = sample::write_sample_client(root_->path());
-        ASSERT_TRUE(written) << written.error().full();
-        auto keys = data::load_data_keys(root_->path());
-        ASSERT_TRUE(keys) << keys.error().message;
-        library_ = new skin::ModelLibrary(skin::index_skin_folders(root_->path(), *keys));
-    }
-    static void TearDownTestSuite() {
-        delete library_;
-        delete root_;
-    }
+    static void SetUpTestSuite() { library_ = new skin::ModelLibrary(test::shared_sample_client_root().library()); }
+    static void TearDownTestSuite() { delete library_; }
     static skin::SkinnedModel character(bool with_effect_skin, std::uint8_t stance) {
         auto model = skin::load_chf_character(*library_, sample::kSampleMaleChf);
         EXPECT_TRUE(model) << model.error().full();
@@ -62,10 +52,8 @@ protected:
         }
         return items;
     }
-    static test::TempDir* root_;
     static skin::ModelLibrary* library_;
 };
-test::TempDir* SampleCharacterScene::root_ = nullptr;
 skin::ModelLibrary* SampleCharacterScene::library_ = nullptr;
 
 std::size_t afterimages(const std::vector<skin::MeshDrawRecord>& items) {

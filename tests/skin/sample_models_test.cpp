@@ -18,35 +18,18 @@
 #include "skin/library.hpp"
 #include "skin/skeleton.hpp"
 #include "skin/xfile.hpp"
-#include "support/crypt_helpers.hpp"
-#include "support/temp_dir.hpp"
+#include "support/sample_client_root.hpp"
 
 namespace vanto::skin {
 namespace sample_models_test {
 
 class SampleModels : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new test::TempDir();
-        auto written = sample::write_sample_client(root_->path());
-        ASSERT_TRUE(written) << written.error().full();
-        auto keys = data::load_data_keys(root_->path());
-        ASSERT_TRUE(keys) << keys.error().message;
-        keys_ = new data::DataKeys(std::move(*keys));
-        test::ScopedDataKeys scoped(*keys_);
-        logic_ = new rules::GameLogicData(rules::load_game_logic_data(root_->path()));
-    }
-    static void TearDownTestSuite() {
-        delete logic_;
-        delete keys_;
-        delete root_;
-    }
-    static test::TempDir* root_;
-    static data::DataKeys* keys_;
+    static void SetUpTestSuite() { logic_ = new rules::GameLogicData(root().logic()); }
+    static void TearDownTestSuite() { delete logic_; }
+    static const test::SampleClientRoot& root() { return test::shared_sample_client_root(); }
     static rules::GameLogicData* logic_;
 };
-test::TempDir* SampleModels::root_ = nullptr;
-data::DataKeys* SampleModels::keys_ = nullptr;
 rules::GameLogicData* SampleModels::logic_ = nullptr;
 
 // The mesh container `container` of the mesh file `mesh`, read as a piece shows it.
@@ -111,7 +94,7 @@ void expect_character_complete(ModelLibrary& library, const CharacterRecord& rec
 
 TEST_F(SampleModels, EveryClassCharacterIsCompleteThroughTheLibrary) {
     log::Capture capture(log::Level::info);
-    ModelLibrary library = index_skin_folders(root_->path(), *keys_);
+    ModelLibrary library = root().library();
     EXPECT_TRUE(capture.contains("skin tree 14 files, skeleton tree 2 files")) << testing::PrintToString(capture.lines());
     std::set<std::string> files;
     for (std::size_t i = 0; i < rules::kClassCount; ++i) {
@@ -135,7 +118,7 @@ TEST_F(SampleModels, EveryClassCharacterIsCompleteThroughTheLibrary) {
 }
 
 TEST_F(SampleModels, PiecesTheRuleTablesNameAreAllThere) {
-    ModelLibrary library = index_skin_folders(root_->path(), *keys_);
+    ModelLibrary library = root().library();
     std::set<std::string> names;
     for (const auto& r : logic_->classes.records) {
         names.insert(r.head_cps.begin(), r.head_cps.end());
@@ -167,7 +150,7 @@ TEST_F(SampleModels, PiecesTheRuleTablesNameAreAllThere) {
 }
 
 TEST_F(SampleModels, ScrambledContainersOpenToTheWrittenMeshes) {
-    ModelLibrary library = index_skin_folders(root_->path(), *keys_);
+    ModelLibrary library = root().library();
     EXPECT_TRUE(library.skin_index.by_name.contains("sample_head01.mxf"));
     EXPECT_TRUE(library.skin_index.by_name.contains("sample_sword.mxf"));
     EXPECT_FALSE(library.skin_index.by_name.contains("sample_sword.x"));

@@ -25,6 +25,7 @@
 #include "skin/points.hpp"
 #include "render/gpu_skinning.hpp"
 #include "support/gpu_device.hpp"
+#include "support/sample_client_root.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vanto::skin {
@@ -56,24 +57,8 @@ std::vector<std::uint8_t> made(R r) {
 // The sample client, written once for the suite.
 class SampleCharacter : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new test::TempDir();
-        auto written = sample::write_sample_client(root_->path());
-        ASSERT_TRUE(written) << written.error().full();
-        auto keys = data::load_data_keys(root_->path());
-        ASSERT_TRUE(keys) << keys.error().message;
-        keys_ = new data::DataKeys(std::move(*keys));
-    }
-    static void TearDownTestSuite() {
-        delete keys_;
-        delete root_;
-    }
-    ModelLibrary library() const { return index_skin_folders(root_->path(), *keys_); }
-    static test::TempDir* root_;
-    static data::DataKeys* keys_;
+    ModelLibrary library() const { return test::shared_sample_client_root().library(); }
 };
-test::TempDir* SampleCharacter::root_ = nullptr;
-data::DataKeys* SampleCharacter::keys_ = nullptr;
 
 TEST_F(SampleCharacter, MaleLoadsWithSkeletonPiecesAndSortedClips) {
     ModelLibrary lib = library();

@@ -1,0 +1,32 @@
+#include "support/sample_client_root.hpp"
+
+#include <gtest/gtest.h>
+
+#include "rules/logic.hpp"
+#include "sample/sample_client.hpp"
+#include "skin/library.hpp"
+#include "support/crypt_helpers.hpp"
+
+namespace vanto::test {
+
+SampleClientRoot::SampleClientRoot() {
+    auto written = sample::write_sample_client(dir_.path());
+    EXPECT_TRUE(written) << written.error().full();
+    auto keys = data::load_data_keys(dir_.path());
+    EXPECT_TRUE(keys) << keys.error().message;
+    if (keys) keys_ = std::move(*keys);
+}
+
+skin::ModelLibrary SampleClientRoot::library() const { return skin::index_skin_folders(path(), keys_); }
+
+rules::GameLogicData SampleClientRoot::logic() const {
+    ScopedDataKeys installed(keys_);
+    return rules::load_game_logic_data(path());
+}
+
+const SampleClientRoot& shared_sample_client_root() {
+    static const SampleClientRoot root;
+    return root;
+}
+
+}  // namespace vanto::test
