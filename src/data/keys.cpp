@@ -52,18 +52,6 @@ bool needs_quotes(std::string_view v) {
            (v.size() >= 2 && v.front() == '"' && v.back() == '"');
 }
 
-std::optional<std::uint8_t> parse_byte(std::string_view v) {
-    int base = 10;
-    if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
-        v.remove_prefix(2);
-        base = 16;
-    }
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || value > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(value);
-}
-
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -156,7 +144,7 @@ Result<DataKeys> parse_data_keys(std::string_view text, std::string_view file_na
                                              want, value.size()));
                 keys.aes_keys[*index] = std::string(value);
             } else if (name == "transform_mask" || name == "transform_addend") {
-                auto byte = parse_byte(value);
+                auto byte = parse_key_byte(value);
                 if (!byte) return error(fmt::format("{} must be a number from 0 to 255", name));
                 (name == "transform_mask" ? keys.transform_mask : keys.transform_addend) = *byte;
             } else {
@@ -285,5 +273,17 @@ void install_data_keys(DataKeys keys) {
 }
 
 std::uint64_t data_keys_generation() { return keys_detail::g_keys_generation.load(); }
+
+std::optional<std::uint8_t> parse_key_byte(std::string_view v) {
+    int base = 10;
+    if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+        v.remove_prefix(2);
+        base = 16;
+    }
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || value > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
 
 }  // namespace vanto::data

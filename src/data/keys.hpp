@@ -62,6 +62,10 @@ std::string format_data_keys(const DataKeys& keys);
 // (vanto_keys.ini)"; it never holds key material. Callers wipe the bytes after use.
 Result<std::vector<std::uint8_t>> data_key_bytes(const DataKeys& keys, std::uint32_t number);
 
+// A one-byte constant as a key file writes it, decimal or 0x hex, 0..255;
+// nothing for any other text.
+std::optional<std::uint8_t> parse_key_byte(std::string_view text);
+
 // The process-wide keys, installed once at start-up (tests install their own).
 const DataKeys& data_keys();
 void install_data_keys(DataKeys keys);

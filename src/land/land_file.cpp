@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <charconv>
 #include <utility>
 
 #include "data/sfile.hpp"
@@ -10,19 +9,6 @@
 namespace vanto::land {
 
 namespace land_file_detail {
-
-std::optional<std::uint8_t> parse_byte(std::string_view v) {
-    int base = 10;
-    if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
-        v.remove_prefix(2);
-        base = 16;
-    }
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || value > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(value);
-}
-
 
 void warn(LandFile& land, std::string_view label, const Error& e) {
     land.warnings.push_back(fmt::format("{}: {}", label, e.full()));
@@ -103,8 +89,8 @@ Result<LandScramble> land_scramble_keys(const data::DataKeys& keys, std::string_
     auto x = keys.extra.find(std::string(kLandKeyXor));
     if (sub == keys.extra.end() || x == keys.extra.end())
         return fail(fmt::format("{}: land scrambling constants are not configured (vanto_keys.ini)", file_name));
-    auto s = parse_byte(sub->second);
-    auto xv = parse_byte(x->second);
+    auto s = data::parse_key_byte(sub->second);
+    auto xv = data::parse_key_byte(x->second);
     // The value is never echoed: it is key material.
     if (!s || !xv)
         return fail(fmt::format("{}: land scrambling constants must be numbers from 0 to 255 (vanto_keys.ini)",

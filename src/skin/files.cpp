@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 
 #include "data/fsys.hpp"
 #include "data/text.hpp"
@@ -30,16 +29,7 @@ bool path_order_less(const fs::path& a, const fs::path& b) {
 std::optional<std::uint8_t> byte_constant(const data::DataKeys& keys, std::string_view name) {
     auto it = keys.extra.find(std::string(name));
     if (it == keys.extra.end()) return std::nullopt;
-    std::string_view text = it->second;
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(value);
+    return data::parse_key_byte(it->second);
 }
 
 std::uint32_t load_u32(const std::uint8_t* p) {
