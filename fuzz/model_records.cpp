@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto opened = data::open_serial_file(std::move(data), "fuzz.chf", keys);
     if (!opened) return 0;
     auto& f = *opened;
-    skin::CharacterFileData chf;
-    skin::PieceFileData piece;
+    skin::CharacterRecord chf;
+    skin::PieceFile piece;
     switch (pick % 13) {
         case 0: (void)skin::read_chf_body(f, chf, false); break;
         case 1: (void)skin::read_chf_body(f, chf, true); break;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         case 9: (void)skin::read_packed_keys(f); break;
         case 10: (void)skin::read_matrix_keys(f); break;
         default: {
-            std::vector<skin::AnimationEffect> effects;
+            std::vector<skin::FrameEvent> effects;
             const std::uint32_t version = 0x100u + (pick >> 4);
             (void)skin::read_animation_single_effects(f, version, effects);
             break;

@@ -19,7 +19,7 @@ namespace vanto::client {
 namespace gpu = platform::gpu;
 
 ClientFrame::ClientFrame(ClientState& client) : c_(client) {
-    screens_.emplace<OuterScreen>(c_.outer, c_.fonts, c_.options);
+    controller_ = &screens_.emplace<FrameController>(c_);
 }
 
 ResumeState ClientFrame::resume_state() {

@@ -7,6 +7,7 @@
 
 #include "client/client_state.hpp"
 #include "client/frame.hpp"
+#include "client/frame_controller.hpp"
 #include "client/window_setup.hpp"
 #include "render/texture_files.hpp"
 
@@ -24,6 +25,9 @@ public:
     // The window calls go to `window` instead of the SDL window (a headless
     // run's own); none: back to the SDL window. Not owned.
     void use_window(FrameWindow* window) { window_ = window; }
+
+    // The screen controller, the first screen of the set.
+    FrameController& controller() { return *controller_; }
 
     // FrameHost.
     ScreenSet& screens() override { return screens_; }
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<render::UiTextureSource> texture_source_;
     FrameWindow* window_ = nullptr;
     ScreenSet screens_;
+    FrameController* controller_ = nullptr;
 };
 
 }  // namespace vanto::client

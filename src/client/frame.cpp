@@ -96,13 +96,17 @@ void ime_upkeep(FrameContext& ctx, FrameWindow* window, bool in_game, const ui::
         if (focus) focus->sync_text_focus();
         s.touch_keyboard_request = false;
     }
+    // A form's Done (or the Hide keyboard button) closes the keyboard over
+    // the typed text, which the form already copied into its box.
+    if (lobby_touch && req.keyboard_done) s.touch_keyboard_request = false;
     const bool focused_box = focus != nullptr;
     // A press on the focused box asks for the keyboard, whether or not the
     // press itself just gave it the focus: the edit manager focuses a pressed
     // box anew, so a tap that had to wait for an already focused box would
     // never bring the keyboard up on the pre-game screens.
-    const bool tap = lobby_touch && (input.left & ui::kButtonPressed) != 0 && focused_box &&
-                     focus->text_focus_hit(s.ui_scale, input.cursor);
+    const bool tap = lobby_touch && focused_box && !req.keyboard_done &&
+                     (req.keyboard_wanted ||
+                      ((input.left & ui::kButtonPressed) != 0 && focus->text_focus_hit(s.ui_scale, input.cursor)));
     const bool stale = lobby_touch && focused_box && !focus->text_focus()->shown;
     bool wanted = false;
     if (ctx.host.editing().active && (!lobby_touch || tap || stale || s.touch_keyboard_request)) {

@@ -37,12 +37,18 @@ struct ScreenRequests {
     bool fullscreen_toggle = false;
     bool edit_box_focused = false;  // an edit box was focused this frame
     bool text_changed_by_program = false;
+    // The touch keyboard: bring it up for the focused box; copy what was
+    // typed into the box and close it.
+    bool keyboard_wanted = false;
+    bool keyboard_done = false;
 
     void merge(const ScreenRequests& o) {
         quit |= o.quit;
         fullscreen_toggle |= o.fullscreen_toggle;
         edit_box_focused |= o.edit_box_focused;
         text_changed_by_program |= o.text_changed_by_program;
+        keyboard_wanted |= o.keyboard_wanted;
+        keyboard_done |= o.keyboard_done;
     }
 };
 

@@ -71,7 +71,10 @@ Result<LandGate> read_gate_body(data::SerialFile& file, std::uint32_t version) {
 }
 
 Result<void> read_object_octree_node(data::SerialFile& file, std::vector<FrameNode>& frames) {
-    VANTO_CHECK(file.skip_bytes(4 + 24 + 4));
+    // Field by field, so a cut-short node names the field it broke in.
+    VANTO_CHECK(file.read_u32());
+    VANTO_CHECK(file.skip_bytes(24));
+    VANTO_CHECK(file.read_u32());
     VANTO_TRY(size, file.read_u32());
     const std::uint64_t start = file.position;
     // The whole data field must be there before any of it is looked at.

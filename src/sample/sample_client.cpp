@@ -20,6 +20,7 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
+#include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_tables.hpp"
@@ -1111,6 +1112,7 @@ data::DataKeys sample_data_keys() {
                                                   static_cast<std::uint32_t>(seq.next())};
     mtf.table = permutation(seq);
     render::store_mtf_keys(mtf, keys);
+    store_sample_land_keys(keys);
     return keys;
 }
 
@@ -1156,6 +1158,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
     if (auto r = write_sample_levels(root, keys); !r) return r;
+    if (auto r = write_sample_land(root, keys); !r) return r;
     // One skinned bar in every .x form, and its skeleton.
     const XTestMesh bar = make_x_bar_mesh();
     if (auto r = write(root, kSampleBarText, bar.text); !r) return r;

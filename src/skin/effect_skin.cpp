@@ -36,9 +36,9 @@ Result<EffectBundle> read_effect_bundle(data::SerialFile& file) {
         inner.data.reserve(blob.size() + 4);
         inner.data = {1, 0, 0, 0};
         inner.data.insert(inner.data.end(), blob.begin(), blob.end());
-        PieceFileData piece;
+        PieceFile piece;
         VANTO_CHECK(read_cps_body(inner, piece));
-        for (auto& e : piece.effects) bundle.effects.push_back(std::move(e));
+        for (auto& e : piece.records) bundle.effects.push_back(std::move(e));
     }
     return bundle;
 }

@@ -7,8 +7,8 @@
 
 namespace vanto::skin {
 
-Result<void> read_chf_piece_slots(data::SerialFile& file, CharacterFileData& chf) {
-    chf.piece_names.assign(kChfPieceSlots, std::string());
+Result<void> read_chf_piece_slots(data::SerialFile& file, CharacterRecord& chf) {
+    chf.piece_files.assign(kChfPieceSlots, std::string());
     VANTO_TRY(count, file.read_u32());
     // Every entry takes at least its 4-byte flag, so a false count ends at the
     // file's end; nothing is reserved for it.
@@ -16,20 +16,20 @@ Result<void> read_chf_piece_slots(data::SerialFile& file, CharacterFileData& chf
         VANTO_TRY(present, file.read_u32());
         if (present == 0) continue;
         VANTO_TRY(text, file.read_string());
-        if (i < kChfPieceSlots) chf.piece_names[i] = std::move(text);
+        if (i < kChfPieceSlots) chf.piece_files[i] = std::move(text);
     }
     return {};
 }
 
-void add_chf_mesh_name(CharacterFileData& chf, std::string_view name) {
+void add_chf_mesh_name(CharacterRecord& chf, std::string_view name) {
     const auto dot = name.rfind('.');
     std::string stem(dot == std::string_view::npos ? name : name.substr(0, dot));
     stem += ".x";
-    chf.mesh_names.push_back(std::move(stem));
+    chf.animation_names.push_back(std::move(stem));
 }
 
-std::vector<AnimationEffect> read_animation_effects(std::span<const std::uint8_t> block) {
-    std::vector<AnimationEffect> out;
+std::vector<FrameEvent> read_animation_effects(std::span<const std::uint8_t> block) {
+    std::vector<FrameEvent> out;
     std::size_t ticks_at = 0;
     if (block.size() == 388) {
         ticks_at = 364;
@@ -41,11 +41,11 @@ std::vector<AnimationEffect> read_animation_effects(std::span<const std::uint8_t
     const std::int32_t stored = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(block[0]) | (static_cast<std::uint32_t>(block[1]) << 8) |
         (static_cast<std::uint32_t>(block[2]) << 16) | (static_cast<std::uint32_t>(block[3]) << 24));
-    const std::int32_t count = std::clamp(stored, 0, kMaxAnimationEffects);
+    const std::int32_t count = std::clamp(stored, 0, kMaxFrameEvents);
     for (std::int32_t i = 0; i < count; ++i) {
         auto field = block.subspan(4 + static_cast<std::size_t>(i) * 32, 32);
         const auto nul = std::find(field.begin(), field.end(), std::uint8_t{0});
-        AnimationEffect e;
+        FrameEvent e;
         e.name = data::latin1_to_string(std::span(field.begin(), nul));
         const std::size_t t = ticks_at + static_cast<std::size_t>(i) * 2;
         e.tick = static_cast<std::uint16_t>(block[t] | (block[t + 1] << 8));

@@ -148,12 +148,12 @@ bool single_effect_entry(std::uint32_t k1, std::uint32_t k2, std::uint32_t ev) {
 
 }  // namespace subrec_model_detail
 
-Result<void> read_chf_body(data::SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block) {
-    VANTO_TRY(leading, file.read_u32());
-    chf.leading_value = leading;
+Result<void> read_chf_body(data::SerialFile& file, skin::CharacterRecord& chf, bool with_extra_block) {
+    VANTO_TRY(scale, file.read_f32());
+    chf.scale = scale;
     VANTO_CHECK(skin::read_chf_piece_slots(file, chf));
     VANTO_TRY(name, file.read_string());
-    chf.name = std::move(name);
+    chf.skeleton_name = std::move(name);
     VANTO_CHECK(read_chf_mesh_names(file, chf));
     VANTO_CHECK(read_chf_bounds(file, chf));
     VANTO_TRY(more, file.read_u32());
@@ -164,8 +164,8 @@ Result<void> read_chf_body(data::SerialFile& file, skin::CharacterFileData& chf,
     if (!has_values) return {};
     VANTO_TRY(first, file.read_f32());
     VANTO_TRY(second, file.read_f32());
-    chf.first_value = first;
-    chf.second_value = second;
+    chf.height = first;
+    chf.radius = second;
     if (with_extra_block) {
         VANTO_TRY(count, file.read_u32());
         VANTO_CHECK(file.skip_bytes(std::uint64_t{count} * 40));
@@ -173,7 +173,7 @@ Result<void> read_chf_body(data::SerialFile& file, skin::CharacterFileData& chf,
     return {};
 }
 
-Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterFileData& chf) {
+Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterRecord& chf) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(name, file.read_string());
@@ -182,13 +182,13 @@ Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterFileData
     return {};
 }
 
-Result<void> read_chf_bounds(data::SerialFile& file, skin::CharacterFileData& chf) {
+Result<void> read_chf_bounds(data::SerialFile& file, skin::CharacterRecord& chf) {
     VANTO_TRY(present, file.read_u32());
     if (present == 0) return {};
     VANTO_TRY(first, file.read_vec3());
     VANTO_TRY(second, file.read_vec3());
-    chf.first_corner = first;
-    chf.second_corner = second;
+    chf.box_max = first;
+    chf.box_min = second;
     return {};
 }
 
@@ -203,7 +203,7 @@ Result<data::NamedMatrix> read_named_matrix(data::SerialFile& file) {
     return out;
 }
 
-Result<void> read_piece_record(data::SerialFile& file, skin::PieceFileData& piece) {
+Result<void> read_piece_record(data::SerialFile& file, skin::PieceFile& piece) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(name, file.read_string());
@@ -232,7 +232,7 @@ Result<void> read_piece_record(data::SerialFile& file, skin::PieceFileData& piec
                     bone.value = value;
                 }
             }
-            piece.trace_points.push_back(std::move(point));
+            piece.traces.push_back(std::move(point));
         } else {
             VANTO_CHECK(file.skip_bytes(size));
         }
@@ -243,7 +243,7 @@ Result<void> read_piece_record(data::SerialFile& file, skin::PieceFileData& piec
     return {};
 }
 
-Result<void> read_cps_body(data::SerialFile& file, skin::PieceFileData& piece) {
+Result<void> read_cps_body(data::SerialFile& file, skin::PieceFile& piece) {
     VANTO_TRY(count, file.read_u32());
     for (std::uint32_t i = 0; i < count; ++i) {
         VANTO_TRY(type, file.read_u32());
@@ -257,7 +257,7 @@ Result<void> read_cps_body(data::SerialFile& file, skin::PieceFileData& piece) {
             file.position = body;
         }
         VANTO_TRY(bytes, file.read_bytes(length));
-        piece.effects.push_back(data::PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+        piece.records.push_back(data::PieceEffect{type, version, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
     }
     return {};
 }
@@ -377,7 +377,7 @@ Result<std::vector<data::BoneTrack>> read_bone_tracks(data::SerialFile& file) {
 }
 
 Result<std::vector<data::SingleEffect>> read_animation_single_effects(
-    data::SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects) {
+    data::SerialFile& file, std::uint32_t clip_version, std::vector<skin::FrameEvent>& animation_effects) {
     const std::uint32_t v = clip_version;
     if (v < 0x107) {
         VANTO_TRY(block, file.read_bytes(428));

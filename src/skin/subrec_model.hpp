@@ -23,14 +23,14 @@ inline constexpr std::uint32_t kMaxAnimationEffectEntries = 1024;
 
 // Body of character files of versions 0x101 to 0x103; the extra block of 40-byte
 // records (0x103) is stepped over.
-Result<void> read_chf_body(data::SerialFile& file, skin::CharacterFileData& chf, bool with_extra_block);
-Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterFileData& chf);
-Result<void> read_chf_bounds(data::SerialFile& file, skin::CharacterFileData& chf);
+Result<void> read_chf_body(data::SerialFile& file, skin::CharacterRecord& chf, bool with_extra_block);
+Result<void> read_chf_mesh_names(data::SerialFile& file, skin::CharacterRecord& chf);
+Result<void> read_chf_bounds(data::SerialFile& file, skin::CharacterRecord& chf);
 
 // Trace names (sorted afterwards) and the trace points of version-0x101 entries.
-Result<void> read_piece_record(data::SerialFile& file, skin::PieceFileData& piece);
+Result<void> read_piece_record(data::SerialFile& file, skin::PieceFile& piece);
 // The effect blocks of a piece, each copied as raw bytes.
-Result<void> read_cps_body(data::SerialFile& file, skin::PieceFileData& piece);
+Result<void> read_cps_body(data::SerialFile& file, skin::PieceFile& piece);
 Result<data::NamedMatrix> read_named_matrix(data::SerialFile& file);
 
 // The per-bone keys of one clip; tracks without packed keys get theirs from
@@ -47,6 +47,6 @@ data::PackedKey pack_matrix_key(const data::MatrixKey& key);
 // The effects attached to a clip, for clip files of version 0x105 and above. The
 // frame-event blocks met on the way replace `animation_effects`.
 Result<std::vector<data::SingleEffect>> read_animation_single_effects(
-    data::SerialFile& file, std::uint32_t clip_version, std::vector<skin::AnimationEffect>& animation_effects);
+    data::SerialFile& file, std::uint32_t clip_version, std::vector<skin::FrameEvent>& animation_effects);
 
 }  // namespace vanto::skin

@@ -19,6 +19,8 @@
 #include "client/outer_screens.hpp"
 #include "sample/sample_client.hpp"
 #include "lobby/outer_stage.hpp"
+#include "lobby/touch_login.hpp"
+#include "ui/touch_widgets.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/widgets.hpp"
 #include "platform/files.hpp"
@@ -232,8 +234,9 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     platform::ActiveEventLoop loop;
     auto redraw = [&] { frame.window_event(loop, platform::event::RedrawRequested{}); };
     std::uint64_t touch_id = 0;
-    auto tap = [&](std::size_t node) {
-        const auto& r = stage.tree.node(node).placed_rect;
+    // On a touch screen the login form is drawn in its own layout: a tap on a
+    // box is a tap on its field there.
+    auto tap_rect = [&](const ui::UiRect& r) {
         const double m = std::max(client.ui_scale, 1.0f);
         const double x = (r.left + r.right) * 0.5 * m, y = (r.top + r.bottom) * 0.5 * m;
         ++touch_id;
@@ -242,6 +245,13 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
         frame.window_event(loop, platform::event::Touch{platform::TouchPhase::ended, x, y, touch_id});
         redraw();
     };
+    const auto size = logical_ui_size(client.screen_size[0], client.screen_size[1], client.ui_scale);
+    const float lw = static_cast<float>(size[0]), lh = static_cast<float>(size[1]);
+    auto tap = [&](std::size_t node) {
+        tap_rect(lobby::login_page_layout(lw, lh).fields.at(stage.tree.node(node).numeric_id == 7 ? 0 : 1));
+    };
+    // With the keyboard up the entry sheet stands in for the page.
+    auto tap_sheet_next = [&] { tap_rect(ui::entry_sheet_layout(lw, lh, lobby::kDefaultKeyboardFraction).action); };
 
     lobby::show_login_page(stage);  // the page's set-up focuses the id box
     redraw();
@@ -265,8 +275,8 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     // The player closed the keyboard; a tap on the focused box brings it back.
     tap(*id_box);
     EXPECT_EQ(window.switches, (std::vector<bool>{true, true}));
-    // Moving to the password box keeps it up.
-    tap(*password_box);
+    // Moving to the password box (the sheet's Next) keeps it up.
+    tap_sheet_next();
     EXPECT_TRUE(ui::edit_box_payload(stage.tree, *password_box).focused);
     EXPECT_TRUE(client.ime_allowed);
     EXPECT_FALSE(stage.tree.edit_box_focused);  // the one-frame flags were taken

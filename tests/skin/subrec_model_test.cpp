@@ -159,7 +159,7 @@ TEST(SubrecBoneTracks, ShortKeyArraysFailWithTheReadError) {
 
 TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
     auto body = [](SerialWriter& w, bool bounds, std::uint32_t more, bool values) {
-        w.u32(0x55);
+        w.f32(1.25f);
         w.u32(3).u32(1).string("head").u32(0).u32(1).string("hair");
         w.string("Fighter");
         w.u32(2).string("body.01.x").string("noext");
@@ -174,20 +174,20 @@ TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
         body(w, true, 1, true);
         w.u32(2).zeros(80);
         auto f = test::open_written(w);
-        skin::CharacterFileData chf;
+        skin::CharacterRecord chf;
         ASSERT_TRUE(read_chf_body(f, chf, true));
         EXPECT_EQ(f.position, f.size());
-        EXPECT_EQ(chf.leading_value, 0x55u);
-        ASSERT_EQ(chf.piece_names.size(), 26u);
-        EXPECT_EQ(chf.piece_names[0], "head");
-        EXPECT_EQ(chf.piece_names[1], "");
-        EXPECT_EQ(chf.piece_names[2], "hair");
-        EXPECT_EQ(chf.name, "Fighter");
-        EXPECT_EQ(chf.mesh_names, (std::vector<std::string>{"body.01.x", "noext.x"}));
-        EXPECT_EQ(chf.second_corner, (data::SerialVec3{4, 5, 6}));
+        EXPECT_EQ(chf.scale, 1.25f);
+        ASSERT_EQ(chf.piece_files.size(), 26u);
+        EXPECT_EQ(chf.piece_files[0], "head");
+        EXPECT_EQ(chf.piece_files[1], "");
+        EXPECT_EQ(chf.piece_files[2], "hair");
+        EXPECT_EQ(chf.skeleton_name, "Fighter");
+        EXPECT_EQ(chf.animation_names, (std::vector<std::string>{"body.01.x", "noext.x"}));
+        EXPECT_EQ(chf.box_min, (data::SerialVec3{4, 5, 6}));
         EXPECT_TRUE(chf.flag);
-        EXPECT_EQ(chf.first_value, 1.5f);
-        EXPECT_EQ(chf.second_value, 2.5f);
+        EXPECT_EQ(chf.height, 1.5f);
+        EXPECT_EQ(chf.radius, 2.5f);
     }
     {
         // No bounds, and the body ends at the flag: corners and values stay as they were.
@@ -195,13 +195,13 @@ TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {
         body(w, false, 0, false);
         w.u32(0xDEAD);  // not part of the body
         auto f = test::open_written(w);
-        skin::CharacterFileData chf;
-        chf.first_corner = {9, 9, 9};
-        chf.first_value = 7;
+        skin::CharacterRecord chf;
+        chf.box_max = {9, 9, 9};
+        chf.height = 7;
         ASSERT_TRUE(read_chf_body(f, chf, true));
         EXPECT_EQ(f.remaining(), 4u);
-        EXPECT_EQ(chf.first_corner, (data::SerialVec3{9, 9, 9}));
-        EXPECT_EQ(chf.first_value, 7.0f);
+        EXPECT_EQ(chf.box_max, (data::SerialVec3{9, 9, 9}));
+        EXPECT_EQ(chf.height, 7.0f);
         EXPECT_FALSE(chf.flag);
     }
 }
@@ -223,22 +223,22 @@ TEST(SubrecPiece, TraceRecordsSortedNamesAndBoneLimits) {
     trace_101(w, "ab", 256);
     trace_101(w, "", 2);
     auto f = test::open_written(w);
-    skin::PieceFileData piece;
+    skin::PieceFile piece;
     ASSERT_TRUE(read_piece_record(f, piece));
     EXPECT_EQ(f.position, f.size());
     EXPECT_EQ(piece.trace_names, (std::vector<std::string>{"", "a", "ab", "b"}));
-    ASSERT_EQ(piece.trace_points.size(), 3u);
-    EXPECT_EQ(piece.trace_points[0].name, "b");
-    EXPECT_TRUE(piece.trace_points[0].bones.empty());
-    EXPECT_EQ(piece.trace_points[1].bones.size(), 256u);
-    EXPECT_EQ(piece.trace_points[2].bones, (std::vector<data::TraceBone>{{0, 1000}, {1, 1001}}));
-    EXPECT_EQ(piece.trace_points[2].second_vector, (data::SerialVec3{4, 5, 6}));
+    ASSERT_EQ(piece.traces.size(), 3u);
+    EXPECT_EQ(piece.traces[0].name, "b");
+    EXPECT_TRUE(piece.traces[0].bones.empty());
+    EXPECT_EQ(piece.traces[1].bones.size(), 256u);
+    EXPECT_EQ(piece.traces[2].bones, (std::vector<data::TraceBone>{{0, 1000}, {1, 1001}}));
+    EXPECT_EQ(piece.traces[2].second_vector, (data::SerialVec3{4, 5, 6}));
 
     SerialWriter bad;
     bad.u32(1);
     trace_101(bad, "c", 257);
     auto g = test::open_written(bad, "c.cps");
-    skin::PieceFileData p2;
+    skin::PieceFile p2;
     EXPECT_EQ(error_of(read_piece_record(g, p2)), "c.cps: invalid trace bone count 257");
 }
 
@@ -299,15 +299,15 @@ TEST(SubrecPiece, EffectBlockLengths) {
         w.u32(2).u32(c.type).u32(c.version).u32(c.stored_size).bytes(c.body);
         w.u32(99).u32(1).u32(3).u8(1).u8(2).u8(3);
         auto f = test::open_written(w);
-        skin::PieceFileData piece;
+        skin::PieceFile piece;
         auto r = read_cps_body(f, piece);
         ASSERT_TRUE(r) << c.label << ": " << r.error().message;
-        ASSERT_EQ(piece.effects.size(), 2u) << c.label;
-        EXPECT_EQ(piece.effects[0].kind, c.type);
-        EXPECT_EQ(piece.effects[0].data.size(), c.expected_length) << c.label;
-        EXPECT_EQ(piece.effects[0].data,
+        ASSERT_EQ(piece.records.size(), 2u) << c.label;
+        EXPECT_EQ(piece.records[0].kind, c.type);
+        EXPECT_EQ(piece.records[0].data.size(), c.expected_length) << c.label;
+        EXPECT_EQ(piece.records[0].data,
                   std::vector<std::uint8_t>(c.body.begin(), c.body.begin() + static_cast<long>(c.expected_length)));
-        EXPECT_EQ(piece.effects[1], (data::PieceEffect{99, 1, {1, 2, 3}})) << c.label;
+        EXPECT_EQ(piece.records[1], (data::PieceEffect{99, 1, {1, 2, 3}})) << c.label;
         EXPECT_EQ(f.position, f.size()) << c.label;
     }
 }
@@ -331,7 +331,7 @@ TEST(SubrecPiece, EffectBlockCountLimits) {
         SerialWriter w;
         w.u32(1).u32(c.type).u32(c.version).u32(0).zeros(c.count_offset).u32(c.count).zeros(64);
         auto f = test::open_written(w, "p.cps");
-        skin::PieceFileData piece;
+        skin::PieceFile piece;
         EXPECT_EQ(error_of(read_cps_body(f, piece)), c.expected);
     }
 }
@@ -342,13 +342,13 @@ TEST(SubrecPiece, EffectBodiesAreReadWithoutTracing) {
     SerialWriter w;
     w.u32(1).u32(8).u32(0x105).u32(0).zeros(292).u32(2).zeros(1192);
     auto f = test::open_written(w, "sword.cps");
-    skin::PieceFileData piece;
+    skin::PieceFile piece;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(read_cps_body(f, piece));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_EQ(piece.effects.size(), 1u);
-    EXPECT_EQ(piece.effects[0].kind, 8u);
-    EXPECT_EQ(piece.effects[0].data.size(), 1488u);
+    ASSERT_EQ(piece.records.size(), 1u);
+    EXPECT_EQ(piece.records[0].kind, 8u);
+    EXPECT_EQ(piece.records[0].data.size(), 1488u);
 }
 
 TEST(SubrecPiece, NamedMatrix) {
@@ -399,11 +399,11 @@ TEST(SubrecAnimationEffects, EntriesAndFrameEventBlocks) {
     single_effect_entry(w, 0, 0x102, 10, "other ver");   // passed over, body too short to matter
     single_effect_entry(w, 0, 0x101, 500, "moved");
     auto f = test::open_written(w);
-    std::vector<skin::AnimationEffect> events{{"old", 1}};
+    std::vector<skin::FrameEvent> events{{"old", 1}};
     auto effects = read_animation_single_effects(f, 0x107, events);
     ASSERT_TRUE(effects) << effects.error().message;
     EXPECT_EQ(f.position, f.size());
-    EXPECT_EQ(events, (std::vector<skin::AnimationEffect>{{"swing", 10}, {"hit", 11}}));
+    EXPECT_EQ(events, (std::vector<skin::FrameEvent>{{"swing", 10}, {"hit", 11}}));
     ASSERT_EQ(effects->size(), 2u);
     EXPECT_EQ((*effects)[0].first_name, "plain");
     EXPECT_EQ((*effects)[0].third_name, "third");
@@ -419,17 +419,17 @@ TEST(SubrecAnimationEffects, TrailingBlockIsOptional) {
         w.zeros(18).u32(1);
         single_effect_entry(w, 0, 0x100, 400, "a");
         auto f = test::open_written(w);
-        std::vector<skin::AnimationEffect> events{{"kept", 3}};
+        std::vector<skin::FrameEvent> events{{"kept", 3}};
         auto effects = read_animation_single_effects(f, 0x200, events);
         ASSERT_TRUE(effects);
         EXPECT_EQ(effects->size(), 1u);
-        EXPECT_EQ(events, (std::vector<skin::AnimationEffect>{{"kept", 3}}));
+        EXPECT_EQ(events, (std::vector<skin::FrameEvent>{{"kept", 3}}));
     }
     {
         SerialWriter w;
         w.zeros(18).u32(0).bytes(event_block(388, 20, {"x"}));
         auto f = test::open_written(w);
-        std::vector<skin::AnimationEffect> events;
+        std::vector<skin::FrameEvent> events;
         ASSERT_TRUE(read_animation_single_effects(f, 0x108, events));
         // A count above 10 reads ten slots; the unnamed ones are empty.
         ASSERT_EQ(events.size(), 10u);
@@ -439,7 +439,7 @@ TEST(SubrecAnimationEffects, TrailingBlockIsOptional) {
         SerialWriter w;
         w.bytes(event_block(428, -3, {"y"})).u32(0);
         auto f = test::open_written(w);
-        std::vector<skin::AnimationEffect> events{{"old", 1}};
+        std::vector<skin::FrameEvent> events{{"old", 1}};
         ASSERT_TRUE(read_animation_single_effects(f, 0x105, events));
         EXPECT_TRUE(events.empty());
     }
@@ -451,21 +451,21 @@ TEST(SubrecAnimationEffects, Limits) {
         w.zeros(18).u32(1024);
         for (int i = 0; i < 1024; ++i) w.u32(1).u32(0).u32(0x100).u32(0);
         auto f = test::open_written(w);
-        std::vector<skin::AnimationEffect> events;
+        std::vector<skin::FrameEvent> events;
         EXPECT_TRUE(read_animation_single_effects(f, 0x300, events));
     }
     {
         SerialWriter w;
         w.zeros(18).u32(1025);
         auto f = test::open_written(w);
-        std::vector<skin::AnimationEffect> events;
+        std::vector<skin::FrameEvent> events;
         EXPECT_EQ(error_of(read_animation_single_effects(f, 0x300, events)), "invalid animation effect count 1025");
     }
     for (auto [ev, size] : {std::pair{0x100u, 399u}, std::pair{0x101u, 463u}}) {
         SerialWriter w;
         w.zeros(18).u32(1).u32(0).u32(0).u32(ev).u32(size).zeros(size);
         auto f = test::open_written(w);
-        std::vector<skin::AnimationEffect> events;
+        std::vector<skin::FrameEvent> events;
         EXPECT_EQ(error_of(read_animation_single_effects(f, 0x300, events)), "short animation single effect");
     }
 }

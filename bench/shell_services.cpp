@@ -1,0 +1,125 @@
+// Area targets of a skill on a generated map of about 100,000 navigation cells
+// (a gently rolling grid of 16-unit squares, 3,584 units across, two cells
+// each, with two long walls): 500 creatures scattered within 150 units of the
+// caster, an area of radius 120, every candidate in range tested for a
+// straight walk from the centre. The anchor, in the same run, is the bare
+// distance filter and sort of the same candidates, without the interaction
+// test and the mesh. Goal: each collect_area_targets call at most 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "alloc_count.hpp"
+#include "data/sfile.hpp"
+#include "land/navi.hpp"
+#include "sample/sample_maps.hpp"
+#include "skill/skill_targets.hpp"
+
+namespace {
+
+using vanto::math::Vec3;
+using namespace vanto::skill;
+
+constexpr int kSquares = 224;  // per side: 100,352 cells before the walls
+constexpr float kSquareSize = 16.0f;
+constexpr std::size_t kCandidates = 500;
+constexpr float kScatter = 150.0f;
+constexpr float kAreaRadius = 120.0f;
+constexpr Vec3 kCentre{1800.0f, 0.0f, 1800.0f};
+
+float terrain(float x, float z) { return 1.5f * std::sin(x * 0.008f) * std::cos(z * 0.005f); }
+
+// Two walls through the caster's neighbourhood, each with a gap.
+bool removed(int i, int j) {
+    if (i == 118 && j > 100 && j < 125) return true;
+    if (j == 108 && i > 95 && i < 140 && (i < 110 || i > 113)) return true;
+    return false;
+}
+
+const vanto::land::NavigationMesh& mesh() {
+    static const vanto::land::NavigationMesh m = [] {
+        std::vector<std::array<float, 3>> vertices;
+        for (int i = 0; i <= kSquares; ++i)
+            for (int j = 0; j <= kSquares; ++j) {
+                const float x = i * kSquareSize, z = j * kSquareSize;
+                vertices.push_back({x, terrain(x, z), z});
+            }
+        auto v = [](int i, int j) { return static_cast<std::uint32_t>(i * (kSquares + 1) + j); };
+        std::vector<std::array<std::uint32_t, 3>> tris;
+        for (int j = 0; j < kSquares; ++j)
+            for (int i = 0; i < kSquares; ++i) {
+                if (removed(i, j)) continue;
+                tris.push_back({v(i, j), v(i, j + 1), v(i + 1, j + 1)});
+                tris.push_back({v(i, j), v(i + 1, j + 1), v(i + 1, j)});
+            }
+        const auto section = vanto::sample::navmesh_section_from_triangles(vertices, tris);
+        std::vector<std::uint8_t> bytes(vanto::data::kSerialHeaderSize, 0);
+        const auto body = vanto::sample::navmesh_section_bytes(section);
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        auto file = vanto::data::open_serial_file(std::move(bytes), "bench.lnd");
+        auto read = vanto::land::read_navigation_mesh_section(*file);
+        if (!read || !*read) std::abort();
+        return std::move(**read);
+    }();
+    return m;
+}
+
+const std::vector<ActorView>& creatures() {
+    static const std::vector<ActorView> c = [] {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> d(-kScatter, kScatter);
+        std::vector<ActorView> out;
+        while (out.size() < kCandidates) {
+            // Creatures stand on the mesh: none inside a wall.
+            const float x = kCentre.x + d(rng), z = kCentre.z + d(rng);
+            if (removed(static_cast<int>(x / kSquareSize), static_cast<int>(z / kSquareSize))) continue;
+            const auto i = out.size();
+            out.push_back({static_cast<std::uint32_t>(i), 2, {x, terrain(x, z), z}, 6, false});
+        }
+        return out;
+    }();
+    return c;
+}
+
+void BM_CollectAreaTargets(benchmark::State& state) {
+    TargetScene scene;
+    scene.creatures = creatures();
+    scene.navigation = &mesh();
+    const InteractionTest hostile = [](std::uint32_t id, std::uint16_t, std::uint32_t) { return id % 7 != 0; };
+    std::size_t taken = 0;
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) {
+        auto targets = collect_area_targets(scene, hostile, kCentre, kAreaRadius, kHostileSide, 50, std::nullopt);
+        taken = targets.size();
+        benchmark::DoNotOptimize(targets.data());
+    }
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "call");
+    state.counters["taken"] = static_cast<double>(taken);
+}
+BENCHMARK(BM_CollectAreaTargets)->Unit(benchmark::kMicrosecond);
+
+// Anchor: distances, filter and sort of the same candidates, nothing else.
+void BM_AnchorDistanceSort(benchmark::State& state) {
+    const auto& c = creatures();
+    std::vector<std::pair<float, std::uint32_t>> near;
+    near.reserve(c.size());
+    for (auto _ : state) {
+        near.clear();
+        for (const ActorView& a : c) {
+            const float dx = a.position.x - kCentre.x, dy = a.position.y - kCentre.y, dz = a.position.z - kCentre.z;
+            const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (d <= a.body_radius + kAreaRadius) near.push_back({d, a.id});
+        }
+        std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        benchmark::DoNotOptimize(near.data());
+    }
+}
+BENCHMARK(BM_AnchorDistanceSort)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "audio/named_sound.hpp"
+
+namespace vanto::audio {
+
+std::uint64_t hash_name(std::string_view name) {
+    std::uint64_t h = 0;
+    for (unsigned char b : name) h = h * 131 + b;
+    std::uint64_t f = 0xcbf29ce484222325ull;
+    const auto feed = [&f](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            f ^= (v >> (8 * i)) & 0xFF;
+            f *= 0x100000001b3ull;
+        }
+    };
+    feed(static_cast<std::uint64_t>(name.size()));
+    feed(h);
+    return f | 1;
+}
+
+void NamedSoundTable::register_named_sound(std::string_view key, std::string_view file) {
+    if (file.empty() || file == "null") return;
+    std::lock_guard lock(mutex_);
+    files_[std::string(key)] = std::string(file);
+}
+
+std::string NamedSoundTable::find(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(std::string(key));
+    return it == files_.end() ? std::string() : it->second;
+}
+
+void NamedSoundTable::clear() {
+    std::lock_guard lock(mutex_);
+    files_.clear();
+}
+
+NamedSoundTable& named_sound_table() {
+    static NamedSoundTable table;
+    return table;
+}
+
+void play_named_sound(const NamedSoundTable& table, SoundOutput& out, std::string_view key) {
+    const std::string file = table.find(key);
+    if (file.empty()) return;
+    const bool weather = key == "rain" || key == "thunder";
+    out.play_sound(hash_name(key), file, weather ? kSoundCategoryWeather : kSoundCategoryEffect, key == "rain", 1.0f,
+                   0.0f);
+}
+
+}  // namespace vanto::audio

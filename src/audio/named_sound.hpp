@@ -1,0 +1,54 @@
+#pragma once
+// Sounds played by key: the program-wide table from a sound key ("rain",
+// "thunder", PICKUP_ITEM ...) to its sound file, and the narrow sound output
+// the key player hands the sound to.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vanto::audio {
+
+// Sound categories of the player's sound settings.
+inline constexpr std::uint8_t kSoundCategoryEffect = 0;
+inline constexpr std::uint8_t kSoundCategoryWeather = 1;
+
+// The id a named sound is registered, played and stopped under: a base-131
+// hash of the bytes, then 64-bit FNV-1a over the length and that hash (both
+// little-endian u64), with bit 0 set.
+std::uint64_t hash_name(std::string_view name);
+
+// Where sounds go. The mixer implements it; until then nothing plays.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // Plays `file` from sounds/sfx; a sound whose id still plays only gets the
+    // new volume and pan.
+    virtual void play_sound(std::uint64_t id, std::string_view file, std::uint8_t category, bool loop, float volume,
+                            float pan) = 0;
+};
+
+// Key -> sound file, shared by the whole program under one lock.
+class NamedSoundTable {
+public:
+    // An empty file name or "null" is not registered.
+    void register_named_sound(std::string_view key, std::string_view file);
+    // The file of `key` (exact bytes); empty when the key is not registered.
+    std::string find(std::string_view key) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, std::string> files_;
+};
+
+NamedSoundTable& named_sound_table();
+
+// Plays the sound registered under `key` on `out`: weather keys ("rain",
+// "thunder") in the weather category, "rain" looped, everything else once in
+// the effect category. An unregistered key plays and logs nothing. The lock
+// is held only for the lookup.
+void play_named_sound(const NamedSoundTable& table, SoundOutput& out, std::string_view key);
+
+}  // namespace vanto::audio

@@ -1,0 +1,326 @@
+#include "client/frame_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "client/client_state.hpp"
+#include "client/pacing.hpp"
+#include "data/game_text.hpp"
+#include "data/ui_text.hpp"
+#include "land/maps_list.hpp"
+#include "lobby/accessory_bar.hpp"
+#include "lobby/lobby_events.hpp"
+#include "platform/log.hpp"
+#include "rules/logic.hpp"
+#include "ui/textbox.hpp"
+#include "ui/widgets.hpp"
+
+namespace vanto::client {
+
+namespace controller_detail {
+
+const std::optional<settings::ClientOptions> kNoOptions;
+
+// Interface units from window pixels: divided and truncated toward zero,
+// saturating (NaN gives 0).
+std::int32_t unscale(std::int32_t v, float scale) {
+    const double d = static_cast<double>(v) / static_cast<double>(scale);
+    if (std::isnan(d)) return 0;
+    if (d >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (d <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::trunc(d));
+}
+
+bool inside(const ui::UiRect& r, std::array<std::int32_t, 2> p) {
+    const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+std::unique_ptr<GameScreen> not_built(std::unique_ptr<net::JoinRecord>& entry, bool& told) {
+    (void)entry;
+    if (!told) log::info(lobby::kLobbyLog, "{}", kGameStageNotBuilt);
+    told = true;
+    return nullptr;
+}
+
+}  // namespace controller_detail
+
+// -- The pre-game screen ----------------------------------------------------------
+
+PreGameScreen::PreGameScreen(OuterScreens& outer)
+    : outer_(outer), pages_(outer, nullptr, controller_detail::kNoOptions) {}
+
+void PreGameScreen::set_form(lobby::FormSlot slot, std::unique_ptr<lobby::OuterForm> form) {
+    forms_[static_cast<std::size_t>(slot)] = std::move(form);
+}
+
+void PreGameScreen::input(const ui::FrameInput& input) { pages_.input(input); }
+
+void PreGameScreen::update() {
+    lobby::OuterStage& stage = *outer_.stage;
+    // The forms run only in the touch layout; with a mouse the retained pages
+    // keep their own boxes and buttons.
+    if (entry_.touch_active)
+        for (auto& f : forms_)
+            if (f && f->shown(stage)) f->input(stage, entry_);
+    pages_.update();
+}
+
+void PreGameScreen::draw(ui::UiDrawList& list) {
+    lobby::OuterStage& stage = *outer_.stage;
+    pages_.draw(list);
+    if (!entry_.touch_active) return;
+    bool drawn = false;
+    for (auto& f : forms_)
+        if (f && f->shown(stage)) {
+            f->draw(stage, entry_, list);
+            drawn = true;
+        }
+    // The message box stays above the form that opened it.
+    if (drawn && lobby::outer_message_box_visible(stage))
+        if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
+    lobby::draw_accessory_bar(stage, entry_, list);
+}
+
+ScreenRequests PreGameScreen::take_requests() {
+    ScreenRequests r = pages_.take_requests();
+    r.keyboard_wanted = std::exchange(entry_.keyboard_wanted, false);
+    r.keyboard_done = std::exchange(entry_.keyboard_done, false);
+    return r;
+}
+
+std::optional<TextFocus> PreGameScreen::text_focus() const { return pages_.text_focus(); }
+bool PreGameScreen::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const {
+    return pages_.text_focus_hit(scale, cursor);
+}
+void PreGameScreen::sync_text_focus() { pages_.sync_text_focus(); }
+
+// -- The controller ----------------------------------------------------------------
+
+FrameController::FrameController(ClientState& client) : c_(client), pre_game_(client.outer) {
+    pre_game_.set_form(lobby::FormSlot::login, std::make_unique<lobby::TouchLoginForm>());
+    auto told = std::make_shared<bool>(false);
+    enter_ = [told](std::unique_ptr<net::JoinRecord>& entry) { return controller_detail::not_built(entry, *told); };
+}
+
+Screen& FrameController::current() { return game_ ? static_cast<Screen&>(*game_) : pre_game_; }
+const Screen& FrameController::current() const { return game_ ? static_cast<const Screen&>(*game_) : pre_game_; }
+
+std::array<std::uint32_t, 2> FrameController::interface_size() const {
+    return logical_ui_size(c_.screen_size[0], c_.screen_size[1], c_.ui_scale);
+}
+
+void FrameController::input(const ui::FrameInput& input) { input_ = input; }
+
+void FrameController::update() {
+    show_loading_ = false;
+    apply_font_style();
+    enter_pending_game();
+    apply_language();
+    apply_scale();
+    scale_input();
+    if (game_) game_frame();
+    else pre_game_frame();
+}
+
+void FrameController::apply_font_style() {
+    if (!c_.fonts || !c_.options) return;
+    bool changed = false;
+    {
+        auto held = c_.fonts->hold();
+        changed = ui::set_font_style(*held, c_.options->ui_font);
+    }
+    // Lines were cut with the old style's widths.
+    if (changed) ui::text_box_rewrap_all(c_.outer.stage->tree);
+}
+
+void FrameController::enter_pending_game() {
+    if (!pending_) return;
+    auto entry = std::move(pending_);
+    auto stage = enter_ ? enter_(entry) : nullptr;
+    if (stage) game_ = std::move(stage);
+    // A hand-off that could not enter leaves the record for the next frame.
+    if (entry) pending_ = std::move(entry);
+}
+
+void FrameController::apply_language() {
+    if (!game_ || !c_.options || c_.options->language == c_.language) return;
+    const auto language = std::min<unsigned>(c_.options->language, data::kMaxInterfaceLanguage);
+    data::set_interface_language(language);
+    data::load_ui_text_table(c_.root());
+    const auto& settings = c_.outer.settings;
+    const std::array<std::string, 4> files{settings.game_word_file, settings.game_in_text_file,
+                                           settings.game_ex_text_file, "servertext.xml"};
+    lobby::GameTexts texts;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto bytes = data::read_client_file(c_.root(), {"data", "gui", files[i]}).value_or(std::vector<std::uint8_t>{});
+        texts[i] = data::parse_game_text_xml(bytes, settings.country);
+        data::load_game_text_overlay(texts[i], c_.root(), files[i], settings.country);
+    }
+    c_.shell->texts = std::move(texts);
+    game_->texts_replaced(c_.shell->texts);
+    c_.logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(c_.root()));
+    game_->tables_reloaded(*c_.logic);
+    ui::text_box_rewrap_all(c_.outer.stage->tree);
+    c_.language = c_.options->language;
+}
+
+void FrameController::apply_scale() {
+    if (!game_ && !c_.touch) return;
+    const auto w = c_.screen_size[0], h = c_.screen_size[1];
+    const float wanted = compute_ui_scale({game_ != nullptr, c_.touch, 0, w, h});
+    if (std::fabs(wanted - c_.ui_scale) > kUiScaleTolerance) update_bootstrap_ui_scale(c_, w, h, 0);
+}
+
+void FrameController::scale_input() {
+    const float scale = c_.ui_scale;
+    if (!(scale > 1.0f)) return;
+    if (input_.cursor[0] >= 0)
+        input_.cursor = {controller_detail::unscale(input_.cursor[0], scale),
+                         controller_detail::unscale(input_.cursor[1], scale)};
+    for (auto& t : input_.touches) {
+        if (!t.active) continue;
+        t.x = controller_detail::unscale(t.x, scale);
+        t.y = controller_detail::unscale(t.y, scale);
+    }
+}
+
+void FrameController::keyboard_buttons() {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    const lobby::TouchEntry& entry = pre_game_.entry();
+    if (const auto button = lobby::keyboard_button_rect(stage, entry);
+        button && input_.cursor[0] >= 0 && controller_detail::inside(*button, input_.cursor)) {
+        if ((input_.left & ui::kButtonReleased) != 0) {
+            lobby::sync_focused_edit_box(stage);
+            keyboard_done_ = true;
+        }
+        input_.left = 0;
+        input_.cursor = {-1, -1};
+    }
+    // A touch anywhere else on the bar reaches nothing underneath.
+    if (const auto bar = lobby::touch_input_bar_rect(stage, entry);
+        bar && input_.cursor[0] >= 0 && controller_detail::inside(*bar, input_.cursor)) {
+        input_.left = 0;
+        input_.cursor = {-1, -1};
+        for (auto& t : input_.touches) t.active = false;
+    }
+}
+
+void FrameController::pre_game_frame() {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    lobby::TouchEntry& entry = pre_game_.entry();
+    const auto size = interface_size();
+    entry.touch_active = c_.touch;
+    entry.keyboard_open = c_.ime_allowed;
+    entry.screen_width = static_cast<float>(size[0]);
+    entry.screen_height = static_cast<float>(size[1]);
+    entry.wall = c_.shell->clock.wall_now();
+    lobby::update_sheet_mode(entry, stage.tree.editing.active, keyboard_report_);
+    if (!entry.sheet_mode) entry.keyboard_fraction = lobby::usable_keyboard_fraction(keyboard_report_);
+
+    if (loading_) {
+        // Behind the loading screen the pages take no input; the network is
+        // still served, so the game's first messages are kept for it.
+        pre_game_.input(idle_frame_input(input_.frame_time));
+        lobby::handle_lobby_stage(stage);
+        show_loading_ = true;
+        return;
+    }
+    keyboard_buttons();
+    pre_game_.input(input_);
+    place_pages();
+    pre_game_.update();
+    hand_over_join();
+}
+
+void FrameController::place_pages() {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    if (!c_.touch) return;
+    // The keyboard page's buttons stand in for the system keyboard, which a
+    // touch screen has; it stays only for the box that asks for it.
+    if (lobby::outer_page_visible(stage, lobby::kKeyboardPage) &&
+        !(lobby::outer_message_box_visible(stage) && stage.message.action == 10))
+        lobby::hide_outer_page(stage, lobby::kKeyboardPage);
+    // A form draws itself: its retained page steps out of sight.
+    if (lobby::outer_text_form_open(stage)) {
+        for (const std::uint32_t id : {lobby::kLoginPage, lobby::kRegisterPage}) {
+            const auto page = lobby::find_outer_page(stage, id);
+            if (!page || !stage.tree.node(*page).visible) continue;
+            ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
+        }
+    }
+}
+
+void FrameController::hand_over_join() {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    if (!stage.select.game_join) return;
+    std::unique_ptr<net::JoinRecord> join = std::move(stage.select.game_join);
+    LoadingScreen screen;
+    screen.description = describe(join->map_id);
+    loading_ = std::move(screen);
+    pending_ = std::move(join);  // an older pending entry is dropped
+    show_loading_ = true;
+}
+
+LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id) const {
+    const land::MapList maps = land::load_maps_list(c_.root());
+    const land::MapEntry* entry = map_id ? land::find_map_entry(maps, land::MapId{*map_id}) : nullptr;
+    return describe_loading_screen(c_.files, c_.shell->texts[0], entry);
+}
+
+void FrameController::game_frame() {
+    game_->input(input_);
+    game_->update();
+    // A map change the game recorded raises the screen again, from the start.
+    if (game_->map_change_pending()) {
+        LoadingScreen screen;
+        screen.description = describe(game_->pending_map());
+        loading_ = std::move(screen);
+    }
+    if (!loading_) return;
+    advance_loading_screen(*loading_, input_.frame_time);
+    show_loading_ = true;
+    if (loading_screen_done(*loading_, game_->map_change_pending(), game_->map_ready())) loading_.reset();
+}
+
+void FrameController::count_scene_frame() {
+    if (loading_) count_loading_scene_frame(*loading_);
+}
+
+void FrameController::draw(ui::UiDrawList& list) {
+    if (show_loading_ && loading_ && c_.fonts) {
+        const auto size = interface_size();
+        build_loading_screen(loading_->description, loading_->frame, *c_.fonts, size[0], size[1], list);
+        return;
+    }
+    current().draw(list);
+}
+
+ScreenLook FrameController::look() const { return current().look(); }
+
+ScreenRequests FrameController::take_requests() {
+    ScreenRequests r = current().take_requests();
+    r.keyboard_done |= std::exchange(keyboard_done_, false);
+    return r;
+}
+
+bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) { return current().draw_scene(gpu, draw); }
+void FrameController::draw_offscreen(GraphicsState& gpu) { current().draw_offscreen(gpu); }
+std::optional<TextFocus> FrameController::text_focus() const { return current().text_focus(); }
+bool FrameController::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const {
+    return current().text_focus_hit(scale, cursor);
+}
+void FrameController::sync_text_focus() { current().sync_text_focus(); }
+std::optional<ui::UiRect> FrameController::text_field_rect(std::uint32_t lw, std::uint32_t lh) const {
+    return current().text_field_rect(lw, lh);
+}
+void FrameController::ime_disabled() { current().ime_disabled(); }
+bool FrameController::grabs_pointer(std::uint8_t device, std::uint32_t code) const {
+    return current().grabs_pointer(device, code);
+}
+void FrameController::focus_lost() { current().focus_lost(); }
+void FrameController::system_line(const std::string& text, bool alert) { current().system_line(text, alert); }
+
+}  // namespace vanto::client

@@ -1,0 +1,146 @@
+#pragma once
+// The client's one screen controller. Every frame it picks the pre-game
+// screen (the outer pages and their forms) or the game screen, brings the
+// input into interface units, applies font, language and scale changes, and
+// owns the hand-overs between the two: a completed join raises the loading
+// screen in the same frame and becomes the pending game entry, which the next
+// frame hands to the game stage's entry. It is the first screen of the
+// frame's set; later screens run after it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "client/loading_screen.hpp"
+#include "client/outer_screens.hpp"
+#include "client/screen.hpp"
+#include "lobby/touch_login.hpp"
+#include "net/event.hpp"
+
+namespace vanto::rules {
+struct GameLogicData;
+}
+
+namespace vanto::client {
+
+struct ClientState;
+
+inline constexpr std::string_view kGameStageNotBuilt = "game stage not built yet";
+// The interface scale is applied again when it moves by more than this.
+inline constexpr float kUiScaleTolerance = 0.001f;
+
+// The game stage as the controller runs it: a screen with the few answers the
+// hand-overs need.
+class GameScreen : public Screen {
+public:
+    // The game state recorded a map change that is not carried out yet.
+    virtual bool map_change_pending() const { return false; }
+    // The map's id of that change.
+    virtual std::optional<std::uint32_t> pending_map() const { return std::nullopt; }
+    // The current map is in place.
+    virtual bool map_ready() const { return true; }
+    // A new language: the four text tables were replaced, and the item,
+    // skill and crow tables read again (monsters and NPCs take their names anew).
+    virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
+    virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
+};
+
+// The game stage's entry: takes the pending join record and gives the game
+// screen. A hand-off that cannot enter leaves the record where it is.
+using EnterGameStage = std::function<std::unique_ptr<GameScreen>(std::unique_ptr<net::JoinRecord>& entry)>;
+
+// The pre-game screen: the outer pages and, in their order, the forms drawn
+// over them (creation page, login form, registration form, account panel).
+class PreGameScreen final : public Screen {
+public:
+    explicit PreGameScreen(OuterScreens& outer);
+
+    void input(const ui::FrameInput& input) override;
+    void update() override;
+    void draw(ui::UiDrawList& list) override;
+    ScreenRequests take_requests() override;
+    std::optional<TextFocus> text_focus() const override;
+    bool text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const override;
+    void sync_text_focus() override;
+
+    // A form feature fills its slot.
+    void set_form(lobby::FormSlot slot, std::unique_ptr<lobby::OuterForm> form);
+    lobby::OuterForm* form(lobby::FormSlot slot) { return forms_[static_cast<std::size_t>(slot)].get(); }
+
+    // The touch keyboard state of this frame (set by the controller before update).
+    lobby::TouchEntry& entry() { return entry_; }
+    OuterScreens& outer() { return outer_; }
+
+private:
+    OuterScreens& outer_;
+    OuterScreen pages_;
+    std::array<std::unique_ptr<lobby::OuterForm>, static_cast<std::size_t>(lobby::FormSlot::count)> forms_;
+    lobby::TouchEntry entry_;
+};
+
+class FrameController final : public Screen {
+public:
+    explicit FrameController(ClientState& client);
+
+    void input(const ui::FrameInput& input) override;
+    void update() override;
+    void draw(ui::UiDrawList& list) override;
+
+    ScreenLook look() const override;
+    ScreenRequests take_requests() override;
+    bool draw_scene(GraphicsState& gpu, const SceneDraw& draw) override;
+    void draw_offscreen(GraphicsState& gpu) override;
+    std::optional<TextFocus> text_focus() const override;
+    bool text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const override;
+    void sync_text_focus() override;
+    std::optional<ui::UiRect> text_field_rect(std::uint32_t lw, std::uint32_t lh) const override;
+    void ime_disabled() override;
+    bool grabs_pointer(std::uint8_t device, std::uint32_t code) const override;
+    void focus_lost() override;
+    void system_line(const std::string& text, bool alert) override;
+
+    // The game stage's entry; the default one logs that the stage is not
+    // built and leaves the entry pending.
+    void set_enter_game_stage(EnterGameStage enter) { enter_ = std::move(enter); }
+    // The keyboard's covered fraction as the platform reports it (none on Linux).
+    void set_keyboard_report(std::optional<float> fraction) { keyboard_report_ = fraction; }
+    // The scene drawer counts a frame drawn behind the loading screen.
+    void count_scene_frame();
+
+    PreGameScreen& pre_game() { return pre_game_; }
+    GameScreen* game() { return game_.get(); }
+    const std::optional<LoadingScreen>& loading() const { return loading_; }
+    const net::JoinRecord* pending_entry() const { return pending_.get(); }
+    // The input as the screens of this frame got it (interface units).
+    const ui::FrameInput& frame_input() const { return input_; }
+
+private:
+    Screen& current();
+    const Screen& current() const;
+    void apply_font_style();
+    void enter_pending_game();
+    void apply_language();
+    void apply_scale();
+    void scale_input();
+    void keyboard_buttons();
+    void pre_game_frame();
+    void game_frame();
+    void hand_over_join();
+    void place_pages();
+    LoadingDescription describe(std::optional<std::uint32_t> map_id) const;
+    std::array<std::uint32_t, 2> interface_size() const;
+
+    ClientState& c_;
+    PreGameScreen pre_game_;
+    std::unique_ptr<GameScreen> game_;
+    std::unique_ptr<net::JoinRecord> pending_;
+    std::optional<LoadingScreen> loading_;
+    EnterGameStage enter_;
+    std::optional<float> keyboard_report_;
+    ui::FrameInput input_;
+    bool show_loading_ = false;  // this frame's list is the loading screen's
+    bool keyboard_done_ = false;
+};
+
+}  // namespace vanto::client

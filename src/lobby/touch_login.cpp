@@ -1,0 +1,257 @@
+#include "lobby/touch_login.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "lobby/login_submit.hpp"
+#include "net/lobby_wire.hpp"
+#include "net/session.hpp"
+#include "platform/secret.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/font.hpp"
+#include "ui/touch_widgets.hpp"
+#include "ui/ui_shapes.hpp"
+#include "ui/widgets.hpp"
+
+namespace vanto::lobby {
+
+namespace touch_login_detail {
+
+constexpr std::uint32_t kOkControl = 5;  // the login page's OK button
+constexpr std::uint8_t kMainEnter = 0x1C;
+constexpr std::uint8_t kPadEnter = 0x9C;
+
+bool inside(const ui::UiRect& r, float x, float y) {
+    return r.width > 0.0f && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+// The focused box's numeric id in the manager; 0 is no field.
+std::uint32_t focused_field(const OuterStage& stage, std::size_t manager) {
+    for (std::size_t child : stage.tree.node(manager).children) {
+        const auto* e = std::get_if<ui::EditBox>(&stage.tree.node(child).kind);
+        if (e && e->focused) return stage.tree.node(child).numeric_id;
+    }
+    return 0;
+}
+
+std::optional<std::size_t> position_of(const std::vector<FormFieldLabel>& fields, std::uint32_t id) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].field_id == id) return i;
+    return std::nullopt;
+}
+
+void submit_login(OuterStage& stage) { submit_login_page(stage, stage.login.page, kOkControl, kControlActivated); }
+
+// The typed text goes into the focused box; the focus moves on, or the last
+// field submits the form.
+void update_account_form(OuterStage& stage, const std::vector<FormFieldLabel>& fields) {
+    const std::size_t manager = stage.login.edit_manager;
+    const std::uint32_t id = focused_field(stage, manager);
+    sync_focused_edit_box(stage);
+    const auto at = position_of(fields, id);
+    if (!at || *at + 1 >= fields.size()) {
+        submit_login(stage);
+        return;
+    }
+    ui::edit_manager_focus(stage.tree, manager, fields[*at + 1].field_id);
+}
+
+// A tap on another field: the focused box loses the focus without taking
+// what was typed into it.
+void focus_field(OuterStage& stage, std::uint32_t id) {
+    auto& tree = stage.tree;
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const auto* e = std::get_if<ui::EditBox>(&tree.nodes[i].kind);
+        if (e && e->focused) ui::edit_box_blur(tree, i);
+    }
+    ui::edit_state_clear(tree.editing);
+    ui::edit_manager_focus(tree, stage.login.edit_manager, id);
+}
+
+}  // namespace touch_login_detail
+
+float usable_keyboard_fraction(std::optional<float> reported) {
+    if (reported && *reported > kMinKeyboardFraction && *reported < kMaxKeyboardFraction) return *reported;
+    return kDefaultKeyboardFraction;
+}
+
+void update_sheet_mode(TouchEntry& entry, bool composing, std::optional<float> reported) {
+    entry.sheet_mode = entry.touch_active && entry.keyboard_open && composing;
+    if (entry.sheet_mode) entry.keyboard_fraction = usable_keyboard_fraction(reported);
+}
+
+std::vector<FormFieldLabel> account_form_fields(const OuterStage& stage, bool registration) {
+    if (!registration) return {{"ID", 7, false}, {"Password", 8, true}};
+    const auto& shown = stage.registration.checks;
+    return {{"Username", 6, false},         {"Password", 7, !shown[0]},      {"Confirm password", 8, !shown[1]},
+            {"PIN", 9, !shown[2]},          {"Confirm PIN", 10, !shown[3]},  {"E-mail", 11, false},
+            {"Secret answer", 12, !shown[4]}, {"Confirm answer", 13, !shown[5]}, {"Captcha", 14, false}};
+}
+
+TouchFormLayout login_page_layout(float W, float H) {
+    const auto r = [](float v) { return std::round(v); };
+    TouchFormLayout l;
+    const float c = std::clamp((H - 12.0f) / 344.0f, 0.7f, 1.0f);
+    const float pw = std::min(W - 24.0f, 440.0f);
+    const float ph = r(344.0f * c);
+    const float pl = r((W - pw) / 2.0f), pt = r((H - ph) / 2.0f);
+    l.panel = ui::UiRect::from_xywh(pl, pt, pw, ph);
+    const float fh = r(46.0f * c);
+    const float x = pl + 18.0f, fw = pw - 36.0f;
+    const float y0 = pt + 40.0f + 14.0f * c + 20.0f * c;
+    const float y1 = y0 + fh + 2.0f + 20.0f * c;
+    l.fields = {ui::UiRect::from_xywh(x, y0, fw, fh), ui::UiRect::from_xywh(x, y1, fw, fh)};
+    l.save_id_row = ui::UiRect::from_xywh(x, y1 + fh + 2.0f + 4.0f * c, 170.0f, 28.0f);
+    const float yb = y1 + fh + 2.0f + 42.0f * c;
+    l.buttons[0] = ui::UiRect::from_xywh(x, yb, fw, r(48.0f * c));
+    const float row = yb + 58.0f * c, bw = (fw - 10.0f) / 2.0f, bh = r(40.0f * c);
+    l.buttons[1] = ui::UiRect::from_xywh(x, row, bw, bh);
+    l.buttons[2] = ui::UiRect::from_xywh(x + bw + 10.0f, row, bw, bh);
+    return l;
+}
+
+bool login_form_shown(const OuterStage& stage) {
+    return outer_page_visible(stage, kLoginPage) && stage.login.edit_manager != 0;
+}
+
+bool outer_text_form_open(const OuterStage& stage) {
+    if (outer_page_visible(stage, kRegisterPage) && stage.registration.page != 0) return true;
+    if (login_form_shown(stage)) return true;
+    return outer_page_visible(stage, kCreatePage) && stage.create.create_window != 0;
+}
+
+void sync_focused_edit_box(OuterStage& stage) {
+    auto& tree = stage.tree;
+    const auto box = tree.focused_box;
+    if (!box) return;
+    std::string text = ui::to_utf8(tree.editing.characters);
+    ui::edit_box_set_text(tree, *box, text);
+    platform::wipe(text);
+    // The copy is the form's own, not a new change by the program.
+    tree.text_changed_by_program = false;
+}
+
+void run_touch_form_button(OuterStage& stage, TouchEntry& entry, std::size_t button) {
+    sync_focused_edit_box(stage);
+    entry.keyboard_done = true;
+    switch (button) {
+    case 0: touch_login_detail::submit_login(stage); break;
+    case 1: switch_to_register_page(stage); break;
+    case 2:
+        if (stage.net.demo || stage.net.offline || net::agent_open(stage.net)) {
+            net::close_agent_connection(stage.net);
+            stage.login.reconnect = true;
+        }
+        return_to_server_select(stage, kLoginPage);
+        break;
+    default: break;
+    }
+}
+
+bool TouchLoginForm::shown(const OuterStage& stage) const { return login_form_shown(stage); }
+
+void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
+    using namespace touch_login_detail;
+    if (outer_message_box_visible(stage)) return;
+    auto& in = stage.tree.input;
+    const std::size_t manager = stage.login.edit_manager;
+    const auto fields = account_form_fields(stage, false);
+    const std::uint32_t focused = focused_field(stage, manager);
+
+    const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
+    if (enter && focused != 0) {
+        in.keys[kMainEnter] = 0;
+        in.keys[kPadEnter] = 0;
+        update_account_form(stage, fields);
+    }
+
+    const bool tap = (in.left & ui::kButtonReleased) != 0 && in.cursor[0] >= 0;
+    const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
+    if (tap && entry.sheet_mode && focused != 0) {
+        const auto sheet = ui::entry_sheet_layout(entry.screen_width, entry.screen_height, entry.keyboard_fraction);
+        const auto in_row = [&](const ui::UiRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
+        if (in_row(sheet.done)) entry.keyboard_done = true;
+        else if (in_row(sheet.action)) update_account_form(stage, fields);
+        else if (inside(sheet.field, x, y)) entry.keyboard_wanted = true;
+    } else if (tap) {
+        const TouchFormLayout l = login_page_layout(entry.screen_width, entry.screen_height);
+        bool done = false;
+        for (std::size_t i = 0; i < l.fields.size() && !done; ++i) {
+            if (!inside(l.fields[i], x, y)) continue;
+            if (fields[i].field_id != focused) focus_field(stage, fields[i].field_id);
+            entry.keyboard_wanted = true;
+            done = true;
+        }
+        if (!done && inside(l.save_id_row, x, y)) {
+            stage.login.save_id = !stage.login.save_id;
+            ui::button_set_state(stage.tree, stage.login.save_id_button, stage.login.save_id);
+        } else if (!done && inside(l.buttons[0], x, y)) {
+            run_touch_form_button(stage, entry, 0);
+        } else if (!done && inside(l.buttons[1], x, y)) {
+            if (stage.login.register_enabled) run_touch_form_button(stage, entry, 1);
+        } else if (!done && inside(l.buttons[2], x, y)) {
+            run_touch_form_button(stage, entry, 2);
+        }
+    }
+    // Nothing under the form sees the pointer.
+    in.left = static_cast<std::uint8_t>(in.left & ~ui::kButtonReleased);
+    in.cursor = {-1, -1};
+}
+
+void TouchLoginForm::draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) {
+    using namespace touch_login_detail;
+    if (!stage.tree.fonts) return;
+    ui::FontCell& fonts = *stage.tree.fonts;
+    const std::size_t manager = stage.login.edit_manager;
+    const auto fields = account_form_fields(stage, false);
+    const std::uint32_t focused = focused_field(stage, manager);
+    const float W = entry.screen_width, H = entry.screen_height;
+
+    if (focused != 0 && entry.sheet_mode) {
+        const auto at = position_of(fields, focused);
+        if (at) {
+            const FormFieldLabel& f = fields[*at];
+            const std::string label = fmt::format("{}   \xC2\xB7   {} / {}", f.label, *at + 1, fields.size());
+            std::string text = ui::edit_box_shown_text(stage.tree, manager, f.field_id, f.masked, true);
+            ui::draw_entry_sheet(fonts, list, W, H, ui::entry_sheet_layout(W, H, entry.keyboard_fraction), label,
+                                 text, *at + 1 == fields.size() ? "Login" : "Next", entry.wall);
+            platform::wipe(text);
+            return;
+        }
+    }
+
+    const TouchFormLayout l = login_page_layout(W, H);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, W, H), 0x70000000);
+    ui::push_quad_command(list, l.panel, 0xF2070708);
+    ui::draw_frame_panel(list, l.panel, 44.0f, 8.0f);
+    ui::draw_centered_label(fonts, list, ui::UiRect::from_xywh(l.panel.left, l.panel.top, l.panel.width, 40.0f),
+                            "Account Login", 15, 0xFFFFFFFF);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ui::UiRect& r = l.fields[i];
+        ui::draw_label_at(fonts, list, r.left + 2.0f, r.top - 16.0f, fields[i].label, 10, ui::kTouchLabelGrey);
+        std::string text = ui::edit_box_shown_text(stage.tree, manager, fields[i].field_id, fields[i].masked, true);
+        const bool is_focused =
+            focused != 0 && fields[i].field_id == focused && !entry.sheet_mode && !entry.touch_active;
+        ui::draw_entry_field(fonts, list, r, text, is_focused, 0.0f, entry.wall);
+        platform::wipe(text);
+    }
+    const ui::UiRect& row = l.save_id_row;
+    const ui::UiRect box = ui::UiRect::from_xywh(row.left, row.top + 4.0f, 20.0f, 20.0f);
+    ui::push_sprite_quad(list, ui::kTouchAtlas, box, ui::kTouchFieldCell, 0xFFFFFFFF);
+    if (stage.login.save_id)
+        ui::push_quad_command(list, ui::UiRect::from_xywh(box.left + 5.0f, box.top + 5.0f, 10.0f, 10.0f), ui::kTouchGold);
+    ui::draw_label_at(fonts, list, row.left + 30.0f, row.top + 6.0f, "Save ID", 11, ui::kTouchCaptionLight);
+
+    ui::draw_primary_button(fonts, list, l.buttons[0], "Login", 14);
+    const bool can_register = stage.login.register_enabled;
+    ui::push_sprite_quad(list, ui::kTouchAtlas, l.buttons[1], ui::kTouchButtonCell,
+                         can_register ? 0xFFFFFFFF : 0xFF808080);
+    ui::draw_centered_label(fonts, list, l.buttons[1], "Register", 12,
+                            can_register ? ui::kTouchCaptionLight : 0xFF6E7477);
+    ui::push_sprite_quad(list, ui::kTouchAtlas, l.buttons[2], ui::kTouchButtonCell, 0xFFFFFFFF);
+    ui::draw_centered_label(fonts, list, l.buttons[2], "Server select", 12, ui::kTouchCaptionLight);
+}
+
+}  // namespace vanto::lobby

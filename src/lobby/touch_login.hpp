@@ -1,0 +1,103 @@
+#pragma once
+// The pre-game forms of the touch layout: the login form drawn over the lobby
+// in its own layout (the retained login page steps aside), its taps and Enter
+// turned into operations on the login page's edit boxes and buttons, and the
+// text-entry sheet above the system keyboard while a field is typed into.
+// The forms keep no state of their own: the boxes, the save-ID flag and the
+// registration switch live in the outer stage.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lobby/outer_stage.hpp"
+#include "ui/draw_list.hpp"
+
+namespace vanto::lobby {
+
+// The covered fraction used when the platform reports none (or an implausible one).
+inline constexpr float kDefaultKeyboardFraction = 0.56f;
+inline constexpr float kMinKeyboardFraction = 0.12f;  // a report is used only strictly between these
+inline constexpr float kMaxKeyboardFraction = 0.9f;
+
+// The touch keyboard as the pre-game forms see it this frame, and their
+// one-frame requests to the shell.
+struct TouchEntry {
+    bool touch_active = false;   // touch input has been seen
+    bool keyboard_open = false;  // the system keyboard is up
+    bool sheet_mode = false;     // the entry sheet replaces the form
+    float keyboard_fraction = kDefaultKeyboardFraction;
+    float screen_width = 0, screen_height = 0;  // interface units
+    std::chrono::system_clock::time_point wall{};
+    // Requests: bring the keyboard up for the focused box; copy the typed
+    // characters into it and close the keyboard.
+    bool keyboard_wanted = false;
+    bool keyboard_done = false;
+};
+
+// A reported fraction when it is usable, else the default.
+float usable_keyboard_fraction(std::optional<float> reported);
+// Sheet mode and the fraction for this frame: on while the keyboard is open
+// for a composing box on a touch screen.
+void update_sheet_mode(TouchEntry& entry, bool composing, std::optional<float> reported);
+
+struct FormFieldLabel {
+    std::string label;
+    std::uint32_t field_id = 0;  // numeric id of the edit box holding the text
+    bool masked = false;         // shown as one dot per character
+};
+// The login form's two fields, or the registration form's nine (secret fields
+// masked while their show flag is off).
+std::vector<FormFieldLabel> account_form_fields(const OuterStage& stage, bool registration);
+
+struct SecretToggle {
+    std::size_t field = 0;
+    ui::UiRect rect;
+};
+struct TouchFormLayout {
+    std::vector<ui::UiRect> fields;
+    std::vector<SecretToggle> toggles;
+    ui::UiRect panel, save_id_row;
+    std::array<ui::UiRect, 3> buttons{};  // primary, second, third
+    ui::UiRect hint;
+};
+TouchFormLayout login_page_layout(float width, float height);
+
+// A text form is shown: registration (with its window), login (with its edit
+// manager) or character creation (with its window).
+bool outer_text_form_open(const OuterStage& stage);
+// The login form runs: its page shown with its edit manager.
+bool login_form_shown(const OuterStage& stage);
+// Copies the typed characters into the focused edit box (a password's copy
+// does not outlive the call).
+void sync_focused_edit_box(OuterStage& stage);
+
+// Button 0 submits the login, 1 opens registration, 2 goes back to server
+// select; the typed characters are copied into the focused box first.
+void run_touch_form_button(OuterStage& stage, TouchEntry& entry, std::size_t button);
+
+// One pre-game form: its input step before the lobby pass (on the stage's
+// copy of the frame input) and its drawing after the pages.
+class OuterForm {
+public:
+    virtual ~OuterForm() = default;
+    virtual bool shown(const OuterStage& stage) const = 0;
+    virtual void input(OuterStage& stage, TouchEntry& entry) = 0;
+    virtual void draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) = 0;
+};
+
+// The order the pre-game screen runs its forms in; each slot is filled by its feature.
+enum class FormSlot : std::size_t { creation, login, registration, account, count };
+
+// The login form in its touch layout.
+class TouchLoginForm final : public OuterForm {
+public:
+    bool shown(const OuterStage& stage) const override;
+    void input(OuterStage& stage, TouchEntry& entry) override;
+    void draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) override;
+};
+
+}  // namespace vanto::lobby

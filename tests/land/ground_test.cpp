@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "land/ground.hpp"
+#include "land/navi.hpp"
+#include "sample/sample_maps.hpp"
+#include "support/result.hpp"
+#include "support/serial_writer.hpp"
+
+namespace vanto::land {
+namespace ground_test {
+
+using Tri = std::array<std::uint32_t, 3>;
+
+NavigationMesh mesh_of(std::vector<std::array<float, 3>> vertices, const std::vector<Tri>& triangles) {
+    const sample::NavSection section = sample::navmesh_section_from_triangles(std::move(vertices), triangles);
+    test::SerialWriter w("LAND.MAN", 0x115);
+    w.bytes(sample::navmesh_section_bytes(section));
+    auto file = test::open_written(w);
+    auto mesh = read_navigation_mesh_section(file);
+    EXPECT_TRUE(mesh && *mesh) << test::error_of(mesh);
+    return mesh && *mesh ? std::move(**mesh) : NavigationMesh{};
+}
+
+// A flat square from (x0, z0) to (x1, z1) at height y, two clockwise cells.
+void add_square(std::vector<std::array<float, 3>>& v, std::vector<Tri>& t, float x0, float z0, float x1, float z1,
+                float y) {
+    const auto b = static_cast<std::uint32_t>(v.size());
+    v.push_back({x0, y, z0});
+    v.push_back({x0, y, z1});
+    v.push_back({x1, y, z1});
+    v.push_back({x1, y, z0});
+    t.push_back({b, b + 1, b + 2});
+    t.push_back({b, b + 2, b + 3});
+}
+
+LandMesh land_square(float y) {
+    LandMesh m;
+    m.positions = {{-50, y, -50}, {-50, y, 50}, {50, y, 50}, {50, y, -50}};
+    m.normals.assign(4, {0, 1, 0});
+    m.colours.assign(4, {1, 1, 1, 1});
+    m.uvs.assign(4, {});
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+TEST(Ground, WithoutNavigationMeshPickingFindsNothing) {
+    const LandMesh land = land_square(7);
+    GroundView view;
+    view.land_mesh = &land;
+    view.own_position = {0, 7, 0};
+    EXPECT_FALSE(pick_navmesh_point(view, {{0, 100, 0}, {0, -1, 0}}));
+    EXPECT_EQ(ground_height_at(view, {3, 50, 4}), (math::Vec3{3, 7, 4}));
+    EXPECT_EQ(ground_y_at(&land, nullptr, {3, 50, 4}), std::optional<float>(7.0f));
+    preview_ground_height(view);
+    EXPECT_EQ(view.own_position.y, 7.0f);
+}
+
+TEST(Ground, PickTakesTheNearestCellOrTheOwnHeightPlane) {
+    std::vector<std::array<float, 3>> v;
+    std::vector<Tri> t;
+    add_square(v, t, -10, -10, 10, 10, 0);
+    add_square(v, t, -10, -10, 10, 10, 10);
+    const NavigationMesh mesh = mesh_of(v, t);
+    GroundView view;
+    view.navigation_mesh = &mesh;
+    view.own_position = {0, 3, 0};
+    auto hit = pick_navmesh_point(view, {{0, 100, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->y, 10.0f, 1e-4f);
+    // From between the two layers, the upper one lies behind the camera.
+    auto below = pick_navmesh_point(view, {{0, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(below);
+    EXPECT_NEAR(below->y, 0.0f, 1e-4f);
+    // Missing every cell: downward rays land on the own height plane within 4000 along the ray.
+    const float s = std::sqrt(0.5f);
+    auto plane = pick_navmesh_point(view, {{100, 103, 0}, {s, -s, 0}});
+    ASSERT_TRUE(plane);
+    EXPECT_NEAR(plane->y, 3.0f, 1e-3f);
+    EXPECT_NEAR(plane->x, 200.0f, 1e-3f);
+    EXPECT_FALSE(pick_navmesh_point(view, {{100, 5000, 0}, {0, -1, 0}}));
+    EXPECT_FALSE(pick_navmesh_point(view, {{100, 0, 0}, {0, 1, 0}}));
+    EXPECT_FALSE(pick_navmesh_point(view, {{100, 5, 0}, {1, 0, 0}}));
+}
+
+TEST(Ground, ReachPointStepsBackFromAWall) {
+    std::vector<std::array<float, 3>> v;
+    std::vector<Tri> t;
+    // Ground up to x = 15, then a gap (the wall), then ground again from x = 22.
+    add_square(v, t, -5, -5, 15, 5, 0);
+    add_square(v, t, 22, -5, 30, 5, 0);
+    const NavigationMesh mesh = mesh_of(v, t);
+    GroundView view;
+    view.navigation_mesh = &mesh;
+    view.own_position = {0, 0, 0};
+    EXPECT_FALSE(reach_point_towards(view, {10, 0, 0}, 12));  // already in reach
+    // 20 out snaps beyond the gap (over 20.5 away); 14 out is on the near ground.
+    auto p = reach_point_towards(view, {40, 0, 0}, 20);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, 14.0f, 1e-3f);
+    GroundView open;
+    open.own_position = {0, 0, 0};
+    auto free = reach_point_towards(open, {40, 5, 0}, 20);
+    ASSERT_TRUE(free);
+    EXPECT_EQ(*free, (math::Vec3{20, 5, 0}));
+}
+
+TEST(Ground, ApproachSpotNextToTheOwnPositionIsNoMove) {
+    std::vector<std::array<float, 3>> v;
+    std::vector<Tri> t;
+    add_square(v, t, -50, -50, 50, 50, 0);
+    const NavigationMesh mesh = mesh_of(v, t);
+    const math::Vec3 own{0, 0, 0}, target{10, 0, 0};
+    EXPECT_FALSE(approach_candidate_path(mesh, target, own, 20, {0.3f, 0, 0}));
+    EXPECT_FALSE(approach_candidate_path(mesh, target, own, 5, {-20, 0, 0}));  // too far from the target
+    auto path = approach_candidate_path(mesh, target, own, 20, {5, 0, 0});
+    ASSERT_TRUE(path);
+    ASSERT_FALSE(path->empty());
+    EXPECT_NEAR(path->back().x, 5.0f, 1e-3f);
+}
+
+TEST(Ground, AreaTargetsAtTheEdgeOfReachAndInTheCone) {
+    GroundView view;
+    std::vector<AreaTargetEntry> out;
+    const auto yes = [](std::uint32_t, std::uint16_t, std::uint32_t) { return true; };
+    const AreaTargetCone no_cone;
+    const float edge = 10.0f + 2.0f;
+    collect_area_target({0, 0, 0}, 10, view, yes, 1, no_cone, out, {1, 2, {edge, 0, 0}, 2});
+    collect_area_target({0, 0, 0}, 10, view, yes, 1, no_cone, out, {2, 2, {std::nextafter(edge, 100.0f), 0, 0}, 2});
+    collect_area_target({0, 0, 0}, 10, view, [](auto, auto, auto) { return false; }, 1, no_cone, out,
+                        {3, 2, {1, 0, 0}, 2});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, 1u);
+    EXPECT_EQ(out[0].distance, edge);
+
+    out.clear();
+    AreaTargetCone cone{1, {0, 0, 0}, {1, 0, 0}, 90};
+    const auto at_degrees = [](float deg) {
+        const float r = deg * 0.017453292f;
+        return math::Vec3{5 * std::cos(r), 0, 5 * std::sin(r)};
+    };
+    std::uint32_t id = 0;
+    for (float deg : {0.0f, 44.0f, -44.0f, 46.0f, -46.0f, 180.0f})
+        collect_area_target({0, 0, 0}, 10, view, yes, 1, cone, out, {++id, 2, at_degrees(deg), 0});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].id, 1u);
+    EXPECT_EQ(out[1].id, 2u);
+    EXPECT_EQ(out[2].id, 3u);
+    out.clear();
+    cone.angle = 0;
+    collect_area_target({0, 0, 0}, 10, view, yes, 1, cone, out, {9, 2, at_degrees(180), 0});
+    EXPECT_EQ(out.size(), 1u);
+}
+
+}  // namespace ground_test
+}  // namespace vanto::land
