@@ -5,11 +5,13 @@
 // loop checks each result as the loaders do.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 
+#include "alloc_count.hpp"
 #include "data/keys.hpp"
 #include "data/sfile.hpp"
 
@@ -74,64 +76,117 @@ struct ThreadClock {
     }
 };
 
-// Typed reads of the whole buffer, value by value (u32), record by record
-// (4 x 4 matrices, one bounds check each) and as one u32 array (one check),
-// beside memcpy of the same bytes, all in one run and timed on this thread's
-// CPU clock. A value-by-value loop takes a compare and a branch per value, so
-// on this kind of machine it stays well under memcpy's bytes per cycle; the
-// record and array forms are what large tables use.
+// Typed reads of the whole buffer beside memcpy of the same bytes, all in one
+// run and timed on this thread's CPU clock:
+// - value by value (u32) through a cursor, the form the table loaders use, with
+//   a check of every result;
+// - the same loop with plain loads and no check at all, kept scalar: what one
+//   value per loop step costs on this machine whatever the reader does;
+// - value by value through the file's own reads (the form for a few scattered
+//   fields; its position lives in the file, in memory);
+// - record by record (4 x 4 matrices through a cursor, one bounds check each,
+//   stored as a loader stores its records);
+// - as one u32 array (one check).
+// Each form makes enough passes over a small buffer that the clock's own cost
+// stays out of the figures. The heap calls of a whole round (every form once)
+// are printed beside the times: typed reads make none.
 void BM_SerialReadsVsMemcpy(benchmark::State& state) {
     using clock = ThreadClock;
     const auto count = static_cast<std::size_t>(state.range(0));  // u32 values; a multiple of 16
+    const std::size_t passes = std::max<std::size_t>(1, (std::size_t{1} << 18) / count);
     std::vector<std::uint8_t> bytes(132 + count * 4);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
     auto file = open_or_die(bytes);
     std::vector<std::uint8_t> copy(count * 4);
     std::vector<std::uint32_t> words(count);
-    clock::duration typed{}, records{}, array{}, copied{};
+    std::vector<vanto::data::SerialMatrix4> matrices(count / 16);
+    clock::duration typed{}, plain{}, single{}, records{}, array{}, copied{};
+    const vanto::bench::HeapCallScope scope;
     for (auto _ : state) {
         const auto t0 = clock::now();
-        file.position = vanto::data::kSerialHeaderSize;
-        std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto v = file.read_u32();
-            if (!v) [[unlikely]] std::abort();
-            sum += *v;
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            file.position = vanto::data::kSerialHeaderSize;
+            auto c = file.cursor();
+            std::uint32_t sum = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t v = c.u32();
+                if (!c.ok()) [[unlikely]] std::abort();
+                sum += v;
+            }
+            if (!file.settle(c)) std::abort();
+            benchmark::DoNotOptimize(sum);
         }
-        benchmark::DoNotOptimize(sum);
         const auto t1 = clock::now();
-        file.position = vanto::data::kSerialHeaderSize;
-        float total = 0;
-        for (std::size_t i = 0; i < count / 16; ++i) {
-            const auto m = file.read_matrix4();
-            if (!m) [[unlikely]] std::abort();
-            total += (*m)[0] + (*m)[5] + (*m)[10] + (*m)[15];
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            const std::uint8_t* p = file.data.data() + vanto::data::kSerialHeaderSize;
+            std::uint32_t sum = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint32_t v;
+                std::memcpy(&v, p + 4 * i, sizeof v);
+                sum += v;
+                asm volatile("" : "+r"(sum));  // one value per step, as the reads do: no vector adds
+            }
+            benchmark::DoNotOptimize(sum);
         }
-        benchmark::DoNotOptimize(total);
         const auto t2 = clock::now();
-        file.position = vanto::data::kSerialHeaderSize;
-        if (!file.read_u32s(words)) std::abort();
-        benchmark::DoNotOptimize(words.data());
-        benchmark::ClobberMemory();
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            file.position = vanto::data::kSerialHeaderSize;
+            std::uint32_t sum = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto v = file.read_u32();
+                if (!v) [[unlikely]] std::abort();
+                sum += *v;
+            }
+            benchmark::DoNotOptimize(sum);
+        }
         const auto t3 = clock::now();
-        std::memcpy(copy.data(), file.data.data() + vanto::data::kSerialHeaderSize, count * 4);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            file.position = vanto::data::kSerialHeaderSize;
+            auto c = file.cursor();
+            for (auto& m : matrices) {
+                m = c.matrix4();
+                if (!c.ok()) [[unlikely]] std::abort();
+            }
+            if (!file.settle(c)) std::abort();
+            benchmark::DoNotOptimize(matrices.data());
+            benchmark::ClobberMemory();
+        }
         const auto t4 = clock::now();
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            file.position = vanto::data::kSerialHeaderSize;
+            if (!file.read_u32s(words)) std::abort();
+            benchmark::DoNotOptimize(words.data());
+            benchmark::ClobberMemory();
+        }
+        const auto t5 = clock::now();
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            std::memcpy(copy.data(), file.data.data() + vanto::data::kSerialHeaderSize, count * 4);
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        }
+        const auto t6 = clock::now();
         typed += t1 - t0;
-        records += t2 - t1;
-        array += t3 - t2;
-        copied += t4 - t3;
+        plain += t2 - t1;
+        single += t3 - t2;
+        records += t4 - t3;
+        array += t5 - t4;
+        copied += t6 - t5;
     }
-    const double total = static_cast<double>(state.iterations() * count * 4);
+    const double total = static_cast<double>(state.iterations() * passes * count * 4);
     auto gbps = [&](clock::duration d) { return total / std::chrono::duration<double>(d).count() / 1e9; };
     state.counters["memcpy_GBps"] = gbps(copied);
     state.counters["u32_GBps"] = gbps(typed);
     state.counters["u32_ratio"] = gbps(typed) / gbps(copied);
+    state.counters["plain_u32_GBps"] = gbps(plain);
+    state.counters["plain_u32_ratio"] = gbps(plain) / gbps(copied);
+    state.counters["file_u32_GBps"] = gbps(single);
+    state.counters["file_u32_ratio"] = gbps(single) / gbps(copied);
     state.counters["matrix_GBps"] = gbps(records);
     state.counters["matrix_ratio"] = gbps(records) / gbps(copied);
     state.counters["u32_array_GBps"] = gbps(array);
     state.counters["u32_array_ratio"] = gbps(array) / gbps(copied);
+    const vanto::bench::HeapCalls heap = scope.stop();
+    vanto::bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "round");
 }
 BENCHMARK(BM_SerialReadsVsMemcpy)->Arg(1 << 14)->Arg(1 << 18);
 

@@ -61,6 +61,10 @@ std::unexpected<Error> SerialFile::take_failure(std::uint64_t n) const {
     return fail(fmt::format("{}: read past end ({} + {} > {})", name, position, n, data.size()));
 }
 
+std::unexpected<Error> SerialFile::length_failure(std::uint32_t length, std::uint64_t at) const {
+    return fail(fmt::format("{}: string length {} at {}", name, length, at));
+}
+
 Result<std::uint64_t> SerialFile::take(std::uint64_t n) {
     if (!can_take(n)) [[unlikely]]
         return take_failure(n);
@@ -91,9 +95,7 @@ Result<std::string> SerialFile::read_string() {
     const std::uint64_t p = position;
     auto len = read_u32();
     if (!len) return fail(std::move(len.error()));
-    if (*len > kMaxSerialStringLength) {
-        return fail(fmt::format("{}: string length {} at {}", name, *len, p));
-    }
+    if (*len > kMaxSerialStringLength) return length_failure(*len, p);
     return read_text_bytes(*len);
 }
 

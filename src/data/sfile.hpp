@@ -3,6 +3,7 @@
 // (128-byte type name, u32 version) and a body each loader reads field by field.
 // Every read checks the bytes left first and gives its value or an error naming
 // the file; no read goes past the buffer and nothing aborts.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "data/encode_type.hpp"
+#include "data/text.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::data {
@@ -54,6 +56,150 @@ struct CountedCollector {
     std::optional<Error> error;
 };
 
+// A read position for a loop of reads, taken from a SerialFile and handed back to
+// it. It is a small value the loader keeps as a local, so the compiler keeps it in
+// registers: a read is one compare against a limit the loop keeps out, a load and
+// an add. A read that does not fit stops the cursor where that read starts and
+// records its size; it and every later read give zero (an empty view for bytes),
+// so a loader checks `ok()` once per record (or after the loop) rather than after
+// each value. The error is made once, by `SerialFile::settle`, with the message
+// and offset the file's own reads would give at the first failing read. Groups
+// (vectors, matrices) are checked once; one that does not fit fails at the value
+// single reads would fail at.
+class SerialCursor {
+public:
+    bool ok() const { return !failed_; }
+    std::uint64_t position() const { return pos_ + skew_; }
+    std::uint64_t remaining() const { return limit_ - pos_; }
+
+    std::uint8_t u8() { return fits<1>() ? data_[step(1)] : static_cast<std::uint8_t>(stop(1, 1)); }
+    std::uint16_t u16() {
+        if (!fits<2>()) [[unlikely]]
+            return static_cast<std::uint16_t>(stop(2, 2));
+        const std::uint8_t* p = data_ + step(2);
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    std::uint32_t u32() {
+        if (!fits<4>()) [[unlikely]]
+            return stop(4, 4);
+        return load_u32(step(4));
+    }
+    std::uint64_t u64() {
+        if (!fits<8>()) [[unlikely]]
+            return stop(8, 8);
+        const std::uint64_t at = step(8);
+        return load_u32(at) | (static_cast<std::uint64_t>(load_u32(at + 4)) << 32);
+    }
+    float f32() { return std::bit_cast<float>(u32()); }
+    bool bool32() { return u32() != 0; }
+    // Read as two u16, so a file ending inside it fails where single reads would.
+    NativeId native_id() {
+        if (!fits<4>()) [[unlikely]]
+            return NativeId{stop(4, 2)};
+        return NativeId{load_u32(step(4))};
+    }
+    SerialVec3 vec3() { return f32s<3>(); }
+    SerialVec4 vec4() { return f32s<4>(); }
+    SerialMatrix4 matrix4() { return f32s<16>(); }
+    void skip(std::uint64_t n) {
+        if (fits(n)) [[likely]]
+            pos_ += n;
+        else
+            stop(n, n);
+    }
+    // A view into the file's bytes, valid while the file lives and is not switched again.
+    std::span<const std::uint8_t> bytes(std::uint64_t n) {
+        if (!fits(n)) [[unlikely]] {
+            stop(n, n);
+            return {};
+        }
+        return {data_ + step(n), static_cast<std::size_t>(n)};
+    }
+    // u32 length (at most kMaxSerialStringLength), then Latin-1 text up to its
+    // first NUL, as `SerialFile::read_string`. A longer length stops the cursor
+    // after it, with read_string's message.
+    std::string text() {
+        const std::uint32_t n = u32();
+        if (n > kMaxSerialStringLength) [[unlikely]] {
+            refuse_length(n);
+            return {};
+        }
+        const std::span<const std::uint8_t> b = bytes(n);
+        return b.empty() ? std::string() : latin1_to_string(b);
+    }
+
+private:
+    friend class SerialFile;
+    SerialCursor(const std::uint8_t* data, std::uint64_t pos, std::uint64_t limit, std::uint64_t skew, bool barred)
+        : data_(data), pos_(pos), limit_(limit), skew_(skew), barred_(barred) {}
+
+    // For the fixed-size reads: one add and one compare. `pos_ <= limit_` holds
+    // and both are at most a buffer's size, so the sum cannot wrap.
+    template <std::uint64_t N>
+    bool fits() const {
+        static_assert(N <= 64);
+        return pos_ + N <= limit_;
+    }
+    // For sizes from the data: no sum that could wrap. A position past the end or
+    // an unreadable body fails every read, even of zero bytes, as the file's own
+    // reads do.
+    bool fits(std::uint64_t n) const { return n <= limit_ - pos_ && !barred_; }
+    std::uint64_t step(std::uint64_t n) {
+        const std::uint64_t at = pos_;
+        pos_ = at + n;
+        return at;
+    }
+    std::uint32_t load_u32(std::uint64_t at) const {
+        std::uint32_t v;
+        std::memcpy(&v, data_ + at, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
+        return v;
+    }
+    // The failing path of a `total`-byte read made of `unit`-byte values: it moves
+    // past the whole values that fit, as single reads would, records the size of
+    // the first that does not (the first failure is kept) and stops every later
+    // read. Gives the failed read's zero. Only scalars and no call, so the cursor
+    // stays a value the compiler may keep in registers.
+    std::uint32_t stop(std::uint64_t total, std::uint64_t unit) {
+        if (!failed_) {
+            const std::uint64_t fit_units = unit != 0 ? (limit_ - pos_) / unit : 0;
+            pos_ += std::min(fit_units, unit != 0 ? total / unit : 0) * unit;
+            short_ = unit;
+            failed_ = true;
+        }
+        limit_ = pos_;
+        return 0;
+    }
+    void refuse_length(std::uint32_t n) {
+        if (!failed_) {
+            refused_length_ = n;
+            failed_ = true;
+        }
+        limit_ = pos_;
+    }
+    template <std::size_t N>
+    std::array<float, N> f32s() {
+        std::array<float, N> out{};
+        if (fits<4 * N>()) [[likely]] {
+            const std::uint64_t at = step(4 * N);
+            for (std::size_t i = 0; i < N; ++i) out[i] = std::bit_cast<float>(load_u32(at + 4 * i));
+        } else {
+            stop(4 * N, 4);
+        }
+        return out;
+    }
+
+    const std::uint8_t* data_;
+    std::uint64_t pos_;    // at most limit_
+    std::uint64_t limit_;  // the bytes' size; pos_ once the cursor has stopped
+    std::uint64_t skew_;   // how far past the end the file's position was (then limit_ is pos_)
+    std::uint64_t short_ = 0;  // the size of the first value that did not fit
+    std::uint32_t refused_length_ = 0;  // or the text length that was too long
+    bool barred_;              // no read can succeed, not even of zero bytes
+    // Starts false, so a loop's per-read `ok()` check folds into the bounds check.
+    bool failed_ = false;
+};
+
 class SerialFile {
 public:
     EncodeType encode_type = EncodeType::None;
@@ -73,6 +219,26 @@ public:
     // every later read then fails with that error, so loaders stop instead of parsing
     // scrambled bytes. This reports that state.
     Result<void> status() const;
+
+    // A cursor at `position` for a loop of reads (see SerialCursor). The file is
+    // not read directly while a cursor is out: `settle` hands the position back.
+    SerialCursor cursor() const {
+        // A position past the end: a cursor at the end whose position still reads
+        // as the file's. An unreadable body: no bytes left, and the first read's
+        // error is the body's (`take_failure` gives it first).
+        const std::uint64_t at = std::min<std::uint64_t>(position, data.size());
+        const bool unreadable = fault_.has_value();
+        return SerialCursor(data.data(), at, unreadable ? at : data.size(), position - at,
+                            unreadable || position > data.size());
+    }
+    // Moves `position` to where the cursor stopped; when one of its reads failed,
+    // gives the error that read would have given on the file.
+    Result<void> settle(const SerialCursor& c) {
+        position = c.position();
+        if (c.failed_) [[unlikely]]
+            return c.refused_length_ != 0 ? length_failure(c.refused_length_, position - 4) : take_failure(c.short_);
+        return {};
+    }
 
     // The typed reads are inline: the bytes left are checked once per read (once
     // per record for the fixed-size groups) and the error is only made on the
@@ -192,6 +358,8 @@ private:
     }
     // The error `take(n)` gives when `can_take(n)` is false.
     [[gnu::cold, gnu::noinline]] std::unexpected<Error> take_failure(std::uint64_t n) const;
+    // The error of a text whose u32 length at `at` is over kMaxSerialStringLength.
+    [[gnu::cold, gnu::noinline]] std::unexpected<Error> length_failure(std::uint32_t length, std::uint64_t at) const;
     // Moves past n bytes already checked; gives their offset.
     std::uint64_t advance(std::uint64_t n) {
         const std::uint64_t p = position;

@@ -362,6 +362,10 @@ std::optional<float> land_mesh_height(const LandMesh& mesh, float x, float z) {
         const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
         if (ia >= n || ib >= n || ic >= n) continue;
         const Vec3 a = mesh.positions[ia], b = mesh.positions[ib], c = mesh.positions[ic];
+        // Most triangles lie away from the point: a box test spares them the divisions.
+        if ((x < a.x && x < b.x && x < c.x) || (x > a.x && x > b.x && x > c.x) || (z < a.z && z < b.z && z < c.z) ||
+            (z > a.z && z > b.z && z > c.z))
+            continue;
         const float det = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
         if (std::fabs(det) < kLandHeightMinDet) continue;
         const float l1 = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / det;

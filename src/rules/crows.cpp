@@ -51,6 +51,8 @@ constexpr std::uint32_t kMinCrowRecordSize = 100;
 
 bool ends_with_genitem(std::string_view lower) {
     constexpr std::string_view suffix = ".genitem";
+    // Records may write the name quoted or padded ("genitem\\boss.genitem"): look past both.
+    while (!lower.empty() && (lower.back() == '"' || lower.back() == ' ' || lower.back() == '\t')) lower.remove_suffix(1);
     return lower.size() >= suffix.size() && lower.substr(lower.size() - suffix.size()) == suffix;
 }
 

@@ -32,7 +32,7 @@ Result<std::vector<std::uint64_t>> decode_exp_4b01(data::SerialFile& file) {
     std::vector<std::uint64_t> entries(*count);
     LayoutReader io(file);
     for (std::uint64_t& e : entries) io.u64(e);
-    if (!io.ok()) return fail(*io.error());
+    if (auto read = io.finish(); !read) return fail(read.error());
     auto rest = file.read_bytes(file.remaining());
     if (!rest) return fail(rest.error());
     bool padding = rest->size() < data::kAesBlockSize;

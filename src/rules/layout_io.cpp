@@ -7,43 +7,24 @@
 
 namespace vanto::rules {
 
-std::uint64_t LayoutReader::fixed(std::size_t n) {
-    if (error_) return 0;
-    auto bytes = file_.read_bytes(n);
-    if (!bytes) {
-        error_ = bytes.error();
-        return 0;
-    }
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>((*bytes)[i]) << (8 * i);
-    return v;
-}
-
-void LayoutReader::f32(float& v) {
-    v = std::bit_cast<float>(static_cast<std::uint32_t>(fixed(4)));
-}
-
-void LayoutReader::text(std::string& v) {
-    if (error_) return;
-    auto s = file_.read_string();
-    if (!s) {
-        error_ = s.error();
-        return;
-    }
-    v = std::move(*s);
+Result<void> LayoutReader::finish() {
+    auto settled = file_.settle(cursor_);
+    if (error_) return fail(*error_);
+    return settled;
 }
 
 void LayoutReader::refuse(std::string message) {
-    if (!error_) error_ = Error(std::move(message));
+    // A read that failed before the refusal came first.
+    if (!error_ && cursor_.ok()) error_ = Error(std::move(message));
 }
 
 bool LayoutReader::count_fits(std::uint32_t n, std::uint32_t min_element_size) {
     if (n > kMaxLayoutListCount) {
-        refuse(fmt::format("{}: list of {} entries at {}", file_.name, n, file_.position - 4));
+        refuse(fmt::format("{}: list of {} entries at {}", file_.name, n, cursor_.position() - 4));
         return false;
     }
-    if (static_cast<std::uint64_t>(n) * min_element_size > file_.remaining()) {
-        refuse(fmt::format("{}: read past end ({} + {} > {})", file_.name, file_.position,
+    if (static_cast<std::uint64_t>(n) * min_element_size > cursor_.remaining()) {
+        refuse(fmt::format("{}: read past end ({} + {} > {})", file_.name, cursor_.position(),
                            static_cast<std::uint64_t>(n) * min_element_size, file_.size()));
         return false;
     }

@@ -20,23 +20,28 @@ namespace vanto::rules {
 // Longest list (per field) a layout accepts.
 inline constexpr std::uint32_t kMaxLayoutListCount = 4096;
 
+// Reads through a cursor taken from the file (see data::SerialCursor), so a
+// record's fields cost a compare, a load and a store each; the loader checks
+// `ok()` once per record and calls `finish()` before it reads the file again.
 class LayoutReader {
 public:
-    explicit LayoutReader(data::SerialFile& file) : file_(file) {}
+    explicit LayoutReader(data::SerialFile& file) : file_(file), cursor_(file.cursor()) {}
 
-    bool ok() const { return !error_; }
-    const std::optional<Error>& error() const { return error_; }
+    bool ok() const { return cursor_.ok() && !error_; }
+    // Hands the read position back to the file and gives the first failure, if
+    // any: a refused value, or the read that did not fit with the file's message.
+    Result<void> finish();
 
-    void u8(std::uint8_t& v) { v = static_cast<std::uint8_t>(fixed(1)); }
-    void u16(std::uint16_t& v) { v = static_cast<std::uint16_t>(fixed(2)); }
-    void u32(std::uint32_t& v) { v = static_cast<std::uint32_t>(fixed(4)); }
-    void u64(std::uint64_t& v) { v = fixed(8); }
-    void i16(std::int16_t& v) { v = static_cast<std::int16_t>(static_cast<std::uint16_t>(fixed(2))); }
-    void i32(std::int32_t& v) { v = static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed(4))); }
-    void i64(std::int64_t& v) { v = static_cast<std::int64_t>(fixed(8)); }
-    void f32(float& v);
-    void flag(bool& v) { v = fixed(1) != 0; }
-    void text(std::string& v);
+    void u8(std::uint8_t& v) { v = cursor_.u8(); }
+    void u16(std::uint16_t& v) { v = cursor_.u16(); }
+    void u32(std::uint32_t& v) { v = cursor_.u32(); }
+    void u64(std::uint64_t& v) { v = cursor_.u64(); }
+    void i16(std::int16_t& v) { v = static_cast<std::int16_t>(cursor_.u16()); }
+    void i32(std::int32_t& v) { v = static_cast<std::int32_t>(cursor_.u32()); }
+    void i64(std::int64_t& v) { v = static_cast<std::int64_t>(cursor_.u64()); }
+    void f32(float& v) { v = cursor_.f32(); }
+    void flag(bool& v) { v = cursor_.u8() != 0; }
+    void text(std::string& v) { v = cursor_.text(); }
     // A present byte, then the block when it is not zero.
     template <class T, class Fn>
     void optional(std::optional<T>& v, Fn&& fields) {
@@ -63,10 +68,10 @@ public:
     void refuse(std::string message);
 
 private:
-    std::uint64_t fixed(std::size_t n);
     bool count_fits(std::uint32_t n, std::uint32_t min_element_size);
 
     data::SerialFile& file_;
+    data::SerialCursor cursor_;
     std::optional<Error> error_;
 };
 

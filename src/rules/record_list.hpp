@@ -30,8 +30,9 @@ Result<std::vector<Record>> read_record_list(data::SerialFile& file, std::uint32
     LayoutReader io(file);
     for (std::uint32_t i = 0; i < *count; ++i) {
         fields(io, records[i]);
-        if (!io.ok()) return fail(io.error()->context(fmt::format("{}: record {}", file.name, i)));
+        if (!io.ok()) return fail(io.finish().error().context(fmt::format("{}: record {}", file.name, i)));
     }
+    if (auto read = io.finish(); !read) return fail(read.error());
     if (auto end = expect_end_of_file(file); !end) return fail(end.error());
     return records;
 }

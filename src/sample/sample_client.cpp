@@ -20,10 +20,13 @@
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
+#include "skin/files.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
 #include "sample/sample_maps.hpp"
+#include "sample/sample_model.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
 #include "ui/cfg.hpp"
 
@@ -914,7 +917,8 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "wGRADE_MAX 15\r\n"
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
-                       "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n");
+                       "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
+                           sample_skin_file_constants());
         !r) {
         return r;
     }
@@ -1113,6 +1117,7 @@ data::DataKeys sample_data_keys() {
     mtf.table = permutation(seq);
     render::store_mtf_keys(mtf, keys);
     store_sample_land_keys(keys);
+    skin::store_mxf_keys(skin::MxfKeys{static_cast<std::uint8_t>(seq.next()), static_cast<std::uint8_t>(seq.next())}, keys);
     return keys;
 }
 
@@ -1159,12 +1164,14 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
     if (auto r = write_sample_levels(root, keys); !r) return r;
     if (auto r = write_sample_land(root, keys); !r) return r;
+    if (auto r = write_sample_worldmap(root); !r) return r;
     // One skinned bar in every .x form, and its skeleton.
     const XTestMesh bar = make_x_bar_mesh();
     if (auto r = write(root, kSampleBarText, bar.text); !r) return r;
     if (auto r = write(root, kSampleBarBinary, bar.binary); !r) return r;
     if (auto r = write(root, kSampleBarMszip, bar.mszip); !r) return r;
     if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
+    if (auto r = write_sample_models(root, keys); !r) return r;
     return write_textures(root, keys);
 }
 

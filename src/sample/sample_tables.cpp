@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
+#include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
 #include "rules/pandora.hpp"
@@ -64,6 +65,7 @@ std::vector<ItemData> items() {
     sword.sell_price = 20;
     sword.trade_flags = 3;
     for (auto& f : sword.wear_files) f = "sample_sword.cps";
+    sword.gen_spec = kSampleDropSpec;
     ItemData& cap = add(1, 1, 0);
     cap.is_equipment = 1;
     cap.equip_kind = 0;
@@ -133,6 +135,7 @@ std::vector<CrowData> crows() {
     wolf.max_points = 120;
     wolf.body_radius = 8;
     wolf.single_item = id_of(3, 0);
+    wolf.generation_files = {std::string(kSampleWolfDrops), std::string(kSampleWolfSpec)};
     CrowData& guard = out.emplace_back();
     guard.id = id_of(2, 0);
     guard.name_key = "CN_002_000";

@@ -185,8 +185,8 @@ Result<CharacterRecord> read_abf_bytes(std::vector<std::uint8_t> bytes, std::str
 }
 
 std::shared_ptr<const AttachedBoneLink> read_abl_file(ModelLibrary& library, std::string_view name) {
-    std::string key = model_key(name);
-    if (auto it = library.links.find(key); it != library.links.end()) return it->second;
+    const ModelKey key(name);
+    if (auto it = library.links.find(key.view()); it != library.links.end()) return it->second;
     std::shared_ptr<const AttachedBoneLink> shared;
     if (auto bytes = read_model_file(library.skin_object_folder, name)) {
         if (auto link = read_abl_bytes(std::move(*bytes), name, library.keys)) {
@@ -196,19 +196,20 @@ std::shared_ptr<const AttachedBoneLink> read_abl_file(ModelLibrary& library, std
         }
     }
     if (!shared) log::warn(kModelLogTarget, "attached bone not loaded: {}", name);
-    library.links.emplace(std::move(key), shared);
+    library.links.emplace(key.str(), shared);
     return shared;
 }
 
 Result<std::shared_ptr<const CharacterRecord>> read_abf_record(ModelLibrary& library, std::string_view name) {
-    std::string key = "abf:" + model_key(name);
-    if (auto it = library.characters.find(key); it != library.characters.end()) {
+    const ModelKey key(name, "abf:");
+    if (auto it = library.characters.find(key.view()); it != library.characters.end()) {
         if (it->second) return it->second;
-        return fail(library.character_errors[key]);
+        const auto error = library.character_errors.find(key.view());
+        return fail(error != library.character_errors.end() ? error->second : fmt::format("abf not found: {}", name));
     }
     auto remember_failure = [&](std::string message) -> Result<std::shared_ptr<const CharacterRecord>> {
-        library.characters[key] = nullptr;
-        library.character_errors[key] = message;
+        library.characters[key.str()] = nullptr;
+        library.character_errors[key.str()] = message;
         return fail(std::move(message));
     };
     auto bytes = read_model_file(library.skin_object_folder, name);
@@ -216,7 +217,7 @@ Result<std::shared_ptr<const CharacterRecord>> read_abf_record(ModelLibrary& lib
     auto record = read_abf_bytes(std::move(*bytes), name, library.keys);
     if (!record) return remember_failure(record.error().message);
     auto shared = std::make_shared<const CharacterRecord>(std::move(*record));
-    library.characters[key] = shared;
+    library.characters[key.str()] = shared;
     return shared;
 }
 

@@ -182,8 +182,8 @@ Result<ClipKeys> read_clip_keys_bytes(std::vector<std::uint8_t> bytes, std::stri
 }
 
 std::shared_ptr<const AnimationClip> read_clip_configuration(ModelLibrary& library, std::string_view animation_name) {
-    std::string key = model_key(animation_name);
-    if (auto it = library.animation_sets.find(key); it != library.animation_sets.end()) return it->second;
+    const ModelKey key(animation_name);
+    if (auto it = library.animation_sets.find(key.view()); it != library.animation_sets.end()) return it->second;
     std::shared_ptr<const AnimationClip> shared;
     const std::string file_name = std::string(file_stem(animation_name)) + ".cfg";
     if (auto bytes = read_model_file(library.animation_folder, file_name)) {
@@ -193,13 +193,13 @@ std::shared_ptr<const AnimationClip> read_clip_configuration(ModelLibrary& libra
             log::warn(kModelLogTarget, "{}", clip.error().message);
         }
     }
-    library.animation_sets.emplace(std::move(key), shared);
+    library.animation_sets.emplace(key.str(), shared);
     return shared;
 }
 
 std::shared_ptr<const AnimationClip> load_clip_keys(ModelLibrary& library, const AnimationClip& clip) {
-    std::string key = model_key(clip.name);
-    if (auto it = library.clip_keys.find(key); it != library.clip_keys.end()) return it->second;
+    const ModelKey key(clip.name);
+    if (auto it = library.clip_keys.find(key.view()); it != library.clip_keys.end()) return it->second;
     std::shared_ptr<const AnimationClip> shared;
     const std::string container = std::string(file_stem(clip.name)) + ".bin";
     if (auto bytes = read_model_file(library.animation_folder, container)) {
@@ -215,7 +215,7 @@ std::shared_ptr<const AnimationClip> load_clip_keys(ModelLibrary& library, const
     } else {
         log::warn(kModelLogTarget, "animation keys not found: {}", container);
     }
-    library.clip_keys.emplace(std::move(key), shared);
+    library.clip_keys.emplace(key.str(), shared);
     return shared;
 }
 

@@ -128,14 +128,15 @@ Result<CharacterRecord> read_chf_bytes(std::vector<std::uint8_t> bytes, std::str
 }
 
 Result<std::shared_ptr<const CharacterRecord>> read_character_record(ModelLibrary& library, std::string_view name) {
-    std::string key = model_key(name);
-    if (auto it = library.characters.find(key); it != library.characters.end()) {
+    const ModelKey key(name);
+    if (auto it = library.characters.find(key.view()); it != library.characters.end()) {
         if (it->second) return it->second;
-        return fail(library.character_errors[key]);
+        const auto error = library.character_errors.find(key.view());
+        return fail(error != library.character_errors.end() ? error->second : fmt::format("chf not found: {}", name));
     }
     auto remember_failure = [&](std::string message) -> Result<std::shared_ptr<const CharacterRecord>> {
-        library.characters[key] = nullptr;
-        library.character_errors[key] = message;
+        library.characters[key.str()] = nullptr;
+        library.character_errors[key.str()] = message;
         return fail(std::move(message));
     };
     auto bytes = read_model_file(library.skin_object_folder, name);
@@ -143,7 +144,7 @@ Result<std::shared_ptr<const CharacterRecord>> read_character_record(ModelLibrar
     auto record = read_chf_bytes(std::move(*bytes), name, library.keys);
     if (!record) return remember_failure(record.error().message);
     auto shared = std::make_shared<const CharacterRecord>(std::move(*record));
-    library.characters[key] = shared;
+    library.characters[key.str()] = shared;
     return shared;
 }
 

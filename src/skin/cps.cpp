@@ -180,8 +180,8 @@ Result<PieceFile> read_cps_bytes(std::vector<std::uint8_t> bytes, std::string_vi
 }
 
 std::shared_ptr<const PieceFile> read_cps_piece_file(ModelLibrary& library, std::string_view name) {
-    std::string key = model_key(name);
-    if (auto it = library.pieces.find(key); it != library.pieces.end()) return it->second;
+    const ModelKey key(name);
+    if (auto it = library.pieces.find(key.view()); it != library.pieces.end()) return it->second;
     std::shared_ptr<const PieceFile> shared;
     if (auto bytes = read_model_file(library.skin_object_folder, name)) {
         if (auto piece = read_cps_bytes(std::move(*bytes), name, library.keys)) {
@@ -191,7 +191,7 @@ std::shared_ptr<const PieceFile> read_cps_piece_file(ModelLibrary& library, std:
         }
     }
     if (!shared) log::warn(kModelLogTarget, "piece not loaded: {}", name);
-    library.pieces.emplace(std::move(key), shared);
+    library.pieces.emplace(key.str(), shared);
     return shared;
 }
 

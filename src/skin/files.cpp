@@ -55,6 +55,19 @@ void store_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 std::string model_key(std::string_view name) { return data::ascii_lower(name); }
 
+ModelKey::ModelKey(std::string_view name, std::string_view prefix) {
+    const std::size_t n = prefix.size() + name.size();
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (n > kShort) {
+        long_.reserve(n);
+        for (char c : prefix) long_.push_back(lower(c));
+        for (char c : name) long_.push_back(lower(c));
+        return;
+    }
+    for (char c : prefix) short_[size_++] = lower(c);
+    for (char c : name) short_[size_++] = lower(c);
+}
+
 unsigned map_piece_slot_code(std::uint32_t code, SlotCodeMapping mapping) {
     constexpr unsigned kUnmapped = kUnmappedPieceSlot;
     if (code <= 9) return code;

@@ -2,6 +2,7 @@
 // How the model files reach memory: the name indexes of the large model folders,
 // whole-file reads from the small ones, the scrambled mesh container (".mxf")
 // and the serial-file opening shared by every model file reader.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -93,7 +94,20 @@ unsigned map_piece_slot_code(std::uint32_t code, SlotCodeMapping mapping);
 // "0x" and the lower-case hex digits, as the readers' messages write versions.
 std::string hex_version(std::uint32_t version);
 
-// The name with ASCII letters lower-cased: the key of every model cache.
+// The name with ASCII letters lower-cased: the key of every model cache. Short
+// names are lowered in place, so asking a cache again allocates nothing.
+class ModelKey {
+public:
+    explicit ModelKey(std::string_view name, std::string_view prefix = {});
+    std::string_view view() const { return long_.empty() ? std::string_view(short_.data(), size_) : long_; }
+    std::string str() const { return std::string(view()); }
+
+private:
+    static constexpr std::size_t kShort = 112;
+    std::array<char, kShort> short_{};
+    std::size_t size_ = 0;
+    std::string long_;
+};
 std::string model_key(std::string_view name);
 
 }  // namespace vanto::skin

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,10 +24,17 @@ struct AttachedBoneLink;
 struct MeshSet;
 struct Skeleton;
 
+// Lets the caches be asked with a string_view, so a repeated request makes no
+// key string of its own.
+struct ModelKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 // Each cache maps a lower-cased name to the shared record, or to null for a
 // load that failed and is not tried again.
 template <class T>
-using ModelCache = std::unordered_map<std::string, std::shared_ptr<const T>>;
+using ModelCache = std::unordered_map<std::string, std::shared_ptr<const T>, ModelKeyHash, std::equal_to<>>;
 
 struct ModelLibrary {
     std::optional<std::filesystem::path> effect_char_folder;  // data/effect/char
@@ -38,7 +46,7 @@ struct ModelLibrary {
     // ".chf" names, and "abf:" + ".abf" names.
     ModelCache<CharacterRecord> characters;
     // The message of each failed character load, given again on a later request.
-    std::unordered_map<std::string, std::string> character_errors;
+    std::unordered_map<std::string, std::string, ModelKeyHash, std::equal_to<>> character_errors;
     ModelCache<PieceFile> pieces;
     ModelCache<MeshSet> mesh_sets;
     ModelCache<Skeleton> skeletons;

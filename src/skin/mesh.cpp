@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/log.hpp"
 
@@ -40,26 +41,26 @@ struct Influence {
 };
 
 void apply_skin_weights(std::vector<SkinVertex>& verts, MeshContainer& out, const XMeshContainer& mesh) {
-    std::size_t n = 0;
-    for (std::uint32_t s : mesh.source_indices) n = std::max<std::size_t>(n, std::size_t{s} + 1);
-    std::vector<std::vector<Influence>> lists(n);
+    // Influence lists only for the source vertices the mesh's vertices come
+    // from: a stray huge index in the file must not size anything.
+    std::unordered_map<std::uint32_t, std::vector<Influence>> lists;
+    lists.reserve(mesh.source_indices.size());
+    for (std::uint32_t s : mesh.source_indices) lists.try_emplace(s);
     for (std::size_t b = 0; b < mesh.skin_weights.size(); ++b) {
         const XSkinWeights& rec = mesh.skin_weights[b];
         out.bone_names.push_back(rec.bone_name);
         out.bone_offsets.push_back(rec.offset);
         for (std::size_t k = 0; k < rec.vertex_indices.size(); ++k) {
-            const std::uint32_t v = rec.vertex_indices[k];
-            if (v >= n) continue;
-            lists[v].push_back({b, k < rec.weights.size() ? rec.weights[k] : 0.0f});
+            auto it = lists.find(rec.vertex_indices[k]);
+            if (it == lists.end()) continue;
+            it->second.push_back({b, k < rec.weights.size() ? rec.weights[k] : 0.0f});
         }
     }
     const std::size_t bone_count = out.bone_names.size();
     bool warned = false;
     const std::size_t limit = std::min(verts.size(), mesh.source_indices.size());
     for (std::size_t i = 0; i < limit; ++i) {
-        const std::uint32_t src = mesh.source_indices[i];
-        if (src >= n) continue;
-        std::vector<Influence>& list = lists[src];
+        const std::vector<Influence>& list = lists.find(mesh.source_indices[i])->second;
         if (list.empty()) continue;
         std::vector<Influence> sorted = list;
         std::stable_sort(sorted.begin(), sorted.end(),

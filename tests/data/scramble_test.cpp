@@ -173,6 +173,11 @@ TEST(SwitchEncodeType, MissingTableMakesEveryLaterReadFail) {
     EXPECT_EQ(f.read_string().error().message, expected);
     EXPECT_EQ(f.read_bytes(0).error().message, expected);
     EXPECT_EQ(f.collect_counted_u32s(1).error().message, expected);
+    auto c = f.cursor();
+    EXPECT_TRUE(c.bytes(0).empty());
+    EXPECT_FALSE(c.ok());
+    EXPECT_EQ(c.u32(), 0u);
+    EXPECT_EQ(f.settle(c).error().message, expected);
     EXPECT_EQ(f.position, 136u);
 
     // A later switch cannot make the scrambled bytes readable again, nor touch them.

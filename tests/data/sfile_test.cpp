@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/core.h>
 
 #include "data/token.hpp"
 #include "support/result.hpp"
@@ -460,6 +466,160 @@ TEST(SerialFile, CountedCollectors) {
     w4.u32(1).u32(2);
     auto k = test::open_written(w4);
     EXPECT_EQ(error_of(k.collect_counted_u32s(0xFFFFFFFFull)), "x: read past end (140 + 4 > 140)");
+}
+
+// One read kind done both ways: through the file's own read and through a cursor
+// handed back with `settle`. Each gives whether it read, the value's bytes and the
+// error's text.
+struct ReadKind {
+    const char* name;
+    std::function<std::optional<std::vector<std::uint8_t>>(SerialFile&, std::string&)> on_file;
+    std::function<std::vector<std::uint8_t>(SerialCursor&)> on_cursor;
+};
+
+template <class T>
+std::vector<std::uint8_t> bytes_of(const T& v) {
+    std::vector<std::uint8_t> out(sizeof v);
+    std::memcpy(out.data(), &v, sizeof v);
+    return out;
+}
+
+template <class T>
+std::optional<std::vector<std::uint8_t>> file_result(Result<T> r, std::string& error) {
+    if (!r) {
+        error = r.error().message;
+        return std::nullopt;
+    }
+    if constexpr (std::is_same_v<T, std::span<const std::uint8_t>> || std::is_same_v<T, std::string>) {
+        return std::vector<std::uint8_t>(r->begin(), r->end());
+    } else if constexpr (std::is_void_v<T>) {
+        return std::vector<std::uint8_t>{};
+    } else {
+        return bytes_of(*r);
+    }
+}
+
+std::vector<ReadKind> read_kinds() {
+    auto bytes_kind = [](const char* name, std::uint64_t n) {
+        return ReadKind{name, [n](SerialFile& f, std::string& e) { return file_result(f.read_bytes(n), e); },
+                        [n](SerialCursor& c) {
+                            auto b = c.bytes(n);
+                            return std::vector<std::uint8_t>(b.begin(), b.end());
+                        }};
+    };
+    auto skip_kind = [](const char* name, std::uint64_t n) {
+        return ReadKind{name, [n](SerialFile& f, std::string& e) { return file_result(f.skip_bytes(n), e); },
+                        [n](SerialCursor& c) {
+                            c.skip(n);
+                            return std::vector<std::uint8_t>{};
+                        }};
+    };
+    return {
+        {"u16", [](SerialFile& f, std::string& e) { return file_result(f.read_u16(), e); },
+         [](SerialCursor& c) { return bytes_of(c.u16()); }},
+        {"u32", [](SerialFile& f, std::string& e) { return file_result(f.read_u32(), e); },
+         [](SerialCursor& c) { return bytes_of(c.u32()); }},
+        {"f32", [](SerialFile& f, std::string& e) { return file_result(f.read_f32(), e); },
+         [](SerialCursor& c) { return bytes_of(c.f32()); }},
+        {"bool32", [](SerialFile& f, std::string& e) { return file_result(f.read_bool32(), e); },
+         [](SerialCursor& c) { return bytes_of(c.bool32()); }},
+        {"native id", [](SerialFile& f, std::string& e) { return file_result(f.read_native_id(), e); },
+         [](SerialCursor& c) { return bytes_of(c.native_id()); }},
+        {"vec3", [](SerialFile& f, std::string& e) { return file_result(f.read_vec3(), e); },
+         [](SerialCursor& c) { return bytes_of(c.vec3()); }},
+        {"vec4", [](SerialFile& f, std::string& e) { return file_result(f.read_vec4(), e); },
+         [](SerialCursor& c) { return bytes_of(c.vec4()); }},
+        {"matrix4", [](SerialFile& f, std::string& e) { return file_result(f.read_matrix4(), e); },
+         [](SerialCursor& c) { return bytes_of(c.matrix4()); }},
+        // The one-piece reads of 1 and 8 bytes are what u8 and u64 stand for.
+        {"u8", [](SerialFile& f, std::string& e) { return file_result(f.read_bytes(1), e); },
+         [](SerialCursor& c) { return bytes_of(c.u8()); }},
+        {"u64", [](SerialFile& f, std::string& e) { return file_result(f.read_bytes(8), e); },
+         [](SerialCursor& c) { return bytes_of(c.u64()); }},
+        {"text", [](SerialFile& f, std::string& e) { return file_result(f.read_string(), e); },
+         [](SerialCursor& c) {
+             const std::string t = c.text();
+             return std::vector<std::uint8_t>(t.begin(), t.end());
+         }},
+        bytes_kind("bytes 0", 0),
+        bytes_kind("bytes 5", 5),
+        bytes_kind("bytes huge", std::numeric_limits<std::uint64_t>::max() - 3),
+        skip_kind("skip 0", 0),
+        skip_kind("skip 7", 7),
+        skip_kind("skip huge", std::numeric_limits<std::uint64_t>::max()),
+    };
+}
+
+// Every read kind, from every start that matters (in the body, at and past its
+// end, a position set near the top of the range by hand) and bodies cut at every
+// length up to a matrix: the cursor gives the file's value, position and message.
+TEST(SerialCursor, ReadsAsTheFileReadsAndFailsWithTheSameMessageAndOffset) {
+    const std::uint64_t starts[] = {132, 133, 135, 200, std::numeric_limits<std::uint64_t>::max() - 1};
+    for (const ReadKind& kind : read_kinds()) {
+        for (std::size_t body = 0; body <= 70; ++body) {
+            // A u32 at a multiple of eight is a short text length (then text
+            // bytes); the other starts read lengths over the text limit.
+            SerialWriter w;
+            for (std::size_t i = 0; i < body; ++i) {
+                w.u8(static_cast<std::uint8_t>(i % 8 == 0 ? 3 + i % 5 : (i % 8 < 4 ? 0 : i * 37 + 1)));
+            }
+            const SerialFile original = test::open_written(w);
+            for (std::uint64_t start : starts) {
+                SCOPED_TRACE(fmt::format("{}, body {}, start {}", kind.name, body, start));
+                SerialFile by_file = original;
+                by_file.position = start;
+                std::string file_error;
+                const auto expected = kind.on_file(by_file, file_error);
+
+                SerialFile by_cursor = original;
+                by_cursor.position = start;
+                auto c = by_cursor.cursor();
+                const auto value = kind.on_cursor(c);
+                EXPECT_EQ(c.ok(), expected.has_value());
+                auto settled = by_cursor.settle(c);
+                EXPECT_EQ(by_cursor.position, by_file.position);
+                if (expected) {
+                    ASSERT_TRUE(settled) << settled.error().message;
+                    EXPECT_EQ(value, *expected);
+                } else {
+                    EXPECT_EQ(error_of(settled), file_error);
+                    EXPECT_EQ(value, std::vector<std::uint8_t>(value.size(), 0));
+                }
+            }
+        }
+    }
+}
+
+// A record of several reads checked once at its end: the first failure is the one
+// reported, later reads give zero and move nothing, and the file reads on from
+// where the cursor stopped.
+TEST(SerialCursor, FirstFailureWinsAndLaterReadsGiveZero) {
+    SerialWriter w;
+    w.u32(7).f32(1.5f).u16(0x0102);
+    auto f = test::open_written(w);
+    auto c = f.cursor();
+    EXPECT_EQ(c.u32(), 7u);
+    EXPECT_EQ(c.f32(), 1.5f);
+    EXPECT_TRUE(c.ok());
+    EXPECT_EQ(c.remaining(), 2u);
+    EXPECT_EQ(c.u32(), 0u);  // two bytes left: fails at 140
+    EXPECT_FALSE(c.ok());
+    EXPECT_EQ(c.u16(), 0u);  // would fit, but the cursor has stopped
+    EXPECT_EQ(c.vec3(), (SerialVec3{0, 0, 0}));
+    EXPECT_TRUE(c.bytes(0).empty());
+    EXPECT_EQ(c.position(), 140u);
+    EXPECT_EQ(c.remaining(), 0u);
+    EXPECT_EQ(error_of(f.settle(c)), "x: read past end (140 + 4 > 142)");
+    EXPECT_EQ(f.position, 140u);
+    EXPECT_EQ(f.read_u16().value(), 0x0102);
+
+    // A cursor that read everything hands back the position past it.
+    f.position = 132;
+    auto d = f.cursor();
+    d.skip(8);
+    EXPECT_EQ(d.u16(), 0x0102);
+    EXPECT_TRUE(f.settle(d));
+    EXPECT_EQ(f.position, 142u);
 }
 
 TEST(GlconstTokens, U32) {

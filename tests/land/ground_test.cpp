@@ -58,6 +58,41 @@ TEST(Ground, WithoutNavigationMeshPickingFindsNothing) {
     EXPECT_EQ(view.own_position.y, 7.0f);
 }
 
+TEST(Ground, AnEmptyNavigationMeshHidesTheLandOnlyFromSnapping) {
+    const LandMesh land = land_square(7);
+    const NavigationMesh empty;
+    GroundView view;
+    view.navigation_mesh = &empty;
+    view.land_mesh = &land;
+    view.own_position = {1, 50, 1};
+    EXPECT_EQ(ground_height_at(view, {3, 50, 4}), (math::Vec3{3, 50, 4}));
+    EXPECT_EQ(ground_y_at(&land, &empty, {3, 50, 4}), std::optional<float>(7.0f));
+    preview_ground_height(view);
+    EXPECT_EQ(view.own_position, (math::Vec3{1, 50, 1}));
+    EXPECT_FALSE(view.own_cell);
+    // No cells: a downward pick goes straight to the own height plane.
+    auto p = pick_navmesh_point(view, {{0, 100, 0}, {0, -1, 0}});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->y, 50.0f);
+}
+
+TEST(Ground, SnappingMovesOntoTheMeshAndSetsTheOwnCell) {
+    std::vector<std::array<float, 3>> v;
+    std::vector<Tri> t;
+    add_square(v, t, -10, -10, 10, 10, 4);
+    const NavigationMesh mesh = mesh_of(v, t);
+    GroundView view;
+    view.navigation_mesh = &mesh;
+    view.own_position = {2, 30, 3};
+    preview_ground_height(view);
+    EXPECT_NEAR(view.own_position.y, 4.0f, 1e-4f);
+    EXPECT_EQ(view.own_position.x, 2.0f);
+    ASSERT_TRUE(view.own_cell);
+    const math::Vec3 off = ground_height_at(view, {30, 0, 0});
+    EXPECT_LE(off.x, 10.0f);  // moved onto the mesh's edge
+    EXPECT_NEAR(off.y, 4.0f, 1e-4f);
+}
+
 TEST(Ground, PickTakesTheNearestCellOrTheOwnHeightPlane) {
     std::vector<std::array<float, 3>> v;
     std::vector<Tri> t;
@@ -152,6 +187,22 @@ TEST(Ground, AreaTargetsAtTheEdgeOfReachAndInTheCone) {
     cone.angle = 0;
     collect_area_target({0, 0, 0}, 10, view, yes, 1, cone, out, {9, 2, at_degrees(180), 0});
     EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(Ground, AreaTargetsBehindAWallAreSkipped) {
+    std::vector<std::array<float, 3>> v;
+    std::vector<Tri> t;
+    add_square(v, t, -5, -5, 15, 5, 0);
+    add_square(v, t, 22, -5, 30, 5, 0);
+    const NavigationMesh mesh = mesh_of(v, t);
+    GroundView view;
+    view.navigation_mesh = &mesh;
+    std::vector<AreaTargetEntry> out;
+    const auto yes = [](std::uint32_t, std::uint16_t, std::uint32_t) { return true; };
+    collect_area_target({0, 0, 0}, 40, view, yes, 1, {}, out, {1, 2, {10, 0, 0}, 1});
+    collect_area_target({0, 0, 0}, 40, view, yes, 1, {}, out, {2, 2, {25, 0, 0}, 1});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, 1u);
 }
 
 }  // namespace ground_test

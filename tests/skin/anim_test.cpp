@@ -319,3 +319,35 @@ TEST(Pose, OneKeyOverlayIsTheIdentityOnANormalisedPose) {
 
 }  // namespace anim_test
 }  // namespace vanto::skin
+
+namespace vanto::skin {
+namespace anim_test {
+
+TEST(Playback, RandomOverlayClipFromASeededGenerator) {
+    ModelLibrary lib;
+    AnimationClip blink = clip("blink", 11, 0, 960);
+    blink.first_tracks = {track_on_a({key(0, 0)})};
+    blink.keys_loaded = true;
+    lib.clip_keys.emplace("blink", std::make_shared<const AnimationClip>(blink));
+    SkinnedModel m = model_with({clip("a", 11, 0, 960), clip("b", 0, 0), clip("blink", 11, 0, 960), clip("c", 11, 1),
+                                 clip("d", 11, 0, 960)});
+    OverlayRandom random{12345};
+    // One step of the generator picks among the three clips of kind 11, sub-kind 0.
+    const std::uint64_t x = (12345ULL * 6364136223846793005ULL + 1442695040888963407ULL) >> 33;
+    const std::size_t want = std::vector<std::size_t>{0, 2, 4}[x % 3];
+    play_random_overlay_clip(m, lib, random);
+    ASSERT_TRUE(m.overlay_slot.present);
+    EXPECT_EQ(m.overlay_slot.clip, want);
+    EXPECT_EQ(m.overlay_slot.time, 0.0f);
+    EXPECT_EQ(m.clips[2].keys_loaded, want == 2);
+    // While one plays, no other starts.
+    play_random_overlay_clip(m, lib, random);
+    EXPECT_EQ(m.overlay_slot.clip, want);
+    EXPECT_EQ(random.state, 12345ULL * 6364136223846793005ULL + 1442695040888963407ULL);
+    SkinnedModel none = model_with({clip("b", 0, 0)});
+    play_random_overlay_clip(none, lib, random);
+    EXPECT_FALSE(none.overlay_slot.present);
+}
+
+}  // namespace anim_test
+}  // namespace vanto::skin

@@ -127,6 +127,21 @@ TEST(MeshBuild, WeightsBeyondTheSourceVerticesAddNothing) {
     EXPECT_EQ(v[3].weights[0], 1.0f);
 }
 
+TEST(MeshBuild, HugeSourceVertexNumbersSizeNothing) {
+    // A list per source vertex up to the largest number would be 4e9 lists.
+    XMeshContainer m = line_mesh(2);
+    m.source_indices = {4'000'000'000u, 7};
+    XSkinWeights rec;
+    rec.bone_name = "b";
+    rec.vertex_indices = {4'000'000'000u, 3'999'999'999u};
+    rec.weights = {1, 1};
+    m.skin_weights.push_back(rec);
+    const MeshSet set = build_one(m);
+    const auto& v = set.containers.at(0).vertices;
+    EXPECT_EQ(v[0].weights, (std::array<float, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(v[1].weights, v[0].weights);  // repaired from its neighbour
+}
+
 TEST(MeshBuild, InfluenceOnABoneNumberTheVertexCannotHoldIsDropped) {
     LogLines log_lines;
     XMeshContainer m = line_mesh(2);
