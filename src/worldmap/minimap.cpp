@@ -60,8 +60,9 @@ std::int32_t trunc_to_i32(float v) {
 
 }  // namespace
 
-std::optional<MinimapInfo> parse_minimap_info(std::span<const std::uint8_t> bytes, const data::TextureIndex* textures) {
-    const data::Bytes plain = data::decrypt_data_file(bytes);
+std::optional<MinimapInfo> parse_minimap_info(std::span<const std::uint8_t> bytes, const data::TextureIndex* textures,
+                                              const data::DataKeys& keys) {
+    const data::Bytes plain = data::decrypt_data_file(bytes, keys);
     const data::GlconstText text = data::parse_glconst_text(data::decode_text_bytes(plain));
     auto name = data::glconst_get(text, "MINIMAPNAME");
     if (!name || name->empty()) return std::nullopt;
@@ -92,7 +93,7 @@ std::optional<MinimapInfo> load_minimap_info(const MinimapSource& source, std::s
     auto bytes = data::read_client_file(source.root, {std::string_view("data"), std::string_view("map"),
                                                       std::string_view(file)});
     if (!bytes) return std::nullopt;
-    return parse_minimap_info(*bytes, source.textures);
+    return parse_minimap_info(*bytes, source.textures, source.keys);
 }
 
 void reset_minimap_view(WorldMapState& state, const MinimapSource& source, std::string_view level_file,

@@ -29,6 +29,7 @@ inline constexpr float kMapCellUnits = 50.0f;
 struct MinimapSource {
     std::filesystem::path root;
     const data::TextureIndex* textures = nullptr;
+    const data::DataKeys& keys;  // the shell's, for enciphered minimap files
 };
 
 // The minimap information of the map whose level file is `level_file`; none when
@@ -36,7 +37,8 @@ struct MinimapSource {
 // size is not above 0, or the texture index does not know the picture.
 std::optional<MinimapInfo> load_minimap_info(const MinimapSource& source, std::string_view level_file);
 // The same over the file's bytes (enciphered or plain).
-std::optional<MinimapInfo> parse_minimap_info(std::span<const std::uint8_t> bytes, const data::TextureIndex* textures);
+std::optional<MinimapInfo> parse_minimap_info(std::span<const std::uint8_t> bytes, const data::TextureIndex* textures,
+                                              const data::DataKeys& keys);
 
 // Map entry: the new map's information and spawn points; the view, zoom, route
 // mark, selection and checked monsters are reset, the Display flags, the tab,

@@ -38,8 +38,8 @@ GenItemSpecs parse_genitem_text(std::string_view text) {
     return out;
 }
 
-GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes) {
-    return parse_genitem_text(data::decode_text_bytes(data::decrypt_data_file(bytes)));
+GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys& keys) {
+    return parse_genitem_text(data::decode_text_bytes(data::decrypt_data_file(bytes, keys)));
 }
 
 std::vector<std::string> genitem_name_pieces(std::string_view name) {
@@ -108,7 +108,8 @@ std::vector<std::uint32_t> load_monster_drop_items(const WorldMapView& view, std
     for (const std::string& name : c->genitem_files) {
         auto hit = find_genitem_file(view.client_root, name);
         if (!hit) continue;
-        GenItemSpecs got = parse_genitem_bytes(hit->bytes);
+        static const data::DataKeys kNoKeys;
+        GenItemSpecs got = parse_genitem_bytes(hit->bytes, view.keys ? *view.keys : kNoKeys);
         items.merge(got.items);
         specs.merge(got.specs);
     }

@@ -22,7 +22,7 @@ struct GenItemSpecs {
 };
 
 // Parses a generated-item file's bytes (enciphered or plain); never fails.
-GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes);
+GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys& keys);
 // The text form alone (after decryption and decoding).
 GenItemSpecs parse_genitem_text(std::string_view text);
 

@@ -14,7 +14,8 @@ using test::MapWorld;
 
 TEST(MinimapInfo, LevelStemNamesTheFileAndTheMappingHolds) {
     MapWorld w;
-    const MinimapSource source{w.root.path(), &w.textures};
+    const data::DataKeys no_keys;
+    const MinimapSource source{w.root.path(), &w.textures, no_keys};
     auto info = load_minimap_info(source, "a.b.lev");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->texture, "mini_ab.png");
@@ -56,12 +57,12 @@ TEST(MinimapInfo, ValuesThatMustBePresentAndPositive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
-        EXPECT_EQ(parse_minimap_info(bytes, &w.textures).has_value(), c.ok);
+        EXPECT_EQ(parse_minimap_info(bytes, &w.textures, data::DataKeys{}).has_value(), c.ok);
     }
     // A right edge left of the left edge: a negative width, accepted.
     const std::string flipped =
         "MINIMAPNAME mini_ab.png\nTEXTURE_SIZE 512 256\nMAPSIZE_X 1000 -500\nMAPSIZE_Y 800 200\nTEXTURE_POS 256 0 128 256\n";
-    auto info = parse_minimap_info(std::vector<std::uint8_t>(flipped.begin(), flipped.end()), &w.textures);
+    auto info = parse_minimap_info(std::vector<std::uint8_t>(flipped.begin(), flipped.end()), &w.textures, data::DataKeys{});
     ASSERT_TRUE(info);
     EXPECT_FLOAT_EQ(info->uv_rect.width, -0.25f);
     EXPECT_FLOAT_EQ(info->pixel_width, -128);
@@ -69,10 +70,10 @@ TEST(MinimapInfo, ValuesThatMustBePresentAndPositive) {
 }
 
 TEST(MinimapInfo, EncipheredFilesReadLikePlainOnes) {
-    test::ScopedDataKeys keys;
+    const data::DataKeys keys = test::test_data_keys();
     MapWorld w;
     w.root.write("data/map/c.mmp", test::encipher_data_file(2, test::kTestMmp));
-    auto info = load_minimap_info({w.root.path(), &w.textures}, "c.lev");
+    auto info = load_minimap_info({w.root.path(), &w.textures, keys}, "c.lev");
     ASSERT_TRUE(info);
     EXPECT_FLOAT_EQ(info->size_z, 800);
 }
@@ -104,7 +105,7 @@ TEST(MinimapView, EnteringAMapResetsTheViewButKeepsTheFilters) {
     EXPECT_FALSE(w.state.show_party_members);
     EXPECT_EQ(w.state.panel_tab, 1);
     // A map without an entry in the map list has no minimap.
-    worldmap::reset_minimap_view(w.state, {w.root.path(), &w.textures}, "", {});
+    worldmap::reset_minimap_view(w.state, {w.root.path(), &w.textures, data::DataKeys{}}, "", {});
     EXPECT_FALSE(w.state.minimap);
 }
 
