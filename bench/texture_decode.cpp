@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -149,7 +150,8 @@ void bcdec_decode(int kind, const Bytes& blocks, std::uint8_t* out, std::size_t 
 }
 
 // Alternates our decoder and bcdec in every iteration, so both see the same
-// machine state, and reports each one's rate and ours over theirs.
+// machine state, timed on this thread's CPU clock (other work on a shared
+// machine does not count), and reports each one's rate and ours over theirs.
 void versus_bcdec(benchmark::State& state, int kind, const char (&fourcc)[5]) {
     const Bytes blocks = random_blocks(kind == 1 ? 8 : 16);
     const std::size_t pitch = std::size_t(kSide) * 4;
@@ -163,7 +165,15 @@ void versus_bcdec(benchmark::State& state, int kind, const char (&fourcc)[5]) {
     for (std::size_t i = 0; i < ours.size(); ++i)
         if ((kind != 3 || i % 4 != 3) && ours[i] != theirs[i]) ++differing;
 
-    using clock = std::chrono::steady_clock;
+    struct clock {
+        using duration = std::chrono::nanoseconds;
+        using time_point = std::chrono::time_point<clock, duration>;
+        static time_point now() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
+        }
+    };
     clock::duration ours_time{}, theirs_time{};
     // Neither decoder nor the timing allocates, so one count covers the loop.
     const vanto::bench::HeapCallScope heap;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_support.hpp"
+#include "platform/log.hpp"
 #include "sample/sample_x.hpp"
 #include "skin/anim.hpp"
 #include "skin/char.hpp"
@@ -41,7 +41,11 @@ float skin_container(const skin::MeshContainer& c, const skin::SkinnedModel& mod
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    vanto::fuzz::quiet_with_sample_keys();
+    static const bool quiet = [] {
+        log::install(log::Filter{log::Level::off, {}}, log::ColourStyle::never);
+        return true;
+    }();
+    (void)quiet;
     if (size == 0) return 0;
     const std::uint8_t pick = bytes[0] % 3;
     std::vector<std::uint8_t> file = sample::x_header(pick == 0 ? "txt " : pick == 1 ? "bin " : "bzip");

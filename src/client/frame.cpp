@@ -98,7 +98,11 @@ void ime_upkeep(FrameContext& ctx, FrameWindow* window, bool in_game, const ui::
     }
     // A form's Done (or the Hide keyboard button) closes the keyboard over
     // the typed text, which the form already copied into its box.
-    if (lobby_touch && req.keyboard_done) s.touch_keyboard_request = false;
+    // The player's close holds until a tap asks for the keyboard again.
+    if (lobby_touch && req.keyboard_done) {
+        s.touch_keyboard_request = false;
+        s.keyboard_dismissed = true;
+    }
     const bool focused_box = focus != nullptr;
     // A press on the focused box asks for the keyboard, whether or not the
     // press itself just gave it the focus: the edit manager focuses a pressed
@@ -107,9 +111,12 @@ void ime_upkeep(FrameContext& ctx, FrameWindow* window, bool in_game, const ui::
     const bool tap = lobby_touch && focused_box && !req.keyboard_done &&
                      (req.keyboard_wanted ||
                       ((input.left & ui::kButtonPressed) != 0 && focus->text_focus_hit(s.ui_scale, input.cursor)));
-    const bool stale = lobby_touch && focused_box && !focus->text_focus()->shown;
+    if (tap) s.keyboard_dismissed = false;
+    const bool stale = lobby_touch && focused_box && !focus->text_focus()->shown && !s.keyboard_dismissed;
     bool wanted = false;
-    if (ctx.host.editing().active && (!lobby_touch || tap || stale || s.touch_keyboard_request)) {
+    // Closing wins over a stale focus that would ask for the keyboard again.
+    const bool closing = lobby_touch && req.keyboard_done;
+    if (ctx.host.editing().active && (!lobby_touch || ((tap || stale || s.touch_keyboard_request) && !closing))) {
         if (!in_game) {
             wanted = true;
             s.touch_keyboard_request = lobby_touch;

@@ -226,6 +226,7 @@ void FrameController::pre_game_frame() {
         pre_game_.input(idle_frame_input(input_.frame_time));
         lobby::handle_lobby_stage(stage);
         show_loading_ = true;
+        hand_over_join();
         return;
     }
     keyboard_buttons();

@@ -164,6 +164,8 @@ public:
     void system_line(const std::string& text, bool alert);
 
     std::size_t size() const { return screens_.size(); }
+    // The list the last frame's screens drew, until the next frame.
+    const ui::UiDrawList& last_list() const { return list_; }
 
 private:
     std::vector<std::unique_ptr<Screen>> screens_;

@@ -237,15 +237,19 @@ Result<std::optional<NavigationMesh>> read_navigation_mesh_section(data::SerialF
         mesh.cells.push_back(c);
     }
 
+    // One cursor over the links; a read that does not fit gives zero (no link)
+    // from there on and `settle` gives its error.
+    auto links = file.cursor();
     for (NavCell& c : mesh.cells) {
         for (NavLink& link : c.links) {
-            VANTO_TRY(link_present, file.read_u32());
-            if (link_present == 0) continue;
-            VANTO_TRY(neighbour_id, file.read_u32());
+            if (links.u32() == 0) continue;
+            const std::uint32_t neighbour_id = links.u32();
+            if (!links.ok()) break;
             // A link to an id no cell carries is a wall.
             if (auto it = by_id.find(neighbour_id); it != by_id.end()) link = NavLink{true, it->second};
         }
     }
+    VANTO_CHECK(file.settle(links));
     VANTO_CHECK(index_navigation_mesh(mesh));
     return std::optional<NavigationMesh>(std::move(mesh));
 }

@@ -51,41 +51,44 @@ Result<FrameNode> read_frame_head(data::SerialFile& file) {
     return node;
 }
 
-// The four key arrays of an animation node, each element read on its own.
+// The four key arrays of an animation node, each element read on its own
+// through one cursor; the first read that does not fit ends the arrays and
+// `settle` gives its error.
 Result<void> read_animation_keys(data::SerialFile& file, CameraTrack& node) {
-    auto cap = [&file](std::uint32_t count, std::size_t size) {
-        return static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / size));
+    auto c = file.cursor();
+    auto cap = [&c](std::uint32_t count, std::size_t size) {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(count, c.remaining() / size));
     };
-    VANTO_TRY(first_count, file.read_u32());
+    const std::uint32_t first_count = c.u32();
     node.translation_keys.reserve(cap(first_count, data::kVec3KeySize));
-    for (std::uint32_t i = 0; i < first_count; ++i) {
-        VANTO_TRY(time, file.read_u32());
-        VANTO_TRY(v, file.read_vec3());
-        node.translation_keys.push_back(data::Vec3Key{time, v});
+    for (std::uint32_t i = 0; i < first_count && c.ok(); ++i) {
+        const std::uint32_t time = c.u32();
+        const data::SerialVec3 v = c.vec3();
+        if (c.ok()) node.translation_keys.push_back(data::Vec3Key{time, v});
     }
-    VANTO_TRY(vec4_count, file.read_u32());
+    const std::uint32_t vec4_count = c.u32();
     node.rotation_keys.reserve(cap(vec4_count, data::kVec4KeySize));
-    for (std::uint32_t i = 0; i < vec4_count; ++i) {
-        VANTO_TRY(time, file.read_u32());
-        VANTO_TRY(v, file.read_vec4());
-        node.rotation_keys.push_back(data::Vec4Key{time, v});
+    for (std::uint32_t i = 0; i < vec4_count && c.ok(); ++i) {
+        const std::uint32_t time = c.u32();
+        const data::SerialVec4 v = c.vec4();
+        if (c.ok()) node.rotation_keys.push_back(data::Vec4Key{time, v});
     }
-    VANTO_TRY(second_count, file.read_u32());
+    const std::uint32_t second_count = c.u32();
     node.scale_keys.reserve(cap(second_count, data::kVec3KeySize));
-    for (std::uint32_t i = 0; i < second_count; ++i) {
-        VANTO_TRY(time, file.read_u32());
-        VANTO_TRY(v, file.read_vec3());
-        node.scale_keys.push_back(data::Vec3Key{time, v});
+    for (std::uint32_t i = 0; i < second_count && c.ok(); ++i) {
+        const std::uint32_t time = c.u32();
+        const data::SerialVec3 v = c.vec3();
+        if (c.ok()) node.scale_keys.push_back(data::Vec3Key{time, v});
     }
-    VANTO_TRY(matrix_count, file.read_u32());
+    const std::uint32_t matrix_count = c.u32();
     node.matrix_keys.reserve(cap(matrix_count, data::kMatrixKeySize));
-    for (std::uint32_t i = 0; i < matrix_count; ++i) {
-        VANTO_TRY(time, file.read_u32());
-        VANTO_CHECK(file.skip_bytes(12));
-        VANTO_TRY(m, file.read_matrix4());
-        node.matrix_keys.push_back(data::MatrixKey{time, m});
+    for (std::uint32_t i = 0; i < matrix_count && c.ok(); ++i) {
+        const std::uint32_t time = c.u32();
+        c.skip(12);
+        const data::SerialMatrix4 m = c.matrix4();
+        if (c.ok()) node.matrix_keys.push_back(data::MatrixKey{time, m});
     }
-    return {};
+    return file.settle(c);
 }
 
 }  // namespace subrec_frame_detail

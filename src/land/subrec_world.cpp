@@ -96,12 +96,15 @@ Result<void> read_piece_node(data::SerialFile& file, std::string_view manager_na
     VANTO_CHECK(file.skip_bytes(24));
     VANTO_TRY(stored, file.read_u32());
     const auto count = static_cast<std::int32_t>(stored);
+    // One cursor over the instances; the first read that does not fit ends them.
+    auto c = file.cursor();
     for (std::int32_t i = 0; i < count; ++i) {
-        VANTO_CHECK(file.skip_bytes(24));
-        VANTO_TRY(m, file.read_matrix4());
+        c.skip(24);
+        const data::SerialMatrix4 m = c.matrix4();
+        if (!c.ok()) break;
         instances.push_back(PieceInstance{std::string(manager_name), m});
     }
-    return {};
+    return file.settle(c);
 }
 
 }  // namespace subrec_world_detail

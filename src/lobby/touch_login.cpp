@@ -150,7 +150,15 @@ void run_touch_form_button(OuterStage& stage, TouchEntry& entry, std::size_t but
     }
 }
 
+TouchLoginForm::~TouchLoginForm() { platform::wipe(committed_text_); }
+
 bool TouchLoginForm::shown(const OuterStage& stage) const { return login_form_shown(stage); }
+
+void TouchLoginForm::commit(const OuterStage& stage) {
+    platform::wipe(committed_text_);
+    committed_box_ = stage.tree.focused_box;
+    if (committed_box_) committed_text_ = ui::edit_box_payload(stage.tree, *committed_box_).text;
+}
 
 void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
     using namespace touch_login_detail;
@@ -159,12 +167,15 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
     const std::size_t manager = stage.login.edit_manager;
     const auto fields = account_form_fields(stage, false);
     const std::uint32_t focused = focused_field(stage, manager);
+    // A box focused some other way starts from what it holds.
+    if (stage.tree.focused_box != committed_box_) commit(stage);
 
     const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
     if (enter && focused != 0) {
         in.keys[kMainEnter] = 0;
         in.keys[kPadEnter] = 0;
         update_account_form(stage, fields);
+        commit(stage);
     }
 
     const bool tap = (in.left & ui::kButtonReleased) != 0 && in.cursor[0] >= 0;
@@ -172,27 +183,43 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
     if (tap && entry.sheet_mode && focused != 0) {
         const auto sheet = ui::entry_sheet_layout(entry.screen_width, entry.screen_height, entry.keyboard_fraction);
         const auto in_row = [&](const ui::UiRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
-        if (in_row(sheet.done)) entry.keyboard_done = true;
-        else if (in_row(sheet.action)) update_account_form(stage, fields);
-        else if (inside(sheet.field, x, y)) entry.keyboard_wanted = true;
+        if (in_row(sheet.done)) {
+            sync_focused_edit_box(stage);
+            entry.keyboard_done = true;
+        } else if (in_row(sheet.action)) {
+            update_account_form(stage, fields);
+        } else if (inside(sheet.field, x, y)) {
+            entry.keyboard_wanted = true;
+        }
+        commit(stage);
     } else if (tap) {
         const TouchFormLayout l = login_page_layout(entry.screen_width, entry.screen_height);
         bool done = false;
         for (std::size_t i = 0; i < l.fields.size() && !done; ++i) {
             if (!inside(l.fields[i], x, y)) continue;
-            if (fields[i].field_id != focused) focus_field(stage, fields[i].field_id);
+            if (fields[i].field_id != focused) {
+                // What was typed since the last commit is dropped.
+                if (committed_box_ && ui::edit_box_payload(stage.tree, *committed_box_).text != committed_text_) {
+                    ui::edit_box_blur(stage.tree, *committed_box_);
+                    ui::edit_box_set_text(stage.tree, *committed_box_, committed_text_);
+                }
+                focus_field(stage, fields[i].field_id);
+                commit(stage);
+            }
             entry.keyboard_wanted = true;
             done = true;
         }
         if (!done && inside(l.save_id_row, x, y)) {
             stage.login.save_id = !stage.login.save_id;
             ui::button_set_state(stage.tree, stage.login.save_id_button, stage.login.save_id);
-        } else if (!done && inside(l.buttons[0], x, y)) {
-            run_touch_form_button(stage, entry, 0);
-        } else if (!done && inside(l.buttons[1], x, y)) {
-            if (stage.login.register_enabled) run_touch_form_button(stage, entry, 1);
-        } else if (!done && inside(l.buttons[2], x, y)) {
-            run_touch_form_button(stage, entry, 2);
+        } else if (!done) {
+            for (std::size_t b = 0; b < l.buttons.size(); ++b) {
+                if (!inside(l.buttons[b], x, y)) continue;
+                // Register stays grey and deaf while registration is switched off.
+                if (b != 1 || stage.login.register_enabled) run_touch_form_button(stage, entry, b);
+                commit(stage);
+                break;
+            }
         }
     }
     // Nothing under the form sees the pointer.

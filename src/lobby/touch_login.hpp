@@ -92,12 +92,21 @@ public:
 // The order the pre-game screen runs its forms in; each slot is filled by its feature.
 enum class FormSlot : std::size_t { creation, login, registration, account, count };
 
-// The login form in its touch layout.
+// The login form in its touch layout. The control tree copies typed
+// characters into the focused box as they come; the form remembers what the
+// box held when it was last committed (focused, Done, Next, Enter, a button),
+// so a tap on another field drops what was typed since.
 class TouchLoginForm final : public OuterForm {
 public:
+    ~TouchLoginForm() override;
     bool shown(const OuterStage& stage) const override;
     void input(OuterStage& stage, TouchEntry& entry) override;
     void draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) override;
+
+private:
+    void commit(const OuterStage& stage);
+    std::optional<std::size_t> committed_box_;
+    std::string committed_text_;  // may be a password: wiped when replaced
 };
 
 }  // namespace vanto::lobby

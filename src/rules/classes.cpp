@@ -115,13 +115,17 @@ std::span<const CreationItem> ClassData::creation_list(std::size_t school, std::
     return creation_items[school][class_index];
 }
 
-void decode_class_constants(ClassData& classes, const data::GlconstText& plain) {
+void decode_class_constants(ClassData& classes, const GameConstants& constants) {
+    const data::GlconstText& plain = constants.plain;
+    const data::GlconstText& bracketed = constants.bracketed;
     for (std::size_t i = 0; i < kClassCount; ++i) {
         auto tokens = data::glconst_get(plain, std::string(kClassNames[i]) + ".SKINFILE");
         classes.skin_files[i] = tokens && !tokens->empty() ? (*tokens)[0] : std::string();
     }
-    classes.simple_wear_m = classes_detail::all_tokens(plain, "strSimpleWearM");
-    classes.simple_wear_f = classes_detail::all_tokens(plain, "strSimpleWearF");
+    // Piece lists are written in braces, as the class files' own lists are; read
+    // plainly, the braces would become the list's first and last piece names.
+    classes.simple_wear_m = classes_detail::all_tokens(bracketed, "strSimpleWearM");
+    classes.simple_wear_f = classes_detail::all_tokens(bracketed, "strSimpleWearF");
 }
 
 }  // namespace vanto::rules

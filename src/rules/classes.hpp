@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/token.hpp"
+#include "rules/constants.hpp"
 
 namespace vanto::rules {
 
@@ -101,6 +102,6 @@ struct ClassData {
 };
 
 // The class-wide values kept in the game constants file.
-void decode_class_constants(ClassData& classes, const data::GlconstText& plain);
+void decode_class_constants(ClassData& classes, const GameConstants& constants);
 
 }  // namespace vanto::rules

@@ -54,7 +54,7 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root, const data
     if (auto text = logic_detail::load_text(root, kGameConstantsFile, "game constants keep their defaults", keys)) {
         logic.constants = decode_game_constants(*text);
         logic.tooltip_colors = decode_tooltip_colours(logic.constants.bracketed);
-        decode_class_constants(logic.classes, logic.constants.plain);
+        decode_class_constants(logic.classes, logic.constants);
     }
 
     logic_detail::load_class_files(root, logic.classes, keys);

@@ -23,6 +23,7 @@
 #include "skin/files.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
+#include "sample/sample_loading.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_model.hpp"
 #include "sample/sample_tables.hpp"
@@ -760,6 +761,7 @@ TextTable word_texts() {
         {"MODAL_BUTTON", {"OK", "Cancel", "Yes", "No"}},
         {"COPYRIGHT_TITLE", {"Kyn Vastrelon"}},
         {"COPYRIGHT_COMPANY", {"Sample client"}},
+        {"COPYRIGHT_COMPANY_LOAD", {"Sample client: generated art and texts, not the game's."}},
         {"WAITSERVER_OKBUTTON", {"OK"}},
         {"WAITSERVER_CANCELBUTTON", {"Cancel"}},
         {"WAITSERVER_TIMELEFT_UNIT", {" s left"}},
@@ -907,7 +909,11 @@ Result<void> write_texts(const fs::path& root) {
     if (auto r = write(root, "data/gui/lang/tr/gameword.xml", text_file(word_tr)); !r) return r;
     return write(root, "data/gui/lang/tr/ui_text.txt",
                  "# Interface texts: English<TAB>translation\r\n"
-                 "Connect\tBağlan\r\nCancel\tİptal\r\nLevel {}\tSeviye {}\r\n");
+                 "Connect\tBağlan\r\nCancel\tİptal\r\nLevel {}\tSeviye {}\r\n"
+                 // The touch login page's captions.
+                 "Account Login\tHesap Girişi\r\nLogin\tGiriş\r\nRegister\tKayıt\r\n"
+                 "Server select\tSunucu seçimi\r\nSave ID\tKimliği kaydet\r\nPassword\tŞifre\r\n"
+                 "Next\tİleri\r\nDone\tTamam\r\nHide keyboard\tKlavyeyi gizle\r\n");
 }
 
 Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
@@ -1171,6 +1177,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, kSampleBarBinary, bar.binary); !r) return r;
     if (auto r = write(root, kSampleBarMszip, bar.mszip); !r) return r;
     if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
+    if (auto r = write_sample_loading_pictures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
     return write_textures(root, keys);
 }

@@ -479,25 +479,30 @@ Result<ModelBytes> key_file(std::string_view file_name, std::uint32_t version, c
     using namespace sample_model_detail;
     const bool v2_1 = file_name.find("v2-1") != std::string_view::npos;
     Out o = serial_start("ANIMCONTAINER", version);
-    auto packed_key = [&](std::uint32_t tick, float lift) {
-        o.u32(tick).floats(std::array<float, 3>{1, 1, 1}).floats(std::array<float, 3>{0, lift, 0});
+    // A key replaces the bone's local transform: it keeps the bone's own
+    // offset from its parent, or the posed skeleton folds onto its root.
+    auto packed_key = [&](std::uint32_t tick, const std::array<float, 3>& at, float lift) {
+        o.u32(tick).floats(std::array<float, 3>{1, 1, 1}).floats(std::array<float, 3>{at[0], at[1] + lift, at[2]});
         o.u32(0x7FFF7FFF).u32(0x7FFFFFFF);
     };
     auto track = [&](const std::string& bone, std::size_t index) {
         const float lift = index == 1 ? 0.5f : 0.0f;  // the hips bob a little
+        const auto& at = kBones[bone_index(bone)].offset;
         if (version == 0x100) {
             o.u32(0x100).u32(0).u32(0).u32(0).u32(2);
             for (std::uint32_t tick : {start, end}) {
                 std::array<float, 16> m = kIdentity;
-                m[13] = tick == start ? 0.0f : lift;
+                m[12] = at[0];
+                m[13] = at[1] + (tick == start ? 0.0f : lift);
+                m[14] = at[2];
                 o.u32(tick).zeros(12).floats(m);
             }
             o.text(bone);
             return;
         }
         o.u32(0x103).text(bone).u32(0).u32(0).u32(0).u32(2);
-        packed_key(start, 0.0f);
-        packed_key(end, lift);
+        packed_key(start, at, 0.0f);
+        packed_key(end, at, lift);
         o.u32(0).u32(0).u32(0);
     };
     auto list = [&](std::size_t from, std::size_t to) {

@@ -189,11 +189,6 @@ std::optional<std::vector<std::uint8_t>> read_mesh_file(const FolderIndex& index
     return std::move(*mesh);
 }
 
-Result<data::SerialFile> open_model_serial(std::vector<std::uint8_t> bytes, std::string_view name,
-                                           const data::DataKeys& keys) {
-    return data::open_serial_file(std::move(bytes), name, keys);
-}
-
 Result<void> switch_model_encoding(data::SerialFile& file, data::EncodeType type, const data::DataKeys& keys) {
     const auto& table = keys.encode_tables[static_cast<std::size_t>(type)];
     if (!table) {

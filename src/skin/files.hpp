@@ -1,7 +1,7 @@
 #pragma once
 // How the model files reach memory: the name indexes of the large model folders,
 // whole-file reads from the small ones, the scrambled mesh container (".mxf")
-// and the serial-file opening shared by every model file reader.
+// and the encode-type switch of the scrambled model files.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -75,11 +75,9 @@ std::optional<std::vector<std::uint8_t>> read_model_file(const std::optional<std
 std::optional<std::vector<std::uint8_t>> read_mesh_file(const FolderIndex& index, std::string_view name,
                                                         const data::DataKeys& keys);
 
-// Opens model-file bytes as a serial file.
-Result<data::SerialFile> open_model_serial(std::vector<std::uint8_t> bytes, std::string_view name,
-                                           const data::DataKeys& keys);
-// Unscrambles the rest of the file with the key file's table of `type`; a table
-// that is not configured is an error naming the file and the type.
+// Unscrambles the rest of the file with the table of `type` from the keys the
+// library was given by its owner (not the process-wide ones); a table that is
+// not configured is an error naming the file and the type.
 Result<void> switch_model_encoding(data::SerialFile& file, data::EncodeType type, const data::DataKeys& keys);
 
 // How a file version turns a stored piece-slot code into a piece slot 0..25

@@ -272,20 +272,20 @@ Result<std::vector<data::PackedKey>> read_packed_keys(data::SerialFile& file) {
     VANTO_TRY(count, file.read_u32());
     std::vector<data::PackedKey> keys;
     keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / data::kPackedKeySize)));
+    // A cursor keeps the read position in a register across the keys; the first
+    // read that does not fit ends the list and `settle` gives its error.
+    auto c = file.cursor();
     for (std::uint32_t i = 0; i < count; ++i) {
         data::PackedKey k;
-        VANTO_TRY(time, file.read_u32());
-        VANTO_TRY(scale, file.read_vec3());
-        VANTO_TRY(translation, file.read_vec3());
-        VANTO_TRY(xy, file.read_u32());
-        VANTO_TRY(zw, file.read_u32());
-        k.time = time;
-        k.scale = scale;
-        k.translation = translation;
-        k.rotation_xy = xy;
-        k.rotation_zw = zw;
+        k.time = c.u32();
+        k.scale = c.vec3();
+        k.translation = c.vec3();
+        k.rotation_xy = c.u32();
+        k.rotation_zw = c.u32();
+        if (!c.ok()) break;
         keys.push_back(k);
     }
+    VANTO_CHECK(file.settle(c));
     return keys;
 }
 
@@ -293,12 +293,15 @@ Result<std::vector<data::MatrixKey>> read_matrix_keys(data::SerialFile& file) {
     VANTO_TRY(count, file.read_u32());
     std::vector<data::MatrixKey> keys;
     keys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.remaining() / data::kMatrixKeySize)));
+    auto c = file.cursor();
     for (std::uint32_t i = 0; i < count; ++i) {
-        VANTO_TRY(time, file.read_u32());
-        VANTO_CHECK(file.skip_bytes(12));
-        VANTO_TRY(matrix, file.read_matrix4());
+        const std::uint32_t time = c.u32();
+        c.skip(12);
+        const data::SerialMatrix4 matrix = c.matrix4();
+        if (!c.ok()) break;
         keys.push_back(data::MatrixKey{time, matrix});
     }
+    VANTO_CHECK(file.settle(c));
     return keys;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
 #include "worldmap/map_marks.hpp"
+#include "worldmap/world_map_lists.hpp"
 
 namespace vanto::worldmap {
 
@@ -61,8 +62,8 @@ std::int32_t trunc_to_i32(float v) {
 }  // namespace
 
 std::optional<MinimapInfo> parse_minimap_info(std::span<const std::uint8_t> bytes, const data::TextureIndex* textures,
-                                              const data::DataKeys& keys) {
-    const data::Bytes plain = data::decrypt_data_file(bytes, keys);
+                                              const data::DataKeys* keys) {
+    const std::vector<std::uint8_t> plain = map_text_plain(bytes, keys);
     const data::GlconstText text = data::parse_glconst_text(data::decode_text_bytes(plain));
     auto name = data::glconst_get(text, "MINIMAPNAME");
     if (!name || name->empty()) return std::nullopt;

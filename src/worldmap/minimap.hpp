@@ -25,11 +25,12 @@ namespace vanto::worldmap {
 // A map coordinate shown to players is a whole cell of this many world units.
 inline constexpr float kMapCellUnits = 50.0f;
 
-// The client data the minimap reads: the root and its texture index.
+// The client data the minimap reads: the root, its texture index and the
+// shell's data keys (none: nothing enciphered is read).
 struct MinimapSource {
     std::filesystem::path root;
     const data::TextureIndex* textures = nullptr;
-    const data::DataKeys& keys;  // the shell's, for enciphered minimap files
+    const data::DataKeys* keys = nullptr;
 };
 
 // The minimap information of the map whose level file is `level_file`; none when
@@ -38,7 +39,7 @@ struct MinimapSource {
 std::optional<MinimapInfo> load_minimap_info(const MinimapSource& source, std::string_view level_file);
 // The same over the file's bytes (enciphered or plain).
 std::optional<MinimapInfo> parse_minimap_info(std::span<const std::uint8_t> bytes, const data::TextureIndex* textures,
-                                              const data::DataKeys& keys);
+                                              const data::DataKeys* keys = nullptr);
 
 // Map entry: the new map's information and spawn points; the view, zoom, route
 // mark, selection and checked monsters are reset, the Display flags, the tab,

@@ -4,6 +4,7 @@
 
 #include "data/crypt.hpp"
 #include "data/fsys.hpp"
+#include "data/keys.hpp"
 #include "data/text.hpp"
 #include "data/token.hpp"
 #include "platform/files.hpp"
@@ -38,8 +39,14 @@ GenItemSpecs parse_genitem_text(std::string_view text) {
     return out;
 }
 
-GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys& keys) {
-    return parse_genitem_text(data::decode_text_bytes(data::decrypt_data_file(bytes, keys)));
+std::vector<std::uint8_t> map_text_plain(std::span<const std::uint8_t> bytes, const data::DataKeys* keys) {
+    static const data::DataKeys kNoKeys;
+    // Text files: the zero padding of the last block goes (the trim of text readers).
+    return data::decrypt_data_file(bytes, keys ? *keys : kNoKeys);
+}
+
+GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys* keys) {
+    return parse_genitem_text(data::decode_text_bytes(map_text_plain(bytes, keys)));
 }
 
 std::vector<std::string> genitem_name_pieces(std::string_view name) {
@@ -108,8 +115,7 @@ std::vector<std::uint32_t> load_monster_drop_items(const WorldMapView& view, std
     for (const std::string& name : c->genitem_files) {
         auto hit = find_genitem_file(view.client_root, name);
         if (!hit) continue;
-        static const data::DataKeys kNoKeys;
-        GenItemSpecs got = parse_genitem_bytes(hit->bytes, view.keys ? *view.keys : kNoKeys);
+        GenItemSpecs got = parse_genitem_bytes(hit->bytes, view.data_keys);
         items.merge(got.items);
         specs.merge(got.specs);
     }

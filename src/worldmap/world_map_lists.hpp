@@ -13,7 +13,17 @@
 
 #include "worldmap/world_map_state.hpp"
 
+namespace vanto::data {
+struct DataKeys;
+}
+
 namespace vanto::worldmap {
+
+// The plaintext of a minimap or generated-item file (enciphered: the u32 key
+// number, then the AES body; anything else as it is) with the caller's keys;
+// without keys nothing is configured. A key that is not configured leaves the
+// bytes as they are, so the parse finds nothing.
+std::vector<std::uint8_t> map_text_plain(std::span<const std::uint8_t> bytes, const data::DataKeys* keys);
 
 // What one generated-item file contributes.
 struct GenItemSpecs {
@@ -22,7 +32,7 @@ struct GenItemSpecs {
 };
 
 // Parses a generated-item file's bytes (enciphered or plain); never fails.
-GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys& keys);
+GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys* keys = nullptr);
 // The text form alone (after decryption and decoding).
 GenItemSpecs parse_genitem_text(std::string_view text);
 

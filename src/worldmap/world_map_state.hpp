@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "data/keys.hpp"
 #include "land/level.hpp"
 #include "land/maps_list.hpp"
 #include "math/math.hpp"
@@ -29,6 +28,7 @@
 #include "ui/hud_layouts.hpp"
 
 namespace vanto::data {
+struct DataKeys;
 struct TextureIndex;
 }
 namespace vanto::land {
@@ -175,7 +175,7 @@ struct WorldMapView {
 
     // The current map and the rule tables.
     std::filesystem::path client_root;  // generated-item files are read under it
-    const data::DataKeys* keys = nullptr;  // the shell's, for enciphered ones (none: read as stored)
+    const data::DataKeys* data_keys = nullptr;  // the shell's keys; none: nothing enciphered is read
     const land::MapList* maps = nullptr;
     std::string loaded_map_name;
     const land::NavigationMesh* navmesh = nullptr;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fmt/core.h>
+
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "land/world.hpp"
@@ -172,6 +176,60 @@ TEST(CameraSection, TrackWithEmptyNameAndBrokenTrack) {
     list[track_at] = 0xE8;
     list[track_at + 1] = 0x03;
     EXPECT_TRUE(error_of(read(land_with({list}, 4))).find("read past end") != std::string::npos);
+}
+
+// Where single reads of fields of these byte sizes, one after the other from
+// `start`, first fail in a file of `size` bytes: the message and the offset.
+std::pair<std::string, std::uint64_t> first_short_read(std::uint64_t start, const std::vector<std::uint64_t>& fields,
+                                                       std::uint64_t size) {
+    std::uint64_t at = start;
+    for (std::uint64_t n : fields) {
+        if (at + n > size) return {fmt::format("x: read past end ({} + {} > {})", at, n, size), at};
+        at += n;
+    }
+    return {"", at};
+}
+
+// The key lists are read through one cursor: cut anywhere in them, a track fails
+// with the message and at the offset of the first single read that does not fit.
+TEST(CameraSection, TrackKeysCutAnywhereFailWhereSingleReadsWould) {
+    CameraTrack t = login_camera().camera_track.value();
+    t.rotation_keys = {{5, {0, 0, 0, 1}}, {6, {0, 1, 0, 0}}};
+    t.scale_keys = {{7, {1, 1, 1}}};
+    const Bytes track = sample::camera_track_bytes(t);
+    std::vector<std::uint64_t> fields{4};
+    for (std::size_t i = 0; i < t.translation_keys.size(); ++i) fields.insert(fields.end(), {4, 4, 4, 4});
+    fields.push_back(4);
+    for (std::size_t i = 0; i < t.rotation_keys.size(); ++i) fields.insert(fields.end(), {4, 4, 4, 4, 4});
+    fields.push_back(4);
+    for (std::size_t i = 0; i < t.scale_keys.size(); ++i) fields.insert(fields.end(), {4, 4, 4, 4});
+    fields.push_back(4);
+    for (std::size_t i = 0; i < t.matrix_keys.size(); ++i) {
+        fields.insert(fields.end(), {4, 12});
+        fields.insert(fields.end(), 16, 4);
+    }
+    std::uint64_t keys_end = 0;
+    for (std::uint64_t n : fields) keys_end += n;
+
+    for (std::uint64_t cut = 0; cut < keys_end; ++cut) {
+        test::SerialWriter w = test::SerialWriter::raw();
+        w.zeros(data::kSerialHeaderSize);
+        w.bytes(std::span(track.data(), static_cast<std::size_t>(cut)));
+        auto f = test::open_written(w);
+        const auto [message, offset] = first_short_read(data::kSerialHeaderSize, fields, f.size());
+        EXPECT_EQ(error_of(read_animation_track(f, 0)), message) << cut;
+        EXPECT_EQ(f.position, offset) << cut;
+    }
+    test::SerialWriter w = test::SerialWriter::raw();
+    w.zeros(data::kSerialHeaderSize);
+    w.bytes(track);
+    auto f = test::open_written(w);
+    auto whole = read_animation_track(f, 0);
+    ASSERT_TRUE(whole) << error_of(whole);
+    EXPECT_EQ(whole->translation_keys, t.translation_keys);
+    EXPECT_EQ(whole->rotation_keys, t.rotation_keys);
+    EXPECT_EQ(whole->scale_keys, t.scale_keys);
+    EXPECT_EQ(whole->matrix_keys, t.matrix_keys);
 }
 
 }  // namespace camera_section_test

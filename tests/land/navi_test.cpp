@@ -218,8 +218,10 @@ TEST(NaviSection, CutLinkBlockIsAReadError) {
     const NavSection s = grid_section({.w = 1, .h = 1});
     Bytes bytes = sample::navmesh_section_bytes(s);
     bytes.resize(bytes.size() - 2);
-    const std::string error = test::error_of(read_section(bytes));
-    EXPECT_NE(error.find("x.lnd: read past end ("), std::string::npos) << error;
+    // The last link value starts two bytes before the cut end of the file.
+    const std::size_t file_size = data::kSerialHeaderSize + bytes.size();
+    EXPECT_EQ(test::error_of(read_section(bytes)),
+              "x.lnd: read past end (" + std::to_string(file_size - 2) + " + 4 > " + std::to_string(file_size) + ")");
 }
 
 // ---- cell and ground queries ----

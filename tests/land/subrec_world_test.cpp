@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <utility>
+
 #include <bit>
 #include <string>
 
@@ -198,6 +201,17 @@ TEST(SubrecPieceBlock, ManagersInstancesAndLimits) {
     w.zeros(24).floats(m).u32(0).u32(0);
     w.string("rock").u32(0).u32(0);
     auto f = test::open_written(w);
+    // Cut in the second instance's gap, then in its matrix: the read that does
+    // not fit is named, the matrix value by value.
+    for (const auto& [size, message] : {std::pair<std::size_t, std::string>{280, "x: read past end (268 + 24 > 280)"},
+                                        std::pair<std::size_t, std::string>{302, "x: read past end (300 + 4 > 302)"}}) {
+        SerialWriter cut = SerialWriter::raw();
+        cut.bytes(std::span(f.data.data(), size));
+        auto g = test::open_written(cut);
+        std::vector<PieceInstance> some;
+        EXPECT_EQ(error_of(read_piece_block(g, some)), message);
+        EXPECT_EQ(g.position, message.find("(300") != std::string::npos ? 300u : 268u);
+    }
     std::vector<PieceInstance> instances;
     ASSERT_TRUE(read_piece_block(f, instances));
     EXPECT_EQ(f.position, f.size());

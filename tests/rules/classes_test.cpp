@@ -64,7 +64,7 @@ TEST(ClassFile, StatsAndConstants) {
 
 TEST(ClassData, SkinFilesAndSimpleWearFromTheConstants) {
     auto logic = test::GameLogicBuilder()
-                     .constants_text("GUNNER_W.SKINFILE gunner_w.chf\nstrSimpleWearM m0.cps m1.cps\n")
+                     .constants_text("GUNNER_W.SKINFILE gunner_w.chf\nstrSimpleWearM { m0.cps, m1.cps }\n")
                      .build();
     EXPECT_EQ(logic.classes.skin_files[11], "gunner_w.chf");
     EXPECT_EQ(logic.classes.skin_files[0], "");

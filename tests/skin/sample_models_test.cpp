@@ -140,6 +140,10 @@ TEST_F(SampleModels, PiecesTheRuleTablesNameAreAllThere) {
         names.insert(r.head_cps.begin(), r.head_cps.end());
         names.insert(r.hair_cps.begin(), r.hair_cps.end());
     }
+    EXPECT_EQ(logic_->classes.simple_wear_m, (std::vector<std::string>{"sm_body.cps", "sm_leg.cps"}));
+    EXPECT_EQ(logic_->classes.simple_wear_f, (std::vector<std::string>{"sw_body.cps", "sw_leg.cps"}));
+    names.insert(logic_->classes.simple_wear_m.begin(), logic_->classes.simple_wear_m.end());
+    names.insert(logic_->classes.simple_wear_f.begin(), logic_->classes.simple_wear_f.end());
     for (const auto& item : logic_->items)
         for (const auto& f : item.wear_files)
             if (!f.empty()) names.insert(f);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,11 +17,14 @@
 #include "sample/sample_client.hpp"
 #include "sample/sample_model.hpp"
 #include "sample/sample_x.hpp"
+#include "skin/actor.hpp"
 #include "skin/anim_files.hpp"
 #include "skin/char.hpp"
 #include "skin/files.hpp"
 #include "skin/library.hpp"
 #include "skin/points.hpp"
+#include "render/gpu_skinning.hpp"
+#include "support/gpu_device.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vanto::skin {
@@ -96,8 +101,13 @@ TEST_F(SampleCharacter, MaleLoadsWithSkeletonPiecesAndSortedClips) {
                             [](const AnimationTrack& t) { return t.bound; }));
     EXPECT_EQ(m->clip_start_count, 1u);
     EXPECT_EQ(m->character->file_name, sample::kSampleMaleChf);
-    // Posed: the named point of the sword follows its hand.
+    // Posed by the stand clip's first keys, every bone stands where the
+    // skeleton file puts it: the head 19 units up.
     sample_skeleton_pose(*m, math::Mat4::identity());
+    const math::Mat4& head = m->skeleton.bones[*find_bone_index(m->skeleton, "Head")].world;
+    EXPECT_NEAR(head.m[3][0], 0.0f, 1e-4f);
+    EXPECT_NEAR(head.m[3][1], 19.0f, 1e-4f);
+    // Posed: the named point of the sword follows its hand.
     EXPECT_TRUE(find_bone_matrix(*m, 4, "arrow01").found);
     // A second model of the character reads nothing again.
     const std::size_t skeletons = lib.skeletons.size(), meshes = lib.mesh_sets.size();
@@ -106,6 +116,81 @@ TEST_F(SampleCharacter, MaleLoadsWithSkeletonPiecesAndSortedClips) {
     EXPECT_EQ(lib.skeletons.size(), skeletons);
     EXPECT_EQ(lib.mesh_sets.size(), meshes);
     EXPECT_EQ(again->pieces[1].mesh_set, m->pieces[1].mesh_set);
+}
+
+// The bone palette a skinned piece is drawn with: each mesh bone's offset
+// times the world matrix of the model bone it maps to.
+std::vector<math::Mat4> piece_palette(const SkinnedModel& m, const PieceSlot& slot) {
+    std::vector<math::Mat4> palette;
+    const MeshContainer& c = *slot.mesh();
+    for (std::size_t b = 0; b < c.bone_offsets.size(); ++b) {
+        const auto bone = slot.bone_map[b];
+        palette.push_back(math::mul_mat4(c.bone_offsets[b], bone ? m.skeleton.bones[*bone].world : math::Mat4::identity()));
+    }
+    return palette;
+}
+
+TEST_F(SampleCharacter, PosedBodySkinsOnTheGpuWhereItsFileDrawsIt) {
+    namespace gpu = platform::gpu;
+    VANTO_NEED_GPU_DEVICE();
+    ModelLibrary lib = library();
+    auto m = load_chf_character(lib, sample::kSampleMaleChf);
+    ASSERT_TRUE(m) << m.error().full();
+    sample_skeleton_pose(*m, math::Mat4::identity());
+    const PieceSlot& body = m->pieces[1];
+    ASSERT_TRUE(body.filled && body.mesh()->skinned);
+    const auto mesh = make_skin_source(*body.mesh());
+    const auto palette = piece_palette(*m, body);
+    gpu::Queue q = dev.queue();
+    render::GpuSkinning skinning = render::create_skinning_pipeline(dev);
+    const std::uint64_t bytes = std::uint64_t{mesh->vertex_count} * 32;
+    gpu::Buffer dst = dev.create_buffer({"dst", bytes, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src});
+    gpu::Buffer read = dev.create_buffer({"read", bytes, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst});
+    auto enc = dev.create_command_encoder();
+    const render::SkinDispatchItem item{mesh, 0, static_cast<std::uint32_t>(palette.size()), 0};
+    render::dispatch_gpu_skinning(skinning, dev, q, enc, {&item, 1}, palette, dst, 0, mesh->vertex_count);
+    enc.copy_buffer_to_buffer(dst, 0, read, 0, bytes);
+    q.submit(enc.finish());
+    auto got = gpu::read_buffer_blocking(dev, read, 0, bytes, std::chrono::seconds(3));
+    ASSERT_TRUE(got);
+    std::vector<float> f(got->size() / 4);
+    std::memcpy(f.data(), got->data(), got->size());
+    // Standing in its first stand key, the body is where its mesh file draws it (around y = 14).
+    const auto& verts = body.mesh()->vertices;
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        EXPECT_NEAR(f[i * 8 + 0], verts[i].position.x, 1e-4f) << i;
+        EXPECT_NEAR(f[i * 8 + 1], verts[i].position.y, 1e-4f) << i;
+        EXPECT_NEAR(f[i * 8 + 2], verts[i].position.z, 1e-4f) << i;
+    }
+    EXPECT_GT(f[1], 9.0f);
+}
+
+TEST_F(SampleCharacter, ActorWalksRunsAndDiesWithTheSampleClips) {
+    ModelLibrary lib = library();
+    auto m = load_chf_character(lib, sample::kSampleMaleChf);
+    ASSERT_TRUE(m) << m.error().full();
+    CharacterActor a;
+    a.model = std::move(*m);
+    a.speeds = {2, 5};
+    a.path = {{10, 0, 0}};
+    update_actor_motion(a, lib, nullptr, 0.1f);
+    ASSERT_NE(a.model->current_clip(), nullptr);
+    EXPECT_EQ(a.model->current_clip()->name, "sample_walk");
+    EXPECT_TRUE(a.model->current_clip()->keys_loaded);
+    EXPECT_NEAR(a.position.x, 0.2f, 1e-6f);
+    a.running = 1;
+    update_actor_motion(a, lib, nullptr, 0.1f);
+    EXPECT_EQ(a.model->current_clip()->name, "sample_run_v2-1");
+    EXPECT_TRUE(a.model->current_clip()->keys_loaded);
+    EXPECT_NEAR(a.position.x, 0.7f, 1e-5f);
+    a.dead = 1;
+    a.dying = 1;
+    update_actor_motion(a, lib, nullptr, 0.1f);
+    EXPECT_EQ(a.model->current_clip()->name, "sample_death");
+    EXPECT_EQ(a.model->current_slot.hold, 1);
+    for (int i = 0; i < 20 && a.dying; ++i) update_actor_motion(a, lib, nullptr, 0.1f);
+    EXPECT_EQ(a.dying, 0);  // the 1.5 s death clip finished
+    EXPECT_TRUE(a.path.empty());
 }
 
 TEST_F(SampleCharacter, FemaleCarriesTheLinkedSwordModel) {

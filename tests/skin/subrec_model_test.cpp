@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -155,6 +158,61 @@ TEST(SubrecBoneTracks, ShortKeyArraysFailWithTheReadError) {
     p.u32(1);
     auto g = test::open_written(p);
     EXPECT_EQ(error_of(read_packed_keys(g)), "x: read past end (176 + 4 > 176)");
+}
+
+// The key arrays are read through one cursor: cut at every byte, they fail with
+// the message and at the offset of the first single read that does not fit
+// (a vector or matrix value by value, the matrix key's gap as one 12-byte read).
+TEST(SubrecBoneTracks, KeyArraysCutAnywhereFailWhereSingleReadsWould) {
+    struct Case {
+        const char* name;
+        std::function<void(SerialWriter&)> write;
+        std::vector<std::uint64_t> fields;  // byte sizes of the single reads, count first
+        std::function<std::string(data::SerialFile&)> read;
+    };
+    auto packed = [](data::SerialFile& f) { return error_of(read_packed_keys(f)); };
+    auto matrices = [](data::SerialFile& f) { return error_of(read_matrix_keys(f)); };
+    std::vector<std::uint64_t> packed_fields{4}, matrix_fields{4};
+    for (int k = 0; k < 2; ++k) packed_fields.insert(packed_fields.end(), 9, 4);
+    for (int k = 0; k < 2; ++k) {
+        matrix_fields.insert(matrix_fields.end(), {4, 12});
+        matrix_fields.insert(matrix_fields.end(), 16, 4);
+    }
+    const Case cases[] = {
+        {"packed", [](SerialWriter& w) {
+             w.u32(2);
+             packed_key(w, data::PackedKey{});
+             packed_key(w, data::PackedKey{});
+         }, packed_fields, packed},
+        {"matrix", [](SerialWriter& w) { w.u32(2).zeros(2 * data::kMatrixKeySize); }, matrix_fields, matrices},
+    };
+    for (const Case& c : cases) {
+        SerialWriter whole;
+        c.write(whole);
+        const auto bytes = test::open_written(whole).data;
+        for (std::size_t size = data::kSerialHeaderSize; size < bytes.size(); ++size) {
+            SerialWriter w = SerialWriter::raw();
+            w.bytes(std::span(bytes.data(), size));
+            auto f = test::open_written(w);
+            std::uint64_t at = data::kSerialHeaderSize;
+            std::string expected;
+            for (std::uint64_t n : c.fields) {
+                if (at + n > size) {
+                    expected = "x: read past end (" + std::to_string(at) + " + " + std::to_string(n) + " > " +
+                               std::to_string(size) + ")";
+                    break;
+                }
+                at += n;
+            }
+            EXPECT_EQ(c.read(f), expected) << c.name << " " << size;
+            EXPECT_EQ(f.position, at) << c.name << " " << size;
+        }
+        SerialWriter again;
+        c.write(again);
+        auto f = test::open_written(again);
+        EXPECT_EQ(c.read(f), "<no error>") << c.name;
+        EXPECT_EQ(f.position, f.size()) << c.name;
+    }
 }
 
 TEST(SubrecChf, BodyWithAndWithoutItsOptionalParts) {

@@ -9,7 +9,7 @@ namespace vanto::test {
 GameLogicBuilder& GameLogicBuilder::constants_text(std::string_view default_charclass) {
     logic_.constants = rules::decode_game_constants(default_charclass);
     logic_.tooltip_colors = rules::decode_tooltip_colours(logic_.constants.bracketed);
-    rules::decode_class_constants(logic_.classes, logic_.constants.plain);
+    rules::decode_class_constants(logic_.classes, logic_.constants);
     return *this;
 }
 

@@ -14,8 +14,7 @@ using test::MapWorld;
 
 TEST(MinimapInfo, LevelStemNamesTheFileAndTheMappingHolds) {
     MapWorld w;
-    const data::DataKeys no_keys;
-    const MinimapSource source{w.root.path(), &w.textures, no_keys};
+    const MinimapSource source{w.root.path(), &w.textures};
     auto info = load_minimap_info(source, "a.b.lev");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->texture, "mini_ab.png");
@@ -57,25 +56,38 @@ TEST(MinimapInfo, ValuesThatMustBePresentAndPositive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
-        EXPECT_EQ(parse_minimap_info(bytes, &w.textures, data::DataKeys{}).has_value(), c.ok);
+        EXPECT_EQ(parse_minimap_info(bytes, &w.textures).has_value(), c.ok);
     }
     // A right edge left of the left edge: a negative width, accepted.
     const std::string flipped =
         "MINIMAPNAME mini_ab.png\nTEXTURE_SIZE 512 256\nMAPSIZE_X 1000 -500\nMAPSIZE_Y 800 200\nTEXTURE_POS 256 0 128 256\n";
-    auto info = parse_minimap_info(std::vector<std::uint8_t>(flipped.begin(), flipped.end()), &w.textures, data::DataKeys{});
+    auto info = parse_minimap_info(std::vector<std::uint8_t>(flipped.begin(), flipped.end()), &w.textures);
     ASSERT_TRUE(info);
     EXPECT_FLOAT_EQ(info->uv_rect.width, -0.25f);
     EXPECT_FLOAT_EQ(info->pixel_width, -128);
     EXPECT_FLOAT_EQ(info->uv_rect.left, 0.5f);
 }
 
-TEST(MinimapInfo, EncipheredFilesReadLikePlainOnes) {
-    const data::DataKeys keys = test::test_data_keys();
+TEST(MinimapInfo, EncipheredFilesReadWithTheCallersKeys) {
     MapWorld w;
-    w.root.write("data/map/c.mmp", test::encipher_data_file(2, test::kTestMmp));
-    auto info = load_minimap_info({w.root.path(), &w.textures, keys}, "c.lev");
-    ASSERT_TRUE(info);
-    EXPECT_FLOAT_EQ(info->size_z, 800);
+    const data::DataKeys keys = test::test_data_keys();
+    w.root.write("data/map/c.mmp", test::encipher_data_file(2, test::kTestMmp, keys));
+    w.root.write("data/map/d.mmp", test::encipher_data_file(6, test::kTestMmp, keys));
+    for (std::string_view level : {"c.lev", "d.lev"}) {
+        auto info = load_minimap_info({w.root.path(), &w.textures, &keys}, level);
+        ASSERT_TRUE(info) << level;
+        EXPECT_FLOAT_EQ(info->size_z, 800);
+    }
+    // Without keys, or with keys that lack the file's key, nothing is read.
+    EXPECT_FALSE(load_minimap_info({w.root.path(), &w.textures}, "c.lev"));
+    const data::DataKeys none;
+    EXPECT_FALSE(load_minimap_info({w.root.path(), &w.textures, &none}, "c.lev"));
+    // Generated-item files too.
+    w.view.data_keys = &keys;
+    w.root.write("data/genitem/enc.genitem", test::encipher_data_file(3, "ITEMID 2 0\n", keys));
+    rules::CrowData& wolf = const_cast<rules::CrowData&>(*rules::find_crow_data(w.crows, 10));
+    wolf.genitem_files = {"enc.genitem"};
+    EXPECT_EQ(load_monster_drop_items(w.view, 10), (std::vector<std::uint32_t>{1, 2}));
 }
 
 TEST(MinimapView, EnteringAMapResetsTheViewButKeepsTheFilters) {
@@ -105,7 +117,7 @@ TEST(MinimapView, EnteringAMapResetsTheViewButKeepsTheFilters) {
     EXPECT_FALSE(w.state.show_party_members);
     EXPECT_EQ(w.state.panel_tab, 1);
     // A map without an entry in the map list has no minimap.
-    worldmap::reset_minimap_view(w.state, {w.root.path(), &w.textures, data::DataKeys{}}, "", {});
+    worldmap::reset_minimap_view(w.state, {w.root.path(), &w.textures}, "", {});
     EXPECT_FALSE(w.state.minimap);
 }
 

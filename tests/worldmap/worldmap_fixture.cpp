@@ -76,7 +76,7 @@ MapWorld::MapWorld() {
 }
 
 void MapWorld::enter(std::vector<land::SpawnPoint> spawns) {
-    worldmap::reset_minimap_view(state, {root.path(), &textures, data::DataKeys{}}, "a.b.lev", std::move(spawns));
+    worldmap::reset_minimap_view(state, {root.path(), &textures}, "a.b.lev", std::move(spawns));
 }
 
 }  // namespace vanto::test
