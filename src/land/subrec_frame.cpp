@@ -169,25 +169,30 @@ Result<void> read_aabb_tree(data::SerialFile& file, std::uint32_t depth) {
     std::bitset<kMaxAabbTreeDepth + 2> owes_second;
     const std::uint32_t base = depth;
     std::uint32_t d = depth;
+    // The nodes are read through one cursor. After a read that does not fit,
+    // every flag reads zero, which only closes nodes, so the walk ends within the
+    // depth reached and `settle` gives that read's error.
+    auto c = file.cursor();
     for (;;) {
-        if (d > kMaxAabbTreeDepth) return fail("aabb tree too deep");
-        VANTO_CHECK(file.skip_bytes(28));
-        VANTO_TRY(has_first, file.read_u32());
-        if (has_first != 0) {
+        if (d > kMaxAabbTreeDepth) {
+            VANTO_CHECK(file.settle(c));
+            return fail("aabb tree too deep");
+        }
+        c.skip(28);
+        if (c.u32() != 0) {
             owes_second.set(d - base);
             ++d;
             continue;
         }
         // The node at depth d has no first child (or it is done): its second flag.
         for (;;) {
-            VANTO_TRY(has_second, file.read_u32());
-            if (has_second != 0) {
+            if (c.u32() != 0) {
                 ++d;
                 break;
             }
             // This node is complete; so is every ancestor reached by a second child.
             while (d > base && !owes_second.test(d - 1 - base)) --d;
-            if (d == base) return {};
+            if (d == base) return file.settle(c);
             --d;
             owes_second.reset(d - base);
         }

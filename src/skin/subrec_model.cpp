@@ -223,14 +223,10 @@ Result<void> read_piece_record(data::SerialFile& file, skin::PieceFile& piece) {
                     return fail(fmt::format("{}: invalid trace bone count {}", file.name, bones));
                 }
                 point.bones.resize(bones);
-                for (auto& bone : point.bones) {
-                    VANTO_TRY(index, file.read_u32());
-                    bone.index = index;
-                }
-                for (auto& bone : point.bones) {
-                    VANTO_TRY(value, file.read_u32());
-                    bone.value = value;
-                }
+                auto c = file.cursor();
+                for (auto& bone : point.bones) bone.index = c.u32();
+                for (auto& bone : point.bones) bone.value = c.u32();
+                VANTO_CHECK(file.settle(c));
             }
             piece.traces.push_back(std::move(point));
         } else {

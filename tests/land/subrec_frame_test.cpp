@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <string>
 
 #include "support/result.hpp"
@@ -260,6 +262,41 @@ TEST(SubrecAabbTree, MixedTreeIsReadToItsEnd) {
     cut.zeros(28).u32(1).zeros(28).u32(0);
     auto g = test::open_written(cut, "w.wld");
     EXPECT_EQ(error_of(read_aabb_tree(g, 0)), "w.wld: read past end (196 + 4 > 196)");
+}
+
+// The aabb nodes are read through one cursor: cut anywhere in the tree above,
+// it fails at the first single read that does not fit (a node's 28 bytes are one
+// read), whatever flags came before.
+TEST(SubrecAabbTree, CutAnywhereFailsWhereSingleReadsWould) {
+    SerialWriter w;
+    auto leaf = [&w] { w.zeros(28).u32(0).u32(0); };
+    w.zeros(28).u32(1);
+    w.zeros(28).u32(1);
+    leaf();
+    w.u32(1);
+    leaf();
+    w.u32(1);
+    w.zeros(28).u32(0).u32(1);
+    leaf();
+    const std::vector<std::uint64_t> fields{28, 4, 28, 4, 28, 4, 4, 4, 28, 4, 4, 4, 28, 4, 4, 28, 4, 4};
+    const auto whole = test::open_written(w, "w.wld").data;
+    for (std::size_t size = data::kSerialHeaderSize; size < whole.size(); ++size) {
+        SerialWriter cut = SerialWriter::raw();
+        cut.bytes(std::span(whole.data(), size));
+        auto f = test::open_written(cut, "w.wld");
+        std::uint64_t at = data::kSerialHeaderSize;
+        std::string expected;
+        for (std::uint64_t n : fields) {
+            if (at + n > size) {
+                expected = "w.wld: read past end (" + std::to_string(at) + " + " + std::to_string(n) + " > " +
+                           std::to_string(size) + ")";
+                break;
+            }
+            at += n;
+        }
+        EXPECT_EQ(error_of(read_aabb_tree(f, 0)), expected) << size;
+        EXPECT_EQ(f.position, at) << size;
+    }
 }
 
 // An animation node with one key in each list and an optional child.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <span>
+#include <utility>
 
 #include <cmath>
 #include <cstdlib>
@@ -298,6 +299,22 @@ TEST(SubrecPiece, TraceRecordsSortedNamesAndBoneLimits) {
     auto g = test::open_written(bad, "c.cps");
     skin::PieceFile p2;
     EXPECT_EQ(error_of(read_piece_record(g, p2)), "c.cps: invalid trace bone count 257");
+
+    // Three bones, their indices at 181 and values at 193: a file cut inside either
+    // list fails at the value that does not fit.
+    for (const auto& [size, message] : {std::pair<std::size_t, std::string>{187, "c.cps: read past end (185 + 4 > 187)"},
+                                        std::pair<std::size_t, std::string>{199, "c.cps: read past end (197 + 4 > 199)"}}) {
+        SerialWriter three;
+        three.u32(1);
+        trace_101(three, "c", 3);
+        auto bytes = three.take();
+        bytes.resize(size);
+        SerialWriter cut = SerialWriter::raw();
+        cut.bytes(bytes);
+        auto h = test::open_written(cut, "c.cps");
+        skin::PieceFile p3;
+        EXPECT_EQ(error_of(read_piece_record(h, p3)), message);
+    }
 }
 
 struct BlockCase {

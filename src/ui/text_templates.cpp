@@ -1,0 +1,257 @@
+#include "ui/text_templates.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "data/text.hpp"
+
+namespace vanto::ui {
+
+namespace {
+
+std::size_t count_chars(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++n) data::next_code_point(s, pos);
+    return n;
+}
+
+// The first `n` characters of `s`.
+std::string_view first_chars(std::string_view s, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < n && pos < s.size(); ++i) data::next_code_point(s, pos);
+    return s.substr(0, pos);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits at `pos`, saturated at the width limit.
+std::size_t read_number(std::string_view t, std::size_t& pos) {
+    std::size_t v = 0;
+    while (pos < t.size() && is_digit(t[pos])) {
+        v = std::min<std::size_t>(v * 10 + static_cast<std::size_t>(t[pos] - '0'), kMaxTemplateWidth);
+        ++pos;
+    }
+    return v;
+}
+
+std::string format_integer(std::int64_t v, std::string_view conv, std::optional<std::size_t> precision) {
+    if (conv == "f" || conv == "F" || conv == "e" || conv == "E" || conv == "g" || conv == "G") {
+        if (precision) {
+            const auto d = static_cast<double>(v);
+            const int p = static_cast<int>(*precision);
+            switch (conv[0]) {
+            case 'e': return fmt::format("{:.{}e}", d, p);
+            case 'E': return fmt::format("{:.{}E}", d, p);
+            case 'g': return fmt::format("{:.{}g}", d, std::max(p, 1));
+            case 'G': return fmt::format("{:.{}G}", d, std::max(p, 1));
+            default: return fmt::format("{:.{}f}", d, p);
+            }
+        }
+    }
+    std::string sign;
+    std::string digits;
+    if (conv == "X" || conv == "x") {
+        digits = conv == "X" ? fmt::format("{:X}", static_cast<std::uint64_t>(v))
+                             : fmt::format("{:x}", static_cast<std::uint64_t>(v));
+    } else {
+        if (v < 0) sign = "-";
+        const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        digits = fmt::format("{}", mag);
+    }
+    if (precision && digits.size() < *precision) digits.insert(0, *precision - digits.size(), '0');
+    return sign + digits;
+}
+
+}  // namespace
+
+std::string fill_printf_template(std::string_view t, std::span<const TemplateValue> values) {
+    std::string out;
+    out.reserve(t.size() + 16);
+    std::size_t next_value = 0;
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+        if (t[pos] != '%') {
+            out.push_back(t[pos++]);
+            continue;
+        }
+        ++pos;
+        if (pos >= t.size()) {
+            out.push_back('%');
+            return out;
+        }
+        if (t[pos] == '%') {
+            out.push_back('%');
+            ++pos;
+            continue;
+        }
+        bool left = false;
+        bool zeros = false;
+        for (; pos < t.size(); ++pos) {
+            const char c = t[pos];
+            if (c == '-') left = true;
+            else if (c == '0') zeros = true;
+            else if (c != ' ' && c != '#' && c != '+') break;
+        }
+        const std::size_t width = read_number(t, pos);
+        std::optional<std::size_t> precision;
+        if (pos < t.size() && t[pos] == '.') {
+            ++pos;
+            precision = read_number(t, pos);
+        }
+        for (;;) {
+            if (pos >= t.size()) break;
+            if (t[pos] == 'h' || t[pos] == 'l') {
+                ++pos;
+            } else if (t[pos] == 'I') {
+                ++pos;
+                if (t.substr(pos, 2) == "64" || t.substr(pos, 2) == "32") pos += 2;
+            } else {
+                break;
+            }
+        }
+        if (pos >= t.size()) {
+            out.push_back('%');
+            return out;
+        }
+        const std::size_t conv_start = pos;
+        data::next_code_point(t, pos);
+        const std::string_view conv = t.substr(conv_start, pos - conv_start);
+
+        std::string inserted;
+        if (next_value < values.size()) {
+            const TemplateValue& v = values[next_value];
+            if (const auto* text = std::get_if<std::string_view>(&v)) {
+                inserted = conv == "s" && precision ? first_chars(*text, *precision) : *text;
+            } else {
+                inserted = format_integer(std::get<std::int64_t>(v), conv, precision);
+            }
+        }
+        ++next_value;
+
+        const std::size_t chars = count_chars(inserted);
+        const std::size_t pad = width > chars ? width - chars : 0;
+        if (left) {
+            out += inserted;
+            out.append(pad, ' ');
+        } else {
+            out.append(pad, zeros ? '0' : ' ');
+            out += inserted;
+        }
+    }
+    return out;
+}
+
+std::string game_text_or_default(const data::GameTextTable& texts, std::string_view key, std::size_t index,
+                                 std::string_view fallback) {
+    std::string t = data::get_game_text(texts, key, index);
+    return t.empty() ? std::string(fallback) : t;
+}
+
+std::string trim_decimal_zeros(std::string text) {
+    if (text.find('.') == std::string::npos) return text;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string mask_email(std::string_view address) {
+    const std::string_view a = data::trim_white_space(address);
+    if (a.empty()) return std::string(kNoEmailText);
+    const std::size_t at = a.find('@');
+    if (at == std::string_view::npos || at == 0) return std::string(a);
+    return fmt::format("{}\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@{}", first_chars(a.substr(0, at), 2),
+                       a.substr(at + 1));
+}
+
+DigitKeypadLayout digit_keypad_layout(std::uint32_t w, std::uint32_t h) {
+    const float W = static_cast<float>(w);
+    const float H = static_cast<float>(h);
+    DigitKeypadLayout k;
+    k.panel_width = std::min(W - 24.0f, 390.0f);
+    k.panel_height = std::min(H - 24.0f, 440.0f);
+    k.panel_top = (H - k.panel_height) / 2.0f;
+    k.panel_left = (W - k.panel_width) / 2.0f;
+    k.keys_left = k.panel_left + 12.0f;
+    k.inner_width = k.panel_width - 24.0f;
+    k.key_width = k.inner_width / 3.0f - 6.0f;
+    k.row_pitch = (k.panel_height - 150.0f) / 4.0f;
+    k.key_height = k.row_pitch - 6.0f;
+    k.keys_top = k.panel_top + 92.0f;
+    k.buttons_top = k.panel_top + k.panel_height - 48.0f;
+    k.buttons_bottom = k.panel_top + k.panel_height - 12.0f;
+    k.button_width = (k.panel_width - 30.0f) / 2.0f;
+    k.cancel_left = k.keys_left;
+    k.confirm_left = k.keys_left + k.inner_width / 2.0f;
+    return k;
+}
+
+namespace {
+
+constexpr std::uint8_t kEscScan = 1;
+constexpr std::uint8_t kBackspaceScan = 14;
+constexpr std::uint8_t kEnterScan = 28;
+constexpr std::uint8_t kPadEnterScan = 156;
+
+struct DigitKey {
+    std::uint8_t code;
+    char digit;
+};
+// In the order the field appends them when several are pressed in one frame.
+constexpr DigitKey kDigitKeys[] = {
+    {2, '1'},  {3, '2'},  {4, '3'},  {5, '4'},  {6, '5'},  {7, '6'},  {8, '7'},  {9, '8'},  {10, '9'}, {11, '0'},
+    {79, '1'}, {80, '2'}, {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'}, {82, '0'},
+};
+
+bool pressed(const FrameInput& in, std::uint8_t code) { return (in.keys[code] & kKeyPressed) != 0; }
+
+bool inside(float x, float y, float left, float top, float width, float height) {
+    return x >= left && x <= left + width && y >= top && y <= top + height;
+}
+
+void append_digit(std::string& digits, char d) {
+    if (digits.size() < kMaxDigitFieldBytes) digits.push_back(d);
+}
+
+void remove_last_char(std::string& digits) {
+    if (digits.empty()) return;
+    std::size_t pos = digits.size() - 1;
+    while (pos > 0 && (static_cast<unsigned char>(digits[pos]) & 0xC0) == 0x80) --pos;
+    digits.erase(pos);
+}
+
+}  // namespace
+
+DigitFieldResult edit_digit_field(std::string& digits, const FrameInput& input, std::uint32_t w, std::uint32_t h) {
+    if (pressed(input, kEscScan)) return DigitFieldResult::cancel;
+    for (const DigitKey& k : kDigitKeys) {
+        if (pressed(input, k.code)) append_digit(digits, k.digit);
+    }
+    if (pressed(input, kBackspaceScan)) remove_last_char(digits);
+    if (pressed(input, kEnterScan) || pressed(input, kPadEnterScan)) return DigitFieldResult::confirm;
+    if ((input.left & kButtonReleased) == 0) return DigitFieldResult::editing;
+
+    const DigitKeypadLayout k = digit_keypad_layout(w, h);
+    const float x = static_cast<float>(input.cursor[0]);
+    const float y = static_cast<float>(input.cursor[1]);
+    for (int i = 0; i < 12; ++i) {
+        const float kx = k.keys_left + static_cast<float>(i % 3) * k.inner_width / 3.0f;
+        const float ky = k.keys_top + static_cast<float>(i / 3) * k.row_pitch;
+        if (!inside(x, y, kx, ky, k.key_width, k.key_height)) continue;
+        const std::string_view label = kDigitKeypadLabels[i];
+        if (label == "Back") remove_last_char(digits);
+        else if (label == "Clear") digits.clear();
+        else append_digit(digits, label[0]);
+        return DigitFieldResult::editing;
+    }
+    if (inside(x, y, k.cancel_left, k.buttons_top, k.button_width, k.buttons_bottom - k.buttons_top)) {
+        return DigitFieldResult::cancel;
+    }
+    if (inside(x, y, k.confirm_left, k.buttons_top, k.button_width, k.buttons_bottom - k.buttons_top)) {
+        return DigitFieldResult::confirm;
+    }
+    return DigitFieldResult::editing;
+}
+
+}  // namespace vanto::ui

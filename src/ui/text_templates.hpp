@@ -1,0 +1,71 @@
+#pragma once
+// The filler for the game's own printf-style text templates ("%d Players/School",
+// "Match : %s vs %s"), the game-text lookup with a built-in fallback, and small
+// text utilities of the windows: shown decimals, masked e-mail addresses and the
+// digit-entry field with its on-screen keypad.
+//
+// Templates come from the game's data: they go through this filler only, never
+// through the C printf family, so a template can neither read memory nor ask for
+// more values than the caller gave.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "data/game_text.hpp"
+#include "ui/frame_input.hpp"
+
+namespace vanto::ui {
+
+// One value of a template: a text or a signed 64-bit integer.
+using TemplateValue = std::variant<std::string_view, std::int64_t>;
+
+// Widths and precisions above this are taken as this: a template from the data
+// cannot make the filler allocate without bound.
+inline constexpr std::size_t kMaxTemplateWidth = 256;
+
+// Fills `tpl` with `values` in order. Directives: flags " #+-0", a width, a
+// precision (".n": decimals for f, e and g; minimum digits for integers; most
+// characters for s), size prefixes h, l, I, I32, I64, then the conversion. A
+// directive past the last value inserts nothing; a template that ends inside a
+// directive ends with "%".
+std::string fill_printf_template(std::string_view tpl, std::span<const TemplateValue> values);
+
+// The game text of key and index when it is there and not empty, else the fallback.
+std::string game_text_or_default(const data::GameTextTable& texts, std::string_view key, std::size_t index,
+                                 std::string_view fallback);
+
+// "1.50" -> "1.5", "2.0" -> "2"; a text without '.' is returned unchanged.
+std::string trim_decimal_zeros(std::string text);
+
+inline constexpr std::string_view kNoEmailText = "No e-mail on file";
+// "ab•••@x.y": the first two characters of the name, the rest hidden.
+std::string mask_email(std::string_view address);
+
+// The digit field holds at most this many bytes.
+inline constexpr std::size_t kMaxDigitFieldBytes = 9;
+
+enum class DigitFieldResult : std::uint8_t { cancel = 0, confirm = 1, editing = 2 };
+
+// The on-screen keypad's geometry for a screen of w x h; drawing and the hit
+// test share it.
+struct DigitKeypadLayout {
+    float panel_left = 0, panel_top = 0, panel_width = 0, panel_height = 0;
+    float keys_left = 0, keys_top = 0, inner_width = 0;
+    float key_width = 0, key_height = 0, row_pitch = 0;
+    float buttons_top = 0, buttons_bottom = 0, button_width = 0;
+    float cancel_left = 0, confirm_left = 0;
+};
+DigitKeypadLayout digit_keypad_layout(std::uint32_t w, std::uint32_t h);
+
+// The labels of the twelve keypad keys, row by row.
+inline constexpr std::string_view kDigitKeypadLabels[12] = {"1", "2", "3", "4",     "5", "6",
+                                                             "7", "8", "9", "Clear", "0", "Back"};
+
+// One frame of the digit field: keys, then the keypad and its buttons under the
+// cursor when the left button was released this frame.
+DigitFieldResult edit_digit_field(std::string& digits, const FrameInput& input, std::uint32_t w, std::uint32_t h);
+
+}  // namespace vanto::ui

@@ -1,0 +1,300 @@
+#include "ui/text_templates.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "ui/frame_input.hpp"
+#include "ui/key_names.hpp"
+#include "ui/text_lookups.hpp"
+
+namespace vanto::ui {
+namespace text_templates_test {
+
+TEST(KeyNames, Table) {
+    struct Case {
+        bool mouse;
+        std::uint8_t code;
+        const char* label;
+    };
+    const Case cases[] = {
+        {false, 2, "1"},          {false, 10, "9"},        {false, 11, "0"},        {false, 42, "Shift"},
+        {false, 54, "RShift"},    {false, 87, "F11"},      {false, 88, "F12"},      {false, 59, "F1"},
+        {false, 68, "F10"},       {false, 0, "DIK 00"},    {false, 255, "DIK FF"},  {false, 55, "DIK 37"},
+        {false, 157, "DIK 9D"},   {false, 184, "DIK B8"},  {false, 43, "\\"},       {false, 30, "A"},
+        {false, 201, "Page Up"},  {false, 211, "Delete"},  {false, 202, "DIK CA"},  {false, 1, "Esc"},
+        {true, 0, "Mouse Left"},  {true, 1, "Mouse Right"}, {true, 2, "Mouse Middle"}, {true, 3, "Mouse"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_display_name(c.mouse, c.code), c.label) << int(c.code);
+    // The numeric keypad has no names of its own.
+    for (int code = 71; code <= 83; ++code) {
+        EXPECT_EQ(key_display_name(false, static_cast<std::uint8_t>(code)), fmt::format("DIK {:02X}", code));
+    }
+}
+
+rules::SkillTable skill_table() {
+    rules::SkillTable t;
+    rules::SkillData a;
+    a.buff_icon_class = 0;
+    t.insert(100, a);
+    rules::SkillData b;
+    b.buff_icon_class = 2;
+    t.insert(200, b);
+    rules::SkillData c;
+    c.buff_icon_class = 4;
+    t.insert(300, c);
+    rules::SkillData neg;
+    neg.buff_icon_class = 3;
+    t.insert(0xFFFFFFFEu, neg);  // an i32 of -2 read as the u32 key
+    return t;
+}
+
+TEST(BuffIconFlags, SlotsTimesAndClasses) {
+    const rules::SkillTable skills = skill_table();
+    using F = BuffIconFlags;
+    struct Case {
+        NamePlateEffects effects;
+        F expected;
+    };
+    const Case cases[] = {
+        {{{0, {100, 1.0f}}, {13, {200, 0.5f}}}, F{1, 0, 1, 0}},
+        {{{14, {100, 9.0f}}}, F{0, 0, 0, 0}},          // slot 14 never counts
+        {{{3, {100, 0.0f}}}, F{0, 0, 0, 0}},           // exactly 0 left: ended
+        {{{3, {999, 5.0f}}}, F{0, 0, 0, 0}},           // unknown skill: skipped
+        {{{3, {300, 5.0f}}}, F{0, 0, 0, 0}},           // class 4 shows nothing
+        {{{1, {-2, 5.0f}}, {2, {100, 2.0f}}, {4, {100, 1.0f}}}, F{1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(buff_icon_flags(skills, c.effects), c.expected);
+    EXPECT_EQ(buff_icon_flags(rules::SkillTable{}, {{0, {100, 1.0f}}}), (F{0, 0, 0, 0}));
+}
+
+std::string fill(std::string_view tpl, std::vector<TemplateValue> values) {
+    return fill_printf_template(tpl, values);
+}
+
+TEST(FillPrintfTemplate, Table) {
+    using V = std::vector<TemplateValue>;
+    struct Case {
+        const char* tpl;
+        V values;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%d%%", V{std::int64_t{7}}, "7%"},
+        {"%5s|", V{std::string_view("ab")}, "   ab|"},
+        {"%-5d|", V{std::int64_t{42}}, "42   |"},
+        {"%I64d", V{std::int64_t{10000000000}}, "10000000000"},
+        {"%lld", V{std::int64_t{10000000000}}, "10000000000"},
+        {"%I32d %hd", V{std::int64_t{1}, std::int64_t{2}}, "1 2"},
+        {"%d and %d", V{std::int64_t{3}}, "3 and "},
+        {"%X", V{std::int64_t{255}}, "FF"},
+        {"%x", V{std::int64_t{-1}}, "ffffffffffffffff"},
+        {"50%", V{}, "50%"},
+        {"a%5", V{std::int64_t{1}}, "a%"},
+        {"a%-05l", V{std::int64_t{1}}, "a%"},
+        {"%4s", V{std::string_view("\xC3\xA9")}, "   \xC3\xA9"},
+        {"%.2f", V{std::int64_t{5}}, "5.00"},
+        {"%.0f", V{std::int64_t{5}}, "5"},
+        {"%.3d", V{std::int64_t{-7}}, "-007"},
+        {"%.2s|", V{std::string_view("h\xC3\xA9llo")}, "h\xC3\xA9|"},
+        {"%05d", V{std::int64_t{-42}}, "00-42"},
+        {"%-05d|", V{std::int64_t{7}}, "7    |"},
+        {"%d", V{std::string_view("text")}, "text"},
+        {"Match : %s vs %s", V{std::string_view("A"), std::string_view("B")}, "Match : A vs B"},
+        {"%d", V{std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
+        {"%\xC3\xA9!", V{std::int64_t{4}}, "4!"},  // any character ends a directive
+    };
+    for (const Case& c : cases) EXPECT_EQ(fill(c.tpl, c.values), c.expected) << c.tpl;
+}
+
+TEST(FillPrintfTemplate, HugeWidthsAreBounded) {
+    const std::string out = fill("%999999999999999999999d|%.99999999999f", {std::int64_t{1}, std::int64_t{2}});
+    EXPECT_EQ(out.size(), kMaxTemplateWidth + 1 + 2 + kMaxTemplateWidth);
+    EXPECT_EQ(out.substr(kMaxTemplateWidth - 1, 2), "1|");
+}
+
+TEST(TextUtilities, TrimDecimalZeros) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.50", "1.5"}, {"2.0", "2"}, {".0", ""}, {"100", "100"}, {"10.000", "10"}, {"0.0", "0"}, {"5.", "5"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(trim_decimal_zeros(in), out) << in;
+}
+
+TEST(TextUtilities, MaskEmail) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" ab@x.y ", "ab\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@x.y"},
+        {"abcdef@host.org", "ab\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@host.org"},
+        {"a@b", "a\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@b"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9@b", "\xC3\xA9\xC3\xA9\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@b"},
+        {"  @host ", "@host"},
+        {" plain ", "plain"},
+        {" \t\n ", "No e-mail on file"},
+        {"", "No e-mail on file"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(mask_email(in), out) << in;
+}
+
+// Raw key and mouse events, as the window side records them, turned into one
+// frame's input by the frame-input builder.
+struct RawEvents {
+    RawInput raw;
+    void key(std::uint8_t code) {
+        raw.held[code] = true;
+        raw.pressed_edge[code] = true;
+    }
+    void release_keys() { raw.held.fill(false); }
+    void move(int x, int y) { raw.cursor = {x, y}; }
+    void press() {
+        raw.down[0] = true;
+        raw.events[0] |= kButtonEventPress;
+    }
+    void release() {
+        raw.down[0] = false;
+        raw.events[0] |= kButtonEventRelease;
+    }
+    FrameInput frame() {
+        FrameInput in = build_frame_input(raw, 1.0f / 60.0f);
+        release_keys();
+        return in;
+    }
+};
+
+constexpr std::uint32_t kW = 800, kH = 600;
+
+TEST(DigitField, KeysThroughTheFrameInput) {
+    RawEvents ev;
+    std::string digits;
+    ev.key(6);   // "5" on the number row
+    ev.key(71);  // keypad "7"
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "57");
+    ev.frame();  // keys up
+
+    digits = "12345678";
+    ev.key(2);
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::editing);
+    ev.frame();
+    ev.key(3);  // a tenth digit
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "123456781");
+    ev.frame();
+
+    ev.key(14);  // Backspace
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "12345678");
+    ev.frame();
+
+    ev.key(1);   // Esc
+    ev.key(28);  // Enter in the same frame: Esc wins
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::cancel);
+    ev.frame();
+    ev.key(156);  // keypad Enter
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::confirm);
+    // A held key does not repeat.
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::editing);
+}
+
+TEST(DigitField, KeypadClicksThroughTheFrameInput) {
+    const DigitKeypadLayout k = digit_keypad_layout(kW, kH);
+    RawEvents ev;
+    std::string digits = "12";
+    auto click = [&](float x, float y) {
+        ev.move(static_cast<int>(x), static_cast<int>(y));
+        ev.press();
+        ev.frame();
+        ev.release();
+        return edit_digit_field(digits, ev.frame(), kW, kH);
+    };
+    auto key_centre = [&](int i) {
+        return std::pair{k.keys_left + static_cast<float>(i % 3) * k.inner_width / 3.0f + k.key_width / 2.0f,
+                         k.keys_top + static_cast<float>(i / 3) * k.row_pitch + k.key_height / 2.0f};
+    };
+    auto [x9, y9] = key_centre(8);
+    EXPECT_EQ(click(x9, y9), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "129");
+    auto [xb, yb] = key_centre(11);
+    EXPECT_EQ(click(xb, yb), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "12");
+    auto [xc, yc] = key_centre(9);
+    EXPECT_EQ(click(xc, yc), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "");
+    auto [x0, y0] = key_centre(10);
+    EXPECT_EQ(click(x0, y0), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "0");
+    // The press alone does nothing; the release does.
+    ev.move(static_cast<int>(x9), static_cast<int>(y9));
+    ev.press();
+    EXPECT_EQ(edit_digit_field(digits, ev.frame(), kW, kH), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "0");
+    ev.release();
+    ev.frame();
+    const float by = (k.buttons_top + k.buttons_bottom) / 2.0f;
+    EXPECT_EQ(click(k.cancel_left + 5.0f, by), DigitFieldResult::cancel);
+    EXPECT_EQ(click(k.confirm_left + 5.0f, by), DigitFieldResult::confirm);
+    EXPECT_EQ(click(2.0f, 2.0f), DigitFieldResult::editing);
+    EXPECT_EQ(digits, "0");
+}
+
+data::GameTextTable texts(std::initializer_list<std::pair<std::string, std::vector<std::string>>> e) {
+    data::GameTextTable t;
+    for (const auto& [k, v] : e) t.entries[k] = v;
+    return t;
+}
+
+TEST(TextLookups, GameTextOrDefault) {
+    const data::GameTextTable t = texts({{"BF_TEXT", {"%d Players/School", ""}}});
+    EXPECT_EQ(game_text_or_default(t, "BF_TEXT", 0, "x"), "%d Players/School");
+    EXPECT_EQ(game_text_or_default(t, "BF_TEXT", 1, "fallback"), "fallback");
+    EXPECT_EQ(game_text_or_default(t, "MISSING", 0, "fallback"), "fallback");
+}
+
+TEST(TextLookups, PartyTexts) {
+    const data::GameTextTable t =
+        texts({{std::string(kPartyItemOptionKey), {"  ", " Free for all "}},
+               {std::string(kPartyRenewalKey), {"   ", " Money "}}});
+    EXPECT_EQ(party_option_text(t, kPartyItemOptionKey, 7, kPartyItemOptionDefaults), "Alternate");
+    EXPECT_EQ(party_option_text(t, kPartyMoneyOptionKey, 7, kPartyMoneyOptionDefaults), "Even Share");
+    EXPECT_EQ(party_option_text(t, kPartyItemOptionKey, 0, kPartyItemOptionDefaults), "Killer");
+    EXPECT_EQ(party_option_text(t, kPartyItemOptionKey, 1, kPartyItemOptionDefaults), " Free for all ");
+    EXPECT_EQ(party_renewal_text(t, 0, "Item"), "Item");
+    EXPECT_EQ(party_renewal_text(t, 1, "Gold"), " Money ");
+    EXPECT_EQ(objective_text_or_default("  Slay five wolves ", "Defeat the monsters"), "Slay five wolves");
+    EXPECT_EQ(objective_text_or_default(" \t", " Talk to the NPC "), "Talk to the NPC");
+}
+
+TEST(TextLookups, ExpireDate) {
+    const data::GameTextTable plain = texts({{std::string(kExpireDateKey), {"until"}}});
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1767225600, "26/01/01 00:00"},
+        {1767229199, "26/01/01 00:59"},
+        {0, "1970/01/01 00:00"},
+        {-1, "1969/12/31 23:59"},
+        {951782400, "00/02/29 00:00"},  // 2000-02-29
+    };
+    for (const auto& [s, out] : cases) EXPECT_EQ(format_expire_date(plain, s), out) << s;
+    const data::GameTextTable tpl = texts({{std::string(kExpireDateKey), {"20%02d-%02d-%02d %02d:%02d until"}}});
+    EXPECT_EQ(format_expire_date(tpl, 1767229199), "2026-01-01 00:59 until");
+    EXPECT_EQ(civil_time(-86400 * 365), (CivilTime{1969, 1, 1, 0, 0}));
+}
+
+TEST(TextLookups, SpecialAddLine) {
+    TooltipTextContext ctx;
+    ctx.colour = 0xFF112233u;
+    ctx.text = [](std::string_view key, std::size_t index) {
+        return key == kSpecialAddKey ? fmt::format("Bonus{}", index) : std::string();
+    };
+    const std::pair<float, const char*> cases[] = {{1.5f, "1.5"}, {2.0f, "2"}, {0.25f, "0.25"}, {0.05f, "0.05"}};
+    for (const auto& [v, shown] : cases) {
+        RichText lines;
+        add_special_add_line(ctx, lines, 3, v);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], (RichLine{{"Bonus3 :", 0xFF112233u}, {shown, 0xFF112233u}}));
+    }
+    RichText lines;
+    add_special_add_line(ctx, lines, 3, -0.0f);
+    add_special_add_line(ctx, lines, 3, 0.0f);
+    EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace text_templates_test
+}  // namespace vanto::ui
