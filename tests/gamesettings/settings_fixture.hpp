@@ -80,7 +80,7 @@ struct ElementFixture {
     ui::UiRect chat = ui::UiRect::from_xywh(20, 440, 300, 200);
     ui::UiRect element(std::uint32_t e, std::uint32_t w, std::uint32_t h) const {
         if (e == 26) return chat;
-        if (e >= 25 && e <= 32) return ui::UiRect::from_xywh(340.0f + 110.0f * static_cast<float>(e - 27), 560, 100, 60);
+        if (e >= 25 && e <= 32) return ui::UiRect::from_xywh(340.0f + 110.0f * (static_cast<float>(e) - 25), 560, 100, 60);
         return ui::UiRect::from_xywh(10.0f + 34.0f * static_cast<float>(e), static_cast<float>(h) - 40, 30, 30);
     }
 };
