@@ -44,10 +44,7 @@ TEST(LegacySettings, EveryKeyIsReadInAnyLetterCase) {
                "bGameCursor = 0\n[GAME OPTION]\nbSAVE_USERID = 1\nstrUSERID = hero\n");
     root.write("config.INI",
                "[GAME_FEATURE]\nbFeatureRegister = 1\nbFeatureRegisterUseMD5 = 2\nbFeatureCharacterDelete = -1\n"
-               "bFeatureCharacterDeleteMD5 = 1
-bFeatureDisplayCP = 1
-bfeatureaccountservice = 1
-");
+               "bFeatureCharacterDeleteMD5 = 1\nbFeatureDisplayCP = 1\nbfeatureaccountservice = 1\n");
     const LegacySettings s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.login_address, "login.example");
     EXPECT_EQ(s.login_port, 6000);
