@@ -188,6 +188,14 @@ TEST_F(Controller, InputIsBroughtIntoInterfaceUnits) {
     }
 }
 
+// On a magnified window (scale 2 at 2048 x 1536) clicks reach the pages at
+// the interface units they are laid out in.
+TEST_F(Controller, ClicksOnAMagnifiedWindowReachThePages) {
+    start(false, 2048, 1536);
+    ASSERT_FLOAT_EQ(client->ui_scale, 2.0f);
+    ASSERT_NO_FATAL_FAILURE(to_login_page(false));
+}
+
 // The keyboard's bar over an edit box of the server page: placed above the
 // keyboard for its covered fraction, never above the window's top.
 TEST_F(Controller, TheAccessoryBarSitsAboveTheKeyboard) {
