@@ -66,11 +66,4 @@ Result<std::vector<std::uint8_t>> data_key_bytes(const DataKeys& keys, std::uint
 // nothing for any other text.
 std::optional<std::uint8_t> parse_key_byte(std::string_view text);
 
-// The process-wide keys, installed once at start-up (tests install their own).
-const DataKeys& data_keys();
-void install_data_keys(DataKeys keys);
-// Counts installs, so what is derived from the keys is worked out once per
-// key file and again only after the next install.
-std::uint64_t data_keys_generation();
-
 }  // namespace vanto::data

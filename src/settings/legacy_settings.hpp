@@ -40,6 +40,7 @@ struct LegacySettings {
     bool game_cursor = true;
     bool feature_register = false;
     bool feature_display_cp = false;
+    bool feature_account_service = false;  // the account panel of character select
     bool feature_register_md5 = false;  // carried, not used
     bool feature_character_delete = false;
     bool feature_character_delete_md5 = false;
@@ -54,7 +55,7 @@ LegacySettings legacy_settings_from(const data::IniFile& param, const data::IniF
 
 // Reads param.ini, option.ini and config.ini from the root (any letter case,
 // enciphered or plain). Never fails.
-LegacySettings read_legacy_settings(const std::filesystem::path& root);
+LegacySettings read_legacy_settings(const std::filesystem::path& root, const data::DataKeys& keys);
 
 // The outer screens' page of kind 14 is shown exactly while this holds.
 inline bool shows_window_size_page(const LegacySettings& s) { return s.windowed && s.not_full_size; }

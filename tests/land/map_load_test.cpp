@@ -61,10 +61,9 @@ const data::DataKeys& keys() {
     return k;
 }
 
-// A whole sample client root of its own, with its keys installed for the readers that use them.
+// A whole sample client root of its own; its loads go with the root's keys.
 struct SampleRoot {
     test::SampleClientRoot root;
-    test::ScopedDataKeys installed{root.keys()};
     platform::Clock clock;
     MapLoadEnv env() const { return MapLoadEnv{root.path(), root.keys(), clock}; }
 };

@@ -11,7 +11,7 @@ namespace legacy_settings_test {
 
 TEST(LegacySettings, NoFilesGiveTheDefaults) {
     test::ClientRoot root;
-    const LegacySettings s = read_legacy_settings(root.path());
+    const LegacySettings s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.login_address, "127.0.0.1");
     EXPECT_EQ(s.login_port, 5001);
     EXPECT_EQ(s.country, "Common");
@@ -26,7 +26,8 @@ TEST(LegacySettings, NoFilesGiveTheDefaults) {
     EXPECT_TRUE(s.game_cursor);
     EXPECT_EQ(s.window_title, "Vastrelon Kyn");
     EXPECT_FALSE(s.feature_register || s.feature_register_md5 || s.feature_character_delete ||
-                 s.feature_character_delete_md5 || s.feature_display_cp || s.save_user_id);
+                 s.feature_character_delete_md5 || s.feature_display_cp || s.feature_account_service ||
+                 s.save_user_id);
     EXPECT_EQ(s.saved_user_id, "");
     EXPECT_TRUE(shows_window_size_page(s));
     EXPECT_EQ(s, LegacySettings{});
@@ -43,8 +44,8 @@ TEST(LegacySettings, EveryKeyIsReadInAnyLetterCase) {
                "bGameCursor = 0\n[GAME OPTION]\nbSAVE_USERID = 1\nstrUSERID = hero\n");
     root.write("config.INI",
                "[GAME_FEATURE]\nbFeatureRegister = 1\nbFeatureRegisterUseMD5 = 2\nbFeatureCharacterDelete = -1\n"
-               "bFeatureCharacterDeleteMD5 = 1\nbFeatureDisplayCP = 1\n");
-    const LegacySettings s = read_legacy_settings(root.path());
+               "bFeatureCharacterDeleteMD5 = 1\nbFeatureDisplayCP = 1\nbfeatureaccountservice = 1\n");
+    const LegacySettings s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.login_address, "login.example");
     EXPECT_EQ(s.login_port, 6000);
     EXPECT_EQ(s.country, "Turkey");
@@ -60,7 +61,7 @@ TEST(LegacySettings, EveryKeyIsReadInAnyLetterCase) {
     EXPECT_TRUE(s.save_user_id);
     EXPECT_EQ(s.saved_user_id, "hero");
     EXPECT_TRUE(s.feature_register && s.feature_register_md5 && s.feature_character_delete &&
-                s.feature_character_delete_md5 && s.feature_display_cp);
+                s.feature_character_delete_md5 && s.feature_display_cp && s.feature_account_service);
     EXPECT_FALSE(shows_window_size_page(s));
 }
 
@@ -72,7 +73,7 @@ TEST(LegacySettings, BooleansWithTrueDefaults) {
         test::ClientRoot root;
         root.write("option.ini", std::string("[SCREEN OPTION]\nbScrWindowed = ") + c.value +
                                      "\nbScrWndFullSize = " + c.value + "\n");
-        const auto s = read_legacy_settings(root.path());
+        const auto s = read_legacy_settings(root.path(), data::DataKeys{});
         EXPECT_EQ(s.windowed, c.windowed) << c.value;
         EXPECT_EQ(s.not_full_size, c.not_full_size) << c.value;
     }
@@ -86,7 +87,7 @@ TEST(LegacySettings, PortOutsideSixteenBitsKeepsTheDefaultAndWarns) {
         test::ClientRoot root;
         root.write("param.ini", std::string("[SERVER SET]\nnLoginPort = ") + c.value + "\n");
         log::Capture cap(log::Level::warn);
-        EXPECT_EQ(read_legacy_settings(root.path()).login_port, c.port) << c.value;
+        EXPECT_EQ(read_legacy_settings(root.path(), data::DataKeys{}).login_port, c.port) << c.value;
         EXPECT_EQ(cap.contains("nLoginPort"), c.warns) << c.value;
     }
 }
@@ -94,16 +95,15 @@ TEST(LegacySettings, PortOutsideSixteenBitsKeepsTheDefaultAndWarns) {
 TEST(LegacySettings, ScreenSizeKeepsLow32Bits) {
     test::ClientRoot root;
     root.write("option.ini", "[SCREEN OPTION]\ndwScrWidth = 4294969296\ndwScrHeight = -1\n");
-    const auto s = read_legacy_settings(root.path());
+    const auto s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.screen_width, 2000u);
     EXPECT_EQ(s.screen_height, 4294967295u);
 }
 
 TEST(LegacySettings, EncipheredLatin1FileReads) {
-    test::ScopedDataKeys keys;
     test::ClientRoot root;
     root.write("param.ini", test::encipher_data_file(6, "[TEXT FILE]\nstrCountry = Espa\xF1" "a\n"));
-    EXPECT_EQ(read_legacy_settings(root.path()).country, "Espa\xC3\xB1" "a");
+    EXPECT_EQ(read_legacy_settings(root.path(), test::test_data_keys()).country, "Espa\xC3\xB1" "a");
 }
 
 TEST(ClientVersion, FileDecidesTheLogin) {

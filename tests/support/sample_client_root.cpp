@@ -5,7 +5,6 @@
 #include "rules/logic.hpp"
 #include "sample/sample_client.hpp"
 #include "skin/library.hpp"
-#include "support/crypt_helpers.hpp"
 
 namespace vanto::test {
 
@@ -20,8 +19,7 @@ SampleClientRoot::SampleClientRoot() {
 skin::ModelLibrary SampleClientRoot::library() const { return skin::index_skin_folders(path(), keys_); }
 
 rules::GameLogicData SampleClientRoot::logic() const {
-    ScopedDataKeys installed(keys_);
-    return rules::load_game_logic_data(path());
+    return rules::load_game_logic_data(path(), keys_);
 }
 
 const SampleClientRoot& shared_sample_client_root() {

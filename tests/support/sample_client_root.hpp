@@ -27,7 +27,7 @@ public:
     const data::DataKeys& keys() const { return keys_; }
     // The model library indexed from the root's skin folders.
     skin::ModelLibrary library() const;
-    // The game-logic tables of the root, read with its keys installed.
+    // The game-logic tables of the root, read with its keys.
     rules::GameLogicData logic() const;
 
 private:
