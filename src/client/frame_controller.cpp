@@ -105,8 +105,12 @@ FrameController::FrameController(ClientState& client) : c_(client), pre_game_(cl
     enter_ = [told](std::unique_ptr<net::JoinRecord>& entry) { return controller_detail::not_built(entry, *told); };
 }
 
-Screen& FrameController::current() { return game_ ? static_cast<Screen&>(*game_) : pre_game_; }
-const Screen& FrameController::current() const { return game_ ? static_cast<const Screen&>(*game_) : pre_game_; }
+Screen& FrameController::current() { return game() ? static_cast<Screen&>(*game()) : pre_game_; }
+const Screen& FrameController::current() const {
+    return c_.game_stage && c_.game_stage->screen ? static_cast<const Screen&>(*c_.game_stage->screen) : pre_game_;
+}
+
+GameScreen* FrameController::game() { return c_.game_stage ? c_.game_stage->screen.get() : nullptr; }
 
 std::array<std::uint32_t, 2> FrameController::interface_size() const {
     return logical_ui_size(c_.screen_size[0], c_.screen_size[1], c_.ui_scale);
@@ -121,7 +125,7 @@ void FrameController::update() {
     apply_language();
     apply_scale();
     scale_input();
-    if (game_) game_frame();
+    if (game()) game_frame();
     else pre_game_frame();
 }
 
@@ -132,20 +136,24 @@ void FrameController::apply_font_style() {
         auto held = c_.fonts->hold();
         changed = ui::set_font_style(*held, c_.options->ui_font);
     }
+    if (!changed) return;
     // Lines were cut with the old style's widths.
-    if (changed) ui::text_box_rewrap_all(c_.outer.stage->tree);
+    ui::text_box_rewrap_all(c_.outer.stage->tree);
+    if (GameScreen* g = game()) g->font_style_changed();
 }
 
 void FrameController::enter_pending_game() {
     if (!pending_) return;
     auto entry = std::move(pending_);
     auto stage = enter_ ? enter_(entry) : nullptr;
-    if (stage) game_ = std::move(stage);
+    // From here on the client state's stage slot holds the game stage.
+    if (stage) c_.game_stage = std::make_shared<GameStage>(GameStage{std::move(stage)});
     // A hand-off that could not enter leaves the record for the next frame.
     if (entry) pending_ = std::move(entry);
 }
 
 void FrameController::apply_language() {
+    GameScreen* game_ = game();
     if (!game_ || !c_.options || c_.options->language == c_.language) return;
     const auto language = std::min<unsigned>(c_.options->language, data::kMaxInterfaceLanguage);
     data::set_interface_language(language);
@@ -168,9 +176,10 @@ void FrameController::apply_language() {
 }
 
 void FrameController::apply_scale() {
-    if (!game_ && !c_.touch) return;
+    const bool in_game = game() != nullptr;
+    if (!in_game && !c_.touch) return;
     const auto w = c_.screen_size[0], h = c_.screen_size[1];
-    const float wanted = compute_ui_scale({game_ != nullptr, c_.touch, 0, w, h});
+    const float wanted = compute_ui_scale({in_game, c_.touch, 0, w, h});
     if (std::fabs(wanted - c_.ui_scale) > kUiScaleTolerance) update_bootstrap_ui_scale(c_, w, h, 0);
 }
 
@@ -244,13 +253,18 @@ void FrameController::place_pages() {
     if (lobby::outer_page_visible(stage, lobby::kKeyboardPage) &&
         !(lobby::outer_message_box_visible(stage) && stage.message.action == 10))
         lobby::hide_outer_page(stage, lobby::kKeyboardPage);
-    // A form draws itself: its retained page steps out of sight.
-    if (lobby::outer_text_form_open(stage)) {
-        for (const std::uint32_t id : {lobby::kLoginPage, lobby::kRegisterPage}) {
-            const auto page = lobby::find_outer_page(stage, id);
-            if (!page || !stage.tree.node(*page).visible) continue;
-            ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
-        }
+    // A form that draws itself has its retained page step out of sight; a
+    // page whose form is not built keeps its place and its own controls.
+    const std::pair<lobby::FormSlot, std::uint32_t> pages[] = {{lobby::FormSlot::login, lobby::kLoginPage},
+                                                                {lobby::FormSlot::registration, lobby::kRegisterPage}};
+    for (const auto& [slot, id] : pages) {
+        const lobby::OuterForm* form = pre_game_.form(slot);
+        if (!form || !form->shown(stage)) continue;
+        const auto page = lobby::find_outer_page(stage, id);
+        if (!page || !stage.tree.node(*page).visible) continue;
+        const ui::UiRect& r = stage.tree.node(*page).placed_rect;
+        if (std::fabs(r.left + 10000.0f) < 1.0f && std::fabs(r.top + 10000.0f) < 1.0f) continue;
+        ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
     }
 }
 
@@ -272,6 +286,7 @@ LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id
 }
 
 void FrameController::game_frame() {
+    GameScreen* game_ = game();
     game_->input(input_);
     game_->update();
     // A map change the game recorded raises the screen again, from the start.

@@ -40,10 +40,17 @@ public:
     virtual std::optional<std::uint32_t> pending_map() const { return std::nullopt; }
     // The current map is in place.
     virtual bool map_ready() const { return true; }
+    // The font style changed: texts measured with the old one (name plates) go.
+    virtual void font_style_changed() {}
     // A new language: the four text tables were replaced, and the item,
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
     virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
+};
+
+// The stage slot of the client state: the game stage while there is one.
+struct GameStage {
+    std::unique_ptr<GameScreen> screen;
 };
 
 // The game stage's entry: takes the pending join record and gives the game
@@ -109,7 +116,7 @@ public:
     void count_scene_frame();
 
     PreGameScreen& pre_game() { return pre_game_; }
-    GameScreen* game() { return game_.get(); }
+    GameScreen* game();
     const std::optional<LoadingScreen>& loading() const { return loading_; }
     const net::JoinRecord* pending_entry() const { return pending_.get(); }
     // The input as the screens of this frame got it (interface units).
@@ -133,7 +140,6 @@ private:
 
     ClientState& c_;
     PreGameScreen pre_game_;
-    std::unique_ptr<GameScreen> game_;
     std::unique_ptr<net::JoinRecord> pending_;
     std::optional<LoadingScreen> loading_;
     EnterGameStage enter_;

@@ -73,6 +73,21 @@ void character_info(NetSession& s, ByteView m) {
     r.brightness = get_i32(m, 36);
     r.name = read_wire_text(m, 40, 34);
     for (std::size_t i = 0; i < 3; ++i) r.texts[i] = read_wire_text(m, 74 + 34 * i, 34);
+    r.look.name = r.name;
+    r.look.class_flags = r.class_bits;
+    if (m.size() >= kCharInfoWithLook) {
+        r.look.size_factor = get_f32(m, kLookOffset);
+        r.look.hair = get_u16(m, kLookOffset + 4);
+        r.look.face = get_u16(m, kLookOffset + 6);
+        r.look.hair_colour = get_u16(m, kLookOffset + 8);
+        r.look.worn.resize(kLookSlots);
+        r.look.grades.resize(kLookSlots);
+        for (std::size_t i = 0; i < kLookSlots; ++i) {
+            const std::size_t at = kLookWornOffset + i * kLookWornEntry;
+            r.look.worn[i] = WornPart{get_u32(m, at), get_u32(m, at + 4), get_u16(m, at + 8), get_u16(m, at + 10)};
+            r.look.grades[i] = get_u8(m, kLookGradesOffset + i);
+        }
+    }
     queue_event(s, CharacterInfo{std::move(r)});
 }
 

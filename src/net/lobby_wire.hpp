@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/character_look.hpp"
 #include "net/event.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
@@ -27,7 +28,18 @@ struct CharacterRecord {
     std::uint64_t experience_max = 0;
     std::int32_t brightness = 0;
     std::array<std::string, 3> texts;
+    // Empty worn list when the record carries no look: drawn in the class's
+    // default pieces.
+    CharacterLook look;
 };
+
+// The look that follows the texts of a character record (ours, docs/protocol.md).
+inline constexpr std::size_t kLookOffset = 176;        // f32 size; u16 hair, face, hair colour; u16 zero
+inline constexpr std::size_t kLookWornOffset = 188;    // kLookSlots x (u32 item, u32 look item, u16, u16)
+inline constexpr std::size_t kLookWornEntry = 12;
+inline constexpr std::size_t kLookSlots = 21;
+inline constexpr std::size_t kLookGradesOffset = kLookWornOffset + kLookSlots * kLookWornEntry;  // 440
+inline constexpr std::size_t kCharInfoWithLook = kLookGradesOffset + kLookSlots;                 // 461
 
 struct LoginResult {
     static constexpr EventScope kScope = EventScope::lobby;

@@ -27,6 +27,7 @@
 #include "sample/sample_maps.hpp"
 #include "sample/sample_model.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
 #include "ui/cfg.hpp"
@@ -1166,6 +1167,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (!ext) return fail(ext.error());
     if (auto r = write(root, "data/gui/uiextcfg.xml", *ext); !r) return r;
     if (auto r = write_texts(root); !r) return r;
+    if (auto r = write_sample_widgets(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
     if (auto r = write_sample_levels(root, keys); !r) return r;

@@ -30,6 +30,7 @@ TEST(ChatWidget, TwelveLinesThenOneMoreStartsAnew) {
 
 TEST(ChatWidget, KeepsWithinTenSecondsAndEmptiesAfter) {
     platform::Clock clock;
+    clock.set(platform::SteadyClock::time_point{} + 100s);  // a held clock: no real time passes between steps
     RecentLines recent;
     update_chat_widget(recent, "a\r\nb\n", clock);  // CR LF breaks; no line after the last break
     EXPECT_EQ(recent.lines, (Lines{"a", "b"}));
@@ -43,6 +44,7 @@ TEST(ChatWidget, KeepsWithinTenSecondsAndEmptiesAfter) {
 
 TEST(ChatWidget, TwentyOneOrMoreStartsAnew) {
     platform::Clock clock;
+    clock.set(platform::SteadyClock::time_point{} + 100s);
     RecentLines recent;
     update_chat_widget(recent, numbered(10), clock);
     update_chat_widget(recent, numbered(10), clock);  // 20: still fits

@@ -31,6 +31,7 @@ struct FixtureGame final : GameScreen {
     int frames = 0;
     int texts_replaced_calls = 0;
     int tables_reloaded_calls = 0;
+    int font_changes = 0;
     std::string first_word;
     void input(const ui::FrameInput&) override {}
     void update() override { ++frames; }
@@ -41,6 +42,7 @@ struct FixtureGame final : GameScreen {
         first_word = data::get_game_text(texts[0], "SELECT_SERVER_CONNECT", 0);
     }
     void tables_reloaded(const rules::GameLogicData&) override { ++tables_reloaded_calls; }
+    void font_style_changed() override { ++font_changes; }
 };
 
 std::vector<std::string> texts_of(const ui::UiDrawList& list) {
@@ -172,6 +174,7 @@ TEST_F(Controller, InputIsBroughtIntoInterfaceUnits) {
         redraw_counted();
         redraw_counted();
         ASSERT_NE(controller().game(), nullptr);
+        EXPECT_TRUE(client->in_game());  // the client state's stage slot holds it
         EXPECT_FLOAT_EQ(client->ui_scale, std::stof(c.scale));
         send(platform::event::Touch{platform::TouchPhase::started, 801, 5, 1});
         send(platform::event::Touch{platform::TouchPhase::started, 1001, 3, 2});
@@ -355,6 +358,24 @@ TEST_F(Controller, ARegistrationSwitchedOffGreysTheRegisterButton) {
     EXPECT_FALSE(outer_page_shown(client->outer, lobby::kRegisterPage));
 }
 
+// The registration page has no touch form yet: it keeps its place and its own
+// boxes, and shows no keyboard bar (a text form is open).
+TEST_F(Controller, TheRegistrationPageKeepsItsOwnControlsOnATouchScreen) {
+    start(true, 800, 600);
+    ASSERT_NO_FATAL_FAILURE(to_login_page(true));
+    const auto size = interface_size();
+    tap(lobby::login_page_layout(static_cast<float>(size[0]), static_cast<float>(size[1])).buttons[1]);
+    ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kRegisterPage); }));
+    EXPECT_GE(stage->tree.node(stage->registration.page).placed_rect.left, 0.0f);
+    const auto box = ui::find_child_by_id(stage->tree, stage->registration.edit_manager, 6);
+    ASSERT_TRUE(box);
+    tap(stage->tree.node(*box).placed_rect);
+    EXPECT_TRUE(ui::edit_box_payload(stage->tree, *box).focused);
+    EXPECT_TRUE(client->ime_allowed);
+    EXPECT_FALSE(lobby::keyboard_button_rect(*stage, controller().pre_game().entry()));
+    EXPECT_FALSE(has_text(list(), "Hide keyboard"));
+}
+
 // Enter with no focused field does nothing in the form and leaves the key for
 // the handlers after it.
 TEST_F(Controller, EnterWithoutAFocusedFieldIsLeftForOthers) {
@@ -395,6 +416,13 @@ TEST_F(Controller, ALanguageChangeWaitsForTheGameStage) {
     redraw_counted();
     EXPECT_EQ(game->texts_replaced_calls, 1);  // once per change
     data::set_interface_language(0);
+
+    // A font style change in the game stage reaches the game screen in the same frame.
+    client->options->ui_font = client->options->ui_font == 1 ? 2 : 1;
+    redraw_counted();
+    EXPECT_EQ(game->font_changes, 1);
+    redraw_counted();
+    EXPECT_EQ(game->font_changes, 1);
 }
 
 }  // namespace frame_controller_test

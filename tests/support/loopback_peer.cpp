@@ -237,6 +237,9 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
         if (made != created_.end())
             send(role, character_info(id, made->name, 1, made->class_number < 32 ? 1u << made->class_number : 0u,
                                       made->school));
+        else if (const auto listed = script.characters.find(id); listed != script.characters.end())
+            send(role, character_info(id, listed->second.name, listed->second.level, listed->second.class_bits,
+                                      listed->second.school, listed->second.look));
         else
             send(role, character_info(id, "Char" + std::to_string(id), 10));
     } else if (role == PeerRole::game && type == 2353) {
@@ -305,7 +308,21 @@ PeerBytes LoopbackPeer::character_ids(const std::vector<std::uint32_t>& ids) {
 }
 
 PeerBytes LoopbackPeer::character_info(std::uint32_t id, std::string_view name, std::uint16_t level,
-                                       std::uint32_t class_bits, std::uint16_t school) {
+                                       std::uint32_t class_bits, std::uint16_t school,
+                                       const std::optional<PeerLook>& look) {
+    if (look) {
+        PeerMessage m(2332, 464);
+        m.u32(8, id).u32(12, class_bits).u16(16, school).u16(18, level).u64(20, 1000).u64(28, 5000)
+            .u32(36, static_cast<std::uint32_t>(-3)).text(40, name).text(74, "first").text(142, "third");
+        m.f32(176, look->size).u16(180, look->hair).u16(182, look->face).u16(184, look->hair_colour);
+        for (std::size_t i = 0; i < look->worn.size(); ++i) {
+            const PeerWorn& w = look->worn[i];
+            m.u32(188 + 12 * i, w.item).u32(192 + 12 * i, w.look_item).u16(196 + 12 * i, w.colour1)
+                .u16(198 + 12 * i, w.colour2);
+            m.u8(440 + i, look->grades[i]);
+        }
+        return m;
+    }
     return PeerMessage(2332, 176).u32(8, id).u32(12, class_bits).u16(16, school).u16(18, level).u64(20, 1000)
         .u64(28, 5000).u32(36, static_cast<std::uint32_t>(-3)).text(40, name).text(74, "first").text(142, "third");
 }

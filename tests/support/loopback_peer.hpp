@@ -5,6 +5,7 @@
 // on either side shows. Single-threaded: tests alternate poll_network and step.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,27 @@ public:
 
 private:
     PeerBytes bytes_;
+};
+
+// The look a character record carries (docs/protocol.md, record 2332).
+struct PeerWorn {
+    std::uint32_t item = 0xFFFFFFFFu;
+    std::uint32_t look_item = 0xFFFFFFFFu;
+    std::uint16_t colour1 = 0, colour2 = 0;
+};
+struct PeerLook {
+    float size = 1.0f;
+    std::uint16_t hair = 0, face = 0, hair_colour = 0;
+    std::array<PeerWorn, 21> worn{};
+    std::array<std::uint8_t, 21> grades{};
+};
+// A listed character the scripted peer describes in its records.
+struct PeerCharacter {
+    std::string name;
+    std::uint16_t level = 10;
+    std::uint32_t class_bits = 1;
+    std::uint16_t school = 0;
+    std::optional<PeerLook> look;
 };
 
 enum class PeerRole { login = 0, game = 1, field = 2 };
@@ -104,6 +126,8 @@ public:
         std::uint16_t field_port = 0;  // the field-server order's port; 0: the field listener
         std::uint32_t next_created_id = 201;
         std::int16_t remain_after_create = 1;
+        // Records of listed ids; an id not here is answered as "Char<id>", level 10, no look.
+        std::map<std::uint32_t, PeerCharacter> characters;
     } script;
 
     // --- Server messages, from the documented layouts ---
@@ -115,7 +139,8 @@ public:
                                   std::string_view email = "", std::string_view server_message = "");
     static PeerBytes character_ids(const std::vector<std::uint32_t>& ids);
     static PeerBytes character_info(std::uint32_t id, std::string_view name, std::uint16_t level,
-                                    std::uint32_t class_bits = 1, std::uint16_t school = 0);
+                                    std::uint32_t class_bits = 1, std::uint16_t school = 0,
+                                    const std::optional<PeerLook>& look = std::nullopt);
     static PeerBytes create_answer(std::int32_t result, std::uint32_t cha_num, std::int16_t cha_remain);
     static PeerBytes delete_answer(std::uint32_t type, std::uint32_t id, bool with_counters);
     static PeerBytes join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name);

@@ -1,0 +1,59 @@
+// libFuzzer target for the game-text template filler and the small text
+// utilities: templates come from the game's data, so any bytes may arrive as a
+// template, with any list of values. The filler must not fault, must consume
+// no more values than it was given, and must keep its output within what the
+// template's directives can ask for; the trimmed number is a prefix of its input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.hpp"
+#include "ui/text_templates.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vanto::fuzz::quiet_with_sample_keys();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // The template runs to the first NUL; after it come the values: a kind byte,
+    // then eight bytes of an integer (even kind) or a text of up to 32 bytes
+    // whose length is the kind byte / 2 (odd kind).
+    const std::size_t cut = input.find('\0');
+    const std::string_view tpl = input.substr(0, cut);
+    std::vector<vanto::ui::TemplateValue> values;
+    std::size_t values_bytes = 0;
+    if (cut != std::string_view::npos) {
+        std::string_view rest = input.substr(cut + 1);
+        while (!rest.empty() && values.size() < 16) {
+            const auto kind = static_cast<std::uint8_t>(rest[0]);
+            rest.remove_prefix(1);
+            if (kind % 2 == 0) {
+                std::int64_t v = 0;
+                const std::size_t n = std::min<std::size_t>(8, rest.size());
+                std::memcpy(&v, rest.data(), n);
+                rest.remove_prefix(n);
+                values.emplace_back(v);
+                values_bytes += 20;
+            } else {
+                const std::size_t n = std::min<std::size_t>(kind / 2 % 33, rest.size());
+                values.emplace_back(rest.substr(0, n));
+                values_bytes += n;
+                rest.remove_prefix(n);
+            }
+        }
+    }
+    const std::string out = vanto::ui::fill_printf_template(tpl, values);
+    // Every directive takes at least two template bytes and yields at most its
+    // value (or up to 20 digits) padded or extended to the width limits.
+    const std::size_t directives = tpl.size() / 2 + 1;
+    const std::size_t bound = tpl.size() + values_bytes + directives * (2 * vanto::ui::kMaxTemplateWidth + 32);
+    if (out.size() > bound) std::abort();
+
+    const std::string trimmed = vanto::ui::trim_decimal_zeros(std::string(input));
+    if (input.substr(0, trimmed.size()) != trimmed) std::abort();
+    const std::string masked = vanto::ui::mask_email(input);
+    if (masked.empty()) std::abort();
+    return 0;
+}

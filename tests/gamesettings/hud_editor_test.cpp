@@ -1,0 +1,197 @@
+// The HUD layout editor, started from the settings window's "Edit layout" and
+// driven by frame input made from raw mouse and key events: its button grid,
+// resizing, the touch layout's skill scale, reset, dragging, Cancel and Save.
+#include <gtest/gtest.h>
+
+#include "gamesettings/settings_layout.hpp"
+#include "gamesettings/settings_windows.hpp"
+#include "hud/hud_panel.hpp"
+#include "settings_fixture.hpp"
+
+namespace vanto::gamesettings {
+namespace {
+
+class HudEditor : public ::testing::Test {
+protected:
+    test::SettingsWorld w;
+
+    // Settings window, "Edit interface" row, "Edit layout".
+    void start(bool touch = false) {
+        w.hud.touch_layout = touch;
+        w.windows.settings.settings_open = true;
+        const SettingsLayout l = settings_window_layout(float(w.W), float(w.H), kTabInterface, 0);
+        w.click_centre(settings_option_rects(l, 5, 1).front());
+        ASSERT_TRUE(w.windows.editor.working);
+        ASSERT_FALSE(w.windows.settings.settings_open);
+    }
+    std::array<ui::UiRect, settings::kHudElementCount> rects() const {
+        return hud_element_rects(*w.windows.editor.working, w.hud.touch_layout, w.target.element_defaults, w.W, w.H);
+    }
+    std::vector<EditorButton> buttons() const {
+        const auto r = rects();
+        return hud_settings_panel(w.windows.editor.selected, !w.hud.touch_layout, w.W, w.H, r);
+    }
+    void press(std::string_view label, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            const auto all = buttons();
+            const auto b = std::find_if(all.begin(), all.end(), [&](const EditorButton& e) { return e.label == label; });
+            ASSERT_NE(b, all.end()) << label;
+            w.click_centre(b->rect);
+        }
+    }
+    const settings::ElementPlacement& pc_chat() const { return w.windows.editor.working->pc_panels[kChatElement - 25]; }
+};
+
+TEST_F(HudEditor, GridOfTheLargeScreen) {
+    start();
+    EXPECT_EQ(w.windows.editor.selected, kChatElement);
+    const auto b = buttons();
+    ASSERT_EQ(b.size(), 8u);  // no skill buttons in the PC layout
+    const char* labels[] = {"Previous", "Next", "Smaller", "Larger", "Reset", "Reset all", "Cancel", "Save"};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(b[i].label, labels[i]);
+        EXPECT_FLOAT_EQ(b[i].rect.width, 144.5f);
+        EXPECT_FLOAT_EQ(b[i].rect.height, 44);
+        EXPECT_FLOAT_EQ(b[i].rect.left, 345 + 147.5f * float(i % 4));
+        EXPECT_FLOAT_EQ(b[i].rect.top, 170 + 48.0f * float(i / 4));
+    }
+    EXPECT_FLOAT_EQ(b[3].rect.left + b[3].rect.width + 3, 345 + 590);
+}
+
+TEST_F(HudEditor, TheGridMovesDownBelowAChatPanelInItsBand) {
+    w.elements.chat = ui::UiRect::from_xywh(20, 100, 300, 200);  // rows 100 to 300 reach the band 112..266
+    start();
+    EXPECT_FLOAT_EQ(buttons().front().rect.top, 614);
+    // Just above the band the grid stays.
+    w.elements.chat = ui::UiRect::from_xywh(20, 10, 300, 101);
+    EXPECT_FLOAT_EQ(buttons().front().rect.top, 170);
+}
+
+TEST_F(HudEditor, LargerAndSmallerStopAtTheirLimits) {
+    start();
+    press("Larger", 20);
+    EXPECT_EQ(pc_chat().custom, 1u);
+    EXPECT_FLOAT_EQ(pc_chat().scale, 2.25f);
+    // Each step keeps the centre of the element as placed, and a grown panel
+    // is pushed inside the screen: 675 x 450 ends at the left and bottom edges.
+    EXPECT_FLOAT_EQ(pc_chat().x, 337.5f / 1280);
+    EXPECT_FLOAT_EQ(pc_chat().y, 495.0f / 720);
+    press("Reset");
+    EXPECT_EQ(pc_chat().custom, 0u);
+    press("Smaller", 20);
+    EXPECT_FLOAT_EQ(pc_chat().scale, 0.5f);
+    EXPECT_EQ(w.hud.layout, settings::HudLayout{});  // nothing saved while editing
+}
+
+TEST_F(HudEditor, TouchLayoutSkillScaleAndItsButtons) {
+    start(true);
+    EXPECT_EQ(w.windows.editor.selected, kAttackElement);
+    EXPECT_EQ(buttons().size(), 11u);
+    press("Skills \xE2\x88\x92", 10);
+    EXPECT_FLOAT_EQ(w.windows.editor.working->skill_scale, 0.65f);
+    press("Skills +", 20);
+    EXPECT_FLOAT_EQ(w.windows.editor.working->skill_scale, 1.6f);
+    press("Reset skills");
+    EXPECT_FLOAT_EQ(w.windows.editor.working->skill_scale, 1.0f);
+    // Previous and Next walk all 37 elements in the touch layout.
+    press("Previous", 10);
+    EXPECT_EQ(w.windows.editor.selected, 36u);
+    press("Next", 2);
+    EXPECT_EQ(w.windows.editor.selected, 1u);
+}
+
+TEST_F(HudEditor, ResetAllInThePcLayoutKeepsTheTouchPlacements) {
+    settings::HudLayout saved;
+    saved.elements[3] = {1, 0.25f, 0.5f, 1.5f};
+    saved.skill_scale = 1.3f;
+    saved.pc_panels[0] = {1, 0.1f, 0.1f, 1.0f};
+    w.hud.layout = saved;
+    start();
+    press("Larger");
+    press("Reset all");
+    const settings::HudLayout& work = *w.windows.editor.working;
+    EXPECT_EQ(work.elements, saved.elements);
+    EXPECT_FLOAT_EQ(work.skill_scale, 1.3f);
+    for (const auto& p : work.pc_panels) EXPECT_EQ(p, settings::ElementPlacement{});
+    // Previous and Next stay among the panels.
+    press("Next", 7);
+    EXPECT_EQ(w.windows.editor.selected, 25u);
+    press("Previous");
+    EXPECT_EQ(w.windows.editor.selected, 32u);
+}
+
+TEST_F(HudEditor, DraggingOffTheRightEdgeStoresOneAndPlacesFlush) {
+    start();
+    // Press on the chat panel, drag far to the right.
+    w.in.move(100, 500).press();
+    w.frame();
+    w.in.move(1900, 500);
+    w.frame();
+    w.in.release();
+    w.frame();
+    EXPECT_EQ(pc_chat().custom, 1u);
+    EXPECT_FLOAT_EQ(pc_chat().x, 1.0f);
+    EXPECT_FLOAT_EQ(pc_chat().y, 500.0f / 720 + (540.0f - 500) / 720);
+    EXPECT_FLOAT_EQ(pc_chat().scale, 1.0f);
+    const ui::UiRect placed = rects()[kChatElement];
+    EXPECT_FLOAT_EQ(placed.right, 1280);
+    EXPECT_FLOAT_EQ(placed.width, 300);
+    // A one-pixel wobble is no drag.
+    const settings::HudLayout before = *w.windows.editor.working;
+    w.in.move(1100, 500).press();
+    w.frame();
+    w.in.move(1101, 500);
+    w.frame();
+    w.in.release();
+    w.frame();
+    EXPECT_EQ(*w.windows.editor.working, before);
+}
+
+TEST_F(HudEditor, PressingAnotherPanelSelectsTheSmallestUnderThePointer) {
+    // Party list (29) inside the chat panel's area: the smaller one wins.
+    w.elements.chat = ui::UiRect::from_xywh(400, 500, 500, 200);
+    start();
+    const ui::UiRect party = rects()[29];
+    w.click(party.left + 5, party.top + 5);
+    EXPECT_EQ(w.windows.editor.selected, 29u);
+}
+
+TEST_F(HudEditor, CancelAndEscapeLeaveTheSavedLayoutAndFileUntouched) {
+    w.hud.layout.pc_panels[2] = {1, 0.5f, 0.5f, 1.2f};
+    settings::save_options_file(w.hud);
+    const std::string file = test::read_text(w.options_path());
+    const settings::HudLayout saved = w.hud.layout;
+    start();
+    press("Larger", 3);
+    press("Next");
+    press("Smaller");
+    press("Reset all");
+    press("Cancel");
+    EXPECT_FALSE(w.windows.editor.working);
+    EXPECT_EQ(w.hud.layout, saved);
+    EXPECT_EQ(test::read_text(w.options_path()), file);
+    start();
+    press("Larger");
+    w.key(test::kPhysicalEscape);
+    EXPECT_FALSE(w.windows.editor.working);
+    EXPECT_EQ(w.hud.layout, saved);
+    EXPECT_EQ(test::read_text(w.options_path()), file);
+    EXPECT_FALSE(w.frame());  // the field has its input back
+}
+
+TEST_F(HudEditor, SaveWritesTheHudSection) {
+    start();
+    press("Larger", 2);
+    press("Save");
+    EXPECT_FALSE(w.windows.editor.working);
+    EXPECT_FLOAT_EQ(w.hud.layout.pc_panels[1].scale, 1.2f);
+    const std::string text = test::read_text(w.options_path());
+    EXPECT_NE(text.find("[HUD]\r\nVersion = 3\r\nSkillScale = 1.000\r\nPcPanel26 = 0.13281,0.75000,1.200\r\n"),
+              std::string::npos)
+        << text;
+    // The game stage reads it back as saved.
+    EXPECT_EQ(settings::load_hud_settings(w.root.path()).layout.pc_panels[1].custom, 1u);
+}
+
+}  // namespace
+}  // namespace vanto::gamesettings
