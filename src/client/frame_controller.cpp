@@ -12,6 +12,7 @@
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
 #include "lobby/lobby_events.hpp"
+#include "lobby/register_page.hpp"
 #include "platform/log.hpp"
 #include "rules/logic.hpp"
 #include "ui/textbox.hpp"
@@ -72,15 +73,20 @@ void PreGameScreen::draw(ui::UiDrawList& list) {
     lobby::OuterStage& stage = *outer_.stage;
     pages_.draw(list);
     if (!entry_.touch_active) return;
-    bool drawn = false;
-    for (auto& f : forms_)
-        if (f && f->shown(stage)) {
-            f->draw(stage, entry_, list);
-            drawn = true;
-        }
-    // The message box stays above the form that opened it.
+    const auto draw_form = [&](lobby::FormSlot slot) {
+        auto& f = forms_[static_cast<std::size_t>(slot)];
+        if (!f || !f->shown(stage)) return false;
+        f->draw(stage, entry_, list);
+        return true;
+    };
+    // The login and registration forms, the message box again above them,
+    // then the creation page and the account panel.
+    bool drawn = draw_form(lobby::FormSlot::login);
+    drawn = draw_form(lobby::FormSlot::registration) || drawn;
     if (drawn && lobby::outer_message_box_visible(stage))
         if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
+    draw_form(lobby::FormSlot::creation);
+    draw_form(lobby::FormSlot::account);
     lobby::draw_accessory_bar(stage, entry_, list);
 }
 
@@ -101,6 +107,7 @@ void PreGameScreen::sync_text_focus() { pages_.sync_text_focus(); }
 
 FrameController::FrameController(ClientState& client) : c_(client), pre_game_(client.outer) {
     pre_game_.set_form(lobby::FormSlot::login, std::make_unique<lobby::TouchLoginForm>());
+    pre_game_.set_form(lobby::FormSlot::registration, std::make_unique<lobby::TouchRegisterForm>());
     auto told = std::make_shared<bool>(false);
     enter_ = [told](std::unique_ptr<net::JoinRecord>& entry) { return controller_detail::not_built(entry, *told); };
 }

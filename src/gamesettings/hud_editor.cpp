@@ -2,7 +2,9 @@
 // dragging elements, and the editor's drawing.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -118,6 +120,12 @@ void press_button(SettingsWindows& windows, SettingsTarget& target, std::string_
 
 ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
 
+// A panel's name inside its top-left corner, cut to stay inside the panel.
+void push_panel_name(ui::UiDrawList& list, ui::FontCell& fonts, const ui::UiRect& r, std::uint32_t colour,
+                     std::string_view name) {
+    ui::push_text_top_left(list, fonts, ltrb(r.left + 4, r.top + 4, r.right - 4, r.bottom), name, 9, colour);
+}
+
 }  // namespace hud_editor_detail
 
 std::string_view hud_element_name(std::uint32_t element) {
@@ -231,13 +239,13 @@ void draw_hud_layout_editor(ui::UiDrawList& list, const HudEditorState& editor, 
     for (std::uint32_t e = settings::kFirstPcPanel; e < settings::kFirstPcPanel + settings::kPcPanelCount; ++e) {
         if (e == editor.selected || e >= rects.size() || !visible(rects[e])) continue;
         ui::push_bordered_rect(list, rects[e], 0x18FFFFFF, 0xA0A08A60);
-        ui::push_text_at(list, fonts, 9, rects[e].left + 4, rects[e].top + 4, 0xFFE9E4D8, std::string(hud_element_name(e)));
+        push_panel_name(list, fonts, rects[e], 0xFFE9E4D8, hud_element_name(e));
     }
     if (editor.selected < rects.size() && visible(rects[editor.selected])) {
         const ui::UiRect& r = rects[editor.selected];
         ui::push_bordered_rect(list, r, 0x225E4E20, kGold);
         if (is_hud_panel(editor.selected)) {
-            ui::push_text_at(list, fonts, 9, r.left + 4, r.top + 4, kGold, std::string(hud_element_name(editor.selected)));
+            push_panel_name(list, fonts, r, kGold, hud_element_name(editor.selected));
         }
     }
     const auto buttons = hud_settings_panel(editor.selected, !touch, w, h, rects);

@@ -1,5 +1,7 @@
 #include "sample/sample_model.hpp"
 
+#include "sample/sample_effskin.hpp"
+
 #include <fmt/core.h>
 #include <fmt/format.h>
 
@@ -273,6 +275,7 @@ std::vector<PiecePlan> piece_plans() {
     out.push_back({"sm_leg.cps", {0x107, "sample_legs.x", "legs", "sample_legs.tga", 2, 0, {}}});
     out.push_back({"sw_leg.cps", {0x116, "sample_legs.x", "legs", "sample_legs.tga", 2, 0, {}}});
     out.push_back({"sample_sword.cps", {0x114, "sample_sword.x", "sword", "sample_sword.tga", 4, 0, {"ARROW01", "TIP"}}});
+    out.back().spec.records = sample_sword_piece_records();
     out.push_back({"sample_bar.cps", {0x110, "bar_txt.x", "bar", "bar.dds", 0, 0, {}}});
     return out;
 }
@@ -366,7 +369,13 @@ Result<ModelBytes> cps_file(const CpsSpec& s, const data::DataKeys& keys) {
         o.u32(static_cast<std::uint32_t>(s.traces.size()));
         for (const auto& t : s.traces) o.text(t).u32(0x101).u32(0).zeros(4).floats(std::array<float, 6>{0, 0, 0, 0, 1, 0}).u32(0);
     };
-    auto record_list = [&] { o.u32(0); };
+    auto record_list = [&] {
+        o.u32(static_cast<std::uint32_t>(s.records.size()));
+        for (const auto& r : s.records) {
+            o.u32(r.kind).u32(r.version).u32(static_cast<std::uint32_t>(r.data.size()));
+            o.b.insert(o.b.end(), r.data.begin(), r.data.end());
+        }
+    };
     if (v >= 0x104 && v <= 0x107) {
         o.u32(0).text(s.mesh).text("").u32(s.slot_code);
         if (v >= 0x106) o.u32(s.weapon_code);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/keys.hpp"
+#include "data/subrec_types.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::sample {
@@ -42,6 +43,7 @@ struct CpsSpec {
     std::uint32_t slot_code = 0;
     std::uint32_t weapon_code = 0;
     std::vector<std::string> traces;  // named points at the origin
+    std::vector<data::PieceEffect> records;  // typed records, payloads as stored
 };
 Result<ModelBytes> cps_file(const CpsSpec& spec, const data::DataKeys& keys);
 

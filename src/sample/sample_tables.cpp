@@ -65,6 +65,7 @@ std::vector<ItemData> items() {
     sword.sell_price = 20;
     sword.trade_flags = 3;
     for (auto& f : sword.wear_files) f = "sample_sword.cps";
+    sword.effect_skin = "sample_sword.effskin";
     sword.gen_spec = kSampleDropSpec;
     ItemData& cap = add(1, 1, 0);
     cap.is_equipment = 1;

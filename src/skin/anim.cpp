@@ -5,6 +5,7 @@
 
 #include "skin/anim_files.hpp"
 #include "skin/char.hpp"
+#include "skin/particles.hpp"
 
 namespace vanto::skin {
 
@@ -168,6 +169,7 @@ bool start_animation_clip(SkinnedModel& model, ModelLibrary& library, std::uint3
 
 void advance_character_animation(SkinnedModel& model, float seconds) {
     const float ticks = kTicksPerSecond * seconds;
+    expire_effect_skins(model, seconds);
     model.blend_factor = std::min(model.blend_factor + kBlendRate * seconds, 1.0f);
     float old = 0;
     const bool had_current = model.current_slot.present && model.current_slot.clip < model.clips.size();
@@ -187,6 +189,10 @@ void advance_character_animation(SkinnedModel& model, float seconds) {
     if (had_current && old > model.current_slot.time) ++model.clip_start_count;
 
     const AnimationClip* cur = model.current_clip();
+    animate_effect_skins(model, seconds,
+                         model.parent_clip ? model.parent_clip
+                         : cur             ? std::optional(std::pair{cur->kind, cur->sub_kind})
+                                           : std::nullopt);
     for (AttachmentSlot& slot : model.attachments) {
         if (!slot.model) continue;
         SkinnedModel& att = *slot.model;

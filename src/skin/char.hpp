@@ -16,6 +16,7 @@
 #include "platform/error.hpp"
 #include "skin/anim.hpp"
 #include "skin/clip.hpp"
+#include "skin/effskin_state.hpp"
 #include "skin/mesh.hpp"
 #include "skin/abl.hpp"
 #include "skin/library.hpp"
@@ -38,6 +39,7 @@ struct PieceSlot {
     std::size_t container = 0;
     std::uint8_t visible = 0;
     std::uint8_t enchant_level = 0;
+    PieceMaterialCache material_cache;
 
     const MeshContainer* mesh() const {
         return filled && mesh_set && container < mesh_set->containers.size() ? &mesh_set->containers[container]
@@ -72,6 +74,11 @@ struct SkinnedModel {
     float scale = 1;
     float initial_scale = 1;
     std::uint8_t battle_stance = 1;
+    // Effect skins applied to the model, and their records gathered per piece
+    // slot (rebuilt by reset_skin_effects after every change of the map).
+    EffectSkinMap effect_skins;
+    std::array<std::vector<data::PieceEffect>, kPieceSlotCount> skin_records;
+    std::uint64_t skin_records_generation = 0;
 
     const AnimationClip* current_clip() const {
         return current_slot.present && current_slot.clip < clips.size() ? &clips[current_slot.clip] : nullptr;

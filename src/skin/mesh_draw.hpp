@@ -64,6 +64,11 @@ struct MeshSubset {
     std::uint32_t index_count = 0;
     math::Vec3 emissive;
     float depth_bias = 0;
+    // The piece-wide surface values of a type-15 record: a, b, c in 0..1 and
+    // its flag; absent when no such record applied.
+    std::optional<std::array<float, 3>> surface_values;
+    std::uint8_t surface_flag = 0;
+    float texture_factor = 0;  // the texture-list entry's second value x 0.00001
 };
 
 inline constexpr std::uint8_t kOverlayWhole = 0;   // translucent with the overlay alpha
@@ -75,6 +80,7 @@ struct MeshDrawRecord {
     std::vector<math::Vec3> positions;  // world space; the vertex count
     std::vector<math::Vec3> normals;
     std::optional<GpuSkinRequest> gpu_skin;  // set: positions, normals, uvs and indices are not read
+    // Effect block: the fade, the tint and the afterimage fields (overlay_*).
     std::uint8_t fade_flag = 0;
     float fade_alpha = 1;
     std::uint8_t shock_light_flag = 0;
@@ -82,7 +88,11 @@ struct MeshDrawRecord {
     math::Vec3 shock_light_colour;
     math::Vec3 overlay_colour;
     float overlay_alpha = 1;
-    std::uint8_t overlay_mode = kOverlayNone;
+    std::uint8_t overlay_mode = kOverlayNone;  // afterimages: 0 without colour, 1 with
+    std::uint8_t tint_flag = 0;
+    math::Vec3 tint_colour;
+    std::array<float, 3> tint_params{};
+    std::uint64_t origin = 0;  // piece slot, or attachment index for attached models
     std::shared_ptr<const std::vector<math::Vec2>> uvs;
     std::shared_ptr<const std::vector<std::uint32_t>> indices;
     std::shared_ptr<const std::vector<MeshSubset>> subsets;

@@ -13,6 +13,7 @@
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
 #include "lobby/soft_keyboard.hpp"
+#include "lobby/register_page.hpp"
 #include "lobby/touch_login.hpp"
 #include "net/protocol.hpp"
 #include "platform/files.hpp"
@@ -188,6 +189,14 @@ TEST_F(Controller, InputIsBroughtIntoInterfaceUnits) {
     }
 }
 
+// On a magnified window (scale 2 at 2048 x 1536) clicks reach the pages at
+// the interface units they are laid out in.
+TEST_F(Controller, ClicksOnAMagnifiedWindowReachThePages) {
+    start(false, 2048, 1536);
+    ASSERT_FLOAT_EQ(client->ui_scale, 2.0f);
+    ASSERT_NO_FATAL_FAILURE(to_login_page(false));
+}
+
 // The keyboard's bar over an edit box of the server page: placed above the
 // keyboard for its covered fraction, never above the window's top.
 TEST_F(Controller, TheAccessoryBarSitsAboveTheKeyboard) {
@@ -358,18 +367,20 @@ TEST_F(Controller, ARegistrationSwitchedOffGreysTheRegisterButton) {
     EXPECT_FALSE(outer_page_shown(client->outer, lobby::kRegisterPage));
 }
 
-// The registration page has no touch form yet: it keeps its place and its own
-// boxes, and shows no keyboard bar (a text form is open).
-TEST_F(Controller, TheRegistrationPageKeepsItsOwnControlsOnATouchScreen) {
+// The registration page draws its own touch form: its retained page steps
+// aside, and a field being typed into shows no keyboard bar (a text form is open).
+TEST_F(Controller, TheRegistrationPageShowsNoKeyboardBarOnATouchScreen) {
     start(true, 800, 600);
     ASSERT_NO_FATAL_FAILURE(to_login_page(true));
     const auto size = interface_size();
-    tap(lobby::login_page_layout(static_cast<float>(size[0]), static_cast<float>(size[1])).buttons[1]);
+    const float W = static_cast<float>(size[0]), H = static_cast<float>(size[1]);
+    tap(lobby::login_page_layout(W, H).buttons[1]);
     ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kRegisterPage); }));
-    EXPECT_GE(stage->tree.node(stage->registration.page).placed_rect.left, 0.0f);
+    redraw();
+    EXPECT_LT(stage->tree.node(stage->registration.page).placed_rect.left, -1000.0f);
     const auto box = ui::find_child_by_id(stage->tree, stage->registration.edit_manager, 6);
     ASSERT_TRUE(box);
-    tap(stage->tree.node(*box).placed_rect);
+    tap(lobby::register_page_layout(W, H).fields[0]);
     EXPECT_TRUE(ui::edit_box_payload(stage->tree, *box).focused);
     EXPECT_TRUE(client->ime_allowed);
     EXPECT_FALSE(lobby::keyboard_button_rect(*stage, controller().pre_game().entry()));

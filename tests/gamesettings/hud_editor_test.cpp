@@ -3,10 +3,12 @@
 // resizing, the touch layout's skill scale, reset, dragging, Cancel and Save.
 #include <gtest/gtest.h>
 
+#include "gamesettings/overlay.hpp"
 #include "gamesettings/settings_layout.hpp"
 #include "gamesettings/settings_windows.hpp"
 #include "hud/hud_panel.hpp"
 #include "settings_fixture.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::gamesettings {
 namespace {
@@ -191,6 +193,47 @@ TEST_F(HudEditor, SaveWritesTheHudSection) {
         << text;
     // The game stage reads it back as saved.
     EXPECT_EQ(settings::load_hud_settings(w.root.path()).layout.pc_panels[1].custom, 1u);
+}
+
+}  // namespace
+}  // namespace vanto::gamesettings
+
+namespace vanto::gamesettings {
+namespace {
+
+// The editor screen in each layout: the shade, the touch layout's "Menu" box
+// and the pieces its owners lend, in order, then the editor.
+TEST(EditorScreen, TouchLayoutAddsTheMenuBoxAndTheLentPieces) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "pc");
+        test::SettingsWorld w;
+        w.hud.touch_layout = touch;
+        start_hud_editor(w.windows.editor, w.hud);
+        ui::FontCell fonts{[] {
+            ui::FontSystem f;
+            ui::set_font_style(f, 3);
+            return f;
+        }()};
+        std::vector<std::string> order;
+        auto piece = [&order](std::string name) {
+            return [&order, name](ui::UiDrawList&, const OverlayFrame&) { order.push_back(name); };
+        };
+        const EditorScreenPieces pieces{piece("info"), piece("ring"), piece("slots"), piece("preview")};
+        ui::UiDrawList list;
+        draw_editor_screen(list, OverlayFrame{fonts, w.W, w.H, {}}, w.windows.editor, w.hud, w.defaults(), pieces);
+        const std::vector<std::string> want =
+            touch ? std::vector<std::string>{"ring", "slots", "preview"} : std::vector<std::string>{"info", "preview"};
+        EXPECT_EQ(order, want);
+        const auto& shade = std::get<ui::ImageCmd>(list.front());
+        EXPECT_EQ(shade.colour, 0x4A020304u);
+        const ui::UiRect menu = w.elements.element(kMenuElement, w.W, w.H);
+        bool menu_box = false;
+        for (const auto& c : list) {
+            const auto* q = std::get_if<ui::ImageCmd>(&c);
+            if (q && q->colour == 0xEE171B20u && q->corners[0].x == menu.left && q->corners[0].y == menu.top) menu_box = true;
+        }
+        EXPECT_EQ(menu_box, touch);
+    }
 }
 
 }  // namespace

@@ -58,6 +58,15 @@ TEST_F(KeyBindingInput, AMouseButtonBindsTooAndSwaps) {
     EXPECT_FALSE(w.windows.bindings.capture_row);  // the right release chose no new row
 }
 
+TEST_F(KeyBindingInput, AFailedSaveIsANoticeAndTheNewBindingStays) {
+    w.target.client_root = w.root.path() / "gone";
+    click_row(0);
+    w.key(test::kPhysicalW);
+    EXPECT_EQ(w.bindings[0].code, 17);
+    ASSERT_EQ(w.notices.size(), 1u);
+    EXPECT_EQ(w.notices[0].rfind("Could not save bindings: ", 0), 0u) << w.notices[0];
+}
+
 TEST_F(KeyBindingInput, EscapeWhileARowWaitsChangesAndSavesNothing) {
     const auto before = w.bindings;
     click_row(3);

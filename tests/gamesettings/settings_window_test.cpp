@@ -95,6 +95,16 @@ TEST_F(SettingsInput, MaximumThenHighShadowsShowsBalancedAndChangesNothingElse) 
     EXPECT_EQ(w.hud.options.shadows, 1);
 }
 
+TEST_F(SettingsInput, AFailedSaveKeepsTheChoiceForTheSession) {
+    w.hud.path = w.root.path() / "gone" / settings::kOptionsFileName;  // its folder does not exist
+    open_tab(kTabSound);
+    choose(0, 1);
+    EXPECT_EQ(w.hud.options.sound_effects, 1);
+    EXPECT_EQ(w.sound_calls, 1);
+    EXPECT_FALSE(std::filesystem::exists(*w.hud.path));
+    EXPECT_TRUE(w.windows.settings.settings_open);
+}
+
 TEST_F(SettingsInput, ChatLinesChoicesAndTheirShownOption) {
     open_tab(kTabChat);
     for (std::size_t i : {0u, 2u, 1u}) {

@@ -1,0 +1,24 @@
+#include "ui/number_format.hpp"
+
+#include <string_view>
+
+namespace vanto::ui {
+
+std::string format_grouped_number(std::int64_t value) {
+    // The magnitude as an unsigned number: negating the most negative value
+    // in its own type would overflow.
+    const std::uint64_t magnitude =
+        value < 0 ? ~static_cast<std::uint64_t>(value) + 1u : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (value < 0) out.push_back('-');
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::size_t left = digits.size() - i;
+        if (i > 0 && left % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+}  // namespace vanto::ui

@@ -1,0 +1,104 @@
+// The sample server program, started as run.sh starts it: it prints its port,
+// and the client's own selftest walks the pages against it and lists its two
+// dressed characters.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "client/bootstrap.hpp"
+#include "client/selftest.hpp"
+#include "sample/sample_client.hpp"
+#include "support/client_root.hpp"
+
+extern char** environ;
+
+namespace vanto::client {
+namespace sample_server_test {
+
+// At most this long for the server to print its port; it prints it at once.
+constexpr int kStartLimitMs = 10000;
+
+struct ServerProcess {
+    pid_t pid = -1;
+    std::uint16_t port = 0;
+    ~ServerProcess() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+};
+
+// Beside this test program in the build folder.
+std::filesystem::path server_path() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sample_server"; }
+
+void start(ServerProcess& server) {
+    const std::filesystem::path path = server_path();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is not built";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    std::string program = path.string(), flag = "--port", zero = "0";
+    char* argv[] = {program.data(), flag.data(), zero.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    const int rc = posix_spawn(&server.pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    ASSERT_EQ(rc, 0);
+    std::string line;
+    while (line.find('\n') == std::string::npos) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, kStartLimitMs) <= 0) break;
+        char buf[128];
+        const ssize_t got = read(out[0], buf, sizeof buf);
+        if (got <= 0) break;
+        line.append(buf, static_cast<std::size_t>(got));
+    }
+    close(out[0]);  // later lines go nowhere: the server ignores a closed pipe's failures
+    const std::string prefix = "sample server listening on 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    server.port = static_cast<std::uint16_t>(std::stoul(line.substr(prefix.size())));
+}
+
+TEST(SampleServer, SelftestPassesAgainstIt) {
+    ServerProcess server;
+    start(server);
+    ASSERT_NE(server.port, 0);
+
+    test::ClientRoot root;
+    ASSERT_TRUE(sample::write_sample_client(root.path()).has_value());
+    LaunchOptions o;
+    o.root = root.path();
+    o.login = "127.0.0.1:" + std::to_string(server.port);
+    BootstrapEnvironment env;
+    env.current_folder = root.path();
+    auto boot = bootstrap_client(o, env);
+    ASSERT_TRUE(boot.has_value());
+    auto screens = outer_selftest_screens(boot->outer);
+    std::ostringstream out, err;
+    // The server is another process: the walk waits between frames as the program does.
+    const int status = run_selftest_walk(*screens, {}, SelftestIo{out, err, {}});
+    EXPECT_EQ(status, 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("characters: [\"Swordsman Lv.12\", \"Archer Lv.9\"]"), std::string::npos) << out.str();
+    // Their looks came with the records.
+    const auto& records = boot->outer.stage->select.character_records;
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].look.worn.size(), 21u);
+    EXPECT_EQ(records[0].look.worn[5].item_id, 1u);
+    EXPECT_EQ(records[0].look.grades[5], 10);
+    EXPECT_EQ(records[1].look.class_flags, 1u << 2);
+}
+
+}  // namespace sample_server_test
+}  // namespace vanto::client

@@ -1,0 +1,262 @@
+// A small stand-in for the login, game and field servers on 127.0.0.1, for
+// running the client against the sample client root: it answers the lobby road
+// (server list, login, the character list of two characters with their looks,
+// create and delete, the join up to game complete) from the documented message
+// layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
+// "sample server listening on 127.0.0.1:<port>" once its login port is open.
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "net/crypto.hpp"
+#include "platform/socket.hpp"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using vanto::platform::IoResult;
+
+// Messages from the client are at most this long; a larger size field means the
+// stream is out of step and the connection is closed.
+constexpr std::uint32_t kMaxClientMessage = 2048;
+constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
+constexpr std::uint32_t kSampleSwordId = 1;  // item 001/000 of the sample item table
+
+volatile std::sig_atomic_t g_stop = 0;
+
+std::uint32_t read32(const Bytes& b, std::size_t at) {
+    return at + 4 <= b.size() ? std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+                                    std::uint32_t(b[at + 3]) << 24
+                              : 0;
+}
+
+struct Message {
+    Bytes b;
+    Message(std::uint32_t type, std::size_t size) : b(size) { u32(0, std::uint32_t(size)).u32(4, type); }
+    Message& u8(std::size_t at, std::uint8_t v) { b[at] = v; return *this; }
+    Message& u16(std::size_t at, std::uint16_t v) { b[at] = v & 0xFF; b[at + 1] = v >> 8; return *this; }
+    Message& u32(std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+        return *this;
+    }
+    Message& u64(std::size_t at, std::uint64_t v) { return u32(at, std::uint32_t(v)).u32(at + 4, std::uint32_t(v >> 32)); }
+    Message& f32(std::size_t at, float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u32(at, u);
+    }
+    Message& text(std::size_t at, std::string_view t) {
+        std::memcpy(b.data() + at, t.data(), t.size());
+        return *this;
+    }
+};
+
+struct Worn {
+    std::uint32_t item = kNoItem;
+    std::uint8_t grade = 0;
+};
+struct Character {
+    std::uint32_t id;
+    std::string name;
+    std::uint16_t level;
+    std::uint32_t class_bits;
+    float size;
+    std::uint16_t hair, face, hair_colour;
+    std::array<Worn, 21> worn{};
+};
+
+// Record 2332 with its look.
+Bytes character_info(const Character& c) {
+    Message m(2332, 464);
+    m.u32(8, c.id).u32(12, c.class_bits).u16(16, 0).u16(18, c.level).u64(20, 1000).u64(28, 5000).text(40, c.name);
+    m.f32(176, c.size).u16(180, c.hair).u16(182, c.face).u16(184, c.hair_colour);
+    for (std::size_t i = 0; i < c.worn.size(); ++i) {
+        m.u32(188 + 12 * i, c.worn[i].item).u32(192 + 12 * i, kNoItem).u16(196 + 12 * i, 0x7FFF).u16(198 + 12 * i, 0);
+        m.u8(440 + i, c.worn[i].grade);
+    }
+    return m.b;
+}
+
+enum Role { kLogin = 0, kGame = 1, kField = 2 };
+
+struct Link {
+    vanto::platform::TcpListener listener;
+    vanto::platform::TcpSocket socket;
+    Bytes inbox, outbox;
+    bool token_on = false;  // the client appends a filler token to each message
+};
+
+class Server {
+public:
+    std::array<Link, 3> links;
+    vanto::net::SessionKey key = vanto::net::session_key_setting();
+    std::vector<Character> characters;
+    std::uint32_t next_id = 201;
+    std::uint32_t joining = 0;
+
+    void send(Role r, const Bytes& bytes) {
+        Link& l = links[r];
+        if (!l.socket.valid()) return;
+        l.outbox.insert(l.outbox.end(), bytes.begin(), bytes.end());
+        if (r == kGame && read32(bytes, 4) == 1034) l.token_on = true;
+    }
+
+    void step() {
+        for (int r = 0; r < 3; ++r) {
+            Link& l = links[r];
+            while (auto s = l.listener.accept()) {
+                l.socket = std::move(*s);
+                l.inbox.clear();
+                l.outbox.clear();
+                l.token_on = r == kField;
+                std::printf("sample server: %s connection\n", r == kLogin ? "login" : r == kGame ? "game" : "field");
+                std::fflush(stdout);
+            }
+            if (!l.socket.valid()) continue;
+            read(Role(r), l);
+            flush(l);
+        }
+    }
+
+private:
+    void flush(Link& l) {
+        std::size_t done = 0;
+        while (l.socket.valid() && done < l.outbox.size()) {
+            auto s = l.socket.send(std::span(l.outbox).subspan(done));
+            if (s.status == IoResult::Status::ok) {
+                done += s.bytes;
+            } else {
+                if (s.status != IoResult::Status::would_block) l.socket.close();
+                break;
+            }
+        }
+        l.outbox.erase(l.outbox.begin(), l.outbox.begin() + std::ptrdiff_t(std::min(done, l.outbox.size())));
+    }
+
+    void read(Role r, Link& l) {
+        std::array<std::uint8_t, 4096> buf;
+        for (;;) {
+            auto got = l.socket.receive(buf);
+            if (got.status == IoResult::Status::ok) {
+                l.inbox.insert(l.inbox.end(), buf.begin(), buf.begin() + got.bytes);
+                continue;
+            }
+            if (got.status != IoResult::Status::would_block) l.socket.close();
+            break;
+        }
+        while (l.inbox.size() >= 8) {
+            const std::uint32_t size = read32(l.inbox, 0);
+            if (size < 8 || size > kMaxClientMessage) {
+                l.inbox.clear();
+                l.socket.close();
+                return;
+            }
+            if (l.inbox.size() < size) return;
+            Bytes m(l.inbox.begin(), l.inbox.begin() + size);
+            l.inbox.erase(l.inbox.begin(), l.inbox.begin() + size);
+            if (l.token_on && m.size() >= 12) m.resize(m.size() - 4);
+            handle(r, m);
+        }
+    }
+
+    void hello(Role r, const Bytes& m) {
+        const std::span<const std::uint8_t> nonce(m.data() + 12, 16);
+        std::array<std::uint8_t, 16> server_nonce{};
+        vanto::net::random_bytes(server_nonce);
+        Message answer(1002, 60);
+        for (std::size_t i = 0; i < 16; ++i) answer.u8(8 + i, server_nonce[i]);
+        answer.u32(24, 0xA1B2C3D4u);
+        const auto mac = vanto::net::hello_mac(key, {nonce, server_nonce, std::span(answer.b).subspan(24, 4)});
+        std::memcpy(answer.b.data() + 28, mac.data(), mac.size());
+        send(r, answer.b);
+    }
+
+    const Character* find(std::uint32_t id) const {
+        for (const Character& c : characters)
+            if (c.id == id) return &c;
+        return nullptr;
+    }
+
+    void handle(Role r, const Bytes& m) {
+        const std::uint32_t type = read32(m, 4);
+        if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
+        if (r == kLogin && type == 1010) {
+            send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
+                        .u32(48, 1000).b);
+            send(r, Message(1012, 8).b);
+        } else if (r == kGame && type == 2049) {
+            send(r, Message(2050, 218).u16(8, 0).u16(10, 2).b);
+        } else if (r == kGame && type == 2247) {
+            Message ids(2248, 12 + 4 * characters.size());
+            ids.u32(8, std::uint32_t(characters.size()));
+            for (std::size_t i = 0; i < characters.size(); ++i) ids.u32(12 + 4 * i, characters[i].id);
+            send(r, ids.b);
+        } else if (r == kGame && type == 2244 && m.size() >= 12) {
+            if (const Character* c = find(read32(m, 8))) send(r, character_info(*c));
+        } else if (r == kGame && type == 2143 && m.size() >= 64) {
+            const std::uint32_t class_number = read32(m, 8);
+            std::string name(m.begin() + 28, m.begin() + 61);
+            name.resize(std::min(name.size(), name.find('\0')));
+            Character made{next_id++, name, 1, class_number < 16 ? 1u << class_number : 1u, 1.0f, 0, 0, 0x7FFF, {}};
+            characters.push_back(made);
+            send(r, Message(2144, 28).u32(8, 1).u32(12, made.id).u16(24, 1).b);
+        } else if (r == kGame && type == 2152 && m.size() >= 12) {
+            const std::uint32_t id = read32(m, 8);
+            std::erase_if(characters, [&](const Character& c) { return c.id == id; });
+            send(r, Message(2154, 24).u32(8, id).u16(20, 2).b);
+        } else if (r == kGame && type == 2353 && m.size() >= 12) {
+            joining = read32(m, 8);
+            const Character* c = find(joining);
+            send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 100).u32(192, 100).b);
+            send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
+                        .u16(40, links[kField].listener.port()).b);
+        } else if (r == kField && type == 1033 && joining != 0) {
+            send(kGame, Message(1034, 8).b);
+            joining = 0;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint16_t port = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "--port") port = static_cast<std::uint16_t>(std::stoul(argv[i + 1]));
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    std::signal(SIGTERM, [](int) { g_stop = 1; });
+    // Whoever reads the port line may stop reading; the server goes on serving.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Server server;
+    for (int r = 0; r < 3; ++r) {
+        auto l = vanto::platform::TcpListener::listen_loopback(r == kLogin ? port : 0);
+        if (!l) {
+            std::fprintf(stderr, "sample server: cannot listen: %s\n", l.error().full().c_str());
+            return 1;
+        }
+        server.links[r].listener = std::move(*l);
+    }
+    Character swordsman{101, "Swordsman", 12, 1u << 1, 1.0f, 0, 0, 0x7FFF, {}};
+    swordsman.worn[5] = {kSampleSwordId, 10};
+    const Character archer{102, "Archer", 9, 1u << 2, 0.95f, 1, 1, 0x5294, {}};
+    server.characters = {swordsman, archer};
+
+    std::printf("sample server listening on 127.0.0.1:%u\n", unsigned(server.links[kLogin].listener.port()));
+    std::fflush(stdout);
+    while (!g_stop) {
+        server.step();
+        // A tool's poll loop: a short pause between rounds keeps it off the CPU.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+}
