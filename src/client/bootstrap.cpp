@@ -162,6 +162,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     build_outer_screens(outer);
 
     auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root));
+    outer.world_sources = lobby::LobbyWorldSources{*root, &data::data_keys(), logic};
     outer.head_counts = logic->classes.head_select_counts();
     outer.hair_counts = logic->classes.hair_select_counts();
     // The names come from the comment.ini the loader read (and logged) once.

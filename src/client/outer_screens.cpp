@@ -30,6 +30,7 @@ void run_outer_pages(OuterScreens& outer, const ui::FrameInput& input) {
     lobby::OuterStage& s = *outer.stage;
     s.tree.input = input;
     lobby::handle_lobby_stage(s);
+    lobby::update_lobby_world(outer.world, s, outer.world_sources, input.frame_time);
 }
 
 ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input) {

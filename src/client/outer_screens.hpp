@@ -17,6 +17,7 @@
 #include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "settings/legacy_settings.hpp"
+#include "lobby/lobby_scene.hpp"
 #include "lobby/outer_stage.hpp"
 #include "ui/draw_list.hpp"
 
@@ -41,6 +42,10 @@ struct OuterScreens {
     std::uint16_t height = 600;
     bool touch = false;  // set before the pages are built
     std::unique_ptr<lobby::OuterServices> services;  // the stage's page services
+    // The characters of the character pages, dressed; loaded on the first frame
+    // those pages show.
+    lobby::LobbyWorld world;
+    lobby::LobbyWorldSources world_sources;
 
     // The shell's session, as the pages borrow it.
     net::NetSession& net() { return stage->net; }

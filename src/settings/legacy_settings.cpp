@@ -68,6 +68,7 @@ LegacySettings legacy_settings_from(const data::IniFile& param, const data::IniF
     s.game_cursor = flag_or(option, "SCREEN OPTION", "bGameCursor", true);
     s.feature_register = flag_or(config, "GAME_FEATURE", "bFeatureRegister", false);
     s.feature_register_md5 = flag_or(config, "GAME_FEATURE", "bFeatureRegisterUseMD5", false);
+    s.feature_account_service = flag_or(config, "GAME_FEATURE", "bFeatureAccountService", false);
     s.feature_character_delete = flag_or(config, "GAME_FEATURE", "bFeatureCharacterDelete", false);
     s.feature_character_delete_md5 = flag_or(config, "GAME_FEATURE", "bFeatureCharacterDeleteMD5", false);
     s.feature_display_cp = flag_or(config, "GAME_FEATURE", "bFeatureDisplayCP", false);

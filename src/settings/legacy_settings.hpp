@@ -40,6 +40,7 @@ struct LegacySettings {
     bool game_cursor = true;
     bool feature_register = false;
     bool feature_display_cp = false;
+    bool feature_account_service = false;  // the account panel of character select
     bool feature_register_md5 = false;  // carried, not used
     bool feature_character_delete = false;
     bool feature_character_delete_md5 = false;

@@ -67,6 +67,7 @@ TEST_F(SampleClient, BootstrapReadsEveryFile) {
     EXPECT_EQ(r.outer.settings.login_port, 5001);
     EXPECT_EQ(r.screen_size, (std::array<std::uint32_t, 2>{1024, 768}));
     EXPECT_TRUE(r.outer.settings.feature_register);
+    EXPECT_TRUE(r.outer.settings.feature_account_service);
     ASSERT_TRUE(r.outer.client_version.has_value());
     EXPECT_EQ(r.outer.client_version->size(), settings::kClientVersionSize);
     // comment.ini is enciphered.

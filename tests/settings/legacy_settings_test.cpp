@@ -26,7 +26,8 @@ TEST(LegacySettings, NoFilesGiveTheDefaults) {
     EXPECT_TRUE(s.game_cursor);
     EXPECT_EQ(s.window_title, "Vastrelon Kyn");
     EXPECT_FALSE(s.feature_register || s.feature_register_md5 || s.feature_character_delete ||
-                 s.feature_character_delete_md5 || s.feature_display_cp || s.save_user_id);
+                 s.feature_character_delete_md5 || s.feature_display_cp || s.feature_account_service ||
+                 s.save_user_id);
     EXPECT_EQ(s.saved_user_id, "");
     EXPECT_TRUE(shows_window_size_page(s));
     EXPECT_EQ(s, LegacySettings{});
@@ -43,7 +44,7 @@ TEST(LegacySettings, EveryKeyIsReadInAnyLetterCase) {
                "bGameCursor = 0\n[GAME OPTION]\nbSAVE_USERID = 1\nstrUSERID = hero\n");
     root.write("config.INI",
                "[GAME_FEATURE]\nbFeatureRegister = 1\nbFeatureRegisterUseMD5 = 2\nbFeatureCharacterDelete = -1\n"
-               "bFeatureCharacterDeleteMD5 = 1\nbFeatureDisplayCP = 1\n");
+               "bFeatureCharacterDeleteMD5 = 1\nbFeatureDisplayCP = 1\nbfeatureaccountservice = 1\n");
     const LegacySettings s = read_legacy_settings(root.path());
     EXPECT_EQ(s.login_address, "login.example");
     EXPECT_EQ(s.login_port, 6000);
@@ -60,7 +61,7 @@ TEST(LegacySettings, EveryKeyIsReadInAnyLetterCase) {
     EXPECT_TRUE(s.save_user_id);
     EXPECT_EQ(s.saved_user_id, "hero");
     EXPECT_TRUE(s.feature_register && s.feature_register_md5 && s.feature_character_delete &&
-                s.feature_character_delete_md5 && s.feature_display_cp);
+                s.feature_character_delete_md5 && s.feature_display_cp && s.feature_account_service);
     EXPECT_FALSE(shows_window_size_page(s));
 }
 
