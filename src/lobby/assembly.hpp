@@ -12,6 +12,7 @@
 #include "rules/items.hpp"
 #include "rules/logic.hpp"
 #include "skin/char.hpp"
+#include "skin/effskin.hpp"
 
 namespace vanto::lobby {
 
@@ -21,11 +22,12 @@ inline constexpr std::size_t kLookEquipmentSlots = 21;
 // Items of this type leave every piece slot as it is.
 inline constexpr std::uint32_t kUndrawnItemType = 45;
 
-// The effect-skin loaders the builder calls; either may be absent, and then
-// items are drawn without their effect skins.
+// The effect-skin loaders the builder calls (the model library's by default);
+// either may be null, and then items are drawn without their effect skins.
 struct EffectSkinLoaders {
-    void (*list)(skin::SkinnedModel&, skin::ModelLibrary&, std::string_view name, std::size_t slot) = nullptr;
-    void (*set)(skin::SkinnedModel&, skin::ModelLibrary&, std::string_view name) = nullptr;
+    void (*list)(skin::SkinnedModel&, skin::ModelLibrary&, std::string_view name, std::size_t slot) =
+        &skin::load_effskin_list;
+    void (*set)(skin::SkinnedModel&, skin::ModelLibrary&, std::string_view name) = &skin::load_effskin_set;
 };
 
 // trailing zeros of (flags | 0x8000); 0 when flags is 0.

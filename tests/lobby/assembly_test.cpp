@@ -39,7 +39,7 @@ void write_file(const std::filesystem::path& path, const Result<std::vector<std:
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
 }
 
-constexpr std::uint32_t kUpper = 10, kUpperLook = 11, kMount = 12, kSword = 13, kUndrawn = 14, kBroken = 15;
+constexpr std::uint32_t kUpper = 10, kUpperLook = 11, kMount = 12, kSword = 13, kUndrawn = 14, kBroken = 15, kGlowing = 16;
 
 class Assembly : public testing::Test {
 protected:
@@ -101,6 +101,7 @@ protected:
         sword.weapon_kind = 1;
         add(kUndrawn, kUndrawnItemType, "upper_a.cps");
         add(kBroken, 0, "missing.cps");
+        add(kGlowing, 0, "upper_a.cps").effect_skin = "glow.effskin";
     }
     static void TearDownTestSuite() {
         delete items_;
@@ -295,6 +296,24 @@ TEST_F(Assembly, HairColourSizeAndSimpleWear) {
     EXPECT_EQ(piece_in(simple, 1), "upper_look.cps");
     EXPECT_EQ(simple.pieces[1].enchant_level, 0);
     EXPECT_FALSE(simple.pieces[17].filled);
+}
+
+std::vector<std::pair<std::string, std::size_t>> g_effect_calls;
+
+TEST_F(Assembly, EffectSkinGoesOnThePieceSlotTheWearingFileDeclares) {
+    g_effect_calls.clear();
+    EffectSkinLoaders loaders;
+    loaders.list = [](skin::SkinnedModel&, skin::ModelLibrary&, std::string_view name, std::size_t slot) {
+        g_effect_calls.emplace_back(std::string(name), slot);
+    };
+    loaders.set = [](skin::SkinnedModel&, skin::ModelLibrary&, std::string_view name) {
+        g_effect_calls.emplace_back(std::string(name), 99);
+    };
+    net::CharacterLook look = dressed();
+    look.worn[1] = {kGlowing, net::kNoWornItem, 0, 0};
+    look.worn[2] = {kUpper, net::kNoWornItem, 0, 0};  // no effect skin: no call
+    ASSERT_TRUE(build_lobby_character(library, *rules_, *items_, look, loaders).has_value());
+    EXPECT_EQ(g_effect_calls, (std::vector<std::pair<std::string, std::size_t>>{{"glow.effskin", 1}}));
 }
 
 TEST_F(Assembly, MissingCharacterFileGivesNoModel) {
