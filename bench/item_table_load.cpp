@@ -31,12 +31,12 @@ std::vector<vanto::rules::ItemData> make_items(std::size_t count) {
 
 void BM_LoadItemTable(benchmark::State& state) {
     vanto::log::install(vanto::log::parse_filter("off", vanto::log::Level::off), vanto::log::ColourStyle::never);
-    vanto::test::ScopedEncodeTables tables{vanto::data::EncodeType::Item};
+    const vanto::data::DataKeys keys = vanto::test::with_encode_tables({vanto::data::EncodeType::Item});
     vanto::test::ClientRoot root;
     const auto count = static_cast<std::size_t>(state.range(0));
     vanto::test::write_item_table(root, make_items(count));
     for (auto _ : state) {
-        auto table = vanto::rules::load_item_table(root.path());
+        auto table = vanto::rules::load_item_table(root.path(), keys);
         if (table.size() != count) state.SkipWithError("wrong item count");
         benchmark::DoNotOptimize(table);
     }

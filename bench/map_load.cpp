@@ -52,9 +52,7 @@ double seconds_since(Clock::time_point t) { return std::chrono::duration<double>
 const data::DataKeys& keys() {
     static const data::DataKeys k = [] {
         log::install(log::Filter{log::Level::error, {}}, log::ColourStyle::never);
-        data::DataKeys d = sample::sample_data_keys();
-        data::install_data_keys(d);
-        return d;
+        return sample::sample_data_keys();
     }();
     return k;
 }
@@ -239,7 +237,7 @@ void BM_PickNavmeshPoint(benchmark::State& state) {
     Bytes bytes(data::kSerialHeaderSize, 0);
     const Bytes body = sample::navmesh_section_bytes(section);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    auto file = data::open_serial_file(std::move(bytes), "bench");
+    auto file = data::open_serial_file(std::move(bytes), "bench", keys());
     if (!file) std::abort();
     auto read = land::read_navigation_mesh_section(*file);
     if (!read || !*read) std::abort();

@@ -35,6 +35,8 @@
 namespace {
 
 namespace sample = vanto::sample;
+// The mesh files here are plain: nothing to unscramble with.
+const vanto::data::DataKeys kNoKeys{};
 using vanto::land::NavigationMesh;
 using vanto::math::Vec3;
 
@@ -111,7 +113,7 @@ const World& world() {
         std::vector<std::uint8_t> bytes(vanto::data::kSerialHeaderSize, 0);
         const auto body = sample::navmesh_section_bytes(out.section);
         bytes.insert(bytes.end(), body.begin(), body.end());
-        auto file = vanto::data::open_serial_file(std::move(bytes), "bench.lnd");
+        auto file = vanto::data::open_serial_file(std::move(bytes), "bench.lnd", kNoKeys);
         auto mesh = vanto::land::read_navigation_mesh_section(*file);
         if (!mesh || !*mesh) std::abort();
         out.mesh = std::move(**mesh);

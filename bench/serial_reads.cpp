@@ -38,8 +38,10 @@ std::vector<std::uint8_t> make_table_file(std::size_t records) {
     return out;
 }
 
-SerialFile open_or_die(std::vector<std::uint8_t> bytes) {
-    auto f = vanto::data::open_serial_file(std::move(bytes), "bench.bin");
+const vanto::data::DataKeys kNoKeys{};
+
+SerialFile open_or_die(std::vector<std::uint8_t> bytes, const vanto::data::DataKeys& keys = kNoKeys) {
+    auto f = vanto::data::open_serial_file(std::move(bytes), "bench.bin", keys);
     if (!f) std::abort();
     return std::move(*f);
 }
@@ -218,14 +220,13 @@ void BM_SerialTableRecords(benchmark::State& state) {
 BENCHMARK(BM_SerialTableRecords)->Arg(10000);
 
 void BM_SerialOpenAndUnscramble(benchmark::State& state) {
-    vanto::data::DataKeys keys = vanto::data::data_keys();
+    vanto::data::DataKeys keys;
     std::array<std::uint8_t, 256> table{};
     for (unsigned b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b * 37 + 11);
     keys.encode_tables[static_cast<std::size_t>(vanto::data::EncodeType::Crow)] = table;
-    vanto::data::install_data_keys(keys);
     const auto bytes = make_table_file(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        auto file = open_or_die(bytes);
+        auto file = open_or_die(bytes, keys);
         vanto::data::switch_encode_type(file, vanto::data::EncodeType::Crow);
         benchmark::DoNotOptimize(file.data.data());
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "land/navi.hpp"
 #include "sample/sample_maps.hpp"
@@ -62,7 +63,8 @@ const vanto::land::NavigationMesh& mesh() {
         std::vector<std::uint8_t> bytes(vanto::data::kSerialHeaderSize, 0);
         const auto body = vanto::sample::navmesh_section_bytes(section);
         bytes.insert(bytes.end(), body.begin(), body.end());
-        auto file = vanto::data::open_serial_file(std::move(bytes), "bench.lnd");
+        static const vanto::data::DataKeys no_keys;  // the section is plain
+        auto file = vanto::data::open_serial_file(std::move(bytes), "bench.lnd", no_keys);
         auto read = vanto::land::read_navigation_mesh_section(*file);
         if (!read || !*read) std::abort();
         return std::move(**read);

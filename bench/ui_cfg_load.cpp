@@ -66,7 +66,7 @@ void BM_LoadUiConfig2000Controls(benchmark::State& state) {
     quiet_log();
     ClientRootWithControls root;
     for (auto _ : state) {
-        UiConfig config = load_ui_config(root.path(), "English");
+        UiConfig config = load_ui_config(root.path(), "English", vanto::data::DataKeys{});
         if (config.size() != kControls) state.SkipWithError("wrong control count");
         benchmark::DoNotOptimize(config);
     }

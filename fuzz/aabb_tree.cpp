@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/sfile.hpp"
+#include "fuzz_support.hpp"
 #include "land/subrec_frame.hpp"
 #include "land/subrec_world.hpp"
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (size == 0) return 0;
     std::vector<std::uint8_t> data(vanto::data::kSerialHeaderSize, 0);
     data.insert(data.end(), bytes + 1, bytes + size);
-    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.wld");
+    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.wld", vanto::fuzz::no_keys());
     if (!opened) return 0;
     auto& f = *opened;
     switch (bytes[0] % 6) {

@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the fuzz targets: logging off, the sample client's data
-// keys installed, and a private scratch client root for the readers that
+// keys for the readers, and a private scratch client root for the readers that
 // take a folder rather than bytes.
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +18,19 @@
 
 namespace vanto::fuzz {
 
-inline void quiet_with_sample_keys() {
-    static const bool done = [] {
+// Turns logging off (once) and gives the sample client's keys.
+inline const data::DataKeys& quiet_with_sample_keys() {
+    static const data::DataKeys keys = [] {
         log::install(log::Filter{log::Level::off, {}}, log::ColourStyle::never);
-        data::install_data_keys(sample::sample_data_keys());
-        return true;
+        return sample::sample_data_keys();
     }();
-    (void)done;
+    return keys;
+}
+
+// Keys with nothing configured, for targets that read plain files.
+inline const data::DataKeys& no_keys() {
+    static const data::DataKeys keys;
+    return keys;
 }
 
 // A client root of this process's own, emptied before each use.

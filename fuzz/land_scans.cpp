@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
-    fuzz::quiet_with_sample_keys();
+    const auto& keys = fuzz::quiet_with_sample_keys();
     const std::span<const std::uint8_t> all(bytes, size);
     (void)land::scan_placed_effects(all);
     (void)land::find_map_sounds(all);
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::memcpy(&gate, bytes, 4);
     std::vector<std::uint8_t> file(data::kSerialHeaderSize, 0);
     file.insert(file.end(), bytes + 4, bytes + size);
-    auto opened = data::open_serial_file(file, "fuzz.land");
+    auto opened = data::open_serial_file(file, "fuzz.land", keys);
     if (!opened) return 0;
     (void)land::read_camera_animations(*opened, gate % (file.size() + 16));
     opened->position = data::kSerialHeaderSize;

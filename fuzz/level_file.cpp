@@ -1,4 +1,4 @@
-// Reads arbitrary bytes as a level file (sample keys installed): the header,
+// Reads arbitrary bytes as a level file (with the sample keys): the header,
 // the spawn block, the gate list and the placed-effect scan. Any read may
 // fail; none may overrun.
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
-    fuzz::quiet_with_sample_keys();
-    (void)land::load_level_bytes(std::span(bytes, size), "fuzz.lev");
+    const auto& keys = fuzz::quiet_with_sample_keys();
+    (void)land::load_level_bytes(std::span(bytes, size), "fuzz.lev", keys);
     return 0;
 }

@@ -29,13 +29,13 @@ const vanto::data::TextureIndex& textures() {
 }
 
 void check(std::span<const std::uint8_t> bytes) {
-    if (auto info = vanto::worldmap::parse_minimap_info(bytes, &textures())) {
+    if (auto info = vanto::worldmap::parse_minimap_info(bytes, &textures(), &vanto::fuzz::quiet_with_sample_keys())) {
         if (!(info->size_x > 0) || !(info->size_z > 0) || !std::isfinite(info->origin_x) ||
             !std::isfinite(info->origin_z) || info->texture.empty())
             std::abort();
         (void)vanto::worldmap::map_coordinate_text(*info, 1e30f, -1e30f);
     }
-    const auto specs = vanto::worldmap::parse_genitem_bytes(bytes);
+    const auto specs = vanto::worldmap::parse_genitem_bytes(bytes, &vanto::fuzz::quiet_with_sample_keys());
     if (specs.specs.contains(0)) std::abort();
 }
 

@@ -1,6 +1,6 @@
 // Drives the map-list reader with arbitrary bytes as a client root's mapslist.mst,
-// through the encode-type switch its file version selects (the sample keys are
-// installed). Any file may give an empty list; none may overrun, and every entry
+// through the encode-type switch its file version selects (with the sample
+// keys). Any file may give an empty list; none may overrun, and every entry
 // must be findable by its own id.
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +11,10 @@
 #include "land/maps_list.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    vanto::fuzz::quiet_with_sample_keys();
+    const auto& keys = vanto::fuzz::quiet_with_sample_keys();
     vanto::fuzz::clear_scratch_root();
     if (!vanto::fuzz::put_file("data/glogic/mapslist.mst", std::span(bytes, size))) return 0;
-    const vanto::land::MapList list = vanto::land::load_maps_list(vanto::fuzz::scratch_root());
+    const vanto::land::MapList list = vanto::land::load_maps_list(vanto::fuzz::scratch_root(), keys);
     for (const auto& [id, entry] : list) {
         if (!(entry.id == id) || !entry.in_use) std::abort();
         if (vanto::land::find_map_entry(list, id) != &entry) std::abort();

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
-    fuzz::quiet_with_sample_keys();
+    const auto& keys = fuzz::quiet_with_sample_keys();
     if (size < 2) return 0;
     const std::uint8_t pick = bytes[0];
     std::vector<std::uint8_t> data(data::kSerialHeaderSize, 0);
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         (void)skin::read_animation_effects({bytes + 1, size - 1});
         return 0;
     }
-    auto opened = data::open_serial_file(std::move(data), "fuzz.chf");
+    auto opened = data::open_serial_file(std::move(data), "fuzz.chf", keys);
     if (!opened) return 0;
     auto& f = *opened;
     skin::CharacterRecord chf;

@@ -37,10 +37,10 @@ void check(const NavigationMesh& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    vanto::fuzz::quiet_with_sample_keys();
+    const auto& keys = vanto::fuzz::quiet_with_sample_keys();
     std::vector<std::uint8_t> data(vanto::data::kSerialHeaderSize, 0);
     data.insert(data.end(), bytes, bytes + size);
-    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.lnd");
+    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.lnd", keys);
     if (!opened) return 0;
     auto mesh = vanto::land::read_navigation_mesh_section(*opened);
     if (!mesh || !*mesh) return 0;

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
-    fuzz::quiet_with_sample_keys();
+    const auto& keys = fuzz::quiet_with_sample_keys();
     if (size == 0) return 0;
     const std::span<const std::uint8_t> body(bytes + 1, size - 1);
     switch (bytes[0] % 4) {
@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 fuzz::put_file(folder / entry.file, body);
                 break;
             }
-            (void)rules::load_quest_definitions(fuzz::scratch_root());
+            (void)rules::load_quest_definitions(fuzz::scratch_root(), keys);
             break;
         }
         case 1: {
-            auto quest = rules::read_quest_file(std::vector<std::uint8_t>(body.begin(), body.end()), "fuzz.qst");
+            auto quest = rules::read_quest_file(std::vector<std::uint8_t>(body.begin(), body.end()), "fuzz.qst", keys);
             (void)quest;
             break;
         }

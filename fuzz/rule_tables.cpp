@@ -22,12 +22,12 @@ constexpr std::array<const char*, 14> kFiles = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    vanto::fuzz::quiet_with_sample_keys();
+    const auto& keys = vanto::fuzz::quiet_with_sample_keys();
     if (size == 0) return 0;
     vanto::fuzz::clear_scratch_root();
     vanto::fuzz::put_file(std::filesystem::path("data") / "glogic" / kFiles[bytes[0] % kFiles.size()],
                           {bytes + 1, size - 1});
-    auto logic = vanto::rules::load_game_logic_data(vanto::fuzz::scratch_root());
+    auto logic = vanto::rules::load_game_logic_data(vanto::fuzz::scratch_root(), keys);
     (void)logic;
     return 0;
 }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "data/sfile.hpp"
+#include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) return 0;
     const std::uint8_t script = bytes[0];
     std::vector<std::uint8_t> data(bytes + 1, bytes + size);
-    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.bin");
+    auto opened = vanto::data::open_serial_file(std::move(data), "fuzz.bin", vanto::fuzz::no_keys());
     if (!opened) return 0;
     auto& f = *opened;
     // Each step runs one read chosen by three bits of a rolling script value; the

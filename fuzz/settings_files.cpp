@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
-    fuzz::quiet_with_sample_keys();
+    const auto& keys = fuzz::quiet_with_sample_keys();
     if (size == 0) return 0;
     const std::span<const std::uint8_t> body(bytes + 1, size - 1);
     constexpr std::array<const char*, 3> kLegacy = {"param.ini", "option.ini", "config.ini"};
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (pick < 3) {
         fuzz::clear_scratch_root();
         fuzz::put_file(kLegacy[pick], body);
-        (void)settings::read_legacy_settings(fuzz::scratch_root());
+        (void)settings::read_legacy_settings(fuzz::scratch_root(), keys);
     } else if (pick == 3) {
         fuzz::clear_scratch_root();
         fuzz::put_file("cVer.bin", body);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         (void)settings::version_check_text(settings::check_client_version(version, true, first, second));
     } else if (pick == 4) {
-        const auto ini = data::load_ini_file("option.ini", body);
+        const auto ini = data::load_ini_file("option.ini", body, keys);
         (void)settings::read_options(ini);
         (void)settings::read_hud_settings(ini);
     } else {

@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    vanto::fuzz::quiet_with_sample_keys();
+    (void)vanto::fuzz::quiet_with_sample_keys();
     static const vanto::render::MtfKeys keys = vanto::render::mtf_keys_from(vanto::sample::sample_data_keys());
     if (size == 0) return 0;
     const std::string name = kNames[bytes[0] % kNames.size()];

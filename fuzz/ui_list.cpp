@@ -7,7 +7,7 @@
 #include "ui/cfg.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    vanto::fuzz::quiet_with_sample_keys();
+    (void)vanto::fuzz::quiet_with_sample_keys();
     auto entries = vanto::ui::parse_xml_list(vanto::fuzz::as_text({bytes, size}));
     (void)entries;
     return 0;

@@ -11,17 +11,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
-    fuzz::quiet_with_sample_keys();
+    const auto& keys = fuzz::quiet_with_sample_keys();
     if (size == 0) return 0;
     if (bytes[0] % 3 == 2) {
         fuzz::clear_scratch_root();
         fuzz::put_file(std::filesystem::path("data") / "glogic" / "level" / "fuzz.lev", {bytes + 1, size - 1});
-        (void)land::read_level_header(fuzz::scratch_root(), "fuzz.lev");
+        (void)land::read_level_header(fuzz::scratch_root(), "fuzz.lev", keys);
         return 0;
     }
     std::vector<std::uint8_t> body(data::kSerialHeaderSize, 0);
     body.insert(body.end(), bytes + 1, bytes + size);
-    auto opened = data::open_serial_file(std::move(body), "fuzz.wld");
+    auto opened = data::open_serial_file(std::move(body), "fuzz.wld", keys);
     if (!opened) return 0;
     if (bytes[0] % 3 == 0) {
         (void)land::read_rain_settings(*opened);

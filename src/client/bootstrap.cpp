@@ -96,20 +96,20 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     log::info(log::kRootTarget, "client root: {}", root->string());
     // The data-file keys belong to the client root; without them enciphered and
     // scrambled files say what is missing and their features degrade.
+    BootstrapResult r;
     if (auto keys = data::load_data_keys(*root)) {
-        data::install_data_keys(std::move(*keys));
+        r.shell->hold_keys(std::move(*keys));
     } else {
         log::error(log::kRootTarget, "{}", keys.error().full());
-        data::install_data_keys({});
     }
+    const data::DataKeys& keys = r.shell->keys;
 
-    BootstrapResult r;
     r.files = data::index_texture_folder(*root);
     set_sound_root(*root);
     r.options = apply_first_options(*root);
     data::load_ui_text_table(*root);
 
-    settings::LegacySettings settings = settings::read_legacy_settings(*root);
+    settings::LegacySettings settings = settings::read_legacy_settings(*root, keys);
     log::info(log::kRootTarget, "param: login {}:{} country={} font={} screen={}x{}", settings.login_address,
               settings.login_port, settings.country, settings.gdi_font, settings.screen_width, settings.screen_height);
 
@@ -124,7 +124,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
         data::load_game_text_overlay(r.shell->texts[i], *root, text_files[i], settings.country);
     }
 
-    ui::UiConfig config = ui::load_ui_config(*root, settings.country);
+    ui::UiConfig config = ui::load_ui_config(*root, settings.country, keys);
     r.fonts = std::make_shared<ui::FontCell>(ui::load_ui_fonts(ui::find_system_fonts(*root, settings.gdi_font)));
     apply_font_style(r.options, *r.fonts);
 
@@ -161,8 +161,8 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.touch = env.touch;
     build_outer_screens(outer);
 
-    auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root));
-    outer.world_sources = lobby::LobbyWorldSources{*root, &data::data_keys(), logic};
+    auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root, keys));
+    outer.world_sources = lobby::LobbyWorldSources{*root, &keys, logic};
     outer.head_counts = logic->classes.head_select_counts();
     outer.hair_counts = logic->classes.hair_select_counts();
     // The names come from the comment.ini the loader read (and logged) once.

@@ -39,7 +39,7 @@ ResumeState ClientFrame::resume_state() {
     };
     r.create_renderers = [this](GraphicsState& g) {
         create_frame_renderers(g);
-        attach_client_textures(g, texture_index());
+        attach_client_textures(g, texture_index(), c_.shell->texture_keys);
     };
     r.update_ui_scale = [this](std::uint32_t w, std::uint32_t h) { update_bootstrap_ui_scale(c_, w, h, 0); };
     r.report = [this](const ReportEntry& e) {
@@ -102,13 +102,9 @@ void ClientFrame::draw_interface(GraphicsState& g, const gpu::TextureView& targe
                                  const ui::UiDrawList& list, bool keep_scene, bool linear) {
     if (!c_.fonts) return;
     if (!files_) files_ = std::make_unique<render::IndexedTextureFiles>(texture_index());
-    // The scrambled-texture constants are worked out once per installed key file.
-    if (!texture_source_ || texture_source_keys_ != data::data_keys_generation() ||
-        texture_source_->files != files_.get()) {
-        texture_source_keys_ = data::data_keys_generation();
+    if (!texture_source_ || texture_source_->files != files_.get())
         texture_source_ = std::make_unique<render::UiTextureSource>(
-            render::UiTextureSource{files_.get(), render::mtf_keys_from(data::data_keys())});
-    }
+            render::UiTextureSource{files_.get(), c_.shell->texture_keys});
     draw_interface_list(g, target, lw, lh, list, keep_scene, linear, *texture_source_, *c_.fonts);
 }
 

@@ -55,10 +55,8 @@ private:
     ClientState& c_;
     std::shared_ptr<const data::TextureIndex> index_;
     std::unique_ptr<render::IndexedTextureFiles> files_;
-    // The interface's texture source, with the scrambled-texture constants
-    // worked out once per installed key file.
+    // The interface's texture source, with the shell's scrambled-texture constants.
     std::unique_ptr<render::UiTextureSource> texture_source_;
-    std::uint64_t texture_source_keys_ = 0;
     FrameWindow* window_ = nullptr;
     ScreenSet screens_;
     FrameController* controller_ = nullptr;

@@ -4,7 +4,6 @@
 
 #include "client/outer_screens.hpp"
 #include "net/session.hpp"
-#include "ui/ui_clock.hpp"
 
 namespace vanto::client {
 
@@ -13,7 +12,6 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
     ClientState c;
     static_cast<BootstrapResult&>(c) = std::move(bootstrap);
     const auto now = c.shell->clock.now();
-    ui::set_ui_clock(&c.shell->clock);
     c.title = c.outer.settings.window_title;
     c.window_size = options.size ? std::array<std::uint32_t, 2>{options.size->first, options.size->second}
                                  : c.window_screen_size;
@@ -25,9 +23,7 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
     return c;
 }
 
-ClientState::~ClientState() {
-    if (shell) ui::release_ui_clock(&shell->clock);
-}
+ClientState::~ClientState() = default;
 
 void release_graphics(ClientState& client) {
     if (!client.gpu) return;

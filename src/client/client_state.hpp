@@ -60,8 +60,7 @@ struct ClientState : BootstrapResult {
     bool exit_requested = false;
 };
 
-// Never fails. The three time fields start at the shell clock's time. The
-// interface's animations borrow the shell's clock for the client's life.
+// Never fails. The three time fields start at the shell clock's time.
 ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
                        std::unique_ptr<platform::Window> handed_over_window = nullptr);
 

@@ -176,7 +176,7 @@ void FrameController::apply_language() {
     }
     c_.shell->texts = std::move(texts);
     game_->texts_replaced(c_.shell->texts);
-    c_.logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(c_.root()));
+    c_.logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(c_.root(), c_.shell->keys));
     game_->tables_reloaded(*c_.logic);
     ui::text_box_rewrap_all(c_.outer.stage->tree);
     c_.language = c_.options->language;
@@ -287,7 +287,7 @@ void FrameController::hand_over_join() {
 }
 
 LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id) const {
-    const land::MapList maps = land::load_maps_list(c_.root());
+    const land::MapList maps = land::load_maps_list(c_.root(), c_.shell->keys);
     const land::MapEntry* entry = map_id ? land::find_map_entry(maps, land::MapId{*map_id}) : nullptr;
     return describe_loading_screen(c_.files, c_.shell->texts[0], entry);
 }

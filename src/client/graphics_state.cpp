@@ -70,9 +70,10 @@ void create_frame_renderers(GraphicsState& g) {
     g.scene = render::create_scene_renderer(g.device, g.queue, g.surface_config.format);
 }
 
-void attach_client_textures(GraphicsState& g, std::shared_ptr<const data::TextureIndex> index) {
+void attach_client_textures(GraphicsState& g, std::shared_ptr<const data::TextureIndex> index,
+                            const render::MtfKeys& keys) {
     if (!g.scene || !index) return;
-    render::attach_texture_index(*g.scene, g.device, g.queue, std::move(index));
+    render::attach_texture_index(*g.scene, g.device, g.queue, std::move(index), keys);
 }
 
 void sync_frame_renderer_settings(GraphicsState& g, std::uint8_t shadows_option, bool frame_shadows,

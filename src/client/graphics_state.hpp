@@ -71,7 +71,8 @@ void create_frame_renderers(GraphicsState& gpu);
 // The scene renderer's textures come from the client's texture files (with
 // the key file's scrambling constants); without this it would draw every
 // texture as the white stand-in. Start-up, right after the renderers.
-void attach_client_textures(GraphicsState& gpu, std::shared_ptr<const data::TextureIndex> index);
+void attach_client_textures(GraphicsState& gpu, std::shared_ptr<const data::TextureIndex> index,
+                            const render::MtfKeys& keys);
 
 // The redraw's renderer settings: the Shadows option (0 .. 3, off while the
 // frame turned shadows off) and the adapter's low-end flag. Before the scene

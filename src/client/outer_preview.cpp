@@ -48,7 +48,7 @@ Result<void> render_outer_screenshot(const LaunchOptions& options, const std::fi
     ui.linear_wanted = r.ui_scale > 1.0f;
     auto index = std::make_shared<const data::TextureIndex>(r.files);
     render::IndexedTextureFiles files(index);
-    render::UiTextureSource source{&files, render::mtf_keys_from(data::data_keys())};
+    render::UiTextureSource source{&files, r.shell->texture_keys};
     const auto logical = logical_ui_size(w, h, r.ui_scale);
     {
         auto fonts = r.fonts->hold();

@@ -30,13 +30,14 @@ struct WipedKey {
 
 // Deciphers an enciphered file. None: the input carries no header (plain file);
 // an error: the key it names cannot be had.
-Result<std::optional<Bytes>> decipher(std::span<const std::uint8_t> bytes, TrailingZeros zeros) {
+Result<std::optional<Bytes>> decipher(std::span<const std::uint8_t> bytes, const DataKeys& keys,
+                                      TrailingZeros zeros) {
     if (bytes.size() < kCryptHeaderSize) return std::nullopt;
     std::uint32_t number = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
                            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
     if (number < 1 || number > kDataKeyCount) return std::nullopt;
 
-    auto key_bytes = data_key_bytes(data_keys(), number);
+    auto key_bytes = data_key_bytes(keys, number);
     if (!key_bytes) return fail(key_bytes.error());
     WipedKey key{std::move(*key_bytes)};
 
@@ -80,23 +81,23 @@ bool aes_ecb_decrypt(std::span<const std::uint8_t> key, std::span<std::uint8_t> 
     return true;
 }
 
-Bytes decrypt_data_file(std::span<const std::uint8_t> bytes, TrailingZeros zeros) {
-    auto result = crypt_detail::decipher(bytes, zeros);
+Bytes decrypt_data_file(std::span<const std::uint8_t> bytes, const DataKeys& keys, TrailingZeros zeros) {
+    auto result = crypt_detail::decipher(bytes, keys, zeros);
     if (result && *result) return std::move(**result);
     return Bytes(bytes.begin(), bytes.end());
 }
 
 Result<Bytes> decrypt_named_data_file(std::string_view file_name, std::span<const std::uint8_t> bytes,
-                                      TrailingZeros zeros) {
-    auto result = crypt_detail::decipher(bytes, zeros);
+                                      const DataKeys& keys, TrailingZeros zeros) {
+    auto result = crypt_detail::decipher(bytes, keys, zeros);
     if (!result) return fail(fmt::format("{}: {}", file_name, result.error().message));
     if (*result) return std::move(**result);
     return Bytes(bytes.begin(), bytes.end());
 }
 
 Bytes decrypt_data_file_or_warn(std::string_view file_name, std::span<const std::uint8_t> bytes,
-                                std::string_view log_target, TrailingZeros zeros) {
-    auto plain = decrypt_named_data_file(file_name, bytes, zeros);
+                                const DataKeys& keys, std::string_view log_target, TrailingZeros zeros) {
+    auto plain = decrypt_named_data_file(file_name, bytes, keys, zeros);
     if (plain) return std::move(*plain);
     log::warn(log_target, "{}", plain.error().full());
     return {};

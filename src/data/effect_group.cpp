@@ -6,8 +6,9 @@
 
 namespace vanto::data {
 
-Result<EffectGroupFile> read_effect_group_file(std::vector<std::uint8_t> bytes, std::string_view name) {
-    VANTO_TRY(file, open_serial_file(std::move(bytes), name));
+Result<EffectGroupFile> read_effect_group_file(std::vector<std::uint8_t> bytes, std::string_view name,
+                                               const DataKeys& keys) {
+    VANTO_TRY(file, open_serial_file(std::move(bytes), name, keys));
     EffectGroupFile group;
     group.name = std::string(name);
     VANTO_TRY(version, file.read_u32());

@@ -25,6 +25,7 @@ struct EffectGroupFile {
 // Group versions above this are scrambled with encode type Egp after the version.
 inline constexpr std::uint32_t kLastPlainEffectGroupVersion = 0x1FF;
 
-Result<EffectGroupFile> read_effect_group_file(std::vector<std::uint8_t> bytes, std::string_view name);
+Result<EffectGroupFile> read_effect_group_file(std::vector<std::uint8_t> bytes, std::string_view name,
+                                               const DataKeys& keys);
 
 }  // namespace vanto::data

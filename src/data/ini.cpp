@@ -79,8 +79,8 @@ std::optional<std::int64_t> ini_get_int(const IniFile& ini, std::string_view sec
     return parse_ini_int(*v);
 }
 
-IniFile load_ini_file(std::string_view file_name, std::span<const std::uint8_t> raw_bytes) {
-    return parse_ini_bytes(decrypt_data_file_or_warn(file_name, raw_bytes, "VantoClient::ini"));
+IniFile load_ini_file(std::string_view file_name, std::span<const std::uint8_t> raw_bytes, const DataKeys& keys) {
+    return parse_ini_bytes(decrypt_data_file_or_warn(file_name, raw_bytes, keys, "VantoClient::ini"));
 }
 
 }  // namespace vanto::data

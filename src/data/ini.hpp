@@ -12,6 +12,8 @@
 
 namespace vanto::data {
 
+struct DataKeys;
+
 struct IniFile {
     using Section = std::unordered_map<std::string, std::vector<std::string>>;
     // Section name (upper-cased) -> key name (lower-cased) -> its comma-separated
@@ -29,7 +31,7 @@ IniFile parse_ini_bytes(std::span<const std::uint8_t> plain_bytes);
 // A raw file as read from the client root: deciphered when it carries the
 // data-file header, decoded as text, parsed. A file enciphered with a key that
 // is not configured is logged, naming `file_name` and the key, and reads empty.
-IniFile load_ini_file(std::string_view file_name, std::span<const std::uint8_t> raw_bytes);
+IniFile load_ini_file(std::string_view file_name, std::span<const std::uint8_t> raw_bytes, const DataKeys& keys);
 
 // Value number `index` of the key, or none. The view lives as long as `ini`.
 std::optional<std::string_view> ini_get(const IniFile& ini, std::string_view section,

@@ -5,7 +5,6 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <set>
 #include <system_error>
@@ -262,28 +261,5 @@ Result<std::vector<std::uint8_t>> data_key_bytes(const DataKeys& keys, std::uint
     }
     return key;
 }
-
-namespace keys_detail {
-DataKeys& installed_keys() {
-    static DataKeys keys;
-    return keys;
-}
-}  // namespace keys_detail
-
-const DataKeys& data_keys() { return keys_detail::installed_keys(); }
-
-namespace keys_detail {
-std::atomic<std::uint64_t> g_keys_generation{0};
-}  // namespace keys_detail
-
-void install_data_keys(DataKeys keys) {
-    DataKeys& current = keys_detail::installed_keys();
-    for (auto& k : current.aes_keys)
-        if (k) platform::wipe(*k);
-    current = std::move(keys);
-    keys_detail::g_keys_generation.fetch_add(1);
-}
-
-std::uint64_t data_keys_generation() { return keys_detail::g_keys_generation.load(); }
 
 }  // namespace vanto::data

@@ -62,11 +62,4 @@ std::string format_data_keys(const DataKeys& keys);
 // (vanto_keys.ini)"; it never holds key material. Callers wipe the bytes after use.
 Result<std::vector<std::uint8_t>> data_key_bytes(const DataKeys& keys, std::uint32_t number);
 
-// The process-wide keys, installed once at start-up (tests install their own).
-const DataKeys& data_keys();
-void install_data_keys(DataKeys keys);
-// Counts installs, so what is derived from the keys is worked out once per
-// key file and again only after the next install.
-std::uint64_t data_keys_generation();
-
 }  // namespace vanto::data

@@ -33,7 +33,7 @@ std::uint16_t load_u16(const std::uint8_t* p) {
 using sfile_detail::load_u16;
 using sfile_detail::load_u32;
 
-Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name) {
+Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name, const DataKeys& keys) {
     if (bytes.size() < kSerialHeaderSize) {
         return fail(fmt::format("{}: too short for a serial file header", name));
     }
@@ -47,6 +47,7 @@ Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string
     file.data = std::move(bytes);
     file.position = kSerialHeaderSize;
     file.encode_type = EncodeType::None;
+    file.keys = &keys;
     return file;
 }
 
@@ -246,7 +247,8 @@ void switch_encode_type(SerialFile& file, EncodeType type) {
     // After a failed switch the bytes are in an unknown state: leave them be.
     if (type == EncodeType::None || file.fault_) return;
 
-    const auto& table = data_keys().encode_tables[static_cast<std::size_t>(type)];
+    static const std::optional<std::array<std::uint8_t, kEncodeTableSize>> kNoTable;
+    const auto& table = file.keys ? file.keys->encode_tables[static_cast<std::size_t>(type)] : kNoTable;
     if (!table) {
         if (!file.fault_) {
             file.fault_ = Error(fmt::format("{}: encode type {} table is not configured (vanto_keys.ini)",

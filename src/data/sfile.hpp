@@ -20,6 +20,7 @@
 
 namespace vanto::data {
 
+struct DataKeys;
 struct GlconstText;
 
 inline constexpr std::size_t kSerialHeaderSize = 132;
@@ -207,6 +208,9 @@ public:
     std::string name;                // prefixes every message
     std::uint64_t position = kSerialHeaderSize;
     std::uint32_t version = 0;
+    // The keys whose encode tables a switch of encode type reads: those the file
+    // was opened with, which outlive it. None: no table is configured.
+    const DataKeys* keys = nullptr;
 
     std::size_t size() const { return data.size(); }
     std::uint64_t remaining() const { return position < data.size() ? data.size() - position : 0; }
@@ -409,8 +413,9 @@ private:
     std::optional<Error> fault_;
 };
 
-// Takes the buffer; a buffer shorter than the header is refused.
-Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name);
+// Takes the buffer; a buffer shorter than the header is refused. The file keeps
+// a pointer to `keys` for its encode-type switches, so they must outlive it.
+Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name, const DataKeys& keys);
 
 // Records the new encode type and unscrambles everything from `position` to the end
 // in place. A type whose table is missing from the key file leaves the bytes as they

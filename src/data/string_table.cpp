@@ -10,8 +10,8 @@
 
 namespace vanto::data {
 
-void parse_string_table(std::span<const std::uint8_t> bytes, StringTable& table) {
-    const Bytes plain = decrypt_data_file(bytes);
+void parse_string_table(std::span<const std::uint8_t> bytes, const DataKeys& keys, StringTable& table) {
+    const Bytes plain = decrypt_data_file(bytes, keys);
     const std::string text = decode_text_bytes(plain);
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -30,7 +30,7 @@ void parse_string_table(std::span<const std::uint8_t> bytes, StringTable& table)
     }
 }
 
-StringTable load_string_table(const std::filesystem::path& root, std::string_view name) {
+StringTable load_string_table(const std::filesystem::path& root, std::string_view name, const DataKeys& keys) {
     StringTable table;
     if (!platform::is_plain_component(name)) {
         log::error("VantoClient::text", "string table name refused (not a plain file name): {}", name);
@@ -38,15 +38,16 @@ StringTable load_string_table(const std::filesystem::path& root, std::string_vie
     }
     const auto base = read_client_file(root, {std::string_view("data"), std::string_view("glogic"), name});
     if (!base) return table;
-    parse_string_table(decrypt_data_file_or_warn(name, *base, "VantoClient::text"), table);
+    parse_string_table(decrypt_data_file_or_warn(name, *base, keys, "VantoClient::text"), keys, table);
     const auto code = language_folder_code(interface_language());
     if (!code) return table;
     const auto local = read_client_file(
         root, {std::string_view("data"), std::string_view("glogic"), std::string_view("lang"), *code, name});
     if (!local) return table;
     StringTable overlay;
-    parse_string_table(decrypt_data_file_or_warn(fmt::format("lang/{}/{}", *code, name), *local, "VantoClient::text"),
-                       overlay);
+    parse_string_table(
+        decrypt_data_file_or_warn(fmt::format("lang/{}/{}", *code, name), *local, keys, "VantoClient::text"), keys,
+        overlay);
     for (auto& [key, value] : overlay.entries) table.entries.insert_or_assign(key, std::move(value));
     return table;
 }

@@ -123,7 +123,7 @@ void scramble_land_bytes(std::span<std::uint8_t> bytes, LandScramble k) {
 Result<LandFile> read_land_file(std::vector<std::uint8_t> bytes, std::string_view file_name,
                                 const data::DataKeys& keys) {
     using namespace land_file_detail;
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), file_name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), file_name, keys));
     if (file.type_name != kLandTypePlain && file.type_name != kLandTypeScrambled)
         return fail(fmt::format("{}: not a land file ({})", file_name, file.type_name));
     if (file.type_name == kLandTypeScrambled) {

@@ -182,19 +182,19 @@ Result<std::vector<SpawnPoint>> read_spawn_records(data::SerialFile& file, std::
 }
 
 Result<LevelData> read_level_structure(std::vector<std::uint8_t> bytes, std::string_view name,
-                                       std::string world_file_name) {
+                                       std::string world_file_name, const data::DataKeys& keys) {
     LevelData level;
     level.world_file_name = std::move(world_file_name);
 
     // Effect pass over an unscrambled copy.
-    if (auto copy = data::open_serial_file(bytes, name)) {
+    if (auto copy = data::open_serial_file(bytes, name, keys)) {
         data::switch_encode_type(*copy, data::EncodeType::Level);
         if (copy->status()) {
             level.effects = scan_placed_effects(std::span(copy->data).subspan(data::kSerialHeaderSize));
         }
     }
 
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     data::switch_encode_type(file, data::EncodeType::Level);
     for (int block = 0; block < 2; ++block) {
         VANTO_CHECK(file.skip_bytes(4));
@@ -244,17 +244,17 @@ std::vector<PlacedEffect> scan_placed_effects(std::span<const std::uint8_t> byte
     return out;
 }
 
-Result<LevelData> load_level_bytes(std::span<const std::uint8_t> bytes, std::string_view level_name) {
+Result<LevelData> load_level_bytes(std::span<const std::uint8_t> bytes, std::string_view level_name, const data::DataKeys& keys) {
     std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-    VANTO_TRY(world, read_level_header_bytes(copy, level_name));
-    return level_detail::read_level_structure(std::move(copy), level_name, std::move(world));
+    VANTO_TRY(world, read_level_header_bytes(copy, level_name, keys));
+    return level_detail::read_level_structure(std::move(copy), level_name, std::move(world), keys);
 }
 
-Result<LevelData> load_level_file(const std::filesystem::path& client_root, std::string_view level_name) {
-    VANTO_TRY(world, read_level_header(client_root, level_name));
+Result<LevelData> load_level_file(const std::filesystem::path& client_root, std::string_view level_name, const data::DataKeys& keys) {
+    VANTO_TRY(world, read_level_header(client_root, level_name, keys));
     auto bytes = data::read_client_file(client_root, {"data", "glogic", "level", level_name});
     if (!bytes) return fail(fmt::format("level file {} not found", level_name));
-    return level_detail::read_level_structure(std::move(*bytes), level_name, std::move(world));
+    return level_detail::read_level_structure(std::move(*bytes), level_name, std::move(world), keys);
 }
 
 }  // namespace vanto::land

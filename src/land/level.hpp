@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "land/subrec_world.hpp"
 #include "math/math.hpp"
 #include "platform/error.hpp"
@@ -43,12 +44,12 @@ struct LevelData {
 };
 
 // Reads data/glogic/level/<level_name> under `client_root` (components matched
-// without case) with the installed data keys.
-Result<LevelData> load_level_file(const std::filesystem::path& client_root, std::string_view level_name);
+// without case) with the caller's data keys.
+Result<LevelData> load_level_file(const std::filesystem::path& client_root, std::string_view level_name, const data::DataKeys& keys);
 
 // The same over the file's bytes; `world_file_name` comes from the header read
 // of the same bytes. For callers holding the file already (and the fuzzer).
-Result<LevelData> load_level_bytes(std::span<const std::uint8_t> bytes, std::string_view level_name);
+Result<LevelData> load_level_bytes(std::span<const std::uint8_t> bytes, std::string_view level_name, const data::DataKeys& keys);
 
 // Every placed-effect record in `bytes`, in file order; never fails. Each chain
 // walk's outcome is remembered so a hostile range is walked once.

@@ -67,7 +67,7 @@ std::string format_load_time(std::chrono::nanoseconds d) {
 
 Result<data::SerialFile> open_static_mesh_file(std::vector<std::uint8_t> bytes, std::string_view name,
                                                const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     if (file.type_name == kDefaultCryptType && file.size() > data::kSerialHeaderSize) {
         VANTO_TRY(k, land_scramble_keys(keys, name));
         unscramble_land_bytes(std::span(file.data).subspan(data::kSerialHeaderSize), k);
@@ -166,7 +166,7 @@ LoadedMap load_map_world(const MapLoadEnv& env, std::string_view world, LoadedMa
 
 LoadedMap load_map_by_id(const MapLoadEnv& env, MapId id) {
     using namespace map_load_detail;
-    const MapList list = load_maps_list(env.root);
+    const MapList list = load_maps_list(env.root, env.keys);
     LoadedMap record = fresh_loaded_map(fmt::format("map {}", format_map_id(id)));
     const MapEntry* entry = find_map_entry(list, id);
     if (!entry) {
@@ -177,14 +177,14 @@ LoadedMap load_map_by_id(const MapLoadEnv& env, MapId id) {
     record.name = entry->map_name;
     std::string world;
     std::vector<PlacedEffect> level_effects;
-    if (auto level = load_level_file(env.root, entry->level_file)) {
+    if (auto level = load_level_file(env.root, entry->level_file, env.keys)) {
         log::info(kTarget, "{}: {} gates, {} level effects", entry->level_file, level->gates.size(),
                   level->effects.size());
         record.level_gates = std::move(level->gates);
         record.spawn_points = std::move(level->spawn_points);
         level_effects = std::move(level->effects);
         world = std::move(level->world_file_name);
-    } else if (auto header = read_level_header(env.root, entry->level_file)) {
+    } else if (auto header = read_level_header(env.root, entry->level_file, env.keys)) {
         log::warn(kTarget, "{}: gates not read: {}", entry->level_file, level.error().full());
         world = std::move(*header);
     } else {

@@ -92,8 +92,8 @@ data::EncodeType maps_list_encode_type(std::uint32_t file_version) {
     return data::EncodeType::None;
 }
 
-Result<MapList> parse_maps_list(std::vector<std::uint8_t> bytes) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), kMapsListFileName));
+Result<MapList> parse_maps_list(std::vector<std::uint8_t> bytes, const data::DataKeys& keys) {
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), kMapsListFileName, keys));
     const data::EncodeType type = maps_list_encode_type(file.version);
     if (type != data::EncodeType::None) data::switch_encode_type(file, type);
 
@@ -112,13 +112,13 @@ Result<MapList> parse_maps_list(std::vector<std::uint8_t> bytes) {
     return list;
 }
 
-MapList load_maps_list(const std::filesystem::path& root) {
+MapList load_maps_list(const std::filesystem::path& root, const data::DataKeys& keys) {
     auto bytes = data::read_client_file(root, {std::string_view("data"), std::string_view("glogic"), kMapsListFileName});
     if (!bytes) {
         log::warn(kLandTarget, "{} not found", kMapsListFileName);
         return {};
     }
-    auto list = parse_maps_list(std::move(*bytes));
+    auto list = parse_maps_list(std::move(*bytes), keys);
     if (!list) {
         log::warn(kLandTarget, "{}: {}", kMapsListFileName, list.error().full());
         return {};

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 
@@ -68,11 +69,11 @@ data::EncodeType maps_list_encode_type(std::uint32_t file_version);
 
 // Reads the list from the bytes of a mapslist.mst (the caller's problems are its own:
 // every error drops the whole list). Logs nothing.
-Result<MapList> parse_maps_list(std::vector<std::uint8_t> bytes);
+Result<MapList> parse_maps_list(std::vector<std::uint8_t> bytes, const data::DataKeys& keys);
 
 // Reads <root>/data/glogic/mapslist.mst. Never fails: a missing or damaged file is
 // logged as a warning and gives an empty list; a good one logs "mapslist.mst: <n> maps".
-MapList load_maps_list(const std::filesystem::path& root);
+MapList load_maps_list(const std::filesystem::path& root, const data::DataKeys& keys);
 
 // The entry of `id`; else, when the base map (sub id 0) is an instance map, its entry,
 // since every copy of an instance map shares the base map's record; else none.

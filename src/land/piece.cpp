@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/fsys.hpp"
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "land/subrec_world.hpp"
 #include "land/wld.hpp"
@@ -14,6 +15,9 @@
 namespace vanto::land {
 
 namespace piece_detail {
+
+// Piece files are never scrambled, so they open with no keys.
+const data::DataKeys kNoKeys{};
 
 constexpr std::string_view kFrameTarget = "VantoClient::land::frame";
 
@@ -107,7 +111,7 @@ std::string piece_warning(std::string_view name, const Error& e) {
 
 Result<LoadedPiece> read_piece_bytes(std::vector<std::uint8_t> bytes, std::string_view name, PieceForm form) {
     using namespace piece_detail;
-    auto file = data::open_serial_file(std::move(bytes), name);
+    auto file = data::open_serial_file(std::move(bytes), name, kNoKeys);
     if (!file) return fail(piece_warning(name, file.error()));
     LoadedPiece piece;
     auto r = form == PieceForm::replace_piece ? read_replace_piece(*file, piece) : read_piece_form(*file, piece);

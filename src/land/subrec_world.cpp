@@ -109,14 +109,14 @@ Result<void> read_piece_node(data::SerialFile& file, std::string_view manager_na
 
 }  // namespace subrec_world_detail
 
-Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name) {
+Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name, const data::DataKeys& keys) {
     auto bytes = data::read_client_file(client_root, {"data", "glogic", "level", level_name});
     if (!bytes) return fail(fmt::format("level file {} not found", level_name));
-    return read_level_header_bytes(std::move(*bytes), level_name);
+    return read_level_header_bytes(std::move(*bytes), level_name, keys);
 }
 
-Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std::string_view level_name) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), level_name));
+Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std::string_view level_name, const data::DataKeys& keys) {
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), level_name, keys));
     if (file.version >= 0x200) {
         data::switch_encode_type(file, data::EncodeType::Level);
     } else if (file.version >= 0x100) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "land/land_records.hpp"
 #include "land/subrec_frame.hpp"
@@ -62,9 +63,9 @@ public:
 
 // Reads the level file data/glogic/level/<name> under `client_root` and gives
 // the text its SLEVEL_HEAD names.
-Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name);
+Result<std::string> read_level_header(const std::filesystem::path& client_root, std::string_view level_name, const data::DataKeys& keys);
 // The same over the file's bytes.
-Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std::string_view level_name);
+Result<std::string> read_level_header_bytes(std::vector<std::uint8_t> bytes, std::string_view level_name, const data::DataKeys& keys);
 // The rain-settings block at the read position; the position ends after the
 // block's size whatever the version.
 Result<RainSettings> read_rain_settings(data::SerialFile& file);

@@ -16,9 +16,10 @@ bool pressed(const OuterStage& stage, std::uint8_t key) { return stage.tree.inpu
 
 void load_world(LobbyWorld& world, const LobbyWorldSources& sources) {
     static const data::DataKeys kNoKeys{};
-    world.library = skin::index_skin_folders(sources.root, sources.keys ? *sources.keys : kNoKeys);
+    const data::DataKeys& keys = sources.keys ? *sources.keys : kNoKeys;
+    world.library = skin::index_skin_folders(sources.root, keys);
     world.logic = sources.logic ? sources.logic
-                                : std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(sources.root));
+                                : std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(sources.root, keys));
     world.state = kWorldLoaded;
     world.characters.clear();
     world.slots.clear();

@@ -114,12 +114,14 @@ IndexedTextureFiles borrow(const data::TextureIndex& index) {
 
 }  // namespace load_detail
 
-std::optional<TextureBytes> load_texture_bytes(const data::TextureIndex& index, std::string_view name) {
-    return load_texture_bytes(load_detail::borrow(index), name, mtf_keys_from(data::data_keys()));
+std::optional<TextureBytes> load_texture_bytes(const data::TextureIndex& index, std::string_view name,
+                                               const MtfKeys& keys) {
+    return load_texture_bytes(load_detail::borrow(index), name, keys);
 }
 
-std::optional<DecodedTexture> decode_texture(const data::TextureIndex& index, std::string_view name) {
-    return decode_texture(load_detail::borrow(index), name, mtf_keys_from(data::data_keys()));
+std::optional<DecodedTexture> decode_texture(const data::TextureIndex& index, std::string_view name,
+                                             const MtfKeys& keys) {
+    return decode_texture(load_detail::borrow(index), name, keys);
 }
 
 std::optional<TextureBytes> load_texture_bytes(const TextureFiles& files, std::string_view name,

@@ -40,13 +40,15 @@ struct DecodedTexture {
 std::optional<TextureBytes> load_texture_bytes(const TextureFiles& files, std::string_view name,
                                                const MtfKeys& keys);
 
-// The same over the client's texture index with the installed key file's constants.
-std::optional<TextureBytes> load_texture_bytes(const data::TextureIndex& index, std::string_view name);
+// The same over the client's texture index.
+std::optional<TextureBytes> load_texture_bytes(const data::TextureIndex& index, std::string_view name,
+                                               const MtfKeys& keys);
 
 // Loads and decodes a texture; nothing (after the warning "3d texture not
 // found: {}") when it is missing or cannot be decoded. Safe on any thread.
 std::optional<DecodedTexture> decode_texture(const TextureFiles& files, std::string_view name, const MtfKeys& keys);
-std::optional<DecodedTexture> decode_texture(const data::TextureIndex& index, std::string_view name);
+std::optional<DecodedTexture> decode_texture(const data::TextureIndex& index, std::string_view name,
+                                             const MtfKeys& keys);
 
 // The processor-side chain below `top`: each level the 2 × 2 average of the one
 // before, down to 1 × 1.

@@ -71,9 +71,9 @@ void attach_texture_files(SceneRenderer& r, gpu::Device& device, gpu::Queue& que
 }
 
 void attach_texture_index(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue,
-                          std::shared_ptr<const data::TextureIndex> index) {
-    attach_texture_files(r, device, queue, std::make_shared<IndexedTextureFiles>(std::move(index)),
-                         mtf_keys_from(data::data_keys()), default_texture_cache_options());
+                          std::shared_ptr<const data::TextureIndex> index, MtfKeys keys) {
+    attach_texture_files(r, device, queue, std::make_shared<IndexedTextureFiles>(std::move(index)), std::move(keys),
+                         default_texture_cache_options());
 }
 
 TextureCache& scene_texture_cache(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue) {

@@ -74,9 +74,9 @@ struct SceneTextureCache {
 // texture gets a cache over no files, which loads only the built-in images.
 void attach_texture_files(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
                           std::shared_ptr<const TextureFiles> files, MtfKeys keys, TextureCacheOptions options);
-// The client's texture index with the key file's constants, on this machine.
+// The client's texture index with the key file's scrambling constants, on this machine.
 void attach_texture_index(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
-                          std::shared_ptr<const data::TextureIndex> index);
+                          std::shared_ptr<const data::TextureIndex> index, MtfKeys keys);
 
 // The renderer's cache itself, uploading to `device`, for builders that
 // request through it (`build_land_buffers`).

@@ -42,15 +42,15 @@ constexpr DecoderEntry<CodexRecord> kCodexDecoders[] = {{kCodexLayoutVersion, &d
 
 std::span<const DecoderEntry<CodexRecord>> codex_decoders() { return codex_detail::kCodexDecoders; }
 
-CodexTable load_codex_table(const std::filesystem::path& root) {
+CodexTable load_codex_table(const std::filesystem::path& root, const data::DataKeys& keys) {
     CodexTable table;
-    table.records = load_table_records<CodexRecord>(root, codex_detail::kCodexFile, codex_decoders());
+    table.records = load_table_records<CodexRecord>(root, codex_detail::kCodexFile, codex_decoders(), keys);
     if (!table.records.empty()) log::info(kCodexLog, "codex.asf: {} entries", table.records.size());
     return table;
 }
 
-Result<std::vector<CodexRecord>> read_codex_records(std::vector<std::uint8_t> bytes) {
-    auto file = open_table_file(std::move(bytes), codex_detail::kCodexFile);
+Result<std::vector<CodexRecord>> read_codex_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys) {
+    auto file = open_table_file(std::move(bytes), codex_detail::kCodexFile, keys);
     if (!file) return fail(file.error());
     return decode_table_file<CodexRecord>(*file, codex_detail::kCodexFile, codex_decoders());
 }

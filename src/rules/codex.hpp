@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 #include "rules/table_file.hpp"
@@ -49,9 +50,9 @@ std::span<const DecoderEntry<CodexRecord>> codex_decoders();
 
 // Reads data/glogic/codex.asf (encode type Activity); a missing file logs
 // "codex.asf not found: no codex entries" and gives an empty table.
-CodexTable load_codex_table(const std::filesystem::path& root);
+CodexTable load_codex_table(const std::filesystem::path& root, const data::DataKeys& keys);
 
-Result<std::vector<CodexRecord>> read_codex_records(std::vector<std::uint8_t> bytes);
+Result<std::vector<CodexRecord>> read_codex_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys);
 // codex.asf in our layout, body not scrambled (callers scramble with Activity).
 std::vector<std::uint8_t> write_codex_file(std::span<const CodexRecord> records);
 

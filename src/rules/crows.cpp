@@ -79,17 +79,17 @@ void resolve_crow_texts(std::vector<CrowData>& crows, const data::StringTable& s
     for (CrowData& c : crows) c.name = resolve_text(strings, c.name_key);
 }
 
-CrowTable load_crow_table(const std::filesystem::path& root) {
-    auto records = load_table_records<CrowData>(root, crows_detail::kCrowFile, crow_decoders());
+CrowTable load_crow_table(const std::filesystem::path& root, const data::DataKeys& keys) {
+    auto records = load_table_records<CrowData>(root, crows_detail::kCrowFile, crow_decoders(), keys);
     if (records.empty()) return {};
-    resolve_crow_texts(records, data::load_string_table(root, kCrowStringTable));
+    resolve_crow_texts(records, data::load_string_table(root, kCrowStringTable, keys));
     CrowTable table = table_of_records(std::move(records));
     log::info(kCrowLog, "crow.mnsf: {} monster and NPC classes", table.size());
     return table;
 }
 
-Result<std::vector<CrowData>> read_crow_records(std::vector<std::uint8_t> bytes) {
-    auto file = open_table_file(std::move(bytes), crows_detail::kCrowFile);
+Result<std::vector<CrowData>> read_crow_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys) {
+    auto file = open_table_file(std::move(bytes), crows_detail::kCrowFile, keys);
     if (!file) return fail(file.error());
     return decode_table_file<CrowData>(*file, crows_detail::kCrowFile, crow_decoders());
 }

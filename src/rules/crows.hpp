@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 #include "rules/table_file.hpp"
@@ -56,9 +57,9 @@ std::span<const DecoderEntry<CrowData>> crow_decoders();
 
 // Reads data/glogic/crow.mnsf and resolves its names; a missing file logs
 // "crow.mnsf not found: monsters will not be drawn" and gives an empty table.
-CrowTable load_crow_table(const std::filesystem::path& root);
+CrowTable load_crow_table(const std::filesystem::path& root, const data::DataKeys& keys);
 
-Result<std::vector<CrowData>> read_crow_records(std::vector<std::uint8_t> bytes);
+Result<std::vector<CrowData>> read_crow_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys);
 void resolve_crow_texts(std::vector<CrowData>& crows, const data::StringTable& strings);
 // crow.mnsf in our layout, body not scrambled (callers scramble with Crow).
 std::vector<std::uint8_t> write_crow_file(std::span<const CrowData> crows);

@@ -47,15 +47,15 @@ constexpr DecoderEntry<std::uint64_t> kExpDecoders[] = {{kExpTableLayoutVersion,
 
 std::span<const DecoderEntry<std::uint64_t>> exp_table_decoders() { return exptable_detail::kExpDecoders; }
 
-ExpTable load_exp_table(const std::filesystem::path& root) {
+ExpTable load_exp_table(const std::filesystem::path& root, const data::DataKeys& keys) {
     ExpTable table;
-    table.entries = load_table_records<std::uint64_t>(root, exptable_detail::kExpFile, exp_table_decoders());
+    table.entries = load_table_records<std::uint64_t>(root, exptable_detail::kExpFile, exp_table_decoders(), keys);
     if (!table.entries.empty()) log::info(kExpTableLog, "exptable_max.bin: {} levels", table.entries.size());
     return table;
 }
 
-Result<ExpTable> read_exp_table(std::vector<std::uint8_t> bytes) {
-    auto file = open_table_file(std::move(bytes), exptable_detail::kExpFile);
+Result<ExpTable> read_exp_table(std::vector<std::uint8_t> bytes, const data::DataKeys& keys) {
+    auto file = open_table_file(std::move(bytes), exptable_detail::kExpFile, keys);
     if (!file) return fail(file.error());
     auto entries = decode_table_file<std::uint64_t>(*file, exptable_detail::kExpFile, exp_table_decoders());
     if (!entries) return fail(entries.error());

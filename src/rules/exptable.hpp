@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 #include "rules/table_file.hpp"
@@ -30,9 +31,9 @@ std::span<const DecoderEntry<std::uint64_t>> exp_table_decoders();
 
 // Reads data/glogic/exptable_max.bin; a missing file logs "exptable_max.bin not
 // found: no experience table" and gives an empty table.
-ExpTable load_exp_table(const std::filesystem::path& root);
+ExpTable load_exp_table(const std::filesystem::path& root, const data::DataKeys& keys);
 
-Result<ExpTable> read_exp_table(std::vector<std::uint8_t> bytes);
+Result<ExpTable> read_exp_table(std::vector<std::uint8_t> bytes, const data::DataKeys& keys);
 // exptable_max.bin in our layout, not enciphered.
 std::vector<std::uint8_t> write_exp_table_file(std::span<const std::uint64_t> entries);
 

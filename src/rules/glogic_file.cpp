@@ -6,24 +6,24 @@
 
 namespace vanto::rules {
 
-Result<std::optional<std::string>> load_glogic_text(const std::filesystem::path& root, std::string_view name) {
+Result<std::optional<std::string>> load_glogic_text(const std::filesystem::path& root, std::string_view name, const data::DataKeys& keys) {
     auto raw = data::read_client_file(root, {std::string_view("data"), std::string_view("glogic"), name});
     if (!raw) return std::optional<std::string>();
-    auto plain = data::decrypt_named_data_file(name, *raw);
+    auto plain = data::decrypt_named_data_file(name, *raw, keys);
     if (!plain) return fail(std::move(plain.error()));
     return std::optional<std::string>(data::decode_text_bytes(*plain));
 }
 
-std::optional<std::string> read_glogic_text(const std::filesystem::path& root, std::string_view name) {
-    auto text = load_glogic_text(root, name);
+std::optional<std::string> read_glogic_text(const std::filesystem::path& root, std::string_view name, const data::DataKeys& keys) {
+    auto text = load_glogic_text(root, name, keys);
     if (!text) return std::nullopt;
     return std::move(*text);
 }
 
 bool read_glogic_file(data::GlconstText& out, const std::filesystem::path& root, std::string_view name,
-                      std::string_view special) {
+                      const data::DataKeys& keys, std::string_view special) {
     out = {};
-    auto text = load_glogic_text(root, name);
+    auto text = load_glogic_text(root, name, keys);
     if (!text) {
         log::warn(kGlconstLog, "{}", text.error().full());
         return false;
@@ -34,8 +34,8 @@ bool read_glogic_file(data::GlconstText& out, const std::filesystem::path& root,
 }
 
 bool read_glogic_file(data::GlconstText& out, const data::TextureIndex& index, std::string_view name,
-                      std::string_view special) {
-    return read_glogic_file(out, index.root, name, special);
+                      const data::DataKeys& keys, std::string_view special) {
+    return read_glogic_file(out, index.root, name, keys, special);
 }
 
 }  // namespace vanto::rules

@@ -209,17 +209,17 @@ void resolve_item_texts(std::vector<ItemData>& items, const data::StringTable& s
     }
 }
 
-ItemTable load_item_table(const std::filesystem::path& root) {
-    auto records = load_table_records<ItemData>(root, items_detail::kItemFile, item_decoders());
+ItemTable load_item_table(const std::filesystem::path& root, const data::DataKeys& keys) {
+    auto records = load_table_records<ItemData>(root, items_detail::kItemFile, item_decoders(), keys);
     if (records.empty()) return {};
-    resolve_item_texts(records, data::load_string_table(root, kItemStringTable));
+    resolve_item_texts(records, data::load_string_table(root, kItemStringTable, keys));
     ItemTable table = table_of_records(std::move(records));
     log::info(kItemsLog, "item.isf: {} items", table.size());
     return table;
 }
 
-Result<std::vector<ItemData>> read_item_records(std::vector<std::uint8_t> bytes) {
-    auto file = open_table_file(std::move(bytes), items_detail::kItemFile);
+Result<std::vector<ItemData>> read_item_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys) {
+    auto file = open_table_file(std::move(bytes), items_detail::kItemFile, keys);
     if (!file) return fail(file.error());
     return decode_table_file<ItemData>(*file, items_detail::kItemFile, item_decoders());
 }

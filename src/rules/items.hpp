@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 #include "rules/table_file.hpp"
@@ -248,10 +249,10 @@ std::span<const DecoderEntry<ItemData>> item_decoders();
 // Reads data/glogic/item.isf and resolves its texts; never fails: a missing
 // file logs "item.isf not found: equipment will not be drawn" and gives an
 // empty table, as does a broken one (logged with its error).
-ItemTable load_item_table(const std::filesystem::path& root);
+ItemTable load_item_table(const std::filesystem::path& root, const data::DataKeys& keys);
 
 // Decodes item.isf bytes without texts (they keep their keys only).
-Result<std::vector<ItemData>> read_item_records(std::vector<std::uint8_t> bytes);
+Result<std::vector<ItemData>> read_item_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys);
 
 // Fills name and description from the string table.
 void resolve_item_texts(std::vector<ItemData>& items, const data::StringTable& strings);

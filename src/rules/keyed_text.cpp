@@ -78,13 +78,13 @@ ClassNames scan_class_names(std::string_view text) {
     return names;
 }
 
-ClassNames read_class_names(const std::filesystem::path& root) {
+ClassNames read_class_names(const std::filesystem::path& root, const data::DataKeys& keys) {
     auto raw = data::read_client_file(root, {std::string_view("data"), std::string_view("glogic"), kCommentFile});
     if (!raw) {
         log::warn(kGlconstLog, "comment.ini not found");
         return {};
     }
-    return scan_class_names(data::decode_text_bytes(data::decrypt_data_file_or_warn(kCommentFile, *raw, kGlconstLog)));
+    return scan_class_names(data::decode_text_bytes(data::decrypt_data_file_or_warn(kCommentFile, *raw, keys, kGlconstLog)));
 }
 
 }  // namespace vanto::rules

@@ -13,6 +13,7 @@
 
 #include "data/game_text.hpp"
 #include "data/ini.hpp"
+#include "data/keys.hpp"
 #include "data/token.hpp"
 
 namespace vanto::rules {
@@ -52,6 +53,6 @@ ClassNames scan_class_names(std::string_view text);
 
 // Reads data/glogic/comment.ini (deciphered, decoded) and scans it; a missing
 // file logs the warning "comment.ini not found" and gives 16 empty names.
-ClassNames read_class_names(const std::filesystem::path& root);
+ClassNames read_class_names(const std::filesystem::path& root, const data::DataKeys& keys);
 
 }  // namespace vanto::rules

@@ -12,8 +12,8 @@ namespace logic_detail {
 // The text of one rule file; logs a missing or unreadable file (once, here)
 // with what the client does without it.
 std::optional<std::string> load_text(const std::filesystem::path& root, std::string_view name,
-                                     std::string_view without) {
-    auto text = load_glogic_text(root, name);
+                                     std::string_view without, const data::DataKeys& keys) {
+    auto text = load_glogic_text(root, name, keys);
     if (!text) {
         log::warn(kGlconstLog, "{}: {}", text.error().full(), without);
         return std::nullopt;
@@ -25,11 +25,11 @@ std::optional<std::string> load_text(const std::filesystem::path& root, std::str
     return std::move(*text);
 }
 
-void load_class_files(const std::filesystem::path& root, ClassData& classes) {
+void load_class_files(const std::filesystem::path& root, ClassData& classes, const data::DataKeys& keys) {
     std::vector<std::string> missing;
     for (std::size_t i = 0; i < kClassCount; ++i) {
         std::string name = class_file_name(i);
-        auto text = load_glogic_text(root, name);
+        auto text = load_glogic_text(root, name, keys);
         if (!text) {
             log::warn(kGlconstLog, "{}: class {} has no class data", text.error().full(), kClassNames[i]);
             continue;
@@ -48,33 +48,33 @@ void load_class_files(const std::filesystem::path& root, ClassData& classes) {
 
 }  // namespace logic_detail
 
-GameLogicData load_game_logic_data(const std::filesystem::path& root) {
+GameLogicData load_game_logic_data(const std::filesystem::path& root, const data::DataKeys& keys) {
     GameLogicData logic;
 
-    if (auto text = logic_detail::load_text(root, kGameConstantsFile, "game constants keep their defaults")) {
+    if (auto text = logic_detail::load_text(root, kGameConstantsFile, "game constants keep their defaults", keys)) {
         logic.constants = decode_game_constants(*text);
         logic.tooltip_colors = decode_tooltip_colours(logic.constants.bracketed);
         decode_class_constants(logic.classes, logic.constants);
     }
 
-    logic_detail::load_class_files(root, logic.classes);
+    logic_detail::load_class_files(root, logic.classes, keys);
 
-    if (auto text = logic_detail::load_text(root, kCommentFile, "no comment texts")) {
+    if (auto text = logic_detail::load_text(root, kCommentFile, "no comment texts", keys)) {
         logic.comment_table = keyed_texts_from_ini(data::parse_ini_text(*text));
         logic.class_names = scan_class_names(*text);
     }
 
-    if (auto text = logic_detail::load_text(root, kPandoraFile, "Zavidid's Box has no items")) {
+    if (auto text = logic_detail::load_text(root, kPandoraFile, "Zavidid's Box has no items", keys)) {
         logic.pandora = parse_pandora_settings(*text);
     }
 
-    logic.experience = load_exp_table(root);
-    logic.codex = load_codex_table(root);
+    logic.experience = load_exp_table(root, keys);
+    logic.codex = load_codex_table(root, keys);
     logic.codex_amounts = codex_amounts(logic.codex);
-    logic.items = load_item_table(root);
-    logic.skills = load_skill_table(root);
-    logic.crows = load_crow_table(root);
-    logic.quests = load_quest_definitions(root);
+    logic.items = load_item_table(root, keys);
+    logic.skills = load_skill_table(root, keys);
+    logic.crows = load_crow_table(root, keys);
+    logic.quests = load_quest_definitions(root, keys);
 
     // Extension point: the activity table loads here.
 

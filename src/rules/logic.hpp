@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "data/keys.hpp"
 #include "rules/classes.hpp"
 #include "rules/codex.hpp"
 #include "rules/constants.hpp"
@@ -61,6 +62,6 @@ struct GameLogicData {
 };
 
 // Reads the game-logic files under <root>/data/glogic.
-GameLogicData load_game_logic_data(const std::filesystem::path& root);
+GameLogicData load_game_logic_data(const std::filesystem::path& root, const data::DataKeys& keys);
 
 }  // namespace vanto::rules

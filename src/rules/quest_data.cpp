@@ -364,8 +364,8 @@ std::optional<std::span<const QuestFieldDescriptor>> quest_step_descriptors(std:
     return std::span<const QuestFieldDescriptor>(it->second);
 }
 
-Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::string_view file_name) {
-    auto file = data::open_serial_file(std::move(bytes), file_name);
+Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::string_view file_name, const data::DataKeys& keys) {
+    auto file = data::open_serial_file(std::move(bytes), file_name, keys);
     if (!file) return fail(file.error());
     data::switch_encode_type(*file, data::EncodeType::Old);
     auto version = file->read_u32();
@@ -559,14 +559,14 @@ void apply_quest_strings(QuestDefinition& definition, const QuestStringTable& st
     }
 }
 
-QuestDefinitions load_quest_definitions(const std::filesystem::path& root) {
+QuestDefinitions load_quest_definitions(const std::filesystem::path& root, const data::DataKeys& keys) {
     QuestDefinitions out;
     auto list_bytes = data::read_client_file(root, {"data", "glogic", "quest", "quest.lst"});
     if (!list_bytes) {
         log::warn(kQuestLog, "quest.lst not found: no quests");
         return out;
     }
-    const std::string list_text = data::decode_text_bytes(data::decrypt_data_file_or_warn("quest.lst", *list_bytes, kQuestLog));
+    const std::string list_text = data::decode_text_bytes(data::decrypt_data_file_or_warn("quest.lst", *list_bytes, keys, kQuestLog));
     const QuestStringTable strings = load_quest_string_table(root);
 
     for (const QuestListEntry& entry : parse_quest_list(list_text)) {
@@ -578,7 +578,7 @@ QuestDefinitions load_quest_definitions(const std::filesystem::path& root) {
             ++out.missing;
             continue;
         }
-        auto definition = read_quest_file(std::move(*bytes), entry.file);
+        auto definition = read_quest_file(std::move(*bytes), entry.file, keys);
         if (!definition) {
             ++out.unreadable;
             log::warn(kQuestLog, "quest {}: {}", entry.file, definition.error().full());

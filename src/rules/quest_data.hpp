@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 
@@ -142,7 +143,7 @@ std::optional<std::span<const QuestFieldDescriptor>> quest_step_descriptors(std:
 
 // A whole quest file: header, encode type Old over the body, u32 version, the
 // fields of that version, nothing left over. The id stays 0 (the list gives it).
-Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::string_view file_name);
+Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::string_view file_name, const data::DataKeys& keys);
 
 // The quest file of `definition` in the layout of `version` (header, then the
 // plain body: callers scramble it with the Old encode table from offset 132).
@@ -227,6 +228,6 @@ struct QuestDefinitions {
 
 // Reads data/glogic/quest/quest.lst and every quest file it names. Never fails:
 // missing and broken files are counted (and broken ones logged) and left out.
-QuestDefinitions load_quest_definitions(const std::filesystem::path& root);
+QuestDefinitions load_quest_definitions(const std::filesystem::path& root, const data::DataKeys& keys);
 
 }  // namespace vanto::rules

@@ -164,17 +164,17 @@ void resolve_skill_texts(std::vector<SkillData>& skills, const data::StringTable
     }
 }
 
-SkillTable load_skill_table(const std::filesystem::path& root) {
-    auto records = load_table_records<SkillData>(root, skills_detail::kSkillFile, skill_decoders());
+SkillTable load_skill_table(const std::filesystem::path& root, const data::DataKeys& keys) {
+    auto records = load_table_records<SkillData>(root, skills_detail::kSkillFile, skill_decoders(), keys);
     if (records.empty()) return {};
-    resolve_skill_texts(records, data::load_string_table(root, kSkillStringTable));
+    resolve_skill_texts(records, data::load_string_table(root, kSkillStringTable, keys));
     SkillTable table = table_of_records(std::move(records));
     log::info(kSkillLog, "skill.ssf: {} skills", table.size());
     return table;
 }
 
-Result<std::vector<SkillData>> read_skill_records(std::vector<std::uint8_t> bytes) {
-    auto file = open_table_file(std::move(bytes), skills_detail::kSkillFile);
+Result<std::vector<SkillData>> read_skill_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys) {
+    auto file = open_table_file(std::move(bytes), skills_detail::kSkillFile, keys);
     if (!file) return fail(file.error());
     return decode_table_file<SkillData>(*file, skills_detail::kSkillFile, skill_decoders());
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "platform/error.hpp"
 #include "rules/table_file.hpp"
@@ -187,9 +188,9 @@ std::span<const DecoderEntry<SkillData>> skill_decoders();
 
 // Reads data/glogic/skill.ssf and resolves its texts; a missing file logs
 // "skill.ssf not found: no skills" and gives an empty table.
-SkillTable load_skill_table(const std::filesystem::path& root);
+SkillTable load_skill_table(const std::filesystem::path& root, const data::DataKeys& keys);
 
-Result<std::vector<SkillData>> read_skill_records(std::vector<std::uint8_t> bytes);
+Result<std::vector<SkillData>> read_skill_records(std::vector<std::uint8_t> bytes, const data::DataKeys& keys);
 void resolve_skill_texts(std::vector<SkillData>& skills, const data::StringTable& strings);
 // skill.ssf in our layout, body not scrambled (callers scramble with Skill).
 std::vector<std::uint8_t> write_skill_file(std::span<const SkillData> skills);

@@ -22,13 +22,13 @@ data::EncodeType table_encode_type(std::uint32_t version, EncodeRule rule, data:
     return data::EncodeType::None;
 }
 
-Result<data::SerialFile> open_table_file(std::vector<std::uint8_t> bytes, const TableFile& spec) {
+Result<data::SerialFile> open_table_file(std::vector<std::uint8_t> bytes, const TableFile& spec, const data::DataKeys& keys) {
     if (spec.enciphered) {
-        auto plain = data::decrypt_named_data_file(spec.name, bytes, data::TrailingZeros::keep);
+        auto plain = data::decrypt_named_data_file(spec.name, bytes, keys, data::TrailingZeros::keep);
         if (!plain) return fail(plain.error());
         bytes = std::move(*plain);
     }
-    return data::open_serial_file(std::move(bytes), spec.name);
+    return data::open_serial_file(std::move(bytes), spec.name, keys);
 }
 
 Error unsupported_version(const TableFile& spec, std::uint32_t version) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/encode_type.hpp"
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "data/string_table.hpp"
 #include "platform/error.hpp"
@@ -65,7 +66,7 @@ struct DecoderEntry {
 };
 
 // Deciphers (when the file may be enciphered) and opens the serial file.
-Result<data::SerialFile> open_table_file(std::vector<std::uint8_t> bytes, const TableFile& spec);
+Result<data::SerialFile> open_table_file(std::vector<std::uint8_t> bytes, const TableFile& spec, const data::DataKeys& keys);
 
 // "<file>: version 0x<version> not supported".
 Error unsupported_version(const TableFile& spec, std::uint32_t version);
@@ -93,10 +94,10 @@ void log_table_error(const TableFile& spec, const Error& error);
 // and gives no records.
 template <class Record>
 std::vector<Record> load_table_records(const std::filesystem::path& root, const TableFile& spec,
-                                       std::span<const DecoderEntry<Record>> decoders) {
+                                       std::span<const DecoderEntry<Record>> decoders, const data::DataKeys& keys) {
     auto bytes = read_table_bytes(root, spec);
     if (!bytes) return {};
-    auto file = open_table_file(std::move(*bytes), spec);
+    auto file = open_table_file(std::move(*bytes), spec, keys);
     if (!file) {
         log_table_error(spec, file.error());
         return {};

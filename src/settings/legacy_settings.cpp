@@ -26,10 +26,10 @@ bool flag_or(const data::IniFile& ini, std::string_view section, std::string_vie
     return v ? *v != 0 : fallback;
 }
 
-data::IniFile load_root_ini(const std::filesystem::path& root, std::string_view name) {
+data::IniFile load_root_ini(const std::filesystem::path& root, std::string_view name, const data::DataKeys& keys) {
     const auto bytes = data::read_client_file(root, {name});
     if (!bytes) return {};
-    return data::load_ini_file(name, *bytes);
+    return data::load_ini_file(name, *bytes, keys);
 }
 
 std::int32_t read_i32_le(const std::uint8_t* p) {
@@ -78,11 +78,11 @@ LegacySettings legacy_settings_from(const data::IniFile& param, const data::IniF
     return s;
 }
 
-LegacySettings read_legacy_settings(const std::filesystem::path& root) {
+LegacySettings read_legacy_settings(const std::filesystem::path& root, const data::DataKeys& keys) {
     using legacy_settings_detail::load_root_ini;
-    const data::IniFile param = load_root_ini(root, "param.ini");
-    const data::IniFile option = load_root_ini(root, "option.ini");
-    const data::IniFile config = load_root_ini(root, "config.ini");
+    const data::IniFile param = load_root_ini(root, "param.ini", keys);
+    const data::IniFile option = load_root_ini(root, "option.ini", keys);
+    const data::IniFile config = load_root_ini(root, "config.ini", keys);
     return legacy_settings_from(param, option, config);
 }
 

@@ -55,7 +55,7 @@ LegacySettings legacy_settings_from(const data::IniFile& param, const data::IniF
 
 // Reads param.ini, option.ini and config.ini from the root (any letter case,
 // enciphered or plain). Never fails.
-LegacySettings read_legacy_settings(const std::filesystem::path& root);
+LegacySettings read_legacy_settings(const std::filesystem::path& root, const data::DataKeys& keys);
 
 // The outer screens' page of kind 14 is shown exactly while this holds.
 inline bool shows_window_size_page(const LegacySettings& s) { return s.windowed && s.not_full_size; }

@@ -150,7 +150,7 @@ Result<void> read_abf_200_body(data::SerialFile& file, CharacterRecord& record) 
 
 Result<AttachedBoneLink> read_abl_bytes(std::vector<std::uint8_t> bytes, std::string_view name,
                                         const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     VANTO_TRY(version, file.read_u32());
     if (!((version >= 0x100 && version <= 0x102) || version == 0x200 || version == 0x201)) {
         return fail(fmt::format("{}: abl version {}", name, hex_version(version)));
@@ -166,7 +166,7 @@ Result<AttachedBoneLink> read_abl_bytes(std::vector<std::uint8_t> bytes, std::st
 
 Result<CharacterRecord> read_abf_bytes(std::vector<std::uint8_t> bytes, std::string_view name,
                                        const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     VANTO_TRY(version, file.read_u32());
     if (!((version >= 0x100 && version <= 0x102) || version == 0x200)) {
         return fail(fmt::format("{}: abf version {}", name, hex_version(version)));

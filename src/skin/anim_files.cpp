@@ -151,7 +151,7 @@ Result<void> read_container_body(data::SerialFile& file, bool v2_1, ClipKeys& ke
 
 Result<AnimationClip> read_clip_config_bytes(std::vector<std::uint8_t> bytes, std::string_view name,
                                              const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     const std::uint32_t v = file.version;
     if (!anim_files_detail::fixed_names(v) && !anim_files_detail::counted_names(v)) {
         return fail(fmt::format("{}: SANIMCONINFO version {}", name, hex_version(v)));
@@ -165,7 +165,7 @@ Result<AnimationClip> read_clip_config_bytes(std::vector<std::uint8_t> bytes, st
 
 Result<ClipKeys> read_clip_keys_bytes(std::vector<std::uint8_t> bytes, std::string_view name,
                                       const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     const std::uint32_t v = file.version;
     if (!((v >= 0x100 && v <= 0x104) || v == 0x200)) {
         return fail(fmt::format("{}: AnimContainer version {}", name, hex_version(v)));

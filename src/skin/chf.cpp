@@ -118,7 +118,7 @@ Result<void> read_chf_version_body(data::SerialFile& file, std::uint32_t version
 
 Result<CharacterRecord> read_chf_bytes(std::vector<std::uint8_t> bytes, std::string_view name,
                                        const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     VANTO_TRY(version, file.read_u32());
     if (version > kLastPlainChfVersion) VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Container, keys));
     CharacterRecord record;

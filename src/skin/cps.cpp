@@ -161,7 +161,7 @@ Result<void> read_new_body(data::SerialFile& file, PieceFile& piece) {
 }  // namespace cps_detail
 
 Result<PieceFile> read_cps_bytes(std::vector<std::uint8_t> bytes, std::string_view name, const data::DataKeys& keys) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     VANTO_TRY(version, file.read_u32());
     const bool old_layout = version >= 0x101 && version <= 0x107;
     const bool new_layout = (version >= 0x108 && version <= 0x110) || (version >= 0x112 && version <= 0x117) ||

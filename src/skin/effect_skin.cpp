@@ -43,8 +43,8 @@ Result<EffectBundle> read_effect_bundle(data::SerialFile& file) {
     return bundle;
 }
 
-Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name) {
-    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name));
+Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name, const data::DataKeys& keys) {
+    VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     std::vector<EffectBundle> bundles;
     if (!effect_skin_detail::has_array_suffix(name)) {
         VANTO_TRY(bundle, read_effect_bundle(file));

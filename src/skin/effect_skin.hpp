@@ -22,7 +22,7 @@ struct EffectBundle {
 
 // A whole effect-skin file: an array of bundle slots when the name ends in
 // ".effskin_a" (any letter case), otherwise one bundle.
-Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name);
+Result<std::vector<EffectBundle>> read_effect_skin_array(std::vector<std::uint8_t> bytes, std::string_view name, const data::DataKeys& keys);
 Result<EffectBundle> read_effect_bundle(data::SerialFile& file);
 
 }  // namespace vanto::skin

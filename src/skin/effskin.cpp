@@ -56,7 +56,7 @@ std::shared_ptr<const std::vector<EffectBundle>> fetch_effect_skin(ModelLibrary&
         return it->second;
     auto array = std::make_shared<std::vector<EffectBundle>>();
     if (auto bytes = read_model_file(library.effect_char_folder, name)) {
-        auto parsed = read_effect_skin_array(std::move(*bytes), name);
+        auto parsed = read_effect_skin_array(std::move(*bytes), name, library.keys);
         if (parsed)
             *array = std::move(*parsed);
         else

@@ -275,12 +275,12 @@ Result<std::size_t> read_ui_config_text(UiConfig& config, std::string_view file_
     return read;
 }
 
-UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_view language) {
+UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_view language, const data::DataKeys& keys) {
     std::vector<UiListEntry> entries;
     auto list = data::read_client_file(client_root, {"data", "gui", "xmllist.ini"});
     std::optional<data::Bytes> plain_list;
     if (list) {
-        if (auto plain = data::decrypt_named_data_file("xmllist.ini", *list)) {
+        if (auto plain = data::decrypt_named_data_file("xmllist.ini", *list, keys)) {
             plain_list = std::move(*plain);
         } else {
             // A list that cannot be read is like no list: the built-in files load.
@@ -306,7 +306,7 @@ UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_vi
             continue;
         }
         if (entry.enciphered) {
-            auto plain = data::decrypt_named_data_file(entry.file_name, *bytes);
+            auto plain = data::decrypt_named_data_file(entry.file_name, *bytes, keys);
             if (!plain) {
                 log::error(kCfgLog, "[INTERFACE] {}", plain.error().message);
                 continue;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "platform/error.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
@@ -85,7 +86,7 @@ Result<std::size_t> read_ui_config_text(UiConfig& config, std::string_view file_
 
 // Reads the list and every listed file under `client_root`/data/gui. Never
 // fails: a file or control with a problem is left out and logged.
-UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_view language);
+UiConfig load_ui_config(const std::filesystem::path& client_root, std::string_view language, const data::DataKeys& keys);
 
 // Exact, case-sensitive lookup; a miss logs "[INTERFACE] {} not found" at debug level.
 const ControlCfg* find_ui_control(const UiConfig& config, std::string_view id);

@@ -1,19 +1,23 @@
 #pragma once
-// The time the animated interface pieces run on: the marquee and the loading
-// spinner each count seconds from their own first use in the process. The
-// shell lends its clock, so tests set the time instead of sleeping.
+// The time the animated interface pieces run on. An animation counts seconds
+// from the first frame it is drawn; its owner (the state of the screen that
+// draws it) keeps the start and hands in the shell clock's time each frame,
+// so tests set the time instead of sleeping.
+#include <optional>
+
 #include "platform/clock.hpp"
 
 namespace vanto::ui {
 
-// Lends the clock the animations read (null: the system's time) and forgets
-// both start instants. The clock must outlive its loan.
-void set_ui_clock(const platform::Clock* clock);
-// Ends the loan of `clock` when it is the one lent; another loan stays.
-void release_ui_clock(const platform::Clock* clock);
+class AnimationTime {
+public:
+    // Seconds since the first call (0 on the first call itself).
+    float seconds(platform::SteadyClock::time_point now);
+    // The next call starts the count again.
+    void restart() { start_.reset(); }
 
-// Seconds since the first marquee (spinner) use in this process.
-float marquee_seconds();
-float spinner_seconds();
+private:
+    std::optional<platform::SteadyClock::time_point> start_;
+};
 
 }  // namespace vanto::ui

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ui/arc.hpp"
-#include "ui/ui_clock.hpp"
 
 namespace vanto::ui {
 
@@ -68,8 +67,8 @@ void draw_lock_icon(UiDrawList& list, const UiRect& rect, std::uint32_t colour) 
     icons_detail::solid(list, cx - 2.4f * u, cy - 0.6f * u, cx + 2.4f * u, cy + 3.0f * u, colour);
 }
 
-void draw_loading_spinner(UiDrawList& list, float cx, float cy, float radius, std::uint32_t colour) {
-    const float a = 5.0f * spinner_seconds();
+void draw_loading_spinner(UiDrawList& list, float cx, float cy, float radius, std::uint32_t colour, float seconds) {
+    const float a = 5.0f * seconds;
     const float d = std::max(0.36f * radius, 2.0f);
     static constexpr float kOffsets[3] = {0.0f, 2.1f, 4.2f};
     static constexpr std::uint32_t kAlphas[3] = {0x60, 0xA8, 0xF0};

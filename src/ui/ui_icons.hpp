@@ -23,8 +23,9 @@ void draw_currency_icon(UiDrawList& list, bool premium, const UiRect& rect);
 void draw_notify_icon(UiDrawList& list, const UiRect& rect, std::uint32_t colour);
 // A padlock: a ring for the shackle, the body over its lower half.
 void draw_lock_icon(UiDrawList& list, const UiRect& rect, std::uint32_t colour);
-// Three dots on the circle, turning at 5 radians per second since its first use.
-void draw_loading_spinner(UiDrawList& list, float cx, float cy, float radius, std::uint32_t colour);
+// Three dots on the circle, turned 5 radians per second of `seconds` (the
+// spinner's AnimationTime, kept by its owner).
+void draw_loading_spinner(UiDrawList& list, float cx, float cy, float radius, std::uint32_t colour, float seconds);
 // "+N" on a dark box; nothing for level 0.
 void draw_count_badge(UiDrawList& list, std::size_t style, const UiRect& rect, std::uint8_t level);
 // The item's icon cell, or a grey quad when it names no sheet.

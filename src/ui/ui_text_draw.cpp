@@ -6,7 +6,6 @@
 
 #include "data/ui_text.hpp"
 #include "ui/font.hpp"
-#include "ui/ui_clock.hpp"
 
 namespace vanto::ui {
 
@@ -219,21 +218,21 @@ void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_
 }
 
 void push_marquee_text(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& rect,
-                       std::uint32_t colour, std::string_view text) {
+                       std::uint32_t colour, std::string_view text, float time) {
     const auto s = measured(fonts, style, text);
     const float Y = rect.top + (rect.height - s.h) / 2;
     if (s.w <= rect.width - 8) {
         append(list, std::string(text), style, std::floor(rect.left + (rect.width - s.w) / 2), std::floor(Y), colour);
         return;
     }
-    draw_text_in_box(list, fonts, style, rect.left + 4, Y, rect.width - 8, colour, text, marquee_seconds());
+    draw_text_in_box(list, fonts, style, rect.left + 4, Y, rect.width - 8, colour, text, time);
 }
 
 void push_marquee_game_text(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view text,
-                            std::uint32_t point_size, std::uint32_t colour) {
+                            std::uint32_t point_size, std::uint32_t colour, float time) {
     if (rect.width < 16) return;
     draw_text_in_box(list, fonts, game_text_style(fonts, point_size), rect.left, rect.top, rect.width, colour, text,
-                     marquee_seconds());
+                     time);
 }
 
 void draw_text_in_box(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y, float window_width,

@@ -80,12 +80,13 @@ void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size,
 void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                          float line_height, const RichText& runs);
 
-// Centred when it fits the rectangle less 4 px a side, else scrolling.
+// Centred when it fits the rectangle less 4 px a side, else scrolling; `time`
+// is the marquee's seconds (its owner's AnimationTime).
 void push_marquee_text(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& rect,
-                       std::uint32_t colour, std::string_view text);
+                       std::uint32_t colour, std::string_view text, float time);
 // Always through the scroller; nothing in a rectangle under 16 px wide.
 void push_marquee_game_text(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view text,
-                            std::uint32_t point_size, std::uint32_t colour);
+                            std::uint32_t point_size, std::uint32_t colour, float time);
 // The scroller at `time` seconds: static when it fits (or the window is under
 // 16 px), else the visible piece of the translated text, marked untranslated.
 void draw_text_in_box(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y, float window_width,

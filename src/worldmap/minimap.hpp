@@ -26,7 +26,7 @@ namespace vanto::worldmap {
 inline constexpr float kMapCellUnits = 50.0f;
 
 // The client data the minimap reads: the root, its texture index and the
-// shell's data keys (none: the installed ones).
+// shell's data keys (none: nothing enciphered is read).
 struct MinimapSource {
     std::filesystem::path root;
     const data::TextureIndex* textures = nullptr;

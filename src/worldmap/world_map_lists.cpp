@@ -5,7 +5,6 @@
 #include "data/crypt.hpp"
 #include "data/fsys.hpp"
 #include "data/keys.hpp"
-#include "platform/secret.hpp"
 #include "data/text.hpp"
 #include "data/token.hpp"
 #include "platform/files.hpp"
@@ -41,20 +40,9 @@ GenItemSpecs parse_genitem_text(std::string_view text) {
 }
 
 std::vector<std::uint8_t> map_text_plain(std::span<const std::uint8_t> bytes, const data::DataKeys* keys) {
-    if (!keys) return data::decrypt_data_file(bytes);
-    if (bytes.size() < data::kCryptHeaderSize) return {bytes.begin(), bytes.end()};
-    const std::uint32_t number = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                 static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    if (number < 1 || number > data::kDataKeyCount) return {bytes.begin(), bytes.end()};
-    auto key = data::data_key_bytes(*keys, number);
-    if (!key) return {bytes.begin(), bytes.end()};
-    std::vector<std::uint8_t> body(bytes.begin() + data::kCryptHeaderSize, bytes.end());
-    const bool ok = data::aes_ecb_decrypt(*key, body);
-    platform::wipe(*key);
-    if (!ok) return {bytes.begin(), bytes.end()};
-    // Text files: the zero padding of the last block goes.
-    while (!body.empty() && body.back() == 0) body.pop_back();
-    return body;
+    static const data::DataKeys kNoKeys;
+    // Text files: the zero padding of the last block goes (the trim of text readers).
+    return data::decrypt_data_file(bytes, keys ? *keys : kNoKeys);
 }
 
 GenItemSpecs parse_genitem_bytes(std::span<const std::uint8_t> bytes, const data::DataKeys* keys) {

@@ -21,8 +21,8 @@ namespace vanto::worldmap {
 
 // The plaintext of a minimap or generated-item file (enciphered: the u32 key
 // number, then the AES body; anything else as it is) with the caller's keys;
-// without keys, with the process's installed ones. A key that is not
-// configured leaves the bytes as they are, so the parse finds nothing.
+// without keys nothing is configured. A key that is not configured leaves the
+// bytes as they are, so the parse finds nothing.
 std::vector<std::uint8_t> map_text_plain(std::span<const std::uint8_t> bytes, const data::DataKeys* keys);
 
 // What one generated-item file contributes.

@@ -175,7 +175,7 @@ struct WorldMapView {
 
     // The current map and the rule tables.
     std::filesystem::path client_root;  // generated-item files are read under it
-    const data::DataKeys* data_keys = nullptr;  // the shell's keys; none: the installed ones
+    const data::DataKeys* data_keys = nullptr;  // the shell's keys; none: nothing enciphered is read
     const land::MapList* maps = nullptr;
     std::string loaded_map_name;
     const land::NavigationMesh* navmesh = nullptr;

@@ -188,7 +188,6 @@ TEST_F(Bootstrap, ClassNamesFromCommentIni) {
 }
 
 TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
-    test::ScopedDataKeys restore;  // the bootstrap installs the sample's keys
     test::TempDir dir;
     const fs::path root = dir.path() / "client";
     ASSERT_TRUE(sample::write_sample_client(root));
@@ -204,7 +203,6 @@ TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
 }
 
 TEST_F(Bootstrap, EncipheredFilesWithoutTheirKeyAreNamedAndDefaultsKept) {
-    test::ScopedDataKeys restore;  // the bootstrap installs the root's keys
     test::ClientRoot root;
     const data::DataKeys all = test::test_data_keys();
     ASSERT_TRUE(sample::write_sample_rule_tables(root.path(), all));

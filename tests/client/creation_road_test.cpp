@@ -155,7 +155,7 @@ std::vector<std::vector<std::uint8_t>> render_pages(const BootstrapResult& boot,
     render::UiRenderer ui = render::create_ui_renderer(*dev, queue, gpu::TextureFormat::rgba8unorm);
     ui.linear_wanted = boot.ui_scale > 1.0f;
     render::IndexedTextureFiles files(std::make_shared<const data::TextureIndex>(boot.files));
-    const render::UiTextureSource source{&files, render::mtf_keys_from(data::data_keys())};
+    const render::UiTextureSource source{&files, boot.shell->texture_keys};
     const auto logical = logical_ui_size(w, h, boot.ui_scale);
     std::vector<std::vector<std::uint8_t>> pictures;
     for (const ui::UiDrawList& list : lists) {

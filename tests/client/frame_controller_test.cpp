@@ -101,7 +101,7 @@ TEST_F(Controller, TheJoinIsHandedOverBehindTheLoadingScreen) {
     EXPECT_EQ(controller().pending_entry()->map_id, kJoinMap);
     EXPECT_TRUE(entries.empty());
 
-    const auto maps = land::load_maps_list(dir.path());
+    const auto maps = land::load_maps_list(dir.path(), client->shell->keys);
     const auto* entry = land::find_map_entry(maps, land::MapId{kJoinMap});
     ASSERT_NE(entry, nullptr);
     const LoadingDescription want = describe_loading_screen(client->files, client->shell->texts[0], entry);

@@ -25,7 +25,6 @@ BootstrapResult boot_sample(const test::TempDir& dir, bool touch) {
 class OuterScreensOnSample : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value()); }
-    void TearDown() override { data::install_data_keys({}); }
     test::TempDir dir;
 };
 

@@ -42,7 +42,6 @@ protected:
     static void TearDownTestSuite() {
         delete dir_;
         dir_ = nullptr;
-        data::install_data_keys({});
     }
     static BootstrapResult boot(bool demo) {
         LaunchOptions o;
@@ -61,7 +60,7 @@ test::TempDir* SampleClient::dir_ = nullptr;
 
 TEST_F(SampleClient, BootstrapReadsEveryFile) {
     BootstrapResult r = boot(false);
-    EXPECT_EQ(data::data_keys(), sample::sample_data_keys());
+    EXPECT_EQ(r.shell->keys, sample::sample_data_keys());
     // param.ini is enciphered; option.ini and config.ini are plain.
     EXPECT_EQ(r.outer.settings.login_address, "127.0.0.1");
     EXPECT_EQ(r.outer.settings.login_port, 5001);
@@ -87,7 +86,7 @@ TEST_F(SampleClient, TexturesDecodeFromEveryScheme) {
     BootstrapResult r = boot(false);
     for (const char* name : {"outer_back.tga", "outer_button.tga", "login_frame.tga", "outer_panel.tga",
                              "outer_logo.bmp", "outer_band.tga"}) {
-        auto t = render::decode_texture(r.files, name);
+        auto t = render::decode_texture(r.files, name, r.shell->texture_keys);
         ASSERT_TRUE(t.has_value()) << name;
         EXPECT_GT(t->levels.at(0).width, 0u) << name;
     }

@@ -58,8 +58,6 @@ protected:
         peer.script.patch_version = i32(4);
         input.frame_time = 0.02f;
     }
-    void TearDown() override { data::install_data_keys({}); }
-
     // Starts the program on the sample folder as it stands, logging in to the
     // peer: again after a test changed a file the start-up reads.
     void start_client() {

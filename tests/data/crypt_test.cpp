@@ -77,7 +77,7 @@ TEST(AesEcbDecrypt, OtherKeyLengthsChangeNothing) {
 }
 
 TEST(DecryptDataFile, InputWithoutHeaderComesBackUnchanged) {
-    test::ScopedDataKeys keys;
+    const DataKeys keys = test::test_data_keys();
     const std::vector<Bytes> inputs = {
         {},
         {0x01},
@@ -92,30 +92,30 @@ TEST(DecryptDataFile, InputWithoutHeaderComesBackUnchanged) {
     };
     for (const auto& in : inputs) {
         SCOPED_TRACE(text_of(in));
-        EXPECT_EQ(decrypt_data_file(in), in);
-        EXPECT_EQ(decrypt_data_file(in, TrailingZeros::keep), in);
-        auto named = decrypt_named_data_file("plain.ini", in);
+        EXPECT_EQ(decrypt_data_file(in, keys), in);
+        EXPECT_EQ(decrypt_data_file(in, keys, TrailingZeros::keep), in);
+        auto named = decrypt_named_data_file("plain.ini", in, keys);
         ASSERT_TRUE(named) << named.error().message;
         EXPECT_EQ(*named, in);
     }
 }
 
 TEST(DecryptDataFile, HeaderAloneGivesEmpty) {
-    test::ScopedDataKeys keys;
-    EXPECT_TRUE(decrypt_data_file(Bytes{0x01, 0x00, 0x00, 0x00}).empty());
-    EXPECT_TRUE(decrypt_data_file(Bytes{0x08, 0x00, 0x00, 0x00}).empty());
+    const DataKeys keys = test::test_data_keys();
+    EXPECT_TRUE(decrypt_data_file(Bytes{0x01, 0x00, 0x00, 0x00}, keys).empty());
+    EXPECT_TRUE(decrypt_data_file(Bytes{0x08, 0x00, 0x00, 0x00}, keys).empty());
 }
 
 TEST(DecryptDataFile, EveryKeyRoundTrips) {
-    test::ScopedDataKeys keys;
+    const DataKeys keys = test::test_data_keys();
     const std::string plain = "[SERVER]\r\nAddress = 127.0.0.1\r\nPort = 5001\r\nName = \"Vastrelon One\"\r\n";
     for (std::uint32_t k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
         Bytes file = test::encipher_data_file(k, plain);
         ASSERT_EQ(file.size(), 4 + 80u);  // 75 bytes padded to 5 blocks
         EXPECT_EQ(text_of(file).find("Address"), std::string::npos);
-        EXPECT_EQ(text_of(decrypt_data_file(file)), plain);
-        auto named = decrypt_named_data_file("server.ini", file);
+        EXPECT_EQ(text_of(decrypt_data_file(file, keys)), plain);
+        auto named = decrypt_named_data_file("server.ini", file, keys);
         ASSERT_TRUE(named) << named.error().message;
         EXPECT_EQ(text_of(*named), plain);
     }
@@ -123,8 +123,7 @@ TEST(DecryptDataFile, EveryKeyRoundTrips) {
 
 TEST(DecryptDataFile, TransformedKeysMatchAnIndependentTransform) {
     // Keys 5..8: each byte xor the mask, plus the addend, modulo 256.
-    test::ScopedDataKeys installed;
-    const DataKeys& keys = data_keys();
+    const DataKeys keys = test::test_data_keys();
     for (std::uint32_t k = 5; k <= 8; ++k) {
         SCOPED_TRACE(k);
         Bytes key;
@@ -136,50 +135,50 @@ TEST(DecryptDataFile, TransformedKeysMatchAnIndependentTransform) {
         test::aes_ecb_encrypt(key, body);
         Bytes file = {static_cast<std::uint8_t>(k), 0, 0, 0};
         file.insert(file.end(), body.begin(), body.end());
-        EXPECT_EQ(decrypt_data_file(file), plain);
+        EXPECT_EQ(decrypt_data_file(file, keys), plain);
     }
 }
 
 TEST(DecryptDataFile, SameInputTwiceGivesSameOutput) {
-    test::ScopedDataKeys installed;
-    const std::string stored = *data_keys().aes_keys[5];
+    const DataKeys keys = test::test_data_keys();
+    const std::string stored = *keys.aes_keys[5];
     Bytes file = test::encipher_data_file(6, "same text every time");
-    EXPECT_EQ(decrypt_data_file(file), decrypt_data_file(file));
-    EXPECT_EQ(text_of(decrypt_data_file(file)), "same text every time");
-    EXPECT_EQ(*data_keys().aes_keys[5], stored);
+    EXPECT_EQ(decrypt_data_file(file, keys), decrypt_data_file(file, keys));
+    EXPECT_EQ(text_of(decrypt_data_file(file, keys)), "same text every time");
+    EXPECT_EQ(*keys.aes_keys[5], stored);
 }
 
 TEST(DecryptDataFile, PartialLastBlockPassesAsStored) {
-    test::ScopedDataKeys installed;
+    const DataKeys keys = test::test_data_keys();
     // 16 enciphered bytes, then 4 bytes stored as they are: the last two are
     // zeros and go with the trim.
     Bytes file = test::encipher_data_file(1, std::string_view("sixteen bytes!!!ab\0\0", 20), test::Padding::none);
     ASSERT_EQ(file.size(), 24u);
     EXPECT_EQ(file[20], 'a');
-    EXPECT_EQ(text_of(decrypt_data_file(file)), "sixteen bytes!!!ab");
-    EXPECT_EQ(decrypt_data_file(file, TrailingZeros::keep).size(), 20u);
+    EXPECT_EQ(text_of(decrypt_data_file(file, keys)), "sixteen bytes!!!ab");
+    EXPECT_EQ(decrypt_data_file(file, keys, TrailingZeros::keep).size(), 20u);
 }
 
 TEST(DecryptDataFile, TrailingZerosTrimmedForTextKeptForBinary) {
-    test::ScopedDataKeys installed;
+    const DataKeys keys = test::test_data_keys();
     // A binary table whose last record really ends in zeros.
     const Bytes record = {0x10, 0x27, 0x00, 0x00, 0xE8, 0x03, 0x00, 0x00, 0x00, 0x00};
-    Bytes file = test::encipher_data_file(3, record, data_keys());
-    EXPECT_EQ(decrypt_data_file(file), (Bytes{0x10, 0x27, 0x00, 0x00, 0xE8, 0x03}));
+    Bytes file = test::encipher_data_file(3, record, keys);
+    EXPECT_EQ(decrypt_data_file(file, keys), (Bytes{0x10, 0x27, 0x00, 0x00, 0xE8, 0x03}));
 
-    Bytes kept = decrypt_data_file(file, TrailingZeros::keep);
+    Bytes kept = decrypt_data_file(file, keys, TrailingZeros::keep);
     ASSERT_EQ(kept.size(), 16u);  // the record, then its zero padding
     EXPECT_TRUE(std::equal(record.begin(), record.end(), kept.begin()));
     EXPECT_TRUE(std::all_of(kept.begin() + record.size(), kept.end(), [](std::uint8_t b) { return b == 0; }));
 
-    auto named = decrypt_named_data_file("exptable_max.bin", file, TrailingZeros::keep);
+    auto named = decrypt_named_data_file("exptable_max.bin", file, keys, TrailingZeros::keep);
     ASSERT_TRUE(named);
     EXPECT_EQ(*named, kept);
 }
 
 TEST(DecryptDataFile, AllZeroPlaintextGivesEmpty) {
-    test::ScopedDataKeys installed;
-    EXPECT_TRUE(decrypt_data_file(test::encipher_data_file(2, std::string(48, '\0'))).empty());
+    const DataKeys keys = test::test_data_keys();
+    EXPECT_TRUE(decrypt_data_file(test::encipher_data_file(2, std::string(48, '\0')), keys).empty());
 }
 
 TEST(DecryptDataFile, MissingKeyLeavesInputAndNamedFormSaysWhatIsMissing) {
@@ -202,16 +201,16 @@ TEST(DecryptDataFile, MissingKeyLeavesInputAndNamedFormSaysWhatIsMissing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ScopedDataKeys installed(c.keys);
-        EXPECT_EQ(decrypt_data_file(*c.file), *c.file);
-        auto named = decrypt_named_data_file("param.ini", *c.file);
+        const DataKeys& keys = c.keys;
+        EXPECT_EQ(decrypt_data_file(*c.file, keys), *c.file);
+        auto named = decrypt_named_data_file("param.ini", *c.file, keys);
         ASSERT_FALSE(named);
         EXPECT_EQ(named.error().message, c.message);
     }
 
     partial.transform_mask.reset();
-    test::ScopedDataKeys installed(partial);
-    auto named = decrypt_named_data_file("param.ini", with_key7);
+    const DataKeys& keys = partial;
+    auto named = decrypt_named_data_file("param.ini", with_key7, keys);
     ASSERT_FALSE(named);
     EXPECT_EQ(named.error().message, "param.ini: data key transform mask is not configured (vanto_keys.ini)");
 }
@@ -220,9 +219,8 @@ TEST(DecryptDataFile, KeyOfUnusableLengthLeavesInput) {
     DataKeys keys = test::test_data_keys();
     Bytes file = test::encipher_data_file(1, "text", keys);
     keys.aes_keys[0] = "fifteen chars!!";
-    test::ScopedDataKeys installed(keys);
-    EXPECT_EQ(decrypt_data_file(file), file);
-    auto named = decrypt_named_data_file("x.ini", file);
+    EXPECT_EQ(decrypt_data_file(file, keys), file);
+    auto named = decrypt_named_data_file("x.ini", file, keys);
     ASSERT_FALSE(named);
     EXPECT_EQ(named.error().message, "x.ini: data key 1 has an unusable length of 15 bytes (vanto_keys.ini)");
 }

@@ -112,22 +112,22 @@ TEST(ParseIniBytes, Latin1AndUtf8ReadTheSame) {
 }
 
 TEST(LoadIniFile, EncipheredLatin1ReadsLikePlainUtf8) {
-    test::ScopedDataKeys keys;
+    const data::DataKeys keys = test::test_data_keys();
     const std::string latin1 = "[Server Set]\nLoginIP = 10.0.0.1, H\xE9\n";
     const std::string utf8 = "[SERVER SET]\nloginip=10.0.0.1,H\xC3\xA9\n";
     for (std::uint32_t key : {1u, 3u, 5u}) {
-        IniFile enciphered = load_ini_file("param.ini", test::encipher_data_file(key, latin1));
+        IniFile enciphered = load_ini_file("param.ini", test::encipher_data_file(key, latin1), keys);
         std::vector<std::uint8_t> plain(utf8.begin(), utf8.end());
-        IniFile reference = load_ini_file("param.ini", plain);
+        IniFile reference = load_ini_file("param.ini", plain, keys);
         EXPECT_EQ(ini_get(enciphered, "server set", "LOGINIP", 0), "10.0.0.1") << key;
         EXPECT_EQ(ini_get(enciphered, "server set", "loginip", 1), ini_get(reference, "server set", "loginip", 1)) << key;
     }
 }
 
 TEST(LoadIniFile, AMissingKeyIsNamedAndReadsNothing) {
-    test::ScopedDataKeys none{data::DataKeys{}};
     log::Capture cap(log::Level::warn);
-    IniFile ini = load_ini_file("option.ini", test::encipher_data_file(2, "[A]\nk=1\n", test::test_data_keys()));
+    IniFile ini =
+        load_ini_file("option.ini", test::encipher_data_file(2, "[A]\nk=1\n", test::test_data_keys()), data::DataKeys{});
     EXPECT_TRUE(ini.sections.empty());
     ASSERT_EQ(cap.lines().size(), 1u);
     EXPECT_TRUE(cap.contains("option.ini: data key 2 is not configured (vanto_keys.ini)"));

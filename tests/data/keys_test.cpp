@@ -184,16 +184,5 @@ TEST(LoadDataKeys, FromTheClientRootOrTheFileVantoKeysNames) {
         for (const auto& k : keys.aes_keys) EXPECT_EQ(line.find(*k), std::string::npos) << line;
 }
 
-TEST(InstalledDataKeys, ScopedInstallPutsTheEarlierKeysBack) {
-    DataKeys outer;
-    outer.aes_keys[0] = "OuterRealmKey001";
-    test::ScopedDataKeys first(outer);
-    {
-        test::ScopedDataKeys second;
-        EXPECT_TRUE(data_keys() == test::test_data_keys());
-    }
-    EXPECT_TRUE(data_keys() == outer);
-}
-
 }  // namespace
 }  // namespace vanto::data::keys_test

@@ -9,7 +9,6 @@
 namespace vanto::data {
 namespace scramble_test {
 
-using test::ScopedEncodeTables;
 using test::SerialWriter;
 
 TEST(EncodeType, NamesByValue) {
@@ -39,19 +38,20 @@ struct ScrambledFile {
     SerialFile file;
 };
 
-ScrambledFile make_scrambled(SerialWriter w, std::size_t from, EncodeType type, std::string_view name = "x") {
+ScrambledFile make_scrambled(SerialWriter w, std::size_t from, EncodeType type, const DataKeys& keys,
+                             std::string_view name = "x") {
     auto plain = w.take();
     auto stored = plain;
     test::scramble_from(stored, from, type);
-    return {plain, open_serial_file(std::move(stored), name).value()};
+    return {plain, open_serial_file(std::move(stored), name, keys).value()};
 }
 
 TEST(SwitchEncodeType, NoOpSwitchesChangeNothingAndLogNothing) {
-    ScopedEncodeTables tables;
+    const DataKeys tables = test::with_encode_tables();
     log::Capture cap(log::Level::debug);
     SerialWriter w;
     w.u32(0x01020304).u32(0xA0B0C0D0);
-    auto f = open_serial_file(w.take(), "x").value();
+    auto f = open_serial_file(w.take(), "x", tables).value();
     const auto before = f.data;
 
     switch_encode_type(f, EncodeType::None);
@@ -67,10 +67,10 @@ TEST(SwitchEncodeType, NoOpSwitchesChangeNothingAndLogNothing) {
 }
 
 TEST(SwitchEncodeType, UnscramblesFromThePositionOn) {
-    ScopedEncodeTables tables;
+    const DataKeys tables = test::with_encode_tables();
     SerialWriter w("CROW", 3);
     w.u16(0x0107).string("Gob\xE9lin").f32(1.25f).native_id(5, 9).u32(0xFFFFFFFF);
-    auto s = make_scrambled(std::move(w), 134, EncodeType::Crow);
+    auto s = make_scrambled(std::move(w), 134, EncodeType::Crow, tables);
     auto& f = s.file;
     ASSERT_NE(f.data, s.plain);
 
@@ -85,12 +85,12 @@ TEST(SwitchEncodeType, UnscramblesFromThePositionOn) {
 }
 
 TEST(SwitchEncodeType, LeavesBytesBeforeThePositionAlone) {
-    ScopedEncodeTables tables;
+    const DataKeys tables = test::with_encode_tables();
     SerialWriter w;
     for (int i = 0; i < 300; ++i) w.u8(static_cast<std::uint8_t>(i));
     auto stored = w.take();
     const auto original = stored;
-    auto f = open_serial_file(stored, "x").value();
+    auto f = open_serial_file(stored, "x", tables).value();
     f.position = 134;
     switch_encode_type(f, EncodeType::Old);
     const auto table = test::test_encode_table(EncodeType::Old);
@@ -104,10 +104,10 @@ TEST(SwitchEncodeType, LeavesBytesBeforeThePositionAlone) {
 }
 
 TEST(SwitchEncodeType, AtTheEndOfTheBufferChangesNoByte) {
-    ScopedEncodeTables tables;
+    const DataKeys tables = test::with_encode_tables();
     SerialWriter w;
     w.u32(42);
-    auto f = open_serial_file(w.take(), "x").value();
+    auto f = open_serial_file(w.take(), "x", tables).value();
     ASSERT_TRUE(f.skip_bytes(4));
     const auto before = f.data;
     switch_encode_type(f, EncodeType::Item);
@@ -116,11 +116,11 @@ TEST(SwitchEncodeType, AtTheEndOfTheBufferChangesNoByte) {
 }
 
 TEST(SwitchEncodeType, SecondSwitchWarns) {
-    ScopedEncodeTables tables;
+    const DataKeys tables = test::with_encode_tables();
     log::Capture cap(log::Level::debug);
     SerialWriter w;
     w.zeros(8);
-    auto f = open_serial_file(w.take(), "x").value();
+    auto f = open_serial_file(w.take(), "x", tables).value();
     switch_encode_type(f, EncodeType::Old);
     EXPECT_TRUE(cap.lines().empty());
     switch_encode_type(f, EncodeType::Crow);
@@ -141,10 +141,10 @@ TEST(SwitchEncodeType, InverseOfATableWithRepeats) {
     test::EncodeTable t{};
     for (int i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(i & 0xFE);
     const std::pair<EncodeType, test::EncodeTable> only[] = {{EncodeType::Egp, t}};
-    ScopedEncodeTables tables(only);
+    const DataKeys tables = test::with_only_encode_tables(only);
     SerialWriter w;
     w.u8(0x00).u8(0x01).u8(0x02).u8(0xFF);
-    auto f = open_serial_file(w.take(), "x").value();
+    auto f = open_serial_file(w.take(), "x", tables).value();
     switch_encode_type(f, EncodeType::Egp);
     EXPECT_EQ(f.read_bytes(4).value()[0], 0x01);
     EXPECT_EQ(f.data[133], 0x00);
@@ -155,10 +155,10 @@ TEST(SwitchEncodeType, InverseOfATableWithRepeats) {
 TEST(SwitchEncodeType, MissingTableMakesEveryLaterReadFail) {
     const std::pair<EncodeType, test::EncodeTable> only_old[] = {
         {EncodeType::Old, test::test_encode_table(EncodeType::Old)}};
-    ScopedEncodeTables tables(only_old);
+    const DataKeys tables = test::with_only_encode_tables(only_old);
     SerialWriter w;
     w.u32(1).u32(2).string("abc");
-    auto s = make_scrambled(std::move(w), 136, EncodeType::Crow, "crow.mnsf");
+    auto s = make_scrambled(std::move(w), 136, EncodeType::Crow, tables, "crow.mnsf");
     auto& f = s.file;
     ASSERT_EQ(f.read_u32().value(), 1u);
     const auto before = f.data;
@@ -189,12 +189,12 @@ TEST(SwitchEncodeType, MissingTableMakesEveryLaterReadFail) {
 }
 
 TEST(SwitchEncodeType, EveryTypeRoundTrips) {
-    ScopedEncodeTables tables;
+    const DataKeys tables = test::with_encode_tables();
     for (std::uint32_t v = 1; v < kEncodeTypeValues; ++v) {
         const auto type = static_cast<EncodeType>(v);
         SerialWriter w("T", v);
         for (int i = 0; i < 256; ++i) w.u8(static_cast<std::uint8_t>(i));
-        auto s = make_scrambled(std::move(w), 132, type);
+        auto s = make_scrambled(std::move(w), 132, type, tables);
         switch_encode_type(s.file, type);
         EXPECT_EQ(s.file.data, s.plain) << encode_type_name(type);
     }

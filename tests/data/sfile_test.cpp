@@ -25,12 +25,12 @@ using test::error_of;
 
 
 TEST(SerialFile, RefusesAShortHeaderAndOpensAnEmptyBody) {
-    auto short_file = open_serial_file(std::vector<std::uint8_t>(131, 0), "x");
+    auto short_file = open_serial_file(std::vector<std::uint8_t>(131, 0), "x", test::kNoDataKeys);
     ASSERT_FALSE(short_file);
     EXPECT_EQ(short_file.error().message, "x: too short for a serial file header");
-    EXPECT_EQ(error_of(open_serial_file({}, "empty.ssf")), "empty.ssf: too short for a serial file header");
+    EXPECT_EQ(error_of(open_serial_file({}, "empty.ssf", test::kNoDataKeys)), "empty.ssf: too short for a serial file header");
 
-    auto f = open_serial_file(std::vector<std::uint8_t>(132, 0), "x");
+    auto f = open_serial_file(std::vector<std::uint8_t>(132, 0), "x", test::kNoDataKeys);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->position, 132u);
     EXPECT_EQ(f->encode_type, EncodeType::None);
@@ -56,7 +56,7 @@ TEST(SerialFile, HeaderTypeNameAndVersion) {
         std::copy(c.name_bytes.begin(), c.name_bytes.end(), bytes.begin());
         bytes[128] = 0x10;
         bytes[129] = 0x01;
-        auto f = open_serial_file(bytes, "x");
+        auto f = open_serial_file(bytes, "x", test::kNoDataKeys);
         ASSERT_TRUE(f);
         EXPECT_EQ(f->type_name, c.expected);
         EXPECT_EQ(f->version, 0x110u);
@@ -430,7 +430,7 @@ TEST(SerialFile, NpcTalkRefusesUnknownVersionsAndBadRecords) {
     npc_talk_record(cut, 16);
     auto bytes = cut.take();
     bytes.pop_back();
-    auto g = open_serial_file(bytes, "talk.ntk").value();
+    auto g = open_serial_file(bytes, "talk.ntk", test::kNoDataKeys).value();
     EXPECT_EQ(error_of(g.read_npc_talk()),
               "talk.ntk: read past end (" + std::to_string(bytes.size() - 23) + " + 24 > " +
                   std::to_string(bytes.size()) + ")");

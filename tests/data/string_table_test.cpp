@@ -13,9 +13,9 @@ std::span<const std::uint8_t> as_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-StringTable parse(std::string_view text) {
+StringTable parse(std::string_view text, const DataKeys& keys = DataKeys{}) {
     StringTable t;
-    parse_string_table(as_bytes(text), t);
+    parse_string_table(as_bytes(text), keys, t);
     return t;
 }
 
@@ -55,16 +55,16 @@ TEST(StringTable, LineFormat) {
 
 TEST(StringTable, KeepsEntriesTheTableHas) {
     StringTable t;
-    parse_string_table(as_bytes("a\t1\n"), t);
-    parse_string_table(as_bytes("a\t2\nb\t3\n"), t);
+    parse_string_table(as_bytes("a\t1\n"), DataKeys{}, t);
+    parse_string_table(as_bytes("a\t2\nb\t3\n"), DataKeys{}, t);
     EXPECT_EQ(get(t, "a"), "1");
     EXPECT_EQ(get(t, "b"), "3");
 }
 
 TEST(StringTable, EncipheredLatin1FileReadsLikePlainText) {
-    test::ScopedDataKeys keys;
     const auto file = test::encipher_data_file(5, "NAME\tcaf\xE9\n");
-    EXPECT_EQ(get(parse(std::string_view(reinterpret_cast<const char*>(file.data()), file.size())), "NAME"),
+    EXPECT_EQ(get(parse(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), test::test_data_keys()),
+                  "NAME"),
               "caf\xC3\xA9");
 }
 
@@ -75,20 +75,20 @@ TEST(StringTable, LanguageFileReplacesMatchingKeys) {
     root.write("Data/GLogic/lang/cn/ItemStrTable.txt", "SWORD\tJian\nNEW\tXin\n");
     root.write("Data/GLogic/lang/tr/itemstrtable.txt", "SWORD\tKilic\n");
 
-    auto english = load_string_table(root.path(), "itemstrtable.txt");
+    auto english = load_string_table(root.path(), "itemstrtable.txt", DataKeys{});
     EXPECT_EQ(get(english, "SWORD"), "Sword");
     EXPECT_EQ(english.entries.size(), 2u);
 
     set_interface_language(2);
-    auto chinese = load_string_table(root.path(), "ItemStrTable.txt");
+    auto chinese = load_string_table(root.path(), "ItemStrTable.txt", DataKeys{});
     EXPECT_EQ(get(chinese, "SWORD"), "Jian");
     EXPECT_EQ(get(chinese, "SHIELD"), "Shield");
     EXPECT_EQ(get(chinese, "NEW"), "Xin");
 
     set_interface_language(1);
-    EXPECT_EQ(get(load_string_table(root.path(), "ItemStrTable.txt"), "SWORD"), "Kilic");
+    EXPECT_EQ(get(load_string_table(root.path(), "ItemStrTable.txt", DataKeys{}), "SWORD"), "Kilic");
     set_interface_language(3);  // no Thai file: the base texts
-    EXPECT_EQ(get(load_string_table(root.path(), "ItemStrTable.txt"), "SWORD"), "Sword");
+    EXPECT_EQ(get(load_string_table(root.path(), "ItemStrTable.txt", DataKeys{}), "SWORD"), "Sword");
 }
 
 TEST(StringTable, MissingBaseFileIgnoresTheLanguageFile) {
@@ -96,8 +96,8 @@ TEST(StringTable, MissingBaseFileIgnoresTheLanguageFile) {
     test::ClientRoot root;
     root.write("data/glogic/lang/cn/SkillStrTable.txt", "A\tB\n");
     set_interface_language(2);
-    EXPECT_TRUE(load_string_table(root.path(), "SkillStrTable.txt").entries.empty());
-    EXPECT_TRUE(load_string_table(root.path(), "../glogic/lang/cn/SkillStrTable.txt").entries.empty());
+    EXPECT_TRUE(load_string_table(root.path(), "SkillStrTable.txt", DataKeys{}).entries.empty());
+    EXPECT_TRUE(load_string_table(root.path(), "../glogic/lang/cn/SkillStrTable.txt", DataKeys{}).entries.empty());
 }
 
 }  // namespace string_table_test

@@ -216,7 +216,7 @@ std::vector<std::uint8_t> group_file(std::uint32_t version, int vectors, bool tr
 TEST(SubrecEffectGroup, VersionsVectorsAndTree) {
     using V = SerialVec3;
     {
-        auto g = read_effect_group_file(group_file(0x101, 2, false), "a.egp");
+        auto g = read_effect_group_file(group_file(0x101, 2, false), "a.egp", DataKeys{});
         ASSERT_TRUE(g) << g.error().message;
         EXPECT_EQ(g->name, "a.egp");
         EXPECT_EQ(g->leading_value, 0x77u);
@@ -226,13 +226,13 @@ TEST(SubrecEffectGroup, VersionsVectorsAndTree) {
         EXPECT_TRUE(g->nodes.empty());
     }
     {
-        auto g = read_effect_group_file(group_file(0x105, 3, false), "b.egp");
+        auto g = read_effect_group_file(group_file(0x105, 3, false), "b.egp", DataKeys{});
         ASSERT_TRUE(g);
         EXPECT_EQ(g->first_vector, (V{3, 3, 3}));
         EXPECT_EQ(g->third_vector, (V{1, 1, 1}));
     }
     {
-        auto g = read_effect_group_file(group_file(0x106, 3, true), "c.egp");
+        auto g = read_effect_group_file(group_file(0x106, 3, true), "c.egp", DataKeys{});
         ASSERT_TRUE(g) << g.error().message;
         EXPECT_EQ(g->first_vector, (V{1, 1, 1}));
         EXPECT_EQ(g->third_vector, (V{3, 3, 3}));
@@ -248,15 +248,15 @@ TEST(SubrecEffectGroup, VersionsVectorsAndTree) {
         {0x1FF, "x: EFF_PROPGROUP version 0x1ff"},
     };
     for (auto [version, message] : bad) {
-        EXPECT_EQ(error_of(read_effect_group_file(group_file(version, 3, false), "x")), message);
+        EXPECT_EQ(error_of(read_effect_group_file(group_file(version, 3, false), "x", DataKeys{})), message);
     }
 }
 
 TEST(SubrecEffectGroup, LaterVersionsAreUnscrambledAfterTheVersion) {
-    test::ScopedEncodeTables tables({EncodeType::Egp});
+    const DataKeys tables = test::with_encode_tables({EncodeType::Egp});
     auto bytes = group_file(0x200, 3, true);
     test::scramble_from(bytes, kSerialHeaderSize + 4, EncodeType::Egp);
-    auto g = read_effect_group_file(std::move(bytes), "s.egp");
+    auto g = read_effect_group_file(std::move(bytes), "s.egp", tables);
     ASSERT_TRUE(g) << g.error().message;
     EXPECT_EQ(g->version, 0x200u);
     EXPECT_EQ(g->leading_value, 0x77u);
@@ -265,8 +265,8 @@ TEST(SubrecEffectGroup, LaterVersionsAreUnscrambledAfterTheVersion) {
     EXPECT_EQ(g->nodes[1].resource->resource_name, "next");
 
     // Without the table the group is refused with a clear message.
-    test::ScopedEncodeTables none(std::span<const std::pair<EncodeType, test::EncodeTable>>{});
-    EXPECT_EQ(error_of(read_effect_group_file(group_file(0x200, 3, false), "s.egp")),
+    const DataKeys none;
+    EXPECT_EQ(error_of(read_effect_group_file(group_file(0x200, 3, false), "s.egp", none)),
               "s.egp: encode type Egp table is not configured (vanto_keys.ini)");
 }
 

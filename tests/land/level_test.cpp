@@ -46,9 +46,8 @@ public:
     Result<LevelData> load(const std::string& name, std::vector<std::string>* lines = nullptr) {
         auto keys = data::load_data_keys(path());
         EXPECT_TRUE(keys.has_value());
-        test::ScopedDataKeys scoped(keys ? *keys : data::DataKeys{});
         log::Capture cap(log::Level::debug);
-        auto level = load_level_file(path(), name);
+        auto level = load_level_file(path(), name, keys ? *keys : data::DataKeys{});
         if (lines) *lines = cap.lines();
         return level;
     }
@@ -75,12 +74,11 @@ TEST(LevelFile, SampleMapLevelThroughTheMapList) {
     ASSERT_TRUE(sample::write_sample_client(dir.path()));
     auto keys = data::load_data_keys(dir.path());
     ASSERT_TRUE(keys.has_value());
-    test::ScopedDataKeys scoped(*keys);
-    const MapList list = load_maps_list(dir.path());
+    const MapList list = load_maps_list(dir.path(), *keys);
     const MapEntry* field = find_map_entry(list, MapId::from_parts(2, 0));
     ASSERT_NE(field, nullptr);
 
-    auto level = load_level_file(dir.path(), field->level_file);
+    auto level = load_level_file(dir.path(), field->level_file, *keys);
     ASSERT_TRUE(level.has_value()) << error_of(level);
     EXPECT_EQ(level->world_file_name, "sample_field.wld");
     ASSERT_EQ(level->gates.size(), 2u);

@@ -60,10 +60,9 @@ const data::DataKeys& keys() {
     return k;
 }
 
-// A whole sample client root, with its keys installed for the readers that use them.
+// A whole sample client root; its loads go with the sample keys.
 struct SampleRoot {
     test::TempDir dir;
-    test::ScopedDataKeys installed{keys()};
     platform::Clock clock;
     SampleRoot() { EXPECT_TRUE(sample::write_sample_client(dir.path())); }
     MapLoadEnv env() const { return MapLoadEnv{dir.path(), keys(), clock}; }

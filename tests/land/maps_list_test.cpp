@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using sample::MapRecord;
 using Bytes = std::vector<std::uint8_t>;
 
-// The keys the bootstrap installs: read from the client root's vanto_keys.ini.
+// The keys the bootstrap holds: read from the client root's vanto_keys.ini.
 data::DataKeys root_keys(const fs::path& root) {
     auto keys = data::load_data_keys(root);
     EXPECT_TRUE(keys.has_value());
@@ -47,9 +47,9 @@ public:
     }
     // Loads the list the way the program does: keys from the root, then the file.
     MapList load(std::vector<std::string>* lines = nullptr) {
-        test::ScopedDataKeys keys(root_keys(path()));
+        const data::DataKeys keys = root_keys(path());
         log::Capture cap(log::Level::info);
-        MapList list = load_maps_list(path());
+        MapList list = load_maps_list(path(), keys);
         if (lines) *lines = cap.lines();
         return list;
     }
@@ -77,9 +77,9 @@ bool logged(const std::vector<std::string>& lines, std::string_view text) {
 TEST(MapsList, SampleClientResolvesTheJoinMapToItsInstanceMap) {
     test::TempDir dir;
     ASSERT_TRUE(sample::write_sample_client(dir.path()));
-    test::ScopedDataKeys keys(root_keys(dir.path()));
+    const data::DataKeys keys = root_keys(dir.path());
     log::Capture cap(log::Level::info);
-    const MapList list = load_maps_list(dir.path());
+    const MapList list = load_maps_list(dir.path(), keys);
     EXPECT_TRUE(logged(cap.lines(), "mapslist.mst: 2 maps"));
 
     // The loopback peer's join answer names map 2/1, a copy of the instance map 2/0.

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> level_file(std::uint32_t version, std::uint32_t head_v
 }
 
 TEST(SubrecLevelHeader, VersionsAndHeadVersions) {
-    test::ScopedEncodeTables tables({data::EncodeType::Level, data::EncodeType::Old});
+    const data::DataKeys tables = test::with_encode_tables({data::EncodeType::Level, data::EncodeType::Old});
     test::ClientRoot root;
     root.write("Data/GLogic/Level/Map01.lev", level_file(0x200, 0x101, data::EncodeType::Level));
     root.write("Data/GLogic/Level/map02.lev", level_file(0x200, 0x102, data::EncodeType::Level));
@@ -38,23 +38,23 @@ TEST(SubrecLevelHeader, VersionsAndHeadVersions) {
     root.write("Data/GLogic/Level/y", level_file(0x201, 0x101, data::EncodeType::Level));
     root.write("Data/GLogic/Level/z", level_file(0xFF, 0x101, data::EncodeType::None));
 
-    EXPECT_EQ(read_level_header(root.path(), "map01.lev").value_or("?"), "first text");
-    EXPECT_EQ(read_level_header(root.path(), "map02.lev").value_or("?"), "second text");
-    EXPECT_EQ(error_of(read_level_header(root.path(), "map03.lev")), "map03.lev: SLEVEL_HEAD version 0x103");
-    EXPECT_EQ(error_of(read_level_header(root.path(), "x")), "x: level version 0x1ff not supported");
-    EXPECT_EQ(error_of(read_level_header(root.path(), "y")), "y: level version 0x201 not supported");
-    EXPECT_EQ(error_of(read_level_header(root.path(), "z")), "z: level version 0xff not supported");
-    EXPECT_EQ(error_of(read_level_header(root.path(), "gone.lev")), "level file gone.lev not found");
+    EXPECT_EQ(read_level_header(root.path(), "map01.lev", tables).value_or("?"), "first text");
+    EXPECT_EQ(read_level_header(root.path(), "map02.lev", tables).value_or("?"), "second text");
+    EXPECT_EQ(error_of(read_level_header(root.path(), "map03.lev", tables)), "map03.lev: SLEVEL_HEAD version 0x103");
+    EXPECT_EQ(error_of(read_level_header(root.path(), "x", tables)), "x: level version 0x1ff not supported");
+    EXPECT_EQ(error_of(read_level_header(root.path(), "y", tables)), "y: level version 0x201 not supported");
+    EXPECT_EQ(error_of(read_level_header(root.path(), "z", tables)), "z: level version 0xff not supported");
+    EXPECT_EQ(error_of(read_level_header(root.path(), "gone.lev", tables)), "level file gone.lev not found");
     // A name from the data is one plain component: no way out of the level folder.
-    EXPECT_EQ(error_of(read_level_header(root.path(), "../level/map01.lev")),
+    EXPECT_EQ(error_of(read_level_header(root.path(), "../level/map01.lev", tables)),
               "level file ../level/map01.lev not found");
 }
 
 TEST(SubrecLevelHeader, MissingEncodeTableIsAClearError) {
-    test::ScopedEncodeTables none(std::span<const std::pair<data::EncodeType, test::EncodeTable>>{});
+    const data::DataKeys tables;
     test::ClientRoot root;
     root.write("data/glogic/level/m.lev", level_file(0x200, 0x101, data::EncodeType::None));
-    EXPECT_EQ(error_of(read_level_header(root.path(), "m.lev")),
+    EXPECT_EQ(error_of(read_level_header(root.path(), "m.lev", tables)),
               "m.lev: encode type Level table is not configured (vanto_keys.ini)");
 }
 

@@ -22,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 data::SerialFile open_file(Bytes body) {
     SerialWriter w("Default", 1);
     w.bytes(body);
-    auto f = data::open_serial_file(w.take(), "x");
+    auto f = data::open_serial_file(w.take(), "x", test::kNoDataKeys);
     EXPECT_TRUE(f.has_value());
     return f ? std::move(*f) : data::SerialFile{};
 }

@@ -79,7 +79,7 @@ protected:
         chf.scale = 1.25f;
         write_file(objects / "lobby_m.chf", sample::chf_file(chf, *keys_));
 
-        rules_ = new rules::GameLogicData(rules::load_game_logic_data(root_->path()));
+        rules_ = new rules::GameLogicData(rules::load_game_logic_data(root_->path(), *keys_));
         rules_->classes.skin_files[0] = "lobby_m.chf";
         if (rules_->classes.records.empty()) rules_->classes.records.resize(1);
         rules_->classes.records[0].loaded = true;

@@ -307,20 +307,6 @@ TEST(BuiltinImages, TableLookup) {
 namespace vanto::render {
 namespace {
 
-// Installs the test scrambling constants as key-file values for one test.
-class ScopedMtfKeys {
-public:
-    ScopedMtfKeys() : saved_(data::data_keys()) {
-        data::DataKeys keys = saved_;
-        store_mtf_keys(test::test_mtf_keys(), keys);
-        data::install_data_keys(std::move(keys));
-    }
-    ~ScopedMtfKeys() { data::install_data_keys(saved_); }
-
-private:
-    data::DataKeys saved_;
-};
-
 TEST(IndexedTextureFiles, DecodesFromTheClientsTextureFolder) {
     test::TempDir root;
     const auto folder = root.path() / "Textures" / "Land";
@@ -332,16 +318,19 @@ TEST(IndexedTextureFiles, DecodesFromTheClientsTextureFolder) {
     put("hills.mtf", Bytes(40, 0x11));
     put("hills.png", test::make_png(2, 2, 3, Bytes(12, 7)));
 
-    ScopedMtfKeys installed;
+    // The constants as the shell has them: written into a key file's values, read back.
+    data::DataKeys file_keys;
+    store_mtf_keys(keys, file_keys);
+    const MtfKeys held = mtf_keys_from(file_keys);
     const data::TextureIndex index = data::index_texture_folder(root.path());
-    auto grass = decode_texture(index, "maps\\grass_a.dds");
+    auto grass = decode_texture(index, "maps\\grass_a.dds", held);
     ASSERT_TRUE(grass);
     EXPECT_EQ(grass->alpha_kind, kAlphaTested);
-    auto rocks = load_texture_bytes(index, "Rocks.DDS");
+    auto rocks = load_texture_bytes(index, "Rocks.DDS", held);
     ASSERT_TRUE(rocks);
     EXPECT_EQ(rocks->file_name, "Rocks.tga");
     log::Capture cap(log::Level::debug);
-    auto hills = decode_texture(index, "hills.dds");
+    auto hills = decode_texture(index, "hills.dds", held);
     ASSERT_TRUE(hills);
     EXPECT_TRUE(cap.contains("texture hills.dds: unknown .mtf encryption"));
     EXPECT_EQ(hills->levels[0].width, 2u);

@@ -59,8 +59,7 @@ std::size_t image_count(const ui::UiDrawList& list) {
 TEST(CfgWidgetsSample, TheSampleConfigurationHoldsTheKit) {
     SampleRoot& root = sample_root();
     ASSERT_TRUE(root.written);
-    test::ScopedDataKeys keys(root.keys);
-    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English");
+    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English", root.keys);
     ASSERT_FALSE(cfg.empty());
     ui::FontCell fonts{ui::FontSystem{}};
     const ui::UiRect r = ui::UiRect::from_xywh(0, 0, 120, 82);
@@ -133,8 +132,7 @@ TEST(CfgWidgetsSample, SheetMatchesTheStoredPng) {
     if (!builtin) GTEST_SKIP() << "built-in fonts missing: run scripts/setup.sh";
     SampleRoot& root = sample_root();
     ASSERT_TRUE(root.written);
-    test::ScopedDataKeys keys(root.keys);
-    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English");
+    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English", root.keys);
     ASSERT_FALSE(cfg.empty());
     IndexedTextureFiles files(std::make_shared<const data::TextureIndex>(data::index_texture_folder(root.dir.path())));
     const UiTextureSource source{&files, mtf_keys_from(root.keys)};

@@ -61,8 +61,7 @@ std::size_t textured_images(const ui::UiDrawList& list) {
 TEST(WindowPiecesSample, LayoutsCarryTheLineBoxAndDuelImages) {
     SampleRoot& root = sample_root();
     ASSERT_TRUE(root.written);
-    test::ScopedDataKeys keys(root.keys);
-    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English");
+    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English", root.keys);
     ui::UiDrawList list;
     const ui::LineBoxContext box{cfg, list, 0xFFFFFFFFu, 1.0f};
     for (std::string_view part : ui::kLineBoxParts) draw_line_box_part(box, part, ui::UiRect::from_xywh(0, 0, 8, 8));
@@ -181,8 +180,7 @@ TEST(WindowPiecesSample, SheetMatchesTheStoredPng) {
     if (!builtin) GTEST_SKIP() << "built-in fonts missing: run scripts/setup.sh";
     SampleRoot& root = sample_root();
     ASSERT_TRUE(root.written);
-    test::ScopedDataKeys keys(root.keys);
-    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English");
+    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English", root.keys);
     ASSERT_FALSE(cfg.empty());
     IndexedTextureFiles files(std::make_shared<const data::TextureIndex>(data::index_texture_folder(root.dir.path())));
     const UiTextureSource source{&files, mtf_keys_from(root.keys)};

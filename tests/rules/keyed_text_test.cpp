@@ -86,16 +86,15 @@ TEST(ClassNames, MissingFileWarns) {
     test::ClientRoot root;
     root.make_folder("data/gui");
     log::Capture cap(log::Level::debug);
-    auto names = read_class_names(root.path());
+    auto names = read_class_names(root.path(), data::DataKeys{});
     for (const auto& n : names) EXPECT_EQ(n, "");
     EXPECT_TRUE(cap.contains("WARN  VantoClient::glconst] comment.ini not found"));
 }
 
 TEST(ClassNames, EncipheredFileInMixedCaseFolders) {
-    test::ScopedDataKeys keys;
     test::ClientRoot root;
     root.write("Data/GLogic/Comment.INI", test::encipher_data_file(2, "[charclass]\n7 = Swordswoman\n"));
-    EXPECT_EQ(read_class_names(root.path())[7], "Swordswoman");
+    EXPECT_EQ(read_class_names(root.path(), test::test_data_keys())[7], "Swordswoman");
 }
 
 }  // namespace

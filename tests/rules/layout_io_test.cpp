@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "support/result.hpp"
 
 namespace vanto::rules {
@@ -148,13 +149,14 @@ std::vector<std::uint8_t> two_samples() {
 // the file's own reads give.
 TEST(LayoutReader, ReadsAndFailsAsSingleReadsAtEveryCut) {
     const auto whole = two_samples();
+    const data::DataKeys no_keys;  // the samples are plain
     for (std::size_t size = data::kSerialHeaderSize; size <= whole.size(); ++size) {
         for (int spoil : {0, 1, 2}) {
             auto bytes = std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
             if (spoil == 1 && size > 136) bytes[136] = 0x7F;  // the first text's length: too long
             if (spoil == 2 && bytes.size() == whole.size()) bytes[bytes.size() - 40] ^= 0x10;
             SCOPED_TRACE(fmt::format("size {}, spoil {}", size, spoil));
-            auto for_reference = data::open_serial_file(bytes, "s.bin").value();
+            auto for_reference = data::open_serial_file(bytes, "s.bin", no_keys).value();
             auto for_cursor = for_reference;
 
             std::array<Sample, 2> expected{}, got{};

@@ -36,7 +36,7 @@ TEST(LoadGameLogicData, OnlyGuiFolder) {
     test::ClientRoot root;
     root.make_folder("data/gui");
     log::Capture cap(log::Level::debug);
-    auto logic = load_game_logic_data(root.path());
+    auto logic = load_game_logic_data(root.path(), data::DataKeys{});
 
     EXPECT_EQ(logic.constants.grade_max, 15);
     EXPECT_EQ(logic.constants.use_grade_num, (std::array<std::uint16_t, 6>{1, 2, 3, 4, 5, 6}));
@@ -83,7 +83,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     root.write("Data/GLogic/" + data::ascii_upper(class_file_name(0)), test::class_file_text({"a", "b", "c"}, 9, {"h"}, 1));
     root.write("Data/GLogic/" + class_file_name(1), test::class_file_text({"a"}, 1, {"h", "i"}, 2));
     root.write("Data/GLogic/" + class_file_name(2), test::class_file_text({}, 5, {}, 0));
-    test::ScopedEncodeTables tables{data::EncodeType::Activity};
+    const data::DataKeys keys = test::with_encode_tables({data::EncodeType::Activity});
     const std::uint64_t exp[] = {100, 250};
     root.write("Data/GLogic/ExpTable_Max.bin", write_exp_table_file(exp));
     const CodexRecord codex[] = {{7, 1, "Pelts", {}, 30}};
@@ -92,7 +92,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     root.write("Data/GLogic/Codex.ASF", codex_bytes);
 
     log::Capture cap(log::Level::debug);
-    auto logic = load_game_logic_data(root.path());
+    auto logic = load_game_logic_data(root.path(), keys);
 
     EXPECT_EQ(logic.constants.grade_max, 12);
     EXPECT_EQ(logic.constants.use_grade_num, (std::array<std::uint16_t, 6>{2, 3, 3, 4, 5, 6}));
@@ -126,13 +126,13 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
 }
 
 TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
-    test::ScopedDataKeys keys;  // the loaders unscramble with the installed keys
+    const data::DataKeys keys = test::test_data_keys();  // the loaders unscramble with the keys written with
     test::ClientRoot root;
     root.make_folder("data/gui");
-    ASSERT_TRUE(sample::write_sample_rule_tables(root.path(), test::test_data_keys()));
+    ASSERT_TRUE(sample::write_sample_rule_tables(root.path(), keys));
 
     log::Capture cap(log::Level::info);
-    auto logic = load_game_logic_data(root.path());
+    auto logic = load_game_logic_data(root.path(), keys);
     EXPECT_EQ(item_name_of(logic.items, 0x00000001), "Short Sword");
     EXPECT_EQ(logic.skills.size(), 3u);
     EXPECT_EQ(crow_name_of(logic.crows, 0x00000002), "Village Guard");
@@ -149,7 +149,7 @@ TEST(LoadGameLogicData, ClassRecordsKeepTheirIndexAcrossGaps) {
     test::ClientRoot root;
     root.make_folder("data/gui");
     root.write("data/glogic/" + class_file_name(3), test::class_file_text({"a", "b"}, 2, {}, 4));
-    auto logic = load_game_logic_data(root.path());
+    auto logic = load_game_logic_data(root.path(), data::DataKeys{});
     ASSERT_EQ(logic.classes.records.size(), 4u);
     EXPECT_FALSE(logic.classes.records[0].loaded);
     EXPECT_TRUE(logic.classes.records[3].loaded);
@@ -158,15 +158,15 @@ TEST(LoadGameLogicData, ClassRecordsKeepTheirIndexAcrossGaps) {
 }
 
 TEST(LoadGameLogicData, EncipheredConstantsLoadLikeThePlainCopy) {
-    test::ScopedDataKeys keys;
+    const data::DataKeys keys = test::test_data_keys();
     test::ClientRoot plain_root, enciphered_root;
     plain_root.make_folder("data/gui");
     enciphered_root.make_folder("data/gui");
     plain_root.write("data/glogic/default.charclass", kConstants);
     enciphered_root.write("data/glogic/default.charclass", test::encipher_data_file(5, kConstants));
 
-    auto plain = load_game_logic_data(plain_root.path());
-    auto enciphered = load_game_logic_data(enciphered_root.path());
+    auto plain = load_game_logic_data(plain_root.path(), keys);
+    auto enciphered = load_game_logic_data(enciphered_root.path(), keys);
     EXPECT_EQ(enciphered.constants.grade_max, 12);
     EXPECT_EQ(enciphered.constants.use_grade_num, plain.constants.use_grade_num);
     EXPECT_EQ(enciphered.constants.confront_one_dist, plain.constants.confront_one_dist);
@@ -181,13 +181,9 @@ TEST(LoadGameLogicData, EncipheredConstantsLoadLikeThePlainCopy) {
 TEST(LoadGameLogicData, KeyNotConfiguredWarnsAndKeepsDefaults) {
     test::ClientRoot root;
     root.make_folder("data/gui");
-    {
-        test::ScopedDataKeys keys;
-        root.write("data/glogic/default.charclass", test::encipher_data_file(1, kConstants));
-    }
-    test::ScopedDataKeys none{data::DataKeys{}};
+    root.write("data/glogic/default.charclass", test::encipher_data_file(1, kConstants));
     log::Capture cap(log::Level::debug);
-    auto logic = load_game_logic_data(root.path());
+    auto logic = load_game_logic_data(root.path(), data::DataKeys{});
     EXPECT_EQ(logic.constants.grade_max, 15);
     EXPECT_TRUE(logic.tooltip_colors.colours.empty());
     EXPECT_EQ(lines_containing(cap, "default.charclass: data key 1 is not configured"), 1u);

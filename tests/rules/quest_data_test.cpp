@@ -113,14 +113,14 @@ std::vector<std::uint8_t> scrambled(SerialWriter w) {
 
 class QuestFile : public ::testing::Test {
 protected:
-    test::ScopedEncodeTables tables{data::EncodeType::Old};
+    const data::DataKeys tables = test::with_encode_tables({data::EncodeType::Old});
 };
 
 TEST_F(QuestFile, Version1FillsEverySlot) {
     QuestFields f;
     f.gifts = {0x00020005, 77};
     f.ids = {1, 2, 3};
-    auto q = read_quest_file(quest_file(1, f), "q1.qst");
+    auto q = read_quest_file(quest_file(1, f), "q1.qst", tables);
     ASSERT_TRUE(q) << q.error().full();
     EXPECT_EQ(q->title, "Title");
     EXPECT_EQ(q->description, "Story");
@@ -136,7 +136,7 @@ TEST_F(QuestFile, Version514ReadsU64AndStopsOnGiftItems) {
     QuestFields f;
     f.s8 = 0x123456789ull;
     f.ids = {9};
-    auto q = read_quest_file(quest_file(514, f), "q.qst");
+    auto q = read_quest_file(quest_file(514, f), "q.qst", tables);
     ASSERT_TRUE(q) << q.error().full();
     EXPECT_EQ(q->value(8), 0x123456789ull);
     EXPECT_EQ(q->value(11), 11u);
@@ -144,14 +144,14 @@ TEST_F(QuestFile, Version514ReadsU64AndStopsOnGiftItems) {
 
     f.gifts = {1};
     f.gift_size = 80;
-    auto bad = read_quest_file(quest_file(514, f), "q.qst");
+    auto bad = read_quest_file(quest_file(514, f), "q.qst", tables);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().full().find("items of the current SITEMCUSTOM layout"), std::string::npos);
 
     QuestFields g;
     g.gifts = {5, 6};
     g.gift_size = 152;
-    auto v36 = read_quest_file(quest_file(36, g), "q.qst");
+    auto v36 = read_quest_file(quest_file(36, g), "q.qst", tables);
     ASSERT_TRUE(v36) << v36.error().full();
     EXPECT_EQ(v36->gift_items, (std::vector<std::uint32_t>{5, 6}));
 }
@@ -163,7 +163,7 @@ TEST_F(QuestFile, BracketIsReadOnlyAfterANonZeroSlot14Byte) {
     for (std::uint8_t b : {0, 1}) {
         f.bracket = b;
         auto bytes = quest_file(18, f);
-        auto q = read_quest_file(bytes, "q18.qst");
+        auto q = read_quest_file(bytes, "q18.qst", tables);
         ASSERT_TRUE(q) << int(b) << ": " << q.error().full();
         EXPECT_EQ(q->value(14), b);
         EXPECT_EQ(q->gift_items, std::vector<std::uint32_t>{42});
@@ -173,7 +173,7 @@ TEST_F(QuestFile, BracketIsReadOnlyAfterANonZeroSlot14Byte) {
     auto bytes = quest_file(18, f);
     const std::size_t tail_at = bytes.size() - 52 - 1;
     bytes[tail_at] = test::test_encode_table(data::EncodeType::Old)[0];
-    auto q = read_quest_file(bytes, "q18.qst");
+    auto q = read_quest_file(bytes, "q18.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "q18.qst: 52 bytes left after the quest");
 }
@@ -183,18 +183,18 @@ TEST_F(QuestFile, TrailingByteAndTruncation) {
     auto bytes = quest_file(17, f);
     auto extra = bytes;
     extra.push_back(0);
-    auto q = read_quest_file(extra, "q.qst");
+    auto q = read_quest_file(extra, "q.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "q.qst: 1 bytes left after the quest");
 
     auto cut = bytes;
     cut.resize(cut.size() - 2);  // half of the slot-11 u32
-    q = read_quest_file(cut, "q.qst");
+    q = read_quest_file(cut, "q.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), fmt::format("q.qst: read past end ({} + 4 > {})", cut.size() - 2, cut.size()));
 
     // A body without its version.
-    q = read_quest_file(test::serial_header("QUEST", 1), "v.qst");
+    q = read_quest_file(test::serial_header("QUEST", 1), "v.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "v.qst: read past end (132 + 4 > 132)");
 }
@@ -203,7 +203,7 @@ TEST_F(QuestFile, RefusedVersions) {
     for (std::uint32_t v : {0u, 10u, 15u, 23u, 25u, 35u, 37u, 511u, 515u, 0xFFFFFFFFu}) {
         SerialWriter w("QUEST", 1);
         w.u32(v).zeros(64);
-        auto q = read_quest_file(scrambled(std::move(w)), "bad.qst");
+        auto q = read_quest_file(scrambled(std::move(w)), "bad.qst", tables);
         ASSERT_FALSE(q) << v;
         EXPECT_EQ(q.error().full(), fmt::format("bad.qst: quest version {}", v));
         EXPECT_FALSE(quest_descriptors(v)) << v;
@@ -247,27 +247,27 @@ TEST(QuestDescriptors, VersionDifferences) {
 TEST_F(QuestFile, ListLimitsAndTexts) {
     QuestFields f;
     f.gift_count_override = 4096;
-    auto q = read_quest_file(quest_file(1, f), "q.qst");
+    auto q = read_quest_file(quest_file(1, f), "q.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "q.qst: 4096 gift items");
 
     QuestFields g;
     g.id_count_override = 4096;
-    q = read_quest_file(quest_file(1, g), "q.qst");
+    q = read_quest_file(quest_file(1, g), "q.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "q.qst: 4096 ids");
 
     QuestFields h;
     h.title = std::string("Ca\0fe", 5);
     h.description = "\xE9t\xE9";  // Latin-1, not UTF-8
-    q = read_quest_file(quest_file(1, h), "q.qst");
+    q = read_quest_file(quest_file(1, h), "q.qst", tables);
     ASSERT_TRUE(q) << q.error().full();
     EXPECT_EQ(q->title, "Ca");
     EXPECT_EQ(q->description, "");
 
     SerialWriter w("QUEST", 1);
     w.u32(1).u32(0).u32(0).u32(0x100000).zeros(16);
-    q = read_quest_file(scrambled(std::move(w)), "q.qst");
+    q = read_quest_file(scrambled(std::move(w)), "q.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "q.qst: text length 1048576");
 }
@@ -279,12 +279,12 @@ TEST_F(QuestFile, StepsNeedAKnownStepLayout) {
     // Version 1 up to the step list, then one step of version 7.
     w.u32(1).u32(0).u32(3).string("t").string("d").u32(4).u32(0).u32(5).u32(0).u8(1);
     w.u32(1).u32(7).zeros(64);
-    auto q = read_quest_file(scrambled(std::move(w)), "s.qst");
+    auto q = read_quest_file(scrambled(std::move(w)), "s.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "s.qst: quest step version 7");
 
     f.step_count = 256;
-    q = read_quest_file(quest_file(1, f), "s.qst");
+    q = read_quest_file(quest_file(1, f), "s.qst", tables);
     ASSERT_FALSE(q);
     EXPECT_EQ(q.error().full(), "s.qst: 256 quest steps");
 }
@@ -296,7 +296,7 @@ TEST(DecodeFieldList, SinkGetsSlotsAndValueKinds) {
     } sink;
     SerialWriter w("T", 1);
     w.u32(0xFFFFFFFE).u16(0xBEEF).u8(0x80).u32(0xFFFFFFFF).u32(1).u32(2).u32(1).u32(0x55).u32(6);
-    auto file = data::open_serial_file(w.take(), "t");
+    auto file = data::open_serial_file(w.take(), "t", test::kNoDataKeys);
     ASSERT_TRUE(file);
     const QuestFieldDescriptor list[] = {{3, 1}, {1, 2}, {2, 3}, {0, 0}, {5, 4}, {7, 5}, {200, 6}};
     std::vector<QuestStep> steps;
@@ -472,14 +472,13 @@ TEST(QuestStrings, KeysAndReplacement) {
 
 class QuestLoading : public ::testing::Test {
 protected:
-    test::ScopedDataKeys keys;
-    test::ScopedEncodeTables tables{data::EncodeType::Old};
+    const data::DataKeys tables = test::with_encode_tables({data::EncodeType::Old}, test::test_data_keys());
     test::ClientRoot root;
 };
 
 TEST_F(QuestLoading, MissingListLogsAndLeavesNoQuests) {
     log::Capture cap(log::Level::debug);
-    auto q = load_quest_definitions(root.path());
+    auto q = load_quest_definitions(root.path(), tables);
     EXPECT_TRUE(q.definitions.empty());
     EXPECT_TRUE(cap.contains("quest.lst not found: no quests"));
     EXPECT_FALSE(cap.contains("quests: "));
@@ -511,7 +510,7 @@ TEST_F(QuestLoading, CountsAndTexts) {
     root.write("Data/GLogic/Quest/quest.lst", test::encipher_data_file(1, list));
 
     log::Capture cap(log::Level::debug);
-    auto q = load_quest_definitions(root.path());
+    auto q = load_quest_definitions(root.path(), tables);
     EXPECT_EQ(q.loaded, 2u);
     EXPECT_EQ(q.missing, 2u);  // gone.qst, and ../a.qst, which is not looked for outside the folder
     EXPECT_EQ(q.unreadable, 2u);
@@ -548,7 +547,7 @@ TEST_F(QuestFile, WrittenFilesReadBackInEveryVersion) {
         auto bytes = write_quest_file(want, v);
         ASSERT_TRUE(bytes) << v << ": " << bytes.error().full();
         test::scramble_from(*bytes, data::kSerialHeaderSize, data::EncodeType::Old);
-        auto q = read_quest_file(std::move(*bytes), "w.qst");
+        auto q = read_quest_file(std::move(*bytes), "w.qst", tables);
         ASSERT_TRUE(q) << v << ": " << q.error().full();
         EXPECT_EQ(q->title, want.title) << v;
         EXPECT_EQ(q->description, want.description) << v;

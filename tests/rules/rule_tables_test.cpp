@@ -24,8 +24,8 @@ using test::LanguageGuard;
 
 class RuleTables : public ::testing::Test {
 protected:
-    test::ScopedDataKeys keys;
-    test::ScopedEncodeTables tables;  // every type
+    // The test keys with the test table of every encode type.
+    const data::DataKeys keys = test::with_encode_tables({}, test::test_data_keys());
     test::ClientRoot root;
 };
 
@@ -241,7 +241,7 @@ TEST_F(RuleTables, RoundTripsEveryField) {
         auto b = write_item_file(std::span(&item, 1));
         test::scramble_from(b, data::kSerialHeaderSize, data::EncodeType::Item);
         return b;
-    }());
+    }(), keys);
     ASSERT_TRUE(items) << items.error().full();
     ASSERT_EQ(items->size(), 1u);
     EXPECT_EQ(items->front(), item);
@@ -249,14 +249,14 @@ TEST_F(RuleTables, RoundTripsEveryField) {
     const SkillData skill = full_skill();
     auto skill_bytes = write_skill_file(std::span(&skill, 1));
     test::scramble_from(skill_bytes, data::kSerialHeaderSize, data::EncodeType::Skill);
-    auto skills = read_skill_records(skill_bytes);
+    auto skills = read_skill_records(skill_bytes, keys);
     ASSERT_TRUE(skills) << skills.error().full();
     EXPECT_EQ(skills->front(), skill);
 
     const CrowData crow = full_crow();
     auto crow_bytes = write_crow_file(std::span(&crow, 1));
     test::scramble_from(crow_bytes, data::kSerialHeaderSize, data::EncodeType::Crow);
-    auto crows = read_crow_records(crow_bytes);
+    auto crows = read_crow_records(crow_bytes, keys);
     ASSERT_TRUE(crows) << crows.error().full();
     CrowData want = crow;
     want.genitem_files = {"forest_wolf.genitem"};
@@ -265,7 +265,7 @@ TEST_F(RuleTables, RoundTripsEveryField) {
     const CodexRecord codex{native_id(1, 1), 4, "Wolf pelts", {{{native_id(2, 2), 5, 1}}}, 30};
     auto codex_bytes = write_codex_file(std::span(&codex, 1));
     test::scramble_from(codex_bytes, data::kSerialHeaderSize, data::EncodeType::Activity);
-    auto codices = read_codex_records(codex_bytes);
+    auto codices = read_codex_records(codex_bytes, keys);
     ASSERT_TRUE(codices) << codices.error().full();
     EXPECT_EQ(codices->front(), codex);
 }
@@ -276,33 +276,33 @@ TEST_F(RuleTables, DefaultRecordsFitTheMinimumSizes) {
     const std::vector<ItemData> items(3);
     auto b = write_item_file(items);
     test::scramble_from(b, data::kSerialHeaderSize, data::EncodeType::Item);
-    auto i = read_item_records(b);
+    auto i = read_item_records(b, keys);
     ASSERT_TRUE(i) << i.error().full();
     EXPECT_EQ(i->size(), 3u);
 
     const std::vector<SkillData> skills(3);
     auto s = write_skill_file(skills);
     test::scramble_from(s, data::kSerialHeaderSize, data::EncodeType::Skill);
-    EXPECT_TRUE(read_skill_records(s));
+    EXPECT_TRUE(read_skill_records(s, keys));
 
     const std::vector<CrowData> crows(3);
     auto c = write_crow_file(crows);
     test::scramble_from(c, data::kSerialHeaderSize, data::EncodeType::Crow);
-    EXPECT_TRUE(read_crow_records(c));
+    EXPECT_TRUE(read_crow_records(c, keys));
 
     const std::vector<CodexRecord> codex(3);
     auto x = write_codex_file(codex);
     test::scramble_from(x, data::kSerialHeaderSize, data::EncodeType::Activity);
-    EXPECT_TRUE(read_codex_records(x));
+    EXPECT_TRUE(read_codex_records(x, keys));
 }
 
 TEST_F(RuleTables, MissingFilesLogAndGiveEmptyTables) {
     log::Capture cap(log::Level::debug);
-    EXPECT_TRUE(load_item_table(root.path()).empty());
-    EXPECT_TRUE(load_skill_table(root.path()).empty());
-    EXPECT_TRUE(load_crow_table(root.path()).empty());
-    EXPECT_TRUE(load_codex_table(root.path()).records.empty());
-    EXPECT_TRUE(load_exp_table(root.path()).entries.empty());
+    EXPECT_TRUE(load_item_table(root.path(), keys).empty());
+    EXPECT_TRUE(load_skill_table(root.path(), keys).empty());
+    EXPECT_TRUE(load_crow_table(root.path(), keys).empty());
+    EXPECT_TRUE(load_codex_table(root.path(), keys).records.empty());
+    EXPECT_TRUE(load_exp_table(root.path(), keys).entries.empty());
     EXPECT_TRUE(cap.contains("item.isf not found: equipment will not be drawn"));
     EXPECT_TRUE(cap.contains("skill.ssf not found: no skills"));
     EXPECT_TRUE(cap.contains("crow.mnsf not found: monsters will not be drawn"));
@@ -322,7 +322,7 @@ TEST_F(RuleTables, FindsFilesInAnyCaseAndKeysByNativeId) {
     root.write("data/GLOGIC/Skill.SSF", bytes);
     root.write("data/GLOGIC/skillstrtable.TXT", "Slash\tSlash text\n");
 
-    const SkillTable t = load_skill_table(root.path());
+    const SkillTable t = load_skill_table(root.path(), keys);
     ASSERT_EQ(t.size(), 1u);
     const SkillData* s = find_skill_data(t, 0x00020001);
     ASSERT_NE(s, nullptr);
@@ -396,13 +396,13 @@ TEST_F(RuleTables, StringTablesWithLanguageOverlay) {
     root.write("data/glogic/lang/cn/ItemStrTable.txt", "IN_001\tJian\n");
 
     data::set_interface_language(0);
-    ItemTable t = load_item_table(root.path());
+    ItemTable t = load_item_table(root.path(), keys);
     EXPECT_EQ(item_name_of(t, native_id(1, 0)), "Sword");
     EXPECT_EQ(item_name_of(t, native_id(3, 0)), "IN_003");  // a missing key stays visible
     EXPECT_EQ(item_name_of(t, native_id(4, 0)), "");
 
     data::set_interface_language(2);
-    t = load_item_table(root.path());
+    t = load_item_table(root.path(), keys);
     EXPECT_EQ(item_name_of(t, native_id(1, 0)), "Jian");
     EXPECT_EQ(item_name_of(t, native_id(2, 0)), "Shield");
 }
@@ -451,7 +451,7 @@ TEST_F(RuleTables, DecoderSeamSwitchesRightAfterTheHeader) {
         w.u32(0x00020001);
         auto bytes = w.take();
         if (c.type != data::EncodeType::None) test::scramble_from(bytes, data::kSerialHeaderSize, c.type);
-        auto file = open_table_file(bytes, spec);
+        auto file = open_table_file(bytes, spec, keys);
         ASSERT_TRUE(file);
         auto r = decode_table_file<ItemData>(*file, spec, decoders);
         ASSERT_TRUE(r) << r.error().full();
@@ -474,9 +474,9 @@ TEST_F(RuleTables, UnsupportedVersionsAndBrokenFiles) {
     root.write("data/glogic/crow.mnsf", "short");
 
     log::Capture cap(log::Level::debug);
-    EXPECT_TRUE(load_item_table(root.path()).empty());
-    EXPECT_TRUE(load_skill_table(root.path()).empty());
-    EXPECT_TRUE(load_crow_table(root.path()).empty());
+    EXPECT_TRUE(load_item_table(root.path(), keys).empty());
+    EXPECT_TRUE(load_skill_table(root.path(), keys).empty());
+    EXPECT_TRUE(load_crow_table(root.path(), keys).empty());
     EXPECT_TRUE(cap.contains("item.isf: version 0x2ab not supported"));
     EXPECT_TRUE(cap.contains("skill.ssf: read past end (136 + 7095 > 156)"));
     EXPECT_TRUE(cap.contains("crow.mnsf: too short for a serial file header"));
@@ -490,7 +490,7 @@ TEST_F(RuleTables, RecordErrorsNameTheRecord) {
     auto cut = bytes;
     cut.resize(cut.size() - 3);
     test::scramble_from(cut, data::kSerialHeaderSize, data::EncodeType::Crow);
-    auto r = read_crow_records(cut);
+    auto r = read_crow_records(cut, keys);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().message, "crow.mnsf: record 1");
     ASSERT_EQ(r.error().causes.size(), 1u);
@@ -499,7 +499,7 @@ TEST_F(RuleTables, RecordErrorsNameTheRecord) {
     auto extra = bytes;
     extra.push_back(0);
     test::scramble_from(extra, data::kSerialHeaderSize, data::EncodeType::Crow);
-    r = read_crow_records(extra);
+    r = read_crow_records(extra, keys);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().full(), "crow.mnsf: 1 bytes left after the records");
 
@@ -507,7 +507,7 @@ TEST_F(RuleTables, RecordErrorsNameTheRecord) {
     b.crow(3, 0, "c").generation_files.assign(5000, "x");
     auto big = write_crow_file(b.records());
     test::scramble_from(big, data::kSerialHeaderSize, data::EncodeType::Crow);
-    r = read_crow_records(big);
+    r = read_crow_records(big, keys);
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().full().find("list of 5000 entries"), std::string::npos);
 }
@@ -519,8 +519,7 @@ TEST_F(RuleTables, ScrambledBodyWithoutItsTableIsRefused) {
     test::scramble_from(bytes, data::kSerialHeaderSize, data::EncodeType::Item);
     const std::pair<data::EncodeType, test::EncodeTable> only_old[] = {
         {data::EncodeType::Old, test::test_encode_table(data::EncodeType::Old)}};
-    test::ScopedEncodeTables no_item(only_old);
-    auto r = read_item_records(bytes);
+    auto r = read_item_records(bytes, test::with_only_encode_tables(only_old, keys));
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().full().find("encode type Item table is not configured"), std::string::npos);
 }
@@ -537,14 +536,14 @@ TEST_F(RuleTables, LoadsWrittenTablesFromAClientRoot) {
     test::write_crow_table(root, crows.records());
     test::write_codex_table(root, std::vector<CodexRecord>{{1, 0, "HP", {}, 10}, {2, 3, "Atk", {}, 5}});
 
-    const ItemTable it = load_item_table(root.path());
+    const ItemTable it = load_item_table(root.path(), keys);
     EXPECT_EQ(it.size(), 2u);
     EXPECT_EQ(item_name_of(it, 1), "Sword");
     ASSERT_NE(find_item_data(it, 2), nullptr);
     EXPECT_EQ(find_item_data(it, 2)->potion_amount, 100);
-    EXPECT_EQ(crow_name_of(load_crow_table(root.path()), native_id(1, 1)), "Wolf");
+    EXPECT_EQ(crow_name_of(load_crow_table(root.path(), keys), native_id(1, 1)), "Wolf");
 
-    const CodexTable codex = load_codex_table(root.path());
+    const CodexTable codex = load_codex_table(root.path(), keys);
     ASSERT_EQ(codex.records.size(), 2u);
     EXPECT_EQ(find_codex_record(codex, 2)->name, "Atk");
     EXPECT_EQ(find_codex_record(codex, 3), nullptr);
@@ -556,7 +555,7 @@ TEST_F(RuleTables, ExperienceTable) {
     auto bytes = write_exp_table_file(entries);
     root.write("data/glogic/exptable_max.bin", test::encipher_data_file(1, std::span<const std::uint8_t>(bytes),
                                                                         test::test_data_keys()));
-    const ExpTable t = load_exp_table(root.path());
+    const ExpTable t = load_exp_table(root.path(), keys);
     ASSERT_EQ(t.entries.size(), 5u);
     struct Case {
         std::uint64_t level;
@@ -574,15 +573,14 @@ TEST_F(RuleTables, ExperienceTable) {
     EXPECT_EQ(exp_entry(ExpTable{}, 1), std::nullopt);
 
     {
-        test::ScopedDataKeys no_keys{data::DataKeys{}};
         log::Capture cap(log::Level::debug);
-        EXPECT_TRUE(load_exp_table(root.path()).entries.empty());
+        EXPECT_TRUE(load_exp_table(root.path(), data::DataKeys{}).entries.empty());
         EXPECT_TRUE(cap.contains("exptable_max.bin: data key 1 is not configured"));
     }
 
     auto extra = bytes;
     extra.push_back(1);
-    auto r = read_exp_table(extra);
+    auto r = read_exp_table(extra, keys);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().full(), "exptable_max.bin: 1 bytes left after the records");
 }

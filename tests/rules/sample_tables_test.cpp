@@ -18,29 +18,29 @@ namespace vanto::rules {
 namespace sample_tables_test {
 
 TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
-    test::ScopedDataKeys keys;  // the loaders unscramble with the installed keys
+    const data::DataKeys keys = test::test_data_keys();  // the loaders unscramble with the keys written with
     test::TempDir dir;
-    ASSERT_TRUE(sample::write_sample_rule_tables(dir.path(), test::test_data_keys()));
+    ASSERT_TRUE(sample::write_sample_rule_tables(dir.path(), keys));
 
     log::Capture cap(log::Level::debug);
-    const ItemTable items = load_item_table(dir.path());
+    const ItemTable items = load_item_table(dir.path(), keys);
     EXPECT_EQ(items.size(), 4u);
     EXPECT_EQ(item_name_of(items, 0x00000001), "Short Sword");
     ASSERT_NE(find_item_data(items, 0x00000002), nullptr);
     EXPECT_EQ(find_item_data(items, 0x00000002)->potion_amount, 100);
 
-    const SkillTable skills = load_skill_table(dir.path());
+    const SkillTable skills = load_skill_table(dir.path(), keys);
     ASSERT_EQ(list_group_skills(skills, 1).size(), 2u);
     EXPECT_EQ(list_group_skills(skills, 1)[1]->name, "Whirlwind");
 
-    const CrowTable crows = load_crow_table(dir.path());
+    const CrowTable crows = load_crow_table(dir.path(), keys);
     EXPECT_EQ(crow_name_of(crows, 0x00000002), "Village Guard");
     EXPECT_EQ(find_crow_data(crows, 0x00000002)->talk_class, 1u);
 
-    EXPECT_EQ(load_codex_table(dir.path()).records.size(), 1u);
-    EXPECT_EQ(exp_entry(load_exp_table(dir.path()), 20), 40000u);
+    EXPECT_EQ(load_codex_table(dir.path(), keys).records.size(), 1u);
+    EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
-    const QuestDefinitions quests = load_quest_definitions(dir.path());
+    const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);
     ASSERT_EQ(quests.loaded, 1u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});

@@ -11,7 +11,7 @@ namespace legacy_settings_test {
 
 TEST(LegacySettings, NoFilesGiveTheDefaults) {
     test::ClientRoot root;
-    const LegacySettings s = read_legacy_settings(root.path());
+    const LegacySettings s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.login_address, "127.0.0.1");
     EXPECT_EQ(s.login_port, 5001);
     EXPECT_EQ(s.country, "Common");
@@ -45,7 +45,7 @@ TEST(LegacySettings, EveryKeyIsReadInAnyLetterCase) {
     root.write("config.INI",
                "[GAME_FEATURE]\nbFeatureRegister = 1\nbFeatureRegisterUseMD5 = 2\nbFeatureCharacterDelete = -1\n"
                "bFeatureCharacterDeleteMD5 = 1\nbFeatureDisplayCP = 1\nbfeatureaccountservice = 1\n");
-    const LegacySettings s = read_legacy_settings(root.path());
+    const LegacySettings s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.login_address, "login.example");
     EXPECT_EQ(s.login_port, 6000);
     EXPECT_EQ(s.country, "Turkey");
@@ -73,7 +73,7 @@ TEST(LegacySettings, BooleansWithTrueDefaults) {
         test::ClientRoot root;
         root.write("option.ini", std::string("[SCREEN OPTION]\nbScrWindowed = ") + c.value +
                                      "\nbScrWndFullSize = " + c.value + "\n");
-        const auto s = read_legacy_settings(root.path());
+        const auto s = read_legacy_settings(root.path(), data::DataKeys{});
         EXPECT_EQ(s.windowed, c.windowed) << c.value;
         EXPECT_EQ(s.not_full_size, c.not_full_size) << c.value;
     }
@@ -87,7 +87,7 @@ TEST(LegacySettings, PortOutsideSixteenBitsKeepsTheDefaultAndWarns) {
         test::ClientRoot root;
         root.write("param.ini", std::string("[SERVER SET]\nnLoginPort = ") + c.value + "\n");
         log::Capture cap(log::Level::warn);
-        EXPECT_EQ(read_legacy_settings(root.path()).login_port, c.port) << c.value;
+        EXPECT_EQ(read_legacy_settings(root.path(), data::DataKeys{}).login_port, c.port) << c.value;
         EXPECT_EQ(cap.contains("nLoginPort"), c.warns) << c.value;
     }
 }
@@ -95,16 +95,15 @@ TEST(LegacySettings, PortOutsideSixteenBitsKeepsTheDefaultAndWarns) {
 TEST(LegacySettings, ScreenSizeKeepsLow32Bits) {
     test::ClientRoot root;
     root.write("option.ini", "[SCREEN OPTION]\ndwScrWidth = 4294969296\ndwScrHeight = -1\n");
-    const auto s = read_legacy_settings(root.path());
+    const auto s = read_legacy_settings(root.path(), data::DataKeys{});
     EXPECT_EQ(s.screen_width, 2000u);
     EXPECT_EQ(s.screen_height, 4294967295u);
 }
 
 TEST(LegacySettings, EncipheredLatin1FileReads) {
-    test::ScopedDataKeys keys;
     test::ClientRoot root;
     root.write("param.ini", test::encipher_data_file(6, "[TEXT FILE]\nstrCountry = Espa\xF1" "a\n"));
-    EXPECT_EQ(read_legacy_settings(root.path()).country, "Espa\xC3\xB1" "a");
+    EXPECT_EQ(read_legacy_settings(root.path(), test::test_data_keys()).country, "Espa\xC3\xB1" "a");
 }
 
 TEST(ClientVersion, FileDecidesTheLogin) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "sample/sample_maps.hpp"
 
@@ -51,7 +52,8 @@ land::NavigationMesh grid_mesh(int w, int h, const std::set<std::pair<int, int>>
     std::vector<std::uint8_t> bytes(data::kSerialHeaderSize, 0);
     const auto body = sample::navmesh_section_bytes(section);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    auto file = data::open_serial_file(std::move(bytes), "grid.lnd");
+    static const data::DataKeys no_keys;  // the section is plain
+    auto file = data::open_serial_file(std::move(bytes), "grid.lnd", no_keys);
     EXPECT_TRUE(file.has_value());
     auto mesh = land::read_navigation_mesh_section(*file);
     EXPECT_TRUE(mesh && *mesh);

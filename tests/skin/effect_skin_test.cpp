@@ -29,7 +29,7 @@ TEST(SubrecEffectSkin, ArraysAndSingleBundles) {
             w.u32(i % 3 == 0 ? 1 : 0);
             if (i % 3 == 0) bundle(w, i % 26, 1);
         }
-        auto bundles = read_effect_skin_array(w.take(), "Knight.EFFSKIN_A");
+        auto bundles = read_effect_skin_array(w.take(), "Knight.EFFSKIN_A", data::DataKeys{});
         ASSERT_TRUE(bundles) << bundles.error().message;
         ASSERT_EQ(bundles->size(), 43u);
         EXPECT_EQ((*bundles)[1].bundle_kind, 3u);
@@ -39,18 +39,18 @@ TEST(SubrecEffectSkin, ArraysAndSingleBundles) {
     {
         SerialWriter w;
         w.u32(kMaxEffectArraySlots + 1);
-        EXPECT_EQ(error_of(read_effect_skin_array(w.take(), "a.EFFSKIN_A")), "invalid effect array");
+        EXPECT_EQ(error_of(read_effect_skin_array(w.take(), "a.EFFSKIN_A", data::DataKeys{})), "invalid effect array");
     }
     for (std::string_view name : {"sword.effskin", "x.skin_a", "effskin_a", "a.effskin_a.bak"}) {
         SerialWriter w;
         bundle(w, 4, 2);
-        auto bundles = read_effect_skin_array(w.take(), name);
+        auto bundles = read_effect_skin_array(w.take(), name, data::DataKeys{});
         ASSERT_TRUE(bundles) << name << ": " << bundles.error().message;
         ASSERT_EQ(bundles->size(), 1u) << name;
         EXPECT_EQ((*bundles)[0].bundle_kind, 4u);
         EXPECT_EQ((*bundles)[0].effects.size(), 2u);
     }
-    EXPECT_EQ(error_of(read_effect_skin_array({1, 2, 3}, "tiny.effskin")),
+    EXPECT_EQ(error_of(read_effect_skin_array({1, 2, 3}, "tiny.effskin", data::DataKeys{})),
               "tiny.effskin: too short for a serial file header");
 }
 

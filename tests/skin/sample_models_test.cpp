@@ -33,8 +33,7 @@ protected:
         auto keys = data::load_data_keys(root_->path());
         ASSERT_TRUE(keys) << keys.error().message;
         keys_ = new data::DataKeys(std::move(*keys));
-        test::ScopedDataKeys scoped(*keys_);
-        logic_ = new rules::GameLogicData(rules::load_game_logic_data(root_->path()));
+        logic_ = new rules::GameLogicData(rules::load_game_logic_data(root_->path(), *keys_));
     }
     static void TearDownTestSuite() {
         delete logic_;

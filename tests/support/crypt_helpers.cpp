@@ -72,10 +72,4 @@ data::Bytes encipher_data_file(std::uint32_t number, std::string_view plain, Pad
     return encipher_data_file(number, plain, test_data_keys(), padding);
 }
 
-ScopedDataKeys::ScopedDataKeys(data::DataKeys keys) : previous_(data::data_keys()) {
-    data::install_data_keys(std::move(keys));
-}
-
-ScopedDataKeys::~ScopedDataKeys() { data::install_data_keys(std::move(previous_)); }
-
 }  // namespace vanto::test

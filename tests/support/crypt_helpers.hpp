@@ -33,16 +33,4 @@ data::Bytes encipher_data_file(std::uint32_t number, std::string_view plain, con
 // With test_data_keys().
 data::Bytes encipher_data_file(std::uint32_t number, std::string_view plain, Padding padding = Padding::zeros);
 
-// Installs keys for the life of the object, then puts the earlier ones back.
-class ScopedDataKeys {
-public:
-    explicit ScopedDataKeys(data::DataKeys keys = test_data_keys());
-    ~ScopedDataKeys();
-    ScopedDataKeys(const ScopedDataKeys&) = delete;
-    ScopedDataKeys& operator=(const ScopedDataKeys&) = delete;
-
-private:
-    data::DataKeys previous_;
-};
-
 }  // namespace vanto::test

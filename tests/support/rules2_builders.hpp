@@ -2,7 +2,7 @@
 // In-memory item, skill, crow, codex and experience tables for tests of the
 // subsystems that read them, and writers that put the same tables into a test
 // client root in our file layouts (scrambled with the test encode tables, which
-// the caller installs with test::ScopedEncodeTables).
+// the caller hands the loaders in keys made with test::with_encode_tables).
 #include <cstdint>
 #include <initializer_list>
 #include <span>

@@ -22,8 +22,7 @@ void scramble_from(std::vector<std::uint8_t>& bytes, std::size_t from, data::Enc
     scramble_from(bytes, from, test_encode_table(type));
 }
 
-ScopedEncodeTables::ScopedEncodeTables(std::initializer_list<data::EncodeType> types) : saved_(data::data_keys()) {
-    data::DataKeys keys = saved_;
+data::DataKeys with_encode_tables(std::initializer_list<data::EncodeType> types, data::DataKeys keys) {
     if (types.size() == 0) {
         for (std::uint32_t v = 1; v < data::kEncodeTypeValues; ++v) {
             keys.encode_tables[v] = test_encode_table(static_cast<data::EncodeType>(v));
@@ -31,17 +30,14 @@ ScopedEncodeTables::ScopedEncodeTables(std::initializer_list<data::EncodeType> t
     } else {
         for (auto type : types) keys.encode_tables[static_cast<std::size_t>(type)] = test_encode_table(type);
     }
-    data::install_data_keys(std::move(keys));
+    return keys;
 }
 
-ScopedEncodeTables::ScopedEncodeTables(std::span<const std::pair<data::EncodeType, EncodeTable>> tables)
-    : saved_(data::data_keys()) {
-    data::DataKeys keys = saved_;
+data::DataKeys with_only_encode_tables(std::span<const std::pair<data::EncodeType, EncodeTable>> tables,
+                                       data::DataKeys keys) {
     for (auto& t : keys.encode_tables) t.reset();
     for (const auto& [type, table] : tables) keys.encode_tables[static_cast<std::size_t>(type)] = table;
-    data::install_data_keys(std::move(keys));
+    return keys;
 }
-
-ScopedEncodeTables::~ScopedEncodeTables() { data::install_data_keys(std::move(saved_)); }
 
 }  // namespace vanto::test

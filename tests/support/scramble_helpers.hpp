@@ -22,19 +22,10 @@ EncodeTable test_encode_table(data::EncodeType type);
 void scramble_from(std::vector<std::uint8_t>& bytes, std::size_t from, const EncodeTable& table);
 void scramble_from(std::vector<std::uint8_t>& bytes, std::size_t from, data::EncodeType type);
 
-// Installs the test table of each named type (all of them when the list is empty)
-// on top of the keys installed before, and puts the old keys back when it ends.
-class ScopedEncodeTables {
-public:
-    ScopedEncodeTables(std::initializer_list<data::EncodeType> types = {});
-    // Installs exactly these tables (types not named get no table).
-    explicit ScopedEncodeTables(std::span<const std::pair<data::EncodeType, EncodeTable>> tables);
-    ~ScopedEncodeTables();
-    ScopedEncodeTables(const ScopedEncodeTables&) = delete;
-    ScopedEncodeTables& operator=(const ScopedEncodeTables&) = delete;
-
-private:
-    data::DataKeys saved_;
-};
+// `base` with the test table of each named type (all of them when the list is empty).
+data::DataKeys with_encode_tables(std::initializer_list<data::EncodeType> types = {}, data::DataKeys base = {});
+// `base` holding exactly these tables (types not named get no table).
+data::DataKeys with_only_encode_tables(std::span<const std::pair<data::EncodeType, EncodeTable>> tables,
+                                       data::DataKeys base = {});
 
 }  // namespace vanto::test

@@ -89,8 +89,8 @@ SerialWriter& SerialWriter::end_block() {
     return *this;
 }
 
-data::SerialFile open_written(SerialWriter& w, std::string_view name) {
-    auto f = data::open_serial_file(w.take(), name);
+data::SerialFile open_written(SerialWriter& w, std::string_view name, const data::DataKeys& keys) {
+    auto f = data::open_serial_file(w.take(), name, keys);
     EXPECT_TRUE(f.has_value()) << (f ? "" : f.error().message);
     return f ? std::move(*f) : data::SerialFile{};
 }

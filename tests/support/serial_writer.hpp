@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 
 namespace vanto::test {
@@ -52,8 +53,11 @@ private:
 // The header alone: `type_name` NUL-padded (or cut) to 128 bytes, then the version.
 std::vector<std::uint8_t> serial_header(std::string_view type_name, std::uint32_t version);
 
-// The writer's bytes opened as a serial file named `name`; a file that does not
-// open is a test failure and gives an empty file.
-data::SerialFile open_written(SerialWriter& w, std::string_view name = "x");
+// Keys with nothing configured, which outlive every file opened with them.
+inline const data::DataKeys kNoDataKeys{};
+
+// The writer's bytes opened as a serial file named `name` with `keys`; a file
+// that does not open is a test failure and gives an empty file.
+data::SerialFile open_written(SerialWriter& w, std::string_view name = "x", const data::DataKeys& keys = kNoDataKeys);
 
 }  // namespace vanto::test

@@ -73,7 +73,7 @@ TEST(UiCfgLoad, WithoutListTheBuiltInFilesInOrder) {
                                   control("Common", fmt::format("OWN{}", i), pos(0, 0, 1, 1))));
     }
     log::Capture cap(log::Level::info);
-    const UiConfig config = load_ui_config(root.path(), "English");
+    const UiConfig config = load_ui_config(root.path(), "English", data::DataKeys{});
     EXPECT_EQ(config.size(), 7u);
     ASSERT_NE(find_ui_control(config, "FIRST"), nullptr);
     EXPECT_EQ(find_ui_control(config, "FIRST")->rect.left, 0);  // the first "Common" was uiextcfg.xml
@@ -86,9 +86,8 @@ TEST(UiCfgLoad, AListWithoutItsKeyIsNamedAndTheBuiltInFilesLoad) {
     root.write("data/gui/xmllist.ini", test::encipher_data_file(2, "NOR=other.xml\n", test::test_data_keys()));
     root.write("data/gui/other.xml", interface_file(control("Common", "OTHER", pos(0, 0, 1, 1))));
     root.write("data/gui/uiextcfg.xml", interface_file(control("Common", "BUILT_IN", pos(0, 0, 1, 1))));
-    test::ScopedDataKeys none{data::DataKeys{}};
     log::Capture cap(log::Level::warn);
-    const UiConfig config = load_ui_config(root.path(), "English");
+    const UiConfig config = load_ui_config(root.path(), "English", data::DataKeys{});
     EXPECT_TRUE(cap.contains("xmllist.ini: data key 2 is not configured (vanto_keys.ini)"));
     EXPECT_NE(find_ui_control(config, "BUILT_IN"), nullptr);
     EXPECT_EQ(find_ui_control(config, "OTHER"), nullptr);
@@ -99,12 +98,12 @@ TEST(UiCfgLoad, CommentOnlyListGivesNothing) {
     root.write("data/gui/xmllist.ini", "; NOR=uiextcfg.xml\n;ENC=x.xml\n");
     root.write("data/gui/uiextcfg.xml", interface_file(control("Common", "A", pos(0, 0, 1, 1))));
     log::Capture cap(log::Level::info);
-    EXPECT_TRUE(load_ui_config(root.path(), "English").empty());
+    EXPECT_TRUE(load_ui_config(root.path(), "English", data::DataKeys{}).empty());
     EXPECT_TRUE(cap.contains("interface cfg: 0 controls"));
 }
 
 TEST(UiCfgLoad, EncipheredPlainMissingBrokenAndUnsafeFiles) {
-    test::ScopedDataKeys keys;
+    const data::DataKeys keys = test::test_data_keys();
     test::ClientRoot root;
     root.write("data/gui/XMLLIST.INI",
                "NOR=plain.xml\nENC=secret.xml\nNOR=nothere.xml\nNOR=broken.xml\nNOR=../outside.xml\n"
@@ -118,7 +117,7 @@ TEST(UiCfgLoad, EncipheredPlainMissingBrokenAndUnsafeFiles) {
     root.write("data/gui/sub/inner.xml", interface_file(control("Common", "INNER", pos(0, 0, 1, 1))));
 
     log::Capture cap(log::Level::debug);
-    const UiConfig config = load_ui_config(root.path(), "English");
+    const UiConfig config = load_ui_config(root.path(), "English", keys);
     EXPECT_EQ(config.size(), 3u);
     EXPECT_NE(find_ui_control(config, "PLAIN_AS_ENC"), nullptr);  // an ENC entry may be plain
     ASSERT_NE(find_ui_control(config, "SECRET"), nullptr);
@@ -137,14 +136,10 @@ TEST(UiCfgLoad, EncipheredPlainMissingBrokenAndUnsafeFiles) {
 
 TEST(UiCfgLoad, EncipheredFileWithoutItsKeyIsReported) {
     test::ClientRoot root;
-    {
-        test::ScopedDataKeys keys;
-        root.write("data/gui/xmllist.ini", "ENC=secret.xml\n");
-        root.write("data/gui/secret.xml", test::encipher_data_file(2, interface_file(control("Common", "S", pos(0, 0, 1, 1)))));
-    }
-    test::ScopedDataKeys none{data::DataKeys{}};
+    root.write("data/gui/xmllist.ini", "ENC=secret.xml\n");
+    root.write("data/gui/secret.xml", test::encipher_data_file(2, interface_file(control("Common", "S", pos(0, 0, 1, 1)))));
     log::Capture cap(log::Level::warn);
-    EXPECT_TRUE(load_ui_config(root.path(), "English").empty());
+    EXPECT_TRUE(load_ui_config(root.path(), "English", data::DataKeys{}).empty());
     EXPECT_TRUE(cap.contains("[INTERFACE] secret.xml: "));
 }
 

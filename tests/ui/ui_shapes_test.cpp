@@ -148,12 +148,11 @@ TEST(UiIcons, VectorIcons) {
     // The spinner turns at 5 radians per second from its first use.
     platform::Clock clock;
     clock.set({});
-    set_ui_clock(&clock);
+    AnimationTime spin;
     list.clear();
-    draw_loading_spinner(list, 0, 0, 10, 0xFF123456);  // starts the clock: angle 0
+    draw_loading_spinner(list, 0, 0, 10, 0xFF123456, spin.seconds(clock.now()));  // starts the count: angle 0
     clock.advance(std::chrono::milliseconds(100));
-    draw_loading_spinner(list, 0, 0, 10, 0xFF123456);  // angle 0.5
-    set_ui_clock(nullptr);
+    draw_loading_spinner(list, 0, 0, 10, 0xFF123456, spin.seconds(clock.now()));  // angle 0.5
     ASSERT_EQ(list.size(), 6u);
     const Box dot = box_of(list[0]);
     EXPECT_NEAR(dot.l, 8.2f, 1e-5);
@@ -162,6 +161,22 @@ TEST(UiIcons, VectorIcons) {
     EXPECT_EQ(std::get<ImageCmd>(list[1]).colour, 0xA8123456u);
     const Box turned = box_of(list[3]);
     EXPECT_NEAR((turned.l + turned.r) / 2, 10 * std::cos(0.5f), 1e-4);
+}
+
+TEST(AnimationTime, CountsFromTheFirstAskAndRestarts) {
+    platform::Clock clock;
+    clock.set({});
+    clock.advance(std::chrono::seconds(40));  // a start long past: only the first ask counts
+    AnimationTime t;
+    EXPECT_EQ(t.seconds(clock.now()), 0.0f);
+    clock.advance(std::chrono::milliseconds(2500));
+    EXPECT_FLOAT_EQ(t.seconds(clock.now()), 2.5f);
+    clock.advance(std::chrono::hours(30));  // whole seconds stay exact over a long run
+    EXPECT_FLOAT_EQ(t.seconds(clock.now()), 108002.5f);
+    t.restart();
+    EXPECT_EQ(t.seconds(clock.now()), 0.0f);
+    clock.advance(std::chrono::milliseconds(100));
+    EXPECT_FLOAT_EQ(t.seconds(clock.now()), 0.1f);
 }
 
 TEST(UiIcons, LevelBadge) {

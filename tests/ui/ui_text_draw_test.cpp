@@ -162,24 +162,24 @@ TEST(UiTextDraw, MarqueeScrollsOnlyWhenTooWide) {
     test::TenPxFonts f;
     const std::size_t s = f.style(9);
     UiDrawList list;
-    push_marquee_text(list, f.cell, s, UiRect::from_xywh(0, 0, 58, 20), 1, "Hello");  // exactly w - 8
+    push_marquee_text(list, f.cell, s, UiRect::from_xywh(0, 0, 58, 20), 1, "Hello", 0.0f);  // exactly w - 8
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(text_at(list, 0).text, "Hello");
     EXPECT_EQ(text_at(list, 0).x, 4);
     list.clear();
     platform::Clock clock;
     clock.set({});
-    set_ui_clock(&clock);
-    push_marquee_text(list, f.cell, s, UiRect::from_xywh(0, 0, 57, 20), 1, "Hello");  // one pixel wider
-    set_ui_clock(nullptr);
+    AnimationTime marquee;
+    push_marquee_text(list, f.cell, s, UiRect::from_xywh(0, 0, 57, 20), 1, "Hello",
+                      marquee.seconds(clock.now()));  // one pixel wider
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(text_at(list, 0).text, mark_untranslated("Hell"));
     EXPECT_EQ(text_at(list, 0).x, 4);
 
     list.clear();
-    push_marquee_game_text(list, f.cell, UiRect::from_xywh(0, 0, 15.9f, 20), "Hello", 9, 1);
+    push_marquee_game_text(list, f.cell, UiRect::from_xywh(0, 0, 15.9f, 20), "Hello", 9, 1, 0.0f);
     EXPECT_TRUE(list.empty());
-    push_marquee_game_text(list, f.cell, UiRect::from_xywh(0, 0, 16, 20), "Hello", 9, 1);
+    push_marquee_game_text(list, f.cell, UiRect::from_xywh(0, 0, 16, 20), "Hello", 9, 1, 0.0f);
     EXPECT_EQ(list.size(), 1u);
 }
 

@@ -78,12 +78,8 @@ TEST(MinimapInfo, EncipheredFilesReadWithTheCallersKeys) {
         ASSERT_TRUE(info) << level;
         EXPECT_FLOAT_EQ(info->size_z, 800);
     }
-    // Without keys of its own the reader takes the installed ones.
-    {
-        test::ScopedDataKeys installed(keys);
-        EXPECT_TRUE(load_minimap_info({w.root.path(), &w.textures}, "c.lev"));
-    }
-    // Keys that lack the file's key read nothing.
+    // Without keys, or with keys that lack the file's key, nothing is read.
+    EXPECT_FALSE(load_minimap_info({w.root.path(), &w.textures}, "c.lev"));
     const data::DataKeys none;
     EXPECT_FALSE(load_minimap_info({w.root.path(), &w.textures, &none}, "c.lev"));
     // Generated-item files too.

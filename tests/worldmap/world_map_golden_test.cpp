@@ -55,12 +55,11 @@ struct SampleWorld {
 
     SampleWorld() {
         if (!written) return;
-        test::ScopedDataKeys scoped(keys);
-        maps = land::load_maps_list(dir.path());
-        crows = rules::load_crow_table(dir.path());
-        items = rules::load_item_table(dir.path());
-        if (auto level = land::load_level_file(dir.path(), "sample_field.lev")) spawns = level->spawn_points;
-        config = ui::load_ui_config(dir.path(), "English");
+        maps = land::load_maps_list(dir.path(), keys);
+        crows = rules::load_crow_table(dir.path(), keys);
+        items = rules::load_item_table(dir.path(), keys);
+        if (auto level = land::load_level_file(dir.path(), "sample_field.lev", keys)) spawns = level->spawn_points;
+        config = ui::load_ui_config(dir.path(), "English", keys);
     }
 };
 
@@ -83,9 +82,9 @@ struct FieldView {
     std::vector<PlayerInSight> players{{2, "Mira", {-40, 0, 60}}};
 
     explicit FieldView(ui::FontCell& fonts) {
-        test::ScopedDataKeys scoped(s.keys);
-        reset_minimap_view(state, {s.dir.path(), s.textures.get()}, "sample_field.lev", s.spawns);
+        reset_minimap_view(state, {s.dir.path(), s.textures.get(), &s.keys}, "sample_field.lev", s.spawns);
         view.client_root = s.dir.path();
+        view.data_keys = &s.keys;
         view.maps = &s.maps;
         view.map_id = data::NativeId{2};
         view.crows = &s.crows;

@@ -1,5 +1,6 @@
 #include "worldmap_fixture.hpp"
 
+#include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "sample/sample_maps.hpp"
 
@@ -12,7 +13,8 @@ land::NavigationMesh flat_navmesh(float x0, float z0, float x1, float z1) {
     std::vector<std::uint8_t> bytes(data::kSerialHeaderSize, 0);
     const auto body = sample::navmesh_section_bytes(section);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    auto file = data::open_serial_file(std::move(bytes), "flat.lnd");
+    static const data::DataKeys no_keys;  // the section is plain
+    auto file = data::open_serial_file(std::move(bytes), "flat.lnd", no_keys);
     EXPECT_TRUE(file.has_value());
     auto mesh = land::read_navigation_mesh_section(*file);
     EXPECT_TRUE(mesh && *mesh);
