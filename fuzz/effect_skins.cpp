@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/keys.hpp"
+#include "fuzz_support.hpp"
 #include "platform/log.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_model.hpp"
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::uint8_t road = bytes[0];
     const bool array = road & 0x80;
     const std::string name = array ? "fuzz.effskin_a" : "fuzz.effskin";
-    auto parsed = skin::read_effect_skin_array(std::vector<std::uint8_t>(bytes + 1, bytes + size), name);
+    auto parsed = skin::read_effect_skin_array(std::vector<std::uint8_t>(bytes + 1, bytes + size), name,
+                                               fuzz::quiet_with_sample_keys());
     if (!parsed) return 0;
     library.effect_skins.insert_or_assign(name, std::make_shared<const std::vector<skin::EffectBundle>>(*parsed));
     auto model = skin::load_chf_character(library, sample::kSampleMaleChf);

@@ -143,9 +143,14 @@ void walk(SelftestScreens& s, const SelftestAccount& account, SelftestIo& io) {
     }
     w.ok("typed id/password with TAB switching");
 
-    w.tap(kScanEnter, 2);
+    // The wait modal is looked for in the frame that sends the login: a server
+    // on this machine may answer within the next frame and close it again.
+    w.press(kScanEnter);
+    w.frames(1);
     if (!s.login_pending()) throw Failure{"login not sent"};
     if (!s.page_shown(kWaitPageKind)) throw Failure{"wait modal not shown"};
+    w.release(kScanEnter);
+    w.frames(2);
     w.ok("Enter -> SndLogin + wait modal");
 
     if (s.demo()) {

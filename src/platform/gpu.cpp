@@ -709,6 +709,13 @@ void Buffer::unmap() {
     p_->mapped.shrink_to_fit();
 }
 
+std::vector<std::uint8_t> Buffer::unmap_taking_bytes() {
+    std::vector<std::uint8_t> bytes;
+    if (p_->state == MapState::mapped) bytes.swap(p_->mapped);
+    unmap();
+    return bytes;
+}
+
 bool Device::poll(bool wait, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     auto& pending = p_->pending_maps;
@@ -756,10 +763,7 @@ Result<std::vector<std::uint8_t>> read_buffer_blocking(Device& device, const Buf
         device.poll(true, left);
     }
     if (**status != MapStatus::success) return fail(fmt::format("read of buffer {}: mapping failed", label_text(b.label())));
-    auto bytes = b.mapped_range();
-    std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
-    b.unmap();
-    return out;
+    return b.unmap_taking_bytes();
 }
 
 Result<std::vector<std::uint8_t>> read_texture_rgba(Device& device, const Texture& texture,

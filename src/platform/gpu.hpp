@@ -390,6 +390,9 @@ public:
     // The mapped bytes; empty unless map_state() is mapped.
     std::span<const std::uint8_t> mapped_range() const;
     void unmap();
+    // Unmaps and hands over the mapped bytes (empty unless mapped) instead of
+    // dropping them, so a reader that keeps them needs no second copy.
+    std::vector<std::uint8_t> unmap_taking_bytes();
 };
 
 class Texture : public detail::Handle<detail::TextureObj> {
@@ -670,8 +673,8 @@ public:
     void make_current() const;
 };
 
-// Maps `buffer` for reading, waits at most `timeout` for the GPU and returns a
-// copy of the bytes (the buffer is unmapped again). An error when the mapping
+// Maps `buffer` for reading, waits at most `timeout` for the GPU and returns
+// the bytes (the buffer is unmapped again). An error when the mapping
 // fails or does not finish in time.
 Result<std::vector<std::uint8_t>> read_buffer_blocking(Device& device, const Buffer& buffer, std::uint64_t offset,
                                                        std::uint64_t size, std::chrono::milliseconds timeout);

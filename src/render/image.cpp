@@ -35,7 +35,8 @@ constexpr std::uint32_t texel_word(unsigned r, unsigned g, unsigned b, unsigned 
 // The four colours of a BC1/BC2/BC3 colour block. The three-colour mode (the
 // fourth colour transparent black) exists only in BC1; `alpha` goes into the
 // opaque colours (255 for BC1, 0 where a separate alpha block follows).
-inline void colour_palette(const std::uint8_t* block, bool allow_three_colour, unsigned alpha, std::uint32_t pal[4]) {
+[[gnu::always_inline]] inline void colour_palette(const std::uint8_t* block, bool allow_three_colour, unsigned alpha,
+                                                  std::uint32_t pal[4]) {
     const unsigned c0 = unsigned(block[0]) | unsigned(block[1]) << 8;
     const unsigned c1 = unsigned(block[2]) | unsigned(block[3]) << 8;
     const unsigned r0 = c0 >> 11, g0 = (c0 >> 5) & 63, b0 = c0 & 31;
@@ -85,6 +86,8 @@ inline std::uint64_t load_le64(const std::uint8_t* p) {
 
 // One block's 4 × 4 texel words, row by row, into `out` at `pitch`, clipped to
 // `cols` × `rows` at the right and bottom edges. `Kind` 1 is BC1, 2 BC2, 3 BC3.
+// This is the portable form; x86-64 builds use `decode_block_sse2` below for
+// whole BC1 and BC2 blocks.
 template <int Kind, bool Stream>
 inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch, unsigned cols,
                          unsigned rows) {
@@ -135,16 +138,85 @@ inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size
     }
 }
 
+#if defined(__SSE2__)
+// A whole BC1 or BC2 block with SSE2, which every x86-64 processor has. Each
+// row is built in one register without a table lookup per texel: lane x keeps
+// its own two index bits in place (mask 3 << 2x) and compares them with
+// k << 2x for k = 1..3; the three masks are exclusive, so the colour is
+// colour 0 with each matching difference (colour 0 ^ colour k) xor-ed in.
+// BC2's sixteen 4-bit alphas are spread to bytes, widened by n * 17 = n | n << 4,
+// and unpacked into the top byte of each texel word.
 template <int Kind, bool Stream>
+inline void decode_block_sse2(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch) {
+    static_assert(Kind == 1 || Kind == 2);
+    std::uint32_t pal[4];
+    const std::uint8_t* colour = Kind == 1 ? block : block + 8;
+    colour_palette(colour, Kind == 1, Kind == 1 ? 255 : 0, pal);
+    const __m128i base = _mm_set1_epi32(int(pal[0]));
+    const __m128i d1 = _mm_set1_epi32(int(pal[0] ^ pal[1]));
+    const __m128i d2 = _mm_set1_epi32(int(pal[0] ^ pal[2]));
+    const __m128i d3 = _mm_set1_epi32(int(pal[0] ^ pal[3]));
+    const __m128i k1 = _mm_setr_epi32(1, 4, 16, 64);
+    const __m128i k2 = _mm_setr_epi32(2, 8, 32, 128);
+    const __m128i k3 = _mm_setr_epi32(3, 12, 48, 192);
+    __m128i indices = _mm_set1_epi32(int(le32(colour + 4)));
+    __m128i alpha_rows[4];
+    if constexpr (Kind == 2) {
+        const __m128i bits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block));
+        const __m128i nibble = _mm_set1_epi8(15);
+        const __m128i lo = _mm_and_si128(bits, nibble);
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(bits, 4), nibble);
+        __m128i a = _mm_unpacklo_epi8(lo, hi);  // alpha 0..15 as bytes 0..15
+        a = _mm_or_si128(a, _mm_slli_epi16(a, 4));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i first = _mm_unpacklo_epi8(zero, a), second = _mm_unpackhi_epi8(zero, a);
+        alpha_rows[0] = _mm_unpacklo_epi16(zero, first);
+        alpha_rows[1] = _mm_unpackhi_epi16(zero, first);
+        alpha_rows[2] = _mm_unpacklo_epi16(zero, second);
+        alpha_rows[3] = _mm_unpackhi_epi16(zero, second);
+    }
+    for (unsigned y = 0; y < 4; ++y, out += pitch) {
+        const __m128i idx = _mm_and_si128(indices, k3);
+        __m128i row = _mm_xor_si128(base, _mm_and_si128(_mm_cmpeq_epi32(idx, k1), d1));
+        row = _mm_xor_si128(row, _mm_and_si128(_mm_cmpeq_epi32(idx, k2), d2));
+        row = _mm_xor_si128(row, _mm_and_si128(_mm_cmpeq_epi32(idx, k3), d3));
+        if constexpr (Kind == 2) row = _mm_or_si128(row, alpha_rows[y]);
+        if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(out), row);
+        else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), row);
+        indices = _mm_srli_epi32(indices, 8);
+    }
+}
+#endif
+
+// Whether whole blocks take the SSE2 form. `Portable` keeps the portable form
+// on x86-64 too, so the two are checked against each other there.
+template <int Kind, bool Portable>
+inline constexpr bool kVectorBlocks =
+#if defined(__SSE2__)
+    !Portable && (Kind == 1 || Kind == 2);
+#else
+    false;
+#endif
+
+template <int Kind, bool Stream, bool Portable>
 void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t height, std::uint8_t* out,
                    std::size_t pitch) {
     constexpr std::size_t kBlockSize = Kind == 1 ? 8 : 16;
     for (std::uint32_t y0 = 0; y0 < height; y0 += 4) {
         const unsigned rows = std::min<std::uint32_t>(4, height - y0);
         std::uint8_t* row = out + std::size_t(y0) * pitch;
-        for (std::uint32_t x0 = 0; x0 < width; x0 += 4, block += kBlockSize)
-            decode_block<Kind, Stream>(block, row + std::size_t(x0) * 4, pitch, std::min<std::uint32_t>(4, width - x0),
-                                       rows);
+        for (std::uint32_t x0 = 0; x0 < width; x0 += 4, block += kBlockSize) {
+            const unsigned cols = std::min<std::uint32_t>(4, width - x0);
+#if defined(__SSE2__)
+            if constexpr (kVectorBlocks<Kind, Portable>) {
+                if (cols == 4 && rows == 4) {
+                    decode_block_sse2<Kind, Stream>(block, row + std::size_t(x0) * 4, pitch);
+                    continue;
+                }
+            }
+#endif
+            decode_block<Kind, Stream>(block, row + std::size_t(x0) * 4, pitch, cols, rows);
+        }
     }
 #if defined(__SSE2__)
     if constexpr (Stream) _mm_sfence();
@@ -155,13 +227,13 @@ void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t
 // them anyway, and the processor then need not read each line before writing it.
 inline constexpr std::size_t kStreamingWriteBytes = std::size_t(1) << 20;
 
-template <int Kind>
+template <int Kind, bool Portable>
 void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t height, std::uint8_t* out,
                    std::size_t pitch) {
     const bool stream = std::size_t(height) * pitch >= kStreamingWriteBytes && pitch % 16 == 0 &&
                         reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
-    if (stream) decode_blocks<Kind, true>(block, width, height, out, pitch);
-    else decode_blocks<Kind, false>(block, width, height, out, pitch);
+    if (stream) decode_blocks<Kind, true, Portable>(block, width, height, out, pitch);
+    else decode_blocks<Kind, false, Portable>(block, width, height, out, pitch);
 }
 
 std::uint8_t mask_channel(std::uint32_t value, std::uint32_t mask) {
@@ -472,9 +544,12 @@ DxtKind dxt_kind(std::uint32_t fourcc) {
 
 }  // namespace image_detail
 
-bool decode_dxt_into(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
-                     std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch) {
-    const auto kind = image_detail::dxt_kind(fourcc);
+namespace image_detail {
+
+template <bool Portable>
+bool decode_dxt_into_with(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                          std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch) {
+    const auto kind = dxt_kind(fourcc);
     if (kind.kind == 0) return false;
     const std::uint64_t block_size = kind.kind == 1 ? 8 : 16;
     const std::uint64_t bw = (std::uint64_t(width) + 3) / 4, bh = (std::uint64_t(height) + 3) / 4;
@@ -489,9 +564,9 @@ bool decode_dxt_into(std::span<const std::uint8_t> data, std::uint32_t width, st
         return false;
     std::uint8_t* dst = out.data();
     switch (kind.kind) {
-        case 1: image_detail::decode_blocks<1>(data.data(), width, height, dst, pitch); break;
-        case 2: image_detail::decode_blocks<2>(data.data(), width, height, dst, pitch); break;
-        default: image_detail::decode_blocks<3>(data.data(), width, height, dst, pitch); break;
+        case 1: decode_blocks<1, Portable>(data.data(), width, height, dst, pitch); break;
+        case 2: decode_blocks<2, Portable>(data.data(), width, height, dst, pitch); break;
+        default: decode_blocks<3, Portable>(data.data(), width, height, dst, pitch); break;
     }
     if (kind.premultiplied) {
         for (std::uint32_t y = 0; y < height; ++y) {
@@ -501,6 +576,18 @@ bool decode_dxt_into(std::span<const std::uint8_t> data, std::uint32_t width, st
         }
     }
     return true;
+}
+
+}  // namespace image_detail
+
+bool decode_dxt_into(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch) {
+    return image_detail::decode_dxt_into_with<false>(data, width, height, fourcc, out, pitch);
+}
+
+bool decode_dxt_into_portable(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                              std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch) {
+    return image_detail::decode_dxt_into_with<true>(data, width, height, fourcc, out, pitch);
 }
 
 std::optional<PixelBuffer> decode_dxt(std::span<const std::uint8_t> data, std::uint32_t width,

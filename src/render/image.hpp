@@ -146,6 +146,12 @@ std::optional<PixelBuffer> decode_dxt(std::span<const std::uint8_t> data, std::u
 bool decode_dxt_into(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
                      std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch);
 
+// The same with the portable block decoder only. Targets without a vector
+// form use it everywhere; on x86-64 it stays callable so the vector form can
+// be checked texel for texel against it.
+bool decode_dxt_into_portable(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                              std::uint32_t fourcc, std::span<std::uint8_t> out, std::size_t pitch);
+
 // A colour channel of a premultiplied (DXT2, DXT4) texel back to straight
 // alpha; texels with alpha 0 keep their colour.
 constexpr std::uint8_t unpremultiply(std::uint8_t c, std::uint8_t a) {

@@ -23,6 +23,12 @@ std::vector<std::uint8_t> pack_readback_rows(std::span<const std::uint8_t> mappe
                                              std::uint32_t height, std::uint32_t pitch,
                                              platform::gpu::TextureFormat format);
 
+// The same done inside `mapped` itself (rows moved up over the padding), so a
+// picture is never held twice; the span form copies.
+std::vector<std::uint8_t> pack_readback_rows(std::vector<std::uint8_t>&& mapped, std::uint32_t width,
+                                             std::uint32_t height, std::uint32_t pitch,
+                                             platform::gpu::TextureFormat format);
+
 // width x height x 4 bytes, rows top first. Blocks until the GPU has copied.
 // An error when the copy is invalid or the mapping is refused or times out,
 // so a blank picture is never reported as a success. The sRGB BGRA format is

@@ -182,6 +182,41 @@ TEST(DecodeDxt, Dxt4PremultipliedExactValues) {
     }
 }
 
+TEST(DecodeDxt, WholeBlockFastPathMatchesThePortableDecoder) {
+    // Pseudo-random blocks hit both colour modes, equal endpoints now and then,
+    // and every index and alpha value. Sizes cover clipped edge blocks, a pitch
+    // wider than the row, and an image large enough to be written past the caches.
+    struct Case {
+        std::uint32_t width, height, pitch_texels;
+    };
+    const Case sizes[] = {{4, 4, 4}, {5, 3, 8}, {13, 9, 16}, {64, 64, 64}, {512, 512, 512}};
+    const std::uint32_t codes[] = {kDxt1, kDxt2, kDxt3, fourcc_code("DXT4"), kDxt5};
+    std::uint32_t seed = 77;
+    for (const auto& size : sizes) {
+        const std::size_t blocks = std::size_t((size.width + 3) / 4) * ((size.height + 3) / 4);
+        Bytes data(blocks * 16);
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            data[i] = std::uint8_t(seed >> 24);
+        }
+        // Every eighth block gets equal endpoints, which random bytes seldom give.
+        for (std::size_t b = 0; b < blocks * 2; b += 8) {
+            data[b * 8] = data[b * 8 + 2];
+            data[b * 8 + 1] = data[b * 8 + 3];
+        }
+        const std::size_t pitch = std::size_t(size.pitch_texels) * 4;
+        for (const std::uint32_t code : codes) {
+            // 16-byte aligned destinations, as image buffers are, so the streaming form is taken.
+            std::vector<std::uint8_t> fast(pitch * size.height + 16, 0xEE), portable(fast.size(), 0xEE);
+            ASSERT_TRUE(decode_dxt_into(data, size.width, size.height, code, std::span(fast).first(pitch * size.height),
+                                        pitch));
+            ASSERT_TRUE(decode_dxt_into_portable(data, size.width, size.height, code,
+                                                 std::span(portable).first(pitch * size.height), pitch));
+            EXPECT_TRUE(fast == portable) << size.width << "x" << size.height << " code " << std::hex << code;
+        }
+    }
+}
+
 TEST(DecodeDxt, UnpremultiplyRule) {
     struct Case {
         std::uint8_t c, a, expect;

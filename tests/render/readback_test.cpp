@@ -27,6 +27,19 @@ TEST(Readback, RowPitchAndUnpadding) {
     EXPECT_EQ(rows[258], 258 % 50);
     EXPECT_EQ(rows[260], 100);  // the second row starts after 260 bytes, not 512
     EXPECT_EQ(std::ranges::count(rows, 0xEE), 0);
+    // Packing inside the mapped bytes gives the same rows, padded or tight, and
+    // a short mapping (the second row cut off) still leaves zeros, never reads past it.
+    struct InPlace {
+        std::uint32_t width, pitch;
+        std::size_t keep;
+    } in_place[] = {{65, 512, 1024}, {64, 256, 512}, {65, 512, 700}};
+    for (const auto& c : in_place) {
+        std::vector<std::uint8_t> bytes(mapped.begin(), mapped.begin() + std::ptrdiff_t(c.keep));
+        const auto copied = pack_readback_rows(std::span<const std::uint8_t>(bytes), c.width, 2, c.pitch,
+                                               gpu::TextureFormat::bgra8unorm);
+        EXPECT_EQ(pack_readback_rows(std::move(bytes), c.width, 2, c.pitch, gpu::TextureFormat::bgra8unorm), copied)
+            << c.width << " " << c.keep;
+    }
 
     const std::vector<std::uint8_t> one = {10, 20, 30, 40};
     struct Order {
