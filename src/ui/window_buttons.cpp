@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ui/field_art.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
@@ -58,15 +59,6 @@ bool is_click_in_rect(const ClickRecord& click, const UiRect& rect) {
     if (!click.clicked || !(rect.width > 0)) return false;
     if (!inside(click.pointer, rect)) return false;
     return !click.press_start || inside(*click.press_start, rect);
-}
-
-UiRect field_action_uv(std::uint32_t k) {
-    constexpr float kCentres[5] = {148, 389, 626, 865, 1105};
-    constexpr float kSheet = 1254, kCell = 208;
-    const float u = (kCentres[k % 5] - kCell / 2) / kSheet;
-    const float v = (kCentres[(k / 5) % 5] - kCell / 2) / kSheet;
-    const float span = kCell / kSheet;
-    return {u, u + span, v, v + span, span, span};
 }
 
 std::uint32_t lighten_accent(std::uint32_t accent) {
@@ -136,10 +128,10 @@ void draw_workshop_button(UiDrawList& list, FontCell& fonts, const UiRect& r, st
                          primary ? kWhite : 0xFFB0B0B0u);
     if (primary) push_strip(list, r, kWorkshopRed);
     const std::uint32_t colour = primary ? 0xFFF0F0F0u : 0xFFB8BCC0u;
-    const UiRect uv = field_action_uv(std::min(icon, kFieldActionCount - 1));
+    const UiRect uv = field_icon_uv(std::min(icon, kFieldIconCount - 1));
     if (label.empty()) {
         const float size = std::min(0.55f * r.height, 24.0f);
-        push_sprite_quad(list, kFieldActionsImage,
+        push_sprite_quad(list, kFieldActionsSprite,
                          UiRect::from_xywh(r.left + (r.width - size) / 2, r.top + (r.height - size) / 2, size, size),
                          uv, colour);
         return;
@@ -149,7 +141,7 @@ void draw_workshop_button(UiDrawList& list, FontCell& fonts, const UiRect& r, st
     const TextExtent e = measure_window_text(fonts, style, label);
     const float c = std::min(0.48f * r.height, 22.0f);
     const float icon_left = r.left + std::max((r.width - (c + 8 + e.width)) / 2, 6.0f);
-    push_sprite_quad(list, kFieldActionsImage, UiRect::from_xywh(icon_left, r.top + r.height / 2 - c / 2, c, c), uv,
+    push_sprite_quad(list, kFieldActionsSprite, UiRect::from_xywh(icon_left, r.top + r.height / 2 - c / 2, c, c), uv,
                      colour);
     const float text_left = icon_left + c + 8;
     push_text_top_left(list, fonts,

@@ -14,9 +14,7 @@ namespace vanto::ui {
 
 class FontCell;
 
-inline constexpr std::string_view kFieldActionsImage = "@field-actions.png";
 inline constexpr std::string_view kBattlePassCardsImage = "@battlepass-cards.png";
-inline constexpr std::uint32_t kFieldActionCount = 25;
 inline constexpr std::uint32_t kSlotButtonCell = 11;
 inline constexpr std::uint32_t kSlotButtonSelectedCell = 10;
 
@@ -35,9 +33,6 @@ void update_click_record(ClickRecord& click, const FrameInput& input);
 // True when released inside a rectangle of positive width that the press also
 // started in (edges included).
 bool is_click_in_rect(const ClickRecord& click, const UiRect& rect);
-
-// The texture rectangle of action icon k of "@field-actions.png".
-UiRect field_action_uv(std::uint32_t k);
 
 // The accent lightened for a label: each channel x 0.7 + 76.5, opaque.
 std::uint32_t lighten_accent(std::uint32_t accent);

@@ -8,7 +8,7 @@
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
-#include "worldmap/field_art.hpp"
+#include "ui/field_art.hpp"
 
 namespace vanto::worldmap {
 
@@ -113,7 +113,7 @@ ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPrevie
                          l.close_button.left - nx - 10, 0xFFE9E4D8, item ? std::string_view(item->name) : "",
                          view.elapsed_seconds);
     ui::push_bordered_rect(list, l.close_button, 0xFF221B14, 0xFF514532);
-    draw_field_icon(list, kFieldIconClose, l.close_button, 0.55f * l.close_button.height, 0xFFD5B479);
+    ui::draw_field_icon(list, ui::kFieldIconClose, l.close_button, 0.55f * l.close_button.height, 0xFFD5B479);
 
     ui::push_quad_command(list, l.preview, 0xFF0B0F12);
     if (state.render_state == kWearPreviewLoading) {
@@ -135,10 +135,10 @@ ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPrevie
         const ui::UiPoint p = view.pointer;
         const bool hover = p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
         ui::push_bordered_rect(list, r, hover ? 0xFF2A2F33 : 0xD0171C21, 0xFFD5B479);
-        draw_field_icon(list, icon, r, r.height / 2, 0xFFE9E4D8);
+        ui::draw_field_icon(list, icon, r, r.height / 2, 0xFFE9E4D8);
     };
-    turn(l.turn_left, kFieldIconTurnLeft);
-    turn(l.turn_right, kFieldIconTurnRight);
+    turn(l.turn_left, ui::kFieldIconTurnLeft);
+    turn(l.turn_right, ui::kFieldIconTurnRight);
 
     const auto marked = item_wear_slots(view, state.item_id);
     const std::uint32_t label_size = std::max<std::uint32_t>(ts - 1, 8);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ui/field_art.hpp"
 #include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/window_buttons.hpp"
@@ -291,7 +292,7 @@ TEST(WindowButtons, WorkshopButtonAndHeading) {
     // Face, strip, icon, label.
     ASSERT_EQ(list.size(), 4u);
     const ImageCmd& icon = image_at(list, 2);
-    EXPECT_EQ(icon.name, kFieldActionsImage);
+    EXPECT_EQ(icon.name, kFieldActionsSprite);
     EXPECT_FLOAT_EQ(icon.corners[1].x - icon.corners[0].x, 19.2f);
     EXPECT_NEAR(icon.uv[0].x, (865.0f - 104.0f) / 1254.0f, 1e-6);
     EXPECT_EQ(f.point_size_of(text_at(list, 3).style), 11u);

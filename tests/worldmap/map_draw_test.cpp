@@ -7,7 +7,7 @@
 #include "platform/device_status.hpp"
 #include "settings/options_file.hpp"
 #include "ui/arc_map_pieces.hpp"
-#include "worldmap/field_art.hpp"
+#include "ui/field_art.hpp"
 #include "worldmap/map_marks.hpp"
 #include "worldmap/minimap.hpp"
 #include "worldmap/wear_preview.hpp"
@@ -431,7 +431,7 @@ TEST(FieldArt, IconRectanglesAndSizes) {
         float left, top;
     } cases[] = {{0, 44, 44}, {24, 1001, 1001}, {4, 1001, 44}, {6, 285, 285}};
     for (const Case& c : cases) {
-        const ui::UiRect uv = field_icon_uv(c.n);
+        const ui::UiRect uv = ui::field_icon_uv(c.n);
         EXPECT_FLOAT_EQ(uv.left, c.left / 1254) << c.n;
         EXPECT_FLOAT_EQ(uv.top, c.top / 1254) << c.n;
         EXPECT_FLOAT_EQ(uv.width, 208.0f / 1254) << c.n;
@@ -444,7 +444,7 @@ TEST(FieldArt, IconRectanglesAndSizes) {
     } sizes[] = {{30, true, 22}, {30, false, 23}, {12, true, 12}, {12, false, 12}};
     for (const Size& s : sizes) {
         ui::UiDrawList list;
-        draw_field_icon_label(list, fonts, ui::UiRect::from_xywh(10, 10, 200, s.height), 3, s.caption ? "Revive" : "",
+        ui::draw_field_icon_label(list, fonts, ui::UiRect::from_xywh(10, 10, 200, s.height), 3, s.caption ? "Revive" : "",
                               0xFFFFFFFF);
         const auto& icon = std::get<ui::ImageCmd>(list.at(0));
         EXPECT_FLOAT_EQ(icon.corners[1].x - icon.corners[0].x, s.side);
