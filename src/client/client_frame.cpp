@@ -133,7 +133,7 @@ std::optional<Result<std::string>> ClientFrame::poll_screenshot() {
 }
 
 void ClientFrame::spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
-    client::spawn_screenshot_writer(c_.screenshot_channel, std::move(rgba), width, height);
+    client::spawn_screenshot_writer(c_.screenshot_channel, std::move(rgba), width, height, c_.shell->clock.wall_now());
 }
 
 float ClientFrame::interface_scale(std::uint32_t width, std::uint32_t height) {

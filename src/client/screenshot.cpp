@@ -161,8 +161,7 @@ ScreenshotResult write_in_place(const std::filesystem::path& folder, const std::
 }
 
 ScreenshotResult write_picture(ScreenshotJob& job) {
-    auto when = job.clock ? job.clock() : std::chrono::system_clock::now();
-    std::string name = screenshot_file_name(when);
+    std::string name = screenshot_file_name(job.when);
     auto png = encode_screenshot_png(job.pixels, job.width, job.height);
     if (!png) return ScreenshotFailed{png.error().full()};
     std::filesystem::path folder = job.folder ? *job.folder : default_screenshot_folder();
@@ -291,8 +290,9 @@ void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job, const W
 }
 
 void spawn_screenshot_writer(ScreenshotChannel& channel, std::vector<std::uint8_t> pixels, std::uint32_t width,
-                             std::uint32_t height) {
+                             std::uint32_t height, std::chrono::system_clock::time_point when) {
     ScreenshotJob job;
+    job.when = when;
     job.pixels = std::move(pixels);
     job.width = width;
     job.height = height;

@@ -82,9 +82,10 @@ struct ScreenshotJob {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     ScreenshotSender reply;
-    // Where and when; by default the ScreenShot folder beside the program and the system clock.
+    // Where, by default the ScreenShot folder beside the program; and when the
+    // picture was asked for, on the shell's clock, which names the file.
     std::optional<std::filesystem::path> folder;
-    std::function<std::chrono::system_clock::time_point()> clock;
+    std::chrono::system_clock::time_point when{};
     // How the finished picture takes its name; by default move_without_replacing.
     NoReplaceMove move;
 };
@@ -101,11 +102,11 @@ void write_screenshot(ScreenshotJob job);
 // Marks the channel busy and starts the worker; returns at once. A worker that
 // cannot start, or that ends without an answer, still answers with a failure.
 void spawn_screenshot_writer(ScreenshotChannel& channel, std::vector<std::uint8_t> pixels, std::uint32_t width,
-                             std::uint32_t height);
+                             std::uint32_t height, std::chrono::system_clock::time_point when);
 // Starts a worker running the given body; throws std::system_error when no
 // thread can be had.
 using WorkerStarter = std::function<void(std::function<void()> body)>;
-// The same with a prepared job (tests choose the folder and clock) and, when
+// The same with a prepared job (tests choose the folder and time) and, when
 // given, their own way of starting the worker.
 void spawn_screenshot_job(ScreenshotChannel& channel, ScreenshotJob job, const WorkerStarter& start = {});
 

@@ -127,7 +127,7 @@ ScreenshotResult write_now(ScreenshotChannel& ch, std::filesystem::path folder, 
     job.height = h;
     job.reply = ch.sender;
     job.folder = std::move(folder);
-    job.clock = [when] { return when; };
+    job.when = when;
     write_screenshot(std::move(job));
     auto r = ch.try_receive();
     EXPECT_TRUE(r.has_value());
@@ -238,7 +238,7 @@ TEST(Screenshot, SavesWhereTheFileSystemCannotMoveWithoutReplacing) {
         ScreenshotJob job = small_job(folder);
         job.pixels = pixels;
         job.reply = ch.sender;
-        job.clock = [when] { return when; };
+        job.when = when;
         if (c.move_error) {
             job.move = [&moves, e = *c.move_error](const std::filesystem::path&, const std::filesystem::path&) {
                 ++moves;
@@ -263,7 +263,7 @@ TEST(Screenshot, EveryNameTakenKeepsEverythingAndSaysSo) {
     ScreenshotChannel ch;
     ScreenshotJob job = small_job(dir.path());
     job.reply = ch.sender;
-    job.clock = [] { return utc(2026, 1, 1, 0, 0, 0); };
+    job.when = utc(2026, 1, 1, 0, 0, 0);
     std::vector<std::string> tried;
     job.move = [&](const std::filesystem::path&, const std::filesystem::path& to) {
         tried.push_back(to.filename().string());
@@ -313,11 +313,11 @@ TEST(Screenshot, AWorkerThatEndsWithoutAnAnswerStillAnswers) {
     // The worker body breaks before it can answer: by an exception or a panic.
     struct Case {
         const char* name;
-        std::function<system_clock::time_point()> clock;
+        NoReplaceMove move;
     };
     const Case cases[] = {
-        {"exception", []() -> system_clock::time_point { throw std::runtime_error("clock broke"); }},
-        {"panic", []() -> system_clock::time_point { vanto::panic("clock broke"); }},
+        {"exception", [](const std::filesystem::path&, const std::filesystem::path&) -> int { throw std::runtime_error("move broke"); }},
+        {"panic", [](const std::filesystem::path&, const std::filesystem::path&) -> int { vanto::panic("move broke"); }},
     };
     struct QuietPanics {
         PanicHook old = set_panic_hook([](std::string_view, std::string_view) {});
@@ -327,7 +327,7 @@ TEST(Screenshot, AWorkerThatEndsWithoutAnAnswerStillAnswers) {
         test::TempDir dir;
         ScreenshotChannel ch;
         ScreenshotJob job = small_job(dir.path());
-        job.clock = c.clock;
+        job.move = c.move;
         spawn_screenshot_job(ch, std::move(job));
         auto r = wait_for_answer(ch);
         ASSERT_TRUE(r.has_value()) << c.name;
