@@ -19,8 +19,6 @@ namespace vanto::lobby {
 
 namespace register_page_detail {
 
-constexpr std::uint8_t kMainEnter = 0x1C;
-constexpr std::uint8_t kPadEnter = 0x9C;
 constexpr std::size_t kCaptchaPosition = 8;
 
 bool inside(const ui::UiRect& r, float x, float y) {
@@ -145,15 +143,7 @@ void run_register_form_button(OuterStage& stage, TouchEntry& entry, std::size_t 
     }
 }
 
-TouchRegisterForm::~TouchRegisterForm() { platform::wipe(committed_text_); }
-
 bool TouchRegisterForm::shown(const OuterStage& stage) const { return register_form_shown(stage); }
-
-void TouchRegisterForm::commit(const OuterStage& stage) {
-    platform::wipe(committed_text_);
-    committed_box_ = stage.tree.focused_box;
-    if (committed_box_) committed_text_ = ui::edit_box_payload(stage.tree, *committed_box_).text;
-}
 
 void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
     using namespace register_page_detail;
@@ -161,31 +151,14 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
     auto& in = stage.tree.input;
     const auto fields = account_form_fields(stage, true);
     const std::uint32_t focused = focused_field(stage);
-    if (stage.tree.focused_box != committed_box_) commit(stage);
+    committed_.follow_focus(stage);
 
-    const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
-    if (enter && focused != 0) {
-        in.keys[kMainEnter] = 0;
-        in.keys[kPadEnter] = 0;
-        update_account_form(stage, fields);
-        commit(stage);
-    }
+    const bool sheet_tap =
+        run_form_entry_keys(stage, entry, focused, [&] { update_account_form(stage, fields); }, committed_);
 
     const bool tap = (in.left & ui::kButtonReleased) != 0 && in.cursor[0] >= 0;
     const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
-    if (tap && entry.sheet_mode && focused != 0) {
-        const auto sheet = ui::entry_sheet_layout(entry.screen_width, entry.screen_height, entry.keyboard_fraction);
-        const auto in_row = [&](const ui::UiRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
-        if (in_row(sheet.done)) {
-            sync_focused_edit_box(stage);
-            entry.keyboard_done = true;
-        } else if (in_row(sheet.action)) {
-            update_account_form(stage, fields);
-        } else if (inside(sheet.field, x, y)) {
-            entry.keyboard_wanted = true;
-        }
-        commit(stage);
-    } else if (tap) {
+    if (tap && !sheet_tap) {
         const TouchFormLayout l = register_page_layout(entry.screen_width, entry.screen_height);
         bool done = false;
         for (const SecretToggle& t : l.toggles) {
@@ -195,7 +168,7 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
                 sync_focused_edit_box(stage);
                 stage.registration.checks[*slot] = !stage.registration.checks[*slot];
                 show_register_page(stage, *slot);
-                commit(stage);
+                committed_.commit(stage);
             }
             done = true;
             break;
@@ -203,13 +176,9 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
         for (std::size_t i = 0; i < l.fields.size() && !done; ++i) {
             if (!inside(l.fields[i], x, y)) continue;
             if (fields[i].field_id != focused) {
-                // What was typed since the last commit is dropped.
-                if (committed_box_ && ui::edit_box_payload(stage.tree, *committed_box_).text != committed_text_) {
-                    ui::edit_box_blur(stage.tree, *committed_box_);
-                    ui::edit_box_set_text(stage.tree, *committed_box_, committed_text_);
-                }
+                committed_.drop_uncommitted(stage);
                 focus_field(stage, fields[i].field_id);
-                commit(stage);
+                committed_.commit(stage);
             }
             entry.keyboard_wanted = true;
             done = true;
@@ -217,7 +186,7 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
         for (std::size_t b = 0; b < l.buttons.size() && !done; ++b) {
             if (!inside(l.buttons[b], x, y)) continue;
             run_register_form_button(stage, entry, b);
-            commit(stage);
+            committed_.commit(stage);
             done = true;
         }
     }

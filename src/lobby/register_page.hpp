@@ -32,15 +32,12 @@ void run_register_form_button(OuterStage& stage, TouchEntry& entry, std::size_t 
 
 class TouchRegisterForm final : public OuterForm {
 public:
-    ~TouchRegisterForm() override;
     bool shown(const OuterStage& stage) const override;
     void input(OuterStage& stage, TouchEntry& entry) override;
     void draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) override;
 
 private:
-    void commit(const OuterStage& stage);
-    std::optional<std::size_t> committed_box_;
-    std::string committed_text_;  // may be a secret: wiped when replaced
+    CommittedField committed_;
 };
 
 }  // namespace vanto::lobby

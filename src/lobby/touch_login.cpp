@@ -150,14 +150,53 @@ void run_touch_form_button(OuterStage& stage, TouchEntry& entry, std::size_t but
     }
 }
 
-TouchLoginForm::~TouchLoginForm() { platform::wipe(committed_text_); }
-
 bool TouchLoginForm::shown(const OuterStage& stage) const { return login_form_shown(stage); }
 
-void TouchLoginForm::commit(const OuterStage& stage) {
-    platform::wipe(committed_text_);
-    committed_box_ = stage.tree.focused_box;
-    if (committed_box_) committed_text_ = ui::edit_box_payload(stage.tree, *committed_box_).text;
+CommittedField::~CommittedField() { platform::wipe(text_); }
+
+void CommittedField::commit(const OuterStage& stage) {
+    platform::wipe(text_);
+    box_ = stage.tree.focused_box;
+    if (box_) text_ = ui::edit_box_payload(stage.tree, *box_).text;
+}
+
+void CommittedField::follow_focus(const OuterStage& stage) {
+    if (stage.tree.focused_box != box_) commit(stage);
+}
+
+void CommittedField::drop_uncommitted(OuterStage& stage) const {
+    if (box_ && ui::edit_box_payload(stage.tree, *box_).text != text_) {
+        ui::edit_box_blur(stage.tree, *box_);
+        ui::edit_box_set_text(stage.tree, *box_, text_);
+    }
+}
+
+bool run_form_entry_keys(OuterStage& stage, TouchEntry& entry, std::uint32_t focused,
+                         const std::function<void()>& advance, CommittedField& committed) {
+    using namespace touch_login_detail;
+    auto& in = stage.tree.input;
+    const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
+    if (enter && focused != 0) {
+        in.keys[kMainEnter] = 0;
+        in.keys[kPadEnter] = 0;
+        advance();
+        committed.commit(stage);
+    }
+    const bool tap = (in.left & ui::kButtonReleased) != 0 && in.cursor[0] >= 0;
+    if (!tap || !entry.sheet_mode || focused == 0) return false;
+    const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
+    const auto sheet = ui::entry_sheet_layout(entry.screen_width, entry.screen_height, entry.keyboard_fraction);
+    const auto in_row = [&](const ui::UiRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
+    if (in_row(sheet.done)) {
+        sync_focused_edit_box(stage);
+        entry.keyboard_done = true;
+    } else if (in_row(sheet.action)) {
+        advance();
+    } else if (inside(sheet.field, x, y)) {
+        entry.keyboard_wanted = true;
+    }
+    committed.commit(stage);
+    return true;
 }
 
 void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
@@ -167,44 +206,22 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
     const std::size_t manager = stage.login.edit_manager;
     const auto fields = account_form_fields(stage, false);
     const std::uint32_t focused = focused_field(stage, manager);
-    // A box focused some other way starts from what it holds.
-    if (stage.tree.focused_box != committed_box_) commit(stage);
+    committed_.follow_focus(stage);
 
-    const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
-    if (enter && focused != 0) {
-        in.keys[kMainEnter] = 0;
-        in.keys[kPadEnter] = 0;
-        update_account_form(stage, fields);
-        commit(stage);
-    }
+    const bool sheet_tap =
+        run_form_entry_keys(stage, entry, focused, [&] { update_account_form(stage, fields); }, committed_);
 
     const bool tap = (in.left & ui::kButtonReleased) != 0 && in.cursor[0] >= 0;
     const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
-    if (tap && entry.sheet_mode && focused != 0) {
-        const auto sheet = ui::entry_sheet_layout(entry.screen_width, entry.screen_height, entry.keyboard_fraction);
-        const auto in_row = [&](const ui::UiRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
-        if (in_row(sheet.done)) {
-            sync_focused_edit_box(stage);
-            entry.keyboard_done = true;
-        } else if (in_row(sheet.action)) {
-            update_account_form(stage, fields);
-        } else if (inside(sheet.field, x, y)) {
-            entry.keyboard_wanted = true;
-        }
-        commit(stage);
-    } else if (tap) {
+    if (tap && !sheet_tap) {
         const TouchFormLayout l = login_page_layout(entry.screen_width, entry.screen_height);
         bool done = false;
         for (std::size_t i = 0; i < l.fields.size() && !done; ++i) {
             if (!inside(l.fields[i], x, y)) continue;
             if (fields[i].field_id != focused) {
-                // What was typed since the last commit is dropped.
-                if (committed_box_ && ui::edit_box_payload(stage.tree, *committed_box_).text != committed_text_) {
-                    ui::edit_box_blur(stage.tree, *committed_box_);
-                    ui::edit_box_set_text(stage.tree, *committed_box_, committed_text_);
-                }
+                committed_.drop_uncommitted(stage);
                 focus_field(stage, fields[i].field_id);
-                commit(stage);
+                committed_.commit(stage);
             }
             entry.keyboard_wanted = true;
             done = true;
@@ -217,7 +234,7 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
                 if (!inside(l.buttons[b], x, y)) continue;
                 // Register stays grey and deaf while registration is switched off.
                 if (b != 1 || stage.login.register_enabled) run_touch_form_button(stage, entry, b);
-                commit(stage);
+                committed_.commit(stage);
                 break;
             }
         }

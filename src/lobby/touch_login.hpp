@@ -6,6 +6,7 @@
 // The forms keep no state of their own: the boxes, the save-ID flag and the
 // registration switch live in the outer stage.
 #include <array>
+#include <functional>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,32 @@ void sync_focused_edit_box(OuterStage& stage);
 // select; the typed characters are copied into the focused box first.
 void run_touch_form_button(OuterStage& stage, TouchEntry& entry, std::size_t button);
 
+// What a touch form's focused box held when it was last committed (focused,
+// Done, Next, Enter, a button). The control tree copies typed characters into
+// the focused box as they come, so a tap on another field puts this text back
+// and what was typed since is dropped.
+class CommittedField {
+public:
+    ~CommittedField();
+    // Remembers the focused box and what it holds now.
+    void commit(const OuterStage& stage);
+    // A box focused some other way starts from what it holds.
+    void follow_focus(const OuterStage& stage);
+    // Puts back what the committed box held when it holds something else.
+    void drop_uncommitted(OuterStage& stage) const;
+
+private:
+    std::optional<std::size_t> box_;
+    std::string text_;  // may be a secret: wiped when replaced
+};
+
+// Enter and the entry sheet's taps of a touch form whose field `focused` (0:
+// none) has the focus: `advance` takes the typed text and moves the focus on or
+// submits. True when the frame's tap was the sheet's, so the form's own layout
+// must not see it.
+bool run_form_entry_keys(OuterStage& stage, TouchEntry& entry, std::uint32_t focused,
+                         const std::function<void()>& advance, CommittedField& committed);
+
 // One pre-game form: its input step before the lobby pass (on the stage's
 // copy of the frame input) and its drawing after the pages.
 class OuterForm {
@@ -92,21 +119,16 @@ public:
 // The order the pre-game screen runs its forms in; each slot is filled by its feature.
 enum class FormSlot : std::size_t { creation, login, registration, account, count };
 
-// The login form in its touch layout. The control tree copies typed
-// characters into the focused box as they come; the form remembers what the
-// box held when it was last committed (focused, Done, Next, Enter, a button),
-// so a tap on another field drops what was typed since.
+// The login form in its touch layout; a tap on another field drops what was
+// typed since the last commit.
 class TouchLoginForm final : public OuterForm {
 public:
-    ~TouchLoginForm() override;
     bool shown(const OuterStage& stage) const override;
     void input(OuterStage& stage, TouchEntry& entry) override;
     void draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) override;
 
 private:
-    void commit(const OuterStage& stage);
-    std::optional<std::size_t> committed_box_;
-    std::string committed_text_;  // may be a password: wiped when replaced
+    CommittedField committed_;
 };
 
 }  // namespace vanto::lobby
