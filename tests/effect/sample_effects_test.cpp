@@ -51,7 +51,8 @@ TEST_F(SampleEffects, EveryGroupStartsAndItsMeshesLoad) {
     EXPECT_EQ(flame.columns * flame.rows, 8);
     auto ball = load_effect_group(s, "fireball.egp");
     EXPECT_EQ(ball->flags, kGroupMoving | kGroupEaseLinear);
-    EXPECT_EQ(ball->window_length, 0.0f);  // no window node: the ball stays at its start
+    EXPECT_EQ(ball->window_start, 0.0f);
+    EXPECT_FLOAT_EQ(ball->window_length, 0.6f);
     EXPECT_EQ(ball->nodes.at(0).children.at(0).kind(), EffectNodeKind::trail);
     auto slash = s.mesh_cache.at("fx/slash.x");
     ASSERT_TRUE(slash);  // the scrambled container, opened with the sample keys
@@ -74,6 +75,10 @@ TEST_F(SampleEffects, TheHitBurstEndsWithinItsEndTime) {
     }
     EXPECT_EQ(find_instance(s.instances, hit.id), nullptr);
     EXPECT_LE(t, end + 1.0f / 30);
+    // The ball flies to its target within its window.
+    const auto ball_id = spawn_effect(s, "fireball.egp", math::Mat4::identity(), math::Vec3{0, 0, 6}).id;
+    for (int i = 0; i < 18; ++i) update_effects(s, 1.0f / 60);
+    EXPECT_NEAR(effect_position(*find_instance(s.instances, ball_id)).z, 3.0f, 1e-3f);
     // The looping glow stays.
     const auto glow = spawn_effect(s, "sword_glow.egp", math::Mat4::identity(), std::nullopt);
     for (int i = 0; i < 600; ++i) update_effects(s, 1.0f / 60);
