@@ -21,6 +21,9 @@
 namespace vanto::rules {
 struct GameLogicData;
 }
+namespace vanto::game {
+struct GameState;
+}
 
 namespace vanto::client {
 
@@ -30,10 +33,15 @@ inline constexpr std::string_view kGameStageNotBuilt = "game stage not built yet
 // The interface scale is applied again when it moves by more than this.
 inline constexpr float kUiScaleTolerance = 0.001f;
 
-// The game stage as the controller runs it: a screen with the few answers the
+// The game stage as the controller runs it: a screen that holds the game
+// state (absent until an entry built one), with the few answers the
 // hand-overs need.
 class GameScreen : public Screen {
 public:
+    explicit GameScreen(std::unique_ptr<game::GameState> state = nullptr);
+    ~GameScreen() override;
+    game::GameState* state() { return state_.get(); }
+    const game::GameState* state() const { return state_.get(); }
     // The game state recorded a map change that is not carried out yet.
     virtual bool map_change_pending() const { return false; }
     // The map's id of that change.
@@ -46,6 +54,9 @@ public:
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
     virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
+
+protected:
+    std::unique_ptr<game::GameState> state_;
 };
 
 // The stage slot of the client state: the game stage while there is one.
