@@ -5,7 +5,7 @@
 
 #include "client/frame_controller.hpp"
 #include "game/stage_build.hpp"
-#include "net/event.hpp"
+#include "net/join_wire.hpp"
 
 namespace vanto::client {
 

@@ -22,7 +22,7 @@
 #include "land/loaded_map.hpp"
 #include "land/maps_list.hpp"
 #include "net/character_look.hpp"
-#include "net/event.hpp"
+#include "net/join_wire.hpp"
 #include "net/item_record.hpp"
 #include "rules/ambient.hpp"
 #include "rules/crows.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/stage_build.hpp"
-#include "net/event.hpp"
+#include "net/join_wire.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "support/sample_client_root.hpp"
