@@ -2,6 +2,7 @@
 // net/<family>_wire files and one line here.
 #include "net/game_wire.hpp"
 #include "net/lobby_wire.hpp"
+#include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 
 namespace vanto::net {
@@ -9,6 +10,7 @@ namespace vanto::net {
 void register_message_families(MessageRegistry& registry) {
     register_lobby_family(registry);
     register_named_record_family(registry);
+    register_quest_family(registry);
 }
 
 }  // namespace vanto::net
