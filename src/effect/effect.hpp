@@ -4,6 +4,7 @@
 #include "effect/effect_group.hpp"
 #include "effect/effect_mesh.hpp"
 #include "effect/effect_nodes.hpp"
+#include "effect/draw_collect.hpp"
 #include "effect/effect_update.hpp"
 #include "effect/node_state.hpp"
 #include "effect/play.hpp"

@@ -54,4 +54,17 @@ void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
     if (!list.batches.empty()) ++list.batches.back().vertex_count;
 }
 
+void push_effect_quad_tested(EffectBatchList& list, std::string_view texture, std::uint8_t blend_mode,
+                             float colour_factor, const math::Vec3 (&corners)[4], const math::Vec2 (&uvs)[4],
+                             PackedColour colour, std::int8_t border_flag) {
+    push_effect_batch(list, texture, std::nullopt, blend_mode, colour_factor, 1, border_flag, 1, 0);
+    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                  static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 24)};
+    for (int i : {0, 1, 2, 2, 1, 3}) {
+        EffectVertex v{{corners[i].x, corners[i].y, corners[i].z}, {rgba[0], rgba[1], rgba[2], rgba[3]},
+                       {uvs[i].x, uvs[i].y}};
+        push_effect_vertex(list, v);
+    }
+}
+
 }  // namespace vanto::effect

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "math/math.hpp"
+
 namespace vanto::effect {
 
 // Position, colour as R, G, B, A bytes, uv: the land vertex layout.
@@ -31,9 +33,20 @@ struct EffectBatch {
     std::uint8_t extra_flag = 0;      // carried for the producer; the scene frame does not read it
 };
 
+// A character model an effect carries, drawn by the scene as a model. The
+// instance id and the seed name one carried model across frames.
+struct AttachedModelRecord {
+    std::string model;
+    std::uint64_t instance_id = 0;
+    std::uint64_t seed = 0;
+    math::Mat4 world = math::Mat4::identity();
+    float age = 0;  // clamped to the node's duration
+};
+
 struct EffectBatchList {
     std::vector<EffectVertex> vertices;
     std::vector<EffectBatch> batches;
+    std::vector<AttachedModelRecord> attached_models;
 };
 
 // Starts a batch at the current vertex count, or continues the last one when
@@ -45,5 +58,14 @@ void push_effect_batch(EffectBatchList& list, std::string_view texture, std::opt
 
 // Appends a vertex to the list and counts it in the last batch.
 void push_effect_vertex(EffectBatchList& list, const EffectVertex& v);
+
+// Colour packed as 0xAARRGGBB.
+using PackedColour = std::uint32_t;
+
+// One quad of particle kinds: corners 0, 1, 2 then 2, 1, 3 in the caller's
+// texture with alpha reference 1, pipeline flag 1 and late flag 0.
+void push_effect_quad_tested(EffectBatchList& list, std::string_view texture, std::uint8_t blend_mode,
+                             float colour_factor, const math::Vec3 (&corners)[4], const math::Vec2 (&uvs)[4],
+                             PackedColour colour, std::int8_t border_flag);
 
 }  // namespace vanto::effect
