@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "effect/draw_mesh_node.hpp"
 #include "effect/draw_quads.hpp"
 #include "effect/node_sampling.hpp"
 
@@ -133,6 +134,8 @@ void evaluate_effect_node(EvalContext& ctx, const EffectNode& node, std::size_t&
                 children = draw_billboard(ctx, f, p);
             } else if constexpr (std::is_same_v<T, GroundQuadNode>) {
                 children = draw_ground_quad(ctx, f, p);
+            } else if constexpr (std::is_same_v<T, MeshNode>) {
+                children = draw_mesh_node(ctx, f, p);
             } else if constexpr (std::is_same_v<T, MovingTransformNode>) {
                 children = f.st ? moving_node_matrix(p, node, parent, f.st->active_time, f.st->time)
                                 : moving_node_matrix(p, node, parent, std::max(f.age, 0.0f), f.t);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,7 @@ struct DrawScratch {
     std::vector<math::Vec3> points;
     std::vector<math::Vec3> points2;
     std::vector<float> values;
+    std::string name;  // a mesh name lower-cased for the cache
 };
 
 // What one walk over an instance shares.
