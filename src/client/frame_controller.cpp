@@ -11,6 +11,7 @@
 #include "data/ui_text.hpp"
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
+#include "lobby/create_page.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
 #include "platform/log.hpp"
@@ -85,7 +86,9 @@ void PreGameScreen::draw(ui::UiDrawList& list) {
     drawn = draw_form(lobby::FormSlot::registration) || drawn;
     if (drawn && lobby::outer_message_box_visible(stage))
         if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
-    draw_form(lobby::FormSlot::creation);
+    // The creation page covers the tree's pages but not an open message box.
+    if (draw_form(lobby::FormSlot::creation) && lobby::outer_message_box_visible(stage))
+        if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
     draw_form(lobby::FormSlot::account);
     lobby::draw_accessory_bar(stage, entry_, list);
 }
@@ -106,6 +109,7 @@ void PreGameScreen::sync_text_focus() { pages_.sync_text_focus(); }
 // -- The controller ----------------------------------------------------------------
 
 FrameController::FrameController(ClientState& client) : c_(client), pre_game_(client.outer) {
+    pre_game_.set_form(lobby::FormSlot::creation, std::make_unique<lobby::CreationPage>());
     pre_game_.set_form(lobby::FormSlot::login, std::make_unique<lobby::TouchLoginForm>());
     pre_game_.set_form(lobby::FormSlot::registration, std::make_unique<lobby::TouchRegisterForm>());
     auto told = std::make_shared<bool>(false);
@@ -264,6 +268,14 @@ void FrameController::place_pages() {
     // page whose form is not built keeps its place and its own controls.
     const std::pair<lobby::FormSlot, std::uint32_t> pages[] = {{lobby::FormSlot::login, lobby::kLoginPage},
                                                                 {lobby::FormSlot::registration, lobby::kRegisterPage}};
+    // The creation page draws itself: its window and the two pages opened
+    // with it keep out of sight every frame it is up.
+    if (const lobby::OuterForm* form = pre_game_.form(lobby::FormSlot::creation); form && form->shown(stage)) {
+        std::vector<std::size_t> moved{stage.create.create_window};
+        for (std::uint32_t id : {lobby::kCreateInfoPage, lobby::kRotatePage})
+            if (auto page = lobby::find_outer_page(stage, id)) moved.push_back(*page);
+        for (std::size_t node : moved) ui::set_control_position(stage.tree, node, -10000.0f, -10000.0f, false);
+    }
     for (const auto& [slot, id] : pages) {
         const lobby::OuterForm* form = pre_game_.form(slot);
         if (!form || !form->shown(stage)) continue;
