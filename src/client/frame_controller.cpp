@@ -253,6 +253,8 @@ void FrameController::pre_game_frame() {
     pre_game_.input(input_);
     place_pages();
     pre_game_.update();
+    // A creation page opened by this frame's pages draws in place of its window at once.
+    hide_creation_window();
     hand_over_join();
 }
 
@@ -268,14 +270,7 @@ void FrameController::place_pages() {
     // page whose form is not built keeps its place and its own controls.
     const std::pair<lobby::FormSlot, std::uint32_t> pages[] = {{lobby::FormSlot::login, lobby::kLoginPage},
                                                                 {lobby::FormSlot::registration, lobby::kRegisterPage}};
-    // The creation page draws itself: its window and the two pages opened
-    // with it keep out of sight every frame it is up.
-    if (const lobby::OuterForm* form = pre_game_.form(lobby::FormSlot::creation); form && form->shown(stage)) {
-        std::vector<std::size_t> moved{stage.create.create_window};
-        for (std::uint32_t id : {lobby::kCreateInfoPage, lobby::kRotatePage})
-            if (auto page = lobby::find_outer_page(stage, id)) moved.push_back(*page);
-        for (std::size_t node : moved) ui::set_control_position(stage.tree, node, -10000.0f, -10000.0f, false);
-    }
+    hide_creation_window();
     for (const auto& [slot, id] : pages) {
         const lobby::OuterForm* form = pre_game_.form(slot);
         if (!form || !form->shown(stage)) continue;
@@ -285,6 +280,19 @@ void FrameController::place_pages() {
         if (std::fabs(r.left + 10000.0f) < 1.0f && std::fabs(r.top + 10000.0f) < 1.0f) continue;
         ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
     }
+}
+
+void FrameController::hide_creation_window() {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    if (!c_.touch) return;
+    // The creation page draws itself: its window and the two pages opened
+    // with it keep out of sight every frame it is up.
+    const lobby::OuterForm* form = pre_game_.form(lobby::FormSlot::creation);
+    if (!form || !form->shown(stage)) return;
+    ui::set_control_position(stage.tree, stage.create.create_window, -10000.0f, -10000.0f, false);
+    for (std::uint32_t id : {lobby::kCreateInfoPage, lobby::kRotatePage})
+        if (auto page = lobby::find_outer_page(stage, id))
+            ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
 }
 
 void FrameController::hand_over_join() {

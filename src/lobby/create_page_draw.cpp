@@ -76,7 +76,8 @@ std::string class_name(const OuterStage& stage, std::uint32_t class_number) {
 
 // A text made only of "*" and spaces counts as none.
 std::string step_title(const OuterStage& stage, std::uint32_t step) {
-    std::string_view t = data::trim_white_space(data::get_game_text(stage.texts[2], "NEW_CHAR_SELECT_STAGE_DEC", step));
+    const std::string text = data::get_game_text(stage.texts[2], "NEW_CHAR_SELECT_STAGE_DEC", step);
+    std::string_view t = data::trim_white_space(text);
     while (!t.empty() && t.front() == '*') t.remove_prefix(1);
     while (!t.empty() && t.back() == '*') t.remove_suffix(1);
     t = data::trim_white_space(t);

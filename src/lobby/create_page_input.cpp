@@ -201,7 +201,9 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
     const bool name_focused = name_box != 0 && ui::edit_box_payload(stage.tree, name_box).focused;
     if (name_focused && entry.sheet_mode) {
         const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
+        // Done and Enter close the keyboard over the typed name.
         if (enter) {
+            sync_focused_edit_box(stage);
             entry.keyboard_done = true;
         } else if (tap) {
             const auto sheet = ui::entry_sheet_layout(entry.screen_width, entry.screen_height, entry.keyboard_fraction);
@@ -209,6 +211,7 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
                 return x >= r.left && x <= r.right && y >= sheet.done.top && y <= sheet.done.bottom;
             };
             if (in_row(sheet.done)) {
+                sync_focused_edit_box(stage);
                 entry.keyboard_done = true;
             } else if (in_row(sheet.action)) {
                 if (stage.create.ready) {
@@ -242,8 +245,11 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
             show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_6"), 0, kActionLogOutToServers);
         else if (stage.create.choice_step)
             handle_create_choice_tap(stage, L, x, y);
-        else
+        else {
             handle_create_style_tap(stage, L, x, y);
+            // The name row asks for the keyboard, focused already or not.
+            if (inside(L.name_box, x, y) || inside(L.name_label, x, y)) entry.keyboard_wanted = true;
+        }
     }
     clear_pointer();
 }
