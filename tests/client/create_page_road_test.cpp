@@ -9,6 +9,8 @@
 
 #include "client/frame_controller.hpp"
 #include "lobby/create_page.hpp"
+#include "lobby/create_page_preview.hpp"
+#include "lobby/lobby_scene.hpp"
 #include "lobby/touch_login.hpp"
 #include "support/loopback_peer.hpp"
 #include "ui/edit_state.hpp"
@@ -85,6 +87,13 @@ protected:
         ASSERT_FALSE(stage->create.choice_step);
     }
     ui::UiRect row(std::size_t r, std::size_t part) const { return L.style_rows[r * 4 + part]; }
+    // A tap, then the lobby world's frame over what the pages left. The
+    // windowed frame does not run the lobby world yet (the scene driver
+    // will); this is the same per-frame step the outer screens run.
+    void tap_and_world(const ui::UiRect& r) {
+        tap(r);
+        lobby::update_lobby_world(client->outer.world, *stage, client->outer.world_sources, 0.02f);
+    }
     std::string box_text() const {
         std::string text;
         for (const ui::TextBoxParagraph& p : ui::text_box_of(stage->tree, stage->message.text).paragraphs)
@@ -326,6 +335,113 @@ TEST_F(CreatePageRoad, APendingRequestGreysDoneAndIgnoresTaps) {
     const ui::TextCmd* done = text_cmd(list(), lobby::create_page_text(*stage, "CHARACTER_CREATE_PAGE_BUTTON", 1, "Done"));
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->colour, 0xFFA8ACACu);
+}
+
+// The lobby world's preview follows the page's look: colour and size reach the
+// model in the frame of the tap without a rebuild; face and hair rebuild it;
+// an incomplete choice drops it; leaving and coming back builds it anew.
+TEST_F(CreatePageRoad, ThePreviewFollowsTheLook) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    lobby::update_lobby_world(client->outer.world, *stage, client->outer.world_sources, 0.02f);
+    const lobby::CreationPreview& preview = client->outer.world.creation;
+    EXPECT_FALSE(preview.model.has_value());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 1, 2));
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
+    ASSERT_TRUE(preview.model.has_value());
+    EXPECT_EQ(preview.builds, 1u);
+    const float initial = preview.model->initial_scale;
+
+    tap_and_world(row(lobby::kStyleColourRow, lobby::kStyleRowPlus));
+    tap_and_world(row(lobby::kStyleColourRow, lobby::kStyleRowPlus));
+    tap_and_world(row(lobby::kStyleSizeRow, lobby::kStyleRowMinus));
+    EXPECT_EQ(preview.builds, 1u);
+    const auto& hair = preview.model->pieces[lobby::kHairPieceSlot];
+    if (hair.filled) EXPECT_EQ(hair.colours[0], lobby::look_colour(30278));  // palette C, entry 1
+    EXPECT_FLOAT_EQ(preview.model->scale, 0.985f * initial);
+
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(preview.builds, 2u);
+    tap_and_world(row(lobby::kStyleHairRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(preview.builds, 3u);
+
+    tap_and_world(L.back_button);  // to the choice step
+    tap_and_world(L.gender_buttons[0]);
+    EXPECT_FALSE(preview.model.has_value());
+    EXPECT_FALSE(preview.built);
+    tap_and_world(L.class_cells[0]);
+    EXPECT_TRUE(preview.model.has_value());
+    EXPECT_EQ(preview.builds, 4u);
+    tap_and_world(L.back_button);  // to character select: the preview goes
+    EXPECT_FALSE(preview.model.has_value());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 0, 0));
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
+    EXPECT_EQ(preview.builds, 5u);
+}
+
+// Looks the page cannot make, against the lobby world's own library and rules.
+TEST_F(CreatePageRoad, PreviewBuildsOnlyForAShownClass) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    lobby::LobbyWorld& world = client->outer.world;
+    lobby::update_lobby_world(world, *stage, client->outer.world_sources, 0.02f);
+    ASSERT_TRUE(world.library && world.logic);
+    lobby::CreationPreview preview;
+    lobby::NewCharacter look;
+    look.class_number = 1;
+    look.valid = true;
+    look.scale = 0.0f;  // no size: the model's own scale
+    lobby::update_creation_preview(preview, *world.library, *world.logic, look);
+    ASSERT_TRUE(preview.model.has_value());
+    EXPECT_FLOAT_EQ(preview.model->scale, preview.model->initial_scale);
+    look.scale = -2.0f;
+    lobby::update_creation_preview(preview, *world.library, *world.logic, look);
+    EXPECT_FLOAT_EQ(preview.model->scale, preview.model->initial_scale);
+    EXPECT_EQ(preview.builds, 1u);
+    look.class_number = lobby::kNoClass;  // shown, but no class
+    lobby::update_creation_preview(preview, *world.library, *world.logic, look);
+    EXPECT_FALSE(preview.model.has_value());
+    EXPECT_FALSE(preview.built);
+}
+
+// The creation lists dress only the body and weapon slots, a later item for a
+// slot replaces an earlier one, and a school or class beyond them dresses nothing.
+TEST(CreationLook, TheCreationListsDressTheLook) {
+    rules::GameLogicData logic;
+    logic.classes.creation_items = {{}, {{}, {}, {{0, 70}, {7, 71}, {5, 72}, {5, 73}, {1, 74}, {12, 75}, {21, 76}}}};
+    lobby::NewCharacter look;
+    look.class_number = 2;
+    look.looks = {1, 3, 0x1234, 2, 0};
+    look.scale = 1.05f;
+    const net::CharacterLook out = lobby::creation_character_look(logic, look);
+    ASSERT_EQ(out.worn.size(), lobby::kCreationWornSlots);
+    for (std::size_t slot = 0; slot < out.worn.size(); ++slot) {
+        const std::uint32_t want = slot == 5 ? 73 : slot == 1 ? 74 : slot == 12 ? 75 : net::kNoWornItem;
+        EXPECT_EQ(out.worn[slot].item_id, want) << slot;
+        EXPECT_EQ(out.worn[slot].look_item_id, net::kNoWornItem) << slot;
+    }
+    EXPECT_EQ(out.class_flags, 1u << 2);
+    EXPECT_EQ(out.hair, 3);
+    EXPECT_EQ(out.face, 2);
+    EXPECT_EQ(out.hair_colour, 0x1234);
+    EXPECT_FLOAT_EQ(out.size_factor, 1.05f);
+    for (const auto& [school, cls] : {std::pair{0, 2}, std::pair{1, 3}, std::pair{5, 2}}) {
+        look.looks[lobby::kLookSchool] = static_cast<std::uint16_t>(school);
+        look.class_number = static_cast<std::uint64_t>(cls);
+        const net::CharacterLook bare = lobby::creation_character_look(logic, look);
+        for (const net::WornPart& part : bare.worn) EXPECT_EQ(part.item_id, net::kNoWornItem) << school << "/" << cls;
+    }
+}
+
+TEST(CreationLook, TheTurnFacesThePoint) {
+    struct Case {
+        std::array<float, 3> facing;
+        float angle;
+    } cases[] = {{{0, 0, -1}, 0.0f}, {{0, 0, 1}, 3.14159265f}, {{1, 0, 0}, -1.57079633f}, {{-1, 0, 0}, 1.57079633f},
+                 {{0, 0, 0}, 3.14159265f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(lobby::creation_preview_turn(c.facing), c.angle, 1e-5) << c.facing[0] << "," << c.facing[2];
 }
 
 }  // namespace create_page_road_test
