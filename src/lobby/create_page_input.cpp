@@ -31,8 +31,9 @@ bool inside(const ui::UiRect& r, float x, float y) {
 bool chosen_school(const OuterStage& stage) { return static_cast<std::uint32_t>(stage.create.choice.school) <= 2; }
 bool chosen_gender(const OuterStage& stage) { return static_cast<std::uint32_t>(stage.create.choice.sex) <= 1; }
 
+// Word-table texts, as the step check shows them.
 void show_choice_error(OuterStage& stage, std::string_view key) {
-    show_outer_message_box(stage, ex_game_text(stage, key), 2, 0);
+    show_outer_message_box(stage, word_text(stage, key, 0), 2, 0);
 }
 
 }  // namespace create_page_detail

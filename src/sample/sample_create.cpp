@@ -16,9 +16,6 @@ SampleTextRows creation_extra_texts() {
           "Assassin Class", "Tricker Class"}},
         {"NEW_CHAR_SELECT_STAGE_DEC",
          {"** Choose a school **", "** Choose a gender **", "** Choose a class **", "** Style your character **"}},
-        {"NEW_CHAR_SELECT_SCHOOL_ERROR", {"Choose a school first."}},
-        {"NEW_CHAR_SELECT_SEX_ERROR", {"Choose the sex first."}},
-        {"NEW_CHAR_SELECT_CLASS_ERROR", {"Choose a class first."}},
     };
 }
 

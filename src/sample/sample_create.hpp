@@ -1,6 +1,6 @@
 #pragma once
 // What the sample client gives the touch layout's character creation page:
-// the texts of its extra table (names, step titles, choice errors) and the
+// the texts of its extra table (names and step titles) and the
 // school emblems it looks up by their own names.
 #include <string>
 #include <string_view>
