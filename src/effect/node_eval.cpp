@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "effect/draw_beam.hpp"
 #include "effect/draw_mesh_node.hpp"
 #include "effect/draw_quads.hpp"
+#include "effect/draw_trail.hpp"
 #include "effect/node_sampling.hpp"
 
 namespace vanto::effect {
@@ -136,6 +138,10 @@ void evaluate_effect_node(EvalContext& ctx, const EffectNode& node, std::size_t&
                 children = draw_ground_quad(ctx, f, p);
             } else if constexpr (std::is_same_v<T, MeshNode>) {
                 children = draw_mesh_node(ctx, f, p);
+            } else if constexpr (std::is_same_v<T, BeamNode>) {
+                children = draw_beam(ctx, f, p);
+            } else if constexpr (std::is_same_v<T, TrailNode>) {
+                draw_trail(ctx, f, p);
             } else if constexpr (std::is_same_v<T, MovingTransformNode>) {
                 children = f.st ? moving_node_matrix(p, node, parent, f.st->active_time, f.st->time)
                                 : moving_node_matrix(p, node, parent, std::max(f.age, 0.0f), f.t);
@@ -153,7 +159,7 @@ void evaluate_effect_node(EvalContext& ctx, const EffectNode& node, std::size_t&
         },
         node.fields);
 
-    ctx.scratch.path.push_back(&node);
+    ctx.scratch.path.push_back(PathEntry{&node, f.index});
     for (const auto& child : node.children) evaluate_effect_node(ctx, child, index, children, child_seed(seed));
     if (!ctx.scratch.path.empty()) ctx.scratch.path.pop_back();
 }

@@ -79,12 +79,23 @@ QuadUvs texture_grid_uvs(const TextureGrid& grid, float age, const NodeState* st
 std::int64_t stateless_frame(const TextureGrid& grid, float age);
 
 // Reused from frame to frame so that a steady frame allocates nothing.
+struct PathEntry {
+    const EffectNode* node = nullptr;
+    std::size_t index = 0;  // its place in the group's tree
+};
+// A point of a drawn ribbon: position, width, colour and alpha.
+struct RibbonPoint {
+    math::Vec3 position{};
+    float width = 0;
+    float r = 0, g = 0, b = 0, a = 0;
+};
 struct DrawScratch {
-    std::vector<const EffectNode*> path;
+    std::vector<PathEntry> path;  // the ancestors of the node being drawn, top first
     std::vector<math::Vec3> points;
-    std::vector<math::Vec3> points2;
     std::vector<float> values;
+    std::vector<RibbonPoint> ribbon;
     std::string name;  // a mesh name lower-cased for the cache
+    std::vector<const EffectGroup*> warned_groups;  // told once that their beam was cut
 };
 
 // What one walk over an instance shares.

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "effect/beam_state.hpp"
 #include "effect/effect_nodes.hpp"
 #include "math/math.hpp"
 
@@ -119,6 +120,7 @@ class NodeStateBlock {
 public:
     std::vector<NodeTrack> tracks;
     float node_clock = 0;  // sum of the steps given to the instance
+    std::vector<BeamState> beams;  // of the beam nodes drawn so far
 
     NodeKeys keys(std::size_t node) const {
         return NodeKeys(key_rows_.data(), tracks.size(), key_passes_, node,
