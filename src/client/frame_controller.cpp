@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "client/client_state.hpp"
+#include "client/frame.hpp"
+#include "client/graphics_state.hpp"
 #include "client/pacing.hpp"
 #include "data/game_text.hpp"
 #include "data/ui_text.hpp"
@@ -13,6 +15,7 @@
 #include "lobby/accessory_bar.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
+#include "lobby/scene_driver.hpp"
 #include "platform/log.hpp"
 #include "rules/logic.hpp"
 #include "ui/textbox.hpp"
@@ -95,6 +98,17 @@ ScreenRequests PreGameScreen::take_requests() {
     r.keyboard_wanted = std::exchange(entry_.keyboard_wanted, false);
     r.keyboard_done = std::exchange(entry_.keyboard_done, false);
     return r;
+}
+
+bool PreGameScreen::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
+    if (!gpu.scene) return false;
+    lobby::OuterStage& stage = *outer_.stage;
+    const lobby::OuterForm* creation = form(lobby::FormSlot::creation);
+    std::optional<float> touch_panel;
+    if (entry_.touch_active && creation && creation->shown(stage)) touch_panel = entry_.screen_width;
+    const lobby::OuterSceneInput in{outer_.scenes, outer_.world, stage, outer_.world_sources.camera_setting,
+                                    touch_panel};
+    return lobby::draw_outer_scene(in, *gpu.scene, gpu.device, gpu.queue, draw.target, draw.width, draw.height);
 }
 
 std::optional<TextFocus> PreGameScreen::text_focus() const { return pages_.text_focus(); }
