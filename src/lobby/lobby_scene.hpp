@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effect/play.hpp"
 #include "land/bgscene.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/outer_stage.hpp"
@@ -95,6 +96,8 @@ struct LobbyWorld {
     math::Vec3 camera_eye;
     math::Vec3 camera_target;
     std::array<float, 9> light{-1.0f / 3, -2.0f / 3, 2.0f / 3, 1, 1, 1, 0.8f, 0.8f, 0.8f};
+    // The lobby's own effects, made with the world and advanced every frame.
+    std::optional<effect::EffectStore> effects;
 };
 
 // The character pages are up (select or create).
@@ -102,8 +105,8 @@ bool in_character_stage(const OuterStage& stage);
 
 // One frame of the lobby world after the pages ran: load on the first
 // character-stage frame, rebuild the characters when the list changed, follow
-// and set the outer choice, Right and Left choose, and the clips advance by
-// `seconds`. Out of the character stage the characters are dropped.
+// and set the outer choice, Right and Left choose, and the clips and the
+// lobby's effects advance by `seconds`. Out of the character stage the characters are dropped.
 void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources, float seconds);
 
 // The whole per-frame pass: the background world of the pages loaded and its
