@@ -66,11 +66,13 @@ protected:
         key(SDL_SCANCODE_TAB);
         type("secret");
         key(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(redraw_until([&] {
-            return stage->login.logged_in && stage->select.character_records.size() == count &&
-                   outer_page_shown(client->outer, lobby::kSelectPage) && !lobby::outer_message_box_visible(*stage) &&
-                   world().characters.size() == count;
-        }));
+        // Ends on the frame that builds the characters, so the clips and the
+        // camera stand at the same times in every run from here.
+        ASSERT_TRUE(redraw_until([&] { return world().characters.size() == count; }));
+        ASSERT_TRUE(stage->login.logged_in);
+        ASSERT_EQ(stage->select.character_records.size(), count);
+        ASSERT_TRUE(outer_page_shown(client->outer, lobby::kSelectPage));
+        ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
         // The next click must not make a double click with the last one of the login.
         for (int i = 0; i < 30; ++i) redraw();
     }
@@ -146,6 +148,9 @@ protected:
             {"scene picture", {w, h, 1}, 1, 1, g.surface_config.format,
              gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src | gpu::TextureUsage::texture_binding});
         SceneDraw draw{target.create_view(), w, h};
+        // The weapon glow flows with the renderer's own clock: held at a
+        // fixed time for the picture.
+        g.scene->start_time = std::chrono::steady_clock::now() - std::chrono::seconds(10);
         EXPECT_TRUE(controller().pre_game().draw_scene(g, draw));
         auto got = gpu::read_texture_rgba(g.device, target);
         EXPECT_TRUE(got.has_value());
@@ -196,9 +201,12 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
     EXPECT_EQ(shown[1].position, (math::Vec3{w.slots[1][0], w.slots[1][1], w.slots[1][2]}));
     ASSERT_TRUE(w.characters[0].model.has_value());
     EXPECT_EQ(w.characters[0].model->pieces[4].piece->file_name, "sample_sword.cps");
-    // The first one chosen by the arrow key, then the picture.
+    // The select camera's flight (two seconds) is over; the first one chosen
+    // by the arrow key, then the picture.
+    for (int i = 0; i < 100; ++i) redraw();
+    EXPECT_EQ(scenes().select->scene.camera.mode, land::kSceneCameraStill);
     key(SDL_SCANCODE_RIGHT);
-    redraw();
+    for (int i = 0; i < 20; ++i) redraw();
     EXPECT_EQ(stage->select.selected_character, 101u);
     EXPECT_TRUE(client->scene_drawn);
     const auto picture = scene_picture(1280, 720);
