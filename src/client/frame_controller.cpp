@@ -10,6 +10,7 @@
 #include "client/graphics_state.hpp"
 #include "client/pacing.hpp"
 #include "data/game_text.hpp"
+#include "game/game_state.hpp"
 #include "data/ui_text.hpp"
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
@@ -17,6 +18,7 @@
 #include "lobby/register_page.hpp"
 #include "lobby/scene_driver.hpp"
 #include "platform/log.hpp"
+#include "render/skinning_selftest.hpp"
 #include "rules/logic.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
@@ -50,6 +52,11 @@ std::unique_ptr<GameScreen> not_built(std::unique_ptr<net::JoinRecord>& entry, b
 }
 
 }  // namespace controller_detail
+
+GameScreen::GameScreen(std::unique_ptr<game::GameState> state) : state_(std::move(state)) {}
+GameScreen::~GameScreen() = default;
+
+bool BootstrapResult::in_game() const { return game_stage && game_stage->screen && game_stage->screen->state(); }
 
 // -- The pre-game screen ----------------------------------------------------------
 
@@ -343,7 +350,17 @@ ScreenRequests FrameController::take_requests() {
     return r;
 }
 
-bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) { return current().draw_scene(gpu, draw); }
+bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
+    GameScreen* game_ = game();
+    lobby::GameWorldView* view = game_ && gpu.scene && !draw.death_scene ? game_->world_view() : nullptr;
+    if (!view) return current().draw_scene(gpu, draw);
+    const lobby::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, draw.target,
+                                         draw.width, draw.height, render::gpu_skinning_enabled()};
+    // A settled frame (map ready, no texture left waiting) counts toward the
+    // loading screen's end.
+    if (world_scene_.draw(*view, target)) count_scene_frame();
+    return true;
+}
 void FrameController::draw_offscreen(GraphicsState& gpu) { current().draw_offscreen(gpu); }
 std::optional<TextFocus> FrameController::text_focus() const { return current().text_focus(); }
 bool FrameController::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const {

@@ -16,10 +16,14 @@
 #include "client/outer_screens.hpp"
 #include "client/screen.hpp"
 #include "lobby/touch_login.hpp"
+#include "lobby/world_scene.hpp"
 #include "net/event.hpp"
 
 namespace vanto::rules {
 struct GameLogicData;
+}
+namespace vanto::game {
+struct GameState;
 }
 
 namespace vanto::client {
@@ -30,10 +34,15 @@ inline constexpr std::string_view kGameStageNotBuilt = "game stage not built yet
 // The interface scale is applied again when it moves by more than this.
 inline constexpr float kUiScaleTolerance = 0.001f;
 
-// The game stage as the controller runs it: a screen with the few answers the
+// The game stage as the controller runs it: a screen that holds the game
+// state (absent until an entry built one), with the few answers the
 // hand-overs need.
 class GameScreen : public Screen {
 public:
+    explicit GameScreen(std::unique_ptr<game::GameState> state = nullptr);
+    ~GameScreen() override;
+    game::GameState* state() { return state_.get(); }
+    const game::GameState* state() const { return state_.get(); }
     // The game state recorded a map change that is not carried out yet.
     virtual bool map_change_pending() const { return false; }
     // The map's id of that change.
@@ -46,6 +55,12 @@ public:
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
     virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
+    // The game state as the game world scene draws it; none: the stage draws
+    // its own scene (or none).
+    virtual lobby::GameWorldView* world_view() { return nullptr; }
+
+protected:
+    std::unique_ptr<game::GameState> state_;
 };
 
 // The stage slot of the client state: the game stage while there is one.
@@ -116,6 +131,8 @@ public:
     void set_keyboard_report(std::optional<float> fraction) { keyboard_report_ = fraction; }
     // The scene drawer counts a frame drawn behind the loading screen.
     void count_scene_frame();
+    // The game world behind the game stage; its owners register their draw sources here.
+    lobby::WorldScene& world_scene() { return world_scene_; }
 
     PreGameScreen& pre_game() { return pre_game_; }
     GameScreen* game();
@@ -145,6 +162,7 @@ private:
     std::unique_ptr<net::JoinRecord> pending_;
     std::optional<LoadingScreen> loading_;
     EnterGameStage enter_;
+    lobby::WorldScene world_scene_;
     std::optional<float> keyboard_report_;
     ui::FrameInput input_;
     bool show_loading_ = false;  // this frame's list is the loading screen's
