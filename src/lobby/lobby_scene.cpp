@@ -234,6 +234,7 @@ void run_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& so
     if (!in_character_stage(stage)) {
         if (world.state != kWorldNotLoaded) {
             world.characters.clear();
+            world.creation = CreationPreview{};
             world.state = kWorldLoaded;
         }
         return;
@@ -250,6 +251,10 @@ void run_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& so
     else stage.select.selected_character.reset();
     animate(world, seconds);
     if (world.effects) effect::update_effects(*world.effects, seconds);
+    // The creation page's look, or none while the page is not up.
+    static const NewCharacter kNoLook{};
+    update_creation_preview(world.creation, *world.library, *world.logic,
+                            outer_page_visible(stage, kCreatePage) ? stage.create.new_character : kNoLook);
 }
 
 }  // namespace

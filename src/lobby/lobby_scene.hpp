@@ -13,6 +13,7 @@
 
 #include "effect/play.hpp"
 #include "land/bgscene.hpp"
+#include "lobby/create_page_preview.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/outer_stage.hpp"
 #include "math/math.hpp"
@@ -95,6 +96,7 @@ struct LobbyWorld {
     bool camera_set = false;
     math::Vec3 camera_eye;
     math::Vec3 camera_target;
+    CreationPreview creation;                 // the character being made, while the creation page is up
     std::array<float, 9> light{-1.0f / 3, -2.0f / 3, 2.0f / 3, 1, 1, 1, 0.8f, 0.8f, 0.8f};
     // The lobby's own effects, made with the world and advanced every frame.
     std::optional<effect::EffectStore> effects;

@@ -92,13 +92,17 @@ render::SceneExtras background_extras(LobbyBackground& bg, render::SceneRenderer
     return extras;
 }
 
+}  // namespace driver_detail
+
+namespace {
+
 math::Mat4 translation(math::Vec3 p) {
     math::Mat4 m = math::Mat4::identity();
     m.m[3] = {p.x, p.y, p.z, 1.0f};
     return m;
 }
 
-}  // namespace driver_detail
+}  // namespace
 
 float scene_aspect(std::uint32_t width, std::uint32_t height) {
     return static_cast<float>(width) / static_cast<float>(std::max<std::uint32_t>(height, 1));
@@ -213,7 +217,7 @@ std::vector<skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world) {
     for (const ShownCharacter& shown : shown_lobby_characters(world)) {
         LobbyCharacter& c = world.characters[shown.index];
         if (!c.model) continue;
-        const math::Mat4 placed = math::mul_mat4(facing, driver_detail::translation(shown.position));
+        const math::Mat4 placed = math::mul_mat4(facing, translation(shown.position));
         auto records = skin::update_character_model(*c.model, placed, false);
         draws.insert(draws.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     }
@@ -248,8 +252,15 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
         vp = lobby_camera_view_projection(world, in.camera_setting, width, height);
         draws = update_lobby_characters(world);
     } else {
-        // The creation page's own preview stands at kCreatePreviewSpot once it has a model.
+        // The character being made stands on its spot of the select world,
+        // turned toward the page's facing point.
         vp = background_camera_view_projection(select->scene, width, height);
+        if (world.creation.model) {
+            const auto& f = in.stage.create.new_character.facing;
+            const math::Mat4 placed =
+                math::mul_mat4(facing_rotation({f[0], f[1], f[2]}), translation(kCreatePreviewSpot));
+            draws = skin::update_character_model(*world.creation.model, placed, false);
+        }
     }
     if (create_open && in.touch_panel_screen_width) {
         const float s = touch_create_shift(*in.touch_panel_screen_width);
