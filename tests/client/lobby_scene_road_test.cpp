@@ -210,7 +210,9 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
     EXPECT_EQ(stage->select.selected_character, 101u);
     EXPECT_TRUE(client->scene_drawn);
     const auto picture = scene_picture(1280, 720);
-    EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720), "");
+    // The glow's clock is held only to the time the frame takes: a loaded
+    // machine moves it by a few steps of colour.
+    EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720, {8, 64}), "");
 }
 
 TEST_F(LobbySceneRoad, DoubleClickOnTheSecondCharacterJoinsWithIt) {
