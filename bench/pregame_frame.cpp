@@ -19,6 +19,13 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
+#include "client/outer_screens.hpp"
+#include "client/pacing.hpp"
+#include "lobby/lobby_scene.hpp"
+#include "lobby/scene_driver.hpp"
+#include "render/scene_renderer.hpp"
+#include "skin/anim.hpp"
+#include "skin/update.hpp"
 #include "sample/sample_client.hpp"
 #include "support/sample_root.hpp"
 #include "platform/gpu.hpp"
@@ -98,5 +105,115 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
 BENCHMARK(BM_PregameFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+
+// The processor side of a character-select frame with four characters, on the
+// trace backend (no GPU work): the pre-game pass with the lobby world (page
+// input, markers, choice, clips) and the scene driver's frame (posing,
+// processor skinning, draw records, the render call recorded). Its anchor in
+// the same run is the floor of that frame: posing and skinning the same four
+// models alone. Goal: the frame within 3 ms on one core.
+struct CharacterSelectBench {
+    std::optional<client::BootstrapResult> boot;
+    platform::gpu::Device device = platform::gpu::create_trace_device();
+    platform::gpu::Queue queue = device.queue();
+    std::optional<render::SceneRenderer> renderer;
+    platform::gpu::Texture target;
+    ui::FrameInput input = client::idle_frame_input(1.0f / 60.0f);
+
+    bool start() {
+        log::install(log::parse_filter("off", log::Level::off), log::ColourStyle::never);
+        if (pregame_sample_root().empty()) return false;
+        client::LaunchOptions options;
+        options.root = pregame_sample_root();
+        options.demo = true;
+        auto b = client::bootstrap_client(options);
+        if (!b) return false;
+        boot.emplace(std::move(*b));
+        lobby::OuterStage& stage = *boot->outer.stage;
+        lobby::select_outer_item(stage, lobby::kSelectPage);
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            net::CharacterRecord r;
+            r.name = "Bench" + std::to_string(i);
+            r.character_id = 1 + i;
+            r.class_bits = i % 2 == 0 ? 1u << 1 : 1u << 2;
+            r.level = 10;
+            r.look.name = r.name;
+            r.look.class_flags = r.class_bits;
+            r.look.worn.assign(21, net::WornPart{});
+            r.look.grades.assign(21, 0);
+            if (i == 0) {
+                r.look.worn[5].item_id = 1;  // the sample sword at grade 10
+                r.look.grades[5] = 10;
+            }
+            stage.select.character_ids.push_back(r.character_id);
+            stage.select.character_records.push_back(std::move(r));
+        }
+        stage.select.selected_character = 1;
+        renderer = render::create_scene_renderer(device, queue, platform::gpu::TextureFormat::rgba8unorm);
+        target = device.create_texture({"bench scene", {1280, 720, 1}, 1, 1, platform::gpu::TextureFormat::rgba8unorm,
+                                        platform::gpu::TextureUsage::render_attachment});
+        for (int i = 0; i < 120; ++i) frame();
+        return boot->outer.world.characters.size() == 4 && renderer.has_value();
+    }
+
+    void frame() {
+        client::OuterScreens& outer = boot->outer;
+        client::run_outer_pages(outer, input);
+        const lobby::OuterSceneInput in{outer.scenes, outer.world, *outer.stage, outer.world_sources.camera_setting,
+                                        std::nullopt};
+        lobby::draw_outer_scene(in, *renderer, device, queue, target.create_view(), 1280, 720);
+    }
+};
+
+CharacterSelectBench& character_select_bench() {
+    static CharacterSelectBench b;
+    static const bool started = b.start();
+    if (!started) b.boot.reset();
+    return b;
+}
+
+void BM_CharacterSelectFrameFour(benchmark::State& state) {
+    CharacterSelectBench& b = character_select_bench();
+    if (!b.boot) {
+        state.SkipWithError("the character-select frame could not be set up");
+        return;
+    }
+    bench::HeapCalls heap;
+    for (auto _ : state) {
+        const bench::HeapCallScope scope;
+        b.frame();
+        const bench::HeapCalls h = scope.stop();
+        heap.main_own += h.main_own;
+        heap.main_driver += h.main_driver;
+    }
+    bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_CharacterSelectFrameFour)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The anchor: the four shown models posed and skinned on the processor, nothing else.
+void BM_CharacterSelectFrameFour_Anchor(benchmark::State& state) {
+    CharacterSelectBench& b = character_select_bench();
+    if (!b.boot) {
+        state.SkipWithError("the character-select frame could not be set up");
+        return;
+    }
+    lobby::LobbyWorld& world = b.boot->outer.world;
+    bench::HeapCalls heap;
+    for (auto _ : state) {
+        const bench::HeapCallScope scope;
+        for (lobby::LobbyCharacter& c : world.characters) {
+            if (!c.model) continue;
+            skin::advance_character_animation(*c.model, 1.0f / 60.0f);
+            auto draws = skin::update_character_model(*c.model, math::Mat4::identity(), false);
+            benchmark::DoNotOptimize(draws.data());
+        }
+        const bench::HeapCalls h = scope.stop();
+        heap.main_own += h.main_own;
+        heap.main_driver += h.main_driver;
+    }
+    bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_CharacterSelectFrameFour_Anchor)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

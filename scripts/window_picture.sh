@@ -23,7 +23,8 @@ export DISPLAY="$display"
 sleep 1
 
 # The first run builds; the window appears once the build is done.
-VANTO_WINDOWED=1 LOCALAPPDATA="$work" scripts/run.sh >"$work/run.log" 2>&1 &
+# The login world moves with the window's clock: left out, as the test leaves it out.
+VANTO_NO_BG=1 VANTO_WINDOWED=1 LOCALAPPDATA="$work" scripts/run.sh >"$work/run.log" 2>&1 &
 app=$!
 wid=$(timeout 900 xdotool search --sync --onlyvisible --name "Vastrelon" | head -n 1)
 sleep 2

@@ -163,6 +163,8 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
 
     auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root, keys));
     outer.world_sources = lobby::LobbyWorldSources{*root, &keys, logic};
+    outer.world_sources.no_backgrounds = platform::env_var(std::string(lobby::kNoBackgroundEnv).c_str()).has_value();
+    outer.world_sources.camera_setting = platform::env_var(std::string(lobby::kLobbyCameraEnv).c_str());
     outer.head_counts = logic->classes.head_select_counts();
     outer.hair_counts = logic->classes.hair_select_counts();
     // The names come from the comment.ini the loader read (and logged) once.

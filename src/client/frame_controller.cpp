@@ -17,6 +17,7 @@
 #include "lobby/create_page.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
+#include "lobby/scene_driver.hpp"
 #include "platform/log.hpp"
 #include "render/skinning_selftest.hpp"
 #include "rules/logic.hpp"
@@ -107,6 +108,17 @@ ScreenRequests PreGameScreen::take_requests() {
     r.keyboard_wanted = std::exchange(entry_.keyboard_wanted, false);
     r.keyboard_done = std::exchange(entry_.keyboard_done, false);
     return r;
+}
+
+bool PreGameScreen::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
+    if (!gpu.scene) return false;
+    lobby::OuterStage& stage = *outer_.stage;
+    const lobby::OuterForm* creation = form(lobby::FormSlot::creation);
+    std::optional<float> touch_panel;
+    if (entry_.touch_active && creation && creation->shown(stage)) touch_panel = entry_.screen_width;
+    const lobby::OuterSceneInput in{outer_.scenes, outer_.world, stage, outer_.world_sources.camera_setting,
+                                    touch_panel};
+    return lobby::draw_outer_scene(in, *gpu.scene, gpu.device, gpu.queue, draw.target, draw.width, draw.height);
 }
 
 std::optional<TextFocus> PreGameScreen::text_focus() const { return pages_.text_focus(); }

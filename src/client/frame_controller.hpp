@@ -82,6 +82,8 @@ public:
     void update() override;
     void draw(ui::UiDrawList& list) override;
     ScreenRequests take_requests() override;
+    // The login or character-select world behind the pages.
+    bool draw_scene(GraphicsState& gpu, const SceneDraw& draw) override;
     std::optional<TextFocus> text_focus() const override;
     bool text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const override;
     void sync_text_focus() override;

@@ -30,7 +30,7 @@ void run_outer_pages(OuterScreens& outer, const ui::FrameInput& input) {
     lobby::OuterStage& s = *outer.stage;
     s.tree.input = input;
     lobby::handle_lobby_stage(s);
-    lobby::update_lobby_world(outer.world, s, outer.world_sources, input.frame_time);
+    lobby::update_lobby_scenes(outer.scenes, outer.world, s, outer.world_sources, input.frame_time);
 }
 
 ui::UiDrawList update_outer_screens(OuterScreens& outer, const ui::FrameInput& input) {
@@ -73,7 +73,9 @@ void OuterScreen::update() {
         // Lines were cut with the old style's widths.
         if (changed) ui::text_box_rewrap_all(outer_.stage->tree);
     }
-    lobby::handle_lobby_stage(*outer_.stage);
+    lobby::OuterStage& s = *outer_.stage;
+    lobby::handle_lobby_stage(s);
+    lobby::update_lobby_scenes(outer_.scenes, outer_.world, s, outer_.world_sources, s.tree.input.frame_time);
 }
 
 void OuterScreen::draw(ui::UiDrawList& list) { draw_outer_screens(outer_, list); }

@@ -46,6 +46,8 @@ struct OuterScreens {
     // those pages show.
     lobby::LobbyWorld world;
     lobby::LobbyWorldSources world_sources;
+    // The login and character-select worlds behind the pages.
+    lobby::LobbyScenes scenes;
 
     // The shell's session, as the pages borrow it.
     net::NetSession& net() { return stage->net; }

@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "effect/effect_update.hpp"
+#include "land/map_load.hpp"
 #include "lobby/assembly.hpp"
+#include "lobby/scene_driver.hpp"
+#include "net/lobby_wire.hpp"
 #include "platform/log.hpp"
 #include "skin/anim.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::lobby {
+
+bool in_character_stage(const OuterStage& stage) {
+    return outer_page_visible(stage, kSelectPage) || outer_page_visible(stage, kCreatePage);
+}
 
 namespace {
 
@@ -90,7 +97,65 @@ void follow_outer_choice(LobbyWorld& world, const OuterStage& stage) {
     }
 }
 
-void choose_by_keys(LobbyWorld& world, const OuterStage& stage) {
+// The markers of the select world, when all three are there; the camera the
+// characters face is the world's camera of this moment.
+void take_slots(LobbyWorld& world, const LobbyBackground& select) {
+    std::array<std::array<float, 3>, kLobbyMarkers> found{};
+    for (std::uint32_t i = 0; i < kLobbyMarkers; ++i) {
+        const CharacterSpot spot = find_character_spot(select.boxes, i + 1);
+        if (!spot.found) return;
+        found[i] = spot.point;
+    }
+    world.slots.assign(found.begin(), found.end());
+    world.camera_set = true;
+    world.camera_eye = select.scene.camera.eye;
+    world.camera_target = select.scene.camera.target;
+}
+
+// The first shown character whose projected box holds the cursor (edges
+// included); a character seen from behind the eye is never hit.
+std::optional<std::size_t> character_under_cursor(const LobbyWorld& world, const OuterStage& stage,
+                                                  const LobbyWorldSources& sources) {
+    const auto cursor = stage.tree.input.cursor;
+    if (cursor[0] < 0 || cursor[1] < 0) return std::nullopt;
+    const float w = stage.tree.screen_width, h = stage.tree.screen_height;
+    const math::Mat4 m = lobby_camera_view_projection(world, sources.camera_setting, stage.tree.screen_width,
+                                                      stage.tree.screen_height);
+    const float cx = static_cast<float>(cursor[0]), cy = static_cast<float>(cursor[1]);
+    for (const ShownCharacter& shown : shown_lobby_characters(world)) {
+        const LobbyCharacter& c = world.characters[shown.index];
+        if (!c.model || !c.model->character) continue;
+        const auto& record = *c.model->character;
+        const float s = c.model->scale;
+        const math::Vec3 lo{record.box_min[0] * s, record.box_min[1] * s, record.box_min[2] * s};
+        const math::Vec3 hi{record.box_max[0] * s, record.box_max[1] * s, record.box_max[2] * s};
+        float left = 0, right = 0, top = 0, bottom = 0;
+        bool behind = false;
+        for (int k = 0; k < 8 && !behind; ++k) {
+            const math::Vec3 corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
+            const math::Vec4 p = math::transform(
+                {corner.x + shown.position.x, corner.y + shown.position.y, corner.z + shown.position.z, 1.0f}, m);
+            if (p.w <= 0.001f) {
+                behind = true;
+                break;
+            }
+            const float x = (p.x / p.w * 0.5f + 0.5f) * w;
+            const float y = (0.5f - p.y / p.w * 0.5f) * h;
+            if (k == 0) {
+                left = right = x;
+                top = bottom = y;
+            } else {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        if (behind) continue;
+        if (cx >= left && cx <= right && cy >= top && cy <= bottom) return shown.index;
+    }
+    return std::nullopt;
+}
+
+void choose_by_input(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources) {
     const std::size_t n = world.characters.size();
     if (n == 0 || stage.select.join_pending || outer_page_visible(stage, kCreatePage) ||
         !outer_page_visible(stage, kSelectPage) || outer_message_box_visible(stage))
@@ -100,6 +165,48 @@ void choose_by_keys(LobbyWorld& world, const OuterStage& stage) {
     if (pressed(stage, ui::kKeyRight)) next = chosen ? (world.chosen_index + 1) % n : 0;
     else if (pressed(stage, ui::kKeyLeft)) next = chosen ? (n + world.chosen_index - 1) % n : n - 1;
     if (next && !(chosen && *next == world.chosen_index)) choose(world, *next);
+
+    // A click the pages took (a button, a list row) is theirs alone.
+    const std::uint8_t left = stage.tree.input.left;
+    if ((left & ui::kButtonReleased) == 0 || stage.layers.pointer_on_pages) return;
+    const auto hit = character_under_cursor(world, stage, sources);
+    if (!hit) return;
+    if (!(has_choice(world) && world.chosen_index == *hit)) choose(world, *hit);
+    if ((left & ui::kButtonDouble) != 0)
+        net::send_game_join(stage.net, stage.select.join_pending, world.characters[*hit].number);
+}
+
+std::vector<SceneBox> scene_boxes(const land::BackgroundScene& scene) {
+    std::vector<SceneBox> boxes;
+    boxes.reserve(scene.world.named_boxes.size());
+    for (const land::NamedBox& b : scene.world.named_boxes)
+        boxes.push_back({b.name, {b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z}});
+    return boxes;
+}
+
+LobbyBackground load_background(const OuterStage& stage, const LobbyWorldSources& sources, std::string_view file,
+                                std::string_view camera) {
+    static const data::DataKeys kNoKeys{};
+    static const platform::Clock kOwnClock{};
+    const land::MapLoadEnv env{sources.root, sources.keys ? *sources.keys : kNoKeys,
+                               stage.clock ? *stage.clock : kOwnClock};
+    LobbyBackground bg;
+    bg.scene = land::create_background_scene(env, file, camera);
+    bg.boxes = scene_boxes(bg.scene);
+    return bg;
+}
+
+void run_backgrounds(LobbyScenes& scenes, const OuterStage& stage, const LobbyWorldSources& sources, float seconds) {
+    if (in_character_stage(stage)) {
+        if (!scenes.select) scenes.select = load_background(stage, sources, kSelectWorld, kSelectCamera);
+        land::BackgroundScene& scene = scenes.select->scene;
+        if (outer_page_visible(stage, kCreatePage)) land::set_scene_camera(scene, kCreateCamera, kCreateCameraOffset);
+        else land::set_scene_camera(scene, kSelectCamera, {0, 0, 0});
+        land::step_scene_camera(scene, seconds);
+    } else {
+        if (!scenes.login) scenes.login = load_background(stage, sources, kLoginWorld, kLoginCamera);
+        land::step_scene_camera(scenes.login->scene, seconds);
+    }
 }
 
 void animate(LobbyWorld& world, float seconds) {
@@ -122,13 +229,8 @@ void animate(LobbyWorld& world, float seconds) {
     }
 }
 
-}  // namespace
-
-bool in_character_stage(const OuterStage& stage) {
-    return outer_page_visible(stage, kSelectPage) || outer_page_visible(stage, kCreatePage);
-}
-
-void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources, float seconds) {
+void run_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources, float seconds,
+               const LobbyBackground* select) {
     if (!in_character_stage(stage)) {
         if (world.state != kWorldNotLoaded) {
             world.characters.clear();
@@ -143,7 +245,8 @@ void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSo
         if (world.state == kWorldChosen) world.state = kWorldLoaded;
     }
     follow_outer_choice(world, stage);
-    choose_by_keys(world, stage);
+    if (select) take_slots(world, *select);
+    choose_by_input(world, stage, sources);
     if (has_choice(world)) stage.select.selected_character = world.characters[world.chosen_index].number;
     else stage.select.selected_character.reset();
     animate(world, seconds);
@@ -152,6 +255,18 @@ void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSo
     static const NewCharacter kNoLook{};
     update_creation_preview(world.creation, *world.library, *world.logic,
                             outer_page_visible(stage, kCreatePage) ? stage.create.new_character : kNoLook);
+}
+
+}  // namespace
+
+void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources, float seconds) {
+    run_world(world, stage, sources, seconds, nullptr);
+}
+
+void update_lobby_scenes(LobbyScenes& scenes, LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources,
+                         float seconds) {
+    if (!sources.no_backgrounds) run_backgrounds(scenes, stage, sources, seconds);
+    run_world(world, stage, sources, seconds, scenes.select ? &*scenes.select : nullptr);
 }
 
 }  // namespace vanto::lobby

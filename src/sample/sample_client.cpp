@@ -25,6 +25,7 @@
 #include "sample/sample_level.hpp"
 #include "sample/sample_create.hpp"
 #include "sample/sample_loading.hpp"
+#include "sample/sample_lobby.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_effects.hpp"
@@ -1190,6 +1191,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, kSampleBarMszip, bar.mszip); !r) return r;
     if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
     if (auto r = write_sample_loading_pictures(root); !r) return r;
+    if (auto r = write_sample_world_textures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     return write_textures(root, keys);

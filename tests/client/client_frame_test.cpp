@@ -142,7 +142,8 @@ TEST(ClientFrames, GraphicsReportHoldsTheAdapterBlockAndFrameLines) {
         EXPECT_NE(text.find("s] frame " + std::to_string(n) + ": surface 320x240 | window (320, 240)"),
                   std::string::npos)
             << text;
-    EXPECT_NE(text.find("| 3D drawn false | interface: "), std::string::npos) << text;
+    // The login world stands behind the login pages from the first frame.
+    EXPECT_NE(text.find("| 3D drawn true | interface: "), std::string::npos) << text;
 }
 
 // The window's typed text and editing keys go to the focused edit box of the
@@ -616,6 +617,9 @@ TEST(ClientFrames, LoginPageMatchesTheWindowPicture) {
     const std::vector<std::uint8_t>& expected = want->pixels;
     const int gw = static_cast<int>(want->width), gh = static_cast<int>(want->height);
 
+    // The login world moves with the window's own clock: both pictures leave
+    // it out (the script runs the window the same way) and compare the pages.
+    ScopedEnv no_world("VANTO_NO_BG", "1");
     SampleClient sample({static_cast<std::uint32_t>(gw), static_cast<std::uint32_t>(gh)});
     ASSERT_TRUE(sample.client);
     ClientFrame frame(*sample.client);

@@ -241,10 +241,12 @@ bool all_ended(const std::string& entry, std::chrono::seconds limit) {
 
 class RunningClient {
 public:
-    RunningClient(XvfbDisplay& display, const fs::path& root, const fs::path& folder)
+    RunningClient(XvfbDisplay& display, const fs::path& root, const fs::path& folder,
+                  std::vector<std::string> extra_env = {})
         : display_(display), err_(folder / "stderr.txt") {
-        pid_ = spawn({program_path().string(), "--root", root.string(), "--demo"},
-                     child_environment({"DISPLAY=" + display.name(), "LOCALAPPDATA=" + folder.string()}), err_);
+        extra_env.push_back("DISPLAY=" + display.name());
+        extra_env.push_back("LOCALAPPDATA=" + folder.string());
+        pid_ = spawn({program_path().string(), "--root", root.string(), "--demo"}, child_environment(extra_env), err_);
     }
     ~RunningClient() { stop(pid_); }
     pid_t pid() const { return pid_; }
@@ -362,7 +364,9 @@ TEST(WindowRun, FullScreenNotGrantedStillHitsWhatIsDrawn) {
     const fs::path& root = test::shared_sample_client_root("window-run");
     ASSERT_FALSE(root.empty());
     test::TempDir folder;
-    RunningClient client(*display, root, folder.path());
+    // The pane is told by its colour against a still black background, not
+    // the moving login world.
+    RunningClient client(*display, root, folder.path(), {"VANTO_NO_BG="});
     ASSERT_TRUE(client.wait_for_window()) << client.err();
     XWindowAttributes a{};
     ASSERT_TRUE(XGetWindowAttributes(display->x(), client.window(), &a));

@@ -1,0 +1,378 @@
+// The worlds behind the pre-game pages, driven through the frame's own window
+// events against the scripted servers: the login world, then the
+// character-select world with the account's characters on its markers, and
+// the characters chosen by keys and picked by the mouse.
+#include <SDL2/SDL_scancode.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/frame.hpp"
+#include "client/graphics_state.hpp"
+#include "frame_road.hpp"
+#include "lobby/lobby_scene.hpp"
+#include "lobby/scene_driver.hpp"
+#include "net/protocol.hpp"
+#include "platform/log.hpp"
+#include "support/golden.hpp"
+
+namespace vanto::client {
+namespace lobby_scene_road_test {
+
+namespace gpu = platform::gpu;
+
+// Info lines of the lobby, kept while the object lives.
+struct LobbyLines {
+    std::vector<std::string> lines;
+    log::Filter before = log::current_filter();
+    LobbyLines() {
+        log::Filter info = before;
+        info.catch_all = log::Level::info;
+        log::install(info, log::ColourStyle::never);
+        log::set_sink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LobbyLines() {
+        log::set_sink({});
+        log::install(before, log::ColourStyle::never);
+    }
+    std::size_t count(std::string_view text) const {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+};
+
+class LobbySceneRoad : public FrameRoad {
+protected:
+    void SetUp() override {
+        FrameRoad::SetUp();
+        test::PeerLook sword;
+        sword.worn[5].item = 1;  // the sample sword
+        sword.grades[5] = 10;
+        peer.script.characters[101] = {"Swordsman", 12, 1u << 1, 0, sword};
+        peer.script.characters[102] = {"Archer", 9, 1u << 2, 0, test::PeerLook{}};
+        peer.script.characters[103] = {"Third", 3, 1u << 1, 0, test::PeerLook{}};
+        peer.script.characters[104] = {"Fourth", 4, 1u << 2, 0, test::PeerLook{}};
+    }
+
+    const lobby::LobbyWorld& world() { return client->outer.world; }
+    const lobby::LobbyScenes& scenes() { return client->outer.scenes; }
+
+    // Logged in with the peer's list of `count` characters, on the select page.
+    void log_in_with(std::size_t count) {
+        to_login_page(false);
+        type("tester");
+        key(SDL_SCANCODE_TAB);
+        type("secret");
+        key(SDL_SCANCODE_RETURN);
+        // Ends on the frame that builds the characters, so the clips and the
+        // camera stand at the same times in every run from here.
+        ASSERT_TRUE(redraw_until([&] { return world().characters.size() == count; }));
+        ASSERT_TRUE(stage->login.logged_in);
+        ASSERT_EQ(stage->select.character_records.size(), count);
+        ASSERT_TRUE(outer_page_shown(client->outer, lobby::kSelectPage));
+        ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
+        // The next click must not make a double click with the last one of the login.
+        for (int i = 0; i < 30; ++i) redraw();
+    }
+
+    // Where character i stands on the screen (interface units): the middle of
+    // its box, projected by the select camera.
+    std::array<float, 2> screen_spot(std::size_t index) {
+        const lobby::LobbyWorld& w = world();
+        const auto shown = lobby::shown_lobby_characters(w);
+        const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.index == index; });
+        EXPECT_NE(it, shown.end()) << "character " << index << " is not shown";
+        if (it == shown.end()) return {-1, -1};
+        const auto& model = *w.characters[index].model;
+        const auto& box = *model.character;
+        const math::Vec3 mid{it->position.x + (box.box_min[0] + box.box_max[0]) * 0.5f * model.scale,
+                             it->position.y + (box.box_min[1] + box.box_max[1]) * 0.5f * model.scale,
+                             it->position.z + (box.box_min[2] + box.box_max[2]) * 0.5f * model.scale};
+        const std::uint32_t sw = stage->tree.screen_width, sh = stage->tree.screen_height;
+        const math::Mat4 m = lobby::lobby_camera_view_projection(w, client->outer.world_sources.camera_setting, sw, sh);
+        const math::Vec4 p = math::transform({mid.x, mid.y, mid.z, 1}, m);
+        return {(p.x / p.w * 0.5f + 0.5f) * static_cast<float>(sw), (0.5f - p.y / p.w * 0.5f) * static_cast<float>(sh)};
+    }
+
+    // The span of character i's projected box corners on the screen.
+    ui::UiRect screen_rect(std::size_t index) {
+        const lobby::LobbyWorld& w = world();
+        const auto shown = lobby::shown_lobby_characters(w);
+        const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.index == index; });
+        if (it == shown.end()) return {};
+        const auto& model = *w.characters[index].model;
+        const auto& box = *model.character;
+        const std::uint32_t sw = stage->tree.screen_width, sh = stage->tree.screen_height;
+        const math::Mat4 m = lobby::lobby_camera_view_projection(w, client->outer.world_sources.camera_setting, sw, sh);
+        float l = 1e9f, r = -1e9f, t = 1e9f, b = -1e9f;
+        for (int k = 0; k < 8; ++k) {
+            const math::Vec4 p = math::transform({it->position.x + ((k & 1) ? box.box_max[0] : box.box_min[0]) * model.scale,
+                                                  it->position.y + ((k & 2) ? box.box_max[1] : box.box_min[1]) * model.scale,
+                                                  it->position.z + ((k & 4) ? box.box_max[2] : box.box_min[2]) * model.scale, 1},
+                                                 m);
+            const float x = (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(sw);
+            const float y = (0.5f - p.y / p.w * 0.5f) * static_cast<float>(sh);
+            l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+        }
+        return ui::UiRect::from_xywh(l, t, r - l, b - t);
+    }
+
+    void press_at(std::array<float, 2> at, int times) {
+        send(platform::event::CursorMoved{at[0] * scale(), at[1] * scale()});
+        redraw();
+        for (int i = 0; i < times; ++i) {
+            send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+            redraw();
+            send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+            redraw();
+        }
+    }
+
+    std::vector<std::uint32_t> joined_ids() const {
+        std::vector<std::uint32_t> ids;
+        for (const test::PeerBytes& m : peer.received(test::PeerRole::game)) {
+            if (m.size() < 12 || (m[4] | m[5] << 8) != static_cast<int>(net::msg::kGameJoin)) continue;
+            std::uint32_t id = 0;
+            std::memcpy(&id, m.data() + 8, 4);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    // The pre-game screen's scene alone, drawn as the frame draws it.
+    std::vector<std::uint8_t> scene_picture(std::uint32_t w, std::uint32_t h) {
+        GraphicsState& g = *client->gpu;
+        gpu::Texture target = g.device.create_texture(
+            {"scene picture", {w, h, 1}, 1, 1, g.surface_config.format,
+             gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src | gpu::TextureUsage::texture_binding});
+        SceneDraw draw{target.create_view(), w, h};
+        // The weapon glow flows with the renderer's own clock: held at a
+        // fixed time for the picture.
+        g.scene->start_time = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+        EXPECT_TRUE(controller().pre_game().draw_scene(g, draw));
+        auto got = gpu::read_texture_rgba(g.device, target);
+        EXPECT_TRUE(got.has_value());
+        if (!got) return {};
+        if (g.surface_config.format == gpu::TextureFormat::bgra8unorm)
+            for (std::size_t i = 0; i + 3 < got->size(); i += 4) std::swap((*got)[i], (*got)[i + 2]);
+        return std::move(*got);
+    }
+};
+
+TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
+    start(false, 1280, 720);
+    for (int i = 0; i < 3; ++i) redraw();
+    ASSERT_TRUE(scenes().login.has_value());
+    EXPECT_FALSE(scenes().select.has_value());
+    EXPECT_FALSE(scenes().login->scene.world.error.has_value());
+    EXPECT_TRUE(client->scene_drawn);
+    // The login camera moves along its animation frame by frame.
+    const math::Vec3 eye = scenes().login->scene.camera.eye;
+    redraw();
+    EXPECT_NE(scenes().login->scene.camera.eye, eye);
+    // The sample login world's fog block is its own: colour 0x223344 (far 800).
+    const lobby::SceneFog fog = lobby::background_fog(scenes().login->scene);
+    EXPECT_NEAR(fog.colour.x, 0x22 / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(fog.far_plane, 800.0f);
+    const auto picture = scene_picture(1280, 720);
+    EXPECT_EQ(test::check_golden("login_scene_1280x720.png", picture, 1280, 720), "");
+}
+
+TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    ASSERT_TRUE(scenes().select.has_value());
+    const lobby::LobbyWorld& w = world();
+    // The markers are the middles of the world's boxes character[01] .. [03].
+    ASSERT_EQ(w.slots.size(), 3u);
+    const auto& boxes = scenes().select->scene.world.named_boxes;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const auto spot = lobby::find_character_spot(scenes().select->boxes, i + 1);
+        ASSERT_TRUE(spot.found) << i;
+        EXPECT_EQ(w.slots[i], spot.point);
+    }
+    EXPECT_GE(boxes.size(), 3u);
+    EXPECT_TRUE(w.camera_set);
+    const auto shown = lobby::shown_lobby_characters(w);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].position, (math::Vec3{w.slots[0][0], w.slots[0][1], w.slots[0][2]}));
+    EXPECT_EQ(shown[1].position, (math::Vec3{w.slots[1][0], w.slots[1][1], w.slots[1][2]}));
+    ASSERT_TRUE(w.characters[0].model.has_value());
+    EXPECT_EQ(w.characters[0].model->pieces[4].piece->file_name, "sample_sword.cps");
+    // The select camera's flight (two seconds) is over; the first one chosen
+    // by the arrow key, then the picture.
+    for (int i = 0; i < 100; ++i) redraw();
+    EXPECT_EQ(scenes().select->scene.camera.mode, land::kSceneCameraStill);
+    key(SDL_SCANCODE_RIGHT);
+    for (int i = 0; i < 20; ++i) redraw();
+    EXPECT_EQ(stage->select.selected_character, 101u);
+    EXPECT_TRUE(client->scene_drawn);
+    const auto picture = scene_picture(1280, 720);
+    // The glow's clock is held only to the time the frame takes: a loaded
+    // machine moves it by a few steps of colour.
+    EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720, {8, 64}), "");
+}
+
+TEST_F(LobbySceneRoad, DoubleClickOnTheSecondCharacterJoinsWithIt) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    LobbyLines logged;
+    press_at(screen_spot(1), 2);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+    EXPECT_EQ(logged.count("selected character 'Archer' Lv.9"), 1u);
+    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
+    EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{102}));
+}
+
+TEST_F(LobbySceneRoad, OneClickChoosesWithoutJoining) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    press_at(screen_spot(0), 1);
+    EXPECT_EQ(stage->select.selected_character, 101u);
+    for (int i = 0; i < 10; ++i) redraw();
+    EXPECT_TRUE(joined_ids().empty());
+    // A click between the characters, on no page, leaves the choice.
+    const auto a = screen_spot(0), b = screen_spot(1);
+    press_at({(a[0] + b[0]) / 2, a[1]}, 1);
+    EXPECT_EQ(stage->select.selected_character, 101u);
+}
+
+TEST_F(LobbySceneRoad, EnterWithoutAChoiceSendsNothingAndKeysStopAfterAJoin) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    key(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 10; ++i) redraw();
+    EXPECT_TRUE(joined_ids().empty());
+    EXPECT_FALSE(stage->select.selected_character.has_value());
+    // The box that says so goes with Enter; then choose and join.
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(redraw_until([&] { return !lobby::outer_message_box_visible(*stage); }, 20));
+    key(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(stage->select.selected_character, 101u);
+    send(platform::event::KeyboardInput{SDL_SCANCODE_RETURN, platform::ElementState::pressed, false});
+    redraw();
+    ASSERT_TRUE(stage->select.join_pending);
+    send(platform::event::KeyboardInput{SDL_SCANCODE_RETURN, platform::ElementState::released, false});
+    key(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(stage->select.selected_character, 101u);
+    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
+    EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{101}));
+}
+
+TEST_F(LobbySceneRoad, FourCharactersOnThreeMarkersShowOnlyTheFourthsGroup) {
+    peer.script.character_ids = {101, 102, 103, 104};
+    start(false, 1280, 720);
+    log_in_with(4);
+    const auto first_marker = screen_spot(0);
+    const auto second_marker = screen_spot(1);
+    key(SDL_SCANCODE_LEFT);  // none chosen: the last one
+    EXPECT_EQ(stage->select.selected_character, 104u);
+    const auto shown = lobby::shown_lobby_characters(world());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].index, 3u);
+    // The fourth stands on the first marker; the second marker is empty now.
+    press_at(second_marker, 1);
+    EXPECT_EQ(stage->select.selected_character, 104u);
+    press_at(first_marker, 2);
+    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
+    EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{104}));
+}
+
+class LobbySceneRoadNoBackground : public LobbySceneRoad {
+protected:
+    test::ScopedEnv no_bg{"VANTO_NO_BG", std::string()};
+};
+
+TEST_F(LobbySceneRoadNoBackground, EmptyNoBackgroundSettingLeavesBothWorldsOut) {
+    start(false, 1280, 720);
+    for (int i = 0; i < 3; ++i) redraw();
+    EXPECT_FALSE(scenes().login.has_value());
+    EXPECT_FALSE(client->scene_drawn);
+    log_in_with(2);
+    EXPECT_FALSE(scenes().login.has_value());
+    EXPECT_FALSE(scenes().select.has_value());
+    // The characters still stand in their row, on black, under the placed camera.
+    EXPECT_TRUE(world().slots.empty());
+    EXPECT_FALSE(world().camera_set);
+    const auto shown = lobby::shown_lobby_characters(world());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_FLOAT_EQ(shown[0].position.x, -7.0f);
+    EXPECT_FLOAT_EQ(shown[1].position.x, 7.0f);
+    EXPECT_TRUE(client->scene_drawn);
+}
+
+TEST_F(LobbySceneRoadNoBackground, OneCharacterStandsInTheMiddleAndStaysChosen) {
+    peer.script.character_ids = {102};
+    start(false, 1280, 720);
+    log_in_with(1);
+    EXPECT_FLOAT_EQ(world().characters[0].position[0], 0.0f);
+    key(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+    key(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+    key(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+    EXPECT_EQ(world().characters[0].chosen != 0, true);
+}
+
+// A camera close up: the characters fill the screen, under the pages too.
+class LobbySceneRoadCloseUp : public LobbySceneRoad {
+protected:
+    test::ScopedEnv no_bg{"VANTO_NO_BG", std::string("1")};
+    test::ScopedEnv cam{"VANTO_CAM", std::string("20,10")};
+};
+
+TEST_F(LobbySceneRoadCloseUp, AClickOnAShownControlPicksNothing) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    const auto page = lobby::find_outer_page(*stage, lobby::kSelectPage);
+    ASSERT_TRUE(page.has_value());
+    const ui::UiRect p = stage->tree.node(*page).placed_rect;
+    // A point of the page's own frame (near its top edge) that the first
+    // character's box covers on the screen.
+    const ui::UiRect c = screen_rect(0);
+    const std::array<float, 2> on_page{std::max(p.left, c.left) + 3, std::max(p.top, c.top) + 3};
+    ASSERT_TRUE(on_page[0] >= c.left && on_page[0] <= c.right && on_page[1] >= c.top && on_page[1] <= c.bottom)
+        << "page at " << p.left << "," << p.top << "; character box " << c.left << ".." << c.right << " x " << c.top
+        << ".." << c.bottom;
+    press_at(on_page, 1);
+    EXPECT_FALSE(stage->select.selected_character.has_value());
+    // The same character clicked where no page lies is picked.
+    std::optional<std::array<float, 2>> off_page;
+    for (float y = c.top + 2; y < c.bottom && !off_page; y += 8)
+        for (float x = c.left + 2; x < c.right && !off_page; x += 8)
+            if ((x < p.left || x > p.right || y < p.top || y > p.bottom) && x >= 0 && y >= 0 &&
+                x < stage->tree.screen_width && y < stage->tree.screen_height)
+                off_page = std::array<float, 2>{x, y};
+    ASSERT_TRUE(off_page.has_value());
+    press_at(*off_page, 1);
+    EXPECT_EQ(stage->select.selected_character, 101u);
+}
+
+class LobbySceneRoadCamera : public LobbySceneRoad {
+protected:
+    test::ScopedEnv no_bg{"VANTO_NO_BG", std::string("1")};
+    test::ScopedEnv cam{"VANTO_CAM", std::string("30,12")};
+};
+
+TEST_F(LobbySceneRoadCamera, CameraSettingMovesWhereTheMousePicks) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    ASSERT_EQ(client->outer.world_sources.camera_setting, std::string("30,12"));
+    // 30 away instead of 46: the characters stand further apart on the screen.
+    const auto a = screen_spot(0), b = screen_spot(1);
+    const math::Mat4 wide = lobby::lobby_camera_view_projection(world(), std::nullopt, stage->tree.screen_width,
+                                                                stage->tree.screen_height);
+    const math::Vec4 p = math::transform({7, 10, 0, 1}, wide);
+    const float default_x = (p.x / p.w * 0.5f + 0.5f) * stage->tree.screen_width;
+    EXPECT_GT(b[0], default_x);
+    press_at(b, 1);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+    press_at(a, 1);
+    EXPECT_EQ(stage->select.selected_character, 101u);
+}
+
+}  // namespace lobby_scene_road_test
+}  // namespace vanto::client
