@@ -267,7 +267,7 @@ void draw_account_button(OuterStage& stage, ui::UiDrawList& list) {
 
 }  // namespace account_panel_detail
 
-AccountPanelLayout account_panel_layout(float W, float H, std::optional<float> compact_fraction) {
+AccountPanelLayout account_panel_layout(float W, float H, std::optional<float> compact_fraction, bool overview) {
     using namespace account_panel_detail;
     AccountPanelLayout l;
     l.compact = compact_fraction.has_value();
@@ -316,6 +316,19 @@ AccountPanelLayout account_panel_layout(float W, float H, std::optional<float> c
         l.body = xywh(x0, 62, std::max(l.back.left - 12 - x0, 1.0f), std::max(pb - 68, 1.0f));
         l.status = xywh(x0, 62, iw, 0);
     }
+    // The overview has no form buttons: its status line sits lower, and the
+    // service tiles fill the space between the cards and it.
+    const float status_top = pb - 48;
+    if (overview) l.status = xywh(x0, status_top, iw, 34);
+    const float columns = iw < 500.0f ? 2.0f : 3.0f, rows = 6.0f / columns;
+    const float T = F + 58 + 12;
+    const float tw = rnd((iw - 10 * (columns - 1)) / columns);
+    const float th = rnd(std::clamp((status_top - 8 - T - 10 * (rows - 1)) / rows, 56.0f, 104.0f));
+    for (std::size_t i = 0; i < l.tiles.size(); ++i) {
+        const float c = static_cast<float>(i % static_cast<std::size_t>(columns));
+        const float r = static_cast<float>(i / static_cast<std::size_t>(columns));
+        l.tiles[i] = xywh(x0 + c * (tw + 10), T + r * (th + 10), tw, th);
+    }
     return l;
 }
 
@@ -328,24 +341,8 @@ std::optional<float> account_compact_fraction(const OuterStage& stage, const Tou
 }
 
 AccountPanelLayout account_panel_layout(const OuterStage& stage, const TouchEntry& entry, bool touch) {
-    AccountPanelLayout l =
-        account_panel_layout(entry.screen_width, entry.screen_height, account_compact_fraction(stage, entry, touch));
-    // The overview has no form buttons: its status line sits lower.
-    if (stage.account.panel.form >= kAccountFormCount)
-        l.status = ui::UiRect::from_xywh(l.panel.left + 14, l.panel.bottom - 48, l.panel.width - 28, 34);
-    // Service tiles fill the space between the cards and the overview status line.
-    const float iw = l.panel.width - 28, x0 = l.panel.left + 14;
-    const float columns = iw < 500.0f ? 2.0f : 3.0f, rows = 6.0f / columns;
-    const float T = l.cards[0].top + 58 + 12;
-    const float status_top = l.panel.bottom - 48;
-    const float tw = ui::round_half_away((iw - 10 * (columns - 1)) / columns);
-    const float th = ui::round_half_away(std::clamp((status_top - 8 - T - 10 * (rows - 1)) / rows, 56.0f, 104.0f));
-    for (std::size_t i = 0; i < 6; ++i) {
-        const float c = static_cast<float>(i % static_cast<std::size_t>(columns));
-        const float r = static_cast<float>(i / static_cast<std::size_t>(columns));
-        l.tiles[i] = ui::UiRect::from_xywh(x0 + c * (tw + 10), T + r * (th + 10), tw, th);
-    }
-    return l;
+    return account_panel_layout(entry.screen_width, entry.screen_height, account_compact_fraction(stage, entry, touch),
+                                stage.account.panel.form >= kAccountFormCount);
 }
 
 AccountFormRows account_form_rows(std::size_t info_lines, std::size_t fields) {

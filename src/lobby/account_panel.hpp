@@ -38,8 +38,9 @@ struct AccountPanelLayout {
 };
 
 // The layout for a screen; `compact_fraction` set gives compact mode with
-// that covered fraction.
-AccountPanelLayout account_panel_layout(float width, float height, std::optional<float> compact_fraction);
+// that covered fraction. The overview's status line sits lower than a form's.
+AccountPanelLayout account_panel_layout(float width, float height, std::optional<float> compact_fraction,
+                                        bool overview);
 // The covered fraction compact mode uses now, none when the panel is full.
 std::optional<float> account_compact_fraction(const OuterStage& stage, const TouchEntry& entry, bool touch);
 AccountPanelLayout account_panel_layout(const OuterStage& stage, const TouchEntry& entry, bool touch);
