@@ -12,6 +12,7 @@
 #include "lobby/account_forms.hpp"
 #include "platform/secret.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/field_art.hpp"
 #include "ui/font.hpp"
 #include "ui/number_format.hpp"
 #include "ui/text_templates.hpp"
@@ -454,9 +455,8 @@ void AccountPanelForm::draw(OuterStage& stage, const TouchEntry& entry, ui::UiDr
         ui::draw_left_label(fonts, list, l.title, account_form_title(p.form), l.compact ? 14 : 17, kLight);
         if (l.close_present) {
             ui::push_bordered_rect(list, l.close, 0xFF1E262C, 0xFF514532);
-            const float cx = l.close.left + (l.close.width - 22) / 2, cy = l.close.top + (l.close.height - 22) / 2;
-            ui::push_sprite_quad(list, "@field-actions.png", xywh(cx, cy, 22, 22),
-                                 ltrb(0.798246f, 0.0350877f, 0.964115f, 0.200957f), kLight);
+            // The close icon of our own built-in action icons.
+            ui::draw_field_icon(list, ui::kFieldIconClose, l.close, 22, kLight);
         }
         if (p.form >= kAccountFormCount) draw_overview(stage, list, l);
         else draw_form(stage, list, l);
