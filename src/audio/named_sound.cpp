@@ -47,4 +47,56 @@ void play_named_sound(const NamedSoundTable& table, SoundOutput& out, std::strin
                    0.0f);
 }
 
+namespace named_sound_detail {
+
+struct SilentOutput final : SoundOutput {
+    void play_sound(std::uint64_t, std::string_view, std::uint8_t, bool, float, float) override {}
+};
+
+struct OutputSlot {
+    std::mutex mutex;
+    std::shared_ptr<SoundOutput> output = std::make_shared<SilentOutput>();
+};
+
+OutputSlot& output_slot() {
+    static OutputSlot slot;
+    return slot;
+}
+
+}  // namespace named_sound_detail
+
+std::shared_ptr<SoundOutput> sound_output() {
+    auto& slot = named_sound_detail::output_slot();
+    std::lock_guard lock(slot.mutex);
+    return slot.output;
+}
+
+void set_sound_output(std::shared_ptr<SoundOutput> output) {
+    auto& slot = named_sound_detail::output_slot();
+    std::lock_guard lock(slot.mutex);
+    slot.output = output ? std::move(output) : std::make_shared<named_sound_detail::SilentOutput>();
+}
+
+void SoundListenerRecord::place(const SoundListener& listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = listener;
+}
+
+void SoundListenerRecord::clear() {
+    std::lock_guard lock(mutex_);
+    listener_.reset();
+}
+
+std::optional<SoundListener> SoundListenerRecord::get() const {
+    std::lock_guard lock(mutex_);
+    return listener_;
+}
+
+SoundListenerRecord& shared_sound_listener() {
+    static SoundListenerRecord record;
+    return record;
+}
+
+void clear_listener() { shared_sound_listener().clear(); }
+
 }  // namespace vanto::audio

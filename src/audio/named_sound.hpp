@@ -2,7 +2,10 @@
 // Sounds played by key: the program-wide table from a sound key ("rain",
 // "thunder", PICKUP_ITEM ...) to its sound file, and the narrow sound output
 // the key player hands the sound to.
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,7 +30,37 @@ public:
     // new volume and pan.
     virtual void play_sound(std::uint64_t id, std::string_view file, std::uint8_t category, bool loop, float volume,
                             float pan) = 0;
+    // Stops the sound playing under `id`; nothing when none does.
+    virtual void stop_sound_by_id(std::uint64_t id) { (void)id; }
+    // Stops every playing sound effect (music goes on).
+    virtual void stop_all_effects() {}
 };
+
+// The program's sound output; a silent one until the mixer sets its own.
+// Setting none puts the silent one back.
+std::shared_ptr<SoundOutput> sound_output();
+void set_sound_output(std::shared_ptr<SoundOutput> output);
+
+// Where positional sounds are heard from: the listener the game places each
+// frame. Shared by the game and the mixer under its own lock.
+struct SoundListener {
+    std::array<float, 3> position{};
+    std::array<float, 3> forward{0, 0, 1};
+};
+class SoundListenerRecord {
+public:
+    void place(const SoundListener& listener);
+    // No listener: positional sounds are no longer placed.
+    void clear();
+    std::optional<SoundListener> get() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<SoundListener> listener_;
+};
+SoundListenerRecord& shared_sound_listener();
+// Clears the shared listener.
+void clear_listener();
 
 // Key -> sound file, shared by the whole program under one lock.
 class NamedSoundTable {

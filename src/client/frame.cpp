@@ -228,6 +228,7 @@ namespace frame_detail {
 
 // What one frame carries from step to step.
 struct FrameRun {
+    explicit FrameRun(FrameContext& c) : ctx(c) {}
     FrameContext& ctx;
     FrameClock::time_point now{};
     float dt = 0.0f;

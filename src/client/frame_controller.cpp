@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "client/client_state.hpp"
+#include "client/frame.hpp"
+#include "client/graphics_state.hpp"
 #include "client/pacing.hpp"
 #include "data/game_text.hpp"
 #include "data/ui_text.hpp"
@@ -15,6 +17,7 @@
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
 #include "platform/log.hpp"
+#include "render/skinning_selftest.hpp"
 #include "rules/logic.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
@@ -336,7 +339,17 @@ ScreenRequests FrameController::take_requests() {
     return r;
 }
 
-bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) { return current().draw_scene(gpu, draw); }
+bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
+    GameScreen* game_ = game();
+    lobby::GameWorldView* view = game_ && gpu.scene && !draw.death_scene ? game_->world_view() : nullptr;
+    if (!view) return current().draw_scene(gpu, draw);
+    const lobby::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, draw.target,
+                                         draw.width, draw.height, render::gpu_skinning_enabled()};
+    // A settled frame (map ready, no texture left waiting) counts toward the
+    // loading screen's end.
+    if (world_scene_.draw(*view, target)) count_scene_frame();
+    return true;
+}
 void FrameController::draw_offscreen(GraphicsState& gpu) { current().draw_offscreen(gpu); }
 std::optional<TextFocus> FrameController::text_focus() const { return current().text_focus(); }
 bool FrameController::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const {

@@ -16,6 +16,7 @@
 #include "client/outer_screens.hpp"
 #include "client/screen.hpp"
 #include "lobby/touch_login.hpp"
+#include "lobby/world_scene.hpp"
 #include "net/event.hpp"
 
 namespace vanto::rules {
@@ -46,6 +47,9 @@ public:
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
     virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
+    // The game state as the game world scene draws it; none: the stage draws
+    // its own scene (or none).
+    virtual lobby::GameWorldView* world_view() { return nullptr; }
 };
 
 // The stage slot of the client state: the game stage while there is one.
@@ -114,6 +118,8 @@ public:
     void set_keyboard_report(std::optional<float> fraction) { keyboard_report_ = fraction; }
     // The scene drawer counts a frame drawn behind the loading screen.
     void count_scene_frame();
+    // The game world behind the game stage; its owners register their draw sources here.
+    lobby::WorldScene& world_scene() { return world_scene_; }
 
     PreGameScreen& pre_game() { return pre_game_; }
     GameScreen* game();
@@ -143,6 +149,7 @@ private:
     std::unique_ptr<net::JoinRecord> pending_;
     std::optional<LoadingScreen> loading_;
     EnterGameStage enter_;
+    lobby::WorldScene world_scene_;
     std::optional<float> keyboard_report_;
     ui::FrameInput input_;
     bool show_loading_ = false;  // this frame's list is the loading screen's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effect/effect_update.hpp"
 #include "lobby/assembly.hpp"
 #include "platform/log.hpp"
 #include "skin/anim.hpp"
@@ -20,6 +21,7 @@ void load_world(LobbyWorld& world, const LobbyWorldSources& sources) {
     world.library = skin::index_skin_folders(sources.root, keys);
     world.logic = sources.logic ? sources.logic
                                 : std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(sources.root, keys));
+    world.effects = effect::index_effect_objects(sources.root, sources.keys);
     world.state = kWorldLoaded;
     world.characters.clear();
     world.slots.clear();
@@ -144,6 +146,7 @@ void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSo
     if (has_choice(world)) stage.select.selected_character = world.characters[world.chosen_index].number;
     else stage.select.selected_character.reset();
     animate(world, seconds);
+    if (world.effects) effect::update_effects(*world.effects, seconds);
 }
 
 }  // namespace vanto::lobby

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "effect/play.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/character_look.hpp"
 #include "rules/logic.hpp"
@@ -48,6 +49,8 @@ struct LobbyWorld {
     std::vector<LobbyCharacter> characters;
     std::vector<std::array<float, 3>> slots;  // three marker positions, or none
     std::array<float, 9> light{-1.0f / 3, -2.0f / 3, 2.0f / 3, 1, 1, 1, 0.8f, 0.8f, 0.8f};
+    // The lobby's own effects, made with the world and advanced every frame.
+    std::optional<effect::EffectStore> effects;
 };
 
 // The character pages are up (select or create).
@@ -55,8 +58,8 @@ bool in_character_stage(const OuterStage& stage);
 
 // One frame of the lobby world after the pages ran: load on the first
 // character-stage frame, rebuild the characters when the list changed, follow
-// and set the outer choice, Right and Left choose, and the clips advance by
-// `seconds`. Out of the character stage the characters are dropped.
+// and set the outer choice, Right and Left choose, and the clips and the
+// lobby's effects advance by `seconds`. Out of the character stage the characters are dropped.
 void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& sources, float seconds);
 
 }  // namespace vanto::lobby

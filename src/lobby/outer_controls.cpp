@@ -1,4 +1,5 @@
 #include "lobby/outer_controls.hpp"
+#include "lobby/outer_stage.hpp"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,16 @@
 // The message families the client decodes. A new family adds its own
 // net/<family>_wire files and one line here.
 #include "net/game_wire.hpp"
+#include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/registry.hpp"
+#include "net/session.hpp"
 
 namespace vanto::net {
 
 void register_message_families(MessageRegistry& registry) {
+    register_session_family(registry);
+    register_join_family(registry);
     register_lobby_family(registry);
     register_named_record_family(registry);
 }

@@ -8,14 +8,17 @@
 
 namespace vanto::net {
 
-void MessageRegistry::add(std::uint32_t type, std::size_t least_size, MessageDecoder decode) {
+void MessageRegistry::add(std::uint32_t type, std::size_t least_size, MessageDecoder decode, MessageRoute route) {
     if (!decode) panic(fmt::format("message type {} registered without a decoder", type));
     if (least_size < kHeaderSize || least_size > kMaxMessageSize)
         panic(fmt::format("message type {} registered with a least size of {} bytes", type, least_size));
     auto at = std::ranges::lower_bound(types_, type, {}, &RegisteredType::type);
     if (at != types_.end() && at->type == type) panic(fmt::format("message type {} registered twice", type));
+    if (route == MessageRoute::handshake &&
+        std::ranges::any_of(types_, [](const RegisteredType& t) { return t.route == MessageRoute::handshake; }))
+        panic(fmt::format("message type {} registered as a second handshake answer", type));
     if (types_.size() >= kMaxRegisteredTypes) panic(fmt::format("more than {} message types registered", kMaxRegisteredTypes));
-    types_.insert(at, RegisteredType{type, least_size, decode});
+    types_.insert(at, RegisteredType{type, least_size, decode, route});
     index_.clear();
     for (std::size_t i = 0; i < types_.size(); ++i) {
         const std::uint32_t t = types_[i].type;

@@ -18,10 +18,17 @@ struct NetSession;
 // and queues what it holds (or nothing) on the session.
 using MessageDecoder = void (*)(NetSession& session, ByteView message);
 
+// Which connection a type may arrive on. The session's own answers come only
+// from the login or game server (the agent connection); the handshake answer
+// is the one message the agent connection takes before its handshake is done,
+// and is dropped once it is.
+enum class MessageRoute : std::uint8_t { any, agent, handshake };
+
 struct RegisteredType {
     std::uint32_t type = 0;
     std::size_t least_size = 0;
     MessageDecoder decode = nullptr;
+    MessageRoute route = MessageRoute::any;
 };
 
 struct DecodeOutcome {
@@ -34,7 +41,9 @@ class MessageRegistry {
 public:
     // A type registered twice, a least size below the header or above the
     // largest message, or no decoder is a programming error: it panics.
-    void add(std::uint32_t type, std::size_t least_size, MessageDecoder decode);
+    // A second handshake type is one too.
+    void add(std::uint32_t type, std::size_t least_size, MessageDecoder decode,
+             MessageRoute route = MessageRoute::any);
     const RegisteredType* find(std::uint32_t type) const;
     std::size_t size() const { return types_.size(); }
 

@@ -13,8 +13,6 @@ namespace vanto::net {
 
 namespace session_detail {
 
-
-
 const char* connection_name(ConnectionKind k) { return k == ConnectionKind::agent ? "agent" : "field"; }
 
 Connection& connection(NetSession& s, ConnectionKind k) { return k == ConnectionKind::agent ? s.agent : s.field; }
@@ -44,16 +42,6 @@ void forget_connection_state(NetSession& s, ConnectionKind k) {
     } else {
         s.field_connected = false;
     }
-}
-
-// A connection that failed or was closed by the peer: one event, then gone.
-void fail_connection(NetSession& s, ConnectionKind k, std::string_view reason) {
-    Connection& c = connection(s, k);
-    if (!c.open()) return;
-    log::warn(kLogTarget, "{} connection: {}; closing it", connection_name(k), reason);
-    reset_connection(c);
-    forget_connection_state(s, k);
-    queue_event(s, Disconnected{k});
 }
 
 bool flush(NetSession& s, ConnectionKind k) {
@@ -119,22 +107,6 @@ void send_hello(NetSession& s) {
     enqueue(s, ConnectionKind::agent, b.view(), false);
 }
 
-void check_hello_answer(NetSession& s, ByteView m) {
-    if (m.size() < msg::kHelloAnswerSize) {
-        fail_connection(s, ConnectionKind::agent, fmt::format("hello answer of {} bytes is too short", m.size()));
-        return;
-    }
-    Mac expected = hello_mac(s.session_key, {s.client_nonce, m.subspan(8, msg::kNonceSize), m.subspan(24, 4)});
-    if (!macs_equal(expected, m.subspan(28, msg::kMacSize))) {
-        log::error(kLogTarget, "hello: the server does not hold the session key");
-        fail_connection(s, ConnectionKind::agent, "hello refused");
-        return;
-    }
-    s.hello_done = true;
-    s.token = get_u32(m, 24);
-    log::debug(kLogTarget, "hello done with the {} server", s.game_server ? "game" : "login");
-}
-
 bool open_agent(NetSession& s, const std::string& host, std::uint16_t port) {
     if (s.agent.open()) close_agent_connection(s);
     auto socket = platform::TcpSocket::connect(host, port, msg::kConnectTimeout);
@@ -149,110 +121,7 @@ bool open_agent(NetSession& s, const std::string& host, std::uint16_t port) {
     return s.agent.open();
 }
 
-void store_server_entry(NetSession& s, ByteView m) {
-    auto entry = decode_server_entry(m);
-    if (!entry) return;
-    if (entry->group >= kServerGroups || entry->channel >= kChannelsPerGroup) {
-        log::warn(kLogTarget, "server entry for group {} channel {} is outside the table: dropped", entry->group,
-                  entry->channel);
-        return;
-    }
-    if (s.list_requested) {
-        s.servers = {};
-        s.list_complete = false;
-        s.list_requested = false;
-    }
-    s.servers[server_index(entry->group, entry->channel)] = std::move(*entry);
-}
-
 }  // namespace session_detail
-
-std::optional<JoinRecord> decode_join_answer(ByteView m) {
-    if (m.size() < msg::kCharJoinAnswerMin) return std::nullopt;
-    JoinRecord j;
-    j.character_id = get_u32(m, 8);
-    j.map_id = get_u32(m, 12);
-    j.position = {get_f32(m, 16), get_f32(m, 20), get_f32(m, 24)};
-    j.class_bits = get_u32(m, 28);
-    j.school = get_u16(m, 32);
-    j.level = get_u16(m, 34);
-    j.styles = {get_u16(m, 36), get_u16(m, 38), get_u16(m, 40)};
-    j.style_extra = get_u32(m, 44);
-    j.name = read_wire_text(m, 48, 34);
-    j.club_name = read_wire_text(m, 82, 34);
-    j.club_id = get_u32(m, 116);
-    j.second_text = read_wire_text(m, 120, 34);
-    j.bag_value = get_u16(m, 154);
-    j.money = get_u64(m, 156);
-    j.experience = get_u64(m, 164);
-    j.experience_max = get_u64(m, 172);
-    j.skill_points = get_i32(m, 180);
-    j.attribute_points = get_u16(m, 184);
-    j.active_slot = get_u16(m, 186);
-    for (std::size_t i = 0; i < 8; ++i) j.points[i] = get_u32(m, 188 + 4 * i);
-    for (std::size_t i = 0; i < 6; ++i) j.quick_slots[i] = get_u32(m, 220 + 4 * i);
-    return j;
-}
-
-namespace session_detail {
-
-struct JoinListKind {
-    std::size_t entry_size;
-    std::size_t max_entries;
-};
-
-// List kinds of the join-list message, by number (ours, docs/protocol.md).
-std::optional<JoinListKind> join_list_kind(std::uint32_t kind) {
-    switch (kind) {
-        case 1: return JoinListKind{72, 64};       // equipment
-        case 2: return JoinListKind{80, 1024};     // bag
-        case 3: return JoinListKind{6, 1024};      // learned skills
-        case 4: return JoinListKind{4, 256};       // skill bar
-        case 5: return JoinListKind{1, 65536};     // quests in progress
-        case 6: return JoinListKind{1, 65536};     // quests finished
-        case 7: return JoinListKind{1, 65536};     // buffs
-        default: return std::nullopt;
-    }
-}
-
-}  // namespace session_detail
-
-Result<void> apply_join_list(JoinRecord& j, ByteView m) {
-    using session_detail::join_list_kind;
-    if (m.size() < msg::kJoinListMin) return fail(fmt::format("join list of {} bytes is too short", m.size()));
-    std::uint32_t kind_number = get_u32(m, 8), count = get_u32(m, 12);
-    auto kind = join_list_kind(kind_number);
-    if (!kind) return fail(fmt::format("join list kind {} is unknown", kind_number));
-    std::size_t left = m.size() - 16;
-    if (count > left / kind->entry_size)
-        return fail(fmt::format("join list claims {} entries in {} bytes", count, left));
-    ByteView e = m.subspan(16, count * kind->entry_size);
-    auto grow = [&](std::size_t have) { return have + count <= kind->max_entries; };
-    switch (kind_number) {
-        case 1:
-            if (!grow(j.equipment.size())) return fail("join list: too many equipment entries");
-            for (std::size_t i = 0; i < count; ++i) std::copy_n(e.data() + 72 * i, 72, j.equipment.emplace_back().data());
-            break;
-        case 2:
-            if (!grow(j.bag.size())) return fail("join list: too many bag entries");
-            for (std::size_t i = 0; i < count; ++i) std::copy_n(e.data() + 80 * i, 80, j.bag.emplace_back().data());
-            break;
-        case 3:
-            if (!grow(j.skills.size())) return fail("join list: too many skills");
-            for (std::size_t i = 0; i < count; ++i) j.skills.push_back({get_u32(e, 6 * i), get_u16(e, 6 * i + 4)});
-            break;
-        case 4:
-            if (!grow(j.skill_bar.size())) return fail("join list: too many skill-bar entries");
-            for (std::size_t i = 0; i < count; ++i) j.skill_bar.push_back(get_u32(e, 4 * i));
-            break;
-        default: {
-            Bytes& target = kind_number == 5 ? j.quests_in_progress : kind_number == 6 ? j.quests_finished : j.buffs;
-            if (!grow(target.size())) return fail("join list: too many bytes");
-            target.insert(target.end(), e.begin(), e.end());
-        }
-    }
-    return {};
-}
 
 namespace session_detail {
 
@@ -335,96 +204,25 @@ void report_unhandled(NetSession& s, ConnectionKind k) {
     c.unknown_messages = c.short_messages = 0;
 }
 
-void handle_field_order(NetSession& s, ByteView m) {
-    auto order = decode_field_order(m);
-    if (!order) {
-        note_short(s, ConnectionKind::agent, msg::kFieldOrder, m.size(), msg::kFieldOrderMin);
-        return;
-    }
-    if (order->host.empty() || order->port == 0) {
-        log::warn(kLogTarget, "field-server order without an address: dropped");
-        return;
-    }
-    s.field_order = *order;
-    s.field_order_new = true;
-}
-
-// Session-level messages that only the game or login server may send.
-bool agent_only(std::uint32_t type) {
-    switch (type) {
-        case msg::kHelloAnswer:
-        case msg::kServerEntry:
-        case msg::kServerListEnd:
-        case msg::kFieldOrder:
-        case msg::kCharJoinAnswer:
-        case msg::kJoinList:
-        case msg::kGameComplete:
-        case msg::kJoinFailed: return true;
-        default: return false;
-    }
-}
-
 void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
-    std::uint32_t type = message_type(m);
+    const std::uint32_t type = message_type(m);
+    const RegisteredType* t = s.decoders.find(type);
+    const MessageRoute route = t ? t->route : MessageRoute::any;
     if (k == ConnectionKind::agent && !s.hello_done) {
-        if (type == msg::kHelloAnswer)
-            check_hello_answer(s, m);
-        else
+        // Nothing but the hello answer until the peer has proved it holds the key.
+        if (route != MessageRoute::handshake)
             fail_connection(s, k, fmt::format("message {} before the hello answer", type));
+        else if (m.size() < t->least_size)
+            fail_connection(s, k, fmt::format("hello answer of {} bytes is too short", m.size()));
+        else
+            t->decode(s, m);
         return;
     }
-    if (k == ConnectionKind::field && agent_only(type)) {
+    if (k == ConnectionKind::field && route != MessageRoute::any) {
         log::debug(kLogTarget, "msg {} is not expected on the field connection: dropped", type);
         return;
     }
-    switch (type) {
-        case msg::kHelloAnswer: return;
-        case msg::kServerEntry:
-            if (m.size() < msg::kServerEntryMin)
-                note_short(s, k, type, m.size(), msg::kServerEntryMin);
-            else
-                store_server_entry(s, m);
-            return;
-        case msg::kServerListEnd:
-            if (s.list_requested) s.servers = {};
-            s.list_requested = false;
-            s.list_complete = true;
-            log::info(kLogTarget, "server list: {} channel(s)",
-                      std::count_if(s.servers.begin(), s.servers.end(), [](auto& e) { return e.listed != 0; }));
-            return;
-        case msg::kFieldOrder: handle_field_order(s, m); return;
-        case msg::kCharJoinAnswer:
-            if (auto j = decode_join_answer(m))
-                s.join_answer = std::make_unique<JoinRecord>(std::move(*j));
-            else
-                note_short(s, k, type, m.size(), msg::kCharJoinAnswerMin);
-            return;
-        case msg::kJoinList:
-            if (!s.join_answer) {
-                log::debug(kLogTarget, "join list without a join answer: dropped");
-            } else if (auto r = apply_join_list(*s.join_answer, m); !r) {
-                log::warn(kLogTarget, "{}: dropped", r.error().message);
-            }
-            return;
-        case msg::kGameComplete:
-            if (!s.join_answer) {
-                log::warn(kLogTarget, "game complete without a join answer: dropped");
-                return;
-            }
-            s.game_mode = true;
-            queue_event(s, GameComplete{std::move(s.join_answer)});
-            return;
-        case msg::kJoinFailed:
-            if (m.size() < msg::kJoinFailedMin) {
-                note_short(s, k, type, m.size(), msg::kJoinFailedMin);
-                return;
-            }
-            forget_field_order(s);
-            drop_join_answer(s);
-            queue_event(s, JoinFailed{get_u32(m, 8)});
-            return;
-        default: break;
-    }
+    if (route == MessageRoute::handshake) return;  // the hello is done: a repeat changes nothing
     const DecodeOutcome outcome = s.decoders.decode(s, m);
     if (outcome.kind == DecodeOutcome::Kind::too_short)
         note_short(s, k, type, m.size(), outcome.least_size);
@@ -513,6 +311,15 @@ void send_heartbeats(NetSession& s) {
 }  // namespace session_detail
 
 using namespace session_detail;
+
+void fail_connection(NetSession& s, ConnectionKind k, std::string_view reason) {
+    Connection& c = connection(s, k);
+    if (!c.open()) return;
+    log::warn(kLogTarget, "{} connection: {}; closing it", connection_name(k), reason);
+    reset_connection(c);
+    forget_connection_state(s, k);
+    queue_event(s, Disconnected{k});
+}
 
 NetSession make_session(SessionOptions o) {
     NetSession s;
@@ -673,25 +480,6 @@ bool keep_lobby_game_event(std::vector<Event>& pending, Event event) {
     }
     pending.push_back(std::move(event));
     return true;
-}
-
-std::optional<ServerEntry> decode_server_entry(ByteView m) {
-    if (m.size() < msg::kServerEntryMin) return std::nullopt;
-    ServerEntry e;
-    e.host = read_wire_text(m, 8, msg::kServerHostMax);
-    e.port = get_u16(m, 32);
-    e.group = get_u32(m, 36);
-    e.channel = get_u32(m, 40);
-    e.current_users = get_u32(m, 44);
-    e.max_users = get_u32(m, 48);
-    e.state = get_u32(m, 52);
-    e.listed = 1;
-    return e;
-}
-
-std::optional<FieldOrder> decode_field_order(ByteView m) {
-    if (m.size() < msg::kFieldOrderMin) return std::nullopt;
-    return FieldOrder{get_u32(m, 8), get_u32(m, 12), read_wire_text(m, 16, 24), get_u16(m, 40)};
 }
 
 void forget_field_order(NetSession& s) {

@@ -13,6 +13,7 @@
 
 #include "net/crypto.hpp"
 #include "net/event.hpp"
+#include "net/join_wire.hpp"
 #include "net/registry.hpp"
 #include "net/wire.hpp"
 #include "platform/clock.hpp"
@@ -181,11 +182,16 @@ bool keep_lobby_game_event(std::vector<Event>& pending, Event event);
 void forget_field_order(NetSession& s);
 void drop_join_answer(NetSession& s);
 
-// Decoders of the join and server-list messages (layouts ours, docs/protocol.md).
+// A connection that failed or was closed by the peer: logged with the reason,
+// closed, and reported once as Disconnected. Nothing when it is not open.
+void fail_connection(NetSession& s, ConnectionKind k, std::string_view reason);
+
+// Readers of the server-list and field-order messages (layouts ours,
+// docs/protocol.md); none when the message is shorter than their fixed part.
 std::optional<ServerEntry> decode_server_entry(ByteView message);
 std::optional<FieldOrder> decode_field_order(ByteView message);
-std::optional<JoinRecord> decode_join_answer(ByteView message);
-// Appends one list part to the join record; an error refuses the whole part.
-Result<void> apply_join_list(JoinRecord& join, ByteView message);
+// The session's own messages (hello answer, server list, field order), each
+// registered with the connection it may come on.
+void register_session_family(MessageRegistry& registry);
 
 }  // namespace vanto::net

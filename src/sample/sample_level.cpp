@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "sample/byte_out.hpp"
 #include "data/encode_type.hpp"
 #include "data/sfile.hpp"
 #include "platform/files.hpp"
@@ -15,27 +16,7 @@ namespace sample_level_detail {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Out {
-    Bytes b;
-    void u8(std::uint8_t v) { b.push_back(v); }
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void u32_at(std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f32_at(std::size_t at, float v) { u32_at(at, std::bit_cast<std::uint32_t>(v)); }
-    void text(std::string_view s) {
-        u32(static_cast<std::uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-    }
-    void fixed(std::string_view s, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) u8(i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0);
-    }
-    void zeros(std::size_t n) { b.insert(b.end(), n, 0); }
-    void append(std::span<const std::uint8_t> more) { b.insert(b.end(), more.begin(), more.end()); }
-};
+using Out = ByteOut;
 
 }  // namespace sample_level_detail
 using sample_level_detail::Out;

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "sample/byte_out.hpp"
 #include "data/encode_type.hpp"
 #include "data/sfile.hpp"
 #include "land/maps_list.hpp"
@@ -19,25 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Out {
-    Bytes b;
-    void u8(std::uint8_t v) { b.push_back(v); }
-    void u16(std::uint16_t v) {
-        u8(static_cast<std::uint8_t>(v));
-        u8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void text(const std::string& s) {
-        u32(static_cast<std::uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-    }
-    void vec3(const std::array<float, 3>& v) {
-        for (float f : v) f32(f);
-    }
-};
+using Out = ByteOut;
 
 }  // namespace
 
@@ -118,7 +101,7 @@ Bytes navmesh_section_bytes(const NavSection& section) {
     o.u32(section.present ? 1 : 0);
     if (!section.present) return std::move(o.b);
     o.u32(static_cast<std::uint32_t>(section.vertices.size()));
-    for (const auto& v : section.vertices) o.vec3(v);
+    for (const auto& v : section.vertices) o.floats(v);
     o.u32(static_cast<std::uint32_t>(section.cells.size()));
     for (const NavSectionCell& c : section.cells) {
         o.u32(c.id);
@@ -129,8 +112,8 @@ Bytes navmesh_section_bytes(const NavSection& section) {
         o.f32(c.plane[2]);
         o.b.insert(o.b.end(), 12, 0);
         o.f32(c.plane[3]);
-        o.vec3(c.centre);
-        for (const auto& m : c.midpoints) o.vec3(m);
+        o.floats(c.centre);
+        for (const auto& m : c.midpoints) o.floats(m);
         o.b.insert(o.b.end(), 12, 0);
     }
     for (const NavSectionCell& c : section.cells) {

@@ -1,5 +1,6 @@
 #include "sample/sample_model.hpp"
 
+#include "sample/byte_out.hpp"
 #include "sample/sample_effskin.hpp"
 
 #include <fmt/core.h>
@@ -23,36 +24,7 @@ namespace sample_model_detail {
 
 namespace fs = std::filesystem;
 
-struct Out {
-    ModelBytes b;
-    Out& u8(std::uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Out& u16(std::uint16_t v) { return u8(static_cast<std::uint8_t>(v)).u8(static_cast<std::uint8_t>(v >> 8)); }
-    Out& u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Out& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
-    Out& floats(std::span<const float> v) {
-        for (float x : v) f32(x);
-        return *this;
-    }
-    Out& text(std::string_view s) {
-        u32(static_cast<std::uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Out& fixed(std::string_view s, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) u8(i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0);
-        return *this;
-    }
-    Out& zeros(std::size_t n) {
-        b.insert(b.end(), n, 0);
-        return *this;
-    }
-};
+using Out = ByteOut;
 
 constexpr std::array<float, 16> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 

@@ -11,6 +11,7 @@
 #include "client/bootstrap.hpp"
 #include "client/outer_screens.hpp"
 #include "client/selftest.hpp"
+#include "effect/effect.hpp"
 #include "net/crypto.hpp"
 #include "platform/log.hpp"
 #include "sample/sample_client.hpp"
@@ -106,6 +107,15 @@ TEST(LobbyWorld, CharactersStandDressedAndKeysChoose) {
     const skin::SkinnedModel* kept = &*world.characters[0].model;
     run_outer_pages(outer, idle);
     EXPECT_EQ(&*world.characters[0].model, kept);
+
+    // The lobby keeps effects of its own: one started there runs with the pages' frames.
+    ASSERT_TRUE(outer.world.effects.has_value());
+    auto started = effect::spawn_effect(*outer.world.effects, "fire.egp", math::Mat4::identity(), std::nullopt);
+    ASSERT_TRUE(started.started);
+    run_outer_pages(outer, idle);
+    const effect::EffectInstance* fire = effect::find_instance(outer.world.effects->instances, started.id);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_FLOAT_EQ(fire->elapsed, idle.frame_time);
 }
 
 }  // namespace lobby_world_test

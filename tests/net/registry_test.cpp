@@ -142,6 +142,20 @@ TEST_F(Registry, ShortMessagesNeverReachTheirDecoder) {
     EXPECT_TRUE(cap.contains("agent connection: 2 message(s) shorter than their decoder reads dropped (last msg 70001)"));
 }
 
+// The session's own messages: they change the session (its handshake, server
+// table, field order and join) and come only from the login or game server.
+struct SessionType {
+    std::uint32_t type;
+    std::size_t least;
+    MessageRoute route;
+};
+constexpr SessionType kSessionTypes[] = {
+    {msg::kHelloAnswer, 60, MessageRoute::handshake}, {msg::kServerEntry, 44, MessageRoute::agent},
+    {msg::kServerListEnd, 8, MessageRoute::agent},    {msg::kFieldOrder, 42, MessageRoute::agent},
+    {msg::kCharJoinAnswer, 244, MessageRoute::agent}, {msg::kJoinList, 16, MessageRoute::agent},
+    {msg::kGameComplete, 8, MessageRoute::agent},     {msg::kJoinFailed, 12, MessageRoute::agent},
+};
+
 // Every type the client registers, with the least size its decoder reads: one
 // byte less is dropped before the decoder runs, the least size itself decodes.
 TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
@@ -153,7 +167,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {2050, 10},  {2248, 12}, {2332, 40}, {2144, 12}, {2154, 12}, {2155, 12}, {2157, 12}, {2382, 12},
         {2389, 12},  {2391, 12}, {2393, 16}, {2395, 40}, {2397, 12}, {2399, 16}, {1908, 12}, {1910, 53},
     };
-    EXPECT_EQ(s.decoders.size(), std::size(cases));  // a new registration needs its line here
+    // A new registration needs its line here, or in the session's own table below.
+    EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
     for (const Case& c : cases) {
         s.announced_ids = {0};  // the record of character 0 is expected
         const RegisteredType* t = s.decoders.find(c.type);
@@ -167,6 +182,60 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
             << c.type;
         EXPECT_EQ(exchange({PeerMessage(c.type, c.least).bytes()}, 1).size(), 1u) << c.type;
     }
+}
+
+TEST_F(Registry, TheSessionsOwnMessagesAreRegisteredWithTheirConnection) {
+    for (const SessionType& c : kSessionTypes) {
+        const RegisteredType* t = s.decoders.find(c.type);
+        ASSERT_NE(t, nullptr) << c.type;
+        EXPECT_EQ(t->least_size, c.least) << c.type;
+        EXPECT_EQ(t->route, c.route) << c.type;
+        if (c.least == kHeaderSize || c.route == MessageRoute::handshake) continue;
+        // One byte short: dropped before the decoder, which would have changed the session.
+        log::Capture cap(log::Level::debug);
+        EXPECT_TRUE(exchange({PeerMessage(c.type, c.least - 1).bytes()}, 0).empty()) << c.type;
+        EXPECT_TRUE(cap.contains(fmt::format("msg {} of {} bytes is shorter than the {} its decoder reads: dropped",
+                                             c.type, c.least - 1, c.least)))
+            << c.type;
+    }
+    EXPECT_EQ(s.servers[server_index(0, 1)].listed, 0u);
+    EXPECT_FALSE(s.field_order.has_value());
+    EXPECT_EQ(s.join_answer, nullptr);
+
+    // Once the hello is done a repeated answer changes nothing, not even a
+    // garbled one: the token and the connection stay.
+    const std::uint32_t token = s.token;
+    log::Capture cap(log::Level::debug);
+    auto events = exchange({PeerMessage(msg::kHelloAnswer, 60).u32(24, token + 1).bytes(),
+                            PeerMessage(msg::kHelloAnswer, 9).bytes(), LoopbackPeer::login_answer(0, 0, 0)},
+                           1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].holds<LoginResult>());
+    EXPECT_EQ(s.token, token);
+    EXPECT_TRUE(agent_open(s));
+    EXPECT_FALSE(cap.contains("too short"));
+}
+
+// Before the hello is done, a hello answer shorter than its layout closes the
+// connection rather than being dropped: the handshake cannot go on without it.
+TEST(RegistrySession, AShortHelloAnswerClosesTheConnection) {
+    LoopbackPeer peer{kKey};
+    peer.answer_hello = false;
+    test::ManualClock clock;
+    SessionOptions o;
+    o.host = "127.0.0.1";
+    o.port = peer.port(PeerRole::login);
+    o.session_key = parse_session_key(kKey);
+    o.clock = &clock;
+    NetSession s = make_session(std::move(o));
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::login).size() >= 2; }));
+    log::Capture cap(log::Level::debug);
+    peer.send(PeerRole::login, PeerMessage(msg::kHelloAnswer, 59).bytes());
+    ASSERT_TRUE(test::pump_until(s, peer, [&] { return !agent_open(s); }));
+    EXPECT_TRUE(cap.contains("agent connection: hello answer of 59 bytes is too short; closing it"));
+    EXPECT_FALSE(s.hello_done);
+    EXPECT_EQ(take_events(s).size(), 1u);
 }
 
 TEST_F(Registry, UnknownTypesAreCountedNotQueued) {
@@ -189,7 +258,9 @@ TEST(RegistryRules, ARegistrationThatCannotHoldPanics) {
     EXPECT_THROW(r.add(4601, 7, decode_calm), PanicUnwind);           // below the header
     EXPECT_THROW(r.add(4602, kMaxMessageSize + 1, decode_calm), PanicUnwind);
     EXPECT_THROW(r.add(4603, 12, nullptr), PanicUnwind);
-    EXPECT_EQ(r.size(), 1u);
+    r.add(4604, 12, decode_calm, MessageRoute::handshake);
+    EXPECT_THROW(r.add(4605, 12, decode_calm, MessageRoute::handshake), PanicUnwind);  // one handshake only
+    EXPECT_EQ(r.size(), 2u);
     EXPECT_EQ(r.find(kWeatherType)->least_size, 14u);
 }
 

@@ -1,0 +1,135 @@
+#pragma once
+// The live state of every node of a running effect: its clock, its window and
+// the values its curves drive, advanced once per frame, with a short history
+// of timed copies that drawing reads to show a node as it was a moment ago.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "effect/effect_nodes.hpp"
+#include "math/math.hpp"
+
+namespace vanto::effect {
+
+// A bounded history, oldest first. The storage grows to its bound once and is
+// reused from then on.
+template <class T, std::size_t N>
+class Ring {
+public:
+    static constexpr std::size_t capacity = N;
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return items_[(head_ + i) % N]; }
+    T& operator[](std::size_t i) { return items_[(head_ + i) % N]; }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[size_ - 1]; }
+    void clear() {
+        head_ = 0;
+        size_ = 0;
+    }
+    // Appends; a full ring first drops its oldest item.
+    void push_back(const T& v) {
+        if (size_ == N) pop_front();
+        const std::size_t slot = (head_ + size_) % N;
+        if (slot < items_.size()) {
+            items_[slot] = v;
+        } else {
+            items_.push_back(v);
+        }
+        ++size_;
+    }
+    void pop_front() {
+        if (size_ == 0) return;
+        head_ = (head_ + 1) % N;
+        --size_;
+    }
+
+private:
+    std::vector<T> items_;
+    std::size_t head_ = 0;
+    std::size_t size_ = 0;
+};
+
+struct NodeState {
+    float time = 0;
+    float step = 0;
+    float scale = 1;
+    float life = 0;
+    float fade = 1;
+    float height = 0;
+    float angle = 0;
+    std::int32_t frame = 0;
+    float frame_clock = 0;
+    float active_time = 0;
+    math::Vec3 position{};
+    math::Vec3 velocity{};
+    math::Vec3 acceleration{};
+    math::Vec3 draw_point{};
+    float orbit_radius = 0;
+    float orbit_angle = 0;  // degrees
+    math::Vec3 scroll_offset{};
+    float spin = 0;
+    std::uint8_t started = 0;
+    std::uint8_t done = 0;
+    std::uint8_t frame_direction = 0;  // 0 backwards, 1 forwards
+};
+
+// A node's history holds at most this many keys.
+inline constexpr std::size_t kNodeKeyHistory = 128;
+
+struct NodeKey {
+    float node_clock = 0;
+    NodeState state;
+};
+
+struct NodeTrack {
+    NodeState state;
+    Ring<NodeKey, kNodeKeyHistory> keys;
+};
+
+// The per-node states of one instance, indexed by the node's place in the
+// group's tree (each node before its children), under a single-owner flag: a
+// pass that changes it takes it whole, passes that read count themselves in.
+class NodeStateBlock {
+public:
+    std::vector<NodeTrack> tracks;
+    float node_clock = 0;  // sum of the steps given to the instance
+
+    class Exclusive {
+    public:
+        explicit Exclusive(NodeStateBlock& b);
+        ~Exclusive();
+        Exclusive(const Exclusive&) = delete;
+        Exclusive& operator=(const Exclusive&) = delete;
+        NodeStateBlock& block;
+    };
+    class Shared {
+    public:
+        explicit Shared(const NodeStateBlock& b);
+        ~Shared();
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+        const NodeStateBlock& block;
+    };
+    bool in_use() const { return use_ != 0; }
+
+private:
+    mutable int use_ = 0;  // -1 taken whole, n > 0 readers
+};
+
+// The state of `node` at spawn.
+NodeState initial_node_state(const EffectNode& node);
+// Gives every node without a state its spawn state, each node before its children.
+void build_node_states(NodeStateBlock& block, std::span<const EffectNode> nodes);
+// Advances every node by `step`, each node before its children; a looping
+// group restarts a node's window when its time reaches `loop_length`.
+void animate_node_states(NodeStateBlock& block, std::span<const EffectNode> nodes, float step, bool looping,
+                         float loop_length);
+
+// The slope a curve gives at node time `t` for a node of start s and duration
+// d. `fade` drops the last segment by 0.1 so a fade ends early; `from_zero`
+// counts the break points from time 0 instead of from s.
+float curve_rate(const LifeCurve& c, float t, float s, float d, bool fade, bool from_zero = false);
+
+}  // namespace vanto::effect

@@ -1,0 +1,75 @@
+#pragma once
+// The join family: the answers to a join request. The join answer opens the own
+// character's record, list parts add to it, and the game-complete message hands
+// it on; a refusal ends the join. Layouts ours (docs/protocol.md "Joining").
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/event.hpp"
+#include "net/registry.hpp"
+#include "net/wire.hpp"
+
+namespace vanto::net {
+
+// The own character's data for the game stage, collected from the join answer
+// and its list parts until the join completes.
+struct JoinRecord {
+    std::uint32_t character_id = 0;
+    std::uint32_t map_id = 0;
+    std::array<float, 3> position{};
+    std::uint32_t class_bits = 0;
+    std::array<std::uint16_t, 3> styles{};
+    std::uint32_t style_extra = 0;
+    std::uint16_t school = 0;
+    std::uint16_t level = 0;
+    std::string name;
+    std::string club_name;
+    std::uint32_t club_id = 0;
+    std::string second_text;
+    std::uint64_t money = 0;
+    std::uint16_t bag_value = 0;
+    std::uint64_t experience = 0;
+    std::uint64_t experience_max = 0;
+    std::int32_t skill_points = 0;
+    std::uint16_t attribute_points = 0;
+    std::uint16_t active_slot = 0;
+    // Current and maximum HP, MP, SP and CP, in that order.
+    std::array<std::uint32_t, 8> points{};
+    std::array<std::uint32_t, 6> quick_slots{};
+    std::vector<std::array<std::uint8_t, 72>> equipment;  // packed item records
+    std::vector<std::array<std::uint8_t, 80>> bag;         // item records with their cell
+    struct Skill {
+        std::uint32_t id = 0;
+        std::uint16_t level = 0;
+    };
+    std::vector<Skill> skills;
+    std::vector<std::uint32_t> skill_bar;
+    Bytes quests_in_progress;
+    Bytes quests_finished;
+    Bytes buffs;  // raw buff entries, read by the game layer
+};
+
+// The outcome of a join request, for the screen that asked for it.
+struct JoinFailed {
+    static constexpr EventScope kScope = EventScope::lobby;
+    std::uint32_t reason = 0;
+};
+struct GameComplete {
+    static constexpr EventScope kScope = EventScope::lobby;
+    std::unique_ptr<JoinRecord> join;
+};
+
+// Reads a join answer; none when it is shorter than its fixed part.
+std::optional<JoinRecord> decode_join_answer(ByteView message);
+// Appends one list part to the join record; an error refuses the whole part.
+Result<void> apply_join_list(JoinRecord& join, ByteView message);
+
+// Registers the join answer, its list parts, the game-complete message and the
+// refusal, each taken from the game server's connection only.
+void register_join_family(MessageRegistry& registry);
+
+}  // namespace vanto::net
