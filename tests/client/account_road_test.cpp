@@ -11,6 +11,7 @@
 #include "lobby/touch_login.hpp"
 #include "net/protocol.hpp"
 #include "platform/gpu.hpp"
+#include "support/freed_memory.hpp"
 #include "support/golden.hpp"
 #include "ui/font.hpp"
 #include "ui/touch_widgets.hpp"
@@ -433,6 +434,59 @@ TEST_F(AccountRoad, TouchGestures) {
     touch_down(g.left, g.top + 10);
     touch_up(g.left + 20, g.top + 10);
     EXPECT_EQ(panel().focus, 1u);
+}
+
+// Reset PIN against the peer: the new PIN stands on the overview until the
+// panel closes, and is wiped then.
+TEST_F(AccountRoad, ResetPinShowsTheNewPinUntilThePanelCloses) {
+    ASSERT_NO_FATAL_FAILURE(to_character_select(false));
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    ASSERT_NO_FATAL_FAILURE(open_form(4));
+    type("mypass1");
+    enter();
+    type("tester@example.com");
+    enter();
+    type(panel().security_code);
+    enter();
+    ASSERT_TRUE(redraw_until([&] { return status() == "Your PIN was reset. Write the new PIN down."; })) << status();
+    const test::PeerBytes* m = last_received(net::msg::kResetPin);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(revealed(*m, 8, 20), "mypass1");
+    EXPECT_EQ(revealed(*m, 33, 50), "tester@example.com");
+    redraw();
+    EXPECT_TRUE(has_text(list(), ui::mark_untranslated("NEW PIN:  735911"))) << overview_texts();
+    press(layout().close);
+    redraw();
+    EXPECT_TRUE(panel().new_pin.empty());
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    redraw();
+    EXPECT_FALSE(has_text(list(), ui::mark_untranslated("NEW PIN:  735911")));
+}
+
+// Typed secrets leave no copy behind: once the request is built the panel's
+// values and the editing buffer are empty, and no block handed back to the
+// allocator held them.
+TEST_F(AccountRoad, SecretsLeaveNothingBehind) {
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    const std::string old_password = "Oldpass7x", pin = "Pin4242z", fresh = "Newpass9y";
+    const std::vector<std::string> patterns{old_password, pin, fresh, test::utf32_bytes(U"Oldpass7x"),
+                                            test::utf32_bytes(U"Pin4242z"), test::utf32_bytes(U"Newpass9y")};
+    ASSERT_NO_FATAL_FAILURE(to_character_select(false));
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    ASSERT_NO_FATAL_FAILURE(open_form(2));
+    test::FreedMemoryScan scan(patterns);
+    for (const std::string& s : {old_password, pin, fresh, fresh}) {
+        type(s);
+        enter();
+    }
+    type(panel().security_code);
+    enter();
+    ASSERT_TRUE(redraw_until([&] { return received(net::msg::kChangePassword) == 1; }));
+    for (const std::string& v : panel().values) EXPECT_TRUE(v.empty());
+    EXPECT_TRUE(stage->tree.editing.characters.empty());
+    ASSERT_TRUE(redraw_until([&] { return panel().form == lobby::kNoAccountAction; }));
+    press(layout().close);
+    EXPECT_EQ(scan.hits(), 0);
 }
 
 // The overview at 800 x 600. VANTO_UPDATE_GOLDENS=1 writes it anew.
