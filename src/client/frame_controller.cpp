@@ -14,6 +14,7 @@
 #include "data/ui_text.hpp"
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
+#include "lobby/account_panel.hpp"
 #include "lobby/create_page.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
@@ -72,21 +73,19 @@ void PreGameScreen::input(const ui::FrameInput& input) { pages_.input(input); }
 
 void PreGameScreen::update() {
     lobby::OuterStage& stage = *outer_.stage;
-    // The forms run only in the touch layout; with a mouse the retained pages
-    // keep their own boxes and buttons.
-    if (entry_.touch_active)
-        for (auto& f : forms_)
-            if (f && f->shown(stage)) f->input(stage, entry_);
+    // The forms run in the touch layout; with a mouse the retained pages keep
+    // their own boxes and buttons, and only a form made for both runs.
+    for (auto& f : forms_)
+        if (f && (entry_.touch_active || f->with_pointer()) && f->shown(stage)) f->input(stage, entry_);
     pages_.update();
 }
 
 void PreGameScreen::draw(ui::UiDrawList& list) {
     lobby::OuterStage& stage = *outer_.stage;
     pages_.draw(list);
-    if (!entry_.touch_active) return;
     const auto draw_form = [&](lobby::FormSlot slot) {
         auto& f = forms_[static_cast<std::size_t>(slot)];
-        if (!f || !f->shown(stage)) return false;
+        if (!f || !(entry_.touch_active || f->with_pointer()) || !f->shown(stage)) return false;
         f->draw(stage, entry_, list);
         return true;
     };
@@ -100,7 +99,7 @@ void PreGameScreen::draw(ui::UiDrawList& list) {
     if (draw_form(lobby::FormSlot::creation) && lobby::outer_message_box_visible(stage))
         if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
     draw_form(lobby::FormSlot::account);
-    lobby::draw_accessory_bar(stage, entry_, list);
+    if (entry_.touch_active) lobby::draw_accessory_bar(stage, entry_, list);
 }
 
 ScreenRequests PreGameScreen::take_requests() {
@@ -121,7 +120,13 @@ bool PreGameScreen::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
     return lobby::draw_outer_scene(in, *gpu.scene, gpu.device, gpu.queue, draw.target, draw.width, draw.height);
 }
 
-std::optional<TextFocus> PreGameScreen::text_focus() const { return pages_.text_focus(); }
+std::optional<TextFocus> PreGameScreen::text_focus() const {
+    if (auto focus = pages_.text_focus()) return focus;
+    // A form's own field (the account panel's) takes typed text too.
+    for (const auto& f : forms_)
+        if (f && f->holds_text_focus(*outer_.stage)) return TextFocus{true};
+    return std::nullopt;
+}
 bool PreGameScreen::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor) const {
     return pages_.text_focus_hit(scale, cursor);
 }
@@ -133,6 +138,7 @@ FrameController::FrameController(ClientState& client) : c_(client), pre_game_(cl
     pre_game_.set_form(lobby::FormSlot::creation, std::make_unique<lobby::CreationPage>());
     pre_game_.set_form(lobby::FormSlot::login, std::make_unique<lobby::TouchLoginForm>());
     pre_game_.set_form(lobby::FormSlot::registration, std::make_unique<lobby::TouchRegisterForm>());
+    pre_game_.set_form(lobby::FormSlot::account, std::make_unique<lobby::AccountPanelForm>());
     auto told = std::make_shared<bool>(false);
     enter_ = [told](std::unique_ptr<net::JoinRecord>& entry) { return controller_detail::not_built(entry, *told); };
 }
@@ -258,6 +264,7 @@ void FrameController::pre_game_frame() {
     entry.screen_width = static_cast<float>(size[0]);
     entry.screen_height = static_cast<float>(size[1]);
     entry.wall = c_.shell->clock.wall_now();
+    entry.keyboard_report = keyboard_report_;
     lobby::update_sheet_mode(entry, stage.tree.editing.active, keyboard_report_);
     if (!entry.sheet_mode) entry.keyboard_fraction = lobby::usable_keyboard_fraction(keyboard_report_);
 

@@ -13,6 +13,7 @@ namespace vanto::client {
 void build_outer_screens(OuterScreens& outer) {
     lobby::OuterStage& s = *outer.stage;
     s.login.register_enabled = outer.settings.feature_register;
+    s.account.enabled = outer.settings.feature_account_service;
     s.login.save_id = outer.settings.save_user_id;
     s.login.saved_user_id = outer.settings.saved_user_id;
     s.login.version_file = outer.client_version;

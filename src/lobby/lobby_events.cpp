@@ -9,6 +9,7 @@
 
 #include "settings/legacy_settings.hpp"
 #include "data/text.hpp"
+#include "lobby/account_forms.hpp"
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
@@ -92,10 +93,6 @@ std::optional<RegisterText> register_text(std::uint32_t code) {
     case 22: return RegisterText{"KYN_REGISTER_FB_SA_STRING", kRed};
     default: return std::nullopt;
     }
-}
-
-std::uint32_t add_saturating(std::uint32_t a, std::uint32_t b) {
-    return b > std::numeric_limits<std::uint32_t>::max() - a ? std::numeric_limits<std::uint32_t>::max() : a + b;
 }
 
 void close_connection_for_reconnect(OuterStage& stage) {
@@ -243,82 +240,8 @@ void on_delete(OuterStage& stage, net::DeleteResult& e) {
     show_outer_message_box(stage, data::get_multiline_text(stage.texts[0], key), 2, 0);
 }
 
-void wipe_form_fields(AccountFormState& form) {
-    for (std::string& field : form.fields) platform::wipe(field);
-    form.fields.clear();
-}
-
-void on_account(OuterStage& stage, net::AccountAnswer& a) {
-    using Kind = net::AccountAnswerKind;
-    std::string text;
-    bool success = a.success;
-    switch (a.kind) {
-    case Kind::ChangePass:
-        text = success ? "Password changed. Use it from your next login."
-                       : "Change password failed. Check your password and PIN.";
-        break;
-    case Kind::ChangePin: text = success ? "PIN changed." : "Change PIN failed. Check your password and PIN."; break;
-    case Kind::GameTime:
-        if (success) {
-            text = fmt::format("Redeemed! You received {} G-Points.", a.value);
-            const std::uint64_t spent = static_cast<std::uint64_t>(a.value / 2) * 60;
-            stage.account.online_time = spent >= stage.account.online_time ? 0 : stage.account.online_time - static_cast<std::uint32_t>(spent);
-            stage.account.g_points = add_saturating(stage.account.g_points, a.value);
-        } else {
-            text = "Redeem failed. You may not have enough online time yet.";
-        }
-        break;
-    case Kind::ResetPin:
-        if (success) {
-            text = "Your PIN was reset. Write the new PIN down.";
-            platform::wipe(stage.account.new_pin);
-            stage.account.new_pin = std::move(a.new_pin);
-        } else {
-            text = "Reset PIN failed. Check your password and e-mail.";
-        }
-        break;
-    case Kind::ChangeMail:
-        success = a.value == 1;
-        if (success) {
-            text = "E-mail changed.";
-            if (stage.account.form.fields.size() > 3)
-                stage.account.email = std::string(data::trim_white_space(stage.account.form.fields[3]));
-        } else {
-            text = a.value == 2 ? "That e-mail is already used by another account."
-                                : "Change e-mail failed. Check your details.";
-        }
-        break;
-    case Kind::TopUp:
-        if (success) {
-            text = a.value == 0 ? std::string("Top up done. Thank you for supporting us!")
-                                : fmt::format("Top up done: +{}. Thank you for supporting us!", a.value);
-            stage.account.e_points = add_saturating(stage.account.e_points, a.value);
-        } else {
-            text = "Top up failed. Check the card code and PIN.";
-        }
-        break;
-    }
-    platform::wipe(a.new_pin);
-    stage.account.result = {std::move(text), success};
-    AccountFormState& form = stage.account.form;
-    if (success) {
-        form.action = kNoAccountAction;
-        wipe_form_fields(form);
-        return;
-    }
-    form.field_marks.clear();
-    std::optional<std::size_t> blank;
-    switch (form.action) {
-    case 2:
-    case 3:
-    case 5: blank = 4; break;
-    case 1:
-    case 4: blank = 2; break;
-    case 0: blank = 0; break;
-    default: break;
-    }
-    if (blank && *blank < form.fields.size()) platform::wipe(form.fields[*blank]);
-}
+// The panel's record takes the answer: status, balances, open form.
+void on_account(OuterStage& stage, net::AccountAnswer& a) { apply_account_answer(stage, a); }
 
 // Step 1: the full-screen button.
 void place_fullscreen_button(OuterStage& stage) {
@@ -422,12 +345,12 @@ std::string in_game_text(const OuterStage& stage, std::string_view key) { return
 
 
 std::string take_new_pin(OuterStage& stage) {
-    std::string pin = stage.account.new_pin;
-    platform::wipe(stage.account.new_pin);
+    std::string pin = stage.account.panel.new_pin;
+    platform::wipe(stage.account.panel.new_pin);
     return pin;
 }
 
-void forget_new_pin(OuterStage& stage) { platform::wipe(stage.account.new_pin); }
+void forget_new_pin(OuterStage& stage) { platform::wipe(stage.account.panel.new_pin); }
 
 namespace events_detail {
 

@@ -227,7 +227,7 @@ void log_out_to_server_select(OuterStage& stage) {
         if (outer_page_visible(stage, page)) hide_outer_page(stage, page);
     stage.login.logged_in = false;
     stage.select.character_ids_received = false;
-    platform::wipe(stage.account.new_pin);  // the account's PIN does not outlive its session
+    platform::wipe(stage.account.panel.new_pin);  // the account's PIN does not outlive its session
     stage.select.character_records.clear();
     stage.select.character_ids.clear();
     stage.select.selected_character.reset();

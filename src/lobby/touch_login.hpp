@@ -31,6 +31,7 @@ struct TouchEntry {
     bool keyboard_open = false;  // the system keyboard is up
     bool sheet_mode = false;     // the entry sheet replaces the form
     float keyboard_fraction = kDefaultKeyboardFraction;
+    std::optional<float> keyboard_report;  // the covered fraction as the shell reported it
     float screen_width = 0, screen_height = 0;  // interface units
     std::chrono::system_clock::time_point wall{};
     // Requests: bring the keyboard up for the focused box; copy the typed
@@ -114,6 +115,10 @@ public:
     virtual bool shown(const OuterStage& stage) const = 0;
     virtual void input(OuterStage& stage, TouchEntry& entry) = 0;
     virtual void draw(OuterStage& stage, const TouchEntry& entry, ui::UiDrawList& list) = 0;
+    // A form that also runs with a mouse (the others run only in the touch layout).
+    virtual bool with_pointer() const { return false; }
+    // The form has a field of its own taking typed text.
+    virtual bool holds_text_focus(const OuterStage&) const { return false; }
 };
 
 // The order the pre-game screen runs its forms in; each slot is filled by its feature.

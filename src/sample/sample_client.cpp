@@ -27,6 +27,7 @@
 #include "sample/sample_loading.hpp"
 #include "sample/sample_lobby.hpp"
 #include "sample/sample_maps.hpp"
+#include "sample/sample_account.hpp"
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_model.hpp"
@@ -918,12 +919,12 @@ Result<void> write_texts(const fs::path& root) {
     };
     if (auto r = write(root, "data/gui/lang/tr/gameword.xml", text_file(word_tr)); !r) return r;
     return write(root, "data/gui/lang/tr/ui_text.txt",
-                 "# Interface texts: English<TAB>translation\r\n"
+                 std::string("# Interface texts: English<TAB>translation\r\n"
                  "Connect\tBağlan\r\nCancel\tİptal\r\nLevel {}\tSeviye {}\r\n"
                  // The touch login page's captions.
                  "Account Login\tHesap Girişi\r\nLogin\tGiriş\r\nRegister\tKayıt\r\n"
                  "Server select\tSunucu seçimi\r\nSave ID\tKimliği kaydet\r\nPassword\tŞifre\r\n"
-                 "Next\tİleri\r\nDone\tTamam\r\nHide keyboard\tKlavyeyi gizle\r\n");
+                 "Next\tİleri\r\nDone\tTamam\r\nHide keyboard\tKlavyeyi gizle\r\n") + std::string(account_panel_ui_texts()));
 }
 
 Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {

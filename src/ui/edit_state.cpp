@@ -23,7 +23,13 @@ void remove_at(EditState& edit, std::size_t index) {
 }
 
 // Inserts each printable character at the caret; returns how many went in.
-std::size_t insert_printable(EditState& edit, std::string_view text) { return insert_typed_chars(edit, to_chars(text)); }
+// The decoded copy may be a password: it is wiped before it goes back.
+std::size_t insert_printable(EditState& edit, std::string_view text) {
+    std::vector<char32_t> chars = to_chars(text);
+    const std::size_t inserted = insert_typed_chars(edit, chars);
+    std::fill(chars.begin(), chars.end(), U'\0');
+    return inserted;
+}
 
 // Removes up to `count` characters before the caret (an input method taking
 // back what a key press typed).

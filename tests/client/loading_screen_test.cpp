@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ui/font.hpp"
+#include "ui/ui_text_fit.hpp"
 
 namespace vanto::client {
 namespace loading_screen_test {

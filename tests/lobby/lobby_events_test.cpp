@@ -389,8 +389,8 @@ TEST(LobbyAccount, RedeemAndTopUpMovePoints) {
     apply_lobby_event(*stage, answer(K::GameTime, true, 3));
     EXPECT_EQ(stage->account.online_time, 0u);  // 3 / 2 x 60 = 60 > 50
     EXPECT_EQ(stage->account.g_points, 13u);
-    EXPECT_EQ(stage->account.result.text, "Redeemed! You received 3 G-Points.");
-    EXPECT_TRUE(stage->account.result.success);
+    EXPECT_EQ(stage->account.panel.status->text, "Redeemed! You received 3 G-Points.");
+    EXPECT_TRUE((stage->account.panel.status->kind == AccountStatusKind::success));
 
     stage->account.online_time = 500;
     stage->account.g_points = std::numeric_limits<std::uint32_t>::max() - 1;
@@ -400,13 +400,13 @@ TEST(LobbyAccount, RedeemAndTopUpMovePoints) {
 
     stage->account.e_points = 5;
     apply_lobby_event(*stage, answer(K::TopUp, true, 0));
-    EXPECT_EQ(stage->account.result.text, "Top up done. Thank you for supporting us!");
+    EXPECT_EQ(stage->account.panel.status->text, "Top up done. Thank you for supporting us!");
     apply_lobby_event(*stage, answer(K::TopUp, true, 100));
-    EXPECT_EQ(stage->account.result.text, "Top up done: +100. Thank you for supporting us!");
+    EXPECT_EQ(stage->account.panel.status->text, "Top up done: +100. Thank you for supporting us!");
     EXPECT_EQ(stage->account.e_points, 105u);
     apply_lobby_event(*stage, answer(K::TopUp, false, 100));
-    EXPECT_EQ(stage->account.result.text, "Top up failed. Check the card code and PIN.");
-    EXPECT_FALSE(stage->account.result.success);
+    EXPECT_EQ(stage->account.panel.status->text, "Top up failed. Check the card code and PIN.");
+    EXPECT_FALSE((stage->account.panel.status->kind == AccountStatusKind::success));
     EXPECT_EQ(stage->account.e_points, 105u);
 }
 
@@ -419,41 +419,44 @@ TEST(LobbyAccount, FailureBlanksTheSecurityCodeOfTheOpenForm) {
     for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{4, 2}, Case{2, 4}, Case{3, 4}, Case{5, 4},
                           Case{6, std::nullopt}, Case{kNoAccountAction, std::nullopt}}) {
         auto stage = lobby_stage();
-        stage->account.form.action = c.action;
-        stage->account.form.fields = {"f0", "f1", "f2", "f3", "f4"};
-        stage->account.form.field_marks = {1, 0, 1};
+        stage->account.panel.form = c.action;
+        stage->account.panel.values = {"f0", "f1", "f2", "f3", "f4"};
+        stage->account.panel.security_code = "00000";
+        stage->account.panel.pending = c.action;
         apply_lobby_event(*stage, answer(K::ChangePass, false));
-        EXPECT_EQ(stage->account.result.text, "Change password failed. Check your password and PIN.");
-        EXPECT_TRUE(stage->account.form.field_marks.empty());
-        EXPECT_EQ(stage->account.form.action, c.action);
+        EXPECT_EQ(stage->account.panel.status->text, "Change password failed. Check your password and PIN.");
+        EXPECT_EQ(stage->account.panel.status->kind, AccountStatusKind::error);
+        EXPECT_FALSE(stage->account.panel.pending.has_value());
+        EXPECT_NE(stage->account.panel.security_code, "00000");  // a new code for the next try
+        EXPECT_EQ(stage->account.panel.form, c.action);
         for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(stage->account.form.fields[i].empty(), c.blanked == i) << int(c.action) << " field " << i;
+            EXPECT_EQ(stage->account.panel.values[i].empty(), c.blanked == i) << int(c.action) << " field " << i;
     }
     // A short form only loses a field it has.
     auto stage = lobby_stage();
-    stage->account.form.action = 2;
-    stage->account.form.fields = {"only"};
+    stage->account.panel.form = 2;
+    stage->account.panel.values = {"only"};
     apply_lobby_event(*stage, answer(K::ChangePin, false));
-    EXPECT_EQ(stage->account.form.fields, std::vector<std::string>{"only"});
-    EXPECT_EQ(stage->account.result.text, "Change PIN failed. Check your password and PIN.");
+    EXPECT_EQ(stage->account.panel.values, std::vector<std::string>{"only"});
+    EXPECT_EQ(stage->account.panel.status->text, "Change PIN failed. Check your password and PIN.");
 }
 
 TEST(LobbyAccount, SuccessClosesTheFormAndMailChangeKeepsTheAddress) {
     using K = net::AccountAnswerKind;
     auto stage = lobby_stage();
-    stage->account.form.action = 5;
-    stage->account.form.fields = {"pw", "pin", "old@x", "  new@x ", "12345"};
+    stage->account.panel.form = 5;
+    stage->account.panel.values = {"pw", "pin", "old@x", "  new@x ", "12345"};
     apply_lobby_event(*stage, answer(K::ChangeMail, false, 2));
-    EXPECT_EQ(stage->account.result.text, "That e-mail is already used by another account.");
-    EXPECT_FALSE(stage->account.result.success);
+    EXPECT_EQ(stage->account.panel.status->text, "That e-mail is already used by another account.");
+    EXPECT_FALSE((stage->account.panel.status->kind == AccountStatusKind::success));
     apply_lobby_event(*stage, answer(K::ChangeMail, true, 3));  // result 3 is a failure whatever the flag
-    EXPECT_EQ(stage->account.result.text, "Change e-mail failed. Check your details.");
+    EXPECT_EQ(stage->account.panel.status->text, "Change e-mail failed. Check your details.");
     apply_lobby_event(*stage, answer(K::ChangeMail, false, 1));
-    EXPECT_EQ(stage->account.result.text, "E-mail changed.");
-    EXPECT_TRUE(stage->account.result.success);
+    EXPECT_EQ(stage->account.panel.status->text, "E-mail changed.");
+    EXPECT_TRUE((stage->account.panel.status->kind == AccountStatusKind::success));
     EXPECT_EQ(stage->account.email, "new@x");
-    EXPECT_EQ(stage->account.form.action, kNoAccountAction);
-    EXPECT_TRUE(stage->account.form.fields.empty());
+    EXPECT_EQ(stage->account.panel.form, kNoAccountAction);
+    EXPECT_TRUE(stage->account.panel.values.empty());
 }
 
 TEST(LobbyAccount, ResetPinIsKeptForOneShowing) {
@@ -463,22 +466,22 @@ TEST(LobbyAccount, ResetPinIsKeptForOneShowing) {
     a.new_pin = "8642";
     log::Capture cap(log::Level::debug);
     apply_lobby_event(*stage, std::move(a));
-    EXPECT_EQ(stage->account.result.text, "Your PIN was reset. Write the new PIN down.");
-    EXPECT_EQ(stage->account.new_pin, "8642");
+    EXPECT_EQ(stage->account.panel.status->text, "Your PIN was reset. Write the new PIN down.");
+    EXPECT_EQ(stage->account.panel.new_pin, "8642");
     EXPECT_FALSE(cap.contains("8642"));
     EXPECT_EQ(take_new_pin(*stage), "8642");
-    EXPECT_TRUE(stage->account.new_pin.empty());
+    EXPECT_TRUE(stage->account.panel.new_pin.empty());
     EXPECT_EQ(take_new_pin(*stage), "");
     apply_lobby_event(*stage, answer(K::ResetPin, false));
-    EXPECT_EQ(stage->account.result.text, "Reset PIN failed. Check your password and e-mail.");
-    EXPECT_TRUE(stage->account.new_pin.empty());
+    EXPECT_EQ(stage->account.panel.status->text, "Reset PIN failed. Check your password and e-mail.");
+    EXPECT_TRUE(stage->account.panel.new_pin.empty());
 
-    stage->account.new_pin = "1357";
+    stage->account.panel.new_pin = "1357";
     forget_new_pin(*stage);  // its panel closed
-    EXPECT_TRUE(stage->account.new_pin.empty());
-    stage->account.new_pin = "2468";
+    EXPECT_TRUE(stage->account.panel.new_pin.empty());
+    stage->account.panel.new_pin = "2468";
     log_out_to_server_select(*stage);
-    EXPECT_TRUE(stage->account.new_pin.empty());
+    EXPECT_TRUE(stage->account.panel.new_pin.empty());
 }
 
 // A frame of the pass with these key states.

@@ -221,7 +221,11 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
         send(role, server_entry(0, 0, "127.0.0.1", port(PeerRole::game), 10, 1000, 0));
         send(role, server_list_end());
     } else if (role == PeerRole::game && type == 2049) {
-        send(role, login_answer(script.login_result, script.game_version, script.patch_version));
+        send(role, login_answer(script.login_result, script.game_version, script.patch_version, script.email, "",
+                                script.online_time, script.e_points, script.g_points));
+    } else if (role == PeerRole::game && type >= 2388 && type <= 2398 && type % 2 == 0) {
+        if (script.answer_account)
+            send(role, account_answer(type, !script.account_fails, script.account_points, script.reset_pin));
     } else if (role == PeerRole::game && type == 2247) {
         send(role, character_ids(script.character_ids));
     } else if (role == PeerRole::game && type == 2143 && m.size() >= 64) {
@@ -298,10 +302,23 @@ PeerBytes LoopbackPeer::server_list_end() { return header_only(1012); }
 PeerBytes LoopbackPeer::header_only(std::uint32_t type) { return PeerMessage(type, 8); }
 
 PeerBytes LoopbackPeer::login_answer(std::uint16_t result, std::int32_t game_version, std::int32_t patch_version,
-                                     std::string_view email, std::string_view server_message) {
+                                     std::string_view email, std::string_view server_message,
+                                     std::uint32_t online_time, std::uint32_t e_points, std::uint32_t g_points) {
     return PeerMessage(2050, 218).u16(8, result).u16(10, 2).u32(12, 7).u32(16, 9)
         .u32(20, static_cast<std::uint32_t>(game_version)).u32(24, static_cast<std::uint32_t>(patch_version))
-        .u32(28, 600).u32(32, 11).u32(36, 22).text(40, email).text(90, server_message);
+        .u32(28, online_time).u32(32, e_points).u32(36, g_points).text(40, email).text(90, server_message);
+}
+
+PeerBytes LoopbackPeer::account_answer(std::uint32_t request_type, bool success, std::uint32_t points,
+                                       std::string_view new_pin) {
+    const std::uint32_t ok = success ? 1 : 0;
+    switch (request_type) {
+    case 2392: return PeerMessage(2393, 16).u32(8, ok).u32(12, success ? points : 0);
+    case 2398: return PeerMessage(2399, 16).u32(8, ok).u32(12, success ? points : 0);
+    case 2394: return PeerMessage(2395, 40).text(8, success ? new_pin : "").u32(36, ok);
+    case 2396: return PeerMessage(2397, 12).u32(8, success ? 1 : 2);
+    default: return PeerMessage(request_type + 1, 12).u32(8, ok);
+    }
 }
 
 PeerBytes LoopbackPeer::character_ids(const std::vector<std::uint32_t>& ids) {

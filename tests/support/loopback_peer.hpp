@@ -129,6 +129,16 @@ public:
         std::int32_t create_result = 1;  // the create answer's result; only 1 lists a character
         // Records of listed ids; an id not here is answered as "Char<id>", level 10, no look.
         std::map<std::uint32_t, PeerCharacter> characters;
+        // The account the login answer describes.
+        std::uint32_t online_time = 600, e_points = 11, g_points = 22;
+        std::string email;
+        // The account service requests (2388..2398): answered with success
+        // unless `account_fails` is set (ChangeMail then answers result 2),
+        // or left unanswered when `answer_account` is clear.
+        bool answer_account = true;
+        bool account_fails = false;
+        std::uint32_t account_points = 6;  // G-Points of a redeem, E-Points of a top-up
+        std::string reset_pin = "735911";
     } script;
 
     // --- Server messages, from the documented layouts ---
@@ -137,7 +147,12 @@ public:
                                   std::uint32_t state);
     static PeerBytes server_list_end();
     static PeerBytes login_answer(std::uint16_t result, std::int32_t game_version, std::int32_t patch_version,
-                                  std::string_view email = "", std::string_view server_message = "");
+                                  std::string_view email = "", std::string_view server_message = "",
+                                  std::uint32_t online_time = 600, std::uint32_t e_points = 11,
+                                  std::uint32_t g_points = 22);
+    // The answer to an account service request of that type (2388..2398), by the documented layouts.
+    static PeerBytes account_answer(std::uint32_t request_type, bool success, std::uint32_t points,
+                                    std::string_view new_pin);
     static PeerBytes character_ids(const std::vector<std::uint32_t>& ids);
     static PeerBytes character_info(std::uint32_t id, std::string_view name, std::uint16_t level,
                                     std::uint32_t class_bits = 1, std::uint16_t school = 0,

@@ -185,6 +185,17 @@ private:
         return nullptr;
     }
 
+    // Every account service request succeeds: a redeem gives 2 G-Points, a
+    // top-up 500 E-Points, a PIN reset the PIN 735911.
+    void account_answer(Role r, std::uint32_t type) {
+        switch (type) {
+        case 2392: send(r, Message(2393, 16).u32(8, 1).u32(12, 2).b); break;
+        case 2398: send(r, Message(2399, 16).u32(8, 1).u32(12, 500).b); break;
+        case 2394: send(r, Message(2395, 40).text(8, "735911").u32(36, 1).b); break;
+        default: send(r, Message(type + 1, 12).u32(8, 1).b); break;
+        }
+    }
+
     void handle(Role r, const Bytes& m) {
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
@@ -193,7 +204,11 @@ private:
                         .u32(48, 1000).b);
             send(r, Message(1012, 8).b);
         } else if (r == kGame && type == 2049) {
-            send(r, Message(2050, 218).u16(8, 0).u16(10, 2).b);
+            // The sample account: online time, E-Points, G-Points and its e-mail.
+            send(r, Message(2050, 218).u16(8, 0).u16(10, 2).u32(28, 125).u32(32, 1234567).u32(36, 4200)
+                        .text(40, "tester@example.com").b);
+        } else if (r == kGame && type >= 2388 && type <= 2398 && type % 2 == 0) {
+            account_answer(r, type);
         } else if (r == kGame && type == 2247) {
             Message ids(2248, 12 + 4 * characters.size());
             ids.u32(8, std::uint32_t(characters.size()));
