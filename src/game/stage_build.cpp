@@ -216,6 +216,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     s.ambient_sounds = rules::index_sound_emitters(map.bgm_name, map.sounds, j.map_id,
                                                    [](const land::MapSound& e) { return e.interval; });
     s.land_skin_objects = std::move(skin_objects);
+    s.effects = effect::index_effect_objects(res.root, &res.keys);
     s.map = std::move(map);
 
     // 20. and 29. The rest at its entry values; the join record kept whole.
