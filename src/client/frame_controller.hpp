@@ -152,6 +152,7 @@ private:
     void game_frame();
     void hand_over_join();
     void place_pages();
+    void hide_creation_window();
     LoadingDescription describe(std::optional<std::uint32_t> map_id) const;
     std::array<std::uint32_t, 2> interface_size() const;
 

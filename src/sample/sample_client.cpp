@@ -23,6 +23,7 @@
 #include "skin/files.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
+#include "sample/sample_create.hpp"
 #include "sample/sample_loading.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_effskin.hpp"
@@ -657,6 +658,8 @@ Layouts create_window_layouts() {
         choice_item(rows, fmt::format("CREATE_CHAR_CLASS_{}", k.create), 10 + 56 * static_cast<float>(k.slot % 4),
                     176 + 39 * static_cast<float>(row), 50, 36, k.slot);
     }
+    // The creation page's own school emblems.
+    for (auto& [id, cell] : creation_school_emblems(kSchoolCell)) rows.push_back({id, 0, 0, 62, 62, ui::ALIGN_TOP, {}, cell});
     for (std::size_t i = 0; i < kLooks.size(); ++i) {
         const float y = 32 + 34 * static_cast<float>(i);
         rows.push_back({fmt::format("CREATE_CHAR_{}_TEXT", kLooks[i]), 0, y, 86, 24});
@@ -897,7 +900,9 @@ TextTable ex_texts() {
 }
 
 Result<void> write_texts(const fs::path& root) {
-    const TextTable word = word_texts(), in_text = in_texts(), ex_text = ex_texts();
+    const TextTable word = word_texts(), in_text = in_texts();
+    TextTable ex_text = ex_texts();
+    for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
         {"SERVER_STATE", {"Normal", "Busy", "Full"}},
     };
