@@ -1,4 +1,5 @@
 #include "sample/sample_client.hpp"
+#include "sample/sample_game.hpp"
 
 #include <openssl/evp.h>
 #include <stb_image_write.h>
@@ -1190,6 +1191,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
     if (auto r = write_sample_loading_pictures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
+    if (auto r = write_sample_game_data(root, keys); !r) return r;
     return write_textures(root, keys);
 }
 
