@@ -198,11 +198,18 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
         log::info(kGameLog, "game stage: '{}' on {} at ({}, {}, {})", j.name, map.name, position.x, position.y,
                   position.z);
 
+    // 16. The quest book: every quest definition; the join record's progress
+    // lists join it once they arrive one record at a time.
+    s.quests = load_quest_book(res.root, res.keys, {}, {});
+
     // 17. The club.
     s.club.name = j.club_name;
     s.club.club_id = j.club.club_id != 0 ? j.club.club_id : j.club_id;
     s.club.badge_version = j.club.badge_version;
     if (g_club_marks) g_club_marks->find_or_request_club_mark(s.club, s.club.club_id, s.club.badge_version);
+
+    // 18. Voice.
+    s.settings.voice_panel = read_voice_panel(res.root);
 
     // 19. Quick item slots.
     for (std::size_t i = 0; i < kQuickSlots; ++i) s.quick_item_slots[i] = {j.quick_slots[i].set, j.quick_slots[i].item_id};
@@ -218,6 +225,9 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     s.land_skin_objects = std::move(skin_objects);
     s.effects = effect::index_effect_objects(res.root, &res.keys);
     s.map = std::move(map);
+
+    // 28. The settings files.
+    read_settings_files(s.settings, res.root, res.keys, j.name, hooks.apply_sound_options);
 
     // 20. and 29. The rest at its entry values; the join record kept whole.
     s.logic = std::move(logic);
