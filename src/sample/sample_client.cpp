@@ -1,5 +1,4 @@
 #include "sample/sample_client.hpp"
-#include "sample/sample_game.hpp"
 
 #include <openssl/evp.h>
 #include <stb_image_write.h>
@@ -1192,7 +1191,6 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, kSampleBarSkeleton, bar.skeleton); !r) return r;
     if (auto r = write_sample_loading_pictures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
-    if (auto r = write_sample_game_data(root, keys); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     return write_textures(root, keys);
 }

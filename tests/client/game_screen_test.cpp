@@ -34,8 +34,7 @@ TEST_F(FrameRoad, TheGameScreenHoldsTheBuiltState) {
     EXPECT_EQ(state->player_state.own_buffs.size(), 2u);
     EXPECT_EQ(state->club.club_id, 77u);
     EXPECT_EQ(state->own_info->quests_in_progress.size(), 2u);
-    // The decorations of the sample field, and its music.
-    EXPECT_EQ(state->land_skin_objects.size(), 2u);
+    // The sample field's music.
     EXPECT_FALSE(state->map.bgm_name.empty());
     EXPECT_EQ(audio::current_bgm_name(), state->map.bgm_name);
 }
