@@ -99,4 +99,30 @@ SoundListenerRecord& shared_sound_listener() {
 
 void clear_listener() { shared_sound_listener().clear(); }
 
+namespace named_sound_detail {
+std::mutex& music_lock() {
+    static std::mutex m;
+    return m;
+}
+std::string& music_name() {
+    static std::string name;
+    return name;
+}
+}  // namespace named_sound_detail
+
+std::string current_bgm_name() {
+    std::lock_guard lock(named_sound_detail::music_lock());
+    return named_sound_detail::music_name();
+}
+
+void note_bgm_name(std::string_view name) {
+    std::lock_guard lock(named_sound_detail::music_lock());
+    named_sound_detail::music_name() = std::string(name);
+}
+
+void stop_bgm() {
+    sound_output()->stop_music();
+    note_bgm_name({});
+}
+
 }  // namespace vanto::audio

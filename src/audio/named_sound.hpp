@@ -34,7 +34,27 @@ public:
     virtual void stop_sound_by_id(std::uint64_t id) { (void)id; }
     // Stops every playing sound effect (music goes on).
     virtual void stop_all_effects() {}
+    // Sets volume and pan of every playing sound with that key; position and
+    // clip stay.
+    virtual void update_shared_sound_entry(std::uint64_t key, float volume, float pan) {
+        (void)key, (void)volume, (void)pan;
+    }
+    // Whether a sound with that key is in the list of playing sounds.
+    virtual bool sound_playing(std::uint64_t key) const {
+        (void)key;
+        return false;
+    }
+    // Stops the background music.
+    virtual void stop_music() {}
 };
+
+// The background music asked for last, shared by whoever starts and stops it.
+// Empty when none was asked for or after stop_bgm.
+std::string current_bgm_name();
+// Notes the music now playing (the music starter calls it).
+void note_bgm_name(std::string_view name);
+// Stops the background music on the program's sound output and clears its name.
+void stop_bgm();
 
 // The program's sound output; a silent one until the mixer sets its own.
 // Setting none puts the silent one back.

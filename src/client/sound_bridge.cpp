@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "audio/named_sound.hpp"
 #include "data/text.hpp"
 #include "platform/log.hpp"
 
@@ -33,8 +34,11 @@ void apply_sound_options(const settings::ClientOptions& options) {
 void play_music(std::string_view name) {
     std::lock_guard g(sound_bridge_detail::lock());
     SoundSettings& s = sound_bridge_detail::state();
-    if (!s.music.empty() && data::ascii_lower(s.music) == data::ascii_lower(name)) return;
+    // The music now playing is the sound layer's: stop_bgm clears it there.
+    const std::string playing = audio::current_bgm_name();
+    if (!playing.empty() && data::ascii_lower(playing) == data::ascii_lower(name)) return;
     s.music = std::string(name);
+    audio::note_bgm_name(name);
     if (!name.empty()) log::debug("VantoClient::audio", "music {} requested", name);
 }
 
@@ -46,6 +50,7 @@ SoundSettings sound_settings() {
 void reset_sound_settings() {
     std::lock_guard g(sound_bridge_detail::lock());
     sound_bridge_detail::state() = SoundSettings{};
+    audio::note_bgm_name({});
 }
 
 }  // namespace vanto::client

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "effect/play.hpp"
 #include "game/entry_settings.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
@@ -223,6 +224,9 @@ struct GameState {
     worldmap::WorldMapState minimap;
     std::vector<LandSkinObject> land_skin_objects;
     rules::AmbientSounds<land::MapSound> ambient_sounds;
+    // The running effects; effects of an actor are stopped by their ids
+    // (effect::remove_effects_of) when the actor goes.
+    effect::EffectStore effects;
 
     // Actors.
     std::uint32_t own_id = 0;

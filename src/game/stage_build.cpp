@@ -167,6 +167,12 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     }
     ps.selected_skill = j.active_slot < kSkillBarSlots ? ps.skill_bar[j.active_slot] : kEmptySkillSlot;
     if (ps.selected_skill != kEmptySkillSlot) ps.active_slot = j.active_slot;
+    for (std::size_t i = 0; i < j.buffs.size(); ++i) {
+        const auto& b = j.buffs[i];
+        if (!b) continue;
+        ps.own_buffs[static_cast<std::uint16_t>(kFirstBuffSlot + i)] =
+            OwnBuff{b->values, b->skill_id, b->time, b->time, b->level};
+    }
     ps.points = j.points;
     ps.level = std::max<std::uint16_t>(j.level, 1);
     ps.body_radius = logic->constants.player_body_radius;
@@ -198,14 +204,15 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
 
     // 17. The club.
     s.club.name = j.club_name;
-    s.club.club_id = j.club_id;
+    s.club.club_id = j.club.club_id != 0 ? j.club.club_id : j.club_id;
+    s.club.badge_version = j.club.badge_version;
     if (g_club_marks) g_club_marks->find_or_request_club_mark(s.club, s.club.club_id, s.club.badge_version);
 
     // 18. Voice.
     s.settings.voice_panel = read_voice_panel(res.root);
 
     // 19. Quick item slots.
-    for (std::size_t i = 0; i < kQuickSlots; ++i) s.quick_item_slots[i] = {0, j.quick_slots[i]};
+    for (std::size_t i = 0; i < kQuickSlots; ++i) s.quick_item_slots[i] = {j.quick_slots[i].set, j.quick_slots[i].item_id};
 
     // 21. to 27. The map parts, sounds and music.
     if (hooks.stop_named_sound) {
@@ -216,6 +223,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     s.ambient_sounds = rules::index_sound_emitters(map.bgm_name, map.sounds, j.map_id,
                                                    [](const land::MapSound& e) { return e.interval; });
     s.land_skin_objects = std::move(skin_objects);
+    s.effects = effect::index_effect_objects(res.root, &res.keys);
     s.map = std::move(map);
 
     // 28. The settings files.

@@ -39,7 +39,14 @@ struct JoinRecord {
     std::uint16_t active_slot = 0;
     // Current and maximum HP, MP, SP and CP, in that order.
     std::array<std::uint32_t, 8> points{};
-    std::array<std::uint32_t, 6> quick_slots{};
+    // The HUD's six quick item slots: the answer gives the items, the quick-slot
+    // list part their sets.
+    struct QuickSlot {
+        std::uint32_t set = 0;
+        std::uint32_t item_id = 0;
+        friend bool operator==(const QuickSlot&, const QuickSlot&) = default;
+    };
+    std::array<QuickSlot, 6> quick_slots{};
     std::vector<std::array<std::uint8_t, 72>> equipment;  // packed item records
     std::vector<std::array<std::uint8_t, 80>> bag;         // item records with their cell
     struct Skill {
@@ -48,10 +55,66 @@ struct JoinRecord {
     };
     std::vector<Skill> skills;
     std::vector<std::uint32_t> skill_bar;
-    Bytes quests_in_progress;
-    Bytes quests_finished;
-    Bytes buffs;  // raw buff entries, read by the game layer
+    // One progress record per quest.
+    std::vector<Bytes> quests_in_progress;
+    std::vector<Bytes> quests_finished;
+    struct Buff {
+        std::vector<std::uint64_t> values;
+        std::uint32_t skill_id = 0;
+        float time = 0;
+        std::uint16_t level = 0;
+        friend bool operator==(const Buff&, const Buff&) = default;
+    };
+    // By buff slot; an absent entry keeps its place.
+    std::vector<std::optional<Buff>> buffs;
+    struct ClubRecord {
+        std::uint32_t club_id = 0;
+        std::uint32_t badge_version = 0;
+        friend bool operator==(const ClubRecord&, const ClubRecord&) = default;
+    } club;
+    struct MapMarks {
+        std::uint32_t respawn_flags = 0;
+        std::uint32_t respawn_map = 0;
+        std::uint32_t respawn_gate = 0;
+        std::uint32_t recall_flags = 0;
+        std::uint32_t recall_map = 0;
+        std::array<float, 3> recall_position{};
+        friend bool operator==(const MapMarks&, const MapMarks&) = default;
+    } map_marks;
+    std::vector<std::uint32_t> codex_in_progress;
+    std::vector<std::uint32_t> codex_completed;
+    std::vector<std::uint32_t> badges;
+    std::uint32_t contribution_points = 0;
+    std::uint32_t activity_points = 0;
 };
+
+// Join-list kinds (ours, docs/protocol.md "Joining").
+enum class JoinList : std::uint32_t {
+    equipment = 1,
+    bag = 2,
+    skills = 3,
+    skill_bar = 4,
+    quests_in_progress = 5,
+    quests_finished = 6,
+    buffs = 7,
+    club = 8,
+    map_marks = 9,
+    codex_in_progress = 10,
+    codex_completed = 11,
+    badges = 12,
+    points = 13,
+    quick_slots = 14,
+};
+// Most entries of each kind a join keeps (all parts of a kind together).
+inline constexpr std::size_t kMaxJoinEquipment = 64;
+inline constexpr std::size_t kMaxJoinBag = 1024;
+inline constexpr std::size_t kMaxJoinSkills = 1024;
+inline constexpr std::size_t kMaxJoinSkillBar = 256;
+inline constexpr std::size_t kMaxJoinQuests = 4096;
+inline constexpr std::size_t kMaxJoinBuffs = 256;
+inline constexpr std::size_t kMaxBuffValues = 64;
+inline constexpr std::size_t kMaxJoinCodex = 4096;
+inline constexpr std::size_t kMaxJoinBadges = 1024;
 
 // The outcome of a join request, for the screen that asked for it.
 struct JoinFailed {

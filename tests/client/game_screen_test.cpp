@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/frame_road.hpp"
+#include "audio/named_sound.hpp"
 #include "game/game_state.hpp"
 
 namespace vanto::client {
@@ -29,6 +30,13 @@ TEST_F(FrameRoad, TheGameScreenHoldsTheBuiltState) {
     EXPECT_EQ(state->inventory.equip_slots.size(), game::kEquipSlots);
     EXPECT_FALSE(state->map.error.has_value()) << *state->map.error;
     EXPECT_EQ(frame->controller().pending_entry(), nullptr);
+    // The peer's lobby script sent every join-list kind.
+    EXPECT_EQ(state->player_state.own_buffs.size(), 2u);
+    EXPECT_EQ(state->club.club_id, 77u);
+    EXPECT_EQ(state->own_info->quests_in_progress.size(), 2u);
+    // The sample field's music.
+    EXPECT_FALSE(state->map.bgm_name.empty());
+    EXPECT_EQ(audio::current_bgm_name(), state->map.bgm_name);
 }
 
 }  // namespace

@@ -165,6 +165,52 @@ TEST(Actors, SoundKeys) {
     EXPECT_EQ(audio::hash_name("rain"), 0xDD3F0B96EA0A9F1Dull);
 }
 
+struct SplitStack final : SplitStackWindow {
+    int prepared = 0;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> opened;
+    void prepare(GameState&) override { ++prepared; }
+    bool split_stack_state(GameState&, std::uint16_t x, std::uint16_t y) override {
+        opened.emplace_back(x, y);
+        return true;
+    }
+};
+
+TEST(Actors, PreviewSplitStackFixture) {
+    auto s = build_stage(join_on(kListedMap));
+    rules::GameLogicData logic = *s->logic;
+    logic.items = {};
+    const auto item = [&](std::uint32_t id, std::uint16_t stack, std::uint32_t equipment) {
+        rules::ItemData d;
+        d.id = id;
+        d.max_stack = stack;
+        d.is_equipment = equipment;
+        logic.items.insert(id, d);
+    };
+    item(0x60, 1000, 0);
+    item(0x50, 999, 0);
+    item(0x40, 999, 1);  // a piece of equipment never piles
+    item(0x30, 998, 0);
+    s->logic = std::make_shared<const rules::GameLogicData>(logic);
+    s->inventory.bag.assign(3, net::empty_item_record());
+    SplitStack window;
+    register_split_stack_window(&window);
+    preview_split_stack_fixture(*s);
+    register_split_stack_window(nullptr);
+    ASSERT_EQ(s->inventory.bag.size(), 1u);
+    EXPECT_EQ(s->inventory.bag[0].item_id, 0x50u);
+    EXPECT_EQ(s->inventory.bag[0].count, 999);
+    EXPECT_EQ(s->inventory.bag[0].cell_x, 0);
+    EXPECT_EQ(s->inventory.bag[0].cell_y, 0);
+    EXPECT_EQ(window.prepared, 1);
+    EXPECT_EQ(window.opened, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{0, 0}}));
+
+    logic.items = {};
+    item(0x30, 998, 0);
+    s->logic = std::make_shared<const rules::GameLogicData>(logic);
+    preview_split_stack_fixture(*s);  // nothing qualifies: nothing changes
+    EXPECT_EQ(s->inventory.bag[0].item_id, 0x50u);
+}
+
 // The auto-attack over a joined session: the peer sees what goes out on the field connection.
 class AttackRoad : public test_road::GameRoad {
 protected:

@@ -143,6 +143,8 @@ TEST(StageBuild, OwnCharacterAndEntryValues) {
     EXPECT_EQ(s->own_info->name, "Ann");
     EXPECT_FALSE(s->crow_table.empty());
     EXPECT_FALSE(s->player_state.skills.empty());
+    EXPECT_EQ(s->effects.root, test::shared_sample_client_root().path());
+    EXPECT_TRUE(s->effects.instances.empty());
 }
 
 TEST(StageBuild, NeededExperienceFromTheTable) {

@@ -275,7 +275,7 @@ TEST_F(NetRoad, JoinRoadOpensTheFieldConnection) {
     EXPECT_FLOAT_EQ(j.position[2], -3.0f);
     EXPECT_EQ(j.money, 123456789u);
     EXPECT_EQ(j.points[0], 90u);
-    EXPECT_EQ(j.quick_slots[5], 55u);
+    EXPECT_EQ(j.quick_slots[5].item_id, 55u);
     EXPECT_EQ(j.bag.size(), 3u);
     ASSERT_EQ(j.skills.size(), 2u);
     EXPECT_EQ(j.skills[0].id, 0x04030201u);

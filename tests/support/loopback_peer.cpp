@@ -256,6 +256,8 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
             std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == joining_; });
         send(role, join_answer(joining_, script.map_id,
                                made != created_.end() ? made->name : "Char" + std::to_string(joining_)));
+        if (script.join_lists)
+            for (const auto& part : every_join_list()) send(role, part);
         std::uint16_t field = script.field_port ? script.field_port : port(PeerRole::field);
         send(role, field_order(joining_, script.gaea_id, field));
     } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {
@@ -369,6 +371,100 @@ PeerBytes LoopbackPeer::join_list(std::uint32_t kind, std::uint32_t count, std::
     m.u32(8, kind).u32(12, count);
     for (std::size_t i = 0; i < count * entry_size; ++i) m.u8(16 + i, static_cast<std::uint8_t>(i + 1));
     return m;
+}
+
+PeerBytes LoopbackPeer::join_part(std::uint32_t kind, std::uint32_t count, const PeerBytes& entries) {
+    PeerMessage m(1035, 16 + entries.size());
+    m.u32(8, kind).u32(12, count).raw(16, entries);
+    return m;
+}
+
+namespace peer_detail {
+
+// Little-endian entry bytes, appended field by field.
+struct Entry {
+    PeerBytes b;
+    Entry& u8(std::uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    Entry& u16(std::uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+    Entry& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Entry& u64(std::uint64_t v) { return u32(static_cast<std::uint32_t>(v)).u32(static_cast<std::uint32_t>(v >> 32)); }
+    Entry& f32(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return u32(bits);
+    }
+    Entry& zeros(std::size_t n) {
+        b.insert(b.end(), n, 0);
+        return *this;
+    }
+};
+
+// An item record: id @0, the u32 after it @4, count @32, grades @37, @38; a
+// bag entry's cell at @72, @74.
+PeerBytes item_entry(std::uint32_t id, std::uint16_t count, bool bag, std::uint16_t x = 0, std::uint16_t y = 0) {
+    PeerBytes b(bag ? 80 : 72, 0);
+    Entry e;
+    e.u32(id).u32(0xFFFFFFFFu);
+    std::copy(e.b.begin(), e.b.end(), b.begin());
+    b[32] = static_cast<std::uint8_t>(count);
+    b[33] = static_cast<std::uint8_t>(count >> 8);
+    b[37] = 3;
+    b[38] = 5;
+    if (bag) {
+        b[72] = static_cast<std::uint8_t>(x);
+        b[74] = static_cast<std::uint8_t>(y);
+    }
+    return b;
+}
+
+}  // namespace peer_detail
+
+std::vector<PeerBytes> LoopbackPeer::every_join_list() {
+    using peer_detail::Entry;
+    using peer_detail::item_entry;
+    using L = PeerJoinLists;
+    std::vector<PeerBytes> out;
+    {
+        PeerBytes e;
+        const std::array<std::uint16_t, 3> counts{1, 2, 1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto one = item_entry(L::equipment[i], counts[i], false);
+            e.insert(e.end(), one.begin(), one.end());
+        }
+        out.push_back(join_part(1, 3, e));
+    }
+    {
+        PeerBytes e = item_entry(L::bag[0], 4, true, 1, 2);
+        auto second = item_entry(L::bag[1], 1, true, 3, 0);
+        e.insert(e.end(), second.begin(), second.end());
+        out.push_back(join_part(2, 2, e));
+    }
+    Entry skills;
+    for (const auto& [id, level] : L::skills) skills.u32(id).u16(static_cast<std::uint16_t>(level));
+    out.push_back(join_part(3, 3, skills.b));
+    Entry bar;
+    for (auto id : L::skill_bar) bar.u32(id);
+    out.push_back(join_part(4, 4, bar.b));
+    out.push_back(join_part(5, 2, Entry{}.u16(3).u8(1).u8(2).u8(3).u16(1).u8(4).b));
+    out.push_back(join_part(6, 1, Entry{}.u16(2).u8(9).u8(9).b));
+    out.push_back(join_part(7, 3,
+                            Entry{}
+                                .u8(1).u32(1).f32(30.5f).u16(2).u16(1).u64(0x1122334455667788ull)
+                                .u8(0)
+                                .u8(1).u32(2).f32(5.0f).u16(1).u16(0)
+                                .b));
+    out.push_back(join_part(8, 1, Entry{}.u32(L::club_id).u32(L::badge_version).b));
+    out.push_back(join_part(9, 1,
+                            Entry{}.u32(1).u32(0x00010002).u32(4).u32(1).u32(3).f32(10).f32(0).f32(20).b));
+    out.push_back(join_part(10, 2, Entry{}.u32(L::codex_in_progress[0]).u32(L::codex_in_progress[1]).b));
+    out.push_back(join_part(11, 1, Entry{}.u32(L::codex_completed[0]).b));
+    out.push_back(join_part(12, 3, Entry{}.u32(L::badges[0]).u32(L::badges[1]).u32(L::badges[2]).b));
+    out.push_back(join_part(13, 1, Entry{}.u32(L::contribution).u32(L::activity).b));
+    out.push_back(join_part(14, 2, Entry{}.u32(1).u32(L::bag[0]).u32(2).u32(L::bag[1]).b));
+    return out;
 }
 
 PeerBytes LoopbackPeer::field_order(std::uint32_t character_id, std::uint32_t gaea_id, std::uint16_t port) {

@@ -56,6 +56,23 @@ struct PeerCharacter {
     std::optional<PeerLook> look;
 };
 
+// What every_join_list() sends, for the tests that check the record built from it.
+struct PeerJoinLists {
+    static constexpr std::array<std::uint32_t, 3> equipment{0x100, 0x101, 0xFFFFFFFFu};  // counts 1, 2, 1
+    static constexpr std::array<std::uint32_t, 2> bag{0x200, 0x201};                   // cells (1, 2), (3, 0)
+    static constexpr std::array<std::array<std::uint32_t, 2>, 3> skills{{{1, 3}, {0x10001, 2}, {1, 4}}};
+    static constexpr std::array<std::uint32_t, 4> skill_bar{1, 0x10001, 0xFFFFFFFFu, 2};
+    // Quests: in progress {1, 2, 3} and {4}; finished {9, 9}.
+    // Buffs: skill 1, 30.5 s, level 2, value 0x1122334455667788; none; skill 2, 5 s, level 1.
+    static constexpr std::uint32_t club_id = 77, badge_version = 5;
+    // Map marks: respawn (1, map 2/1, gate 4), recall (1, map 3/0, 10, 0, 20).
+    static constexpr std::array<std::uint32_t, 2> codex_in_progress{11, 12};
+    static constexpr std::array<std::uint32_t, 1> codex_completed{13};
+    static constexpr std::array<std::uint32_t, 3> badges{21, 22, 23};
+    static constexpr std::uint32_t contribution = 300, activity = 40;
+    // Quick slots: (set 1, item 0x200), (set 2, item 0x201).
+};
+
 enum class PeerRole { login = 0, game = 1, field = 2 };
 
 // A port on 127.0.0.1 that never completes a connect: a listener that accepts
@@ -126,6 +143,7 @@ public:
         std::uint16_t field_port = 0;  // the field-server order's port; 0: the field listener
         std::uint32_t next_created_id = 201;
         std::int16_t remain_after_create = 1;
+        bool join_lists = true;  // every join-list kind follows the join answer
         std::int32_t create_result = 1;  // the create answer's result; only 1 lists a character
         // Records of listed ids; an id not here is answered as "Char<id>", level 10, no look.
         std::map<std::uint32_t, PeerCharacter> characters;
@@ -161,6 +179,11 @@ public:
     static PeerBytes delete_answer(std::uint32_t type, std::uint32_t id, bool with_counters);
     static PeerBytes join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name);
     static PeerBytes join_list(std::uint32_t kind, std::uint32_t count, std::size_t entry_size);
+    // A join-list part of `kind` with `count` entries given as their bytes.
+    static PeerBytes join_part(std::uint32_t kind, std::uint32_t count, const PeerBytes& entries);
+    // One part of every join-list kind, with the contents of kPeerJoinLists
+    // (docs/protocol.md "Joining"); the lobby script sends them after the answer.
+    static std::vector<PeerBytes> every_join_list();
     static PeerBytes field_order(std::uint32_t character_id, std::uint32_t gaea_id, std::uint16_t port);
     static PeerBytes game_complete();
     static PeerBytes join_failed(std::uint32_t reason);
