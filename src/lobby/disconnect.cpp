@@ -4,7 +4,6 @@
 
 #include "lobby/lobby_events.hpp"
 #include "lobby/page_layers.hpp"
-#include "lobby/page_update.hpp"
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "ui/dispatch.hpp"
@@ -52,9 +51,9 @@ bool run_disconnect_pages(OuterStage& stage, std::uint8_t& state, const ui::Fram
     using namespace disconnect_detail;
     if (state == kDisconnectWaitPage) {
         if (!outer_page_visible(stage, kWaitPage)) show_wait_page(stage);
+        // The page's own input step counts its time down by the frame's time
+        // and shows what is left.
         input_to_page(stage, kWaitPage, input);
-        // The page counts its time down by the frame's time and shows what is left.
-        update_wait_page(stage);
         if (stage.wait.time_left < kDisconnectLeaveBelow || wait_button_used(stage)) {
             stage.wait.kind = 0;
             hide_outer_page(stage, kWaitPage);
