@@ -34,7 +34,7 @@ inline constexpr std::string_view kRootNotFound =
     "client folder not found (expected data/gui); pass --root <client dir>";
 inline constexpr std::string_view kSiblingClientFolder = "VANTO CLIENT EP9 (VS2022)";
 
-// Stand-in for the game stage, filled while in game (built by a later subsystem).
+// The stage slot: the game screen while there is one (client/frame_controller.hpp).
 struct GameStage;
 
 struct BootstrapResult {
@@ -61,7 +61,8 @@ struct BootstrapResult {
     data::InterfaceLanguage language = 0;
 
     const std::filesystem::path& root() const { return files.root; }
-    bool in_game() const { return game_stage != nullptr; }
+    // The game screen holds a game state.
+    bool in_game() const;
 };
 
 // What the bootstrap reads of the process: the executable's path and the

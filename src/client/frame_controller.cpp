@@ -10,6 +10,7 @@
 #include "client/graphics_state.hpp"
 #include "client/pacing.hpp"
 #include "data/game_text.hpp"
+#include "game/game_state.hpp"
 #include "data/ui_text.hpp"
 #include "audio/named_sound.hpp"
 #include "client/sound_bridge.hpp"
@@ -53,6 +54,11 @@ std::unique_ptr<GameScreen> not_built(std::unique_ptr<net::JoinRecord>& entry, b
 }
 
 }  // namespace controller_detail
+
+GameScreen::GameScreen(std::unique_ptr<game::GameState> state) : state_(std::move(state)) {}
+GameScreen::~GameScreen() = default;
+
+bool BootstrapResult::in_game() const { return game_stage && game_stage->screen && game_stage->screen->state(); }
 
 // -- The pre-game screen ----------------------------------------------------------
 

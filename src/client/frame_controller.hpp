@@ -24,6 +24,9 @@
 namespace vanto::rules {
 struct GameLogicData;
 }
+namespace vanto::game {
+struct GameState;
+}
 
 namespace vanto::client {
 
@@ -33,10 +36,15 @@ inline constexpr std::string_view kGameStageNotBuilt = "game stage not built yet
 // The interface scale is applied again when it moves by more than this.
 inline constexpr float kUiScaleTolerance = 0.001f;
 
-// The game stage as the controller runs it: a screen with the few answers the
+// The game stage as the controller runs it: a screen that holds the game
+// state (absent until an entry built one), with the few answers the
 // hand-overs need.
 class GameScreen : public Screen {
 public:
+    explicit GameScreen(std::unique_ptr<game::GameState> state = nullptr);
+    ~GameScreen() override;
+    game::GameState* state() { return state_.get(); }
+    const game::GameState* state() const { return state_.get(); }
     // The game state recorded a map change that is not carried out yet.
     virtual bool map_change_pending() const { return false; }
     // The map's id of that change.
@@ -60,6 +68,9 @@ public:
     // The player asked to leave the game: 0 back to the login page of the
     // channel, 1 to the server list, 2 quit (taken once).
     virtual std::optional<std::uint8_t> take_leave_request() { return std::nullopt; }
+
+protected:
+    std::unique_ptr<game::GameState> state_;
 };
 
 // The stage slot of the client state: the game stage while there is one.

@@ -34,6 +34,7 @@ SpawnResult spawn_effect(EffectStore& store, std::string_view name, const math::
     if (!group) return {};
     EffectInstance inst;
     inst.id = take_effect_id();
+    inst.nodes.tracks.reserve(group->node_count);
     build_node_states(inst.nodes, group->nodes);
     inst.target = target;
     inst.group = std::move(group);

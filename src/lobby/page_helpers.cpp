@@ -11,6 +11,8 @@
 #include "data/text.hpp"
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_stage.hpp"
+#include "lobby/page_update.hpp"
+#include "lobby/register_submit.hpp"
 #include "net/lobby_wire.hpp"
 #include "platform/panic.hpp"
 #include "ui/dispatch.hpp"
@@ -138,7 +140,7 @@ void advance_account_form(OuterStage& stage, AccountForm form) {
     ui::commit_focused_edit_box(stage.tree);
     stage.layers.text_input_end = true;
     if (form == AccountForm::login) services(stage).run_outer_control_action(stage, *page, 5, ui::kFlagHotkey);
-    else services(stage).submit_register_page(stage);
+    else submit_register_page(stage);
 }
 
 std::string edit_box_shown_text(OuterStage& stage, AccountForm form, std::uint32_t numeric_id, bool masked) {
@@ -179,10 +181,10 @@ void show_wait_server_page(OuterStage& stage, std::uint32_t flags) {
     OuterServices& s = services(stage);
     hide_outer_page(stage, kKeyboardPage);
     if (!(flags & kWaitDeleteStart)) {
-        s.reset_pending_deletion(stage, true);
+        reset_pending_deletion(stage, true);
         return;
     }
-    s.reset_pending_deletion(stage, false);
+    reset_pending_deletion(stage, false);
     show_wait_server_ok(stage, data::get_multiline_text(stage.texts[0], "WAITSERVER_DEL_CHARACTER"),
                         kDeleteCountdownKind, kDeleteCountdownSeconds);
     page_helpers_detail::set_caption(stage, page_helpers_detail::wait_button(stage),
@@ -273,7 +275,7 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
     put(12, count >= 5 ? fx.secret_answer : "");
     put(13, count >= 5 ? fx.secret_answer : "");
     put(14, count <= 5 ? std::string_view(stage.registration.check_number) : std::string_view(fx.check_number));
-    services(stage).submit_register_page(stage);
+    submit_register_page(stage);
 }
 
 // -- Character pages -------------------------------------------------------------

@@ -43,13 +43,10 @@ public:
     virtual ~OuterServices() = default;
     // The wait-server box's per-frame update (count-down, texts, the deletion at its end).
     virtual void update_wait_server_page(OuterStage& stage) = 0;
-    // The pending character deletion: one value, or with `both` the two of them.
-    virtual void reset_pending_deletion(OuterStage& stage, bool both) = 0;
     // The character preview back to rest, shown whole.
     virtual void reset_character_preview(OuterStage& stage) = 0;
     virtual void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
                                           std::uint32_t input_flags) = 0;
-    virtual void submit_register_page(OuterStage& stage) = 0;
 };
 
 // The touch layout of character creation; a rectangle of width 0 or less is absent.

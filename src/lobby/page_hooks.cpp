@@ -25,16 +25,10 @@ void OuterPageHooks::hide_hover_markers(ui::UiTree& tree, std::size_t) {
 
 void PageCodeServices::update_wait_server_page(OuterStage& stage) { update_wait_page(stage); }
 
-void PageCodeServices::reset_pending_deletion(OuterStage& stage, bool both) {
-    lobby::reset_pending_deletion(stage, both);
-}
-
 void PageCodeServices::reset_character_preview(OuterStage& stage) {
     stage.create.preview = CharacterPreview{};
     stage.refresh.scale_shown.reset();
 }
-
-void PageCodeServices::submit_register_page(OuterStage& stage) { lobby::submit_register_page(stage); }
 
 void PageCodeServices::run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
                                                 std::uint32_t input_flags) {

@@ -24,21 +24,16 @@ private:
 };
 
 // Every service the page helpers ask of the outer screens' code: the wait
-// page's update, a page acting on one of its own controls, the pending
-// deletion, the create preview and the registration form's submission.
+// page's update, a page acting on one of its own controls and the create
+// preview.
 class PageCodeServices : public OuterServices {
 public:
     void update_wait_server_page(OuterStage& stage) override;
-    // Without `both` the character to delete stays (the countdown that starts
-    // next deletes it) and only an earlier countdown stops; with `both` the
-    // character is forgotten too and a running countdown ends without sending.
-    void reset_pending_deletion(OuterStage& stage, bool both) override;
     // Rotation and turn rate at rest, the model at its own scale until the
     // next appearance refresh gives it the creation record's.
     void reset_character_preview(OuterStage& stage) override;
     void run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,
                                   std::uint32_t input_flags) override;
-    void submit_register_page(OuterStage& stage) override;
 };
 
 // Makes the stage's control tree run the outer pages' code; the stage keeps

@@ -320,6 +320,10 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         EgpGroup g;
         g.flags = 0x2000 | 0x1000000;
         EgpNode ball = egp_billboard(0, 0.6f, "fx_fire.tga");
+        EgpBlock window(ball.block.size());
+        window.bytes = ball.block;
+        window.times(0, 0.6f, true);  // the group's window: 0 to 0.6 s
+        ball.block = window.bytes;
         ball.children = {egp_trail(0, 0.6f, "fx_trail.tga")};
         g.nodes = {ball};
         if (auto r = put(root, "data/effect/fireball.egp", egp_file(g)); !r) return r;

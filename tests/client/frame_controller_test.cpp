@@ -3,6 +3,7 @@
 // interface units, the touch keyboard's buttons and bar, the touch login form
 // driven by taps and typed text, and the language change that waits for the
 // game stage.
+#include "game/game_state.hpp"
 #include "client/frame_road.hpp"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ constexpr std::uint32_t kJoinMap = 0x00010002;  // the peer's join names map 2/1
 
 // A game stage of the test: a world, and what it was told.
 struct FixtureGame final : GameScreen {
+    FixtureGame() : GameScreen(std::make_unique<game::GameState>()) {}
     bool world = true;
     int frames = 0;
     int texts_replaced_calls = 0;

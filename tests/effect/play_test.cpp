@@ -134,6 +134,9 @@ TEST(EffectLoad, AMissingGroupIsReportedOncePerStore) {
     }
     EXPECT_TRUE(store.instances.empty());
     EXPECT_EQ(count_containing(cap.lines(), "effect nope.egp: file not found"), 1u);
+    EffectStore again = r.store();
+    EXPECT_FALSE(spawn_effect(again, "nope.egp", math::Mat4::identity(), std::nullopt).started);
+    EXPECT_EQ(count_containing(cap.lines(), "effect nope.egp: file not found"), 2u);
     // A later store (a new map, say) tries again and finds the file now there.
     r.group("nope.egp", one(sample::egp_empty(0, 1)));
     EXPECT_FALSE(spawn_effect(store, "nope.egp", math::Mat4::identity(), std::nullopt).started);

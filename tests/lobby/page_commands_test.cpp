@@ -465,10 +465,8 @@ TEST(ChoiceCommands, SchoolThenSexThenClass) {
 class TestServices : public OuterServices {
 public:
     void update_wait_server_page(OuterStage&) override {}
-    void reset_pending_deletion(OuterStage&, bool) override {}
     void reset_character_preview(OuterStage&) override {}
     void run_outer_control_action(OuterStage&, std::size_t, std::uint32_t, std::uint32_t) override {}
-    void submit_register_page(OuterStage&) override {}
 };
 
 TEST(CreateCommands, OnlyWhileCreateReady) {

@@ -35,14 +35,10 @@ struct FakeServices : OuterServices {
     std::vector<std::string> calls;
 
     void update_wait_server_page(OuterStage&) override { calls.push_back("wait update"); }
-    void reset_pending_deletion(OuterStage&, bool both) override {
-        calls.push_back(both ? "reset deletion both" : "reset deletion");
-    }
     void reset_character_preview(OuterStage&) override { calls.push_back("preview reset"); }
     void run_outer_control_action(OuterStage&, std::size_t root, std::uint32_t id, std::uint32_t flags) override {
         calls.push_back(fmt::format("action {} {} {:#x}", root, id, flags));
     }
-    void submit_register_page(OuterStage&) override { calls.push_back("submit register"); }
 
     bool called(std::string_view what) const { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
 };
@@ -113,6 +109,8 @@ protected:
     std::string caption(std::size_t b) {
         return ui::text_box_text(stage.tree, *ui::button_payload(stage.tree, b).caption);
     }
+    // The registration form's status line: a submission that found a problem shows its key.
+    std::string register_status() { return test::box_text(stage, stage.registration.status_text); }
     ui::EditBox& reg(std::uint32_t id) { return ui::edit_box_payload(stage.tree, reg_node(id)); }
     std::size_t reg_node(std::uint32_t id) { return *ui::find_child_by_id(stage.tree, stage.registration.edit_manager, id); }
     ui::EditBox& login(std::uint32_t id) {
@@ -249,6 +247,7 @@ TEST_F(PageHelpersTest, FeedbackKeysFocusAndClearTheirField) {
 }
 
 TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
+    test::install_lobby_keys(stage);
     select_outer_item(stage, kRegisterPage);
     ASSERT_TRUE(reg(6).focused);
     ui::PendingBackspaces pending;
@@ -257,7 +256,7 @@ TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
     EXPECT_EQ(reg(6).text, "newuser");
     EXPECT_TRUE(reg(7).focused);
     EXPECT_TRUE(stage.layers.text_input_request);
-    EXPECT_FALSE(services.called("submit register"));
+    EXPECT_EQ(register_status(), "");  // not submitted yet
 
     ui::edit_manager_focus(stage.tree, stage.registration.edit_manager, 14);
     ui::on_edit_key_event(stage.tree.editing, pending, 30, "12345");
@@ -265,7 +264,9 @@ TEST_F(PageHelpersTest, EnterMovesThroughTheRegistrationFormThenSubmits) {
     EXPECT_EQ(reg(14).text, "12345");
     EXPECT_FALSE(reg(14).focused);
     EXPECT_TRUE(stage.layers.text_input_end);
-    EXPECT_TRUE(services.called("submit register"));
+    // Submitted: the form's check found the empty password and focused it.
+    EXPECT_EQ(register_status(), "KYN_REGISTER_FB_PASS_SIZE");
+    EXPECT_TRUE(reg(7).focused);
 }
 
 TEST_F(PageHelpersTest, EnterOnTheLoginPasswordLogsIn) {
@@ -326,17 +327,25 @@ TEST_F(PageHelpersTest, DeletionCountdownShowsTheCancelCaption) {
     show_wait_server_page(stage, 0);
     EXPECT_TRUE(services.calls.empty());
 
+    // Cancelling a countdown under way stops it and forgets the character.
+    stage.select.pending_delete = 42;
+    stage.wait.kind = kDeleteCountdownKind;
+    stage.wait.time_left = 4.0f;
     select_outer_item(stage, kKeyboardPage);
     show_wait_server_page(stage, 0x10000);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"reset deletion both"}));
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_FALSE(stage.select.pending_delete);
+    EXPECT_EQ(stage.wait.kind, 0);
     EXPECT_FALSE(outer_page_visible(stage, kKeyboardPage));
 
-    services.calls.clear();
+    // Starting one keeps the character picked for deletion: the new countdown deletes it.
+    stage.select.pending_delete = 43;
     select_outer_item(stage, kKeyboardPage);
     select_outer_item(stage, kWaitPage);
     select_outer_item(stage, kLoginPage);
     show_wait_server_page(stage, 0x8000);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"reset deletion", "wait update"}));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"wait update"}));
+    EXPECT_EQ(stage.select.pending_delete, 43u);
     EXPECT_FALSE(outer_page_visible(stage, kKeyboardPage));
     // The wait page opens again on top of the page that was.
     ASSERT_FALSE(stage.open_pages.empty());
@@ -378,6 +387,7 @@ TEST_F(PageHelpersTest, PanelResetHidesAndClears) {
 }
 
 TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
+    test::install_lobby_keys(stage);
     preview_type_login_field(stage, true, "secret");
     EXPECT_EQ(login(8).text, "secret");
     EXPECT_TRUE(login(8).focused);
@@ -389,17 +399,19 @@ TEST_F(PageHelpersTest, PreviewFillsTheFormsByCount) {
     struct Case {
         std::size_t count;
         std::map<std::uint32_t, std::string> texts;
+        std::string status;
     } cases[] = {
-        {0, {{6, ""}, {7, ""}, {9, ""}, {11, ""}, {13, ""}, {14, "31337"}}},
-        {2, {{6, "user"}, {7, "pw1"}, {8, "pw1"}, {9, ""}, {14, "31337"}}},
-        {5, {{9, "pin"}, {10, "pin"}, {11, "a@b.c"}, {12, "blue"}, {13, "blue"}, {14, "31337"}}},
-        {6, {{6, "user"}, {14, "11111"}}},
+        {0, {{6, ""}, {7, ""}, {9, ""}, {11, ""}, {13, ""}, {14, "31337"}}, "KYN_REGISTER_FB_USER_SIZE"},
+        {2, {{6, "user"}, {7, "pw1"}, {8, "pw1"}, {9, ""}, {14, "31337"}}, "KYN_REGISTER_FB_PASS_SIZE"},
+        {5, {{9, "pin"}, {10, "pin"}, {11, "a@b.c"}, {12, "blue"}, {13, "blue"}, {14, "31337"}}, "KYN_REGISTER_FB_PASS_SIZE"},
+        {6, {{6, "user"}, {14, "11111"}}, "KYN_REGISTER_FB_PASS_SIZE"},
     };
     for (const auto& c : cases) {
-        services.calls.clear();
+        ui::text_box_clear(stage.tree, stage.registration.status_text);
         preview_submit_register_form(stage, fx, c.count);
         for (const auto& [id, text] : c.texts) EXPECT_EQ(reg(id).text, text) << c.count << " " << id;
-        EXPECT_TRUE(services.called("submit register"));
+        // Submitted: the form's check answers on the status line.
+        EXPECT_EQ(register_status(), c.status) << c.count;
     }
     preview_type_register_field(stage, 5, "mail@x");
     EXPECT_EQ(reg(11).text, "mail@x");

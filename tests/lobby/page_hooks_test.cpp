@@ -172,7 +172,7 @@ TEST(PageHooks, CancellingTheDeletionForgetsItAndEndsTheCountdown) {
 TEST(PageHooks, ResettingTheDeletionLeavesOtherWaitsAlone) {
     DeleteFixture f;
     show_wait_server_ok(*f.stage, "Soon", 1, 5.0f);
-    f.services.reset_pending_deletion(*f.stage, true);
+    reset_pending_deletion(*f.stage, true);
     EXPECT_FALSE(f.stage->select.pending_delete);
     EXPECT_EQ(f.stage->wait.kind, 1);
     EXPECT_TRUE(outer_page_visible(*f.stage, kWaitPage));

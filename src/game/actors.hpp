@@ -1,0 +1,92 @@
+#pragma once
+// Finding an actor by its (id, kind) address and the small rules built on it:
+// the name to show, whether it is a valid target for a side, starting an
+// auto-attack, the own equipped items, and the developer preview's
+// split-stack set-up. These run many times a frame: no allocation except a
+// returned name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "game/game_state.hpp"
+#include "net/session.hpp"
+#include "rules/items.hpp"
+
+namespace vanto::game {
+
+// The actor at that address, or null: kind 0 with the own id is the own
+// record, kind 0 otherwise the player map, kind 6 the creature map under the
+// summon key, other kinds the creature map under the plain id (never a summon).
+FieldPlayer* find_actor(GameState& state, std::uint32_t id, std::uint16_t kind);
+const FieldPlayer* find_actor(const GameState& state, std::uint32_t id, std::uint16_t kind);
+
+// "Ann (you)", the actor's name, or "player", "NPC", "monster" and "?".
+std::string entity_display_name(const GameState& state, std::uint32_t id, std::uint16_t kind);
+
+// Sides of a skill or action.
+inline constexpr std::uint32_t kSideFriendly = 0;
+inline constexpr std::uint32_t kSideHostile = 1;
+bool target_interaction_state(const GameState& state, std::uint32_t id, std::uint16_t kind, std::uint32_t side);
+
+// The player chose an actor to attack: talks to a monster or NPC of an
+// interaction class, else starts the auto-attack when the own character can.
+void set_attack_target(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind);
+// Ends the auto-attack; tells the field server when one was under way.
+inline constexpr std::uint32_t kCancelAttackType = 3038;
+void cancel_attack(GameState& state, net::NetSession& session);
+
+struct EquippedItem {
+    const net::ItemRecord* slot = nullptr;
+    const rules::ItemData* item = nullptr;
+};
+// The own item of an equipment slot; the inactive weapon pair answers none.
+EquippedItem equipped_item(const GameState& state, std::size_t slot);
+// The item definitions of the active weapon pair (right, left).
+std::pair<const rules::ItemData*, const rules::ItemData*> active_weapon_items(const GameState& state);
+
+// While set (one tooltip computation at a time, on this thread), the record
+// stands for that slot in equipped_item; null: the slot is empty.
+void set_what_if_equipment(std::size_t slot, const net::ItemRecord* record);
+void clear_what_if_equipment();
+
+// The developer preview's split-stack dialog: the bag becomes one pile of 999
+// of the lowest-numbered item that piles that high, and the split-stack state
+// opens on it. Nothing changes when no item qualifies.
+inline constexpr std::uint16_t kPreviewStack = 999;
+void preview_split_stack_fixture(GameState& state);
+
+// -- Neighbours reached through narrow interfaces. The owner registers its
+// implementation at start-up and keeps it alive; an unregistered one answers
+// "nothing changes". Main thread only.
+
+// The PvP rules: whether another player may be attacked now.
+class HostilityRule {
+public:
+    virtual ~HostilityRule() = default;
+    virtual bool can_act_on_player(const GameState& state, std::uint32_t player_id) const = 0;
+};
+void register_hostility_rule(const HostilityRule* rule);
+bool can_act_on_player(const GameState& state, std::uint32_t player_id);
+
+// Starting a talk with an NPC (or a monster of an interaction class).
+class ActorTalk {
+public:
+    virtual ~ActorTalk() = default;
+    virtual void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind) = 0;
+};
+void register_actor_talk(ActorTalk* talk);
+// False when no talk is registered.
+bool talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind);
+
+// The split-stack dialog of the items feature.
+class SplitStackWindow {
+public:
+    virtual ~SplitStackWindow() = default;
+    virtual void prepare(GameState& state) = 0;
+    virtual bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y) = 0;
+};
+void register_split_stack_window(SplitStackWindow* window);
+bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y);
+
+}  // namespace vanto::game

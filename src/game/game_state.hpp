@@ -1,0 +1,312 @@
+#pragma once
+// The game stage's one record: the own character, every other actor of the
+// map, the own play state, bag and equipment, the map and the tables the
+// stage reads. It is built whole at each entry (stage_build.hpp) and held by
+// the game screen; everything in it lives on the main thread. Features
+// outside this folder keep their own state in their own folders.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/keyed_hash.hpp"
+#include "game/sinks.hpp"
+#include "land/loaded_map.hpp"
+#include "land/maps_list.hpp"
+#include "net/character_look.hpp"
+#include "net/join_wire.hpp"
+#include "net/item_record.hpp"
+#include "rules/ambient.hpp"
+#include "rules/crows.hpp"
+#include "rules/logic.hpp"
+#include "rules/skills.hpp"
+#include "skin/actor.hpp"
+#include "skin/library.hpp"
+#include "worldmap/world_map_state.hpp"
+
+namespace vanto::game {
+
+inline constexpr std::string_view kGameLog = "VantoClient::game";
+inline constexpr std::string_view kGameSkillLog = "VantoClient::game_skill";
+
+// Actor kinds of the (id, kind) address.
+inline constexpr std::uint16_t kKindPlayer = 0;
+inline constexpr std::uint16_t kKindNpc = 1;
+inline constexpr std::uint16_t kKindMonster = 2;
+inline constexpr std::uint16_t kKindGroundItem = 3;
+inline constexpr std::uint16_t kKindGroundMoney = 4;
+inline constexpr std::uint16_t kKindPet = 5;
+inline constexpr std::uint16_t kKindSummon = 6;
+// A summon's key in the creature map.
+inline constexpr std::uint32_t kSummonKeyBit = 0x80000000u;
+
+// Motion state of an actor with no action under way.
+inline constexpr std::uint8_t kMotionFree = skin::kMoveNone;
+inline constexpr std::uint16_t kDefaultBodyRadius = 4;
+
+struct VehiclePart {
+    std::uint32_t item_id = 0xFFFFFFFFu;
+    std::uint32_t value = 0xFFFFFFFFu;
+    std::uint16_t colour1 = 0x7FFF;
+    std::uint16_t colour2 = 0x7FFF;
+    friend bool operator==(const VehiclePart&, const VehiclePart&) = default;
+};
+inline constexpr std::size_t kVehicleParts = 7;
+inline constexpr std::size_t kVehicleColours = 12;
+
+// An active skill effect on an actor.
+struct ActorBuff {
+    std::vector<std::pair<std::uint32_t, float>> effects;  // (kind, value)
+    std::uint32_t skill_id = 0;
+    float time_left = 0;
+    float time_full = 0;
+    std::uint16_t level = 0;
+};
+
+// An area the server reported for an actor.
+struct ActorArea {
+    std::array<float, 4> rect{};
+    std::uint32_t kind = 0;
+    float value = 0;
+};
+
+// One actor in the field: the own character, another player, a monster, an
+// NPC or a summon. It is the skinned actor of the model layer with what the
+// game stage keeps about the character.
+struct FieldPlayer : skin::CharacterActor {
+    std::string label;  // the name
+    std::optional<net::CharacterLook> look;
+    std::array<VehiclePart, kVehicleParts> vehicle_parts{};
+    std::vector<std::uint64_t> vehicle_part_values;
+    std::array<std::uint16_t, kVehicleColours> vehicle_colours{};
+    std::uint32_t vehicle_kind_override = 0xFFFFFFFFu;
+    std::uint32_t vehicle_item_override = 0xFFFFFFFFu;
+    std::array<std::string, 3> texts{};
+    std::map<std::uint16_t, ActorBuff> buffs;
+    std::uint32_t class_id = 0xFFFFFFFFu;
+    std::uint32_t points = 0;
+    std::uint32_t max_points = 0;
+    std::uint32_t weapon_pair = 0;
+    std::uint16_t body_radius = kDefaultBodyRadius;
+    std::uint16_t actor_kind = kKindPlayer;
+    std::uint16_t level = 0;
+    std::uint16_t school = 0;
+    std::uint8_t run_mode = 1;
+    std::uint8_t weapon_set = 0;  // 0 main pair (slots 5, 6), 1 alternate (11, 12)
+    std::uint8_t mounted = 0;
+    std::uint8_t hidden = 0;
+    std::uint8_t vehicle_as_piece = 0;
+    std::uint8_t frame_counter = 0;
+    // The two combat-exemption bytes; the first is the map flag.
+    std::uint8_t map_flag = 0;
+    std::uint8_t exemption_2 = 0;
+    // Kept as the server sent them (read by the character and inspect windows).
+    std::uint8_t state_bit_24 = 0;
+    std::uint8_t event_byte = 0;
+    std::uint8_t shared_flag = 0;  // copied from the own record
+    std::array<std::uint32_t, 5> stored_values{};
+    // Speed inputs the tick sums into the speed factor.
+    std::vector<ActorArea> areas;
+    std::uint32_t quest_effect_kind = 0;
+    std::uint16_t quest_effect_value = 0;
+    std::uint8_t bonus_flags = 0;
+    std::uint16_t bonus_speed = 0;
+    float extra_speed = 0;
+    std::uint8_t booster = 0;
+    // Values creatures take from the game-logic constants.
+    float creature_a = 2.0f;
+    float creature_b = 1.0f;
+    std::uint32_t creature_c = 0;
+    float constant_one = 1.0f;
+    IdMap<std::uint32_t> values_a;
+    IdMap<std::uint32_t> values_b;
+    std::vector<std::uint32_t> value_list;
+};
+
+// The auto-attack.
+inline constexpr std::uint8_t kAttackChosen = 0;
+inline constexpr std::uint8_t kAttackUnderWay = 1;
+inline constexpr std::uint8_t kAttackIdle = 2;
+struct AttackTarget {
+    std::uint32_t id = 0;
+    std::uint16_t kind = 0;
+    float swing_timer = 0;
+    std::uint8_t state = kAttackIdle;
+};
+
+// A buff of the own character.
+struct OwnBuff {
+    std::vector<std::uint64_t> values;
+    std::uint32_t skill_id = 0;
+    float time_left = 0;
+    float time_full = 0;
+    std::uint16_t level = 0;
+};
+
+inline constexpr std::size_t kSkillBarSlots = 60;
+inline constexpr std::uint32_t kEmptySkillSlot = 0xFFFFFFFFu;
+// The key of the first buff of the join record.
+inline constexpr std::uint16_t kFirstBuffSlot = 14;
+
+struct PlayerState {
+    rules::SkillTable skills;
+    std::map<std::uint32_t, std::uint16_t> learned;
+    std::array<std::uint32_t, kSkillBarSlots> skill_bar{};
+    std::optional<std::size_t> active_slot;
+    std::uint32_t selected_skill = kEmptySkillSlot;
+    std::map<std::uint16_t, OwnBuff> own_buffs;
+    std::array<std::uint32_t, 8> points{};
+    std::uint16_t level = 1;
+    std::uint16_t body_radius = 0;
+    NoticeLists notices;
+};
+
+inline constexpr std::size_t kEquipSlots = 22;  // slot 21 is the pet card
+inline constexpr std::uint32_t kFirstDropNumber = 0x7000;
+
+struct Inventory {
+    std::vector<net::ItemRecord> bag;
+    std::vector<net::ItemRecord> equip_slots;  // exactly kEquipSlots
+    std::uint64_t money = 0;
+    std::uint16_t bag_value = 0;
+    std::uint32_t drop_counter = kFirstDropNumber;
+    IdMap<std::uint32_t> ground_items;
+    IdMap<std::uint64_t> ground_money;
+    IdMap<std::uint32_t> pending_item_pickups;
+    IdMap<std::uint32_t> pending_money_pickups;
+    std::optional<std::uint32_t> pickup_target;
+};
+
+// An animated decoration placed on the map.
+struct LandSkinObject {
+    skin::SkinnedModel model;
+    math::Mat4 world;
+};
+inline constexpr std::size_t kMaxLandSkinObjects = 200;
+
+struct QuickSlot {
+    std::uint32_t set = 0;
+    std::uint32_t item_id = 0xFFFFFFFFu;
+    friend bool operator==(const QuickSlot&, const QuickSlot&) = default;
+};
+inline constexpr std::size_t kQuickSlots = 6;
+
+// The own club as the stage starts it.
+struct ClubPart {
+    std::string name;
+    std::uint32_t club_id = 0;
+    std::uint32_t badge_version = 0;
+};
+
+struct CameraStart {
+    float yaw = 0.0f;
+    float pitch = 0.7853982f;
+    float distance = 98.99495f;  // sqrt(70^2 + 70^2)
+};
+
+struct GameState {
+    // The map.
+    land::LoadedMap map;
+    land::MapEntry current_map;
+    bool current_map_listed = false;
+    land::MapList map_list;
+    worldmap::WorldMapState minimap;
+    std::vector<LandSkinObject> land_skin_objects;
+    rules::AmbientSounds<land::MapSound> ambient_sounds;
+
+    // Actors.
+    std::uint32_t own_id = 0;
+    FieldPlayer own_actor;
+    IdMap<FieldPlayer> player_map;
+    IdMap<FieldPlayer> creature_map;
+    IdMap<std::uint32_t> summon_map;  // summon id -> owner player id
+    IdSet own_summons;
+    IdMap<std::vector<net::Event>> deferred_actor_events;
+    NameMap<std::shared_ptr<const skin::SkinnedModel>> chf_model_cache;
+    IdSet hostile_clubs;
+    // The membership collections the player appear event fills.
+    IdMap<std::uint16_t> member_values;
+    IdSet member_set;
+    IdMap<std::string> name_plate_cache;
+
+    // The own character.
+    PlayerState player_state;
+    Inventory inventory;
+    std::uint64_t exp = 0;
+    std::uint64_t exp_to_next = 0;
+    std::int32_t skill_points = 0;
+    std::uint16_t stat_points = 0;
+    std::array<QuickSlot, kQuickSlots> quick_item_slots{};
+    std::array<std::string, 2> map_mark_texts{};  // recall, respawn
+    ClubPart club;
+    ChatLog chat;
+
+    // Tables.
+    std::shared_ptr<const rules::GameLogicData> logic;
+    rules::CrowTable crow_table;
+    skin::ModelLibrary skin_index;
+
+    // Camera and scene.
+    CameraStart camera;
+    float camera_yaw = 0.0f;
+    float camera_pitch = 0.7853982f;
+    float camera_distance = 98.99495f;
+
+    // Timers, flags and pending requests.
+    AttackTarget attack_target;
+    std::uint8_t queued_skill_cast = 2;  // 1 while a cast waits for the walk into range
+    std::uint8_t mount_change = 2;       // 2: none in progress
+    bool personal_store_open = false;
+    bool in_duel = false;
+    float clock_a = 99.0f;
+    std::uint32_t last_option_sent = 2;
+    bool landed = false;
+    std::uint32_t landing_frames = 0;
+    std::uint32_t weather_seed = 0x12345678u;
+    bool offline = false;
+    bool simple_characters = false;
+    struct MoveTarget {
+        std::uint32_t active = 0;
+        math::Vec3 point;
+    } move_target;
+
+    // The join record as received.
+    std::unique_ptr<net::JoinRecord> own_info;
+};
+
+// The own character's empty record as a join makes it: every number zero,
+// every list empty, the character id, one float at 1.0, 22 equipment entries
+// of (none, none, 0), 60 empty skill-bar ids and 22 empty item records.
+struct CharacterRecord {
+    std::uint32_t character_id = 0;
+    float scale = 1.0f;
+    struct Equip {
+        std::uint32_t item = 0xFFFFFFFFu;
+        std::uint32_t look = 0xFFFFFFFFu;
+        std::uint32_t value = 0;
+    };
+    std::array<Equip, kEquipSlots> equipment{};
+    std::array<std::uint32_t, kSkillBarSlots> skill_bar{};
+    std::array<net::ItemRecord, kEquipSlots> items{};
+};
+CharacterRecord new_character_record(std::uint32_t character_id);
+
+// The look of a character: copies of the name, part list and grade bytes,
+// the class bits, the size value and the style values.
+net::CharacterLook new_character_look(std::string_view name, std::uint32_t class_bits,
+                                      std::array<std::uint16_t, 3> styles, std::span<const net::WornPart> parts,
+                                      std::span<const std::uint8_t> grades, std::uint32_t size_bits);
+
+// Class index of a class-bit set: the lowest set bit among bits 0..14, 15
+// when none of them is set, 0 for no bits at all.
+std::size_t class_index_of(std::uint32_t class_bits);
+
+}  // namespace vanto::game

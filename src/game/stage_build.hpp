@@ -1,0 +1,60 @@
+#pragma once
+// Building the game stage: from the join record and the game data the lobby
+// holds, a complete new GameState — the map with its decorations, the own
+// character, its skills, buffs, equipment and bag, the monster and skill
+// tables. No step is fatal: what cannot be read is logged and left empty.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "data/keys.hpp"
+#include "data/fsys.hpp"
+#include "game/game_state.hpp"
+#include "land/loaded_map.hpp"
+#include "land/maps_list.hpp"
+#include "platform/clock.hpp"
+
+namespace vanto::game {
+
+// What the build borrows from the shell.
+struct StageResources {
+    const std::filesystem::path& root;
+    const data::DataKeys& keys;
+    const platform::Clock& clock;
+    const data::TextureIndex* textures = nullptr;
+};
+
+// What the build calls beyond its own folder. Every member may be empty.
+struct StageHooks {
+    // Called over and over while the map loads on its own thread: the entry
+    // keeps the session polled (heartbeats out, events queued) meanwhile.
+    std::function<void()> wait;
+    // The map loader; empty: load_map_threaded.
+    std::function<land::LoadedMap(land::MapId)> load_map;
+    std::function<void(std::string_view name)> play_music;
+    // Stops a named sound by its key (hash_name).
+    std::function<void(std::uint64_t key)> stop_named_sound;
+};
+
+// The own club's badge: found in the badge cache, or queued for a request.
+class ClubMarks {
+public:
+    virtual ~ClubMarks() = default;
+    virtual void find_or_request_club_mark(ClubPart& club, std::uint32_t club_id, std::uint32_t badge_version) = 0;
+};
+// The owner keeps it alive; none registered: nothing is requested.
+void register_club_marks(ClubMarks* marks);
+
+std::unique_ptr<GameState> build_game_stage(const StageResources& resources, std::unique_ptr<net::JoinRecord> join,
+                                            skin::ModelLibrary skin_index,
+                                            std::shared_ptr<const rules::GameLogicData> logic,
+                                            const StageHooks& hooks = {});
+
+// The first kMaxLandSkinObjects decorations of the map, loaded and playing
+// their idle clip (or their first clip); one that fails is logged and left out.
+std::vector<LandSkinObject> load_land_skin_objects(skin::ModelLibrary& library,
+                                                   std::span<const land::PiecePlacement> placements);
+
+}  // namespace vanto::game

@@ -1,0 +1,50 @@
+#pragma once
+// The packed item record of the join lists: 72 bytes for a worn slot, 80 for
+// a bag item (the slot's bytes and the bag cell). The fields the game reads are
+// decoded; every byte is kept as received, so later readers can take more of
+// it without the record being received again. Layout: docs/protocol.md
+// "Joining".
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "net/wire.hpp"
+
+namespace vanto::net {
+
+inline constexpr std::size_t kSlotRecordSize = 72;
+inline constexpr std::size_t kBagRecordSize = 80;
+inline constexpr std::size_t kItemOptionCount = 4;
+inline constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
+
+struct ItemOption {
+    std::uint8_t kind = 0;
+    std::int16_t value = 0;
+    friend bool operator==(const ItemOption&, const ItemOption&) = default;
+};
+
+// One worn or carried item.
+struct ItemRecord {
+    std::uint32_t item_id = kNoItem;
+    std::uint32_t costume_id = kNoItem;  // the u32 after the id; 0 and kNoItem: none
+    std::array<ItemOption, kItemOptionCount> options{};
+    std::uint64_t serial = 0;
+    std::uint16_t count = 1;
+    std::uint8_t attack_grade = 0;
+    std::uint8_t defense_grade = 0;
+    std::uint16_t cell_x = 0;  // bag items only
+    std::uint16_t cell_y = 0;
+    std::array<std::uint8_t, kBagRecordSize> raw{};  // as received (a slot's last 8 bytes 0)
+    bool empty() const { return item_id == kNoItem; }
+    friend bool operator==(const ItemRecord&, const ItemRecord&) = default;
+};
+
+// The empty slot: item id and the u32 after it none, count 1, all else 0.
+ItemRecord empty_item_record();
+
+// Reads one record of `size` bytes (kSlotRecordSize or kBagRecordSize) at the
+// start of `bytes`; none when fewer bytes are left or the size is another.
+std::optional<ItemRecord> read_item_record(ByteView bytes, std::size_t size);
+
+}  // namespace vanto::net

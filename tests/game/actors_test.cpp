@@ -1,0 +1,271 @@
+#include "game/actors.hpp"
+
+#include <gtest/gtest.h>
+
+#include "audio/named_sound.hpp"
+#include "game/characters.hpp"
+#include "game_fixture.hpp"
+#include "game_road.hpp"
+
+namespace vanto::game {
+namespace {
+
+using namespace test_fixture;
+
+constexpr std::uint32_t kWolf = 1;   // sample monster class 1/0
+constexpr std::uint32_t kGuard = 2;  // sample NPC class 2/0, talked to
+
+FieldPlayer creature(GameState& s, std::uint32_t class_id, math::Vec3 at = {}) {
+    CreatureAppear e;
+    e.class_id = class_id;
+    e.position = at;
+    return build_creature_actor(s, e);
+}
+
+std::unique_ptr<GameState> stage_with_actors() {
+    auto s = build_stage(join_on(kListedMap, "Ann"));
+    s->creature_map[5] = creature(*s, kWolf);
+    FieldPlayer summon = creature(*s, kWolf);
+    summon.actor_kind = kKindSummon;
+    summon.label = "";
+    s->creature_map[5 | kSummonKeyBit] = std::move(summon);
+    s->summon_map[5] = 300;
+    s->creature_map[6] = creature(*s, kGuard);
+    s->creature_map[6].label = "";
+    FieldPlayer named = spawn_character_model(std::nullopt, {}, {}, 1, 2, "Bob");
+    s->player_map[300] = std::move(named);
+    s->player_map[301] = spawn_character_model(std::nullopt, {}, {}, 1, 2, "");
+    return s;
+}
+
+TEST(Actors, SummonAndMonsterShareAnIdApart) {
+    auto s = stage_with_actors();
+    const FieldPlayer* summon = find_actor(*s, 5, kKindSummon);
+    const FieldPlayer* monster = find_actor(*s, 5, kKindMonster);
+    ASSERT_NE(summon, nullptr);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_NE(summon, monster);
+    EXPECT_EQ(summon->actor_kind, kKindSummon);
+    EXPECT_EQ(monster->actor_kind, kKindMonster);
+    EXPECT_EQ(monster->label, "Grey Wolf");
+    s->creature_map.erase(5);
+    EXPECT_EQ(find_actor(*s, 5, kKindMonster), nullptr);  // the summon is not found under its plain id
+    EXPECT_NE(find_actor(*s, 5, kKindSummon), nullptr);
+    EXPECT_EQ(find_actor(*s, 77, kKindPlayer), &s->own_actor);
+    EXPECT_EQ(find_actor(*s, 300, kKindPlayer), &s->player_map[300]);
+    EXPECT_EQ(find_actor(*s, 300, kKindMonster), nullptr);
+}
+
+TEST(Actors, DisplayNames) {
+    auto s = stage_with_actors();
+    s->creature_map[5].label = "";
+    struct Case {
+        std::uint32_t id;
+        std::uint16_t kind;
+        const char* want;
+    };
+    for (const Case& c : {Case{77, kKindPlayer, "Ann (you)"}, Case{300, kKindPlayer, "Bob"},
+                          Case{301, kKindPlayer, "player"}, Case{6, kKindNpc, "NPC"}, Case{5, kKindMonster, "monster"},
+                          Case{5, kKindSummon, "monster"}, Case{999, kKindPlayer, "?"}, Case{999, kKindMonster, "?"},
+                          Case{6, kKindMonster, "monster"}}) {  // named by the kind asked for
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(entity_display_name(*s, c.id, c.kind), c.want);
+    }
+}
+
+TEST(Actors, EquippedItemFollowsTheWeaponSet) {
+    auto s = stage_with_actors();
+    auto& slots = s->inventory.equip_slots;
+    const std::uint32_t sword = s->logic->items.ids().front();
+    for (std::size_t i : {5, 6, 11, 12}) slots[i].item_id = sword;
+    slots[7].item_id = 0x7FFF7FFF;  // not in the table
+
+    s->own_actor.weapon_set = 1;
+    EXPECT_EQ(equipped_item(*s, 5).slot, nullptr);
+    EXPECT_EQ(equipped_item(*s, 6).slot, nullptr);
+    EXPECT_EQ(equipped_item(*s, 11).slot, &slots[11]);
+    ASSERT_NE(equipped_item(*s, 11).item, nullptr);
+    EXPECT_EQ(equipped_item(*s, 11).item->id, sword);
+    EXPECT_EQ(active_weapon_items(*s).first, equipped_item(*s, 11).item);
+
+    s->own_actor.weapon_set = 0;
+    EXPECT_EQ(equipped_item(*s, 11).slot, nullptr);
+    EXPECT_EQ(equipped_item(*s, 5).slot, &slots[5]);
+    EXPECT_EQ(equipped_item(*s, 7).slot, &slots[7]);
+    EXPECT_EQ(equipped_item(*s, 7).item, nullptr);
+    EXPECT_EQ(equipped_item(*s, 8).slot, nullptr);   // empty
+    EXPECT_EQ(equipped_item(*s, 40).slot, nullptr);  // beyond the slots
+
+    net::ItemRecord other = slots[5];
+    set_what_if_equipment(8, &other);
+    EXPECT_EQ(equipped_item(*s, 8).slot, &other);
+    set_what_if_equipment(5, nullptr);
+    EXPECT_EQ(equipped_item(*s, 5).slot, nullptr);
+    clear_what_if_equipment();
+    EXPECT_EQ(equipped_item(*s, 5).slot, &slots[5]);
+}
+
+struct Hostile final : HostilityRule {
+    IdSet players;
+    bool can_act_on_player(const GameState&, std::uint32_t id) const override { return players.contains(id); }
+};
+struct Registered {
+    explicit Registered(const HostilityRule* r) { register_hostility_rule(r); }
+    ~Registered() { register_hostility_rule(nullptr); }
+};
+
+TEST(Actors, TargetRules) {
+    auto s = stage_with_actors();
+    Hostile rule;
+    rule.players.insert(300);
+    Registered guard(&rule);
+    struct Case {
+        const char* name;
+        std::uint32_t id;
+        std::uint16_t kind;
+        std::uint32_t side;
+        bool want;
+    };
+    const Case cases[] = {
+        {"monster, hostile side", 5, kKindMonster, 1, true},
+        {"NPC, hostile side", 6, kKindNpc, 1, false},
+        {"NPC, any side", 6, kKindNpc, 2, false},
+        {"monster, any side", 5, kKindMonster, 2, true},
+        {"own character, friendly", 77, kKindPlayer, 0, true},
+        {"own character, hostile", 77, kKindPlayer, 1, false},
+        {"hostile player", 300, kKindPlayer, 1, true},
+        {"hostile player, friendly", 300, kKindPlayer, 0, false},
+        {"peaceful player, friendly", 301, kKindPlayer, 0, true},
+        {"peaceful player, hostile", 301, kKindPlayer, 1, false},
+        {"summon of a hostile player", 5, kKindSummon, 1, true},
+        {"missing", 9, kKindMonster, 2, false},
+        {"monster, friendly", 5, kKindMonster, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(target_interaction_state(*s, c.id, c.kind, c.side), c.want);
+    }
+    s->own_summons.insert(5);
+    EXPECT_FALSE(target_interaction_state(*s, 5, kKindSummon, 1));
+    s->own_summons.clear();
+    s->in_duel = true;  // no monster is a hostile target during a duel
+    EXPECT_FALSE(target_interaction_state(*s, 5, kKindMonster, 1));
+    s->in_duel = false;
+    s->own_actor.map_flag = 1;
+    EXPECT_FALSE(target_interaction_state(*s, 5, kKindMonster, 1));
+    s->own_actor.map_flag = 0;
+    s->creature_map[5].dead = 1;
+    EXPECT_FALSE(target_interaction_state(*s, 5, kKindMonster, 1));
+    register_hostility_rule(nullptr);  // unregistered: nobody is hostile
+    EXPECT_FALSE(target_interaction_state(*s, 300, kKindPlayer, 1));
+}
+
+TEST(Actors, SoundKeys) {
+    EXPECT_EQ(audio::hash_name(""), 0x88201FB960FF6465ull);
+    EXPECT_EQ(audio::hash_name("rain"), 0xDD3F0B96EA0A9F1Dull);
+}
+
+// The auto-attack over a joined session: the peer sees what goes out on the field connection.
+class AttackRoad : public test_road::GameRoad {
+protected:
+    struct Talk final : ActorTalk {
+        std::vector<std::pair<std::uint32_t, std::uint16_t>> calls;
+        void talk_to_actor(GameState&, net::NetSession&, std::uint32_t id, std::uint16_t kind) override {
+            calls.emplace_back(id, kind);
+        }
+    } talk;
+    std::unique_ptr<GameState> state;
+
+    void SetUp() override {
+        GameRoad::SetUp();
+        state = build_stage(join(77, kListedMap, "Ann", {}));
+        state->creature_map[5] = creature(*state, kWolf);
+        state->creature_map[8] = creature(*state, kWolf);
+        state->creature_map[6] = creature(*state, kGuard);
+        rules::CrowData talking = *rules::find_crow_data(state->crow_table, kWolf);
+        talking.id = 0x00010009;
+        talking.talk_class = 3;
+        state->crow_table.insert(talking.id, talking);
+        state->creature_map[9] = creature(*state, talking.id);
+        register_actor_talk(&talk);
+    }
+    void TearDown() override { register_actor_talk(nullptr); }
+};
+
+TEST_F(AttackRoad, ChoosingTargets) {
+    GameState& g = *state;
+    set_attack_target(g, s, 5, kKindMonster);
+    EXPECT_EQ(g.attack_target.state, kAttackChosen);
+    EXPECT_EQ(g.attack_target.id, 5u);
+    EXPECT_FLOAT_EQ(g.attack_target.swing_timer, 99.0f);
+
+    g.attack_target.state = kAttackUnderWay;  // the tick swings at it
+    set_attack_target(g, s, 5, kKindMonster);  // the same target: the attack goes on
+    EXPECT_EQ(g.attack_target.state, kAttackUnderWay);
+    EXPECT_EQ(field_count(kCancelAttackType), 0u);
+
+    g.queued_skill_cast = 1;
+    g.own_actor.motion_time = 0.5f;
+    set_attack_target(g, s, 8, kKindMonster);  // another one: the old attack ends first
+    EXPECT_EQ(field_count(kCancelAttackType), 1u);
+    const auto& last = peer.received(test_road::PeerRole::field).back();
+    EXPECT_EQ(last.size(), 8u);
+    EXPECT_EQ(g.attack_target.id, 8u);
+    EXPECT_EQ(g.attack_target.state, kAttackChosen);
+    EXPECT_EQ(g.queued_skill_cast, 2);
+    EXPECT_FLOAT_EQ(g.own_actor.motion_time, 0.0f);
+
+    set_attack_target(g, s, 5, kKindMonster);  // chosen but not swung at yet: nothing to cancel
+    EXPECT_EQ(field_count(kCancelAttackType), 1u);
+    EXPECT_EQ(g.attack_target.id, 5u);
+}
+
+TEST_F(AttackRoad, InteractionClassesAreTalkedTo) {
+    GameState& g = *state;
+    set_attack_target(g, s, 9, kKindMonster);
+    EXPECT_EQ(talk.calls, (std::vector<std::pair<std::uint32_t, std::uint16_t>>{{9, kKindMonster}}));
+    EXPECT_EQ(g.attack_target.state, kAttackIdle);
+    set_attack_target(g, s, 6, kKindNpc);  // the sample guard talks too
+    EXPECT_EQ(talk.calls.size(), 2u);
+    register_actor_talk(nullptr);
+    set_attack_target(g, s, 9, kKindMonster);  // no talk registered: nothing happens
+    EXPECT_EQ(g.attack_target.state, kAttackIdle);
+    EXPECT_EQ(field_count(kCancelAttackType), 0u);
+}
+
+TEST_F(AttackRoad, TheOwnCharacterMustBeFree) {
+    GameState& g = *state;
+    struct Case {
+        const char* name;
+        std::function<void(GameState&)> set;
+    };
+    const Case cases[] = {
+        {"dead", [](GameState& x) { x.own_actor.dead = 1; }},
+        {"store open", [](GameState& x) { x.personal_store_open = true; }},
+        {"mounted", [](GameState& x) { x.own_actor.mounted = 1; }},
+        {"mount change", [](GameState& x) { x.mount_change = 0; }},
+        {"held in place", [](GameState& x) { x.own_actor.statuses.push_back({2, 1.0f}); }},
+        {"busy", [](GameState& x) { x.own_actor.move_state = 0; }},
+        {"dead target", [](GameState& x) { x.creature_map[5].dead = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved_own = g.own_actor.statuses;
+        c.set(g);
+        set_attack_target(g, s, 5, kKindMonster);
+        EXPECT_EQ(g.attack_target.state, kAttackIdle);
+        g.own_actor.dead = 0;
+        g.personal_store_open = false;
+        g.own_actor.mounted = 0;
+        g.mount_change = 2;
+        g.own_actor.statuses = saved_own;
+        g.own_actor.move_state = kMotionFree;
+        g.creature_map[5].dead = 0;
+    }
+    g.own_actor.statuses.push_back({2, 0.0f});  // a spent hold does not count
+    set_attack_target(g, s, 5, kKindMonster);
+    EXPECT_EQ(g.attack_target.state, kAttackChosen);
+}
+
+}  // namespace
+}  // namespace vanto::game
