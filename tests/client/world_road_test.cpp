@@ -4,6 +4,7 @@
 // peer; the world scene behind it, the map change behind the loading screen,
 // and the disconnect pages when the peer closes the agent connection, with
 // clicks through the control tree's dispatch.
+#include "game/game_state.hpp"
 #include "client/frame_road.hpp"
 
 #include <algorithm>
