@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lobby/outer_shared.hpp"
@@ -28,6 +29,24 @@ struct CharacterRow {
     std::int32_t character_index = -1;  // the record the row shows
 };
 
+// What one character row of the select page was last drawn with.
+struct SlotShown {
+    std::uint32_t character_id = 0;
+    std::optional<std::uint32_t> selected;
+};
+
+// A server's group and channel as a page's label last showed them.
+using ServerShown = std::pair<std::int32_t, std::uint32_t>;
+
+// What the select page's per-frame update last wrote, so a frame rewrites a
+// text only when what it shows has changed; none = never written.
+struct SelectShown {
+    std::optional<std::uint32_t> info;  // the character whose information is on the page
+    std::array<std::optional<SlotShown>, kCharacterRows> slots{};
+    std::optional<std::int16_t> remain;  // creations left, on the new-character button
+    std::optional<ServerShown> server_label;
+};
+
 struct CharacterSelect {
     std::size_t select_root = 0;
     std::array<std::size_t, 3> info_texts{};
@@ -46,6 +65,7 @@ struct CharacterSelect {
     std::vector<std::string> class_names;  // by class index
     std::int16_t cha_remain = 0;            // creations left
     std::optional<std::uint32_t> pending_delete;
+    SelectShown shown;
 
     // The information panel as the helpers address it.
     std::array<std::optional<std::size_t>, 3> info_panel_texts{};
@@ -98,6 +118,15 @@ struct CharacterPreview {
     float model_scale = 1.0f;    // the scale the preview model is drawn with
 };
 
+// What the create page's per-frame update last wrote; none = never written.
+struct CreateShown {
+    std::optional<std::uint16_t> face, hair;
+    std::optional<std::uint32_t> colour;  // hair colour | face index << 16
+    std::optional<float> scale;
+    std::uint32_t swatch_colour = 0;  // the hair colour swatch, 0xAARRGGBB
+    std::optional<ServerShown> server_label;
+};
+
 struct CharacterCreate {
     std::size_t create_window = 0, panel_a = 0, panel_b = 0;
     std::size_t create_button = 0, game_start_button = 0, create_server_text = 0;
@@ -123,6 +152,7 @@ struct CharacterCreate {
     NewCharacter new_character;
     bool ready = true;  // no create request is out
     CharacterPreview preview;
+    CreateShown shown;
 
     bool running = false;
     bool choice_step = false;

@@ -211,8 +211,8 @@ void reset_outer_pages(OuterStage& stage, std::uint32_t from) {
     set_gauge_fill(stage, c.exp_bar, 0.0f);
     set_brightness_thumb(stage, 0.5f);
     // The per-frame update draws the information and the slots afresh.
-    stage.refresh.info_shown.reset();
-    stage.refresh.slots_shown = {};
+    stage.select.shown.info.reset();
+    stage.select.shown.slots = {};
     for (std::size_t slot = 0; slot < kCharacterRows; ++slot) apply_outer_page_texts(stage, slot);
     select_outer_item(stage, kSelectPage);
     set_outer_title_text(stage, kSelectPage);

@@ -25,7 +25,6 @@
 #include "lobby/outer_shared.hpp"
 #include "lobby/page_helpers.hpp"
 #include "lobby/page_layers_state.hpp"
-#include "lobby/page_refresh.hpp"
 #include "lobby/register_state.hpp"
 #include "lobby/server_select_state.hpp"
 #include "lobby/soft_keyboard_state.hpp"
@@ -110,7 +109,6 @@ struct OuterStage : OuterShared {
     CharacterSelect select;
     CharacterCreate create;
     AccountService account;
-    PageRefresh refresh;
 
     OuterServices* services = nullptr;  // the page helpers need it; none: the page code's own, made by the build
     std::unique_ptr<OuterServices> own_services;

@@ -367,9 +367,9 @@ void start_character_creation(OuterStage& stage) {
     // The appearance texts are written again by the next frame's update.
     for (std::size_t text : {stage.create.face_type_text, stage.create.hair_type_text})
         ui::text_box_clear(stage.tree, text);
-    stage.refresh.face_shown.reset();
-    stage.refresh.hair_shown.reset();
-    stage.refresh.colour_shown.reset();
+    stage.create.shown.face.reset();
+    stage.create.shown.hair.reset();
+    stage.create.shown.colour.reset();
     page_helpers_detail::end_name_composition(stage, stage.create.name_edit);
     page_helpers_detail::empty_box_and_typing(stage, stage.create.name_edit);
     f.running = true;

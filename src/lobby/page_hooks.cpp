@@ -27,7 +27,7 @@ void PageCodeServices::update_wait_server_page(OuterStage& stage) { update_wait_
 
 void PageCodeServices::reset_character_preview(OuterStage& stage) {
     stage.create.preview = CharacterPreview{};
-    stage.refresh.scale_shown.reset();
+    stage.create.shown.scale.reset();
 }
 
 void PageCodeServices::run_outer_control_action(OuterStage& stage, std::size_t page_root, std::uint32_t numeric_id,

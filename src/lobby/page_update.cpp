@@ -129,7 +129,7 @@ void update_character_info(OuterStage& stage) {
     const net::CharacterRecord* record =
         stage.select.selected_character ? find_record(stage, *stage.select.selected_character) : nullptr;
     if (record) {
-        if (stage.refresh.info_shown == record->character_id) return;
+        if (c.shown.info == record->character_id) return;
         ui::text_box_set_text(tree, c.info_texts[0], fmt::format("{} Lv.{}", record->name, record->level), kInfoColour);
         ui::text_box_set_text(tree, c.info_texts[1],
                               fmt::format("{}/{}", word_text(stage, "ACADEMY_NAME", record->school),
@@ -144,13 +144,13 @@ void update_character_info(OuterStage& stage) {
         ui::text_box_set_text(tree, c.exp_text, fmt::format("{:.2f}%", percent), kWhite);
         const std::int64_t dark = std::clamp<std::int64_t>(-static_cast<std::int64_t>(record->brightness), -100, 100);
         set_brightness_thumb(stage, static_cast<float>(dark + 100) / 200.0f);
-        stage.refresh.info_shown = record->character_id;
-    } else if (stage.refresh.info_shown) {
+        c.shown.info = record->character_id;
+    } else if (c.shown.info) {
         for (std::size_t text : c.info_texts) ui::text_box_clear(tree, text);
         ui::text_box_clear(tree, c.exp_text);
         set_gauge_fill(stage, c.exp_bar, 0.0f);
         set_brightness_thumb(stage, 0.5f);
-        stage.refresh.info_shown.reset();
+        c.shown.info.reset();
     }
 }
 
@@ -166,7 +166,7 @@ void update_slots(OuterStage& stage) {
     }
     for (std::size_t i = 0; i < kCharacterRows; ++i) {
         CharacterRow& row = stage.select.rows[i];
-        std::optional<SlotShown>& shown = stage.refresh.slots_shown[i];
+        std::optional<SlotShown>& shown = stage.select.shown.slots[i];
         const std::size_t index = stage.select.first_slot + i;
         if (index >= stage.select.character_records.size()) {
             if (row.character_index >= 0 || shown) apply_outer_page_texts(stage, i);
@@ -215,21 +215,21 @@ void update_char_list(OuterStage& stage, std::size_t page_node) {
     update_slots(stage);
 }
 
-void update_server_label(OuterStage& stage, std::optional<std::pair<std::int32_t, std::uint32_t>>& shown,
+void update_server_label(OuterStage& stage, std::optional<ServerShown>& shown,
                          std::size_t label) {
-    const std::pair<std::int32_t, std::uint32_t> now{stage.server.group_number, stage.server.channel_number};
+    const ServerShown now{stage.server.group_number, stage.server.channel_number};
     if (shown == now) return;
     ui::text_box_set_text(stage.tree, label, format_server_label(stage), kLabelColour);
     shown = now;
 }
 
 void update_char_buttons(OuterStage& stage) {
-    if (stage.refresh.remain_shown != stage.select.cha_remain) {
-        stage.refresh.remain_shown = stage.select.cha_remain;
+    if (stage.select.shown.remain != stage.select.cha_remain) {
+        stage.select.shown.remain = stage.select.cha_remain;
         set_button_caption(stage, stage.select.new_button,
                            fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.select.cha_remain));
     }
-    update_server_label(stage, stage.refresh.label_shown_8, stage.select.select_server_text);
+    update_server_label(stage, stage.select.shown.server_label, stage.select.select_server_text);
 }
 
 void update_appearance(OuterStage& stage) {
@@ -237,32 +237,32 @@ void update_appearance(OuterStage& stage) {
         show_outer_message_box(stage, extra_text(stage, "CHARACTERSTAGE_2", 0), 2, 8);
     ui::UiTree& tree = stage.tree;
     const Appearance p = appearance_of(stage);
-    PageRefresh& r = stage.refresh;
+    CreateShown& r = stage.create.shown;
     const auto appearance_text = [&](std::size_t entry, std::uint16_t value) {
         return fmt::format("{} :{}", word_text(stage, "CREATE_CHARACTER_PAGE_STATIC", entry), value);
     };
-    if (r.face_shown != p.face) {
+    if (r.face != p.face) {
         ui::text_box_set_text(tree, stage.create.face_type_text, appearance_text(2, p.face), kWhite);
-        r.face_shown = p.face;
+        r.face = p.face;
     }
-    if (r.hair_shown != p.hair_style) {
+    if (r.hair != p.hair_style) {
         ui::text_box_set_text(tree, stage.create.hair_type_text, appearance_text(3, p.hair_style), kWhite);
         if (p.hair_style <= 19) p.hair_colour_index = p.hair_style;
-        r.hair_shown = p.hair_style;
+        r.hair = p.hair_style;
     }
     const std::uint32_t word = static_cast<std::uint32_t>(p.hair_colour) | static_cast<std::uint32_t>(p.face) << 16;
-    if (r.colour_shown != word) {
+    if (r.colour != word) {
         r.swatch_colour = hair_swatch_colour(p.hair_colour);
         // The frame's body is the swatch.
         const std::size_t frame = stage.create.hair_colour_frame;
         tree.node(frame).colour = r.swatch_colour;
         if (!tree.node(frame).children.empty()) tree.node(tree.node(frame).children.front()).colour = r.swatch_colour;
-        r.colour_shown = word;
+        r.colour = word;
     }
-    if (r.scale_shown != p.scale) {
+    if (r.scale != p.scale) {
         stage.create.preview.model_scale = p.scale;
         set_gauge_fill(stage, stage.create.scale_bar, (p.scale - kMinCreateScale) / (kMaxCreateScale - kMinCreateScale));
-        r.scale_shown = p.scale;
+        r.scale = p.scale;
     }
 }
 
@@ -400,7 +400,7 @@ void handle_outer_input(OuterStage& stage, std::uint8_t group, std::size_t page_
     case kGroupRegister: update_register(stage, page_node); break;
     case kGroupCharList: update_char_list(stage, page_node); break;
     case kGroupCharButtons: update_char_buttons(stage); break;
-    case kGroupCreate: update_server_label(stage, stage.refresh.label_shown_9, stage.create.create_server_text); break;
+    case kGroupCreate: update_server_label(stage, stage.create.shown.server_label, stage.create.create_server_text); break;
     case kGroupChoice: draw_new_character_choice(stage); break;
     case kGroupAppearance: update_appearance(stage); break;
     default: break;

@@ -182,13 +182,13 @@ TEST(PageHooks, PreviewBackToRest) {
     auto stage = hooked_stage();
     PageCodeServices services;
     stage->create.preview = CharacterPreview{2.5f, 0.6f, 1.1f};
-    stage->refresh.scale_shown = 1.1f;
+    stage->create.shown.scale = 1.1f;
     services.reset_character_preview(*stage);
     EXPECT_FLOAT_EQ(stage->create.preview.rotation, 0.0f);
     EXPECT_FLOAT_EQ(stage->create.preview.rotation_rate, 1.0f);
     EXPECT_FLOAT_EQ(stage->create.preview.model_scale, 1.0f);
     // The next appearance refresh writes the creation record's scale again.
-    EXPECT_FALSE(stage->refresh.scale_shown);
+    EXPECT_FALSE(stage->create.shown.scale);
 }
 
 }  // namespace page_hooks_test

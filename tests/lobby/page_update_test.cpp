@@ -445,7 +445,7 @@ TEST(CharacterList, InformationOfTheSelectedCharacter) {
     EXPECT_EQ(test::box_text(*stage, c.info_texts[1]), "South/Class3");
     EXPECT_EQ(test::box_text(*stage, c.info_texts[2]), "Info:");
     EXPECT_EQ(test::box_text(*stage, c.exp_text), "33.33%");
-    EXPECT_EQ(stage->refresh.info_shown, 7u);
+    EXPECT_EQ(stage->select.shown.info, 7u);
     const float full = c.exp_bar.rect.width;
     EXPECT_FLOAT_EQ(stage->tree.node(c.exp_bar.node).design_rect.width, std::floor(full / 3));
 
@@ -453,7 +453,7 @@ TEST(CharacterList, InformationOfTheSelectedCharacter) {
     wheel_frame(*stage, 0);
     EXPECT_EQ(test::box_text(*stage, c.info_texts[0]), "");
     EXPECT_EQ(test::box_text(*stage, c.exp_text), "");
-    EXPECT_FALSE(stage->refresh.info_shown);
+    EXPECT_FALSE(stage->select.shown.info);
     EXPECT_FLOAT_EQ(stage->tree.node(c.exp_bar.node).design_rect.width, 0.0f);
 }
 
@@ -518,7 +518,7 @@ TEST(Appearance, TextsSwatchAndScaleFollowThePreview) {
     EXPECT_EQ(test::box_text(*stage, stage->create.face_type_text), "Face :2");
     EXPECT_EQ(test::box_text(*stage, stage->create.hair_type_text), "Hair :5");
     EXPECT_EQ(p.hair_colour_index, 5u);
-    EXPECT_EQ(stage->refresh.swatch_colour, 0xFFFF0000u);
+    EXPECT_EQ(stage->create.shown.swatch_colour, 0xFFFF0000u);
     EXPECT_EQ(stage->tree.node(stage->create.hair_colour_frame).colour, 0xFFFF0000u);
     EXPECT_FLOAT_EQ(stage->create.preview.model_scale, 1.12f);
     const ProgressBar& bar = stage->create.scale_bar;
