@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz_support.hpp"
+#include "net/quest_wire.hpp"
 #include "rules/quest_data.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             (void)quest;
             break;
         }
-        case 2: (void)rules::read_quest_progress(body); break;
+        case 2: (void)net::read_quest_progress(body); break;
         default:
             fuzz::clear_scratch_root();
             fuzz::put_file(std::filesystem::path("data") / "gui" / "queststrtable.xml", body);

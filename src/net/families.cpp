@@ -3,6 +3,7 @@
 #include "net/game_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
+#include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
 
@@ -13,6 +14,7 @@ void register_message_families(MessageRegistry& registry) {
     register_join_family(registry);
     register_lobby_family(registry);
     register_named_record_family(registry);
+    register_quest_family(registry);
 }
 
 }  // namespace vanto::net

@@ -444,62 +444,6 @@ Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& defini
     return out.take();
 }
 
-Result<QuestStepState> read_quest_entry(ByteCursor& cursor) {
-    const std::uint8_t* p = cursor.bytes.data() + cursor.position;
-    const std::size_t left = cursor.remaining();
-    if (left < 4) return fail(fmt::format("quest entry too short: {} bytes", left));
-    QuestStepState s;
-    s.version = quest_detail::load_u32_le(p);
-    const std::size_t need = s.version >= 2 ? kQuestEntrySize : kQuestEntrySizeV1;
-    if (left < need) {
-        return fail(fmt::format("quest entry too short: {} bytes, version {} needs {}", left, s.version, need));
-    }
-    s.talk_done = p[4] != 0;
-    s.items_done = p[5] != 0;
-    s.monsters_done = p[6] != 0;
-    s.kill_count = quest_detail::load_u32_le(p + 7);
-    s.protect_lost = p[11] != 0;
-    s.place_reached = p[12] != 0;
-    s.spare = p[13] != 0;
-    s.defend_done = p[14] != 0;
-    s.second_value = quest_detail::load_u32_le(p + 15);
-    s.level_reached = s.version >= 2 ? p[19] != 0 : true;
-    cursor.position += need;
-    return s;
-}
-
-Result<QuestProgress> read_quest_progress(std::span<const std::uint8_t> record) {
-    if (record.size() < 4) return fail(fmt::format("quest progress too short: {} bytes", record.size()));
-    QuestProgress q;
-    const std::uint8_t* p = record.data();
-    q.version = quest_detail::load_u32_le(p);
-    if (q.version < 1 || q.version > 3) return fail(fmt::format("quest progress version {}", q.version));
-    const std::size_t head = q.version == 1 ? 29 : q.version == 2 ? 37 : 45;
-    if (record.size() < head) {
-        return fail(fmt::format("quest progress too short: {} bytes, version {} needs {}", record.size(), q.version,
-                                head));
-    }
-    auto u64_at = [&](std::size_t at) {
-        return std::uint64_t{quest_detail::load_u32_le(p + at)} |
-               (std::uint64_t{quest_detail::load_u32_le(p + at + 4)} << 32);
-    };
-    q.quest_id = quest_detail::load_u32_le(p + 4);
-    q.value_a = quest_detail::load_u32_le(p + 12);
-    q.value_b = quest_detail::load_u32_le(p + 16);
-    q.completed = p[20] != 0;
-    const std::uint32_t c = quest_detail::load_u32_le(p + 21);
-    std::memcpy(&q.seconds_run, &c, sizeof c);
-    q.current_step = quest_detail::load_u32_le(p + 25);
-    if (q.version >= 2) q.extra_a = u64_at(29);
-    if (q.version >= 3) q.extra_b = u64_at(37);
-    ByteCursor cursor{record, head};
-    auto step = read_quest_entry(cursor);
-    if (!step) return fail(step.error());
-    q.step = *step;
-    if (cursor.remaining() > 0) return fail(fmt::format("{} bytes left after the quest", cursor.remaining()));
-    return q;
-}
-
 std::vector<QuestListEntry> parse_quest_list(std::string_view text) {
     std::vector<QuestListEntry> out;
     while (!text.empty()) {

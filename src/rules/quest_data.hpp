@@ -1,8 +1,8 @@
 #pragma once
-// Quest definitions and quest progress records: the descriptor-driven decoding
-// of the quest files under data/glogic/quest, the quest list that names them,
-// the translated texts of data/gui/queststrtable.xml, and the progress records
-// the server sends in the join record.
+// Quest definitions: the descriptor-driven decoding of the quest files under
+// data/glogic/quest, the quest list that names them and the translated texts of
+// data/gui/queststrtable.xml. The progress records the server sends are read
+// by the quest family of the protocol (net/quest_wire).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -150,52 +150,6 @@ Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::st
 // Slot values are cut to each field's width. Fails for a refused version, for
 // gift items in version 514, and for a quest with steps (no step layout is known).
 Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& definition, std::uint32_t version);
-
-// A read position over a byte string.
-struct ByteCursor {
-    std::span<const std::uint8_t> bytes;
-    std::size_t position = 0;
-    std::size_t remaining() const { return position < bytes.size() ? bytes.size() - position : 0; }
-};
-
-// The state of the current step of a quest in progress.
-struct QuestStepState {
-    std::uint32_t version = 0;
-    bool talk_done = false;
-    bool items_done = false;
-    bool monsters_done = false;
-    std::uint32_t kill_count = 0;
-    bool protect_lost = false;
-    bool place_reached = false;
-    bool spare = false;
-    bool defend_done = false;
-    std::uint32_t second_value = 0;
-    bool level_reached = false;
-    bool operator==(const QuestStepState&) const = default;
-};
-
-inline constexpr std::size_t kQuestEntrySizeV1 = 19;
-inline constexpr std::size_t kQuestEntrySize = 20;  // version 2 and later
-
-// Reads a step state at the cursor and moves past it.
-Result<QuestStepState> read_quest_entry(ByteCursor& cursor);
-
-struct QuestProgress {
-    std::uint32_t version = 0;
-    std::uint32_t quest_id = 0;
-    std::uint32_t value_a = 0;
-    std::uint32_t value_b = 0;
-    bool completed = false;
-    float seconds_run = 0.0f;  // value C
-    std::uint32_t current_step = 0;
-    std::uint64_t extra_a = 0;  // version 2 and later
-    std::uint64_t extra_b = 0;  // version 3
-    QuestStepState step;
-    bool operator==(const QuestProgress&) const = default;
-};
-
-// One progress record of the join record; the whole record must be used.
-Result<QuestProgress> read_quest_progress(std::span<const std::uint8_t> record);
 
 // One usable line of quest.lst.
 struct QuestListEntry {

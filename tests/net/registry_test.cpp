@@ -162,10 +162,17 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
     struct Case {
         std::uint32_t type;
         std::size_t least;
+        // Events a zero-filled message of the least size gives: none where the
+        // body counts an embedded record that zero bytes cannot hold.
+        std::size_t events = 1;
     };
     const Case cases[] = {
         {2050, 10},  {2248, 12}, {2332, 40}, {2144, 12}, {2154, 12}, {2155, 12}, {2157, 12}, {2382, 12},
         {2389, 12},  {2391, 12}, {2393, 16}, {2395, 40}, {2397, 12}, {2399, 16}, {1908, 12}, {1910, 53},
+        // The quest family.
+        {3539, 12},  {3547, 12, 0}, {3548, 24, 0}, {3544, 12}, {3546, 12, 0}, {3545, 12}, {3554, 16}, {3555, 17},
+        {3556, 17},  {3557, 17}, {3558, 17}, {3559, 17}, {3561, 16}, {3562, 12}, {3563, 12}, {4382, 12},
+        {3564, 12},  {3565, 16}, {3574, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
@@ -180,7 +187,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         EXPECT_TRUE(cap.contains(fmt::format("msg {} of {} bytes is shorter than the {} its decoder reads: dropped",
                                              c.type, c.least - 1, c.least)))
             << c.type;
-        EXPECT_EQ(exchange({PeerMessage(c.type, c.least).bytes()}, 1).size(), 1u) << c.type;
+        log::Capture at_least(log::Level::debug);
+        EXPECT_EQ(exchange({PeerMessage(c.type, c.least).bytes()}, c.events).size(), c.events) << c.type;
+        EXPECT_FALSE(at_least.contains("shorter than")) << c.type;
     }
 }
 

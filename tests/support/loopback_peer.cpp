@@ -355,6 +355,52 @@ PeerBytes LoopbackPeer::field_order(std::uint32_t character_id, std::uint32_t ga
 }
 
 PeerBytes LoopbackPeer::game_complete() { return header_only(1034); }
+
+PeerBytes LoopbackPeer::quest_step_state(const QuestRecord& r) {
+    // Written with the message writer; every header byte is overwritten by the body.
+    PeerMessage m(0, 20);
+    PeerBytes b = m.u32(0, 2)
+                      .u8(4, r.talk)
+                      .u8(5, r.items)
+                      .u8(6, r.monsters)
+                      .u32(7, r.kill_count)
+                      .u8(12, r.place)
+                      .u8(19, r.level)
+                      .bytes();
+    return b;
+}
+
+PeerBytes LoopbackPeer::quest_record(const QuestRecord& r) {
+    PeerMessage head(0, 45);
+    head.u32(0, 3).u32(4, r.quest_id).u32(12, r.value_a).u32(16, r.value_b).u8(20, r.completed);
+    head.f32(21, r.seconds_run).u32(25, r.step);
+    PeerBytes out = head.bytes();
+    const PeerBytes state = quest_step_state(r);
+    out.insert(out.end(), state.begin(), state.end());
+    return out;
+}
+
+PeerBytes LoopbackPeer::quest_progress_message(std::uint32_t type, const PeerBytes& record) {
+    return PeerMessage(type, 12 + record.size()).u32(8, static_cast<std::uint32_t>(record.size())).raw(12, record);
+}
+
+PeerBytes LoopbackPeer::quest_new_step(std::uint32_t quest, std::uint32_t step, std::uint32_t value_a,
+                                       const PeerBytes& state) {
+    return PeerMessage(3548, 24 + state.size())
+        .u32(8, quest)
+        .u32(12, step)
+        .u32(16, value_a)
+        .u32(20, static_cast<std::uint32_t>(state.size()))
+        .raw(24, state);
+}
+
+PeerBytes LoopbackPeer::quest_monster_progress(std::uint32_t quest, std::uint32_t step, bool flag,
+                                               std::optional<std::uint32_t> count) {
+    PeerMessage m(3555, count ? 21 : 17);
+    m.u32(8, quest).u32(12, step).u8(16, flag);
+    if (count) m.u32(17, *count);
+    return m;
+}
 PeerBytes LoopbackPeer::join_failed(std::uint32_t reason) { return PeerMessage(1031, 12).u32(8, reason); }
 
 PeerBytes LoopbackPeer::combined(const std::vector<PeerBytes>& inner) {

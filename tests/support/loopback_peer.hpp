@@ -149,6 +149,28 @@ public:
     static PeerBytes game_complete();
     static PeerBytes join_failed(std::uint32_t reason);
     static PeerBytes header_only(std::uint32_t type);
+    // --- Quest family (docs/protocol.md "Quest family") ---
+    // A quest progress record of version 3 with a version-2 step state.
+    struct QuestRecord {
+        std::uint32_t quest_id = 0;
+        std::uint32_t value_a = 0, value_b = 0;
+        bool completed = false;
+        float seconds_run = 0.0f;
+        std::uint32_t step = 0;
+        std::uint32_t kill_count = 0;
+        bool talk = false, items = false, monsters = false, place = false, level = false;
+    };
+    static PeerBytes quest_record(const QuestRecord& r);
+    // The step state alone (20 bytes, version 2).
+    static PeerBytes quest_step_state(const QuestRecord& r);
+    // 3547 (started) or 3546 (ended): the counted record.
+    static PeerBytes quest_progress_message(std::uint32_t type, const PeerBytes& record);
+    // 3548: quest, step, value A and the counted step state.
+    static PeerBytes quest_new_step(std::uint32_t quest, std::uint32_t step, std::uint32_t value_a,
+                                    const PeerBytes& state);
+    // 3555 of 17 bytes, or of 21 with the kill count.
+    static PeerBytes quest_monster_progress(std::uint32_t quest, std::uint32_t step, bool flag,
+                                            std::optional<std::uint32_t> count);
     static PeerBytes combined(const std::vector<PeerBytes>& inner);
     static PeerBytes compressed(const std::vector<PeerBytes>& inner);
 

@@ -1,0 +1,53 @@
+#include "settings/voice_settings.hpp"
+
+#include <algorithm>
+
+#include "data/text.hpp"
+#include "settings/auto_settings.hpp"
+
+namespace vanto::settings {
+
+VoiceSettings read_voice_settings_text(std::string_view text) {
+    VoiceSettings s;
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = data::trim_white_space(line.substr(0, eq));
+        const std::string_view value = data::trim_white_space(line.substr(eq + 1));
+        if (key == "listen") {
+            s.listen = value != "0";
+        } else if (key == "duck") {
+            s.duck = value != "0";
+        } else if (key == "asked") {
+            s.asked = value == "1";
+        } else if (key == "friend") {
+            s.friend_name = std::string(value);
+        } else if (key == "device") {
+            s.device = value.empty() ? std::nullopt : std::optional<std::string>(value);
+        } else if (key == "volume") {
+            const auto v = data::parse_unsigned_decimal(value);
+            s.volume = v && *v <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*v, kMaxVoiceVolume))
+                                              : kDefaultVoiceVolume;
+        } else if (key == "channel") {
+            const auto v = data::parse_unsigned_decimal(value);
+            if (!v || *v > 0xFF)
+                s.channel = kDefaultVoiceChannel;
+            else
+                s.channel = *v < kVoiceChannelCount ? static_cast<std::uint8_t>(*v) : 0;
+        }
+    }
+    // Channel 0 is no channel to talk to.
+    if (s.channel == 0) s.channel = kDefaultVoiceChannel;
+    return s;
+}
+
+VoiceSettings load_voice_settings(const std::filesystem::path& root) {
+    auto text = read_utf8_settings_file(root / kVoiceFileName);
+    return text ? read_voice_settings_text(*text) : VoiceSettings{};
+}
+
+}  // namespace vanto::settings
