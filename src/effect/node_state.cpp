@@ -163,17 +163,26 @@ void animate_kind(NodeState& st, const EffectNode& node, math::Vec3 old_pos, flo
 
 void build_into(std::vector<NodeTrack>& tracks, std::size_t& index, std::span<const EffectNode> nodes) {
     for (const auto& n : nodes) {
-        if (index >= tracks.size()) tracks.push_back(NodeTrack{initial_node_state(n), {}});
+        if (index >= tracks.size()) tracks.push_back(NodeTrack{initial_node_state(n), 0});
         ++index;
         build_into(tracks, index, n.children);
     }
 }
 
-void animate_into(NodeStateBlock& block, std::size_t& index, std::span<const EffectNode> nodes, float step,
-                  bool looping, float loop_length) {
+}  // namespace
+
+struct KeyWriter {
+    NodeStateBlock& block;
+    NodeKey* row = nullptr;
+
+    void walk(std::size_t& index, std::span<const EffectNode> nodes, float step, bool looping, float loop_length);
+};
+
+void KeyWriter::walk(std::size_t& index, std::span<const EffectNode> nodes, float step, bool looping,
+                     float loop_length) {
     for (const auto& node : nodes) {
-        if (index >= block.tracks.size()) block.tracks.push_back(NodeTrack{initial_node_state(node), {}});
-        NodeTrack& track = block.tracks[index++];
+        const std::size_t at = index++;
+        NodeTrack& track = block.tracks[at];
         NodeState& st = track.state;
         const float t_old = st.time;
         const math::Vec3 old_pos = st.position;
@@ -196,13 +205,12 @@ void animate_into(NodeStateBlock& block, std::size_t& index, std::span<const Eff
             st.active_time += step;
             animate_kind(st, node, old_pos, step);
         }
-        if (st.time < t_old) track.keys.clear();
-        track.keys.push_back(NodeKey{block.node_clock, st});
-        animate_into(block, index, node.children, step, looping, loop_length);
+        if (st.time < t_old) track.key_count = 0;
+        row[at] = NodeKey{block.node_clock, st};
+        if (track.key_count < kNodeKeyHistory) ++track.key_count;
+        walk(index, node.children, step, looping, loop_length);
     }
 }
-
-}  // namespace
 
 NodeStateBlock::Exclusive::Exclusive(NodeStateBlock& b) : block(b) {
     if (b.use_ != 0) panic("effect node states taken while another pass holds them");
@@ -248,8 +256,21 @@ void build_node_states(NodeStateBlock& block, std::span<const EffectNode> nodes)
 
 void animate_node_states(NodeStateBlock& block, std::span<const EffectNode> nodes, float step, bool looping,
                          float loop_length) {
+    build_node_states(block, nodes);
+    const std::size_t stride = block.tracks.size();
+    if (stride != block.key_stride_) {
+        // Rows are laid out for one node count; a new count starts the history afresh.
+        block.key_rows_.clear();
+        block.key_passes_ = 0;
+        for (auto& t : block.tracks) t.key_count = 0;
+        block.key_stride_ = stride;
+    }
+    const std::size_t row = block.key_passes_ % kNodeKeyHistory;
+    if (block.key_rows_.size() < (row + 1) * stride) block.key_rows_.resize((row + 1) * stride);
+    KeyWriter writer{block, block.key_rows_.data() + row * stride};
     std::size_t index = 0;
-    animate_into(block, index, nodes, step, looping, loop_length);
+    writer.walk(index, nodes, step, looping, loop_length);
+    ++block.key_passes_;
 }
 
 }  // namespace vanto::effect

@@ -85,16 +85,45 @@ struct NodeKey {
 
 struct NodeTrack {
     NodeState state;
-    Ring<NodeKey, kNodeKeyHistory> keys;
+    std::uint32_t key_count = 0;  // keys of this node in the block's history
+};
+
+// The keys of one node, oldest first (a view into its block).
+class NodeKeys {
+public:
+    NodeKeys(const NodeKey* rows, std::size_t stride, std::uint64_t passes, std::size_t node, std::size_t count)
+        : rows_(rows), stride_(stride), passes_(passes), node_(node), count_(count) {}
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const NodeKey& operator[](std::size_t i) const {
+        const std::uint64_t row = (passes_ - count_ + i) % kNodeKeyHistory;
+        return rows_[row * stride_ + node_];
+    }
+    const NodeKey& front() const { return (*this)[0]; }
+    const NodeKey& back() const { return (*this)[count_ - 1]; }
+
+private:
+    const NodeKey* rows_;
+    std::size_t stride_;
+    std::uint64_t passes_;
+    std::size_t node_;
+    std::size_t count_;
 };
 
 // The per-node states of one instance, indexed by the node's place in the
 // group's tree (each node before its children), under a single-owner flag: a
 // pass that changes it takes it whole, passes that read count themselves in.
+// The key history of every node shares one ring of rows, a row per pass and a
+// node per column, so a pass writes its keys side by side.
 class NodeStateBlock {
 public:
     std::vector<NodeTrack> tracks;
     float node_clock = 0;  // sum of the steps given to the instance
+
+    NodeKeys keys(std::size_t node) const {
+        return NodeKeys(key_rows_.data(), tracks.size(), key_passes_, node,
+                        node < tracks.size() ? tracks[node].key_count : 0);
+    }
 
     class Exclusive {
     public:
@@ -115,6 +144,11 @@ public:
     bool in_use() const { return use_ != 0; }
 
 private:
+    friend void animate_node_states(NodeStateBlock&, std::span<const EffectNode>, float, bool, float);
+    friend struct KeyWriter;
+    std::vector<NodeKey> key_rows_;  // kNodeKeyHistory rows of tracks.size() keys, filled as passes come
+    std::uint64_t key_passes_ = 0;
+    std::size_t key_stride_ = 0;
     mutable int use_ = 0;  // -1 taken whole, n > 0 readers
 };
 

@@ -145,6 +145,11 @@ std::optional<MeshFileHit> resolve_mxf_path(const FolderIndex& index, std::strin
     if (auto it = index.by_name.find(key); it != index.by_name.end()) {
         return MeshFileHit{it->second, key.ends_with(".mxf")};
     }
+    // Data files name meshes with an extension the file on disk may not carry
+    // ("sword.x" stored as "sword.msh", say): any file of that stem serves.
+    if (auto it = index.by_stem.find(std::string(file_stem(key))); it != index.by_stem.end()) {
+        return MeshFileHit{it->second, data::ascii_lower(it->second.extension().string()) == ".mxf"};
+    }
     return std::nullopt;
 }
 

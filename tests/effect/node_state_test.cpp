@@ -24,6 +24,7 @@ struct Running {
     EffectInstance* instance() { return find_instance(store.instances, id); }
     const NodeTrack& track(std::size_t i = 0) { return instance()->nodes.tracks.at(i); }
     const NodeState& state(std::size_t i = 0) { return track(i).state; }
+    NodeKeys keys(std::size_t i) { return instance()->nodes.keys(i); }
 };
 
 TEST(NodeState, WaitsThenPlaysThenEnds) {
@@ -159,14 +160,14 @@ TEST(NodeState, LoopingRestartsTheWindowAndEmptiesTheHistory) {
     g.nodes = {sample::egp_empty(0, 1), sample::egp_empty(0.5f, 0.5f)};
     Running run(g);
     for (int i = 0; i < 3; ++i) update_effects(run.store, 0.25f);
-    EXPECT_EQ(run.track(0).keys.size(), 3u);
+    EXPECT_EQ(run.keys(0).size(), 3u);
     EXPECT_EQ(run.state(1).started, 1);
     update_effects(run.store, 0.25f);  // time reaches the loop length 1
     EXPECT_EQ(run.state(0).time, 0.0f);
     EXPECT_EQ(run.state(0).started, 1);  // starts at once: its start is 0
     EXPECT_EQ(run.state(0).done, 0);
-    EXPECT_EQ(run.track(0).keys.size(), 1u);
-    EXPECT_EQ(run.track(0).keys.back().node_clock, 1.0f);
+    EXPECT_EQ(run.keys(0).size(), 1u);
+    EXPECT_EQ(run.keys(0).back().node_clock, 1.0f);
     EXPECT_EQ(run.state(1).started, 0);  // waits for its start again
     // A looping group never ends, whatever its nodes do.
     for (int i = 0; i < 40; ++i) update_effects(run.store, 0.25f);
@@ -174,14 +175,27 @@ TEST(NodeState, LoopingRestartsTheWindowAndEmptiesTheHistory) {
     EXPECT_FALSE(run.instance()->finished);
 }
 
-TEST(NodeState, TheKeyHistoryIsBounded) {
-    Running run(one(sample::egp_billboard(0, 100, "a.tga")));
+TEST(NodeState, TheKeyHistoryIsBoundedAndKeptPerNode) {
+    EgpGroup g;
+    EgpNode first = sample::egp_billboard(0, 100, "a.tga");
+    first.children = {sample::egp_empty(2, 100)};
+    g.nodes = {first};
+    Running run(g);
     for (int i = 0; i < 300; ++i) update_effects(run.store, 0.01f);
-    const auto& keys = run.track().keys;
-    ASSERT_EQ(keys.size(), kNodeKeyHistory);
-    EXPECT_NEAR(keys.back().node_clock, 3.0f, 1e-3f);
-    EXPECT_NEAR(keys.back().node_clock - keys.front().node_clock, 127 * 0.01f, 1e-3f);
-    EXPECT_EQ(keys.back().state.time, run.state().time);
+    for (std::size_t node : {0u, 1u}) {
+        const auto keys = run.keys(node);
+        ASSERT_EQ(keys.size(), kNodeKeyHistory);
+        EXPECT_NEAR(keys.back().node_clock, 3.0f, 1e-3f);
+        EXPECT_NEAR(keys.back().node_clock - keys.front().node_clock, 127 * 0.01f, 1e-3f);
+        EXPECT_EQ(keys.back().state.time, run.state(node).time);
+        EXPECT_NEAR(keys[27].node_clock, 2.0f, 1e-3f);
+    }
+    // The child started at 2: its keys of before then show it waiting, the
+    // root's show it playing.
+    EXPECT_EQ(run.keys(1).front().state.started, 0);
+    EXPECT_EQ(run.keys(1)[26].state.started, 0);
+    EXPECT_EQ(run.keys(1).back().state.started, 1);
+    EXPECT_EQ(run.keys(0).front().state.started, 1);
 }
 
 }  // namespace node_state_test

@@ -97,6 +97,33 @@ TEST(ModelLibrary, MeshContainersOpenOrAreRefusedWithTheirPath) {
     EXPECT_EQ(read_mesh_file(library.skin_index, "missing.x", library.keys), std::nullopt);
 }
 
+TEST(ModelLibrary, MeshNamesFallBackToAnyFileOfTheirStem) {
+    const auto keys = test::model_test_keys();
+    const MxfKeys mxf = *mxf_keys_from(keys);
+    const auto mesh = bytes_of("xof 0303txt 0032\nMesh {}\n");
+    ClientRoot root;
+    root.write("data/skin/blade.msh", mesh);
+    root.write("data/skin/Shield.MXF", scramble_mxf(mesh, mxf));
+    const ModelLibrary library = index_skin_folders(root.path(), keys);
+    struct Case {
+        std::string name;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"blade.x", true},          // neither blade.mxf nor blade.x: the stem finds blade.msh, read as stored
+        {"fx/BLADE.X", true},       // folders and case do not matter
+        {"shield.y", true},         // the stem finds the container, which is opened
+        {"blad.x", false},          // a stem must match whole
+        {"blade.x.bak", false},     // the stem of this name is "blade.x"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto got = read_mesh_file(library.skin_index, c.name, library.keys);
+        EXPECT_EQ(got.has_value(), c.found);
+        if (got) EXPECT_EQ(*got, mesh);
+    }
+}
+
 TEST(ModelLibrary, ContainerWithoutConfiguredConstantsSaysWhatIsMissing) {
     auto keys = test::model_test_keys();
     const MxfKeys mxf = *mxf_keys_from(keys);
