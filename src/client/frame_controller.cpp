@@ -17,6 +17,7 @@
 #include "land/map_load.hpp"
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
+#include "lobby/create_page.hpp"
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
 #include "platform/log.hpp"
@@ -97,7 +98,9 @@ void PreGameScreen::draw(ui::UiDrawList& list) {
     drawn = draw_form(lobby::FormSlot::registration) || drawn;
     if (drawn && lobby::outer_message_box_visible(stage))
         if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
-    draw_form(lobby::FormSlot::creation);
+    // The creation page covers the tree's pages but not an open message box.
+    if (draw_form(lobby::FormSlot::creation) && lobby::outer_message_box_visible(stage))
+        if (auto page = lobby::find_outer_page(stage, lobby::kMessagePage)) ui::draw_control_tree(stage.tree, *page, list);
     draw_form(lobby::FormSlot::account);
     lobby::draw_accessory_bar(stage, entry_, list);
 }
@@ -118,6 +121,7 @@ void PreGameScreen::sync_text_focus() { pages_.sync_text_focus(); }
 // -- The controller ----------------------------------------------------------------
 
 FrameController::FrameController(ClientState& client) : c_(client), pre_game_(client.outer) {
+    pre_game_.set_form(lobby::FormSlot::creation, std::make_unique<lobby::CreationPage>());
     pre_game_.set_form(lobby::FormSlot::login, std::make_unique<lobby::TouchLoginForm>());
     pre_game_.set_form(lobby::FormSlot::registration, std::make_unique<lobby::TouchRegisterForm>());
     auto told = std::make_shared<bool>(false);
@@ -263,6 +267,8 @@ void FrameController::pre_game_frame() {
     pre_game_.input(input_);
     place_pages();
     pre_game_.update();
+    // A creation page opened by this frame's pages draws in place of its window at once.
+    hide_creation_window();
     hand_over_join();
 }
 
@@ -278,6 +284,7 @@ void FrameController::place_pages() {
     // page whose form is not built keeps its place and its own controls.
     const std::pair<lobby::FormSlot, std::uint32_t> pages[] = {{lobby::FormSlot::login, lobby::kLoginPage},
                                                                 {lobby::FormSlot::registration, lobby::kRegisterPage}};
+    hide_creation_window();
     for (const auto& [slot, id] : pages) {
         const lobby::OuterForm* form = pre_game_.form(slot);
         if (!form || !form->shown(stage)) continue;
@@ -287,6 +294,19 @@ void FrameController::place_pages() {
         if (std::fabs(r.left + 10000.0f) < 1.0f && std::fabs(r.top + 10000.0f) < 1.0f) continue;
         ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
     }
+}
+
+void FrameController::hide_creation_window() {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    if (!c_.touch) return;
+    // The creation page draws itself: its window and the two pages opened
+    // with it keep out of sight every frame it is up.
+    const lobby::OuterForm* form = pre_game_.form(lobby::FormSlot::creation);
+    if (!form || !form->shown(stage)) return;
+    ui::set_control_position(stage.tree, stage.create.create_window, -10000.0f, -10000.0f, false);
+    for (std::uint32_t id : {lobby::kCreateInfoPage, lobby::kRotatePage})
+        if (auto page = lobby::find_outer_page(stage, id))
+            ui::set_control_position(stage.tree, *page, -10000.0f, -10000.0f, false);
 }
 
 void FrameController::hand_over_join() {

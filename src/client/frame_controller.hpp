@@ -170,6 +170,7 @@ private:
     void place_pages();
     bool change_map(GameScreen& game);
     bool disconnect_pages();
+    void hide_creation_window();
     LoadingDescription describe(std::optional<std::uint32_t> map_id) const;
     std::array<std::uint32_t, 2> interface_size() const;
 

@@ -77,8 +77,13 @@ void fill_record(OuterStage& stage) {
     r.looks[kLookHairColour] = class_hair_colour(*class_number);
     r.looks[kLookHair] = 0;
     r.looks[kLookMale] = class_is_male(*class_number) ? 1 : 0;
+    r.facing = kCreateFacing;
     r.valid = true;
     stage.create.colour_index = 0;
+    // The steppers start again with the look: the next colour tap picks the
+    // first entry, the next size tap steps from the reset size.
+    stage.create.style_colour_index = -1;
+    stage.create.size_setting = kChoiceScale;
 }
 
 const net::CharacterRecord* find_record(const OuterStage& stage, std::uint32_t id) {

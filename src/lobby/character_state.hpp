@@ -101,12 +101,16 @@ struct CreateChoice {
 // it, the create preview is drawn from it and the create request is sent from
 // it. The appearance numbers are kept in their stored order: school, hair
 // style, hair colour (15 bits: red 10-14, green 5-9, blue 0-4), face, male.
+// The point a freshly set-up look turns towards.
+inline constexpr std::array<float, 3> kCreateFacing{0.1f, 0.097f, 2.0f};
 inline constexpr std::size_t kLookSchool = 0, kLookHair = 1, kLookHairColour = 2, kLookFace = 3, kLookMale = 4;
 struct NewCharacter {
     std::uint64_t class_number = kNoClass;
     std::array<std::uint16_t, 5> looks{0, 0, 0x4658, 0, 0};
     float scale = 1.0f;  // kMinCreateScale..kMaxCreateScale
-    // A complete choice of a class the account may create.
+    // The point the preview turns towards (x and z move while a turn button is held).
+    std::array<float, 3> facing = kCreateFacing;
+    // A complete choice of a class the account may create; the preview shows it.
     bool valid = false;
 };
 
@@ -157,7 +161,11 @@ struct CharacterCreate {
     bool running = false;
     bool choice_step = false;
     std::uint32_t colour_index = 0;
-    float zoom = 1.0f;
+    // The creation page's stepper positions: the hair colour entry (-1: none
+    // picked yet, the first tap picks entry 0) and the size the size steppers
+    // work on. Both start again whenever the look is set up anew.
+    std::int32_t style_colour_index = -1;
+    float size_setting = 1.0f;
     // Per class: how many choices the fourth and the second appearance number have.
     std::vector<std::uint32_t> fourth_choices, second_choices;
 };

@@ -132,6 +132,7 @@ void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSo
     if (!in_character_stage(stage)) {
         if (world.state != kWorldNotLoaded) {
             world.characters.clear();
+            world.creation = CreationPreview{};
             world.state = kWorldLoaded;
         }
         return;
@@ -147,6 +148,10 @@ void update_lobby_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSo
     else stage.select.selected_character.reset();
     animate(world, seconds);
     if (world.effects) effect::update_effects(*world.effects, seconds);
+    // The creation page's look, or none while the page is not up.
+    static const NewCharacter kNoLook{};
+    update_creation_preview(world.creation, *world.library, *world.logic,
+                            outer_page_visible(stage, kCreatePage) ? stage.create.new_character : kNoLook);
 }
 
 }  // namespace vanto::lobby

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "lobby/create_page_preview.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/character_look.hpp"
 #include "rules/logic.hpp"
@@ -48,6 +49,7 @@ struct LobbyWorld {
     std::shared_ptr<const rules::GameLogicData> logic;
     std::vector<LobbyCharacter> characters;
     std::vector<std::array<float, 3>> slots;  // three marker positions, or none
+    CreationPreview creation;                 // the character being made, while the creation page is up
     std::array<float, 9> light{-1.0f / 3, -2.0f / 3, 2.0f / 3, 1, 1, 1, 0.8f, 0.8f, 0.8f};
     // The lobby's own effects, made with the world and advanced every frame.
     std::optional<effect::EffectStore> effects;

@@ -375,6 +375,8 @@ void start_character_creation(OuterStage& stage) {
     f.running = true;
     f.choice_step = false;
     f.colour_index = 0;
+    f.style_colour_index = -1;
+    f.size_setting = 1.0f;
     set_select_page_buttons(stage);
     reset_character_info_panel(stage);
     stage.create.new_character = NewCharacter{};
@@ -483,7 +485,9 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
     using page_helpers_detail::hit;
     CharacterCreate& f = stage.create;
     NewCharacter& record = stage.create.new_character;
-    const std::int32_t c = stage.create.choice.class_number;
+    // The steppers count the styles of the class being styled.
+    const std::int32_t c = record.class_number < kNoClass ? static_cast<std::int32_t>(record.class_number) : -1;
+    const std::int64_t colour_class = static_cast<std::int64_t>(record.class_number);
     auto previous = [](std::uint16_t& value, std::uint32_t count) {
         const std::uint32_t n = count > 0 ? count - 1 : 0;
         value = value == 0 ? static_cast<std::uint16_t>(n) : static_cast<std::uint16_t>(value - 1);
@@ -492,36 +496,41 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
         const std::uint32_t n = count > 0 ? count - 1 : 0;
         value = value < n ? static_cast<std::uint16_t>(value + 1) : 0;
     };
-    auto zoom = [&](float step) {
-        const float scale = std::clamp(record.scale + step, kMinCreateScale, kMaxCreateScale);
-        record.scale = scale;
-        f.zoom = scale;
+    // No wrap; from "none picked" (-1) both steppers pick entry 0.
+    auto colour = [&](std::int32_t step) {
+        f.style_colour_index = std::clamp(f.style_colour_index + step, 0, static_cast<std::int32_t>(kMaxColourIndex));
+        record.looks[kLookHairColour] = creation_colour(colour_class, static_cast<std::uint32_t>(f.style_colour_index));
+    };
+    auto size = [&](float step) {
+        f.size_setting = std::clamp(f.size_setting + step, kMinCreateScale, kMaxCreateScale);
+        record.scale = f.size_setting;
     };
     if (hit(layout.back, x, y)) {
-        if (ui::edit_box_payload(stage.tree, stage.create.name_edit).focused) ui::edit_box_blur(stage.tree, stage.create.name_edit);
+        if (ui::edit_box_payload(stage.tree, stage.create.name_edit).focused) {
+            ui::edit_box_blur(stage.tree, stage.create.name_edit);
+            stage.tree.editing.composition.clear();
+        }
         set_select_page_buttons(stage);
     } else if (hit(layout.create, x, y)) {
         validate_character_name(stage);
     } else if (hit(layout.fourth_previous, x, y)) {
-        previous(record.looks[3], page_helpers_detail::count_for(f.fourth_choices, c));
+        previous(record.looks[kLookFace], page_helpers_detail::count_for(f.fourth_choices, c));
     } else if (hit(layout.fourth_next, x, y)) {
-        next(record.looks[3], page_helpers_detail::count_for(f.fourth_choices, c));
+        next(record.looks[kLookFace], page_helpers_detail::count_for(f.fourth_choices, c));
     } else if (hit(layout.second_previous, x, y)) {
-        previous(record.looks[1], page_helpers_detail::count_for(f.second_choices, c));
-        record.looks[2] = creation_colour(c, record.looks[1]);
+        previous(record.looks[kLookHair], page_helpers_detail::count_for(f.second_choices, c));
+        record.looks[kLookHairColour] = creation_colour(colour_class, record.looks[kLookHair]);
     } else if (hit(layout.second_next, x, y)) {
-        next(record.looks[1], page_helpers_detail::count_for(f.second_choices, c));
-        record.looks[2] = creation_colour(c, record.looks[1]);
+        next(record.looks[kLookHair], page_helpers_detail::count_for(f.second_choices, c));
+        record.looks[kLookHairColour] = creation_colour(colour_class, record.looks[kLookHair]);
     } else if (hit(layout.colour_previous, x, y)) {
-        f.colour_index = f.colour_index > 0 ? f.colour_index - 1 : 0;
-        record.looks[2] = creation_colour(c, f.colour_index);
+        colour(-1);
     } else if (hit(layout.colour_next, x, y)) {
-        f.colour_index = std::min(f.colour_index + 1, kMaxColourIndex);
-        record.looks[2] = creation_colour(c, f.colour_index);
+        colour(1);
     } else if (hit(layout.zoom_out, x, y)) {
-        zoom(-kCreateScaleStep);
+        size(-kCreateScaleStep);
     } else if (hit(layout.zoom_in, x, y)) {
-        zoom(kCreateScaleStep);
+        size(kCreateScaleStep);
     } else if (hit(layout.name_field, x, y) || hit(layout.name_field_alt, x, y)) {
         focus_name_edit_box(stage);
     }

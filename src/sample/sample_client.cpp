@@ -24,6 +24,7 @@
 #include "sample/sample_gameworld.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
+#include "sample/sample_create.hpp"
 #include "sample/sample_loading.hpp"
 #include "sample/sample_maps.hpp"
 #include "sample/sample_effskin.hpp"
@@ -658,6 +659,8 @@ Layouts create_window_layouts() {
         choice_item(rows, fmt::format("CREATE_CHAR_CLASS_{}", k.create), 10 + 56 * static_cast<float>(k.slot % 4),
                     176 + 39 * static_cast<float>(row), 50, 36, k.slot);
     }
+    // The creation page's own school emblems.
+    for (auto& [id, cell] : creation_school_emblems(kSchoolCell)) rows.push_back({id, 0, 0, 62, 62, ui::ALIGN_TOP, {}, cell});
     for (std::size_t i = 0; i < kLooks.size(); ++i) {
         const float y = 32 + 34 * static_cast<float>(i);
         rows.push_back({fmt::format("CREATE_CHAR_{}_TEXT", kLooks[i]), 0, y, 86, 24});
@@ -898,9 +901,11 @@ TextTable ex_texts() {
 }
 
 Result<void> write_texts(const fs::path& root) {
-    const TextTable word = word_texts(), ex_text = ex_texts();
+    const TextTable word = word_texts();
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
+    TextTable ex_text = ex_texts();
+    for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
         {"SERVER_STATE", {"Normal", "Busy", "Full"}},
     };

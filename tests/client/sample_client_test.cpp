@@ -252,7 +252,9 @@ void show_only(OuterStage& s, std::uint32_t page) {
 void each_message(BootstrapResult& r, std::size_t table, const std::string& scene) {
     OuterStage& s = *r.outer.stage;
     std::vector<std::string> keys;
-    for (const auto& [key, values] : s.texts[table].entries) keys.push_back(key);
+    // The class names the creation page puts in its cells are no message.
+    for (const auto& [key, values] : s.texts[table].entries)
+        if (key != "NEW_CHAR_SELECT_CLASS_NAME") keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {
         for (const std::string& key : keys) {
             lobby::show_outer_message_box(s, data::get_multiline_text(s.texts[table], key), kind, 0);

@@ -666,26 +666,34 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     layout.second_next = ui::UiRect::from_xywh(120, 0, 10, 10);
     layout.name_field = ui::UiRect::from_xywh(140, 0, 10, 10);
     layout.back = ui::UiRect{200, 200, 0, 50, 0, 50};  // width 0: absent
-    stage.create.choice.class_number = 1;
     stage.create.fourth_choices = {0, 3};
     stage.create.second_choices = {0, 2};
     NewCharacter& r = stage.create.new_character;
+    r.class_number = 1;  // the steppers count the styles of the look's class
 
-    r.scale = 1.11f;
+    stage.create.size_setting = 1.11f;
     handle_mobile_create_tap(stage, layout, 10, 10);  // edges count
     EXPECT_FLOAT_EQ(r.scale, 1.12f);
-    EXPECT_FLOAT_EQ(stage.create.zoom, 1.12f);
-    r.scale = 0.89f;
+    EXPECT_FLOAT_EQ(stage.create.size_setting, 1.12f);
+    stage.create.size_setting = 0.89f;
     handle_mobile_create_tap(stage, layout, 25, 5);
     EXPECT_FLOAT_EQ(r.scale, 0.88f);
 
-    stage.create.colour_index = 19;
+    // From no colour picked, either stepper picks the first entry.
+    for (const float x : {45.0f, 65.0f}) {
+        stage.create.style_colour_index = -1;
+        r.looks[2] = 0;
+        handle_mobile_create_tap(stage, layout, x, 5);
+        EXPECT_EQ(stage.create.style_colour_index, 0) << x;
+        EXPECT_EQ(r.looks[2], 0x77FF) << x;
+    }
+    stage.create.style_colour_index = 19;
     handle_mobile_create_tap(stage, layout, 45, 5);
-    EXPECT_EQ(stage.create.colour_index, 19u);
+    EXPECT_EQ(stage.create.style_colour_index, 19);
     EXPECT_EQ(r.looks[2], 0x515F);
-    stage.create.colour_index = 0;
+    stage.create.style_colour_index = 0;
     handle_mobile_create_tap(stage, layout, 65, 5);
-    EXPECT_EQ(stage.create.colour_index, 0u);
+    EXPECT_EQ(stage.create.style_colour_index, 0);
     EXPECT_EQ(r.looks[2], 0x77FF);
 
     std::vector<std::uint16_t> fourth;
@@ -701,7 +709,7 @@ TEST_F(PageHelpersTest, TouchTapsChangeTheNewCharacter) {
     EXPECT_EQ(r.looks[1], 1);
     EXPECT_EQ(r.looks[2], 0x598B);  // list 1, entry 1
 
-    stage.create.choice.class_number = 0;  // no choices: stays 0
+    r.class_number = 0;  // no choices: stays 0
     r.looks[3] = 0;
     handle_mobile_create_tap(stage, layout, 85, 5);
     EXPECT_EQ(r.looks[3], 0);

@@ -1,0 +1,61 @@
+#include "lobby/create_page_preview.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vanto::lobby {
+
+net::CharacterLook creation_character_look(const rules::GameLogicData& logic, const NewCharacter& look) {
+    net::CharacterLook out;
+    out.name = "new";
+    out.worn.assign(kCreationWornSlots, net::WornPart{});
+    // A school or class beyond the lists gives an empty list: no equipment.
+    for (const rules::CreationItem& item : logic.classes.creation_list(look.looks[kLookSchool], look.class_number)) {
+        if (std::find(kCreationDressedSlots.begin(), kCreationDressedSlots.end(), item.slot) == kCreationDressedSlots.end())
+            continue;
+        out.worn[item.slot].item_id = item.item_id;  // a later pair for the slot wins
+    }
+    out.class_flags = look.class_number < 32 ? 1u << look.class_number : 0u;
+    out.size_factor = look.scale;
+    out.hair = look.looks[kLookHair];
+    out.face = look.looks[kLookFace];
+    out.hair_colour = look.looks[kLookHairColour];
+    return out;
+}
+
+void update_creation_preview(CreationPreview& preview, skin::ModelLibrary& library, const rules::GameLogicData& logic,
+                             const NewCharacter& look, const EffectSkinLoaders& effects) {
+    if (!look.valid || look.class_number >= kNoClass) {
+        preview.model.reset();
+        preview.built = false;
+        return;
+    }
+    const std::uint16_t school = look.looks[kLookSchool], face = look.looks[kLookFace], hair = look.looks[kLookHair];
+    const bool same = preview.built && preview.class_number == look.class_number && preview.school == school &&
+                      preview.face == face && preview.hair == hair;
+    if (!same) {
+        preview.model.reset();
+        // A build that gives no model is not tried again until the look changes.
+        preview.model = build_lobby_character(library, logic, logic.items, creation_character_look(logic, look), effects);
+        preview.built = true;
+        ++preview.builds;
+        preview.class_number = look.class_number;
+        preview.school = school;
+        preview.face = face;
+        preview.hair = hair;
+    }
+    if (!preview.model) return;
+    skin::SkinnedModel& m = *preview.model;
+    if (m.pieces[kHairPieceSlot].filled) m.pieces[kHairPieceSlot].colours[0] = look_colour(look.looks[kLookHairColour]);
+    m.scale = (look.scale > 0.0f ? look.scale : 1.0f) * m.initial_scale;
+}
+
+float creation_preview_turn(const std::array<float, 3>& facing) {
+    const float x = facing[0], z = facing[2];
+    const float length = std::sqrt(x * x + z * z);
+    const float c = length > 0.0f ? std::clamp(-z / length, -1.0f, 1.0f) : -1.0f;
+    const float angle = std::acos(c);
+    return x > 0.0f ? -angle : angle;
+}
+
+}  // namespace vanto::lobby

@@ -1,0 +1,448 @@
+// The character creation page of the touch layout as a player uses it: taps
+// and typed text through the window's own events, the pre-game screen's frame
+// input and its forms, against the scripted servers on the loopback
+// interface. Log in by taps, press NEW, choose, style, name and create.
+#include "client/frame_road.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "client/frame_controller.hpp"
+#include "lobby/create_page.hpp"
+#include "lobby/create_page_preview.hpp"
+#include "lobby/lobby_scene.hpp"
+#include "lobby/touch_login.hpp"
+#include "support/loopback_peer.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/touch_widgets.hpp"
+
+namespace vanto::client {
+namespace create_page_road_test {
+
+using test::PeerBytes;
+using test::PeerMessage;
+
+std::vector<std::string> texts_of(const ui::UiDrawList& list) {
+    std::vector<std::string> out;
+    for (const auto& c : list)
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.push_back(t->text);
+    return out;
+}
+bool has_text(const ui::UiDrawList& list, std::string_view text) {
+    const auto t = texts_of(list);
+    return std::find(t.begin(), t.end(), text) != t.end();
+}
+// Long captions are cut to their room with an ellipsis.
+bool has_text_starting(const ui::UiDrawList& list, std::string_view start) {
+    const auto t = texts_of(list);
+    return std::any_of(t.begin(), t.end(), [&](const std::string& s) { return s.starts_with(start); });
+}
+// The last text command of that text: the page draws over the retained pages.
+const ui::TextCmd* text_cmd(const ui::UiDrawList& list, std::string_view text) {
+    const ui::TextCmd* found = nullptr;
+    for (const auto& c : list)
+        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text == text) found = t;
+    return found;
+}
+
+class CreatePageRoad : public FrameRoad {
+protected:
+    lobby::CreatePageLayout L;
+    float W = 0, H = 0;
+
+    // The touch road up to character select: server, channel, id and password
+    // typed on the entry sheet, Login.
+    void touch_log_in(std::uint32_t width = 1280, std::uint32_t height = 720) {
+        start(true, width, height);
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(to_login_page(true));
+        const auto size = interface_size();
+        W = static_cast<float>(size[0]);
+        H = static_cast<float>(size[1]);
+        const auto login = lobby::login_page_layout(W, H);
+        tap(login.fields[0]);
+        type("tester");
+        tap(sheet().done);
+        tap(login.fields[1]);
+        type("secret");
+        tap(sheet().done);
+        tap(login.buttons[0]);
+        ASSERT_TRUE(redraw_until([&] {
+            return stage->login.logged_in && stage->select.character_records.size() == 2 &&
+                   outer_page_shown(client->outer, lobby::kSelectPage) && !lobby::outer_message_box_visible(*stage);
+        }));
+        L = lobby::create_page_layout(static_cast<std::uint16_t>(W), static_cast<std::uint16_t>(H));
+    }
+    ui::EntrySheetLayout sheet() const { return ui::entry_sheet_layout(W, H, lobby::kDefaultKeyboardFraction); }
+    void open_page() {
+        tap(stage->tree.node(stage->select.new_button).placed_rect);
+        ASSERT_TRUE(outer_page_shown(client->outer, lobby::kCreatePage));
+    }
+    // School, gender and class by taps, then Next.
+    void choose(std::size_t school, std::size_t gender, std::size_t cell) {
+        tap(L.school_cards[school]);
+        tap(L.gender_buttons[gender]);
+        tap(L.class_cells[cell]);
+        tap(L.next_button);
+        ASSERT_FALSE(stage->create.choice_step);
+    }
+    ui::UiRect row(std::size_t r, std::size_t part) const { return L.style_rows[r * 4 + part]; }
+    // A tap, then the lobby world's frame over what the pages left. The
+    // windowed frame does not run the lobby world yet (the scene driver
+    // will); this is the same per-frame step the outer screens run.
+    void tap_and_world(const ui::UiRect& r) {
+        tap(r);
+        lobby::update_lobby_world(client->outer.world, *stage, client->outer.world_sources, 0.02f);
+    }
+    std::string box_text() const {
+        std::string text;
+        for (const ui::TextBoxParagraph& p : ui::text_box_of(stage->tree, stage->message.text).paragraphs)
+            text += p.source.value_or("");
+        return text;
+    }
+    void confirm_box() {
+        ASSERT_TRUE(lobby::outer_message_box_visible(*stage));
+        tap(stage->tree.node(child(stage->message.window, 7)).placed_rect);
+        ASSERT_FALSE(lobby::outer_message_box_visible(*stage));
+    }
+    std::vector<PeerBytes> sent(std::uint32_t type) const {
+        std::vector<PeerBytes> out;
+        for (const PeerBytes& m : peer.received(test::PeerRole::game))
+            if (m.size() >= 8 && (m[4] | m[5] << 8) == static_cast<int>(type)) out.push_back(m);
+        return out;
+    }
+};
+
+// The page stands in for the retained creation window, which keeps out of sight.
+TEST_F(CreatePageRoad, NewOpensThePageInPlaceOfTheCreationWindow) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    EXPECT_LT(stage->tree.node(stage->create.create_window).placed_rect.left, -1000.0f);
+    EXPECT_TRUE(stage->create.choice_step);
+    EXPECT_TRUE(has_text(list(), "Choose a school"));  // the title of step 0, its stars stripped
+    EXPECT_TRUE(has_text(list(), "1  School"));
+}
+
+TEST_F(CreatePageRoad, ChoiceStepTaps) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    const lobby::CreateChoice& choice = stage->create.choice;
+
+    // No school: a gender tap is refused; no gender: a filled class cell is
+    // refused and an empty one does nothing.
+    tap(L.gender_buttons[0]);
+    EXPECT_EQ(box_text(), "Choose a school first.");
+    ASSERT_NO_FATAL_FAILURE(confirm_box());
+    tap(L.school_cards[1]);
+    EXPECT_EQ(choice, (lobby::CreateChoice{1, -1, -1}));
+    tap(L.class_cells[0]);
+    EXPECT_EQ(box_text(), "Choose the sex first.");
+    ASSERT_NO_FATAL_FAILURE(confirm_box());
+    tap(L.class_cells[7]);  // beyond the five offered classes
+    EXPECT_FALSE(lobby::outer_message_box_visible(*stage));
+
+    // The chosen school or gender again keeps what follows; another clears it.
+    tap(L.gender_buttons[1]);
+    tap(L.class_cells[2]);  // the female list: 6, 7, 2, ...
+    EXPECT_EQ(choice, (lobby::CreateChoice{1, 1, 2}));
+    tap(L.gender_buttons[1]);
+    tap(L.school_cards[1]);
+    EXPECT_EQ(choice, (lobby::CreateChoice{1, 1, 2}));
+    EXPECT_TRUE(stage->create.new_character.valid);
+    EXPECT_TRUE(has_text(list(), "Style your character"));  // step 3 on the choice step
+    EXPECT_TRUE(has_text(list(), "\xE2\x9C\x93 School"));
+    tap(L.gender_buttons[0]);
+    EXPECT_EQ(choice, (lobby::CreateChoice{1, 0, -1}));
+    EXPECT_FALSE(stage->create.new_character.valid);
+    tap(L.class_cells[2]);  // the male list: 0, 1, 8, ...
+    EXPECT_EQ(choice, (lobby::CreateChoice{1, 0, 8}));
+    tap(L.school_cards[2]);
+    EXPECT_EQ(choice, (lobby::CreateChoice{2, -1, -1}));
+
+    // Next with a class goes on to the style step, without the keyboard.
+    tap(L.gender_buttons[0]);
+    tap(L.class_cells[1]);
+    tap(L.next_button);
+    EXPECT_FALSE(stage->create.choice_step);
+    EXPECT_FALSE(client->ime_allowed);
+    EXPECT_TRUE(has_text_starting(list(), "Tap to type"));
+}
+
+TEST_F(CreatePageRoad, HeaderButtonAsksAndReturnsToTheServers) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    tap(L.header_button);
+    EXPECT_EQ(box_text(), "Back to the server list?");
+    EXPECT_TRUE(outer_page_shown(client->outer, lobby::kCreatePage));
+    ASSERT_NO_FATAL_FAILURE(confirm_box());
+    ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kServerPage); }));
+    EXPECT_FALSE(outer_page_shown(client->outer, lobby::kCreatePage));
+}
+
+TEST_F(CreatePageRoad, BackLeavesForTheCharacterList) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    tap(L.back_button);
+    EXPECT_TRUE(outer_page_shown(client->outer, lobby::kSelectPage));
+    EXPECT_FALSE(outer_page_shown(client->outer, lobby::kCreatePage));
+}
+
+// The archer (class 2) has four faces and three hair styles in the sample.
+TEST_F(CreatePageRoad, StyleStepSteppers) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 1, 2));
+    const lobby::NewCharacter& look = stage->create.new_character;
+    ASSERT_EQ(look.class_number, 2u);
+
+    // Face wraps both ways.
+    tap(row(lobby::kStyleFaceRow, lobby::kStyleRowMinus));
+    EXPECT_EQ(look.looks[lobby::kLookFace], 3);
+    tap(row(lobby::kStyleFaceRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(look.looks[lobby::kLookFace], 0);
+    EXPECT_TRUE(has_text(list(), "1 / 4"));
+    // Hair wraps and picks its position's colour; style 2 of palette C.
+    tap(row(lobby::kStyleHairRow, lobby::kStyleRowMinus));
+    EXPECT_EQ(look.looks[lobby::kLookHair], 2);
+    EXPECT_EQ(look.looks[lobby::kLookHairColour], 31503);
+    tap(row(lobby::kStyleHairRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(look.looks[lobby::kLookHair], 0);
+
+    // The first colour tap picks entry 0; the colour stops at 0 and 19.
+    tap(row(lobby::kStyleColourRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(stage->create.style_colour_index, 0);
+    EXPECT_EQ(look.looks[lobby::kLookHairColour], 18008);
+    tap(row(lobby::kStyleColourRow, lobby::kStyleRowMinus));
+    EXPECT_EQ(stage->create.style_colour_index, 0);
+    for (int i = 0; i < 21; ++i) tap(row(lobby::kStyleColourRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(stage->create.style_colour_index, 19);
+    EXPECT_EQ(look.looks[lobby::kLookHairColour], 20831);
+
+    // Size in steps of 0.015, between 0.88 and 1.12.
+    tap(row(lobby::kStyleSizeRow, lobby::kStyleRowPlus));
+    EXPECT_FLOAT_EQ(look.scale, 1.015f);
+    for (int i = 0; i < 12; ++i) tap(row(lobby::kStyleSizeRow, lobby::kStyleRowPlus));
+    EXPECT_FLOAT_EQ(look.scale, 1.12f);
+    for (int i = 0; i < 20; ++i) tap(row(lobby::kStyleSizeRow, lobby::kStyleRowMinus));
+    EXPECT_FLOAT_EQ(look.scale, 0.88f);
+
+    // Back to the choice step, another class: the look and the steppers start again.
+    tap(L.back_button);
+    ASSERT_TRUE(stage->create.choice_step);
+    tap(L.class_cells[0]);
+    EXPECT_EQ(look.class_number, 6u);
+    EXPECT_FLOAT_EQ(look.scale, 1.0f);
+    EXPECT_EQ(stage->create.style_colour_index, -1);
+    EXPECT_FLOAT_EQ(stage->create.size_setting, 1.0f);
+}
+
+// Holding turn button 0: x from 0.1 to 4 (held there by frame 40), z from 2
+// to 0.5 (by frame 31); the lobby scene sees the held pointer no more.
+TEST_F(CreatePageRoad, HoldingATurnButtonTurnsThePreview) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 0));
+    const auto& facing = stage->create.new_character.facing;
+    ASSERT_FLOAT_EQ(facing[0], 0.1f);
+    const ui::UiRect& b = L.turn_buttons[0];
+    const float x = b.left + b.width / 2, y = b.top + b.height / 2;
+    touch_down(x, y);
+    int frames = 1;
+    std::optional<int> x_held, z_held;
+    while (frames < 60) {
+        if (!x_held && facing[0] == lobby::kTurnLimitX) x_held = frames;
+        if (!z_held && facing[2] == lobby::kTurnLimitZ) z_held = frames;
+        redraw();
+        ++frames;
+    }
+    touch_up(x, y);
+    EXPECT_FLOAT_EQ(facing[0], 4.0f);
+    EXPECT_FLOAT_EQ(facing[2], 0.5f);
+    ASSERT_TRUE(x_held && z_held);
+    EXPECT_LE(*x_held, 40);
+    EXPECT_LE(*z_held, 31);
+    EXPECT_GE(*x_held, 39);
+    EXPECT_GE(*z_held, 30);
+}
+
+TEST_F(CreatePageRoad, NameOnTheEntrySheetAndTheCreateRequest) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 1, 2));
+    tap(row(lobby::kStyleFaceRow, lobby::kStyleRowPlus));
+    tap(row(lobby::kStyleSizeRow, lobby::kStyleRowPlus));
+
+    // Three letters with spaces around are too short once trimmed.
+    tap(L.name_box);
+    EXPECT_TRUE(client->ime_allowed);
+    type("  abc  ");
+    EXPECT_TRUE(has_text(list(), "Character name   \xC2\xB7   3 / 32 bytes (any language)"));
+    EXPECT_FALSE(has_text(list(), "hold to turn"));  // no turn buttons under the sheet
+    tap(sheet().action);
+    EXPECT_EQ(box_text(), "The name is too short: use at least 4 letters (2 Thai / Chinese / Korean ones), without spaces.");
+    EXPECT_TRUE(sent(2143).empty());
+    ASSERT_NO_FATAL_FAILURE(confirm_box());
+
+    // A four-byte name by Enter, then the page's Done sends it.
+    tap(L.name_box);
+    ASSERT_TRUE(ui::edit_box_payload(stage->tree, stage->create.name_edit).focused);
+    for (int i = 0; i < 7; ++i) key(SDL_SCANCODE_BACKSPACE);
+    type("Lyra");
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(client->ime_allowed);
+    EXPECT_EQ(ui::edit_box_payload(stage->tree, stage->create.name_edit).text, "Lyra");
+    tap(L.next_button);
+    ASSERT_TRUE(redraw_until([&] { return sent(2143).size() == 1; }));
+    const PeerBytes want = PeerMessage(2143, 64)
+                               .u32(8, 2)        // archer (female)
+                               .u16(12, 1)       // school
+                               .u16(14, 1)       // face
+                               .u16(16, 0)       // hair style
+                               .u16(18, 18008)   // the class's first colour
+                               .u16(20, 0)       // not male
+                               .f32(24, 1.015f)
+                               .text(28, "Lyra");
+    EXPECT_EQ(sent(2143)[0], want);
+
+    // The answer, then the new character in the list.
+    ASSERT_TRUE(redraw_until([&] { return box_text() == "The character was created."; }));
+    ASSERT_NO_FATAL_FAILURE(confirm_box());
+    ASSERT_TRUE(redraw_until([&] { return stage->select.character_records.size() == 3; }));
+    EXPECT_EQ(stage->select.character_records[2].name, "Lyra");
+    EXPECT_TRUE(outer_page_shown(client->outer, lobby::kSelectPage));
+    EXPECT_FALSE(outer_page_shown(client->outer, lobby::kCreatePage));
+}
+
+// While the request waits the Done button is grey and the page takes no taps.
+TEST_F(CreatePageRoad, APendingRequestGreysDoneAndIgnoresTaps) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 0));
+    tap(L.name_box);
+    type("Brom");
+    tap(sheet().done);
+    peer.script.enabled = false;  // the answer does not come
+    tap(L.next_button);
+    ASSERT_TRUE(redraw_until([&] { return !peer.received(test::PeerRole::game).empty() && sent(2143).size() == 1; }));
+    EXPECT_FALSE(stage->create.ready);
+    const std::uint16_t face = stage->create.new_character.looks[lobby::kLookFace];
+    tap(row(lobby::kStyleFaceRow, lobby::kStyleRowPlus));
+    tap(L.next_button);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(stage->create.new_character.looks[lobby::kLookFace], face);
+    EXPECT_EQ(sent(2143).size(), 1u);
+    const ui::TextCmd* done = text_cmd(list(), lobby::create_page_text(*stage, "CHARACTER_CREATE_PAGE_BUTTON", 1, "Done"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->colour, 0xFFA8ACACu);
+}
+
+// The lobby world's preview follows the page's look: colour and size reach the
+// model in the frame of the tap without a rebuild; face and hair rebuild it;
+// an incomplete choice drops it; leaving and coming back builds it anew.
+TEST_F(CreatePageRoad, ThePreviewFollowsTheLook) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    lobby::update_lobby_world(client->outer.world, *stage, client->outer.world_sources, 0.02f);
+    const lobby::CreationPreview& preview = client->outer.world.creation;
+    EXPECT_FALSE(preview.model.has_value());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 1, 2));
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
+    ASSERT_TRUE(preview.model.has_value());
+    EXPECT_EQ(preview.builds, 1u);
+    const float initial = preview.model->initial_scale;
+
+    tap_and_world(row(lobby::kStyleColourRow, lobby::kStyleRowPlus));
+    tap_and_world(row(lobby::kStyleColourRow, lobby::kStyleRowPlus));
+    tap_and_world(row(lobby::kStyleSizeRow, lobby::kStyleRowMinus));
+    EXPECT_EQ(preview.builds, 1u);
+    const auto& hair = preview.model->pieces[lobby::kHairPieceSlot];
+    if (hair.filled) EXPECT_EQ(hair.colours[0], lobby::look_colour(30278));  // palette C, entry 1
+    EXPECT_FLOAT_EQ(preview.model->scale, 0.985f * initial);
+
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(preview.builds, 2u);
+    tap_and_world(row(lobby::kStyleHairRow, lobby::kStyleRowPlus));
+    EXPECT_EQ(preview.builds, 3u);
+
+    tap_and_world(L.back_button);  // to the choice step
+    tap_and_world(L.gender_buttons[0]);
+    EXPECT_FALSE(preview.model.has_value());
+    EXPECT_FALSE(preview.built);
+    tap_and_world(L.class_cells[0]);
+    EXPECT_TRUE(preview.model.has_value());
+    EXPECT_EQ(preview.builds, 4u);
+    tap_and_world(L.back_button);  // to character select: the preview goes
+    EXPECT_FALSE(preview.model.has_value());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 0, 0));
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
+    EXPECT_EQ(preview.builds, 5u);
+}
+
+// Looks the page cannot make, against the lobby world's own library and rules.
+TEST_F(CreatePageRoad, PreviewBuildsOnlyForAShownClass) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    lobby::LobbyWorld& world = client->outer.world;
+    lobby::update_lobby_world(world, *stage, client->outer.world_sources, 0.02f);
+    ASSERT_TRUE(world.library && world.logic);
+    lobby::CreationPreview preview;
+    lobby::NewCharacter look;
+    look.class_number = 1;
+    look.valid = true;
+    look.scale = 0.0f;  // no size: the model's own scale
+    lobby::update_creation_preview(preview, *world.library, *world.logic, look);
+    ASSERT_TRUE(preview.model.has_value());
+    EXPECT_FLOAT_EQ(preview.model->scale, preview.model->initial_scale);
+    look.scale = -2.0f;
+    lobby::update_creation_preview(preview, *world.library, *world.logic, look);
+    EXPECT_FLOAT_EQ(preview.model->scale, preview.model->initial_scale);
+    EXPECT_EQ(preview.builds, 1u);
+    look.class_number = lobby::kNoClass;  // shown, but no class
+    lobby::update_creation_preview(preview, *world.library, *world.logic, look);
+    EXPECT_FALSE(preview.model.has_value());
+    EXPECT_FALSE(preview.built);
+}
+
+// The creation lists dress only the body and weapon slots, a later item for a
+// slot replaces an earlier one, and a school or class beyond them dresses nothing.
+TEST(CreationLook, TheCreationListsDressTheLook) {
+    rules::GameLogicData logic;
+    logic.classes.creation_items = {{}, {{}, {}, {{0, 70}, {7, 71}, {5, 72}, {5, 73}, {1, 74}, {12, 75}, {21, 76}}}};
+    lobby::NewCharacter look;
+    look.class_number = 2;
+    look.looks = {1, 3, 0x1234, 2, 0};
+    look.scale = 1.05f;
+    const net::CharacterLook out = lobby::creation_character_look(logic, look);
+    ASSERT_EQ(out.worn.size(), lobby::kCreationWornSlots);
+    for (std::size_t slot = 0; slot < out.worn.size(); ++slot) {
+        const std::uint32_t want = slot == 5 ? 73 : slot == 1 ? 74 : slot == 12 ? 75 : net::kNoWornItem;
+        EXPECT_EQ(out.worn[slot].item_id, want) << slot;
+        EXPECT_EQ(out.worn[slot].look_item_id, net::kNoWornItem) << slot;
+    }
+    EXPECT_EQ(out.class_flags, 1u << 2);
+    EXPECT_EQ(out.hair, 3);
+    EXPECT_EQ(out.face, 2);
+    EXPECT_EQ(out.hair_colour, 0x1234);
+    EXPECT_FLOAT_EQ(out.size_factor, 1.05f);
+    for (const auto& [school, cls] : {std::pair{0, 2}, std::pair{1, 3}, std::pair{5, 2}}) {
+        look.looks[lobby::kLookSchool] = static_cast<std::uint16_t>(school);
+        look.class_number = static_cast<std::uint64_t>(cls);
+        const net::CharacterLook bare = lobby::creation_character_look(logic, look);
+        for (const net::WornPart& part : bare.worn) EXPECT_EQ(part.item_id, net::kNoWornItem) << school << "/" << cls;
+    }
+}
+
+TEST(CreationLook, TheTurnFacesThePoint) {
+    struct Case {
+        std::array<float, 3> facing;
+        float angle;
+    } cases[] = {{{0, 0, -1}, 0.0f}, {{0, 0, 1}, 3.14159265f}, {{1, 0, 0}, -1.57079633f}, {{-1, 0, 0}, 1.57079633f},
+                 {{0, 0, 0}, 3.14159265f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(lobby::creation_preview_turn(c.facing), c.angle, 1e-5) << c.facing[0] << "," << c.facing[2];
+}
+
+}  // namespace create_page_road_test
+}  // namespace vanto::client
