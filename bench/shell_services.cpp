@@ -5,6 +5,13 @@
 // straight walk from the centre. The anchor, in the same run, is the bare
 // distance filter and sort of the same candidates, without the interaction
 // test and the mesh. Goal: each collect_area_targets call at most 1 ms.
+//
+// The preview camera on a model of 20,000 points (one piece of 20,000 skinned
+// vertices on a 30-bone chain, four influences each): every call poses the
+// model and frames it from the cached measure; the first call of a preview
+// measures it too. The anchor, in the same run, is the pose alone
+// (update_character_model on the processor), which every preview pays anyway.
+// Goal: fit_preview_camera at most 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,15 +19,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "alloc_count.hpp"
 #include "data/keys.hpp"
 #include "data/sfile.hpp"
 #include "land/navi.hpp"
+#include "render/preview_camera.hpp"
 #include "sample/sample_maps.hpp"
 #include "skill/skill_targets.hpp"
+#include "skin/char.hpp"
+#include "skin/skeleton.hpp"
+#include "skin/update.hpp"
 
 namespace {
 
@@ -123,5 +136,88 @@ void BM_AnchorDistanceSort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnchorDistanceSort)->Unit(benchmark::kMicrosecond);
+
+// -- Preview camera ------------------------------------------------------------
+
+constexpr std::uint32_t kPreviewPoints = 20'000;
+constexpr int kPreviewBones = 30;
+
+vanto::skin::SkinnedModel preview_model() {
+    namespace skin = vanto::skin;
+    skin::MeshContainer c;
+    c.skinned = true;
+    for (std::uint32_t v = 0; v < kPreviewPoints; ++v) {
+        skin::SkinVertex sv;
+        const float a = static_cast<float>(v) * 0.01f;
+        sv.position = {3.0f * std::cos(a), static_cast<float>(v % 2400) * 0.01f, 2.0f * std::sin(a)};
+        sv.normal = {0, 1, 0};
+        sv.weights = {0.4f, 0.3f, 0.2f, 0.1f};
+        for (int k = 0; k < 4; ++k)
+            sv.bones[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>((v / 700 + k) % kPreviewBones);
+        c.vertices.push_back(sv);
+    }
+    std::vector<std::uint32_t> idx;
+    for (std::uint32_t v = 0; v + 2 < kPreviewPoints; v += 3) idx.insert(idx.end(), {v, v + 1, v + 2});
+    idx.insert(idx.end(), {kPreviewPoints - 2, kPreviewPoints - 1, 0});
+    c.subsets = {{0, 0, static_cast<std::uint32_t>(idx.size())}};
+    c.indices = std::make_shared<const std::vector<std::uint32_t>>(std::move(idx));
+    c.uvs = std::make_shared<const std::vector<vanto::math::Vec2>>(kPreviewPoints);
+    c.materials = {skin::default_mesh_material()};
+    c.bone_offsets.assign(kPreviewBones, vanto::math::Mat4::identity());
+    auto set = std::make_shared<skin::MeshSet>();
+    set->containers.push_back(std::move(c));
+
+    skin::SkinnedModel m;
+    m.skeleton = skin::make_root_skeleton("bench");
+    for (int b = 1; b <= kPreviewBones; ++b) {
+        skin::SkinBone bone;
+        bone.name = "b" + std::to_string(b);
+        bone.parent = static_cast<std::size_t>(b - 1);
+        bone.bind.translation = {0, 0.8f, 0};
+        m.skeleton.bones.push_back(bone);
+        m.skeleton.bones[static_cast<std::size_t>(b - 1)].children.push_back(static_cast<std::size_t>(b));
+    }
+    skin::PieceSlot& s = m.pieces[1];  // the upper body: a body piece
+    s.filled = true;
+    s.visible = 1;
+    s.mesh_set = set;
+    s.piece = std::make_shared<skin::PieceFile>();
+    for (int b = 0; b < kPreviewBones; ++b) s.bone_map.push_back(static_cast<std::size_t>(1 + b));
+    return m;
+}
+
+void BM_FitPreviewCamera(benchmark::State& state) {
+    using namespace vanto::render;
+    const bool measure_each_time = state.range(0) != 0;
+    vanto::skin::SkinnedModel model = preview_model();
+    PreviewBounds bounds;
+    PreviewCamera camera;
+    fit_preview_camera(camera, model, 0.0f, bounds, 200, 300, false);
+    float yaw = 0;
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) {
+        if (measure_each_time) bounds = PreviewBounds{};
+        yaw += 0.01f;
+        fit_preview_camera(camera, model, yaw, bounds, 200, 300, false);
+        benchmark::DoNotOptimize(camera.view_projection);
+    }
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "call");
+    state.counters["points"] = static_cast<double>(bounds.all_points.size());
+    state.SetLabel(measure_each_time ? "first call of a preview (measures)" : "cached measure");
+}
+BENCHMARK(BM_FitPreviewCamera)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Anchor: the pose of the same model on the processor, nothing else.
+void BM_AnchorPoseOnly(benchmark::State& state) {
+    vanto::skin::SkinnedModel model = preview_model();
+    const vanto::math::Mat4 world = vanto::math::Mat4::identity();
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) {
+        auto items = vanto::skin::update_character_model(model, world, false);
+        benchmark::DoNotOptimize(items.data());
+    }
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "call");
+}
+BENCHMARK(BM_AnchorPoseOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,6 +33,8 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
             std::this_thread::sleep_for(game_screen_detail::kLoadPollPause);
         };
     if (!hooks.play_music) hooks.play_music = [](std::string_view name) { play_music(name); };
+    if (!hooks.apply_sound_options)
+        hooks.apply_sound_options = [](const settings::ClientOptions& options) { apply_sound_options(options); };
     const game::StageResources res{client.root(), shell.keys, shell.clock, &client.files};
     auto state = game::build_game_stage(res, std::move(entry), skin::index_skin_folders(client.root(), shell.keys),
                                         client.logic, hooks);

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/entry_settings.hpp"
 #include "game/keyed_hash.hpp"
+#include "game/quest_book.hpp"
 #include "game/sinks.hpp"
 #include "land/loaded_map.hpp"
 #include "land/maps_list.hpp"
@@ -248,6 +250,9 @@ struct GameState {
     std::array<std::string, 2> map_mark_texts{};  // recall, respawn
     ClubPart club;
     ChatLog chat;
+    QuestBook quests;
+    // The player's settings files as read at this entry.
+    EntrySettings settings;
 
     // Tables.
     std::shared_ptr<const rules::GameLogicData> logic;

@@ -192,10 +192,17 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
         log::info(kGameLog, "game stage: '{}' on {} at ({}, {}, {})", j.name, map.name, position.x, position.y,
                   position.z);
 
+    // 16. The quest book: every quest definition; the join record's progress
+    // lists join it once they arrive one record at a time.
+    s.quests = load_quest_book(res.root, res.keys, {}, {});
+
     // 17. The club.
     s.club.name = j.club_name;
     s.club.club_id = j.club_id;
     if (g_club_marks) g_club_marks->find_or_request_club_mark(s.club, s.club.club_id, s.club.badge_version);
+
+    // 18. Voice.
+    s.settings.voice_panel = read_voice_panel(res.root);
 
     // 19. Quick item slots.
     for (std::size_t i = 0; i < kQuickSlots; ++i) s.quick_item_slots[i] = {0, j.quick_slots[i]};
@@ -210,6 +217,9 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
                                                    [](const land::MapSound& e) { return e.interval; });
     s.land_skin_objects = std::move(skin_objects);
     s.map = std::move(map);
+
+    // 28. The settings files.
+    read_settings_files(s.settings, res.root, res.keys, j.name, hooks.apply_sound_options);
 
     // 20. and 29. The rest at its entry values; the join record kept whole.
     s.logic = std::move(logic);

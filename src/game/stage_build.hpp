@@ -36,6 +36,8 @@ struct StageHooks {
     std::function<void(std::string_view name)> play_music;
     // Stops a named sound by its key (hash_name).
     std::function<void(std::uint64_t key)> stop_named_sound;
+    // Sets the sound levels from the options of vanto_rs.ini.
+    std::function<void(const settings::ClientOptions&)> apply_sound_options;
 };
 
 // The own club's badge: found in the badge cache, or queued for a request.

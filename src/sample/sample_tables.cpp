@@ -15,6 +15,7 @@
 #include "rules/items.hpp"
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
+#include "sample/sample_quest.hpp"
 #include "rules/skills.hpp"
 
 namespace vanto::sample {
@@ -195,26 +196,17 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     std::vector<std::uint64_t> exp;
     for (std::uint64_t level = 1; level <= 20; ++level) exp.push_back(100 * level * level);
 
-    QuestDefinition quest;
-    quest.title = "Wolf Hunt";
-    quest.description = "The village guard asks you to bring five wolf pelts.";
-    quest.gift_items = {id_of(2, 0)};
-    auto quest_file = write_quest_file(quest, 1);
-    if (!quest_file) return fail(quest_file.error());
-    if (auto r = scramble(*quest_file, keys, data::EncodeType::Old); !r) return r;
 
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, kItemStrings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, kSkillStrings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, kCrowStrings),
                    write(glogic, kCodexFileName, codex_file),
                    write(glogic, kExpTableFileName, write_exp_table_file(exp)),
-                   write(glogic / "quest", "quest.lst", "QUEST 1 sample_001.qst\r\n"),
-                   write(glogic / "quest", "sample_001.qst", *quest_file),
                    // Zavidid's Box: one item (the sample's second item) and its prices.
                    write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n")}) {
         if (!r) return r;
     }
-    return {};
+    return write_sample_quest_tables(root, keys);
 }
 
 }  // namespace vanto::sample

@@ -93,6 +93,7 @@ struct MeshDrawRecord {
     math::Vec3 tint_colour;
     std::array<float, 3> tint_params{};
     std::uint64_t origin = 0;  // piece slot, or attachment index for attached models
+    bool attached = false;     // drawn for an attached model: `origin` is its attachment index
     std::shared_ptr<const std::vector<math::Vec2>> uvs;
     std::shared_ptr<const std::vector<std::uint32_t>> indices;
     std::shared_ptr<const std::vector<MeshSubset>> subsets;

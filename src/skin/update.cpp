@@ -52,6 +52,7 @@ std::vector<MeshDrawRecord> update_character_model(SkinnedModel& model, const ma
         auto sub = update_character_model(*slot.model, m, gpu_skinning);
         for (MeshDrawRecord& item : sub) {
             item.origin = n;
+            item.attached = true;
             items.push_back(std::move(item));
         }
     }

@@ -41,9 +41,11 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
     const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);
-    ASSERT_EQ(quests.loaded, 1u);
+    ASSERT_EQ(quests.loaded, 2u);
+    EXPECT_EQ(quests.missing + quests.unreadable, 0u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});
+    EXPECT_EQ(quests.definitions.at(7).title, "Wolves");  // translated by the quest string table
 
     // Zavidid's Box offers an item the item table knows.
     auto pandora_text = platform::read_file(dir.path() / "data" / "glogic" / std::string(kPandoraFile));

@@ -222,6 +222,13 @@ private:
         } else if (r == kField && type == 1033 && joining != 0) {
             send(kGame, Message(1034, 8).b);
             joining = 0;
+            // The quest road (docs/protocol.md, "Quest family"): quest 7 starts with
+            // its progress record, moves to step 0 and counts one kill.
+            Message started(3547, 77);
+            started.u32(8, 65).u32(12, 3).u32(16, 7).u32(57, 2).b[76] = 1;
+            send(kField, started.b);
+            send(kField, Message(3548, 44).u32(8, 7).u32(12, 0).u32(16, 1).u32(20, 20).u32(24, 2).b);
+            send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
         }
     }
 };

@@ -1,0 +1,43 @@
+#include "game/entry_settings.hpp"
+
+namespace vanto::game {
+
+namespace entry_settings_detail {
+VoiceOutput* g_voice_output = nullptr;
+}  // namespace entry_settings_detail
+
+void register_voice_output(VoiceOutput* output) { entry_settings_detail::g_voice_output = output; }
+
+VoicePanel read_voice_panel(const std::filesystem::path& root) {
+    VoicePanel panel;
+    panel.settings = settings::load_voice_settings(root);
+    panel.path = root / settings::kVoiceFileName;
+    if (VoiceOutput* out = entry_settings_detail::g_voice_output) {
+        out->set_microphone(panel.settings.device);
+        out->set_voice_output_gain(static_cast<float>(panel.settings.volume) / 100.0f, panel.settings.duck);
+    }
+    return panel;
+}
+
+void read_settings_files(EntrySettings& out, const std::filesystem::path& root, const data::DataKeys& keys,
+                         std::string_view character_name,
+                         const std::function<void(const settings::ClientOptions&)>& apply_sound_options) {
+    out.emoticons = settings::load_emoticons(root, keys);
+    out.regional_chat_cost = settings::load_regional_chat_cost(root, keys);
+    out.chat_macros = ChatMacroState{};
+    out.chat_macros.live = settings::load_chat_macros(root);
+    out.chat_macros.path = root / settings::kChatMacroFileName;
+
+    settings::InterfaceSettings ui = settings::load_interface_settings(root, settings::slots_variable());
+    out.hud_layout = ui.layout;
+    out.options = ui.options;
+    if (ui.options_read && apply_sound_options) apply_sound_options(ui.options);
+    out.touch_layout = ui.touch_layout;
+    out.key_bindings = std::move(ui.key_bindings);
+
+    settings::AutoSettings automation = settings::load_auto_settings(root, character_name);
+    out.auto_hunt = AutoHuntPart{automation.hunt, std::string(character_name), automation.path};
+    out.auto_potion = AutoPotionPart{automation.potion, std::string(character_name), automation.path};
+}
+
+}  // namespace vanto::game

@@ -1,0 +1,44 @@
+#include "game/quest_book_events.hpp"
+
+#include "game/game_state.hpp"
+#include "game/quest_book.hpp"
+
+namespace vanto::game {
+
+namespace quest_book_events_detail {
+
+QuestNeighbours* g_neighbours = nullptr;
+
+// The quest book's outlet over the game state: HUD notices and the neighbours.
+class StateOutlet final : public QuestEventOutlet {
+public:
+    explicit StateOutlet(GameState& state) : state_(state) {}
+    void push_notice_pair(std::string_view key, std::string_view argument, std::string_view text,
+                          bool alert) override {
+        game::push_notice_pair(state_.player_state.notices, key, argument, text, alert);
+    }
+    std::string item_name_of(std::uint32_t item_id) override {
+        return g_neighbours ? g_neighbours->item_name_of(state_, item_id) : std::string();
+    }
+    void rebuild_npc_quest_options() override {
+        if (g_neighbours) g_neighbours->rebuild_npc_quest_options(state_);
+    }
+
+private:
+    GameState& state_;
+};
+
+}  // namespace quest_book_events_detail
+
+void register_quest_neighbours(QuestNeighbours* neighbours) { quest_book_events_detail::g_neighbours = neighbours; }
+
+void handle_quest_event(GameState& state, net::QuestEvent& event) {
+    quest_book_events_detail::StateOutlet outlet(state);
+    handle_quest_event(state.quests, event, outlet);
+}
+
+void register_quest_events(net::EventHandlers<GameState>& handlers) {
+    handlers.on<net::QuestEvent>(static_cast<void (*)(GameState&, net::QuestEvent&)>(&handle_quest_event));
+}
+
+}  // namespace vanto::game
