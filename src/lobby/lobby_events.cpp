@@ -218,6 +218,8 @@ void on_create(OuterStage& stage, net::CreateResult& e) {
         show_outer_message_box(stage, ex_game_text(stage, kRefusals[r - 2]), 2, 0);
     }
     stage.create.ready = true;
+    // A refused character is still being made: its page takes its steps again.
+    if (r != 1 && outer_page_visible(stage, kCreatePage)) stage.create.running = true;
 }
 
 void on_delete(OuterStage& stage, net::DeleteResult& e) {

@@ -12,6 +12,8 @@
 #include "lobby/create_page_preview.hpp"
 #include "lobby/lobby_scene.hpp"
 #include "lobby/touch_login.hpp"
+#include "platform/gpu.hpp"
+#include "support/golden.hpp"
 #include "support/loopback_peer.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/touch_widgets.hpp"
@@ -442,6 +444,64 @@ TEST(CreationLook, TheTurnFacesThePoint) {
                  {{0, 0, 0}, 3.14159265f}};
     for (const Case& c : cases)
         EXPECT_NEAR(lobby::creation_preview_turn(c.facing), c.angle, 1e-5) << c.facing[0] << "," << c.facing[2];
+}
+
+// A refused name leaves the page working: Back goes to the choice step again.
+TEST_F(CreatePageRoad, ARefusedCreateLeavesThePageWorking) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    peer.script.create_result = 2;  // the name is taken
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 0));
+    tap(L.name_box);
+    type("Brom");
+    tap(sheet().done);
+    tap(L.next_button);
+    ASSERT_TRUE(redraw_until([&] { return box_text() == "That name is taken."; }));
+    ASSERT_NO_FATAL_FAILURE(confirm_box());
+    EXPECT_TRUE(stage->create.ready);
+    tap(L.back_button);
+    EXPECT_TRUE(stage->create.choice_step);
+    EXPECT_TRUE(outer_page_shown(client->outer, lobby::kCreatePage));
+}
+
+// Whole frames of the page: the choice step with school, gender and class
+// chosen and the style step, at 1280 x 720 and 800 x 600.
+// VANTO_UPDATE_GOLDENS=1 writes them anew.
+class CreatePageGoldens : public CreatePageRoad {
+protected:
+    void SetUp() override {
+        CreatePageRoad::SetUp();
+        if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
+    }
+    void expect_golden(const std::string& file) {
+        redraw();
+        auto& g = *client->gpu;
+        auto tex = g.surface.get_current_texture();
+        ASSERT_TRUE(tex);
+        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::check_golden(file, *got, g.surface_config.width, g.surface_config.height), "") << file;
+    }
+};
+
+TEST_F(CreatePageGoldens, ChoiceAndStyleSteps) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    tap(L.school_cards[1]);
+    tap(L.gender_buttons[1]);
+    tap(L.class_cells[2]);
+    expect_golden("create_page_choice_1280x720.png");
+    tap(L.next_button);
+    tap(row(lobby::kStyleHairRow, lobby::kStyleRowPlus));
+    tap(row(lobby::kStyleSizeRow, lobby::kStyleRowPlus));
+    expect_golden("create_page_style_1280x720.png");
+}
+
+TEST_F(CreatePageGoldens, StyleStepAt800x600) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in(800, 600));
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 1));
+    expect_golden("create_page_style_800x600.png");
 }
 
 }  // namespace create_page_road_test

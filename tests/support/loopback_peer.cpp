@@ -229,8 +229,12 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
         const auto school = static_cast<std::uint16_t>(m[12] | m[13] << 8);
         std::string name(m.begin() + 28, m.begin() + 61);
         name.resize(std::min(name.size(), name.find('\0')));
-        created_.push_back({script.next_created_id, name, class_number, school});
-        send(role, create_answer(1, script.next_created_id++, script.remain_after_create));
+        if (script.create_result != 1) {
+            send(role, create_answer(script.create_result, 0, script.remain_after_create));
+        } else {
+            created_.push_back({script.next_created_id, name, class_number, school});
+            send(role, create_answer(1, script.next_created_id++, script.remain_after_create));
+        }
     } else if (role == PeerRole::game && type == 2244) {
         std::uint32_t id = peer_detail::read32(m, 8);
         const auto made = std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == id; });

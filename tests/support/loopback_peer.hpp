@@ -126,6 +126,7 @@ public:
         std::uint16_t field_port = 0;  // the field-server order's port; 0: the field listener
         std::uint32_t next_created_id = 201;
         std::int16_t remain_after_create = 1;
+        std::int32_t create_result = 1;  // the create answer's result; only 1 lists a character
         // Records of listed ids; an id not here is answered as "Char<id>", level 10, no look.
         std::map<std::uint32_t, PeerCharacter> characters;
     } script;
