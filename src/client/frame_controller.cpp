@@ -12,6 +12,9 @@
 #include "data/game_text.hpp"
 #include "game/game_state.hpp"
 #include "data/ui_text.hpp"
+#include "audio/named_sound.hpp"
+#include "client/sound_bridge.hpp"
+#include "land/map_load.hpp"
 #include "land/maps_list.hpp"
 #include "lobby/accessory_bar.hpp"
 #include "lobby/account_panel.hpp"
@@ -158,6 +161,8 @@ void FrameController::input(const ui::FrameInput& input) { input_ = input; }
 
 void FrameController::update() {
     show_loading_ = false;
+    scene_hidden_ = false;
+    leave_list_.reset();
     apply_font_style();
     enter_pending_game();
     apply_language();
@@ -340,10 +345,66 @@ LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id
     return describe_loading_screen(c_.files, c_.shell->texts[0], entry);
 }
 
+// The first active touch becomes the pointer of the disconnect pages.
+static ui::FrameInput controller_detail_pointer_from_touch(ui::FrameInput input) {
+    for (const ui::TouchSlot& t : input.touches) {
+        if (!t.active) continue;
+        input.cursor = {t.x, t.y};
+        input.left = t.state;
+        break;
+    }
+    return input;
+}
+
+bool FrameController::change_map(GameScreen& game) {
+    auto view = game.map_change_view();
+    if (!view) return false;
+    const land::MapList maps = land::load_maps_list(c_.root(), c_.shell->keys);
+    lobby::MapChangeServices services;
+    services.maps = &maps;
+    services.load_map = [this](land::MapId id) {
+        return land::load_map_threaded(land::MapLoadEnv{c_.root(), c_.shell->keys, c_.shell->clock}, id);
+    };
+    services.play_music = [](std::string_view name) { play_music(name); };
+    const auto sounds = audio::sound_output();
+    services.sounds = sounds.get();
+    if (lobby::run_map_change(*view, loading_.has_value(), services) != lobby::MapChangeStep::loading_screen)
+        return false;
+    // This frame shows the loading screen alone; the next one loads.
+    LoadingScreen screen;
+    screen.description = describe(view->pending.map_id);
+    loading_ = std::move(screen);
+    show_loading_ = true;
+    scene_hidden_ = true;
+    return true;
+}
+
+bool FrameController::disconnect_pages() {
+    if (disconnect_ == lobby::kDisconnectNone) return false;
+    const ui::FrameInput pages_input = c_.touch ? controller_detail_pointer_from_touch(input_) : input_;
+    if (!lobby::run_disconnect_pages(*c_.outer.stage, disconnect_, pages_input)) return false;
+    // The pointer layout ends the program; the touch layout goes back to the server list.
+    leave_game_stage(c_.touch ? lobby::kLeaveToServerList : lobby::kLeaveQuit);
+    return true;
+}
+
 void FrameController::game_frame() {
     GameScreen* game_ = game();
-    game_->input(input_);
+    if (change_map(*game_)) return;
+    const bool pages_up = disconnect_ != lobby::kDisconnectNone;
+    if (disconnect_pages()) return;
+    // Under the pages the world goes on without input.
+    game_->input(pages_up ? idle_frame_input(input_.frame_time) : input_);
     game_->update();
+    if (game_->take_connection_lost() && disconnect_ == lobby::kDisconnectNone) {
+        disconnect_ = lobby::kDisconnectMessageBox;
+        lobby::show_outer_message_box(*c_.outer.stage, lobby::disconnected_text(*c_.outer.stage),
+                                      lobby::kDisconnectBoxKind, lobby::kDisconnectBoxAction);
+    }
+    if (const auto mode = game_->take_leave_request()) {
+        leave_game_stage(*mode);
+        return;
+    }
     // A map change the game recorded raises the screen again, from the start.
     if (game_->map_change_pending()) {
         LoadingScreen screen;
@@ -356,28 +417,63 @@ void FrameController::game_frame() {
     if (loading_screen_done(*loading_, game_->map_change_pending(), game_->map_ready())) loading_.reset();
 }
 
+void FrameController::leave_game_stage(std::uint8_t mode) {
+    lobby::OuterStage& stage = *c_.outer.stage;
+    const std::int32_t group = stage.server.group_number;
+    const std::uint32_t channel = stage.server.channel_number;
+    lobby::drop_game_connection(stage);
+    c_.game_stage.reset();
+    // Positional sounds are no longer placed, then every effect stops.
+    audio::clear_listener();
+    audio::sound_output()->stop_all_effects();
+    play_music(data::get_game_text(c_.shell->texts[0], "LOBY_BGM", 0));
+    loading_.reset();
+    pending_.reset();
+    disconnect_ = lobby::kDisconnectNone;
+    world_scene_.drop_map_buffers();
+    lobby::reset_outer_to_server_page(stage, c_.outer.world);
+    show_loading_ = false;
+    leave_list_ = ui::UiDrawList{};
+    if (mode == lobby::kLeaveQuit) {
+        c_.exit_requested = true;
+        quit_ = true;
+        return;
+    }
+    lobby::reconnect_after_game(stage, mode, group, channel);
+    update_bootstrap_ui_scale(c_, c_.screen_size[0], c_.screen_size[1], 0);
+    stage.tree.input = idle_frame_input(0.0f);
+    draw_outer_screens(c_.outer, *leave_list_);
+}
+
 void FrameController::count_scene_frame() {
     if (loading_) count_loading_scene_frame(*loading_);
 }
 
 void FrameController::draw(ui::UiDrawList& list) {
+    if (leave_list_) {
+        list.insert(list.end(), leave_list_->begin(), leave_list_->end());
+        return;
+    }
     if (show_loading_ && loading_ && c_.fonts) {
         const auto size = interface_size();
         build_loading_screen(loading_->description, loading_->frame, *c_.fonts, size[0], size[1], list);
         return;
     }
     current().draw(list);
+    if (game()) lobby::draw_disconnect_pages(*c_.outer.stage, disconnect_, list);
 }
 
 ScreenLook FrameController::look() const { return current().look(); }
 
 ScreenRequests FrameController::take_requests() {
     ScreenRequests r = current().take_requests();
+    r.quit |= std::exchange(quit_, false);
     r.keyboard_done |= std::exchange(keyboard_done_, false);
     return r;
 }
 
 bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
+    if (scene_hidden_ || leave_list_) return false;
     GameScreen* game_ = game();
     lobby::GameWorldView* view = game_ && gpu.scene && !draw.death_scene ? game_->world_view() : nullptr;
     if (!view) return current().draw_scene(gpu, draw);

@@ -15,6 +15,8 @@
 #include "client/loading_screen.hpp"
 #include "client/outer_screens.hpp"
 #include "client/screen.hpp"
+#include "lobby/disconnect.hpp"
+#include "lobby/map_change.hpp"
 #include "lobby/touch_login.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/event.hpp"
@@ -58,6 +60,14 @@ public:
     // The game state as the game world scene draws it; none: the stage draws
     // its own scene (or none).
     virtual lobby::GameWorldView* world_view() { return nullptr; }
+    // The game state as a map change reads and writes it; none: the stage
+    // changes maps on its own.
+    virtual std::optional<lobby::MapChangeView> map_change_view() { return std::nullopt; }
+    // The game's frame saw the agent connection closed (taken once).
+    virtual bool take_connection_lost() { return false; }
+    // The player asked to leave the game: 0 back to the login page of the
+    // channel, 1 to the server list, 2 quit (taken once).
+    virtual std::optional<std::uint8_t> take_leave_request() { return std::nullopt; }
 
 protected:
     std::unique_ptr<game::GameState> state_;
@@ -134,6 +144,12 @@ public:
     // The game world behind the game stage; its owners register their draw sources here.
     lobby::WorldScene& world_scene() { return world_scene_; }
 
+    // Tears the game stage down, reconnects or asks for the exit, and makes
+    // the outer pages this frame's list (an empty list for the exit).
+    void leave_game_stage(std::uint8_t mode);
+    // The disconnect pages' state (lobby::kDisconnectNone while none is up).
+    std::uint8_t disconnect_state() const { return disconnect_; }
+
     PreGameScreen& pre_game() { return pre_game_; }
     GameScreen* game();
     const std::optional<LoadingScreen>& loading() const { return loading_; }
@@ -154,6 +170,8 @@ private:
     void game_frame();
     void hand_over_join();
     void place_pages();
+    bool change_map(GameScreen& game);
+    bool disconnect_pages();
     void hide_creation_window();
     LoadingDescription describe(std::optional<std::uint32_t> map_id) const;
     std::array<std::uint32_t, 2> interface_size() const;
@@ -167,6 +185,10 @@ private:
     std::optional<float> keyboard_report_;
     ui::FrameInput input_;
     bool show_loading_ = false;  // this frame's list is the loading screen's
+    bool scene_hidden_ = false;  // this frame raised a map change's loading screen: no scene
+    std::uint8_t disconnect_ = lobby::kDisconnectNone;
+    std::optional<ui::UiDrawList> leave_list_;  // the list of the frame that left the game stage
+    bool quit_ = false;
     bool keyboard_done_ = false;
 };
 

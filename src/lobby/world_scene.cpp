@@ -232,6 +232,14 @@ void WorldScene::update_map_buffers(GameWorldView& view, platform::gpu::Device& 
     }
 }
 
+void WorldScene::drop_map_buffers() {
+    land_.reset();
+    detail_.reset();
+    detail_state_ = DetailState::not_built;
+    map_seen_ = false;
+    cached_map_ = 0;
+}
+
 WorldFrame WorldScene::prepare(const GameWorldView& view, std::uint32_t width, std::uint32_t height,
                                bool gpu_skinning) {
     WorldFrame f;

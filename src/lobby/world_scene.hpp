@@ -241,6 +241,9 @@ public:
     // loading screen counts.
     bool draw(GameWorldView& view, const WorldSceneTarget& target);
 
+    // Leaving the game: the map's buffers go and no map is cached.
+    void drop_map_buffers();
+
     // The map's buffers, and how often they were built (the cache's life).
     const render::LandBuffers* land_buffers() const { return land_ ? &*land_ : nullptr; }
     const render::LandBuffers* detail_buffers() const { return detail_ ? &*detail_ : nullptr; }

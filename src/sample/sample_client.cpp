@@ -21,6 +21,7 @@
 #include "render/mtf.hpp"
 #include "rules/classes.hpp"
 #include "skin/files.hpp"
+#include "sample/sample_gameworld.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
 #include "sample/sample_create.hpp"
@@ -903,7 +904,9 @@ TextTable ex_texts() {
 }
 
 Result<void> write_texts(const fs::path& root) {
-    const TextTable word = word_texts(), in_text = in_texts();
+    const TextTable word = word_texts();
+    TextTable in_text = in_texts();
+    for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
