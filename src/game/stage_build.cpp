@@ -198,9 +198,8 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
         log::info(kGameLog, "game stage: '{}' on {} at ({}, {}, {})", j.name, map.name, position.x, position.y,
                   position.z);
 
-    // 16. The quest book: every quest definition; the join record's progress
-    // lists join it once they arrive one record at a time.
-    s.quests = load_quest_book(res.root, res.keys, {}, {});
+    // 16. The quest book: every quest definition and the join record's progress.
+    s.quests = load_quest_book(res.root, res.keys, j.quests_in_progress, j.quests_finished);
 
     // 17. The club.
     s.club.name = j.club_name;
