@@ -1,7 +1,6 @@
 #include "sample/sample_client.hpp"
 
 #include <openssl/evp.h>
-#include <stb_image_write.h>
 
 #include <fmt/format.h>
 
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "sample/picture_out.hpp"
 #include "settings/legacy_settings.hpp"
 #include "platform/files.hpp"
 #include "render/mtf.hpp"
@@ -99,20 +99,14 @@ Result<Bytes> encipher(const data::DataKeys& keys, std::uint32_t number, std::st
     return out;
 }
 
-void append(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-
 using Colour = std::array<std::uint8_t, 3>;
 
 Bytes encode_picture(int w, int h, const Bytes& rgba, bool bmp) {
     Bytes out;
     if (bmp) {
-        stbi_write_bmp_to_func(&append, &out, w, h, 4, rgba.data());
+        out = bmp_bytes(w, h, 4, rgba.data());
     } else {
-        stbi_write_tga_to_func(&append, &out, w, h, 4, rgba.data());
+        out = tga_bytes(w, h, 4, rgba.data());
     }
     return out;
 }

@@ -1,7 +1,5 @@
 #include "sample/sample_loading.hpp"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "sample/picture_out.hpp"
 #include "platform/files.hpp"
 
 namespace vanto::sample {
@@ -22,12 +21,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Rgba = std::array<std::uint8_t, 4>;
 
-void append(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-
 // A picture painted pixel by pixel, as a run-length TGA.
 Bytes paint(int w, int h, const std::function<Rgba(int, int)>& pixel) {
     Bytes px(static_cast<std::size_t>(w * h * 4));
@@ -37,7 +30,7 @@ Bytes paint(int w, int h, const std::function<Rgba(int, int)>& pixel) {
             std::copy(c.begin(), c.end(), px.begin() + (static_cast<std::ptrdiff_t>(y) * w + x) * 4);
         }
     Bytes out;
-    stbi_write_tga_to_func(&append, &out, w, h, 4, px.data());
+    out = tga_bytes(w, h, 4, px.data());
     return out;
 }
 

@@ -1,6 +1,5 @@
 #include "sample/sample_lobby.hpp"
 
-#include <stb_image_write.h>
 
 #include <fmt/format.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sample/picture_out.hpp"
 #include "platform/files.hpp"
 
 namespace vanto::sample {
@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<std::uint8_t, 3>;
 
-void append(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-
 // An opaque picture (three channels: the renderer draws it without alpha test).
 Bytes paint(int size, const std::function<Rgb(int, int)>& at) {
     Bytes px(static_cast<std::size_t>(size * size * 3));
@@ -35,7 +29,7 @@ Bytes paint(int size, const std::function<Rgb(int, int)>& at) {
             for (int k = 0; k < 3; ++k) px[static_cast<std::size_t>((y * size + x) * 3 + k)] = c[k];
         }
     Bytes out;
-    stbi_write_tga_to_func(&append, &out, size, size, 3, px.data());
+    out = tga_bytes(size, size, 3, px.data());
     return out;
 }
 

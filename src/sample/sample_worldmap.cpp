@@ -1,6 +1,5 @@
 #include "sample/sample_worldmap.hpp"
 
-#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "sample/picture_out.hpp"
 #include "platform/files.hpp"
 
 namespace vanto::sample {
@@ -17,12 +17,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kPictureSide = 256;
-
-void append(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
 
 // Grass with a darker grid every 32 px, a sandy road across the middle and a pond.
 Bytes minimap_picture() {
@@ -41,7 +35,7 @@ Bytes minimap_picture() {
             p[3] = 255;
         }
     Bytes out;
-    stbi_write_tga_to_func(&append, &out, kPictureSide, kPictureSide, 4, px.data());
+    out = tga_bytes(kPictureSide, kPictureSide, 4, px.data());
     return out;
 }
 
