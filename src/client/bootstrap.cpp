@@ -162,7 +162,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     build_outer_screens(outer);
 
     auto logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(*root, keys));
-    outer.world_sources = lobby::LobbyWorldSources{*root, &keys, logic};
+    outer.world_sources = lobby::LobbyWorldSources{};
+    outer.world_sources.root = *root;
+    outer.world_sources.keys = &keys;
+    outer.world_sources.logic = logic;
     outer.world_sources.no_backgrounds = platform::env_var(std::string(lobby::kNoBackgroundEnv).c_str()).has_value();
     outer.world_sources.camera_setting = platform::env_var(std::string(lobby::kLobbyCameraEnv).c_str());
     outer.head_counts = logic->classes.head_select_counts();

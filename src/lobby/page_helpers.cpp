@@ -178,7 +178,6 @@ void show_wait_server_ok(OuterStage& stage, std::string_view message, std::int32
 
 void show_wait_server_page(OuterStage& stage, std::uint32_t flags) {
     if (!(flags & kWaitDeleteFlags)) return;
-    OuterServices& s = services(stage);
     hide_outer_page(stage, kKeyboardPage);
     if (!(flags & kWaitDeleteStart)) {
         reset_pending_deletion(stage, true);

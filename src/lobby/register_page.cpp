@@ -39,17 +39,7 @@ std::optional<std::size_t> toggle_slot(std::size_t position) {
 }
 
 std::uint32_t focused_field(const OuterStage& stage) {
-    for (std::size_t child : stage.tree.node(stage.registration.edit_manager).children) {
-        const auto* e = std::get_if<ui::EditBox>(&stage.tree.node(child).kind);
-        if (e && e->focused) return stage.tree.node(child).numeric_id;
-    }
-    return 0;
-}
-
-std::optional<std::size_t> position_of(const std::vector<FormFieldLabel>& fields, std::uint32_t id) {
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].field_id == id) return i;
-    return std::nullopt;
+    return focused_form_field(stage, stage.registration.edit_manager);
 }
 
 // The typed text goes into the focused box; the focus moves on, or the last
@@ -57,7 +47,7 @@ std::optional<std::size_t> position_of(const std::vector<FormFieldLabel>& fields
 void update_account_form(OuterStage& stage, const std::vector<FormFieldLabel>& fields) {
     const std::uint32_t id = focused_field(stage);
     sync_focused_edit_box(stage);
-    const auto at = position_of(fields, id);
+    const auto at = form_field_position(fields, id);
     if (!at || *at + 1 >= fields.size()) {
         submit_register_page(stage);
         return;
@@ -66,13 +56,7 @@ void update_account_form(OuterStage& stage, const std::vector<FormFieldLabel>& f
 }
 
 void focus_field(OuterStage& stage, std::uint32_t id) {
-    auto& tree = stage.tree;
-    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-        const auto* e = std::get_if<ui::EditBox>(&tree.nodes[i].kind);
-        if (e && e->focused) ui::edit_box_blur(tree, i);
-    }
-    ui::edit_state_clear(tree.editing);
-    ui::edit_manager_focus(tree, stage.registration.edit_manager, id);
+    focus_form_field(stage, stage.registration.edit_manager, id);
 }
 
 // The status line as the submission and the answers left it.
@@ -205,7 +189,7 @@ void TouchRegisterForm::draw(OuterStage& stage, const TouchEntry& entry, ui::UiD
     const float W = entry.screen_width, H = entry.screen_height;
 
     if (focused != 0 && entry.sheet_mode) {
-        if (const auto at = position_of(fields, focused)) {
+        if (const auto at = form_field_position(fields, focused)) {
             const FormFieldLabel& f = fields[*at];
             const std::string label =
                 fmt::format("{}   \xC2\xB7   {} / {}", field_label(stage, f, *at, true), *at + 1, fields.size());
@@ -218,11 +202,7 @@ void TouchRegisterForm::draw(OuterStage& stage, const TouchEntry& entry, ui::UiD
     }
 
     const TouchFormLayout l = register_page_layout(W, H);
-    ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, W, H), 0x70000000);
-    ui::push_quad_command(list, l.panel, 0xF2070708);
-    ui::draw_frame_panel(list, l.panel, 44.0f, 8.0f);
-    ui::draw_centered_label(fonts, list, ui::UiRect::from_xywh(l.panel.left, l.panel.top, l.panel.width, 40.0f),
-                            "Create Account", 15, 0xFFFFFFFF);
+    draw_touch_form_backdrop(fonts, list, W, H, l.panel, "Create Account");
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const ui::UiRect& r = l.fields[i];
         ui::draw_label_at(fonts, list, r.left + 2.0f, r.top - 16.0f, field_label(stage, fields[i], i, false), 10,

@@ -27,20 +27,6 @@ bool inside(const ui::UiRect& r, float x, float y) {
     return r.width > 0.0f && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-// The focused box's numeric id in the manager; 0 is no field.
-std::uint32_t focused_field(const OuterStage& stage, std::size_t manager) {
-    for (std::size_t child : stage.tree.node(manager).children) {
-        const auto* e = std::get_if<ui::EditBox>(&stage.tree.node(child).kind);
-        if (e && e->focused) return stage.tree.node(child).numeric_id;
-    }
-    return 0;
-}
-
-std::optional<std::size_t> position_of(const std::vector<FormFieldLabel>& fields, std::uint32_t id) {
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].field_id == id) return i;
-    return std::nullopt;
-}
 
 void submit_login(OuterStage& stage) { submit_login_page(stage, stage.login.page, kOkControl, kControlActivated); }
 
@@ -48,9 +34,9 @@ void submit_login(OuterStage& stage) { submit_login_page(stage, stage.login.page
 // field submits the form.
 void update_account_form(OuterStage& stage, const std::vector<FormFieldLabel>& fields) {
     const std::size_t manager = stage.login.edit_manager;
-    const std::uint32_t id = focused_field(stage, manager);
+    const std::uint32_t id = focused_form_field(stage, manager);
     sync_focused_edit_box(stage);
-    const auto at = position_of(fields, id);
+    const auto at = form_field_position(fields, id);
     if (!at || *at + 1 >= fields.size()) {
         submit_login(stage);
         return;
@@ -58,19 +44,42 @@ void update_account_form(OuterStage& stage, const std::vector<FormFieldLabel>& f
     ui::edit_manager_focus(stage.tree, manager, fields[*at + 1].field_id);
 }
 
-// A tap on another field: the focused box loses the focus without taking
-// what was typed into it.
-void focus_field(OuterStage& stage, std::uint32_t id) {
+void focus_field(OuterStage& stage, std::uint32_t id) { focus_form_field(stage, stage.login.edit_manager, id); }
+
+}  // namespace touch_login_detail
+
+std::uint32_t focused_form_field(const OuterStage& stage, std::size_t manager) {
+    for (std::size_t child : stage.tree.node(manager).children) {
+        const auto* e = std::get_if<ui::EditBox>(&stage.tree.node(child).kind);
+        if (e && e->focused) return stage.tree.node(child).numeric_id;
+    }
+    return 0;
+}
+
+std::optional<std::size_t> form_field_position(const std::vector<FormFieldLabel>& fields, std::uint32_t id) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].field_id == id) return i;
+    return std::nullopt;
+}
+
+void focus_form_field(OuterStage& stage, std::size_t manager, std::uint32_t id) {
     auto& tree = stage.tree;
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         const auto* e = std::get_if<ui::EditBox>(&tree.nodes[i].kind);
         if (e && e->focused) ui::edit_box_blur(tree, i);
     }
     ui::edit_state_clear(tree.editing);
-    ui::edit_manager_focus(tree, stage.login.edit_manager, id);
+    ui::edit_manager_focus(tree, manager, id);
 }
 
-}  // namespace touch_login_detail
+void draw_touch_form_backdrop(ui::FontCell& fonts, ui::UiDrawList& list, float width, float height,
+                              const ui::UiRect& panel, std::string_view title) {
+    ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, width, height), 0x70000000);
+    ui::push_quad_command(list, panel, 0xF2070708);
+    ui::draw_frame_panel(list, panel, 44.0f, 8.0f);
+    ui::draw_centered_label(fonts, list, ui::UiRect::from_xywh(panel.left, panel.top, panel.width, 40.0f), title, 15,
+                            0xFFFFFFFF);
+}
 
 float usable_keyboard_fraction(std::optional<float> reported) {
     if (reported && *reported > kMinKeyboardFraction && *reported < kMaxKeyboardFraction) return *reported;
@@ -205,7 +214,7 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
     auto& in = stage.tree.input;
     const std::size_t manager = stage.login.edit_manager;
     const auto fields = account_form_fields(stage, false);
-    const std::uint32_t focused = focused_field(stage, manager);
+    const std::uint32_t focused = focused_form_field(stage, manager);
     committed_.follow_focus(stage);
 
     const bool sheet_tap =
@@ -250,11 +259,11 @@ void TouchLoginForm::draw(OuterStage& stage, const TouchEntry& entry, ui::UiDraw
     ui::FontCell& fonts = *stage.tree.fonts;
     const std::size_t manager = stage.login.edit_manager;
     const auto fields = account_form_fields(stage, false);
-    const std::uint32_t focused = focused_field(stage, manager);
+    const std::uint32_t focused = focused_form_field(stage, manager);
     const float W = entry.screen_width, H = entry.screen_height;
 
     if (focused != 0 && entry.sheet_mode) {
-        const auto at = position_of(fields, focused);
+        const auto at = form_field_position(fields, focused);
         if (at) {
             const FormFieldLabel& f = fields[*at];
             const std::string label = fmt::format("{}   \xC2\xB7   {} / {}", f.label, *at + 1, fields.size());
@@ -267,11 +276,7 @@ void TouchLoginForm::draw(OuterStage& stage, const TouchEntry& entry, ui::UiDraw
     }
 
     const TouchFormLayout l = login_page_layout(W, H);
-    ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, W, H), 0x70000000);
-    ui::push_quad_command(list, l.panel, 0xF2070708);
-    ui::draw_frame_panel(list, l.panel, 44.0f, 8.0f);
-    ui::draw_centered_label(fonts, list, ui::UiRect::from_xywh(l.panel.left, l.panel.top, l.panel.width, 40.0f),
-                            "Account Login", 15, 0xFFFFFFFF);
+    draw_touch_form_backdrop(fonts, list, W, H, l.panel, "Account Login");
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const ui::UiRect& r = l.fields[i];
         ui::draw_label_at(fonts, list, r.left + 2.0f, r.top - 16.0f, fields[i].label, 10, ui::kTouchLabelGrey);

@@ -12,10 +12,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lobby/outer_stage.hpp"
 #include "ui/draw_list.hpp"
+
+namespace vanto::ui {
+class FontCell;
+}
 
 namespace vanto::lobby {
 
@@ -54,6 +59,13 @@ struct FormFieldLabel {
 // The login form's two fields, or the registration form's nine (secret fields
 // masked while their show flag is off).
 std::vector<FormFieldLabel> account_form_fields(const OuterStage& stage, bool registration);
+// The focused box's numeric id under an edit manager; 0 is no field.
+std::uint32_t focused_form_field(const OuterStage& stage, std::size_t manager);
+// Where a box stands in the form, if it is one of its fields.
+std::optional<std::size_t> form_field_position(const std::vector<FormFieldLabel>& fields, std::uint32_t id);
+// A tap on another field: the focused box loses the focus without taking what
+// was typed into it, and the manager focuses the new one.
+void focus_form_field(OuterStage& stage, std::size_t manager, std::uint32_t id);
 
 struct SecretToggle {
     std::size_t field = 0;
@@ -67,6 +79,9 @@ struct TouchFormLayout {
     ui::UiRect hint;
 };
 TouchFormLayout login_page_layout(float width, float height);
+// A form's backdrop: the dimmed screen, the framed panel and its title.
+void draw_touch_form_backdrop(ui::FontCell& fonts, ui::UiDrawList& list, float width, float height,
+                              const ui::UiRect& panel, std::string_view title);
 
 // A text form is shown: registration (with its window), login (with its edit
 // manager) or character creation (with its window).
