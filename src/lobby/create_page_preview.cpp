@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "lobby/create_page.hpp"
+#include "skin/anim.hpp"
 
 namespace vanto::lobby {
+
+namespace {
+// The clip kind the preview stands in.
+constexpr std::uint32_t kPreviewIdleClip = 1;
+}  // namespace
 
 net::CharacterLook creation_character_look(const rules::GameLogicData& logic, const NewCharacter& look) {
     net::CharacterLook out;
@@ -48,6 +57,34 @@ void update_creation_preview(CreationPreview& preview, skin::ModelLibrary& libra
     skin::SkinnedModel& m = *preview.model;
     if (m.pieces[kHairPieceSlot].filled) m.pieces[kHairPieceSlot].colours[0] = look_colour(look.looks[kLookHairColour]);
     m.scale = (look.scale > 0.0f ? look.scale : 1.0f) * m.initial_scale;
+}
+
+void drag_creation_preview(CreationPreview& preview, NewCharacter& look, const ui::FrameInput& input,
+                           bool pointer_elsewhere) {
+    if (pointer_elsewhere || !look.valid) return;
+    const bool down = (input.left & (ui::kButtonPressed | ui::kButtonHeld)) != 0 && input.cursor[0] >= 0;
+    if (!down) {
+        preview.dragging = false;
+        return;
+    }
+    const std::int32_t x = input.cursor[0];
+    if (preview.dragging) {
+        if (std::abs(static_cast<std::int64_t>(x) - preview.drag_x) <= kPreviewDragSlack) return;
+        if (x > preview.drag_x) look.facing[0] = std::min(look.facing[0] + kTurnStepX, kTurnLimitX);
+        else look.facing[0] = std::max(look.facing[0] - kTurnStepX, -kTurnLimitX);
+        look.facing[2] = std::max(look.facing[2] - kTurnStepZ, kTurnLimitZ);
+    }
+    preview.drag_x = x;
+    preview.dragging = true;
+}
+
+void animate_creation_preview(CreationPreview& preview, skin::ModelLibrary& library, float seconds) {
+    if (!preview.model) return;
+    skin::SkinnedModel& m = *preview.model;
+    m.battle_stance = 0;
+    const skin::AnimationClip* clip = m.current_clip();
+    if (!clip || clip->kind != kPreviewIdleClip) skin::start_animation_clip(m, library, kPreviewIdleClip, 0);
+    skin::advance_character_animation(m, seconds);
 }
 
 float creation_preview_turn(const std::array<float, 3>& facing) {

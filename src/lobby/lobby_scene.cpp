@@ -251,10 +251,19 @@ void run_world(LobbyWorld& world, OuterStage& stage, const LobbyWorldSources& so
     else stage.select.selected_character.reset();
     animate(world, seconds);
     if (world.effects) effect::update_effects(*world.effects, seconds);
-    // The creation page's look, or none while the page is not up.
+    // The creation page's look, or none while the page is not up; a drag on
+    // the scene turns it.
     static const NewCharacter kNoLook{};
+    const bool creating = outer_page_visible(stage, kCreatePage);
     update_creation_preview(world.creation, *world.library, *world.logic,
-                            outer_page_visible(stage, kCreatePage) ? stage.create.new_character : kNoLook);
+                            creating ? stage.create.new_character : kNoLook);
+    if (creating) {
+        drag_creation_preview(world.creation, stage.create.new_character, stage.tree.input,
+                              stage.layers.pointer_on_pages || outer_message_box_visible(stage));
+        animate_creation_preview(world.creation, *world.library, seconds);
+    } else {
+        world.creation.dragging = false;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "lobby/create_page.hpp"
 #include "platform/log.hpp"
 #include "render/scene_frame.hpp"
 #include "render/scene_renderer.hpp"
@@ -151,9 +152,9 @@ math::Mat4 facing_rotation(math::Vec3 d) {
 }
 
 float touch_create_panel_left(float screen_width) {
-    const float g = std::min(screen_width - 2.0f * kTouchPanelMargin,
-                             std::clamp(kTouchPanelShare * screen_width, kTouchPanelMin, kTouchPanelMax));
-    return screen_width - g - kTouchPanelMargin;
+    // The panel's left edge does not depend on the height.
+    const float w = screen_width > 0.0f ? std::min(std::round(screen_width), 65535.0f) : 0.0f;
+    return create_page_layout(static_cast<std::uint16_t>(w), 0).panel.left;
 }
 
 float touch_create_shift(float screen_width) {

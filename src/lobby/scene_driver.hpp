@@ -52,12 +52,6 @@ inline constexpr math::Vec3 kDefaultLobbyEye{0.0f, 13.0f, -65.0f};
 inline constexpr math::Vec3 kDefaultLobbyLookAt{0.0f, 10.0f, 0.0f};
 // The creation preview's spot in the character-select world.
 inline constexpr math::Vec3 kCreatePreviewSpot{-7.36f, 3.56f, -417.77f};
-// The touch layout's create panel: 47 % of the width within 300..520, 8 from
-// the right edge, never wider than the screen less 16.
-inline constexpr float kTouchPanelShare = 0.47f;
-inline constexpr float kTouchPanelMin = 300.0f;
-inline constexpr float kTouchPanelMax = 520.0f;
-inline constexpr float kTouchPanelMargin = 8.0f;
 
 // The login world's fixed light.
 inline constexpr render::LightRecord kLoginLight{
@@ -85,8 +79,9 @@ math::Mat4 lobby_camera_view_projection(const LobbyWorld& world, const std::opti
 // The turn about the vertical axis that faces a model along d.
 math::Mat4 facing_rotation(math::Vec3 d);
 
-// The left edge of the touch layout's create panel on a screen W wide, and the
-// sideways shift in clip space that centres the model left of it.
+// The left edge of the creation page's panel on a screen W wide (the page's
+// own layout), and the sideways shift in clip space that centres the model
+// left of it.
 float touch_create_panel_left(float screen_width);
 float touch_create_shift(float screen_width);
 

@@ -487,8 +487,16 @@ LandFileSpec sample_select_land() {
         spot.meshes.push_back(box_mesh(4, 0.5f, 4, "sample_stone.tga"));
         spec.frames.push_back(std::move(spot));
     }
+    // The creation preview stands far behind the row, on a stand of its own
+    // (its top at the preview spot's height); the create camera swings in
+    // to face it from the front, where the preview looks.
+    // Nameless, so the world's named boxes stay the three spots.
+    FrameSpec stand;
+    stand.transform = translation16(-7.36f, 0, -417.77f);
+    stand.meshes.push_back(box_mesh(16, 3.56f, 16, "sample_stone.tga"));
+    spec.frames.push_back(std::move(stand));
     spec.cameras = {{256, camera("select_character", false, 9600, {0, 20, -60}, {0, 8, 0})},
-                    {256, camera("create_camera", false, 4800, {0, 15, -30}, {0, 8, 0})}};
+                    {256, camera("create_camera", false, 4800, {-27.36f, 11.5f, -352.97f}, {-7.36f, 13.0f, -417.77f})}};
     // A fog section without a fog block: the gate list must not end the file,
     // or it is not read.
     spec.fog = FogSpec{};

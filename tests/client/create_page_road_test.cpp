@@ -5,6 +5,7 @@
 #include "client/frame_road.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "client/frame_controller.hpp"
@@ -87,6 +88,10 @@ protected:
         tap(L.class_cells[cell]);
         tap(L.next_button);
         ASSERT_FALSE(stage->create.choice_step);
+    }
+    void touch_move(float x, float y) {
+        send(platform::event::Touch{platform::TouchPhase::moved, x * scale(), y * scale(), touch_id});
+        redraw();
     }
     ui::UiRect row(std::size_t r, std::size_t part) const { return L.style_rows[r * 4 + part]; }
     // A tap, then the lobby world's frame over what the pages left. The
@@ -265,6 +270,62 @@ TEST_F(CreatePageRoad, HoldingATurnButtonTurnsThePreview) {
     EXPECT_LE(*z_held, 31);
     EXPECT_GE(*x_held, 39);
     EXPECT_GE(*z_held, 30);
+}
+
+// Dragging on the scene left of the panel turns the preview as the turn
+// buttons do: right as button 0, left as button 1, one step per move of more
+// than 3 pixels from the last step; a drag that starts on the panel or under
+// a message box turns nothing.
+TEST_F(CreatePageRoad, DraggingOnTheSceneTurnsThePreview) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 0));
+    const auto& facing = stage->create.new_character.facing;
+    const float y = (L.summary_card.bottom + L.turn_buttons[0].top) / 2;
+    ASSERT_LT(y, L.turn_buttons[0].top);
+    struct Step {
+        float x, facing_x, facing_z;
+    };
+    // Whole interface pixels in the free area left of the panel.
+    const float a = std::floor(L.panel.left / 2);
+    const Step steps[] = {
+        {a, 0.1f, 2.0f},            // the press starts the drag
+        {a + 3, 0.1f, 2.0f},        // 3 pixels: not yet
+        {a + 4, 0.2f, 1.95f},       // 4 from the press: one step right
+        {a + 1, 0.2f, 1.95f},       // 3 back from the last step: nothing
+        {a - 10, 0.1f, 1.9f},       // left: one step back
+        {a - 100, 0.0f, 1.85f},     // one step however far
+    };
+    touch_down(steps[0].x, y);
+    for (const Step& s : steps) {
+        touch_move(s.x, y);
+        EXPECT_NEAR(facing[0], s.facing_x, 1e-5f) << s.x;
+        EXPECT_NEAR(facing[2], s.facing_z, 1e-5f) << s.x;
+    }
+    touch_up(a - 100, y);
+    // A new press starts a new drag from its own point.
+    touch_down(a + 50, y);
+    touch_move(a + 48, y);
+    EXPECT_NEAR(facing[0], 0.0f, 1e-5f);
+    touch_move(a + 55, y);
+    EXPECT_NEAR(facing[0], 0.1f, 1e-5f);
+    touch_up(a + 55, y);
+
+    // Pressed on the panel, the pointer is the page's.
+    const float px = L.panel.left + 4, py = (L.next_button.top + L.class_cells[7].bottom) / 2;
+    touch_down(px, py);
+    touch_move(px + 40, py);
+    touch_up(px + 40, py);
+    EXPECT_NEAR(facing[0], 0.1f, 1e-5f);
+
+    // Under a message box nothing turns.
+    tap(L.header_button);
+    ASSERT_TRUE(lobby::outer_message_box_visible(*stage));
+    touch_down(a, y);
+    touch_move(a + 20, y);
+    touch_move(a + 40, y);
+    touch_up(a + 40, y);
+    EXPECT_NEAR(facing[0], 0.1f, 1e-5f);
 }
 
 TEST_F(CreatePageRoad, NameOnTheEntrySheetAndTheCreateRequest) {
