@@ -280,17 +280,20 @@ void preview_submit_register_form(OuterStage& stage, const RegisterFixture& fx, 
 // -- Character pages -------------------------------------------------------------
 
 // The choice step shows panel A (school, sex, class), the name step panel B
-// (appearance and name); the create window's buttons 7 and 10 are the two
-// page buttons whose captions follow the step.
+// (appearance and name); the create window's buttons 10 and 7 are page
+// buttons 1 and 2, whose captions follow the step. Button 10 goes on (Next,
+// then Create) and button 7 back, so each caption text names one action, the
+// same one the touch page's buttons give it.
 void set_select_page_buttons(OuterStage& stage) {
     CharacterCreate& f = stage.create;
     const CharacterCreate& c = stage.create;
     if (!f.running || f.choice_step) return;
     stage.tree.node(c.panel_a).visible = true;
     stage.tree.node(c.panel_b).visible = false;
-    page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
+    page_helpers_detail::set_caption(stage, c.game_start_button,
+                                     word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 1));
     page_helpers_detail::set_caption(
-        stage, c.game_start_button,
+        stage, c.create_button,
         fmt::format("{}({})", word_text(stage, "SELECT_CHARACTER_PAGE_BUTTON", 0), stage.select.cha_remain));
     f.choice_step = true;
 }
@@ -301,9 +304,8 @@ void set_character_page_buttons(OuterStage& stage) {
     if (!f.running || !f.choice_step || !check_new_character_choices(stage)) return;
     stage.tree.node(c.panel_a).visible = false;
     stage.tree.node(c.panel_b).visible = true;
-    page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
-    page_helpers_detail::set_caption(stage, c.game_start_button,
-                                     word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
+    page_helpers_detail::set_caption(stage, c.game_start_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON", 1));
+    page_helpers_detail::set_caption(stage, c.create_button, word_text(stage, "CHARACTER_CREATE_PAGE_BUTTON_TEXT", 0));
     f.choice_step = false;
     // The name is typed next: the box takes the keys at once.
     focus_name_edit_box(stage);

@@ -774,11 +774,13 @@ TextTable word_texts() {
         {"SELECT_CHARACTER_PAGE", {"Characters"}},
         {"SELECT_CHARACTER_STATIC", {"EXP", "Brightness", "Info"}},
         {"SELECT_CHARACTER_PAGE_BUTTON", {"New", "Start", "Delete", "Server"}},
-        // The create window's buttons 7 and 10 change with the step: choosing,
-        // they read "Choose" (idle) and "New(n)" (on to the name); naming,
-        // "Choose again" (back) and "Create".
-        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Choose again", "Back", "Server"}},
-        {"CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Create", "Choose"}},
+        // The create window's buttons 10 and 7 change with the step: choosing,
+        // they read "Next" and "New(n)" (the creations left); styling,
+        // "Create" and "Back". The touch page takes Done and its sheet's
+        // Create from index 1 of the first key, Back and Next from the second,
+        // its way back to the list from index 2.
+        {"CHARACTER_CREATE_PAGE_BUTTON", {"Create", "Create", "Back", "Server"}},
+        {"CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Back", "Next"}},
         {"CREATE_CHARACTER_PAGE", {"New character", "Appearance"}},
         {"CREATE_CHARACTER_PAGE_STATIC",
          {"School", "Class", "Face", "Hair", "Name", "Size", "Sex", "Hair colour"}},

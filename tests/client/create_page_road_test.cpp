@@ -525,6 +525,138 @@ TEST_F(CreatePageRoad, ARefusedCreateLeavesThePageWorking) {
     EXPECT_TRUE(outer_page_shown(client->outer, lobby::kCreatePage));
 }
 
+// A missing or blank step title, or one of only "*" and spaces, gives the
+// built-in title; the stars around a real title go.
+TEST_F(CreatePageRoad, ABlankOrStarredStepTitleShowsTheBuiltInOne) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    auto& tables = stage->texts[2].entries;
+    const struct Case {
+        std::optional<std::vector<std::string>> texts;
+        std::string_view title;
+    } cases[] = {
+        {std::nullopt, "Select a school"},
+        {std::vector<std::string>{""}, "Select a school"},
+        {std::vector<std::string>{"   "}, "Select a school"},
+        {std::vector<std::string>{"***"}, "Select a school"},
+        {std::vector<std::string>{" * ** * "}, "Select a school"},
+        {std::vector<std::string>{"** Pick a school **"}, "Pick a school"},
+        {std::vector<std::string>{"Pick * one"}, "Pick * one"},
+    };
+    for (const Case& c : cases) {
+        if (c.texts) tables["NEW_CHAR_SELECT_STAGE_DEC"] = *c.texts;
+        else tables.erase("NEW_CHAR_SELECT_STAGE_DEC");
+        redraw();
+        EXPECT_TRUE(has_text(list(), c.title)) << (c.texts ? c.texts->front() : "(none)");
+    }
+}
+
+// The byte counter under a typed name: red below 4 and above 32 bytes (the
+// trimmed text counts), green between; an empty box shows the placeholder
+// and no counter.
+TEST_F(CreatePageRoad, TheNameCounterColoursByLength) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 0));
+    const auto counters = [&] {
+        std::vector<const ui::TextCmd*> out;
+        for (const auto& c : list())
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.ends_with("/32")) out.push_back(t);
+        return out;
+    };
+    redraw();
+    EXPECT_TRUE(has_text_starting(list(), "Tap to type"));
+    EXPECT_TRUE(counters().empty());
+
+    const std::string han = "\xED\x95\x9C";  // three bytes
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += han;
+    const struct Case {
+        std::string typed;
+        std::string counter;
+        std::uint32_t colour;
+    } cases[] = {
+        {"abc", "3/32", 0xFFE07A6Au},
+        {"  ab  ", "2/32", 0xFFE07A6Au},
+        {"abcd", "4/32", 0xFF9CE89Au},
+        {eleven.substr(0, 30) + "ab", "32/32", 0xFF9CE89Au},
+        {eleven, "33/32", 0xFFE07A6Au},
+    };
+    for (const Case& c : cases) {
+        tap(L.name_box);
+        for (int i = 0; i < 16; ++i) key(SDL_SCANCODE_BACKSPACE);
+        type(c.typed);
+        tap(sheet().done);
+        ASSERT_EQ(ui::edit_box_payload(stage->tree, stage->create.name_edit).text, c.typed);
+        const auto found = counters();
+        ASSERT_EQ(found.size(), 1u) << c.typed;
+        EXPECT_EQ(found[0]->text, c.counter);
+        EXPECT_EQ(found[0]->colour, c.colour) << c.typed;
+    }
+}
+
+// Pages at several window sizes.
+struct WindowSize {
+    std::uint32_t width, height;
+};
+class CreatePageSizes : public CreatePageRoad, public ::testing::WithParamInterface<WindowSize> {};
+
+// Class cells lower than 44 pixels have no caption strip and their emblem
+// takes the whole cell; taller cells keep a 14-pixel strip at their foot.
+class CreatePageCells : public CreatePageSizes {};
+TEST_P(CreatePageCells, ShortClassCellsHaveNoCaptionStrip) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in(GetParam().width, GetParam().height));
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    redraw();
+    const ui::UiRect& cell = L.class_cells[0];
+    const bool short_cells = cell.height < 44.0f;
+    EXPECT_EQ(short_cells, GetParam().height == 400u) << cell.height;
+    std::size_t strips = 0;
+    for (const auto& c : list())
+        if (const auto* q = std::get_if<ui::ImageCmd>(&c);
+            q && q->name.empty() && (q->colour == 0xA0080A0Cu || q->colour == 0xC0463A22u))
+            ++strips;
+    EXPECT_EQ(strips, short_cells ? 0u : lobby::creatable_classes(*stage).count);
+    EXPECT_EQ(has_text(list(), "Brawler"), !short_cells);
+    // The emblem of the first cell (the brawler, no gender chosen yet).
+    const ui::ControlCfg* cfg = ui::find_ui_control(stage->tree.config, "CREATE_CHAR_CLASS_BRAWLER_MALE_OFF");
+    ASSERT_NE(cfg, nullptr);
+    std::optional<float> middle;
+    for (const auto& c : list())
+        if (const auto* q = std::get_if<ui::ImageCmd>(&c);
+            q && q->name == cfg->texture && q->corners[0].x >= cell.left && q->corners[2].x <= cell.right &&
+            q->corners[0].y >= cell.top && q->corners[2].y <= cell.bottom)
+            middle = (q->corners[0].y + q->corners[2].y) / 2;
+    ASSERT_TRUE(middle);
+    EXPECT_NEAR(*middle, cell.top + (cell.height - (short_cells ? 0.0f : 14.0f)) / 2, 0.5f);
+}
+INSTANTIATE_TEST_SUITE_P(Windows, CreatePageCells, ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 400}));
+
+// "hold to turn" sits between the turn buttons only when they are more than
+// 40 pixels apart (a portrait screen 472 wide leaves exactly 40). The window
+// turns narrow once the page is up: the server page needs more room.
+class CreatePageTurnHint : public CreatePageSizes {};
+TEST_P(CreatePageTurnHint, TheHintNeedsMoreThanFortyPixels) {
+    const std::uint32_t width = GetParam().width;
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(0, 0, 0));
+    send(platform::event::Resized{static_cast<int>(width), static_cast<int>(GetParam().height)});
+    redraw();
+    const auto size = interface_size();
+    W = static_cast<float>(size[0]);
+    H = static_cast<float>(size[1]);
+    ASSERT_EQ(W, static_cast<float>(width));
+    L = lobby::create_page_layout(static_cast<std::uint16_t>(W), static_cast<std::uint16_t>(H));
+    const float gap = L.turn_buttons[1].left - L.turn_buttons[0].right;
+    EXPECT_EQ(gap, width == 472u ? 40.0f : 42.0f);
+    // The hint is cut to its room with an ellipsis.
+    bool hint = false;
+    for (const std::string& t : texts_of(list())) hint = hint || t.starts_with("ho");
+    EXPECT_EQ(hint, width == 474u);
+}
+INSTANTIATE_TEST_SUITE_P(Windows, CreatePageTurnHint, ::testing::Values(WindowSize{472, 700}, WindowSize{474, 700}));
+
 // Whole frames of the page: the choice step with school, gender and class
 // chosen and the style step, at 1280 x 720 and 800 x 600.
 // VANTO_UPDATE_GOLDENS=1 writes them anew.

@@ -70,11 +70,12 @@ TEST_F(CreationRoad, NewCharacterFromTheNewButtonToTheJoin) {
     EXPECT_EQ(stage->create.choice, (lobby::CreateChoice{1, 1, 2}));
     EXPECT_TRUE(tree().node(stage->create.classes[2].on).visible);
     EXPECT_TRUE(tree().node(stage->create.class_window).visible);
-    EXPECT_EQ(caption(stage->create.game_start_button), "New(2)");
+    EXPECT_EQ(caption(stage->create.game_start_button), "Next");
+    EXPECT_EQ(caption(stage->create.create_button), "New(2)");
     click(stage->create.game_start_button);  // on to the name step
     ASSERT_TRUE(tree().node(stage->create.panel_b).visible);
     EXPECT_FALSE(tree().node(stage->create.panel_a).visible);
-    EXPECT_EQ(caption(stage->create.create_button), "Choose again");
+    EXPECT_EQ(caption(stage->create.create_button), "Back");
     EXPECT_EQ(caption(stage->create.game_start_button), "Create");
 
     // The sample gives the archer four faces and three hair styles.

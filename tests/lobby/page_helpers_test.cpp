@@ -63,7 +63,7 @@ protected:
         add_text("NEW_CHAR_SELECT_CLASS_ERROR", {"Pick a class"});
         add_text("NEW_CHAR_SELECT_CLASS_NAME", {"N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7"});
         add_text("NEW_CHAR_SELECT_CLASS_DEC4", {"Fourth description"});
-        add_text("CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Next", "Back"});
+        add_text("CHARACTER_CREATE_PAGE_BUTTON_TEXT", {"Back", "Next"});
         add_text("CHARACTER_CREATE_PAGE_BUTTON", {"Create0", "Create"});
         add_text("SELECT_CHARACTER_PAGE_BUTTON", {"Select"});
     }
@@ -534,8 +534,9 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
     const CharacterCreate& c = stage.create;
     set_select_page_buttons(stage);
     EXPECT_TRUE(stage.create.choice_step);
-    EXPECT_EQ(caption(c.create_button), "Back");
-    EXPECT_EQ(caption(c.game_start_button), "Select(3)");
+    // Page button 1 (10) goes on, page button 2 (7) shows the creations left.
+    EXPECT_EQ(caption(c.game_start_button), "Next");
+    EXPECT_EQ(caption(c.create_button), "Select(3)");
     EXPECT_TRUE(stage.tree.node(c.panel_a).visible);
     EXPECT_FALSE(stage.tree.node(c.panel_b).visible);
 
@@ -559,8 +560,8 @@ TEST_F(PageHelpersTest, StepSwitchesCheckTheChoices) {
     set_character_page_buttons(stage);
     EXPECT_FALSE(take_message());
     EXPECT_FALSE(stage.create.choice_step);
-    EXPECT_EQ(caption(c.create_button), "Create");
-    EXPECT_EQ(caption(c.game_start_button), "Next");
+    EXPECT_EQ(caption(c.game_start_button), "Create");
+    EXPECT_EQ(caption(c.create_button), "Back");
     EXPECT_FALSE(stage.tree.node(c.panel_a).visible);
     EXPECT_TRUE(stage.tree.node(c.panel_b).visible);
 }
@@ -633,7 +634,8 @@ TEST_F(PageHelpersTest, StartingTheCreation) {
     EXPECT_TRUE(stage.create.choice_step);
     EXPECT_TRUE(stage.tree.node(stage.create.panel_a).visible);
     EXPECT_FALSE(stage.tree.node(stage.create.panel_b).visible);
-    EXPECT_EQ(caption(stage.create.game_start_button), "Select(2)");
+    EXPECT_EQ(caption(stage.create.create_button), "Select(2)");
+    EXPECT_EQ(caption(stage.create.game_start_button), "Next");
     EXPECT_TRUE(services.called("preview reset"));
     EXPECT_TRUE(stage.tree.node(*find_outer_page(stage, kCreatePage)).visible);
     for (std::uint32_t id : {kCreatePage, kCreateInfoPage, kRotatePage}) EXPECT_TRUE(outer_page_visible(stage, id)) << id;
