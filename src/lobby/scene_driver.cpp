@@ -145,6 +145,10 @@ math::Mat4 facing_rotation(math::Vec3 d) {
     const float c = std::clamp(w / len, -1.0f, 1.0f);
     float a = std::acos(c);
     if (u > 0.0f) a = -a;
+    return vertical_turn(a);
+}
+
+math::Mat4 vertical_turn(float a) {
     math::Mat4 r = math::Mat4::identity();
     r.m[0] = {std::cos(a), 0.0f, -std::sin(a), 0.0f};
     r.m[2] = {std::sin(a), 0.0f, std::cos(a), 0.0f};
@@ -259,7 +263,7 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
         if (world.creation.model) {
             const auto& f = in.stage.create.new_character.facing;
             const math::Mat4 placed =
-                math::mul_mat4(facing_rotation({f[0], f[1], f[2]}), translation(kCreatePreviewSpot));
+                math::mul_mat4(vertical_turn(creation_preview_turn(f)), translation(kCreatePreviewSpot));
             draws = skin::update_character_model(*world.creation.model, placed, false);
         }
     }

@@ -78,6 +78,9 @@ math::Mat4 lobby_camera_view_projection(const LobbyWorld& world, const std::opti
 
 // The turn about the vertical axis that faces a model along d.
 math::Mat4 facing_rotation(math::Vec3 d);
+// The turn by the angle a about the vertical axis: rows (cos a, 0, -sin a),
+// (0, 1, 0), (sin a, 0, cos a).
+math::Mat4 vertical_turn(float a);
 
 // The left edge of the creation page's panel on a screen W wide (the page's
 // own layout), and the sideways shift in clip space that centres the model
