@@ -239,7 +239,7 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
         const math::Mat4 vp = background_camera_view_projection(login.scene, width, height);
         const render::SceneExtras extras = background_extras(login, renderer, device, queue);
         render::render_scene_frame(renderer, device, queue, output, width, height, background_clear(login.scene), vp,
-                                   kLoginLight, {}, &extras, nullptr);
+                                   kLoginLight, {}, &extras, nullptr, in.time);
         return true;
     }
     LobbyWorld& world = in.world;
@@ -280,12 +280,12 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
                            : collect_lobby_effects(world, kDefaultLobbyEye, kDefaultLobbyLookAt);
     if (!select) {
         render::render_scene_frame(renderer, device, queue, output, width, height, {0.0, 0.0, 0.0, 1.0}, vp, light,
-                                   draws, nullptr, effects);
+                                   draws, nullptr, effects, in.time);
         return true;
     }
     const render::SceneExtras extras = background_extras(*select, renderer, device, queue);
     render::render_scene_frame(renderer, device, queue, output, width, height, background_clear(select->scene), vp,
-                               light, draws, &extras, effects);
+                               light, draws, &extras, effects, in.time);
     return true;
 }
 
