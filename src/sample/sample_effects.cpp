@@ -190,6 +190,7 @@ EgpNode egp_mesh(float start, float duration, std::string_view mesh, std::string
     blk.text(96, mesh).text(864, texture);
     blk.curve(1136, {1, 1, 1, 1}, 0, 100).curve(1172, {1, 1, 1, 1}, 0, 100);
     blk.f32(1160, 1).f32(1164, 1).f32(1168, 1);
+    blk.colour(1272, {1, 1, 1, 1}).colour(1288, {1, 1, 1, 1});  // white from birth to death
     return EgpNode{4, 261, std::move(blk.bytes)};
 }
 
@@ -343,7 +344,13 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         window.bytes = ball.block;
         window.times(0, 0.6f, true);  // the group's window: 0 to 0.6 s
         ball.block = window.bytes;
-        ball.children = {egp_trail(0, 0.6f, "fx_trail.tga")};
+        // The trail lies along the ball's own path (each sample where the ball was).
+        EgpNode trail = egp_trail(0, 0.6f, "fx_trail.tga");
+        EgpBlock t(trail.block.size());
+        t.bytes = trail.block;
+        t.u32(76, 0x1);
+        trail.block = t.bytes;
+        ball.children = {trail};
         g.nodes = {ball};
         if (auto r = put(root, "data/effect/fireball.egp", egp_file(g)); !r) return r;
     }
@@ -372,7 +379,8 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
     // slash: one mesh node morphing through two more shapes over its life.
     {
         EgpGroup g;
-        EgpNode mesh = egp_mesh(0, 0.5f, "fx/Slash.X", "fx_slash.tga", 0x2000 | 0x8000);
+        // Morphing, in its own texture, seen from both sides.
+        EgpNode mesh = egp_mesh(0, 0.5f, "fx/Slash.X", "fx_slash.tga", 0x2000 | 0x8000 | 0x200000);
         EgpBlock m(mesh.block.size());
         m.bytes = mesh.block;
         m.text(352, "fx/Slash_b.X").text(608, "fx/Slash_c.X").f32(1132, 1);
