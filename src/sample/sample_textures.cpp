@@ -136,6 +136,27 @@ SamplePicture rain() {
     });
 }
 
+// The sample field's tree crowns (seen from above and below): a round crown
+// of leaves, see-through outside it.
+SamplePicture leaves() {
+    return paint(32, 32, 4, [](float u, float v, int x, int y) {
+        const float du = 2 * u - 1, dv = 2 * v - 1;
+        const float edge = 0.85f + 0.12f * grain(x / 3, y / 3, 9);
+        if (du * du + dv * dv > edge * edge) return std::array<float, 4>{0, 0, 0, 0};
+        const Rgb c = shade({58, 118, 46}, 0.85f + 0.25f * grain(x, y, 10));
+        return std::array<float, 4>{c[0], c[1], c[2], 255};
+    });
+}
+
+// Planks for the well's bucket.
+SamplePicture wood() {
+    return paint(32, 32, 3, [](float, float, int x, int y) {
+        const float plank = (y / 8) % 2 == 0 ? 1.0f : 0.88f;
+        const Rgb c = shade({132, 92, 56}, plank + 0.08f * grain(x / 4, y, 11));
+        return opaque(y % 8 == 0 ? shade(c, 0.6f) : c);
+    });
+}
+
 }  // namespace sample_textures_detail
 
 std::vector<std::pair<std::string_view, SamplePicture>> sample_model_pictures() {
@@ -149,6 +170,8 @@ std::vector<std::pair<std::string_view, SamplePicture>> sample_model_pictures() 
     out.emplace_back("bar.tga", bar());
     out.emplace_back("level_flow.tga", level_flow());
     out.emplace_back("rain.tga", rain());
+    out.emplace_back("sample_leaves.tga", leaves());
+    out.emplace_back("sample_wood.tga", wood());
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The pictures the sample characters and the game world's weather are drawn
 // with: the class pieces (body, legs), the faces, the hair, the sample sword
-// and the bar it carries, the weapon-level flow, and the rain streak. Small
-// generated pictures, the same on every run.
+// and the bar it carries, the weapon-level flow, and the rain streak; and the
+// field's tree crowns and wood. Small generated pictures, the same on every run.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -24,7 +24,7 @@ struct SamplePicture {
 
 // The pictures by file name (under textures/): "sample_head.tga",
 // "sample_hair.tga", "sample_body.tga", "sample_legs.tga", "sample_sword.tga",
-// "bar.tga", "level_flow.tga", "rain.tga". The model boxes take u across and
+// "bar.tga", "level_flow.tga", "rain.tga", "sample_leaves.tga", "sample_wood.tga". The model boxes take u across and
 // v up the box, so row 0 is the bottom of a piece.
 std::vector<std::pair<std::string_view, SamplePicture>> sample_model_pictures();
 
