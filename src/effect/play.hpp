@@ -16,6 +16,7 @@
 #include "data/keys.hpp"
 #include "effect/effect_group.hpp"
 #include "effect/effect_mesh.hpp"
+#include "effect/effect_sound.hpp"
 #include "effect/node_state.hpp"
 #include "math/math.hpp"
 #include "skin/files.hpp"
@@ -66,6 +67,7 @@ struct EffectStore {
     std::unordered_map<const EffectGroup*, std::shared_ptr<const std::vector<SoundCue>>> cue_lists;
     // Lower-cased name -> mesh; null remembers a failed load.
     std::unordered_map<std::string, std::shared_ptr<const EffectMesh>> mesh_cache;
+    CueStates cues;  // of the instances' sound cues
     float clock = 0;
     std::uint64_t vertex_hint = 0;
     std::uint64_t batch_hint = 0;
