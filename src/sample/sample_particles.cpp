@@ -125,6 +125,8 @@ Result<void> write_sample_particles(const std::filesystem::path& root) {
             b.colour(f::birth, {1, 0.95f, 0.6f, 1}).colour(f::death, {1, 0.5f, 0.1f, 1}).i32(f::blend, 1);
         })};
         if (auto r = put(root, "data/effect/spark.egp", egp_file(g)); !r) return r;
+        // The sample level places a fountain near the start point: it is this one.
+        if (auto r = put(root, "data/effect/fountain.egp", egp_file(g)); !r) return r;
     }
     // rock: small copies of ring.x thrown out, in the node's own texture.
     {
