@@ -91,6 +91,7 @@ void update_effects(EffectStore& store, float dt) {
         inst.end_spawns.clear();
     }
     if (any_finished) std::erase_if(store.instances, [](const EffectInstance& i) { return i.finished; });
+    run_sound_cues(store);
     for (const auto& p : pending) {
         math::Mat4 at = math::Mat4::identity();
         at.m[3][0] = p.at.x;

@@ -10,6 +10,7 @@
 #include "effect/draw_trail.hpp"
 #include "effect/node_sampling.hpp"
 #include "effect/particles.hpp"
+#include "effect/stateless_particles.hpp"
 
 namespace vanto::effect {
 namespace node_eval_detail {
@@ -148,6 +149,7 @@ void evaluate_effect_node(EvalContext& ctx, const EffectNode& node, std::size_t&
                                 : moving_node_matrix(p, node, parent, std::max(f.age, 0.0f), f.t);
             } else if constexpr (std::is_same_v<T, ParticleSystemNode>) {
                 if (p.keeps_state) children = draw_particle_system(ctx, f, p);
+                else draw_stateless_particles(ctx, f, p);
             } else if constexpr (std::is_same_v<T, AttachedModelNode>) {
                 if (!p.model.empty()) {
                     ctx.list.attached_models.push_back(AttachedModelRecord{

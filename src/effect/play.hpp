@@ -17,6 +17,7 @@
 #include "effect/char_tables.hpp"
 #include "effect/effect_group.hpp"
 #include "effect/effect_mesh.hpp"
+#include "effect/effect_sound.hpp"
 #include "effect/node_state.hpp"
 #include "math/math.hpp"
 #include "skin/files.hpp"
@@ -71,6 +72,7 @@ struct EffectStore {
     std::map<std::string, BoneTrailEntry> bone_trails;
     std::map<std::string, ArrowEffectState> arrows;
     std::map<std::string, LineToBoneEntry> line_to_bone;
+    CueStates cues;  // of the instances' sound cues
     float clock = 0;
     std::uint64_t vertex_hint = 0;
     std::uint64_t batch_hint = 0;

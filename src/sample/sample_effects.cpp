@@ -6,6 +6,7 @@
 
 #include "data/encode_type.hpp"
 #include "platform/files.hpp"
+#include "sample/sample_particles.hpp"
 #include "sample/sample_x.hpp"
 #include "skin/files.hpp"
 
@@ -310,13 +311,14 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         sound.name = "fire_loop.wav";
         sound.radius = 300;
         sound.loop = true;
-        g.nodes = {flame, quad, sound};
+        g.nodes = {flame, quad, sound, egp_embers()};
         if (auto r = put(root, "data/effect/fire.egp", egp_file(g)); !r) return r;
     }
     // power_shock08: a short burst, a billboard over a ground ring.
     {
         EgpGroup g;
-        g.nodes = {egp_billboard(0, 0.4f, "fx_spark.tga"), egp_ground_quad(0, 0.6f, "fx_ring.tga")};
+        g.nodes = {egp_billboard(0, 0.4f, "fx_spark.tga"), egp_ground_quad(0, 0.6f, "fx_ring.tga"), egp_shock_burst(),
+                   egp_shock_sound()};
         if (auto r = put(root, "data/effect/power_shock08.egp", egp_file(g)); !r) return r;
     }
     // Shock_Ring: the scrambled header version.

@@ -11,7 +11,7 @@ using namespace particle_fixture;
 
 TEST(Emitter, PendingCarriesTheFractionAndNeverPassesTheRate) {
     DrawScene s;
-    s.root.group("p.egp", one(particle_node({.rate = 10})));
+    s.root.group("p.egp", one(particle_node(Emission().rate(10))));
     s.make();
     const auto id = s.start("p.egp");
     std::vector<std::uint32_t> pending;
@@ -31,7 +31,7 @@ TEST(Emitter, PendingCarriesTheFractionAndNeverPassesTheRate) {
 
 TEST(Emitter, FirstBurstAndPauseUseTheSameTwoDrawsForEveryEmitter) {
     DrawScene s;
-    const auto node = particle_node({.duration = 100, .flags = kBurstFlag | kBurstTurnFlag}, [](sample::EgpBlock& b) {
+    const auto node = particle_node(Emission().duration(100).flags(kBurstFlag | kBurstTurnFlag), [](sample::EgpBlock& b) {
         b.f32(ps::burst, 0.1f).f32(ps::burst + 4, 0.5f).f32(ps::pause, 0.2f).f32(ps::pause + 4, 1.2f);
     });
     s.root.group("b.egp", one(node));
@@ -54,7 +54,7 @@ TEST(Emitter, FirstBurstAndPauseUseTheSameTwoDrawsForEveryEmitter) {
 
 // One particle: 4 per second for the first quarter second only.
 Emission single(float life, std::uint32_t flags = 0, std::string_view child = {}) {
-    return {.duration = 0.3f, .rate = 4, .life = life, .flags = flags, .child = child};
+    return Emission().duration(0.3f).rate(4).life(life).flags(flags).child(child);
 }
 
 TEST(Emitter, AParticleWithoutAChildGoesInTheUpdateThatReachesItsLife) {
@@ -158,7 +158,7 @@ TEST(Emitter, ASizeDrivenBelowZeroStaysAtOneHundredth) {
 
 TEST(Emitter, ALoopingRestartWaitsForTheStartAgainAndKeepsTheParticles) {
     DrawScene s;
-    EgpGroup g = one(particle_node({.start = 0.3f, .duration = 1, .rate = 8, .life = 5}), 0x10000);
+    EgpGroup g = one(particle_node(Emission().start(0.3f).duration(1).rate(8).life(5)), 0x10000);
     s.root.group("loop.egp", g);
     s.make();
     const auto id = s.start("loop.egp");

@@ -23,20 +23,28 @@ inline constexpr std::size_t velocity = 76, acceleration = 88, end_acceleration 
                              columns = 1108, rows = 1112, interval = 1116, blend = 1120, modulation = 1124;
 }
 
+// The emitter under test: a fluent builder so each test names only what it sets.
 struct Emission {
-    float start = 0;
-    float duration = 10;
-    std::uint32_t rate = 10;
-    float life = 1;
-    std::uint32_t flags = 0;
-    std::string_view texture = "fx_spark.tga";
-    std::string_view child;
+    float start_ = 0;
+    float duration_ = 10;
+    std::uint32_t rate_ = 10;
+    float life_ = 1;
+    std::uint32_t flags_ = 0;
+    std::string_view texture_ = "fx_spark.tga";
+    std::string_view child_;
+    Emission& start(float v) { return start_ = v, *this; }
+    Emission& duration(float v) { return duration_ = v, *this; }
+    Emission& rate(std::uint32_t v) { return rate_ = v, *this; }
+    Emission& life(float v) { return life_ = v, *this; }
+    Emission& flags(std::uint32_t v) { return flags_ = v, *this; }
+    Emission& texture(std::string_view v) { return texture_ = v, *this; }
+    Emission& child(std::string_view v) { return child_ = v, *this; }
 };
 
 inline EgpNode particle_node(const Emission& e,
                              const std::function<void(sample::EgpBlock&)>& edit = [](sample::EgpBlock&) {}) {
-    return patched(sample::egp_particles(e.start, e.duration, e.life, 0, e.child), [&](sample::EgpBlock& b) {
-        b.u32(ps::flags, e.flags).u32(ps::rate, e.rate).text(ps::texture, e.texture);
+    return patched(sample::egp_particles(e.start_, e.duration_, e.life_, 0, e.child_), [&](sample::EgpBlock& b) {
+        b.u32(ps::flags, e.flags_).u32(ps::rate, e.rate_).text(ps::texture, e.texture_);
         b.f32(ps::size, 1).f32(ps::size + 4, 0).f32(ps::size + 8, 1);
         b.f32(ps::speed, 1).f32(ps::speed + 4, 0);
         b.curve(ps::alpha, {1, 1, 1, 1}, 0, 100);

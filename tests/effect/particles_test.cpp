@@ -19,7 +19,7 @@ void expect_near(math::Vec3 a, math::Vec3 b, const std::string& what, float tol 
 
 TEST(ParticleSpawn, TheFirstDrawHasOneStepAndNoInheritedMotion) {
     DrawScene s;
-    s.root.group("p.egp", one(particle_node({.rate = 40})));
+    s.root.group("p.egp", one(particle_node(Emission().rate(40))));
     s.make();
     const auto id = s.start("p.egp", at(3, 0, 0));
     s.step(0.25f);  // pending 10
@@ -36,7 +36,7 @@ TEST(ParticleSpawn, TheFirstDrawHasOneStepAndNoInheritedMotion) {
 TEST(ParticleSpawn, PendingSevenGivesOneParticlePerStepOrFive) {
     for (const auto& [flags, expected] : {std::pair{0u, 1u}, std::pair{kParticleWideStepFlag, 5u}}) {
         DrawScene s;
-        s.root.group("p.egp", one(particle_node({.rate = 28, .flags = flags})));
+        s.root.group("p.egp", one(particle_node(Emission().rate(28).flags(flags))));
         s.make();
         const auto id = s.start("p.egp");
         s.step(0.25f);
@@ -49,7 +49,7 @@ TEST(ParticleSpawn, PendingSevenGivesOneParticlePerStepOrFive) {
 TEST(ParticleSpawn, AMovedEmitterSpreadsItsBirthsOverAtMostEightSteps) {
     DrawScene s;
     // A moving transform carries the particle node 10 units per quarter second.
-    EgpNode carrier = with_children(sample::egp_moving(0, 100, {40, 0, 0}), {particle_node({.rate = 32, .life = 5})});
+    EgpNode carrier = with_children(sample::egp_moving(0, 100, {40, 0, 0}), {particle_node(Emission().rate(32).life(5))});
     s.root.group("m.egp", one(carrier));
     s.make();
     const auto id = s.start("m.egp", at(0, 0, 5));
@@ -102,7 +102,7 @@ TEST(ParticleSpawn, BirthValuesAreClampedAndAStillSpeedKeepsItsDirection) {
 
 TEST(ParticleSpawn, ConvergingParticlesFlyToTheEffectWithinTheirLife) {
     DrawScene s;
-    s.root.group("c.egp", one(placed(particle_node({.life = 2, .flags = kParticleConvergeToEffectFlag}), at(4, 0, 0))));
+    s.root.group("c.egp", one(placed(particle_node(Emission().life(2).flags(kParticleConvergeToEffectFlag)), at(4, 0, 0))));
     s.make();
     const auto id = s.start("c.egp");
     s.step(0.1f);
@@ -114,7 +114,7 @@ TEST(ParticleSpawn, ConvergingParticlesFlyToTheEffectWithinTheirLife) {
 
 TEST(ParticleSpawn, OnlyTheFiveHundredNewestAreDrawn) {
     DrawScene s;
-    s.root.group("many.egp", one(particle_node({.rate = 200, .life = 10, .flags = kParticleWideStepFlag})));
+    s.root.group("many.egp", one(particle_node(Emission().rate(200).life(10).flags(kParticleWideStepFlag))));
     s.make();
     const auto id = s.start("many.egp");
     for (int i = 0; i < 120; ++i) {
@@ -127,7 +127,7 @@ TEST(ParticleSpawn, OnlyTheFiveHundredNewestAreDrawn) {
 
 TEST(ParticleSpawn, AWorldSpaceNodeHandsItsChildrenAMatrixWithoutTranslation) {
     DrawScene s;
-    EgpNode node = with_children(placed(particle_node({}), at(5, 0, 0)),
+    EgpNode node = with_children(placed(particle_node(Emission()), at(5, 0, 0)),
                                  {patched(sample::egp_billboard(0, 10, "fx_b.tga", 0x40000), [](sample::EgpBlock& b) {
                                      b.f32(bb::width, 1).f32(bb::height, 1);
                                  })});
@@ -154,11 +154,7 @@ TEST(ParticleSpawn, AGroupCarryingItselfStaysUnderTheChildCap) {
     DrawScene s;
     // Five births a frame for half a second from each of eight instances: more
     // than the cap would carry children.
-    s.root.group("self.egp", one(particle_node({.duration = 0.5f,
-                                                .rate = 300,
-                                                .life = 0.1f,
-                                                .flags = kParticleDrawChildrenFlag | kParticleWideStepFlag,
-                                                .child = "SELF.egp"})));
+    s.root.group("self.egp", one(particle_node(Emission().duration(0.5f).rate(300).life(0.1f).flags(kParticleDrawChildrenFlag | kParticleWideStepFlag).child("SELF.egp"))));
     s.make();
     for (int i = 0; i < 8; ++i) s.start("self.egp");
     std::size_t most = 0;
@@ -214,7 +210,7 @@ struct OneParticle {
 
 // One particle at a time: a short window.
 Emission lone(std::uint32_t flags = 0, std::string_view texture = "fx_spark.tga") {
-    return {.duration = 0.3f, .rate = 4, .life = 5, .flags = flags, .texture = texture};
+    return Emission().duration(0.3f).rate(4).life(5).flags(flags).texture(texture);
 }
 
 TEST(ParticleQuads, BlendValueAndModulationSelectorPickTheBatchState) {
