@@ -49,13 +49,14 @@ void update_instance(EffectInstance& inst, float step) {
         inst.nodes.node_clock += step;
         animate_node_states(inst.nodes, g.nodes, step, looping, loop_length);
     }
-    // Particle emitters join here once nodes carry them; until then the done
-    // flags alone decide.
+    {
+        NodeStateBlock::Exclusive take(inst.nodes);
+        update_emitters(inst.nodes, g.nodes, step, looping, loop_length, effect_position(inst), inst.target);
+    }
     bool finished = false;
     if (!looping) {
         NodeStateBlock::Shared read(inst.nodes);
-        finished = true;
-        for (const auto& t : inst.nodes.tracks) finished = finished && t.state.done != 0;
+        finished = instance_nodes_done(inst.nodes);
     }
     inst.finished = finished;
     inst.trail.push_back(TrailSample{inst.elapsed, instance_world_matrix(inst)});

@@ -9,6 +9,7 @@
 #include "effect/draw_quads.hpp"
 #include "effect/draw_trail.hpp"
 #include "effect/node_sampling.hpp"
+#include "effect/particles.hpp"
 
 namespace vanto::effect {
 namespace node_eval_detail {
@@ -145,6 +146,8 @@ void evaluate_effect_node(EvalContext& ctx, const EffectNode& node, std::size_t&
             } else if constexpr (std::is_same_v<T, MovingTransformNode>) {
                 children = f.st ? moving_node_matrix(p, node, parent, f.st->active_time, f.st->time)
                                 : moving_node_matrix(p, node, parent, std::max(f.age, 0.0f), f.t);
+            } else if constexpr (std::is_same_v<T, ParticleSystemNode>) {
+                if (p.keeps_state) children = draw_particle_system(ctx, f, p);
             } else if constexpr (std::is_same_v<T, AttachedModelNode>) {
                 if (!p.model.empty()) {
                     ctx.list.attached_models.push_back(AttachedModelRecord{

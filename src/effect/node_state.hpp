@@ -9,6 +9,7 @@
 
 #include "effect/beam_state.hpp"
 #include "effect/effect_nodes.hpp"
+#include "effect/emitter.hpp"
 #include "math/math.hpp"
 
 namespace vanto::effect {
@@ -121,6 +122,7 @@ public:
     std::vector<NodeTrack> tracks;
     float node_clock = 0;  // sum of the steps given to the instance
     std::vector<BeamState> beams;  // of the beam nodes drawn so far
+    std::vector<EmitterState> emitters;  // of the particle nodes, in tree order
 
     NodeKeys keys(std::size_t node) const {
         return NodeKeys(key_rows_.data(), tracks.size(), key_passes_, node,

@@ -71,6 +71,9 @@ struct EffectStore {
     std::uint64_t batch_hint = 0;
     // Nesting of the group loads under way (child groups of particle systems).
     int load_depth = 0;
+    // Effects riding on particles, counted against their cap; each holder
+    // shares the count and gives its place back when dropped.
+    std::shared_ptr<std::size_t> child_instances = std::make_shared<std::size_t>(0);
 };
 
 // A new store for the client root, with the object folder indexed.
