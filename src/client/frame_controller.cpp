@@ -58,6 +58,7 @@ std::unique_ptr<GameScreen> not_built(std::unique_ptr<net::JoinRecord>& entry, b
 
 }  // namespace controller_detail
 
+GameScreen::GameScreen() = default;
 GameScreen::GameScreen(std::unique_ptr<game::GameState> state) : state_(std::move(state)) {}
 GameScreen::~GameScreen() = default;
 
