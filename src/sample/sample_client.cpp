@@ -35,6 +35,7 @@
 #include "sample/sample_quest.hpp"
 #include "sample/sample_game.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_textures.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -1193,6 +1194,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_world_textures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
     if (auto r = write_sample_decorations(root, keys); !r) return r;
+    if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     return write_textures(root, keys);
 }
