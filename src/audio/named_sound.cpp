@@ -20,7 +20,8 @@ std::uint64_t hash_name(std::string_view name) {
 void NamedSoundTable::register_named_sound(std::string_view key, std::string_view file) {
     if (file.empty() || file == "null") return;
     std::lock_guard lock(mutex_);
-    files_[std::string(key)] = std::string(file);
+    // The first registration of a key stands: a second game entry leaves the table as it was.
+    files_.try_emplace(std::string(key), std::string(file));
 }
 
 std::string NamedSoundTable::find(std::string_view key) const {

@@ -85,7 +85,7 @@ void clear_listener();
 // Key -> sound file, shared by the whole program under one lock.
 class NamedSoundTable {
 public:
-    // An empty file name or "null" is not registered.
+    // An empty file name or "null" is not registered; a key keeps its first file.
     void register_named_sound(std::string_view key, std::string_view file);
     // The file of `key` (exact bytes); empty when the key is not registered.
     std::string find(std::string_view key) const;

@@ -7,6 +7,7 @@
 
 #include "client/client_state.hpp"
 #include "client/frame.hpp"
+#include "client/game_screen.hpp"
 #include "client/graphics_state.hpp"
 #include "client/pacing.hpp"
 #include "data/game_text.hpp"
@@ -49,12 +50,6 @@ bool inside(const ui::UiRect& r, std::array<std::int32_t, 2> p) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-std::unique_ptr<GameScreen> not_built(std::unique_ptr<net::JoinRecord>& entry, bool& told) {
-    (void)entry;
-    if (!told) log::info(lobby::kLobbyLog, "{}", kGameStageNotBuilt);
-    told = true;
-    return nullptr;
-}
 
 }  // namespace controller_detail
 
@@ -143,8 +138,7 @@ FrameController::FrameController(ClientState& client) : c_(client), pre_game_(cl
     pre_game_.set_form(lobby::FormSlot::login, std::make_unique<lobby::TouchLoginForm>());
     pre_game_.set_form(lobby::FormSlot::registration, std::make_unique<lobby::TouchRegisterForm>());
     pre_game_.set_form(lobby::FormSlot::account, std::make_unique<lobby::AccountPanelForm>());
-    auto told = std::make_shared<bool>(false);
-    enter_ = [told](std::unique_ptr<net::JoinRecord>& entry) { return controller_detail::not_built(entry, *told); };
+    enter_ = [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(c_, entry); };
 }
 
 Screen& FrameController::current() { return game() ? static_cast<Screen&>(*game()) : pre_game_; }

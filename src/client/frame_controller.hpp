@@ -32,7 +32,6 @@ namespace vanto::client {
 
 struct ClientState;
 
-inline constexpr std::string_view kGameStageNotBuilt = "game stage not built yet";
 // The interface scale is applied again when it moves by more than this.
 inline constexpr float kUiScaleTolerance = 0.001f;
 
@@ -137,8 +136,8 @@ public:
     void focus_lost() override;
     void system_line(const std::string& text, bool alert) override;
 
-    // The game stage's entry; the default one logs that the stage is not
-    // built and leaves the entry pending.
+    // The game stage's entry; the default one enters the game stage
+    // (build_stage_screen).
     void set_enter_game_stage(EnterGameStage enter) { enter_ = std::move(enter); }
     // The keyboard's covered fraction as the platform reports it (none on Linux).
     void set_keyboard_report(std::optional<float> fraction) { keyboard_report_ = fraction; }

@@ -1,11 +1,14 @@
 #pragma once
-// The game screen: the frame controller's screen for the game stage. It holds
-// the game state the entry built; the in-game frame's steps run on it.
+// The game screen: the frame controller's screen for the game stage. At the
+// entry it takes over the shell's network session from the pre-game screen
+// and holds the game state the entry built; each frame it polls the session
+// and hands every game event to the dispatcher, in arrival order.
 #include <memory>
 
 #include "client/frame_controller.hpp"
 #include "game/stage_build.hpp"
 #include "net/join_wire.hpp"
+#include "net/session.hpp"
 
 namespace vanto::client {
 
@@ -13,19 +16,24 @@ struct ClientState;
 
 class StageScreen final : public GameScreen {
 public:
-    explicit StageScreen(std::unique_ptr<game::GameState> state);
+    StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr);
     void input(const ui::FrameInput& input) override;
     void update() override;
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
+    bool take_connection_lost() override;
 
 private:
     ui::FrameInput input_;
+    net::NetSession* session_ = nullptr;
+    bool connection_lost_ = false;
 };
 
-// Builds the game state from the pending join record (taken) and the game data
-// the shell holds; the session is polled while the map loads, so heartbeats
-// go out and the events that arrive meanwhile wait in its queue.
+// The game stage's entry from the frame controller's hand-over: takes the
+// pending join record, the game data the lobby holds and the game events
+// that came before the stage (the lobby's kept ones, then those the session
+// queued while the map loaded), and enters the game stage. The session is
+// polled while the map loads, so heartbeats go out.
 std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_ptr<net::JoinRecord>& entry,
                                                const game::StageHooks& extra = {});
 

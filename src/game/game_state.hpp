@@ -37,6 +37,8 @@
 
 namespace vanto::game {
 
+class GameEvents;
+
 inline constexpr std::string_view kGameLog = "VantoClient::game";
 inline constexpr std::string_view kGameSkillLog = "VantoClient::game_skill";
 
@@ -132,6 +134,11 @@ struct FieldPlayer : skin::CharacterActor {
     IdMap<std::uint32_t> values_a;
     IdMap<std::uint32_t> values_b;
     std::vector<std::uint32_t> value_list;
+    // Ids of the effects attached to the character (effect::remove_effects_of
+    // stops them when it goes); a reappearing record takes them over.
+    std::vector<std::uint64_t> attached_effects;
+    std::vector<std::uint64_t> attached_effects_extra;
+    float server_value = 0;  // the value the server sets with its own event
 };
 
 // The auto-attack.
@@ -170,6 +177,8 @@ struct PlayerState {
     std::uint16_t level = 1;
     std::uint16_t body_radius = 0;
     NoticeLists notices;
+    // Skills play locally instead of being requested (the offline test character).
+    bool local_skill_mode = false;
 };
 
 inline constexpr std::size_t kEquipSlots = 22;  // slot 21 is the pet card
@@ -219,6 +228,9 @@ struct GameState {
     // The map.
     land::LoadedMap map;
     land::MapEntry current_map;
+    // The own character's map as the server names it (an instance's own id,
+    // where current_map may be the entry of the map it copies).
+    std::uint32_t map_id = 0;
     bool current_map_listed = false;
     land::MapList map_list;
     worldmap::WorldMapState minimap;
@@ -289,6 +301,15 @@ struct GameState {
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;
+
+    // Field events: the table they are dispatched with (none: the program's,
+    // game/dispatch.hpp), and what the dispatcher's own rows keep.
+    const GameEvents* events = nullptr;
+    std::uint8_t region_pvp_flag = 0;
+    float commission_rate = 0;
+    std::uint8_t destiny_box_pickup = 1;
+    IdSet marked_creatures;
+    std::vector<ActorArea> server_areas;
 };
 
 // The own character's empty record as a join makes it: every number zero,

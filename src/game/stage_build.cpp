@@ -63,6 +63,7 @@ std::vector<net::WornPart> worn_parts(const std::vector<net::ItemRecord>& equipm
 }  // namespace stage_build_detail
 
 void register_club_marks(ClubMarks* marks) { stage_build_detail::g_club_marks = marks; }
+ClubMarks* club_marks() { return stage_build_detail::g_club_marks; }
 
 std::vector<LandSkinObject> load_land_skin_objects(skin::ModelLibrary& library,
                                                    std::span<const land::PiecePlacement> placements) {
@@ -96,6 +97,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     if (!logic) logic = std::make_shared<const rules::GameLogicData>();
     const net::JoinRecord& j = *join;
     const land::MapId map_id{j.map_id};
+    s.map_id = j.map_id;
 
     // 1. The map, while the caller keeps the session alive.
     const land::MapLoadEnv env{res.root, res.keys, res.clock};

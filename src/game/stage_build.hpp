@@ -48,6 +48,8 @@ public:
 };
 // The owner keeps it alive; none registered: nothing is requested.
 void register_club_marks(ClubMarks* marks);
+// The registered one; none when nothing was registered.
+ClubMarks* club_marks();
 
 std::unique_ptr<GameState> build_game_stage(const StageResources& resources, std::unique_ptr<net::JoinRecord> join,
                                             skin::ModelLibrary skin_index,

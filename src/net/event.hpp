@@ -46,6 +46,10 @@ struct EventKind {
     EventScope scope;
     void (*relocate)(void* to, void* from) noexcept;  // move-constructs at `to`, destroys `from`
     void (*destroy)(void* record) noexcept;
+    // The field-event number a game record names (its `kVariant`), for logs,
+    // tests and the game stage's release of events no feature handles; -1
+    // for a record without one.
+    std::int32_t variant = -1;
 };
 
 namespace event_detail {
@@ -59,10 +63,19 @@ template <class T>
 void destroy(void* record) noexcept {
     static_cast<T*>(record)->~T();
 }
+
+template <class T>
+constexpr std::int32_t variant_of() {
+    if constexpr (requires { T::kVariant; })
+        return static_cast<std::int32_t>(T::kVariant);
+    else
+        return -1;
+}
 }  // namespace event_detail
 
 template <NetRecord T>
-inline constexpr EventKind kEventKind{T::kScope, &event_detail::relocate<T>, &event_detail::destroy<T>};
+inline constexpr EventKind kEventKind{T::kScope, &event_detail::relocate<T>, &event_detail::destroy<T>,
+                                      event_detail::variant_of<T>()};
 
 template <NetRecord T>
 constexpr const EventKind* event_kind() {

@@ -6,6 +6,7 @@
 #include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
+#include "net/world_wire.hpp"
 
 namespace vanto::net {
 
@@ -15,6 +16,7 @@ void register_message_families(MessageRegistry& registry) {
     register_lobby_family(registry);
     register_named_record_family(registry);
     register_quest_family(registry);
+    register_world_family(registry);
 }
 
 }  // namespace vanto::net

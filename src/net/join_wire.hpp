@@ -84,7 +84,7 @@ struct JoinRecord {
     std::vector<std::uint32_t> codex_in_progress;
     std::vector<std::uint32_t> codex_completed;
     std::vector<std::uint32_t> badges;
-    std::uint32_t contribution_points = 0;
+    std::uint64_t contribution_points = 0;
     std::uint32_t activity_points = 0;
 };
 

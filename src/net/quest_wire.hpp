@@ -118,6 +118,7 @@ enum class QuestEventKind : std::uint8_t {
 // `fourth` that kill count. Started and ended quests carry their whole record.
 struct QuestEvent {
     static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 2;
     QuestEventKind kind = QuestEventKind::start_answer;
     bool flag = false;
     std::uint32_t first = 0;

@@ -124,21 +124,34 @@ TEST_F(Controller, TheJoinIsHandedOverBehindTheLoadingScreen) {
     EXPECT_EQ(entries[0].map, kJoinMap);
 }
 
-// Until the game stage exists the entry stays pending behind the loading
-// screen, and the log says so once.
-TEST_F(Controller, WithoutAGameStageTheEntryWaitsBehindTheLoadingScreen) {
+// An entry that cannot enter leaves the record where it is: it stays pending
+// behind the loading screen and is offered again each frame.
+TEST_F(Controller, AnEntryThatCannotEnterWaitsBehindTheLoadingScreen) {
     start(false, 1024, 768);
+    int offered = 0;
+    controller().set_enter_game_stage([&offered](std::unique_ptr<net::JoinRecord>&) {
+        ++offered;
+        return std::unique_ptr<GameScreen>();
+    });
     ASSERT_NO_FATAL_FAILURE(join());
-    log::Capture cap(log::Level::info);
     for (int i = 0; i < 3; ++i) redraw();
-    const auto lines = cap.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find(kGameStageNotBuilt) != std::string::npos; }),
-              1);
+    EXPECT_EQ(offered, 3);
     ASSERT_TRUE(controller().pending_entry());
     EXPECT_TRUE(controller().loading());
     EXPECT_TRUE(has_text(list(), "< Sample Field >"));
     EXPECT_EQ(controller().game(), nullptr);
+}
+
+// Without an entry of the test's own, the program's entry builds the game
+// stage from the join: the next frame holds the game screen.
+TEST_F(Controller, TheProgramsEntryBuildsTheGameStage) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    redraw();
+    ASSERT_NE(controller().game(), nullptr);
+    ASSERT_NE(controller().game()->state(), nullptr);
+    EXPECT_EQ(controller().game()->state()->own_id, 101u);
+    EXPECT_EQ(controller().pending_entry(), nullptr);
 }
 
 // A join record and a pending entry in the same frame: the entry is taken at

@@ -5,6 +5,7 @@
 #include "client/frame_road.hpp"
 #include "audio/named_sound.hpp"
 #include "game/game_state.hpp"
+#include "support/world_messages.hpp"
 
 namespace vanto::client {
 namespace {
@@ -37,6 +38,31 @@ TEST_F(FrameRoad, TheGameScreenHoldsTheBuiltState) {
     // The sample field's music.
     EXPECT_FALSE(state->map.bgm_name.empty());
     EXPECT_EQ(audio::current_bgm_name(), state->map.bgm_name);
+}
+
+// While the map loads, the field server sends an update for player 9 and then
+// player 9's appearance: after the entry player 9 is known with the update
+// applied, and nothing is left waiting.
+TEST_F(FrameRoad, EventsBeforeTheEntryAreAppliedInArrivalOrder) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(peer.connected(test::PeerRole::field));
+    peer.send(test::PeerRole::field, test::world::points(9, 33, 99, 2));
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 9, .map_id = peer.script.map_id, .name = "Nine"}));
+    redraw();
+    ASSERT_TRUE(client->in_game());
+    const game::GameState* state = frame->controller().game()->state();
+    ASSERT_TRUE(state->player_map.contains(9));
+    EXPECT_EQ(state->player_map.at(9).label, "Nine");
+    EXPECT_EQ(state->player_map.at(9).points, 33u);
+    EXPECT_EQ(state->player_map.at(9).max_points, 99u);
+    EXPECT_TRUE(state->deferred_actor_events.empty());
+    EXPECT_TRUE(stage->select.pending_game_events.empty());
+    // From then on the game screen applies what the field server sends.
+    peer.send(test::PeerRole::field, test::world::leave_view({{0, 9}}));
+    redraw();
+    redraw();
+    EXPECT_FALSE(frame->controller().game()->state()->player_map.contains(9));
 }
 
 }  // namespace

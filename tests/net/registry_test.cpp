@@ -173,6 +173,13 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3539, 12},  {3547, 12, 0}, {3548, 24, 0}, {3544, 12}, {3546, 12, 0}, {3545, 12}, {3554, 16}, {3555, 17},
         {3556, 17},  {3557, 17}, {3558, 17}, {3559, 17}, {3561, 16}, {3562, 12}, {3563, 12}, {4382, 12},
         {3564, 12},  {3565, 16}, {3574, 12},
+        // The world family, and the raw field messages it keeps whole.
+        {1100, 224}, {1101, 108}, {1102, 37}, {1103, 13}, {1104, 17}, {1105, 136}, {1106, 36}, {1107, 36},
+        {1108, 16},  {1109, 24}, {1110, 21}, {1111, 12}, {1112, 16}, {1113, 21}, {1114, 16}, {1115, 12},
+        {1116, 16},  {1117, 12}, {1118, 9},  {1119, 65}, {1120, 16}, {4576, 45},
+        {3354, 24},  {3373, 16}, {3374, 12}, {3378, 16}, {3380, 108}, {3382, 16}, {3384, 20}, {3385, 8},
+        {3387, 8},   {3398, 8},  {3404, 32}, {3406, 8},  {3408, 44}, {3409, 8},  {3411, 12}, {3412, 16},
+        {3513, 45},  {3516, 45}, {3968, 25}, {3969, 25}, {4506, 13}, {4507, 8},  {4591, 16}, {4607, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
@@ -181,12 +188,15 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         const RegisteredType* t = s.decoders.find(c.type);
         ASSERT_NE(t, nullptr) << c.type;
         EXPECT_EQ(t->least_size, c.least) << c.type;
-        log::Capture cap(log::Level::debug);
-        auto short_one = exchange({PeerMessage(c.type, c.least - 1).bytes()}, 0);
-        EXPECT_TRUE(short_one.empty()) << c.type;
-        EXPECT_TRUE(cap.contains(fmt::format("msg {} of {} bytes is shorter than the {} its decoder reads: dropped",
-                                             c.type, c.least - 1, c.least)))
-            << c.type;
+        // A header-only least size has no shorter message to send.
+        if (c.least > kHeaderSize) {
+            log::Capture cap(log::Level::debug);
+            auto short_one = exchange({PeerMessage(c.type, c.least - 1).bytes()}, 0);
+            EXPECT_TRUE(short_one.empty()) << c.type;
+            EXPECT_TRUE(cap.contains(fmt::format("msg {} of {} bytes is shorter than the {} its decoder reads: dropped",
+                                                 c.type, c.least - 1, c.least)))
+                << c.type;
+        }
         log::Capture at_least(log::Level::debug);
         EXPECT_EQ(exchange({PeerMessage(c.type, c.least).bytes()}, c.events).size(), c.events) << c.type;
         EXPECT_FALSE(at_least.contains("shorter than")) << c.type;

@@ -1,0 +1,289 @@
+#include "net/world_wire.hpp"
+
+#include <fmt/format.h>
+
+#include "net/session.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::net {
+
+namespace world_wire_detail {
+
+constexpr std::size_t kNameWidth = 33;
+// Flags of the player record's second byte.
+constexpr std::uint8_t kHasLook = 1;
+constexpr std::uint8_t kHasThirdText = 2;
+constexpr std::uint8_t kHasBuffs = 4;
+constexpr std::uint8_t kHasStatuses = 8;
+// Places of the player record's later parts.
+constexpr std::size_t kWornAt = 900;
+constexpr std::size_t kGradesAt = kWornAt + 4 + kMaxWireWorn * 12;
+constexpr std::size_t kMountedAt = 1224;
+constexpr std::size_t kVehicleItemAt = 1228;
+constexpr std::size_t kVehicleAt = 1232;
+constexpr std::size_t kWeaponSetAt = 1404;
+constexpr std::size_t kSizeBitsAt = 1412;
+constexpr std::size_t kListsAt = 1620;
+constexpr std::size_t kBuffSize = 12;
+constexpr std::size_t kStatusSize = 8;
+
+std::array<float, 3> vec3(ByteView m, std::size_t at) { return {get_f32(m, at), get_f32(m, at + 4), get_f32(m, at + 8)}; }
+
+// A vehicle block at `at`; an error when its values run past the message.
+Result<VehicleBlock> read_vehicle_block(ByteView m, std::size_t at) {
+    VehicleBlock b;
+    b.kind_override = get_u32(m, at);
+    for (std::size_t i = 0; i < kWireVehicleParts; ++i) {
+        const std::size_t p = at + 4 + i * 12;
+        b.parts[i] = {get_u32(m, p), get_u32(m, p + 4), get_u16(m, p + 8), get_u16(m, p + 10)};
+    }
+    for (std::size_t i = 0; i < kWireVehicleColours; ++i) b.colours[i] = get_u16(m, at + 88 + 2 * i);
+    const std::uint32_t count = get_u32(m, at + 112);
+    const std::size_t values_at = at + kVehicleBlockSize;
+    if (count > kMaxVehicleValues || values_at + std::size_t{count} * 8 > m.size())
+        return fail(fmt::format("vehicle block: {} values do not fit", count));
+    b.values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) b.values.push_back(get_u64(m, values_at + 8 * i));
+    return b;
+}
+
+void player_appear(NetSession& s, ByteView m) {
+    auto record = decode_player_record(m);
+    if (!record) {
+        log::warn(kLogTarget, "{}: dropped", record.error().message);
+        return;
+    }
+    queue_event(s, PlayerAppearEvent{std::make_unique<PlayerRecord>(std::move(*record))});
+}
+
+void creature_appear(NetSession& s, ByteView m) {
+    CreatureAppearEvent e;
+    e.map_id = get_u32(m, 8);
+    e.id = get_u32(m, 12);
+    e.class_id = get_u32(m, 16);
+    e.position = vec3(m, 20);
+    e.facing = vec3(m, 32);
+    e.scale = get_f32(m, 44);
+    e.points = get_u32(m, 48);
+    e.action = get_u32(m, 52);
+    e.moving = get_u8(m, 56);
+    e.run = get_u8(m, 57);
+    e.zurodiv = get_u8(m, 58);
+    e.marked = get_u8(m, 59);
+    e.current_point = vec3(m, 60);
+    e.current_cell = get_u64(m, 72);
+    e.target = vec3(m, 80);
+    e.zurodiv_u16 = get_u16(m, 92);
+    for (std::size_t i = 0; i < 8; ++i) e.zurodiv_bytes[i] = get_u8(m, 96 + i);
+    e.zurodiv_u32 = get_u32(m, 104);
+    queue_event(s, e);
+}
+
+void equip_change(NetSession& s, ByteView m) {
+    queue_event(s, EquipChange{get_u32(m, 8), get_u64(m, 12), get_f32(m, 20), get_u32(m, 24), get_u32(m, 28),
+                               get_u32(m, 32), get_u8(m, 36)});
+}
+void weapon_set(NetSession& s, ByteView m) { queue_event(s, WeaponSetChange{get_u32(m, 8), get_u8(m, 12)}); }
+void vehicle_booster(NetSession& s, ByteView m) {
+    queue_event(s, VehicleBoosterChange{get_u8(m, 8), get_u32(m, 12), get_u8(m, 16)});
+}
+void vehicle(NetSession& s, ByteView m) {
+    auto block = read_vehicle_block(m, 20);
+    if (!block) {
+        log::warn(kLogTarget, "vehicle of player {}: {}: dropped", get_u32(m, 12), block.error().message);
+        return;
+    }
+    auto record = std::make_unique<VehicleRecord>(VehicleRecord{std::move(*block), get_u32(m, 16)});
+    queue_event(s, VehicleChange{get_u8(m, 8), get_u32(m, 12), std::move(record)});
+}
+void vehicle_part(NetSession& s, ByteView m) {
+    queue_event(s, VehiclePartChange{get_u32(m, 8), get_u64(m, 12), get_u32(m, 20), get_u64(m, 24), get_u32(m, 32)});
+}
+void vehicle_colours(NetSession& s, ByteView m) {
+    VehicleColoursChange e;
+    for (std::size_t i = 0; i < kWireVehicleColours; ++i) e.colours[i] = get_u16(m, 8 + 2 * i);
+    e.id = get_u32(m, 32);
+    queue_event(s, e);
+}
+void state_word(NetSession& s, ByteView m) { queue_event(s, StateWordChange{get_u32(m, 8), get_u32(m, 12)}); }
+void styles(NetSession& s, ByteView m) {
+    StyleChange e;
+    for (std::size_t i = 0; i < 3; ++i) {
+        e.flags[i] = get_u16(m, 8 + 4 * i);
+        e.values[i] = get_u16(m, 10 + 4 * i);
+    }
+    e.id = get_u32(m, 20);
+    queue_event(s, e);
+}
+void riding(NetSession& s, ByteView m) {
+    queue_event(s, RidingChange{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16), get_u8(m, 20)});
+}
+// Built in the queue: the list is large.
+void leave_view(NetSession& s, ByteView m) {
+    const std::uint32_t count = get_u32(m, 8);
+    if (std::size_t{count} > (m.size() - 12) / 4) {
+        log::warn(kLogTarget, "leave list of {} objects does not fit its message: dropped", count);
+        return;
+    }
+    LeaveView* out = emplace_event<LeaveView>(s);
+    if (!out) return;
+    for (std::size_t i = 0; i < count; ++i) out->objects.push_back({get_u16(m, 12 + 4 * i), get_u16(m, 14 + 4 * i)});
+}
+void area_list(NetSession& s, ByteView m) {
+    const std::uint32_t count = get_u32(m, 12);
+    if (std::size_t{count} > (m.size() - 16) / kWireAreaSize) {
+        log::warn(kLogTarget, "area list of {} entries for {} does not fit its message: dropped", count,
+                  get_u32(m, 8));
+        return;
+    }
+    AreaListChange* out = emplace_event<AreaListChange>(s);
+    if (!out) return;
+    out->id = get_u32(m, 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t p = 16 + i * kWireAreaSize;
+        out->areas.push_back(
+            {{get_f32(m, p), get_f32(m, p + 4), get_f32(m, p + 8), get_f32(m, p + 12)}, get_u32(m, p + 16),
+             get_f32(m, p + 20)});
+    }
+}
+void points(NetSession& s, ByteView m) {
+    queue_event(s, PointsChange{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16), get_u8(m, 20)});
+}
+void player_value(NetSession& s, ByteView m) { queue_event(s, PlayerValue{get_u32(m, 8), get_f32(m, 12)}); }
+void badge_added(NetSession& s, ByteView m) { queue_event(s, BadgeAdded{get_u32(m, 8)}); }
+void contribution(NetSession& s, ByteView m) { queue_event(s, ContributionPoints{get_u64(m, 8)}); }
+void activity(NetSession& s, ByteView m) { queue_event(s, ActivityPoints{get_u32(m, 8)}); }
+void destiny_box(NetSession& s, ByteView m) { queue_event(s, DestinyBoxSwitch{get_u8(m, 8)}); }
+void region_land(NetSession& s, ByteView m) {
+    RegionLand e;
+    e.kind = get_u8(m, 8);
+    for (std::size_t i = 0; i < 4; ++i) e.values[i] = get_u8(m, 9 + i);
+    e.region_pvp = get_u8(m, 13);
+    e.map_id = get_u32(m, 16);
+    e.owner_club = get_u32(m, 20);
+    e.badge_version = get_u32(m, 24);
+    e.commission_rate = get_f32(m, 28);
+    e.owner_name = read_wire_text(m, 32, kNameWidth);
+    queue_event(s, std::move(e));
+}
+void request_result(NetSession& s, ByteView m) { queue_event(s, RequestResult{get_u32(m, 8), get_u32(m, 12)}); }
+void third_text(NetSession& s, ByteView m) { queue_event(s, ThirdTextEvent{get_u32(m, 8), read_wire_text(m, 12, kNameWidth)}); }
+
+// Every raw field message is kept whole for the game stage.
+void raw_message(NetSession& s, ByteView m) {
+    queue_event(s, RawGameMessage{message_type(m) - kGameMsgBase, Bytes(m.begin(), m.end())});
+}
+
+}  // namespace world_wire_detail
+
+Result<PlayerRecord> decode_player_record(ByteView m) {
+    using namespace world_wire_detail;
+    if (m.size() < kPlayerRecordHead) return fail(fmt::format("player record of {} bytes is too short", m.size()));
+    PlayerRecord r;
+    r.received_length = m.size();
+    r.refresh = get_u8(m, 8);
+    const std::uint8_t flags = get_u8(m, 9);
+    r.id = get_u32(m, 12);
+    r.map_id = get_u32(m, 16);
+    r.club_id = get_u32(m, 20);
+    r.badge_version = get_u32(m, 24);
+    r.class_bits = get_u32(m, 28);
+    r.points = get_u32(m, 32);
+    r.max_points = get_u32(m, 36);
+    r.school = get_u16(m, 40);
+    r.level = get_u16(m, 42);
+    r.position = vec3(m, 44);
+    r.facing = vec3(m, 56);
+    r.target = vec3(m, 68);
+    r.state_word = get_u32(m, 80);
+    r.action = get_u32(m, 84);
+    r.clip_sub_kind = get_u32(m, 88);
+    r.event_byte = get_u8(m, 92);
+    r.membership = get_u8(m, 93);
+    r.membership_value = get_u16(m, 94);
+    for (std::size_t i = 0; i < 3; ++i) r.styles[i] = get_u16(m, 96 + 2 * i);
+    r.name = read_wire_text(m, 104, kNameWidth);
+    r.second_text = read_wire_text(m, 137, kNameWidth);
+    if (flags & kHasThirdText) r.third_text = read_wire_text(m, 170, kNameWidth);
+    for (std::size_t i = 0; i < 5; ++i) r.stored_values[i] = get_u32(m, 204 + 4 * i);
+    r.has_look = (flags & kHasLook) != 0;
+    const auto who = [&] { return fmt::format("player record '{}' id {}", r.name, r.id); };
+
+    if (r.has_look && m.size() >= kPlayerRecordEquipment) {
+        const std::uint32_t count = get_u32(m, kWornAt);
+        if (count > kMaxWireWorn) return fail(fmt::format("{}: {} equipment entries", who(), count));
+        std::vector<WornPart> worn;
+        worn.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t p = kWornAt + 4 + 12 * i;
+            worn.push_back({get_u32(m, p), get_u32(m, p + 4), get_u16(m, p + 8), get_u16(m, p + 10)});
+        }
+        std::vector<std::uint8_t> grades(m.begin() + kGradesAt, m.begin() + kGradesAt + count);
+        r.worn = std::move(worn);
+        r.grades = std::move(grades);
+    }
+    if (m.size() >= kPlayerRecordVehicle) {
+        r.mounted = get_u8(m, kMountedAt);
+        r.vehicle_item = get_u32(m, kVehicleItemAt);
+        auto block = read_vehicle_block(m, kVehicleAt);
+        if (!block) return fail(fmt::format("{}: {}", who(), block.error().message));
+        r.vehicle = std::move(*block);
+    }
+    if (m.size() >= kPlayerRecordWeaponSet) r.weapon_set = get_u8(m, kWeaponSetAt);
+    if (m.size() >= kPlayerRecordSize) r.size_bits = get_u32(m, kSizeBitsAt);
+
+    if (flags & (kHasBuffs | kHasStatuses)) {
+        if (m.size() < kListsAt + 4) return fail(fmt::format("{}: lists flagged but not carried", who()));
+        const std::size_t buffs = get_u16(m, kListsAt), statuses = get_u16(m, kListsAt + 2);
+        const std::size_t need = kListsAt + 4 + buffs * kBuffSize + statuses * kStatusSize;
+        if (need > m.size()) return fail(fmt::format("{}: its lists do not fit the message", who()));
+        std::size_t at = kListsAt + 4;
+        if (flags & kHasBuffs) {
+            std::vector<WireBuff> list;
+            list.reserve(buffs);
+            for (std::size_t i = 0; i < buffs; ++i, at += kBuffSize)
+                list.push_back({get_u16(m, at), get_u16(m, at + 2), get_u32(m, at + 4), get_f32(m, at + 8)});
+            r.buffs = std::move(list);
+        } else {
+            at += buffs * kBuffSize;
+        }
+        if (flags & kHasStatuses) {
+            std::vector<WireStatus> list;
+            list.reserve(statuses);
+            for (std::size_t i = 0; i < statuses; ++i, at += kStatusSize)
+                list.push_back({get_u32(m, at), get_f32(m, at + 4)});
+            r.statuses = std::move(list);
+        }
+    }
+    return r;
+}
+
+void register_world_family(MessageRegistry& r) {
+    using namespace world_wire_detail;
+    namespace w = world_msg;
+    r.add(w::kPlayerAppear, kPlayerRecordHead, player_appear);
+    r.add(w::kCreatureAppear, w::kCreatureAppearMin, creature_appear);
+    r.add(w::kEquipChange, w::kEquipChangeMin, equip_change);
+    r.add(w::kWeaponSet, w::kWeaponSetMin, weapon_set);
+    r.add(w::kVehicleBooster, w::kVehicleBoosterMin, vehicle_booster);
+    r.add(w::kVehicle, w::kVehicleMin, vehicle);
+    r.add(w::kVehiclePart, w::kVehiclePartMin, vehicle_part);
+    r.add(w::kVehicleColours, w::kVehicleColoursMin, vehicle_colours);
+    r.add(w::kStateWord, w::kStateWordMin, state_word);
+    r.add(w::kStyles, w::kStylesMin, styles);
+    r.add(w::kRiding, w::kRidingMin, riding);
+    r.add(w::kLeaveView, w::kLeaveViewMin, leave_view);
+    r.add(w::kAreaList, w::kAreaListMin, area_list);
+    r.add(w::kPoints, w::kPointsMin, points);
+    r.add(w::kPlayerValue, w::kPlayerValueMin, player_value);
+    r.add(w::kBadgeAdded, w::kBadgeAddedMin, badge_added);
+    r.add(w::kContribution, w::kContributionMin, contribution);
+    r.add(w::kActivity, w::kActivityMin, activity);
+    r.add(w::kDestinyBox, w::kDestinyBoxMin, destiny_box);
+    r.add(w::kRegionLand, w::kRegionLandMin, region_land);
+    r.add(w::kRequestResult, w::kRequestResultMin, request_result);
+    r.add(w::kThirdText, w::kThirdTextMin, third_text);
+    for (const RawType& t : kRawGameTypes) r.add(t.type, t.least_size, raw_message);
+}
+
+}  // namespace vanto::net

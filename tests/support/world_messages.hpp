@@ -1,0 +1,65 @@
+#pragma once
+// Builders of the field server's world messages, written from the layouts of
+// docs/protocol.md "Game world (ours)" alone (never through the client's
+// readers), for the loopback peer's field script and the game-stage tests.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/loopback_peer.hpp"
+
+namespace vanto::test::world {
+
+// A player record (1100). `length` is the message's size: the record carries
+// the parts its length reaches.
+struct PlayerSpec {
+    std::uint32_t id = 0;
+    std::uint32_t map_id = 0;
+    std::string name = "player";
+    std::uint8_t refresh = 0;
+    std::size_t length = 1620;
+    std::uint32_t class_bits = 1;
+    std::uint32_t points = 100;
+    std::array<float, 3> position{};
+    bool look = true;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> worn;  // (item, shown item)
+    std::uint8_t mounted = 0;
+    std::uint32_t vehicle_item = 0xFFFFFFFFu;
+    std::uint32_t vehicle_part0_item = 0xFFFFFFFFu;
+    std::uint8_t weapon_set = 0;
+    std::optional<std::string> third_text;
+    std::vector<std::array<std::uint32_t, 2>> buffs;  // (slot, skill)
+};
+PeerBytes player_appear(const PlayerSpec& spec);
+
+struct CreatureSpec {
+    std::uint32_t id = 0;
+    std::uint32_t map_id = 0;
+    std::uint32_t class_id = 0;
+    std::array<float, 3> position{};
+    std::uint32_t points = 50;
+    std::uint8_t marked = 0;
+};
+PeerBytes creature_appear(const CreatureSpec& spec);
+
+PeerBytes state_word(std::uint32_t id, std::uint32_t word);
+PeerBytes weapon_set(std::uint32_t id, std::uint8_t set);
+PeerBytes points(std::uint32_t id, std::uint32_t current, std::uint32_t maximum, std::uint8_t event_byte);
+PeerBytes riding(std::uint32_t flag, std::uint32_t vehicle_item, std::uint32_t id, std::uint8_t mounted);
+// (kind, id) pairs.
+PeerBytes leave_view(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& objects);
+PeerBytes third_text(std::uint32_t id, std::string_view text);
+PeerBytes badge_added(std::uint32_t badge);
+PeerBytes contribution(std::uint64_t points);
+PeerBytes activity(std::uint32_t points);
+PeerBytes destiny_box(std::uint8_t on);
+PeerBytes region_land(std::uint8_t kind, std::uint8_t pvp, std::uint32_t map_id, float commission);
+PeerBytes request_result(std::uint32_t type, std::uint32_t result);
+// Raw field messages of the given layouts.
+PeerBytes action_motion(std::uint32_t player, std::uint32_t action, std::size_t size = 16);
+PeerBytes booster_off(std::uint32_t player, std::uint8_t byte);
+PeerBytes booster_clear(std::uint32_t player, std::size_t size = 12);
+
+}  // namespace vanto::test::world
