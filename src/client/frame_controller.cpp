@@ -54,6 +54,7 @@ bool inside(const ui::UiRect& r, std::array<std::int32_t, 2> p) {
 
 }  // namespace controller_detail
 
+GameScreen::GameScreen() = default;
 GameScreen::GameScreen(std::unique_ptr<game::GameState> state) : state_(std::move(state)) {}
 GameScreen::~GameScreen() = default;
 

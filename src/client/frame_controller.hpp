@@ -40,7 +40,10 @@ inline constexpr float kUiScaleTolerance = 0.001f;
 // hand-overs need.
 class GameScreen : public Screen {
 public:
-    explicit GameScreen(std::unique_ptr<game::GameState> state = nullptr);
+    // Two constructors, not a default argument: the state's deleter must not
+    // be needed where the state is an incomplete type.
+    GameScreen();
+    explicit GameScreen(std::unique_ptr<game::GameState> state);
     ~GameScreen() override;
     game::GameState* state() { return state_.get(); }
     const game::GameState* state() const { return state_.get(); }

@@ -15,6 +15,7 @@
 #include "rules/items.hpp"
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
+#include "sample/sample_game.hpp"
 #include "sample/sample_quest.hpp"
 #include "rules/skills.hpp"
 
@@ -87,6 +88,7 @@ std::vector<ItemData> items() {
     pelt.max_stack = 50;
     pelt.stackable = 1;
     pelt.sell_price = 3;
+    add_sample_game_items(out);
     return out;
 }
 
@@ -121,6 +123,7 @@ std::vector<SkillData> skills() {
     SkillData& heal = add(2, 0);
     heal.target_side = 0;
     heal.category = 1;
+    add_sample_game_skills(out);
     return out;
 }
 
@@ -149,6 +152,7 @@ std::vector<CrowData> crows() {
     guard.max_points = 10000;
     guard.body_radius = 10;
     guard.talk_class = 1;
+    add_sample_game_crows(out);
     return out;
 }
 
@@ -197,9 +201,12 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     for (std::uint64_t level = 1; level <= 20; ++level) exp.push_back(100 * level * level);
 
 
-    for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, kItemStrings),
-                   write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, kSkillStrings),
-                   write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, kCrowStrings),
+    const std::string item_strings = std::string(kItemStrings).append(kSampleGameItemStrings);
+    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings);
+    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings);
+    for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
+                   write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
+                   write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),
                    write(glogic, kCodexFileName, codex_file),
                    write(glogic, kExpTableFileName, write_exp_table_file(exp)),
                    // Zavidid's Box: one item (the sample's second item) and its prices.

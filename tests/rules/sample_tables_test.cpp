@@ -11,6 +11,7 @@
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
+#include "sample/sample_game.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
 
@@ -24,18 +25,74 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 4u);
+    EXPECT_EQ(items.size(), 7u);
     EXPECT_EQ(item_name_of(items, 0x00000001), "Short Sword");
     ASSERT_NE(find_item_data(items, 0x00000002), nullptr);
     EXPECT_EQ(find_item_data(items, 0x00000002)->potion_amount, 100);
+    // The weapons of the stance checks: two plain blades of kind 1, and one of
+    // weapon class 1 whose flags give pair value 9 and the special stance.
+    struct Weapon {
+        std::uint32_t id;
+        const char* name;
+        std::uint32_t equip_kind, weapon_class, weapon_flags;
+        std::uint8_t stance_flags;
+    };
+    for (const Weapon& w : {Weapon{sample::kSampleTwinBlade, "Twin Blade", 5, 0, 0, 0},
+                            Weapon{sample::kSampleTwinBladeLeft, "Twin Blade (left)", 6, 0, 0, 0},
+                            Weapon{sample::kSampleDancerBlade, "Dancer's Blade", 5, 1, 7, 4}}) {
+        SCOPED_TRACE(w.name);
+        const ItemData* d = find_item_data(items, w.id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->name, w.name);
+        EXPECT_EQ(d->item_type, 1u);
+        EXPECT_EQ(d->weapon_kind, 1u);
+        EXPECT_EQ(d->equip_kind, w.equip_kind);
+        EXPECT_EQ(d->weapon_class, w.weapon_class);
+        EXPECT_EQ(d->weapon_flags, w.weapon_flags);
+        EXPECT_EQ(d->stance_flags, w.stance_flags);
+    }
 
     const SkillTable skills = load_skill_table(dir.path(), keys);
     ASSERT_EQ(list_group_skills(skills, 1).size(), 2u);
     EXPECT_EQ(list_group_skills(skills, 1)[1]->name, "Whirlwind");
+    // Every group from 0 to 3 has skills, hostile (side 1) and not.
+    struct Group {
+        std::uint16_t group;
+        std::vector<std::pair<std::string, std::uint32_t>> skills;  // name and side, in group order
+    };
+    for (const Group& g : {Group{0, {{"Shove", 1}, {"Steady", 0}}}, Group{1, {{"Power Strike", 1}, {"Whirlwind", 1}}},
+                           Group{2, {{"First Aid", 0}}}, Group{3, {{"Rend", 1}, {"Rally", 2}}}}) {
+        SCOPED_TRACE(g.group);
+        std::vector<std::pair<std::string, std::uint32_t>> got;
+        for (const SkillData* s : list_group_skills(skills, g.group)) got.emplace_back(s->name, s->target_side);
+        EXPECT_EQ(got, g.skills);
+    }
+    EXPECT_EQ(skills.size(), 7u);
 
     const CrowTable crows = load_crow_table(dir.path(), keys);
-    EXPECT_EQ(crow_name_of(crows, 0x00000002), "Village Guard");
-    EXPECT_EQ(find_crow_data(crows, 0x00000002)->talk_class, 1u);
+    // A monster and an NPC that are attacked or talked to, and one of each
+    // kind talked to, drawn with the sample character.
+    struct Crow {
+        std::uint32_t id;
+        const char* name;
+        std::uint32_t kind, talk_class;
+        const char* chf;
+        std::uint16_t radius;
+    };
+    for (const Crow& c : {Crow{0x00000001, "Grey Wolf", 2, 0, "sample_wolf.chf", 8},
+                          Crow{0x00000002, "Village Guard", 1, 1, "sample_guard.chf", 10},
+                          Crow{sample::kSampleTraderClass, "Wandering Trader", 2, 2, "sample_m.chf", 6},
+                          Crow{sample::kSampleCrierClass, "Town Crier", 1, 1, "sample_w.chf", 0}}) {
+        SCOPED_TRACE(c.name);
+        const CrowData* d = find_crow_data(crows, c.id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->name, c.name);
+        EXPECT_EQ(d->kind, c.kind);
+        EXPECT_EQ(d->talk_class, c.talk_class);
+        EXPECT_EQ(d->chf_file, c.chf);
+        EXPECT_EQ(d->body_radius, c.radius);
+    }
+    EXPECT_EQ(crows.size(), 4u);
 
     EXPECT_EQ(load_codex_table(dir.path(), keys).records.size(), 1u);
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);

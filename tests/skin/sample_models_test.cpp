@@ -141,7 +141,8 @@ TEST_F(SampleModels, PiecesTheRuleTablesNameAreAllThere) {
     std::set<std::string> creatures;
     for (const auto& crow : logic_->crows)
         if (!crow.chf_file.empty()) creatures.insert(crow.chf_file);
-    EXPECT_EQ(creatures, (std::set<std::string>{"sample_guard.chf", "sample_wolf.chf"}));
+    EXPECT_EQ(creatures,
+              (std::set<std::string>{"sample_guard.chf", "sample_m.chf", "sample_w.chf", "sample_wolf.chf"}));
     for (const auto& name : creatures) {
         auto record = read_character_record(library, name);
         ASSERT_TRUE(record) << record.error().message;
