@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
 #include "game/sinks.hpp"
+#include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
 #include "land/maps_list.hpp"
 #include "net/character_look.hpp"
@@ -298,6 +300,9 @@ struct GameState {
         std::uint32_t active = 0;
         math::Vec3 point;
     } move_target;
+    // What the in-game step and the tick keep between frames (step.hpp, tick.hpp).
+    TickState tick;
+    DamageNumberList damage_numbers;
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;
