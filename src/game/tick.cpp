@@ -10,6 +10,7 @@
 #include "effect/play.hpp"
 #include "game/actors.hpp"
 #include "game/damage_numbers.hpp"
+#include "game/ground_items.hpp"
 #include "game/sinks.hpp"
 #include "game/step.hpp"
 #include "net/wire.hpp"
@@ -244,7 +245,13 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // skill step join here.
     // 23.
     count_down(t.attack_cooldown, dt);
-    // 24 to 29: auto-attack, ammunition, ground items and the own model's rebuild.
+    // 24 and 25: auto-attack and ammunition join here.
+    // 26 and 27. Pick-ups asked for, and the walk to one.
+    expire_pending_pickups(state, session.clock->now());
+    walk_to_pickup(state, session);
+    // 28: the own model's rebuild joins with the items feature.
+    // 29. Item markers and coin models.
+    sync_ground_objects(state);
     // 30. Delayed hits.
     delayed_hits(state, dt);
     // 31. Effects.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/keyed_hash.hpp"
 #include "math/math.hpp"
 #include "platform/clock.hpp"
 
@@ -120,6 +121,13 @@ struct DelayedHit {
     float delay = 0;
 };
 
+// An object that appeared on the ground, gathered before its marker or model is made.
+struct NewGround {
+    std::uint32_t id = 0;
+    std::uint64_t value = 0;  // item id or amount
+    math::Vec3 position;
+};
+
 struct TickState {
     RideState ride;
     TimedBanner bonus_banner;
@@ -154,6 +162,11 @@ struct TickState {
     std::uint8_t view_mode = 0;
     std::vector<DelayedHit> delayed_hits;
     std::vector<DelayedHit> due_hits;  // reused by the tick
+    // The marker effect of every item and the coin model of every heap on
+    // the ground (none when it could not start).
+    IdMap<std::optional<std::uint64_t>> item_markers;
+    IdMap<std::optional<std::uint64_t>> money_models;
+    std::vector<NewGround> new_ground;  // reused by the tick
     // The viewport the tick places damage numbers in.
     std::int32_t view_width = 1024;
     std::int32_t view_height = 768;
