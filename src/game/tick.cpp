@@ -181,6 +181,13 @@ void damage_numbers(GameState& state, float dt, std::int32_t width, std::int32_t
 }
 }  // namespace tick_detail
 
+std::vector<MapEffect> map_effects_of(const land::LoadedMap& map) {
+    std::vector<MapEffect> out;
+    out.reserve(map.effects.size());
+    for (const land::PlacedEffect& e : map.effects) out.push_back({e.effect_file_name, e.transform, std::nullopt});
+    return out;
+}
+
 void register_delayed_hits(DelayedHits* hits) { tick_detail::g_hits = hits; }
 
 float creature_speed_factor(const FieldPlayer& actor) {

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include <vector>
+
 #include "game/game_state.hpp"
+#include "land/loaded_map.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {
@@ -34,6 +37,9 @@ public:
     virtual void apply_delayed_hit(GameState& state, const DelayedHit& hit) = 0;
 };
 void register_delayed_hits(DelayedHits* hits);
+
+// The map's placed effects as the tick starts and stops them (none running).
+std::vector<MapEffect> map_effects_of(const land::LoadedMap& map);
 
 // Monster speed factor from its buffs and statuses.
 float creature_speed_factor(const FieldPlayer& actor);

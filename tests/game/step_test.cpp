@@ -12,6 +12,8 @@
 #include "audio/named_sound.hpp"
 #include "client/game_screen.hpp"
 #include "game/damage_numbers.hpp"
+#include "game/ground_items.hpp"
+#include "effect/play.hpp"
 #include "game/tick.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
@@ -487,6 +489,131 @@ TEST_F(StepRoad, PlacedEffectsRunInsideTheViewRange) {
     frame(idle(0.02f));
     EXPECT_FALSE(st->tick.map_effects[0].running.has_value());
     EXPECT_EQ(effect::find_instance(st->effects.instances, id), nullptr);
+}
+
+
+TEST_F(StepRoad, HeapsOfMoneyShowTheCoinModelOfTheirAmount) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    struct Case {
+        std::uint64_t amount;
+        std::string_view name;
+        std::size_t vertices;
+    };
+    const std::array<Case, 4> cases{{{60, "Money_1.X", 3}, {61, "Money_2.X", 6}, {200, "Money_2.X", 6}, {201, "Money_3.X", 9}}};
+    for (std::uint32_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(coin_model_name(cases[i].amount), cases[i].name);
+        st->inventory.ground_money[40 + i] = {cases[i].amount, {float(i) * 10, 0, 0}};
+    }
+    frame(idle(0.02f));
+    for (std::uint32_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(st->tick.money_models.contains(40 + i));
+        const auto& id = st->tick.money_models.at(40 + i);
+        ASSERT_TRUE(id.has_value()) << cases[i].amount;
+        const effect::PlacedMesh& placed = st->effects.placed_meshes.at(*id);
+        std::size_t vertices = 0;
+        for (const auto& part : placed.mesh->parts) vertices += part.vertices.size();
+        EXPECT_EQ(vertices, cases[i].vertices) << cases[i].amount;
+        EXPECT_EQ(placed.world.m[3][0], float(i) * 10);
+        EXPECT_EQ(placed.world.m[3][1], 1.0f);  // lifted off the ground
+    }
+    // A heap that is picked up loses its model.
+    const std::uint64_t gone = *st->tick.money_models.at(41);
+    st->inventory.ground_money.erase(41);
+    frame(idle(0.02f));
+    EXPECT_FALSE(st->tick.money_models.contains(41));
+    EXPECT_FALSE(st->effects.placed_meshes.contains(gone));
+    EXPECT_EQ(st->tick.money_models.size(), 3u);
+}
+
+TEST_F(StepRoad, PendingPickUpsExpireAfterEightSecondsOrWhenTheObjectLeaves) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const auto now = clock.now();
+    st->inventory.ground_items[5] = {1001, {}};
+    st->inventory.pending_item_pickups[5] = now - std::chrono::milliseconds(7900);
+    st->inventory.pending_item_pickups[6] = now;  // its item is not on the ground
+    st->inventory.ground_money[7] = {10, {}};
+    st->inventory.pending_money_pickups[7] = now - std::chrono::milliseconds(7900);
+    frame(idle(0.02f));
+    EXPECT_TRUE(st->inventory.pending_item_pickups.contains(5));
+    EXPECT_FALSE(st->inventory.pending_item_pickups.contains(6));
+    EXPECT_TRUE(st->inventory.pending_money_pickups.contains(7));
+    clock.advance(std::chrono::milliseconds(100));
+    frame(idle(0.02f));
+    EXPECT_FALSE(st->inventory.pending_item_pickups.contains(5));
+    EXPECT_FALSE(st->inventory.pending_money_pickups.contains(7));
+}
+
+TEST_F(StepRoad, AnItemThatComesBackBetweenTwoTicksKeepsItsMarker) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    rules::ItemData marked;
+    marked.ground_effect = "fire.egp";
+    logic->items.insert(4242, marked);
+    st->logic = logic;
+    st->inventory.ground_items[8] = {4242, {1, 0, 1}};
+    st->inventory.ground_items[9] = {999999, {2, 0, 2}};  // unknown: a marker without an effect
+    frame(idle(0.02f));
+    ASSERT_TRUE(st->tick.item_markers.at(8).has_value());
+    EXPECT_FALSE(st->tick.item_markers.at(9).has_value());
+    const std::uint64_t first = *st->tick.item_markers.at(8);
+    EXPECT_NE(effect::find_instance(st->effects.instances, first), nullptr);
+    // Gone and back with the same id before the next tick.
+    st->inventory.ground_items.erase(8);
+    st->inventory.ground_items[8] = {4242, {1, 0, 1}};
+    frame(idle(0.02f));
+    EXPECT_EQ(st->tick.item_markers.at(8), first);
+    // Gone for a tick: a new marker.
+    st->inventory.ground_items.erase(8);
+    frame(idle(0.02f));
+    EXPECT_FALSE(st->tick.item_markers.contains(8));
+    EXPECT_EQ(effect::find_instance(st->effects.instances, first), nullptr);
+    st->inventory.ground_items[8] = {4242, {1, 0, 1}};
+    frame(idle(0.02f));
+    ASSERT_TRUE(st->tick.item_markers.at(8).has_value());
+    EXPECT_NE(*st->tick.item_markers.at(8), first);
+}
+
+struct PickupLog : ItemPickup, PickupStop {
+    std::vector<std::uint32_t> picked;
+    int stops = 0;
+    void pick_up_item(GameState&, net::NetSession&, std::uint32_t target) override { picked.push_back(target); }
+    void send_stop(GameState&, net::NetSession&) override { ++stops; }
+};
+
+TEST_F(StepRoad, WalkingToAPickUpStopsAndPicksUpAtExactlyItsReach) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    PickupLog log;
+    register_item_pickup(&log);
+    register_pickup_stop(&log);
+    FieldPlayer& own = st->own_actor;
+    own.body_radius = 4;
+    const float reach = 4 + kPickupReachExtra;
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline);
+        log.picked.clear();
+        log.stops = 0;
+        st->offline = offline;
+        st->inventory.ground_money[12] = {500, own.position + math::Vec3{reach, 0, 0}};
+        st->inventory.pickup_target = 12 | kMoneyTarget;
+        st->inventory.pickup_walk = true;
+        own.path = {own.position + math::Vec3{reach, 0, 0}};
+        own.speeds = {0, 0};  // stands while the step looks
+        frame(idle(0.02f));
+        EXPECT_FALSE(st->inventory.pickup_walk);
+        EXPECT_TRUE(own.path.empty());
+        EXPECT_EQ(log.picked, (std::vector<std::uint32_t>{12 | kMoneyTarget}));
+        EXPECT_EQ(log.stops, offline ? 0 : 1);
+    }
+    // Out of reach and standing: the walk ended short.
+    st->inventory.ground_items[13] = {1, own.position + math::Vec3{reach + 1.0f, 0, 0}};
+    st->inventory.pickup_target = 13;
+    st->inventory.pickup_walk = true;
+    log.picked.clear();
+    frame(idle(0.02f));
+    EXPECT_FALSE(st->inventory.pickup_walk);
+    EXPECT_TRUE(log.picked.empty());
+    register_item_pickup(nullptr);
+    register_pickup_stop(nullptr);
 }
 
 }  // namespace
