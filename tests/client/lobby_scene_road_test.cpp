@@ -180,6 +180,7 @@ TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
 }
 
 TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
+    const LobbyLines lines;
     start(false, 1280, 720);
     log_in_with(2);
     ASSERT_TRUE(scenes().select.has_value());
@@ -210,6 +211,8 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
     EXPECT_TRUE(client->scene_drawn);
     const auto picture = scene_picture(1280, 720);
     EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720), "");
+    // Pieces, faces, hair, the sword with its level flow and its bar all have their pictures.
+    EXPECT_EQ(lines.count("3d texture not found"), 0u);
 }
 
 // The weapon glow of the chosen swordsman flows with the shell's clock: two
