@@ -9,6 +9,7 @@
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_entry.hpp"
+#include "game/step.hpp"
 #include "lobby/outer_stage.hpp"
 #include "platform/log.hpp"
 #include "skin/library.hpp"
@@ -50,6 +51,14 @@ void StageScreen::update() {
         }
         if (e.scope() == net::EventScope::game) game::dispatch_game_event(*state_, std::move(e));
     }
+    // The own character's world runs after the frame's events. No HUD takes
+    // the pointer yet.
+    game::handle_game_server_frame(*state_, *session_, input_, view_width_, view_height_, false);
+}
+
+void StageScreen::set_view_size(std::int32_t width, std::int32_t height) {
+    view_width_ = width;
+    view_height_ = height;
 }
 
 void StageScreen::draw(ui::UiDrawList& list) { (void)list; }

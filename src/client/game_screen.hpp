@@ -22,11 +22,15 @@ public:
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
+    // The game viewport the tick places screen figures in.
+    void set_view_size(std::int32_t width, std::int32_t height);
 
 private:
     ui::FrameInput input_;
     net::NetSession* session_ = nullptr;
     bool connection_lost_ = false;
+    std::int32_t view_width_ = 1024;
+    std::int32_t view_height_ = 768;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

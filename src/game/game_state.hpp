@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
 #include "game/sinks.hpp"
+#include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
 #include "land/maps_list.hpp"
 #include "net/character_look.hpp"
@@ -184,17 +186,28 @@ struct PlayerState {
 inline constexpr std::size_t kEquipSlots = 22;  // slot 21 is the pet card
 inline constexpr std::uint32_t kFirstDropNumber = 0x7000;
 
+struct GroundItem {
+    std::uint32_t item_id = 0;
+    math::Vec3 position;
+};
+struct GroundMoney {
+    std::uint64_t amount = 0;
+    math::Vec3 position;
+};
+
 struct Inventory {
     std::vector<net::ItemRecord> bag;
     std::vector<net::ItemRecord> equip_slots;  // exactly kEquipSlots
     std::uint64_t money = 0;
     std::uint16_t bag_value = 0;
     std::uint32_t drop_counter = kFirstDropNumber;
-    IdMap<std::uint32_t> ground_items;
-    IdMap<std::uint64_t> ground_money;
-    IdMap<std::uint32_t> pending_item_pickups;
-    IdMap<std::uint32_t> pending_money_pickups;
-    std::optional<std::uint32_t> pickup_target;
+    IdMap<GroundItem> ground_items;
+    IdMap<GroundMoney> ground_money;
+    // When each pick-up was asked for.
+    IdMap<platform::SteadyClock::time_point> pending_item_pickups;
+    IdMap<platform::SteadyClock::time_point> pending_money_pickups;
+    std::optional<std::uint32_t> pickup_target;  // money with kMoneyTarget (ground_items.hpp)
+    bool pickup_walk = false;                    // walking to pickup_target
 };
 
 // An animated decoration placed on the map.
@@ -298,6 +311,9 @@ struct GameState {
         std::uint32_t active = 0;
         math::Vec3 point;
     } move_target;
+    // What the in-game step and the tick keep between frames (step.hpp, tick.hpp).
+    TickState tick;
+    DamageNumberList damage_numbers;
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;

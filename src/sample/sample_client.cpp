@@ -32,6 +32,7 @@
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_particles.hpp"
+#include "sample/sample_ground.hpp"
 #include "sample/sample_model.hpp"
 #include "sample/sample_quest.hpp"
 #include "sample/sample_game.hpp"
@@ -1188,6 +1189,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_effect_skins(root); !r) return r;
     if (auto r = write_sample_effects(root, keys); !r) return r;
     if (auto r = write_sample_particles(root); !r) return r;
+    if (auto r = write_sample_coins(root); !r) return r;
     // One skinned bar in every .x form, and its skeleton.
     const XTestMesh bar = make_x_bar_mesh();
     if (auto r = write(root, kSampleBarText, bar.text); !r) return r;

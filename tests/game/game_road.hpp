@@ -41,7 +41,7 @@ protected:
     // Joins with `parts` sent between the join answer and the field order;
     // gives the record the game-complete event carries.
     std::unique_ptr<net::JoinRecord> join(std::uint32_t character_id, std::uint32_t map_id, std::string_view name,
-                                          const std::vector<PeerBytes>& parts) {
+                                          const std::vector<PeerBytes>& parts, std::uint32_t gaea_id = 0xCAFE) {
         EXPECT_TRUE(net::connect_login_server(s));
         EXPECT_TRUE(wait([&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));
         peer.send(PeerRole::login,
@@ -56,7 +56,7 @@ protected:
         EXPECT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 2; }));
         peer.send(PeerRole::game, LoopbackPeer::join_answer(character_id, map_id, name));
         for (const auto& p : parts) peer.send(PeerRole::game, p);
-        peer.send(PeerRole::game, LoopbackPeer::field_order(character_id, 0xCAFE, peer.port(PeerRole::field)));
+        peer.send(PeerRole::game, LoopbackPeer::field_order(character_id, gaea_id, peer.port(PeerRole::field)));
         EXPECT_TRUE(wait([&] { return !peer.received(PeerRole::field).empty(); }));
         peer.send(PeerRole::game, LoopbackPeer::game_complete());
         std::unique_ptr<net::JoinRecord> record;

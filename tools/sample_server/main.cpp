@@ -246,6 +246,10 @@ private:
             send(kField, Message(3548, 44).u32(8, 7).u32(12, 0).u32(16, 1).u32(20, 20).u32(24, 2).b);
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
+        } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
+            // The landing handshake: logged, never answered.
+            std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
+            std::fflush(stdout);
         }
     }
 

@@ -1,0 +1,46 @@
+#pragma once
+// Items and money on the ground as the tick shows them: a marker effect over
+// every item, a coin model over every heap of money sized by its amount, the
+// pick-ups already asked for that expire, and the walk to an object the
+// player wants to pick up.
+#include <cstdint>
+#include <string_view>
+
+#include "game/game_state.hpp"
+#include "net/session.hpp"
+
+namespace vanto::game {
+
+// A money target carries this bit; the money's own ground id is without it.
+inline constexpr std::uint32_t kMoneyTarget = 0x80000000u;
+inline constexpr float kPickupPendingSeconds = 8.0f;
+inline constexpr std::uint16_t kPickupReachExtra = 21;
+inline constexpr float kGroundModelLift = 1.0f;
+
+// The coin mesh for an amount (compared as a signed value).
+std::string_view coin_model_name(std::uint64_t amount);
+
+// The items feature's pick-up (the request and its pending mark).
+class ItemPickup {
+public:
+    virtual ~ItemPickup() = default;
+    virtual void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target) = 0;
+};
+void register_item_pickup(ItemPickup* pickup);
+
+// The stop before a pick-up (the movement feature's move request).
+class PickupStop {
+public:
+    virtual ~PickupStop() = default;
+    virtual void send_stop(GameState& state, net::NetSession& session) = 0;
+};
+void register_pickup_stop(PickupStop* stop);
+
+// Tick step 26: pick-ups asked for 8 s ago, or whose object left, are forgotten.
+void expire_pending_pickups(GameState& state, platform::SteadyClock::time_point now);
+// Tick step 27: walking to the pick-up target.
+void walk_to_pickup(GameState& state, net::NetSession& session);
+// Tick step 29: markers and coin models in step with the ground maps.
+void sync_ground_objects(GameState& state);
+
+}  // namespace vanto::game

@@ -1,0 +1,261 @@
+#include "game/step.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "game/sinks.hpp"
+#include "game/tick.hpp"
+#include "net/wire.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::game {
+
+namespace step_detail {
+const KeyboardFocus* g_focus = nullptr;
+MountToggle* g_mount = nullptr;
+
+// Scan codes the step reads.
+constexpr std::size_t kKeyR = 0x13;
+constexpr std::size_t kKeyX = 0x2D;
+constexpr std::size_t kKeyCapsLock = 0x3A;
+constexpr std::size_t kKeyPad8 = 0x48;
+constexpr std::size_t kKeyPadMinus = 0x4A;
+constexpr std::size_t kKeyPad4 = 0x4B;
+constexpr std::size_t kKeyPad6 = 0x4D;
+constexpr std::size_t kKeyPadPlus = 0x4E;
+constexpr std::size_t kKeyPad2 = 0x50;
+constexpr std::size_t kKeyUp = 0xC8;
+constexpr std::size_t kKeyLeft = 0xCB;
+constexpr std::size_t kKeyRight = 0xCD;
+constexpr std::size_t kKeyDown = 0xD0;
+constexpr std::size_t kVehicleSlot = 13;
+constexpr float kZoomPerSecond = 80.0f;
+constexpr float kZoomPerWheelStep = -0.08f;
+
+bool down(std::uint8_t s) { return (s & (ui::kKeyPressed | ui::kKeyHeld)) != 0; }
+bool released(std::uint8_t s) { return (s & ui::kKeyReleased) != 0; }
+
+void send_header_only(net::NetSession& session, std::uint32_t type, bool agent) {
+    net::MessageBuilder b(type, net::kHeaderSize);
+    if (agent) net::send_agent(session, b.view());
+    else net::send_field(session, b.view());
+}
+
+void ride_wait(GameState& state, net::NetSession& session, float dt) {
+    if (state.mount_change == kRideNone) return;
+    RideState& ride = state.tick.ride;
+    const auto& slots = state.inventory.equip_slots;
+    if (ride.timer == 0.0f && slots.size() > kVehicleSlot && slots[kVehicleSlot].item_id == ride.vehicle_item_id) {
+        net::MessageBuilder b(kRideRequestType, net::kHeaderSize + 1);
+        b.u8(net::kHeaderSize, state.mount_change);
+        net::send_field(session, b.view());
+        ride.timer = 1.0f;
+        return;
+    }
+    ride.timer += dt;
+    if (ride.timer > kRideGiveUp) {
+        state.mount_change = kRideNone;
+        push_notice(state.player_state.notices, std::nullopt, kMountTimeoutText, true);
+    }
+}
+
+void age_banner(TimedBanner& b, float dt) {
+    if (!b.on) return;
+    b.age += dt;
+    if (b.age > kBannerLife) b.on = false;
+}
+
+std::uint32_t whole_seconds(float t) {
+    if (!(t > 0.0f)) return 0;
+    if (t >= 4294967295.0f) return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(t);
+}
+
+void bonus_gauge(BonusGauge& g, float dt) {
+    if (!g.active || !g.running) return;
+    g.elapsed += dt;
+    const std::uint64_t t = whole_seconds(g.elapsed);
+    const std::uint64_t m = g.charge_seconds;
+    const std::uint64_t o = g.consume_seconds;
+    if (g.consuming) {
+        g.shown_charge = 0;
+        g.shown_consume = static_cast<std::uint32_t>(std::min(o, m + o > t ? m + o - t : 0));
+        if (t >= m + o) {
+            g.shown_charge = g.charge_seconds;
+            g.shown_consume = g.consume_seconds;
+        }
+    } else {
+        g.shown_charge = t >= m ? 0u : static_cast<std::uint32_t>(m - t);
+        g.shown_consume = g.consume_seconds;
+    }
+}
+
+void battle_pass(GameState& state, net::NetSession& session) {
+    BattlePassState& bp = state.tick.battle_pass;
+    const auto now = session.clock->now();
+    if (bp.pending && request_expired(bp.pending, now, kBattlePassTimeout)) {
+        bp.pending.reset();
+        bp.status = kBattlePassTimeoutText;
+    }
+    if (bp.pending) return;
+    const bool due = !bp.last_refresh || (bp.window_open && request_expired(bp.last_refresh, now, kBattlePassRefresh));
+    if (due && net::field_open(session)) send_battle_pass_request(state, session, 0, 0, 0, 0);
+}
+
+void run_keys(GameState& state, net::NetSession& session, const ui::FrameInput& in) {
+    if (text_entry_has_keyboard(state)) return;
+    if (released(in.keys[kKeyR])) toggle_run_walk(state, session);
+    if (released(in.keys[kKeyX])) {
+        state.own_actor.run_mode ^= 1;
+        net::MessageBuilder b(kActionStateType, net::kHeaderSize + 4);
+        b.u32(net::kHeaderSize, action_state_word(state));
+        net::send_agent(session, b.view());
+    }
+}
+
+void landing(GameState& state, net::NetSession& session) {
+    if (state.landed) return;
+    ++state.landing_frames;
+    if (state.landing_frames <= kLandingFrames) return;
+    state.landed = true;
+    send_header_only(session, kLandInType, true);
+    send_header_only(session, kReadyType, true);
+    send_header_only(session, kLandedNoteType, true);
+    log::info(kNetLog, "SNETREQ_LANDIN / SNETREQ_READY sent");
+    net::MessageBuilder b(kLandedGaeaType, net::kHeaderSize + 4);
+    b.u32(net::kHeaderSize, session.gaea_id);
+    net::send_agent(session, b.view());
+}
+
+void camera(GameState& state, const ui::FrameInput& in) {
+    const float dt = in.frame_time;
+    const float step = dt * std::numbers::pi_v<float> / 2.0f;
+    const auto& k = in.keys;
+    if (down(k[kKeyRight]) || down(k[kKeyPad6])) state.camera_yaw += step;
+    if (down(k[kKeyLeft]) || down(k[kKeyPad4])) state.camera_yaw -= step;
+    if (down(k[kKeyUp]) || down(k[kKeyPad8])) state.camera_pitch += step;
+    if (down(k[kKeyDown]) || down(k[kKeyPad2])) state.camera_pitch -= step;
+    const auto& prev = state.tick.previous_cursor;
+    const bool turning = (in.middle & ui::kButtonHeld) != 0 || down(k[kKeyCapsLock]);
+    if (turning && prev[0] >= 0) {
+        float dx = in.motion[0];
+        float dy = in.motion[1];
+        if (dx == 0.0f && dy == 0.0f) {
+            dx = static_cast<float>(in.cursor[0] - prev[0]);
+            dy = static_cast<float>(in.cursor[1] - prev[1]);
+        }
+        const float per_pixel = std::numbers::pi_v<float> / 360.0f;
+        state.camera_yaw += dx * per_pixel;
+        state.camera_pitch += dy * per_pixel;
+    }
+    if (down(k[kKeyPadMinus])) state.camera_distance += kZoomPerSecond * dt;
+    if (down(k[kKeyPadPlus])) state.camera_distance -= kZoomPerSecond * dt;
+    state.camera_distance += kZoomPerWheelStep * static_cast<float>(in.wheel);
+    state.camera_distance = std::clamp(state.camera_distance, kMinCameraDistance, kMaxCameraDistance);
+    state.camera_pitch = std::clamp(state.camera_pitch, kMinCameraPitch, kMaxCameraPitch);
+}
+}  // namespace step_detail
+
+void register_keyboard_focus(const KeyboardFocus* focus) { step_detail::g_focus = focus; }
+bool text_entry_has_keyboard(const GameState& state) {
+    return step_detail::g_focus && step_detail::g_focus->text_entry_has_keyboard(state);
+}
+void register_mount_toggle(MountToggle* toggle) { step_detail::g_mount = toggle; }
+
+std::uint32_t action_state_word(const GameState& state) {
+    return state.tick.visibility | (state.own_actor.running ? 1u : 0u) | (state.own_actor.run_mode ? 4u : 0u);
+}
+
+void send_ride_confirmation(GameState& state, net::NetSession& session) {
+    RideState& ride = state.tick.ride;
+    if (ride.pending_confirmation == kRideNone) return;
+    net::MessageBuilder b(kRideConfirmType, net::kHeaderSize + 1);
+    b.u8(net::kHeaderSize, ride.pending_confirmation);
+    net::send_field(session, b.view());
+    if (ride.pending_confirmation == 1) {
+        net::MessageBuilder a(kActionStateType, net::kHeaderSize + 4);
+        a.u32(net::kHeaderSize, action_state_word(state));
+        net::send_agent(session, a.view());
+    }
+    ride.pending_confirmation = kRideNone;
+}
+
+void toggle_run_walk(GameState& state, net::NetSession& session) {
+    state.own_actor.running ^= 1;
+    net::MessageBuilder b(kRunWalkType, net::kHeaderSize + 4);
+    b.u32(net::kHeaderSize, action_state_word(state));
+    net::send_field(session, b.view());
+}
+
+void send_battle_pass_request(GameState& state, net::NetSession& session, std::uint8_t action, std::uint8_t value_a,
+                              std::uint16_t value_b, std::uint16_t value_c) {
+    BattlePassState& bp = state.tick.battle_pass;
+    if (bp.pending) return;
+    if (!net::field_open(session)) {
+        bp.status = kBattlePassOfflineText;
+        return;
+    }
+    if (++bp.request_counter == 0) bp.request_counter = 1;
+    net::MessageBuilder b(kBattlePassType, kBattlePassSize);
+    b.u32(8, bp.request_counter).u8(12, action).u8(13, value_a).u16(14, value_b).u16(16, value_c);
+    b.text(18, bp.pass_id, kBattlePassIdBytes);
+    b.u32(50, bp.state_value);
+    net::send_field(session, b.view());
+    bp.pending_id = bp.request_counter;
+    const auto now = session.clock->now();
+    bp.pending = now;
+    bp.last_refresh = now;
+    bp.status = action == 1 ? "Activating pass…" : action == 2 ? "Claiming reward…" : "Checking Battle Pass…";
+}
+
+void clear_landing(GameState& state) {
+    state.landed = false;
+    state.landing_frames = 0;
+}
+
+void handle_game_server_frame(GameState& state, net::NetSession& session, const ui::FrameInput& input,
+                              std::int32_t view_width, std::int32_t view_height, bool interface_took_pointer) {
+    using namespace step_detail;
+    TickState& t = state.tick;
+    const float dt = input.frame_time;
+    // 1. Ride confirmation.
+    send_ride_confirmation(state, session);
+    // 2. Remount once the new map is in place and the character landed.
+    if (t.ride.remount != 0 && t.ride.map_loads >= t.ride.remount_after && state.landed && net::field_open(session)) {
+        t.ride.remount = 0;
+        if (!state.own_actor.mounted && g_mount) g_mount->toggle_mount(state, session);
+    }
+    // 3. Ride request wait.
+    ride_wait(state, session, dt);
+    // 4 to 6. Banners and the bonus-time gauge.
+    age_banner(t.bonus_banner, dt);
+    bonus_gauge(t.bonus_gauge, dt);
+    for (TimedBanner& b : t.kill_streak) age_banner(b, dt);
+    // 7. Kill feed.
+    for (KillFeedLine& line : t.kill_feed) line.age += dt;
+    std::erase_if(t.kill_feed, [](const KillFeedLine& l) { return l.age >= kKillFeedLife; });
+    // 8. Item-mall timers.
+    for (std::size_t i = 0; i < t.mall_cooldowns.size(); ++i) {
+        if (t.mall_cooldowns[i] < kMallCooldown && !t.mall_waiting[i]) t.mall_cooldowns[i] += dt;
+        t.mall_clocks[i] += dt;
+    }
+    // 9. Battle pass.
+    battle_pass(state, session);
+    // 10 to 12: weather, automatic hunting and automatic potions belong to
+    // their own features and join here.
+    // 13. Run keys.
+    run_keys(state, session, input);
+    // 14: the shortcut request wait and shortcut keys join here.
+    // 15. Landing handshake.
+    landing(state, session);
+    // 16. Camera.
+    if (!t.touch_layout && !interface_took_pointer) camera(state, input);
+    // 17: world pointer and touch input joins here; it ends by keeping the
+    // cursor for the next frame's turn.
+    t.previous_cursor = input.cursor;
+    // 18. The tick always runs.
+    tick_game_state(state, session, dt, view_width, view_height);
+}
+
+}  // namespace vanto::game

@@ -1,0 +1,87 @@
+#pragma once
+// The in-game step: once per frame, after the frame's events were applied,
+// it finishes ride requests, counts the HUD's banners and request timers
+// down, reads the run and camera keys, announces the character to the
+// servers after it has landed, and then ticks the world.
+#include <cstdint>
+#include <string_view>
+
+#include "game/game_state.hpp"
+#include "net/session.hpp"
+#include "ui/frame_input.hpp"
+
+namespace vanto::game {
+
+inline constexpr std::string_view kNetLog = "VantoClient::net";
+
+// Message types of the step.
+inline constexpr std::uint32_t kLandInType = 3025;   // SNETREQ_LANDIN
+inline constexpr std::uint32_t kReadyType = 3026;    // SNETREQ_READY
+inline constexpr std::uint32_t kLandedNoteType = 2942;
+inline constexpr std::uint32_t kLandedGaeaType = 4303;
+inline constexpr std::uint32_t kActionStateType = 3031;
+inline constexpr std::uint32_t kRunWalkType = 3032;
+inline constexpr std::uint32_t kRideRequestType = 4312;
+inline constexpr std::uint32_t kRideConfirmType = 4722;
+inline constexpr std::uint32_t kBattlePassType = 6002;
+inline constexpr std::size_t kBattlePassSize = 58;
+inline constexpr std::size_t kBattlePassIdBytes = 31;
+
+// The handshake goes out on the call after this many counted frames.
+inline constexpr std::uint32_t kLandingFrames = 10;
+inline constexpr float kRideGiveUp = 8.0f;
+inline constexpr float kBannerLife = 3.65f;
+inline constexpr float kKillFeedLife = 7.0f;
+inline constexpr float kMallCooldown = 5.0f;
+inline constexpr std::uint32_t kBattlePassTimeout = 15;
+inline constexpr std::uint32_t kBattlePassRefresh = 30;
+inline constexpr float kMinCameraDistance = 30.0f;
+inline constexpr float kMaxCameraDistance = 250.0f;
+inline constexpr float kMinCameraPitch = -0.15f;
+inline constexpr float kMaxCameraPitch = 1.2566371f;
+
+inline constexpr std::string_view kMountTimeoutText = "Couldn't mount. Try again.";
+inline constexpr std::string_view kBattlePassTimeoutText =
+    "Server response timed out. Refresh to check the recorded result.";
+inline constexpr std::string_view kBattlePassOfflineText = "Connect to the game server to use Battle Pass.";
+
+// Whether a text entry (the chat line, a window's edit field) has the
+// keyboard; the chat and the windows register the one answer. Unregistered:
+// none has.
+class KeyboardFocus {
+public:
+    virtual ~KeyboardFocus() = default;
+    virtual bool text_entry_has_keyboard(const GameState& state) const = 0;
+};
+void register_keyboard_focus(const KeyboardFocus* focus);
+bool text_entry_has_keyboard(const GameState& state);
+
+// The HUD's mount toggle (starts a mount or dismount request).
+class MountToggle {
+public:
+    virtual ~MountToggle() = default;
+    virtual void toggle_mount(GameState& state, net::NetSession& session) = 0;
+};
+void register_mount_toggle(MountToggle* toggle);
+
+// The own action-state word: visibility, run flag in bit 0, run mode in bit 2.
+std::uint32_t action_state_word(const GameState& state);
+
+// Sends the ride state the last ride answer left pending (4722, and 3031 on
+// the agent connection when it is a mount).
+void send_ride_confirmation(GameState& state, net::NetSession& session);
+// Flips the run flag and tells the field server (3032).
+void toggle_run_walk(GameState& state, net::NetSession& session);
+// Asks the battle-pass server: action 1 activate, 2 claim, anything else a
+// check; nothing while a request waits.
+void send_battle_pass_request(GameState& state, net::NetSession& session, std::uint8_t action, std::uint8_t value_a,
+                              std::uint16_t value_b, std::uint16_t value_c);
+
+// The handshake is repeated ten frames after this (map move, revive).
+void clear_landing(GameState& state);
+
+// One in-game frame of the own character's world, ending with the tick.
+void handle_game_server_frame(GameState& state, net::NetSession& session, const ui::FrameInput& input,
+                              std::int32_t view_width, std::int32_t view_height, bool interface_took_pointer);
+
+}  // namespace vanto::game

@@ -1,0 +1,276 @@
+#include "game/tick.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "audio/named_sound.hpp"
+#include "effect/effect_update.hpp"
+#include "effect/play.hpp"
+#include "game/actors.hpp"
+#include "game/damage_numbers.hpp"
+#include "game/ground_items.hpp"
+#include "game/sinks.hpp"
+#include "game/step.hpp"
+#include "net/wire.hpp"
+#include "render/camera.hpp"
+#include "skin/actor.hpp"
+#include "skin/anim.hpp"
+
+namespace vanto::game {
+
+bool request_expired(const RequestClock& start, platform::SteadyClock::time_point now, std::uint32_t seconds) {
+    if (!start) return false;
+    const auto elapsed = now > *start ? now - *start : platform::SteadyClock::duration::zero();
+    return elapsed > std::chrono::seconds(seconds);
+}
+
+namespace tick_detail {
+DelayedHits* g_hits = nullptr;
+
+// Status and buff kinds of the speed factor.
+constexpr std::uint32_t kStatusHeld = 2;
+constexpr std::uint32_t kStatusNeutral = 4;
+constexpr std::uint32_t kBuffSpeed = 14;
+constexpr std::uint32_t kBuffHeld = 26;
+
+void count_down(float& v, float dt) { v = std::max(v - dt, 0.0f); }
+
+std::int64_t ceil_seconds(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int64_t>(std::ceil(v));
+}
+
+void stat_timeout(GameState& state, float dt) {
+    StatRequest& r = state.tick.stat_request;
+    if (r.pending != 1) return;
+    r.elapsed += dt;
+    if (r.elapsed > kStatRequestTimeout) {
+        r.pending = 0;
+        r.points = {};
+        push_notice(state.player_state.notices, std::nullopt, kStatTimeoutText, true);
+    }
+}
+
+void option_sync(GameState& state, net::NetSession& session) {
+    TickState& t = state.tick;
+    if (!net::field_open(session)) return;
+    if (state.last_option_sent != 2 && state.last_option_sent == t.option_flag) return;
+    net::MessageBuilder b(kOptionSyncType, net::kHeaderSize + 4);
+    b.u32(net::kHeaderSize, t.option_flag);
+    net::send_field(session, b.view());
+    state.last_option_sent = t.option_flag;
+}
+
+void duel(GameState& state, net::NetSession& session, float dt) {
+    TickState& t = state.tick;
+    if (!t.duel) return;
+    if (t.duel_count_sound) {
+        t.duel_count_sound->elapsed += dt;
+        if (t.duel_count_sound->elapsed >= t.duel_count_sound->duration + 0.1f) t.duel_count_sound.reset();
+    }
+    if (state.own_actor.mounted && t.duel_dismount_sent == 0) {
+        net::MessageBuilder b(kRideRequestType, net::kHeaderSize + 1);
+        b.u8(net::kHeaderSize, 0);
+        net::send_field(session, b.view());
+        t.duel_dismount_sent = 1;
+    }
+    DuelRecord& d = *t.duel;
+    if (d.fight_running) {
+        d.fight_time += dt;
+        return;
+    }
+    const std::int64_t a = ceil_seconds(d.countdown);
+    count_down(d.countdown, dt);
+    const std::int64_t b = ceil_seconds(d.countdown);
+    if (b > 0 && b != a) {
+        std::string name = "CONFT_NUMBER_COUNT" + std::to_string(b);
+        auto out = audio::sound_output();
+        out->stop_sound_by_id(audio::hash_name(name));
+        audio::play_named_sound(audio::named_sound_table(), *out, name);
+        t.duel_count_sound = DuelCountSound{std::move(name), 0.0f, kDuelCountSoundLife};
+    }
+}
+
+void trade(GameState& state, net::NetSession& session, float dt) {
+    TradeState& tr = state.tick.trade;
+    count_down(tr.status_time, dt);
+    if (tr.answer_awaited || tr.window_waiting) {
+        tr.wait_elapsed += dt;
+        if (tr.wait_elapsed > kTradeWaitTimeout) {
+            if (tr.answer_awaited) tr.status_text = kTradeTimeoutText;
+            tr.answer_awaited = 0;
+            tr.window_waiting = 0;
+        }
+    }
+    if (!state.own_actor.dead) tr.death_cancel_sent = false;
+    // Once per death: a revive clears the mark.
+    if (!tr.answer_awaited && tr.active && state.own_actor.dead && !tr.death_cancel_sent) {
+        net::MessageBuilder b(kTradeCancelType, net::kHeaderSize);
+        net::send_field(session, b.view());
+        tr.answer_awaited = 1;
+        tr.wait_elapsed = 0;
+        tr.death_cancel_sent = true;
+    }
+}
+
+void map_effects(GameState& state) {
+    TickState& t = state.tick;
+    float range2 = kUnlimitedEffectRange2;
+    if (t.view_mode != kViewModeUnlimited && t.view_distance > 0.0f) range2 = t.view_distance * t.view_distance;
+    const math::Vec3 own = state.own_actor.position;
+    for (MapEffect& e : t.map_effects) {
+        const float dx = e.world.m[3][0] - own.x;
+        const float dz = e.world.m[3][2] - own.z;
+        const float d2 = dx * dx + dz * dz;
+        if (d2 > range2) {
+            if (e.running) effect::remove_effects_of(state.effects, *e.running);
+            e.running.reset();
+            continue;
+        }
+        if (e.running && effect::find_instance(state.effects.instances, *e.running)) continue;
+        const effect::SpawnResult r = effect::spawn_effect(state.effects, e.name, e.world, std::nullopt);
+        if (r.started) e.running = r.id;
+        else e.running.reset();
+    }
+}
+
+// Hits fall when their source's animation has advanced by their delay; a
+// source that is gone or dead drops them.
+void delayed_hits(GameState& state, float dt) {
+    TickState& t = state.tick;
+    if (t.delayed_hits.empty()) return;
+    t.due_hits.clear();
+    std::erase_if(t.delayed_hits, [&](DelayedHit& h) {
+        const FieldPlayer* src = find_actor(state, h.source_id, h.source_kind);
+        if (!src || src->dead) return true;
+        h.delay -= skin::scale_animation_step(*src, dt);
+        if (h.delay > 0.0f) return false;
+        t.due_hits.push_back(std::move(h));
+        return true;
+    });
+    for (const DelayedHit& h : t.due_hits)
+        if (g_hits) g_hits->apply_delayed_hit(state, h);
+    t.due_hits.clear();
+}
+
+void actor_motion(GameState& state, float dt) {
+    FieldPlayer& own = state.own_actor;
+    skin::update_actor_motion(own, state.skin_index, nullptr, dt);
+    if (own.path.empty()) state.move_target.active = 0;
+    for (auto& [id, c] : state.creature_map) {
+        if (c.actor_kind == kKindMonster) c.speed_factor = creature_speed_factor(c);
+        skin::update_actor_motion(c, state.skin_index, nullptr, dt);
+    }
+    for (auto& [id, p] : state.player_map) skin::update_actor_motion(p, state.skin_index, nullptr, dt);
+}
+
+void damage_numbers(GameState& state, float dt, std::int32_t width, std::int32_t height) {
+    if (state.damage_numbers.entries.empty()) return;
+    render::CameraInputs in;
+    in.position = state.own_actor.position;
+    in.display_offset = state.own_actor.display_offset;
+    in.yaw = state.camera_yaw;
+    in.pitch = state.camera_pitch;
+    in.distance = state.camera_distance;
+    const math::Mat4 vp = render::camera_view_projection(in, static_cast<std::uint32_t>(std::max(width, 0)),
+                                                         static_cast<std::uint32_t>(std::max(height, 0)));
+    advance_damage_numbers(state.damage_numbers, vp, width, height, dt);
+}
+}  // namespace tick_detail
+
+std::vector<MapEffect> map_effects_of(const land::LoadedMap& map) {
+    std::vector<MapEffect> out;
+    out.reserve(map.effects.size());
+    for (const land::PlacedEffect& e : map.effects) out.push_back({e.effect_file_name, e.transform, std::nullopt});
+    return out;
+}
+
+void register_delayed_hits(DelayedHits* hits) { tick_detail::g_hits = hits; }
+
+float creature_speed_factor(const FieldPlayer& actor) {
+    float bonus = 0.0f;
+    float base = 1.0f;
+    for (const auto& [slot, buff] : actor.buffs)
+        for (const auto& [kind, value] : buff.effects) {
+            if (kind == tick_detail::kBuffSpeed) bonus += value;
+            else if (kind == tick_detail::kBuffHeld) base = 0.0f;
+        }
+    for (const skin::ActorStatus& s : actor.statuses) {
+        if (s.type == tick_detail::kStatusHeld) base = 0.0f;
+        else if (s.type == 1 || s.type == 3 || s.type == 5) base += s.value;
+    }
+    return std::max(bonus + base, 0.0f);
+}
+
+void tick_game_state(GameState& state, net::NetSession& session, float dt, std::int32_t view_width,
+                     std::int32_t view_height) {
+    using namespace tick_detail;
+    TickState& t = state.tick;
+    t.view_width = view_width;
+    t.view_height = view_height;
+    // 1.
+    count_down(t.char_window_cooldown, dt);
+    // 2: the equipment-slot layout flags join with the character window.
+    // 3. Stat-point request time-out.
+    stat_timeout(state, dt);
+    // 4: the preview models join here.
+    // 5. Option sync.
+    option_sync(state, session);
+    // 6.
+    state.clock_a += dt;
+    // 7. Crafting feedback.
+    if (t.product_feedback.shown) {
+        t.product_feedback.elapsed += dt;
+        if (t.product_feedback.elapsed >= t.product_feedback.duration) t.product_feedback = {};
+    }
+    // 8: the craft quantity clamp joins with the crafting window.
+    // 9.
+    for (float& c : t.gear_cooldowns) count_down(c, dt);
+    // 10.
+    if (t.banner_flag) {
+        t.banner_elapsed += dt;
+        if (t.banner_elapsed >= kBannerFlagLife) t.banner_flag = 0;
+    }
+    // 11. Duel countdown.
+    duel(state, session, dt);
+    // 12 and 13. Trade status and answer wait.
+    trade(state, session, dt);
+    // 14: NPC talk actions join here.
+    // 15.
+    t.clock_b += dt;
+    // 16. Placed map effects by distance.
+    map_effects(state);
+    // 17.
+    if (t.map_move_wait) {
+        t.map_move_wait_elapsed += dt;
+        if (t.map_move_wait_elapsed > kMapMoveWaitTimeout) t.map_move_wait = 0;
+    }
+    // 18 to 22: shops, target marker, key movement, equipment sums and the
+    // skill step join here.
+    // 23.
+    count_down(t.attack_cooldown, dt);
+    // 24 and 25: auto-attack and ammunition join here.
+    // 26 and 27. Pick-ups asked for, and the walk to one.
+    expire_pending_pickups(state, session.clock->now());
+    walk_to_pickup(state, session);
+    // 28: the own model's rebuild joins with the items feature.
+    // 29. Item markers and coin models.
+    sync_ground_objects(state);
+    // 30. Delayed hits.
+    delayed_hits(state, dt);
+    // 31. Effects.
+    effect::update_effects(state.effects, dt);
+    // 32. Actor motion.
+    actor_motion(state, dt);
+    // 33: strikes join here.
+    // 34. Animated decorations.
+    for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
+    // 35 to 37: pets, summons and sound join here.
+    // 38. Damage numbers.
+    damage_numbers(state, dt, view_width, view_height);
+}
+
+}  // namespace vanto::game

@@ -1,0 +1,50 @@
+#pragma once
+// The game tick: advances the world by one frame's time. Timers run down and
+// give up requests that got no answer, the map's placed effects start and
+// stop by distance, delayed hits fall, every actor walks and animates at its
+// speed factor, the effects advance and the damage numbers rise. Steps that
+// belong to other features call them through the narrow interfaces below.
+#include <cstdint>
+#include <string_view>
+
+#include <vector>
+
+#include "game/game_state.hpp"
+#include "land/loaded_map.hpp"
+#include "net/session.hpp"
+
+namespace vanto::game {
+
+inline constexpr std::uint32_t kOptionSyncType = 4579;
+inline constexpr std::uint32_t kTradeCancelType = 3386;
+
+inline constexpr float kStatRequestTimeout = 10.0f;
+inline constexpr float kBannerFlagLife = 4.5f;
+inline constexpr float kTradeWaitTimeout = 12.0f;
+inline constexpr float kMapMoveWaitTimeout = 10.0f;
+inline constexpr float kDuelCountSoundLife = 0.5f;
+// Horizontal range of placed effects when the view is unlimited (squared).
+inline constexpr float kUnlimitedEffectRange2 = 1000000.0f;
+inline constexpr std::uint8_t kViewModeUnlimited = 2;
+
+inline constexpr std::string_view kStatTimeoutText = "Couldn't apply the points. Try again.";
+inline constexpr std::string_view kTradeTimeoutText = "The trade didn't go through. Try again or cancel.";
+
+// The skill code's hook for hits that waited on their source's animation.
+class DelayedHits {
+public:
+    virtual ~DelayedHits() = default;
+    virtual void apply_delayed_hit(GameState& state, const DelayedHit& hit) = 0;
+};
+void register_delayed_hits(DelayedHits* hits);
+
+// The map's placed effects as the tick starts and stops them (none running).
+std::vector<MapEffect> map_effects_of(const land::LoadedMap& map);
+
+// Monster speed factor from its buffs and statuses.
+float creature_speed_factor(const FieldPlayer& actor);
+
+void tick_game_state(GameState& state, net::NetSession& session, float dt, std::int32_t view_width,
+                     std::int32_t view_height);
+
+}  // namespace vanto::game
