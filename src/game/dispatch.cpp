@@ -5,6 +5,7 @@
 
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
+#include "game/movement.hpp"
 #include "game/world_events.hpp"
 #include "platform/log.hpp"
 
@@ -140,6 +141,7 @@ GameEvents& game_events() {
         GameEvents t;
         register_stage_rows(t);
         register_world_events(t);
+        register_movement_events(t);
         return t;
     }();
     return table;
