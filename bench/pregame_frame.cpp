@@ -30,6 +30,14 @@
 #include "support/sample_root.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"
+#include "data/keys.hpp"
+#include "land/map_load.hpp"
+#include "lobby/world_scene.hpp"
+#include "platform/clock.hpp"
+#include "render/scene_frame.hpp"
+#include "sample/sample_land.hpp"
+#include "sample/sample_model.hpp"
+#include "skin/library.hpp"
 
 namespace {
 
@@ -215,5 +223,120 @@ void BM_CharacterSelectFrameFour_Anchor(benchmark::State& state) {
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
 BENCHMARK(BM_CharacterSelectFrameFour_Anchor)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The processor side of the game world's fixture frame on the trace backend
+// (the frame of the game world golden): the sample field's land and details
+// (built once), four characters from the registered draw source with their
+// contact shadows, rain at 0.5 over 1000 drops and a thunder flash of 0.4,
+// through `WorldScene::draw`. Goal: at most 5 ms. Its anchor, in the same
+// run, is the scene frame alone with the same draws: the difference is the
+// world scene's own work (camera, shadows, fog, rain, effect models).
+struct WorldFixture {
+    land::LoadedMap map;
+    lobby::WorldCharacter own;
+    std::vector<lobby::WorldCharacter> others;
+    std::vector<lobby::RainDrop> drops;
+    skin::ModelLibrary library;
+    std::vector<skin::SkinnedModel> models;
+    std::vector<math::Vec3> places;
+    lobby::GameWorldView view;
+
+    bool load() {
+        const data::DataKeys keys = sample::sample_data_keys();
+        const platform::Clock clock;
+        map = land::load_map_threaded(land::MapLoadEnv{pregame_sample_root(), keys, clock},
+                                      land::MapId::from_parts(2, 1));
+        if (!map.static_mesh) return false;
+        library = skin::index_skin_folders(pregame_sample_root(), keys);
+        for (std::string_view f : {sample::kSampleMaleChf, sample::kSampleFemaleChf, std::string_view("sample_guard.chf"),
+                                   std::string_view("sample_wolf.chf")}) {
+            auto m = skin::load_chf_character(library, f);
+            if (!m) return false;
+            models.push_back(std::move(*m));
+        }
+        const auto ground = [](float x, float z) { return math::Vec3{x, sample::sample_field_height(x, z), z}; };
+        places = {ground(0, 0), ground(14, 12), ground(-12, 10), ground(4, 24)};
+        own.position = places[0];
+        own.body_size = 10;
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            lobby::WorldCharacter c;
+            c.position = places[i];
+            c.body_size = 8;
+            others.push_back(c);
+        }
+        for (int i = 0; i < 1000; ++i)
+            drops.push_back({{static_cast<float>((i * 37) % 120) - 60, 5.0f + static_cast<float>((i * 29) % 40),
+                              static_cast<float>((i * 53) % 100) - 20},
+                             {0, -30, 0}});
+        view.map_id = land::MapId::from_parts(2, 1).value;
+        view.land = &*map.static_mesh;
+        view.detail = &map.detail_mesh;
+        view.navigation = map.navigation_mesh ? &*map.navigation_mesh : nullptr;
+        view.own = &own;
+        view.players = others;
+        view.distance = 80;
+        view.pitch = 0.5f;
+        view.weather.rain_kind = lobby::kRainKind;
+        view.weather.rain_visible = 1;
+        view.weather.rain_intensity = 0.5f;
+        view.weather.rain_colour = 0x00B0C4DE;
+        view.weather.streak_length = 6;
+        view.weather.wind_speed = 2;
+        view.weather.wind_direction = {1, 0, 0};
+        view.weather.drops = drops;
+        view.weather.thunder_flash = 1;
+        view.weather.flash_brightness = 0.4f;
+        return true;
+    }
+    void draws(std::vector<skin::MeshDrawRecord>& out) {
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            math::Mat4 place = math::Mat4::identity();
+            place.m[3][0] = places[i].x, place.m[3][1] = places[i].y, place.m[3][2] = places[i].z;
+            auto d = skin::update_character_model(models[i], place, false);
+            std::move(d.begin(), d.end(), std::back_inserter(out));
+        }
+    }
+};
+
+void BM_GameWorldFixtureFrame(benchmark::State& state, bool anchor) {
+    log::install(log::parse_filter("off", log::Level::off), log::ColourStyle::never);
+    WorldFixture fx;
+    if (pregame_sample_root().empty() || !fx.load()) {
+        state.SkipWithError("the sample field could not be loaded");
+        return;
+    }
+    platform::gpu::Device dev = platform::gpu::create_trace_device();
+    platform::gpu::Queue q = dev.queue();
+    render::SceneRenderer r = render::create_scene_renderer(dev, q, platform::gpu::TextureFormat::rgba8unorm);
+    platform::gpu::Texture out = dev.create_texture({"out", {1280, 720, 1}, 1, 1, platform::gpu::TextureFormat::rgba8unorm,
+                                                     platform::gpu::TextureUsage::render_attachment});
+    const platform::gpu::TextureView target_view = out.create_view();
+    lobby::WorldScene scene;
+    scene.register_character_draws([&](const math::Mat4&, std::vector<skin::MeshDrawRecord>& o) { fx.draws(o); });
+    const lobby::WorldSceneTarget target{r, dev, q, target_view, 1280, 720, false, 10.0f};
+    scene.draw(fx.view, target);  // builds the map's buffers once
+    const lobby::WorldFrame frame = scene.prepare(fx.view, 1280, 720, false);
+    bench::HeapCalls heap;
+    for (auto _ : state) {
+        const bench::HeapCallScope scope;
+        if (anchor) {
+            std::vector<skin::MeshDrawRecord> meshes;
+            fx.draws(meshes);
+            render::render_scene_frame(r, dev, q, target_view, 1280, 720, frame.clear, frame.view_projection,
+                                       frame.light, meshes, &frame.extras, &frame.effects, 10.0f);
+        } else {
+            scene.draw(fx.view, target);
+        }
+        const bench::HeapCalls h = scope.stop();
+        heap.main_own += h.main_own;
+        heap.main_driver += h.main_driver;
+        heap.other_own += h.other_own;
+        heap.other_driver += h.other_driver;
+        platform::gpu::clear_trace(dev);
+    }
+    bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK_CAPTURE(BM_GameWorldFixtureFrame, world_scene, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameWorldFixtureFrame, anchor_scene_frame_only, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

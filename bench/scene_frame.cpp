@@ -92,7 +92,7 @@ void BM_SceneFrameTrace(benchmark::State& state) {
                                          math::perspective_matrix(2.414f, 16.0f / 9.0f, 5, 3000));
     const render::LightRecord light{{0.3f, -1, 0.2f}, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
     for (auto _ : state) {
-        render::render_scene_frame(r, dev, q, view, 1280, 720, {0, 0, 0, 1}, vp, light, meshes, &extras, &effects);
+        render::render_scene_frame(r, dev, q, view, 1280, 720, {0, 0, 0, 1}, vp, light, meshes, &extras, &effects, 0.0f);
         gpu::clear_trace(dev);
     }
 }

@@ -39,6 +39,7 @@ ResumeState ClientFrame::resume_state() {
     };
     r.create_renderers = [this](GraphicsState& g) {
         create_frame_renderers(g);
+        g.scene_epoch = c_.shell->clock.now();
         attach_client_textures(g, texture_index(), c_.shell->texture_keys);
     };
     r.update_ui_scale = [this](std::uint32_t w, std::uint32_t h) { update_bootstrap_ui_scale(c_, w, h, 0); };

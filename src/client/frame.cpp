@@ -356,6 +356,7 @@ void draw_scene(FrameRun& f) {
     const bool offscreen_scene =
         !f.death && (effects_on || scene_size != std::array<std::uint32_t, 2>{f.width, f.height});
     SceneDraw draw{*f.target, scene_size[0], scene_size[1], s.scene_detail, f.graphics.shadows, s.touch, f.death};
+    draw.time = f.now > g.scene_epoch ? std::chrono::duration<float>(f.now - g.scene_epoch).count() : 0.0f;
     if (offscreen_scene) draw.target = render::resize_post_targets(g.post, g.device, scene_size[0], scene_size[1]).view;
     f.ctx.host.prepare_scene(g, draw);
     const bool drawn = f.ctx.host.screens().draw_scene(g, draw);

@@ -60,6 +60,8 @@ struct SceneDraw {
     // The death screen: the scene goes to the renderer's death-scene image
     // (re-made for this size) and `target` is not drawn into.
     bool death_scene = false;
+    // The scene clock: seconds on the shell's clock since the renderers were made.
+    float time = 0;
 };
 
 // The window calls of the frame and the window events. The running client's

@@ -114,7 +114,7 @@ bool PreGameScreen::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
     std::optional<float> touch_panel;
     if (entry_.touch_active && creation && creation->shown(stage)) touch_panel = entry_.screen_width;
     const lobby::OuterSceneInput in{outer_.scenes, outer_.world, stage, outer_.world_sources.camera_setting,
-                                    touch_panel};
+                                    touch_panel, draw.time};
     return lobby::draw_outer_scene(in, *gpu.scene, gpu.device, gpu.queue, draw.target, draw.width, draw.height);
 }
 
@@ -472,7 +472,7 @@ bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
     lobby::GameWorldView* view = game_ && gpu.scene && !draw.death_scene ? game_->world_view() : nullptr;
     if (!view) return current().draw_scene(gpu, draw);
     const lobby::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, draw.target,
-                                         draw.width, draw.height, render::gpu_skinning_enabled()};
+                                         draw.width, draw.height, render::gpu_skinning_enabled(), draw.time};
     // A settled frame (map ready, no texture left waiting) counts toward the
     // loading screen's end.
     if (world_scene_.draw(*view, target)) count_scene_frame();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/clock.hpp"
 #include "platform/error.hpp"
 #include "platform/gpu.hpp"
 #include "render/post_chain.hpp"
@@ -63,6 +64,8 @@ struct GraphicsState {
     std::optional<render::UiRenderer> ui_renderer;  // none only where a test leaves it out
     std::optional<render::SceneRenderer> scene;
     render::PostChain post;
+    // When the renderers were made, on the shell's clock: the scene clock's start.
+    platform::SteadyClock::time_point scene_epoch{};
 };
 
 // The interface renderer and the scene renderer for the surface's format.

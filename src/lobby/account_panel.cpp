@@ -262,8 +262,19 @@ void draw_account_button(OuterStage& stage, ui::UiDrawList& list) {
                                std::bit_cast<float>(0x3F6AA482u), std::bit_cast<float>(0x3F5626ADu));
     ui::push_sprite_quad(list, "@currency-native-hd.png", ltrb(22, 25, 46, 49), uv, 0xFFFFFFFF);
     ui::draw_left_label(fonts, list, ltrb(54, 18, 170, 36), "ACCOUNT", 12, kGold);
-    ui::draw_left_label(fonts, list, ltrb(54, 38, 170, 54),
-                        fmt::format("{} E-Points", ui::format_grouped_number(stage.account.e_points)), 10, kLight);
+    // A cut balance reads as a smaller one: the line keeps every digit. The
+    // whole "{n} E-Points" at the largest size from 10 to 8 points that fits,
+    // else the number alone (the icon beside it says what it counts).
+    const std::string number = ui::format_grouped_number(stage.account.e_points);
+    const std::string whole = fmt::format("{} E-Points", number);
+    const float width = kAccountBalanceRect.width;
+    for (const std::string* text : {&whole, &number})
+        for (std::uint32_t points = kAccountBalancePoints; points >= kAccountBalanceMinPoints; --points)
+            if (ui::ellipsize_text(fonts, points, *text, width) == *text) {
+                ui::draw_left_label(fonts, list, kAccountBalanceRect, *text, points, kLight);
+                return;
+            }
+    ui::draw_left_label(fonts, list, kAccountBalanceRect, number, kAccountBalanceMinPoints, kLight);
 }
 
 }  // namespace account_panel_detail

@@ -18,6 +18,11 @@ namespace vanto::lobby {
 
 // The account button of the closed panel.
 inline constexpr ui::UiRect kAccountButtonRect{12, 178, 12, 62, 166, 50};
+// The balance line of the account button: 116 px wide, drawn at 10 points
+// and stepped down to 8 so the balance is never cut (see draw_account_button).
+inline constexpr ui::UiRect kAccountBalanceRect{54, 170, 38, 54, 116, 16};
+inline constexpr std::uint32_t kAccountBalancePoints = 10;
+inline constexpr std::uint32_t kAccountBalanceMinPoints = 8;
 // A press moving more than this vertically on a form becomes a scroll.
 inline constexpr float kAccountDragStart = 8.0f;
 // A release this far from its press (in x or y) does nothing.

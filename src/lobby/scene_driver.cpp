@@ -238,7 +238,7 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
         const math::Mat4 vp = background_camera_view_projection(login.scene, width, height);
         const render::SceneExtras extras = background_extras(login, renderer, device, queue);
         render::render_scene_frame(renderer, device, queue, output, width, height, background_clear(login.scene), vp,
-                                   kLoginLight, {}, &extras, nullptr);
+                                   kLoginLight, {}, &extras, nullptr, in.time);
         return true;
     }
     LobbyWorld& world = in.world;
@@ -274,12 +274,12 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
     const render::LightRecord light{{l[0], l[1], l[2]}, {l[3], l[4], l[5]}, {l[6], l[7], l[8]}};
     if (!select) {
         render::render_scene_frame(renderer, device, queue, output, width, height, {0.0, 0.0, 0.0, 1.0}, vp, light,
-                                   draws, nullptr, nullptr);
+                                   draws, nullptr, nullptr, in.time);
         return true;
     }
     const render::SceneExtras extras = background_extras(*select, renderer, device, queue);
     render::render_scene_frame(renderer, device, queue, output, width, height, background_clear(select->scene), vp,
-                               light, draws, &extras, nullptr);
+                               light, draws, &extras, nullptr, in.time);
     return true;
 }
 

@@ -126,6 +126,8 @@ struct OuterSceneInput {
     const std::optional<std::string>& camera_setting;
     // The interface width when the touch layout's create panel is up.
     std::optional<float> touch_panel_screen_width;
+    // The scene clock, seconds (render_scene_frame).
+    float time = 0;
 };
 
 // Draws this frame's pre-game scene into `output`; false when there is none

@@ -337,7 +337,7 @@ bool WorldScene::draw(GameWorldView& view, const WorldSceneTarget& t) {
     t.renderer.settings.background_decoding = true;
     const bool settled = view.map_ready && !view.map_load_pending && render::texture_requests_pending(t.renderer) == 0;
     render::render_scene_frame(t.renderer, t.device, t.queue, t.output, t.width, t.height, f.clear, f.view_projection,
-                               f.light, f.meshes, &f.extras, &f.effects);
+                               f.light, f.meshes, &f.extras, &f.effects, t.time);
     return settled;
 }
 

@@ -222,6 +222,7 @@ struct WorldSceneTarget {
     const platform::gpu::TextureView& output;
     std::uint32_t width = 0, height = 0;
     bool gpu_skinning = false;
+    float time = 0;  // the scene clock, seconds (render_scene_frame)
 };
 
 class WorldScene {

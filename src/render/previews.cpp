@@ -67,7 +67,7 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
     extras.eye = eye;
     const LightRecord light{{0, -1, 0}, {0, 0, 0}, {1, 1, 1}};
     render_scene_frame(r, device, queue, target.view, width, height, kPreviewClear, view_projection, light, meshes,
-                       &extras, nullptr);
+                       &extras, nullptr, 0.0f);
 
     apply_smoothing(ui);
     register_image(ui, device, target, "character preview UI", name);

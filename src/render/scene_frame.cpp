@@ -189,7 +189,7 @@ FrameSkinning build_streams(SceneRenderer& r, gpu::Device& device, std::span<con
 // Material records and draw lists of everything the frame draws.
 void build_materials(SceneRenderer& r, std::span<const skin::MeshDrawRecord> meshes, const MeshStreams& streams,
                      const SceneExtras* extras, const effect::EffectBatchList* effects,
-                     const SceneTextureSource* textures, FrameLists& lists, FrameMaterials& materials) {
+                     const SceneTextureSource* textures, float time, FrameLists& lists, FrameMaterials& materials) {
     MaterialInputs min;
     min.meshes = meshes;
     min.slots = streams.slots;
@@ -197,8 +197,8 @@ void build_materials(SceneRenderer& r, std::span<const skin::MeshDrawRecord> mes
     min.detail = extras ? extras->detail : nullptr;
     min.effects = effects;
     min.textures = textures;
-    const auto now = std::chrono::steady_clock::now();
-    min.time = now > r.start_time ? std::chrono::duration<float>(now - r.start_time).count() : 0.0f;
+    // A clock before its start (or not a number) reads as the start.
+    min.time = time > 0.0f ? time : 0.0f;
     build_frame_materials(min, r.stream.tables, lists.records, materials);
 }
 
@@ -265,7 +265,7 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
                         std::uint32_t width, std::uint32_t height, gpu::Color clear,
                         const math::Mat4& view_projection, const LightRecord& light,
                         std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
-                        const effect::EffectBatchList* effects) {
+                        const effect::EffectBatchList* effects, float time) {
     using namespace scene_frame_detail;
     RendererTextureSource own(r);
     SceneTextureSource* textures = r.frame_texture_source ? r.frame_texture_source.get() : &own;
@@ -276,7 +276,7 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     MeshStreams streams;
     const FrameSkinning skinning = build_streams(r, device, meshes, lists, streams);
     FrameMaterials materials;
-    build_materials(r, meshes, streams, extras, effects, textures, lists, materials);
+    build_materials(r, meshes, streams, extras, effects, textures, time, lists, materials);
 
     FramePassInputs in;
     in.effect_vertex_stream = upload_effect_vertices(r.stream, device, queue, effects);

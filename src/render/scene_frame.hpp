@@ -20,12 +20,14 @@ namespace vanto::render {
 // `output` has the renderer's colour format and the given size; textures are
 // requested from and looked up in the renderer's texture source. Absent
 // extras draw no fog, shadow, land or details and cull nothing; absent
-// effects draw no effects.
+// effects draw no effects. `time` is the caller's scene clock in seconds (the
+// shell's clock since the renderers were made): the glow and flow of the
+// weapon-level layers follow it, so a held clock draws the same picture.
 void render_scene_frame(SceneRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
                         const platform::gpu::TextureView& output, std::uint32_t width, std::uint32_t height,
                         platform::gpu::Color clear, const math::Mat4& view_projection, const LightRecord& light,
                         std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
-                        const effect::EffectBatchList* effects);
+                        const effect::EffectBatchList* effects, float time);
 
 // The names the frame requests, in its order: effect batch textures and
 // alternates, detail group keys, then per mesh subset its effect layers'

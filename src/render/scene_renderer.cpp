@@ -1,5 +1,6 @@
 #include "render/scene_renderer.hpp"
 
+#include <chrono>
 #include <string>
 
 #include "platform/log.hpp"
@@ -94,10 +95,9 @@ SceneRenderer create_scene_renderer(gpu::Device& device, gpu::Queue& queue, gpu:
     r.white_texture =
         upload_texture_levels(device, queue, r.texture_layout, r.material_sampler, std::move(white), kAlphaOpaque);
 
-    r.start_time = std::chrono::steady_clock::now();
     r.settings = RendererSettings{};
     log::debug("VantoClient::render", "scene renderer: {} pipelines in {} ms", kPipelineCount,
-               std::chrono::duration_cast<std::chrono::milliseconds>(r.start_time - started).count());
+               std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     return r;
 }
 

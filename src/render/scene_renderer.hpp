@@ -93,7 +93,6 @@ struct SceneRenderer {
     // `attach_texture_files`, or by the first request when nothing was attached.
     std::unique_ptr<SceneTextureCache> texture_cache;
 
-    std::chrono::steady_clock::time_point start_time;
     platform::gpu::TextureFormat colour_format = platform::gpu::TextureFormat::rgba8unorm;
     RendererSettings settings;
 

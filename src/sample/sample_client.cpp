@@ -34,6 +34,7 @@
 #include "sample/sample_model.hpp"
 #include "sample/sample_quest.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_textures.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -1191,6 +1192,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_loading_pictures(root); !r) return r;
     if (auto r = write_sample_world_textures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
+    if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     return write_textures(root, keys);
 }

@@ -137,7 +137,7 @@ TEST_F(AccountRoad, OverviewShowsTheAccountFromTheLoginAnswer) {
     ASSERT_NO_FATAL_FAILURE(to_character_select(false));
     redraw();
     EXPECT_TRUE(has_text(list(), "ACCOUNT")) << overview_texts();
-    EXPECT_TRUE(has_text_starting(list(), "1,234,567 E-Po")) << overview_texts();
+    EXPECT_TRUE(has_text(list(), "1,234,567 E-Points")) << overview_texts();
     ASSERT_NO_FATAL_FAILURE(open_panel());
     redraw();
     EXPECT_TRUE(has_text(list(), ui::mark_untranslated("1,234,567"))) << overview_texts();
@@ -149,8 +149,30 @@ TEST_F(AccountRoad, OverviewShowsTheAccountFromTheLoginAnswer) {
     press(layout().close);
     redraw();
     EXPECT_FALSE(panel().open);
-    EXPECT_TRUE(has_text_starting(list(), "1,234,567 E-Po"));
+    EXPECT_TRUE(has_text(list(), "1,234,567 E-Points"));
 }
+
+// The account button's balance line keeps every digit within its 116 px:
+// the whole line steps down from 10 points, and the largest balances drop
+// the word.
+class AccountBalanceLine : public AccountRoad, public ::testing::WithParamInterface<std::pair<std::uint32_t, const char*>> {};
+
+TEST_P(AccountBalanceLine, KeepsEveryDigitWithinTheButton) {
+    const auto [points, shown] = GetParam();
+    peer.script.e_points = points;
+    ASSERT_NO_FATAL_FAILURE(to_character_select(false));
+    redraw();
+    const ui::TextCmd* line = find_text(list(), shown);
+    ASSERT_NE(line, nullptr) << overview_texts();
+    EXPECT_EQ(line->x, lobby::kAccountBalanceRect.left);
+    const ui::TextSize size = ui::measure_text(*client->fonts->hold(), line->style, line->text);
+    EXPECT_LE(static_cast<float>(size.width), lobby::kAccountBalanceRect.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, AccountBalanceLine,
+                         ::testing::Values(std::pair<std::uint32_t, const char*>{0, "0 E-Points"},
+                                           std::pair<std::uint32_t, const char*>{1234567, "1,234,567 E-Points"},
+                                           std::pair<std::uint32_t, const char*>{4294967295u, "4,294,967,295"}));
 
 // Below an hour: "59 min", the plain sub-line, REDEEM greyed, and a submit
 // refused for the time before the code is looked at.

@@ -527,7 +527,7 @@ bool scene_frame_has_shadow_pass(GraphicsState& g) {
     const std::vector<skin::MeshDrawRecord> meshes{mesh};
     render::render_scene_frame(*g.scene, g.device, g.queue, out.create_view(), 16, 16, {0, 0, 0, 1},
                                math::Mat4::identity(), render::LightRecord{{0, -1, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f}},
-                               meshes, &extras, nullptr);
+                               meshes, &extras, nullptr, 0.0f);
     for (const std::string& line : gpu::trace_lines(g.device))
         if (line.starts_with("begin_render_pass 'character silhouettes from the directional light'")) return true;
     return false;

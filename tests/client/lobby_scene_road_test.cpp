@@ -148,9 +148,8 @@ protected:
             {"scene picture", {w, h, 1}, 1, 1, g.surface_config.format,
              gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src | gpu::TextureUsage::texture_binding});
         SceneDraw draw{target.create_view(), w, h};
-        // The weapon glow flows with the renderer's own clock: held at a
-        // fixed time for the picture.
-        g.scene->start_time = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+        // The weapon glow flows with the scene clock: ten seconds in.
+        draw.time = 10.0f;
         EXPECT_TRUE(controller().pre_game().draw_scene(g, draw));
         auto got = gpu::read_texture_rgba(g.device, target);
         EXPECT_TRUE(got.has_value());
@@ -181,6 +180,7 @@ TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
 }
 
 TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
+    const LobbyLines lines;
     start(false, 1280, 720);
     log_in_with(2);
     ASSERT_TRUE(scenes().select.has_value());
@@ -210,9 +210,34 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
     EXPECT_EQ(stage->select.selected_character, 101u);
     EXPECT_TRUE(client->scene_drawn);
     const auto picture = scene_picture(1280, 720);
-    // The glow's clock is held only to the time the frame takes: a loaded
-    // machine moves it by a few steps of colour.
-    EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720, {8, 64}), "");
+    EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720), "");
+    // Pieces, faces, hair, the sword with its level flow and its bar all have their pictures.
+    EXPECT_EQ(lines.count("3d texture not found"), 0u);
+}
+
+// The weapon glow of the chosen swordsman flows with the shell's clock: two
+// whole frames at one held time are the same picture, however long the
+// machine took between them.
+TEST_F(LobbySceneRoad, FramesAtOneHeldTimeAreTheSamePicture) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    for (int i = 0; i < 100; ++i) redraw();
+    ASSERT_TRUE(client->scene_drawn);
+    const auto frame_picture = [&] {
+        send(platform::event::RedrawRequested{});
+        GraphicsState& g = *client->gpu;
+        auto tex = g.surface.get_current_texture();
+        EXPECT_TRUE(tex.has_value());
+        if (!tex) return std::vector<std::uint8_t>{};
+        auto got = gpu::read_texture_rgba(g.device, tex->texture);
+        EXPECT_TRUE(got.has_value());
+        return got ? std::move(*got) : std::vector<std::uint8_t>{};
+    };
+    // A frame on llvmpipe takes tens of milliseconds of wall time; the held clock stands.
+    const auto first = frame_picture();
+    const auto second = frame_picture();
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second);
 }
 
 TEST_F(LobbySceneRoad, DoubleClickOnTheSecondCharacterJoinsWithIt) {

@@ -19,6 +19,12 @@
 #include "lobby/map_change.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/session.hpp"
+#include "render/texture_upload.hpp"
+#include "sample/sample_land.hpp"
+#include "sample/sample_model.hpp"
+#include "skin/library.hpp"
+#include "skin/update.hpp"
+#include "support/golden.hpp"
 #include "ui/textbox.hpp"
 
 namespace vanto::client {
@@ -53,6 +59,10 @@ struct WorldGame final : GameScreen {
     std::vector<lobby::LevelCharacter> levels;
     lobby::QuestSoundIndex quest;
     lobby::WorldCharacter own;
+    std::vector<lobby::WorldCharacter> players;
+    std::vector<lobby::RainDrop> drops;
+    lobby::WorldWeather weather;
+    bool quiet = false;  // draws no interface of its own
     lobby::GameWorldView view;
     std::vector<ui::FrameInput> inputs;
     std::vector<std::string> calls;
@@ -71,7 +81,9 @@ struct WorldGame final : GameScreen {
         if (record_next) pending = *std::exchange(record_next, std::nullopt);
         else ready = true;  // the new map is in place a frame after its load
     }
-    void draw(ui::UiDrawList& list) override { list.push_back(ui::TextCmd{"in game", 0, 0, 0, 0}); }
+    void draw(ui::UiDrawList& list) override {
+        if (!quiet) list.push_back(ui::TextCmd{"in game", 0, 0, 0, 0});
+    }
     ScreenLook look() const override { return {true}; }
     bool map_change_pending() const override { return pending.kind != lobby::kMapChangeNone; }
     std::optional<std::uint32_t> pending_map() const override { return pending.map_id; }
@@ -87,6 +99,9 @@ struct WorldGame final : GameScreen {
         view.navigation = map.navigation_mesh ? &*map.navigation_mesh : nullptr;
         own.position = position;
         view.own = &own;
+        view.players = players;
+        view.weather = weather;
+        view.weather.drops = drops;
         view.distance = 80;
         view.pitch = 0.5f;
         view.map_ready = ready;
@@ -124,8 +139,8 @@ protected:
     // Enter the fixture game on the join's map; ends when the loading screen
     // has gone. By the whole road (log in, choose, join against the peer), or
     // with the join record the lobby's handler leaves once the server list is in.
-    void enter_game(bool touch = false, bool whole_road = false) {
-        start(touch, 1024, 768);
+    void enter_game(bool touch = false, bool whole_road = false, std::array<std::uint32_t, 2> size = {1024, 768}) {
+        start(touch, size[0], size[1]);
         audio::set_sound_output(sounds);
         controller().set_enter_game_stage([this](std::unique_ptr<net::JoinRecord>& e) {
             const land::MapLoadEnv env{client->root(), client->shell->keys, client->shell->clock};
@@ -309,6 +324,67 @@ TEST_F(WorldRoad, ADisconnectReturnsToTheServerListInTheTouchLayout) {
     EXPECT_FALSE(list().empty());
     // The login server answers with its list again.
     ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
+}
+
+// The game world of the sample field from the fixture view at 1280 x 720:
+// four characters with their contact shadows, rain at 0.5 and a thunder flash
+// of 0.4. VANTO_UPDATE_GOLDENS=1 writes it anew.
+TEST_F(WorldRoad, TheGameWorldPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(false, false, {1280, 720}));
+    game->quiet = true;
+    const auto ground = [](float x, float z) { return math::Vec3{x, sample::sample_field_height(x, z), z}; };
+    game->position = ground(0, 0);
+    const std::array<math::Vec3, 3> others{ground(14, 12), ground(-12, 10), ground(4, 24)};
+    for (const math::Vec3& p : others) {
+        lobby::WorldCharacter c;
+        c.position = p;
+        c.body_size = 8;
+        game->players.push_back(c);
+    }
+    game->own.body_size = 10;
+    // The four characters as the game's character list will give them.
+    skin::ModelLibrary library = skin::index_skin_folders(client->root(), client->shell->keys);
+    std::vector<skin::SkinnedModel> models;
+    for (std::string_view file : {sample::kSampleMaleChf, sample::kSampleFemaleChf, std::string_view("sample_guard.chf"),
+                                  std::string_view("sample_wolf.chf")}) {
+        auto m = skin::load_chf_character(library, file);
+        ASSERT_TRUE(m.has_value()) << file;
+        models.push_back(std::move(*m));
+    }
+    controller().world_scene().register_character_draws(
+        [&](const math::Mat4&, std::vector<skin::MeshDrawRecord>& out) {
+            const std::array<math::Vec3, 4> at{game->position, others[0], others[1], others[2]};
+            for (std::size_t i = 0; i < models.size(); ++i) {
+                math::Mat4 place = math::Mat4::identity();
+                place.m[3][0] = at[i].x, place.m[3][1] = at[i].y, place.m[3][2] = at[i].z;
+                auto draws = skin::update_character_model(models[i], place, false);
+                std::move(draws.begin(), draws.end(), std::back_inserter(out));
+            }
+        });
+    for (int i = 0; i < 1000; ++i) {
+        const float x = static_cast<float>((i * 37) % 120) - 60.0f, z = static_cast<float>((i * 53) % 100) - 20.0f;
+        game->drops.push_back({{x, 5.0f + static_cast<float>((i * 29) % 40), z}, {0.0f, -30.0f, 0.0f}});
+    }
+    game->weather.rain_kind = lobby::kRainKind;
+    game->weather.rain_visible = 1;
+    game->weather.rain_intensity = 0.5f;
+    game->weather.rain_colour = 0x00B0C4DE;
+    game->weather.streak_length = 6.0f;
+    game->weather.wind_speed = 2.0f;
+    game->weather.wind_direction = {1, 0, 0};
+    game->weather.thunder_flash = 1;
+    game->weather.flash_brightness = 0.4f;
+    ASSERT_TRUE(redraw_until([&] { return render::texture_requests_pending(*client->gpu->scene) == 0; }));
+    redraw();
+    redraw();
+    ASSERT_TRUE(client->scene_drawn);
+    auto& g = *client->gpu;
+    auto tex = g.surface.get_current_texture();
+    ASSERT_TRUE(tex);
+    auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(test::check_golden("game_world_1280x720.png", *got, g.surface_config.width, g.surface_config.height), "");
+    controller().world_scene().register_character_draws({});
 }
 
 // Leaving to the login page reconnects the saved channel and opens its login

@@ -77,7 +77,7 @@ std::vector<std::uint8_t> draw(const std::vector<skin::MeshDrawRecord>& items) {
     gpu::Texture out = dev.create_texture({"out", {64, 64, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
                                            gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
     render_scene_frame(r, dev, q, out.create_view(), 64, 64, {0.2, 0.25, 0.3, 1}, math::mul_mat4(view, proj), light,
-                       items, nullptr, nullptr);
+                       items, nullptr, nullptr, 0.0f);
     auto picture = gpu::read_texture_rgba(dev, out);
     EXPECT_TRUE(picture) << picture.error().message;
     const auto err = dev.pop_error_scope();

@@ -22,9 +22,9 @@ TEST(Previews, TargetsRendererAndRegistration) {
     render_preview_image(previews, ui, dev, q, 8, 6, {}, id, {}, "@character-preview");
     ASSERT_TRUE(previews.scene_renderer);
     EXPECT_TRUE(previews.scene_renderer->settings.glow_off);
-    const auto made = previews.scene_renderer->start_time;
+    const gpu::Buffer made = previews.scene_renderer->globals_buffer;
     render_preview_image(previews, ui, dev, q, 4, 4, {}, id, {}, "@inspect-preview");
-    EXPECT_EQ(previews.scene_renderer->start_time, made);  // the same renderer serves both
+    EXPECT_TRUE(previews.scene_renderer->globals_buffer == made);  // the same renderer serves both
 
     const gpu::Texture inspect = previews.targets.at("@inspect-preview").texture;
     render_preview_image(previews, ui, dev, q, 10, 6, {}, id, {}, "@character-preview");

@@ -19,7 +19,7 @@ void TraceScene::frame(std::span<const skin::MeshDrawRecord> meshes, const Scene
                        const effect::EffectBatchList* effects, std::uint32_t width, std::uint32_t height) {
     render_scene_frame(renderer, device, queue, output_view, width, height, {0, 0, 0, 1},
                        math::Mat4::identity(), LightRecord{{0, -1, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f}}, meshes,
-                       extras, effects);
+                       extras, effects, 0.0f);
 }
 
 std::vector<std::string> TraceScene::submitted() const {

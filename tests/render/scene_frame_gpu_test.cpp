@@ -275,7 +275,7 @@ TEST(SceneFrameGolden, LitFoggedShadowedScene) {
     gpu::Texture out = dev.create_texture({"out", {64, 64, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
                                            gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
     render_scene_frame(r, dev, q, out.create_view(), 64, 64, {0.55, 0.65, 0.8, 1}, view_projection, light, meshes,
-                       &extras, nullptr);
+                       &extras, nullptr, 0.0f);
     auto picture = gpu::read_texture_rgba(dev, out);
     ASSERT_TRUE(picture) << picture.error().message;
     const auto err = dev.pop_error_scope();
@@ -324,7 +324,7 @@ TEST(SceneFrameGlow, AddsGlowUnlessHidden) {
                                            gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
     auto draw = [&](std::vector<skin::MeshDrawRecord> meshes, bool glow_off) {
         r.settings.glow_off = glow_off;
-        render_scene_frame(r, dev, q, out.create_view(), 32, 32, {0, 0, 0, 1}, vp, light, meshes, nullptr, nullptr);
+        render_scene_frame(r, dev, q, out.create_view(), 32, 32, {0, 0, 0, 1}, vp, light, meshes, nullptr, nullptr, 0.0f);
         auto pixels = gpu::read_texture_rgba(dev, out);
         return pixels ? scene_test::pixel_at(*pixels, 32, 16, 16) : scene_test::Pixel{};
     };
@@ -357,7 +357,7 @@ TEST(SceneFrameSkinning, GpuSkinnedMeshDrawsLikeItsProcessorTwin) {
     gpu::Texture out = dev.create_texture({"out", {32, 32, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
                                            gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
     auto draw = [&](const std::vector<skin::MeshDrawRecord>& meshes) {
-        render_scene_frame(r, dev, q, out.create_view(), 32, 32, {0, 0, 0, 1}, vp, light, meshes, nullptr, nullptr);
+        render_scene_frame(r, dev, q, out.create_view(), 32, 32, {0, 0, 0, 1}, vp, light, meshes, nullptr, nullptr, 0.0f);
         auto pixels = gpu::read_texture_rgba(dev, out);
         return pixels ? *pixels : std::vector<std::uint8_t>{};
     };

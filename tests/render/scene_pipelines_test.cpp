@@ -361,7 +361,6 @@ TEST(SceneRenderer, CreationLeavesTheInitialState) {
     EXPECT_EQ(r.settings.shadow_quality, 1);
     EXPECT_FALSE(r.settings.glow_off);
     EXPECT_FALSE(r.settings.background_decoding);
-    EXPECT_LE(r.start_time, std::chrono::steady_clock::now());
 }
 
 }  // namespace

@@ -227,9 +227,16 @@ enum Glyph {
     book, pin, bubble, person, people, trophy, lock, clock, bolt, glyph_count
 };
 
+// Drawn only where a sheet names the cell for it (outside the cycling glyphs).
+constexpr int kArrowLeftGlyph = 1000;
+
 void glyph(Canvas& c, int g, float cx, float cy, float s, Colour col) {
     const float r = s / 2;
     const float lw = std::max(s * 0.09f, 1.0f);
+    if (g == kArrowLeftGlyph) {
+        polygon(c, {{cx - r * 0.75f, cy}, {cx, cy - r * 0.6f}, {cx, cy - r * 0.22f}, {cx + r * 0.7f, cy - r * 0.22f}, {cx + r * 0.7f, cy + r * 0.22f}, {cx, cy + r * 0.22f}, {cx, cy + r * 0.6f}}, col);
+        return;
+    }
     switch (Glyph(g % glyph_count)) {
         case sword:
             line(c, {cx - r * 0.6f, cy + r * 0.6f}, {cx + r * 0.7f, cy - r * 0.7f}, lw * 1.4f, col);
@@ -391,13 +398,28 @@ void bar_gauge(Canvas& c, float x0, float y0, float x1, float y1, float fill, Co
     round_frame(c, x0, y0, x1, y1, r, std::max(r * 0.15f, 1.0f), kEdge);
 }
 
+// The action sheets' cells that windows pick by meaning: 4 closes, 5 goes
+// on (next page, turn right, one more), 6 goes back (previous page, turn
+// left, one less). The other cells cycle through the glyphs.
+int action_cell_glyph(int k, int first_glyph) {
+    switch (k) {
+        case 4: return close;
+        case 5: return arrow_right;
+        case 6: return kArrowLeftGlyph;
+        default: return first_glyph + k;
+    }
+}
+
 void field_sheet(Canvas& c, float scale, int first_glyph, bool flat, bool gauges) {
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col) {
             const int k = row * 5 + col;
+            const int g = gauges ? first_glyph + k : action_cell_glyph(k, first_glyph);
+            // The named cells are white: the windows tint them with their own colour.
+            const bool named = !gauges && g != first_glyph + k;
             const float s = kFieldCell * scale;
             const float x = kFieldCentres[col] * scale - s / 2, y = kFieldCentres[row] * scale - s / 2;
-            const Colour accent = kAccents[std::size_t(k) % 6];
+            const Colour accent = named ? kWhite : kAccents[std::size_t(k) % 6];
             if (gauges && k < 10) {
                 // Row 0: round gauges (health, mana, stamina, experience, cooldown);
                 // row 1: bar gauges at the same fills.
@@ -407,10 +429,10 @@ void field_sheet(Canvas& c, float scale, int first_glyph, bool flat, bool gauges
                 else bar_gauge(c, x + s * 0.04f, y + s * 0.38f, x + s * 0.96f, y + s * 0.62f, fills[k - 5], liquids[k - 5]);
                 text(c, std::to_string(k), x + s * 0.12f, y + s * 0.12f, std::max(scale * 2.0f, 1.0f), kWhite);
             } else if (flat) {
-                glyph(c, first_glyph + k, x + s / 2, y + s / 2, s * 0.7f, accent);
+                glyph(c, g, x + s / 2, y + s / 2, s * 0.7f, accent);
                 text(c, std::to_string(k), x + s * 0.12f, y + s * 0.12f, std::max(scale * 2.0f, 1.0f), kWhite);
             } else {
-                icon_cell(c, x, y, s, k, first_glyph + k, accent);
+                icon_cell(c, x, y, s, k, g, accent);
             }
         }
 }
