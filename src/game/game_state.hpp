@@ -344,6 +344,15 @@ struct GameState {
     // Values the landing resets with a revive (the pet state's two, the map state's one).
     std::array<std::uint32_t, 2> pet_revive_values{};
     std::uint64_t map_revive_value = 0;
+    // Pets: the own pet and other players' pets (by the key their owner's
+    // messages use); each is an actor with its own name and id.
+    struct PetRecord {
+        FieldPlayer actor;
+        std::string name;
+        std::uint32_t id = 0;
+    };
+    std::optional<PetRecord> own_pet;
+    IdMap<PetRecord> pets;
 };
 
 // The own character's empty record as a join makes it: every number zero,

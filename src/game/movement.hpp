@@ -93,6 +93,12 @@ void mark_own_character_dead(GameState& state, bool dying);
 // The own hit points of the points record (variant 124 for the own id).
 void apply_own_hit_points(GameState& state, std::uint32_t current, std::uint32_t maximum, std::uint8_t event_byte);
 
+// A pet's new name: mode 1 the own pet when its id is `id`, else the pet
+// stored under `id`; any other mode the own pet. Gives the old name, or none
+// when no pet matched.
+std::optional<std::string> rename_pet_record(GameState& state, std::uint32_t mode, std::uint32_t id,
+                                             std::string_view name);
+
 // The rows of this feature's field events.
 void register_movement_events(GameEvents& events);
 

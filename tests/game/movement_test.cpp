@@ -544,6 +544,22 @@ TEST_F(Movement, AnUpdateForAnotherMapWaitsForTheMapMove) {
     EXPECT_EQ(own().position.x, 1.0f);
 }
 
+TEST_F(Movement, RenamingInMode1PrefersTheOwnPetWithThatId) {
+    state->own_pet = GameState::PetRecord{{}, "Rex", 42};
+    state->pets[42] = GameState::PetRecord{{}, "Other", 7};
+    state->pets[9] = GameState::PetRecord{{}, "Nine", 8};
+    feed({test::PeerMessage(3969, 25).u32(8, 42).text(12, "Fang")});
+    EXPECT_EQ(state->own_pet->name, "Fang");
+    EXPECT_EQ(state->own_pet->actor.label, "Fang");
+    EXPECT_EQ(state->pets.at(42).name, "Other");
+    feed({test::PeerMessage(3969, 25).u32(8, 9).text(12, "Ninja")});
+    EXPECT_EQ(state->pets.at(9).name, "Ninja");
+    EXPECT_EQ(rename_pet_record(*state, 0, 0, "Rexie"), std::optional<std::string>("Fang"));
+    EXPECT_EQ(rename_pet_record(*state, 1, 1234, "Nobody"), std::nullopt);
+    feed({test::PeerMessage(3969, 24).u32(8, 9).text(12, "Cut")});  // short: no event
+    EXPECT_EQ(state->pets.at(9).name, "Ninja");
+}
+
 // --- Decoding -------------------------------------------------------------------------------------
 
 TEST_F(Movement, ShortMessagesNeverBecomeEvents) {
