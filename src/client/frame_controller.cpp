@@ -23,6 +23,7 @@
 #include "lobby/lobby_events.hpp"
 #include "lobby/register_page.hpp"
 #include "lobby/scene_driver.hpp"
+#include "lobby/scene_effects.hpp"
 #include "platform/log.hpp"
 #include "render/skinning_selftest.hpp"
 #include "rules/logic.hpp"
@@ -138,6 +139,14 @@ FrameController::FrameController(ClientState& client) : c_(client), pre_game_(cl
     pre_game_.set_form(lobby::FormSlot::registration, std::make_unique<lobby::TouchRegisterForm>());
     pre_game_.set_form(lobby::FormSlot::account, std::make_unique<lobby::AccountPanelForm>());
     enter_ = [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(c_, entry); };
+    // The game world shows the game state's effects; their working lists live as long as the scene.
+    world_scene_.register_effect_draws(
+        [this, scratch = std::make_shared<effect::EffectDrawScratch>()](
+            const lobby::EffectCamera& camera, effect::EffectBatchList& batches,
+            std::vector<lobby::EffectModelRequest>& models) {
+            GameScreen* g = game();
+            if (g && g->state()) lobby::collect_world_effects(g->state()->effects, camera, batches, models, *scratch);
+        });
 }
 
 Screen& FrameController::current() { return game() ? static_cast<Screen&>(*game()) : pre_game_; }

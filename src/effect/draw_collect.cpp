@@ -1,5 +1,6 @@
 #include "effect/draw_collect.hpp"
 
+#include "effect/draw_char_effects.hpp"
 #include "effect/effect_update.hpp"
 
 namespace vanto::effect {
@@ -87,6 +88,10 @@ void collect_effect_draws(EffectStore& store, const EffectView& view, EffectBatc
         std::size_t index = 0;
         for (const auto& node : inst.group->nodes) evaluate_effect_node(ctx, node, index, world, inst.id);
     }
+
+    draw_bone_trails(store, list);
+    draw_arrows(store, list);
+    draw_line_particles(store, view, list);
 
     order_late_batches(list, scratch.batches);
     compact_effect_batches(list);

@@ -1,6 +1,7 @@
 #include "effect/effect_update.hpp"
 
 #include <cmath>
+#include <iterator>
 
 namespace vanto::effect {
 
@@ -67,6 +68,12 @@ void update_effects(EffectStore& store, float dt) {
     // A negative or NaN frame moves nothing; the clock never runs backwards.
     const bool usable = dt > 0;
     if (usable) store.clock += dt;
+    // Bone trails lose the samples older than their duration, and go when none is left.
+    for (auto it = store.bone_trails.begin(); it != store.bone_trails.end();) {
+        auto& samples = it->second.samples;
+        while (!samples.empty() && store.clock - samples.front().clock > it->second.duration) samples.pop_front();
+        it = samples.empty() ? store.bone_trails.erase(it) : std::next(it);
+    }
     const float step = !usable ? 0.0f : dt > kLongFrame ? kLongFrameStep : dt;
     struct Pending {
         std::string name;

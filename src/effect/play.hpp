@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/keys.hpp"
+#include "effect/char_tables.hpp"
 #include "effect/effect_group.hpp"
 #include "effect/effect_mesh.hpp"
 #include "effect/node_state.hpp"
@@ -66,6 +67,10 @@ struct EffectStore {
     std::unordered_map<const EffectGroup*, std::shared_ptr<const std::vector<SoundCue>>> cue_lists;
     // Lower-cased name -> mesh; null remembers a failed load.
     std::unordered_map<std::string, std::shared_ptr<const EffectMesh>> mesh_cache;
+    // The character effects' bone trails, arrows and bone-line sparkles, by key.
+    std::map<std::string, BoneTrailEntry> bone_trails;
+    std::map<std::string, ArrowEffectState> arrows;
+    std::map<std::string, LineToBoneEntry> line_to_bone;
     float clock = 0;
     std::uint64_t vertex_hint = 0;
     std::uint64_t batch_hint = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effect/draw_collect.hpp"
 #include "effect/play.hpp"
 #include "land/bgscene.hpp"
 #include "lobby/create_page_preview.hpp"
@@ -100,6 +101,9 @@ struct LobbyWorld {
     std::array<float, 9> light{-1.0f / 3, -2.0f / 3, 2.0f / 3, 1, 1, 1, 0.8f, 0.8f, 0.8f};
     // The lobby's own effects, made with the world and advanced every frame.
     std::optional<effect::EffectStore> effects;
+    // Their draw list and its working storage, kept so a steady frame allocates nothing.
+    effect::EffectBatchList effect_list;
+    effect::EffectDrawScratch effect_scratch;
 };
 
 // The character pages are up (select or create).

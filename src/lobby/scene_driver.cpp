@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "lobby/scene_effects.hpp"
 #include "platform/log.hpp"
 #include "render/scene_frame.hpp"
 #include "render/scene_renderer.hpp"
@@ -272,14 +273,19 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
     }
     const auto& l = world.light;
     const render::LightRecord light{{l[0], l[1], l[2]}, {l[3], l[4], l[5]}, {l[6], l[7], l[8]}};
+    // The effects' camera: the select world's, else the lobby's given one, else a fixed one.
+    const effect::EffectBatchList* effects =
+        select             ? collect_lobby_effects(world, background_eye(select->scene), select->scene.camera.target)
+        : world.camera_set ? collect_lobby_effects(world, world.camera_eye, world.camera_target)
+                           : collect_lobby_effects(world, kDefaultLobbyEye, kDefaultLobbyLookAt);
     if (!select) {
         render::render_scene_frame(renderer, device, queue, output, width, height, {0.0, 0.0, 0.0, 1.0}, vp, light,
-                                   draws, nullptr, nullptr, in.time);
+                                   draws, nullptr, effects, in.time);
         return true;
     }
     const render::SceneExtras extras = background_extras(*select, renderer, device, queue);
     render::render_scene_frame(renderer, device, queue, output, width, height, background_clear(select->scene), vp,
-                               light, draws, &extras, nullptr, in.time);
+                               light, draws, &extras, effects, in.time);
     return true;
 }
 

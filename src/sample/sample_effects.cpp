@@ -169,6 +169,8 @@ EgpNode egp_billboard(float start, float duration, std::string_view texture, std
     blk.matrix(math::Mat4::identity()).times(start, duration).u32(76, flags);
     const std::size_t shift = old ? 8 : 0;
     blk.curve(148, {1, 1, 1, 1}, 0, 100).curve(180 - shift, {1, 1, 1, 1}, 0, 100);
+    // Width and height factors: the old layout has none and reads them as 1.
+    if (!old) blk.f32(172, 1).f32(176, 1);
     blk.colour(204 - shift, {1, 1, 1, 1}).colour(236 - shift, {1, 1, 1, 1});
     blk.text(280 - shift, texture);
     return EgpNode{5, version, std::move(blk.bytes)};
@@ -214,6 +216,16 @@ EgpNode egp_moving(float start, float duration, math::Vec3 velocity) {
     return EgpNode{16, 259, std::move(blk.bytes)};
 }
 
+EgpNode egp_beam(float start, float duration, std::string_view texture, std::uint32_t flags, std::int32_t strands,
+                 std::int32_t segments) {
+    EgpBlock blk(676);
+    blk.matrix(math::Mat4::identity()).times(start, duration);
+    blk.u32(76, flags).i32(80, strands).i32(84, segments).f32(88, 1.5f).f32(92, 0.5f).f32(96, 1.0f).f32(100, 3.0f);
+    blk.curve(104, {1, 1, 1, 1}, 0, 100).colour(128, {1, 1, 1, 1}).colour(144, {0.6f, 0.8f, 1, 1}).i32(160, 1);
+    blk.text(164, texture).text(420, texture);
+    return EgpNode{9, 258, std::move(blk.bytes)};
+}
+
 EgpNode egp_empty(float start, float duration, bool window) {
     EgpBlock blk(76);
     blk.matrix(math::Mat4::identity()).times(start, duration, window);
@@ -221,13 +233,13 @@ EgpNode egp_empty(float start, float duration, bool window) {
 }
 
 std::vector<std::uint8_t> x_triangles_text(std::uint32_t triangles, std::uint32_t materials,
-                                           std::string_view texture_stem) {
+                                           std::string_view texture_stem, float rise) {
     std::string s = "Frame fx {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n Mesh m {\n";
     const std::uint32_t n = triangles * 3;
     s += fmt::format("  {};", n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const float x = static_cast<float>(i / 3) + (i % 3 == 1 ? 1.0f : 0.0f);
-        const float y = i % 3 == 2 ? 1.0f : 0.0f;
+        const float y = i % 3 == 2 ? rise : 0.0f;
         s += fmt::format(" {};{};0;{}", x, y, i + 1 < n ? "," : ";");
     }
     s += fmt::format("\n  {};", triangles);
@@ -277,20 +289,21 @@ std::vector<std::uint8_t> effect_picture(int w, int h, std::array<std::uint8_t, 
 }
 
 Result<void> write_sample_effects(const std::filesystem::path& root, const data::DataKeys& keys) {
-    // fire: a billboard on a 4 x 2 sheet, a spinning ground quad, and a named
-    // node that plays the fire's loop.
+    // fire: an upright billboard on a 4 x 2 sheet, a spinning ground quad,
+    // and a named node that plays the fire's loop; it burns until stopped.
     {
         EgpGroup g;
         g.version = 262;
-        EgpNode flame = egp_billboard(0, 2, "fx_fire.tga", 0x1);
+        g.flags = 0x10000;
+        EgpNode flame = egp_billboard(0, 2, "fx_fire.tga", 0x1 | 0x80000);
         EgpBlock blk(536);
         blk.bytes = flame.block;
-        blk.f32(252, 0.1f).i32(256, 4).i32(260, 2);
+        blk.f32(252, 0.1f).i32(256, 4).i32(260, 2).curve(148, {24, 24, 24, 24}, 0, 100).i32(276, 1);
         flame.block = blk.bytes;
         EgpNode quad = egp_ground_quad(0, 2, "fx_ring.tga", 0x4);
         EgpBlock q(476);
         q.bytes = quad.block;
-        q.f32(92, 90);
+        q.f32(92, 90).curve(120, {10, 10, 10, 10}, 0, 100);
         quad.block = q.bytes;
         EgpNode sound = egp_empty(0, 2);
         sound.name = "fire_loop.wav";
@@ -311,8 +324,14 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         if (!table) return fail("sample keys: no Egp encode table");
         EgpGroup g;
         g.version = 512;
+        g.flags = 0x10000;  // a ring that keeps turning where the map places it
         g.offset = {0, 2, 0};
-        g.nodes = {egp_ground_quad(0, 1, "fx_ring.tga", 0x4)};
+        EgpNode ring = egp_ground_quad(0, 1, "fx_ring.tga", 0x4);
+        EgpBlock q(476);
+        q.bytes = ring.block;
+        q.f32(92, 120).curve(120, {16, 16, 16, 16}, 0, 100).i32(216, 1);
+        ring.block = q.bytes;
+        g.nodes = {ring};
         if (auto r = put(root, "data/effect/Shock_Ring.EGP", egp_file(g, &*table)); !r) return r;
     }
     // fireball: travels to its target in 0.6 s, leaving a trail.
@@ -335,15 +354,42 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         g.nodes = {egp_billboard(0, 1, "fx_beam.tga"), egp_ground_quad(0, 1, "fx_ring.tga")};
         if (auto r = put(root, "data/effect/sword_glow.egp", egp_file(g)); !r) return r;
     }
-    // slash: one mesh node.
+    // beam: from 20 units above the group's origin down to the instance, a
+    // core and four jagged strands, running until stopped.
     {
         EgpGroup g;
-        g.nodes = {egp_mesh(0, 0.5f, "fx/Slash.X", "fx_slash.tga")};
+        g.flags = 0x10000;
+        EgpNode beam = egp_beam(0, 2, "fx_beam.tga", kSampleBeamFlags, 4, 8);
+        EgpBlock b(beam.block.size());
+        b.bytes = beam.block;
+        math::Mat4 up = math::Mat4::identity();
+        up.m[3][1] = 20;
+        b.matrix(up);
+        beam.block = b.bytes;
+        g.nodes = {beam};
+        if (auto r = put(root, "data/effect/beam.egp", egp_file(g)); !r) return r;
+    }
+    // slash: one mesh node morphing through two more shapes over its life.
+    {
+        EgpGroup g;
+        EgpNode mesh = egp_mesh(0, 0.5f, "fx/Slash.X", "fx_slash.tga", 0x2000 | 0x8000);
+        EgpBlock m(mesh.block.size());
+        m.bytes = mesh.block;
+        m.text(352, "fx/Slash_b.X").text(608, "fx/Slash_c.X").f32(1132, 1);
+        mesh.block = m.bytes;
+        g.nodes = {mesh};
         if (auto r = put(root, "data/effect/slash.egp", egp_file(g)); !r) return r;
     }
     auto mxf = skin::mxf_keys_from(keys);
     if (!mxf) return fail(mxf.error());
     if (auto r = put(root, "data/object/slash.mxf", skin::scramble_mxf(x_triangles_text(2, 1), *mxf)); !r) return r;
+    // The morph's second and third shapes: the same triangles rising higher.
+    if (auto r = put(root, "data/object/slash_b.mxf", skin::scramble_mxf(x_triangles_text(2, 1, "fx_slash", 2), *mxf));
+        !r)
+        return r;
+    if (auto r = put(root, "data/object/slash_c.mxf", skin::scramble_mxf(x_triangles_text(2, 1, "fx_slash", 3), *mxf));
+        !r)
+        return r;
     if (auto r = put(root, "data/object/ring.x", x_triangles_text(1, 0)); !r) return r;
     const std::array<std::pair<std::string_view, std::vector<std::uint8_t>>, 6> pictures = {{
         {"textures/fx_fire.tga", effect_picture(64, 32, {255, 140, 30})},

@@ -72,14 +72,18 @@ EgpNode egp_particles(float start, float duration, float life, float life_variat
                       std::uint32_t version = 263);
 EgpNode egp_trail(float start, float duration, std::string_view texture);
 EgpNode egp_moving(float start, float duration, math::Vec3 velocity);
+// A beam from the node down to the instance: a core 1.5 wide and `strands`
+// strands 0.5 wide over `segments` inner points, both in `texture`, additive.
+EgpNode egp_beam(float start, float duration, std::string_view texture, std::uint32_t flags, std::int32_t strands,
+                 std::int32_t segments);
 // A node of an unknown type: an empty node with only the common part.
 EgpNode egp_empty(float start, float duration, bool window = false);
 
 // A text .x file: one frame holding one mesh of `triangles` triangles (three
-// vertices each, in a row along x), with `materials` materials named
-// "<texture_stem><i>.tga" and face i using material (i % materials).
+// vertices each, in a row along x, the third `rise` above), with `materials`
+// materials named "<texture_stem><i>.tga" and face i using material (i % materials).
 std::vector<std::uint8_t> x_triangles_text(std::uint32_t triangles, std::uint32_t materials,
-                                           std::string_view texture_stem = "fx_slash");
+                                           std::string_view texture_stem = "fx_slash", float rise = 1.0f);
 
 // A small uncompressed 32-bit TGA of w x h in one colour with a lighter centre.
 std::vector<std::uint8_t> effect_picture(int w, int h, std::array<std::uint8_t, 3> colour);
@@ -90,5 +94,9 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
 // The sample groups by name.
 inline constexpr std::string_view kSampleHitEffect = "power_shock08.egp";
 inline constexpr std::string_view kSampleFireEffect = "fire.egp";
+inline constexpr std::string_view kSampleBeamEffect = "beam.egp";
+inline constexpr std::string_view kSampleRingEffect = "Shock_Ring.EGP";
+// Beam node flags: the core, the strands, jagged points.
+inline constexpr std::uint32_t kSampleBeamFlags = 0x1 | 0x2 | 0x4;
 
 }  // namespace vanto::sample

@@ -455,7 +455,7 @@ LandFileSpec sample_field_land() {
     spec.pieces.push_back({"TREE01.PIE", {translation16(-20, sample_field_height(-20, 60), 60)}});
     spec.skin_objects = {{"windmill.chf", translation16(50, 0, -50)}, {"flag.chf", translation16(-50, 0, -50)}};
     spec.weather = WeatherSpec{0x11, 3.0f, {1, 0, 0}, std::array<std::uint32_t, 7>{800, 0x46464646, 150, 0, 0, 600, 0}};
-    spec.effects = {{0x101, "smoke.egp", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 30, 5, 30, 1}, {}}};
+    spec.effects = {{0x101, "Shock_Ring.EGP", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 20, 0, 12, 1}, {}}};
     spec.sounds = {{"wind.wav", {0, 5, 0}, 10, 80, 0, true}, {"bird.wav", {-40, 10, 40}, 5, 40, 12, false}};
     spec.gates = {{"field_exit", 1, {90, 0, -5}, {100, 10, 5}}};
     spec.fog = FogSpec{true, 0x8899AA, 200.0f, 1200.0f, true};

@@ -127,8 +127,8 @@ LevelFileSpec sample_field_level() {
     spec.gates.push_back({"gate_east", 1, {90, 0, -5}, {100, 10, 5}});
     spec.gates.push_back({"gate_west", 2, {-100, 0, -5}, {-90, 10, 5}});
     const std::vector<PlacedEffectRecord> effects{
-        {0x100, "fountain.egp", {0, 0, 20, 0, 45, 0, 1, 1, 1}, {}},
-        {0x101, "torch.egp", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 5, 1}, {}},
+        {0x100, "fire.egp", {-15, 0, 12, 0, 45, 0, 1, 1, 1}, {}},
+        {0x101, "beam.egp", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 5, 1}, {}},
     };
     spec.tail = placed_effect_list(effects);
     return spec;

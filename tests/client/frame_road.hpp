@@ -53,6 +53,8 @@ protected:
     platform::ActiveEventLoop loop;
     lobby::OuterStage* stage = nullptr;
     std::uint64_t touch_id = 0;
+    // Another login server than the peer's (a server program of the test's own).
+    std::optional<std::uint16_t> login_port;
 
     static std::string session_key() {
         const net::SessionKey k = net::session_key_setting();
@@ -71,7 +73,7 @@ protected:
         test::ScopedEnv scale_env("VANTO_UI_SCALE", std::nullopt);
         LaunchOptions o;
         o.root = dir.path();
-        o.login = "127.0.0.1:" + std::to_string(peer.port(test::PeerRole::login));
+        o.login = "127.0.0.1:" + std::to_string(login_port ? *login_port : peer.port(test::PeerRole::login));
         o.size = std::pair{width, height};
         BootstrapEnvironment env = process_environment();
         env.current_folder = dir.path();

@@ -12,9 +12,13 @@
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <string>
 
 #include "client/bootstrap.hpp"
+#include "client/frame_road.hpp"
+#include "game/game_state.hpp"
+#include "game/game_fixture.hpp"
 #include "client/selftest.hpp"
 #include "sample/sample_client.hpp"
 #include "support/client_root.hpp"
@@ -98,6 +102,52 @@ TEST(SampleServer, SelftestPassesAgainstIt) {
     EXPECT_EQ(records[0].look.worn[5].item_id, 1u);
     EXPECT_EQ(records[0].look.grades[5], 10);
     EXPECT_EQ(records[1].look.class_flags, 1u << 2);
+}
+
+// The run command's road: log in, start the first character, and the game
+// stage follows; the server's field script brings two players, a wolf and a
+// guard into view (player 501's early update applied), and player 501 leaves
+// after its ten seconds.
+class SampleServerRoad : public FrameRoad {};
+
+TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
+    ServerProcess server;
+    sample_server_test::start(server);
+    ASSERT_NE(server.port, 0);
+    login_port = server.port;
+    peer.script.enabled = false;
+    game::test_fixture::LogCapture log("error,VantoClient::game=info");
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    const auto stage_state = [&]() -> const game::GameState* {
+        GameScreen* g = controller().game();
+        return g ? g->state() : nullptr;
+    };
+    const auto settled = [&] {
+        const game::GameState* s = stage_state();
+        return s && s->player_map.contains(501) && s->player_map.contains(502) && s->creature_map.contains(601) &&
+               s->creature_map.contains(602);
+    };
+    // The server is another process: frames wait for it as the program's do.
+    for (int i = 0; i < 1500 && !settled(); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(settled());
+    const game::GameState& s = *stage_state();
+    EXPECT_EQ(s.player_map.at(501).label, "Wanderer");
+    EXPECT_EQ(s.player_map.at(501).points, 80u);  // its update came before it
+    EXPECT_EQ(s.creature_map.at(601).actor_kind, game::kKindMonster);
+    EXPECT_EQ(s.creature_map.at(602).actor_kind, game::kKindNpc);
+    EXPECT_EQ(log.count("game stage: "), 1);
+    EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
+    EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
+    for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(stage_state()->player_map.contains(501));
+    EXPECT_TRUE(stage_state()->player_map.contains(502));
 }
 
 }  // namespace sample_server_test

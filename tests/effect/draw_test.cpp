@@ -295,6 +295,22 @@ TEST(EffectDraw, StatelessBillboardsEndAtTheirDurationAndGroundQuadsStay) {
     }
 }
 
+TEST(EffectDraw, TheSampleBillboardWriterGivesScreenQuadsTheirArea) {
+    // Width and height factors of 1, so a camera-facing billboard is as wide as its size.
+    for (std::uint32_t flags : {0x40000u, 0x80000u}) {
+        DrawScene s;
+        s.root.group("b.egp", one(sample::egp_billboard(0, 10, "fx.tga", flags)));
+        s.make();
+        s.start("b.egp");
+        s.step(0.1f);
+        const auto& l = s.draw();
+        ASSERT_EQ(l.vertices.size(), 6u) << flags;
+        const auto c = quad_corners(l, 0);
+        EXPECT_NEAR(math::length(c[1] - c[0]), 0.5f, 1e-4f) << flags;
+        EXPECT_NEAR(math::length(c[2] - c[0]), 0.5f, 1e-4f) << flags;
+    }
+}
+
 TEST(EffectDraw, ASpinningBillboardAtAngleZeroIsADiamond) {
     DrawScene s;
     // Size 1 gives half size 0.5; width 2 and height 3.

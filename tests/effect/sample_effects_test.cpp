@@ -36,7 +36,7 @@ TEST_F(SampleEffects, EveryGroupStartsAndItsMeshesLoad) {
     EffectStore s = store();
     log::Capture cap(log::Level::warn);
     for (std::string_view name : {"fire.egp", "power_shock08.egp", "shock_ring.egp", "fireball.egp",
-                                  "sword_glow.egp", "SLASH.EGP"}) {
+                                  "sword_glow.egp", "SLASH.EGP", "beam.egp"}) {
         EXPECT_TRUE(spawn_effect(s, name, math::Mat4::identity(), math::Vec3{0, 0, 5}).started) << name;
     }
     EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
@@ -57,6 +57,23 @@ TEST_F(SampleEffects, EveryGroupStartsAndItsMeshesLoad) {
     auto slash = s.mesh_cache.at("fx/slash.x");
     ASSERT_TRUE(slash);  // the scrambled container, opened with the sample keys
     EXPECT_EQ(slash->parts.at(0).vertices.size(), 6u);
+    // The slash morphs through two more shapes of the same vertices.
+    for (const char* name : {"fx/slash_b.x", "fx/slash_c.x"}) {
+        auto shape = s.mesh_cache.at(name);
+        ASSERT_TRUE(shape) << name;
+        EXPECT_EQ(shape->parts.at(0).vertices.size(), 6u) << name;
+        EXPECT_NE(shape->parts[0].vertices, slash->parts[0].vertices) << name;
+    }
+    // The map's placed effects run until stopped; the beam hangs 20 above its origin.
+    EXPECT_TRUE(fire->flags & kGroupLooping);
+    EXPECT_TRUE(ring->flags & kGroupLooping);
+    auto beam = load_effect_group(s, "beam.egp");
+    ASSERT_EQ(beam->nodes.size(), 1u);
+    EXPECT_TRUE(beam->flags & kGroupLooping);
+    EXPECT_EQ(beam->nodes[0].local.m[3][1], 20.0f);
+    const auto& strands = std::get<BeamNode>(beam->nodes[0].fields);
+    EXPECT_EQ(strands.strands, 4);
+    EXPECT_EQ(strands.texture, "fx_beam.tga");
     auto ring_mesh = load_mxf_effect_mesh(s, "ring.x");
     ASSERT_TRUE(ring_mesh);
     EXPECT_EQ(ring_mesh->parts.at(0).vertices.size(), 3u);

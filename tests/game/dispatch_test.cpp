@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_fixture.hpp"
+#include "effect/play.hpp"
 #include "game/game_state.hpp"
 #include "game/world_events.hpp"
 #include "net/session.hpp"
@@ -222,6 +223,89 @@ TEST_F(Dispatch, UnhandledRecordsAreReleasedWithOneLinePerVariant) {
     EXPECT_TRUE(state->own_info->badges.empty());
     EXPECT_EQ(log.count("game event variant 13 has no handler"), 1);
     EXPECT_EQ(log.count("game event variant 15 has no handler"), 1);
+}
+
+// -- Appearing, changing, leaving --------------------------------------------------
+
+// A known mounted player: a refresh too short to carry the vehicle keeps the
+// known one; a full one takes the received vehicle.
+TEST_F(Dispatch, ARefreshKeepsWhatItIsTooShortToCarry) {
+    feed({w::player_appear({.id = 9, .map_id = kListedMap, .mounted = 1, .vehicle_item = 0x500,
+                            .vehicle_part0_item = 0x501})});
+    ASSERT_EQ(state->player_map.at(9).mounted, 1u);
+    struct Case {
+        std::size_t length;
+        std::uint8_t mounted;
+        std::uint32_t vehicle_item;
+        std::uint32_t part0;
+    };
+    for (const Case& c : {Case{1300, 1, 0x500, 0x501}, Case{1700, 0, 0x600, 0x601}}) {
+        feed({w::player_appear({.id = 9, .map_id = kListedMap, .refresh = 1, .length = c.length, .mounted = 0,
+                                .vehicle_item = 0x600, .vehicle_part0_item = 0x601})});
+        const FieldPlayer& p = state->player_map.at(9);
+        EXPECT_EQ(p.mounted, c.mounted) << c.length;
+        EXPECT_EQ(p.vehicle_item_override, c.vehicle_item) << c.length;
+        EXPECT_EQ(p.vehicle_parts[0].item_id, c.part0) << c.length;
+    }
+}
+
+TEST_F(Dispatch, PlayerRecordsForAnotherMapOrTheOwnIdAreDropped) {
+    test_fixture::LogCapture log("warn");
+    feed({w::points(9, 1, 1, 0), w::player_appear({.id = 9, .map_id = kListedMap + 1, .name = "Far"}),
+          w::player_appear({.id = state->own_id, .map_id = kListedMap, .name = "Me"})});
+    EXPECT_TRUE(state->player_map.empty());
+    EXPECT_EQ(log.count("DROP_PC ignored: Far id 9"), 1);
+    EXPECT_EQ(log.count("DROP_PC ignored: Me id 77"), 1);
+    EXPECT_TRUE(state->deferred_actor_events.contains(9));  // held events stay
+}
+
+// A list that does not fit its message drops the record with a warning
+// naming the player.
+TEST_F(Dispatch, APlayerRecordWhoseListsDoNotFitIsDropped) {
+    test_fixture::LogCapture log("warn");
+    PeerBytes m = w::player_appear({.id = 9, .map_id = kListedMap, .name = "Long", .length = 1636,
+                                    .buffs = {{14, 1}}});
+    m[1620] = 200;  // 200 buffs claimed
+    feed({m});
+    EXPECT_FALSE(state->player_map.contains(9));
+    EXPECT_EQ(log.count("player record 'Long' id 9"), 1);
+}
+
+// The same class keeps a creature's attached effects; another class stops them.
+TEST_F(Dispatch, ReappearingCreaturesAndTheirEffects) {
+    const auto effect_running = [&](std::uint64_t id) {
+        return effect::find_instance(state->effects.instances, id) != nullptr;
+    };
+    feed({w::creature_appear({.id = 30, .map_id = kListedMap, .class_id = 1})});
+    ASSERT_TRUE(state->creature_map.contains(30));
+    for (std::uint64_t id : {501u, 502u}) state->effects.instances.emplace_back().id = id;
+    state->creature_map.at(30).attached_effects = {501};
+    feed({w::creature_appear({.id = 30, .map_id = kListedMap, .class_id = 1})});
+    EXPECT_EQ(state->creature_map.at(30).attached_effects, (std::vector<std::uint64_t>{501}));
+    EXPECT_TRUE(effect_running(501));
+    feed({w::creature_appear({.id = 30, .map_id = kListedMap, .class_id = 2})});
+    EXPECT_TRUE(state->creature_map.at(30).attached_effects.empty());
+    EXPECT_FALSE(effect_running(501));
+    EXPECT_TRUE(effect_running(502));
+    // Another map, or a class the table lacks, makes no record.
+    feed({w::creature_appear({.id = 31, .map_id = kListedMap + 1, .class_id = 1}),
+          w::creature_appear({.id = 32, .map_id = kListedMap, .class_id = 999})});
+    EXPECT_FALSE(state->creature_map.contains(31));
+    EXPECT_FALSE(state->creature_map.contains(32));
+}
+
+// A monster leaving the view while it is the attack target makes the attack
+// idle; a player leaving does not.
+TEST_F(Dispatch, LeavingTheAttackTarget) {
+    feed({appear(9), w::creature_appear({.id = 30, .map_id = kListedMap, .class_id = 1})});
+    state->attack_target = {9, kKindPlayer, 0, kAttackUnderWay};
+    feed({w::leave_view({{0, 9}})});
+    EXPECT_FALSE(state->player_map.contains(9));
+    EXPECT_EQ(state->attack_target.state, kAttackUnderWay);
+    state->attack_target = {30, kKindMonster, 0, kAttackUnderWay};
+    feed({w::leave_view({{2, 30}})});
+    EXPECT_FALSE(state->creature_map.contains(30));
+    EXPECT_EQ(state->attack_target.state, kAttackIdle);
 }
 
 }  // namespace

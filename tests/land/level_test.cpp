@@ -89,8 +89,8 @@ TEST(LevelFile, SampleMapLevelThroughTheMapList) {
     EXPECT_EQ(level->spawn_points[2].crow_id, 1u);
     EXPECT_EQ(level->spawn_points[3], (SpawnPoint{2, 0, 0, -5}));
     ASSERT_EQ(level->effects.size(), 2u);
-    EXPECT_EQ(level->effects[0].effect_file_name, "fountain.egp");
-    EXPECT_EQ(level->effects[1].effect_file_name, "torch.egp");
+    EXPECT_EQ(level->effects[0].effect_file_name, "fire.egp");
+    EXPECT_EQ(level->effects[1].effect_file_name, "beam.egp");
     EXPECT_EQ(level->effects[1].transform, math::Mat4::from_rows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 5, 1}));
 }
 

@@ -96,9 +96,9 @@ TEST(MapLoad, InstanceCopyLoadsTheBaseMap) {
     EXPECT_EQ(m.name, "Sample Field");
     EXPECT_EQ(m.bgm_name, "sample_field.ogg");  // the map list's, not the land file's
     ASSERT_EQ(m.effects.size(), 3u);
-    EXPECT_EQ(m.effects[0].effect_file_name, "smoke.egp");  // the land's first
-    EXPECT_EQ(m.effects[1].effect_file_name, "fountain.egp");
-    EXPECT_EQ(m.effects[2].effect_file_name, "torch.egp");
+    EXPECT_EQ(m.effects[0].effect_file_name, "Shock_Ring.EGP");  // the land's first
+    EXPECT_EQ(m.effects[1].effect_file_name, "fire.egp");
+    EXPECT_EQ(m.effects[2].effect_file_name, "beam.egp");
     EXPECT_EQ(m.level_gates.size(), 2u);
     EXPECT_EQ(m.spawn_points.size(), 4u);
     EXPECT_EQ(m.land_gates.size(), 1u);

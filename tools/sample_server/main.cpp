@@ -1,8 +1,9 @@
 // A small stand-in for the login, game and field servers on 127.0.0.1, for
 // running the client against the sample client root: it answers the lobby road
 // (server list, login, the character list of two characters with their looks,
-// create and delete, the join up to game complete) from the documented message
-// layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
+// create and delete, the join up to game complete, then a field script of
+// players and creatures coming into view and leaving) from the documented
+// message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
 #include <array>
 #include <chrono>
@@ -251,6 +252,7 @@ private:
             send(kField, started.b);
             send(kField, Message(3548, 44).u32(8, 7).u32(12, 0).u32(16, 1).u32(20, 20).u32(24, 2).b);
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
+            field_script();
         } else if (r == kField && type == 3034 && m.size() >= 36) {
             const auto f = [&](std::size_t at) {
                 const std::uint32_t u = read32(m, at);
@@ -269,6 +271,49 @@ private:
             }
         }
     }
+
+    // The field script (docs/protocol.md, "Game world (ours)"): an update of
+    // player 501 before its appearance, two players, a wolf and a guard come
+    // into view; player 501 leaves after kLeaveAfter.
+    void field_script() {
+        send(kField, Message(1113, 21).u32(8, 501).u32(12, 80).u32(16, 120).b);
+        send(kField, player(501, "Wanderer", 1u << 1, 30, 30));
+        send(kField, player(502, "Scout", 1u << 2, -30, 25));
+        send(kField, creature(601, kSampleWolf, 40, -20));
+        send(kField, creature(602, kSampleGuard, -15, -35));
+        leave_due = std::chrono::steady_clock::now() + kLeaveAfter;
+    }
+
+    static Bytes player(std::uint32_t id, std::string_view name, std::uint32_t class_bits, float x, float z) {
+        Message m(1100, 1620);
+        m.u8(9, 1).u32(12, id).u32(16, kSampleMap).u32(28, class_bits).u32(32, 100).u32(36, 120).u16(42, 8);
+        m.f32(44, x).f32(52, z).f32(64, -1.0f).u8(93, 2).text(104, name);
+        m.u32(900, 21);
+        for (std::size_t i = 0; i < 21; ++i) m.u32(904 + 12 * i, i == 5 ? kSampleSwordId : kNoItem).u32(908 + 12 * i, kNoItem);
+        m.u32(1228, kNoItem).u32(1232, kNoItem);
+        for (std::size_t i = 0; i < 7; ++i) m.u32(1236 + 12 * i, kNoItem).u32(1240 + 12 * i, kNoItem);
+        m.f32(1412, 1.0f);
+        return m.b;
+    }
+    static Bytes creature(std::uint32_t id, std::uint32_t class_id, float x, float z) {
+        return Message(1101, 108).u32(8, kSampleMap).u32(12, id).u32(16, class_id).f32(20, x).f32(28, z).f32(40, -1.0f)
+            .f32(44, 1.0f).u32(48, 100).b;
+    }
+
+public:
+    // Sends what the field script keeps for later.
+    void field_timers() {
+        if (!leave_due || std::chrono::steady_clock::now() < *leave_due) return;
+        leave_due.reset();
+        send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
+    }
+
+private:
+    static constexpr std::uint32_t kSampleMap = 0x00010002;  // where the join puts the character
+    static constexpr std::uint32_t kSampleWolf = 1;          // crow 001/000
+    static constexpr std::uint32_t kSampleGuard = 2;         // crow 002/000
+    static constexpr auto kLeaveAfter = std::chrono::seconds(10);
+    std::optional<std::chrono::steady_clock::time_point> leave_due;
 };
 
 }  // namespace
@@ -300,6 +345,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (!g_stop) {
         server.step();
+        server.field_timers();
         // A tool's poll loop: a short pause between rounds keeps it off the CPU.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

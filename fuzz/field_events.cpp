@@ -1,0 +1,44 @@
+// Drives the field-event dispatcher: the input is a run of whole messages
+// (each with its own size field) of any type, handed to the network layer's
+// registered decoders by type (with their least-size check), and every event
+// they make dispatched in order into a game state built from a small join
+// record without a map. Nothing may overrun, and the gate keeps its bounds.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+#include "fuzz_support.hpp"
+#include "game/dispatch.hpp"
+#include "game/game_state.hpp"
+#include "game/stage_build.hpp"
+#include "land/loaded_map.hpp"
+#include "net/session.hpp"
+#include "platform/clock.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    using namespace vanto;
+    const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
+    static const platform::Clock clock;
+    static net::NetSession session = net::make_session({});
+    auto join = std::make_unique<net::JoinRecord>();
+    join->character_id = 7;
+    join->map_id = 0x00010002;
+    join->name = "Fuzz";
+    game::StageHooks hooks;
+    hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
+    auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
+                                        std::make_shared<const rules::GameLogicData>(), hooks);
+    std::span<const std::uint8_t> rest(bytes, size);
+    while (rest.size() >= net::kHeaderSize) {
+        const std::uint32_t length = net::get_u32(rest, 0);
+        if (length < net::kHeaderSize || length > rest.size() || length > net::kMaxMessageSize) break;
+        session.decoders.decode(session, rest.first(length));
+        rest = rest.subspan(length);
+        for (net::Event& e : net::take_events(session)) game::dispatch_game_event(*state, std::move(e));
+    }
+    if (state->deferred_actor_events.size() > game::kMaxDeferredIds) std::abort();
+    for (const auto& [id, held] : state->deferred_actor_events)
+        if (held.size() > game::kMaxDeferredPerId || state->player_map.contains(id)) std::abort();
+    return 0;
+}
