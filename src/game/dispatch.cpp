@@ -6,6 +6,7 @@
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
+#include "game/movement.hpp"
 #include "game/world_events.hpp"
 #include "platform/log.hpp"
 
@@ -142,6 +143,7 @@ GameEvents& game_events() {
         register_stage_rows(t);
         register_world_events(t);
         register_quest_events(t.rows);
+        register_movement_events(t);
         return t;
     }();
     return table;

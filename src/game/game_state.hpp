@@ -326,6 +326,49 @@ struct GameState {
     std::uint8_t destiny_box_pickup = 1;
     IdSet marked_creatures;
     std::vector<ActorArea> server_areas;
+
+    // Movement (game/movement.hpp). The own drawn position is the position
+    // plus this correction, which the drawing works off.
+    math::Vec3 position_correction;
+    std::uint32_t visibility_word = 0;  // the GM commands' visibility state word
+    struct KeyMove {
+        std::uint8_t active = 0;  // walking by direction keys
+        float countdown = 0;
+    } key_move;
+    // A move order kept while a skill motion runs (the skill step carries it out).
+    struct DeferredMove {
+        std::uint32_t active = 0;
+        math::Vec3 point;
+    } deferred_move;
+    struct PendingAction {
+        std::uint32_t state = 2;  // 1 under way, 2 none
+        std::uint16_t kind = 0;
+        std::uint32_t id = 0;
+    } pending_action;
+    struct TargetMarker {
+        std::uint32_t on = 0;
+        std::uint32_t id = 0;
+        std::uint16_t kind = 0;
+    } target_marker;
+    // Set by a position update for another map; the map move consumes it.
+    struct PendingMapChange {
+        std::uint32_t present = 2;  // 1 present, 2 none
+        std::array<std::uint32_t, 3> points{};
+        std::uint32_t map_id = 0;
+        math::Vec3 position;
+    } pending_map_change;
+    // Values the landing resets with a revive (the pet state's two, the map state's one).
+    std::array<std::uint32_t, 2> pet_revive_values{};
+    std::uint64_t map_revive_value = 0;
+    // Pets: the own pet and other players' pets (by the key their owner's
+    // messages use); each is an actor with its own name and id.
+    struct PetRecord {
+        FieldPlayer actor;
+        std::string name;
+        std::uint32_t id = 0;
+    };
+    std::optional<PetRecord> own_pet;
+    IdMap<PetRecord> pets;
 };
 
 // The own character's empty record as a join makes it: every number zero,

@@ -7,6 +7,7 @@
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "game/movement.hpp"
 #include "game/stage_build.hpp"
 #include "platform/log.hpp"
 
@@ -286,8 +287,7 @@ void on_area_list(GameState& state, net::AreaListChange& e) {
 }
 
 void on_points(GameState& state, net::PointsChange& e) {
-    // The own character's points are the own status events'.
-    if (e.id == state.own_id) return;
+    if (e.id == state.own_id) return apply_own_hit_points(state, e.current, e.maximum, e.event_byte);
     if (FieldPlayer* p = known_player(state, e.id)) {
         p->points = e.current;
         p->max_points = e.maximum;

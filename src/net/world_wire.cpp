@@ -284,6 +284,73 @@ void register_world_family(MessageRegistry& r) {
     r.add(w::kRequestResult, w::kRequestResultMin, request_result);
     r.add(w::kThirdText, w::kThirdTextMin, third_text);
     for (const RawType& t : kRawGameTypes) r.add(t.type, t.least_size, raw_message);
+    register_world_motion(r);
+}
+
+namespace world_motion_detail {
+
+std::array<float, 3> vec3(ByteView m, std::size_t at) { return {get_f32(m, at), get_f32(m, at + 4), get_f32(m, at + 8)}; }
+
+void own_reposition(NetSession& s, ByteView m) {
+    queue_event(s, OwnReposition{get_u32(m, 8), vec3(m, 12), {get_u32(m, 24), get_u32(m, 28), get_u32(m, 32)}});
+}
+void killed_in_pk(NetSession& s, ByteView m) { queue_event(s, KilledInPk{read_wire_text(m, 8, 33)}); }
+void timed_motion(NetSession& s, ByteView m) { queue_event(s, TimedMotion{get_u32(m, 8), get_u32(m, 12)}); }
+void status_add(NetSession& s, ByteView m) {
+    StatusAdd e;
+    e.status = get_u32(m, 8);
+    e.value = get_u32(m, 12);
+    for (std::size_t i = 0; i < 8; ++i) e.extra[i] = get_u8(m, 16 + i);
+    e.actor_kind = get_u32(m, 24);
+    e.actor_id = get_u32(m, 28);
+    queue_event(s, e);
+}
+void status_remove(NetSession& s, ByteView m) {
+    queue_event(s, StatusRemove{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16)});
+}
+void position_correction(NetSession& s, ByteView m) {
+    queue_event(s, PositionCorrection{get_u32(m, 8), get_u32(m, 12), vec3(m, 16)});
+}
+void placement(NetSession& s, ByteView m) { queue_event(s, Placement{get_u32(m, 8), get_u32(m, 12), vec3(m, 16)}); }
+void action_at_point(NetSession& s, ByteView m) {
+    queue_event(s, ActionAtPoint{get_u32(m, 8), get_u32(m, 12), vec3(m, 16), get_f32(m, 28), get_u16(m, 32),
+                                 get_u8(m, 34), get_u8(m, 35), get_u8(m, 36)});
+}
+void creature_move(NetSession& s, ByteView m) {
+    queue_event(s, CreatureMove{get_u32(m, 8), get_u32(m, 12), vec3(m, 16), vec3(m, 28), get_u32(m, 40),
+                                get_u8(m, 44)});
+}
+void player_move(NetSession& s, ByteView m) {
+    queue_event(s, PlayerMove{get_u32(m, 8), get_u32(m, 12), vec3(m, 16), vec3(m, 28)});
+}
+void actor_motion(NetSession& s, ByteView m) {
+    queue_event(s, ActorMotion{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16)});
+}
+void own_points(NetSession& s, ByteView m) {
+    OwnPoints e;
+    e.flags = get_u32(m, 8);
+    for (std::size_t i = 0; i < 4; ++i) e.pairs[i] = {get_u32(m, 12 + 8 * i), get_u32(m, 16 + 8 * i)};
+    e.event_byte = get_u8(m, 44);
+    queue_event(s, e);
+}
+
+}  // namespace world_motion_detail
+
+void register_world_motion(MessageRegistry& r) {
+    using namespace world_motion_detail;
+    namespace w = world_msg;
+    r.add(w::kOwnReposition, w::kOwnRepositionMin, own_reposition);
+    r.add(w::kKilledInPk, w::kKilledInPkMin, killed_in_pk);
+    r.add(w::kTimedMotion, w::kTimedMotionMin, timed_motion);
+    r.add(w::kStatusAdd, w::kStatusAddMin, status_add);
+    r.add(w::kStatusRemove, w::kStatusRemoveMin, status_remove);
+    r.add(w::kPositionCorrection, w::kPositionCorrectionMin, position_correction);
+    r.add(w::kPlacement, w::kPlacementMin, placement);
+    r.add(w::kActionAtPoint, w::kActionAtPointMin, action_at_point);
+    r.add(w::kCreatureMove, w::kCreatureMoveMin, creature_move);
+    r.add(w::kPlayerMove, w::kPlayerMoveMin, player_move);
+    r.add(w::kActorMotion, w::kActorMotionMin, actor_motion);
+    r.add(w::kOwnPoints, w::kOwnPointsMin, own_points);
 }
 
 }  // namespace vanto::net

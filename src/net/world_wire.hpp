@@ -366,4 +366,130 @@ inline constexpr std::size_t kThirdTextMin = 45;
 
 void register_world_family(MessageRegistry& registry);
 
+// --- Movement: positions, moves, motions and points -------------------------
+
+namespace world_msg {
+inline constexpr std::uint32_t kOwnReposition = 1140;
+inline constexpr std::uint32_t kKilledInPk = 1141;
+inline constexpr std::uint32_t kTimedMotion = 1142;
+inline constexpr std::uint32_t kStatusAdd = 1143;
+inline constexpr std::uint32_t kStatusRemove = 1144;
+inline constexpr std::uint32_t kPositionCorrection = 1145;
+inline constexpr std::uint32_t kPlacement = 1146;
+inline constexpr std::uint32_t kActionAtPoint = 1147;
+inline constexpr std::uint32_t kCreatureMove = 1148;
+inline constexpr std::uint32_t kPlayerMove = 1149;
+inline constexpr std::uint32_t kActorMotion = 1150;
+inline constexpr std::uint32_t kOwnPoints = 1151;
+
+inline constexpr std::size_t kOwnRepositionMin = 36;
+inline constexpr std::size_t kKilledInPkMin = 41;
+inline constexpr std::size_t kTimedMotionMin = 16;
+inline constexpr std::size_t kStatusAddMin = 32;
+inline constexpr std::size_t kStatusRemoveMin = 20;
+inline constexpr std::size_t kPositionCorrectionMin = 28;
+inline constexpr std::size_t kPlacementMin = 28;
+inline constexpr std::size_t kActionAtPointMin = 37;
+inline constexpr std::size_t kCreatureMoveMin = 45;
+inline constexpr std::size_t kPlayerMoveMin = 40;
+inline constexpr std::size_t kActorMotionMin = 20;
+inline constexpr std::size_t kOwnPointsMin = 45;
+}  // namespace world_msg
+
+struct OwnReposition {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 16;
+    std::uint32_t map_id = 0;
+    std::array<float, 3> position{};
+    std::array<std::uint32_t, 3> points{};
+};
+struct KilledInPk {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 19;
+    std::string killer;
+};
+struct TimedMotion {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 28;
+    std::uint32_t id = 0;
+    std::uint32_t sub_kind = 0;
+};
+struct StatusAdd {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 29;
+    std::uint32_t status = 0;
+    std::uint32_t value = 0;  // f32 bits
+    std::array<std::uint8_t, 8> extra{};
+    std::uint32_t actor_kind = 0;
+    std::uint32_t actor_id = 0;
+};
+struct StatusRemove {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 30;
+    std::uint32_t actor_kind = 0;
+    std::uint32_t actor_id = 0;
+    std::uint32_t status = 0;
+};
+struct PositionCorrection {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 31;
+    std::uint32_t other = 0;
+    std::uint32_t id = 0;
+    std::array<float, 3> position{};
+};
+struct Placement {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 32;
+    std::uint32_t kind = 0;
+    std::uint32_t id = 0;
+    std::array<float, 3> position{};
+};
+struct ActionAtPoint {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 60;
+    std::uint32_t kind = 0;
+    std::uint32_t id = 0;
+    std::array<float, 3> point{};
+    float f = 0;
+    std::uint16_t w = 0;
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    std::uint8_t c = 0;
+};
+struct CreatureMove {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 78;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    std::array<float, 3> current{};
+    std::array<float, 3> target{};
+    std::uint32_t cell = 0;
+    std::uint8_t no_correction = 0;
+};
+struct PlayerMove {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 79;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    std::array<float, 3> current{};
+    std::array<float, 3> target{};
+};
+struct ActorMotion {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 80;
+    std::uint32_t kind = 0;
+    std::uint32_t id = 0;
+    std::uint32_t action = 0;
+};
+struct OwnPoints {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 125;
+    std::uint32_t flags = 0;
+    // (current, maximum) of CP, HP, MP and SP, in that order.
+    std::array<std::array<std::uint32_t, 2>, 4> pairs{};
+    std::uint8_t event_byte = 0;
+};
+
+void register_world_motion(MessageRegistry& registry);
+
 }  // namespace vanto::net

@@ -102,6 +102,8 @@ public:
     std::vector<Character> characters;
     std::uint32_t next_id = 201;
     std::uint32_t joining = 0;
+    std::uint32_t playing = 0;     // the character in the game
+    bool corrected = false;        // the first move got its correction
 
     void send(Role r, const Bytes& bytes) {
         Link& l = links[r];
@@ -237,7 +239,12 @@ private:
                         .u16(40, links[kField].listener.port()).b);
         } else if (r == kField && type == 1033 && joining != 0) {
             send(kGame, Message(1034, 8).b);
+            playing = joining;
+            corrected = false;
             joining = 0;
+            // The movement road (docs/protocol.md, "Movement"): the character is
+            // placed beside its join point.
+            send(kField, Message(1146, 28).u32(8, 0).u32(12, playing).f32(16, 2.0f).f32(20, 0.0f).f32(24, 2.0f).b);
             // The quest road (docs/protocol.md, "Quest family"): quest 7 starts with
             // its progress record, moves to step 0 and counts one kill.
             Message started(3547, 77);
@@ -250,6 +257,22 @@ private:
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
             std::fflush(stdout);
+        } else if (r == kField && type == 3034 && m.size() >= 36) {
+            const auto f = [&](std::size_t at) {
+                const std::uint32_t u = read32(m, at);
+                float v;
+                std::memcpy(&v, &u, 4);
+                return v;
+            };
+            std::printf("sample server: move 3034 flags %u from (%.2f, %.2f, %.2f) to (%.2f, %.2f, %.2f)\n",
+                        unsigned(read32(m, 8)), f(12), f(16), f(20), f(24), f(28), f(32));
+            std::fflush(stdout);
+            // The first move is corrected by 3 units, which the client works off.
+            if (!corrected && playing != 0) {
+                corrected = true;
+                send(kField, Message(1145, 28).u32(8, 0).u32(12, playing).f32(16, f(12) + 3.0f).f32(20, f(16))
+                                 .f32(24, f(20)).b);
+            }
         }
     }
 

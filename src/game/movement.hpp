@@ -1,0 +1,142 @@
+#pragma once
+// Movement of the own character and of the others: the own speed factor, the
+// move requests the client sends, walking to a point or towards a target, the
+// server's moves, placements, corrections, motions, points, revives and
+// deaths. The rows of these field events are registered with the dispatcher
+// by register_movement_events.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "game/game_state.hpp"
+#include "math/math.hpp"
+#include "net/session.hpp"
+#include "rules/items.hpp"
+
+namespace vanto::game {
+
+class GameEvents;
+
+// --- Arithmetic rounded upward ---------------------------------------------
+// The speed sums are single precision, each step rounded toward +infinity
+// (the next f32 above the nearest one when that lies below the exact result).
+// Infinite or NaN operands, and a +infinity result, keep the plain result.
+float add_up(float a, float b);
+float mul_up(float a, float b);
+float div_up(float a, float b);
+
+// --- Speed factor --------------------------------------------------------------
+
+// Effect kinds: movement speed of skill impacts and buffs, held in place,
+// movement speed of item add-ons, the speed area, the random option that
+// scales an item's scaled speed.
+inline constexpr std::uint32_t kImpactMoveSpeed = 14;
+inline constexpr std::uint32_t kBuffHeld = 26;
+inline constexpr std::uint32_t kAddonMoveSpeed = 5;
+inline constexpr std::uint32_t kAreaSpeed = 1;
+inline constexpr std::uint8_t kOptionSpeedScale = 17;
+inline constexpr std::size_t kVehicleSlot = 13;
+inline constexpr float kMinRunSpeed = 0.01f;
+
+struct SpeedOffsets {
+    float flat = 0;
+    float scaled = 0;
+};
+// One item's add-on block: the flat part (b plus the values of slots 0-4 of
+// kind 5, each counted once; 0 when none has it) and the scaled part (c plus
+// slot 5's value, scaled by (100 + a) / 100 when a is not 0; 0 when slot 5
+// has another kind).
+SpeedOffsets sum_tagged_offsets(const std::array<rules::ItemAddonF, 6>& block, float a, float b, float c);
+// The speed bonus of the actor's vehicle parts: (0, 0) unless it is mounted
+// and its vehicle item is known; else the kind-5 add-ons of the part items,
+// slots 0-4 summed as flat and slot 5 as scaled.
+SpeedOffsets vehicle_parts_speed_bonus(const GameState& state, const FieldPlayer& actor);
+// The own character's speed factor, never below 0.
+float own_speed_factor(const GameState& state);
+
+// Whether the own character may walk (weapon class against a passive
+// skill's hand requirement).
+bool weapon_requirement_met(std::uint32_t requirement, std::optional<std::uint32_t> weapon_class, bool any_weapon);
+
+// --- Own moves -------------------------------------------------------------------
+
+inline constexpr std::uint32_t kMoveRequestType = 3034;
+inline constexpr std::size_t kMoveRequestSize = 36;
+
+// The action-state word: the visibility state word, the run flag in bit 0,
+// the run mode in bit 2.
+std::uint32_t own_move_flags(const GameState& state);
+// The 36-byte move request on the field connection.
+void send_move_request(net::NetSession& session, std::uint32_t flags, math::Vec3 from, math::Vec3 to);
+
+bool own_character_immobilized(const GameState& state);
+// Walks the own character to the point (snapped to the mesh when it lies on
+// it) and tells the server; the point holds the one used afterwards.
+void request_move_to_point(GameState& state, net::NetSession& session, math::Vec3& point);
+// Brings the own character within `distance` of the target, choosing an
+// approach point within `tolerance` of it. False when no point was found.
+bool step_towards(GameState& state, net::NetSession& session, math::Vec3 target, float distance, float tolerance);
+// The player's order to walk to a point: deferred while a skill motion ends.
+void order_move_to(GameState& state, net::NetSession& session, math::Vec3 point);
+// Stops a walk under way and tells the server.
+void stop_local_move(GameState& state, net::NetSession& session);
+
+// --- Reposition and death --------------------------------------------------------
+
+void apply_character_position_update(GameState& state, std::uint32_t map_id, math::Vec3 position,
+                                     std::array<std::uint32_t, 3> points);
+void mark_own_character_dead(GameState& state, bool dying);
+// The own hit points of the points record (variant 124 for the own id).
+void apply_own_hit_points(GameState& state, std::uint32_t current, std::uint32_t maximum, std::uint8_t event_byte);
+
+// A pet's new name: mode 1 the own pet when its id is `id`, else the pet
+// stored under `id`; any other mode the own pet. Gives the old name, or none
+// when no pet matched.
+std::optional<std::string> rename_pet_record(GameState& state, std::uint32_t mode, std::uint32_t id,
+                                             std::string_view name);
+
+// The rows of this feature's field events.
+void register_movement_events(GameEvents& events);
+
+// --- Neighbours behind narrow interfaces -------------------------------------------
+// Registered by their owners at start-up; unregistered, each answers
+// "nothing changes".
+
+// The skills feature's running skill motion and action.
+class SkillMotions {
+public:
+    virtual ~SkillMotions() = default;
+    // 0: nothing held the move; 1: the move waits for the motion's end (kept
+    // as the deferred move); anything else: no move now.
+    virtual std::uint32_t end_skill_motion(GameState& state) = 0;
+    // Restarts the own skill motion (the server's action 4).
+    virtual void cancel_skill_motion(GameState& state) = 0;
+    virtual bool skill_action_under_way(const GameState& state) const = 0;
+    // Drops the running skill motion and action; the skill-use state and the
+    // skill logic's values go back to none.
+    virtual void drop_skill_action(GameState& state) = 0;
+};
+void register_skill_motions(SkillMotions* skills);
+
+// The HUD: closing the in-game windows and the death screen's record.
+class GameWindows {
+public:
+    virtual ~GameWindows() = default;
+    virtual void close_game_windows(GameState& state) = 0;
+    virtual void reset_death_screen(GameState& state) = 0;
+};
+void register_game_windows(GameWindows* windows);
+
+// Crafting's display value of a random option (unregistered: the raw value).
+class RandomOptionValues {
+public:
+    virtual ~RandomOptionValues() = default;
+    virtual float random_option_display_value(std::uint8_t kind, std::int16_t value) const = 0;
+};
+void register_random_option_values(const RandomOptionValues* values);
+
+}  // namespace vanto::game
