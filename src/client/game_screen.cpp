@@ -63,6 +63,38 @@ void StageScreen::set_view_size(std::int32_t width, std::int32_t height) {
 
 void StageScreen::draw(ui::UiDrawList& list) { (void)list; }
 
+namespace {
+lobby::WorldCharacter world_character(const game::FieldPlayer& actor) {
+    lobby::WorldCharacter c;
+    c.position = actor.position;
+    c.has_model = actor.model.has_value();
+    return c;
+}
+}  // namespace
+
+lobby::GameWorldView* StageScreen::world_view() {
+    if (!state_) return nullptr;
+    const game::GameState& s = *state_;
+    own_ = world_character(s.own_actor);
+    players_.clear();
+    for (const auto& [id, actor] : s.player_map) players_.push_back(world_character(actor));
+    creatures_.clear();
+    for (const auto& [id, actor] : s.creature_map) creatures_.push_back(world_character(actor));
+    view_ = {};
+    view_.map_id = s.map_id;
+    view_.land = s.map.static_mesh ? &*s.map.static_mesh : nullptr;
+    view_.detail = &state_->map.detail_mesh;
+    view_.navigation = s.map.navigation_mesh ? &*s.map.navigation_mesh : nullptr;
+    view_.own = &own_;
+    view_.players = players_;
+    view_.creatures = creatures_;
+    view_.yaw = s.camera_yaw;
+    view_.pitch = s.camera_pitch;
+    view_.distance = s.camera_distance;
+    view_.models = &state_->skin_index;
+    return &view_;
+}
+
 bool StageScreen::take_connection_lost() { return std::exchange(connection_lost_, false); }
 
 std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_ptr<net::JoinRecord>& entry,

@@ -4,9 +4,11 @@
 // and holds the game state the entry built; each frame it polls the session
 // and hands every game event to the dispatcher, in arrival order.
 #include <memory>
+#include <vector>
 
 #include "client/frame_controller.hpp"
 #include "game/stage_build.hpp"
+#include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
 
@@ -24,6 +26,8 @@ public:
     bool take_connection_lost() override;
     // The game viewport the tick places screen figures in.
     void set_view_size(std::int32_t width, std::int32_t height);
+    // The map, the actors and the game camera as the world scene draws them.
+    lobby::GameWorldView* world_view() override;
 
 private:
     ui::FrameInput input_;
@@ -31,6 +35,11 @@ private:
     bool connection_lost_ = false;
     std::int32_t view_width_ = 1024;
     std::int32_t view_height_ = 768;
+    // Kept between frames so a steady frame fills them without allocating.
+    lobby::GameWorldView view_;
+    lobby::WorldCharacter own_;
+    std::vector<lobby::WorldCharacter> players_;
+    std::vector<lobby::WorldCharacter> creatures_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

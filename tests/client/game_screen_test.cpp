@@ -65,5 +65,23 @@ TEST_F(FrameRoad, EventsBeforeTheEntryAreAppliedInArrivalOrder) {
     EXPECT_FALSE(frame->controller().game()->state()->player_map.contains(9));
 }
 
+// The game stage's own screen hands its map, actors and camera to the world
+// scene: the map's frames settle and the loading screen gives way to the world.
+TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(controller().loading().has_value());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    lobby::GameWorldView* view = frame->controller().game()->world_view();
+    ASSERT_NE(view, nullptr);
+    const game::GameState* state = frame->controller().game()->state();
+    ASSERT_TRUE(state->map.static_mesh.has_value());
+    EXPECT_EQ(view->land, &*state->map.static_mesh);
+    EXPECT_EQ(view->own->position, state->own_actor.position);
+    EXPECT_EQ(view->distance, state->camera_distance);
+}
+
 }  // namespace
 }  // namespace vanto::client
