@@ -442,6 +442,10 @@ void draw_mesh(EvalContext& ctx, const Frame& fr, const Particle& q, const Effec
     }
 }
 
+}  // namespace particles_detail
+
+using namespace particles_detail;
+
 const EffectMesh* cached_particle_mesh(EffectStore& store, std::string& key, std::string_view name) {
     if (name.empty()) return nullptr;
     key.assign(name);
@@ -450,10 +454,6 @@ const EffectMesh* cached_particle_mesh(EffectStore& store, std::string& key, std
     const auto it = store.mesh_cache.find(key);
     return it == store.mesh_cache.end() ? nullptr : it->second.get();
 }
-
-}  // namespace particles_detail
-
-using namespace particles_detail;
 
 std::uint8_t particle_blend_mode(std::int32_t blend) {
     switch (blend) {

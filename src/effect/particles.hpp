@@ -4,6 +4,8 @@
 // every live particle as a camera-facing, stretched, upright or flat quad or
 // as a small mesh.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "effect/emitter.hpp"
 #include "effect/node_eval.hpp"
@@ -57,6 +59,10 @@ float particle_modulation(std::int32_t selector);
 
 // Spawns, places and draws the particles of a kept-state particle node;
 // returns the matrix its children are evaluated under.
+// The store's loaded mesh of a particle node, by its lower-cased name (`key`
+// is the caller's scratch); none when the name is empty or the mesh is not loaded.
+const EffectMesh* cached_particle_mesh(EffectStore& store, std::string& key, std::string_view name);
+
 math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const ParticleSystemNode& p);
 
 }  // namespace vanto::effect

@@ -73,15 +73,6 @@ math::Mat4 birth_frame(const EffectInstance& inst, float tau) {
     return e;
 }
 
-const EffectMesh* stateless_mesh(EffectStore& store, std::string& key, std::string_view name) {
-    if (name.empty()) return nullptr;
-    key.assign(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const auto it = store.mesh_cache.find(key);
-    return it == store.mesh_cache.end() ? nullptr : it->second.get();
-}
-
 }  // namespace stateless_detail
 
 using namespace stateless_detail;
@@ -114,7 +105,7 @@ void draw_stateless_particles(EvalContext& ctx, const NodeFrame& f, const Partic
     if (i1 < 0) return;
 
     const bool meshes = (p.flags & kParticleMeshFlag) != 0;
-    const EffectMesh* mesh = meshes ? stateless_mesh(ctx.store, ctx.scratch.name, p.mesh) : nullptr;
+    const EffectMesh* mesh = meshes ? cached_particle_mesh(ctx.store, ctx.scratch.name, p.mesh) : nullptr;
     if (meshes ? !mesh : p.texture.empty()) return;
 
     const bool local = (p.flags & kLocalSpaceFlag) != 0;

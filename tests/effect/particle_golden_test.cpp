@@ -16,6 +16,7 @@
 #include "sample/sample_particles.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
+#include "sample_effect_root.hpp"
 
 namespace vanto::effect {
 namespace particle_golden_test {
@@ -92,31 +93,15 @@ const EffectBatchList& run(EffectStore& store, int frames, const Camera& cam, co
     return list;
 }
 
-class ParticleGolden : public ::testing::Test {
+class ParticleGolden : public SampleEffectRoot {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new test::ClientRoot;
-        ASSERT_TRUE(sample::write_sample_client(root_->path()).has_value());
-        auto keys = data::load_data_keys(root_->path());
-        ASSERT_TRUE(keys.has_value());
-        keys_ = new data::DataKeys(*keys);
-    }
-    static void TearDownTestSuite() {
-        delete keys_;
-        delete root_;
-    }
-    EffectStore sample_store() const { return index_effect_objects(root_->path(), keys_); }
-    static test::ClientRoot* root_;
-    static data::DataKeys* keys_;
     EffectBatchList list;
     EffectDrawScratch scratch;
 };
-test::ClientRoot* ParticleGolden::root_ = nullptr;
-data::DataKeys* ParticleGolden::keys_ = nullptr;
 
 TEST_F(ParticleGolden, TheSampleFountainAfterOneAndAHalfSeconds) {
     VANTO_NEED_GPU_DEVICE();
-    EffectStore s = sample_store();
+    EffectStore s = store();
     const FlatGround ground;
     spawn_effect(s, sample::kSampleFountainEffect, math::Mat4::identity(), std::nullopt);
     const Camera cam{{0, 2, -9}, {0, 1.5f, 0}};
@@ -176,7 +161,7 @@ TEST_F(ParticleGolden, StatelessParticlesOfANodeBuiltInCode) {
 
 TEST_F(ParticleGolden, MeshParticles) {
     VANTO_NEED_GPU_DEVICE();
-    EffectStore s = sample_store();
+    EffectStore s = store();
     const FlatGround ground;
     spawn_effect(s, sample::kSampleRockEffect, math::Mat4::identity(), std::nullopt);
     const Camera cam{{0, 2, -6}, {0, 0.5f, 0}};

@@ -8,29 +8,14 @@
 #include "sample/sample_client.hpp"
 #include "sample/sample_effects.hpp"
 #include "support/client_root.hpp"
+#include "sample_effect_root.hpp"
 
 namespace vanto::effect {
 namespace sample_effects_test {
 
-class SampleEffects : public ::testing::Test {
+class SampleEffects : public SampleEffectRoot {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new test::ClientRoot;
-        ASSERT_TRUE(sample::write_sample_client(root_->path()).has_value());
-        auto keys = data::load_data_keys(root_->path());
-        ASSERT_TRUE(keys.has_value());
-        keys_ = new data::DataKeys(*keys);
-    }
-    static void TearDownTestSuite() {
-        delete keys_;
-        delete root_;
-    }
-    EffectStore store() const { return index_effect_objects(root_->path(), keys_); }
-    static test::ClientRoot* root_;
-    static data::DataKeys* keys_;
 };
-test::ClientRoot* SampleEffects::root_ = nullptr;
-data::DataKeys* SampleEffects::keys_ = nullptr;
 
 TEST_F(SampleEffects, EveryGroupStartsAndItsMeshesLoad) {
     EffectStore s = store();

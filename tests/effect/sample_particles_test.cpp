@@ -12,6 +12,7 @@
 #include "sample/sample_client.hpp"
 #include "sample/sample_particles.hpp"
 #include "support/client_root.hpp"
+#include "sample_effect_root.hpp"
 
 namespace vanto::effect {
 namespace sample_particles_test {
@@ -43,30 +44,14 @@ public:
     std::optional<float> ground_height(math::Vec3) const override { return 0.0f; }
 };
 
-class SampleParticles : public ::testing::Test {
+class SampleParticles : public SampleEffectRoot {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new test::ClientRoot;
-        ASSERT_TRUE(sample::write_sample_client(root_->path()).has_value());
-        auto keys = data::load_data_keys(root_->path());
-        ASSERT_TRUE(keys.has_value());
-        keys_ = new data::DataKeys(*keys);
-    }
-    static void TearDownTestSuite() {
-        delete keys_;
-        delete root_;
-    }
-    EffectStore store() const { return index_effect_objects(root_->path(), keys_); }
     static math::Mat4 at(float x, float y, float z) {
         math::Mat4 m = math::Mat4::identity();
         m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
         return m;
     }
-    static test::ClientRoot* root_;
-    static data::DataKeys* keys_;
 };
-test::ClientRoot* SampleParticles::root_ = nullptr;
-data::DataKeys* SampleParticles::keys_ = nullptr;
 
 TEST_F(SampleParticles, TheFountainFallsBackAndBouncesOffTheGround) {
     EffectStore s = store();
