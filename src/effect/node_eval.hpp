@@ -112,7 +112,7 @@ struct EvalContext {
 struct NodeFrame {
     const EffectNode& node;
     std::size_t index = 0;  // the node's place in its group's tree, each node before its children
-    std::optional<NodeState> st;
+    std::optional<NodeState> st{};
     float t = 0;  // node time
     float age = 0;
     float duration = 0;

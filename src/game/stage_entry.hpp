@@ -35,11 +35,11 @@ struct StageEntry {
     std::optional<skin::ModelLibrary> skin_index;
     // The game events that came before the stage, in arrival order (taken),
     // and those received while the map loaded, taken after the build.
-    std::vector<net::Event> deferred;
-    std::function<std::vector<net::Event>()> take_deferred;
+    std::vector<net::Event> deferred{};
+    std::function<std::vector<net::Event>()> take_deferred{};
     // The program runs with --offline (no server at all): fill the test character.
     bool offline = false;
-    StageHooks hooks;
+    StageHooks hooks{};
 };
 
 std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<net::JoinRecord> join);

@@ -96,9 +96,9 @@ struct MapChangeView {
     std::vector<LevelCharacter>& level_characters;
     QuestSoundIndex& quest_index;
     std::uint32_t special_state = 0;
-    std::span<const std::string> state_music;  // music per special state
+    std::span<const std::string> state_music{};  // music per special state
     skin::ModelLibrary* models = nullptr;      // where the level characters load
-    MapChangeHandOffs hand_offs;
+    MapChangeHandOffs hand_offs{};
 };
 
 // What the frame lends the map change.

@@ -30,7 +30,7 @@ struct CharacterRecord {
     std::array<std::string, 3> texts;
     // Empty worn list when the record carries no look: drawn in the class's
     // default pieces.
-    CharacterLook look;
+    CharacterLook look{};
 };
 
 // The look that follows the texts of a character record (ours, docs/protocol.md).

@@ -41,13 +41,13 @@ struct EgpNode {
     std::uint32_t type = 0;
     std::uint32_t version = 0;
     std::vector<std::uint8_t> block;
-    std::optional<std::uint32_t> size_field;  // written instead of the block's size
-    std::string name;                         // a sound cue when not blank
+    std::optional<std::uint32_t> size_field{};  // written instead of the block's size
+    std::string name{};                       // a sound cue when not blank
     float radius = 0;
     float second_value = 0;
     bool loop = false;
     bool fixed_name = false;  // the 256-byte name form
-    std::vector<EgpNode> children;
+    std::vector<EgpNode> children{};
 };
 
 struct EgpGroup {

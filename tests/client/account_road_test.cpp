@@ -304,7 +304,7 @@ TEST_F(AccountRoad, PasswordAndPinChecks) {
     // Change PIN: two equal five-character PINs are refused only once the code matched.
     press(layout().back);
     ASSERT_NO_FATAL_FAILURE(open_form(3));
-    for (const std::string& v : {"mypass1", "pin123", "12345", "12345"}) {
+    for (const char* v : {"mypass1", "pin123", "12345", "12345"}) {
         type(v);
         enter();
     }

@@ -86,7 +86,7 @@ TEST(LoadingScreen, LandscapeAndPortraitLayouts) {
         EXPECT_FLOAT_EQ(text(list, 9).x, 15.0f);
         EXPECT_NEAR(text(list, 9).y, c.h - 30 * c.f, 1e-3);
         for (const auto& cmd : list)
-            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && !i->name.empty()) EXPECT_EQ(i->colour, 0xFFFFFFFFu);
+            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && !i->name.empty()) { EXPECT_EQ(i->colour, 0xFFFFFFFFu); }
     }
 }
 
@@ -110,7 +110,7 @@ TEST(LoadingScreen, EmptyTitleAndHintAreLeftOut) {
     EXPECT_EQ(list.size(), 7u);
     for (const auto& cmd : list) {
         EXPECT_FALSE(std::holds_alternative<ui::TextCmd>(cmd));
-        if (const auto* i = std::get_if<ui::ImageCmd>(&cmd)) EXPECT_NE(i->name, "mapnameback.dds");
+        if (const auto* i = std::get_if<ui::ImageCmd>(&cmd)) { EXPECT_NE(i->name, "mapnameback.dds"); }
     }
     build_loading_screen({"p.dds", "< T >", ""}, 1, fonts(), 800, 600, list = {});
     EXPECT_EQ(list.size(), 9u);

@@ -290,7 +290,7 @@ TEST(EffectDraw, StatelessBillboardsEndAtTheirDurationAndGroundQuadsStay) {
         const auto& l = s.draw();
         ASSERT_EQ(l.vertices.size(), c.vertices) << c.elapsed;
         const auto& last = l.vertices.back();
-        if (c.elapsed >= 1) EXPECT_EQ(last.colour[2], 255) << "the ground quad at life 1";
+        if (c.elapsed >= 1) { EXPECT_EQ(last.colour[2], 255) << "the ground quad at life 1"; }
         EXPECT_EQ(l.batches.back().texture, "g.tga");
     }
 }

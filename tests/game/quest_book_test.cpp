@@ -194,7 +194,7 @@ TEST_F(QuestMessages, StartAnswers) {
         outlet.shown.clear();
         ASSERT_TRUE(apply(PeerMessage(3539, 12).u32(8, c.result)));
         EXPECT_EQ(texts(), c.shown) << c.result;
-        if (!c.shown.empty()) EXPECT_TRUE(outlet.shown[0].alert);
+        if (!c.shown.empty()) { EXPECT_TRUE(outlet.shown[0].alert); }
     }
     EXPECT_EQ(outlet.shown.at(0).key, "EMQUEST_START_FB_FAIL");
     EXPECT_EQ(outlet.rebuilds, 5);  // after every event, shown or not

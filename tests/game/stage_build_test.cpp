@@ -155,8 +155,8 @@ TEST(StageBuild, NeededExperienceFromTheTable) {
         j->experience_max = 0;
         auto s = build_stage(std::move(j));
         EXPECT_EQ(s->exp_to_next, rules::exp_entry(s->logic->experience, level).value_or(0));
-        if (level == 60000) EXPECT_EQ(s->exp_to_next, 0u);
-        if (level == 1) EXPECT_NE(s->exp_to_next, 0u);
+        if (level == 60000) { EXPECT_EQ(s->exp_to_next, 0u); }
+        if (level == 1) { EXPECT_NE(s->exp_to_next, 0u); }
     }
     auto j = join_on(kListedMap);
     j->experience_max = 777;

@@ -226,7 +226,7 @@ TEST_F(Assembly, GradesSetLevelsAndTheEnchantBodyPiece) {
         EXPECT_EQ(piece_in(m, 1), "upper_a.cps");
         EXPECT_EQ(m.pieces[1].enchant_level, c.level) << int(c.grade);
         EXPECT_EQ(piece_in(m, 17), c.body_piece ? "m_bs_body_enchent+6.cps" : "") << int(c.grade);
-        if (c.body_piece) EXPECT_EQ(m.pieces[17].enchant_level, 6);
+        if (c.body_piece) { EXPECT_EQ(m.pieces[17].enchant_level, 6); }
         EXPECT_EQ(m.pieces[1].colours[0], 0xFFFFFFFFu);
         EXPECT_EQ(m.pieces[1].colours[1], 0xFF000000u);
         // Slots 2 to 4 were empty: their enchant body slots are cleared.

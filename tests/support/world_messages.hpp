@@ -24,13 +24,13 @@ struct PlayerSpec {
     std::uint32_t points = 100;
     std::array<float, 3> position{};
     bool look = true;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> worn;  // (item, shown item)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> worn{};  // (item, shown item)
     std::uint8_t mounted = 0;
     std::uint32_t vehicle_item = 0xFFFFFFFFu;
     std::uint32_t vehicle_part0_item = 0xFFFFFFFFu;
     std::uint8_t weapon_set = 0;
-    std::optional<std::string> third_text;
-    std::vector<std::array<std::uint32_t, 2>> buffs;  // (slot, skill)
+    std::optional<std::string> third_text{};
+    std::vector<std::array<std::uint32_t, 2>> buffs{};  // (slot, skill)
 };
 PeerBytes player_appear(const PlayerSpec& spec);
 
