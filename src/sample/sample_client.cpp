@@ -42,6 +42,7 @@
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
 #include "ui/cfg.hpp"
+#include "sample/file_out.hpp"
 
 namespace vanto::sample {
 namespace sample_detail {
@@ -68,11 +69,7 @@ std::array<std::uint8_t, 256> permutation(Sequence& seq) {
 }
 
 Result<void> write(const fs::path& root, std::string_view relative, std::span<const std::uint8_t> bytes) {
-    fs::path p = root / fs::path(relative);
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) return fail(fmt::format("{}: {}", p.parent_path().string(), ec.message()));
-    return platform::write_file_atomic(p, bytes);
+    return write_under(root, relative, bytes);
 }
 
 Result<void> write(const fs::path& root, std::string_view relative, std::string_view text) {

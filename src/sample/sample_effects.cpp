@@ -9,6 +9,7 @@
 #include "sample/sample_particles.hpp"
 #include "sample/sample_x.hpp"
 #include "skin/files.hpp"
+#include "sample/file_out.hpp"
 
 namespace vanto::sample {
 namespace {
@@ -75,11 +76,7 @@ void write_chain(Out& o, const std::vector<EgpNode>& list, std::size_t index) {
 }
 
 Result<void> put(const std::filesystem::path& root, std::string_view relative, std::span<const std::uint8_t> bytes) {
-    const auto p = root / std::filesystem::path(relative);
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    if (ec) return fail(fmt::format("{}: {}", p.parent_path().string(), ec.message()));
-    return platform::write_file_atomic(p, bytes);
+    return write_under(root, relative, bytes);
 }
 
 }  // namespace

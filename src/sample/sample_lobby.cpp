@@ -11,6 +11,7 @@
 
 #include "sample/picture_out.hpp"
 #include "platform/files.hpp"
+#include "sample/file_out.hpp"
 
 namespace vanto::sample {
 
@@ -56,11 +57,7 @@ Bytes stone() {
 }
 
 Result<void> write(const fs::path& root, std::string_view name, const Bytes& bytes) {
-    const fs::path p = root / "textures" / std::string(name);
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) return fail(fmt::format("{}: {}", p.parent_path().string(), ec.message()));
-    return platform::write_file_atomic(p, bytes);
+    return write_under(root, "textures/" + std::string(name), bytes);
 }
 
 }  // namespace lobby_textures_detail

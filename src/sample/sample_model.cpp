@@ -17,6 +17,7 @@
 #include "rules/classes.hpp"
 #include "sample/sample_x.hpp"
 #include "skin/files.hpp"
+#include "sample/file_out.hpp"
 
 namespace vanto::sample {
 
@@ -157,11 +158,7 @@ std::string box_mesh_text(std::string_view container, std::string_view bone, std
 ModelBytes bytes_of(std::string_view s) { return ModelBytes(s.begin(), s.end()); }
 
 Result<void> write(const fs::path& root, std::string_view relative, std::span<const std::uint8_t> bytes) {
-    fs::path p = root / fs::path(relative);
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) return fail(fmt::format("{}: {}", p.parent_path().string(), ec.message()));
-    return platform::write_file_atomic(p, bytes);
+    return write_under(root, relative, bytes);
 }
 
 Result<void> write_made(const fs::path& root, std::string_view relative, Result<ModelBytes> made) {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/files.hpp"
+#include "sample/file_out.hpp"
 
 namespace vanto::sample {
 namespace {
@@ -44,11 +45,7 @@ EgpNode edited(EgpNode n, const std::function<void(EgpBlock&)>& edit) {
 }
 
 Result<void> put(const std::filesystem::path& root, std::string_view relative, const std::vector<std::uint8_t>& bytes) {
-    const auto p = root / std::filesystem::path(relative);
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    if (ec) return fail(fmt::format("{}: {}", p.parent_path().string(), ec.message()));
-    return platform::write_file_atomic(p, bytes);
+    return write_under(root, relative, bytes);
 }
 
 // A 2 x 2 sheet of 16-pixel cells, each a glowing dot a little smaller than

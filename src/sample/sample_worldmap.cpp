@@ -9,6 +9,7 @@
 
 #include "sample/picture_out.hpp"
 #include "platform/files.hpp"
+#include "sample/file_out.hpp"
 
 namespace vanto::sample {
 
@@ -40,11 +41,7 @@ Bytes minimap_picture() {
 }
 
 Result<void> write_file(const std::filesystem::path& root, std::string_view relative, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path p = root / std::filesystem::path(relative);
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    if (ec) return fail(fmt::format("{}: {}", p.parent_path().string(), ec.message()));
-    return platform::write_file_atomic(p, bytes);
+    return write_under(root, relative, bytes);
 }
 
 Result<void> write_text(const std::filesystem::path& root, std::string_view relative, std::string_view text) {
