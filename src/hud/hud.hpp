@@ -73,7 +73,7 @@ struct HudView {
     std::uint8_t workshop_mode = kWorkshopClosed;
     bool chat_window_open = false;
     bool world_map_open = false;
-    ui::HudInput side;                    // minimap present, pet state, target ...
+    ui::HudInput side{};                  // minimap present, pet state, target ...
     const ui::InputGate* gate = nullptr;  // the capture question of the party-finder button
     const HudProviders* providers = nullptr;
 };
