@@ -6,6 +6,7 @@
 
 #include "client/client_state.hpp"
 #include "client/sound_bridge.hpp"
+#include "client/ui_scale.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_entry.hpp"
@@ -125,7 +126,10 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
     const StageFrameLoan loan{.texts = &shell.texts[1],
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
-                              .force_simple = &client.force_simple_characters};
+                              .force_simple = &client.force_simple_characters,
+                              .interface_size = [&client] {
+                                  return logical_ui_size(client.screen_size[0], client.screen_size[1], client.ui_scale);
+                              }};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 

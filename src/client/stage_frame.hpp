@@ -4,7 +4,9 @@
 // update), and the features the frame runs in its slots (the card dialogs
 // with the pending notices, the gesture reset on a lost connection, the
 // key-bound input from the player's bindings).
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -43,6 +45,8 @@ struct StageFrameLoan {
     const data::GameTextTable* texts = nullptr;  // the in-game text table
     ui::EditState* entry = nullptr;              // the shared text entry
     const bool* force_simple = nullptr;          // the window loop's forcing flag
+    // The interface's size in its own units; none: the screen's view size.
+    std::function<std::array<std::uint32_t, 2>()> interface_size;
 };
 
 // The frame and the features it runs for one game stage.
@@ -52,7 +56,8 @@ public:
     StageFrame(const StageFrame&) = delete;
     StageFrame& operator=(const StageFrame&) = delete;
 
-    // One redraw: the frame's list replaces `out`.
+    // One redraw: the frame's list replaces `out`. The size is the view's
+    // when the loan gives no interface size.
     hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out);
 
     hud::GameFrame& frame() { return frame_; }

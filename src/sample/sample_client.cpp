@@ -22,6 +22,7 @@
 #include "rules/classes.hpp"
 #include "skin/files.hpp"
 #include "sample/sample_gameworld.hpp"
+#include "sample/sample_hud.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
 #include "sample/sample_create.hpp"
@@ -904,6 +905,7 @@ Result<void> write_texts(const fs::path& root) {
     const TextTable word = word_texts();
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

@@ -11,6 +11,7 @@
 #include "hud/client.hpp"
 #include "lobby/disconnect.hpp"
 #include "ui/textbox.hpp"
+#include "ui/window_layouts.hpp"
 
 namespace vanto::client {
 namespace hud_frame_road_test {
@@ -97,6 +98,33 @@ TEST_F(HudFrameRoad, ALostFieldConnectionShowsTheNoticeAndTheInGameText) {
 }
 
 TEST_F(HudFrameRoad, ABlankInGameTextShowsTheBuiltInOne) { lose_field_connection(true, "Disconnected from Server!"); }
+
+// The school card's dialog through the window's clicks: OK without a school
+// refuses with the built-in text (the sample leaves that text out), OK on the
+// own school with the sample's text; each shows on the frame after the click.
+TEST_F(HudFrameRoad, TheSchoolCardRefusesWithTheSampleTexts) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    hud::CardDialogs& cards = stage_frame()->cards();
+    cards.open_school_change(1, 2);
+    const auto size = interface_size();
+    const ui::DialogLayout l = ui::compute_dialog_layout(size[0], size[1], false);
+    const auto last_notice = [&] {
+        const auto& n = state().player_state.notices.on_screen;
+        return n.empty() ? std::string() : n.back().text;
+    };
+    click(l.left_button);
+    redraw();
+    EXPECT_EQ(last_notice(), "Select a school first.");
+    click(l.cards[state().own_actor.school]);
+    click(l.left_button);
+    redraw();
+    EXPECT_EQ(last_notice(), "You already study at that school.");
+    EXPECT_TRUE(cards.dialog().has_value());
+    // Escape closes it.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(cards.dialog().has_value());
+}
 
 // The world runs once a frame under the frame.
 TEST_F(HudFrameRoad, TheWorldUpdatesOnceAFrame) {
