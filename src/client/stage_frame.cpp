@@ -55,6 +55,13 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
       bindings_(hud::make_key_binding_list(state.settings.key_bindings)) {
     frame_.set_step(hud::InFrameSlot::card_dialogs, &cards_);
     frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
+    frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
+        const hud::HudView view{.touch_layout = pass.touch_layout, .saved = &state_.settings.hud_layout};
+        return hud::run_skill_bar_step(view, nullptr, skill_bar_, in, pass.width, pass.height);
+    });
+    // The mouse camera turns only from a known last position: a reset one
+    // makes the next frame take no turn.
+    gestures_.on_reset([this] { state_.tick.previous_cursor = {-1, -1}; });
     frame_.connection_lost().connect([this] { cards_.reset(); });
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
 }

@@ -64,6 +64,9 @@ public:
     StageWorld& world() { return world_; }
     hud::CardDialogs& cards() { return cards_; }
     hud::GestureReset& gestures() { return gestures_; }
+    // The skill bar's own step, registered by the skill bar; until then the
+    // skill bar step takes nothing.
+    void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
     std::uint8_t overlay_mode() const { return overlay_; }
 
 private:
@@ -75,6 +78,7 @@ private:
     hud::CardDialogs cards_;
     hud::GestureReset gestures_;
     hud::KeyBindingList bindings_;
+    hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
 };
 

@@ -126,6 +126,24 @@ TEST_F(HudFrameRoad, TheSchoolCardRefusesWithTheSampleTexts) {
     EXPECT_FALSE(cards.dialog().has_value());
 }
 
+// The pending ride confirmation goes out once: 4722 with the value on the
+// field connection and, for a mount, the 12-byte action state 3031 on the
+// agent connection. (The ride answer that leaves it pending is the riding
+// feature's; here it is set as that answer would set it.)
+TEST_F(HudFrameRoad, ThePendingRideConfirmationGoesOutOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    controller().game()->state()->tick.ride.pending_confirmation = 1;
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 4722).empty(); }, 5));
+    for (int i = 0; i < 3; ++i) redraw();
+    const auto rides = peer.received_of(test::PeerRole::field, 4722);
+    ASSERT_EQ(rides.size(), 1u);
+    EXPECT_EQ(rides[0].size(), 9u);
+    EXPECT_EQ(rides[0][8], 1u);
+    const auto states = peer.received_of(test::PeerRole::game, 3031);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].size(), 12u);
+}
+
 // The world runs once a frame under the frame.
 TEST_F(HudFrameRoad, TheWorldUpdatesOnceAFrame) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
