@@ -12,6 +12,7 @@
 #include "client/pacing.hpp"
 #include "data/game_text.hpp"
 #include "game/game_state.hpp"
+#include "hud/client.hpp"
 #include "data/ui_text.hpp"
 #include "audio/named_sound.hpp"
 #include "client/sound_bridge.hpp"
@@ -349,17 +350,6 @@ LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id
     return describe_loading_screen(c_.files, c_.shell->texts[0], entry);
 }
 
-// The first active touch becomes the pointer of the disconnect pages.
-static ui::FrameInput controller_detail_pointer_from_touch(ui::FrameInput input) {
-    for (const ui::TouchSlot& t : input.touches) {
-        if (!t.active) continue;
-        input.cursor = {t.x, t.y};
-        input.left = t.state;
-        break;
-    }
-    return input;
-}
-
 bool FrameController::change_map(GameScreen& game) {
     auto view = game.map_change_view();
     if (!view) return false;
@@ -385,7 +375,8 @@ bool FrameController::change_map(GameScreen& game) {
 
 bool FrameController::disconnect_pages() {
     if (disconnect_ == lobby::kDisconnectNone) return false;
-    const ui::FrameInput pages_input = c_.touch ? controller_detail_pointer_from_touch(input_) : input_;
+    // The touch that acts as the pointer works the disconnect pages.
+    const ui::FrameInput pages_input = c_.touch ? hud::select_active_pointer(input_) : input_;
     if (!lobby::run_disconnect_pages(*c_.outer.stage, disconnect_, pages_input)) return false;
     // The pointer layout ends the program; the touch layout goes back to the server list.
     leave_game_stage(c_.touch ? lobby::kLeaveToServerList : lobby::kLeaveQuit);
