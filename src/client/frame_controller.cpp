@@ -390,6 +390,7 @@ void FrameController::game_frame() {
     if (disconnect_pages()) return;
     // Under the pages the world goes on without input.
     game_->input(pages_up ? idle_frame_input(input_.frame_time) : input_);
+    game_->set_map_loading(loading_.has_value());
     game_->update();
     if (game_->take_connection_lost() && disconnect_ == lobby::kDisconnectNone) {
         disconnect_ = lobby::kDisconnectMessageBox;

@@ -67,6 +67,8 @@ public:
     virtual std::optional<lobby::MapChangeView> map_change_view() { return std::nullopt; }
     // The game's frame saw the agent connection closed (taken once).
     virtual bool take_connection_lost() { return false; }
+    // The controller's loading screen is up this frame (set before update).
+    virtual void set_map_loading(bool loading) { (void)loading; }
     // The player asked to leave the game: 0 back to the login page of the
     // channel, 1 to the server list, 2 quit (taken once).
     virtual std::optional<std::uint8_t> take_leave_request() { return std::nullopt; }

@@ -48,7 +48,7 @@ void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
 void StageScreen::update() {
     if (!frame_) return;
     const hud::FrameResult r = frame_->run(input_, static_cast<std::uint32_t>(view_width_),
-                                           static_cast<std::uint32_t>(view_height_), list_);
+                                           static_cast<std::uint32_t>(view_height_), list_, map_loading_);
     // The frame pushed its notice; the controller opens the one disconnect box.
     if (r.disconnect_box) connection_lost_ = true;
     if (r.end == hud::FrameEnd::logout) leave_ = r.logout_request;

@@ -27,6 +27,7 @@ public:
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
     std::optional<std::uint8_t> take_leave_request() override;
+    void set_map_loading(bool loading) override { map_loading_ = loading; }
     // The in-game frame (none without a session).
     StageFrame* stage_frame() { return frame_.get(); }
     // The game viewport the tick places screen figures in.
@@ -39,6 +40,7 @@ private:
     net::NetSession* session_ = nullptr;
     bool connection_lost_ = false;
     std::optional<std::uint8_t> leave_;
+    bool map_loading_ = false;
     std::unique_ptr<StageFrame> frame_;
     ui::UiDrawList list_;
     std::int32_t view_width_ = 1024;

@@ -67,7 +67,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
-                                 ui::UiDrawList& out) {
+                                 ui::UiDrawList& out, bool map_loading) {
     if (loan_.interface_size) {
         const auto size = loan_.interface_size();
         width = size[0];
@@ -81,9 +81,11 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .offline = state_.offline,
                                     .touch_layout = state_.settings.touch_layout,
                                     .overlay_mode = overlay_,
+                                    .map_loading = map_loading,
                                     .character_simple_option = state_.settings.options.character_simple,
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple};
-    return frame_.update_game_frame(context, input, out);
+    last_ = frame_.update_game_frame(context, input, out);
+    return last_;
 }
 
 }  // namespace vanto::client

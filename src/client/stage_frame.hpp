@@ -58,7 +58,10 @@ public:
 
     // One redraw: the frame's list replaces `out`. The size is the view's
     // when the loan gives no interface size.
-    hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out);
+    hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out,
+                         bool map_loading = false);
+    // How the last frame ended.
+    const hud::FrameResult& last_result() const { return last_; }
 
     hud::GameFrame& frame() { return frame_; }
     StageWorld& world() { return world_; }
@@ -80,6 +83,7 @@ private:
     hud::KeyBindingList bindings_;
     hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
+    hud::FrameResult last_;
 };
 
 }  // namespace vanto::client

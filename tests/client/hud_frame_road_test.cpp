@@ -23,6 +23,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(join());
         ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
         ASSERT_NE(stage_frame(), nullptr);
+        // The frame runs whole once the loading screen is gone.
+        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
     }
     StageFrame* stage_frame() {
         auto* screen = dynamic_cast<StageScreen*>(controller().game());
@@ -41,8 +43,8 @@ protected:
 // every 5 s of the shell's clock (20 ms a frame).
 TEST_F(HudFrameRoad, TheFieldProbeGoesOutEveryFiveSeconds) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
-    redraw();  // the peer reads what the first frames sent
-    ASSERT_EQ(probes(), 1u);
+    // The first whole frame sends it; the next one's poll hands it to the peer.
+    ASSERT_TRUE(redraw_until([&] { return probes() == 1; }, 3));
     EXPECT_EQ(peer.received_of(test::PeerRole::field, hud::kFieldProbeType)[0].size(), 8u);
     const auto first = *stage_frame()->frame().probe().last_sent;
     const auto sent = [&] { return stage_frame()->frame().probe().sent; };
@@ -142,6 +144,25 @@ TEST_F(HudFrameRoad, ThePendingRideConfirmationGoesOutOnce) {
     const auto states = peer.received_of(test::PeerRole::game, 3031);
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0].size(), 12u);
+}
+
+// While the entry's loading screen is up the world runs with no input and the
+// frame draws nothing; the interface comes with the first frame after it.
+TEST_F(HudFrameRoad, WhileTheMapLoadsTheWorldRunsWithoutInput) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    ASSERT_TRUE(controller().loading().has_value());
+    const std::uint64_t before = stage_frame()->world().updates();
+    send(platform::event::CursorMoved{300, 300});
+    redraw();
+    EXPECT_EQ(stage_frame()->last_result().end, hud::FrameEnd::map_loading);
+    EXPECT_EQ(stage_frame()->world().updates(), before + 1);
+    EXPECT_EQ(controller().game()->state()->tick.previous_cursor, (std::array<std::int32_t, 2>{-1, -1}));
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    redraw();
+    EXPECT_EQ(stage_frame()->last_result().end, hud::FrameEnd::normal);
+    EXPECT_EQ(controller().game()->state()->tick.previous_cursor, (std::array<std::int32_t, 2>{300, 300}));
 }
 
 // The world runs once a frame under the frame.
