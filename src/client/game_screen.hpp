@@ -24,8 +24,7 @@ public:
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
-    // The game viewport the tick places screen figures in.
-    void set_view_size(std::int32_t width, std::int32_t height);
+    void set_view_size(std::int32_t width, std::int32_t height) override;
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
 
@@ -33,8 +32,8 @@ private:
     ui::FrameInput input_;
     net::NetSession* session_ = nullptr;
     bool connection_lost_ = false;
-    std::int32_t view_width_ = 1024;
-    std::int32_t view_height_ = 768;
+    std::int32_t view_width_ = 0;  // until the controller gives the window's size
+    std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;
     lobby::WorldCharacter own_;

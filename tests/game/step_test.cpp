@@ -52,6 +52,7 @@ protected:
         auto state = test_fixture::build_stage(std::move(record));
         st = state.get();
         screen = std::make_unique<client::StageScreen>(std::move(state), &s);
+        screen->set_view_size(1024, 768);  // as the frame controller gives the window's size
         test::pump(s, peer, 5);
         agent_seen = peer.received(PeerRole::game).size();
         field_seen = peer.received(PeerRole::field).size();
