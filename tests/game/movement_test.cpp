@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_fixture.hpp"
 #include "game/tick.hpp"
@@ -311,6 +312,35 @@ TEST_F(Movement, OtherPlayersTickAtTheFactorOfTheirOwnRecord) {
     tick_game_state(*state, session, 0.5f, 640, 360);
     EXPECT_EQ(held.position.x, 0.0f);
     EXPECT_NEAR(free.position.x, 20.0f * 1.25f * 0.5f, 1e-3);
+}
+
+TEST_F(Movement, PlayersTakeTheirClassSpeedsElseTheDefaultsElseTheFallback) {
+    // Class index 1 has speeds of its own; the others take the defaults.
+    auto& records = logic().classes.records;
+    if (records.size() < 3) records.resize(3);
+    records[1].has_speeds = true;
+    records[1].walk_speed = 11;
+    records[1].run_speed = 33;
+    records[2].has_speeds = false;
+    struct Case {
+        std::uint32_t class_bits;
+        float default_walk, default_run;
+        std::array<float, 2> want;
+    } cases[] = {
+        {1u << 1, 0, 0, {11, 33}},
+        {1u << 2, 9, 27, {9, 27}},
+        {1u << 2, 0, 0, {kFallbackWalkSpeed, kFallbackRunSpeed}},
+    };
+    std::uint32_t id = 60;
+    for (const Case& c : cases) {
+        logic().constants.default_walk_speed = c.default_walk;
+        logic().constants.default_run_speed = c.default_run;
+        feed({w::player_appear({.id = ++id, .map_id = kListedMap, .class_bits = c.class_bits})});
+        ASSERT_TRUE(state->player_map.contains(id));
+        EXPECT_EQ(state->player_map.at(id).speeds, c.want) << c.class_bits << " " << c.default_walk;
+    }
+    // The own character of a stage built with neither walks at the fallback too.
+    EXPECT_EQ(own().speeds, (std::array<float, 2>{kFallbackWalkSpeed, kFallbackRunSpeed}));
 }
 
 TEST_F(Movement, TheTickWalksTheOwnCharacterAtItsFactorAndStopsItWhenHeld) {
