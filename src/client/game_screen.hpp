@@ -3,6 +3,8 @@
 // entry it takes over the shell's network session from the pre-game screen
 // and holds the game state the entry built; each frame it polls the session
 // and hands every game event to the dispatcher, in arrival order.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,8 +26,11 @@ public:
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
-    // The game viewport the tick places screen figures in.
+    // The game viewport the tick places screen figures in and the world
+    // input picks in (window pixels, as the cursor is).
     void set_view_size(std::int32_t width, std::int32_t height);
+    // From then on the viewport follows the window's size, read each frame.
+    void follow_window_size(const std::array<std::uint32_t, 2>* size) { window_size_ = size; }
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
 
@@ -35,6 +40,7 @@ private:
     bool connection_lost_ = false;
     std::int32_t view_width_ = 1024;
     std::int32_t view_height_ = 768;
+    const std::array<std::uint32_t, 2>* window_size_ = nullptr;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;
     lobby::WorldCharacter own_;
