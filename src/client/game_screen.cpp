@@ -1,5 +1,6 @@
 #include "client/game_screen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -17,6 +18,8 @@
 namespace vanto::client {
 
 namespace game_screen_detail {
+std::int32_t clamp_to_i32(std::uint32_t v) { return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7FFFFFFF)); }
+
 // How long the entry rests between two polls while the map loads.
 constexpr auto kLoadPollPause = std::chrono::milliseconds(2);
 
@@ -51,8 +54,9 @@ void StageScreen::update() {
         }
         if (e.scope() == net::EventScope::game) game::dispatch_game_event(*state_, std::move(e));
     }
-    // The own character's world runs after the frame's events. No HUD takes
-    // the pointer yet.
+    using game_screen_detail::clamp_to_i32;
+    // The own character's world runs after the frame's events, with the
+    // frame's input. No HUD takes the pointer yet.
     game::handle_game_server_frame(*state_, *session_, input_, view_width_, view_height_, false);
 }
 
@@ -125,7 +129,8 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     // in its queue and is taken after it.
     stage_entry.take_deferred = [&client] { return game_screen_detail::take_early_events(client); };
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
-    return std::make_unique<StageScreen>(std::move(state), &shell.net);
+    auto screen = std::make_unique<StageScreen>(std::move(state), &shell.net);
+    return screen;
 }
 
 }  // namespace vanto::client

@@ -3,6 +3,8 @@
 // entry it takes over the shell's network session from the pre-game screen
 // and holds the game state the entry built; each frame it polls the session
 // and hands every game event to the dispatcher, in arrival order.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
