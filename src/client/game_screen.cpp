@@ -18,8 +18,6 @@
 namespace vanto::client {
 
 namespace game_screen_detail {
-std::int32_t clamp_to_i32(std::uint32_t v) { return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7FFFFFFF)); }
-
 // How long the entry rests between two polls while the map loads.
 constexpr auto kLoadPollPause = std::chrono::milliseconds(2);
 
