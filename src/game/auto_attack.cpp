@@ -5,6 +5,7 @@
 
 #include "effect/play.hpp"
 #include "game/actors.hpp"
+#include "game/attack.hpp"
 #include "game/characters.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/movement.hpp"
@@ -23,20 +24,6 @@ EquipmentBonuses* g_bonuses = nullptr;
 bool cast_pending(const GameState& s) { return g_casts && g_casts->cast_pending(s); }
 bool cast_hold(const GameState& s) { return g_casts && g_casts->cast_hold(s); }
 bool awaiting_hits(const GameState& s) { return g_casts && g_casts->awaiting_hit_results(s); }
-
-void send_attack_request(GameState& state, net::NetSession& session, std::uint32_t kind, std::uint32_t id,
-                         std::uint32_t number) {
-    if (state.offline) return;
-    net::MessageBuilder b(kAttackRequestType, kAttackRequestSize);
-    b.u32(8, kind).u32(12, id).u32(16, number).u32(20, 0);
-    net::send_field(session, b.view());
-}
-
-void send_attack_end(GameState& state, net::NetSession& session) {
-    if (state.offline) return;
-    net::MessageBuilder b(kCancelAttackType, net::kHeaderSize);
-    net::send_field(session, b.view());
-}
 
 void stop_marker(GameState& state) {
     if (auto& e = state.input.target_marker_effect) {

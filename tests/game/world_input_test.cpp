@@ -3,6 +3,7 @@
 // in-game step casts the camera ray through it and picks, and the tick
 // marks, walks and swings; the loopback peer reads what goes out on the field
 // connection.
+#include <algorithm>
 #include "game/world_input.hpp"
 
 #include <gtest/gtest.h>
@@ -516,12 +517,21 @@ TEST_F(WorldInputRoad, HoldingTheLeftButtonWalksOnTheGroundOnly) {
     const auto ground = pixel_of(math::Vec3{10, 0, 60});
     new_field();
     std::vector<int> moves_at;
+    std::vector<float> targets_z;
     for (int i = 0; i < 10; ++i) {
         frame(button(Button::left, i == 0 ? ui::kButtonPressed : ui::kButtonHeld, ground, 0.125f));
-        if (count(new_field(), kMoveRequestType) > 0) moves_at.push_back(i);
+        if (count(new_field(), kMoveRequestType) > 0) {
+            moves_at.push_back(i);
+            targets_z.push_back(st->move_target.point.z);
+        }
     }
     EXPECT_EQ(moves_at, (std::vector<int>{0, 3, 6, 9}));
-    EXPECT_NEAR(st->move_target.point.z, 60.0f, 0.5f);
+    // The press walks to the point under the cursor; the camera follows the
+    // walking character, so each later step aims at ground further ahead.
+    ASSERT_EQ(targets_z.size(), 4u);
+    EXPECT_NEAR(targets_z[0], 60.0f, 0.5f);
+    EXPECT_TRUE(std::is_sorted(targets_z.begin(), targets_z.end()));
+    EXPECT_GT(targets_z[3], targets_z[0]);
     frame(button(Button::left, ui::kButtonReleased, ground));
 
     // A monster in reach: the press attacks it and the hold walks nowhere.
