@@ -1,12 +1,12 @@
 #include "client/game_screen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
 
 #include "client/client_state.hpp"
 #include "client/sound_bridge.hpp"
-#include "client/ui_scale.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_entry.hpp"
@@ -90,6 +90,8 @@ lobby::GameWorldView* StageScreen::world_view() {
     view_.pitch = s.camera_pitch;
     view_.distance = s.camera_distance;
     view_.models = &state_->skin_index;
+    characters_.set_state(state_.get());
+    view_.characters = &characters_;
     return &view_;
 }
 
@@ -126,10 +128,7 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
     const StageFrameLoan loan{.texts = &shell.texts[1],
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
-                              .force_simple = &client.force_simple_characters,
-                              .interface_size = [&client] {
-                                  return logical_ui_size(client.screen_size[0], client.screen_size[1], client.ui_scale);
-                              }};
+                              .force_simple = &client.force_simple_characters};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 

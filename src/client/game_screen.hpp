@@ -3,10 +3,13 @@
 // entry it takes over the shell's network session from the pre-game screen
 // and holds the game state the entry built; each frame it runs the in-game
 // frame (client/stage_frame.hpp) over them.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "client/frame_controller.hpp"
+#include "game/draw_list.hpp"
 #include "client/stage_frame.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/world_scene.hpp"
@@ -26,12 +29,11 @@ public:
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
+    void set_view_size(std::int32_t width, std::int32_t height) override;
     std::optional<std::uint8_t> take_leave_request() override;
     void set_map_loading(bool loading) override { map_loading_ = loading; }
     // The in-game frame (none without a session).
     StageFrame* stage_frame() { return frame_.get(); }
-    // The game viewport the tick places screen figures in.
-    void set_view_size(std::int32_t width, std::int32_t height);
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
 
@@ -43,13 +45,14 @@ private:
     bool map_loading_ = false;
     std::unique_ptr<StageFrame> frame_;
     ui::UiDrawList list_;
-    std::int32_t view_width_ = 1024;
-    std::int32_t view_height_ = 768;
+    std::int32_t view_width_ = 0;  // until the controller gives the window's size
+    std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;
     lobby::WorldCharacter own_;
     std::vector<lobby::WorldCharacter> players_;
     std::vector<lobby::WorldCharacter> creatures_;
+    game::CharacterDrawList characters_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

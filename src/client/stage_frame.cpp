@@ -68,11 +68,6 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
                                  ui::UiDrawList& out, bool map_loading) {
-    if (loan_.interface_size) {
-        const auto size = loan_.interface_size();
-        width = size[0];
-        height = size[1];
-    }
     const hud::FrameContext context{.session = session_,
                                     .world = world_,
                                     .clock = *session_.clock,

@@ -45,8 +45,6 @@ struct StageFrameLoan {
     const data::GameTextTable* texts = nullptr;  // the in-game text table
     ui::EditState* entry = nullptr;              // the shared text entry
     const bool* force_simple = nullptr;          // the window loop's forcing flag
-    // The interface's size in its own units; none: the screen's view size.
-    std::function<std::array<std::uint32_t, 2>()> interface_size;
 };
 
 // The frame and the features it runs for one game stage.
@@ -56,8 +54,7 @@ public:
     StageFrame(const StageFrame&) = delete;
     StageFrame& operator=(const StageFrame&) = delete;
 
-    // One redraw: the frame's list replaces `out`. The size is the view's
-    // when the loan gives no interface size.
+    // One redraw at the view's size: the frame's list replaces `out`.
     hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out,
                          bool map_loading = false);
     // How the last frame ended.
