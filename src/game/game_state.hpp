@@ -25,6 +25,7 @@
 #include "game/sinks.hpp"
 #include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
+#include "land/weather.hpp"
 #include "land/maps_list.hpp"
 #include "net/character_look.hpp"
 #include "net/join_wire.hpp"
@@ -321,6 +322,8 @@ struct GameState {
     bool landed = false;
     std::uint32_t landing_frames = 0;
     std::uint32_t weather_seed = 0x12345678u;
+    // The map's weather (game/weather.hpp): lightning flicker and rain.
+    land::WeatherState weather;
     bool offline = false;
     bool simple_characters = false;
     struct MoveTarget {

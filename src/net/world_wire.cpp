@@ -288,6 +288,7 @@ void register_world_family(MessageRegistry& r) {
     for (const RawType& t : kRawGameTypes) r.add(t.type, t.least_size, raw_message);
     register_world_motion(r);
     register_riding_messages(r);
+    register_weather_messages(r);
 }
 
 namespace world_motion_detail {
@@ -372,6 +373,35 @@ void register_riding_messages(MessageRegistry& r) {
     r.add(w::kVehicleRemoved, w::kVehicleRemovedMin, vehicle_removed);
     r.add(w::kRideAnswer, w::kRideAnswerMin, ride_answer);
     r.add(w::kVehicleRefused, w::kVehicleRefusedMin, vehicle_refused);
+}
+
+namespace weather_wire_detail {
+void default_rain(NetSession& s, ByteView m) { queue_event(s, DefaultRain{get_u32(m, 8)}); }
+void rain_list(NetSession& s, ByteView m) {
+    const std::uint32_t count = get_u32(m, 8);
+    if (std::size_t{12} + std::size_t{count} * world_msg::kRainEntrySize > m.size()) {
+        log::warn(kLogTarget, "rain list: {} entries do not fit: dropped", count);
+        return;
+    }
+    RainList e;
+    e.entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 12 + i * world_msg::kRainEntrySize;
+        e.entries.push_back({get_u16(m, at), get_u16(m, at + 2), get_u8(m, at + 4)});
+    }
+    queue_event(s, std::move(e));
+}
+void weather_thunder(NetSession& s, ByteView m) {
+    queue_event(s, WeatherThunder{get_u32(m, 8), get_u16(m, 12), get_u16(m, 16), get_u16(m, 18)});
+}
+}  // namespace weather_wire_detail
+
+void register_weather_messages(MessageRegistry& r) {
+    using namespace weather_wire_detail;
+    namespace w = world_msg;
+    r.add(w::kDefaultRain, w::kDefaultRainMin, default_rain);
+    r.add(w::kRainList, w::kRainListMin, rain_list);
+    r.add(w::kWeatherThunder, w::kWeatherThunderMin, weather_thunder);
 }
 
 }  // namespace vanto::net

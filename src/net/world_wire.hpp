@@ -540,4 +540,40 @@ struct VehicleRefused {
 
 void register_riding_messages(MessageRegistry& r);
 
+// --- Weather (1165..1167) ------------------------------------------------------
+
+namespace world_msg {
+inline constexpr std::uint32_t kDefaultRain = 1165;
+inline constexpr std::uint32_t kRainList = 1166;
+inline constexpr std::uint32_t kWeatherThunder = 1167;
+inline constexpr std::size_t kDefaultRainMin = 12;
+inline constexpr std::size_t kRainListMin = 12;
+inline constexpr std::size_t kWeatherThunderMin = 20;
+inline constexpr std::size_t kRainEntrySize = 5;
+}  // namespace world_msg
+
+struct DefaultRain {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 87;
+    std::uint32_t value = 0;
+};
+struct RainListEntry {
+    std::uint16_t main = 0, sub = 0;
+    std::uint8_t rain = 0;
+};
+struct RainList {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 91;
+    std::vector<RainListEntry> entries;
+};
+struct WeatherThunder {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 92;
+    std::uint32_t flags = 0;
+    std::uint16_t tag = 0;  // bit 0: for the one map below only
+    std::uint16_t main = 0, sub = 0;
+};
+
+void register_weather_messages(MessageRegistry& r);
+
 }  // namespace vanto::net

@@ -104,6 +104,17 @@ PeerBytes own_vehicle(const OwnVehicleSpec& spec) {
     if (spec.refusal) m.u32(136, *spec.refusal);
     return m;
 }
+PeerBytes default_rain(std::uint32_t value) { return PeerMessage(1165, 12).u32(8, value); }
+PeerBytes rain_list(const std::vector<RainEntrySpec>& entries) {
+    PeerMessage m(1166, 12 + 5 * entries.size());
+    m.u32(8, static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m.u16(12 + 5 * i, entries[i].main).u16(14 + 5 * i, entries[i].sub).u8(16 + 5 * i, entries[i].rain);
+    return m;
+}
+PeerBytes weather_thunder(std::uint32_t flags, std::uint16_t tag, std::uint16_t main, std::uint16_t sub) {
+    return PeerMessage(1167, 20).u32(8, flags).u16(12, tag).u16(16, main).u16(18, sub);
+}
 PeerBytes own_booster(std::uint8_t booster) { return PeerMessage(1104, 17).u8(8, 0).u32(12, 0).u8(16, booster); }
 
 }  // namespace vanto::test::world

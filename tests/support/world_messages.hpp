@@ -79,5 +79,13 @@ struct OwnVehicleSpec {
 };
 PeerBytes own_vehicle(const OwnVehicleSpec& spec);
 PeerBytes own_booster(std::uint8_t booster);
+// The weather messages (1165..1167).
+PeerBytes default_rain(std::uint32_t value);
+struct RainEntrySpec {
+    std::uint16_t main = 0, sub = 0;
+    std::uint8_t rain = 0;
+};
+PeerBytes rain_list(const std::vector<RainEntrySpec>& entries);
+PeerBytes weather_thunder(std::uint32_t flags, std::uint16_t tag, std::uint16_t main, std::uint16_t sub);
 
 }  // namespace vanto::test::world

@@ -296,6 +296,10 @@ private:
         send(kField, player(502, "Scout", 1u << 2, -30, 25, true));
         send(kField, creature(601, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
+        // The weather: rain on by default and on the sample field, and a thunder.
+        send(kField, Message(1165, 12).u32(8, 1).b);
+        send(kField, Message(1166, 17).u32(8, 1).u16(12, kSampleMap & 0xFFFF).u16(14, kSampleMap >> 16).u8(16, 1).b);
+        send(kField, Message(1167, 20).u32(8, 0x10).b);
         leave_due = std::chrono::steady_clock::now() + kLeaveAfter;
     }
 
