@@ -1,13 +1,16 @@
 #pragma once
 // The game screen: the frame controller's screen for the game stage. At the
 // entry it takes over the shell's network session from the pre-game screen
-// and holds the game state the entry built; each frame it polls the session
-// and hands every game event to the dispatcher, in arrival order.
+// and holds the game state the entry built; each frame it runs the in-game
+// frame (client/stage_frame.hpp) over them.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "client/frame_controller.hpp"
 #include "game/draw_list.hpp"
+#include "client/stage_frame.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
@@ -19,14 +22,17 @@ struct ClientState;
 
 class StageScreen final : public GameScreen {
 public:
-    StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr);
+    StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr,
+                const StageFrameLoan& loan = {});
     void input(const ui::FrameInput& input) override;
     void update() override;
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
-    // The game viewport the tick places screen figures in.
-    void set_view_size(std::int32_t width, std::int32_t height);
+    void set_view_size(std::int32_t width, std::int32_t height) override;
+    std::optional<std::uint8_t> take_leave_request() override;
+    // The in-game frame (none without a session).
+    StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
 
@@ -34,8 +40,11 @@ private:
     ui::FrameInput input_;
     net::NetSession* session_ = nullptr;
     bool connection_lost_ = false;
-    std::int32_t view_width_ = 1024;
-    std::int32_t view_height_ = 768;
+    std::optional<std::uint8_t> leave_;
+    std::unique_ptr<StageFrame> frame_;
+    ui::UiDrawList list_;
+    std::int32_t view_width_ = 0;  // until the controller gives the window's size
+    std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;
     lobby::WorldCharacter own_;

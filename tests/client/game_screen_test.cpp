@@ -83,6 +83,17 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     EXPECT_EQ(view->distance, state->camera_distance);
 }
 
+// The tick places screen figures in the window's own size, not in an assumed one.
+TEST_F(FrameRoad, TheGameTickTakesTheWindowSizeAsItsViewport) {
+    start(false, 1280, 720);
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    redraw();
+    const game::GameState* state = frame->controller().game()->state();
+    EXPECT_EQ(state->tick.view_width, 1280);
+    EXPECT_EQ(state->tick.view_height, 720);
+}
+
 // The world scene asks the game's draw list for the characters: the own
 // character first, then a player and a wolf the field server brings into
 // view stand on the field too.
