@@ -11,6 +11,7 @@
 #include "game/game_state.hpp"
 #include "game/stage_entry.hpp"
 #include "game/step.hpp"
+#include "game/weather.hpp"
 #include "lobby/outer_stage.hpp"
 #include "platform/log.hpp"
 #include "skin/library.hpp"
@@ -90,6 +91,7 @@ lobby::GameWorldView* StageScreen::world_view() {
     view_.pitch = s.camera_pitch;
     view_.distance = s.camera_distance;
     view_.models = &state_->skin_index;
+    view_.weather = game::world_weather(s, drops_);
     characters_.set_state(state_.get());
     view_.characters = &characters_;
     return &view_;

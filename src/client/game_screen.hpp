@@ -53,6 +53,7 @@ private:
     std::vector<lobby::WorldCharacter> players_;
     std::vector<lobby::WorldCharacter> creatures_;
     game::CharacterDrawList characters_;
+    std::vector<lobby::RainDrop> drops_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/vehicle.hpp"
 #include "lobby/assembly.hpp"
 #include "platform/log.hpp"
 #include "skin/anim.hpp"
@@ -137,6 +138,7 @@ FieldPlayer build_player_actor(GameState& state, const PlayerAppear& e) {
         if (auto swapped = build_model(state, swap_weapon_pairs(look))) p.model = std::move(swapped);
     }
     p.look = std::move(look);
+    if (state.logic) build_vehicle_model(p, state.skin_index, state.logic->items);
     if (e.action == 7 || e.action == 8) {
         p.path.clear();
         p.move_state = kMotionFree;
@@ -217,6 +219,7 @@ void rebuild_player_actor_model(GameState& state, std::uint32_t player_id) {
         p.model = std::move(model);
         p.motion_time = 0;
     }
+    build_vehicle_model(p, state.skin_index, state.logic->items);
 }
 
 std::uint32_t play_attack_motion(FieldPlayer& actor, skin::ModelLibrary& library, std::uint32_t n) {

@@ -6,6 +6,8 @@
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
+#include "game/riding.hpp"
+#include "game/weather.hpp"
 #include "game/movement.hpp"
 #include "game/world_events.hpp"
 #include "platform/log.hpp"
@@ -144,6 +146,8 @@ GameEvents& game_events() {
         register_world_events(t);
         register_quest_events(t.rows);
         register_movement_events(t);
+        register_riding_events(t);
+        register_weather_events(t);
         return t;
     }();
     return table;

@@ -48,7 +48,7 @@ void pose_only(FieldPlayer& actor) {
 }
 
 std::vector<skin::MeshDrawRecord> full_update(FieldPlayer& actor, bool gpu_skinning) {
-    return skin::update_actor_model(actor, skin::ActorSeat{}, skin::ActorFade{}, gpu_skinning);
+    return skin::update_actor_model(actor, actor.vehicle_seat, skin::ActorFade{}, gpu_skinning);
 }
 
 void append(std::vector<skin::MeshDrawRecord>& out, std::vector<skin::MeshDrawRecord>&& items) {

@@ -26,6 +26,7 @@
 #include "game/sinks.hpp"
 #include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
+#include "land/weather.hpp"
 #include "land/maps_list.hpp"
 #include "net/character_look.hpp"
 #include "net/join_wire.hpp"
@@ -37,6 +38,7 @@
 #include "skin/actor.hpp"
 #include "skin/library.hpp"
 #include "skin/mesh_draw.hpp"
+#include "skin/update.hpp"
 #include "worldmap/world_map_state.hpp"
 
 namespace vanto::game {
@@ -120,6 +122,10 @@ struct FieldPlayer : skin::CharacterActor {
     std::uint8_t mounted = 0;
     std::uint8_t hidden = 0;
     std::uint8_t vehicle_as_piece = 0;
+    // Where the rider sits on the vehicle model (the vehicle file's text and
+    // transform); the vehicle's kind and parts index are the model layer's
+    // vehicle_type and vehicle_variant.
+    skin::ActorSeat vehicle_seat;
     std::uint8_t frame_counter = 0;
     // The two combat-exemption bytes; the first is the map flag.
     std::uint8_t map_flag = 0;
@@ -317,12 +323,15 @@ struct GameState {
     bool landed = false;
     std::uint32_t landing_frames = 0;
     std::uint32_t weather_seed = 0x12345678u;
+    // The map's weather (game/weather.hpp): lightning flicker and rain.
+    land::WeatherState weather;
     bool offline = false;
     bool simple_characters = false;
     struct MoveTarget {
         std::uint32_t active = 0;
         math::Vec3 point;
     } move_target;
+    std::uint8_t movement_stopped = 0;  // set when a walk was cut short
     // What the in-game step and the tick keep between frames (step.hpp, tick.hpp).
     TickState tick;
     DamageNumberList damage_numbers;

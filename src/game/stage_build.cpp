@@ -8,6 +8,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/tick.hpp"
+#include "game/weather.hpp"
 #include "land/map_load.hpp"
 #include "lobby/assembly.hpp"
 #include "platform/log.hpp"
@@ -223,6 +224,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     s.effects = effect::index_effect_objects(res.root, &res.keys);
     s.map = std::move(map);
     s.tick.map_effects = map_effects_of(s.map);
+    reset_weather(s);
 
     // 28. The settings files.
     read_settings_files(s.settings, res.root, res.keys, j.name, hooks.apply_sound_options);

@@ -6,6 +6,7 @@
 
 #include "game/sinks.hpp"
 #include "game/tick.hpp"
+#include "game/weather.hpp"
 #include "game/world_input.hpp"
 #include "net/wire.hpp"
 #include "platform/log.hpp"
@@ -243,8 +244,10 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     }
     // 9. Battle pass.
     battle_pass(state, session);
-    // 10 to 12: weather, automatic hunting and automatic potions belong to
-    // their own features and join here.
+    // 10. Weather.
+    step_weather(state, dt);
+    // 11 and 12: automatic hunting and automatic potions belong to their own
+    // features and join here.
     // 13. Run keys.
     run_keys(state, session, input);
     // 14: the shortcut request wait and shortcut keys join here.

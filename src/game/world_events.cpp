@@ -8,6 +8,7 @@
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
+#include "game/riding.hpp"
 #include "game/stage_build.hpp"
 #include "platform/log.hpp"
 
@@ -210,13 +211,12 @@ void on_weapon_set(GameState& state, net::WeaponSetChange& e) {
 }
 
 void on_booster(GameState& state, net::VehicleBoosterChange& e) {
-    // The own character's booster is the own riding events' (not this row's).
-    if (e.other == 0) return;
+    if (e.other == 0) return apply_own_booster(state, e.booster);
     if (FieldPlayer* p = known_player(state, e.id)) p->booster = e.booster;
 }
 
 void on_vehicle(GameState& state, net::VehicleChange& e) {
-    if (e.other == 0) return;  // the own vehicle: the own riding events
+    if (e.other == 0) return apply_own_vehicle(state, e);
     if (FieldPlayer* p = known_player(state, e.id); p && e.vehicle) {
         PlayerAppear a;
         apply_vehicle(a, e.vehicle->block);

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
+
+#include "math/math.hpp"
 
 namespace vanto::land {
 
@@ -30,6 +33,34 @@ struct WeatherState {
     std::uint32_t flash_total = 0;
     float flash_timer = 0;
     float flash_brightness = 0;
+    // Rain (the game stage's weather step moves it; the flags above say
+    // whether it runs: both kWeatherOn and kWeatherThunderAllowed).
+    struct RainEntry {
+        std::uint16_t main = 0, sub = 0;
+        std::uint8_t rain = 0;
+        friend bool operator==(const RainEntry&, const RainEntry&) = default;
+    };
+    struct Drop {
+        math::Vec3 position;
+        math::Vec3 drift;
+    };
+    float speed = 0;
+    math::Vec3 direction;
+    std::uint32_t drop_count = 0;
+    std::uint32_t height = 0;
+    float time_step = 0;
+    std::uint32_t radius = 0;
+    float ground_offset = 0;
+    std::vector<RainEntry> rain_list;
+    std::uint8_t default_rain = 0;
+    float fade_timer = 0;
+    float tick_timer = 0;
+    float intensity = 0;
+    std::uint8_t fade_state = 0;  // 0 off, 1 fading in, 2 raining, 3 fading out
+    std::vector<Drop> drops;
+    // What the scene shows of it, kept from the map's description.
+    std::uint32_t drop_colour = 0;
+    float drop_length = 0;
 };
 
 // The event's map condition: a tag (bit 0: one map only) and that map's halves.

@@ -94,7 +94,9 @@ void vehicle(NetSession& s, ByteView m) {
         return;
     }
     auto record = std::make_unique<VehicleRecord>(VehicleRecord{std::move(*block), get_u32(m, 16)});
-    queue_event(s, VehicleChange{get_u8(m, 8), get_u32(m, 12), std::move(record)});
+    const std::uint32_t refusal =
+        m.size() >= world_msg::kVehicleRefusalAt + 4 ? get_u32(m, world_msg::kVehicleRefusalAt) : 0;
+    queue_event(s, VehicleChange{get_u8(m, 8), get_u32(m, 12), std::move(record), refusal});
 }
 void vehicle_part(NetSession& s, ByteView m) {
     queue_event(s, VehiclePartChange{get_u32(m, 8), get_u64(m, 12), get_u32(m, 20), get_u64(m, 24), get_u32(m, 32)});
@@ -285,6 +287,8 @@ void register_world_family(MessageRegistry& r) {
     r.add(w::kThirdText, w::kThirdTextMin, third_text);
     for (const RawType& t : kRawGameTypes) r.add(t.type, t.least_size, raw_message);
     register_world_motion(r);
+    register_riding_messages(r);
+    register_weather_messages(r);
 }
 
 namespace world_motion_detail {
@@ -351,6 +355,53 @@ void register_world_motion(MessageRegistry& r) {
     r.add(w::kPlayerMove, w::kPlayerMoveMin, player_move);
     r.add(w::kActorMotion, w::kActorMotionMin, actor_motion);
     r.add(w::kOwnPoints, w::kOwnPointsMin, own_points);
+}
+
+namespace riding_wire_detail {
+void own_weapon_set(NetSession& s, ByteView m) { queue_event(s, OwnWeaponSet{get_u8(m, 8)}); }
+void own_mounted(NetSession& s, ByteView m) { queue_event(s, OwnMounted{get_u8(m, 8)}); }
+void vehicle_removed(NetSession& s, ByteView) { queue_event(s, VehicleRemoved{}); }
+void ride_answer(NetSession& s, ByteView m) { queue_event(s, RideAnswer{get_u32(m, 8), get_u8(m, 12), get_u8(m, 13)}); }
+void vehicle_refused(NetSession& s, ByteView m) { queue_event(s, VehicleRefused{get_u32(m, 8), get_u32(m, 12)}); }
+}  // namespace riding_wire_detail
+
+void register_riding_messages(MessageRegistry& r) {
+    using namespace riding_wire_detail;
+    namespace w = world_msg;
+    r.add(w::kOwnWeaponSet, w::kOwnWeaponSetMin, own_weapon_set);
+    r.add(w::kOwnMounted, w::kOwnMountedMin, own_mounted);
+    r.add(w::kVehicleRemoved, w::kVehicleRemovedMin, vehicle_removed);
+    r.add(w::kRideAnswer, w::kRideAnswerMin, ride_answer);
+    r.add(w::kVehicleRefused, w::kVehicleRefusedMin, vehicle_refused);
+}
+
+namespace weather_wire_detail {
+void default_rain(NetSession& s, ByteView m) { queue_event(s, DefaultRain{get_u32(m, 8)}); }
+void rain_list(NetSession& s, ByteView m) {
+    const std::uint32_t count = get_u32(m, 8);
+    if (std::size_t{12} + std::size_t{count} * world_msg::kRainEntrySize > m.size()) {
+        log::warn(kLogTarget, "rain list: {} entries do not fit: dropped", count);
+        return;
+    }
+    RainList e;
+    e.entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 12 + i * world_msg::kRainEntrySize;
+        e.entries.push_back({get_u16(m, at), get_u16(m, at + 2), get_u8(m, at + 4)});
+    }
+    queue_event(s, std::move(e));
+}
+void weather_thunder(NetSession& s, ByteView m) {
+    queue_event(s, WeatherThunder{get_u32(m, 8), get_u16(m, 12), get_u16(m, 16), get_u16(m, 18)});
+}
+}  // namespace weather_wire_detail
+
+void register_weather_messages(MessageRegistry& r) {
+    using namespace weather_wire_detail;
+    namespace w = world_msg;
+    r.add(w::kDefaultRain, w::kDefaultRainMin, default_rain);
+    r.add(w::kRainList, w::kRainListMin, rain_list);
+    r.add(w::kWeatherThunder, w::kWeatherThunderMin, weather_thunder);
 }
 
 }  // namespace vanto::net

@@ -247,6 +247,7 @@ struct VehicleChange {
     std::uint8_t other = 0;
     std::uint32_t id = 0;
     std::unique_ptr<VehicleRecord> vehicle;
+    std::uint32_t refusal = 0;  // the own vehicle's: not 0, the server refused it
 };
 struct VehiclePartChange {
     static constexpr EventScope kScope = EventScope::game;
@@ -491,5 +492,88 @@ struct OwnPoints {
 };
 
 void register_world_motion(MessageRegistry& registry);
+
+// --- Own riding (1160..1164) --------------------------------------------------
+
+namespace world_msg {
+inline constexpr std::uint32_t kOwnWeaponSet = 1160;
+inline constexpr std::uint32_t kOwnMounted = 1161;
+inline constexpr std::uint32_t kVehicleRemoved = 1162;
+inline constexpr std::uint32_t kRideAnswer = 1163;
+inline constexpr std::uint32_t kVehicleRefused = 1164;
+inline constexpr std::size_t kOwnWeaponSetMin = 9;
+inline constexpr std::size_t kOwnMountedMin = 9;
+inline constexpr std::size_t kVehicleRemovedMin = 8;
+inline constexpr std::size_t kRideAnswerMin = 14;
+inline constexpr std::size_t kVehicleRefusedMin = 16;
+// The own vehicle's refusal follows the vehicle block of 1105 when the message holds it.
+inline constexpr std::size_t kVehicleRefusalAt = 20 + kVehicleBlockSize;
+}  // namespace world_msg
+
+struct OwnWeaponSet {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 51;
+    std::uint8_t set = 0;
+};
+struct OwnMounted {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 52;
+    std::uint8_t mounted = 0;
+};
+struct VehicleRemoved {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 53;
+};
+struct RideAnswer {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 55;
+    std::uint32_t code = 0;
+    std::uint8_t active = 0;
+    std::uint8_t remount = 0;
+};
+struct VehicleRefused {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 56;
+    std::uint32_t vehicle_item = 0;
+    std::uint32_t refusal = 0;
+};
+
+void register_riding_messages(MessageRegistry& r);
+
+// --- Weather (1165..1167) ------------------------------------------------------
+
+namespace world_msg {
+inline constexpr std::uint32_t kDefaultRain = 1165;
+inline constexpr std::uint32_t kRainList = 1166;
+inline constexpr std::uint32_t kWeatherThunder = 1167;
+inline constexpr std::size_t kDefaultRainMin = 12;
+inline constexpr std::size_t kRainListMin = 12;
+inline constexpr std::size_t kWeatherThunderMin = 20;
+inline constexpr std::size_t kRainEntrySize = 5;
+}  // namespace world_msg
+
+struct DefaultRain {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 87;
+    std::uint32_t value = 0;
+};
+struct RainListEntry {
+    std::uint16_t main = 0, sub = 0;
+    std::uint8_t rain = 0;
+};
+struct RainList {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 91;
+    std::vector<RainListEntry> entries;
+};
+struct WeatherThunder {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 92;
+    std::uint32_t flags = 0;
+    std::uint16_t tag = 0;  // bit 0: for the one map below only
+    std::uint16_t main = 0, sub = 0;
+};
+
+void register_weather_messages(MessageRegistry& r);
 
 }  // namespace vanto::net

@@ -35,6 +35,7 @@
 #include "sample/sample_particles.hpp"
 #include "sample/sample_ground.hpp"
 #include "sample/sample_model.hpp"
+#include "sample/sample_vehicle.hpp"
 #include "sample/sample_quest.hpp"
 #include "sample/sample_game.hpp"
 #include "sample/sample_tables.hpp"
@@ -1198,6 +1199,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_loading_pictures(root); !r) return r;
     if (auto r = write_sample_world_textures(root); !r) return r;
     if (auto r = write_sample_models(root, keys); !r) return r;
+    if (auto r = write_sample_vehicle(root, keys); !r) return r;
     if (auto r = write_sample_decorations(root, keys); !r) return r;
     if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;

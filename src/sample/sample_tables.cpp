@@ -16,6 +16,7 @@
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_vehicle.hpp"
 #include "sample/sample_quest.hpp"
 #include "rules/skills.hpp"
 
@@ -89,6 +90,7 @@ std::vector<ItemData> items() {
     pelt.stackable = 1;
     pelt.sell_price = 3;
     add_sample_game_items(out);
+    add_sample_vehicle_items(out);
     return out;
 }
 
@@ -201,7 +203,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     for (std::uint64_t level = 1; level <= 20; ++level) exp.push_back(100 * level * level);
 
 
-    const std::string item_strings = std::string(kItemStrings).append(kSampleGameItemStrings);
+    const std::string item_strings =
+        std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),

@@ -12,6 +12,7 @@
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_vehicle.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,8 +26,19 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 7u);
+    EXPECT_EQ(items.size(), 10u);
     EXPECT_EQ(item_name_of(items, 0x00000001), "Short Sword");
+    // The sample mount names its vehicle file and carries its vehicle data;
+    // its parts name their pieces at the mount's parts index.
+    const ItemData* mount = find_item_data(items, sample::kSampleVehicleItem);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(item_name_of(items, sample::kSampleVehicleItem), "Sample Mount");
+    EXPECT_EQ(mount->vehicle, (ItemVehicle{1, sample::kSampleVehiclePartsIndex}));
+    EXPECT_EQ(mount->wear_files[0], sample::kSampleVehicleFile);
+    for (std::uint32_t part : {sample::kSampleVehicleSaddle, sample::kSampleVehicleHelm}) {
+        ASSERT_NE(find_item_data(items, part), nullptr);
+        EXPECT_FALSE(find_item_data(items, part)->wear_files[sample::kSampleVehiclePartsIndex].empty());
+    }
     ASSERT_NE(find_item_data(items, 0x00000002), nullptr);
     EXPECT_EQ(find_item_data(items, 0x00000002)->potion_amount, 100);
     // The weapons of the stance checks: two plain blades of kind 1, and one of

@@ -228,7 +228,9 @@ TEST(ClipKeysFile, ListsAndScramblingByNameAndVersion) {
         ASSERT_TRUE(got) << got.error().message;
         EXPECT_EQ(got->first_tracks.size(), c.first);
         EXPECT_EQ(got->second_tracks.size(), c.second);
-        if (!got->first_tracks.empty()) EXPECT_EQ(got->first_tracks[0].bone_name, c.first_prefix + "0");
+        if (!got->first_tracks.empty()) {
+            EXPECT_EQ(got->first_tracks[0].bone_name, c.first_prefix + "0");
+        }
     }
     SerialWriter none = SerialWriter::raw();
     EXPECT_EQ(test::error_of(read_clip_keys_bytes(test::anim_file(0x105, none, keys), "run.bin", keys)),

@@ -120,7 +120,9 @@ TEST(ModelLibrary, MeshNamesFallBackToAnyFileOfTheirStem) {
         SCOPED_TRACE(c.name);
         auto got = read_mesh_file(library.skin_index, c.name, library.keys);
         EXPECT_EQ(got.has_value(), c.found);
-        if (got) EXPECT_EQ(*got, mesh);
+        if (got) {
+            EXPECT_EQ(*got, mesh);
+        }
     }
 }
 

@@ -128,9 +128,11 @@ TEST_F(SampleModels, PiecesTheRuleTablesNameAreAllThere) {
     EXPECT_EQ(logic_->classes.simple_wear_f, (std::vector<std::string>{"sw_body.cps", "sw_leg.cps"}));
     names.insert(logic_->classes.simple_wear_m.begin(), logic_->classes.simple_wear_m.end());
     names.insert(logic_->classes.simple_wear_f.begin(), logic_->classes.simple_wear_f.end());
+    // Vehicle files are no pieces: the game's vehicle reader reads them.
+    const auto vehicle_file = [](const std::string& f) { return f.size() > 4 && f.ends_with(".vcf"); };
     for (const auto& item : logic_->items)
         for (const auto& f : item.wear_files)
-            if (!f.empty()) names.insert(f);
+            if (!f.empty() && !vehicle_file(f)) names.insert(f);
     EXPECT_TRUE(names.contains("head03.cps"));
     EXPECT_TRUE(names.contains("sample_sword.cps"));
     for (const auto& name : names) {

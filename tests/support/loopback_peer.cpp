@@ -12,6 +12,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/world_messages.hpp"
+
 namespace vanto::test {
 
 namespace peer_detail {
@@ -202,6 +204,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     }
     l.received.push_back(m);
     if (script.enabled) run_script(role, type, m);
+    if (answer_ride && role == PeerRole::field && type == 4312 && m.size() >= 9) send(role, world::ride_answer(1, m[8], 0));
     if (type == 1001 && m.size() == 60 && role != PeerRole::field) {
         PeerBytes nonce(m.begin() + 12, m.begin() + 28);
         auto expect = peer_detail::hmac(key_, nonce);

@@ -129,6 +129,9 @@ public:
     // Leave hellos unanswered.
     bool answer_hello = true;
     std::uint32_t token = 0xA1B2C3D4u;
+    // Answer a ride request (4312) on the field connection with a ride answer
+    // of code 1 for the requested state, as the field server does.
+    bool answer_ride = false;
 
     // When enabled, the peer answers the lobby road by itself: the server list
     // (one entry, group 0 channel 0, pointing at the game listener), the login,

@@ -85,4 +85,36 @@ PeerBytes booster_clear(std::uint32_t player, std::size_t size) {
     return m;
 }
 
+PeerBytes own_weapon_set(std::uint8_t set) { return PeerMessage(1160, 9).u8(8, set); }
+PeerBytes own_mounted(std::uint8_t mounted) { return PeerMessage(1161, 9).u8(8, mounted); }
+PeerBytes vehicle_removed() { return PeerMessage(1162, 8); }
+PeerBytes ride_answer(std::uint32_t code, std::uint8_t active, std::uint8_t remount) {
+    return PeerMessage(1163, 14).u32(8, code).u8(12, active).u8(13, remount);
+}
+PeerBytes vehicle_refused(std::uint32_t vehicle_item, std::uint32_t refusal) {
+    return PeerMessage(1164, 16).u32(8, vehicle_item).u32(12, refusal);
+}
+PeerBytes own_vehicle(const OwnVehicleSpec& spec) {
+    PeerMessage m(1105, spec.refusal ? 140 : 136);
+    m.u8(8, 0).u32(12, 0).u32(16, spec.item).u32(20, spec.kind_override);
+    for (std::size_t i = 0; i < spec.parts.size(); ++i)
+        m.u32(24 + 12 * i, spec.parts[i]).u32(28 + 12 * i, 0xFFFFFFFFu).u16(32 + 12 * i, 0x7FFF).u16(34 + 12 * i, 0x7FFF);
+    for (std::size_t i = 0; i < spec.colours.size(); ++i) m.u16(108 + 2 * i, spec.colours[i]);
+    m.u32(132, 0);
+    if (spec.refusal) m.u32(136, *spec.refusal);
+    return m;
+}
+PeerBytes default_rain(std::uint32_t value) { return PeerMessage(1165, 12).u32(8, value); }
+PeerBytes rain_list(const std::vector<RainEntrySpec>& entries) {
+    PeerMessage m(1166, 12 + 5 * entries.size());
+    m.u32(8, static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m.u16(12 + 5 * i, entries[i].main).u16(14 + 5 * i, entries[i].sub).u8(16 + 5 * i, entries[i].rain);
+    return m;
+}
+PeerBytes weather_thunder(std::uint32_t flags, std::uint16_t tag, std::uint16_t main, std::uint16_t sub) {
+    return PeerMessage(1167, 20).u32(8, flags).u16(12, tag).u16(16, main).u16(18, sub);
+}
+PeerBytes own_booster(std::uint8_t booster) { return PeerMessage(1104, 17).u8(8, 0).u32(12, 0).u8(16, booster); }
+
 }  // namespace vanto::test::world

@@ -2,6 +2,7 @@
 // Builders of the field server's world messages, written from the layouts of
 // docs/protocol.md "Game world (ours)" alone (never through the client's
 // readers), for the loopback peer's field script and the game-stage tests.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,5 +62,30 @@ PeerBytes request_result(std::uint32_t type, std::uint32_t result);
 PeerBytes action_motion(std::uint32_t player, std::uint32_t action, std::size_t size = 16);
 PeerBytes booster_off(std::uint32_t player, std::uint8_t byte);
 PeerBytes booster_clear(std::uint32_t player, std::size_t size = 12);
+
+// The own riding messages (1160..1164) and the own vehicle (1105, other-player 0).
+PeerBytes own_weapon_set(std::uint8_t set);
+PeerBytes own_mounted(std::uint8_t mounted);
+PeerBytes vehicle_removed();
+PeerBytes ride_answer(std::uint32_t code, std::uint8_t active, std::uint8_t remount);
+PeerBytes vehicle_refused(std::uint32_t vehicle_item, std::uint32_t refusal);
+struct OwnVehicleSpec {
+    std::uint32_t item = 0xFFFFFFFFu;
+    std::uint32_t kind_override = 0xFFFFFFFFu;
+    std::array<std::uint32_t, 7> parts{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                       0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::array<std::uint16_t, 12> colours{};
+    std::optional<std::uint32_t> refusal;  // none: the message ends after the block
+};
+PeerBytes own_vehicle(const OwnVehicleSpec& spec);
+PeerBytes own_booster(std::uint8_t booster);
+// The weather messages (1165..1167).
+PeerBytes default_rain(std::uint32_t value);
+struct RainEntrySpec {
+    std::uint16_t main = 0, sub = 0;
+    std::uint8_t rain = 0;
+};
+PeerBytes rain_list(const std::vector<RainEntrySpec>& entries);
+PeerBytes weather_thunder(std::uint32_t flags, std::uint16_t tag, std::uint16_t main, std::uint16_t sub);
 
 }  // namespace vanto::test::world

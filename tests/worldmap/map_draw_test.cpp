@@ -309,9 +309,11 @@ TEST_F(MapDraw, WidgetStopsScrollingAtTheMapEdge) {
     EXPECT_NEAR(vmax, 1.0f, 1e-5);
     w.view.position = {-500, 0, 1000};
     // The character's ring sits left of the panel's centre.
-    for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->colour == kOwnRing)
+    for (const auto& c : list) {
+        if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->colour == kOwnRing) {
             EXPECT_LT(t->points[1].x, p.panel.left + p.panel.width / 2 - 20);
+        }
+    }
     // In the middle of the map it is centred.
     w.view.position = {0, 0, 600};
     const auto mid = draw();

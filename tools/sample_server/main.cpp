@@ -30,6 +30,9 @@ using vanto::platform::IoResult;
 constexpr std::uint32_t kMaxClientMessage = 2048;
 constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
 constexpr std::uint32_t kSampleSwordId = 1;  // item 001/000 of the sample item table
+// The sample mount (item 040/000) and its two parts (040/001, 040/002).
+constexpr std::uint32_t kSampleMountId = 0x00000028;
+constexpr std::array<std::uint32_t, 2> kSampleMountParts{0x00010028, 0x00020028};
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -273,6 +276,14 @@ private:
                 send(kField, Message(1145, 28).u32(8, 0).u32(12, playing).f32(16, f(12) + 3.0f).f32(20, f(16))
                                  .f32(24, f(20)).b);
             }
+        } else if (r == kField && type == 4312 && m.size() >= 9) {
+            // A mount or dismount request: done (code 1), in the state asked for.
+            std::printf("sample server: ride request %u\n", unsigned(m[8]));
+            std::fflush(stdout);
+            send(kField, Message(1163, 14).u32(8, 1).u8(12, m[8]).u8(13, 0).b);
+        } else if (r == kField && type == 4722 && m.size() >= 9) {
+            std::printf("sample server: ride confirmed %u\n", unsigned(m[8]));
+            std::fflush(stdout);
         }
     }
 
@@ -282,9 +293,13 @@ private:
     void field_script() {
         send(kField, Message(1113, 21).u32(8, 501).u32(12, 80).u32(16, 120).b);
         send(kField, player(501, "Wanderer", 1u << 1, 30, 30));
-        send(kField, player(502, "Scout", 1u << 2, -30, 25));
+        send(kField, player(502, "Scout", 1u << 2, -30, 25, true));
         send(kField, creature(601, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
+        // The weather: rain on by default and on the sample field, and a thunder.
+        send(kField, Message(1165, 12).u32(8, 1).b);
+        send(kField, Message(1166, 17).u32(8, 1).u16(12, kSampleMap & 0xFFFF).u16(14, kSampleMap >> 16).u8(16, 1).b);
+        send(kField, Message(1167, 20).u32(8, 0x10).b);
         const auto now = std::chrono::steady_clock::now();
         leave_due = now + kLeaveAfter;
         // The wolf walks a square and the scout walks back and forth, one leg
@@ -313,7 +328,9 @@ private:
         return m.b;
     }
 
-    static Bytes player(std::uint32_t id, std::string_view name, std::uint32_t class_bits, float x, float z) {
+    // A mounted player rides the sample mount with its two parts, in red and blue.
+    static Bytes player(std::uint32_t id, std::string_view name, std::uint32_t class_bits, float x, float z,
+                        bool mounted = false) {
         Message m(1100, 1620);
         m.u8(9, 1).u32(12, id).u32(16, kSampleMap).u32(28, class_bits).u32(32, 100).u32(36, 120).u16(42, 8);
         m.f32(44, x).f32(52, z).f32(64, -1.0f).u8(93, 2).text(104, name);
@@ -321,6 +338,11 @@ private:
         for (std::size_t i = 0; i < 21; ++i) m.u32(904 + 12 * i, i == 5 ? kSampleSwordId : kNoItem).u32(908 + 12 * i, kNoItem);
         m.u32(1228, kNoItem).u32(1232, kNoItem);
         for (std::size_t i = 0; i < 7; ++i) m.u32(1236 + 12 * i, kNoItem).u32(1240 + 12 * i, kNoItem);
+        if (mounted) {
+            m.u8(1224, 1).u32(1228, kSampleMountId);
+            for (std::size_t i = 0; i < kSampleMountParts.size(); ++i) m.u32(1236 + 12 * (i + 1), kSampleMountParts[i]);
+            for (std::size_t i = 0; i < 12; ++i) m.u16(1320 + 2 * i, i % 2 == 0 ? 0x7C00 : 0x001F);
+        }
         m.f32(1412, 1.0f);
         return m.b;
     }
