@@ -132,5 +132,32 @@ TEST_F(FrameRoad, APositionUpdateForAnotherMapMovesTheStageAndLandsAgain) {
     EXPECT_TRUE(state->landed);
 }
 
+
+// The entry takes the lobby's loaded game data over instead of reading it
+// again, and releases the lobby's characters and both background worlds.
+TEST_F(FrameRoad, TheEntryTakesOverTheLobbysDataAndReleasesItsScenes) {
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_FALSE(client->in_game());
+    const lobby::LobbyWorld& world = client->outer.world;
+    ASSERT_TRUE(world.library.has_value());
+    ASSERT_TRUE(world.logic != nullptr);
+    const auto lobby_logic = world.logic;
+    ASSERT_TRUE(client->outer.scenes.select.has_value() || client->outer.scenes.login.has_value());
+    redraw();
+    ASSERT_TRUE(client->in_game());
+    const game::GameState* state = frame->controller().game()->state();
+    EXPECT_EQ(state->logic, lobby_logic);
+    EXPECT_TRUE(state->skin_index.skin_object_folder.has_value());
+    EXPECT_FALSE(world.library.has_value());
+    EXPECT_EQ(world.logic, nullptr);
+    EXPECT_TRUE(world.characters.empty());
+    EXPECT_EQ(world.state, lobby::kWorldNotLoaded);
+    EXPECT_FALSE(client->outer.scenes.select.has_value());
+    EXPECT_FALSE(client->outer.scenes.login.has_value());
+}
+
 }  // namespace
 }  // namespace vanto::client
