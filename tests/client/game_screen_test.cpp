@@ -4,7 +4,9 @@
 
 #include "client/frame_road.hpp"
 #include "audio/named_sound.hpp"
+#include "game/game_fixture.hpp"
 #include "game/game_state.hpp"
+#include "game/stage_entry.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -157,6 +159,44 @@ TEST_F(FrameRoad, TheEntryTakesOverTheLobbysDataAndReleasesItsScenes) {
     EXPECT_EQ(world.state, lobby::kWorldNotLoaded);
     EXPECT_FALSE(client->outer.scenes.select.has_value());
     EXPECT_FALSE(client->outer.scenes.login.has_value());
+}
+
+
+// Without any server, --offline --page game joins the lowest map of the list
+// with the lobby fixture's first character, and the entry fills the offline
+// test character. --offline alone joins nothing.
+TEST_F(FrameRoad, AnOfflineGamePageEntersWithTheOfflineTestCharacter) {
+    game::test_fixture::LogCapture log("error,VantoClient::game_skill=info,VantoClient::game_inven=info");
+    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
+    adjust_options = [](LaunchOptions& o) {
+        o.offline = true;
+        o.page = "game";
+        o.login.reset();
+    };
+    start(false, 1024, 768);
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    const game::GameState* state = frame->controller().game()->state();
+    EXPECT_TRUE(state->offline);
+    EXPECT_EQ(state->own_id, 100u);
+    EXPECT_EQ(state->own_actor.label, "Test0");
+    EXPECT_EQ(state->current_map.map_name, "Sample Field");
+    EXPECT_EQ(state->inventory.money, game::kOfflineMoney);
+    EXPECT_TRUE(state->player_state.local_skill_mode);
+    EXPECT_EQ(log.count("offline skill test: "), 1);
+    EXPECT_EQ(log.count("offline inventory test: "), 1);
+}
+
+TEST_F(FrameRoad, OfflineWithoutTheGamePageJoinsNothing) {
+    adjust_options = [](LaunchOptions& o) {
+        o.offline = true;
+        o.login.reset();
+    };
+    start(false, 800, 600);
+    EXPECT_EQ(stage->select.game_join, nullptr);
+    redraw();
+    redraw();
+    EXPECT_FALSE(client->in_game());
+    EXPECT_EQ(controller().pending_entry(), nullptr);
 }
 
 }  // namespace
