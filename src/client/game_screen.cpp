@@ -1,5 +1,6 @@
 #include "client/game_screen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -38,27 +39,23 @@ std::vector<net::Event> take_early_events(ClientState& client) {
 }
 }  // namespace game_screen_detail
 
-StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session)
+StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session,
+                         const StageFrameLoan& loan)
     : GameScreen(std::move(state)), session_(session) {
+    if (session_ && state_) frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
     if (state_) loads_seen_ = state_->tick.ride.map_loads;
 }
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
 
 void StageScreen::update() {
-    if (!session_ || !state_) return;
+    if (!frame_) return;
     finish_map_change();
-    net::poll_network(*session_);
-    for (net::Event& e : net::take_events(*session_)) {
-        if (const auto* lost = e.get_if<net::Disconnected>()) {
-            if (lost->connection == net::ConnectionKind::agent) connection_lost_ = true;
-            continue;
-        }
-        if (e.scope() == net::EventScope::game) game::dispatch_game_event(*state_, std::move(e));
-    }
-    // The own character's world runs after the frame's events. No HUD takes
-    // the pointer yet.
-    game::handle_game_server_frame(*state_, *session_, input_, view_width_, view_height_, false);
+    const hud::FrameResult r = frame_->run(input_, static_cast<std::uint32_t>(view_width_),
+                                           static_cast<std::uint32_t>(view_height_), list_);
+    // The frame pushed its notice; the controller opens the one disconnect box.
+    if (r.disconnect_box) connection_lost_ = true;
+    if (r.end == hud::FrameEnd::logout) leave_ = r.logout_request;
 }
 
 void StageScreen::set_view_size(std::int32_t width, std::int32_t height) {
@@ -66,7 +63,7 @@ void StageScreen::set_view_size(std::int32_t width, std::int32_t height) {
     view_height_ = height;
 }
 
-void StageScreen::draw(ui::UiDrawList& list) { (void)list; }
+void StageScreen::draw(ui::UiDrawList& list) { list.insert(list.end(), list_.begin(), list_.end()); }
 
 namespace {
 lobby::WorldCharacter world_character(const game::FieldPlayer& actor) {
@@ -97,6 +94,8 @@ lobby::GameWorldView* StageScreen::world_view() {
     view_.pitch = s.camera_pitch;
     view_.distance = s.camera_distance;
     view_.models = &state_->skin_index;
+    characters_.set_state(state_.get());
+    view_.characters = &characters_;
     return &view_;
 }
 
@@ -188,6 +187,7 @@ void StageScreen::finish_map_change() {
 }
 
 bool StageScreen::take_connection_lost() { return std::exchange(connection_lost_, false); }
+std::optional<std::uint8_t> StageScreen::take_leave_request() { return std::exchange(leave_, std::nullopt); }
 
 std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_ptr<net::JoinRecord>& entry,
                                                const game::StageHooks& extra) {
@@ -217,7 +217,10 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     // in its queue and is taken after it.
     stage_entry.take_deferred = [&client] { return game_screen_detail::take_early_events(client); };
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
-    return std::make_unique<StageScreen>(std::move(state), &shell.net);
+    const StageFrameLoan loan{.texts = &shell.texts[1],
+                              .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
+                              .force_simple = &client.force_simple_characters};
+    return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 
 }  // namespace vanto::client

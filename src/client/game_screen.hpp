@@ -1,13 +1,17 @@
 #pragma once
 // The game screen: the frame controller's screen for the game stage. At the
 // entry it takes over the shell's network session from the pre-game screen
-// and holds the game state the entry built; each frame it polls the session
-// and hands every game event to the dispatcher, in arrival order.
+// and holds the game state the entry built; each frame it runs the in-game
+// frame (client/stage_frame.hpp) over them.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "client/frame_controller.hpp"
+#include "game/draw_list.hpp"
+#include "client/stage_frame.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/map_change.hpp"
 #include "lobby/world_scene.hpp"
@@ -20,13 +24,17 @@ struct ClientState;
 
 class StageScreen final : public GameScreen {
 public:
-    StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr);
+    StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr,
+                const StageFrameLoan& loan = {});
     void input(const ui::FrameInput& input) override;
     void update() override;
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
     void set_view_size(std::int32_t width, std::int32_t height) override;
+    std::optional<std::uint8_t> take_leave_request() override;
+    // The in-game frame (none without a session).
+    StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
     // A map move the game state recorded, carried out by the frame controller
@@ -40,6 +48,9 @@ private:
     ui::FrameInput input_;
     net::NetSession* session_ = nullptr;
     bool connection_lost_ = false;
+    std::optional<std::uint8_t> leave_;
+    std::unique_ptr<StageFrame> frame_;
+    ui::UiDrawList list_;
     std::int32_t view_width_ = 0;  // until the controller gives the window's size
     std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
@@ -47,6 +58,7 @@ private:
     lobby::WorldCharacter own_;
     std::vector<lobby::WorldCharacter> players_;
     std::vector<lobby::WorldCharacter> creatures_;
+    game::CharacterDrawList characters_;
     // The map move under way: the record the controller takes, the parts of
     // the map that the game state does not keep, and the map-load count the
     // last finished move left.

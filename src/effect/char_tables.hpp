@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "effect/effect_group.hpp"
 #include "effect/effect_mesh.hpp"
 #include "effect/node_state.hpp"
 #include "math/math.hpp"
@@ -135,6 +136,17 @@ struct LineToBoneState {
 struct LineToBoneEntry {
     LineToBoneState state;
     float last_update = 0;  // store clock
+};
+
+// An effect group (or a one-node particle group) a character effect started
+// and follows. A particle group is this entry's own copy, so the particles'
+// payload can be replaced in place every frame.
+struct CharGroupEntry {
+    bool alive = false;
+    std::uint64_t id = 0;
+    std::uint64_t restart_token = 0;
+    float expiry = 0;  // store clock of a timed restart; the largest float when not timed
+    std::shared_ptr<EffectGroup> own_group;
 };
 
 }  // namespace vanto::effect

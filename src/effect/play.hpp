@@ -72,6 +72,8 @@ struct EffectStore {
     std::map<std::string, BoneTrailEntry> bone_trails;
     std::map<std::string, ArrowEffectState> arrows;
     std::map<std::string, LineToBoneEntry> line_to_bone;
+    // The effect groups and particle emitters started for character effects.
+    std::map<std::string, CharGroupEntry> char_groups;
     CueStates cues;  // of the instances' sound cues
     float clock = 0;
     std::uint64_t vertex_hint = 0;

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "net/combat_wire.hpp"
+#include "game/world_input.hpp"
+
 namespace vanto::game {
 
 namespace actors_detail {
 
 const HostilityRule* g_hostility = nullptr;
-ActorTalk* g_talk = nullptr;
 SplitStackWindow* g_split_stack = nullptr;
 
 struct WhatIf {
@@ -92,8 +94,7 @@ void cancel_attack(GameState& state, net::NetSession& session) {
     const std::uint8_t previous = state.attack_target.state;
     state.attack_target.state = kAttackIdle;
     if (previous != kAttackChosen && previous != kAttackIdle) {
-        net::MessageBuilder b(kCancelAttackType, net::kHeaderSize);
-        if (!state.offline) net::send_field(session, b.view());
+        if (!state.offline) net::send_attack_end(session);
         if (state.own_actor.motion_time > 0) state.own_actor.motion_time = 0;
     }
 }
@@ -178,13 +179,6 @@ void preview_split_stack_fixture(GameState& state) {
 void register_hostility_rule(const HostilityRule* rule) { actors_detail::g_hostility = rule; }
 bool can_act_on_player(const GameState& state, std::uint32_t player_id) {
     return actors_detail::g_hostility && actors_detail::g_hostility->can_act_on_player(state, player_id);
-}
-
-void register_actor_talk(ActorTalk* talk) { actors_detail::g_talk = talk; }
-bool talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind) {
-    if (!actors_detail::g_talk) return false;
-    actors_detail::g_talk->talk_to_actor(state, session, id, kind);
-    return true;
 }
 
 void register_split_stack_window(SplitStackWindow* window) { actors_detail::g_split_stack = window; }

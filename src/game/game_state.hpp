@@ -20,6 +20,7 @@
 #include "effect/play.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
+#include "game/input_state.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
 #include "game/sinks.hpp"
@@ -35,6 +36,7 @@
 #include "rules/skills.hpp"
 #include "skin/actor.hpp"
 #include "skin/library.hpp"
+#include "skin/mesh_draw.hpp"
 #include "worldmap/world_map_state.hpp"
 
 namespace vanto::game {
@@ -83,6 +85,13 @@ struct ActorArea {
     std::array<float, 4> rect{};
     std::uint32_t kind = 0;
     float value = 0;
+};
+
+// The draw items of a character's last full model update and where it stood
+// then; the draw list moves copies of them while it skips updates.
+struct DrawCache {
+    std::vector<skin::MeshDrawRecord> items;
+    math::Vec3 position;
 };
 
 // One actor in the field: the own character, another player, a monster, an
@@ -141,6 +150,9 @@ struct FieldPlayer : skin::CharacterActor {
     std::vector<std::uint64_t> attached_effects;
     std::vector<std::uint64_t> attached_effects_extra;
     float server_value = 0;  // the value the server sets with its own event
+    // Kept by the draw list (draw_list.hpp); dropped whenever the character
+    // is not drawn, so a character coming back is updated fully at once.
+    std::optional<DrawCache> draw_cache;
 };
 
 // The auto-attack.
@@ -332,9 +344,12 @@ struct GameState {
     math::Vec3 position_correction;
     std::uint32_t visibility_word = 0;  // the GM commands' visibility state word
     struct KeyMove {
-        std::uint8_t active = 0;  // walking by direction keys
+        std::uint8_t active = 0;  // walking by direction keys (or the touch stick)
+        std::array<float, 2> direction{};  // x right, z forward
         float countdown = 0;
     } key_move;
+    // The world input's presses and targets, the marker and the attack counters.
+    InputState input;
     // A move order kept while a skill motion runs (the skill step carries it out).
     struct DeferredMove {
         std::uint32_t active = 0;

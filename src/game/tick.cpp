@@ -9,6 +9,7 @@
 #include "effect/effect_update.hpp"
 #include "effect/play.hpp"
 #include "game/actors.hpp"
+#include "game/auto_attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
@@ -257,11 +258,17 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
         t.map_move_wait_elapsed += dt;
         if (t.map_move_wait_elapsed > kMapMoveWaitTimeout) t.map_move_wait = 0;
     }
-    // 18 to 22: shops, target marker, key movement, equipment sums and the
-    // skill step join here.
+    // 18: shops join here.
+    // 19. Target marker.
+    update_target_marker(state);
+    // 20. Movement by direction keys.
+    update_key_move(state, session, dt);
+    // 21 and 22: equipment sums and the skill step join here.
     // 23.
     count_down(t.attack_cooldown, dt);
-    // 24 and 25: auto-attack and ammunition join here.
+    // 24. Auto-attack.
+    update_auto_attack(state, session, dt);
+    // 25: ammunition joins here.
     // 26 and 27. Pick-ups asked for, and the walk to one.
     expire_pending_pickups(state, session.clock->now());
     walk_to_pickup(state, session);

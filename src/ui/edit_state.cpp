@@ -115,6 +115,7 @@ void edit_state_clear(EditState& edit) {
     edit.composition.clear();
     edit.caret = 0;
     edit.active = false;
+    edit.submitted = false;
 }
 
 void apply_edit_key(EditState& edit, std::uint8_t scan_code) {

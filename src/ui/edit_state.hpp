@@ -24,6 +24,7 @@ struct EditState {
     std::string composition;  // UTF-8; empty when no composition is in progress
     std::size_t caret = 0;    // 0 .. characters.size()
     bool active = false;      // a focused box or in-game field owns the buffer
+    bool submitted = false;   // the owner's Enter came through the text path; the owner clears it
 };
 
 // The shell's count of the characters the last keyboard event inserted, which

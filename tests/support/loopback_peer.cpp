@@ -118,6 +118,13 @@ std::vector<std::uint32_t> LoopbackPeer::received_types(PeerRole role) const {
     return out;
 }
 
+std::vector<PeerBytes> LoopbackPeer::received_of(PeerRole role, std::uint32_t type) const {
+    std::vector<PeerBytes> out;
+    for (const PeerBytes& m : received(role))
+        if (m.size() >= 8 && peer_detail::read32(m, 4) == type) out.push_back(m);
+    return out;
+}
+
 void LoopbackPeer::step() {
     for (int r = 0; r < 3; ++r) {
         Link& l = links_[r];

@@ -114,6 +114,9 @@ public:
     // Whole messages the client sent, hellos included, filler tokens removed.
     const std::vector<PeerBytes>& received(PeerRole role) const;
     std::vector<std::uint32_t> received_types(PeerRole role) const;
+    // The messages of one type the client sent on that connection, in order
+    // (the field probe 4494, the ride confirmation 4722, the action state 3031 ...).
+    std::vector<PeerBytes> received_of(PeerRole role, std::uint32_t type) const;
     // The filler token of the last message that carried one on that connection.
     std::optional<std::uint32_t> last_token(PeerRole role) const;
     // True when the client's hello proved the key.

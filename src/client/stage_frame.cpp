@@ -1,0 +1,77 @@
+#include "client/stage_frame.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "effect/play.hpp"
+#include "game/dispatch.hpp"
+#include "game/sinks.hpp"
+#include "game/step.hpp"
+
+namespace vanto::client {
+
+void StageWorld::dispatch(net::Event event) { game::dispatch_game_event(state_, std::move(event)); }
+
+bool StageWorld::map_move_pending() const { return state_.pending_map_change.present == 1; }
+
+void StageWorld::send_pending_report() { game::send_ride_confirmation(state_, session_); }
+
+bool StageWorld::simple_characters() const { return state_.simple_characters; }
+
+void StageWorld::apply_simple_characters(bool simple) {
+    state_.simple_characters = simple;
+    // Other players' records go with their effects; the server's next
+    // updates make them again in the new mode.
+    for (auto& [id, player] : state_.player_map)
+        for (std::uint64_t effect_id : player.attached_effects) effect::remove_effects_of(state_.effects, effect_id);
+    state_.player_map.clear();
+}
+
+void StageWorld::push_notice(std::string_view text, bool alert) {
+    game::push_notice(state_.player_state.notices, std::nullopt, text, alert);
+}
+
+void StageWorld::world_update(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
+                              bool interface_has_input) {
+    ++updates_;
+    game::handle_game_server_frame(state_, session_, input, static_cast<std::int32_t>(width),
+                                   static_cast<std::int32_t>(height), interface_has_input);
+}
+
+StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const StageFrameLoan& loan)
+    : state_(state),
+      session_(session),
+      loan_(loan),
+      world_(state, session),
+      cards_(hud::CardDialogEnv{
+          .texts = loan.texts,
+          .notice = [&state](std::string text, bool alert) {
+              game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), alert);
+          },
+          .entry = loan.entry,
+          .requests = nullptr,
+          .own_dead = [&state] { return state.own_actor.dead != 0; },
+          .own_school = [&state] { return state.own_actor.school; }}),
+      bindings_(hud::make_key_binding_list(state.settings.key_bindings)) {
+    frame_.set_step(hud::InFrameSlot::card_dialogs, &cards_);
+    frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
+    frame_.connection_lost().connect([this] { cards_.reset(); });
+    frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
+}
+
+hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
+                                 ui::UiDrawList& out) {
+    const hud::FrameContext context{.session = session_,
+                                    .world = world_,
+                                    .clock = *session_.clock,
+                                    .width = width,
+                                    .height = height,
+                                    .offline = state_.offline,
+                                    .touch_layout = state_.settings.touch_layout,
+                                    .overlay_mode = overlay_,
+                                    .character_simple_option = state_.settings.options.character_simple,
+                                    .force_simple_characters = loan_.force_simple && *loan_.force_simple};
+    return frame_.update_game_frame(context, input, out);
+}
+
+}  // namespace vanto::client

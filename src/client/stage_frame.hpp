@@ -1,0 +1,76 @@
+#pragma once
+// The game stage's in-game frame over the game state: the world the frame
+// drives (events into the dispatcher, the ride confirmation, the world
+// update), and the features the frame runs in its slots (the card dialogs
+// with the pending notices, the gesture reset on a lost connection, the
+// key-bound input from the player's bindings).
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "game/game_state.hpp"
+#include "hud/card_dialogs.hpp"
+#include "hud/client.hpp"
+#include "hud/gestures.hpp"
+#include "hud/key_input.hpp"
+#include "net/session.hpp"
+#include "ui/edit_state.hpp"
+
+namespace vanto::client {
+
+class StageWorld final : public hud::FrameWorld {
+public:
+    StageWorld(game::GameState& state, net::NetSession& session) : state_(state), session_(session) {}
+    void dispatch(net::Event event) override;
+    bool map_move_pending() const override;
+    void send_pending_report() override;
+    bool simple_characters() const override;
+    void apply_simple_characters(bool simple) override;
+    void push_notice(std::string_view text, bool alert) override;
+    void world_update(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
+                      bool interface_has_input) override;
+    // Calls of world_update since the stage began.
+    std::uint64_t updates() const { return updates_; }
+
+private:
+    game::GameState& state_;
+    net::NetSession& session_;
+    std::uint64_t updates_ = 0;
+};
+
+// What the stage borrows besides its state and session.
+struct StageFrameLoan {
+    const data::GameTextTable* texts = nullptr;  // the in-game text table
+    ui::EditState* entry = nullptr;              // the shared text entry
+    const bool* force_simple = nullptr;          // the window loop's forcing flag
+};
+
+// The frame and the features it runs for one game stage.
+class StageFrame {
+public:
+    StageFrame(game::GameState& state, net::NetSession& session, const StageFrameLoan& loan);
+    StageFrame(const StageFrame&) = delete;
+    StageFrame& operator=(const StageFrame&) = delete;
+
+    // One redraw: the frame's list replaces `out`.
+    hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out);
+
+    hud::GameFrame& frame() { return frame_; }
+    StageWorld& world() { return world_; }
+    hud::CardDialogs& cards() { return cards_; }
+    hud::GestureReset& gestures() { return gestures_; }
+    std::uint8_t overlay_mode() const { return overlay_; }
+
+private:
+    game::GameState& state_;
+    net::NetSession& session_;
+    StageFrameLoan loan_;
+    StageWorld world_;
+    hud::GameFrame frame_;
+    hud::CardDialogs cards_;
+    hud::GestureReset gestures_;
+    hud::KeyBindingList bindings_;
+    std::uint8_t overlay_ = hud::kOverlayGame;
+};
+
+}  // namespace vanto::client

@@ -1,0 +1,206 @@
+#include "hud/card_dialogs.hpp"
+
+#include <cmath>
+
+#include "data/text.hpp"
+#include "ui/text_templates.hpp"
+#include "ui/window_layouts.hpp"
+
+namespace vanto::hud {
+
+namespace card_detail {
+
+bool pressed(const ui::FrameInput& in, std::uint8_t key) { return (in.keys[key] & ui::kKeyPressed) != 0; }
+bool enter(const ui::FrameInput& in) { return pressed(in, kKeyEnter) || pressed(in, kKeyPadEnter); }
+bool escape(const ui::FrameInput& in) { return pressed(in, kKeyEscape); }
+
+bool inside(const ui::UiRect& r, float x, float y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+std::string word_list(const data::GameTextTable& texts, std::string_view key) {
+    std::string out;
+    const auto it = texts.entries.find(key);
+    if (it == texts.entries.end()) return out;
+    for (const std::string& word : it->second) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+std::string one_line(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace card_detail
+
+void push_pending_text(PendingTextList& list, std::string_view key, std::string_view fallback,
+                       std::vector<std::string> arguments, bool multi_line, bool alert) {
+    list.push_back(PendingText{std::move(arguments), std::string(key), std::string(fallback), multi_line, alert});
+}
+
+std::string resolve_pending_text(const data::GameTextTable& texts, const PendingText& entry) {
+    const std::string raw = entry.multi_line ? card_detail::one_line(data::get_multiline_text(texts, entry.key))
+                                             : card_detail::word_list(texts, entry.key);
+    std::string_view text = data::trim_white_space(raw);
+    if (text.empty() || text.front() == '?') text = entry.fallback;
+    std::vector<ui::TemplateValue> values;
+    values.reserve(entry.arguments.size());
+    for (const std::string& a : entry.arguments) values.emplace_back(std::string_view(a));
+    return ui::fill_printf_template(text, values);
+}
+
+std::string cut_card_name(const std::vector<char32_t>& characters, std::size_t max_bytes) {
+    std::size_t count = characters.size();
+    std::string name = ui::to_utf8(characters, 0, count);
+    while (name.size() > max_bytes && count > 0) name = ui::to_utf8(characters, 0, --count);
+    return name;
+}
+
+void CardDialogs::open_rename(std::uint16_t x, std::uint16_t y, bool pet) {
+    dialog_ = RenameCard{x, y, pet};
+    name_started_ = false;
+}
+void CardDialogs::open_school_change(std::uint16_t x, std::uint16_t y) { dialog_ = SchoolChangeCard{false, 0, x, y}; }
+void CardDialogs::open_message() { dialog_ = MessageCard{}; }
+
+void CardDialogs::release_entry() {
+    if (name_started_ && env_.entry) {
+        env_.entry->characters.clear();
+        env_.entry->caret = 0;
+        env_.entry->active = false;
+        env_.entry->submitted = false;
+    }
+    name_started_ = false;
+}
+
+void CardDialogs::close() {
+    release_entry();
+    dialog_.reset();
+    press_.reset();
+}
+
+void CardDialogs::reset() {
+    close();
+    hover_.reset();
+    name_.clear();
+}
+
+bool CardDialogs::clicked(const FramePass& pass, const ui::UiRect& r) const {
+    if (!(r.width > 0.0f) || (pass.main.left & ui::kButtonReleased) == 0) return false;
+    const float x = static_cast<float>(pass.main.cursor[0]), y = static_cast<float>(pass.main.cursor[1]);
+    if (!card_detail::inside(r, x, y)) return false;
+    return !press_ || card_detail::inside(r, (*press_)[0], (*press_)[1]);
+}
+
+void CardDialogs::show_pending() {
+    taken_.clear();
+    taken_.swap(pending_);
+    for (const PendingText& entry : taken_) {
+        std::string text = env_.texts ? resolve_pending_text(*env_.texts, entry)
+                                      : resolve_pending_text(data::GameTextTable{}, entry);
+        if (env_.notice) env_.notice(std::move(text), entry.alert);
+    }
+    taken_.clear();
+}
+
+void CardDialogs::run(FramePass& pass) {
+    clock_ = std::fmod(clock_ + pass.main.frame_time, kNoticeClockPeriod);
+    show_pending();
+    if (request_time_ && pass.now - *request_time_ >= kCardRequestWait) request_time_.reset();
+    if (!dialog_) return;
+    // A fallen character's card dialog closes; the message stays.
+    if (env_.own_dead && env_.own_dead() && !std::holds_alternative<MessageCard>(*dialog_)) {
+        close();
+        return;
+    }
+    if ((pass.main.left & ui::kButtonPressed) != 0)
+        press_ = std::array<float, 2>{static_cast<float>(pass.main.cursor[0]), static_cast<float>(pass.main.cursor[1])};
+    const CardDialog dialog = *dialog_;
+    if (const auto* rename = std::get_if<RenameCard>(&dialog)) run_rename(pass, *rename);
+    else if (const auto* school = std::get_if<SchoolChangeCard>(&dialog)) run_school(pass, *school);
+    else run_message(pass);
+    if ((pass.main.left & ui::kButtonReleased) != 0) press_.reset();
+    // Up or just closed, the dialog had this frame's input.
+    pass.consume(true);
+}
+
+void CardDialogs::run_rename(FramePass& pass, const RenameCard& card) {
+    const ui::ModalDialogLayout l = ui::compute_modal_dialog_rect(pass.width, pass.height, pass.touch_layout,
+                                                                  kRenameDialogWidth, kRenameDialogHeight,
+                                                                  pass.touch_layout);
+    if (!name_started_ && (!press_ || clicked(pass, l.input)) && env_.entry) {
+        ui::EditState& e = *env_.entry;
+        e.characters.clear();
+        e.caret = 0;
+        e.submitted = false;
+        e.active = true;
+        name_started_ = true;
+    }
+    name_ = env_.entry ? cut_card_name(env_.entry->characters, card.pet ? kMaxPetNameBytes : kMaxCardNameBytes)
+                       : std::string{};
+    if (card_detail::escape(pass.main) || clicked(pass, l.right_button)) {
+        close();
+        return;
+    }
+    const bool submitted = name_started_ && env_.entry && env_.entry->submitted;
+    if (clicked(pass, l.left_button) || card_detail::enter(pass.main) || submitted) {
+        close();
+        request_time_ = pass.now;
+        if (env_.requests) env_.requests->submit_card_name(card.pet, card.x, card.y, name_);
+    }
+}
+
+void CardDialogs::run_school(FramePass& pass, const SchoolChangeCard& card) {
+    const ui::DialogLayout l = ui::compute_dialog_layout(pass.width, pass.height, pass.touch_layout);
+    const float x = static_cast<float>(pass.main.cursor[0]), y = static_cast<float>(pass.main.cursor[1]);
+    hover_.reset();
+    for (std::uint8_t i = 0; i < l.cards.size(); ++i)
+        if (card_detail::inside(l.cards[i], x, y)) {
+            hover_ = i;
+            break;
+        }
+    for (std::uint8_t i = 0; i < l.cards.size(); ++i)
+        if (clicked(pass, l.cards[i])) {
+            dialog_ = SchoolChangeCard{true, i, card.x, card.y};
+            return;  // the choice takes the frame
+        }
+    if (card_detail::escape(pass.main) || clicked(pass, l.right_button) || clicked(pass, l.close)) {
+        close();
+        return;
+    }
+    if (!clicked(pass, l.left_button) && !card_detail::enter(pass.main)) return;
+    if (!card.chosen) {
+        push_pending_text(pending_, kSchoolNotSelectedKey, kSchoolNotSelectedText, {}, false, true);
+    } else if (env_.own_school && env_.own_school() == card.school) {
+        push_pending_text(pending_, kSameSchoolKey, kSameSchoolText, {}, false, true);
+    } else {
+        close();
+        request_time_ = pass.now;
+        if (env_.requests) env_.requests->change_school_input(card.x, card.y, card.school);
+    }
+}
+
+void CardDialogs::run_message(FramePass& pass) {
+    const ui::ModalDialogLayout l = ui::compute_modal_dialog_rect(pass.width, pass.height, pass.touch_layout,
+                                                                  kRenameDialogWidth, kMessageDialogHeight, false);
+    const ui::UiRect& ok = l.left_button;
+    const ui::UiRect button = ui::UiRect::from_xywh(l.dialog.left + (l.dialog.width - ok.width) / 2.0f, ok.top,
+                                                    ok.width, ok.height);
+    if (!clicked(pass, button) && !card_detail::enter(pass.main) && !card_detail::escape(pass.main)) return;
+    close();
+    pass.logout_request = 0;  // back to the character list
+}
+
+}  // namespace vanto::hud

@@ -1,0 +1,138 @@
+#pragma once
+// The geometry every HUD piece asks for its place: the default rectangles of
+// the eight movable panels (elements 25..32), the placed rectangle a saved or
+// edited layout gives them, the moving of a panel's draw commands and of the
+// frame input between its default and its placed position, the status-panel
+// frame, the voice-chat group and the right-hand column's buttons.
+//
+// Nothing is cached: every answer is worked out from the HUD view, the screen
+// size and the active layout when it is asked for, and nothing allocates
+// except draw_hud_panel's new text styles.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "hud/hud_panel.hpp"
+#include "settings/options_file.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/font.hpp"
+#include "ui/frame_input.hpp"
+#include "ui/hud_layouts.hpp"
+#include "ui/input_gate.hpp"
+
+namespace vanto::hud {
+
+// HUD element numbers this file places.
+inline constexpr std::uint32_t kStatusElement = 25;
+inline constexpr std::uint32_t kChatElement = 26;
+inline constexpr std::uint32_t kMiniMapElement = 27;
+inline constexpr std::uint32_t kQuestTrackerElement = 28;
+inline constexpr std::uint32_t kPartyElement = 29;
+inline constexpr std::uint32_t kTargetElement = 30;
+inline constexpr std::uint32_t kKillFeedElement = 31;
+inline constexpr std::uint32_t kVoiceElement = 32;
+inline constexpr std::uint32_t kMenuElement = 21;
+
+// The status panel covers x 42..264, y 0..71 of its design frame.
+inline constexpr float kStatusDesignLeft = 42.0f;
+inline constexpr float kStatusDesignRight = 264.0f;
+inline constexpr float kStatusDesignHeight = 71.0f;
+// A moved panel's text takes a new size only past this change of scale, and
+// never below the smallest size.
+inline constexpr float kTextRescaleThreshold = 0.01f;
+inline constexpr std::uint32_t kSmallestPanelText = 6;
+// Workshop mode while the workshop is closed.
+inline constexpr std::uint8_t kWorkshopClosed = 255;
+
+// The party display's origin and scale, and the built-in rectangle of its
+// first member slot.
+struct PartyDisplayPlace {
+    float x = 0, y = 0, scale = 1;
+    ui::UiRect slot;
+};
+
+// Defaults owned by later pieces, registered by their owners. A missing one
+// makes its element absent.
+struct HudProviders {
+    std::function<std::optional<ui::UiRect>()> chat_input_rect;
+    std::function<std::optional<RoundButton>()> chat_button_anchor;
+    std::function<std::optional<PartyDisplayPlace>()> party_display;
+    std::function<std::optional<ui::UiRect>()> target_panel_rect;
+    std::function<std::optional<ui::UiRect>()> gm_button_rect;
+    // The number of icons under the status panel (skill effects, status
+    // entries and the premium badge); 0 while the icon owners are not built.
+    std::function<std::uint32_t()> buff_icon_count;
+};
+
+// What the HUD geometry reads of the game state.
+struct HudView {
+    bool touch_layout = false;
+    const settings::HudLayout* saved = nullptr;    // none: every row unplaced
+    const settings::HudLayout* editing = nullptr;  // the layout editor's working copy while it is open
+    bool own_dead = false;
+    std::uint8_t workshop_mode = kWorkshopClosed;
+    bool chat_window_open = false;
+    bool world_map_open = false;
+    ui::HudInput side{};                  // minimap present, pet state, target ...
+    const ui::InputGate* gate = nullptr;  // the capture question of the party-finder button
+    const HudProviders* providers = nullptr;
+};
+
+// The layout the HUD follows: the editor's copy while it is open, else the saved one.
+const settings::HudLayout* active_layout(const HudView& view);
+// The row of an element in the active layout (the pointer row of a panel on
+// the pointer layout); none without a layout.
+const settings::ElementPlacement* hud_row(const HudView& view, std::uint32_t element);
+
+std::optional<ui::UiRect> default_hud_element_rect(const HudView& view, std::uint32_t element, std::uint32_t w,
+                                                   std::uint32_t h);
+
+struct HudPanelPlacement {
+    std::uint32_t present = 0;
+    ui::UiRect default_rect;
+    ui::UiRect placed;
+};
+// Present only for a panel the player moved.
+HudPanelPlacement hud_panel_rect(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h);
+
+// Moves a panel's own list, drawn at its default rectangle, to its placed one.
+void draw_hud_panel(ui::UiDrawList& list, const HudView& view, ui::FontSystem& fonts, std::uint32_t element,
+                    std::uint32_t w, std::uint32_t h);
+// The input in the panel's default coordinates.
+ui::FrameInput map_input_to_hud_panel(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h,
+                                      const ui::FrameInput& input);
+
+struct StatusPanelFrame {
+    float s = 1, ox = 0, oy = 0;
+};
+StatusPanelFrame status_panel_frame(const HudView& view, std::uint32_t w, std::uint32_t h);
+
+struct HudTopLayout {
+    ui::UiRect microphone, speaker, channel;
+    float corner = 0;
+    std::uint8_t valid = 1;
+};
+HudTopLayout compute_hud_top_layout(const HudView& view, std::uint32_t w, std::uint32_t h);
+
+struct BuffIconLayout {
+    ui::UiRect rect;
+    std::uint32_t rows = 0;
+    std::uint32_t last_row = 0;
+};
+// The icon grid's scale and columns come with its owner; until then one
+// column at scale 1 over the status panel.
+struct BuffIconArea {
+    ui::UiRect panel;
+    float scale = 1;
+    std::uint32_t columns = 1;
+};
+BuffIconLayout layout_buff_icons(const HudView& view, std::uint32_t w, std::uint32_t h);
+
+ui::UiRect menu_button_rect(const HudView& view, std::uint32_t w, std::uint32_t h);
+std::optional<ui::UiRect> hud_button_stack_rect(const HudView& view, std::uint32_t w, std::uint32_t h);
+std::optional<ui::UiRect> party_finder_button_rect(const HudView& view, std::uint32_t w, std::uint32_t h);
+
+// Rounds to the nearest whole number (halves away from zero), saturating; NaN gives 0.
+std::int32_t round_to_i32(double v);
+
+}  // namespace vanto::hud

@@ -1,0 +1,110 @@
+// The in-game frame through the program's own road: log in, join, and the
+// game stage's screen runs the frame against the loopback peer (the field
+// probe on the shell's clock, a field connection the peer closes).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "client/frame_road.hpp"
+#include "client/game_screen.hpp"
+#include "game/game_state.hpp"
+#include "hud/client.hpp"
+#include "lobby/disconnect.hpp"
+#include "ui/textbox.hpp"
+
+namespace vanto::client {
+namespace hud_frame_road_test {
+
+class HudFrameRoad : public FrameRoad {
+protected:
+    void enter_game() {
+        start(false, 1024, 768);
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_NE(stage_frame(), nullptr);
+    }
+    StageFrame* stage_frame() {
+        auto* screen = dynamic_cast<StageScreen*>(controller().game());
+        return screen ? screen->stage_frame() : nullptr;
+    }
+    const game::GameState& state() { return *controller().game()->state(); }
+    std::size_t probes() const { return peer.received_of(test::PeerRole::field, hud::kFieldProbeType).size(); }
+    void lose_field_connection(bool blank, const char* box);
+    std::string box_text() {
+        const ui::TextBox& box = ui::text_box_of(stage->tree, stage->message.text);
+        return box.paragraphs.empty() ? std::string() : box.paragraphs[0].source.value_or("");
+    }
+};
+
+// One 8-byte probe on the field connection as the stage starts, then one
+// every 5 s of the shell's clock (20 ms a frame).
+TEST_F(HudFrameRoad, TheFieldProbeGoesOutEveryFiveSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    redraw();  // the peer reads what the first frames sent
+    ASSERT_EQ(probes(), 1u);
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, hud::kFieldProbeType)[0].size(), 8u);
+    const auto first = *stage_frame()->frame().probe().last_sent;
+    const auto sent = [&] { return stage_frame()->frame().probe().sent; };
+    // The shell's clock jumps to 20 ms before an instant; the next frame runs at it.
+    const auto frame_at = [&](std::chrono::milliseconds since_first) {
+        client->shell->clock.set(first + since_first - std::chrono::milliseconds(20));
+        redraw();
+    };
+    frame_at(std::chrono::milliseconds(4990));
+    EXPECT_EQ(sent(), 1u);
+    frame_at(std::chrono::milliseconds(5000));
+    EXPECT_EQ(sent(), 2u);
+    frame_at(std::chrono::milliseconds(9990));
+    EXPECT_EQ(sent(), 2u);
+    frame_at(std::chrono::milliseconds(10000));
+    EXPECT_EQ(sent(), 3u);
+    EXPECT_EQ(*stage_frame()->frame().probe().last_sent - first, std::chrono::seconds(10));
+    // The peer has each of them, header only.
+    ASSERT_TRUE(redraw_until([&] { return probes() == 3; }, 5));
+    for (const test::PeerBytes& m : peer.received_of(test::PeerRole::field, hud::kFieldProbeType))
+        EXPECT_EQ(m.size(), 8u);
+}
+
+// The peer closes the field connection: the alert notice once, one lobby box
+// with the in-game text (or the built-in one for a blank text), and no probe
+// while the connection is closed.
+void HudFrameRoad::lose_field_connection(bool blank, const char* box) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    if (blank) client->shell->texts[1].entries[std::string(lobby::kDisconnectedKey)] = {"  "};
+    const std::uint32_t sent = stage_frame()->frame().probe().sent;
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+    EXPECT_TRUE(lobby::outer_message_box_visible(*stage));
+    EXPECT_EQ(box_text(), box);
+    EXPECT_EQ(stage->message.kind, lobby::kDisconnectBoxKind);
+    EXPECT_EQ(stage->message.action, lobby::kDisconnectBoxAction);
+    EXPECT_EQ(stage_frame()->overlay_mode(), hud::kOverlayLobby);
+    const auto& notices = state().player_state.notices.on_screen;
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                            [](const game::NoticeEntry& n) { return n.text == hud::kConnectionLostNotice && n.alert; }),
+              1);
+    for (int i = 0; i < 3; ++i) {
+        client->shell->clock.advance(std::chrono::seconds(5));
+        redraw();
+    }
+    EXPECT_EQ(stage_frame()->frame().probe().sent, sent);
+    EXPECT_FALSE(stage_frame()->frame().probe().next_due.has_value());
+    EXPECT_EQ(controller().disconnect_state(), lobby::kDisconnectMessageBox);
+}
+
+TEST_F(HudFrameRoad, ALostFieldConnectionShowsTheNoticeAndTheInGameText) {
+    lose_field_connection(false, "Connection to the server was lost.");
+}
+
+TEST_F(HudFrameRoad, ABlankInGameTextShowsTheBuiltInOne) { lose_field_connection(true, "Disconnected from Server!"); }
+
+// The world runs once a frame under the frame.
+TEST_F(HudFrameRoad, TheWorldUpdatesOnceAFrame) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    const std::uint64_t before = stage_frame()->world().updates();
+    for (int i = 0; i < 10; ++i) redraw();
+    EXPECT_EQ(stage_frame()->world().updates() - before, 10u);
+}
+
+}  // namespace hud_frame_road_test
+}  // namespace vanto::client
