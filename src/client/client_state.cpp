@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/offline_entry.hpp"
 #include "client/outer_screens.hpp"
 #include "net/session.hpp"
 
@@ -20,6 +21,7 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
     c.pacing.next_frame_due = now;
     c.pacing.refresh_rate = 60.0f;
     c.next_fullscreen_check_at = now;
+    queue_offline_entry(c, options);
     return c;
 }
 

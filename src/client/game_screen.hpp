@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/frame_controller.hpp"
 #include "game/draw_list.hpp"
 #include "client/stage_frame.hpp"
 #include "game/stage_build.hpp"
+#include "lobby/map_change.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
@@ -36,6 +38,12 @@ public:
     StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
+    // A map move the game state recorded, carried out by the frame controller
+    // over the state's own map, position and map-load count.
+    bool map_change_pending() const override;
+    std::optional<std::uint32_t> pending_map() const override;
+    bool map_ready() const override { return map_ready_; }
+    std::optional<lobby::MapChangeView> map_change_view() override;
 
 private:
     ui::FrameInput input_;
@@ -54,6 +62,17 @@ private:
     std::vector<lobby::WorldCharacter> creatures_;
     game::CharacterDrawList characters_;
     std::vector<lobby::RainDrop> drops_;
+    // The map move under way: the record the controller takes, the parts of
+    // the map that the game state does not keep, and the map-load count the
+    // last finished move left.
+    lobby::PendingMapChange map_change_;
+    bool map_ready_ = true;
+    std::optional<land::MapEntry> map_entry_;
+    std::vector<lobby::LevelCharacter> level_characters_;
+    lobby::QuestSoundIndex quest_index_;
+    std::uint64_t landing_cell_ = 0;
+    std::uint32_t loads_seen_ = 0;
+    void finish_map_change();
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

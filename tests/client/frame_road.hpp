@@ -55,6 +55,8 @@ protected:
     std::uint64_t touch_id = 0;
     // Another login server than the peer's (a server program of the test's own).
     std::optional<std::uint16_t> login_port;
+    // Changes the command line before the program starts (--offline, --page ...).
+    std::function<void(LaunchOptions&)> adjust_options;
 
     static std::string session_key() {
         const net::SessionKey k = net::session_key_setting();
@@ -75,6 +77,7 @@ protected:
         o.root = dir.path();
         o.login = "127.0.0.1:" + std::to_string(login_port ? *login_port : peer.port(test::PeerRole::login));
         o.size = std::pair{width, height};
+        if (adjust_options) adjust_options(o);
         BootstrapEnvironment env = process_environment();
         env.current_folder = dir.path();
         auto r = bootstrap_client(o, env);

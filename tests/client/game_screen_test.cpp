@@ -4,7 +4,10 @@
 
 #include "client/frame_road.hpp"
 #include "audio/named_sound.hpp"
+#include "game/game_fixture.hpp"
 #include "game/game_state.hpp"
+#include "game/stage_entry.hpp"
+#include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::client {
@@ -120,6 +123,105 @@ TEST_F(FrameRoad, TheWorldSceneDrawsTheCharacters) {
     ASSERT_TRUE(state->creature_map.at(601).model.has_value());
     ASSERT_TRUE(state->player_map.at(501).model.has_value());
     EXPECT_GT(all, own + 1);
+}
+
+// The server puts the own character on another map: the frame raises the
+// loading screen, the next frame loads the map, the character stands on it
+// and announces itself again eleven frames later.
+TEST_F(FrameRoad, APositionUpdateForAnotherMapMovesTheStageAndLandsAgain) {
+    constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    const auto landings = [&] {
+        std::size_t n = 0;
+        for (const auto& m : peer.received(test::PeerRole::game)) n += m.size() >= 8 && m[4] == (3025 & 0xFF) && m[5] == (3025 >> 8);
+        return n;
+    };
+    ASSERT_TRUE(redraw_until([&] { return landings() == 1; }));
+    const game::GameState* state = frame->controller().game()->state();
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 9, .map_id = peer.script.map_id, .name = "Nine"}));
+    ASSERT_TRUE(redraw_until([&] { return state->player_map.contains(9); }));
+
+    peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
+    ASSERT_TRUE(redraw_until([&] { return controller().loading().has_value(); }));
+    ASSERT_TRUE(redraw_until([&] { return state->map_id == kTown; }));
+    EXPECT_EQ(state->current_map.map_name, "Sample Town");
+    EXPECT_FALSE(state->landed);
+    EXPECT_EQ(state->pending_map_change.present, 2u);
+    EXPECT_FALSE(frame->controller().game()->map_change_pending());
+    EXPECT_EQ(state->own_actor.position.x, 4.0f);
+    EXPECT_EQ(state->own_actor.position.z, 6.0f);
+    EXPECT_EQ(state->player_state.points[0], 50u);  // the carried update applied
+    EXPECT_FALSE(state->player_map.contains(9));    // the old map's players went with it
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    ASSERT_TRUE(redraw_until([&] { return landings() == 2; }));
+    EXPECT_TRUE(state->landed);
+}
+
+// The entry takes the lobby's loaded game data over instead of reading it
+// again, and releases the lobby's characters and both background worlds.
+TEST_F(FrameRoad, TheEntryTakesOverTheLobbysDataAndReleasesItsScenes) {
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_FALSE(client->in_game());
+    const lobby::LobbyWorld& world = client->outer.world;
+    ASSERT_TRUE(world.library.has_value());
+    ASSERT_TRUE(world.logic != nullptr);
+    const auto lobby_logic = world.logic;
+    ASSERT_TRUE(client->outer.scenes.select.has_value() || client->outer.scenes.login.has_value());
+    redraw();
+    ASSERT_TRUE(client->in_game());
+    const game::GameState* state = frame->controller().game()->state();
+    EXPECT_EQ(state->logic, lobby_logic);
+    EXPECT_TRUE(state->skin_index.skin_object_folder.has_value());
+    EXPECT_FALSE(world.library.has_value());
+    EXPECT_EQ(world.logic, nullptr);
+    EXPECT_TRUE(world.characters.empty());
+    EXPECT_EQ(world.state, lobby::kWorldNotLoaded);
+    EXPECT_FALSE(client->outer.scenes.select.has_value());
+    EXPECT_FALSE(client->outer.scenes.login.has_value());
+}
+
+// Without any server, --offline --page game joins the lowest map of the list
+// with the lobby fixture's first character, and the entry fills the offline
+// test character. --offline alone joins nothing.
+TEST_F(FrameRoad, AnOfflineGamePageEntersWithTheOfflineTestCharacter) {
+    game::test_fixture::LogCapture log("error,VantoClient::game_skill=info,VantoClient::game_inven=info");
+    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
+    adjust_options = [](LaunchOptions& o) {
+        o.offline = true;
+        o.page = "game";
+        o.login.reset();
+    };
+    start(false, 1024, 768);
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    const game::GameState* state = frame->controller().game()->state();
+    EXPECT_TRUE(state->offline);
+    EXPECT_EQ(state->own_id, 100u);
+    EXPECT_EQ(state->own_actor.label, "Test0");
+    EXPECT_EQ(state->current_map.map_name, "Sample Field");
+    EXPECT_EQ(state->inventory.money, game::kOfflineMoney);
+    EXPECT_TRUE(state->player_state.local_skill_mode);
+    EXPECT_EQ(log.count("offline skill test: "), 1);
+    EXPECT_EQ(log.count("offline inventory test: "), 1);
+}
+
+TEST_F(FrameRoad, OfflineWithoutTheGamePageJoinsNothing) {
+    adjust_options = [](LaunchOptions& o) {
+        o.offline = true;
+        o.login.reset();
+    };
+    start(false, 800, 600);
+    EXPECT_EQ(stage->select.game_join, nullptr);
+    redraw();
+    redraw();
+    EXPECT_FALSE(client->in_game());
+    EXPECT_EQ(controller().pending_entry(), nullptr);
 }
 
 }  // namespace
