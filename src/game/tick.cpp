@@ -13,6 +13,7 @@
 #include "game/ground_items.hpp"
 #include "game/sinks.hpp"
 #include "game/step.hpp"
+#include "game/strike.hpp"
 #include "net/wire.hpp"
 #include "render/camera.hpp"
 #include "skin/actor.hpp"
@@ -265,7 +266,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     effect::update_effects(state.effects, dt);
     // 32. Actor motion.
     actor_motion(state, dt);
-    // 33: strikes join here.
+    // 33. Strikes.
+    run_strikes(state, dt);
     // 34. Animated decorations.
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
     // 35 to 37: pets, summons and sound join here.
