@@ -4,11 +4,15 @@
 // and the swings of other players and monsters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "audio/named_sound.hpp"
+#include "effect/draw_collect.hpp"
 #include "effect/play.hpp"
 #include "game/attack.hpp"
 #include "game/dispatch.hpp"
+#include "game/sound_listener.hpp"
 #include "net/combat_wire.hpp"
 #include "combat_stage.hpp"
 #include "support/combat_messages.hpp"
@@ -132,6 +136,46 @@ TEST_F(AttackResults, TheNumberStartsAtTheModelsHeightWithinItsBounds) {
     const auto& n = st->damage_numbers.entries;
     ASSERT_EQ(n.size(), std::size(cases));
     for (std::size_t i = 0; i < n.size(); ++i) EXPECT_FLOAT_EQ(n[i].world.y, cases[i].want) << i;
+}
+
+// The shock effect of a hit is one the world draws and hears: the game's
+// effect store gives its triangles to the effect draw list, and its sound cue
+// reaches the sound output against the listener the tick places over the own
+// character.
+struct SoundLog final : audio::SoundOutput {
+    std::vector<std::string> files;
+    void play_sound(std::uint64_t, std::string_view file, std::uint8_t, bool, float, float) override {
+        files.emplace_back(file);
+    }
+};
+
+TEST_F(AttackResults, AShockHitIsDrawnAndHeard) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    auto sounds = std::make_shared<SoundLog>();
+    audio::set_sound_output(sounds);
+    audio::clear_listener();
+    st->own_actor.position = {0, 0, 0};
+    place_creature(9, kKindMonster, 50, std::nullopt, {0, 0, 12});
+    frame(1.0f / 30);  // the tick places the listener
+    deliver({cm::damage(3043, 2, 9, 3, kHitShock)});
+    const auto heard = [&] {
+        return std::find(sounds->files.begin(), sounds->files.end(), "shock.wav") != sounds->files.end();
+    };
+    for (int i = 0; i < 30 && !heard(); ++i) frame(1.0f / 30);
+    EXPECT_TRUE(heard());
+    const auto listener = audio::shared_sound_listener().get();
+    ASSERT_TRUE(listener.has_value());
+    EXPECT_EQ(listener->position[1], st->own_actor.position.y + kListenerHeight);
+
+    const math::Vec3 eye{0, 20, -40};
+    effect::EffectBatchList list;
+    effect::EffectDrawScratch scratch;
+    effect::collect_effect_draws(st->effects, effect::effect_view_from(math::look_at_matrix(eye, {0, 10, 12}, {0, 1, 0}), eye),
+                                 list, scratch);
+    EXPECT_FALSE(list.batches.empty());
+    EXPECT_FALSE(list.vertices.empty());
+    audio::set_sound_output(nullptr);
+    audio::clear_listener();
 }
 
 // A summon is kept under its own key: a hit on it must not reach the monster
