@@ -37,7 +37,8 @@ void apply_damage(GameState& state, std::uint32_t target_id, std::uint16_t targe
 // The flinch of a strike: one of the model's hit-reaction clips (kind 11,
 // sub-kind 0), drawn at random and played over the current clip, so the
 // actor's own swing and its pending blow go on. Nothing for an absent or
-// dead actor, or a model without such a clip.
+// dead actor, or a model without such a clip. (The skills code calls its
+// counterpart `start_hit_motion`.)
 void play_hit_reaction(GameState& state, std::uint32_t id, std::uint16_t kind);
 
 // The stance an attacker's attack clips are chosen by: 16 for a first weapon

@@ -29,7 +29,8 @@ inline constexpr std::uint32_t kRangedBow = 7;
 inline constexpr std::uint32_t kAmmoArrow = 1;
 inline constexpr std::uint32_t kAmmoBullet = 57;
 
-// The skills feature's side of a strike. Registered by its owner at
+// The skills feature's side of a strike (the skills code keeps these names).
+// Registered by its owner at
 // start-up; unregistered, no strike point is found (so no weapon effect
 // shows) and no hit effect plays.
 class StrikeSkills {
