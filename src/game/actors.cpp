@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/world_input.hpp"
+#include "net/combat_wire.hpp"
 
 namespace vanto::game {
 
@@ -93,8 +94,7 @@ void cancel_attack(GameState& state, net::NetSession& session) {
     const std::uint8_t previous = state.attack_target.state;
     state.attack_target.state = kAttackIdle;
     if (previous != kAttackChosen && previous != kAttackIdle) {
-        net::MessageBuilder b(kCancelAttackType, net::kHeaderSize);
-        if (!state.offline) net::send_field(session, b.view());
+        if (!state.offline) net::send_attack_end(session);
         if (state.own_actor.motion_time > 0) state.own_actor.motion_time = 0;
     }
 }

@@ -5,13 +5,13 @@
 
 #include "effect/play.hpp"
 #include "game/actors.hpp"
+#include "game/attack.hpp"
 #include "game/characters.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "land/navi.hpp"
 #include "lobby/assembly.hpp"
-#include "net/wire.hpp"
 #include "skin/actor.hpp"
 
 namespace vanto::game {
@@ -23,20 +23,6 @@ EquipmentBonuses* g_bonuses = nullptr;
 bool cast_pending(const GameState& s) { return g_casts && g_casts->cast_pending(s); }
 bool cast_hold(const GameState& s) { return g_casts && g_casts->cast_hold(s); }
 bool awaiting_hits(const GameState& s) { return g_casts && g_casts->awaiting_hit_results(s); }
-
-void send_attack_request(GameState& state, net::NetSession& session, std::uint32_t kind, std::uint32_t id,
-                         std::uint32_t number) {
-    if (state.offline) return;
-    net::MessageBuilder b(kAttackRequestType, kAttackRequestSize);
-    b.u32(8, kind).u32(12, id).u32(16, number).u32(20, 0);
-    net::send_field(session, b.view());
-}
-
-void send_attack_end(GameState& state, net::NetSession& session) {
-    if (state.offline) return;
-    net::MessageBuilder b(kCancelAttackType, net::kHeaderSize);
-    net::send_field(session, b.view());
-}
 
 void stop_marker(GameState& state) {
     if (auto& e = state.input.target_marker_effect) {
@@ -78,7 +64,7 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
     if (!own.path.empty()) {
         own.path.clear();
         state.move_target.active = 0;
-        if (!state.offline) send_move_request(session, own_move_flags(state), own.position, own.position);
+        send_stop_request(state, session);
     }
     const float dx = target.position.x - own.position.x;
     const float dz = target.position.z - own.position.z;

@@ -1,5 +1,6 @@
 // The message families the client decodes. A new family adds its own
 // net/<family>_wire files and one line here.
+#include "net/combat_wire.hpp"
 #include "net/game_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
@@ -17,6 +18,7 @@ void register_message_families(MessageRegistry& registry) {
     register_named_record_family(registry);
     register_quest_family(registry);
     register_world_family(registry);
+    register_combat_family(registry);
 }
 
 }  // namespace vanto::net

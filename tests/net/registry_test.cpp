@@ -183,6 +183,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3354, 24},  {3373, 16}, {3374, 12}, {3378, 16}, {3380, 108}, {3382, 16}, {3384, 20}, {3385, 8},
         {3387, 8},   {3398, 8},  {3404, 32}, {3406, 8},  {3408, 44}, {3409, 8},  {3411, 12}, {3412, 16},
         {3513, 45},  {3516, 45}, {3968, 25}, {3969, 25}, {4506, 13}, {4507, 8},  {4591, 16}, {4607, 12},
+        // The combat family: most read 0 past their end.
+        {3043, 8},   {3044, 8},  {4416, 24}, {3041, 8},  {3042, 8},  {3505, 8},  {4415, 16}, {3037, 8},
+        {3504, 8},   {3506, 8},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
