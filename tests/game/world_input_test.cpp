@@ -624,7 +624,8 @@ TEST_F(WorldInputRoad, TheLootKeyPicksUpTheNearestMoneyOnce) {
 }
 
 // A click on an NPC 10 units away with radii 5 and 3 (talk reach 38) talks
-// at once, without walking; a monster of an ordinary class is not talked to.
+// at once, without walking, once the own motion has ended; a monster of an
+// ordinary class is not talked to.
 TEST_F(WorldInputRoad, ClickingANearNpcTalksWithoutWalking) {
     ASSERT_NO_FATAL_FAILURE(enter());
     FieldPlayer& guard = creature(6, kGuard, {});
@@ -632,7 +633,14 @@ TEST_F(WorldInputRoad, ClickingANearNpcTalksWithoutWalking) {
     guard.body_radius = 5;
     st->own_actor.body_radius = 3;
     new_field();
+    // While the own motion plays, the click does nothing.
+    st->own_actor.motion_time = 0.5f;
     click(Button::left, pixel_of(guard));
+    EXPECT_TRUE(talks.calls.empty());
+    EXPECT_EQ(st->input.selected_target.flags, 0u);
+    st->own_actor.motion_time = 0;
+    click(Button::left, pixel_of(guard));
+    EXPECT_EQ(st->input.selected_target.id, 6u);
     EXPECT_EQ(talks.calls, (std::vector<ActorRef>{{6, kKindNpc}}));
     EXPECT_EQ(st->input.interaction_target.on, 1u);
     EXPECT_TRUE(st->own_actor.path.empty());
