@@ -12,6 +12,7 @@
 #include "game/sinks.hpp"
 #include "land/navi.hpp"
 #include "lobby/assembly.hpp"
+#include "platform/log.hpp"
 #include "skin/actor.hpp"
 
 namespace vanto::game {
@@ -80,6 +81,7 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
 
     if (g_bonuses) g_bonuses->sum_equipment_bonuses(state);
     send_attack_request(state, session, at.kind, at.id, index);
+    log::debug(kGameLog, "attack: swing {} at ({}, {})", index, at.id, at.kind);
     state.tick.attack_cooldown = kSwingInterval;
     if (state.player_state.local_skill_mode) push_local_damage(state, at.id, at.kind);
     at.swing_timer = t;
