@@ -12,6 +12,7 @@
 #include "game/auto_attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
+#include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/step.hpp"
 #include "net/wire.hpp"
@@ -159,13 +160,21 @@ void delayed_hits(GameState& state, float dt) {
 
 void actor_motion(GameState& state, float dt) {
     FieldPlayer& own = state.own_actor;
+    own.speed_factor = own_speed_factor(state);
+    if (!own.path.empty() && own_character_immobilized(state)) {
+        own.path.clear();
+        state.move_target.active = 0;
+    }
     skin::update_actor_motion(own, state.skin_index, nullptr, dt);
     if (own.path.empty()) state.move_target.active = 0;
     for (auto& [id, c] : state.creature_map) {
         if (c.actor_kind == kKindMonster) c.speed_factor = creature_speed_factor(c);
         skin::update_actor_motion(c, state.skin_index, nullptr, dt);
     }
-    for (auto& [id, p] : state.player_map) skin::update_actor_motion(p, state.skin_index, nullptr, dt);
+    for (auto& [id, p] : state.player_map) {
+        p.speed_factor = player_speed_factor(state, p);
+        skin::update_actor_motion(p, state.skin_index, nullptr, dt);
+    }
 }
 
 void damage_numbers(GameState& state, float dt, std::int32_t width, std::int32_t height) {

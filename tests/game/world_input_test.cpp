@@ -519,12 +519,20 @@ TEST_F(WorldInputRoad, HoldingTheLeftButtonWalksOnTheGroundOnly) {
     const auto ground = pixel_of(math::Vec3{10, 0, 60});
     new_field();
     std::vector<int> moves_at;
+    std::vector<float> goals;
     for (int i = 0; i < 10; ++i) {
         frame(button(Button::left, i == 0 ? ui::kButtonPressed : ui::kButtonHeld, ground, 0.125f));
-        if (count(new_field(), kMoveRequestType) > 0) moves_at.push_back(i);
+        if (count(new_field(), kMoveRequestType) > 0) {
+            moves_at.push_back(i);
+            goals.push_back(st->move_target.point.z);
+        }
     }
     EXPECT_EQ(moves_at, (std::vector<int>{0, 3, 6, 9}));
-    EXPECT_NEAR(st->move_target.point.z, 60.0f, 0.5f);
+    // The point under the cursor: first where the press was, then ahead of
+    // the walking character, as the camera follows it.
+    ASSERT_EQ(goals.size(), 4u);
+    EXPECT_NEAR(goals[0], 60.0f, 0.5f);
+    EXPECT_GT(goals[3], goals[0]);
     frame(button(Button::left, ui::kButtonReleased, ground));
 
     // A monster in reach: the press attacks it and the hold walks nowhere.
