@@ -399,6 +399,8 @@ void FrameController::game_frame() {
     if (disconnect_pages()) return;
     // Under the pages the world goes on without input.
     game_->input(pages_up ? idle_frame_input(input_.frame_time) : input_);
+    game_->set_view_size(static_cast<std::int32_t>(std::min<std::uint32_t>(c_.screen_size[0], INT32_MAX)),
+                         static_cast<std::int32_t>(std::min<std::uint32_t>(c_.screen_size[1], INT32_MAX)));
     game_->update();
     if (game_->take_connection_lost() && disconnect_ == lobby::kDisconnectNone) {
         disconnect_ = lobby::kDisconnectMessageBox;

@@ -65,6 +65,9 @@ public:
     // The game state as a map change reads and writes it; none: the stage
     // changes maps on its own.
     virtual std::optional<lobby::MapChangeView> map_change_view() { return std::nullopt; }
+    // The window's size in pixels, given before each frame's update: the
+    // game viewport the tick places screen figures in.
+    virtual void set_view_size(std::int32_t width, std::int32_t height) { (void)width, (void)height; }
     // The game's frame saw the agent connection closed (taken once).
     virtual bool take_connection_lost() { return false; }
     // The player asked to leave the game: 0 back to the login page of the

@@ -1,5 +1,6 @@
 #include "client/game_screen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_entry.hpp"
+#include "game/movement.hpp"
 #include "game/step.hpp"
+#include "game/tick.hpp"
 #include "lobby/outer_stage.hpp"
 #include "platform/log.hpp"
 #include "skin/library.hpp"
@@ -37,12 +40,15 @@ std::vector<net::Event> take_early_events(ClientState& client) {
 }  // namespace game_screen_detail
 
 StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session)
-    : GameScreen(std::move(state)), session_(session) {}
+    : GameScreen(std::move(state)), session_(session) {
+    if (state_) loads_seen_ = state_->tick.ride.map_loads;
+}
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
 
 void StageScreen::update() {
     if (!session_ || !state_) return;
+    finish_map_change();
     net::poll_network(*session_);
     for (net::Event& e : net::take_events(*session_)) {
         if (const auto* lost = e.get_if<net::Disconnected>()) {
@@ -51,8 +57,8 @@ void StageScreen::update() {
         }
         if (e.scope() == net::EventScope::game) game::dispatch_game_event(*state_, std::move(e));
     }
-    // The own character's world runs after the frame's events. No HUD takes
-    // the pointer yet.
+    // The own character's world runs after the frame's events, with the
+    // frame's input. No HUD takes the pointer yet.
     game::handle_game_server_frame(*state_, *session_, input_, view_width_, view_height_, false);
 }
 
@@ -93,6 +99,93 @@ lobby::GameWorldView* StageScreen::world_view() {
     view_.distance = s.camera_distance;
     view_.models = &state_->skin_index;
     return &view_;
+}
+
+namespace game_screen_detail {
+// The cell a map move leaves when the new map's navigation mesh has none under the character.
+constexpr std::uint64_t kNoLandingCell = ~std::uint64_t{0};
+
+// The three point values of a position update as the map move carries them.
+std::array<std::uint8_t, 12> packed_points(const std::array<std::uint32_t, 3>& points) {
+    std::array<std::uint8_t, 12> out{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t b = 0; b < 4; ++b) out[4 * i + b] = static_cast<std::uint8_t>(points[i] >> (8 * b));
+    return out;
+}
+std::array<std::uint32_t, 3> unpacked_points(const std::array<std::uint8_t, 12>& bytes) {
+    std::array<std::uint32_t, 3> out{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t b = 0; b < 4; ++b) out[i] |= std::uint32_t{bytes[4 * i + b]} << (8 * b);
+    return out;
+}
+}  // namespace game_screen_detail
+
+bool StageScreen::map_change_pending() const {
+    return state_ && (state_->pending_map_change.present == 1 || map_change_.kind != lobby::kMapChangeNone);
+}
+
+std::optional<std::uint32_t> StageScreen::pending_map() const {
+    if (!state_) return std::nullopt;
+    if (state_->pending_map_change.present == 1) return state_->pending_map_change.map_id;
+    if (map_change_.kind != lobby::kMapChangeNone) return map_change_.map_id;
+    return std::nullopt;
+}
+
+std::optional<lobby::MapChangeView> StageScreen::map_change_view() {
+    if (!state_) return std::nullopt;
+    game::GameState& s = *state_;
+    // The state's record moves into the controller's: a move with the
+    // position update it carries.
+    if (s.pending_map_change.present == 1) {
+        const auto& p = s.pending_map_change;
+        map_change_.kind = lobby::kMapChangeMoveAndUpdate;
+        map_change_.update = game_screen_detail::packed_points(p.points);
+        map_change_.map_id = p.map_id;
+        map_change_.position = p.position;
+        s.pending_map_change.present = 2;
+    }
+    if (map_change_.kind == lobby::kMapChangeNone) return std::nullopt;
+    landing_cell_ = game_screen_detail::kNoLandingCell;
+    lobby::MapChangeView view{map_change_, s.map_id, s.tick.ride.map_loads, map_ready_, s.own_actor.position,
+                              landing_cell_, s.map, map_entry_, level_characters_, quest_index_};
+    view.models = &s.skin_index;
+    view.hand_offs.reset_per_map = [&s] {
+        // What the old map showed goes with it; the server names the new map's.
+        for (auto* actors : {&s.creature_map, &s.player_map})
+            for (auto& [id, actor] : *actors) {
+                for (std::uint64_t e : actor.attached_effects) effect::remove_effects_of(s.effects, e);
+                for (std::uint64_t e : actor.attached_effects_extra) effect::remove_effects_of(s.effects, e);
+            }
+        s.creature_map.clear();
+        s.player_map.clear();
+        s.deferred_actor_events.clear();
+        s.inventory.ground_items.clear();
+        s.inventory.ground_money.clear();
+    };
+    view.hand_offs.apply_character_position_update = [&s](std::uint32_t map, math::Vec3 position,
+                                                          const std::array<std::uint8_t, 12>& update) {
+        game::apply_character_position_update(s, map, position, game_screen_detail::unpacked_points(update));
+    };
+    return view;
+}
+
+// After a map move loaded its map: the character lands anew, the map's
+// placed effects are the new map's, and the new map is in place.
+void StageScreen::finish_map_change() {
+    game::GameState& s = *state_;
+    if (s.tick.ride.map_loads == loads_seen_) {
+        map_ready_ = true;
+        return;
+    }
+    loads_seen_ = s.tick.ride.map_loads;
+    if (landing_cell_ != game_screen_detail::kNoLandingCell) s.own_actor.nav_cell = landing_cell_;
+    s.current_map_listed = map_entry_.has_value();
+    s.current_map = map_entry_.value_or(land::MapEntry{});
+    for (const game::MapEffect& e : s.tick.map_effects)
+        if (e.running) effect::remove_effects_of(s.effects, *e.running);
+    s.tick.map_effects = game::map_effects_of(s.map);
+    game::clear_landing(s);
+    map_ready_ = true;
 }
 
 bool StageScreen::take_connection_lost() { return std::exchange(connection_lost_, false); }

@@ -4,10 +4,12 @@
 // and holds the game state the entry built; each frame it polls the session
 // and hands every game event to the dispatcher, in arrival order.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/frame_controller.hpp"
 #include "game/stage_build.hpp"
+#include "lobby/map_change.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
@@ -24,22 +26,38 @@ public:
     void draw(ui::UiDrawList& list) override;
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
-    // The game viewport the tick places screen figures in.
-    void set_view_size(std::int32_t width, std::int32_t height);
+    void set_view_size(std::int32_t width, std::int32_t height) override;
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
+    // A map move the game state recorded, carried out by the frame controller
+    // over the state's own map, position and map-load count.
+    bool map_change_pending() const override;
+    std::optional<std::uint32_t> pending_map() const override;
+    bool map_ready() const override { return map_ready_; }
+    std::optional<lobby::MapChangeView> map_change_view() override;
 
 private:
     ui::FrameInput input_;
     net::NetSession* session_ = nullptr;
     bool connection_lost_ = false;
-    std::int32_t view_width_ = 1024;
-    std::int32_t view_height_ = 768;
+    std::int32_t view_width_ = 0;  // until the controller gives the window's size
+    std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;
     lobby::WorldCharacter own_;
     std::vector<lobby::WorldCharacter> players_;
     std::vector<lobby::WorldCharacter> creatures_;
+    // The map move under way: the record the controller takes, the parts of
+    // the map that the game state does not keep, and the map-load count the
+    // last finished move left.
+    lobby::PendingMapChange map_change_;
+    bool map_ready_ = true;
+    std::optional<land::MapEntry> map_entry_;
+    std::vector<lobby::LevelCharacter> level_characters_;
+    lobby::QuestSoundIndex quest_index_;
+    std::uint64_t landing_cell_ = 0;
+    std::uint32_t loads_seen_ = 0;
+    void finish_map_change();
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/world_input.hpp"
 #include "net/combat_wire.hpp"
 
 namespace vanto::game {
@@ -9,7 +10,6 @@ namespace vanto::game {
 namespace actors_detail {
 
 const HostilityRule* g_hostility = nullptr;
-ActorTalk* g_talk = nullptr;
 SplitStackWindow* g_split_stack = nullptr;
 
 struct WhatIf {
@@ -179,13 +179,6 @@ void preview_split_stack_fixture(GameState& state) {
 void register_hostility_rule(const HostilityRule* rule) { actors_detail::g_hostility = rule; }
 bool can_act_on_player(const GameState& state, std::uint32_t player_id) {
     return actors_detail::g_hostility && actors_detail::g_hostility->can_act_on_player(state, player_id);
-}
-
-void register_actor_talk(ActorTalk* talk) { actors_detail::g_talk = talk; }
-bool talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind) {
-    if (!actors_detail::g_talk) return false;
-    actors_detail::g_talk->talk_to_actor(state, session, id, kind);
-    return true;
 }
 
 void register_split_stack_window(SplitStackWindow* window) { actors_detail::g_split_stack = window; }

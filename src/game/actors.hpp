@@ -30,7 +30,8 @@ inline constexpr std::uint32_t kSideHostile = 1;
 bool target_interaction_state(const GameState& state, std::uint32_t id, std::uint16_t kind, std::uint32_t side);
 
 // The player chose an actor to attack: talks to a monster or NPC of an
-// interaction class, else starts the auto-attack when the own character can.
+// interaction class (talk_to_actor, world_input.hpp), else starts the
+// auto-attack when the own character can.
 void set_attack_target(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind);
 // Ends the auto-attack; tells the field server when one was under way.
 inline constexpr std::uint32_t kCancelAttackType = 3038;
@@ -68,16 +69,6 @@ public:
 };
 void register_hostility_rule(const HostilityRule* rule);
 bool can_act_on_player(const GameState& state, std::uint32_t player_id);
-
-// Starting a talk with an NPC (or a monster of an interaction class).
-class ActorTalk {
-public:
-    virtual ~ActorTalk() = default;
-    virtual void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind) = 0;
-};
-void register_actor_talk(ActorTalk* talk);
-// False when no talk is registered.
-bool talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind);
 
 // The split-stack dialog of the items feature.
 class SplitStackWindow {

@@ -38,15 +38,19 @@ std::optional<skin::SkinnedModel> build_model(GameState& state, const net::Chara
                                         state.simple_characters);
 }
 
-std::pair<float, float> class_speeds(const rules::GameLogicData* logic, std::uint32_t class_bits) {
-    if (!logic) return {0.0f, 0.0f};
-    const std::size_t index = class_bits == 0 ? 0 : std::min<std::size_t>(std::countr_zero(class_bits), 15);
-    if (const rules::ClassRecord* c = logic->classes.record(index); c && c->has_speeds)
-        return {c->walk_speed, c->run_speed};
-    return {logic->constants.default_walk_speed, logic->constants.default_run_speed};
-}
 
 }  // namespace characters_detail
+
+std::pair<float, float> player_move_speeds(const rules::GameLogicData* logic, std::uint32_t class_bits) {
+    std::pair<float, float> speeds{0.0f, 0.0f};
+    if (logic) {
+        speeds = {logic->constants.default_walk_speed, logic->constants.default_run_speed};
+        if (const rules::ClassRecord* c = logic->classes.record(class_index_of(class_bits)); c && c->has_speeds)
+            speeds = {c->walk_speed, c->run_speed};
+    }
+    if (speeds.first == 0.0f && speeds.second == 0.0f) speeds = {kFallbackWalkSpeed, kFallbackRunSpeed};
+    return speeds;
+}
 
 FieldPlayer spawn_character_model(std::optional<skin::SkinnedModel> model, math::Vec3 position, math::Vec3 facing,
                                   float walk_speed, float run_speed, std::string name) {
@@ -79,7 +83,7 @@ FieldPlayer build_player_actor(GameState& state, const PlayerAppear& e) {
     using namespace characters_detail;
     net::CharacterLook look = new_character_look(e.name, e.class_bits, e.styles, e.parts, e.grades, e.size_bits);
     std::optional<skin::SkinnedModel> model = build_model(state, look);
-    const auto [walk, run] = class_speeds(state.logic.get(), e.class_bits);
+    const auto [walk, run] = player_move_speeds(state.logic.get(), e.class_bits);
     FieldPlayer p = spawn_character_model(std::move(model), e.position, e.facing, walk, run, e.name);
     if (state.logic)
         p.weapon_pair = lobby::look_weapon_pair_value(state.logic->items, look.worn, e.weapon_set == 1);

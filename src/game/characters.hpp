@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.hpp"
@@ -17,6 +18,14 @@
 #include "skin/library.hpp"
 
 namespace vanto::game {
+
+// A player's walk and run speeds: its class entry's own speeds when the
+// entry has them, else the default speeds of the game constants. The keys of
+// those defaults are not known, so they read 0 from most data; a player that
+// would then stand still for good walks at the fallback speeds instead.
+inline constexpr float kFallbackWalkSpeed = 12.5f;
+inline constexpr float kFallbackRunSpeed = 35.0f;
+std::pair<float, float> player_move_speeds(const rules::GameLogicData* logic, std::uint32_t class_bits);
 
 // A new record: the model, the position and facing (a facing without x and z
 // becomes (0, 0, -1)), the walk and run speeds and the name; everything else

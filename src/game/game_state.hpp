@@ -21,6 +21,7 @@
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
+#include "game/input_state.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
 #include "game/sinks.hpp"
@@ -339,9 +340,12 @@ struct GameState {
     math::Vec3 position_correction;
     std::uint32_t visibility_word = 0;  // the GM commands' visibility state word
     struct KeyMove {
-        std::uint8_t active = 0;  // walking by direction keys
+        std::uint8_t active = 0;  // walking by direction keys (or the touch stick)
+        std::array<float, 2> direction{};  // x right, z forward
         float countdown = 0;
     } key_move;
+    // The world input's presses and targets, the marker and the attack counters.
+    InputState input;
     // A move order kept while a skill motion runs (the skill step carries it out).
     struct DeferredMove {
         std::uint32_t active = 0;

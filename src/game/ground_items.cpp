@@ -36,6 +36,9 @@ std::string_view coin_model_name(std::uint64_t amount) {
 }
 
 void register_item_pickup(ItemPickup* pickup) { ground_detail::g_pickup = pickup; }
+void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target) {
+    if (ground_detail::g_pickup) ground_detail::g_pickup->pick_up_item(state, session, target);
+}
 void register_pickup_stop(PickupStop* stop) { ground_detail::g_stop = stop; }
 
 void expire_pending_pickups(GameState& state, platform::SteadyClock::time_point now) {

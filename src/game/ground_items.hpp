@@ -27,6 +27,8 @@ public:
     virtual void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target) = 0;
 };
 void register_item_pickup(ItemPickup* pickup);
+// Asks the items feature to pick the object up (nothing while it is not registered).
+void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target);
 
 // The stop before a pick-up (the movement feature's move request).
 class PickupStop {

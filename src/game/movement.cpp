@@ -11,6 +11,8 @@
 #include "game/actors.hpp"
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
+#include "game/ground_items.hpp"
+#include "game/step.hpp"
 #include "land/ground.hpp"
 #include "land/navi.hpp"
 #include "net/wire.hpp"
@@ -480,6 +482,46 @@ float own_speed_factor(const GameState& state) {
     return std::max(0.0f, add_up(t, u));
 }
 
+float player_speed_factor(const GameState& state, const FieldPlayer& player) {
+    float b = 1.0f;
+    for (const skin::ActorStatus& st : player.statuses) {
+        if (st.type == 2) b = 0.0f;
+        else if (st.type == 1 || st.type == 3 || st.type == 5) b = add_up(b, st.value);
+    }
+    float s = 0.0f;
+    const std::uint32_t q = player.quest_effect_kind;
+    if (q == 1 || q == 2 || q == 9 || q == 10) s = add_up(s, div_up(player.quest_effect_value, 100.0f));
+    for (const ActorArea& a : player.areas)
+        if (a.kind == kAreaSpeed) s = add_up(s, a.value);
+    for (auto it = player.buffs.lower_bound(kFirstBuffSlot); it != player.buffs.end(); ++it)
+        for (const auto& [kind, value] : it->second.effects)
+            if (kind == kImpactMoveSpeed) s = add_up(s, value);
+    if (player.bonus_flags & 1u) s = add_up(s, div_up(player.bonus_speed, 100.0f));
+    s = add_up(s, player.extra_speed);
+    if (player.booster && state.logic) s = add_up(s, div_up(state.logic->constants.vehicle_booster_add_speed, 100.0f));
+
+    float w = 0.0f, v = 0.0f;
+    if (player.look) {
+        const SpeedOffsets vehicle = vehicle_parts_speed_bonus(state, player);
+        // The pair not in hand counts nothing.
+        const std::size_t idle_pair = player.weapon_set == 0 ? 11 : 5;
+        const auto& worn = player.look->worn;
+        for (std::size_t j = 0; j < worn.size(); ++j) {
+            if (j == idle_pair || j == idle_pair + 1) continue;
+            if (j == kVehicleSlot && !player.mounted) continue;
+            const rules::ItemData* item = item_data(state, worn[j].item_id);
+            if (!item || (item->is_equipment & 1u) == 0) continue;
+            const SpeedOffsets o = j == kVehicleSlot ? sum_tagged_offsets(item->addon_block, 0, vehicle.flat, vehicle.scaled)
+                                                     : sum_tagged_offsets(item->addon_block, 0, 0, 0);
+            w = add_up(w, o.flat);
+            v = add_up(v, o.scaled);
+        }
+    }
+    const float t = std::max(0.0f, add_up(add_up(b, s), w));
+    const float u = std::max(0.0f, div_up(v, std::max(player.speeds[1], kMinRunSpeed)));
+    return add_up(t, u);
+}
+
 std::uint32_t own_move_flags(const GameState& state) {
     return (state.own_actor.running ? 1u : 0u) | state.visibility_word | (std::uint32_t{state.own_actor.run_mode} << 2);
 }
@@ -600,8 +642,7 @@ void apply_character_position_update(GameState& state, std::uint32_t map_id, mat
     }
     const bool revive = own.dead != 0;
     if (revive) {
-        state.landed = false;
-        state.landing_frames = 0;
+        clear_landing(state);
         auto& buffs = state.player_state.own_buffs;
         buffs.erase(buffs.begin(), buffs.lower_bound(kFirstBuffSlot));
         own.statuses.clear();
@@ -682,7 +723,18 @@ std::optional<std::string> rename_pet_record(GameState& state, std::uint32_t mod
     return old;
 }
 
+namespace movement_detail {
+// The stop before a pick-up at reach: a move request from the own position to itself.
+struct StopBeforePickup final : PickupStop {
+    void send_stop(GameState& state, net::NetSession& session) override {
+        send_own_move(state, session, state.own_actor.position);
+    }
+};
+StopBeforePickup g_pickup_stop;
+}  // namespace movement_detail
+
 void register_movement_events(GameEvents& events) {
+    register_pickup_stop(&g_pickup_stop);
     events.raw(kPetRenamedCode, kPetRenamedSize, on_pet_renamed, true);
     events.rows.on<net::OwnReposition>(on_own_reposition);
     events.rows.on<net::KilledInPk>(on_killed_in_pk);

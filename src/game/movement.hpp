@@ -58,6 +58,12 @@ SpeedOffsets vehicle_parts_speed_bonus(const GameState& state, const FieldPlayer
 // The own character's speed factor, never below 0.
 float own_speed_factor(const GameState& state);
 
+// Another player's speed factor from its own record: statuses, the quest-item
+// and bonus effects, its areas, its buffs of slot 14 and above, the booster
+// and the speed add-ons of its worn items (the idle weapon pair left out);
+// every step rounded upward as the own factor's.
+float player_speed_factor(const GameState& state, const FieldPlayer& player);
+
 // Whether the own character may walk (weapon class against a passive
 // skill's hand requirement).
 bool weapon_requirement_met(std::uint32_t requirement, std::optional<std::uint32_t> weapon_class, bool any_weapon);
@@ -99,7 +105,8 @@ void apply_own_hit_points(GameState& state, std::uint32_t current, std::uint32_t
 std::optional<std::string> rename_pet_record(GameState& state, std::uint32_t mode, std::uint32_t id,
                                              std::string_view name);
 
-// The rows of this feature's field events.
+// The rows of this feature's field events; also registers the stop that a
+// pick-up at reach sends (ground_items.hpp).
 void register_movement_events(GameEvents& events);
 
 // --- Neighbours behind narrow interfaces -------------------------------------------

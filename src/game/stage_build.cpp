@@ -136,12 +136,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     // 5. and 6. The own model and record.
     s.skin_index = std::move(skin_index);
     std::optional<skin::SkinnedModel> model = lobby::build_lobby_character(s.skin_index, *logic, logic->items, look);
-    const std::size_t class_index = class_index_of(j.class_bits);
-    float walk = logic->constants.default_walk_speed, run = logic->constants.default_run_speed;
-    if (const rules::ClassRecord* c = logic->classes.record(class_index); c && c->has_speeds) {
-        walk = c->walk_speed;
-        run = c->run_speed;
-    }
+    const auto [walk, run] = player_move_speeds(logic.get(), j.class_bits);
     const math::Vec3 position{j.position[0], j.position[1], j.position[2]};
     s.own_actor = spawn_character_model(std::move(model), position, {0, 0, -1}, walk, run, j.name);
     FieldPlayer& own = s.own_actor;

@@ -181,7 +181,10 @@ std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<n
     auto state = build_game_stage(entry.resources, std::move(join), std::move(skin_index), logic, entry.hooks);
     // 3. Named sounds.
     register_game_sounds(state->logic.get(), entry.texts);
-    // 4. The events that came before the stage, in arrival order.
+    // 4. The events that came before the stage, in arrival order. The
+    // program's table is made now, so the neighbours its features register
+    // are in place from the first frame even when no event came yet.
+    if (!state->events) (void)game_events();
     std::vector<net::Event> deferred = std::exchange(entry.deferred, {});
     if (entry.take_deferred)
         for (net::Event& e : entry.take_deferred()) deferred.push_back(std::move(e));

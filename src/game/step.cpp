@@ -6,6 +6,7 @@
 
 #include "game/sinks.hpp"
 #include "game/tick.hpp"
+#include "game/world_input.hpp"
 #include "net/wire.hpp"
 #include "platform/log.hpp"
 
@@ -251,8 +252,9 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     landing(state, session);
     // 16. Camera.
     if (!t.touch_layout && !interface_took_pointer) camera(state, input);
-    // 17: world pointer and touch input joins here; it ends by keeping the
-    // cursor for the next frame's turn.
+    // 17. World pointer and touch input; it ends by keeping the cursor for
+    // the next frame's turn.
+    run_world_input(state, session, input, view_width, view_height, interface_took_pointer);
     t.previous_cursor = input.cursor;
     // 18. The tick always runs.
     tick_game_state(state, session, dt, view_width, view_height);

@@ -9,8 +9,10 @@
 #include "effect/effect_update.hpp"
 #include "effect/play.hpp"
 #include "game/actors.hpp"
+#include "game/auto_attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
+#include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/sound_listener.hpp"
 #include "game/step.hpp"
@@ -160,13 +162,21 @@ void delayed_hits(GameState& state, float dt) {
 
 void actor_motion(GameState& state, float dt) {
     FieldPlayer& own = state.own_actor;
+    own.speed_factor = own_speed_factor(state);
+    if (!own.path.empty() && own_character_immobilized(state)) {
+        own.path.clear();
+        state.move_target.active = 0;
+    }
     skin::update_actor_motion(own, state.skin_index, nullptr, dt);
     if (own.path.empty()) state.move_target.active = 0;
     for (auto& [id, c] : state.creature_map) {
         if (c.actor_kind == kKindMonster) c.speed_factor = creature_speed_factor(c);
         skin::update_actor_motion(c, state.skin_index, nullptr, dt);
     }
-    for (auto& [id, p] : state.player_map) skin::update_actor_motion(p, state.skin_index, nullptr, dt);
+    for (auto& [id, p] : state.player_map) {
+        p.speed_factor = player_speed_factor(state, p);
+        skin::update_actor_motion(p, state.skin_index, nullptr, dt);
+    }
 }
 
 void damage_numbers(GameState& state, float dt, std::int32_t width, std::int32_t height) {
@@ -250,11 +260,17 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
         t.map_move_wait_elapsed += dt;
         if (t.map_move_wait_elapsed > kMapMoveWaitTimeout) t.map_move_wait = 0;
     }
-    // 18 to 22: shops, target marker, key movement, equipment sums and the
-    // skill step join here.
+    // 18: shops join here.
+    // 19. Target marker.
+    update_target_marker(state);
+    // 20. Movement by direction keys.
+    update_key_move(state, session, dt);
+    // 21 and 22: equipment sums and the skill step join here.
     // 23.
     count_down(t.attack_cooldown, dt);
-    // 24 and 25: auto-attack and ammunition join here.
+    // 24. Auto-attack.
+    update_auto_attack(state, session, dt);
+    // 25: ammunition joins here.
     // 26 and 27. Pick-ups asked for, and the walk to one.
     expire_pending_pickups(state, session.clock->now());
     walk_to_pickup(state, session);

@@ -287,16 +287,49 @@ std::vector<std::uint8_t> effect_picture(int w, int h, std::array<std::uint8_t, 
     return out;
 }
 
+// A texture sheet of columns x rows frames, each frame its own picture:
+// a flame-shaped blob, wider below, that grows a little from frame to frame.
+std::vector<std::uint8_t> sheet_picture(int w, int h, int columns, int rows, std::array<std::uint8_t, 3> colour) {
+    Bytes out(18, 0);
+    out[2] = 2;  // uncompressed true colour
+    out[12] = static_cast<std::uint8_t>(w);
+    out[13] = static_cast<std::uint8_t>(w >> 8);
+    out[14] = static_cast<std::uint8_t>(h);
+    out[15] = static_cast<std::uint8_t>(h >> 8);
+    out[16] = 32;
+    out[17] = 0x28;  // top-left origin, 8 alpha bits
+    const int cw = w / columns, ch = h / rows;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int frame = (y / ch) * columns + x / cw;
+            const float grow = 0.8f + 0.025f * static_cast<float>(frame);
+            const float dx = ((static_cast<float>(x % cw) + 0.5f) / static_cast<float>(cw) * 2 - 1) / grow;
+            const float dy = (static_cast<float>(y % ch) + 0.5f) / static_cast<float>(ch) * 2 - 1;
+            // Narrow at the top (dy -1), full width at the bottom.
+            const float width = 0.35f + 0.65f * (dy + 1) * 0.5f;
+            const float r = std::min(1.0f, (dx / width) * (dx / width) + dy * dy);
+            const auto a = static_cast<std::uint8_t>(255.0f * (1.0f - r));
+            out.insert(out.end(), {colour[2], colour[1], colour[0], a});
+        }
+    }
+    return out;
+}
+
 Result<void> write_sample_effects(const std::filesystem::path& root, const data::DataKeys& keys) {
-    // fire: an upright billboard on a 4 x 2 sheet, a spinning ground quad,
+    // fire: an upright billboard on a 4 x 2 sheet of flame frames, a spinning ground quad,
     // and a named node that plays the fire's loop; it burns until stopped.
     {
         EgpGroup g;
         g.version = 262;
         g.flags = 0x10000;
-        EgpNode flame = egp_billboard(0, 2, "fx_fire.tga", 0x1 | 0x80000);
+        EgpNode flame = egp_billboard(0, 2, "fx_flame.tga", 0x1 | 0x80000);
         EgpBlock blk(536);
         blk.bytes = flame.block;
+        // The flame is 12 units high: its node stands 6 above the ground, so it
+        // burns on the ground rather than half in it.
+        math::Mat4 standing = math::Mat4::identity();
+        standing.m[3][1] = 6;
+        blk.matrix(standing);
         blk.f32(252, 0.1f).i32(256, 4).i32(260, 2).curve(148, {24, 24, 24, 24}, 0, 100).i32(276, 1);
         flame.block = blk.bytes;
         EgpNode quad = egp_ground_quad(0, 2, "fx_ring.tga", 0x4);
@@ -398,8 +431,9 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         !r)
         return r;
     if (auto r = put(root, "data/object/ring.x", x_triangles_text(1, 0)); !r) return r;
-    const std::array<std::pair<std::string_view, std::vector<std::uint8_t>>, 6> pictures = {{
+    const std::array<std::pair<std::string_view, std::vector<std::uint8_t>>, 7> pictures = {{
         {"textures/fx_fire.tga", effect_picture(64, 32, {255, 140, 30})},
+        {"textures/fx_flame.tga", sheet_picture(64, 32, 4, 2, {255, 140, 30})},
         {"textures/fx_ring.tga", effect_picture(32, 32, {120, 200, 255})},
         {"textures/fx_spark.tga", effect_picture(16, 16, {255, 240, 160})},
         {"textures/fx_trail.tga", effect_picture(32, 8, {255, 100, 40})},

@@ -87,6 +87,8 @@ std::vector<std::uint8_t> x_triangles_text(std::uint32_t triangles, std::uint32_
 
 // A small uncompressed 32-bit TGA of w x h in one colour with a lighter centre.
 std::vector<std::uint8_t> effect_picture(int w, int h, std::array<std::uint8_t, 3> colour);
+// A columns x rows sheet of flame frames, each narrow above and fading out.
+std::vector<std::uint8_t> sheet_picture(int w, int h, int columns, int rows, std::array<std::uint8_t, 3> colour);
 
 // data/effect, data/object and the effect pictures of textures/.
 Result<void> write_sample_effects(const std::filesystem::path& root, const data::DataKeys& keys);

@@ -5,6 +5,7 @@
 #include "client/frame_road.hpp"
 #include "audio/named_sound.hpp"
 #include "game/game_state.hpp"
+#include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::client {
@@ -81,6 +82,54 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     EXPECT_EQ(view->land, &*state->map.static_mesh);
     EXPECT_EQ(view->own->position, state->own_actor.position);
     EXPECT_EQ(view->distance, state->camera_distance);
+}
+
+// The tick places screen figures in the window's own size, not in an assumed one.
+TEST_F(FrameRoad, TheGameTickTakesTheWindowSizeAsItsViewport) {
+    start(false, 1280, 720);
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    redraw();
+    const game::GameState* state = frame->controller().game()->state();
+    EXPECT_EQ(state->tick.view_width, 1280);
+    EXPECT_EQ(state->tick.view_height, 720);
+}
+
+
+// The server puts the own character on another map: the frame raises the
+// loading screen, the next frame loads the map, the character stands on it
+// and announces itself again eleven frames later.
+TEST_F(FrameRoad, APositionUpdateForAnotherMapMovesTheStageAndLandsAgain) {
+    constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    const auto landings = [&] {
+        std::size_t n = 0;
+        for (const auto& m : peer.received(test::PeerRole::game)) n += m.size() >= 8 && m[4] == (3025 & 0xFF) && m[5] == (3025 >> 8);
+        return n;
+    };
+    ASSERT_TRUE(redraw_until([&] { return landings() == 1; }));
+    const game::GameState* state = frame->controller().game()->state();
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 9, .map_id = peer.script.map_id, .name = "Nine"}));
+    ASSERT_TRUE(redraw_until([&] { return state->player_map.contains(9); }));
+
+    peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
+    ASSERT_TRUE(redraw_until([&] { return controller().loading().has_value(); }));
+    ASSERT_TRUE(redraw_until([&] { return state->map_id == kTown; }));
+    EXPECT_EQ(state->current_map.map_name, "Sample Town");
+    EXPECT_FALSE(state->landed);
+    EXPECT_EQ(state->pending_map_change.present, 2u);
+    EXPECT_FALSE(frame->controller().game()->map_change_pending());
+    EXPECT_EQ(state->own_actor.position.x, 4.0f);
+    EXPECT_EQ(state->own_actor.position.z, 6.0f);
+    EXPECT_EQ(state->player_state.points[0], 50u);  // the carried update applied
+    EXPECT_FALSE(state->player_map.contains(9));    // the old map's players went with it
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    ASSERT_TRUE(redraw_until([&] { return landings() == 2; }));
+    EXPECT_TRUE(state->landed);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <string>
@@ -107,8 +110,8 @@ TEST(SampleServer, SelftestPassesAgainstIt) {
 
 // The run command's road: log in, start the first character, and the game
 // stage follows; the server's field script brings two players, a wolf and a
-// guard into view (player 501's early update applied), and player 501 leaves
-// after its ten seconds.
+// guard into view (player 501's early update applied), the wolf and player
+// 502 walk, and player 501 leaves after its ten seconds.
 class SampleServerRoad : public FrameRoad {};
 
 TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
@@ -143,15 +146,34 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count("game stage: "), 1);
     EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
     EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
-    // Every two seconds the wolf swings at the own character: its attack clip
-    // plays with a blow owed to the own character, and the hit follows. (The
-    // flinch at the blow is the game's own timing, shown over the loopback
-    // peer; here the server's wall clock runs apart from the game's.)
+    // Meanwhile the wolf walks its square and the scout back and forth: each
+    // is sent along its legs (the corners it heads for) and comes away from
+    // where it appeared. How far it gets depends on how many frames the ten
+    // seconds hold, so only the corners and the start of the walk are checked.
+    const math::Vec3 wolf_start = s.creature_map.at(601).position;
+    const math::Vec3 scout_start = s.player_map.at(502).position;
+    std::set<std::pair<int, int>> wolf_corners, scout_corners;
+    const auto corner = [](const game::FieldPlayer& a) {
+        return std::pair{static_cast<int>(std::lround(a.path.back().x)), static_cast<int>(std::lround(a.path.back().z))};
+    };
+    float wolf_moved = 0, scout_moved = 0;
+    // And every two seconds the wolf swings at the own character: its
+    // attack clip plays with a blow owed to the own character, and the hit
+    // follows. (The flinch at the blow is the game's own timing, shown over the
+    // loopback peer; here the server's wall clock runs apart from the game's.)
     bool swung = false, hit = false;
     const std::uint32_t own_points = s.player_state.points[0];
-    for (int i = 0; i < 1500 && !(swung && hit); ++i) {
+    for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
         redraw();
         const game::GameState& now = *stage_state();
+        if (const auto it = now.creature_map.find(601); it != now.creature_map.end()) {
+            if (!it->second.path.empty()) wolf_corners.insert(corner(it->second));
+            wolf_moved = std::max(wolf_moved, math::length(it->second.position - wolf_start));
+        }
+        if (const auto it = now.player_map.find(502); it != now.player_map.end()) {
+            if (!it->second.path.empty()) scout_corners.insert(corner(it->second));
+            scout_moved = std::max(scout_moved, math::length(it->second.position - scout_start));
+        }
         const auto& wolf = now.creature_map.at(601);
         const skin::AnimationClip* clip = wolf.model ? wolf.model->current_clip() : nullptr;
         swung = swung || (clip && clip->kind == 4 && wolf.pending_strike.present &&
@@ -159,6 +181,12 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         hit = hit || now.player_state.points[0] != own_points || !now.damage_numbers.entries.empty();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    EXPECT_FALSE(stage_state()->player_map.contains(501));
+    EXPECT_TRUE(stage_state()->player_map.contains(502));
+    EXPECT_TRUE(wolf_corners.contains({60, -20}) && wolf_corners.contains({60, 0})) << wolf_corners.size();
+    EXPECT_TRUE(scout_corners.contains({-30, 45}) && scout_corners.contains({-30, 25})) << scout_corners.size();
+    EXPECT_GT(wolf_moved, 1.0f);
+    EXPECT_GT(scout_moved, 1.0f);
     EXPECT_TRUE(swung);
     EXPECT_TRUE(hit);
     // An own swing at the wolf is answered with a shock hit: the wolf's points
@@ -178,12 +206,6 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         }
         EXPECT_TRUE(shocked);
     }
-    for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
-        redraw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_FALSE(stage_state()->player_map.contains(501));
-    EXPECT_TRUE(stage_state()->player_map.contains(502));
 }
 
 }  // namespace sample_server_test

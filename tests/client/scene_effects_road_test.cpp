@@ -81,7 +81,7 @@ TEST_F(SceneEffects, TheSelectWorldDrawsTheLobbysEffects) {
     ASSERT_TRUE(effect::spawn_effect(*world.effects, "fire.egp", at(0, 0, 0), std::nullopt).started);
     redraw();
     // The frame advanced the effect and its draw collected it for the render call.
-    EXPECT_TRUE(has_batch(world.effect_list, "fx_fire.tga"));
+    EXPECT_TRUE(has_batch(world.effect_list, "fx_flame.tga"));
     EXPECT_TRUE(has_batch(world.effect_list, "fx_ring.tga"));
     // Once the effect is gone the next frame's list is empty again.
     effect::remove_effects_of(*world.effects, world.effects->instances.front().id);

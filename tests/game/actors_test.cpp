@@ -4,6 +4,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/characters.hpp"
+#include "game/world_input.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 
@@ -214,10 +215,11 @@ TEST(Actors, PreviewSplitStackFixture) {
 // The auto-attack over a joined session: the peer sees what goes out on the field connection.
 class AttackRoad : public test_road::GameRoad {
 protected:
-    struct Talk final : ActorTalk {
+    // The talk continues with the interaction target the game set.
+    struct Talk final : NpcTalk {
         std::vector<std::pair<std::uint32_t, std::uint16_t>> calls;
-        void talk_to_actor(GameState&, net::NetSession&, std::uint32_t id, std::uint16_t kind) override {
-            calls.emplace_back(id, kind);
+        void run_npc_talk_action(GameState& g, net::NetSession&) override {
+            if (g.input.interaction_target.on) calls.emplace_back(g.input.interaction_target.id, g.input.interaction_target.kind);
         }
     } talk;
     std::unique_ptr<GameState> state;
@@ -233,9 +235,9 @@ protected:
         talking.talk_class = 3;
         state->crow_table.insert(talking.id, talking);
         state->creature_map[9] = creature(*state, talking.id);
-        register_actor_talk(&talk);
+        register_npc_talk(&talk);
     }
-    void TearDown() override { register_actor_talk(nullptr); }
+    void TearDown() override { register_npc_talk(nullptr); }
 };
 
 TEST_F(AttackRoad, ChoosingTargets) {
@@ -273,7 +275,7 @@ TEST_F(AttackRoad, InteractionClassesAreTalkedTo) {
     EXPECT_EQ(g.attack_target.state, kAttackIdle);
     set_attack_target(g, s, 6, kKindNpc);  // the sample guard talks too
     EXPECT_EQ(talk.calls.size(), 2u);
-    register_actor_talk(nullptr);
+    register_npc_talk(nullptr);
     set_attack_target(g, s, 9, kKindMonster);  // no talk registered: nothing happens
     EXPECT_EQ(g.attack_target.state, kAttackIdle);
     EXPECT_EQ(field_count(kCancelAttackType), 0u);

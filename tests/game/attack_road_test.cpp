@@ -122,6 +122,7 @@ TEST_F(MonsterFight, TheMonstersSwingLandsOnTheOwnCharacterAtItsStrikeEvent) {
     st->player_state.points[1] = 100;
     deliver({test::combat::damage(3043, kKindPlayer, kOwn, 9, 0)});
     EXPECT_EQ(st->player_state.points[0], 91u);
+    ASSERT_FALSE(st->damage_numbers.entries.empty());
     EXPECT_EQ(st->damage_numbers.entries.back().red, 0);
 }
 

@@ -61,6 +61,7 @@ protected:
         if (logic) state->logic = std::move(logic);
         st = state.get();
         screen = std::make_unique<client::StageScreen>(std::move(state), &s);
+        screen->set_view_size(1024, 768);  // as the frame controller does from the window
         test::pump(s, peer, 5);
     }
     void frame(float dt = 0.0f) {

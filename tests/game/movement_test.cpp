@@ -11,8 +11,10 @@
 #include <cmath>
 #include <limits>
 
+#include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_fixture.hpp"
+#include "game/tick.hpp"
 #include "game/world_events.hpp"
 #include "land/navi.hpp"
 #include "net/session.hpp"
@@ -251,6 +253,111 @@ TEST_F(Movement, AreasBoosterQuestAndBonusAddToTheFactor) {
     own().bonus_flags = 1;
     own().bonus_speed = 20;
     EXPECT_NEAR(own_speed_factor(*state), 1.0f + 0.25f + 0.1f + 0.2f, 1e-6);
+}
+
+TEST_F(Movement, OtherPlayersTickAtTheFactorOfTheirOwnRecord) {
+    add_item(800, 0, {{0, 0.2f}});  // flat 0.2
+    add_item(801, 0, {{5, 2.0f}});  // scaled 2.0
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> worn;  // slot = index
+        std::uint8_t weapon_set;
+        std::uint8_t mounted;
+        std::vector<skin::ActorStatus> statuses;
+        std::vector<std::pair<std::uint16_t, float>> speed_buffs;  // (slot, value)
+        std::vector<ActorArea> areas;
+        float want;
+    };
+    const auto none = std::pair<std::uint32_t, std::uint32_t>{net::kNoItem, net::kNoItem};
+    const auto flat = std::pair<std::uint32_t, std::uint32_t>{800, 800};
+    const auto scaled = std::pair<std::uint32_t, std::uint32_t>{801, 801};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> in_slot11(12, none), in_slot13(14, none);
+    in_slot11[11] = flat;
+    in_slot13[13] = flat;
+    const Case cases[] = {
+        {"nothing", {}, 0, 0, {}, {}, {}, 1.0f},
+        {"held, then a kind-1 status", {}, 0, 0, {{2, 0}, {1, 0.5f}}, {}, {}, 0.5f},
+        {"a buff below slot 14 counts nothing", {}, 0, 0, {}, {{13, 0.5f}, {14, 0.25f}}, {}, 1.25f},
+        {"speed areas only", {}, 0, 0, {}, {}, {{{}, kAreaSpeed, 0.1f}, {{}, 2, 5.0f}}, 1.1f},
+        {"a worn flat add-on", {none, none, none, flat}, 0, 0, {}, {}, {}, 1.2f},
+        {"the idle pair counts nothing", in_slot11, 0, 0, {}, {}, {}, 1.0f},
+        {"the alternate pair in hand", in_slot11, 1, 0, {}, {}, {}, 1.2f},
+        {"the vehicle slot while not mounted", in_slot13, 0, 0, {}, {}, {}, 1.0f},
+        {"a scaled add-on over the run speed", {none, none, none, scaled}, 0, 0, {}, {}, {}, 1.0f + 2.0f / 20.0f},
+    };
+    std::uint32_t id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        feed({w::player_appear(
+            {.id = id, .map_id = kListedMap, .worn = c.worn, .mounted = c.mounted, .weapon_set = c.weapon_set})});
+        ASSERT_TRUE(state->player_map.contains(id));
+        FieldPlayer& p = state->player_map.at(id);
+        p.speeds = {10.0f, 20.0f};
+        p.statuses = c.statuses;
+        for (const auto& [slot, value] : c.speed_buffs) p.buffs[slot].effects = {{kImpactMoveSpeed, value}};
+        p.areas = c.areas;
+        tick_game_state(*state, session, 0.0f, 640, 360);
+        EXPECT_NEAR(p.speed_factor, c.want, 1e-6);
+    }
+    // A held player on a path stays where it is; a free one walks at its factor.
+    FieldPlayer& held = state->player_map.at(41);
+    held.statuses = {{2, 0}};
+    held.position = {0, 0, 0};
+    held.path = {{100, 0, 0}};
+    FieldPlayer& free = state->player_map.at(43);
+    free.position = {0, 0, 0};
+    free.path = {{100, 0, 0}};
+    free.running = true;
+    tick_game_state(*state, session, 0.5f, 640, 360);
+    EXPECT_EQ(held.position.x, 0.0f);
+    EXPECT_NEAR(free.position.x, 20.0f * 1.25f * 0.5f, 1e-3);
+}
+
+TEST_F(Movement, PlayersTakeTheirClassSpeedsElseTheDefaultsElseTheFallback) {
+    // Class index 1 has speeds of its own; the others take the defaults.
+    auto& records = logic().classes.records;
+    if (records.size() < 3) records.resize(3);
+    records[1].has_speeds = true;
+    records[1].walk_speed = 11;
+    records[1].run_speed = 33;
+    records[2].has_speeds = false;
+    struct Case {
+        std::uint32_t class_bits;
+        float default_walk, default_run;
+        std::array<float, 2> want;
+    } cases[] = {
+        {1u << 1, 0, 0, {11, 33}},
+        {1u << 2, 9, 27, {9, 27}},
+        {1u << 2, 0, 0, {kFallbackWalkSpeed, kFallbackRunSpeed}},
+    };
+    std::uint32_t id = 60;
+    for (const Case& c : cases) {
+        logic().constants.default_walk_speed = c.default_walk;
+        logic().constants.default_run_speed = c.default_run;
+        feed({w::player_appear({.id = ++id, .map_id = kListedMap, .class_bits = c.class_bits})});
+        ASSERT_TRUE(state->player_map.contains(id));
+        EXPECT_EQ(state->player_map.at(id).speeds, c.want) << c.class_bits << " " << c.default_walk;
+    }
+    // The own character of a stage built with neither walks at the fallback too.
+    EXPECT_EQ(own().speeds, (std::array<float, 2>{kFallbackWalkSpeed, kFallbackRunSpeed}));
+}
+
+TEST_F(Movement, TheTickWalksTheOwnCharacterAtItsFactorAndStopsItWhenHeld) {
+    own().position = {0, 0, 0};
+    own().speeds = {10.0f, 20.0f};
+    own().running = true;
+    own().path = {{100, 0, 0}};
+    state->server_areas = {{{}, kAreaSpeed, 1.0f}};
+    state->move_target.active = 1;
+    tick_game_state(*state, session, 0.5f, 640, 360);
+    EXPECT_EQ(own().speed_factor, 2.0f);
+    EXPECT_NEAR(own().position.x, 20.0f, 1e-3);
+    state->player_state.own_buffs[14].values = {buff_entry(kBuffHeld, 1.0f)};
+    tick_game_state(*state, session, 0.5f, 640, 360);
+    EXPECT_NEAR(own().position.x, 20.0f, 1e-3);
+    EXPECT_TRUE(own().path.empty());
+    EXPECT_EQ(state->move_target.active, 0u);
 }
 
 // --- Moves of others -------------------------------------------------------------------

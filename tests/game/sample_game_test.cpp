@@ -6,6 +6,7 @@
 #include "game/actors.hpp"
 #include "game/characters.hpp"
 #include "game/stage_build.hpp"
+#include "game/world_input.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "lobby/assembly.hpp"
@@ -40,10 +41,11 @@ test::PeerBytes weapon_equipment() {
 
 class SampleGameRoad : public test_road::GameRoad {
 protected:
-    struct Talk final : ActorTalk {
+    // The talk continues with the interaction target the game set.
+    struct Talk final : NpcTalk {
         std::vector<std::pair<std::uint32_t, std::uint16_t>> calls;
-        void talk_to_actor(GameState&, net::NetSession&, std::uint32_t id, std::uint16_t kind) override {
-            calls.emplace_back(id, kind);
+        void run_npc_talk_action(GameState& g, net::NetSession&) override {
+            if (g.input.interaction_target.on) calls.emplace_back(g.input.interaction_target.id, g.input.interaction_target.kind);
         }
     } talk;
 
@@ -59,7 +61,7 @@ protected:
         return state;
     }
 
-    void TearDown() override { register_actor_talk(nullptr); }
+    void TearDown() override { register_npc_talk(nullptr); }
 };
 
 // The field's decorations and every class of the tables load without a
@@ -106,7 +108,7 @@ TEST_F(SampleGameRoad, TheInteractionClassesAreFoundAndTalkedTo) {
     auto st = enter();
     ASSERT_NE(st, nullptr);
     GameState& g = *st;
-    register_actor_talk(&talk);
+    register_npc_talk(&talk);
     const auto appear = [&](std::uint32_t key, std::uint32_t class_id) {
         CreatureAppear e;
         e.class_id = class_id;

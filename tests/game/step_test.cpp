@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -15,6 +16,8 @@
 #include "game/ground_items.hpp"
 #include "effect/play.hpp"
 #include "game/tick.hpp"
+#include "game/dispatch.hpp"
+#include "game/movement.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "render/camera.hpp"
@@ -49,6 +52,7 @@ protected:
         auto state = test_fixture::build_stage(std::move(record));
         st = state.get();
         screen = std::make_unique<client::StageScreen>(std::move(state), &s);
+        screen->set_view_size(1024, 768);  // as the frame controller gives the window's size
         test::pump(s, peer, 5);
         agent_seen = peer.received(PeerRole::game).size();
         field_seen = peer.received(PeerRole::field).size();
@@ -614,6 +618,38 @@ TEST_F(StepRoad, WalkingToAPickUpStopsAndPicksUpAtExactlyItsReach) {
     EXPECT_TRUE(log.picked.empty());
     register_item_pickup(nullptr);
     register_pickup_stop(nullptr);
+}
+
+
+TEST_F(StepRoad, TheStopBeforeAPickUpIsTheMoveRequestFromTheOwnPositionToItself) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    // The table the program runs with registers movement's stop.
+    GameEvents table;
+    register_stage_rows(table);
+    register_movement_events(table);
+    st->events = &table;
+    PickupLog log;
+    register_item_pickup(&log);
+    FieldPlayer& own = st->own_actor;
+    own.body_radius = 4;
+    own.position = {30, 2, 40};
+    st->inventory.ground_items[14] = {1, own.position + math::Vec3{4 + kPickupReachExtra, 0, 0}};
+    st->inventory.pickup_target = 14;
+    st->inventory.pickup_walk = true;
+    own.path = {own.position + math::Vec3{1, 0, 0}};
+    own.speeds = {0, 0};
+    (void)new_messages(PeerRole::field);
+    frame(idle(0.02f));
+    register_item_pickup(nullptr);
+    EXPECT_EQ(log.picked, (std::vector<std::uint32_t>{14}));
+    std::vector<test::PeerBytes> moves;
+    for (auto& m : new_messages(PeerRole::field))
+        if (u32_at(m, 4) == kMoveRequestType) moves.push_back(m);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(moves[0].size(), kMoveRequestSize);
+    const auto f32_at = [&](std::size_t at) { return std::bit_cast<float>(u32_at(moves[0], at)); };
+    EXPECT_EQ((std::array<float, 6>{f32_at(12), f32_at(16), f32_at(20), f32_at(24), f32_at(28), f32_at(32)}),
+              (std::array<float, 6>{30, 2, 40, 30, 2, 40}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // running the client against the sample client root: it answers the lobby road
 // (server list, login, the character list of two characters with their looks,
 // create and delete, the join up to game complete, then a field script of
-// players and creatures coming into view and leaving) from the documented
+// players and creatures coming into view, walking and leaving) from the documented
 // message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
 #include <array>
@@ -295,8 +295,33 @@ private:
         send(kField, player(502, "Scout", 1u << 2, -30, 25));
         send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
-        leave_due = std::chrono::steady_clock::now() + kLeaveAfter;
-        next_bite = std::chrono::steady_clock::now() + kBiteEvery;
+        const auto now = std::chrono::steady_clock::now();
+        leave_due = now + kLeaveAfter;
+        next_bite = now + kBiteEvery;
+        // The wolf walks a square and the scout walks back and forth, one leg
+        // at a time; the first legs start at once.
+        walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
+                   Walker{502, false, {{{-30, 0, 25}, {-30, 0, 45}}}, 0, now, kScoutLeg}};
+    }
+
+    // A walker's leg from one corner to the next (docs/protocol.md, "Movement"):
+    // 1148 for a monster (the cell check off), 1149 for a player.
+    struct Walker {
+        std::uint32_t id;
+        bool creature;
+        std::vector<std::array<float, 3>> corners;
+        std::size_t at;
+        std::chrono::steady_clock::time_point next;
+        std::chrono::milliseconds leg;
+    };
+    Bytes leg(const Walker& w) const {
+        const auto& from = w.corners[w.at];
+        const auto& to = w.corners[(w.at + 1) % w.corners.size()];
+        Message m(w.creature ? 1148 : 1149, w.creature ? 45 : 40);
+        m.u32(8, w.id).u32(12, 0).f32(16, from[0]).f32(20, from[1]).f32(24, from[2]);
+        m.f32(28, to[0]).f32(32, to[1]).f32(36, to[2]);
+        if (w.creature) m.u32(40, 0).u8(44, 1);
+        return m.b;
     }
 
     // A hit (3043) on a target.
@@ -335,6 +360,12 @@ public:
             bite_lands.reset();
             if (playing != 0) send(kField, hit(0, playing, kBiteDamage, 0));
         }
+        for (Walker& w : walkers) {
+            if (now < w.next || !links[kField].socket.valid()) continue;
+            send(kField, leg(w));
+            w.at = (w.at + 1) % w.corners.size();
+            w.next = now + w.leg;
+        }
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
@@ -352,9 +383,13 @@ private:
     static constexpr std::int32_t kBiteDamage = 3;
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
-    std::optional<std::chrono::steady_clock::time_point> leave_due;
     std::optional<std::chrono::steady_clock::time_point> next_bite;
     std::optional<std::chrono::steady_clock::time_point> bite_lands;
+    // Long enough for each leg of 20 units to end before the next.
+    static constexpr auto kWolfLeg = std::chrono::milliseconds(2500);
+    static constexpr auto kScoutLeg = std::chrono::milliseconds(3000);
+    std::optional<std::chrono::steady_clock::time_point> leave_due;
+    std::vector<Walker> walkers;
 };
 
 }  // namespace
