@@ -12,7 +12,7 @@
 #include "game/sinks.hpp"
 #include "land/navi.hpp"
 #include "lobby/assembly.hpp"
-#include "net/wire.hpp"
+#include "platform/log.hpp"
 #include "skin/actor.hpp"
 
 namespace vanto::game {
@@ -65,7 +65,7 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
     if (!own.path.empty()) {
         own.path.clear();
         state.move_target.active = 0;
-        if (!state.offline) send_move_request(session, own_move_flags(state), own.position, own.position);
+        send_stop_request(state, session);
     }
     const float dx = target.position.x - own.position.x;
     const float dz = target.position.z - own.position.z;
@@ -81,6 +81,7 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
 
     if (g_bonuses) g_bonuses->sum_equipment_bonuses(state);
     send_attack_request(state, session, at.kind, at.id, index);
+    log::debug(kGameLog, "attack: swing {} at ({}, {})", index, at.id, at.kind);
     state.tick.attack_cooldown = kSwingInterval;
     if (state.player_state.local_skill_mode) push_local_damage(state, at.id, at.kind);
     at.swing_timer = t;

@@ -13,8 +13,6 @@
 
 namespace vanto::game {
 
-inline constexpr std::uint32_t kAttackRequestType = 3036;
-inline constexpr std::size_t kAttackRequestSize = 24;
 // Two swings are at least this far apart.
 inline constexpr float kSwingInterval = 0.18f;
 // A swing timer at or above this lets a walk in progress be cut for a swing.

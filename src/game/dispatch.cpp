@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/attack.hpp"
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
@@ -148,6 +149,7 @@ GameEvents& game_events() {
         register_movement_events(t);
         register_riding_events(t);
         register_weather_events(t);
+        register_attack_events(t);
         return t;
     }();
     return table;

@@ -20,6 +20,7 @@
 
 #include "client/bootstrap.hpp"
 #include "client/frame_road.hpp"
+#include "game/attack.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
 #include "client/selftest.hpp"
@@ -156,6 +157,12 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return std::pair{static_cast<int>(std::lround(a.path.back().x)), static_cast<int>(std::lround(a.path.back().z))};
     };
     float wolf_moved = 0, scout_moved = 0;
+    // And every two seconds the wolf swings at the own character: its
+    // attack clip plays with a blow owed to the own character, and the hit
+    // follows. (The flinch at the blow is the game's own timing, shown over the
+    // loopback peer; here the server's wall clock runs apart from the game's.)
+    bool swung = false, hit = false;
+    const std::uint32_t own_points = s.player_state.points[0];
     for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
         redraw();
         const game::GameState& now = *stage_state();
@@ -167,6 +174,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
             if (!it->second.path.empty()) scout_corners.insert(corner(it->second));
             scout_moved = std::max(scout_moved, math::length(it->second.position - scout_start));
         }
+        const auto& wolf = now.creature_map.at(601);
+        const skin::AnimationClip* clip = wolf.model ? wolf.model->current_clip() : nullptr;
+        swung = swung || (clip && clip->kind == 4 && wolf.pending_strike.present &&
+                          wolf.pending_strike.target_id == now.own_id);
+        hit = hit || now.player_state.points[0] != own_points || !now.damage_numbers.entries.empty();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(stage_state()->player_map.contains(501));
@@ -175,6 +187,25 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_TRUE(scout_corners.contains({-30, 45}) && scout_corners.contains({-30, 25})) << scout_corners.size();
     EXPECT_GT(wolf_moved, 1.0f);
     EXPECT_GT(scout_moved, 1.0f);
+    EXPECT_TRUE(swung);
+    EXPECT_TRUE(hit);
+    // An own swing at the wolf is answered with a shock hit: the wolf's points
+    // drop and the shock effect runs in the game's effect store, which the
+    // world scene draws.
+    {
+        game::GameState& g = *controller().game()->state();
+        const std::uint32_t wolf_points = g.creature_map.at(601).points;
+        game::send_attack_request(g, client->shell->net, game::kKindMonster, 601, 0);
+        bool shocked = false;
+        for (int i = 0; i < 600 && !shocked; ++i) {
+            redraw();
+            const game::GameState& now = *stage_state();
+            shocked = now.creature_map.at(601).points + 7 == wolf_points &&
+                      now.effects.group_cache.contains("power_shock08.egp");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(shocked);
+    }
 }
 
 }  // namespace sample_server_test

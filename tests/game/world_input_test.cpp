@@ -21,6 +21,7 @@
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "land/navi.hpp"
+#include "net/combat_wire.hpp"
 #include "net/wire.hpp"
 #include "render/camera.hpp"
 #include "sample/sample_maps.hpp"
@@ -232,8 +233,8 @@ TEST_F(WorldInputRoad, ClickingAMonsterSwingsAtItAndEndsTheMotion) {
     EXPECT_EQ(st->input.selected_target.id, 0x55u);
     EXPECT_EQ(st->attack_target.state, kAttackUnderWay);
     const auto sent = new_field();
-    ASSERT_EQ(count(sent, kAttackRequestType), 1u);
-    const auto& m = *std::find_if(sent.begin(), sent.end(), [](const auto& x) { return u32_at(x, 4) == kAttackRequestType; });
+    ASSERT_EQ(count(sent, net::combat_msg::kAttackRequest), 1u);
+    const auto& m = *std::find_if(sent.begin(), sent.end(), [](const auto& x) { return u32_at(x, 4) == net::combat_msg::kAttackRequest; });
     ASSERT_EQ(m.size(), 24u);
     EXPECT_EQ(u32_at(m, 0), 24u);
     EXPECT_EQ(u32_at(m, 8), 2u);
@@ -284,7 +285,7 @@ TEST_F(WorldInputRoad, SwingsArePacedAndTheirNumbersCycleOverTheClips) {
             std::size_t ends = 0;
             for (const auto& m : new_field()) {
                 const std::uint32_t type = u32_at(m, 4);
-                if (type == kAttackRequestType) sent.push_back({type, u32_at(m, 16), now});
+                if (type == net::combat_msg::kAttackRequest) sent.push_back({type, u32_at(m, 16), now});
                 if (type == kCancelAttackType) {
                     sent.push_back({type, 0, now});
                     ++ends;
@@ -304,7 +305,9 @@ TEST_F(WorldInputRoad, SwingsArePacedAndTheirNumbersCycleOverTheClips) {
             }
             EXPECT_TRUE(end_since_swing) << "a swing without the attack end before it";
             end_since_swing = false;
-            if (last_swing >= 0) EXPECT_GE(x.time - last_swing, kSwingInterval - 1e-4f);
+            if (last_swing >= 0) {
+                EXPECT_GE(x.time - last_swing, kSwingInterval - 1e-4f);
+            }
             last_swing = x.time;
             numbers.push_back(x.number);
         }
@@ -338,7 +341,7 @@ TEST_F(WorldInputRoad, TheOuterReachIsInReach) {
         new_field();
         frame(idle());
         const auto sent = new_field();
-        EXPECT_EQ(count(sent, kAttackRequestType), c.swings ? 1u : 0u);
+        EXPECT_EQ(count(sent, net::combat_msg::kAttackRequest), c.swings ? 1u : 0u);
         EXPECT_EQ(count(sent, kMoveRequestType), c.swings ? 0u : 1u);
         EXPECT_EQ(st->own_actor.path.empty(), c.swings);
     }
@@ -357,7 +360,7 @@ TEST_F(WorldInputRoad, NoPathToTheTargetStopsTheAttackWithItsNotice) {
     EXPECT_EQ(notices.back().text, kOutOfReachText);
     EXPECT_TRUE(notices.back().alert);
     const auto sent = new_field();
-    EXPECT_EQ(count(sent, kAttackRequestType), 0u);
+    EXPECT_EQ(count(sent, net::combat_msg::kAttackRequest), 0u);
     EXPECT_EQ(count(sent, kMoveRequestType), 0u);
 }
 
@@ -545,7 +548,7 @@ TEST_F(WorldInputRoad, HoldingTheLeftButtonWalksOnTheGroundOnly) {
         frame(button(Button::left, i == 0 ? ui::kButtonPressed : ui::kButtonHeld, at, 0.125f));
         const auto sent = new_field();
         moves += count(sent, kMoveRequestType);
-        swings += count(sent, kAttackRequestType);
+        swings += count(sent, net::combat_msg::kAttackRequest);
     }
     EXPECT_EQ(st->input.selected_target.id, 5u);
     EXPECT_GE(swings, 1u);
@@ -631,7 +634,8 @@ TEST_F(WorldInputRoad, TheLootKeyPicksUpTheNearestMoneyOnce) {
 }
 
 // A click on an NPC 10 units away with radii 5 and 3 (talk reach 38) talks
-// at once, without walking; a monster of an ordinary class is not talked to.
+// at once, without walking, once the own motion has ended; a monster of an
+// ordinary class is not talked to.
 TEST_F(WorldInputRoad, ClickingANearNpcTalksWithoutWalking) {
     ASSERT_NO_FATAL_FAILURE(enter());
     FieldPlayer& guard = creature(6, kGuard, {});
@@ -639,7 +643,14 @@ TEST_F(WorldInputRoad, ClickingANearNpcTalksWithoutWalking) {
     guard.body_radius = 5;
     st->own_actor.body_radius = 3;
     new_field();
+    // While the own motion plays, the click does nothing.
+    st->own_actor.motion_time = 0.5f;
     click(Button::left, pixel_of(guard));
+    EXPECT_TRUE(talks.calls.empty());
+    EXPECT_EQ(st->input.selected_target.flags, 0u);
+    st->own_actor.motion_time = 0;
+    click(Button::left, pixel_of(guard));
+    EXPECT_EQ(st->input.selected_target.id, 6u);
     EXPECT_EQ(talks.calls, (std::vector<ActorRef>{{6, kKindNpc}}));
     EXPECT_EQ(st->input.interaction_target.on, 1u);
     EXPECT_TRUE(st->own_actor.path.empty());

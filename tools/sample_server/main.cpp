@@ -260,6 +260,16 @@ private:
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
             std::fflush(stdout);
+        } else if (r == kField && type == kAttackRequest && m.size() >= 24) {
+            // The combat road (docs/protocol.md, "Combat family"): every swing of
+            // the own character hits, with the shock flag.
+            std::printf("sample server: attack 3036 on kind %u id %u, attack number %u\n", unsigned(read32(m, 8)),
+                        unsigned(read32(m, 12)), unsigned(read32(m, 16)));
+            std::fflush(stdout);
+            send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
+        } else if (r == kField && type == 3038) {
+            std::printf("sample server: attack end 3038\n");
+            std::fflush(stdout);
         } else if (r == kField && type == 3034 && m.size() >= 36) {
             const auto f = [&](std::size_t at) {
                 const std::uint32_t u = read32(m, at);
@@ -294,7 +304,7 @@ private:
         send(kField, Message(1113, 21).u32(8, 501).u32(12, 80).u32(16, 120).b);
         send(kField, player(501, "Wanderer", 1u << 1, 30, 30));
         send(kField, player(502, "Scout", 1u << 2, -30, 25, true));
-        send(kField, creature(601, kSampleWolf, 40, -20));
+        send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
         // The weather: rain on by default and on the sample field, and a thunder.
         send(kField, Message(1165, 12).u32(8, 1).b);
@@ -302,9 +312,10 @@ private:
         send(kField, Message(1167, 20).u32(8, 0x10).b);
         const auto now = std::chrono::steady_clock::now();
         leave_due = now + kLeaveAfter;
+        next_bite = now + kBiteEvery;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
-        walkers = {Walker{601, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
+        walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
                    Walker{502, false, {{{-30, 0, 25}, {-30, 0, 45}}}, 0, now, kScoutLeg}};
     }
 
@@ -326,6 +337,11 @@ private:
         m.f32(28, to[0]).f32(32, to[1]).f32(36, to[2]);
         if (w.creature) m.u32(40, 0).u8(44, 1);
         return m.b;
+    }
+
+    // A hit (3043) on a target.
+    static Bytes hit(std::uint32_t kind, std::uint32_t id, std::int32_t damage, std::uint32_t flags) {
+        return Message(3043, 24).u32(8, kind).u32(12, id).u32(16, std::uint32_t(damage)).u32(20, flags).b;
     }
 
     // A mounted player rides the sample mount with its two parts, in red and blue.
@@ -355,6 +371,17 @@ public:
     // Sends what the field script keeps for later.
     void field_timers() {
         const auto now = std::chrono::steady_clock::now();
+        // The wolf swings at the own character every kBiteEvery; its hit follows
+        // when the swing's blow lands.
+        if (next_bite && playing != 0 && now >= *next_bite) {
+            next_bite = now + kBiteEvery;
+            bite_lands = now + kBiteLands;
+            send(kField, Message(3504, 24).u32(8, kWolfId).u32(12, 0).u32(16, playing).u32(20, 0).b);
+        }
+        if (bite_lands && now >= *bite_lands) {
+            bite_lands.reset();
+            if (playing != 0) send(kField, hit(0, playing, kBiteDamage, 0));
+        }
         for (Walker& w : walkers) {
             if (now < w.next || !links[kField].socket.valid()) continue;
             send(kField, leg(w));
@@ -371,6 +398,15 @@ private:
     static constexpr std::uint32_t kSampleWolf = 1;          // crow 001/000
     static constexpr std::uint32_t kSampleGuard = 2;         // crow 002/000
     static constexpr auto kLeaveAfter = std::chrono::seconds(10);
+    static constexpr std::uint32_t kWolfId = 601;
+    static constexpr std::uint32_t kAttackRequest = 3036;
+    static constexpr std::int32_t kSwingDamage = 7;
+    static constexpr std::uint32_t kShockFlag = 0x04;
+    static constexpr std::int32_t kBiteDamage = 3;
+    static constexpr auto kBiteEvery = std::chrono::seconds(2);
+    static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
+    std::optional<std::chrono::steady_clock::time_point> next_bite;
+    std::optional<std::chrono::steady_clock::time_point> bite_lands;
     // Long enough for each leg of 20 units to end before the next.
     static constexpr auto kWolfLeg = std::chrono::milliseconds(2500);
     static constexpr auto kScoutLeg = std::chrono::milliseconds(3000);
