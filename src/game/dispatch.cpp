@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/attack.hpp"
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
@@ -144,6 +145,7 @@ GameEvents& game_events() {
         register_world_events(t);
         register_quest_events(t.rows);
         register_movement_events(t);
+        register_attack_events(t);
         return t;
     }();
     return table;

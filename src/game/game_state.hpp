@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
 #include "game/input_state.hpp"
@@ -142,6 +143,10 @@ struct FieldPlayer : skin::CharacterActor {
     std::vector<std::uint64_t> attached_effects;
     std::vector<std::uint64_t> attached_effects_extra;
     float server_value = 0;  // the value the server sets with its own event
+    // Combat: the blow its attack clip still owes, and when it was last hit
+    // (CombatState::clock).
+    PendingStrike pending_strike;
+    std::optional<double> last_hit;
 };
 
 // The auto-attack.
@@ -315,6 +320,8 @@ struct GameState {
     // What the in-game step and the tick keep between frames (step.hpp, tick.hpp).
     TickState tick;
     DamageNumberList damage_numbers;
+    // Attack results, strikes and missiles (attack.hpp, strike.hpp).
+    CombatState combat;
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;

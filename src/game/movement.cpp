@@ -754,6 +754,9 @@ void register_movement_events(GameEvents& events) {
 }
 
 void register_skill_motions(SkillMotions* skills) { g_skills = skills; }
+void cancel_skill_motion(GameState& state) {
+    if (g_skills) g_skills->cancel_skill_motion(state);
+}
 void register_game_windows(GameWindows* windows) { g_windows = windows; }
 void register_random_option_values(const RandomOptionValues* values) { g_options = values; }
 

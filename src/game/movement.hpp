@@ -128,6 +128,9 @@ public:
     virtual void drop_skill_action(GameState& state) = 0;
 };
 void register_skill_motions(SkillMotions* skills);
+// The own character is interrupted (a hit that breaks its cast): the
+// registered skills' `cancel_skill_motion`, else nothing.
+void cancel_skill_motion(GameState& state);
 
 // The HUD: closing the in-game windows and the death screen's record.
 class GameWindows {

@@ -14,7 +14,9 @@
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
+#include "game/sound_listener.hpp"
 #include "game/step.hpp"
+#include "game/strike.hpp"
 #include "net/wire.hpp"
 #include "render/camera.hpp"
 #include "skin/actor.hpp"
@@ -281,10 +283,14 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     effect::update_effects(state.effects, dt);
     // 32. Actor motion.
     actor_motion(state, dt);
-    // 33: strikes join here.
+    // 33. Strikes.
+    run_strikes(state, dt);
     // 34. Animated decorations.
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
-    // 35 to 37: pets, summons and sound join here.
+    // 35 and 36: pets and summons join here.
+    // 37. Sound: the listener (the actors' queued sounds, the map's emitters and
+    // the effect music join here).
+    place_sound_listener(state);
     // 38. Damage numbers.
     damage_numbers(state, dt, view_width, view_height);
 }

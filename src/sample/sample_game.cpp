@@ -19,7 +19,7 @@ constexpr std::uint16_t main_of(std::uint32_t id) { return static_cast<std::uint
 constexpr std::uint16_t sub_of(std::uint32_t id) { return static_cast<std::uint16_t>(id >> 16); }
 
 static_assert(kSampleTwinBlade == id_of(4, 0) && kSampleTwinBladeLeft == id_of(4, 1) &&
-              kSampleDancerBlade == id_of(4, 2));
+              kSampleDancerBlade == id_of(4, 2) && kSampleBow == id_of(4, 3) && kSampleArrows == id_of(4, 4));
 static_assert(kSampleTraderClass == id_of(3, 0) && kSampleCrierClass == id_of(4, 0));
 static_assert(kSampleShove == id_of(0, 1) && kSampleSteady == id_of(0, 2) && kSampleRend == id_of(3, 0) &&
               kSampleRally == id_of(3, 1));
@@ -37,7 +37,9 @@ constexpr std::uint8_t kSpecialStanceFlag = 0x04;
 const std::string_view kSampleGameItemStrings =
     "IN_004_000\tTwin Blade\r\nID_004_000\tOne of a pair; the other goes in the left hand.\r\n"
     "IN_004_001\tTwin Blade (left)\r\nID_004_001\tThe left-hand half of the pair.\r\n"
-    "IN_004_002\tDancer's Blade\r\nID_004_002\tA light blade for a dancing stance.\r\n";
+    "IN_004_002\tDancer's Blade\r\nID_004_002\tA light blade for a dancing stance.\r\n"
+    "IN_004_003\tHunting Bow\r\nID_004_003\tShoots the arrows held in the left hand.\r\n"
+    "IN_004_004\tArrows\r\nID_004_004\tA quiver of arrows for a bow.\r\n";
 const std::string_view kSampleGameSkillStrings =
     "SN_000_001\tShove\r\nSD_000_001\tPushes an enemy back.\r\n"
     "SN_000_002\tSteady\r\nSD_000_002\tSteadies yourself or an ally.\r\n"
@@ -79,6 +81,19 @@ void add_sample_game_items(std::vector<rules::ItemData>& items) {
     dancer.weapon_flags = 0x7;
     dancer.stance_flags = kSpecialStanceFlag;
     dancer.damage_max = 14;
+    // The bow launches what the left hand holds: arrows fly as a fireball and
+    // burst at the target.
+    rules::ItemData& bow = weapon(kSampleBow, kRightHand);
+    bow.weapon_kind = 7;
+    bow.weapon_class = 2;
+    bow.ranged_kind = 7;
+    rules::ItemData& arrows = weapon(kSampleArrows, kLeftHand);
+    arrows.weapon_kind = 0;
+    arrows.ammo_kind = 1;
+    arrows.max_stack = 100;
+    arrows.strike_effect = "fireball.egp";
+    arrows.target_effect = "power_shock08.egp";
+    for (auto& f : arrows.wear_files) f.clear();
 }
 
 void add_sample_game_skills(std::vector<rules::SkillData>& skills) {

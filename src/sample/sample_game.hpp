@@ -3,7 +3,7 @@
 // talked to rather than attacked, both drawn with the sample character; skills
 // in each of the groups 0 to 3, hostile and not; the weapons whose pairs give
 // the weapon stances (two plain blades of kind 1 and a blade of weapon class 1
-// with the special-stance flag); and the two decorations the sample field
+// with the special-stance flag), a bow and its arrows; and the two decorations the sample field
 // places (windmill.chf, flag.chf). The rule-table writer adds the records to
 // the tables it writes; the client-root writer calls write_sample_decorations.
 #include <cstdint>
@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kSampleCrierClass = 0x00000004;   // NPC, talked 
 inline constexpr std::uint32_t kSampleTwinBlade = 0x00000004;      // weapon kind 1, flags 0
 inline constexpr std::uint32_t kSampleTwinBladeLeft = 0x00010004;  // weapon kind 1, flags 0
 inline constexpr std::uint32_t kSampleDancerBlade = 0x00020004;    // weapon class 1, flags 0x7, stance flag 0x04
+inline constexpr std::uint32_t kSampleBow = 0x00030004;     // ranged kind 7, weapon class 2
+inline constexpr std::uint32_t kSampleArrows = 0x00040004;  // ammunition kind 1: flies as fireball.egp
 // The skills added: groups 0 and 3 (groups 1 and 2 come with the first tables).
 inline constexpr std::uint32_t kSampleShove = 0x00010000;   // group 0, hostile side
 inline constexpr std::uint32_t kSampleSteady = 0x00020000;  // group 0, friendly side

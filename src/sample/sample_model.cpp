@@ -193,8 +193,8 @@ struct ClipPlan {
     std::uint32_t cfg_version, key_version, kind, sub_kind, end;
 };
 
-// The clip kinds the lobby and movement use.
-constexpr std::array<ClipPlan, 8> kClips{{
+// The clip kinds the lobby, movement and combat use.
+constexpr std::array<ClipPlan, 10> kClips{{
     {"sample_stand.ani", "sample_stand", 0x108, 0x101, 0, 0, 4800},
     {"sample_idle.ani", "sample_idle", 0x104, 0x100, 1, 0, 9600},
     {"sample_walk.ani", "sample_walk", 0x110, 0x102, 2, 0, 4800},
@@ -203,6 +203,8 @@ constexpr std::array<ClipPlan, 8> kClips{{
     {"sample_death.ani", "sample_death", 0x107, 0x103, 6, 0, 7200},
     {"sample_bow.ani", "sample_bow", 0x115, 0x101, 4, 1, 4800},
     {"sample_choose.ani", "sample_choose", 0x105, 0x101, 13, 0, 6000},
+    {"sample_swing.ani", "sample_swing", 0x108, 0x101, 4, 0, 4800},
+    {"sample_flinch.ani", "sample_flinch", 0x108, 0x101, 11, 0, 2400},
 }};
 
 CfgSpec clip_spec(const ClipPlan& p) {
@@ -218,6 +220,13 @@ CfgSpec clip_spec(const ClipPlan& p) {
         s.events = {{"STRIKE01", 1800}, {"STRIKE02", 2600}};
         s.effects = {"sample_slash"};
     }
+    if (p.kind == 4 && p.sub_kind == 0) {
+        // The swing of the unarmed and plain-sword stance: the blow lands with
+        // the main weapon (slot 4) half-way through.
+        s.hits = {{4, 0, 2400}};
+        s.flags = 0;
+    }
+    if (p.kind == 11) s.flags = 0;  // the flinch plays once
     return s;
 }
 
@@ -547,7 +556,8 @@ Result<void> write_sample_models(const std::filesystem::path& root, const data::
     ChfSpec wolf = male;
     wolf.version = 0x104;
     wolf.pieces = {"", "sm_body.cps"};
-    wolf.animations = {"sample_stand.ani", "sample_walk.ani", "sample_run.ani", "sample_attack.ani", "sample_death.ani"};
+    wolf.animations = {"sample_stand.ani", "sample_walk.ani",  "sample_run.ani",   "sample_attack.ani",
+                       "sample_death.ani", "sample_swing.ani", "sample_flinch.ani"};
     wolf.scale = 0.8f;
     ChfSpec guard = male;
     guard.version = 0x107;

@@ -156,8 +156,8 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return std::pair{static_cast<int>(std::lround(a.path.back().x)), static_cast<int>(std::lround(a.path.back().z))};
     };
     float wolf_moved = 0, scout_moved = 0;
-    for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
-        redraw();
+    // The walkers are watched in every frame below.
+    const auto watch = [&] {
         const game::GameState& now = *stage_state();
         if (const auto it = now.creature_map.find(601); it != now.creature_map.end()) {
             if (!it->second.path.empty()) wolf_corners.insert(corner(it->second));
@@ -167,6 +167,31 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
             if (!it->second.path.empty()) scout_corners.insert(corner(it->second));
             scout_moved = std::max(scout_moved, math::length(it->second.position - scout_start));
         }
+    };
+    // Every two seconds the wolf swings at the own character: its attack clip
+    // plays, the blow makes the own character flinch, and the hit follows.
+    bool swung = false, flinched = false, hit = false;
+    const std::uint32_t own_points = s.player_state.points[0];
+    for (int i = 0; i < 1500 && !(swung && flinched && hit); ++i) {
+        // Frames here take longer than the server's two seconds between
+        // swings; the game's time must keep up for a swing to reach its blow.
+        client->shell->clock.advance(std::chrono::milliseconds(180));
+        redraw();
+        watch();
+        const game::GameState& now = *stage_state();
+        const auto& wolf = now.creature_map.at(601);
+        const skin::AnimationClip* clip = wolf.model ? wolf.model->current_clip() : nullptr;
+        swung = swung || (clip && clip->kind == 4 && wolf.pending_strike.present);
+        flinched = flinched || (now.own_actor.model && now.own_actor.model->overlay_slot.present);
+        hit = hit || now.player_state.points[0] != own_points || !now.damage_numbers.entries.empty();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(swung);
+    EXPECT_TRUE(flinched);
+    EXPECT_TRUE(hit);
+    for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
+        redraw();
+        watch();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(stage_state()->player_map.contains(501));

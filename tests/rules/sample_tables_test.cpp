@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "rules/codex.hpp"
@@ -25,7 +27,16 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 7u);
+    EXPECT_EQ(items.size(), 9u);
+    // The bow launches the arrows of the left hand.
+    const ItemData* bow = find_item_data(items, sample::kSampleBow);
+    const ItemData* arrows = find_item_data(items, sample::kSampleArrows);
+    ASSERT_NE(bow, nullptr);
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_EQ(item_name_of(items, sample::kSampleBow), "Hunting Bow");
+    EXPECT_EQ(std::tuple(bow->item_type, bow->ranged_kind, bow->weapon_class), std::tuple(1u, 7u, 2u));
+    EXPECT_EQ(std::tuple(arrows->item_type, arrows->ammo_kind, arrows->strike_effect, arrows->target_effect),
+              std::tuple(1u, 1u, std::string("fireball.egp"), std::string("power_shock08.egp")));
     EXPECT_EQ(item_name_of(items, 0x00000001), "Short Sword");
     ASSERT_NE(find_item_data(items, 0x00000002), nullptr);
     EXPECT_EQ(find_item_data(items, 0x00000002)->potion_amount, 100);

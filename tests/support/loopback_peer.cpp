@@ -194,6 +194,13 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         for (int i = 0; i < 4; ++i) m[i] = (size >> (8 * i)) & 0xFF;
     }
     l.received.push_back(m);
+    if (attack_answer && role == PeerRole::field && type == 3036 && m.size() >= 24) {
+        send(role, PeerMessage(3043, 24)
+                       .u32(8, peer_detail::read32(m, 8))
+                       .u32(12, peer_detail::read32(m, 12))
+                       .u32(16, static_cast<std::uint32_t>(attack_answer->damage))
+                       .u32(20, attack_answer->flags));
+    }
     if (script.enabled) run_script(role, type, m);
     if (type == 1001 && m.size() == 60 && role != PeerRole::field) {
         PeerBytes nonce(m.begin() + 12, m.begin() + 28);

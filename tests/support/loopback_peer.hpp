@@ -159,6 +159,14 @@ public:
         std::string reset_pin = "735911";
     } script;
 
+    // When set, the field server answers each own attack request (3036) with a
+    // hit on the requested target (3043), whether or not the lobby script runs.
+    struct AttackAnswer {
+        std::int32_t damage = 7;
+        std::uint32_t flags = 0;
+    };
+    std::optional<AttackAnswer> attack_answer;
+
     // --- Server messages, from the documented layouts ---
     static PeerBytes server_entry(std::uint32_t group, std::uint32_t channel, std::string_view host,
                                   std::uint16_t port, std::uint32_t users, std::uint32_t max_users,

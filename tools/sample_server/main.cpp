@@ -257,6 +257,16 @@ private:
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
             std::fflush(stdout);
+        } else if (r == kField && type == kAttackRequest && m.size() >= 24) {
+            // The combat road (docs/protocol.md, "Combat family"): every swing of
+            // the own character hits, with the shock flag.
+            std::printf("sample server: attack 3036 on kind %u id %u, attack number %u\n", unsigned(read32(m, 8)),
+                        unsigned(read32(m, 12)), unsigned(read32(m, 16)));
+            std::fflush(stdout);
+            send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
+        } else if (r == kField && type == 3038) {
+            std::printf("sample server: attack end 3038\n");
+            std::fflush(stdout);
         } else if (r == kField && type == 3034 && m.size() >= 36) {
             const auto f = [&](std::size_t at) {
                 const std::uint32_t u = read32(m, at);
@@ -283,14 +293,20 @@ private:
         send(kField, Message(1113, 21).u32(8, 501).u32(12, 80).u32(16, 120).b);
         send(kField, player(501, "Wanderer", 1u << 1, 30, 30));
         send(kField, player(502, "Scout", 1u << 2, -30, 25));
-        send(kField, creature(601, kSampleWolf, 40, -20));
+        send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
         const auto now = std::chrono::steady_clock::now();
         leave_due = now + kLeaveAfter;
+        next_bite = now + kBiteEvery;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
-        walkers = {Walker{601, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
+        walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
                    Walker{502, false, {{{-30, 0, 25}, {-30, 0, 45}}}, 0, now, kScoutLeg}};
+    }
+
+    // A hit (3043) on a target.
+    static Bytes hit(std::uint32_t kind, std::uint32_t id, std::int32_t damage, std::uint32_t flags) {
+        return Message(3043, 24).u32(8, kind).u32(12, id).u32(16, std::uint32_t(damage)).u32(20, flags).b;
     }
 
     // A walker's leg from one corner to the next (docs/protocol.md, "Movement"):
@@ -339,6 +355,17 @@ public:
             w.at = (w.at + 1) % w.corners.size();
             w.next = now + w.leg;
         }
+        // The wolf swings at the own character every kBiteEvery; its hit follows
+        // when the swing's blow lands.
+        if (next_bite && playing != 0 && now >= *next_bite) {
+            next_bite = now + kBiteEvery;
+            bite_lands = now + kBiteLands;
+            send(kField, Message(3504, 24).u32(8, kWolfId).u32(12, 0).u32(16, playing).u32(20, 0).b);
+        }
+        if (bite_lands && now >= *bite_lands) {
+            bite_lands.reset();
+            if (playing != 0) send(kField, hit(0, playing, kBiteDamage, 0));
+        }
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
@@ -354,6 +381,15 @@ private:
     static constexpr auto kScoutLeg = std::chrono::milliseconds(3000);
     std::optional<std::chrono::steady_clock::time_point> leave_due;
     std::vector<Walker> walkers;
+    static constexpr std::uint32_t kWolfId = 601;
+    static constexpr std::uint32_t kAttackRequest = 3036;
+    static constexpr std::int32_t kSwingDamage = 7;
+    static constexpr std::uint32_t kShockFlag = 0x04;
+    static constexpr std::int32_t kBiteDamage = 3;
+    static constexpr auto kBiteEvery = std::chrono::seconds(2);
+    static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
+    std::optional<std::chrono::steady_clock::time_point> next_bite;
+    std::optional<std::chrono::steady_clock::time_point> bite_lands;
 };
 
 }  // namespace
