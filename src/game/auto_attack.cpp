@@ -23,7 +23,11 @@ EquipmentBonuses* g_bonuses = nullptr;
 
 bool cast_pending(const GameState& s) { return g_casts && g_casts->cast_pending(s); }
 bool cast_hold(const GameState& s) { return g_casts && g_casts->cast_hold(s); }
-bool awaiting_hits(const GameState& s) { return g_casts && g_casts->awaiting_hit_results(s); }
+// A cast still waits for hit results: fewer received than expected.
+bool awaiting_hits(const GameState& s) {
+    const auto& w = s.combat.hit_wait;
+    return w && w->received < std::max(w->expected_first, w->expected_second);
+}
 
 void stop_marker(GameState& state) {
     if (auto& e = state.input.target_marker_effect) {
@@ -77,7 +81,12 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
     std::uint32_t& counter = state.input.attack_motion_counter;
     const std::uint32_t index = counter % n;
     counter = (counter + 1) % n;
-    if (!skin::start_motion_clip(own, state.skin_index, sub_kind, index)) own.motion_time = 1.0f;
+    if (skin::start_motion_clip(own, state.skin_index, sub_kind, index)) {
+        // The blow lands at the clip's strike event (the tick's strike step).
+        own.pending_strike = {own.model.has_value(), at.id, at.kind, own.model ? own.model->clip_start_count : 0, 0};
+    } else {
+        own.motion_time = 1.0f;
+    }
 
     if (g_bonuses) g_bonuses->sum_equipment_bonuses(state);
     send_attack_request(state, session, at.kind, at.id, index);

@@ -50,7 +50,8 @@ void update_key_move(GameState& state, net::NetSession& session, float dt);
 void update_auto_attack(GameState& state, net::NetSession& session, float dt);
 
 // -- Neighbours behind narrow interfaces, registered by their owners at
-// start-up; unregistered, each answers "nothing pending" (false, 0).
+// start-up; unregistered, each answers "nothing pending" (false, 0). The
+// cast's hit results (skills.hit_wait) are GameState::combat.hit_wait.
 
 // The skills feature's cast state.
 class SkillCasts {
@@ -60,8 +61,6 @@ public:
     virtual bool cast_pending(const GameState& state) const = 0;
     // While set, a pending cast is not ended for movement: skills.cast_hold.
     virtual bool cast_hold(const GameState& state) const = 0;
-    // A cast still waits for hit results (fewer received than expected): skills.hit_wait.
-    virtual bool awaiting_hit_results(const GameState& state) const = 0;
     // The attack range without a weapon: skills.base_range.
     virtual std::uint16_t base_range(const GameState& state) const = 0;
     // Ends the pending cast motion (sends its end); false when it cannot.

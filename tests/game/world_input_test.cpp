@@ -242,8 +242,11 @@ TEST_F(WorldInputRoad, ClickingAMonsterSwingsAtItAndEndsTheMotion) {
     EXPECT_EQ(u32_at(m, 16), 0u);
     EXPECT_EQ(u32_at(m, 20), 0u);
     EXPECT_EQ(count(sent, kCancelAttackType), 0u);
-    // The own character turned to face it.
+    // The own character turned to face it, and its clip owes the blow.
     EXPECT_NEAR(st->own_actor.facing.x, 1.0f, 1e-5f);
+    EXPECT_TRUE(st->own_actor.pending_strike.present);
+    EXPECT_EQ(st->own_actor.pending_strike.target_id, 0x55u);
+    EXPECT_EQ(st->own_actor.pending_strike.target_kind, kKindMonster);
     // The motion plays out; then the attack end goes out.
     const float motion = st->own_actor.motion_time;
     ASSERT_GT(motion, 0.0f);
