@@ -92,6 +92,8 @@ lobby::GameWorldView* StageScreen::world_view() {
     view_.pitch = s.camera_pitch;
     view_.distance = s.camera_distance;
     view_.models = &state_->skin_index;
+    characters_.set_state(state_.get());
+    view_.characters = &characters_;
     return &view_;
 }
 

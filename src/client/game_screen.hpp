@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/frame_controller.hpp"
+#include "game/draw_list.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
@@ -40,6 +41,7 @@ private:
     lobby::WorldCharacter own_;
     std::vector<lobby::WorldCharacter> players_;
     std::vector<lobby::WorldCharacter> creatures_;
+    game::CharacterDrawList characters_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

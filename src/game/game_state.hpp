@@ -35,6 +35,7 @@
 #include "rules/skills.hpp"
 #include "skin/actor.hpp"
 #include "skin/library.hpp"
+#include "skin/mesh_draw.hpp"
 #include "worldmap/world_map_state.hpp"
 
 namespace vanto::game {
@@ -83,6 +84,13 @@ struct ActorArea {
     std::array<float, 4> rect{};
     std::uint32_t kind = 0;
     float value = 0;
+};
+
+// The draw items of a character's last full model update and where it stood
+// then; the draw list moves copies of them while it skips updates.
+struct DrawCache {
+    std::vector<skin::MeshDrawRecord> items;
+    math::Vec3 position;
 };
 
 // One actor in the field: the own character, another player, a monster, an
@@ -141,6 +149,9 @@ struct FieldPlayer : skin::CharacterActor {
     std::vector<std::uint64_t> attached_effects;
     std::vector<std::uint64_t> attached_effects_extra;
     float server_value = 0;  // the value the server sets with its own event
+    // Kept by the draw list (draw_list.hpp); dropped whenever the character
+    // is not drawn, so a character coming back is updated fully at once.
+    std::optional<DrawCache> draw_cache;
 };
 
 // The auto-attack.

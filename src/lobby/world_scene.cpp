@@ -255,7 +255,9 @@ WorldFrame WorldScene::prepare(const GameWorldView& view, std::uint32_t width, s
     cam.fog = view.fog;
     f.view_projection = render::camera_view_projection(cam, width, height);
     f.pose = render::camera_pose(cam);
-    if (characters_) characters_(f.view_projection, f.meshes);
+    if (view.characters) view.characters->update_character_controller(f.view_projection, gpu_skinning, f.meshes);
+    else if (characters_) characters_(f.view_projection, f.meshes);
+    f.character_meshes = f.meshes.size();
 
     f.light = world_light(view);
     f.fog = world_fog(view.fog, view.view_distance);
@@ -333,6 +335,7 @@ std::optional<float> WorldScene::effect_model_clock(const EffectModelKey& key) c
 bool WorldScene::draw(GameWorldView& view, const WorldSceneTarget& t) {
     update_map_buffers(view, t.device, t.queue, t.renderer);
     WorldFrame f = prepare(view, t.width, t.height, t.gpu_skinning);
+    last_character_meshes_ = f.character_meshes;
     // The frame's own textures decode on the workers, not in the frame.
     t.renderer.settings.background_decoding = true;
     const bool settled = view.map_ready && !view.map_load_pending && render::texture_requests_pending(t.renderer) == 0;

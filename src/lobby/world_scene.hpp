@@ -94,6 +94,15 @@ struct WorldWeather {
     std::span<const RainDrop> drops;
 };
 
+// The game's character draw list, asked once per frame for the draw items of
+// every character before the effects are asked.
+class CharacterController {
+public:
+    virtual ~CharacterController() = default;
+    virtual void update_character_controller(const math::Mat4& view_projection, bool gpu_skinning,
+                                             std::vector<skin::MeshDrawRecord>& out) = 0;
+};
+
 // What the game world scene reads of the game state. The game stage fills it
 // for each redraw; the scene may release the detail source after its upload.
 struct GameWorldView {
@@ -112,6 +121,8 @@ struct GameWorldView {
     float yaw = 0, pitch = 0, distance = 0;  // the game camera
     float view_distance = 1.0f;              // 0.8 at the heavier load levels
     bool low_end = false;
+    // The characters' draw list; none: the registered character source, if any.
+    CharacterController* characters = nullptr;
     // The game's model caches, where the effects' models load; none: no effect models.
     skin::ModelLibrary* models = nullptr;
     // For the loading screen's count of settled frames.
@@ -210,6 +221,7 @@ struct WorldFrame {
     WorldFog fog;
     platform::gpu::Color clear{};
     std::vector<skin::MeshDrawRecord> meshes;  // characters, then effect models
+    std::size_t character_meshes = 0;          // how many of them are the characters'
     effect::EffectBatchList effects;
     render::SceneExtras extras;
     std::size_t rain_streaks = 0;
@@ -257,6 +269,8 @@ public:
     std::size_t failed_effect_models() const { return failed_.size(); }
     // Loads tried for effect models (each failure once per map).
     std::size_t effect_model_loads() const { return model_loads_; }
+    // The characters' draw items of the last drawn frame.
+    std::size_t last_character_meshes() const { return last_character_meshes_; }
 
 private:
     void effect_models(const GameWorldView& view, std::span<const EffectModelRequest> requests, bool gpu_skinning,
@@ -282,6 +296,7 @@ private:
     std::uint32_t failed_map_ = 0;
     std::size_t model_loads_ = 0;
     bool land_failed_ = false;  // logged once per map
+    std::size_t last_character_meshes_ = 0;
 };
 
 }  // namespace vanto::lobby

@@ -83,5 +83,33 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     EXPECT_EQ(view->distance, state->camera_distance);
 }
 
+// The world scene asks the game's draw list for the characters: the own
+// character first, then a player and a wolf the field server brings into
+// view stand on the field too.
+TEST_F(FrameRoad, TheWorldSceneDrawsTheCharacters) {
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    redraw();
+    const std::size_t own = controller().world_scene().last_character_meshes();
+    EXPECT_GT(own, 0u);
+    const game::GameState* state = frame->controller().game()->state();
+    const std::array<float, 3> at{state->own_actor.position.x + 20, state->own_actor.position.y,
+                                  state->own_actor.position.z + 20};
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = 501, .map_id = peer.script.map_id, .name = "Wanderer",
+                                          .class_bits = 2, .position = at}));
+    peer.send(test::PeerRole::field,
+              test::world::creature_appear({.id = 601, .map_id = peer.script.map_id, .class_id = 1, .position = at}));
+    ASSERT_TRUE(redraw_until([&] { return state->player_map.contains(501) && state->creature_map.contains(601); }));
+    redraw();
+    const std::size_t all = controller().world_scene().last_character_meshes();
+    ASSERT_TRUE(state->creature_map.at(601).model.has_value());
+    ASSERT_TRUE(state->player_map.at(501).model.has_value());
+    EXPECT_GT(all, own + 1);
+}
+
 }  // namespace
 }  // namespace vanto::client
