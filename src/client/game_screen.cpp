@@ -37,7 +37,13 @@ std::vector<net::Event> take_early_events(ClientState& client) {
 }  // namespace game_screen_detail
 
 StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session)
-    : GameScreen(std::move(state)), session_(session) {}
+    : GameScreen(std::move(state)), session_(session) {
+    game::register_character_effects(&worn_);
+}
+
+StageScreen::~StageScreen() {
+    if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
+}
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
 

@@ -9,6 +9,7 @@
 #include "client/frame_controller.hpp"
 #include "game/draw_list.hpp"
 #include "game/stage_build.hpp"
+#include "game/worn_effects.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
@@ -20,6 +21,9 @@ struct ClientState;
 class StageScreen final : public GameScreen {
 public:
     StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr);
+    ~StageScreen() override;
+    StageScreen(const StageScreen&) = delete;
+    StageScreen& operator=(const StageScreen&) = delete;
     void input(const ui::FrameInput& input) override;
     void update() override;
     void draw(ui::UiDrawList& list) override;
@@ -42,6 +46,8 @@ private:
     std::vector<lobby::WorldCharacter> players_;
     std::vector<lobby::WorldCharacter> creatures_;
     game::CharacterDrawList characters_;
+    // The drawn models' effects, registered with the draw list while the screen lives.
+    game::WornEffects worn_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

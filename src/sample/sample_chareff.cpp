@@ -51,7 +51,9 @@ std::vector<data::PieceEffect> sample_sword_char_effects() {
 std::vector<data::PieceEffect> sample_body_char_effects() {
     Body lines(232);
     lines.u32(4, 2).u32(8, 30).u32(12, 0xFFFFF0A0u).u32(16, 0x0060A0FFu);
-    lines.f32(40, 0.8f).f32(48, 0.6f).f32(60, 1.0f).f32(64, 0.5f);
+    // A life that is no whole number of 20 ms frames: a particle never ends on
+    // a frame's edge, where rounding of the clock would decide it.
+    lines.f32(40, 0.85f).f32(48, 0.6f).f32(60, 1.0f).f32(64, 0.5f);
     lines.f32(84, 0.0f).f32(88, 1.0f).f32(96, -2.0f).f32(100, 2.0f);
     lines.text(104, "fx_spark.tga").text(168, "fx_spark.tga");
     lines.b.resize(232);
