@@ -45,6 +45,11 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
     : GameScreen(std::move(state)), session_(session) {
     if (session_ && state_) frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
     if (state_) loads_seen_ = state_->tick.ride.map_loads;
+    game::register_character_effects(&worn_);
+}
+
+StageScreen::~StageScreen() {
+    if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
 }
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }

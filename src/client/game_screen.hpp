@@ -14,6 +14,7 @@
 #include "client/stage_frame.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/map_change.hpp"
+#include "game/worn_effects.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
@@ -26,6 +27,9 @@ class StageScreen final : public GameScreen {
 public:
     StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr,
                 const StageFrameLoan& loan = {});
+    ~StageScreen() override;
+    StageScreen(const StageScreen&) = delete;
+    StageScreen& operator=(const StageScreen&) = delete;
     void input(const ui::FrameInput& input) override;
     void update() override;
     void draw(ui::UiDrawList& list) override;
@@ -73,6 +77,8 @@ private:
     std::uint64_t landing_cell_ = 0;
     std::uint32_t loads_seen_ = 0;
     void finish_map_change();
+    // The drawn models' effects, registered with the draw list while the screen lives.
+    game::WornEffects worn_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

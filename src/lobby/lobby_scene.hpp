@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effect/character.hpp"
 #include "effect/draw_collect.hpp"
 #include "effect/play.hpp"
 #include "land/bgscene.hpp"
@@ -104,6 +105,9 @@ struct LobbyWorld {
     // Their draw list and its working storage, kept so a steady frame allocates nothing.
     effect::EffectBatchList effect_list;
     effect::EffectDrawScratch effect_scratch;
+    // The effects the posed characters (or the creation preview) wear this
+    // frame, as the store's character-effect update takes them.
+    std::vector<effect::CharEffectDesc> character_effects;
 };
 
 // The character pages are up (select or create).

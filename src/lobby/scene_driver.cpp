@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include <fmt/format.h>
+
 #include "lobby/create_page.hpp"
 #include "lobby/scene_effects.hpp"
 #include "platform/log.hpp"
@@ -220,12 +222,16 @@ std::vector<skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world) {
     const math::Mat4 facing = world.camera_set ? facing_rotation(world.camera_eye - world.camera_target)
                                                : math::Mat4::identity();
     std::vector<skin::MeshDrawRecord> draws;
+    world.character_effects.clear();
     for (const ShownCharacter& shown : shown_lobby_characters(world)) {
         LobbyCharacter& c = world.characters[shown.index];
         if (!c.model) continue;
         const math::Mat4 placed = math::mul_mat4(facing, translation(shown.position));
         auto records = skin::update_character_model(*c.model, placed, false);
         draws.insert(draws.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+        // Keyed by the character's place in the list, which stays while the list does.
+        effect::attach_character_effects(*c.model, fmt::format("{}{}", kLobbyEffectOwner, shown.index),
+                                         world.character_effects);
     }
     return draws;
 }
@@ -267,7 +273,12 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
                 math::mul_mat4(vertical_turn(creation_preview_turn(f)), translation(kCreatePreviewSpot));
             draws = skin::update_character_model(*world.creation.model, placed, false);
         }
+        world.character_effects.clear();
+        if (world.creation.model) {
+            effect::attach_character_effects(*world.creation.model, kCreateEffectOwner, world.character_effects);
+        }
     }
+    if (world.effects) effect::update_character_effects(*world.effects, world.character_effects);
     if (create_open && in.touch_panel_screen_width) {
         const float s = touch_create_shift(*in.touch_panel_screen_width);
         if (s != 0.0f) {

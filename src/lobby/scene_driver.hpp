@@ -112,8 +112,14 @@ struct ShownCharacter {
 };
 std::vector<ShownCharacter> shown_lobby_characters(const LobbyWorld& world);
 
+// The owner keys of the lobby characters' effects ("lobby" and the index in
+// the character list) and of the creation preview's.
+inline constexpr std::string_view kLobbyEffectOwner = "lobby";
+inline constexpr std::string_view kCreateEffectOwner = "create";
+
 // Poses the shown characters (skinned on the processor) facing the camera
-// when the select world gave one; their draw records.
+// when the select world gave one; their draw records. The effects they wear
+// this frame replace the world's list of character effects.
 std::vector<skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world);
 
 // What the pre-game screen lends the driver for one frame.

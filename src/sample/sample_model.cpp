@@ -1,6 +1,7 @@
 #include "sample/sample_model.hpp"
 
 #include "sample/byte_out.hpp"
+#include "sample/sample_chareff.hpp"
 #include "sample/sample_effskin.hpp"
 
 #include <fmt/core.h>
@@ -218,7 +219,8 @@ CfgSpec clip_spec(const ClipPlan& p) {
     if (p.kind == 5) {
         s.hits = {{0, 1, 1800}, {4, 2, 2600}};
         s.events = {{"STRIKE01", 1800}, {"STRIKE02", 2600}};
-        s.effects = {"sample_slash"};
+        // The slash follows the right hand from the swing's start.
+        s.effects = {{"slash.egp", "R_Hand", 0x1000, 0, 1.0f}};
     }
     if (p.kind == 4 && p.sub_kind == 0) {
         // The swing of the unarmed and plain-sword stance: the blow lands with
@@ -249,11 +251,17 @@ std::vector<PiecePlan> piece_plans() {
                         "sample_hair.tga", 8, 0, {}}});
     }
     out.push_back({"sm_body.cps", {0x112, "sample_body.x", "body", "sample_body.tga", 1, 0, {"CHEST"}}});
+    out.back().spec.records = sample_body_char_effects();
     out.push_back({"sw_body.cps", {0x200, "sample_body.x", "body", "sample_body.tga", 1, 0, {"CHEST"}}});
+    out.back().spec.records = sample_body_char_effects();
     out.push_back({"sm_leg.cps", {0x107, "sample_legs.x", "legs", "sample_legs.tga", 2, 0, {}}});
     out.push_back({"sw_leg.cps", {0x116, "sample_legs.x", "legs", "sample_legs.tga", 2, 0, {}}});
-    out.push_back({"sample_sword.cps", {0x114, "sample_sword.x", "sword", "sample_sword.tga", 4, 0, {"ARROW01", "TIP"}}});
-    out.back().spec.records = sample_sword_piece_records();
+    out.push_back({"sample_sword.cps",
+                   {0x114, "sample_sword.x", "sword", "sample_sword.tga", 4, 0,
+                    {std::string(kSwordStrikeA), std::string(kSwordStrikeB), "ARROW01", "TIP"}}});
+    out.back().spec.trace_at = {kSwordStrikeAAt, kSwordStrikeBAt};
+    out.back().spec.records = sample_sword_char_effects();
+    for (auto& r : sample_sword_piece_records()) out.back().spec.records.push_back(std::move(r));
     out.push_back({"sample_bar.cps", {0x110, "bar_txt.x", "bar", "bar.dds", 0, 0, {}}});
     return out;
 }
@@ -345,7 +353,16 @@ Result<ModelBytes> cps_file(const CpsSpec& s, const data::DataKeys& keys) {
     auto texture_list = [&] { o.u32(1).u32(0x101).u32(0).u32(0).u32(100000).text(s.texture); };
     auto trace_list = [&] {
         o.u32(static_cast<std::uint32_t>(s.traces.size()));
-        for (const auto& t : s.traces) o.text(t).u32(0x101).u32(0).zeros(4).floats(std::array<float, 6>{0, 0, 0, 0, 1, 0}).u32(0);
+        for (std::size_t i = 0; i < s.traces.size(); ++i) {
+            const std::array<float, 3> at = i < s.trace_at.size() ? s.trace_at[i] : std::array<float, 3>{};
+            o.text(s.traces[i]).u32(0x101).u32(0).zeros(4).floats(std::array<float, 6>{at[0], at[1], at[2], 0, 1, 0});
+            // A placed point of a skinned piece moves with the container's first bone.
+            if (i < s.trace_at.size()) {
+                o.u32(1).u32(0).f32(1.0f);
+            } else {
+                o.u32(0);
+            }
+        }
     };
     auto record_list = [&] {
         o.u32(static_cast<std::uint32_t>(s.records.size()));
@@ -452,8 +469,8 @@ Result<ModelBytes> cfg_file(const CfgSpec& s, const data::DataKeys& keys) {
         }
         o.u32(static_cast<std::uint32_t>(s.effects.size()));
         for (const auto& e : s.effects) {
-            o.u32(0).u32(0).u32(0x100).u32(400).u32(1).u32(0).u32(0).u32(0);
-            o.fixed(e, 128).fixed("", 128).fixed("", 128);
+            o.u32(0).u32(0).u32(0x100).u32(400).u32(e.flags).u32(e.start).f32(0).f32(e.scale);
+            o.fixed(e.group, 128).fixed(e.bone, 128).fixed("", 128);
         }
         if (late) events(388);
     }

@@ -42,8 +42,11 @@ struct CpsSpec {
     std::string mesh, container, texture;
     std::uint32_t slot_code = 0;
     std::uint32_t weapon_code = 0;
-    std::vector<std::string> traces;  // named points at the origin
-    std::vector<data::PieceEffect> records;  // typed records, payloads as stored
+    std::vector<std::string> traces;  // named points, at the origin unless `trace_at` places them
+    // The first traces' positions, in the mesh's own space; such a point is
+    // weighted whole to the container's first bone.
+    std::vector<std::array<float, 3>> trace_at{};
+    std::vector<data::PieceEffect> records{};  // typed records, payloads as stored
 };
 Result<ModelBytes> cps_file(const CpsSpec& spec, const data::DataKeys& keys);
 
@@ -58,13 +61,22 @@ Result<ModelBytes> abl_file(const AblSpec& spec, const data::DataKeys& keys);
 struct HitSpec {
     std::uint32_t type = 0, value = 0, tick = 0;
 };
+// An effect a clip plays from its start tick on, at a bone.
+struct ClipEffectSpec {
+    std::string group;
+    std::string bone{};
+    std::uint32_t flags = 1;
+    std::uint32_t start = 0;
+    float scale = 0;
+};
+
 struct CfgSpec {
     std::uint32_t version = 0x108;  // 0x101-0x115 or 0x200
     std::string name;               // the clip's name: its key file is "<stem>.bin"
     std::uint32_t flags = 0x10, start = 0, end = 4800, frame = 160, kind = 0, sub_kind = 0;
     std::vector<HitSpec> hits;  // at most 9
     std::vector<std::pair<std::string, std::uint16_t>> events;  // at most 10
-    std::vector<std::string> effects;  // single effects by name
+    std::vector<ClipEffectSpec> effects;  // single effects
 };
 Result<ModelBytes> cfg_file(const CfgSpec& spec, const data::DataKeys& keys);
 

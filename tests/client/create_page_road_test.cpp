@@ -400,6 +400,30 @@ TEST_F(CreatePageRoad, APendingRequestGreysDoneAndIgnoresTaps) {
     EXPECT_EQ(done->colour, 0xFFA8ACACu);
 }
 
+// The preview wears its pieces' effects under the owner key "create"; the
+// characters of the list, not drawn behind the page, wear none meanwhile.
+TEST_F(CreatePageRoad, ThePreviewWearsItsPiecesEffects) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    ASSERT_NO_FATAL_FAILURE(open_page());
+    ASSERT_NO_FATAL_FAILURE(choose(1, 1, 2));
+    tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
+    for (int i = 0; i < 5; ++i) redraw();
+    const lobby::LobbyWorld& world = client->outer.world;
+    ASSERT_TRUE(world.creation.model.has_value());
+    ASSERT_TRUE(world.effects.has_value());
+    std::size_t preview = 0, listed = 0;
+    for (const auto& [key, entry] : world.effects->char_groups) {
+        preview += key.starts_with("create/") ? 1 : 0;
+        listed += key.starts_with("lobby") ? 1 : 0;
+    }
+    for (const auto& [key, entry] : world.effects->line_to_bone) {
+        preview += key.starts_with("create/") ? 1 : 0;
+        listed += key.starts_with("lobby") ? 1 : 0;
+    }
+    EXPECT_EQ(preview, 2u);  // the body's embers and its sparkling arm lines
+    EXPECT_EQ(listed, 0u);
+}
+
 // The lobby world's preview follows the page's look: colour and size reach the
 // model in the frame of the tap without a rebuild; face and hair rebuild it;
 // an incomplete choice drops it; leaving and coming back builds it anew.

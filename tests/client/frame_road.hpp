@@ -19,6 +19,7 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
+#include "effect/play.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/crypto.hpp"
 #include "sample/sample_client.hpp"
@@ -68,9 +69,20 @@ protected:
         peer.script.enabled = true;
     }
 
+    // Effect ids come from one counter of the process, and particles are
+    // seeded by them: every road starts at the next multiple of 2^20, so its
+    // pictures do not depend on the effects of the tests that ran before.
+    static void align_effect_ids() {
+        constexpr std::uint64_t kBlock = std::uint64_t{1} << 20;
+        std::uint64_t id = effect::take_effect_id();
+        const std::uint64_t next = (id / kBlock + 1) * kBlock;
+        while (id + 1 < next) id = effect::take_effect_id();
+    }
+
     // The program on the sample folder at a window size, touch mode from
     // VANTO_TOUCH as the program reads it.
     void start(bool touch, std::uint32_t width, std::uint32_t height) {
+        align_effect_ids();
         test::ScopedEnv touch_env("VANTO_TOUCH", touch ? std::optional<std::string>("1") : std::nullopt);
         test::ScopedEnv scale_env("VANTO_UI_SCALE", std::nullopt);
         LaunchOptions o;

@@ -16,6 +16,7 @@
 #include "lobby/scene_driver.hpp"
 #include "net/protocol.hpp"
 #include "platform/log.hpp"
+#include "skin/points.hpp"
 #include "support/golden.hpp"
 
 namespace vanto::client {
@@ -303,6 +304,50 @@ TEST_F(LobbySceneRoad, FourCharactersOnThreeMarkersShowOnlyTheFourthsGroup) {
     press_at(first_marker, 2);
     ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
     EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{104}));
+}
+
+// The characters on their markers wear the effects of their pieces: the
+// sword's glow on its first strike point and its trail, the body's sparkling
+// arm lines and its embers; the frame draws them.
+TEST_F(LobbySceneRoad, CharactersWearTheEffectsOfTheirPieces) {
+    start(false, 1280, 720);
+    log_in_with(2);
+    for (int i = 0; i < 10; ++i) redraw();
+    ASSERT_TRUE(world().effects.has_value());
+    const effect::EffectStore& store = *world().effects;
+    const auto& groups = store.char_groups;
+    const std::string glow = "lobby0/4/sample_sword.cps/0/sword_glow.egp";
+    ASSERT_TRUE(groups.contains(glow));
+    ASSERT_TRUE(groups.at(glow).alive);
+    const effect::EffectInstance* inst = effect::find_instance(store.instances, groups.at(glow).id);
+    ASSERT_NE(inst, nullptr);
+    const skin::SkinnedModel& swordsman = *world().characters[0].model;
+    const skin::PointMatrix strike = skin::find_bone_matrix(swordsman, 4, "STRIKE01");
+    ASSERT_TRUE(strike.found);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(inst->world.m[3][c], strike.matrix.m[3][c], 1e-4f);
+    // The trail gains samples frame by frame.
+    ASSERT_TRUE(store.bone_trails.contains("lobby0/4/sample_sword.cps/1"));
+    EXPECT_GE(store.bone_trails.at("lobby0/4/sample_sword.cps/1").samples.size(), 2u);
+    // Both bodies sparkle along their four arm lines and give off embers from four points.
+    for (const std::string owner : {"lobby0/1/sm_body.cps", "lobby1/1/sw_body.cps"}) {
+        ASSERT_TRUE(store.line_to_bone.contains(owner + "/0")) << owner;
+        EXPECT_EQ(store.line_to_bone.at(owner + "/0").state.params.segments.size(), 4u);
+        ASSERT_TRUE(groups.contains(owner + "/1")) << owner;
+        const effect::EffectInstance* embers = effect::find_instance(store.instances, groups.at(owner + "/1").id);
+        ASSERT_NE(embers, nullptr);
+        const auto* node = std::get_if<effect::ParticleSystemNode>(&embers->group->nodes.at(0).fields);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->spawn_points.size(), 4u);
+    }
+    std::size_t trail = 0, spark = 0, ember = 0;
+    for (const effect::EffectBatch& b : world().effect_list.batches) {
+        trail += b.texture == "fx_trail.tga" ? b.vertex_count : 0;
+        spark += b.texture == "fx_spark.tga" ? b.vertex_count : 0;
+        ember += b.texture == "fx_ember.tga" ? b.vertex_count : 0;
+    }
+    EXPECT_GT(trail, 0u);
+    EXPECT_GT(spark, 0u);
+    EXPECT_GT(ember, 0u);
 }
 
 class LobbySceneRoadNoBackground : public LobbySceneRoad {

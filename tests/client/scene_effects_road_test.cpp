@@ -2,6 +2,8 @@
 // effects reach the character-select scene's render call, and the game
 // state's effects reach the game world scene through the effect source the
 // frame controller registers.
+#include <algorithm>
+
 #include "game/game_state.hpp"
 #include "client/frame_road.hpp"
 
@@ -78,15 +80,28 @@ TEST_F(SceneEffects, TheSelectWorldDrawsTheLobbysEffects) {
     ASSERT_NO_FATAL_FAILURE(log_in());
     lobby::LobbyWorld& world = client->outer.world;
     ASSERT_TRUE(world.effects.has_value());
-    ASSERT_TRUE(effect::spawn_effect(*world.effects, "fire.egp", at(0, 0, 0), std::nullopt).started);
+    // The characters' own effects (their bodies' sparkles and embers) are drawn already.
+    const auto textures = [&] {
+        std::vector<std::string> t;
+        for (const auto& b : world.effect_list.batches) t.push_back(b.texture);
+        std::sort(t.begin(), t.end());
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        return t;
+    };
+    redraw();
+    const std::vector<std::string> worn = textures();
+    EXPECT_FALSE(has_batch(world.effect_list, "fx_fire.tga"));
+    const effect::SpawnResult fire = effect::spawn_effect(*world.effects, "fire.egp", at(0, 0, 0), std::nullopt);
+    ASSERT_TRUE(fire.started);
     redraw();
     // The frame advanced the effect and its draw collected it for the render call.
     EXPECT_TRUE(has_batch(world.effect_list, "fx_flame.tga"));
     EXPECT_TRUE(has_batch(world.effect_list, "fx_ring.tga"));
-    // Once the effect is gone the next frame's list is empty again.
-    effect::remove_effects_of(*world.effects, world.effects->instances.front().id);
+    // Once the effect is gone the next frame's list holds the characters' effects alone again.
+    effect::remove_effects_of(*world.effects, fire.id);
     redraw();
-    EXPECT_TRUE(world.effect_list.batches.empty());
+    EXPECT_FALSE(has_batch(world.effect_list, "fx_fire.tga"));
+    EXPECT_EQ(textures(), worn);
 }
 
 TEST_F(SceneEffects, TheGameWorldDrawsTheGameStatesEffects) {

@@ -169,7 +169,9 @@ TEST_F(SampleModels, ScrambledContainersOpenToTheWrittenMeshes) {
     EXPECT_EQ(attack->hit_marks.size(), 2u);
     EXPECT_EQ(attack->frame_events.size(), 2u);
     ASSERT_EQ(attack->effects.size(), 1u);
-    EXPECT_EQ(attack->effects[0].names[0], "sample_slash");
+    EXPECT_EQ(attack->effects[0].names[0], "slash.egp");
+    EXPECT_EQ(attack->effects[0].names[1], "R_Hand");
+    EXPECT_EQ(attack->effects[0].values[0], 0x1000u);
     auto emote = read_clip_configuration(library, "sample_bow.ani");
     ASSERT_NE(emote, nullptr);
     EXPECT_EQ(std::pair(emote->kind, emote->sub_kind), std::pair(4u, 1u));
