@@ -10,6 +10,7 @@
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
 #include "game/step.hpp"
+#include "game/tick.hpp"
 #include "land/navi.hpp"
 #include "render/camera_ray.hpp"
 #include "rules/skills.hpp"
