@@ -6,35 +6,7 @@
 #include <vector>
 
 namespace vanto::sample {
-namespace sample_chareff_detail {
-
-// A record body written field by field at its offsets.
-struct Body {
-    std::vector<std::uint8_t> b;
-    explicit Body(std::size_t size) : b(size, 0) {}
-    Body& u32(std::size_t at, std::uint32_t v) {
-        if (b.size() < at + 4) b.resize(at + 4);
-        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-        return *this;
-    }
-    Body& f32(std::size_t at, float v) { return u32(at, std::bit_cast<std::uint32_t>(v)); }
-    Body& text(std::size_t at, std::string_view s) {
-        if (b.size() < at + s.size() + 1) b.resize(at + s.size() + 1);
-        for (std::size_t i = 0; i < s.size(); ++i) b[at + i] = static_cast<std::uint8_t>(s[i]);
-        return *this;
-    }
-    Body& add(std::uint32_t v) { return u32(b.size(), v); }
-    Body& add_f(float v) { return f32(b.size(), v); }
-    Body& add_text(std::string_view s) {
-        add(static_cast<std::uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
-}  // namespace sample_chareff_detail
-
-using sample_chareff_detail::Body;
+using Body = EffectRecordBody;
 
 std::vector<data::PieceEffect> sample_sword_char_effects() {
     Body glow(360);  // flags 0, show mode 0 (always), life 2, scale 1, no offset

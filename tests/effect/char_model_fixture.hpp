@@ -11,33 +11,14 @@
 #include <vector>
 
 #include "effect/character.hpp"
+#include "sample/sample_chareff.hpp"
 #include "skin/char.hpp"
 
 namespace vanto::effect::fixture {
 
-// A body of effect-record bytes written field by field at given offsets.
-struct Body {
-    std::vector<std::uint8_t> b;
-    explicit Body(std::size_t size = 0) : b(size, 0) {}
-    Body& u32(std::size_t at, std::uint32_t v) {
-        if (b.size() < at + 4) b.resize(at + 4);
-        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-        return *this;
-    }
-    Body& f32(std::size_t at, float v) { return u32(at, std::bit_cast<std::uint32_t>(v)); }
-    Body& text(std::size_t at, std::string_view s) {
-        if (b.size() < at + s.size() + 1) b.resize(at + s.size() + 1);
-        for (std::size_t i = 0; i < s.size(); ++i) b[at + i] = static_cast<std::uint8_t>(s[i]);
-        return *this;
-    }
-    // Appends at the end: a word, or a counted text.
-    Body& add(std::uint32_t v) { return u32(b.size(), v); }
-    Body& add_f(float v) { return f32(b.size(), v); }
-    Body& add_text(std::string_view s) {
-        add(static_cast<std::uint32_t>(s.size()));
-        for (char c : s) b.push_back(static_cast<std::uint8_t>(c));
-        return *this;
-    }
+// A body of effect-record bytes (the sample writer's), made into a record.
+struct Body : sample::EffectRecordBody {
+    using sample::EffectRecordBody::EffectRecordBody;
     CharEffectRecord record(std::uint32_t kind, std::uint32_t version) const { return {kind, version, b}; }
 };
 
