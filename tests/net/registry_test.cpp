@@ -16,6 +16,7 @@
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "support/login_session.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 
@@ -69,23 +70,8 @@ void on_login(Board& b, LoginResult& r) { b.seen.push_back(fmt::format("login {}
 void on_records(Board& b, NamedRecords& r) { b.seen.push_back(fmt::format("records {}", r.type)); }
 void on_other(Board& b, Event&) { b.seen.push_back("other"); }
 
-class Registry : public ::testing::Test {
+class Registry : public test::LoginSessionTest {
 protected:
-    LoopbackPeer peer{kKey};
-    test::ManualClock clock;
-    NetSession s;
-
-    void SetUp() override {
-        SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = parse_session_key(kKey);
-        o.clock = &clock;
-        s = make_session(std::move(o));
-        ASSERT_TRUE(connect_login_server(s));
-        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-        take_events(s);
-    }
 
     // Sends the messages and pumps until `count` events were queued and the
     // peer's bytes are all out, then a few rounds more; every event in queue order.
@@ -251,12 +237,7 @@ TEST(RegistrySession, AShortHelloAnswerClosesTheConnection) {
     LoopbackPeer peer{kKey};
     peer.answer_hello = false;
     test::ManualClock clock;
-    SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = parse_session_key(kKey);
-    o.clock = &clock;
-    NetSession s = make_session(std::move(o));
+    NetSession s = test::peer_login_session(peer, kKey, &clock);
     ASSERT_TRUE(connect_login_server(s));
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::login).size() >= 2; }));
     log::Capture cap(log::Level::debug);
