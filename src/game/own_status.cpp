@@ -205,9 +205,7 @@ void on_kill_streak(GameState& state, net::KillStreak& e) {
     const StreakCue cue = kill_streak_cue(e.count);
     state.tick.kill_streak[cue.banner] = {true, 0.0f};
     log::info(kGameLog, "kill streak {}: {}", e.count, cue.sound);
-    const StatusHandOffs& h = status_hand_offs();
-    if (h.play_named_sound) h.play_named_sound(cue.sound);
-    else audio::play_named_sound(audio::named_sound_table(), *audio::sound_output(), cue.sound);
+    audio::play_named_sound(audio::named_sound_table(), *audio::sound_output(), cue.sound);
 }
 void on_probe_answer(GameState& state, net::ProbeAnswer&) {
     LatencyRecord& l = state.status.latency;

@@ -61,8 +61,6 @@ struct StatusHandOffs {
     // whether it is locked.
     std::function<bool(const GameState&)> revive_option_applies;
     std::function<bool(const GameState&)> death_screen_locked;
-    // Plays a sound by its key; empty: the program's sound output.
-    std::function<void(std::string_view)> play_named_sound;
 };
 StatusHandOffs& status_hand_offs();
 
