@@ -6,6 +6,7 @@
 #include "effect/play.hpp"
 #include "game/dispatch.hpp"
 #include "game/sinks.hpp"
+#include "game/own_status.hpp"
 #include "game/step.hpp"
 
 namespace vanto::client {
@@ -64,6 +65,8 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     gestures_.on_reset([this] { state_.tick.previous_cursor = {-1, -1}; });
     frame_.connection_lost().connect([this] { cards_.reset(); });
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
+    // Answers are timed on the clock the frame sends by.
+    if (session.clock) state_.status.clock = session.clock;
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
@@ -80,6 +83,10 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .character_simple_option = state_.settings.options.character_simple,
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple};
     last_ = frame_.update_game_frame(context, input, out);
+    // A field probe that went out this frame is what the next answer measures.
+    if (frame_.probe().sent != probes_seen_ && frame_.probe().last_sent)
+        game::note_probe_sent(state_, *frame_.probe().last_sent);
+    probes_seen_ = frame_.probe().sent;
     return last_;
 }
 

@@ -81,6 +81,7 @@ private:
     hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     hud::FrameResult last_;
+    std::uint32_t probes_seen_ = 0;
 };
 
 }  // namespace vanto::client

@@ -10,6 +10,7 @@
 #include "game/riding.hpp"
 #include "game/weather.hpp"
 #include "game/movement.hpp"
+#include "game/own_status.hpp"
 #include "game/world_events.hpp"
 #include "platform/log.hpp"
 
@@ -150,6 +151,7 @@ GameEvents& game_events() {
         register_riding_events(t);
         register_weather_events(t);
         register_attack_events(t);
+        register_status_events(t);
         return t;
     }();
     return table;

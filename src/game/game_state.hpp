@@ -25,6 +25,7 @@
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
 #include "game/sinks.hpp"
+#include "game/status_state.hpp"
 #include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
 #include "land/weather.hpp"
@@ -400,6 +401,9 @@ struct GameState {
     };
     std::optional<PetRecord> own_pet;
     IdMap<PetRecord> pets;
+    // The own character's standing, the answers about it and the preview
+    // figures (own_status.hpp, previews.hpp).
+    StatusState status;
 };
 
 // The own character's empty record as a join makes it: every number zero,

@@ -13,6 +13,7 @@
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
+#include "game/previews.hpp"
 #include "game/sinks.hpp"
 #include "game/sound_listener.hpp"
 #include "game/step.hpp"
@@ -228,7 +229,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 2: the equipment-slot layout flags join with the character window.
     // 3. Stat-point request time-out.
     stat_timeout(state, dt);
-    // 4: the preview models join here.
+    // 4. Preview models.
+    update_previews(state, session, dt, view_width, view_height);
     // 5. Option sync.
     option_sync(state, session);
     // 6.

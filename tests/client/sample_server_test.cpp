@@ -146,6 +146,26 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count("game stage: "), 1);
     EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
     EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
+    // After landing: the level-up, the brightness drop and the kill streak of
+    // five with its sound; the join's marks read as the sample field's cells.
+    for (int i = 0; i < 400 && log.count("kill streak 5: PKCOMBO_RAMPAGE") == 0; ++i) redraw();
+    EXPECT_EQ(log.count("level up: level 13"), 1);
+    EXPECT_EQ(log.count("kill streak 5: PKCOMBO_RAMPAGE"), 1);
+    EXPECT_EQ(s.player_state.level, 13u);
+    EXPECT_EQ(s.status.brightness, 95u);
+    EXPECT_TRUE(s.tick.kill_streak[3].on);
+    EXPECT_EQ(s.map_mark_texts[0], "Sample Field (7, -1)");
+    EXPECT_EQ(s.map_mark_texts[1], "Sample Field (7, 1)");
+    // The character window's figure asks for the own record once; the
+    // server's profile becomes it.
+    controller().game()->state()->status.own_preview.char_window.shown = 1;
+    for (int i = 0; i < 1000 && !stage_state()->status.own_info_record; ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(s.status.own_info_record, nullptr);
+    EXPECT_EQ(s.status.own_info_record->name, "Swordsman");
+    EXPECT_EQ(s.status.own_info_record->id, s.own_id);
     // Meanwhile the wolf walks its square and the scout back and forth: each
     // is sent along its legs (the corners it heads for) and comes away from
     // where it appeared. How far it gets depends on how many frames the ten

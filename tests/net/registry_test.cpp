@@ -176,6 +176,11 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // The combat family: most read 0 past their end.
         {3043, 8},   {3044, 8},  {4416, 24}, {3041, 8},  {3042, 8},  {3505, 8},  {4415, 16}, {3037, 8},
         {3504, 8},   {3506, 8},
+        // The status family.
+        {3278, 8},   {3280, 8},  {4575, 45}, {4578, 8},  {1180, 12}, {1181, 8},  {1182, 8},  {1183, 16},
+        {1184, 20},  {1185, 10}, {1186, 47}, {1187, 12}, {1188, 12}, {1189, 12}, {1190, 9},  {1191, 10},
+        {1192, 16},  {1193, 12}, {1194, 21}, {1195, 57}, {1196, 20}, {1197, 20}, {1198, 28}, {1199, 16},
+        {1200, 16},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
