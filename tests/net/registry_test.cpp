@@ -190,6 +190,14 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // The combat family: most read 0 past their end.
         {3043, 8},   {3044, 8},  {4416, 24}, {3041, 8},  {3042, 8},  {3505, 8},  {4415, 16}, {3037, 8},
         {3504, 8},   {3506, 8},
+        // The GM replies, kept whole.
+        {3794, 8},   {3796, 8},  {3798, 8},  {3800, 8},  {3802, 8},  {3804, 8},  {3842, 8},  {3844, 8},
+        {3846, 8},   {3851, 8},  {3854, 8},  {3856, 8},  {3866, 8},  {3875, 8},  {3876, 8},  {3883, 8},
+        {3886, 8},   {3912, 8},  {4308, 8},  {4388, 8},  {4740, 8},
+        // Progress: the battle-pass record (exactly its size) and the codex completion.
+        {6003, 280}, {1220, 16},
+        // Items: the bag events the shop counts, its purchase result, a refused request.
+        {3092, 104}, {3101, 92}, {3099, 8},  {4499, 12}, {3202, 8},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
