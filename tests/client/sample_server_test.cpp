@@ -146,29 +146,6 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count("game stage: "), 1);
     EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
     EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
-    // After the landing come the answers of a GM's commands, which the chat
-    // log shows (and the program's log, until the chat window draws it), a
-    // codex entry completing, and the season's record for the first refresh.
-    const auto replied = [&] {
-        const game::GameState* g = stage_state();
-        return g && g->codex.completed.contains(11) && g->tick.battle_pass.stored.has_value() &&
-               g->gm_tool.summon_succeeded;
-    };
-    for (int i = 0; i < 1500 && !replied(); ++i) {
-        redraw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(replied());
-    {
-        std::vector<std::string> lines;
-        for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
-        EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
-        EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
-        EXPECT_EQ(log.count("Player Count : 6"), 1);
-        EXPECT_EQ(stage_state()->tick.battle_pass.status, "Pass activated! Day 1 is ready to claim.");
-        EXPECT_EQ(stage_state()->tick.battle_pass.stored->title, "Sample Season");
-        EXPECT_FALSE(stage_state()->codex.in_progress.contains(11));
-    }
     // Meanwhile the wolf walks its square and the scout back and forth: each
     // is sent along its legs (the corners it heads for) and comes away from
     // where it appeared. How far it gets depends on how many frames the ten
@@ -228,6 +205,29 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_TRUE(shocked);
+    }
+    // Since the landing have come the answers of a GM's commands, which the chat
+    // log shows (and the program's log, until the chat window draws it), a
+    // codex entry completing, and the season's record for the first refresh.
+    const auto replied = [&] {
+        const game::GameState* g = stage_state();
+        return g && g->codex.completed.contains(11) && g->tick.battle_pass.stored.has_value() &&
+               g->gm_tool.summon_succeeded;
+    };
+    for (int i = 0; i < 1500 && !replied(); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(replied());
+    {
+        std::vector<std::string> lines;
+        for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
+        EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
+        EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
+        EXPECT_EQ(log.count("Player Count : 6"), 1);
+        EXPECT_EQ(stage_state()->tick.battle_pass.status, "Pass activated! Day 1 is ready to claim.");
+        EXPECT_EQ(stage_state()->tick.battle_pass.stored->title, "Sample Season");
+        EXPECT_EQ(stage_state()->codex.completion_values.at(11), 1u);
     }
 }
 
