@@ -129,6 +129,28 @@ TEST_F(ReplyStage, ARenameBroadcastRenamesOnlyAnotherKnownPlayer) {
     EXPECT_TRUE(notices().empty());
 }
 
+// The own pet's rename names the old and the new name; another player's
+// pet takes its new name without a text.
+TEST_F(ReplyStage, PetRenamesRenameThePetRecords) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->own_pet.emplace();
+    st->own_pet->name = "Fido";
+    st->own_pet->id = 9;
+    st->pets[500].name = "Pup";
+    deliver({r::pet_rename_result(1, "Rex")});
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back().text, "Pet name changed from \"Fido\" to \"Rex\"");
+    EXPECT_FALSE(notices().back().alert);
+    EXPECT_EQ(st->own_pet->name, "Rex");
+    const std::size_t shown = st->player_state.notices.history.size();
+    deliver({r::pet_renamed(500, "Wolfie"), r::pet_renamed(501, "Nobody")});
+    EXPECT_EQ(st->pets[500].name, "Wolfie");
+    EXPECT_EQ(st->pets[500].actor.label, "Wolfie");
+    EXPECT_FALSE(st->pets.contains(501));
+    EXPECT_EQ(st->own_pet->name, "Rex");
+    EXPECT_EQ(st->player_state.notices.history.size(), shown);
+}
+
 // --- GM replies ---
 
 struct GmCase {
@@ -188,6 +210,14 @@ TEST_F(ReplyStage, GmRepliesAddTheirLinesToTheSystemChannel) {
         {"crow", r::gm_crow_info(1, 0, 4, 2), {"type : monster, mid : 1, SID : 0, num : 4, name : " + wolf->name}},
         {"unknown crow", r::gm_crow_info(999, 0, 4, 1), {}},
         {"accepted", r::gm_header_only(3854), {}},
+        {"npc position", test::PeerMessage(3842, 16).u32(8, static_cast<std::uint32_t>(-3)).u32(12, 4),
+         {"npc_pos : -3, 4"}},
+        {"drop end", r::gm_event_end(3800, 1.0f), {"Item Drop Event End! Restore to original Rate : 1.00"}},
+        {"account",
+         test::PeerMessage(3875, 78).u32(8, 41).text(12, "acct").text(33, "Bob").u32(70, 2).u32(74, 0x1234),
+         {"user account : acct", "char name    : Bob", "channel      : 2", "charid       : 41", "gaeaid       : 4660"}},
+        {"account cut inside the name", r::resized(test::PeerMessage(3875, 78).u32(8, 41).text(12, "acct").text(33, "Bob"), 50),
+         {"user account : acct", "char name    : ", "channel      : 0", "charid       : 41", "gaeaid       : 0"}},
     };
     for (const GmCase& c : cases) {
         const std::size_t before = st->chat.lines.size();
