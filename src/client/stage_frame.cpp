@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "game/codex.hpp"
 #include "game/dispatch.hpp"
 #include "game/sinks.hpp"
 #include "game/own_status.hpp"
@@ -35,6 +36,7 @@ void StageWorld::push_notice(std::string_view text, bool alert) {
 void StageWorld::world_update(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
                               bool interface_has_input) {
     ++updates_;
+    game::age_codex_marks(state_.codex, input.frame_time);
     game::handle_game_server_frame(state_, session_, input, static_cast<std::int32_t>(width),
                                    static_cast<std::int32_t>(height), interface_has_input);
 }
@@ -46,6 +48,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
       world_(state, session),
       cards_(hud::CardDialogEnv{
           .texts = loan.texts,
+          .feedback = &state.frame_feedback,
           .notice = [&state](std::string text, bool alert) {
               game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), alert);
           },

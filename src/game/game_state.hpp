@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "hud/pending_text.hpp"
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
 #include "game/input_state.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
+#include "game/reply_records.hpp"
 #include "game/sinks.hpp"
 #include "game/status_state.hpp"
 #include "game/tick_state.hpp"
@@ -304,6 +306,13 @@ struct GameState {
     ClubPart club;
     ChatLog chat;
     QuestBook quests;
+    // The reply families' records (reply_records.hpp) and what they leave
+    // for the in-game frame: result texts, the card request time, the modal box.
+    hud::FrameFeedback frame_feedback;
+    ShopPurchase shop_purchase;
+    LockerMove locker_move;
+    GmToolState gm_tool;
+    CodexBook codex;
     // The player's settings files as read at this entry.
     EntrySettings settings;
 
@@ -346,6 +355,9 @@ struct GameState {
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;
+    // The shell's clock, lent at the build; the reply handlers stamp their
+    // records with it.
+    const platform::Clock* clock = &platform::system_clock();
 
     // Field events: the table they are dispatched with (none: the program's,
     // game/dispatch.hpp), and what the dispatcher's own rows keep.

@@ -2,8 +2,11 @@
 // net/<family>_wire files and one line here.
 #include "net/combat_wire.hpp"
 #include "net/game_wire.hpp"
+#include "net/gm_wire.hpp"
+#include "net/inven_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
+#include "net/progress_wire.hpp"
 #include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
@@ -21,6 +24,9 @@ void register_message_families(MessageRegistry& registry) {
     register_world_family(registry);
     register_combat_family(registry);
     register_status_family(registry);
+    register_gm_family(registry);
+    register_progress_family(registry);
+    register_inven_family(registry);
 }
 
 }  // namespace vanto::net

@@ -181,6 +181,14 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {1184, 20},  {1185, 10}, {1186, 47}, {1187, 12}, {1188, 12}, {1189, 12}, {1190, 9},  {1191, 10},
         {1192, 16},  {1193, 12}, {1194, 21}, {1195, 57}, {1196, 20}, {1197, 20}, {1198, 28}, {1199, 16},
         {1200, 16},
+        // The GM replies, kept whole.
+        {3794, 8},   {3796, 8},  {3798, 8},  {3800, 8},  {3802, 8},  {3804, 8},  {3842, 8},  {3844, 8},
+        {3846, 8},   {3851, 8},  {3854, 8},  {3856, 8},  {3866, 8},  {3875, 8},  {3876, 8},  {3883, 8},
+        {3886, 8},   {3912, 8},  {4308, 8},  {4388, 8},  {4740, 8},
+        // Progress: the battle-pass record (exactly its size) and the codex completion.
+        {6003, 280}, {1220, 16},
+        // Items: the bag events the shop counts, its purchase result, a refused request.
+        {3092, 104}, {3101, 92}, {3099, 8},  {4499, 12}, {3202, 8},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -266,6 +266,13 @@ private:
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
             std::fflush(stdout);
+            if (type == 3025) landed_replies();
+        } else if (r == kField && type == 6002 && m.size() >= 12) {
+            // A battle-pass request: the sample season's record for its sequence number.
+            std::printf("sample server: battle-pass request %u, action %u\n", unsigned(read32(m, 8)),
+                        unsigned(m.size() > 12 ? m[12] : 0));
+            std::fflush(stdout);
+            send(kField, battle_pass(read32(m, 8)));
         } else if (r == kField && type == kAttackRequest && m.size() >= 24) {
             // The combat road (docs/protocol.md, "Combat family"): every swing of
             // the own character hits, with the shock flag.
@@ -308,6 +315,25 @@ private:
             std::printf("sample server: ride confirmed %u\n", unsigned(m[8]));
             std::fflush(stdout);
         }
+    }
+
+    // After landing: the answers a GM's commands would get (the player count
+    // and an item summon result, which the chat log shows), and a codex entry
+    // completing (docs/protocol.md, "Game world (ours)").
+    void landed_replies() {
+        send(kField, Message(3886, 49).u32(8, playing).text(12, "Swordsman").u32(45, 5).b);
+        send(kField, Message(4740, 12).u32(8, 5).b);
+        send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
+    }
+
+    // The sample season's battle-pass record (6003, 280 bytes): activated, day 1 unlocked.
+    static Bytes battle_pass(std::uint32_t request_id) {
+        Message m(6003, 280);
+        m.u32(8, request_id).u32(12, request_id == 0 ? 0 : 1).u64(16, 1'800'000'000).u64(24, 1'799'990'000);
+        m.u64(32, 1'801'296'000).u32(44, 1).u32(48, 0x0700).text(60, "sample-season").text(92, "Sample Season");
+        m.u8(156, 1).u8(157, 1);
+        for (std::uint32_t d = 0; d < 15; ++d) m.u32(160 + 8 * d, 0x0200 + d).u32(164 + 8 * d, 1);
+        return m.b;
     }
 
     // The field script (docs/protocol.md, "Game world (ours)"): an update of
