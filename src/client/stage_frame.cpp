@@ -5,8 +5,10 @@
 
 #include "effect/play.hpp"
 #include "game/dispatch.hpp"
+#include "game/duel.hpp"
 #include "game/sinks.hpp"
 #include "game/step.hpp"
+#include "game/trade.hpp"
 
 namespace vanto::client {
 
@@ -64,6 +66,11 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     gestures_.on_reset([this] { state_.tick.previous_cursor = {-1, -1}; });
     frame_.connection_lost().connect([this] { cards_.reset(); });
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
+    // A duel and a trade end with the connection that carried them.
+    frame_.connection_lost().connect([this] {
+        game::clear_duel_effects(state_);
+        game::reset_trade_session(state_);
+    });
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,

@@ -5,9 +5,12 @@
 
 #include "game/attack.hpp"
 #include "game/characters.hpp"
+#include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
 #include "game/riding.hpp"
+#include "game/trade.hpp"
+#include "game/summons.hpp"
 #include "game/weather.hpp"
 #include "game/movement.hpp"
 #include "game/world_events.hpp"
@@ -150,6 +153,9 @@ GameEvents& game_events() {
         register_riding_events(t);
         register_weather_events(t);
         register_attack_events(t);
+        register_summon_events(t);
+        register_duel_events(t);
+        register_trade_events(t);
         return t;
     }();
     return table;

@@ -7,6 +7,7 @@
 #include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
+#include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
 
 namespace vanto::net {
@@ -19,6 +20,7 @@ void register_message_families(MessageRegistry& registry) {
     register_quest_family(registry);
     register_world_family(registry);
     register_combat_family(registry);
+    register_summon_family(registry);
 }
 
 }  // namespace vanto::net

@@ -190,6 +190,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // The combat family: most read 0 past their end.
         {3043, 8},   {3044, 8},  {4416, 24}, {3041, 8},  {3042, 8},  {3505, 8},  {4415, 16}, {3037, 8},
         {3504, 8},   {3506, 8},
+        // The summon family.
+        {4403, 72},  {4404, 12}, {4406, 40}, {4408, 29}, {4409, 16}, {4411, 116}, {4412, 116}, {4413, 42},
+        {4414, 42},  {4417, 12}, {4418, 12}, {4419, 12}, {4420, 12}, {4421, 12}, {4422, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
