@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include <fmt/format.h>
@@ -118,11 +119,17 @@ DuelOptions normalize_duel_options(const GameState& state) {
         s = state.logic->constants.conft_state_type;
         r = state.logic->constants.conft_rc_type;
     }
+    // The game data pads a short list with zeros; the padding offers nothing.
+    std::size_t s_count = s.size(), r_count = r.size();
     if (std::ranges::none_of(s, [](float v) { return v > 0.0f; })) s = kDefaultStateChoices;
+    else while (s_count > 1 && s[s_count - 1] == 0.0f) --s_count;
     if (std::ranges::all_of(r, [](std::uint16_t v) { return v == 0; })) r = kDefaultRcChoices;
-    if (std::ranges::find(r, o.rc_choice) == r.end()) o.rc_choice = r[0];
-    if (std::ranges::find(s, o.state_choice_1) == s.end()) o.state_choice_1 = s[0];
-    if (std::ranges::find(s, o.state_choice_2) == s.end()) o.state_choice_2 = s[0];
+    else while (r_count > 1 && r[r_count - 1] == 0) --r_count;
+    const std::span<const float> states(s.data(), s_count);
+    const std::span<const std::uint16_t> rcs(r.data(), r_count);
+    if (std::ranges::find(rcs, o.rc_choice) == rcs.end()) o.rc_choice = rcs[0];
+    if (std::ranges::find(states, o.state_choice_1) == states.end()) o.state_choice_1 = states[0];
+    if (std::ranges::find(states, o.state_choice_2) == states.end()) o.state_choice_2 = states[0];
     o.options_set = 1;
     return o;
 }
