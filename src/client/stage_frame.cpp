@@ -6,9 +6,11 @@
 #include "effect/play.hpp"
 #include "game/codex.hpp"
 #include "game/dispatch.hpp"
+#include "game/duel.hpp"
 #include "game/sinks.hpp"
 #include "game/own_status.hpp"
 #include "game/step.hpp"
+#include "game/trade.hpp"
 
 namespace vanto::client {
 
@@ -70,6 +72,11 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
+    // A duel and a trade end with the connection that carried them.
+    frame_.connection_lost().connect([this] {
+        game::clear_duel_effects(state_);
+        game::reset_trade_session(state_);
+    });
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,

@@ -7,9 +7,12 @@
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
 #include "game/characters.hpp"
+#include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
 #include "game/riding.hpp"
+#include "game/trade.hpp"
+#include "game/summons.hpp"
 #include "game/weather.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
@@ -160,6 +163,9 @@ GameEvents& game_events() {
         register_purchase_events(t);
         register_battle_pass_events(t);
         register_codex_events(t);
+        register_summon_events(t);
+        register_duel_events(t);
+        register_trade_events(t);
         return t;
     }();
     return table;

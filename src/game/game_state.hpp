@@ -169,6 +169,21 @@ struct FieldPlayer : skin::CharacterActor {
     std::optional<double> last_hit;
 };
 
+// One summon the field server told of (game/summons.hpp). Its actor is in
+// the creature map under the summon id with kSummonKeyBit set.
+struct SummonEntry {
+    std::optional<std::uint64_t> appear_effect;  // the effect started when it came into view
+    float appear_age = 0;
+    std::uint32_t attack_order = 0;  // 1 while an attack target is set
+    std::uint32_t attack_target_id = 0;
+    std::uint16_t attack_target_kind = 0;
+    std::uint32_t owner_id = 0;
+    std::uint32_t state_bits = 0;
+    float request_timer = 0;  // paces the own summon's move reports
+    std::uint8_t own = 0;     // 1 when it came from the own summoning's result
+    std::uint32_t last_move_flags = 0;
+};
+
 // The auto-attack.
 inline constexpr std::uint8_t kAttackChosen = 0;
 inline constexpr std::uint8_t kAttackUnderWay = 1;
@@ -284,8 +299,7 @@ struct GameState {
     FieldPlayer own_actor;
     IdMap<FieldPlayer> player_map;
     IdMap<FieldPlayer> creature_map;
-    IdMap<std::uint32_t> summon_map;  // summon id -> owner player id
-    IdSet own_summons;
+    IdMap<SummonEntry> summon_map;  // by summon id (top bit clear)
     IdMap<std::vector<net::Event>> deferred_actor_events;
     NameMap<std::shared_ptr<const skin::SkinnedModel>> chf_model_cache;
     IdSet hostile_clubs;
@@ -333,6 +347,9 @@ struct GameState {
     std::uint8_t mount_change = 2;       // 2: none in progress
     bool personal_store_open = false;
     bool in_duel = false;
+    std::uint32_t duel_opponent = 0;  // the player of the duel set up (game/duel.hpp)
+    // The NPC service window's result line (the healer's restoration writes it).
+    std::string npc_service_line;
     float clock_a = 99.0f;
     std::uint32_t last_option_sent = 2;
     bool landed = false;

@@ -14,6 +14,7 @@
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
+#include "game/own_summons.hpp"
 #include "game/sinks.hpp"
 #include "game/sound_listener.hpp"
 #include "game/step.hpp"
@@ -290,6 +291,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 34. Animated decorations.
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
     // 35 and 36: pets and summons join here.
+    // 36. Own summons.
+    run_own_summons(state, session, dt);
     // 37. Sound: the listener (the actors' queued sounds, the map's emitters and
     // the effect music join here).
     place_sound_listener(state);

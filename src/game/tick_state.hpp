@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/keyed_hash.hpp"
+#include "game/trade_records.hpp"
 #include "math/math.hpp"
 #include "net/progress_wire.hpp"
 #include "platform/clock.hpp"
@@ -98,6 +99,8 @@ struct TradeState {
     std::string status_text;
     // The cancel of this death went out; the revive clears it.
     bool death_cancel_sent = false;
+    // The session, its offers and the request boxes (game/trade.hpp).
+    TradeSession session;
 };
 
 // The duel record; the duel handler fills it, the tick runs its countdown.
@@ -105,6 +108,13 @@ struct DuelRecord {
     float countdown = 0;
     float fight_time = 0;
     bool fight_running = false;
+    // What the duel start set up (game/duel.hpp).
+    std::string opponent_name;
+    std::vector<std::uint64_t> markers;  // the boundary ring's effect ids
+    std::uint32_t opponent_id = 0;
+    math::Vec3 centre;
+    float radius = 0;
+    bool ring_shown = false;
 };
 struct DuelCountSound {
     std::string name;

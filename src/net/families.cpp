@@ -11,6 +11,7 @@
 #include "net/registry.hpp"
 #include "net/session.hpp"
 #include "net/status_wire.hpp"
+#include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
 
 namespace vanto::net {
@@ -27,6 +28,7 @@ void register_message_families(MessageRegistry& registry) {
     register_gm_family(registry);
     register_progress_family(registry);
     register_inven_family(registry);
+    register_summon_family(registry);
 }
 
 }  // namespace vanto::net

@@ -189,6 +189,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {6003, 280}, {1220, 16},
         // Items: the bag events the shop counts, its purchase result, a refused request.
         {3092, 104}, {3101, 92}, {3099, 8},  {4499, 12}, {3202, 8},
+        // The summon family.
+        {4403, 72},  {4404, 12}, {4406, 40}, {4408, 29}, {4409, 16}, {4411, 116}, {4412, 116}, {4413, 42},
+        {4414, 42},  {4417, 12}, {4418, 12}, {4419, 12}, {4420, 12}, {4421, 12}, {4422, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
