@@ -1,5 +1,6 @@
 #include "client/stage_frame.hpp"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "game/dispatch.hpp"
 #include "game/sinks.hpp"
 #include "game/step.hpp"
+#include "hud/debug_line.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::client {
 
@@ -63,7 +66,70 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     // makes the next frame take no turn.
     gestures_.on_reset([this] { state_.tick.previous_cursor = {-1, -1}; });
     frame_.connection_lost().connect([this] { cards_.reset(); });
+    register_menu();
+    register_debug_line();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
+}
+
+hud::HudView StageFrame::hud_view() const {
+    return hud::HudView{.touch_layout = state_.settings.touch_layout, .saved = &state_.settings.hud_layout};
+}
+
+void StageFrame::register_menu() {
+    // The menu answers the gate for its own open state, so the windows it
+    // covers and the menu's guards read it like any other window.
+    frame_.gate().register_entry(
+        ui::GateEntry::game_menu,
+        ui::GateHook{+[](const void* menu) { return static_cast<const hud::GameMenu*>(menu)->state().open; }, nullptr,
+                     &menu_});
+    hud::GameMenuHost& host = menu_.host();
+    host.cancel_gestures = [this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); };
+    host.notice = [this](std::string_view text) { world_.push_notice(text, false); };
+    host.options = &state_.settings.options;
+    host.save_options = [this] {
+        if (loan_.root.empty()) return;
+        settings::HudSettings file{.touch_layout = state_.settings.touch_layout,
+                                   .layout = state_.settings.hud_layout,
+                                   .options = state_.settings.options,
+                                   .path = loan_.root / settings::kOptionsFileName};
+        settings::save_options_file(file);
+    };
+    host.open[static_cast<std::size_t>(hud::MenuAction::club)] = [this] { frame_.club_window_request = 1; };
+    frame_.set_input_handler(hud::InputSlot::game_menu, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::HudView view = hud_view();
+        return menu_.handle_game_menu_input({frame_.gate(), view, pass.width, pass.height}, in, pass.logout_request);
+    });
+    frame_.set_input_handler(hud::InputSlot::display_hotkeys, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::HudView view = hud_view();
+        menu_.handle_display_hotkeys({frame_.gate(), view, pass.width, pass.height}, in);
+        return false;
+    });
+    frame_.set_draw_row(hud::DrawSlot::game_menu, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const hud::HudView view = hud_view();
+        menu_.draw_game_menu(list, *loan_.fonts, {frame_.gate(), view, pass.width, pass.height});
+    });
+}
+
+void StageFrame::register_debug_line() {
+    frame_.set_draw_row(hud::DrawSlot::debug_line, [this](const hud::FramePass&, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const game::FieldPlayer& own = state_.own_actor;
+        hud::DebugHudStatus status;
+        status.name = own.label;
+        status.level = own.level;
+        status.stage = "game stage";
+        status.position = {own.position.x, own.position.y, own.position.z};
+        status.creatures = state_.creature_map.size();
+        status.players = state_.player_map.size();
+        std::size_t style = 0;
+        {
+            auto held = loan_.fonts->hold();
+            style = ui::get_text_style(*held, "GameText", hud::kDebugLinePoints, hud::kGameTextStyleWord);
+        }
+        list.push_back(ui::TextCmd{hud::format_debug_hud_line(status), style, hud::kDebugLineX, hud::kDebugLineY,
+                                   hud::kDebugLineColour});
+    });
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
@@ -78,7 +144,9 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .overlay_mode = overlay_,
                                     .map_loading = map_loading,
                                     .character_simple_option = state_.settings.options.character_simple,
-                                    .force_simple_characters = loan_.force_simple && *loan_.force_simple};
+                                    .force_simple_characters = loan_.force_simple && *loan_.force_simple,
+                                    .text_entry_active = loan_.entry && loan_.entry->active,
+                                    .shared_entry_active = loan_.entry && loan_.entry->active};
     last_ = frame_.update_game_frame(context, input, out);
     return last_;
 }

@@ -5,6 +5,7 @@
 // with the pending notices, the gesture reset on a lost connection, the
 // key-bound input from the player's bindings).
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
 #include "hud/gestures.hpp"
+#include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
 #include "net/session.hpp"
 #include "ui/edit_state.hpp"
@@ -45,6 +47,8 @@ struct StageFrameLoan {
     const data::GameTextTable* texts = nullptr;  // the in-game text table
     ui::EditState* entry = nullptr;              // the shared text entry
     const bool* force_simple = nullptr;          // the window loop's forcing flag
+    ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)
+    std::filesystem::path root;                  // the client folder, where the options file is saved
 };
 
 // The frame and the features it runs for one game stage.
@@ -64,12 +68,17 @@ public:
     StageWorld& world() { return world_; }
     hud::CardDialogs& cards() { return cards_; }
     hud::GestureReset& gestures() { return gestures_; }
+    hud::GameMenu& menu() { return menu_; }
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
     std::uint8_t overlay_mode() const { return overlay_; }
 
 private:
+    hud::HudView hud_view() const;
+    void register_menu();
+    void register_debug_line();
+
     game::GameState& state_;
     net::NetSession& session_;
     StageFrameLoan loan_;
@@ -78,6 +87,7 @@ private:
     hud::CardDialogs cards_;
     hud::GestureReset gestures_;
     hud::KeyBindingList bindings_;
+    hud::GameMenu menu_;
     hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     hud::FrameResult last_;
