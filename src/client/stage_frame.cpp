@@ -1,5 +1,6 @@
 #include "client/stage_frame.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -55,7 +56,8 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
           .requests = nullptr,
           .own_dead = [&state] { return state.own_actor.dead != 0; },
           .own_school = [&state] { return state.own_actor.school; }}),
-      bindings_(hud::make_key_binding_list(state.settings.key_bindings)) {
+      bindings_(hud::make_key_binding_list(state.settings.key_bindings)),
+      bag_(state) {
     frame_.set_step(hud::InFrameSlot::card_dialogs, &cards_);
     frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
     frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
@@ -68,6 +70,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     frame_.connection_lost().connect([this] { cards_.reset(); });
     register_menu();
     register_debug_line();
+    register_reward_box();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
 }
 
@@ -108,6 +111,49 @@ void StageFrame::register_menu() {
         if (!loan_.fonts) return;
         const hud::HudView view = hud_view();
         menu_.draw_game_menu(list, *loan_.fonts, {frame_.gate(), view, pass.width, pass.height});
+    });
+}
+
+const net::ItemRecord* StageRewardBag::item_at(std::uint16_t x, std::uint16_t y) const {
+    for (const net::ItemRecord& item : state_.inventory.bag)
+        if (item.cell_x == x && item.cell_y == y) return &item;
+    return nullptr;
+}
+
+void StageRewardBag::consume_bag_item(std::uint16_t x, std::uint16_t y) {
+    auto& bag = state_.inventory.bag;
+    const auto it = std::find_if(bag.begin(), bag.end(),
+                                 [&](const net::ItemRecord& i) { return i.cell_x == x && i.cell_y == y; });
+    if (it == bag.end()) return;
+    if (it->count > 1) --it->count;
+    else bag.erase(it);
+}
+
+// The first cell, row by row, that no bag item takes.
+std::optional<std::array<std::uint16_t, 2>> StageRewardBag::free_cell() const {
+    const std::uint32_t rows = std::min<std::uint32_t>(std::uint32_t{state_.inventory.bag_value} + hud::kBagBaseRows,
+                                                       hud::kBagMaxRows);
+    for (std::uint16_t y = 0; y < rows; ++y)
+        for (std::uint16_t x = 0; x < hud::kBagColumns; ++x)
+            if (!item_at(x, y)) return std::array<std::uint16_t, 2>{x, y};
+    return std::nullopt;
+}
+
+void StageFrame::register_reward_box() {
+    frame_.gate().register_entry(
+        ui::GateEntry::reward_box,
+        ui::GateHook{+[](const void* box) { return static_cast<const hud::RewardBox*>(box)->is_open(); }, nullptr,
+                     &reward_box_});
+    frame_.exclusive(hud::ExclusivePath::reward_box).guard = [this](const hud::FramePass&) {
+        return reward_box_.is_open();
+    };
+    frame_.set_input_handler(hud::InputSlot::reward_box, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::RewardBoxEnv env{.session = &session_,
+                                    .bag = &bag_,
+                                    .notice = [this](std::string_view text, bool alert) { world_.push_notice(text, alert); },
+                                    .offline = state_.offline,
+                                    .now = pass.now};
+        return reward_box_.handle_input(env, in, pass.width, pass.height);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "hud/gestures.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
+#include "hud/reward_box.hpp"
 #include "net/session.hpp"
 #include "ui/edit_state.hpp"
 
@@ -40,6 +41,21 @@ private:
     game::GameState& state_;
     net::NetSession& session_;
     std::uint64_t updates_ = 0;
+};
+
+// The bag of the game state as the reward box asks it.
+class StageRewardBag final : public hud::RewardBag {
+public:
+    explicit StageRewardBag(game::GameState& state) : state_(state) {}
+    const net::ItemRecord* item_at(std::uint16_t x, std::uint16_t y) const override;
+    std::size_t item_count() const override { return state_.inventory.bag.size(); }
+    std::uint16_t expansion() const override { return state_.inventory.bag_value; }
+    void consume_bag_item(std::uint16_t x, std::uint16_t y) override;
+    std::optional<std::array<std::uint16_t, 2>> free_cell() const override;
+    void append(net::ItemRecord item) override { state_.inventory.bag.push_back(item); }
+
+private:
+    game::GameState& state_;
 };
 
 // What the stage borrows besides its state and session.
@@ -69,6 +85,7 @@ public:
     hud::CardDialogs& cards() { return cards_; }
     hud::GestureReset& gestures() { return gestures_; }
     hud::GameMenu& menu() { return menu_; }
+    hud::RewardBox& reward_box() { return reward_box_; }
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
@@ -78,6 +95,7 @@ private:
     hud::HudView hud_view() const;
     void register_menu();
     void register_debug_line();
+    void register_reward_box();
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -88,6 +106,8 @@ private:
     hud::GestureReset gestures_;
     hud::KeyBindingList bindings_;
     hud::GameMenu menu_;
+    hud::RewardBox reward_box_;
+    StageRewardBag bag_;
     hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     hud::FrameResult last_;

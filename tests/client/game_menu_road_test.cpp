@@ -12,6 +12,7 @@
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
+#include "hud/reward_box.hpp"
 #include "settings/options_file.hpp"
 
 namespace vanto::client {
@@ -165,6 +166,50 @@ TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
     redraw();
     EXPECT_EQ(state().settings.options.hide_skill_effect, !effects);
     EXPECT_EQ(last_notice(), effects ? "Skill effects shown" : "Skill effects hidden");
+}
+
+// The reward box online: the items' opening call, then clicks through the
+// window; the claim reaches the peer as one 92-byte 3388 on the field
+// connection, and only with exactly the required number chosen.
+TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    net::ItemRecord box;
+    box.item_id = 7001;
+    box.cell_x = 3;
+    box.cell_y = 2;
+    const std::size_t bag_size = state().inventory.bag.size() + 1;
+    state().inventory.bag.push_back(box);
+    hud::RewardBoxState s;
+    s.entries = {{4, 500, 1}, {9, 501, 2}, {1, 502, 3}};
+    s.box_item = box;
+    s.cell_x = 3;
+    s.cell_y = 2;
+    s.required = 2;
+    stage_frame()->reward_box().open(std::move(s));
+    const hud::RewardBoxLayout l = hud::reward_box_layout(W(), H());
+    click(l.cell(0));
+    click(l.claim);  // one of two: nothing goes
+    ASSERT_TRUE(stage_frame()->reward_box().is_open());
+    click(l.cell(2));
+    click(l.claim);
+    EXPECT_FALSE(stage_frame()->reward_box().is_open());
+    EXPECT_TRUE(stage_frame()->reward_box().request_time.has_value());
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, net::kSlotFlagsType).empty(); }, 5));
+    const auto claims = peer.received_of(test::PeerRole::field, net::kSlotFlagsType);
+    ASSERT_EQ(claims.size(), 1u);
+    const test::PeerBytes& m = claims[0];
+    ASSERT_EQ(m.size(), net::kSlotFlagsSize);
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t{m[at]} | std::uint32_t{m[at + 1]} << 8 | std::uint32_t{m[at + 2]} << 16 |
+               std::uint32_t{m[at + 3]} << 24;
+    };
+    EXPECT_EQ(u32(0), 92u);
+    EXPECT_EQ(u32(4), 3388u);
+    EXPECT_EQ(m[8] | m[9] << 8, 3);
+    EXPECT_EQ(m[10] | m[11] << 8, 2);
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(u32(12 + 4 * i), (i == 4 || i == 1) ? 1u : 0u) << i;
+    // Nothing was taken from the bag: the server answers with the bag's changes.
+    EXPECT_EQ(state().inventory.bag.size(), bag_size);
 }
 
 }  // namespace game_menu_road_test
