@@ -225,7 +225,9 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
     const StageFrameLoan loan{.texts = &shell.texts[1],
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
-                              .force_simple = &client.force_simple_characters};
+                              .force_simple = &client.force_simple_characters,
+                              .fonts = client.fonts.get(),
+                              .root = client.root()};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 
