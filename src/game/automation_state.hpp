@@ -147,8 +147,6 @@ struct PetActionState {
     std::map<std::uint32_t, std::uint32_t> skill_kinds;
     float potion_cooldown = 0;
     std::map<std::uint32_t, float> potion_item_cooldowns;
-    // Item queries sent and not answered yet, by item id.
-    std::vector<std::uint32_t> pending_item_queries;
 };
 
 }  // namespace vanto::game
