@@ -45,10 +45,12 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
     if (session_ && state_) frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
     if (state_) loads_seen_ = state_->tick.ride.map_loads;
     game::register_character_effects(&worn_);
+    game::register_pet_step(&pet_actions_);
 }
 
 StageScreen::~StageScreen() {
     if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
+    if (game::pet_step() == &pet_actions_) game::register_pet_step(nullptr);
 }
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }

@@ -19,6 +19,7 @@
 
 #include "effect/play.hpp"
 #include "hud/pending_text.hpp"
+#include "game/automation_state.hpp"
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
@@ -427,8 +428,22 @@ struct GameState {
         FieldPlayer actor;
         std::string name;
         std::uint32_t id = 0;
+        // The own pet's: the number its upgrade carries, the bag key of its
+        // card, its satiety (its skills work only above 0) and its two skills.
+        std::uint32_t key = 0;
+        std::uint32_t card_key = 0;
+        std::int32_t satiety = 0;
+        std::uint32_t skill_a = 0xFFFFFFFFu;
+        std::uint32_t skill_b = 0xFFFFFFFFu;
+        std::uint8_t slot_b_unlocked = 0;  // bit 0
     };
     std::optional<PetRecord> own_pet;
+    // The own character's automation (automation_state.hpp).
+    AutoHuntState auto_hunt;
+    AutoPotionCooldowns auto_potion;
+    PendingShortcut pending_shortcut;
+    HeldBagItem held_bag_item;
+    PetActionState pet;
     IdMap<PetRecord> pets;
     // The own character's standing, the answers about it and the preview
     // figures (own_status.hpp, previews.hpp).

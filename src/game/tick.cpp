@@ -34,6 +34,7 @@ bool request_expired(const RequestClock& start, platform::SteadyClock::time_poin
 
 namespace tick_detail {
 DelayedHits* g_hits = nullptr;
+PetStep* g_pet_step = nullptr;
 
 // Status and buff kinds of the speed factor.
 constexpr std::uint32_t kStatusHeld = 2;
@@ -203,6 +204,8 @@ std::vector<MapEffect> map_effects_of(const land::LoadedMap& map) {
 }
 
 void register_delayed_hits(DelayedHits* hits) { tick_detail::g_hits = hits; }
+void register_pet_step(PetStep* step) { tick_detail::g_pet_step = step; }
+PetStep* pet_step() { return tick_detail::g_pet_step; }
 
 float creature_speed_factor(const FieldPlayer& actor) {
     float bonus = 0.0f;
@@ -290,7 +293,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     run_strikes(state, dt);
     // 34. Animated decorations.
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
-    // 35 and 36: pets and summons join here.
+    // 35. The own pet.
+    if (g_pet_step) g_pet_step->run_pet_step(state, session, dt);
     // 36. Own summons.
     run_own_summons(state, session, dt);
     // 37. Sound: the listener (the actors' queued sounds, the map's emitters and
