@@ -291,6 +291,8 @@ struct GameState {
     worldmap::WorldMapState minimap;
     std::vector<LandSkinObject> land_skin_objects;
     rules::AmbientSounds<land::MapSound> ambient_sounds;
+    // The quest-item effect kind the music was last chosen for (game/map_sound.hpp).
+    std::uint32_t effect_music_kind = 0;
     // The running effects; effects of an actor are stopped by their ids
     // (effect::remove_effects_of) when the actor goes.
     effect::EffectStore effects;

@@ -12,6 +12,7 @@
 #include "game/auto_attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
+#include "game/map_sound.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
 #include "game/own_summons.hpp"
@@ -297,9 +298,11 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     if (g_pet_step) g_pet_step->run_pet_step(state, session, dt);
     // 36. Own summons.
     run_own_summons(state, session, dt);
-    // 37. Sound: the listener (the actors' queued sounds, the map's emitters and
-    // the effect music join here).
+    // 37. Sound: the listener, the map's emitters and the effect music (the
+    // actors' queued sounds join here).
     place_sound_listener(state);
+    update_map_sounds(state, dt);
+    update_effect_music(state);
     // 38. Damage numbers.
     damage_numbers(state, dt, view_width, view_height);
 }
