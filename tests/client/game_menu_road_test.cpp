@@ -13,7 +13,11 @@
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/reward_box.hpp"
+#include "platform/gpu.hpp"
+#include "render/texture_files.hpp"
 #include "settings/options_file.hpp"
+#include "support/env_guard.hpp"
+#include "support/golden.hpp"
 
 namespace vanto::client {
 namespace game_menu_road_test {
@@ -210,6 +214,81 @@ TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(u32(12 + 4 * i), (i == 4 || i == 1) ? 1u : 0u) << i;
     // Nothing was taken from the bag: the server answers with the bag's changes.
     EXPECT_EQ(state().inventory.bag.size(), bag_size);
+}
+
+// ---- Pictures of the sample client's game stage with the menu ----
+
+class GameMenuPicture : public GameMenuRoad {
+protected:
+    void enter(bool touch, std::uint32_t w, std::uint32_t h) {
+        start(touch, w, h);
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+        redraw();
+    }
+    ui::UiRect touch_button() {
+        const hud::HudView view{.touch_layout = true, .saved = &state().settings.hud_layout};
+        return hud::menu_button_rect(view, W(), H());
+    }
+    void expect_picture(const char* name) {
+        ASSERT_TRUE(redraw_until([&] { return render::texture_requests_pending(*client->gpu->scene) == 0; }));
+        redraw();
+        auto& g = *client->gpu;
+        auto tex = g.surface.get_current_texture();
+        ASSERT_TRUE(tex);
+        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::check_golden(name, *got, g.surface_config.width, g.surface_config.height), "");
+    }
+    void hover(const ui::UiRect& r) {
+        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
+        redraw();
+    }
+};
+
+TEST_F(GameMenuPicture, Pointer1024x768FoldedAndUnfolded) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    send(platform::event::CursorMoved{300, 300});
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_folded_1024x768.png"));
+    click(button());
+    ASSERT_TRUE(menu().open);
+    hover(cell(index_of("Bag")));
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_unfolded_1024x768.png"));
+}
+
+TEST_F(GameMenuPicture, ScrollBarAt800x360) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 800, 360));
+    click(button());
+    ASSERT_TRUE(menu().open);
+    hover(cell(index_of("Map")));
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_GT(menu().scroll, 0.0f);
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_scroll_800x360.png"));
+}
+
+// VANTO_DEBUG_HUD set, even empty, shows the status line at (50, 8) in white
+// at 9 points; unset, it is gone the next frame.
+TEST_F(GameMenuPicture, TheDebugLineFollowsTheVariable) {
+    std::optional<test::ScopedEnv> debug;
+    debug.emplace(hud::kDebugHudVariable, std::optional<std::string>(""));
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    const auto line = [&]() -> const ui::TextCmd* {
+        for (const ui::UiDrawCmd& c : list())
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.find("game stage") != std::string::npos)
+                return t;
+        return nullptr;
+    };
+    const ui::TextCmd* t = line();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 50.0f);
+    EXPECT_EQ(t->y, 8.0f);
+    EXPECT_EQ(t->colour, 0xFFFFFFFFu);
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_debug_line_1024x768.png"));
+    debug.reset();
+    redraw();
+    EXPECT_EQ(line(), nullptr);
 }
 
 }  // namespace game_menu_road_test
