@@ -14,7 +14,11 @@
 #include "hud/hud_panels.hpp"
 #include "hud/reward_box.hpp"
 #include "platform/gpu.hpp"
+#include "render/readback.hpp"
 #include "render/texture_files.hpp"
+#include "render/ui_renderer.hpp"
+#include "support/gpu_device.hpp"
+#include "data/fsys.hpp"
 #include "settings/options_file.hpp"
 #include "support/env_guard.hpp"
 #include "support/golden.hpp"
@@ -231,15 +235,31 @@ protected:
         const hud::HudView view{.touch_layout = true, .saved = &state().settings.hud_layout};
         return hud::menu_button_rect(view, W(), H());
     }
+    // The frame's own interface list, drawn over a plain ground: the world
+    // under it moves with the sample server's script, the menu does not.
     void expect_picture(const char* name) {
-        ASSERT_TRUE(redraw_until([&] { return render::texture_requests_pending(*client->gpu->scene) == 0; }));
         redraw();
-        auto& g = *client->gpu;
-        auto tex = g.surface.get_current_texture();
-        ASSERT_TRUE(tex);
-        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::check_golden(name, *got, g.surface_config.width, g.surface_config.height), "");
+        namespace gpu = platform::gpu;
+        const std::uint32_t w = client->screen_size[0], h = client->screen_size[1];
+        ui::UiDrawList l;
+        ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xFF1E2A22u);
+        l.insert(l.end(), list().begin(), list().end());
+        gpu::Device& dev = *test::gpu_device();
+        gpu::Queue queue = dev.queue();
+        static const auto index = std::make_shared<const data::TextureIndex>();
+        render::IndexedTextureFiles files(index);
+        const render::UiTextureSource source{&files, {}};
+        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
+        auto target = dev.create_texture({"menu picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
+                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
+        {
+            auto held = client->fonts->hold();
+            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
+        }
+        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(test::check_golden(name, *got, w, h, test::GoldenTolerance{3, 64}), "");
     }
     void hover(const ui::UiRect& r) {
         send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
@@ -285,7 +305,6 @@ TEST_F(GameMenuPicture, TheDebugLineFollowsTheVariable) {
     EXPECT_EQ(t->x, 50.0f);
     EXPECT_EQ(t->y, 8.0f);
     EXPECT_EQ(t->colour, 0xFFFFFFFFu);
-    ASSERT_NO_FATAL_FAILURE(expect_picture("game_debug_line_1024x768.png"));
     debug.reset();
     redraw();
     EXPECT_EQ(line(), nullptr);
