@@ -113,7 +113,10 @@ void StageFrame::register_menu() {
     host.open[static_cast<std::size_t>(hud::MenuAction::club)] = [this] { frame_.club_window_request = 1; };
     frame_.set_input_handler(hud::InputSlot::game_menu, [this](hud::FramePass& pass, const ui::FrameInput& in) {
         const hud::HudView view = hud_view();
-        return menu_.handle_game_menu_input({frame_.gate(), view, pass.width, pass.height}, in, pass.logout_request);
+        // On the touch layout the touch that acts as the pointer works the menu.
+        const ui::FrameInput pointer = pass.touch_layout ? hud::select_active_pointer(in) : in;
+        return menu_.handle_game_menu_input({frame_.gate(), view, pass.width, pass.height}, pointer,
+                                            pass.logout_request);
     });
     frame_.set_input_handler(hud::InputSlot::display_hotkeys, [this](hud::FramePass& pass, const ui::FrameInput& in) {
         const hud::HudView view = hud_view();

@@ -13,7 +13,15 @@
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/reward_box.hpp"
+#include "platform/gpu.hpp"
+#include "render/readback.hpp"
+#include "render/texture_files.hpp"
+#include "render/ui_renderer.hpp"
+#include "support/gpu_device.hpp"
+#include "data/fsys.hpp"
 #include "settings/options_file.hpp"
+#include "support/env_guard.hpp"
+#include "support/golden.hpp"
 
 namespace vanto::client {
 namespace game_menu_road_test {
@@ -210,6 +218,96 @@ TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(u32(12 + 4 * i), (i == 4 || i == 1) ? 1u : 0u) << i;
     // Nothing was taken from the bag: the server answers with the bag's changes.
     EXPECT_EQ(state().inventory.bag.size(), bag_size);
+}
+
+// ---- Pictures of the sample client's game stage with the menu ----
+
+class GameMenuPicture : public GameMenuRoad {
+protected:
+    void enter(bool touch, std::uint32_t w, std::uint32_t h) {
+        start(touch, w, h);
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+        redraw();
+    }
+    ui::UiRect touch_button() {
+        const hud::HudView view{.touch_layout = true, .saved = &state().settings.hud_layout};
+        return hud::menu_button_rect(view, W(), H());
+    }
+    // The frame's own interface list, drawn over a plain ground: the world
+    // under it moves with the sample server's script, the menu does not.
+    void expect_picture(const char* name) {
+        redraw();
+        namespace gpu = platform::gpu;
+        const std::uint32_t w = client->screen_size[0], h = client->screen_size[1];
+        ui::UiDrawList l;
+        ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xFF1E2A22u);
+        l.insert(l.end(), list().begin(), list().end());
+        gpu::Device& dev = *test::gpu_device();
+        gpu::Queue queue = dev.queue();
+        static const auto index = std::make_shared<const data::TextureIndex>();
+        render::IndexedTextureFiles files(index);
+        const render::UiTextureSource source{&files, {}};
+        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
+        auto target = dev.create_texture({"menu picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
+                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
+        {
+            auto held = client->fonts->hold();
+            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
+        }
+        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(test::check_golden(name, *got, w, h, test::GoldenTolerance{3, 64}), "");
+    }
+    void hover(const ui::UiRect& r) {
+        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
+        redraw();
+    }
+};
+
+TEST_F(GameMenuPicture, Pointer1024x768FoldedAndUnfolded) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    send(platform::event::CursorMoved{300, 300});
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_folded_1024x768.png"));
+    click(button());
+    ASSERT_TRUE(menu().open);
+    hover(cell(index_of("Bag")));
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_unfolded_1024x768.png"));
+}
+
+TEST_F(GameMenuPicture, ScrollBarAt800x360) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 800, 360));
+    click(button());
+    ASSERT_TRUE(menu().open);
+    hover(cell(index_of("Map")));
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_GT(menu().scroll, 0.0f);
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_scroll_800x360.png"));
+}
+
+// VANTO_DEBUG_HUD set, even empty, shows the status line at (50, 8) in white
+// at 9 points; unset, it is gone the next frame.
+TEST_F(GameMenuPicture, TheDebugLineFollowsTheVariable) {
+    std::optional<test::ScopedEnv> debug;
+    debug.emplace(hud::kDebugHudVariable, std::optional<std::string>(""));
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    const auto line = [&]() -> const ui::TextCmd* {
+        for (const ui::UiDrawCmd& c : list())
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.find("game stage") != std::string::npos)
+                return t;
+        return nullptr;
+    };
+    const ui::TextCmd* t = line();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 50.0f);
+    EXPECT_EQ(t->y, 8.0f);
+    EXPECT_EQ(t->colour, 0xFFFFFFFFu);
+    debug.reset();
+    redraw();
+    EXPECT_EQ(line(), nullptr);
 }
 
 }  // namespace game_menu_road_test
