@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/attack.hpp"
+#include "game/auto_potion.hpp"
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
@@ -150,6 +151,7 @@ GameEvents& game_events() {
         register_riding_events(t);
         register_weather_events(t);
         register_attack_events(t);
+        register_quick_slot_events(t);
         return t;
     }();
     return table;

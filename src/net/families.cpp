@@ -2,6 +2,7 @@
 // net/<family>_wire files and one line here.
 #include "net/combat_wire.hpp"
 #include "net/game_wire.hpp"
+#include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/quest_wire.hpp"
@@ -19,6 +20,7 @@ void register_message_families(MessageRegistry& registry) {
     register_quest_family(registry);
     register_world_family(registry);
     register_combat_family(registry);
+    register_item_family(registry);
 }
 
 }  // namespace vanto::net
