@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "game/dispatch.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
+#include "net/item_wire.hpp"
 #include "net/wire.hpp"
 #include "platform/log.hpp"
 #include "rules/items.hpp"
@@ -167,6 +169,12 @@ void set_quick_slot(GameState& state, std::size_t slot, std::uint32_t assigned, 
     const bool answered =
         p.state == 1 ? (assigned == 1 && item_id == p.item_id) : p.state == 0 && (assigned & 1u) == 0;
     if (answered) p.state = kShortcutNone;
+}
+
+void register_quick_slot_events(GameEvents& events) {
+    events.rows.on<net::QuickSlotEvent>([](GameState& state, net::QuickSlotEvent& e) {
+        set_quick_slot(state, e.slot, e.assigned, e.item_id);
+    });
 }
 
 void run_standalone_auto_potion(GameState& state, net::NetSession& session, float dt) {

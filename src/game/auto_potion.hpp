@@ -92,6 +92,10 @@ void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t s
 // The server's value of a quick slot; it ends the wait it answers.
 void set_quick_slot(GameState& state, std::size_t slot, std::uint32_t assigned, std::uint32_t item_id);
 
+class GameEvents;
+// The row of the server's quick-slot value (set_quick_slot).
+void register_quick_slot_events(GameEvents& events);
+
 // The in-game step's standalone automatic potion (cooldowns, then at most one drink).
 void run_standalone_auto_potion(GameState& state, net::NetSession& session, float dt);
 // The in-game step's shortcut part: the assignment wait, the held item and the keys.

@@ -6,6 +6,7 @@
 #include "game/attack.hpp"
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
+#include "game/auto_potion.hpp"
 #include "game/characters.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
@@ -166,6 +167,7 @@ GameEvents& game_events() {
         register_summon_events(t);
         register_duel_events(t);
         register_trade_events(t);
+        register_quick_slot_events(t);
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 #include "net/game_wire.hpp"
 #include "net/gm_wire.hpp"
 #include "net/inven_wire.hpp"
+#include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/progress_wire.hpp"
@@ -29,6 +30,7 @@ void register_message_families(MessageRegistry& registry) {
     register_progress_family(registry);
     register_inven_family(registry);
     register_summon_family(registry);
+    register_item_family(registry);
 }
 
 }  // namespace vanto::net

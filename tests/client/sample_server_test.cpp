@@ -166,6 +166,13 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     ASSERT_NE(s.status.own_info_record, nullptr);
     EXPECT_EQ(s.status.own_info_record->name, "Swordsman");
     EXPECT_EQ(s.status.own_info_record->id, s.own_id);
+    // The character's bag holds the potions its automatic potion (on in the
+    // sample's automation settings) drinks when the wolf's bites wear it down.
+    ASSERT_EQ(s.inventory.bag.size(), 2u);
+    EXPECT_EQ(s.inventory.bag[0].item_id, 0x00000002u);
+    EXPECT_EQ(s.inventory.bag[1].item_id, 0x00010002u);
+    EXPECT_EQ(s.inventory.bag[1].cell_x, 1u);
+    EXPECT_TRUE(s.settings.auto_potion.settings.on);
     // Meanwhile the wolf walks its square and the scout back and forth: each
     // is sent along its legs (the corners it heads for) and comes away from
     // where it appeared. How far it gets depends on how many frames the ten

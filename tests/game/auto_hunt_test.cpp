@@ -3,11 +3,13 @@
 // and reads what the hunt sends.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "automation_stage.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/movement.hpp"
+#include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "net/combat_wire.hpp"
 #include "support/combat_messages.hpp"
@@ -194,6 +196,71 @@ TEST_F(HuntStage, ALeftPressPausesThePointerLayoutOnly) {
     press();
     EXPECT_EQ(status(), kHuntSearching);
     EXPECT_FLOAT_EQ(st->auto_hunt.pause_timer, 0.0f);
+}
+
+// The server's kind-9 area sends the hunt out of it when its value names the
+// character (1 to 3: a school plus one; 4 and 5 no one; others everyone): to
+// 6 units past the nearest edge, the other coordinate kept.
+TEST_F(HuntStage, TheHuntLeavesASafeAreaThatAppliesToTheCharacter) {
+    struct Case {
+        float value;
+        std::uint16_t school;
+        bool leaves;
+    };
+    const Case cases[] = {{0, 0, true}, {2, 1, true}, {2, 0, false}, {4, 0, false}, {5, 2, false}};
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    cfg().stay = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.school);
+        st->own_actor.school = c.school;
+        st->own_actor.position = {2, 0, 5};
+        st->own_actor.path.clear();
+        deliver({test::PeerMessage(1112, 40)
+                     .u32(8, kOwn)
+                     .u32(12, 1)
+                     .f32(16, -10)
+                     .f32(20, -10)
+                     .f32(24, 10)
+                     .f32(28, 30)
+                     .u32(32, 9)
+                     .f32(36, c.value)});
+        new_field();
+        start_auto_hunt(*st);
+        steps(1, 0.01f);
+        const auto moves = new_field_of(kMoveRequestType);
+        if (c.leaves) {
+            EXPECT_EQ(status(), kHuntLeavingSafeArea);
+            ASSERT_EQ(moves.size(), 1u);
+            EXPECT_FLOAT_EQ(std::bit_cast<float>(net::get_u32(moves[0], 24)), 16.0f);  // x1 + 6
+            EXPECT_FLOAT_EQ(std::bit_cast<float>(net::get_u32(moves[0], 32)), 5.0f);
+        } else {
+            EXPECT_EQ(status(), kHuntSearching);
+            EXPECT_TRUE(moves.empty());
+        }
+        stop_auto_hunt(*st);
+    }
+}
+
+// The HUD's mount toggle, as a count.
+struct Toggles final : MountToggle {
+    int calls = 0;
+    void toggle_mount(GameState&, net::NetSession&) override { ++calls; }
+};
+
+TEST_F(HuntStage, AMountedHunterAsksToDismountEveryTwoSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    Toggles toggles;
+    register_mount_toggle(&toggles);
+    st->own_actor.mounted = 1;
+    start_auto_hunt(*st);
+    steps(1, 0.05f);
+    EXPECT_EQ(toggles.calls, 1);
+    EXPECT_EQ(status(), kHuntDismounting);
+    steps(38, 0.05f);  // 1.9 s
+    EXPECT_EQ(toggles.calls, 1);
+    steps(12, 0.05f);  // by 2.5 s: at the first decision after the 2 s
+    EXPECT_EQ(toggles.calls, 2);
+    register_mount_toggle(nullptr);
 }
 
 TEST_F(HuntStage, DeathStopsTheHuntOnceWithItsNotice) {

@@ -132,8 +132,8 @@ TEST_F(PotionStage, CtrlQWithNothingHeldAndNoBagCellClearsSlotZero) {
     ASSERT_EQ(sent[0].size(), kQuickSlotClearSize);
     EXPECT_EQ(net::get_u16(sent[0], 8), 0u);
     EXPECT_EQ(st->pending_shortcut.state, 0u);
-    // The server's answer ends the wait and empties the slot.
-    set_quick_slot(*st, 0, 0, 0xFFFFFFFFu);
+    // The server's answer (3329: slot 0 empty) ends the wait and empties the slot.
+    deliver({test::PeerMessage(3329, 18).u16(8, 0).u16(10, 0).u32(14, 0xFFFFFFFFu)});
     EXPECT_EQ(st->pending_shortcut.state, kShortcutNone);
     EXPECT_EQ(st->quick_item_slots[0].set, 0u);
 }
@@ -187,6 +187,30 @@ TEST_F(PotionStage, AnAssignmentWaitsForTheHoldSlotThenConfirmsOrGivesUp) {
     EXPECT_EQ(notices(kShortcutFailedText), 1u);
     EXPECT_TRUE(st->player_state.notices.history.back().alert);
     EXPECT_EQ(new_field_of(kQuickSlotSetType).size(), 0u);
+}
+
+// The server's value of the slot ends the wait only when it is the one asked for.
+TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_potions());
+    FakeBag bag;
+    bag.hovered = BagCell{3, 1};
+    BagRegistered reg(&bag);
+    step(keys({kLeftCtrl, kShortcutKeys[2]}));
+    ASSERT_EQ(st->pending_shortcut.state, 1u);
+    struct Case {
+        std::uint16_t slot, state;
+        std::uint32_t item;
+        bool ends;
+    };
+    for (const Case& c : {Case{1, 1, kHealing, false}, Case{2, 1, kMana, false}, Case{2, 0, kHealing, false},
+                          Case{2, 1, kHealing, true}}) {
+        SCOPED_TRACE(testing::Message() << c.slot << " " << c.state << " " << c.item);
+        deliver({test::PeerMessage(3329, 18).u16(8, c.slot).u16(10, c.state).u32(14, c.item)});
+        EXPECT_EQ(st->pending_shortcut.state == kShortcutNone, c.ends);
+        EXPECT_EQ(st->quick_item_slots[c.slot], (QuickSlot{c.state == 1 ? 1u : 0u, c.item}));
+    }
+    steps(30, 0.25f);
+    EXPECT_EQ(notices(kShortcutFailedText), 0u);
 }
 
 TEST_F(PotionStage, AHeldItemFallsWhenTheBagClosesAndAKeyAssignsIt) {

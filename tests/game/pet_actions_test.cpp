@@ -128,6 +128,33 @@ TEST_F(PetStage, ThePetPicksUpWithinTwelveUnitsAndWalksToFartherLoot) {
     EXPECT_EQ(net::get_u32(second[0], 12), 0x7002u);
 }
 
+// Loot the bag cannot take is passed over: a full bag (6 × 4 cells) takes a
+// healing potion only onto a stack of it with room.
+TEST_F(PetStage, ThePetPassesOverLootTheBagCannotTake) {
+    struct Case {
+        std::uint32_t last_item;
+        bool picked;
+    };
+    ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
+    pet().skill_a = kPickupSkillA;
+    for (const Case& c : {Case{kStamina, false}, Case{kHealing, true}}) {
+        SCOPED_TRACE(c.picked);
+        std::vector<BagEntry> full;
+        for (std::uint16_t i = 0; i < 24; ++i)
+            full.push_back({i == 23 ? c.last_item : kStamina, static_cast<std::uint16_t>(i % 6),
+                            static_cast<std::uint16_t>(i / 6)});
+        fill_bag(full);
+        for (auto& r : st->inventory.bag) r.count = 100;  // the stamina stacks are full
+        st->inventory.bag.back().count = 5;
+        st->inventory.pending_item_pickups.clear();
+        ground_item(0x7005, {0, 0, 15});
+        st->pet.pickup_lists[0] = {{0x7005, {0, 0, 15}, kKindGroundItem}};
+        steps(2, 0.05f);
+        EXPECT_EQ(new_field_of(pet::kPetPickUpType).size(), c.picked ? 1u : 0u);
+        EXPECT_TRUE(st->pet.pickup_lists[0].empty());
+    }
+}
+
 TEST_F(PetStage, APickUpSkillInSlotBAloneAsksEveryTwoSeconds) {
     ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
     pet().skill_a = 0xFFFFFFFFu;

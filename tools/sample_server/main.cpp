@@ -237,12 +237,24 @@ private:
             joining = read32(m, 8);
             const Character* c = find(joining);
             send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
-                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 100).u32(192, 100).b);
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 100).u32(192, 100)
+                        .u32(196, 80).u32(200, 80).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
+            // The bag (join list kind 2): five healing and five mana potions,
+            // which the automatic potion drinks when the wolf's bites bring the
+            // points under its marks.
+            Message bag(1035, 16 + 2 * 80);
+            bag.u32(8, 2).u32(12, 2);
+            for (std::uint32_t i = 0; i < 2; ++i) {
+                const std::size_t at = 16 + 80 * i;
+                bag.u32(at, i == 0 ? kHealingPotion : kManaPotion).u32(at + 4, kNoItem).u16(at + 32, 5);
+                bag.u16(at + 72, std::uint16_t(i)).u16(at + 74, 0);
+            }
+            send(r, bag.b);
             send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
                         .u16(40, links[kField].listener.port()).b);
         } else if (r == kField && type == 1033 && joining != 0) {
@@ -280,6 +292,11 @@ private:
                         unsigned(read32(m, 12)), unsigned(read32(m, 16)));
             std::fflush(stdout);
             send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
+        } else if (r == kField && type == 3292 && m.size() >= 12) {
+            // The potion road (docs/protocol.md, "Automation"): logged, the bag keeps its count.
+            std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(m[8] | m[9] << 8),
+                        unsigned(m[10] | m[11] << 8));
+            std::fflush(stdout);
         } else if (r == kField && type == 3038) {
             std::printf("sample server: attack end 3038\n");
             std::fflush(stdout);
@@ -463,6 +480,8 @@ private:
     static constexpr std::int32_t kSwingDamage = 7;
     static constexpr std::uint32_t kShockFlag = 0x04;
     static constexpr std::int32_t kBiteDamage = 3;
+    static constexpr std::uint32_t kHealingPotion = 0x00000002;
+    static constexpr std::uint32_t kManaPotion = 0x00010002;
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
     std::optional<std::chrono::steady_clock::time_point> next_bite;
