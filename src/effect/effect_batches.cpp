@@ -49,11 +49,6 @@ void push_effect_batch(EffectBatchList& list, std::string_view texture, std::opt
     list.batches.push_back(std::move(b));
 }
 
-void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
-    list.vertices.push_back(v);
-    if (!list.batches.empty()) ++list.batches.back().vertex_count;
-}
-
 void push_effect_quad_tested(EffectBatchList& list, std::string_view texture, std::uint8_t blend_mode,
                              float colour_factor, const math::Vec3 (&corners)[4], const math::Vec2 (&uvs)[4],
                              PackedColour colour, std::int8_t border_flag) {
