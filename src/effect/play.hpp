@@ -74,6 +74,8 @@ struct EffectStore {
     std::map<std::string, LineToBoneEntry> line_to_bone;
     // The effect groups and particle emitters started for character effects.
     std::map<std::string, CharGroupEntry> char_groups;
+    // Counts the character-effect updates; the entries a list names take its number.
+    std::uint64_t char_effect_pass = 0;
     CueStates cues;  // of the instances' sound cues
     float clock = 0;
     std::uint64_t vertex_hint = 0;
