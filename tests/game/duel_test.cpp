@@ -3,7 +3,9 @@
 // and the lost connection; and the options a new challenge starts from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "audio/named_sound.hpp"
@@ -67,7 +69,11 @@ TEST_F(Duel, AStartSetsUpTheDuelWithItsRingSoundAndNotice) {
     }
     EXPECT_FALSE(st->tick.trade.session.request_box.has_value());
     EXPECT_EQ(st->tick.trade.window_waiting, 0);
-    EXPECT_EQ(sounds->played, (std::vector<std::string>{"count5.wav"}));
+    // The ring's markers are the sample fire, whose loop sounds play as well.
+    std::vector<std::string> duel_sounds;
+    std::ranges::copy_if(sounds->played, std::back_inserter(duel_sounds),
+                         [](const std::string& s) { return s != "fire_loop.wav"; });
+    EXPECT_EQ(duel_sounds, (std::vector<std::string>{"count5.wav"}));
     ASSERT_FALSE(sounds->stopped.empty());
     EXPECT_EQ(sounds->stopped.front(), audio::hash_name(kDuelFirstCount));  // a count still playing ends first
     ASSERT_TRUE(st->tick.duel_count_sound.has_value());
