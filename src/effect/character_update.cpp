@@ -179,6 +179,7 @@ void group_path(EffectStore& store, const CharEffectDesc& d) {
             entry.own_group = particle_group(d);
             EffectInstance fresh;
             fresh.id = take_effect_id();
+            fresh.seed = take_effect_seed(store);
             build_node_states(fresh.nodes, entry.own_group->nodes);
             fresh.target = d.target;
             fresh.group = entry.own_group;

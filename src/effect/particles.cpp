@@ -272,6 +272,7 @@ void attach_children(Frame& fr, DrawScratch& scratch) {
         auto* child = new EffectInstance;
         child->group = it->second;
         child->id = fr.inst.id;
+        child->seed = fr.inst.seed;
         put_translation(child->world, q.position);
         ++*counter;
         q.child = std::shared_ptr<EffectInstance>(child, [counter](EffectInstance* c) {
@@ -295,7 +296,7 @@ void move_children(Frame& fr, EvalContext& ctx) {
         ctx.scratch.path.clear();
         EvalContext sub{ctx.store, ctx.view, ctx.list, child, ctx.scratch, child.elapsed};
         std::size_t index = 0;
-        for (const auto& node : child.group->nodes) evaluate_effect_node(sub, node, index, mc, fr.inst.id);
+        for (const auto& node : child.group->nodes) evaluate_effect_node(sub, node, index, mc, fr.inst.seed);
         ctx.scratch.path = std::move(path);
     }
 }
