@@ -192,6 +192,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // The summon family.
         {4403, 72},  {4404, 12}, {4406, 40}, {4408, 29}, {4409, 16}, {4411, 116}, {4412, 116}, {4413, 42},
         {4414, 42},  {4417, 12}, {4418, 12}, {4419, 12}, {4420, 12}, {4421, 12}, {4422, 12},
+        // The item family's quick-slot value.
+        {3329, 18},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
