@@ -87,7 +87,7 @@ Result<void> deflate_rows(std::vector<std::uint8_t>& out, std::span<const std::u
             z.next_out = out.data() + had;
             z.avail_out = static_cast<uInt>(kOutStep);
             status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            out.resize(out.size() - z.avail_out);
+            out.resize(had + (kOutStep - z.avail_out));
         } while (status == Z_OK && (z.avail_in > 0 || z.avail_out == 0 || last));
     }
     deflateEnd(&z);
