@@ -5,7 +5,7 @@
 // of the same events between two vectors and three plain copies of the frame
 // input.
 // Goals: no heap call of the frame's own once warm; the geometry calls
-// together under 5 us.
+// together under 5 us; the input and draw passes under 20 us.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -137,5 +137,33 @@ void BM_AnchorInputCopies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnchorInputCopies)->Unit(benchmark::kMicrosecond);
+
+// One frame's window input pass and draw pass with every handler and row
+// filled by an empty feature and nothing open (the anchor is the input copies
+// above). Goals: no heap call of the frame's own, under 20 us.
+void BM_InputAndDrawPass(benchmark::State& state) {
+    platform::Clock clock;
+    net::NetSession session = offline_session(clock);
+    CountingWorld world;
+    hud::GameFrame frame;
+    std::uint8_t overlay = hud::kOverlayGame;
+    ui::UiDrawList list;
+    for (std::size_t i = 0; i < hud::kInputSlots; ++i)
+        frame.set_input_handler(static_cast<hud::InputSlot>(i),
+                                [](hud::FramePass&, const ui::FrameInput& in) { return in.wheel == 12345; });
+    for (std::size_t i = 0; i < hud::kDrawSlots; ++i)
+        frame.set_draw_row(static_cast<hud::DrawSlot>(i), [](const hud::FramePass&, ui::UiDrawList&) {});
+    frame.set_key_binding([](const ui::FrameInput& in) { return in; });
+    const hud::FrameContext context{.session = session, .world = world, .clock = clock, .width = kW, .height = kH,
+                                    .overlay_mode = overlay};
+    ui::FrameInput input;
+    input.cursor = {900, 40};
+    input.left = ui::kButtonPressed;
+    frame.update_game_frame(context, input, list);
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) frame.update_game_frame(context, input, list);
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_InputAndDrawPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -68,6 +68,9 @@ public:
     // The window's size in pixels, given before each frame's update: the
     // game viewport the tick places screen figures in.
     virtual void set_view_size(std::int32_t width, std::int32_t height) { (void)width, (void)height; }
+    // The interface's size (the window's divided by the interface scale), in
+    // which the frame input, the HUD and the windows are placed.
+    virtual void set_interface_size(std::array<std::uint32_t, 2> size) { (void)size; }
     // The game's frame saw the agent connection closed (taken once).
     virtual bool take_connection_lost() { return false; }
     // The controller's loading screen is up this frame (set before update).

@@ -58,8 +58,10 @@ void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
 void StageScreen::update() {
     if (!frame_) return;
     finish_map_change();
-    const hud::FrameResult r = frame_->run(input_, static_cast<std::uint32_t>(view_width_),
-                                           static_cast<std::uint32_t>(view_height_), list_, map_loading_);
+    const auto view_w = static_cast<std::uint32_t>(view_width_), view_h = static_cast<std::uint32_t>(view_height_);
+    const bool scaled = interface_size_[0] != 0 && interface_size_[1] != 0;
+    const hud::FrameResult r = frame_->run(input_, scaled ? interface_size_[0] : view_w,
+                                           scaled ? interface_size_[1] : view_h, list_, map_loading_, view_w, view_h);
     // The frame pushed its notice; the controller opens the one disconnect box.
     if (r.disconnect_box) connection_lost_ = true;
     if (r.end == hud::FrameEnd::logout) leave_ = r.logout_request;

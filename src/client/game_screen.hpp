@@ -37,6 +37,7 @@ public:
     ScreenLook look() const override { return {true}; }
     bool take_connection_lost() override;
     void set_view_size(std::int32_t width, std::int32_t height) override;
+    void set_interface_size(std::array<std::uint32_t, 2> size) override { interface_size_ = size; }
     std::optional<std::uint8_t> take_leave_request() override;
     void set_map_loading(bool loading) override { map_loading_ = loading; }
     // The in-game frame (none without a session).
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<StageFrame> frame_;
     ui::UiDrawList list_;
     std::int32_t view_width_ = 0;  // until the controller gives the window's size
+    std::array<std::uint32_t, 2> interface_size_{};  // 0: the view size
     std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;

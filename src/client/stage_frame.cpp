@@ -74,6 +74,18 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     // makes the next frame take no turn.
     gestures_.on_reset([this] { state_.tick.previous_cursor = {-1, -1}; });
     frame_.connection_lost().connect([this] { cards_.reset(); });
+    // Movable panels: their input back in their default place, their drawing
+    // moved to where the player put them.
+    frame_.set_panel_input([this](std::uint32_t element, const ui::FrameInput& in) {
+        const hud::HudView view = hud_view();
+        return hud::map_input_to_hud_panel(view, element, panel_size_[0], panel_size_[1], in);
+    });
+    frame_.set_panel_placer([this](ui::UiDrawList& list, std::uint32_t element) {
+        if (!loan_.fonts) return;
+        const hud::HudView view = hud_view();
+        auto held = loan_.fonts->hold();
+        hud::draw_hud_panel(list, view, *held, element, panel_size_[0], panel_size_[1]);
+    });
     register_menu();
     register_debug_line();
     register_reward_box();
@@ -195,12 +207,15 @@ void StageFrame::register_debug_line() {
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
-                                 ui::UiDrawList& out, bool map_loading) {
+                                 ui::UiDrawList& out, bool map_loading, std::uint32_t world_width,
+                                 std::uint32_t world_height) {
     const hud::FrameContext context{.session = session_,
                                     .world = world_,
                                     .clock = *session_.clock,
                                     .width = width,
                                     .height = height,
+                                    .world_width = world_width,
+                                    .world_height = world_height,
                                     .offline = state_.offline,
                                     .touch_layout = state_.settings.touch_layout,
                                     .overlay_mode = overlay_,
@@ -209,6 +224,7 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple,
                                     .text_entry_active = loan_.entry && loan_.entry->active,
                                     .shared_entry_active = loan_.entry && loan_.entry->active};
+    panel_size_ = {width, height};
     last_ = frame_.update_game_frame(context, input, out);
     // A field probe that went out this frame is what the next answer measures.
     if (frame_.probe().sent != probes_seen_ && frame_.probe().last_sent)

@@ -75,8 +75,9 @@ public:
     StageFrame& operator=(const StageFrame&) = delete;
 
     // One redraw at the view's size: the frame's list replaces `out`.
+    // The world gets its own viewport (the window's size) when given.
     hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out,
-                         bool map_loading = false);
+                         bool map_loading = false, std::uint32_t world_width = 0, std::uint32_t world_height = 0);
     // How the last frame ended.
     const hud::FrameResult& last_result() const { return last_; }
 
@@ -110,6 +111,7 @@ private:
     StageRewardBag bag_;
     hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
+    std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;
     std::uint32_t probes_seen_ = 0;
 };

@@ -219,7 +219,7 @@ bool GameFrame::try_exclusive(const FrameContext& context, FramePass& pass, std:
     for (std::size_t i = first; i <= last; ++i) {
         const ExclusiveWindow& w = exclusive_[i];
         if (!w.guard || !w.guard(pass)) continue;
-        context.world.world_update(idle_input(pass.main, true), context.width, context.height, true);
+        context.world.world_update(idle_input(pass.main, true), context.world_w(), context.world_h(), true);
         out.clear();
         if (w.draw) w.draw(pass, out);
         result.end = FrameEnd::exclusive;
@@ -242,7 +242,7 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
     }
     // 3. Map loading: the world goes on, the screen shows no interface.
     if (context.map_loading) {
-        world.world_update(idle_input(input, false), context.width, context.height, true);
+        world.world_update(idle_input(input, false), context.world_w(), context.world_h(), true);
         result.end = FrameEnd::map_loading;
         return result;
     }
@@ -265,7 +265,7 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
     if (death_ && death_(pass)) {
         if (try_exclusive(context, pass, 0, 0, out, result)) return result;
         // Without a registered death path the world still runs once.
-        world.world_update(idle_input(pass.main, true), context.width, context.height, true);
+        world.world_update(idle_input(pass.main, true), context.world_w(), context.world_h(), true);
         result.end = FrameEnd::exclusive;
         result.path = ExclusivePath::death;
         return result;
@@ -306,7 +306,7 @@ bool GameFrame::take_path(const FrameContext& context, FramePass& pass, Exclusiv
                           ui::UiDrawList& out, FrameResult& result) {
     const ExclusiveWindow& w = exclusive_[static_cast<std::size_t>(path)];
     if (!w.guard || !w.guard(pass)) return false;
-    context.world.world_update(idle, context.width, context.height, true);
+    context.world.world_update(idle, context.world_w(), context.world_h(), true);
     out.clear();
     if (w.draw) w.draw(pass, out);
     result.end = FrameEnd::exclusive;
@@ -639,7 +639,7 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
                 pass.interface_has_input = has_input;
                 pk_hold_ = pass.pk_hold;
                 context.world.set_pk_hold(pass.pk_hold);
-                context.world.world_update(pass.working, context.width, context.height, has_input);
+                context.world.world_update(pass.working, context.world_w(), context.world_h(), has_input);
                 break;
             case S::count: break;
         }

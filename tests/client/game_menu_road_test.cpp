@@ -240,7 +240,7 @@ protected:
     void expect_picture(const char* name) {
         redraw();
         namespace gpu = platform::gpu;
-        const std::uint32_t w = client->screen_size[0], h = client->screen_size[1];
+        const std::uint32_t w = W(), h = H();  // the list is in interface units
         ui::UiDrawList l;
         ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xFF1E2A22u);
         l.insert(l.end(), list().begin(), list().end());
@@ -275,6 +275,19 @@ TEST_F(GameMenuPicture, Pointer1024x768FoldedAndUnfolded) {
     ASSERT_TRUE(menu().open);
     hover(cell(index_of("Bag")));
     ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_unfolded_1024x768.png"));
+}
+
+TEST_F(GameMenuPicture, Touch1280x720WithAnEntryPressed) {
+    const test::ScopedEnv slots("VANTO_SLOTS", std::optional<std::string>("Mobile"));
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_TRUE(state().settings.touch_layout);
+    EXPECT_GT(client->ui_scale, 1.0f);  // the interface is scaled: the menu follows its units
+    tap(touch_button());
+    ASSERT_TRUE(menu().open);
+    const ui::UiRect skill = cell(index_of("Skill"));
+    touch_down(skill.left + skill.width / 2, skill.top + skill.height / 2);
+    EXPECT_EQ(menu().pressed_action, static_cast<std::uint8_t>(hud::MenuAction::skill));
+    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_touch_pressed_1280x720.png"));
 }
 
 TEST_F(GameMenuPicture, ScrollBarAt800x360) {

@@ -324,5 +324,22 @@ TEST_F(GameMenuFrame, WindowsThatKeepTheMenuFolded) {
     }
 }
 
+// With the party window open the menu still unfolds on the pointer layout and
+// is hidden on the touch layout.
+TEST_F(GameMenuFrame, ThePartyWindowHidesTheMenuOnTheTouchLayoutOnly) {
+    window(ui::GateEntry::party) = true;
+    for (bool touch_layout : {false, true}) {
+        SCOPED_TRACE(touch_layout);
+        menu.state().open = false;
+        touch = touch_layout;
+        const HudView view{.touch_layout = touch_layout};
+        frame.set_input_handler(InputSlot::game_menu, [this, view](FramePass& pass, const ui::FrameInput& in) {
+            return menu.handle_game_menu_input({frame.gate(), view, pass.width, pass.height}, in, pass.logout_request);
+        });
+        tap(menu_button_rect(view, width, height));
+        EXPECT_EQ(menu.state().open, !touch_layout);
+    }
+}
+
 }  // namespace
 }  // namespace vanto::hud

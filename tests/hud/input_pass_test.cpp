@@ -7,6 +7,7 @@
 
 #include "hud/client.hpp"
 #include "hud/frame_fixture.hpp"
+#include "hud/hud.hpp"
 
 namespace vanto::hud {
 namespace {
@@ -180,6 +181,38 @@ TEST_F(InputPass, TheClubWindowSeesTheKeysRequestInTheSameFrame) {
     in.keys[kClubKey] = ui::kKeyPressed;
     run(in);
     EXPECT_EQ(seen, 1u);
+}
+
+// A click on a moved target panel reaches the player menu at the panel's
+// default place; the map-move dialog before it gets the screen's coordinates.
+TEST_F(InputPass, AMovedPanelsClickReachesItsOwnerAtTheDefaultPlace) {
+    settings::HudLayout layout;
+    layout.pc_panels[kTargetPanel - kFirstHudPanel] = {1, 0.5f, 0.5f, 2.0f};
+    HudProviders providers;
+    providers.target_panel_rect = [] { return std::optional<ui::UiRect>(ui::UiRect::from_xywh(412, 8, 200, 50)); };
+    HudView view;
+    view.saved = &layout;
+    view.providers = &providers;
+    frame.set_panel_input([&](std::uint32_t element, const ui::FrameInput& in) {
+        return map_input_to_hud_panel(view, element, width, height, in);
+    });
+    const HudPanelPlacement placed = hud_panel_rect(view, kTargetPanel, width, height);
+    ASSERT_TRUE(placed.present);
+    ui::FrameInput menu_in, move_in;
+    frame.set_input_handler(InputSlot::player_menu, [&](FramePass&, const ui::FrameInput& in) {
+        menu_in = in;
+        return false;
+    });
+    frame.set_input_handler(InputSlot::map_move, [&](FramePass&, const ui::FrameInput& in) {
+        move_in = in;
+        return false;
+    });
+    // A point a quarter into the placed panel is a quarter into the default one.
+    const float x = placed.placed.left + placed.placed.width / 4, y = placed.placed.top + placed.placed.height / 4;
+    run(click(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)));
+    EXPECT_NEAR(menu_in.cursor[0], placed.default_rect.left + placed.default_rect.width / 4, 1.0);
+    EXPECT_NEAR(menu_in.cursor[1], placed.default_rect.top + placed.default_rect.height / 4, 1.0);
+    EXPECT_EQ(move_in.cursor, (std::array<std::int32_t, 2>{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}));
 }
 
 // The exclusive windows of the pass: each that stays open after its
