@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -620,8 +621,11 @@ namespace character_detail {
 void attach_records(const skin::SkinnedModel& m, std::size_t slot, std::span<const CharEffectRecord> records,
                     std::string_view piece_name, std::size_t& number, std::string_view owner,
                     std::vector<CharEffectDesc>& list) {
+    // The record's key is built in one buffer; a descriptor copies what it keeps.
+    thread_local std::string key;
     for (const CharEffectRecord& r : records) {
-        const std::string key = fmt::format("{}/{}/{}/{}", owner, slot, piece_name, number++);
+        key.clear();
+        fmt::format_to(std::back_inserter(key), "{}/{}/{}/{}", owner, slot, piece_name, number++);
         switch (r.kind) {
         case kGroupOnBone: group_on_bone(m, slot, r, key, list); break;
         case kBoneTrail: bone_trail(m, slot, r, key, list); break;
