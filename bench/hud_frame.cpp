@@ -5,7 +5,8 @@
 // of the same events between two vectors and three plain copies of the frame
 // input.
 // Goals: no heap call of the frame's own once warm; the geometry calls
-// together under 5 us; the input and draw passes under 20 us.
+// together under 5 us; the input and draw passes under 20 us; the unfolded
+// game menu's drawing under 100 us.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,9 +14,12 @@
 #include "alloc_count.hpp"
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
+#include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
 #include "net/session.hpp"
 #include "settings/key_bindings.hpp"
+#include "ui/font.hpp"
+#include "ui/input_gate.hpp"
 
 namespace {
 
@@ -165,5 +169,31 @@ void BM_InputAndDrawPass(benchmark::State& state) {
     vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
 }
 BENCHMARK(BM_InputAndDrawPass)->Unit(benchmark::kMicrosecond);
+
+// The unfolded game menu drawn into a list kept from frame to frame, with the
+// built-in fonts (the anchor is the input copies above). Goal: under 100 us.
+void BM_UnfoldedMenuDraw(benchmark::State& state) {
+    ui::FontCell fonts{[] {
+        ui::FontSystem f;
+        ui::set_font_style(f, 3);
+        return f;
+    }()};
+    ui::InputGate gate;
+    const hud::HudView view;
+    hud::GameMenu menu;
+    menu.state().open = true;
+    const hud::GameMenuView v{gate, view, kW, kH};
+    ui::UiDrawList list;
+    menu.draw_game_menu(list, fonts, v);
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) {
+        list.clear();
+        menu.draw_game_menu(list, fonts, v);
+        benchmark::DoNotOptimize(list.data());
+    }
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+    state.counters["commands"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_UnfoldedMenuDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
