@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "game/world_input.hpp"
 #include "land/navi.hpp"
 #include "render/camera.hpp"
 #include "skin/actor.hpp"
@@ -185,20 +186,8 @@ bool box_in_view(const math::Mat4& vp, math::Vec3 p, float a, float b) {
 }
 
 math::Vec3 character_draw_eye(const GameState& state) {
-    render::CameraInputs in;
-    in.position = state.own_actor.position;
-    in.display_offset = state.own_actor.display_offset;
-    in.yaw = state.camera_yaw;
-    in.pitch = state.camera_pitch;
-    in.distance = state.camera_distance;
+    render::CameraInputs in = game_camera_inputs(state);
     in.fog = state.map.fog;
-    if (state.map.navigation_mesh) {
-        const land::NavigationMesh* nav = &*state.map.navigation_mesh;
-        in.ground_height = [nav](math::Vec3 p) -> std::optional<float> {
-            if (const auto hit = land::navmesh_ground_height(*nav, p.x, p.y, p.z)) return hit->y;
-            return std::nullopt;
-        };
-    }
     const render::CameraPose pose = render::camera_pose(in);
     math::Vec3 eye = pose.eye;
     eye.y = std::max(eye.y, pose.target.y + kEyeAboveTarget);
