@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "game/world_input.hpp"
-#include "land/navi.hpp"
 #include "render/camera.hpp"
 #include "skin/actor.hpp"
 #include "skin/anim.hpp"
