@@ -1,17 +1,29 @@
 #include "audio/named_sound.hpp"
 
+#include <cmath>
+
 namespace vanto::audio {
+
+std::uint64_t fnv_fold_u64(std::uint64_t state, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        state ^= (v >> (8 * i)) & 0xFF;
+        state *= 0x100000001b3ull;
+    }
+    return state;
+}
+
+int saturating_pan(float v, int most) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<float>(most)) return most;
+    if (v <= -static_cast<float>(most)) return -most;
+    return static_cast<int>(v);
+}
 
 std::uint64_t hash_name(std::string_view name) {
     std::uint64_t h = 0;
     for (unsigned char b : name) h = h * 131 + b;
     std::uint64_t f = 0xcbf29ce484222325ull;
-    const auto feed = [&f](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            f ^= (v >> (8 * i)) & 0xFF;
-            f *= 0x100000001b3ull;
-        }
-    };
+    const auto feed = [&f](std::uint64_t v) { f = fnv_fold_u64(f, v); };
     feed(static_cast<std::uint64_t>(name.size()));
     feed(h);
     return f | 1;

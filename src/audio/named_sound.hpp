@@ -25,6 +25,13 @@ inline constexpr std::uint8_t kSoundCategoryEnvironment = 1;
 // little-endian u64), with bit 0 set.
 std::uint64_t hash_name(std::string_view name);
 
+// Folds the eight bytes of `v`, low byte first, into a 64-bit FNV-1a state:
+// how sound keys are made from numbers (emitters, effect cues, quest sounds).
+std::uint64_t fnv_fold_u64(std::uint64_t state, std::uint64_t v);
+
+// A pan value cut to -most .. most; not a number pans to the middle (0).
+int saturating_pan(float v, int most);
+
 // Where sounds go. The mixer implements it; until then nothing plays.
 class SoundOutput {
 public:

@@ -12,24 +12,8 @@ namespace vanto::effect {
 namespace effect_sound_detail {
 
 constexpr std::uint64_t kCueKeyBasis = 0xC61CC61711FC9210ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 // A side vector shorter than this leaves the sound in the middle.
 constexpr float kTinySide = 0.000001f;
-
-std::uint64_t fnv_u64(std::uint64_t h, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        h ^= (v >> (8 * i)) & 0xFFu;
-        h *= kFnvPrime;
-    }
-    return h;
-}
-
-int saturating_pan(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(kSoundMostPan)) return kSoundMostPan;
-    if (v <= -static_cast<float>(kSoundMostPan)) return -kSoundMostPan;
-    return static_cast<int>(v);
-}
 
 math::Vec3 vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
@@ -76,7 +60,7 @@ SoundPlacement place_sound(math::Vec3 at, float radius, math::Vec3 ear, math::Ve
         p.volume = std::max(1.0f - kSoundFalloff * (dist - radius) / radius, kSoundLeastVolume);
     const math::Vec3 side{-forward.z, 0, forward.x};
     const float n = math::length(side);
-    p.pan = n < kTinySide ? 0 : saturating_pan(kSoundPanPerUnit * math::dot(side * (1 / n), d));
+    p.pan = n < kTinySide ? 0 : audio::saturating_pan(kSoundPanPerUnit * math::dot(side * (1 / n), d), kSoundMostPan);
     return p;
 }
 
@@ -88,7 +72,7 @@ void play_sound_at(std::uint64_t key, std::string_view name, math::Vec3 at, floa
 }
 
 std::uint64_t effect_cue_key(std::uint64_t instance_id, std::uint64_t node) {
-    return fnv_u64(fnv_u64(kCueKeyBasis, instance_id), node) | 1u;
+    return audio::fnv_fold_u64(audio::fnv_fold_u64(kCueKeyBasis, instance_id), node) | 1u;
 }
 
 void run_sound_cues(EffectStore& store) {

@@ -9,24 +9,8 @@ namespace vanto::game {
 namespace map_sound_detail {
 
 constexpr std::uint64_t kEmitterKeyBasis = 0x0FCEB2D8302D806Bull;
-constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
 // A view shorter than this across leaves every emitter in the middle.
 constexpr float kTinyView = 0.000001f;
-
-std::uint64_t fnv_u64(std::uint64_t h, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        h ^= (v >> (8 * i)) & 0xFFu;
-        h *= kFnvPrime;
-    }
-    return h;
-}
-
-int saturating_pan(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(kEmitterMostPan)) return kEmitterMostPan;
-    if (v <= -static_cast<float>(kEmitterMostPan)) return -kEmitterMostPan;
-    return static_cast<int>(v);
-}
 
 math::Vec3 vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
@@ -45,7 +29,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 using namespace map_sound_detail;
 
 std::uint64_t emitter_sound_key(std::uint64_t map_id, std::uint64_t index) {
-    return fnv_u64(fnv_u64(kEmitterKeyBasis, map_id), index) | 1u;
+    return audio::fnv_fold_u64(audio::fnv_fold_u64(kEmitterKeyBasis, map_id), index) | 1u;
 }
 
 EmitterPlacement place_emitter(math::Vec3 at, float radius, math::Vec3 target, math::Vec3 eye) {
@@ -64,7 +48,7 @@ EmitterPlacement place_emitter(math::Vec3 at, float radius, math::Vec3 target, m
     if (len < kTinyView) return p;
     const float nx = rx / len, nz = rz / len;
     const float d0 = nx * target.x + nz * target.z;
-    p.pan = saturating_pan(kEmitterPanPerUnit * (nx * at.x + nz * at.z - d0));
+    p.pan = audio::saturating_pan(kEmitterPanPerUnit * (nx * at.x + nz * at.z - d0), kEmitterMostPan);
     return p;
 }
 
@@ -76,10 +60,10 @@ void update_map_sounds(GameState& state, float dt) {
     const math::Vec3 eye = vec(reading.listener->eye);
     const bool on = reading.levels.environment != 0;
     const auto out = audio::sound_output();
-    const std::uint64_t base = fnv_u64(kEmitterKeyBasis, amb.map_id);
+    const std::uint64_t base = audio::fnv_fold_u64(kEmitterKeyBasis, amb.map_id);
     for (std::size_t i = 0; i < amb.emitters.size(); ++i) {
         const land::MapSound& e = amb.emitters[i];
-        const std::uint64_t key = fnv_u64(base, i) | 1u;
+        const std::uint64_t key = audio::fnv_fold_u64(base, i) | 1u;
         const float reach = e.max_range + kEmitterRangeMargin;
         const bool in_range = on && std::abs(target.x - e.position.x) <= reach &&
                               std::abs(target.y - e.position.y) <= reach && std::abs(target.z - e.position.z) <= reach;

@@ -12,14 +12,6 @@ namespace vanto::lobby {
 
 namespace map_change_detail {
 
-std::uint64_t fnv_u64(std::uint64_t state, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        state ^= (v >> (8 * i)) & 0xFF;
-        state *= 0x100000001b3ull;
-    }
-    return state;
-}
-
 bool keeps_state_music(const MapChangeView& view) {
     const std::uint32_t s = view.special_state;
     if (std::find(kMusicKeepingStates.begin(), kMusicKeepingStates.end(), s) == kMusicKeepingStates.end()) return false;
@@ -66,8 +58,7 @@ void snap_position(MapChangeView& view) {
 }  // namespace map_change_detail
 
 std::uint64_t quest_sound_id(std::uint64_t key, std::uint64_t index) {
-    using map_change_detail::fnv_u64;
-    return fnv_u64(fnv_u64(kQuestSoundSeed, key), index) | 1;
+    return audio::fnv_fold_u64(audio::fnv_fold_u64(kQuestSoundSeed, key), index) | 1;
 }
 
 MapChangeStep run_map_change(MapChangeView& view, bool loading_screen_up, const MapChangeServices& services) {
