@@ -190,6 +190,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // The combat family: most read 0 past their end.
         {3043, 8},   {3044, 8},  {4416, 24}, {3041, 8},  {3042, 8},  {3505, 8},  {4415, 16}, {3037, 8},
         {3504, 8},   {3506, 8},
+        // The item family's quick-slot value.
+        {3329, 18},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
