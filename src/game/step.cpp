@@ -207,7 +207,7 @@ void send_battle_pass_request(GameState& state, net::NetSession& session, std::u
     net::MessageBuilder b(kBattlePassType, kBattlePassSize);
     b.u32(8, bp.request_counter).u8(12, action).u8(13, value_a).u16(14, value_b).u16(16, value_c);
     b.text(18, bp.pass_id, kBattlePassIdBytes);
-    b.u32(50, bp.state_value);
+    b.u64(50, bp.state_value);
     net::send_field(session, b.view());
     bp.pending_id = bp.request_counter;
     const auto now = session.clock->now();

@@ -12,7 +12,10 @@
 #include "game/auto_attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
+#include "game/map_sound.hpp"
 #include "game/movement.hpp"
+#include "game/previews.hpp"
+#include "game/own_summons.hpp"
 #include "game/sinks.hpp"
 #include "game/sound_listener.hpp"
 #include "game/step.hpp"
@@ -231,7 +234,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 2: the equipment-slot layout flags join with the character window.
     // 3. Stat-point request time-out.
     stat_timeout(state, dt);
-    // 4: the preview models join here.
+    // 4. Preview models.
+    update_previews(state, session, dt, view_width, view_height);
     // 5. Option sync.
     option_sync(state, session);
     // 6.
@@ -292,10 +296,13 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
     // 35. The own pet.
     if (g_pet_step) g_pet_step->run_pet_step(state, session, dt);
-    // 36: summons join here.
-    // 37. Sound: the listener (the actors' queued sounds, the map's emitters and
-    // the effect music join here).
+    // 36. Own summons.
+    run_own_summons(state, session, dt);
+    // 37. Sound: the listener, the map's emitters and the effect music (the
+    // actors' queued sounds join here).
     place_sound_listener(state);
+    update_map_sounds(state, dt);
+    update_effect_music(state);
     // 38. Damage numbers.
     damage_numbers(state, dt, view_width, view_height);
 }

@@ -15,4 +15,12 @@ void register_item_family(MessageRegistry& registry) {
     registry.add(item_msg::kQuickSlotValue, item_msg::kQuickSlotValueMin, item_wire_detail::quick_slot_value);
 }
 
+void send_slot_flags(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y,
+                     const std::array<std::uint8_t, kSlotFlagCount>& flags) {
+    MessageBuilder b(kSlotFlagsType, kSlotFlagsSize);
+    b.u16(kHeaderSize, cell_x).u16(kHeaderSize + 2, cell_y);
+    for (std::size_t i = 0; i < kSlotFlagCount; ++i) b.u32(kHeaderSize + 4 + 4 * i, flags[i] != 0 ? 1u : 0u);
+    send_field(session, b.view());
+}
+
 }  // namespace vanto::net
