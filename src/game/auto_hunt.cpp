@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/actors.hpp"
 #include "game/auto_potion.hpp"
@@ -317,12 +318,15 @@ void leave_safe_area(GameState& state, net::NetSession& session, const std::arra
 }
 
 void start_auto_hunt(GameState& state) {
+    // A new hunt starts its counts and timers again; the window's class
+    // filter and the button's animation stay.
     AutoHuntState& h = state.auto_hunt;
-    const std::uint32_t button_state = h.button_state;
-    const float button_timer = h.button_timer;
-    h = AutoHuntState{};
-    h.button_state = button_state;
-    h.button_timer = button_timer;
+    AutoHuntState fresh;
+    fresh.class_filter = h.class_filter;
+    fresh.class_id = h.class_id;
+    fresh.button_state = h.button_state;
+    fresh.button_timer = h.button_timer;
+    h = std::move(fresh);
     h.on = true;
     h.centre = state.own_actor.position;
     auto_hunt_detail::set_status(state, kHuntSearching);

@@ -21,6 +21,7 @@
 #include "client/bootstrap.hpp"
 #include "client/frame_road.hpp"
 #include "game/attack.hpp"
+#include "game/auto_potion.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
 #include "client/selftest.hpp"
@@ -188,7 +189,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // attack clip plays with a blow owed to the own character, and the hit
     // follows. (The flinch at the blow is the game's own timing, shown over the
     // loopback peer; here the server's wall clock runs apart from the game's.)
-    bool swung = false, hit = false;
+    bool swung = false, hit = false, drank = false;
     const std::uint32_t own_points = s.player_state.points[0];
     for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
         redraw();
@@ -206,6 +207,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         swung = swung || (clip && clip->kind == 4 && wolf.pending_strike.present &&
                           wolf.pending_strike.target_id == now.own_id);
         hit = hit || now.player_state.points[0] != own_points || !now.damage_numbers.entries.empty();
+        // The bites bring the points under the automatic potion's mark: it drinks
+        // the healing potion (its 5 s cooldown starts with the request).
+        drank = drank || now.auto_potion.bars[game::kBarHp] > 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(stage_state()->player_map.contains(501));
@@ -216,6 +220,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_GT(scout_moved, 1.0f);
     EXPECT_TRUE(swung);
     EXPECT_TRUE(hit);
+    EXPECT_TRUE(drank);
     // An own swing at the wolf is answered with a shock hit: the wolf's points
     // drop and the shock effect runs in the game's effect store, which the
     // world scene draws.

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "automation_stage.hpp"
 #include "game/auto_hunt.hpp"
@@ -325,6 +326,47 @@ TEST_F(HuntStage, WithTheStandalonePotionOnOnlyAutoDetectedBarsDrink) {
     cfg().auto_detect = {};
     steps(100, 0.05f);
     EXPECT_TRUE(new_field_of(kPotionUseType).empty());
+}
+
+// What makes a monster a hunt target, one condition at a time.
+TEST_F(HuntStage, AHuntTargetIsALivingMonsterTheHuntMayReach) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    wolf_at(kWolf, {0, 0, 125});  // radius 120 + 10 from the centre at most
+    wolf_at(kWolf + 1, {0, 0, 131});
+    start_auto_hunt(*st);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::uint32_t id;
+        std::uint16_t kind;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a wolf in reach", [] {}, kWolf, kKindMonster, true},
+        {"as another kind", [] {}, kWolf, kKindNpc, false},
+        {"past the radius and its slack", [] {}, kWolf + 1, kKindMonster, false},
+        {"past the radius without stay", [&] { cfg().stay = false; }, kWolf + 1, kKindMonster, true},
+        {"the class filter on its class", [&] { st->auto_hunt.class_filter = true; st->auto_hunt.class_id = kWolfClass; },
+         kWolf, kKindMonster, true},
+        {"the class filter on another class", [&] { st->auto_hunt.class_id = kWolfClass + 1; }, kWolf, kKindMonster,
+         false},
+        {"a duel", [&] { st->auto_hunt.class_filter = false; st->in_duel = true; }, kWolf, kKindMonster, false},
+        {"a safe zone", [&] { st->in_duel = false; st->own_actor.exemption_2 = 1; }, kWolf, kKindMonster, false},
+        {"skipped", [&] { st->own_actor.exemption_2 = 0; st->auto_hunt.skipped.push_back({kWolf, 3}); }, kWolf,
+         kKindMonster, false},
+        {"dead", [&] { st->auto_hunt.skipped.clear(); st->creature_map.at(kWolf).dead = 1; }, kWolf, kKindMonster,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(is_valid_hunt_target(*st, c.id, c.kind), c.valid);
+    }
+    // A new hunt keeps the window's class filter.
+    st->auto_hunt.class_filter = true;
+    start_auto_hunt(*st);
+    EXPECT_TRUE(st->auto_hunt.class_filter);
+    EXPECT_EQ(st->auto_hunt.class_id, kWolfClass + 1);
 }
 
 TEST_F(HuntStage, NearbyTargetsAreLivingVisibleMonstersWithinReachNearestFirst) {

@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "automation_stage.hpp"
+#include "game/step.hpp"
 #include "pet/actions.hpp"
 
 namespace vanto::game {
@@ -255,6 +256,41 @@ TEST_F(PetStage, AWornCardSendsTheFeedingAndAnUnansweredUpgradeAsksForTheCard) {
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_EQ(net::get_u32(upgrades[0], 8), kHealing);
     EXPECT_EQ(net::get_u32(upgrades[0], 12), 0xABCDu);
+}
+
+// The pet window's summon, as a log.
+struct Summons final : pet::PetSummoner {
+    std::vector<PetCardRef> asked;
+    void request_pet_summon(GameState&, net::NetSession&, const PetCardRef& card) override { asked.push_back(card); }
+};
+
+// After a map change the pet is summoned again once, in the first frame after
+// landing on the map the change armed it for, with the card found in the bag.
+TEST_F(PetStage, ThePetIsSummonedAgainOnceAfterTheMapChangeItWaitedFor) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
+    Summons summons;
+    pet::register_pet_summoner(&summons);
+    st->own_pet.reset();
+    fill_bag({{kHealing, 0, 0}, {kCard, 3, 2}});
+    st->inventory.bag[1].serial = 77;
+    const std::uint32_t loads = st->tick.ride.map_loads;
+    st->pet.resummon = {.wanted = true, .map_loads = loads + 1, .card = {77, kCard, 5, 7}, .card_known = true};
+    steps(3, 0.05f);
+    EXPECT_TRUE(summons.asked.empty());  // another map's load
+    st->pet.resummon.map_loads = loads;
+    clear_landing(*st);  // the map move lands anew
+    steps(3, 0.05f);
+    EXPECT_TRUE(summons.asked.empty());
+    steps(10, 0.05f);
+    ASSERT_EQ(summons.asked.size(), 1u);
+    EXPECT_EQ(summons.asked[0].serial, 77u);
+    EXPECT_EQ(summons.asked[0].item_id, kCard);
+    EXPECT_EQ(summons.asked[0].main, 5u);
+    EXPECT_EQ(summons.asked[0].sub, 7u);
+    EXPECT_FALSE(st->pet.resummon.wanted);
+    steps(10, 0.05f);
+    EXPECT_EQ(summons.asked.size(), 1u);
+    pet::register_pet_summoner(nullptr);
 }
 
 class PetPotions : public PetStage {

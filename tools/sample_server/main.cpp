@@ -237,16 +237,16 @@ private:
             joining = read32(m, 8);
             const Character* c = find(joining);
             send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
-                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 100).u32(192, 100)
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 40).u32(192, 100)
                         .u32(196, 80).u32(200, 80).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
-            // The bag (join list kind 2): five healing and five mana potions,
-            // which the automatic potion drinks when the wolf's bites bring the
-            // points under its marks.
+            // The bag (join list kind 2): five healing and five mana potions.
+            // The character starts at 40 of 100 HP, so the wolf's second bite
+            // brings it under the automatic potion's mark (35 %) and it drinks.
             Message bag(1035, 16 + 2 * 80);
             bag.u32(8, 2).u32(12, 2);
             for (std::uint32_t i = 0; i < 2; ++i) {
