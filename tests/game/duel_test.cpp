@@ -3,6 +3,7 @@
 // and the lost connection; and the options a new challenge starts from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,9 @@ TEST_F(Duel, AStartSetsUpTheDuelWithItsRingSoundAndNotice) {
     }
     EXPECT_FALSE(st->tick.trade.session.request_box.has_value());
     EXPECT_EQ(st->tick.trade.window_waiting, 0);
-    EXPECT_EQ(sounds->played, (std::vector<std::string>{"count5.wav"}));
+    ASSERT_FALSE(sounds->played.empty());
+    EXPECT_EQ(sounds->played.front(), "count5.wav");  // the ring's own effect sounds may follow
+    EXPECT_EQ(std::ranges::count(sounds->played, std::string("count5.wav")), 1);
     ASSERT_FALSE(sounds->stopped.empty());
     EXPECT_EQ(sounds->stopped.front(), audio::hash_name(kDuelFirstCount));  // a count still playing ends first
     ASSERT_TRUE(st->tick.duel_count_sound.has_value());
