@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kSampleSummonClass = 0x00000005;
 // The duel area's radius and the ring and appear effects (effect groups of the sample).
 inline constexpr float kSampleDuelRadius = 30.0f;
 inline constexpr std::string_view kSampleDuelBound = "fire.egp";
-inline constexpr std::string_view kSampleSummonAppear = "power_shock08.egp";
+inline constexpr std::string_view kSampleSummonAppear = "fire.egp";
 // The class's name line for the crow string table.
 extern const std::string_view kSampleSummonCrowStrings;
 
