@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "game/attack.hpp"
+#include "game/battle_pass.hpp"
+#include "game/codex.hpp"
+#include "game/auto_potion.hpp"
 #include "game/characters.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
@@ -13,6 +16,9 @@
 #include "game/summons.hpp"
 #include "game/weather.hpp"
 #include "game/movement.hpp"
+#include "game/own_status.hpp"
+#include "game/purchase.hpp"
+#include "game/replies.hpp"
 #include "game/world_events.hpp"
 #include "platform/log.hpp"
 
@@ -153,9 +159,15 @@ GameEvents& game_events() {
         register_riding_events(t);
         register_weather_events(t);
         register_attack_events(t);
+        register_status_events(t);
+        register_reply_events(t);
+        register_purchase_events(t);
+        register_battle_pass_events(t);
+        register_codex_events(t);
         register_summon_events(t);
         register_duel_events(t);
         register_trade_events(t);
+        register_quick_slot_events(t);
         return t;
     }();
     return table;

@@ -18,13 +18,17 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "hud/pending_text.hpp"
+#include "game/automation_state.hpp"
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
 #include "game/input_state.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
+#include "game/reply_records.hpp"
 #include "game/sinks.hpp"
+#include "game/status_state.hpp"
 #include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
 #include "land/weather.hpp"
@@ -287,6 +291,8 @@ struct GameState {
     worldmap::WorldMapState minimap;
     std::vector<LandSkinObject> land_skin_objects;
     rules::AmbientSounds<land::MapSound> ambient_sounds;
+    // The quest-item effect kind the music was last chosen for (game/map_sound.hpp).
+    std::uint32_t effect_music_kind = 0;
     // The running effects; effects of an actor are stopped by their ids
     // (effect::remove_effects_of) when the actor goes.
     effect::EffectStore effects;
@@ -317,6 +323,13 @@ struct GameState {
     ClubPart club;
     ChatLog chat;
     QuestBook quests;
+    // The reply families' records (reply_records.hpp) and what they leave
+    // for the in-game frame: result texts, the card request time, the modal box.
+    hud::FrameFeedback frame_feedback;
+    ShopPurchase shop_purchase;
+    LockerMove locker_move;
+    GmToolState gm_tool;
+    CodexBook codex;
     // The player's settings files as read at this entry.
     EntrySettings settings;
 
@@ -362,6 +375,9 @@ struct GameState {
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;
+    // The shell's clock, lent at the build; the reply handlers stamp their
+    // records with it.
+    const platform::Clock* clock = &platform::system_clock();
 
     // Field events: the table they are dispatched with (none: the program's,
     // game/dispatch.hpp), and what the dispatcher's own rows keep.
@@ -414,9 +430,26 @@ struct GameState {
         FieldPlayer actor;
         std::string name;
         std::uint32_t id = 0;
+        // The own pet's: the number its upgrade carries, the bag key of its
+        // card, its satiety (its skills work only above 0) and its two skills.
+        std::uint32_t key = 0;
+        std::uint32_t card_key = 0;
+        std::int32_t satiety = 0;
+        std::uint32_t skill_a = 0xFFFFFFFFu;
+        std::uint32_t skill_b = 0xFFFFFFFFu;
+        std::uint8_t slot_b_unlocked = 0;  // bit 0
     };
     std::optional<PetRecord> own_pet;
+    // The own character's automation (automation_state.hpp).
+    AutoHuntState auto_hunt;
+    AutoPotionCooldowns auto_potion;
+    PendingShortcut pending_shortcut;
+    HeldBagItem held_bag_item;
+    PetActionState pet;
     IdMap<PetRecord> pets;
+    // The own character's standing, the answers about it and the preview
+    // figures (own_status.hpp, previews.hpp).
+    StatusState status;
 };
 
 // The own character's empty record as a join makes it: every number zero,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "audio/named_sound.hpp"
+#include "game/codex.hpp"
 #include "game/tick.hpp"
 #include "game/weather.hpp"
 #include "land/map_load.hpp"
@@ -16,6 +17,7 @@
 #include "rules/exptable.hpp"
 #include "skin/anim.hpp"
 #include "game/characters.hpp"
+#include "game/map_marks.hpp"
 #include "worldmap/minimap.hpp"
 
 namespace vanto::game {
@@ -23,6 +25,16 @@ namespace vanto::game {
 namespace stage_build_detail {
 
 ClubMarks* g_club_marks = nullptr;
+
+// The map marks read the lent texture index, or one indexed for this stage.
+MapMarkSource map_mark_source(const StageResources& res) {
+    MapMarkSource source{res.root, &res.keys, res.textures, nullptr};
+    if (!source.textures) {
+        source.own_textures = std::make_shared<const data::TextureIndex>(data::index_texture_folder(res.root));
+        source.textures = source.own_textures.get();
+    }
+    return source;
+}
 
 // Runs the load on a thread of its own while the caller's wait step runs on
 // this one; without a wait step the load runs here.
@@ -211,6 +223,9 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
 
     // 19. Quick item slots.
     for (std::size_t i = 0; i < kQuickSlots; ++i) s.quick_item_slots[i] = {j.quick_slots[i].set, j.quick_slots[i].item_id};
+    s.status.clock = &res.clock;
+    s.status.marks_source = map_mark_source(res);
+    s.map_mark_texts = build_map_mark_texts(s.status.marks_source, s.map_list, j.map_marks);
 
     // 21. to 27. The map parts, sounds and music.
     if (hooks.stop_named_sound) {
@@ -231,6 +246,8 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
 
     // 20. and 29. The rest at its entry values; the join record kept whole.
     s.logic = std::move(logic);
+    s.clock = &res.clock;
+    seed_codex_book(s.codex, *join);
     s.own_info = std::move(join);
     return state;
 }

@@ -13,6 +13,7 @@
 #include "game/keyed_hash.hpp"
 #include "game/trade_records.hpp"
 #include "math/math.hpp"
+#include "net/progress_wire.hpp"
 #include "platform/clock.hpp"
 
 namespace vanto::game {
@@ -68,7 +69,13 @@ struct BattlePassState {
     std::uint32_t request_counter = 0;
     std::uint32_t pending_id = 0;
     std::string pass_id;  // at most kBattlePassIdBytes on the wire
-    std::uint32_t state_value = 0;
+    std::uint64_t state_value = 0;
+    // The last record the server sent that was taken, and when it was taken
+    // (the window's server clock runs from there).
+    std::optional<net::BattlePassRecord> stored;
+    RequestClock stored_at;
+    // The day card the window remembers as selected.
+    std::optional<std::array<std::uint32_t, 2>> card_selection;
 };
 
 struct StatRequest {

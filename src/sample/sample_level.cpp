@@ -128,6 +128,10 @@ LevelFileSpec sample_field_level() {
     spec.spawn_records.push_back(level_spawn_record({0x200, npc, {0, 0, -5}, {}}));
     spec.gates.push_back({"gate_east", 1, {90, 0, -5}, {100, 10, 5}});
     spec.gates.push_back({"gate_west", 2, {-100, 0, -5}, {-90, 10, 5}});
+    // The respawn gates the sample server's join marks name: 3, and 0 for any
+    // gate the level does not have.
+    spec.gates.push_back({"gate_home", 0, {-5, 0, 45}, {5, 10, 55}});
+    spec.gates.push_back({"gate_north", 3, {145, 0, -155}, {155, 10, -145}});
     const std::vector<PlacedEffectRecord> effects{
         {0x100, "fire.egp", {-15, sample_field_height(-15, 12), 12, 0, 45, 0, 1, 1, 1}, {}},
         {0x101, "beam.egp", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 5, 1}, {}},

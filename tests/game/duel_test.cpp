@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "audio/named_sound.hpp"
@@ -68,9 +69,11 @@ TEST_F(Duel, AStartSetsUpTheDuelWithItsRingSoundAndNotice) {
     }
     EXPECT_FALSE(st->tick.trade.session.request_box.has_value());
     EXPECT_EQ(st->tick.trade.window_waiting, 0);
-    ASSERT_FALSE(sounds->played.empty());
-    EXPECT_EQ(sounds->played.front(), "count5.wav");  // the ring's own effect sounds may follow
-    EXPECT_EQ(std::ranges::count(sounds->played, std::string("count5.wav")), 1);
+    // The ring's markers are the sample fire, whose loop sounds play as well.
+    std::vector<std::string> duel_sounds;
+    std::ranges::copy_if(sounds->played, std::back_inserter(duel_sounds),
+                         [](const std::string& s) { return s != "fire_loop.wav"; });
+    EXPECT_EQ(duel_sounds, (std::vector<std::string>{"count5.wav"}));
     ASSERT_FALSE(sounds->stopped.empty());
     EXPECT_EQ(sounds->stopped.front(), audio::hash_name(kDuelFirstCount));  // a count still playing ends first
     ASSERT_TRUE(st->tick.duel_count_sound.has_value());

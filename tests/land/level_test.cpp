@@ -81,7 +81,7 @@ TEST(LevelFile, SampleMapLevelThroughTheMapList) {
     auto level = load_level_file(dir.path(), field->level_file, *keys);
     ASSERT_TRUE(level.has_value()) << error_of(level);
     EXPECT_EQ(level->world_file_name, "sample_field.wld");
-    ASSERT_EQ(level->gates.size(), 2u);
+    ASSERT_EQ(level->gates.size(), 4u);
     EXPECT_EQ(level->gates[0].name, "gate_east");
     EXPECT_EQ(level->gates[1].word1, 2u);
     ASSERT_EQ(level->spawn_points.size(), 4u);
@@ -135,7 +135,7 @@ TEST(LevelFile, BrokenSpawnBlockKeepsGatesAndEffects) {
     auto level = root.load("b.lev", &lines);
     ASSERT_TRUE(level.has_value()) << error_of(level);
     EXPECT_TRUE(level->spawn_points.empty());
-    EXPECT_EQ(level->gates.size(), 2u);
+    EXPECT_EQ(level->gates.size(), 4u);
     EXPECT_EQ(level->effects.size(), 2u);
     bool logged = false;
     for (const auto& l : lines) logged |= l.ends_with("b.lev: map spawns: invalid mob schedule block");
@@ -163,7 +163,9 @@ TEST(PlacedEffects, NameChecks) {
         const std::vector<PlacedEffectRecord> recs{{0x102, c.name, identity_at(0, 0, 0), {}}};
         auto effects = scan_placed_effects(in_range(sample::placed_effect_list(recs)));
         ASSERT_EQ(effects.size(), c.listed ? 1u : 0u) << c.name;
-        if (c.listed) EXPECT_EQ(effects[0].effect_file_name, c.name);
+        if (c.listed) {
+            EXPECT_EQ(effects[0].effect_file_name, c.name);
+        }
     }
 }
 

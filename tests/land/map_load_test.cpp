@@ -99,7 +99,7 @@ TEST(MapLoad, InstanceCopyLoadsTheBaseMap) {
     EXPECT_EQ(m.effects[0].effect_file_name, "Shock_Ring.EGP");  // the land's first
     EXPECT_EQ(m.effects[1].effect_file_name, "fire.egp");
     EXPECT_EQ(m.effects[2].effect_file_name, "beam.egp");
-    EXPECT_EQ(m.level_gates.size(), 2u);
+    EXPECT_EQ(m.level_gates.size(), 4u);
     EXPECT_EQ(m.spawn_points.size(), 4u);
     EXPECT_EQ(m.land_gates.size(), 1u);
     ASSERT_TRUE(m.static_mesh);

@@ -1,0 +1,76 @@
+#pragma once
+// The own character's standing as the field server reports it: points,
+// level, experience, brightness and living points, PK settings, hostile
+// clubs, badges, skill learning and the map marks, each with its notice;
+// and the small answers around it: revive results while dead, kill-streak
+// banners, the field probe's answer, the bonus-time clock, the
+// character-info answer and the workshop item reply. The rows are
+// registered in the field-event dispatcher's table.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "game/status_state.hpp"
+#include "net/event.hpp"
+
+namespace vanto::game {
+
+struct GameState;
+class GameEvents;
+
+// The 32-byte bonus-time event; its decoder belongs to the character
+// windows, which queue it for this row.
+struct BonusTimeEvent {
+    static constexpr net::EventScope kScope = net::EventScope::game;
+    static constexpr int kVariant = 21;
+    std::array<std::uint8_t, 32> bytes{};
+};
+
+inline constexpr std::string_view kAttributesUpdated = "Attributes updated";
+inline constexpr std::string_view kBadgeActive = "That badge is already active";
+inline constexpr std::string_view kBadgeFailed = "Badge could not be changed";
+inline constexpr std::string_view kRespawnUpdated = "Respawn point updated";
+inline constexpr std::string_view kRespawnRefused = "Couldn't set the respawn point here";
+inline constexpr std::string_view kReviveWaitText = "Please wait a moment, then try again";
+inline constexpr float kReviveWait = 1.0f;
+// An inspect answer that asks to be asked again is retried after this long.
+inline constexpr float kInspectRetryDelay = 5.0f;
+inline constexpr std::uint32_t kAttributeLimit = 0xFFFF;
+
+// The notice of a skill-learning result.
+std::string_view skill_learn_text(std::uint32_t result);
+// The death screen's line for a revive-item result other than 1.
+std::string_view revive_item_text(std::uint32_t result);
+// The banner index and the sound name of a kill-streak count of 2 and more.
+struct StreakCue {
+    std::size_t banner = 0;
+    std::string_view sound;
+};
+StreakCue kill_streak_cue(std::uint32_t count);
+
+// Neighbours reached through narrow interfaces, registered by their owners;
+// an empty one does nothing (or answers false).
+struct StatusHandOffs {
+    // The pets feature: resets the node tree of a new character-window figure.
+    std::function<void(skin::SkinnedModel&)> reset_node_tree;
+    // The character windows: applies the 32-byte event to the record.
+    std::function<void(GameState&, BonusTimeRecord&, const std::array<std::uint8_t, 32>&, std::uint16_t level)>
+        apply_bonus_time_event;
+    // The HUD's death screen: whether any of its revive options applies, and
+    // whether it is locked.
+    std::function<bool(const GameState&)> revive_option_applies;
+    std::function<bool(const GameState&)> death_screen_locked;
+};
+StatusHandOffs& status_hand_offs();
+
+// The bonus-time rule of a level change.
+void apply_level_to_bonus_time(BonusTimeRecord& record, std::uint16_t level);
+
+// The field probe went out now (the in-game frame's probe).
+void note_probe_sent(GameState& state, platform::SteadyClock::time_point now);
+
+// The rows of every record above.
+void register_status_events(GameEvents& events);
+
+}  // namespace vanto::game
