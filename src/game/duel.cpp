@@ -13,6 +13,7 @@
 #include "game/dispatch.hpp"
 #include "game/sinks.hpp"
 #include "land/navi.hpp"
+#include "platform/log.hpp"
 
 namespace vanto::game {
 
@@ -98,8 +99,9 @@ void handle_duel_start(GameState& state, net::ByteView m) {
     out->stop_sound_by_id(audio::hash_name(kDuelFirstCount));
     audio::play_named_sound(audio::named_sound_table(), *out, kDuelFirstCount);
     state.tick.duel_count_sound = DuelCountSound{std::string(kDuelFirstCount), 0.0f, kCountSoundLife};
-    push_notice_owned(state.player_state.notices, std::nullopt, fmt::format("Duel with {} — prepare to fight", name),
-                      false);
+    std::string notice = fmt::format("Duel with {} — prepare to fight", name);
+    log::info(kGameLog, "DUEL {} ({} markers)", notice, state.tick.duel->markers.size());
+    push_notice_owned(state.player_state.notices, std::nullopt, std::move(notice), false);
 }
 
 void clear_duel_effects(GameState& state) {

@@ -10,6 +10,7 @@
 #include "game/sinks.hpp"
 #include "land/navi.hpp"
 #include "land/wld.hpp"
+#include "platform/log.hpp"
 
 namespace vanto::game {
 
@@ -226,6 +227,8 @@ void spawn_summon(GameState& state, const net::SummonData& d, bool from_result) 
     if (auto old = state.summon_map.find(d.id); old != state.summon_map.end())
         stop_effect(state, old->second.appear_effect);
     state.summon_map.insert_or_assign(d.id, entry);
+    log::info(kGameLog, "SUMMON {} class {} of player {}{} at ({}, {}, {})", d.id, d.class_id, d.owner_id,
+              from_result ? " (own)" : "", placed.x, placed.y, placed.z);
 }
 
 void remove_summon(GameState& state, std::uint32_t summon_id) {

@@ -38,6 +38,7 @@
 #include "sample/sample_vehicle.hpp"
 #include "sample/sample_quest.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_summons.hpp"
 #include "sample/sample_tables.hpp"
 #include "sample/sample_textures.hpp"
 #include "sample/sample_widgets.hpp"
@@ -938,7 +939,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
-                           sample_skin_file_constants());
+                           sample_skin_file_constants() + sample_duel_constants());
         !r) {
         return r;
     }

@@ -17,6 +17,7 @@
 #include "rules/quest_data.hpp"
 #include "sample/sample_game.hpp"
 #include "sample/sample_hunt.hpp"
+#include "sample/sample_summons.hpp"
 #include "sample/sample_vehicle.hpp"
 #include "sample/sample_quest.hpp"
 #include "rules/skills.hpp"
@@ -157,6 +158,7 @@ std::vector<CrowData> crows() {
     guard.body_radius = 10;
     guard.talk_class = 1;
     add_sample_game_crows(out);
+    add_sample_summon_crows(out);
     return out;
 }
 
@@ -210,7 +212,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     const std::string item_strings =
         std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings);
-    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings);
+    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),

@@ -14,6 +14,7 @@
 #include "rules/logic.hpp"
 #include "rules/skills.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_summons.hpp"
 #include "sample/sample_tables.hpp"
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
@@ -196,7 +197,7 @@ TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
     log::Capture cap(log::Level::info);
     auto r = bootstrap_client(offline_at(root), env_in(dir.path()));
     ASSERT_TRUE(r.has_value());
-    EXPECT_TRUE(cap.contains("rule tables: items 14, skills 7, monsters and NPCs 4, quests 2, experience levels 20, "
+    EXPECT_TRUE(cap.contains("rule tables: items 14, skills 7, monsters and NPCs 5, quests 2, experience levels 20, "
                              "codex entries 1"));
     ASSERT_NE(r->logic, nullptr);
     EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00000001), "Short Sword");
@@ -205,6 +206,7 @@ TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
     EXPECT_EQ(rules::crow_name_of(r->logic->crows, 0x00000001), "Grey Wolf");
     // The game stage's additions, with their names from the string tables.
     EXPECT_EQ(rules::crow_name_of(r->logic->crows, sample::kSampleTraderClass), "Wandering Trader");
+    EXPECT_EQ(rules::crow_name_of(r->logic->crows, sample::kSampleSummonClass), "Spirit Ally");
     EXPECT_EQ(rules::crow_name_of(r->logic->crows, sample::kSampleCrierClass), "Town Crier");
     EXPECT_EQ(rules::item_name_of(r->logic->items, sample::kSampleDancerBlade), "Dancer's Blade");
     const rules::SkillData* rally = rules::find_skill_data(r->logic->skills, sample::kSampleRally);

@@ -112,7 +112,8 @@ TEST(SampleServer, SelftestPassesAgainstIt) {
 // The run command's road: log in, start the first character, and the game
 // stage follows; the server's field script brings two players, a wolf and a
 // guard into view (player 501's early update applied), the wolf and player
-// 502 walk, and player 501 leaves after its ten seconds.
+// 502 walk, player 502's summon comes into view, player 502 starts a duel and
+// asks to trade, and player 501 leaves after its ten seconds.
 class SampleServerRoad : public FrameRoad {};
 
 TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
@@ -221,6 +222,17 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_TRUE(swung);
     EXPECT_TRUE(hit);
     EXPECT_TRUE(drank);
+    // Within those seconds the scout's summon came into view, the scout started
+    // a duel with its ring around the own character, and asked to trade.
+    {
+        const game::GameState& now = *stage_state();
+        EXPECT_EQ(log.count("SUMMON 701 class 5 of player 502 at"), 1);
+        EXPECT_TRUE(now.summon_map.contains(701));
+        EXPECT_EQ(log.count("DUEL Duel with Scout — prepare to fight (24 markers)"), 1);
+        EXPECT_TRUE(now.in_duel);
+        ASSERT_TRUE(now.tick.trade.session.request_box.has_value());
+        EXPECT_EQ(now.tick.trade.session.request_box->requester_id, 502u);
+    }
     // An own swing at the wolf is answered with a shock hit: the wolf's points
     // drop and the shock effect runs in the game's effect store, which the
     // world scene draws.

@@ -243,3 +243,31 @@ TEST(DuelOptionBytes, TravelInTheirOrder) {
 
 }  // namespace duel_test
 }  // namespace vanto::game
+
+namespace vanto::game {
+namespace duel_ground_test {
+
+using summon_stage::SummonStage;
+namespace sm = test::summon;
+
+// On a map with a navigation mesh the ring's markers and a summon stand on the ground.
+class DuelOnGround : public SummonStage {};
+
+TEST_F(DuelOnGround, MarkersAndSummonsStandOnTheMesh) {
+    ASSERT_NO_FATAL_FAILURE(enter_on(sloped_field(), effect_logic()));
+    ASSERT_TRUE(st->map.navigation_mesh.has_value());
+    place_player(300, std::nullopt).label = "Bob";
+    deliver({sm::duel_start(1, 300, {0, 50, 0}, 1)});
+    ASSERT_TRUE(st->tick.duel.has_value());
+    ASSERT_EQ(st->tick.duel->markers.size(), kDuelRingMarkers);
+    for (std::uint64_t id : st->tick.duel->markers) {
+        const effect::EffectInstance* e = effect::find_instance(st->effects.instances, id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(e->world.m[3][1], sloped_ground(e->world.m[3][0]), 1e-3f);
+    }
+    foreign_summon(80, {10, 50, 0});
+    EXPECT_NEAR(actor(80)->position.y, sloped_ground(10), 1e-3f);
+}
+
+}  // namespace duel_ground_test
+}  // namespace vanto::game

@@ -11,7 +11,10 @@
 #include "combat_stage.hpp"
 #include "game/summons.hpp"
 #include "net/summon_wire.hpp"
+#include "land/navi.hpp"
+#include "sample/sample_maps.hpp"
 #include "support/sample_client_root.hpp"
+#include "support/serial_writer.hpp"
 #include "support/summon_messages.hpp"
 
 namespace vanto::game::summon_stage {
@@ -31,6 +34,33 @@ protected:
         logic->constants.confront_bound = "fire.egp";
         logic->constants.confront_one_dist = 30.0f;
         return logic;
+    }
+
+    // A field whose ground rises 0.1 per unit of x (height 5 at x = 0).
+    static land::LoadedMap sloped_field() {
+        const std::vector<std::array<float, 3>> v{
+            {-1000, -95, -1000}, {1000, 105, -1000}, {1000, 105, 1000}, {-1000, -95, 1000}};
+        const std::vector<std::array<std::uint32_t, 3>> t{{0, 3, 2}, {0, 2, 1}};
+        test::SerialWriter wr("LAND.MAN", 0x115);
+        wr.bytes(sample::navmesh_section_bytes(sample::navmesh_section_from_triangles(v, t)));
+        auto file = test::open_written(wr);
+        auto mesh = land::read_navigation_mesh_section(file);
+        EXPECT_TRUE(mesh && *mesh);
+        land::LoadedMap map = land::fresh_loaded_map("sloped field");
+        if (mesh && *mesh) map.navigation_mesh = std::move(**mesh);
+        return map;
+    }
+    static float sloped_ground(float x) { return 0.1f * x + 5.0f; }
+    // As enter(), on that map.
+    void enter_on(land::LoadedMap map, std::shared_ptr<const rules::GameLogicData> logic) {
+        auto record = join(kOwn, kMap, "Ann", {});
+        ASSERT_NE(record, nullptr);
+        auto state = test_fixture::build_stage(std::move(record), std::move(map));
+        state->logic = std::move(logic);
+        st = state.get();
+        screen = std::make_unique<client::StageScreen>(std::move(state), &s);
+        screen->set_view_size(1024, 768);
+        test::pump(s, peer, 5);
     }
 
     sm::SummonSpec spec(std::uint32_t id, std::array<float, 3> at, std::uint32_t owner = kOwn) const {

@@ -14,6 +14,7 @@
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_summons.hpp"
 #include "sample/sample_vehicle.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/temp_dir.hpp"
@@ -105,7 +106,8 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     for (const Crow& c : {Crow{0x00000001, "Grey Wolf", 2, 0, "sample_wolf.chf", 8},
                           Crow{0x00000002, "Village Guard", 1, 1, "sample_guard.chf", 10},
                           Crow{sample::kSampleTraderClass, "Wandering Trader", 2, 2, "sample_m.chf", 6},
-                          Crow{sample::kSampleCrierClass, "Town Crier", 1, 1, "sample_w.chf", 0}}) {
+                          Crow{sample::kSampleCrierClass, "Town Crier", 1, 1, "sample_w.chf", 0},
+                          Crow{sample::kSampleSummonClass, "Spirit Ally", 2, 0, "sample_m.chf", 5}}) {
         SCOPED_TRACE(c.name);
         const CrowData* d = find_crow_data(crows, c.id);
         ASSERT_NE(d, nullptr);
@@ -115,7 +117,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(d->chf_file, c.chf);
         EXPECT_EQ(d->body_radius, c.radius);
     }
-    EXPECT_EQ(crows.size(), 4u);
+    EXPECT_EQ(crows.size(), 5u);
 
     EXPECT_EQ(load_codex_table(dir.path(), keys).records.size(), 1u);
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);

@@ -2,7 +2,8 @@
 // running the client against the sample client root: it answers the lobby road
 // (server list, login, the character list of two characters with their looks,
 // create and delete, the join up to game complete, then a field script of
-// players and creatures coming into view, walking and leaving) from the documented
+// players, creatures and a summon coming into view, walking and leaving, a duel
+// and a trade request) from the documented
 // message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
 #include <array>
@@ -321,6 +322,14 @@ private:
             std::printf("sample server: ride request %u\n", unsigned(m[8]));
             std::fflush(stdout);
             send(kField, Message(1163, 14).u32(8, 1).u8(12, m[8]).u8(13, 0).b);
+        } else if (r == kField && type == kTradeRequest && m.size() >= 12) {
+            // The trade road (docs/protocol.md, "Summon family"): every trade request opens.
+            std::printf("sample server: trade request 3372 to %u\n", unsigned(read32(m, 8)));
+            std::fflush(stdout);
+            send(kField, Message(3373, 16).u32(8, read32(m, 8)).u32(12, 0).b);
+        } else if (r == kField && (type == kSummonMove || type == kSummonStop)) {
+            std::printf("sample server: own summon report %u (%zu bytes)\n", type, m.size());
+            std::fflush(stdout);
         } else if (r == kField && type == 4577 && m.size() >= 12) {
             // The character-info request: the profile of the own character
             // (result 2, the short layout of 1,884 bytes).
@@ -366,9 +375,16 @@ private:
         send(kField, Message(1165, 12).u32(8, 1).b);
         send(kField, Message(1166, 17).u32(8, 1).u16(12, kSampleMap & 0xFFFF).u16(14, kSampleMap >> 16).u8(16, 1).b);
         send(kField, Message(1167, 20).u32(8, 0x10).b);
+        // The scout's summon comes into view beside it (fresh: its appear effect plays).
+        send(kField, Message(4412, 116).u32(8, kSummonId).u32(12, kSampleSummonClass).u32(20, 502).u32(24, kSampleMap)
+                         .f32(32, -25.0f).f32(40, 25.0f).f32(52, -1.0f).f32(56, -25.0f).f32(64, 25.0f)
+                         .u32(68, 0x08).u32(80, 200).u32(88, 1).b);
         const auto now = std::chrono::steady_clock::now();
         leave_due = now + kLeaveAfter;
         next_bite = now + kBiteEvery;
+        summon_walk = now + kSummonLeg;
+        duel_due = now + kDuelAfter;
+        trade_due = now + kTradeAfter;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
         walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
@@ -465,6 +481,22 @@ public:
             w.at = (w.at + 1) % w.corners.size();
             w.next = now + w.leg;
         }
+        if (summon_walk && now >= *summon_walk && links[kField].socket.valid()) {
+            // The summon walks back and forth beside its owner.
+            summon_walk = now + kSummonLeg;
+            summon_out = !summon_out;
+            send(kField, Message(4406, 40).u32(8, kSummonId).f32(24, summon_out ? -15.0f : -25.0f).f32(32, 25.0f)
+                             .u32(36, 0x02).b);
+        }
+        if (duel_due && now >= *duel_due && playing != 0) {
+            // The scout duels the own character: the ring around the point between them.
+            duel_due.reset();
+            send(kField, Message(3408, 44).u32(8, 1).u32(12, 502).f32(16, -10.0f).f32(24, 10.0f).u8(29, 1).b);
+        }
+        if (trade_due && now >= *trade_due && playing != 0) {
+            trade_due.reset();
+            send(kField, Message(3374, 12).u32(8, 502).b);
+        }
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
@@ -491,6 +523,19 @@ private:
     static constexpr auto kScoutLeg = std::chrono::milliseconds(3000);
     std::optional<std::chrono::steady_clock::time_point> leave_due;
     std::vector<Walker> walkers;
+    // The summon, duel and trade road.
+    static constexpr std::uint32_t kSampleSummonClass = 5;  // crow 005/000
+    static constexpr std::uint32_t kSummonId = 701;
+    static constexpr std::uint32_t kTradeRequest = 3372;
+    static constexpr std::uint32_t kSummonMove = 4405;
+    static constexpr std::uint32_t kSummonStop = 4407;
+    static constexpr auto kSummonLeg = std::chrono::milliseconds(2000);
+    static constexpr auto kDuelAfter = std::chrono::seconds(4);
+    static constexpr auto kTradeAfter = std::chrono::seconds(6);
+    std::optional<std::chrono::steady_clock::time_point> summon_walk;
+    std::optional<std::chrono::steady_clock::time_point> duel_due;
+    std::optional<std::chrono::steady_clock::time_point> trade_due;
+    bool summon_out = false;
 };
 
 }  // namespace
