@@ -12,6 +12,7 @@
 #include "audio/named_sound.hpp"
 #include "combat_stage.hpp"
 #include "game/attack.hpp"
+#include "game/dispatch.hpp"
 #include "game/map_marks.hpp"
 #include "game/own_status.hpp"
 #include "game/previews.hpp"
@@ -190,6 +191,21 @@ TEST_F(StatusRoad, ExperienceLossFreePkAndBadgeResults) {
     EXPECT_EQ(on_screen()[on_screen().size() - 2].text, kBadgeActive);
     EXPECT_EQ(on_screen().back().text, kBadgeFailed);
     EXPECT_TRUE(on_screen().back().alert);
+}
+
+TEST_F(StatusRoad, FreePkClearsTheHostileClubsOnlyWithItsFlag) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    deliver({sm::hostile_club_added(44, 1, 0, ""), sm::free_pk(2, 0)});
+    EXPECT_EQ(st->status.free_pk, 2u);
+    EXPECT_EQ(st->hostile_clubs.size(), 1u);
+    deliver({sm::free_pk(0, 1), sm::hostile_club_removed(99)});
+    EXPECT_EQ(st->status.free_pk, 0u);
+    EXPECT_TRUE(st->hostile_clubs.empty());
+    // A follow-up event it carries is handled after it.
+    net::FreePkSet boxed{std::make_unique<net::Event>(net::BrightnessSet{40}), 1, 0};
+    dispatch_game_event(*st, net::Event(std::move(boxed)));
+    EXPECT_EQ(st->status.free_pk, 1u);
+    EXPECT_EQ(st->status.brightness, 40u);
 }
 
 TEST_F(StatusRoad, JoinMarksReadAsMapNamesWithGridCellsAndFollowTheirEvents) {
