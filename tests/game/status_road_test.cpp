@@ -546,6 +546,42 @@ TEST_F(StatusRoad, InspectAnswersRetryLaterOrTakeTheRecord) {
     EXPECT_EQ(st->status.inspect.status, kInspectGivenUp);
 }
 
+TEST_F(StatusRoad, TheInspectFigureIsKeptForTheSameEquipmentAndNeverBuiltWhenPrivate) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    test::world::PlayerSpec p;
+    p.id = 501;
+    p.map_id = test_fixture::kListedMap;
+    p.worn = {{1, 0xFFFFFFFFu}};
+    deliver({test::world::player_appear(p)});
+    open_inspect(*st, s, 501);
+    sm::InfoSpec answer;
+    answer.id = 501;
+    answer.items[0] = 7;
+    deliver({sm::character_info(answer)});
+    auto& figure = st->status.inspect.figure;
+    ASSERT_TRUE(figure.model.has_value());
+    figure.model->scale = 7.0f;  // a mark a rebuilt model would not carry
+    deliver({sm::character_info(answer)});
+    ASSERT_TRUE(figure.model.has_value());
+    EXPECT_EQ(figure.model->scale, 7.0f);
+
+    answer.items[0] = 8;
+    deliver({sm::character_info(answer)});
+    ASSERT_TRUE(figure.model.has_value());  // built again by the tick
+    EXPECT_NE(figure.model->scale, 7.0f);
+    figure.model->scale = 7.0f;
+    answer.second_weapon_set = 1;
+    deliver({sm::character_info(answer)});
+    ASSERT_TRUE(figure.model.has_value());
+    EXPECT_NE(figure.model->scale, 7.0f);
+
+    answer.private_flag = 1;
+    deliver({sm::character_info(answer)});
+    EXPECT_FALSE(figure.model.has_value());
+    ASSERT_NE(st->status.inspect.record, nullptr);
+    EXPECT_EQ(st->status.inspect.record->private_flag, 1u);
+}
+
 TEST_F(StatusRoad, TheRingKeepsTheLast32Ids) {
     ASSERT_NO_FATAL_FAILURE(enter());
     for (std::uint32_t id = 1; id <= 33; ++id) request_entity_info(*st, s, id);
