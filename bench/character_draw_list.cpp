@@ -4,11 +4,14 @@
 // other half show their cached items moved. The anchor runs the same 250 full
 // model updates alone, so the difference is the list's own work (culling,
 // bands, the cache copies and moves, the effect keys); the second anchor adds
-// the poses of the wolves that are not updated. Heap calls per pass
-// are reported beside the time.
+// the poses of the wolves that are not updated. The own-work case runs the
+// list and that second anchor interleaved and reports their difference per
+// pass (the goal: under 200 µs). Heap calls per pass are reported beside the time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -117,11 +120,75 @@ void anchor(benchmark::State& state, bool with_poses) {
     }
     bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(passes), "pass");
 }
+// The list's own work measured directly: each iteration runs one list pass
+// on one crowd and the updates-and-poses anchor on a twin crowd, timed
+// apart, so both see the same machine load; the counters give both per pass
+// and their difference, in the thread's CPU time.
+// The thread's CPU time: a busy machine's waits do not count.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec));
+    }
+};
+
+void BM_DrawListOwnWork(benchmark::State& state) {
+    using Clock = ThreadClock;
+    auto s = crowd();
+    auto twin = crowd();
+    std::vector<game::FieldPlayer*> half, other_half;
+    int i = 0;
+    for (auto& [id, c] : twin->creature_map) (i++ % 2 == 0 ? half : other_half).push_back(&c);
+    std::vector<skin::MeshDrawRecord> out;
+    for (int k = 0; k < 2; ++k) {
+        out.clear();
+        game::collect_character_draw_items(*s, std::nullopt, false, out);
+    }
+    Clock::duration list_time{}, anchor_time{};
+    std::uint64_t passes = 0;
+    for (auto _ : state) {
+        walk(*s);
+        walk(*twin);
+        const auto t0 = Clock::now();
+        out.clear();
+        game::collect_character_draw_items(*s, std::nullopt, false, out);
+        benchmark::DoNotOptimize(out.data());
+        const auto t1 = Clock::now();
+        auto own = skin::update_actor_model(twin->own_actor, {}, {}, false);
+        benchmark::DoNotOptimize(own.data());
+        for (game::FieldPlayer* c : half) {
+            auto items = skin::update_actor_model(*c, {}, {}, false);
+            benchmark::DoNotOptimize(items.data());
+        }
+        for (game::FieldPlayer* c : other_half) {
+            skin::SkinnedModel& m = *c->model;
+            math::Mat4 scale = math::Mat4::identity();
+            scale.m[0][0] = scale.m[1][1] = scale.m[2][2] = m.scale;
+            m.world = math::mul_mat4(scale, skin::actor_world_matrix(*c));
+            skin::sample_skeleton_pose(m, m.world);
+        }
+        const auto t2 = Clock::now();
+        list_time += t1 - t0;
+        anchor_time += t2 - t1;
+        ++passes;
+    }
+    const auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(passes);
+    };
+    state.counters["list_us"] = us(list_time);
+    state.counters["anchor_us"] = us(anchor_time);
+    state.counters["own_work_us"] = us(list_time) - us(anchor_time);
+}
+
 void BM_DrawListAnchorModelUpdates(benchmark::State& state) { anchor(state, false); }
 void BM_DrawListAnchorUpdatesAndPoses(benchmark::State& state) { anchor(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_DrawListMiddleBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListOwnWork)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawListAnchorModelUpdates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawListAnchorUpdatesAndPoses)->Unit(benchmark::kMicrosecond);

@@ -80,17 +80,32 @@ void set_sound_output(std::shared_ptr<SoundOutput> output) {
 
 void SoundListenerRecord::place(const SoundListener& listener) {
     std::lock_guard lock(mutex_);
+    locks_.fetch_add(1, std::memory_order_relaxed);
     listener_ = listener;
 }
 
 void SoundListenerRecord::clear() {
     std::lock_guard lock(mutex_);
+    locks_.fetch_add(1, std::memory_order_relaxed);
     listener_.reset();
 }
 
 std::optional<SoundListener> SoundListenerRecord::get() const {
     std::lock_guard lock(mutex_);
+    locks_.fetch_add(1, std::memory_order_relaxed);
     return listener_;
+}
+
+SoundListenerRecord::Reading SoundListenerRecord::read() const {
+    std::lock_guard lock(mutex_);
+    locks_.fetch_add(1, std::memory_order_relaxed);
+    return {listener_, levels_};
+}
+
+void SoundListenerRecord::set_levels(const SoundLevels& levels) {
+    std::lock_guard lock(mutex_);
+    locks_.fetch_add(1, std::memory_order_relaxed);
+    levels_ = levels;
 }
 
 SoundListenerRecord& shared_sound_listener() {
@@ -124,6 +139,11 @@ void note_bgm_name(std::string_view name) {
 void stop_bgm() {
     sound_output()->stop_music();
     note_bgm_name({});
+}
+
+void play_bgm(std::string_view name) {
+    note_bgm_name(name);
+    sound_output()->play_music(name);
 }
 
 }  // namespace vanto::audio

@@ -3,6 +3,7 @@
 // "thunder", PICKUP_ITEM ...) to its sound file, and the narrow sound output
 // the key player hands the sound to.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@ namespace vanto::audio {
 // Sound categories of the player's sound settings.
 inline constexpr std::uint8_t kSoundCategoryEffect = 0;
 inline constexpr std::uint8_t kSoundCategoryWeather = 1;
+// The map's ambient emitters share the weather's channel: the environment.
+inline constexpr std::uint8_t kSoundCategoryEnvironment = 1;
 
 // The id a named sound is registered, played and stopped under: a base-131
 // hash of the bytes, then 64-bit FNV-1a over the length and that hash (both
@@ -46,6 +49,8 @@ public:
     }
     // Stops the background music.
     virtual void stop_music() {}
+    // Starts the named background music.
+    virtual void play_music(std::string_view name) { (void)name; }
 };
 
 // The background music asked for last, shared by whoever starts and stops it.
@@ -55,6 +60,8 @@ std::string current_bgm_name();
 void note_bgm_name(std::string_view name);
 // Stops the background music on the program's sound output and clears its name.
 void stop_bgm();
+// Notes `name` as the music playing and starts it on the program's sound output.
+void play_bgm(std::string_view name);
 
 // The program's sound output; a silent one until the mixer sets its own.
 // Setting none puts the silent one back.
@@ -64,8 +71,15 @@ void set_sound_output(std::shared_ptr<SoundOutput> output);
 // Where positional sounds are heard from: the listener the game places each
 // frame. Shared by the game and the mixer under its own lock.
 struct SoundListener {
-    std::array<float, 3> position{};
+    std::array<float, 3> position{};  // the camera's target
     std::array<float, 3> forward{0, 0, 1};
+    std::array<float, 3> eye{};  // the camera's eye
+};
+// The three sound levels of the options, 0 (off) to 4.
+struct SoundLevels {
+    std::uint8_t effects = 4;
+    std::uint8_t environment = 4;
+    std::uint8_t music = 4;
 };
 class SoundListenerRecord {
 public:
@@ -73,10 +87,22 @@ public:
     // No listener: positional sounds are no longer placed.
     void clear();
     std::optional<SoundListener> get() const;
+    // The listener and the levels as one reading, under one taking of the lock.
+    struct Reading {
+        std::optional<SoundListener> listener;
+        SoundLevels levels;
+    };
+    Reading read() const;
+    void set_levels(const SoundLevels& levels);
+    // How often the lock was taken so far; the per-frame budget of the
+    // listener's users is measured with it.
+    std::uint64_t lock_count() const { return locks_.load(std::memory_order_relaxed); }
 
 private:
     mutable std::mutex mutex_;
+    mutable std::atomic<std::uint64_t> locks_{0};
     std::optional<SoundListener> listener_;
+    SoundLevels levels_;
 };
 SoundListenerRecord& shared_sound_listener();
 // Clears the shared listener.

@@ -395,6 +395,8 @@ void FrameController::game_frame() {
                          static_cast<std::int32_t>(std::min<std::uint32_t>(c_.screen_size[1], INT32_MAX)));
     game_->update();
     if (game_->take_connection_lost() && disconnect_ == lobby::kDisconnectNone) {
+        // A map that was loading will never be joined: its screen goes with the connection.
+        loading_.reset();
         disconnect_ = lobby::kDisconnectMessageBox;
         lobby::show_outer_message_box(*c_.outer.stage, lobby::disconnected_text(*c_.outer.stage),
                                       lobby::kDisconnectBoxKind, lobby::kDisconnectBoxAction);
@@ -404,7 +406,7 @@ void FrameController::game_frame() {
         return;
     }
     // A map change the game recorded raises the screen again, from the start.
-    if (game_->map_change_pending()) {
+    if (game_->map_change_pending() && disconnect_ == lobby::kDisconnectNone) {
         LoadingScreen screen;
         screen.description = describe(game_->pending_map());
         loading_ = std::move(screen);

@@ -45,10 +45,12 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
     if (session_ && state_) frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
     if (state_) loads_seen_ = state_->tick.ride.map_loads;
     game::register_character_effects(&worn_);
+    game::register_pet_step(&pet_actions_);
 }
 
 StageScreen::~StageScreen() {
     if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
+    if (game::pet_step() == &pet_actions_) game::register_pet_step(nullptr);
 }
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
@@ -159,6 +161,13 @@ std::optional<lobby::MapChangeView> StageScreen::map_change_view() {
     lobby::MapChangeView view{map_change_, s.map_id, s.tick.ride.map_loads, map_ready_, s.own_actor.position,
                               landing_cell_, s.map, map_entry_, level_characters_, quest_index_};
     view.models = &s.skin_index;
+    // The old map's emitters are stopped by their keys; the new map's take their place.
+    quest_index_ = {s.ambient_sounds.map_id, s.ambient_sounds.emitters.size()};
+    view.hand_offs.index_quest_ids = [&s](std::uint32_t map) {
+        s.ambient_sounds = rules::index_sound_emitters(s.map.bgm_name, s.map.sounds, map,
+                                                       [](const land::MapSound& e) { return e.interval; });
+        return lobby::QuestSoundIndex{s.ambient_sounds.map_id, s.ambient_sounds.emitters.size()};
+    };
     view.hand_offs.reset_per_map = [&s] {
         // What the old map showed goes with it; the server names the new map's.
         for (auto* actors : {&s.creature_map, &s.player_map})
@@ -194,6 +203,8 @@ void StageScreen::finish_map_change() {
     for (const game::MapEffect& e : s.tick.map_effects)
         if (e.running) effect::remove_effects_of(s.effects, *e.running);
     s.tick.map_effects = game::map_effects_of(s.map);
+    // The weather is the new map's: its rain description, no fade or flicker carried over.
+    game::reset_weather(s);
     game::clear_landing(s);
     map_ready_ = true;
 }
@@ -231,7 +242,9 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
     const StageFrameLoan loan{.texts = &shell.texts[1],
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
-                              .force_simple = &client.force_simple_characters};
+                              .force_simple = &client.force_simple_characters,
+                              .fonts = client.fonts.get(),
+                              .root = client.root()};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 

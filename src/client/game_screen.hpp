@@ -19,6 +19,7 @@
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
+#include "pet/actions.hpp"
 
 namespace vanto::client {
 
@@ -83,6 +84,8 @@ private:
     void finish_map_change();
     // The drawn models' effects, registered with the draw list while the screen lives.
     game::WornEffects worn_;
+    // The own pet's tick step, registered while the screen lives.
+    pet::PetActions pet_actions_;
     StagePreviews previews_;
 };
 

@@ -29,6 +29,8 @@ void apply_sound_options(const settings::ClientOptions& options) {
     std::lock_guard g(sound_bridge_detail::lock());
     sound_bridge_detail::state().levels =
         std::array<std::uint8_t, 3>{options.sound_effects, options.sound_environment, options.sound_music};
+    // The listener carries the levels to whoever places sounds against it.
+    audio::shared_sound_listener().set_levels({options.sound_effects, options.sound_environment, options.sound_music});
 }
 
 void play_music(std::string_view name) {
@@ -51,6 +53,7 @@ void reset_sound_settings() {
     std::lock_guard g(sound_bridge_detail::lock());
     sound_bridge_detail::state() = SoundSettings{};
     audio::note_bgm_name({});
+    audio::shared_sound_listener().set_levels({});
 }
 
 }  // namespace vanto::client

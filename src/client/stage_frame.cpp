@@ -1,13 +1,20 @@
 #include "client/stage_frame.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "effect/play.hpp"
+#include "game/codex.hpp"
 #include "game/dispatch.hpp"
+#include "game/duel.hpp"
 #include "game/sinks.hpp"
 #include "game/own_status.hpp"
 #include "game/step.hpp"
+#include "game/trade.hpp"
+#include "hud/debug_line.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::client {
 
@@ -35,6 +42,7 @@ void StageWorld::push_notice(std::string_view text, bool alert) {
 void StageWorld::world_update(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
                               bool interface_has_input) {
     ++updates_;
+    game::age_codex_marks(state_.codex, input.frame_time);
     game::handle_game_server_frame(state_, session_, input, static_cast<std::int32_t>(width),
                                    static_cast<std::int32_t>(height), interface_has_input);
 }
@@ -46,6 +54,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
       world_(state, session),
       cards_(hud::CardDialogEnv{
           .texts = loan.texts,
+          .feedback = &state.frame_feedback,
           .notice = [&state](std::string text, bool alert) {
               game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), alert);
           },
@@ -53,7 +62,8 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
           .requests = nullptr,
           .own_dead = [&state] { return state.own_actor.dead != 0; },
           .own_school = [&state] { return state.own_actor.school; }}),
-      bindings_(hud::make_key_binding_list(state.settings.key_bindings)) {
+      bindings_(hud::make_key_binding_list(state.settings.key_bindings)),
+      bag_(state) {
     frame_.set_step(hud::InFrameSlot::card_dialogs, &cards_);
     frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
     frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
@@ -64,9 +74,124 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     // makes the next frame take no turn.
     gestures_.on_reset([this] { state_.tick.previous_cursor = {-1, -1}; });
     frame_.connection_lost().connect([this] { cards_.reset(); });
+    register_menu();
+    register_debug_line();
+    register_reward_box();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
+    // A duel and a trade end with the connection that carried them.
+    frame_.connection_lost().connect([this] {
+        game::clear_duel_effects(state_);
+        game::reset_trade_session(state_);
+    });
+}
+
+hud::HudView StageFrame::hud_view() const {
+    return hud::HudView{.touch_layout = state_.settings.touch_layout, .saved = &state_.settings.hud_layout};
+}
+
+void StageFrame::register_menu() {
+    // The menu answers the gate for its own open state, so the windows it
+    // covers and the menu's guards read it like any other window.
+    frame_.gate().register_entry(
+        ui::GateEntry::game_menu,
+        ui::GateHook{+[](const void* menu) { return static_cast<const hud::GameMenu*>(menu)->state().open; }, nullptr,
+                     &menu_});
+    hud::GameMenuHost& host = menu_.host();
+    host.cancel_gestures = [this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); };
+    host.notice = [this](std::string_view text) { world_.push_notice(text, false); };
+    host.options = &state_.settings.options;
+    host.save_options = [this] {
+        if (loan_.root.empty()) return;
+        settings::HudSettings file{.touch_layout = state_.settings.touch_layout,
+                                   .layout = state_.settings.hud_layout,
+                                   .options = state_.settings.options,
+                                   .path = loan_.root / settings::kOptionsFileName};
+        settings::save_options_file(file);
+    };
+    host.open[static_cast<std::size_t>(hud::MenuAction::club)] = [this] { frame_.club_window_request = 1; };
+    frame_.set_input_handler(hud::InputSlot::game_menu, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::HudView view = hud_view();
+        // On the touch layout the touch that acts as the pointer works the menu.
+        const ui::FrameInput pointer = pass.touch_layout ? hud::select_active_pointer(in) : in;
+        return menu_.handle_game_menu_input({frame_.gate(), view, pass.width, pass.height}, pointer,
+                                            pass.logout_request);
+    });
+    frame_.set_input_handler(hud::InputSlot::display_hotkeys, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::HudView view = hud_view();
+        menu_.handle_display_hotkeys({frame_.gate(), view, pass.width, pass.height}, in);
+        return false;
+    });
+    frame_.set_draw_row(hud::DrawSlot::game_menu, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const hud::HudView view = hud_view();
+        menu_.draw_game_menu(list, *loan_.fonts, {frame_.gate(), view, pass.width, pass.height});
+    });
+}
+
+const net::ItemRecord* StageRewardBag::item_at(std::uint16_t x, std::uint16_t y) const {
+    for (const net::ItemRecord& item : state_.inventory.bag)
+        if (item.cell_x == x && item.cell_y == y) return &item;
+    return nullptr;
+}
+
+void StageRewardBag::consume_bag_item(std::uint16_t x, std::uint16_t y) {
+    auto& bag = state_.inventory.bag;
+    const auto it = std::find_if(bag.begin(), bag.end(),
+                                 [&](const net::ItemRecord& i) { return i.cell_x == x && i.cell_y == y; });
+    if (it == bag.end()) return;
+    if (it->count > 1) --it->count;
+    else bag.erase(it);
+}
+
+// The first cell, row by row, that no bag item takes.
+std::optional<std::array<std::uint16_t, 2>> StageRewardBag::free_cell() const {
+    const std::uint32_t rows = std::min<std::uint32_t>(std::uint32_t{state_.inventory.bag_value} + hud::kBagBaseRows,
+                                                       hud::kBagMaxRows);
+    for (std::uint16_t y = 0; y < rows; ++y)
+        for (std::uint16_t x = 0; x < hud::kBagColumns; ++x)
+            if (!item_at(x, y)) return std::array<std::uint16_t, 2>{x, y};
+    return std::nullopt;
+}
+
+void StageFrame::register_reward_box() {
+    frame_.gate().register_entry(
+        ui::GateEntry::reward_box,
+        ui::GateHook{+[](const void* box) { return static_cast<const hud::RewardBox*>(box)->is_open(); }, nullptr,
+                     &reward_box_});
+    frame_.exclusive(hud::ExclusivePath::reward_box).guard = [this](const hud::FramePass&) {
+        return reward_box_.is_open();
+    };
+    frame_.set_input_handler(hud::InputSlot::reward_box, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::RewardBoxEnv env{.session = &session_,
+                                    .bag = &bag_,
+                                    .notice = [this](std::string_view text, bool alert) { world_.push_notice(text, alert); },
+                                    .offline = state_.offline,
+                                    .now = pass.now};
+        return reward_box_.handle_input(env, in, pass.width, pass.height);
+    });
+}
+
+void StageFrame::register_debug_line() {
+    frame_.set_draw_row(hud::DrawSlot::debug_line, [this](const hud::FramePass&, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const game::FieldPlayer& own = state_.own_actor;
+        hud::DebugHudStatus status;
+        status.name = own.label;
+        status.level = own.level;
+        status.stage = "game stage";
+        status.position = {own.position.x, own.position.y, own.position.z};
+        status.creatures = state_.creature_map.size();
+        status.players = state_.player_map.size();
+        std::size_t style = 0;
+        {
+            auto held = loan_.fonts->hold();
+            style = ui::get_text_style(*held, "GameText", hud::kDebugLinePoints, hud::kGameTextStyleWord);
+        }
+        list.push_back(ui::TextCmd{hud::format_debug_hud_line(status), style, hud::kDebugLineX, hud::kDebugLineY,
+                                   hud::kDebugLineColour});
+    });
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
@@ -81,7 +206,9 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .overlay_mode = overlay_,
                                     .map_loading = map_loading,
                                     .character_simple_option = state_.settings.options.character_simple,
-                                    .force_simple_characters = loan_.force_simple && *loan_.force_simple};
+                                    .force_simple_characters = loan_.force_simple && *loan_.force_simple,
+                                    .text_entry_active = loan_.entry && loan_.entry->active,
+                                    .shared_entry_active = loan_.entry && loan_.entry->active};
     last_ = frame_.update_game_frame(context, input, out);
     // A field probe that went out this frame is what the next answer measures.
     if (frame_.probe().sent != probes_seen_ && frame_.probe().last_sent)

@@ -5,6 +5,7 @@
 // with the pending notices, the gesture reset on a lost connection, the
 // key-bound input from the player's bindings).
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
 #include "hud/gestures.hpp"
+#include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
+#include "hud/reward_box.hpp"
 #include "net/session.hpp"
 #include "ui/edit_state.hpp"
 
@@ -40,11 +43,28 @@ private:
     std::uint64_t updates_ = 0;
 };
 
+// The bag of the game state as the reward box asks it.
+class StageRewardBag final : public hud::RewardBag {
+public:
+    explicit StageRewardBag(game::GameState& state) : state_(state) {}
+    const net::ItemRecord* item_at(std::uint16_t x, std::uint16_t y) const override;
+    std::size_t item_count() const override { return state_.inventory.bag.size(); }
+    std::uint16_t expansion() const override { return state_.inventory.bag_value; }
+    void consume_bag_item(std::uint16_t x, std::uint16_t y) override;
+    std::optional<std::array<std::uint16_t, 2>> free_cell() const override;
+    void append(net::ItemRecord item) override { state_.inventory.bag.push_back(item); }
+
+private:
+    game::GameState& state_;
+};
+
 // What the stage borrows besides its state and session.
 struct StageFrameLoan {
     const data::GameTextTable* texts = nullptr;  // the in-game text table
     ui::EditState* entry = nullptr;              // the shared text entry
     const bool* force_simple = nullptr;          // the window loop's forcing flag
+    ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)
+    std::filesystem::path root;                  // the client folder, where the options file is saved
 };
 
 // The frame and the features it runs for one game stage.
@@ -64,12 +84,19 @@ public:
     StageWorld& world() { return world_; }
     hud::CardDialogs& cards() { return cards_; }
     hud::GestureReset& gestures() { return gestures_; }
+    hud::GameMenu& menu() { return menu_; }
+    hud::RewardBox& reward_box() { return reward_box_; }
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
     std::uint8_t overlay_mode() const { return overlay_; }
 
 private:
+    hud::HudView hud_view() const;
+    void register_menu();
+    void register_debug_line();
+    void register_reward_box();
+
     game::GameState& state_;
     net::NetSession& session_;
     StageFrameLoan loan_;
@@ -78,6 +105,9 @@ private:
     hud::CardDialogs cards_;
     hud::GestureReset gestures_;
     hud::KeyBindingList bindings_;
+    hud::GameMenu menu_;
+    hud::RewardBox reward_box_;
+    StageRewardBag bag_;
     hud::SkillBarStep skill_bar_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     hud::FrameResult last_;

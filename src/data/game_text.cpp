@@ -163,4 +163,30 @@ std::string get_multiline_text(const GameTextTable& table, std::string_view key)
     return out;
 }
 
+std::string lookup_word_list(const GameTextTable& table, std::string_view key) {
+    std::string out;
+    const auto it = table.entries.find(key);
+    if (it == table.entries.end()) return out;
+    for (const std::string& word : it->second) {
+        if (word.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+std::string join_lines_with_blanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace vanto::data

@@ -67,4 +67,12 @@ std::string get_game_text(const GameTextTable& table, std::string_view key, std:
 // All texts of `key` joined with CR LF; a missing key is get_game_text(key, 0).
 std::string get_multiline_text(const GameTextTable& table, std::string_view key);
 
+// The non-empty texts of `key` joined by one blank; "" for a missing key
+// (without a log line: callers fall back to their own text).
+std::string lookup_word_list(const GameTextTable& table, std::string_view key);
+
+// `text` with every CR LF pair read as one blank (a multi-line text shown on
+// one line).
+std::string join_lines_with_blanks(std::string_view text);
+
 }  // namespace vanto::data

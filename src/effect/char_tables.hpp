@@ -69,6 +69,7 @@ struct ArrowEffectState {
     std::vector<ArrowSpawn> spawns;
     std::shared_ptr<const EffectMesh> mesh;  // none: drawn without a mesh
     std::uint32_t random = 0;
+    std::uint64_t seen = 0;  // the last character-effect update whose list named it
 };
 
 struct BoneLineSegment {
@@ -136,6 +137,7 @@ struct LineToBoneState {
 struct LineToBoneEntry {
     LineToBoneState state;
     float last_update = 0;  // store clock
+    std::uint64_t seen = 0;  // the last character-effect update whose list named it
 };
 
 // An effect group (or a one-node particle group) a character effect started
@@ -147,6 +149,7 @@ struct CharGroupEntry {
     std::uint64_t restart_token = 0;
     float expiry = 0;  // store clock of a timed restart; the largest float when not timed
     std::shared_ptr<EffectGroup> own_group;
+    std::uint64_t seen = 0;  // the last character-effect update whose list named it
 };
 
 }  // namespace vanto::effect

@@ -270,11 +270,24 @@ void bone_trail(const skin::SkinnedModel& m, std::size_t slot, const CharEffectR
 
 // -- Per-thread caches of decoded records --------------------------------------
 
+// FNV-style over 8-byte little-endian words (the last one padded with
+// zeros): every frame hashes every cached record, so a word per step.
 std::uint64_t record_hash(const CharEffectRecord& r) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint64_t>(r.version);
-    for (std::uint8_t byte : r.data) {
-        h ^= byte;
-        h *= 0x100000001b3ull;
+    const std::uint8_t* p = r.data.data();
+    std::size_t left = r.data.size();
+    for (; left >= 8; left -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    if (left > 0) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < left; ++i) w |= std::uint64_t{p[i]} << (8 * i);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
     }
     return h;
 }

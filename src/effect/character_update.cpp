@@ -45,9 +45,10 @@ void line_path(EffectStore& store, const CharEffectDesc& d) {
         const float dt = std::min(std::max(now - it->second.last_update, 0.0f), kMostLineStep);
         update_line_to_bone(it->second.state, *d.line, dt);
         it->second.last_update = now;
+        it->second.seen = store.char_effect_pass;
         return;
     }
-    LineToBoneEntry e{create_line_to_bone(d.key, *d.line), now};
+    LineToBoneEntry e{create_line_to_bone(d.key, *d.line), now, store.char_effect_pass};
     update_line_to_bone(e.state, *d.line, 0);
     store.line_to_bone.emplace(d.key, std::move(e));
 }
@@ -85,6 +86,7 @@ void arrow_path(EffectStore& store, const CharEffectDesc& d) {
         it = store.arrows.emplace(d.key, std::move(fresh)).first;
     }
     ArrowEffectState& st = it->second;
+    st.seen = store.char_effect_pass;
     st.params = a;
     st.mesh = std::move(mesh);
     if (!a.effects) return;
@@ -139,6 +141,14 @@ void group_path(EffectStore& store, const CharEffectDesc& d) {
     auto it = store.char_groups.find(d.key);
     const bool had = it != store.char_groups.end();
     CharGroupEntry entry = had ? std::move(it->second) : CharGroupEntry{};
+    entry.seen = store.char_effect_pass;
+    // The entry goes back where it was found: one search of the table per key.
+    const auto keep = [&] {
+        if (had)
+            it->second = std::move(entry);
+        else
+            store.char_groups.emplace(d.key, std::move(entry));
+    };
     EffectInstance* inst = had && entry.alive ? find_instance(store.instances, entry.id) : nullptr;
 
     bool start = false;
@@ -154,7 +164,7 @@ void group_path(EffectStore& store, const CharEffectDesc& d) {
 
     if (!start && !inst) {
         entry.alive = false;  // ended by itself, or never started: not again while the key stays
-        store.char_groups.insert_or_assign(d.key, std::move(entry));
+        keep();
         return;
     }
     if (start) {
@@ -169,6 +179,7 @@ void group_path(EffectStore& store, const CharEffectDesc& d) {
             entry.own_group = particle_group(d);
             EffectInstance fresh;
             fresh.id = take_effect_id();
+            fresh.seed = take_effect_seed(store);
             build_node_states(fresh.nodes, entry.own_group->nodes);
             fresh.target = d.target;
             fresh.group = entry.own_group;
@@ -181,7 +192,7 @@ void group_path(EffectStore& store, const CharEffectDesc& d) {
         if (!started) {
             entry.alive = false;
             entry.restart_token = d.restart_token;
-            store.char_groups.insert_or_assign(d.key, std::move(entry));
+            keep();
             return;
         }
         inst = find_instance(store.instances, entry.id);
@@ -197,49 +208,36 @@ void group_path(EffectStore& store, const CharEffectDesc& d) {
     }
     entry.alive = true;
     entry.restart_token = d.restart_token;
-    store.char_groups.insert_or_assign(d.key, std::move(entry));
-}
-
-bool wanted(const std::vector<std::string_view>& keys, const std::string& key) {
-    return std::binary_search(keys.begin(), keys.end(), std::string_view(key));
+    keep();
 }
 
 }  // namespace character_update_detail
 
 void update_character_effects(EffectStore& store, std::span<const CharEffectDesc> list) {
     using namespace character_update_detail;
-    thread_local std::vector<std::string_view> groups, lines, arrows;
-    groups.clear();
-    lines.clear();
-    arrows.clear();
+    // Entries this list names take its pass number; the others go.
+    const std::uint64_t pass = ++store.char_effect_pass;
     for (const CharEffectDesc& d : list) {
-        if (d.arrow) {
+        if (d.arrow)
             arrow_path(store, d);
-            arrows.push_back(d.key);
-        } else if (d.line) {
+        else if (d.line)
             line_path(store, d);
-            lines.push_back(d.key);
-        } else if (d.trail) {
+        else if (d.trail)
             trail_path(store, d);
-        } else {
-            groups.push_back(d.key);
+        else
             group_path(store, d);
-        }
     }
-    std::sort(groups.begin(), groups.end());
-    std::sort(lines.begin(), lines.end());
-    std::sort(arrows.begin(), arrows.end());
     for (auto it = store.char_groups.begin(); it != store.char_groups.end();) {
-        if (wanted(groups, it->first)) {
+        if (it->second.seen == pass) {
             ++it;
             continue;
         }
         if (it->second.alive) remove_effects_of(store, it->second.id);
         it = store.char_groups.erase(it);
     }
-    std::erase_if(store.line_to_bone, [](const auto& e) { return !wanted(lines, e.first); });
+    std::erase_if(store.line_to_bone, [pass](const auto& e) { return e.second.seen != pass; });
     for (auto it = store.arrows.begin(); it != store.arrows.end();) {
-        if (wanted(arrows, it->first)) {
+        if (it->second.seen == pass) {
             ++it;
             continue;
         }

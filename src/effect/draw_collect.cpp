@@ -86,7 +86,7 @@ void collect_effect_draws(EffectStore& store, const EffectView& view, EffectBatc
         EvalContext ctx{store, view, list, inst, scratch.walk, inst.elapsed};
         scratch.walk.path.clear();
         std::size_t index = 0;
-        for (const auto& node : inst.group->nodes) evaluate_effect_node(ctx, node, index, world, inst.id);
+        for (const auto& node : inst.group->nodes) evaluate_effect_node(ctx, node, index, world, inst.seed);
     }
 
     draw_bone_trails(store, list);

@@ -14,6 +14,8 @@ std::string lowered(std::string_view s) {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Names mostly come as they were stored (lower case): one compare of the bytes.
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
@@ -28,12 +30,13 @@ void push_effect_batch(EffectBatchList& list, std::string_view texture, std::opt
     const auto count = static_cast<std::uint32_t>(list.vertices.size());
     if (!list.batches.empty()) {
         const EffectBatch& last = list.batches.back();
-        const bool same_alternate = last.alternate_texture.has_value() == alternate.has_value() &&
-                                    (!alternate || equal_ignoring_case(*last.alternate_texture, *alternate));
+        // The numbers first: the names are compared only when they all agree.
         if (last.first_vertex + last.vertex_count == count && last.blend_mode == blend_mode &&
             last.colour_factor == colour_factor && last.border_flag == border_flag &&
             last.two_sided_flag == two_sided_flag && last.extra_flag == extra_flag &&
-            last.alpha_reference == alpha_reference && equal_ignoring_case(last.texture, texture) && same_alternate)
+            last.alpha_reference == alpha_reference && equal_ignoring_case(last.texture, texture) &&
+            last.alternate_texture.has_value() == alternate.has_value() &&
+            (!alternate || equal_ignoring_case(*last.alternate_texture, *alternate)))
             return;
     }
     EffectBatch b;
@@ -47,11 +50,6 @@ void push_effect_batch(EffectBatchList& list, std::string_view texture, std::opt
     b.alpha_reference = alpha_reference;
     b.extra_flag = extra_flag;
     list.batches.push_back(std::move(b));
-}
-
-void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
-    list.vertices.push_back(v);
-    if (!list.batches.empty()) ++list.batches.back().vertex_count;
 }
 
 void push_effect_quad_tested(EffectBatchList& list, std::string_view texture, std::uint8_t blend_mode,

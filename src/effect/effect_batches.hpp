@@ -56,8 +56,12 @@ void push_effect_batch(EffectBatchList& list, std::string_view texture, std::opt
                        std::uint8_t blend_mode, float colour_factor, std::uint8_t alpha_reference,
                        std::int8_t border_flag, std::uint8_t two_sided_flag, std::uint8_t extra_flag);
 
-// Appends a vertex to the list and counts it in the last batch.
-void push_effect_vertex(EffectBatchList& list, const EffectVertex& v);
+// Appends a vertex to the list and counts it in the last batch. Inline: every
+// effect vertex of a frame goes through it.
+inline void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
+    list.vertices.push_back(v);
+    if (!list.batches.empty()) ++list.batches.back().vertex_count;
+}
 
 // Colour packed as 0xAARRGGBB.
 using PackedColour = std::uint32_t;

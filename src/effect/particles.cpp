@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "effect/effect_update.hpp"
 #include "effect/node_sampling.hpp"
@@ -150,7 +152,8 @@ math::Vec3 spiral_offset(Frame& fr) {
     return turned * e.start_value;
 }
 
-void spawn_one(Frame& fr, std::uint32_t i, std::uint32_t n, int j) {
+template <class Fresh>
+void spawn_one(Frame& fr, std::uint32_t i, std::uint32_t n, int j, Fresh& fresh) {
     EmitterState& e = fr.e;
     const ParticleSystemNode& p = fr.p;
     const float scale = fr.inst.scale;
@@ -221,7 +224,7 @@ void spawn_one(Frame& fr, std::uint32_t i, std::uint32_t n, int j) {
     q.quad_scale = p.quad_scale_birth;
     for (std::size_t k = 0; k < 2; ++k)
         q.quad_scale_rate[k] = (p.quad_scale_death[k] - p.quad_scale_birth[k]) / p.particle_life;
-    e.particles.insert(e.particles.begin(), std::move(q));
+    fresh.push_back(std::move(q));
 }
 
 void spawn(Frame& fr) {
@@ -238,8 +241,16 @@ void spawn(Frame& fr) {
         n = saturating_u32(std::ceil(math::length(fr.delta) / spacing));
         n = n == 0 ? 1 : std::min(n, kMaxSpawnSteps);
     }
+    // Each new particle goes before the ones made before it; they are made
+    // apart and put in front together, so the list moves once a frame and
+    // not once per particle.
+    thread_local std::remove_cvref_t<decltype(e.particles)> fresh;
+    fresh.clear();
     for (std::uint32_t i = 0; i < n; ++i)
-        for (int k = 0; k < per_step; ++k) spawn_one(fr, i, n, per_step - 1 - k);
+        for (int k = 0; k < per_step; ++k) spawn_one(fr, i, n, per_step - 1 - k, fresh);
+    e.particles.insert(e.particles.begin(), std::make_move_iterator(fresh.rbegin()),
+                       std::make_move_iterator(fresh.rend()));
+    fresh.clear();
     e.previous_frame = fr.A;
     e.previous_position = e.position;
 }
@@ -261,6 +272,7 @@ void attach_children(Frame& fr, DrawScratch& scratch) {
         auto* child = new EffectInstance;
         child->group = it->second;
         child->id = fr.inst.id;
+        child->seed = fr.inst.seed;
         put_translation(child->world, q.position);
         ++*counter;
         q.child = std::shared_ptr<EffectInstance>(child, [counter](EffectInstance* c) {
@@ -284,7 +296,7 @@ void move_children(Frame& fr, EvalContext& ctx) {
         ctx.scratch.path.clear();
         EvalContext sub{ctx.store, ctx.view, ctx.list, child, ctx.scratch, child.elapsed};
         std::size_t index = 0;
-        for (const auto& node : child.group->nodes) evaluate_effect_node(sub, node, index, mc, fr.inst.id);
+        for (const auto& node : child.group->nodes) evaluate_effect_node(sub, node, index, mc, fr.inst.seed);
         ctx.scratch.path = std::move(path);
     }
 }

@@ -25,6 +25,8 @@ EffectStore index_effect_objects(const std::filesystem::path& root, const data::
 
 std::uint64_t take_effect_id() { return g_next_effect_id.fetch_add(1, std::memory_order_relaxed); }
 
+std::uint64_t take_effect_seed(EffectStore& store) { return ++store.starts; }
+
 SpawnResult spawn_effect(EffectStore& store, std::string_view name, const math::Mat4& world,
                          std::optional<math::Vec3> target) {
     if (name.empty()) return {};
@@ -34,6 +36,7 @@ SpawnResult spawn_effect(EffectStore& store, std::string_view name, const math::
     if (!group) return {};
     EffectInstance inst;
     inst.id = take_effect_id();
+    inst.seed = take_effect_seed(store);
     inst.nodes.tracks.reserve(group->node_count);
     build_node_states(inst.nodes, group->nodes);
     inst.target = target;

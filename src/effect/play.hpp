@@ -42,6 +42,10 @@ struct EffectInstance {
     std::optional<math::Vec3> target;
     std::shared_ptr<const EffectGroup> group;
     std::uint64_t id = 0;
+    // The particles' seed: the store's own count of starts. Ids come from the
+    // process and grow with every store's effects; the seed keeps an effect's
+    // look from depending on what other stores played before it.
+    std::uint64_t seed = 0;
     NodeStateBlock nodes;
     math::Mat4 world = math::Mat4::identity();
     float scale = 1;
@@ -74,8 +78,12 @@ struct EffectStore {
     std::map<std::string, LineToBoneEntry> line_to_bone;
     // The effect groups and particle emitters started for character effects.
     std::map<std::string, CharGroupEntry> char_groups;
+    // Counts the character-effect updates; the entries a list names take its number.
+    std::uint64_t char_effect_pass = 0;
     CueStates cues;  // of the instances' sound cues
     float clock = 0;
+    // Instances started here so far; the last one is the newest instance's seed.
+    std::uint64_t starts = 0;
     std::uint64_t vertex_hint = 0;
     std::uint64_t batch_hint = 0;
     // Nesting of the group loads under way (child groups of particle systems).
@@ -91,6 +99,9 @@ EffectStore index_effect_objects(const std::filesystem::path& root, const data::
 // The next id of the process-wide counter (the first is 1); placed meshes take
 // theirs here too.
 std::uint64_t take_effect_id();
+
+// The seed of the next instance started in `store` (the first is 1).
+std::uint64_t take_effect_seed(EffectStore& store);
 
 struct SpawnResult {
     bool started = false;

@@ -47,16 +47,18 @@ math::Vec3 in_axes(math::Vec3 p, const math::Mat4& e) { return row(e, 0) * p.x +
 // The frame the emitter had when particle time `tau` came, from the history.
 math::Mat4 birth_frame(const EffectInstance& inst, float tau) {
     const auto& trail = inst.trail;
-    std::size_t j = 0;
-    bool found = false;
-    for (std::size_t i = trail.size(); i-- > 0;) {
-        if (trail[i].elapsed <= tau) {
-            j = i;
-            found = true;
-            break;
-        }
+    // The newest sample not newer than tau (else the oldest). The samples'
+    // times never decrease (the update's step is never negative), so halving
+    // finds what a walk back from the newest would, once per particle.
+    std::size_t lo = 0, hi = trail.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (trail[mid].elapsed <= tau)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    if (!found) j = 0;
+    const std::size_t j = lo == 0 ? 0 : lo - 1;
     const TrailSample& s = trail[j];
     math::Vec3 t = row(s.world, 3);
     if (j + 1 < trail.size()) {

@@ -81,8 +81,8 @@ bool target_interaction_state(const GameState& state, std::uint32_t id, std::uin
         if (a->dead != 0) return false;
         if (kind == kKindSummon) {
             auto it = state.summon_map.find(id);
-            if (it == state.summon_map.end() || state.own_summons.contains(id)) return false;
-            return can_act_on_player(state, it->second);
+            if (it == state.summon_map.end() || it->second.own) return false;
+            return can_act_on_player(state, it->second.owner_id);
         }
         if (kind == kKindMonster) return !state.in_duel && state.own_actor.map_flag == 0;
         return false;

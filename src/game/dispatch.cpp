@@ -4,13 +4,21 @@
 #include <utility>
 
 #include "game/attack.hpp"
+#include "game/battle_pass.hpp"
+#include "game/codex.hpp"
+#include "game/auto_potion.hpp"
 #include "game/characters.hpp"
+#include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
 #include "game/riding.hpp"
+#include "game/trade.hpp"
+#include "game/summons.hpp"
 #include "game/weather.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
+#include "game/purchase.hpp"
+#include "game/replies.hpp"
 #include "game/world_events.hpp"
 #include "platform/log.hpp"
 
@@ -152,6 +160,14 @@ GameEvents& game_events() {
         register_weather_events(t);
         register_attack_events(t);
         register_status_events(t);
+        register_reply_events(t);
+        register_purchase_events(t);
+        register_battle_pass_events(t);
+        register_codex_events(t);
+        register_summon_events(t);
+        register_duel_events(t);
+        register_trade_events(t);
+        register_quick_slot_events(t);
         return t;
     }();
     return table;

@@ -241,7 +241,10 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
             continue;
         append(out, skin::update_character_model(o.model, o.world, gpu_skinning));
     }
-    // 6. The models whose effects follow them.
+    // 6. The models whose effects follow them. Without the effects feature
+    // the actors are not walked again (a second walk misses the cache on
+    // every actor).
+    if (!g_effects) return;
     // Main thread only: one key buffer serves every frame.
     static std::string key_buffer;
     EffectKeys keys(g_effects, key_buffer);

@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "hud/pending_text.hpp"
+#include "game/automation_state.hpp"
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
 #include "game/input_state.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
+#include "game/reply_records.hpp"
 #include "game/sinks.hpp"
 #include "game/status_state.hpp"
 #include "game/tick_state.hpp"
@@ -167,6 +170,21 @@ struct FieldPlayer : skin::CharacterActor {
     std::optional<double> last_hit;
 };
 
+// One summon the field server told of (game/summons.hpp). Its actor is in
+// the creature map under the summon id with kSummonKeyBit set.
+struct SummonEntry {
+    std::optional<std::uint64_t> appear_effect;  // the effect started when it came into view
+    float appear_age = 0;
+    std::uint32_t attack_order = 0;  // 1 while an attack target is set
+    std::uint32_t attack_target_id = 0;
+    std::uint16_t attack_target_kind = 0;
+    std::uint32_t owner_id = 0;
+    std::uint32_t state_bits = 0;
+    float request_timer = 0;  // paces the own summon's move reports
+    std::uint8_t own = 0;     // 1 when it came from the own summoning's result
+    std::uint32_t last_move_flags = 0;
+};
+
 // The auto-attack.
 inline constexpr std::uint8_t kAttackChosen = 0;
 inline constexpr std::uint8_t kAttackUnderWay = 1;
@@ -273,6 +291,8 @@ struct GameState {
     worldmap::WorldMapState minimap;
     std::vector<LandSkinObject> land_skin_objects;
     rules::AmbientSounds<land::MapSound> ambient_sounds;
+    // The quest-item effect kind the music was last chosen for (game/map_sound.hpp).
+    std::uint32_t effect_music_kind = 0;
     // The running effects; effects of an actor are stopped by their ids
     // (effect::remove_effects_of) when the actor goes.
     effect::EffectStore effects;
@@ -282,8 +302,7 @@ struct GameState {
     FieldPlayer own_actor;
     IdMap<FieldPlayer> player_map;
     IdMap<FieldPlayer> creature_map;
-    IdMap<std::uint32_t> summon_map;  // summon id -> owner player id
-    IdSet own_summons;
+    IdMap<SummonEntry> summon_map;  // by summon id (top bit clear)
     IdMap<std::vector<net::Event>> deferred_actor_events;
     NameMap<std::shared_ptr<const skin::SkinnedModel>> chf_model_cache;
     IdSet hostile_clubs;
@@ -304,6 +323,13 @@ struct GameState {
     ClubPart club;
     ChatLog chat;
     QuestBook quests;
+    // The reply families' records (reply_records.hpp) and what they leave
+    // for the in-game frame: result texts, the card request time, the modal box.
+    hud::FrameFeedback frame_feedback;
+    ShopPurchase shop_purchase;
+    LockerMove locker_move;
+    GmToolState gm_tool;
+    CodexBook codex;
     // The player's settings files as read at this entry.
     EntrySettings settings;
 
@@ -324,6 +350,9 @@ struct GameState {
     std::uint8_t mount_change = 2;       // 2: none in progress
     bool personal_store_open = false;
     bool in_duel = false;
+    std::uint32_t duel_opponent = 0;  // the player of the duel set up (game/duel.hpp)
+    // The NPC service window's result line (the healer's restoration writes it).
+    std::string npc_service_line;
     float clock_a = 99.0f;
     std::uint32_t last_option_sent = 2;
     bool landed = false;
@@ -346,6 +375,9 @@ struct GameState {
 
     // The join record as received.
     std::unique_ptr<net::JoinRecord> own_info;
+    // The shell's clock, lent at the build; the reply handlers stamp their
+    // records with it.
+    const platform::Clock* clock = &platform::system_clock();
 
     // Field events: the table they are dispatched with (none: the program's,
     // game/dispatch.hpp), and what the dispatcher's own rows keep.
@@ -398,8 +430,22 @@ struct GameState {
         FieldPlayer actor;
         std::string name;
         std::uint32_t id = 0;
+        // The own pet's: the number its upgrade carries, the bag key of its
+        // card, its satiety (its skills work only above 0) and its two skills.
+        std::uint32_t key = 0;
+        std::uint32_t card_key = 0;
+        std::int32_t satiety = 0;
+        std::uint32_t skill_a = 0xFFFFFFFFu;
+        std::uint32_t skill_b = 0xFFFFFFFFu;
+        std::uint8_t slot_b_unlocked = 0;  // bit 0
     };
     std::optional<PetRecord> own_pet;
+    // The own character's automation (automation_state.hpp).
+    AutoHuntState auto_hunt;
+    AutoPotionCooldowns auto_potion;
+    PendingShortcut pending_shortcut;
+    HeldBagItem held_bag_item;
+    PetActionState pet;
     IdMap<PetRecord> pets;
     // The own character's standing, the answers about it and the preview
     // figures (own_status.hpp, previews.hpp).

@@ -2,9 +2,13 @@
 
 #include <utility>
 
+#include "platform/log.hpp"
+
 namespace vanto::game {
 
 namespace sinks_detail {
+
+constexpr std::string_view kChatLogTarget = "VantoClient::chat";
 
 void append(std::deque<NoticeEntry>& list, NoticeEntry e, std::size_t limit) {
     while (list.size() >= limit) list.pop_front();
@@ -45,6 +49,8 @@ void log_notice(NoticeLists& notices, std::optional<std::string_view> tag, std::
 void push_chat_log_line(ChatLog& log, std::string text, std::uint32_t colour, std::uint8_t channel,
                         std::optional<std::string> sender, std::optional<std::string> link,
                         std::chrono::steady_clock::time_point now) {
+    // Until the chat window draws the log, its lines go to the program's log.
+    vanto::log::info(sinks_detail::kChatLogTarget, "{}", text);
     while (log.lines.size() >= kChatLogLines) log.lines.pop_front();
     log.lines.push_back(ChatLine{std::move(text), colour, channel, std::move(sender), std::move(link), now});
     if (channel != kSystemChannel) ++log.unread;

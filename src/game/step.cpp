@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/auto_hunt.hpp"
+#include "game/auto_potion.hpp"
 #include "game/sinks.hpp"
 #include "game/tick.hpp"
 #include "game/weather.hpp"
@@ -164,6 +166,9 @@ bool text_entry_has_keyboard(const GameState& state) {
     return step_detail::g_focus && step_detail::g_focus->text_entry_has_keyboard(state);
 }
 void register_mount_toggle(MountToggle* toggle) { step_detail::g_mount = toggle; }
+void toggle_mount(GameState& state, net::NetSession& session) {
+    if (step_detail::g_mount) step_detail::g_mount->toggle_mount(state, session);
+}
 
 std::uint32_t action_state_word(const GameState& state) {
     return state.tick.visibility | (state.own_actor.running ? 1u : 0u) | (state.own_actor.run_mode ? 4u : 0u);
@@ -202,7 +207,7 @@ void send_battle_pass_request(GameState& state, net::NetSession& session, std::u
     net::MessageBuilder b(kBattlePassType, kBattlePassSize);
     b.u32(8, bp.request_counter).u8(12, action).u8(13, value_a).u16(14, value_b).u16(16, value_c);
     b.text(18, bp.pass_id, kBattlePassIdBytes);
-    b.u32(50, bp.state_value);
+    b.u64(50, bp.state_value);
     net::send_field(session, b.view());
     bp.pending_id = bp.request_counter;
     const auto now = session.clock->now();
@@ -246,11 +251,14 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     battle_pass(state, session);
     // 10. Weather.
     step_weather(state, dt);
-    // 11 and 12: automatic hunting and automatic potions belong to their own
-    // features and join here.
+    // 11. Automatic hunting.
+    run_auto_hunt(state, session, input, dt, interface_took_pointer);
+    // 12. The standalone automatic potion.
+    run_standalone_auto_potion(state, session, dt);
     // 13. Run keys.
     run_keys(state, session, input);
-    // 14: the shortcut request wait and shortcut keys join here.
+    // 14. The shortcut request wait and the shortcut keys.
+    run_shortcut_keys(state, session, input, dt);
     // 15. Landing handshake.
     landing(state, session);
     // 16. Camera.

@@ -12,8 +12,10 @@
 #include "game/auto_attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
+#include "game/map_sound.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
+#include "game/own_summons.hpp"
 #include "game/sinks.hpp"
 #include "game/sound_listener.hpp"
 #include "game/step.hpp"
@@ -33,6 +35,7 @@ bool request_expired(const RequestClock& start, platform::SteadyClock::time_poin
 
 namespace tick_detail {
 DelayedHits* g_hits = nullptr;
+PetStep* g_pet_step = nullptr;
 
 // Status and buff kinds of the speed factor.
 constexpr std::uint32_t kStatusHeld = 2;
@@ -202,6 +205,8 @@ std::vector<MapEffect> map_effects_of(const land::LoadedMap& map) {
 }
 
 void register_delayed_hits(DelayedHits* hits) { tick_detail::g_hits = hits; }
+void register_pet_step(PetStep* step) { tick_detail::g_pet_step = step; }
+PetStep* pet_step() { return tick_detail::g_pet_step; }
 
 float creature_speed_factor(const FieldPlayer& actor) {
     float bonus = 0.0f;
@@ -289,10 +294,15 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     run_strikes(state, dt);
     // 34. Animated decorations.
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
-    // 35 and 36: pets and summons join here.
-    // 37. Sound: the listener (the actors' queued sounds, the map's emitters and
-    // the effect music join here).
+    // 35. The own pet.
+    if (g_pet_step) g_pet_step->run_pet_step(state, session, dt);
+    // 36. Own summons.
+    run_own_summons(state, session, dt);
+    // 37. Sound: the listener, the map's emitters and the effect music (the
+    // actors' queued sounds join here).
     place_sound_listener(state);
+    update_map_sounds(state, dt);
+    update_effect_music(state);
     // 38. Damage numbers.
     damage_numbers(state, dt, view_width, view_height);
 }

@@ -38,6 +38,16 @@ public:
 };
 void register_delayed_hits(DelayedHits* hits);
 
+// The own pet's step (requests, potion skill, pick-up, following), run by
+// the pets feature that registers it.
+class PetStep {
+public:
+    virtual ~PetStep() = default;
+    virtual void run_pet_step(GameState& state, net::NetSession& session, float dt) = 0;
+};
+void register_pet_step(PetStep* step);
+PetStep* pet_step();
+
 // The map's placed effects as the tick starts and stops them (none running).
 std::vector<MapEffect> map_effects_of(const land::LoadedMap& map);
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "game/keyed_hash.hpp"
+#include "game/trade_records.hpp"
 #include "math/math.hpp"
+#include "net/progress_wire.hpp"
 #include "platform/clock.hpp"
 
 namespace vanto::game {
@@ -67,7 +69,13 @@ struct BattlePassState {
     std::uint32_t request_counter = 0;
     std::uint32_t pending_id = 0;
     std::string pass_id;  // at most kBattlePassIdBytes on the wire
-    std::uint32_t state_value = 0;
+    std::uint64_t state_value = 0;
+    // The last record the server sent that was taken, and when it was taken
+    // (the window's server clock runs from there).
+    std::optional<net::BattlePassRecord> stored;
+    RequestClock stored_at;
+    // The day card the window remembers as selected.
+    std::optional<std::array<std::uint32_t, 2>> card_selection;
 };
 
 struct StatRequest {
@@ -91,6 +99,8 @@ struct TradeState {
     std::string status_text;
     // The cancel of this death went out; the revive clears it.
     bool death_cancel_sent = false;
+    // The session, its offers and the request boxes (game/trade.hpp).
+    TradeSession session;
 };
 
 // The duel record; the duel handler fills it, the tick runs its countdown.
@@ -98,6 +108,13 @@ struct DuelRecord {
     float countdown = 0;
     float fight_time = 0;
     bool fight_running = false;
+    // What the duel start set up (game/duel.hpp).
+    std::string opponent_name;
+    std::vector<std::uint64_t> markers;  // the boundary ring's effect ids
+    std::uint32_t opponent_id = 0;
+    math::Vec3 centre;
+    float radius = 0;
+    bool ring_shown = false;
 };
 struct DuelCountSound {
     std::string name;

@@ -7,6 +7,7 @@
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "game/summons.hpp"
 #include "game/movement.hpp"
 #include "game/riding.hpp"
 #include "game/stage_build.hpp"
@@ -321,8 +322,11 @@ void on_leave_view(GameState& state, net::LeaveView& e) {
                 state.inventory.pending_money_pickups.erase(id);
                 if (state.inventory.pickup_target == (id | kMoneyTargetBit)) state.inventory.pickup_target.reset();
                 break;
+            case kKindSummon:
+                remove_foreign_summon(state, id);
+                break;
             default:
-                break;  // pets and summons: their owners' hand-off above
+                break;  // pets: their owner's hand-off above
         }
     }
 }

@@ -54,9 +54,6 @@ bool trade_or_dialog_open(const GameState& state) {
 
 bool cooling_down(const GameState& state) { return g_skills && g_skills->selected_skill_cooling_down(state); }
 
-void try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> at) {
-    if (g_skills) g_skills->try_use_skill(state, session, target, at);
-}
 
 // The filter of the selected skill: by its side when the skill is known; the
 // own character only for skills not used on enemies.
@@ -466,6 +463,16 @@ void run_world_input(GameState& state, net::NetSession& session, const ui::Frame
     const bool blocked = text_entry_has_keyboard(state) || (g_blockers && g_blockers->exclusive_window_open(state));
     if ((input.keys[kLootKey] & ui::kKeyPressed) != 0 && !blocked) loot_nearest_item(state, session);
     left_button(state, session, input, width, height, interface_took_pointer);
+}
+
+bool exclusive_window_open(const GameState& state) {
+    return world_input_detail::g_blockers && world_input_detail::g_blockers->exclusive_window_open(state);
+}
+bool request_dialog_open(const GameState& state) {
+    return world_input_detail::g_blockers && world_input_detail::g_blockers->request_dialog_open(state);
+}
+bool try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> position) {
+    return world_input_detail::g_skills && world_input_detail::g_skills->try_use_skill(state, session, target, position);
 }
 
 }  // namespace vanto::game

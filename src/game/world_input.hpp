@@ -125,5 +125,10 @@ public:
     virtual void drop_shop_approach(GameState& state) = 0;
 };
 void register_world_blockers(WorldBlockers* blockers);
+// The registered blockers' answers (none registered: nothing is open).
+bool exclusive_window_open(const GameState& state);
+bool request_dialog_open(const GameState& state);
+// The registered skills' try_use_skill; false while none is registered.
+bool try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> position);
 
 }  // namespace vanto::game

@@ -18,48 +18,7 @@ bool inside(const ui::UiRect& r, float x, float y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-std::string word_list(const data::GameTextTable& texts, std::string_view key) {
-    std::string out;
-    const auto it = texts.entries.find(key);
-    if (it == texts.entries.end()) return out;
-    for (const std::string& word : it->second) {
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    return out;
-}
-
-std::string one_line(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += ' ';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace card_detail
-
-void push_pending_text(PendingTextList& list, std::string_view key, std::string_view fallback,
-                       std::vector<std::string> arguments, bool multi_line, bool alert) {
-    list.push_back(PendingText{std::move(arguments), std::string(key), std::string(fallback), multi_line, alert});
-}
-
-std::string resolve_pending_text(const data::GameTextTable& texts, const PendingText& entry) {
-    const std::string raw = entry.multi_line ? card_detail::one_line(data::get_multiline_text(texts, entry.key))
-                                             : card_detail::word_list(texts, entry.key);
-    std::string_view text = data::trim_white_space(raw);
-    if (text.empty() || text.front() == '?') text = entry.fallback;
-    std::vector<ui::TemplateValue> values;
-    values.reserve(entry.arguments.size());
-    for (const std::string& a : entry.arguments) values.emplace_back(std::string_view(a));
-    return ui::fill_printf_template(text, values);
-}
 
 std::string cut_card_name(const std::vector<char32_t>& characters, std::size_t max_bytes) {
     std::size_t count = characters.size();
@@ -106,7 +65,7 @@ bool CardDialogs::clicked(const FramePass& pass, const ui::UiRect& r) const {
 
 void CardDialogs::show_pending() {
     taken_.clear();
-    taken_.swap(pending_);
+    taken_.swap(feedback().pending_texts);
     for (const PendingText& entry : taken_) {
         std::string text = env_.texts ? resolve_pending_text(*env_.texts, entry)
                                       : resolve_pending_text(data::GameTextTable{}, entry);
@@ -118,7 +77,14 @@ void CardDialogs::show_pending() {
 void CardDialogs::run(FramePass& pass) {
     clock_ = std::fmod(clock_ + pass.main.frame_time, kNoticeClockPeriod);
     show_pending();
-    if (request_time_ && pass.now - *request_time_ >= kCardRequestWait) request_time_.reset();
+    FrameFeedback& fb = feedback();
+    if (fb.card_request_since && pass.now - *fb.card_request_since >= kCardRequestWait) fb.card_request_since.reset();
+    // A finished school change ends in the message dialog.
+    if (fb.modal_box == kSchoolChangedBox) {
+        fb.modal_box = kNoModalBox;
+        close();
+        open_message();
+    }
     if (!dialog_) return;
     // A fallen character's card dialog closes; the message stays.
     if (env_.own_dead && env_.own_dead() && !std::holds_alternative<MessageCard>(*dialog_)) {
@@ -157,7 +123,7 @@ void CardDialogs::run_rename(FramePass& pass, const RenameCard& card) {
     const bool submitted = name_started_ && env_.entry && env_.entry->submitted;
     if (clicked(pass, l.left_button) || card_detail::enter(pass.main) || submitted) {
         close();
-        request_time_ = pass.now;
+        feedback().card_request_since = pass.now;
         if (env_.requests) env_.requests->submit_card_name(card.pet, card.x, card.y, name_);
     }
 }
@@ -182,12 +148,12 @@ void CardDialogs::run_school(FramePass& pass, const SchoolChangeCard& card) {
     }
     if (!clicked(pass, l.left_button) && !card_detail::enter(pass.main)) return;
     if (!card.chosen) {
-        push_pending_text(pending_, kSchoolNotSelectedKey, kSchoolNotSelectedText, {}, false, true);
+        push_pending_text(feedback().pending_texts, kSchoolNotSelectedKey, kSchoolNotSelectedText, {}, false, true);
     } else if (env_.own_school && env_.own_school() == card.school) {
-        push_pending_text(pending_, kSameSchoolKey, kSameSchoolText, {}, false, true);
+        push_pending_text(feedback().pending_texts, kSameSchoolKey, kSameSchoolText, {}, false, true);
     } else {
         close();
-        request_time_ = pass.now;
+        feedback().card_request_since = pass.now;
         if (env_.requests) env_.requests->change_school_input(card.x, card.y, card.school);
     }
 }

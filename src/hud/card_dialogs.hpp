@@ -15,31 +15,11 @@
 
 #include "data/game_text.hpp"
 #include "hud/client.hpp"
+#include "hud/pending_text.hpp"
 #include "platform/clock.hpp"
 #include "ui/edit_state.hpp"
 
 namespace vanto::hud {
-
-// ---- Pending text notices ----
-
-struct PendingText {
-    std::vector<std::string> arguments;
-    std::string key;
-    std::string fallback;
-    bool multi_line = false;
-    bool alert = false;
-};
-using PendingTextList = std::vector<PendingText>;
-
-// Queues feedback for the next frame's notices.
-void push_pending_text(PendingTextList& list, std::string_view key, std::string_view fallback,
-                       std::vector<std::string> arguments = {}, bool multi_line = false, bool alert = false);
-// The notice text of an entry: the key's multi-line text (CR LF as one
-// space) or its word list joined by spaces, trimmed; the fallback when that
-// is empty or begins with "?"; then the arguments filled in by the game's
-// template filler (a filled-in argument is never read as a template again,
-// and a directive without an argument gives nothing).
-std::string resolve_pending_text(const data::GameTextTable& texts, const PendingText& entry);
 
 // ---- Card dialogs ----
 
@@ -86,6 +66,7 @@ public:
 // What the step borrows from the game stage.
 struct CardDialogEnv {
     const data::GameTextTable* texts = nullptr;                 // the interface text table
+    FrameFeedback* feedback = nullptr;  // the game stage's; none: the step keeps its own
     std::function<void(std::string text, bool alert)> notice;  // a HUD notice
     ui::EditState* entry = nullptr;                             // the shared text entry
     CardRequests* requests = nullptr;                           // none: nothing is sent
@@ -106,17 +87,20 @@ public:
     bool blocks_world() const override { return dialog_.has_value(); }
 
     const std::optional<CardDialog>& dialog() const { return dialog_; }
-    PendingTextList& pending() { return pending_; }
+    PendingTextList& pending() { return feedback().pending_texts; }
     // The name the rename dialog would send now.
     const std::string& name() const { return name_; }
     bool name_entry_started() const { return name_started_; }
     std::optional<std::uint8_t> hover() const { return hover_; }
-    const std::optional<platform::SteadyClock::time_point>& request_time() const { return request_time_; }
+    const std::optional<platform::SteadyClock::time_point>& request_time() const {
+        return env_.feedback ? env_.feedback->card_request_since : own_feedback_.card_request_since;
+    }
 
     // The lost connection: no dialog, no press, the entry released.
     void reset();
 
 private:
+    FrameFeedback& feedback() { return env_.feedback ? *env_.feedback : own_feedback_; }
     void show_pending();
     void release_entry();
     void close();
@@ -127,12 +111,11 @@ private:
 
     CardDialogEnv env_;
     std::optional<CardDialog> dialog_;
-    PendingTextList pending_;
+    FrameFeedback own_feedback_;
     PendingTextList taken_;
     std::optional<std::uint8_t> hover_;
     bool name_started_ = false;
     std::optional<std::array<float, 2>> press_;  // where the left button went down
-    std::optional<platform::SteadyClock::time_point> request_time_;
     std::string name_;
     float clock_ = 0;
 };

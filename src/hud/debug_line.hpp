@@ -26,6 +26,12 @@ struct DebugHudStatus {
     std::optional<std::string> land;  // the loaded land's name
 };
 
+// Where and how the frame draws the line.
+inline constexpr float kDebugLineX = 50.0f;
+inline constexpr float kDebugLineY = 8.0f;
+inline constexpr std::uint32_t kDebugLineColour = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kDebugLinePoints = 9;
+
 // "Name  Lv.5  EXP 12.50%  |  stage  |  (1, 2, 3)  |  monsters/NPCs 4  players 2
 // |  HP 10/20  MP 5/8  |  land: name", the optional parts only when present.
 std::string format_debug_hud_line(const DebugHudStatus& status);

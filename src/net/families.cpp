@@ -2,12 +2,17 @@
 // net/<family>_wire files and one line here.
 #include "net/combat_wire.hpp"
 #include "net/game_wire.hpp"
+#include "net/gm_wire.hpp"
+#include "net/inven_wire.hpp"
+#include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
+#include "net/progress_wire.hpp"
 #include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
 #include "net/status_wire.hpp"
+#include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
 
 namespace vanto::net {
@@ -21,6 +26,11 @@ void register_message_families(MessageRegistry& registry) {
     register_world_family(registry);
     register_combat_family(registry);
     register_status_family(registry);
+    register_gm_family(registry);
+    register_progress_family(registry);
+    register_inven_family(registry);
+    register_summon_family(registry);
+    register_item_family(registry);
 }
 
 }  // namespace vanto::net

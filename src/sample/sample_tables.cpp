@@ -16,6 +16,7 @@
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_hunt.hpp"
 #include "sample/sample_vehicle.hpp"
 #include "sample/sample_quest.hpp"
 #include "rules/skills.hpp"
@@ -90,6 +91,7 @@ std::vector<ItemData> items() {
     pelt.stackable = 1;
     pelt.sell_price = 3;
     add_sample_game_items(out);
+    add_sample_hunt_items(out);
     add_sample_vehicle_items(out);
     return out;
 }
@@ -163,6 +165,8 @@ constexpr std::string_view kItemStrings =
     "IN_001_000\tShort Sword\r\nID_001_000\tA plain blade for a first fight.\r\n"
     "IN_001_001\tLeather Cap\r\nID_001_001\tKeeps the rain off.\r\n"
     "IN_002_000\tSmall HP Potion\r\nID_002_000\tRestores 100 HP.\r\n"
+    "IN_002_001\tSmall MP Potion\r\nID_002_001\tRestores a tenth of your MP.\r\n"
+    "IN_002_002\tSmall SP Potion\r\nID_002_002\tRestores 40 SP.\r\n"
     "IN_003_000\tWolf Pelt\r\nID_003_000\tTaken from a grey wolf.\r\n";
 constexpr std::string_view kSkillStrings =
     "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"

@@ -196,10 +196,12 @@ TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
     log::Capture cap(log::Level::info);
     auto r = bootstrap_client(offline_at(root), env_in(dir.path()));
     ASSERT_TRUE(r.has_value());
-    EXPECT_TRUE(cap.contains("rule tables: items 12, skills 7, monsters and NPCs 4, quests 2, experience levels 20, "
+    EXPECT_TRUE(cap.contains("rule tables: items 14, skills 7, monsters and NPCs 4, quests 2, experience levels 20, "
                              "codex entries 1"));
     ASSERT_NE(r->logic, nullptr);
     EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00000001), "Short Sword");
+    EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00010002), "Small MP Potion");
+    EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00020002), "Small SP Potion");
     EXPECT_EQ(rules::crow_name_of(r->logic->crows, 0x00000001), "Grey Wolf");
     // The game stage's additions, with their names from the string tables.
     EXPECT_EQ(rules::crow_name_of(r->logic->crows, sample::kSampleTraderClass), "Wandering Trader");

@@ -69,9 +69,10 @@ protected:
         peer.script.enabled = true;
     }
 
-    // Effect ids come from one counter of the process, and particles are
-    // seeded by them: every road starts at the next multiple of 2^20, so its
-    // pictures do not depend on the effects of the tests that ran before.
+    // Effect ids come from one counter of the process (particles take their
+    // seeds from their own store, not from the ids): every road starts at the
+    // next multiple of 2^20, so the ids it sees do not depend on the effects
+    // of the tests that ran before.
     static void align_effect_ids() {
         constexpr std::uint64_t kBlock = std::uint64_t{1} << 20;
         std::uint64_t id = effect::take_effect_id();

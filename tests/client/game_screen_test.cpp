@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/frame_road.hpp"
 #include "audio/named_sound.hpp"
 #include "game/game_fixture.hpp"
 #include "game/game_state.hpp"
+#include "game/map_sound.hpp"
 #include "game/stage_entry.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
@@ -159,6 +162,62 @@ TEST_F(FrameRoad, APositionUpdateForAnotherMapMovesTheStageAndLandsAgain) {
     ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
     ASSERT_TRUE(redraw_until([&] { return landings() == 2; }));
     EXPECT_TRUE(state->landed);
+}
+
+// A mixer double for the map move: which keys were played and stopped.
+struct MoveMixer final : audio::SoundOutput {
+    std::vector<std::uint64_t> played, stopped;
+    std::set<std::uint64_t> playing;
+    void play_sound(std::uint64_t key, std::string_view, std::uint8_t, bool, float, float) override {
+        played.push_back(key);
+        playing.insert(key);
+    }
+    void stop_sound_by_id(std::uint64_t key) override {
+        stopped.push_back(key);
+        playing.erase(key);
+    }
+    bool sound_playing(std::uint64_t key) const override { return playing.contains(key); }
+};
+
+// The sample field rains and its wind sounds by the character. A move to the
+// town, which has neither, stops the field's emitters and leaves the weather
+// record and the emitters the town's: no rain fading on, no field emitters
+// sounding under the town's keys.
+TEST_F(FrameRoad, AMapMoveRenewsTheWeatherAndTheAmbientSounds) {
+    constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
+    auto mixer = std::make_shared<MoveMixer>();
+    audio::set_sound_output(mixer);
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    const game::GameState* state = frame->controller().game()->state();
+    ASSERT_EQ(state->ambient_sounds.emitters.size(), 2u);
+    const std::uint64_t field_map = state->ambient_sounds.map_id;
+    const std::uint64_t wind = game::emitter_sound_key(field_map, 0);
+    const std::uint64_t bird = game::emitter_sound_key(field_map, 1);
+    ASSERT_TRUE(redraw_until([&] { return mixer->playing.contains(wind); }));
+    EXPECT_EQ(state->weather.active, 1u);
+    peer.send(test::PeerRole::field, test::world::default_rain(1));
+    ASSERT_TRUE(redraw_until([&] { return state->weather.fade_state != 0; }));
+
+    peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
+    ASSERT_TRUE(redraw_until([&] { return state->map_id == kTown; }));
+    EXPECT_TRUE(std::find(mixer->stopped.begin(), mixer->stopped.end(), wind) != mixer->stopped.end());
+    EXPECT_TRUE(std::find(mixer->stopped.begin(), mixer->stopped.end(), bird) != mixer->stopped.end());
+    EXPECT_TRUE(state->ambient_sounds.emitters.empty());
+    EXPECT_EQ(state->ambient_sounds.map_id, kTown);
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    EXPECT_EQ(state->weather.active, 0u);
+    EXPECT_EQ(state->weather.fade_state, 0u);
+    EXPECT_EQ(state->weather.intensity, 0.0f);
+    EXPECT_EQ(state->weather.map, (std::array<std::uint16_t, 2>{3, 0}));
+    const std::size_t played = mixer->played.size();
+    redraw();
+    redraw();
+    EXPECT_EQ(mixer->played.size(), played);  // nothing of the field sounds on
+    audio::set_sound_output(nullptr);
 }
 
 // The entry takes the lobby's loaded game data over instead of reading it

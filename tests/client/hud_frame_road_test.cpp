@@ -165,6 +165,25 @@ TEST_F(HudFrameRoad, WhileTheMapLoadsTheWorldRunsWithoutInput) {
     EXPECT_EQ(controller().game()->state()->tick.previous_cursor, (std::array<std::int32_t, 2>{300, 300}));
 }
 
+// The connection goes while the entry's map still loads: the loading screen
+// goes with it, the lobby's box shows over the frame, and no later frame
+// raises the loading screen again.
+TEST_F(HudFrameRoad, ALostConnectionWhileTheMapLoadsDropsTheLoadingScreen) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    ASSERT_TRUE(controller().loading().has_value());
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 20));
+    EXPECT_FALSE(controller().loading().has_value());
+    for (int i = 0; i < 5; ++i) {
+        redraw();
+        EXPECT_FALSE(controller().loading().has_value());
+        EXPECT_NE(stage_frame()->last_result().end, hud::FrameEnd::map_loading);
+    }
+    EXPECT_TRUE(lobby::outer_message_box_visible(*stage));
+}
+
 // The world runs once a frame under the frame.
 TEST_F(HudFrameRoad, TheWorldUpdatesOnceAFrame) {
     ASSERT_NO_FATAL_FAILURE(enter_game());

@@ -120,7 +120,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     ASSERT_NE(server.port, 0);
     login_port = server.port;
     peer.script.enabled = false;
-    game::test_fixture::LogCapture log("error,VantoClient::game=info");
+    game::test_fixture::LogCapture log("error,VantoClient::game=info,VantoClient::chat=info");
     start(false, 1024, 768);
     ASSERT_NO_FATAL_FAILURE(join());
     const auto stage_state = [&]() -> const game::GameState* {
@@ -166,6 +166,13 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     ASSERT_NE(s.status.own_info_record, nullptr);
     EXPECT_EQ(s.status.own_info_record->name, "Swordsman");
     EXPECT_EQ(s.status.own_info_record->id, s.own_id);
+    // The character's bag holds the potions its automatic potion (on in the
+    // sample's automation settings) drinks when the wolf's bites wear it down.
+    ASSERT_EQ(s.inventory.bag.size(), 2u);
+    EXPECT_EQ(s.inventory.bag[0].item_id, 0x00000002u);
+    EXPECT_EQ(s.inventory.bag[1].item_id, 0x00010002u);
+    EXPECT_EQ(s.inventory.bag[1].cell_x, 1u);
+    EXPECT_TRUE(s.settings.auto_potion.settings.on);
     // Meanwhile the wolf walks its square and the scout back and forth: each
     // is sent along its legs (the corners it heads for) and comes away from
     // where it appeared. How far it gets depends on how many frames the ten
@@ -225,6 +232,29 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_TRUE(shocked);
+    }
+    // Since the landing have come the answers of a GM's commands, which the chat
+    // log shows (and the program's log, until the chat window draws it), a
+    // codex entry completing, and the season's record for the first refresh.
+    const auto replied = [&] {
+        const game::GameState* g = stage_state();
+        return g && g->codex.completed.contains(11) && g->tick.battle_pass.stored.has_value() &&
+               g->gm_tool.summon_succeeded;
+    };
+    for (int i = 0; i < 1500 && !replied(); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(replied());
+    {
+        std::vector<std::string> lines;
+        for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
+        EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
+        EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
+        EXPECT_EQ(log.count("Player Count : 6"), 1);
+        EXPECT_EQ(stage_state()->tick.battle_pass.status, "Pass activated! Day 1 is ready to claim.");
+        EXPECT_EQ(stage_state()->tick.battle_pass.stored->title, "Sample Season");
+        EXPECT_EQ(stage_state()->codex.completion_values.at(11), 1u);
     }
 }
 

@@ -115,6 +115,25 @@ TEST(GameText, MissLogsKeyAndIndex) {
     EXPECT_TRUE(cap.contains("[GAME TEXT ERROR] NONE 0"));
 }
 
+// A key's word list: its non-empty texts joined by one blank, "" (and no
+// log line) for a missing key; a multi-line text read on one line.
+TEST(GameText, WordListsAndOneLineTexts) {
+    GameTextTable t;
+    t.entries["WORDS"] = {"Buy", "", "now"};
+    t.entries["ONE"] = {" x "};
+    t.entries["EMPTY"] = {};
+    log::Capture cap(log::Level::warn);
+    EXPECT_EQ(lookup_word_list(t, "WORDS"), "Buy now");
+    EXPECT_EQ(lookup_word_list(t, "ONE"), " x ");
+    EXPECT_EQ(lookup_word_list(t, "EMPTY"), "");
+    EXPECT_EQ(lookup_word_list(t, "NONE"), "");
+    EXPECT_FALSE(cap.contains("GAME TEXT ERROR"));
+    const std::pair<std::string_view, std::string_view> lines[] = {
+        {"a\r\nb", "a b"}, {"a\r\n\r\nb", "a  b"}, {"a\nb\r", "a\nb\r"}, {"\r\n", " "}, {"", ""}};
+    for (const auto& [in, out] : lines) EXPECT_EQ(join_lines_with_blanks(in), out) << in;
+    EXPECT_EQ(join_lines_with_blanks(get_multiline_text(t, "WORDS")), "Buy  now");
+}
+
 TEST(GameText, InterfaceLanguageAndCodes) {
     LanguageGuard guard;
     EXPECT_EQ(interface_language(), 0);

@@ -112,6 +112,52 @@ TEST(CharAttach, AttachedModelsAreKeyedByTheirEntryAndGetNoArrows) {
     EXPECT_EQ(keys_of(p.attach()), std::vector<std::string>{"pc7/abl1/4/sword.cps/0/glow.egp"});
 }
 
+// An arrow emitter (effect-skin record of kind 6) on the sword, with one live
+// particle, as the model update leaves it.
+void add_arrow_emitter(skin::SkinnedModel& m, std::shared_ptr<skin::PieceFile>& piece) {
+    data::TracePoint arrow{"ARROW01", {0, 2, 0}, {0, 0, 1}, {}};
+    piece->traces.push_back(arrow);
+    Body def(41);
+    def.f32(20, 2).f32(24, 0.5f).f32(32, 1).u32(36, 0x80000000u);
+    skin::EffectSkinState s;
+    s.key = "k";
+    s.piece_records.emplace_back(kSwordSlot, std::vector<data::PieceEffect>{{6, 0x100, def.b}});
+    skin::ParticleEmitter e;
+    e.particles.push_back(skin::Particle{{0, 1, 0}, 0, 0, 0});
+    s.emitters.emplace(skin::EffectRecordId{kSwordSlot, 0}, e);
+    m.effect_skins.emplace("k", std::move(s));
+}
+
+// The arrows of a model and of its attached models come once, from the call
+// for the owner: the attached ones under "{owner}/abl{i}". A key that names an
+// attached model already gets none, so no arrow is declared twice.
+TEST(CharAttach, ArrowsComeOnceFromTheOwnersCallAndNeverForAnAttachedKey) {
+    PosedModel p;
+    add_arrow_emitter(p.m, p.piece);
+    PosedModel inner;
+    add_arrow_emitter(inner.m, inner.piece);
+    p.m.attachments[3].model = std::make_unique<skin::SkinnedModel>(std::move(inner.m));
+    struct Case {
+        std::string_view owner;
+        std::vector<std::string> arrows;
+    };
+    const Case cases[] = {
+        {"pc7", {"pc7/arrow/k/4/0", "pc7/abl3/arrow/k/4/0"}},
+        {"crow9/vehicle", {"crow9/vehicle/arrow/k/4/0", "crow9/vehicle/abl3/arrow/k/4/0"}},
+        {"pc7/abl1", {}},
+        {"lobby0/abl3/x", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arrows;
+        for (const CharEffectDesc& d : p.attach(c.owner)) {
+            if (!d.arrow) continue;
+            arrows.push_back(d.key);
+            EXPECT_EQ(d.arrow->segments.size(), 1u) << d.key;
+        }
+        EXPECT_EQ(arrows, c.arrows) << c.owner;
+    }
+}
+
 // -- Group on bone -------------------------------------------------------------
 
 TEST(GroupOnBone, Version0x103KeepsTheQuarterTurnAndFollowsOnlyThePosition) {
@@ -295,6 +341,26 @@ TEST(BoneLines, AFailureIsRememberedAndVersionsKeyApart) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(decode_bone_line_set(body.record(27, 0x102)), a);  // shared from the cache
     EXPECT_EQ(bone_line_decodes(), before + 3);
+}
+
+// The cache key folds the version into the hash's start, so a version one
+// apart with the body's first byte one apart gives the same key and length.
+// Such records still decode each on their own: an entry is shared only with
+// the same kind, version and bytes.
+TEST(BoneLines, RecordsWhoseCacheKeysCollideDecodeApart) {
+    Body a = bone_lines_body({{0, 1}}, {"Hand", "Tip"});
+    a.u32(0, 0x10);
+    Body b = a;
+    b.b[0] ^= 0x01;  // flags 0x11, and 0x102 ^ 0x103 == 0x01
+    const std::uint64_t before = bone_line_decodes();
+    const auto first = decode_bone_line_set(a.record(27, 0x102));
+    const auto second = decode_bone_line_set(b.record(27, 0x103));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(bone_line_decodes(), before + 2);
+    EXPECT_EQ(first->values.flags, 0x10u);
+    EXPECT_EQ(second->values.flags, 0x11u);
+    EXPECT_EQ(decode_bone_line_set(a.record(27, 0x102))->values.flags, 0x10u);
+    EXPECT_EQ(decode_bone_line_set(b.record(27, 0x103))->values.flags, 0x11u);
 }
 
 TEST(BoneLines, NonFiniteValuesFailTheRecordButNotTheWords) {

@@ -114,11 +114,14 @@ TEST(EffectDraw, ChildrenShareOneSeedDerivedFromTheParents) {
     s.root.group("seeds.egp", g);
     s.make();
     const std::uint64_t id = s.start("seeds.egp");
+    // The root seed is the store's own count of starts, not the process-wide id.
+    const std::uint64_t seed = s.get(id).seed;
+    EXPECT_EQ(seed, 1u);
     s.step(0.1f);
     const auto& m = s.draw().attached_models;
     ASSERT_EQ(m.size(), 5u);
-    const std::uint64_t c = id * 31 + 7, gc = c * 31 + 7;
-    const std::pair<const char*, std::uint64_t> want[] = {{"a.chr", id}, {"b.chr", c}, {"c.chr", gc},
+    const std::uint64_t c = seed * 31 + 7, gc = c * 31 + 7;
+    const std::pair<const char*, std::uint64_t> want[] = {{"a.chr", seed}, {"b.chr", c}, {"c.chr", gc},
                                                           {"d.chr", gc}, {"e.chr", c}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(m[i].model, want[i].first);

@@ -127,6 +127,40 @@ TEST(StatelessParticles, TheInstanceScaleChangesNeitherSizeNorSpeed) {
     EXPECT_EQ(seen[0], seen[1]);
 }
 
+// Particles spread by their instance's seed. A store's effects look the same
+// however many effects other stores (the lobby's, an earlier game's) started
+// before them, while two starts in one store still differ.
+TEST(StatelessParticles, AStoresLookDoesNotHangOnOtherStoresStarts) {
+    ParticleSystemNode p = stateless(8, 3, 1);
+    p.flags = kParticleBoxAreaFlag;
+    p.box_size = {4, 4, 4};
+    p.speed = {2, 1};
+    p.cone_angle = 180;
+    const auto positions = [](const EffectBatchList& l, std::size_t from, std::size_t to) {
+        std::vector<float> xs;
+        for (std::size_t i = from; i < to; ++i)
+            xs.insert(xs.end(), {l.vertices[i].position[0], l.vertices[i].position[1], l.vertices[i].position[2]});
+        return xs;
+    };
+    const auto look_after = [&](int started_elsewhere) {
+        DrawScene other;
+        other.make();
+        for (int i = 0; i < started_elsewhere; ++i) start_built(other, "other.egp", p);
+        DrawScene s;
+        s.make();
+        start_built(s, "spread.egp", p);
+        start_built(s, "spread.egp", p);
+        s.step(0.25f, 4);
+        const auto& l = s.draw();
+        const std::size_t half = l.vertices.size() / 2;
+        return std::pair{positions(l, 0, half), positions(l, half, l.vertices.size())};
+    };
+    const auto alone = look_after(0);
+    ASSERT_FALSE(alone.first.empty());
+    EXPECT_NE(alone.first, alone.second);  // the seed does spread them
+    for (const int n : {1, 7}) EXPECT_EQ(look_after(n), alone) << n;
+}
+
 TEST(StatelessParticles, NothingBeforeTheStartOrWithoutRateLifeOrTexture) {
     struct Case {
         const char* what;

@@ -30,7 +30,7 @@ std::unique_ptr<GameState> stage_with_actors() {
     summon.actor_kind = kKindSummon;
     summon.label = "";
     s->creature_map[5 | kSummonKeyBit] = std::move(summon);
-    s->summon_map[5] = 300;
+    s->summon_map[5].owner_id = 300;
     s->creature_map[6] = creature(*s, kGuard);
     s->creature_map[6].label = "";
     FieldPlayer named = spawn_character_model(std::nullopt, {}, {}, 1, 2, "Bob");
@@ -146,9 +146,9 @@ TEST(Actors, TargetRules) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(target_interaction_state(*s, c.id, c.kind, c.side), c.want);
     }
-    s->own_summons.insert(5);
+    s->summon_map[5].own = 1;
     EXPECT_FALSE(target_interaction_state(*s, 5, kKindSummon, 1));
-    s->own_summons.clear();
+    s->summon_map[5].own = 0;
     s->in_duel = true;  // no monster is a hostile target during a duel
     EXPECT_FALSE(target_interaction_state(*s, 5, kKindMonster, 1));
     s->in_duel = false;

@@ -70,13 +70,15 @@ inline constexpr std::uint32_t kListedMap = 0x00010002;
 inline constexpr std::uint32_t kUnlistedMap = 0x00630063;
 
 // A stage over the shared sample root; the map loader gives `map` (an empty map by default).
+// `clock` is the one the shell lends (the session's in the road tests).
 inline std::unique_ptr<GameState> build_stage(std::unique_ptr<net::JoinRecord> join,
-                                              land::LoadedMap map = land::fresh_loaded_map("test map")) {
+                                              land::LoadedMap map = land::fresh_loaded_map("test map"),
+                                              const platform::Clock* clock = nullptr) {
     const auto& root = test::shared_sample_client_root();
-    static const platform::Clock clock;
+    static const platform::Clock system;
     StageHooks hooks;
     hooks.load_map = [map = std::move(map)](land::MapId) { return map; };
-    return build_game_stage({root.path(), root.keys(), clock}, std::move(join), root.library(),
+    return build_game_stage({root.path(), root.keys(), clock ? *clock : system}, std::move(join), root.library(),
                             std::make_shared<const rules::GameLogicData>(root.logic()), hooks);
 }
 

@@ -294,7 +294,8 @@ TEST_F(StepRoad, TheDuelCountdownPlaysEachNumberOnce) {
         audio::named_sound_table().register_named_sound(n, std::string(n) + ".wav");
     auto sounds = std::make_shared<SoundLog>();
     audio::set_sound_output(sounds);
-    st->tick.duel = DuelRecord{.countdown = 3.2f};
+    st->tick.duel = DuelRecord{};
+    st->tick.duel->countdown = 3.2f;
     frame(idle(1.3f));
     EXPECT_EQ(sounds->played, (std::vector<std::string>{"CONFT_NUMBER_COUNT2.wav"}));
     ASSERT_TRUE(st->tick.duel_count_sound.has_value());

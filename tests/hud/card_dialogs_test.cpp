@@ -191,6 +191,61 @@ TEST_F(CardFrame, ClosingTheMessageDialogLogsOutToTheCharacterList) {
     EXPECT_FALSE(cards.dialog().has_value());
 }
 
+// Lent the game stage's feedback record, the step shows what the stage
+// queued there, queues its own refusals there, stamps the card request in it
+// (cleared after 15 s) and turns the stage's modal box 4 into the message
+// dialog, which takes the place of a card dialog that was up.
+class LentCardFrame : public CardFrame {
+protected:
+    FrameFeedback lent;
+    CardDialogs lent_cards{CardDialogEnv{
+        .texts = &texts,
+        .feedback = &lent,
+        .notice = [this](std::string text, bool alert) { world.push_notice(text, alert); },
+        .entry = &entry,
+        .requests = &requests,
+        .own_dead = [this] { return dead; },
+        .own_school = [this] { return school; }}};
+    void SetUp() override { frame.set_step(InFrameSlot::card_dialogs, &lent_cards); }
+};
+
+TEST_F(LentCardFrame, TheStagesRecordIsTheOneQueueAndItsModalBoxOpensTheMessage) {
+    clock.set(platform::SteadyClock::time_point(std::chrono::hours(1)));
+    push_pending_text(lent.pending_texts, "FROM_STAGE", "From the stage", {}, false, true);
+    run();
+    EXPECT_EQ(notice_texts(), (std::vector<std::string>{"From the stage"}));
+    EXPECT_TRUE(lent.pending_texts.empty());
+    // The school dialog's refusal waits in the lent record for the next frame.
+    lent_cards.open_school_change(1, 1);
+    run(key(kKeyEnter));
+    ASSERT_EQ(lent.pending_texts.size(), 1u);
+    EXPECT_EQ(lent.pending_texts[0].fallback, "Select a school first.");
+    // A sent rename stamps the lent record; 15 s later the stamp is gone.
+    lent_cards.open_rename(2, 3, false);
+    run();
+    run(key(kKeyEnter));
+    ASSERT_TRUE(lent.card_request_since.has_value());
+    EXPECT_EQ(lent_cards.request_time(), lent.card_request_since);
+    clock.advance(std::chrono::milliseconds(14999));
+    run();
+    EXPECT_TRUE(lent.card_request_since.has_value());
+    clock.advance(std::chrono::milliseconds(1));
+    run();
+    EXPECT_FALSE(lent.card_request_since.has_value());
+    // The modal box: the rename dialog up gives way to the message.
+    lent_cards.open_rename(2, 3, false);
+    run();
+    lent.modal_box = kSchoolChangedBox;
+    run();
+    EXPECT_EQ(lent.modal_box, kNoModalBox);
+    ASSERT_TRUE(lent_cards.dialog().has_value());
+    EXPECT_TRUE(std::holds_alternative<MessageCard>(*lent_cards.dialog()));
+    EXPECT_FALSE(lent_cards.name_entry_started());
+    const FrameResult r = run(key(kKeyEnter));
+    EXPECT_EQ(r.end, FrameEnd::logout);
+    EXPECT_EQ(r.logout_request, 0u);
+}
+
 // An open dialog takes the frame's input, even a click far outside it.
 TEST_F(CardFrame, AnOpenDialogSwallowsAClickOutsideIt) {
     cards.open_school_change(0, 0);

@@ -71,6 +71,8 @@ public:
     void world_update(const ui::FrameInput& input, std::uint32_t, std::uint32_t, bool flag) override {
         updates.push_back({input, flag});
     }
+    std::vector<std::uint8_t> pk_holds;
+    void set_pk_hold(std::uint8_t hold) override { pk_holds.push_back(hold); }
 
 private:
     net::NetSession& session_;

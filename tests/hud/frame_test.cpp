@@ -101,7 +101,8 @@ TEST_F(FrameFixture, WhileAMapLoadsTheWorldRunsWithoutInputAndTheScreenIsEmpty) 
     in.cursor = {100, 200};
     in.left = ui::kButtonPressed;
     in.frame_time = 0.02f;
-    frame.add_draw_row([](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{"hud", 0, 0, 0, 0}); });
+    frame.set_draw_row(DrawSlot::name_plates,
+                       [](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{"hud", 0, 0, 0, 0}); });
     const FrameResult r = run(in);
     EXPECT_EQ(r.end, FrameEnd::map_loading);
     EXPECT_TRUE(list.empty());
@@ -112,15 +113,15 @@ TEST_F(FrameFixture, WhileAMapLoadsTheWorldRunsWithoutInputAndTheScreenIsEmpty) 
     EXPECT_EQ(world.updates[0].input.frame_time, 0.02f);
 }
 
-// Every exclusive window takes the screen alone, runs the world once with an
-// idle input, and the first whose guard holds wins.
+// Every exclusive window of the in-frame steps takes the screen alone, runs
+// the world once with an idle input, and the first whose guard holds wins.
 TEST_F(FrameFixture, AnExclusiveWindowEndsTheFrameWithOneWorldUpdate) {
-    for (std::size_t p = 0; p < kExclusivePaths; ++p) {
+    for (std::size_t p = 0; p <= static_cast<std::size_t>(ExclusivePath::quest_journal); ++p) {
         SCOPED_TRACE(p);
         GameFrame f;
         world.clear();
         int draw_rows = 0;
-        f.add_draw_row([&](const FramePass&, ui::UiDrawList&) { ++draw_rows; });
+        f.set_draw_row(DrawSlot::name_plates, [&](const FramePass&, ui::UiDrawList&) { ++draw_rows; });
         std::vector<std::size_t> drawn;
         for (std::size_t q = 0; q < kExclusivePaths; ++q) {
             ExclusiveWindow& w = f.exclusive(static_cast<ExclusivePath>(q));
@@ -154,13 +155,10 @@ TEST_F(FrameFixture, AnExclusiveWindowEndsTheFrameWithOneWorldUpdate) {
 // world update of the normal path.
 TEST_F(FrameFixture, AWindowThatClosedInItsHandlingLeavesOneWorldUpdate) {
     bool open = true;
-    RecordingStep inventory;
-    struct Closer final : FrameStep {
-        bool* open;
-        explicit Closer(bool* o) : open(o) {}
-        void run(FramePass&) override { *open = false; }
-    } closer(&open);
-    frame.add_input_step(&closer);
+    frame.set_input_handler(InputSlot::split_stack, [&](FramePass&, const ui::FrameInput&) {
+        open = false;
+        return true;
+    });
     frame.exclusive(ExclusivePath::inventory).guard = [&](const FramePass&) { return open; };
     const FrameResult r = run();
     EXPECT_EQ(r.end, FrameEnd::normal);
@@ -168,18 +166,20 @@ TEST_F(FrameFixture, AWindowThatClosedInItsHandlingLeavesOneWorldUpdate) {
 }
 
 TEST_F(FrameFixture, TheLogOutExitEndsTheFrameBeforeTheWorldAndTheDrawPass) {
-    RecordingStep menu;
-    menu.logout = 1;
-    frame.add_input_step(&menu);
+    std::optional<std::uint8_t> logout = 1;
+    frame.set_input_handler(InputSlot::game_menu, [&](FramePass& pass, const ui::FrameInput&) {
+        if (logout) pass.logout_request = *logout;
+        return false;
+    });
     int draw_rows = 0;
-    frame.add_draw_row([&](const FramePass&, ui::UiDrawList&) { ++draw_rows; });
+    frame.set_draw_row(DrawSlot::game_menu, [&](const FramePass&, ui::UiDrawList&) { ++draw_rows; });
     const FrameResult r = run();
     EXPECT_EQ(r.end, FrameEnd::logout);
     EXPECT_EQ(r.logout_request, 1u);
     EXPECT_TRUE(world.updates.empty());
     EXPECT_EQ(draw_rows, 0);
     // Taken once: the next frame runs normally.
-    menu.logout.reset();
+    logout.reset();
     EXPECT_EQ(run().end, FrameEnd::normal);
 }
 
@@ -197,9 +197,13 @@ TEST_F(FrameFixture, StepsRunInOrderAndATakenInputIsHiddenFromTheRest) {
     frame.set_step(InFrameSlot::quest, &quest);
     frame.set_step(InFrameSlot::card_dialogs, &cards);
     frame.set_step(InFrameSlot::personal_store, &store);
-    frame.add_input_step(&pass_step);
+    frame.set_input_handler(InputSlot::move_to_friend, [&](FramePass& pass, const ui::FrameInput&) {
+        pass_step.run(pass);
+        return false;
+    });
     frame.set_skill_bar_step([](const ui::FrameInput&, const FramePass&) { return true; });
-    frame.add_draw_row([](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{"hud", 0, 0, 0, 0}); });
+    frame.set_draw_row(DrawSlot::name_plates,
+                       [](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{"hud", 0, 0, 0, 0}); });
     ui::FrameInput in;
     in.keys[0x14] = ui::kKeyPressed;
     in.left = ui::kButtonPressed;

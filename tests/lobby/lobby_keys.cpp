@@ -97,13 +97,4 @@ net::CharacterRecord record(std::uint32_t id, std::string_view name, std::uint16
     return r;
 }
 
-net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock) {
-    net::SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = net::parse_session_key(key);
-    o.clock = clock;
-    return net::make_session(std::move(o));
-}
-
 }  // namespace vanto::test

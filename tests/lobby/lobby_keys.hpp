@@ -13,6 +13,7 @@
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/net_pump.hpp"
 
 namespace vanto::test {
 
@@ -47,9 +48,6 @@ std::size_t count_lines(const log::Capture& capture, std::string_view text);
 
 // The id of the top open page.
 std::uint32_t top_page(const lobby::OuterStage& stage);
-
-// A closed session aimed at the loopback peer's login server with `key`.
-net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock = nullptr);
 
 net::CharacterRecord record(std::uint32_t id, std::string_view name, std::uint16_t level = 1);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/session.hpp"
+#include "support/login_session.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 #include "support/serial_writer.hpp"
@@ -219,19 +220,9 @@ TEST(QuestMessages, RecordsThatCannotBeReadGiveNoEvent) {
 
 // The family reaches the session through the registry: the peer's messages
 // come back as queued quest events, in order, and a broken one is dropped.
-TEST(QuestMessages, ArriveThroughTheSessionsRegistry) {
-    constexpr std::string_view kKey = "TestSessionKey16";
-    LoopbackPeer peer{kKey};
-    test::ManualClock clock;
-    SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = parse_session_key(kKey);
-    o.clock = &clock;
-    NetSession s = make_session(std::move(o));
-    ASSERT_TRUE(connect_login_server(s));
-    ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-    take_events(s);
+using QuestMessagesOnline = test::LoginSessionTest;
+
+TEST_F(QuestMessagesOnline, ArriveThroughTheSessionsRegistry) {
 
     PeerBytes broken = LoopbackPeer::quest_new_step(7, 2, 11, LoopbackPeer::quest_step_state(wolves()));
     broken[20] = 40;

@@ -16,6 +16,7 @@
 #include "net/session.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "support/login_session.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 
@@ -69,23 +70,8 @@ void on_login(Board& b, LoginResult& r) { b.seen.push_back(fmt::format("login {}
 void on_records(Board& b, NamedRecords& r) { b.seen.push_back(fmt::format("records {}", r.type)); }
 void on_other(Board& b, Event&) { b.seen.push_back("other"); }
 
-class Registry : public ::testing::Test {
+class Registry : public test::LoginSessionTest {
 protected:
-    LoopbackPeer peer{kKey};
-    test::ManualClock clock;
-    NetSession s;
-
-    void SetUp() override {
-        SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = parse_session_key(kKey);
-        o.clock = &clock;
-        s = make_session(std::move(o));
-        ASSERT_TRUE(connect_login_server(s));
-        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-        take_events(s);
-    }
 
     // Sends the messages and pumps until `count` events were queued and the
     // peer's bytes are all out, then a few rounds more; every event in queue order.
@@ -195,6 +181,19 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {1184, 20},  {1185, 10}, {1186, 47}, {1187, 12}, {1188, 12}, {1189, 12}, {1190, 9},  {1191, 10},
         {1192, 16},  {1193, 12}, {1194, 21}, {1195, 57}, {1196, 20}, {1197, 20}, {1198, 28}, {1199, 16},
         {1200, 16},
+        // The GM replies, kept whole.
+        {3794, 8},   {3796, 8},  {3798, 8},  {3800, 8},  {3802, 8},  {3804, 8},  {3842, 8},  {3844, 8},
+        {3846, 8},   {3851, 8},  {3854, 8},  {3856, 8},  {3866, 8},  {3875, 8},  {3876, 8},  {3883, 8},
+        {3886, 8},   {3912, 8},  {4308, 8},  {4388, 8},  {4740, 8},
+        // Progress: the battle-pass record (exactly its size) and the codex completion.
+        {6003, 280}, {1220, 16},
+        // Items: the bag events the shop counts, its purchase result, a refused request.
+        {3092, 104}, {3101, 92}, {3099, 8},  {4499, 12}, {3202, 8},
+        // The summon family.
+        {4403, 72},  {4404, 12}, {4406, 40}, {4408, 29}, {4409, 16}, {4411, 116}, {4412, 116}, {4413, 42},
+        {4414, 42},  {4417, 12}, {4418, 12}, {4419, 12}, {4420, 12}, {4421, 12}, {4422, 12},
+        // The item family's quick-slot value.
+        {3329, 18},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
@@ -256,12 +255,7 @@ TEST(RegistrySession, AShortHelloAnswerClosesTheConnection) {
     LoopbackPeer peer{kKey};
     peer.answer_hello = false;
     test::ManualClock clock;
-    SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(PeerRole::login);
-    o.session_key = parse_session_key(kKey);
-    o.clock = &clock;
-    NetSession s = make_session(std::move(o));
+    NetSession s = test::peer_login_session(peer, kKey, &clock);
     ASSERT_TRUE(connect_login_server(s));
     ASSERT_TRUE(test::pump_until(s, peer, [&] { return peer.received(PeerRole::login).size() >= 2; }));
     log::Capture cap(log::Level::debug);

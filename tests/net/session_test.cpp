@@ -51,14 +51,7 @@ protected:
     test::ManualClock clock;
     NetSession s;
 
-    void SetUp() override {
-        SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = parse_session_key(kRoadKey);
-        o.clock = &clock;
-        s = make_session(std::move(o));
-    }
+    void SetUp() override { s = test::peer_login_session(peer, kRoadKey, &clock); }
 
     bool wait(const std::function<bool()>& done) { return test::pump_until(s, peer, done); }
 

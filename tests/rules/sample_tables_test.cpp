@@ -28,7 +28,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 12u);
+    EXPECT_EQ(items.size(), 14u);
     // The bow launches the arrows of the left hand.
     const ItemData* bow = find_item_data(items, sample::kSampleBow);
     const ItemData* arrows = find_item_data(items, sample::kSampleArrows);

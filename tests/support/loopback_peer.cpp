@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/reply_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::test {
@@ -210,6 +211,14 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
                        .u32(16, static_cast<std::uint32_t>(attack_answer->damage))
                        .u32(20, attack_answer->flags));
     }
+    if (battle_pass_result && role == PeerRole::field && type == 6002 && m.size() >= 12) {
+        replies::PassSpec answer;
+        answer.request_id = peer_detail::read32(m, 8);
+        answer.result = *battle_pass_result;
+        send(role, replies::battle_pass(answer));
+    }
+    if (role == PeerRole::game && type == 3025)
+        for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);
     if (answer_ride && role == PeerRole::field && type == 4312 && m.size() >= 9) send(role, world::ride_answer(1, m[8], 0));
     if (type == 1001 && m.size() == 60 && role != PeerRole::field) {

@@ -173,6 +173,14 @@ public:
     };
     std::optional<AttackAnswer> attack_answer;
 
+    // When set, the field server answers each battle-pass request (6002) with
+    // a battle-pass record (6003) for the request's sequence number and this
+    // result, as the game server does.
+    std::optional<std::uint32_t> battle_pass_result;
+    // Sent on the field connection when the client's landing request (3025)
+    // arrives, as the answers of a GM's commands would come.
+    std::vector<PeerBytes> after_landing;
+
     // --- Server messages, from the documented layouts ---
     static PeerBytes server_entry(std::uint32_t group, std::uint32_t channel, std::string_view host,
                                   std::uint16_t port, std::uint32_t users, std::uint32_t max_users,

@@ -22,4 +22,20 @@ bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::functio
     return done();
 }
 
+net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock) {
+    net::SessionOptions o;
+    o.host = "127.0.0.1";
+    o.port = peer.port(PeerRole::login);
+    o.session_key = net::parse_session_key(key);
+    o.clock = clock;
+    return net::make_session(std::move(o));
+}
+
+bool open_login_session(net::NetSession& session, LoopbackPeer& peer) {
+    if (!net::connect_login_server(session)) return false;
+    if (!pump_until(session, peer, [&] { return session.hello_done; })) return false;
+    net::take_events(session);
+    return true;
+}
+
 }  // namespace vanto::test

@@ -385,14 +385,8 @@ TEST_F(MinimapInput, TouchBadgeTapsToggleTheTooltipTime) {
 TEST_F(WorldMapInput, GmClickSendsTheMoveToTheAgentConnectionAndCloses) {
     test::LoopbackPeer peer{"TestSessionKey16"};
     test::ManualClock clock;
-    net::SessionOptions o;
-    o.host = "127.0.0.1";
-    o.port = peer.port(test::PeerRole::login);
-    o.session_key = net::parse_session_key("TestSessionKey16");
-    o.clock = &clock;
-    session = net::make_session(std::move(o));
-    ASSERT_TRUE(net::connect_login_server(session));
-    ASSERT_TRUE(test::pump_until(session, peer, [&] { return session.hello_done; }));
+    session = test::peer_login_session(peer, "TestSessionKey16", &clock);
+    ASSERT_TRUE(test::open_login_session(session, peer));
     const std::size_t before = peer.received(test::PeerRole::login).size();
 
     w.view.user_level = 20;

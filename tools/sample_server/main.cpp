@@ -237,12 +237,24 @@ private:
             joining = read32(m, 8);
             const Character* c = find(joining);
             send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
-                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 100).u32(192, 100).b);
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 100).u32(192, 100)
+                        .u32(196, 80).u32(200, 80).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
+            // The bag (join list kind 2): five healing and five mana potions,
+            // which the automatic potion drinks when the wolf's bites bring the
+            // points under its marks.
+            Message bag(1035, 16 + 2 * 80);
+            bag.u32(8, 2).u32(12, 2);
+            for (std::uint32_t i = 0; i < 2; ++i) {
+                const std::size_t at = 16 + 80 * i;
+                bag.u32(at, i == 0 ? kHealingPotion : kManaPotion).u32(at + 4, kNoItem).u16(at + 32, 5);
+                bag.u16(at + 72, std::uint16_t(i)).u16(at + 74, 0);
+            }
+            send(r, bag.b);
             send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
                         .u16(40, links[kField].listener.port()).b);
         } else if (r == kField && type == 1033 && joining != 0) {
@@ -266,6 +278,13 @@ private:
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
             std::fflush(stdout);
+            if (type == 3025) landed_replies();
+        } else if (r == kField && type == 6002 && m.size() >= 12) {
+            // A battle-pass request: the sample season's record for its sequence number.
+            std::printf("sample server: battle-pass request %u, action %u\n", unsigned(read32(m, 8)),
+                        unsigned(m.size() > 12 ? m[12] : 0));
+            std::fflush(stdout);
+            send(kField, battle_pass(read32(m, 8)));
         } else if (r == kField && type == kAttackRequest && m.size() >= 24) {
             // The combat road (docs/protocol.md, "Combat family"): every swing of
             // the own character hits, with the shock flag.
@@ -273,6 +292,11 @@ private:
                         unsigned(read32(m, 12)), unsigned(read32(m, 16)));
             std::fflush(stdout);
             send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
+        } else if (r == kField && type == 3292 && m.size() >= 12) {
+            // The potion road (docs/protocol.md, "Automation"): logged, the bag keeps its count.
+            std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(m[8] | m[9] << 8),
+                        unsigned(m[10] | m[11] << 8));
+            std::fflush(stdout);
         } else if (r == kField && type == 3038) {
             std::printf("sample server: attack end 3038\n");
             std::fflush(stdout);
@@ -308,6 +332,25 @@ private:
             std::printf("sample server: ride confirmed %u\n", unsigned(m[8]));
             std::fflush(stdout);
         }
+    }
+
+    // After landing: the answers a GM's commands would get (the player count
+    // and an item summon result, which the chat log shows), and a codex entry
+    // completing (docs/protocol.md, "Game world (ours)").
+    void landed_replies() {
+        send(kField, Message(3886, 49).u32(8, playing).text(12, "Swordsman").u32(45, 5).b);
+        send(kField, Message(4740, 12).u32(8, 5).b);
+        send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
+    }
+
+    // The sample season's battle-pass record (6003, 280 bytes): activated, day 1 unlocked.
+    static Bytes battle_pass(std::uint32_t request_id) {
+        Message m(6003, 280);
+        m.u32(8, request_id).u32(12, request_id == 0 ? 0 : 1).u64(16, 1'800'000'000).u64(24, 1'799'990'000);
+        m.u64(32, 1'801'296'000).u32(44, 1).u32(48, 0x0700).text(60, "sample-season").text(92, "Sample Season");
+        m.u8(156, 1).u8(157, 1);
+        for (std::uint32_t d = 0; d < 15; ++d) m.u32(160 + 8 * d, 0x0200 + d).u32(164 + 8 * d, 1);
+        return m.b;
     }
 
     // The field script (docs/protocol.md, "Game world (ours)"): an update of
@@ -437,6 +480,8 @@ private:
     static constexpr std::int32_t kSwingDamage = 7;
     static constexpr std::uint32_t kShockFlag = 0x04;
     static constexpr std::int32_t kBiteDamage = 3;
+    static constexpr std::uint32_t kHealingPotion = 0x00000002;
+    static constexpr std::uint32_t kManaPotion = 0x00010002;
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
     std::optional<std::chrono::steady_clock::time_point> next_bite;

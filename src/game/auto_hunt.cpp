@@ -1,0 +1,380 @@
+#include "game/auto_hunt.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/actors.hpp"
+#include "game/auto_potion.hpp"
+#include "game/movement.hpp"
+#include "game/step.hpp"
+#include "game/world_input.hpp"
+#include "net/wire.hpp"
+#include "platform/log.hpp"
+#include "rules/skills.hpp"
+
+namespace vanto::game {
+
+namespace auto_hunt_detail {
+
+float horizontal_distance(math::Vec3 a, math::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+void count_down(float& t, float dt) { t = std::max(t - dt, 0.0f); }
+
+void set_status(GameState& state, std::string_view status) { state.settings.auto_hunt.status = std::string(status); }
+
+bool skipped(const AutoHuntState& h, std::uint32_t id) {
+    return std::ranges::any_of(h.skipped, [id](const HuntSkip& s) { return s.id == id; });
+}
+
+bool buff_active(const GameState& state, std::uint32_t skill_id) {
+    return std::ranges::any_of(state.player_state.own_buffs,
+                               [skill_id](const auto& entry) { return entry.second.skill_id == skill_id; });
+}
+
+// Whether the server's safe area applies to the own character: values 1 to 3
+// name a school (plus one), 4 and 5 name no one here, any other value everyone.
+bool safe_area_applies(const GameState& state, float value) {
+    if (value == 1.0f || value == 2.0f || value == 3.0f)
+        return static_cast<float>(state.own_actor.school) == value - 1.0f;
+    return value != 4.0f && value != 5.0f;
+}
+
+bool own_busy(const GameState& state) {
+    const FieldPlayer& own = state.own_actor;
+    return own.motion_time > 0 || own_skill_motion_running(state) || state.queued_skill_cast != 2 ||
+           state.inventory.pickup_walk || own.move_state != kMotionFree || state.tick.trade.active != 0 ||
+           request_dialog_open(state);
+}
+
+void drink_by_rules(GameState& state, net::NetSession& session) {
+    AutoHuntState& h = state.auto_hunt;
+    const settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    const bool standalone_on = state.settings.auto_potion.settings.on;
+    if (standalone_on && std::ranges::none_of(cfg.auto_detect, [](bool b) { return b; })) return;
+    const auto& pts = state.player_state.points;
+    for (std::uint8_t bar = 0; bar < 3; ++bar) {
+        const settings::PotionRule& rule = cfg.potions[bar];
+        if (cfg.auto_detect[bar]) {
+            if (run_auto_potion(state, session, bar, rule.mark, kAnyPotion)) return;
+            continue;
+        }
+        if (standalone_on || !rule.slot_valid) continue;
+        const std::uint64_t current = pts[2 * bar];
+        const std::uint64_t max = pts[2 * bar + 1];
+        if (max == 0 || rule.mark == 0 || h.potion_cooldowns[bar] > 0 || current * 100 >= max * rule.mark) continue;
+        h.potion_cooldowns[bar] = kHuntPotionCooldown;
+        if (rule.slot < kQuickSlots && state.quick_item_slots[rule.slot].set == 1)
+            use_quick_slot(state, session, rule.slot);
+    }
+}
+
+std::optional<ActorRef> choose_target(const GameState& state) {
+    const AutoHuntState& h = state.auto_hunt;
+    if (h.target.set && is_valid_hunt_target(state, h.target.actor.id, h.target.actor.kind)) return h.target.actor;
+    const auto& sel = state.input.selected_target;
+    if (sel.flags == 1 && is_valid_hunt_target(state, sel.id, sel.kind)) return ActorRef{sel.id, sel.kind};
+    for (const NearbyTarget& t : list_nearby_targets(state))
+        if (is_valid_hunt_target(state, t.id, t.kind)) return ActorRef{t.id, t.kind};
+    if (!state.settings.auto_hunt.settings.stay) return std::nullopt;
+    std::optional<ActorRef> best;
+    float best_distance = 0;
+    for (const auto& [id, actor] : state.creature_map) {
+        if (!is_valid_hunt_target(state, id, kKindMonster)) continue;
+        const float d = horizontal_distance(actor.position, state.own_actor.position);
+        if (!best || d < best_distance) {
+            best = ActorRef{id, kKindMonster};
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// The stuck test; true when the target was given up.
+bool give_up_if_stuck(GameState& state, net::NetSession& session, ActorRef target) {
+    AutoHuntState& h = state.auto_hunt;
+    const FieldPlayer* actor = find_actor(state, target.id, target.kind);
+    const std::uint32_t points = actor ? actor->points : 0;
+    const math::Vec3 own = state.own_actor.position;
+    auto& p = h.progress;
+    if (p.set && p.actor == target && points >= p.hit_points &&
+        horizontal_distance(own, p.position) <= kHuntStuckDistance) {
+        p.stuck += kHuntThinkInterval;
+        if (p.stuck <= kHuntStuckLimit) return false;
+        log::info(kAutoHuntLog, "auto hunt: monster {} unreachable, skipped", target.id);
+        h.skipped.push_back({target.id, kHuntSkipSeconds});
+        p = {};
+        h.target = {};
+        cancel_attack(state, session);
+        stop_local_move(state, session);
+        set_current_target(state, std::nullopt);
+        set_status(state, kHuntSearching);
+        return true;
+    }
+    p = {.set = true, .actor = target, .hit_points = points, .position = own, .stuck = 0};
+    return false;
+}
+
+bool use_hunt_skill(GameState& state, net::NetSession& session, ActorRef target) {
+    const settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    const FieldPlayer* t = find_actor(state, target.id, target.kind);
+    for (std::uint32_t skill_id : cfg.skills) {
+        if (skill_id == settings::kNoSkill) continue;
+        const std::optional<std::size_t> slot = find_usable_skill_slot(state, skill_id);
+        if (!slot) continue;
+        const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
+        if (!skill) continue;
+        ActorRef aim;
+        std::optional<math::Vec3> at;
+        if (skill->target_side == kSideHostile) {
+            aim = target;
+            if (t) at = t->position;
+            if (skill->target_mode == 0) {
+                const auto learned = state.player_state.learned.find(skill_id);
+                const std::uint32_t level = learned == state.player_state.learned.end() ? 0 : learned->second;
+                const float reach = static_cast<float>(skill->level(std::min<std::uint32_t>(level, kMaxSkillLevelIndex)).range) +
+                                    static_cast<float>(state.own_actor.body_radius);
+                if (!t || horizontal_distance(t->position, state.own_actor.position) > reach) continue;
+            }
+        } else {
+            if (buff_active(state, skill_id)) continue;
+            aim = ActorRef{state.own_id, kKindPlayer};
+            at = state.own_actor.position;
+        }
+        if (select_skill_slot(state, session, *slot) && try_use_skill(state, session, aim, at)) return true;
+    }
+    return false;
+}
+
+void fight(GameState& state, net::NetSession& session, ActorRef target) {
+    if (give_up_if_stuck(state, session, target)) return;
+    AutoHuntState& h = state.auto_hunt;
+    h.target = {.set = true, .actor = target};
+    const auto& sel = state.input.selected_target;
+    if (!(sel.flags == 1 && sel.id == target.id && sel.kind == target.kind)) set_current_target(state, target);
+    if (use_hunt_skill(state, session, target)) {
+        set_status(state, kHuntFighting);
+        return;
+    }
+    if (state.settings.auto_hunt.settings.attack) {
+        set_attack_target(state, session, target.id, target.kind);
+        set_status(state, kHuntFighting);
+    } else {
+        set_status(state, kHuntWaitingSkills);
+    }
+}
+
+void no_target(GameState& state, net::NetSession& session) {
+    AutoHuntState& h = state.auto_hunt;
+    const settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    h.target = {};
+    Inventory& inv = state.inventory;
+    if (cfg.loot && (!inv.ground_items.empty() || !inv.ground_money.empty()) && h.loot_timer <= 0) {
+        h.loot_timer = kHuntLootInterval;
+        const bool walking = inv.pickup_walk;
+        const std::size_t asked = inv.pending_item_pickups.size() + inv.pending_money_pickups.size();
+        loot_nearest_item(state, session);
+        const bool started = (!walking && inv.pickup_walk) ||
+                             inv.pending_item_pickups.size() + inv.pending_money_pickups.size() > asked;
+        if (started) {
+            set_status(state, kHuntLooting);
+            return;
+        }
+    }
+    if (cfg.stay && horizontal_distance(state.own_actor.position, h.centre) > kHuntReturnDistance) {
+        if (state.own_actor.path.empty()) {
+            math::Vec3 goal = h.centre;
+            request_move_to_point(state, session, goal);
+        }
+        set_status(state, kHuntReturning);
+        return;
+    }
+    set_status(state, kHuntSearching);
+}
+
+void decide(GameState& state, net::NetSession& session) {
+    AutoHuntState& h = state.auto_hunt;
+    const FieldPlayer& own = state.own_actor;
+    for (const ActorArea& area : state.server_areas)
+        if (area.kind == kSafeAreaKind && safe_area_applies(state, area.value)) {
+            leave_safe_area(state, session, area.rect);
+            return;
+        }
+    if (own.exemption_2 != 0) {
+        set_status(state, kHuntWaitingSafeZone);
+        return;
+    }
+    if (own.mounted != 0) {
+        if (h.dismount_timer <= 0) {
+            h.dismount_timer = kHuntDismountInterval;
+            toggle_mount(state, session);
+        }
+        set_status(state, kHuntDismounting);
+        return;
+    }
+    if (reload_ammunition(state, session, true)) {
+        set_status(state, kHuntReloading);
+        return;
+    }
+    if (const std::optional<std::size_t> buff = next_hunt_buff(state)) {
+        const ActorRef self{state.own_id, kKindPlayer};
+        if (select_skill_slot(state, session, *buff) && try_use_skill(state, session, self, own.position)) {
+            set_status(state, kHuntBuffing);
+            return;
+        }
+    }
+    if (const std::optional<ActorRef> target = choose_target(state)) fight(state, session, *target);
+    else no_target(state, session);
+}
+
+}  // namespace auto_hunt_detail
+
+std::vector<NearbyTarget> list_nearby_targets(const GameState& state) {
+    using auto_hunt_detail::horizontal_distance;
+    std::vector<NearbyTarget> out;
+    const FieldPlayer& own = state.own_actor;
+    const auto consider = [&](const FieldPlayer& a, std::uint32_t id, std::uint16_t kind) {
+        const float d = horizontal_distance(a.position, own.position);
+        if (d <= kNearbyTargetRange) out.push_back({d, id, kind});
+    };
+    if (own.map_flag == 0 && own.exemption_2 == 0)
+        for (const auto& [id, a] : state.creature_map)
+            if (a.actor_kind == kKindMonster && a.dead == 0 && a.hidden == 0 && a.model) consider(a, id, kKindMonster);
+    for (const auto& [id, a] : state.player_map)
+        if (id != state.own_id && a.dead == 0 && a.model && can_act_on_player(state, id)) consider(a, id, kKindPlayer);
+    std::ranges::stable_sort(out, {}, &NearbyTarget::distance);
+    return out;
+}
+
+bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind) {
+    if (kind != kKindMonster) return false;
+    const auto it = state.creature_map.find(id);
+    if (it == state.creature_map.end()) return false;
+    const FieldPlayer& a = it->second;
+    if (a.actor_kind == kKindSummon || a.dead != 0 || !a.model) return false;
+    if (state.in_duel || state.own_actor.exemption_2 != 0) return false;
+    const AutoHuntState& h = state.auto_hunt;
+    if (h.class_filter && a.class_id != h.class_id) return false;
+    if (auto_hunt_detail::skipped(h, id)) return false;
+    const settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    return !cfg.stay || auto_hunt_detail::horizontal_distance(a.position, h.centre) <=
+                            static_cast<float>(cfg.radius) + kHuntRadiusSlack;
+}
+
+std::optional<std::size_t> find_usable_skill_slot(const GameState& state, std::uint32_t skill_id) {
+    const PlayerState& ps = state.player_state;
+    if (skill_id == kEmptySkillSlot || !ps.learned.contains(skill_id)) return std::nullopt;
+    const rules::SkillData* skill = rules::find_skill_data(ps.skills, skill_id);
+    if (!skill || skill->passive == 1) return std::nullopt;
+    for (std::size_t slot = 0; slot < ps.skill_bar.size(); ++slot)
+        if (ps.skill_bar[slot] == skill_id) return slot;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> next_hunt_buff(const GameState& state) {
+    for (std::uint32_t skill_id : state.settings.auto_hunt.settings.buffs) {
+        if (skill_id == settings::kNoSkill || auto_hunt_detail::buff_active(state, skill_id)) continue;
+        if (const auto slot = find_usable_skill_slot(state, skill_id)) return slot;
+    }
+    return std::nullopt;
+}
+
+bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t slot) {
+    PlayerState& ps = state.player_state;
+    if (slot >= ps.skill_bar.size()) return false;
+    const std::uint32_t skill_id = ps.skill_bar[slot];
+    if (skill_id == kEmptySkillSlot) return false;
+    const rules::SkillData* skill = rules::find_skill_data(ps.skills, skill_id);
+    if (!skill || skill->passive == 1) return false;
+    ps.active_slot = slot;
+    if (ps.selected_skill != skill_id) {
+        ps.selected_skill = skill_id;
+        if (!state.offline) {
+            net::MessageBuilder b(kSelectSkillSlotType, kSelectSkillSlotSize);
+            b.u16(8, static_cast<std::uint16_t>(slot));
+            net::send_field(session, b.view());
+        }
+    }
+    return true;
+}
+
+void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect) {
+    auto_hunt_detail::set_status(state, kHuntLeavingSafeArea);
+    if (!state.own_actor.path.empty()) return;
+    const float x0 = std::min(rect[0], rect[2]);
+    const float x1 = std::max(rect[0], rect[2]);
+    const float z0 = std::min(rect[1], rect[3]);
+    const float z1 = std::max(rect[1], rect[3]);
+    math::Vec3 goal = state.own_actor.position;
+    const std::array<float, 4> gaps{goal.x - x0, x1 - goal.x, goal.z - z0, z1 - goal.z};
+    const auto nearest = static_cast<std::size_t>(std::ranges::min_element(gaps) - gaps.begin());
+    switch (nearest) {
+    case 0: goal.x = x0 - kSafeAreaExit; break;
+    case 1: goal.x = x1 + kSafeAreaExit; break;
+    case 2: goal.z = z0 - kSafeAreaExit; break;
+    default: goal.z = z1 + kSafeAreaExit; break;
+    }
+    request_move_to_point(state, session, goal);
+}
+
+void start_auto_hunt(GameState& state) {
+    AutoHuntState& h = state.auto_hunt;
+    const std::uint32_t button_state = h.button_state;
+    const float button_timer = h.button_timer;
+    h = AutoHuntState{};
+    h.button_state = button_state;
+    h.button_timer = button_timer;
+    h.on = true;
+    h.centre = state.own_actor.position;
+    auto_hunt_detail::set_status(state, kHuntSearching);
+}
+
+void stop_auto_hunt(GameState& state) {
+    state.auto_hunt.on = false;
+    state.auto_hunt.target = {};
+    auto_hunt_detail::set_status(state, kHuntStopped);
+}
+
+void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,
+                   bool interface_took_pointer) {
+    using namespace auto_hunt_detail;
+    AutoHuntState& h = state.auto_hunt;
+    if (h.button_state == 0) h.button_timer += dt;
+    if (!h.on) return;
+    // 1. Time.
+    h.running_time += dt;
+    for (float* t : {&h.think_timer, &h.pause_timer, &h.loot_timer, &h.dismount_timer}) count_down(*t, dt);
+    for (float& c : h.potion_cooldowns) count_down(c, dt);
+    for (HuntSkip& s : h.skipped) s.seconds -= dt;
+    std::erase_if(h.skipped, [](const HuntSkip& s) { return !(s.seconds > 0); });
+    // 2. Death ends the hunt.
+    if (state.own_actor.dead != 0) {
+        h.on = false;
+        set_status(state, kHuntStopped);
+        push_notice(state.player_state.notices, std::nullopt, kHuntDeathNotice, false);
+        return;
+    }
+    // 3. The target died or left.
+    if (h.target.set) {
+        const FieldPlayer* t = find_actor(state, h.target.actor.id, h.target.actor.kind);
+        if (!t || t->dead != 0) {
+            if (t) ++h.kills;
+            h.target = {};
+        }
+    }
+    // 4. Potions.
+    drink_by_rules(state, session);
+    // 5. The player moves the character: the hunt waits.
+    const bool clicked = !state.tick.touch_layout && (input.left & ui::kButtonPressed) && !interface_took_pointer;
+    if (state.key_move.active != 0 || clicked) {
+        h.pause_timer = kHuntPause;
+        set_status(state, kHuntPaused);
+        return;
+    }
+    // 6. A decision now and then, when the character is free.
+    if (h.pause_timer > 0 || h.think_timer > 0) return;
+    h.think_timer = kHuntThinkInterval;
+    if (own_busy(state)) return;
+    decide(state, session);
+}
+
+}  // namespace vanto::game

@@ -1,0 +1,98 @@
+#pragma once
+// The automatic hunt: while it is on the own character leaves safe areas,
+// dismounts, reloads, buffs, fights the chosen monster with the hunt's
+// skills or the normal attack, gives up on monsters it cannot reach, loots
+// and walks back to its hunt area, and drinks by the hunt's potion rules. The
+// automation window starts and stops it (start_auto_hunt, stop_auto_hunt);
+// the in-game step runs it once a frame.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/game_state.hpp"
+#include "net/session.hpp"
+#include "ui/frame_input.hpp"
+
+namespace vanto::game {
+
+inline constexpr std::string_view kAutoHuntLog = "VantoClient::auto_hunt";
+
+// Status texts the hunt panel shows.
+inline constexpr std::string_view kHuntStopped = "Stopped";
+inline constexpr std::string_view kHuntPaused = "Paused (moving)";
+inline constexpr std::string_view kHuntLeavingSafeArea = "Leaving the safe area";
+inline constexpr std::string_view kHuntWaitingSafeZone = "Waiting (safe zone)";
+inline constexpr std::string_view kHuntDismounting = "Dismounting";
+inline constexpr std::string_view kHuntReloading = "Reloading ammunition";
+inline constexpr std::string_view kHuntBuffing = "Buffing";
+inline constexpr std::string_view kHuntFighting = "Fighting";
+inline constexpr std::string_view kHuntWaitingSkills = "Waiting for skills";
+inline constexpr std::string_view kHuntLooting = "Looting";
+inline constexpr std::string_view kHuntSearching = "Searching";
+inline constexpr std::string_view kHuntReturning = "Returning";
+inline constexpr std::string_view kHuntDeathNotice = "Auto hunt OFF (you died)";
+
+inline constexpr float kHuntThinkInterval = 0.15f;
+inline constexpr float kHuntPause = 2.0f;
+inline constexpr float kHuntDismountInterval = 2.0f;
+inline constexpr float kHuntLootInterval = 0.6f;
+inline constexpr float kHuntPotionCooldown = 1.0f;
+// A fight that moves neither the monster's points nor the character (within
+// this distance) for kHuntStuckLimit / kHuntThinkInterval decisions is given up
+// for kHuntSkipSeconds.
+inline constexpr float kHuntStuckDistance = 12.0f;
+inline constexpr float kHuntStuckLimit = 6.0f;
+inline constexpr float kHuntSkipSeconds = 30.0f;
+// Walks back when farther than this from the centre; monsters count up to
+// the radius plus the slack.
+inline constexpr float kHuntReturnDistance = 14.0f;
+inline constexpr float kHuntRadiusSlack = 10.0f;
+// How far outside a safe area the character walks to leave it.
+inline constexpr float kSafeAreaExit = 6.0f;
+inline constexpr std::uint32_t kSafeAreaKind = 9;
+// Enemies count as nearby within this horizontal distance.
+inline constexpr float kNearbyTargetRange = 125.0f;
+inline constexpr std::size_t kMaxSkillLevelIndex = 8;
+// Skill-bar selection on the field connection.
+inline constexpr std::uint32_t kSelectSkillSlotType = 3322;
+inline constexpr std::size_t kSelectSkillSlotSize = 10;
+
+// One nearby enemy, nearest first.
+struct NearbyTarget {
+    float distance = 0;
+    std::uint32_t id = 0;
+    std::uint16_t kind = 0;
+};
+
+// Living monsters (not excluded, model loaded) while neither the map flag
+// nor the peace-zone flag of the own character is set, and living other
+// players with a model that may be attacked now, within 125 units
+// horizontally, nearest first.
+std::vector<NearbyTarget> list_nearby_targets(const GameState& state);
+
+// Whether the hunt may fight this actor: a living monster with a model, no
+// duel and no safe zone, the class filter, not skipped, and near enough to
+// the centre when the hunt stays.
+bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind);
+// The skill-bar slot of a skill that is on the bar, learned and not passive.
+std::optional<std::size_t> find_usable_skill_slot(const GameState& state, std::uint32_t skill_id);
+// The slot of the first hunt buff that is usable and not active on the own character.
+std::optional<std::size_t> next_hunt_buff(const GameState& state);
+// Makes the bar slot the active one and selects its skill (3322 when it
+// changes); false for an empty, unknown or passive slot.
+bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t slot);
+// Walks 6 units past the nearest edge of the rectangle (x0, z0, x1, z1).
+void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect);
+
+// The automation window's start and stop: the centre is where the character
+// stands, the counts start again.
+void start_auto_hunt(GameState& state);
+void stop_auto_hunt(GameState& state);
+
+// The in-game step's hunt, once a frame.
+void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,
+                   bool interface_took_pointer);
+
+}  // namespace vanto::game

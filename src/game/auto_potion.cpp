@@ -1,0 +1,258 @@
+#include "game/auto_potion.hpp"
+
+#include <algorithm>
+
+#include "game/dispatch.hpp"
+#include "game/step.hpp"
+#include "game/world_input.hpp"
+#include "net/item_wire.hpp"
+#include "net/wire.hpp"
+#include "platform/log.hpp"
+#include "rules/items.hpp"
+
+namespace vanto::game {
+
+namespace auto_potion_detail {
+ItemActions* g_items = nullptr;
+const BagWindow* g_bag = nullptr;
+
+// Item types a quick slot takes: potions, scrolls, pet cards, travel items.
+constexpr std::array<std::uint32_t, 4> kQuickSlotTypes{2, 4, 35, 51};
+
+void count_down(float& t, float dt) { t = std::max(t - dt, 0.0f); }
+
+const rules::ItemData* item_data(const GameState& state, std::uint32_t id) {
+    if (!state.logic || id == net::kNoItem) return nullptr;
+    return rules::find_item_data(state.logic->items, id);
+}
+
+const net::ItemRecord* bag_item_at(const GameState& state, BagCell cell) {
+    for (const net::ItemRecord& r : state.inventory.bag)
+        if (!r.empty() && r.cell_x == cell.column && r.cell_y == cell.row) return &r;
+    return nullptr;
+}
+
+bool drinkable(const GameState& state, const rules::ItemData& d, std::uint8_t bar) {
+    return d.item_type == kPotionItemType && d.has_potion && d.potion_flags != kPotionExcluded &&
+           state.player_state.level >= d.required_level && potion_restores(d.potion_kind, bar);
+}
+
+bool key_pressed(std::uint8_t s) { return (s & ui::kKeyPressed) != 0; }
+bool key_down(std::uint8_t s) { return (s & (ui::kKeyPressed | ui::kKeyHeld)) != 0; }
+}  // namespace auto_potion_detail
+
+bool potion_restores(std::uint32_t potion_kind, std::uint8_t bar) {
+    if (potion_kind > kMaxPotionKind || bar >= kPotionRestoreMasks.size()) return false;
+    return (kPotionRestoreMasks[bar] >> potion_kind & 1u) != 0;
+}
+
+bool potions_blocked(const GameState& state) {
+    for (const auto& [slot, buff] : state.player_state.own_buffs)
+        for (std::uint64_t v : buff.values)
+            if (static_cast<std::uint32_t>(v) == kPotionsBlockedEffect) return true;
+    return false;
+}
+
+bool run_auto_potion(GameState& state, net::NetSession& session, std::uint8_t bar, std::uint8_t mark,
+                     std::uint32_t item_id) {
+    using namespace auto_potion_detail;
+    AutoPotionCooldowns& cd = state.auto_potion;
+    if (mark == 0 || bar >= cd.bars.size() || state.own_actor.dead != 0) return false;
+    if (cd.shared > 0 || cd.bars[bar] > 0) return false;
+    if (state.tick.trade.active != 0 || request_dialog_open(state)) return false;
+    const net::ItemRecord* potion = nullptr;
+    const rules::ItemData* def = nullptr;
+    for (const net::ItemRecord& r : state.inventory.bag) {
+        if (r.empty() || (item_id != kAnyPotion && r.item_id != item_id)) continue;
+        const rules::ItemData* d = item_data(state, r.item_id);
+        if (d && drinkable(state, *d, bar)) {
+            potion = &r;
+            def = d;
+            break;
+        }
+    }
+    if (!potion) return false;
+    const float own_cooldown = std::max(static_cast<float>(def->potion_cooldown), kMinPotionCooldown);
+    for (std::uint8_t b = 0; b < cd.bars.size(); ++b)
+        if (potion_restores(def->potion_kind, b)) cd.bars[b] = own_cooldown;
+    cd.shared = kSharedPotionCooldown;
+    const BagCell cell{potion->cell_x, potion->cell_y};
+    if (state.offline) {
+        if (g_items) g_items->use_inventory_item(state, session, cell);
+        return true;
+    }
+    net::MessageBuilder b(kPotionUseType, kPotionUseSize);
+    b.u16(8, cell.column).u16(10, cell.row);
+    net::send_field(session, b.view());
+    return true;
+}
+
+void send_slot_toggle(net::NetSession& session, std::uint16_t slot, bool set) {
+    if (set) {
+        net::MessageBuilder b(kQuickSlotSetType, kQuickSlotSetSize);
+        b.u16(8, slot).u16(10, 1);
+        net::send_field(session, b.view());
+    } else {
+        net::MessageBuilder b(kQuickSlotClearType, kQuickSlotClearSize);
+        b.u16(8, slot);
+        net::send_field(session, b.view());
+    }
+}
+
+void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell) {
+    using namespace auto_potion_detail;
+    if (g_items) {
+        g_items->use_inventory_item(state, session, cell);
+        return;
+    }
+    const net::ItemRecord* r = bag_item_at(state, cell);
+    if (!r || state.offline) return;
+    const rules::ItemData* d = item_data(state, r->item_id);
+    if (!d || d->item_type != kPotionItemType) return;
+    net::MessageBuilder b(kPotionUseType, kPotionUseSize);
+    b.u16(8, cell.column).u16(10, cell.row);
+    net::send_field(session, b.view());
+}
+
+void use_quick_slot(GameState& state, net::NetSession& session, std::size_t slot) {
+    if (slot >= kQuickSlots || state.pending_shortcut.state != kShortcutNone) return;
+    const QuickSlot& q = state.quick_item_slots[slot];
+    if (q.set != 1) return;
+    for (const net::ItemRecord& r : state.inventory.bag)
+        if (!r.empty() && r.item_id == q.item_id) {
+            use_inventory_item(state, session, {r.cell_x, r.cell_y});
+            return;
+        }
+    push_notice(state.player_state.notices, std::nullopt, kShortcutOutOfStockText, true);
+}
+
+void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t slot, std::optional<BagCell> cell) {
+    using namespace auto_potion_detail;
+    if (slot >= kQuickSlots || state.pending_shortcut.state != kShortcutNone) return;
+    const auto slot16 = static_cast<std::uint16_t>(slot);
+    if (!cell) {
+        // Clearing needs no item.
+        if (state.offline) {
+            state.quick_item_slots[slot] = QuickSlot{};
+            return;
+        }
+        send_slot_toggle(session, slot16, false);
+        state.pending_shortcut = {.state = 0, .item_id = net::kNoItem, .slot = slot16, .awaiting = 0, .timer = 0};
+        return;
+    }
+    if (state.held_bag_item.held) {
+        push_notice(state.player_state.notices, std::nullopt, kHeldItemFirstText, true);
+        return;
+    }
+    const net::ItemRecord* r = bag_item_at(state, *cell);
+    if (!r) return;
+    const rules::ItemData* d = item_data(state, r->item_id);
+    if (!d || std::ranges::find(kQuickSlotTypes, d->item_type) == kQuickSlotTypes.end()) {
+        push_notice(state.player_state.notices, std::nullopt, kShortcutKindText, true);
+        return;
+    }
+    if (state.offline) {
+        state.quick_item_slots[slot] = {1, r->item_id};
+        return;
+    }
+    net::MessageBuilder b(kHoldBagItemType, kHoldBagItemSize);
+    b.u32(8, std::uint32_t{cell->column} | std::uint32_t{cell->row} << 16);
+    net::send_field(session, b.view());
+    state.pending_shortcut = {.state = 1, .item_id = r->item_id, .slot = slot16, .awaiting = 1, .timer = 0};
+}
+
+void set_quick_slot(GameState& state, std::size_t slot, std::uint32_t assigned, std::uint32_t item_id) {
+    if (slot >= kQuickSlots) return;
+    state.quick_item_slots[slot] = {assigned, item_id};
+    PendingShortcut& p = state.pending_shortcut;
+    if (p.state == kShortcutNone || p.slot != slot) return;
+    const bool answered =
+        p.state == 1 ? (assigned == 1 && item_id == p.item_id) : p.state == 0 && (assigned & 1u) == 0;
+    if (answered) p.state = kShortcutNone;
+}
+
+void register_quick_slot_events(GameEvents& events) {
+    events.rows.on<net::QuickSlotEvent>([](GameState& state, net::QuickSlotEvent& e) {
+        set_quick_slot(state, e.slot, e.assigned, e.item_id);
+    });
+}
+
+void run_standalone_auto_potion(GameState& state, net::NetSession& session, float dt) {
+    using namespace auto_potion_detail;
+    AutoPotionCooldowns& cd = state.auto_potion;
+    for (float& c : cd.bars) count_down(c, dt);
+    count_down(cd.shared, dt);
+    const settings::AutoPotionSettings& cfg = state.settings.auto_potion.settings;
+    if (cd.shared > 0 || !cfg.on || state.own_actor.dead != 0) return;
+    if (potions_blocked(state)) return;
+    const auto& pts = state.player_state.points;
+    // Lowest fill first; a stable sort keeps HP, MP, SP among equals.
+    std::array<std::uint8_t, 3> order{kBarHp, kBarMp, kBarSp};
+    const auto ratio = [&](std::uint8_t bar) {
+        const std::uint32_t max = pts[2 * bar + 1];
+        return static_cast<double>(pts[2 * bar]) / static_cast<double>(max == 0 ? 1 : max);
+    };
+    std::ranges::stable_sort(order, [&](std::uint8_t a, std::uint8_t b) { return ratio(a) < ratio(b); });
+    for (std::uint8_t bar : order) {
+        const std::uint8_t mark = cfg.marks[bar];
+        const std::uint64_t current = pts[2 * bar];
+        const std::uint64_t max = pts[2 * bar + 1];
+        if (mark == 0 || max == 0 || cd.bars[bar] > 0 || current * 100 >= max * mark) continue;
+        if (run_auto_potion(state, session, bar, mark, cfg.items[bar])) return;
+    }
+}
+
+void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt) {
+    using namespace auto_potion_detail;
+    // The assignment wait.
+    PendingShortcut& p = state.pending_shortcut;
+    if (p.state != kShortcutNone) {
+        p.timer += dt;
+        const auto& slots = state.inventory.equip_slots;
+        if (p.awaiting && (p.state & 1u) && slots.size() > kHoldSlot && slots[kHoldSlot].item_id == p.item_id) {
+            if (!state.offline) send_slot_toggle(session, p.slot, true);
+            p.awaiting = 0;
+            p.timer = 0;
+        } else if (p.timer >= kShortcutGiveUp) {
+            p.state = kShortcutNone;
+            push_notice(state.player_state.notices, std::nullopt, kShortcutFailedText, true);
+        }
+    }
+    // The held item falls when the bag closes or the item left its cell.
+    HeldBagItem& held = state.held_bag_item;
+    const auto held_still_in_bag = [&] {
+        const net::ItemRecord* r = bag_item_at(state, {held.column, held.row});
+        return r && r->item_id == held.item_id;
+    };
+    if (held.held && (!(g_bag && g_bag->bag_window_open(state)) || !held_still_in_bag())) held.held = false;
+    // The keys.
+    if (text_entry_has_keyboard(state) || exclusive_window_open(state) || state.tick.trade.active != 0 ||
+        request_dialog_open(state))
+        return;
+    const bool ctrl = key_down(input.keys[kLeftCtrl]) || key_down(input.keys[kRightCtrl]);
+    for (std::size_t slot = 0; slot < kShortcutKeys.size(); ++slot) {
+        if (!key_pressed(input.keys[kShortcutKeys[slot]])) continue;
+        if (held.held) {
+            const bool in_bag = held_still_in_bag();
+            held.held = false;
+            if (in_bag) assign_quick_slot(state, session, slot, BagCell{held.column, held.row});
+            continue;
+        }
+        if (ctrl) {
+            std::optional<BagCell> cell;
+            if (g_bag && g_bag->bag_window_open(state)) cell = g_bag->hovered_bag_cell(state);
+            assign_quick_slot(state, session, slot, cell);
+            continue;
+        }
+        if (p.state != kShortcutNone || state.own_actor.dead != 0) continue;
+        use_quick_slot(state, session, slot);
+    }
+}
+
+void register_item_actions(ItemActions* items) { auto_potion_detail::g_items = items; }
+bool reload_ammunition(GameState& state, net::NetSession& session, bool may_send) {
+    return auto_potion_detail::g_items && auto_potion_detail::g_items->reload_ammunition(state, session, may_send);
+}
+void register_bag_window(const BagWindow* window) { auto_potion_detail::g_bag = window; }
+
+}  // namespace vanto::game

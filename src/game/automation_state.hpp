@@ -1,0 +1,152 @@
+#pragma once
+// What the own character's automation keeps between frames: the automatic
+// hunt, the standalone automatic potion's cooldowns, the shortcut request
+// waiting for the server, the bag item held on the pointer, and the own pet's
+// requests, following and pick-up. The game state holds one of each; the
+// steps that change them live in auto_hunt, auto_potion and the pet folder.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "game/input_state.hpp"
+#include "game/tick_state.hpp"
+#include "math/math.hpp"
+
+namespace vanto::game {
+
+// One monster the hunt gave up on, and for how much longer.
+struct HuntSkip {
+    std::uint32_t id = 0;
+    float seconds = 0;
+};
+
+struct AutoHuntState {
+    bool on = false;
+    math::Vec3 centre;
+    float think_timer = 0;
+    float pause_timer = 0;
+    std::array<float, 3> potion_cooldowns{};  // HP, MP, SP
+    float loot_timer = 0;
+    float dismount_timer = 0;
+    std::uint32_t kills = 0;
+    float running_time = 0;
+    struct Target {
+        bool set = false;
+        ActorRef actor;
+    } target;
+    // Whether the fight gets anywhere: the target's points and where the own
+    // character stood when they were last seen to change.
+    struct Progress {
+        bool set = false;
+        ActorRef actor;
+        std::uint32_t hit_points = 0;
+        math::Vec3 position;
+        float stuck = 0;
+    } progress;
+    std::vector<HuntSkip> skipped;
+    // The hunt hunts only this monster class while the filter is on.
+    bool class_filter = false;
+    std::uint32_t class_id = 0;
+    // The hunt's HUD button animation.
+    std::uint32_t button_state = 0;
+    float button_timer = 0;
+};
+
+// The standalone automatic potion: one cooldown per bar and one shared.
+struct AutoPotionCooldowns {
+    std::array<float, 3> bars{};
+    float shared = 0;
+};
+
+// A quick-slot assignment waiting for the server.
+inline constexpr std::uint32_t kShortcutNone = 2;
+struct PendingShortcut {
+    std::uint32_t state = kShortcutNone;  // 0 clearing, 1 assigning, 2 none
+    std::uint32_t item_id = 0xFFFFFFFFu;
+    std::uint16_t slot = 0;
+    std::uint8_t awaiting = 0;  // the item is on its way to the hold slot
+    float timer = 0;
+};
+
+// The bag item the player picked up in the bag window.
+struct HeldBagItem {
+    bool held = false;
+    std::uint16_t column = 0;
+    std::uint16_t row = 0;
+    std::uint32_t item_id = 0xFFFFFFFFu;
+};
+
+// ---- The own pet ----
+
+// The pet card a request is about: serial 0 matches any card of the item.
+struct PetCardRef {
+    std::uint64_t serial = 0;
+    std::uint32_t item_id = 0xFFFFFFFFu;
+    std::uint16_t main = 0;
+    std::uint16_t sub = 0;
+};
+
+struct PetUpgradeRequest {
+    RequestClock clock;
+    PetCardRef card;
+    std::uint32_t bag_key = 0;
+    bool sent = false;
+};
+
+struct PetFeedRequest {
+    RequestClock clock;
+    PetCardRef card;
+    std::uint16_t food_main = 0;
+    std::uint16_t food_sub = 0;
+    std::uint32_t bag_key = 0;
+    std::uint32_t value = 0;
+    bool sent = false;
+};
+
+// Something lying on the ground that the pet may pick up.
+struct PetPickupCandidate {
+    std::uint32_t ground_id = 0;
+    math::Vec3 position;
+    std::uint16_t kind = 3;  // 3 item, 4 money
+};
+
+struct PetSkillSlot {
+    bool found = false;
+    std::uint32_t kind = 0;
+};
+
+struct PetActionState {
+    PetUpgradeRequest upgrade;
+    std::optional<PetFeedRequest> feed;
+    RequestClock skill_book_clock;
+    RequestClock summon_clock;
+    RequestClock return_clock;
+    struct ItemRefresh {
+        bool due = false;
+        PetCardRef card;
+    } item_refresh;
+    struct Resummon {
+        bool wanted = false;
+        std::uint32_t map_loads = 0;  // the map-load count it waits for
+        PetCardRef card;
+        bool card_known = false;
+    } resummon;
+    float follow_elapsed = 0;
+    struct Pickup {
+        bool active = false;
+        std::uint8_t list = 0;  // 0 skill slot A, 1 slot B
+        PetPickupCandidate candidate;
+        float elapsed = 0;
+    } pickup;
+    std::array<std::vector<PetPickupCandidate>, 2> pickup_lists;
+    std::array<float, 2> pickup_countdowns{};
+    std::array<PetSkillSlot, 2> skill_slots{};
+    // Pet skill kinds by skill id (the pet skill table).
+    std::map<std::uint32_t, std::uint32_t> skill_kinds;
+    float potion_cooldown = 0;
+    std::map<std::uint32_t, float> potion_item_cooldowns;
+};
+
+}  // namespace vanto::game

@@ -1,0 +1,173 @@
+#include "game/duel.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "audio/named_sound.hpp"
+#include "effect/play.hpp"
+#include "game/dispatch.hpp"
+#include "game/sinks.hpp"
+#include "land/navi.hpp"
+
+namespace vanto::game {
+
+namespace duel_detail {
+
+DuelNotices* g_notices = nullptr;
+
+constexpr std::uint32_t kFightStartCode = 517;  // 3409
+constexpr std::uint32_t kDuelResultCode = 519;  // 3411
+constexpr std::size_t kFightStartMin = 8;
+constexpr std::size_t kDuelResultMin = 12;
+// The full turn of the ring, as the single-precision constant.
+constexpr float kFullTurn = 6.2831855f;
+constexpr float kCountSoundLife = 0.5f;
+
+bool sane(float v) { return std::isfinite(v) && std::fabs(v) < kDuelCentreLimit; }
+
+math::Mat4 translation(math::Vec3 p) {
+    math::Mat4 m = math::Mat4::identity();
+    m.m[3][0] = p.x;
+    m.m[3][1] = p.y;
+    m.m[3][2] = p.z;
+    return m;
+}
+
+std::vector<std::uint64_t> place_ring(GameState& state, const std::string& name, math::Vec3 c, float radius) {
+    std::vector<std::uint64_t> ids;
+    const land::NavigationMesh* mesh = state.map.navigation_mesh ? &*state.map.navigation_mesh : nullptr;
+    for (std::size_t j = 0; j < kDuelRingMarkers; ++j) {
+        const float a = static_cast<float>(j) * kFullTurn / static_cast<float>(kDuelRingMarkers);
+        math::Vec3 p{c.x + std::cos(a) * radius, c.y, c.z - std::sin(a) * radius};
+        if (mesh)
+            if (auto hit = land::navmesh_ground_height(*mesh, p.x, p.y, p.z)) p.y = hit->y;
+        const effect::SpawnResult r = effect::spawn_effect(state.effects, name, translation(p), std::nullopt);
+        if (r.started) ids.push_back(r.id);
+    }
+    return ids;
+}
+
+void raw_duel_start(GameState& state, const net::RawGameMessage& m, RawSubject) { handle_duel_start(state, m.bytes); }
+void raw_fight_start(GameState& state, const net::RawGameMessage& m, RawSubject) {
+    if (g_notices) g_notices->show_duel_start(state, m.bytes);
+}
+void raw_duel_result(GameState& state, const net::RawGameMessage& m, RawSubject) {
+    if (g_notices) g_notices->show_duel_result(state, m.bytes);
+    // The result ends the duel whoever shows it.
+    clear_duel_effects(state);
+}
+
+}  // namespace duel_detail
+
+void handle_duel_start(GameState& state, net::ByteView m) {
+    using namespace duel_detail;
+    if (m.size() < kDuelStartMin || net::get_u32(m, 8) != kDuelStartGo) return;
+    const std::uint32_t opponent = net::get_u32(m, 12);
+    auto player = state.player_map.find(opponent);
+    if (player == state.player_map.end()) return;
+    std::string name = player->second.label;
+    const math::Vec3 centre{net::get_f32(m, 16), net::get_f32(m, 20), net::get_f32(m, 24)};
+    if (!sane(centre.x) || !sane(centre.y) || !sane(centre.z)) return;
+    const bool ring = net::get_u8(m, 29) != 0;
+
+    clear_duel_effects(state);
+    const float radius = state.logic ? state.logic->constants.confront_one_dist : 0.0f;
+    const std::string bound = state.logic ? state.logic->constants.confront_bound : std::string();
+    DuelRecord d;
+    if (ring && !bound.empty()) d.markers = place_ring(state, bound, centre, radius);
+    state.in_duel = true;
+    state.duel_opponent = opponent;
+    d.opponent_name = name;
+    d.opponent_id = opponent;
+    d.centre = centre;
+    d.radius = radius;
+    d.countdown = kDuelCountdownStart;
+    d.fight_time = 0;
+    d.ring_shown = ring;
+    state.tick.duel = std::move(d);
+    state.tick.duel_dismount_sent = 0;
+    state.tick.trade.session.request_box.reset();
+    state.tick.trade.window_waiting = 0;
+
+    auto out = audio::sound_output();
+    out->stop_sound_by_id(audio::hash_name(kDuelFirstCount));
+    audio::play_named_sound(audio::named_sound_table(), *out, kDuelFirstCount);
+    state.tick.duel_count_sound = DuelCountSound{std::string(kDuelFirstCount), 0.0f, kCountSoundLife};
+    push_notice_owned(state.player_state.notices, std::nullopt, fmt::format("Duel with {} — prepare to fight", name),
+                      false);
+}
+
+void clear_duel_effects(GameState& state) {
+    if (auto d = std::exchange(state.tick.duel, std::nullopt))
+        for (std::uint64_t id : d->markers) effect::remove_effects_of(state.effects, id);
+    state.in_duel = false;
+}
+
+DuelOptions normalize_duel_options(const GameState& state) {
+    DuelOptions o;
+    o.state_choice_1 = 1.0f;
+    o.state_choice_2 = 1.0f;
+    if (const auto& last = state.tick.trade.session.last_duel_options) o = *last;
+    std::array<float, 8> s{};
+    std::array<std::uint16_t, 10> r{};
+    if (state.logic) {
+        s = state.logic->constants.conft_state_type;
+        r = state.logic->constants.conft_rc_type;
+    }
+    // The game data pads a short list with zeros; the padding offers nothing.
+    std::size_t s_count = s.size(), r_count = r.size();
+    if (std::ranges::none_of(s, [](float v) { return v > 0.0f; })) s = kDefaultStateChoices;
+    else while (s_count > 1 && s[s_count - 1] == 0.0f) --s_count;
+    if (std::ranges::all_of(r, [](std::uint16_t v) { return v == 0; })) r = kDefaultRcChoices;
+    else while (r_count > 1 && r[r_count - 1] == 0) --r_count;
+    const std::span<const float> states(s.data(), s_count);
+    const std::span<const std::uint16_t> rcs(r.data(), r_count);
+    if (std::ranges::find(rcs, o.rc_choice) == rcs.end()) o.rc_choice = rcs[0];
+    if (std::ranges::find(states, o.state_choice_1) == states.end()) o.state_choice_1 = states[0];
+    if (std::ranges::find(states, o.state_choice_2) == states.end()) o.state_choice_2 = states[0];
+    o.options_set = 1;
+    return o;
+}
+
+std::array<std::uint8_t, kDuelOptionsSize> duel_options_bytes(const DuelOptions& o) {
+    std::array<std::uint8_t, kDuelOptionsSize> b{};
+    auto put = [&](std::size_t at, std::uint32_t v, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put(0, o.option_byte, 1);
+    put(1, o.options_set, 1);
+    put(2, o.rc_choice, 2);
+    put(4, std::bit_cast<std::uint32_t>(o.state_choice_1), 4);
+    put(8, std::bit_cast<std::uint32_t>(o.state_choice_2), 4);
+    put(12, o.option_word_1, 2);
+    put(14, o.option_word_2, 2);
+    return b;
+}
+
+DuelOptions duel_options_from(net::ByteView b) {
+    DuelOptions o;
+    o.option_byte = net::get_u8(b, 0);
+    o.options_set = net::get_u8(b, 1);
+    o.rc_choice = net::get_u16(b, 2);
+    o.state_choice_1 = net::get_f32(b, 4);
+    o.state_choice_2 = net::get_f32(b, 8);
+    o.option_word_1 = net::get_u16(b, 12);
+    o.option_word_2 = net::get_u16(b, 14);
+    return o;
+}
+
+void register_duel_events(GameEvents& events) {
+    using namespace duel_detail;
+    events.raw(kDuelStartCode, kDuelStartMin, raw_duel_start);
+    events.raw(kFightStartCode, kFightStartMin, raw_fight_start);
+    events.raw(kDuelResultCode, kDuelResultMin, raw_duel_result);
+}
+
+void register_duel_notices(DuelNotices* notices) { duel_detail::g_notices = notices; }
+
+}  // namespace vanto::game

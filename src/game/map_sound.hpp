@@ -1,0 +1,43 @@
+#pragma once
+// The map's ambient sounds and the music of the quest-item effect. Once a
+// frame, after the listener is placed, the map's emitters near the camera's
+// target play on the environment channel, louder within their radius and
+// panned across the view; looping ones follow the listener, the others sound
+// again after their interval of in-range silence. The own character's
+// quest-item effect may bring its own music, and its end brings the map's back.
+#include <cstdint>
+
+#include "game/game_state.hpp"
+
+namespace vanto::game {
+
+// An emitter sounds while the target is within its range plus this, on every axis.
+inline constexpr float kEmitterRangeMargin = 40.0f;
+// Beyond its radius an emitter fades by this share per radius, down to the least volume.
+inline constexpr float kEmitterFalloff = 0.2f;
+inline constexpr float kEmitterLeastVolume = 0.4f;
+// Pan per unit across the view, and its bound either way.
+inline constexpr float kEmitterPanPerUnit = 80.0f;
+inline constexpr int kEmitterMostPan = 10000;
+// The quest-item effect kinds that may bring their own music (bit k set).
+inline constexpr std::uint32_t kMusicEffectKinds = 0xE5E;
+
+// The key emitter `index` of the map `map_id` plays under.
+std::uint64_t emitter_sound_key(std::uint64_t map_id, std::uint64_t index);
+
+// Volume and pan of an emitter for the listener's target and eye.
+struct EmitterPlacement {
+    float volume = 0;
+    int pan = 0;
+};
+EmitterPlacement place_emitter(math::Vec3 at, float radius, math::Vec3 target, math::Vec3 eye);
+
+// Starts, keeps up and stops the map's emitters against the shared listener
+// (read once under its lock, with the environment level); `dt` counts toward
+// the interval of emitters in range and silent.
+void update_map_sounds(GameState& state, float dt);
+
+// Changes the music when the own character's quest-item effect changes.
+void update_effect_music(GameState& state);
+
+}  // namespace vanto::game

@@ -1,0 +1,47 @@
+#pragma once
+// The trade session between two players, the incoming trade and duel
+// requests, the invitations and the healer's restoration, as the field
+// server's raw messages drive them. The trade window and the request boxes
+// (drawing, clicks, the requests that go out) belong to the social windows;
+// their time-outs to the game tick.
+#include <cstdint>
+#include <string_view>
+
+#include "game/game_state.hpp"
+
+namespace vanto::game {
+
+class GameEvents;
+
+inline constexpr float kTradeStatusLife = 3.0f;
+inline constexpr std::string_view kTradeOpenText = "Tap a bag item, then an empty cell in your offer.";
+inline constexpr std::string_view kAnotherTradeText = "Another trade request was received";
+inline constexpr std::string_view kAnotherDuelText = "Another duel request was received";
+inline constexpr std::string_view kRestoredText = "Restoration complete";
+inline constexpr std::string_view kNotRestoredText = "Couldn't restore. Check your gold.";
+// Where the value beside an own offer entry lies in the item-placed message.
+inline constexpr std::size_t kOfferRecordAt = 12;
+inline constexpr std::size_t kOfferExtraAt = 100;
+
+// Every trade field back to closed: offers, gold, flags, request boxes and
+// the remembered duel options emptied.
+void reset_trade_session(GameState& state);
+
+// The rows of the trade, request, invitation and restoration codes.
+void register_trade_events(GameEvents& events);
+
+// --- Neighbours behind narrow interfaces ------------------------------------------
+// Registered by their owners at start-up; unregistered, each does nothing.
+class TradeNeighbours {
+public:
+    virtual ~TradeNeighbours() = default;
+    // The social windows: an offer changed (the trade window shows its status).
+    virtual void on_trade_offer_updated(GameState& state) = 0;
+    // The shops and quests: the NPC shop and the NPC talk window close.
+    virtual void close_npc_windows(GameState& state) = 0;
+    // The HUD: the in-game menu's three window flags a trade closes.
+    virtual void clear_menu_window_flags(GameState& state) = 0;
+};
+void register_trade_neighbours(TradeNeighbours* neighbours);
+
+}  // namespace vanto::game

@@ -1,0 +1,447 @@
+#include "hud/hud_panels.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "hud/key_input.hpp"
+#include "ui/ui_shapes.hpp"
+#include "ui/ui_text_draw.hpp"
+#include "ui/ui_text_fit.hpp"
+
+namespace vanto::hud {
+
+const std::array<MenuEntry, kMenuEntryCount> kMenuEntries{{
+    {"Shop", MenuAction::shop, "E-Point and G-Point goods"},
+    {"Pass", MenuAction::pass, "Daily rewards"},
+    {"Bag", MenuAction::bag, "Your bag and money"},
+    {"Skill", MenuAction::skill, "Learn skills and fill the quick slots"},
+    {"Char", MenuAction::character, "Stats, equipment and appearance"},
+    {"Quest", MenuAction::quest, "Objectives and auto quest"},
+    {"Auto", MenuAction::auto_hunt, "Hunting skills, potions and range"},
+    {"Codex", MenuAction::codex, "Register items to raise your stats"},
+    {"Craft", MenuAction::craft, "Craft items from materials"},
+    {"Map", MenuAction::map, "Maps, monsters and drops"},
+    {"Ranking", MenuAction::ranking, "Top players, richest and clubs"},
+    {"Zavidid", MenuAction::zavidid, "Open the box and win items"},
+    {"Bank", MenuAction::bank, "Purchased and reward items"},
+    {"Market", MenuAction::market, "Open your personal shop"},
+    {"Chat", MenuAction::chat, "Talk, whisper and channels"},
+    {"Macro", MenuAction::macro, "Alt + 1 to 0 quick lines"},
+    {"Friends", MenuAction::friends, "Online friends, whisper, go to"},
+    {"Party", MenuAction::party, "Members, loot rules and buffs"},
+    {"Club", MenuAction::club, "Members, notice and badge"},
+    {"Control", MenuAction::control, "Keys and mouse"},
+    {"Settings", MenuAction::settings, "Graphics, sound and HUD layout"},
+    {"Chars", MenuAction::chars, ""},
+    {"Log Out", MenuAction::log_out, ""},
+    {"Leave", MenuAction::leave, ""},
+}};
+
+namespace menu_detail {
+
+constexpr std::uint8_t kEscapeKey = 0x01;
+constexpr std::uint8_t kKeyF = 0x21;
+constexpr std::uint8_t kKeyB = 0x30;
+constexpr std::uint8_t kKeyU = 0x16;
+constexpr std::uint8_t kKeyF9 = 0x43;
+constexpr std::uint8_t kKeyF10 = 0x44;
+constexpr std::uint8_t kKeyLeftAlt = 0x38;
+// A press turns into a drag past this many pixels.
+constexpr float kDragThreshold = 3.0f;
+// The wheel scrolls this many pixels a notch of 120.
+constexpr float kWheelStep = 64.0f;
+constexpr float kWheelNotch = 120.0f;
+// The footer's columns of the exits and the two settings entries.
+constexpr std::array<std::pair<std::size_t, float>, 5> kFooter{{{21, 0}, {19, 1}, {20, 2}, {22, 3}, {23, 4}}};
+
+bool pressed(std::uint8_t state) { return (state & ui::kButtonPressed) != 0; }
+bool released(std::uint8_t state) { return (state & ui::kButtonReleased) != 0; }
+bool held(std::uint8_t state) { return (state & ui::kButtonHeld) != 0; }
+bool key_pressed(const ui::FrameInput& in, std::uint8_t code) { return (in.keys[code] & ui::kKeyPressed) != 0; }
+
+ui::UiRect rect(float l, float t, float w, float h) { return ui::UiRect::from_xywh(l, t, w, h); }
+bool inside(const ui::UiRect& r, float x, float y) { return ui::rect_contains_inclusive(r, x, y); }
+
+float grid_top(const MenuSizes& z) { return z.margin + z.row + 22.0f; }
+float grid_height(const MenuSizes& z, float h) {
+    return std::max(h - z.margin - z.row - 22.0f - grid_top(z), z.row);
+}
+float content_height(const MenuSizes& z) { return 3.0f * (z.row + 6.0f) - 6.0f; }
+
+std::size_t style(ui::FontCell& fonts, std::uint32_t points) {
+    auto held = fonts.hold();
+    return ui::get_text_style(*held, "GameText", points, kGameTextStyleWord);
+}
+float text_width(ui::FontCell& fonts, std::size_t s, std::string_view text) {
+    auto held = fonts.hold();
+    return ui::measure_text(*held, s, text).width;
+}
+
+ui::UiRect icon_uv(std::size_t cell) {
+    const float u = static_cast<float>(cell % 6) / 6.0f, v = static_cast<float>(cell / 6) / 5.0f;
+    return {u, u + 1.0f / 6.0f, v, v + 0.2f, 1.0f / 6.0f, 0.2f};
+}
+
+}  // namespace menu_detail
+
+MenuSizes menu_sizes(std::uint32_t w, std::uint32_t h) {
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    MenuSizes z;
+    float s0 = 54.0f;
+    z.margin = 6.0f;
+    if (H >= 480.0f) {
+        s0 = std::floor(std::min(76.0f, std::max(60.0f, H / 11.5f)));
+        z.margin = 12.0f;
+    }
+    const float fit = std::floor((W - 24.0f) / 5.0f);
+    z.item = std::isnan(fit) ? s0 : std::min(s0, fit);
+    z.row = std::round(1.14f * z.item);
+    z.panel = std::min(5.0f * z.item + 24.0f, W);
+    z.content = W - z.panel + 12.0f;
+    return z;
+}
+
+ui::UiRect menu_panel_rect(std::uint32_t w, std::uint32_t h) {
+    const MenuSizes z = menu_sizes(w, h);
+    const float W = static_cast<float>(w);
+    return {W - z.panel, W, 0.0f, static_cast<float>(h), z.panel, static_cast<float>(h)};
+}
+
+MenuGrid menu_grid_rect(std::uint32_t w, std::uint32_t h) {
+    const MenuSizes z = menu_sizes(w, h);
+    const float T = menu_detail::grid_top(z), V = menu_detail::grid_height(z, static_cast<float>(h));
+    return {{z.content, z.content + z.panel - 24.0f, T, T + V, z.panel - 24.0f, V}, z.item};
+}
+
+float menu_scroll_range(std::uint32_t w, std::uint32_t h) {
+    const MenuSizes z = menu_sizes(w, h);
+    const float H = static_cast<float>(h);
+    return std::max(0.0f, menu_detail::content_height(z) - std::max(H - 2.0f * (z.margin + z.row + 22.0f), z.row));
+}
+
+ui::UiRect menu_cell_rect(std::uint32_t w, std::uint32_t h, std::size_t cell, float scroll) {
+    using namespace menu_detail;
+    const MenuSizes z = menu_sizes(w, h);
+    if (cell < kFirstGridCell) return rect(z.content + static_cast<float>(cell) * z.item, z.margin, z.item, z.row);
+    if (cell == kMenuCloseCell) return rect(z.content + 4.0f * z.item, z.margin, z.item, z.row);
+    if (cell <= kLastGridCell) {
+        const std::size_t k = cell - kFirstGridCell;
+        return rect(z.content + static_cast<float>(k % 5) * z.item,
+                    grid_top(z) + static_cast<float>(k / 5) * (z.row + 6.0f) - scroll, z.item, z.row);
+    }
+    for (const auto& [c, column] : kFooter)
+        if (c == cell)
+            return rect(z.content + column * z.item, static_cast<float>(h) - z.margin - z.row, z.item, z.row);
+    return {};
+}
+
+bool menu_cell_visible(std::uint32_t w, std::uint32_t h, std::size_t cell, float scroll) {
+    if (cell < kFirstGridCell || cell > kLastGridCell) return cell <= kMenuCloseCell;
+    const MenuGrid g = menu_grid_rect(w, h);
+    const ui::UiRect r = menu_cell_rect(w, h, cell, scroll);
+    return r.top >= g.rect.top - 0.5f && r.bottom <= g.rect.bottom + 0.5f;
+}
+
+std::size_t menu_cell_at(std::uint32_t w, std::uint32_t h, float scroll, float x, float y) {
+    for (std::size_t c = 0; c < kMenuEntryCount; ++c)
+        if (menu_cell_visible(w, h, c, scroll) && menu_detail::inside(menu_cell_rect(w, h, c, scroll), x, y)) return c;
+    return kMenuEntryCount;
+}
+
+std::uint32_t menu_label_points(float item) { return item >= 68.0f ? 11 : item >= 58.0f ? 10 : 9; }
+
+// ---- Input ----
+
+void GameMenu::flip(bool cancel) {
+    state_.open = !state_.open;
+    state_.pressed_action = kNoMenuAction;
+    state_.press_y = 0;
+    if (cancel && host_.cancel_gestures) host_.cancel_gestures();
+}
+
+void GameMenu::close_window(MenuWindow w) const {
+    if (const auto& c = host_.close[static_cast<std::size_t>(w)]) c();
+}
+
+void GameMenu::run_action(const GameMenuView& view, MenuAction action, std::uint8_t& logout_request) {
+    (void)view;
+    state_.open = false;
+    for (MenuWindow w : {MenuWindow::skill, MenuWindow::settings, MenuWindow::controls, MenuWindow::bag,
+                         MenuWindow::character, MenuWindow::destiny_box})
+        close_window(w);
+    switch (action) {
+        case MenuAction::chars: logout_request = kLogoutToCharacters; return;
+        case MenuAction::log_out: logout_request = kLogoutToLogin; return;
+        case MenuAction::leave: logout_request = kLogoutLeave; return;
+        // The three big windows never stand on each other.
+        case MenuAction::codex:
+            close_window(MenuWindow::pandora);
+            close_window(MenuWindow::ranking);
+            break;
+        case MenuAction::zavidid:
+            close_window(MenuWindow::codex);
+            close_window(MenuWindow::ranking);
+            break;
+        case MenuAction::ranking:
+            close_window(MenuWindow::codex);
+            close_window(MenuWindow::pandora);
+            break;
+        default: break;
+    }
+    if (const auto& open = host_.open[static_cast<std::size_t>(action)]) open();
+}
+
+bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameInput& input,
+                                      std::uint8_t& logout_request) {
+    using namespace menu_detail;
+    using E = ui::GateEntry;
+    const ui::InputGate& gate = view.gate;
+    const std::uint32_t w = view.width, h = view.height;
+    GameMenuState& s = state_;
+    if (!s.open && (gate.is_open(E::settings) || gate.is_open(E::key_binding))) return false;
+    if (game_menu_hidden(gate, view.hud.touch_layout)) {
+        s.button_pressed = false;
+        return false;
+    }
+    if (!s.open && (gate.is_open(E::npc_talk) || gate.is_open(E::npc_shop))) {
+        s.button_pressed = false;
+        return false;
+    }
+    const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
+    s.cursor = {x, y};
+    if (s.swallow_until_release) {
+        if (released(input.left) || !(pressed(input.left) || held(input.left))) s.swallow_until_release = false;
+        return true;
+    }
+    const ui::UiRect toggle = s.open ? menu_cell_rect(w, h, kMenuCloseCell, s.scroll) : menu_button_rect(view.hud, w, h);
+    const bool on_toggle = inside(toggle, x, y);
+    if (released(input.left) && !on_toggle) s.button_pressed = false;
+    if (key_pressed(input, kEscapeKey)) {
+        const bool others = gate.is_open(E::skill) || gate.is_open(E::settings) || gate.is_open(E::key_binding) ||
+                            gate.is_open(E::bag) || gate.is_open(E::character) || gate.is_open(E::npc_shop) ||
+                            gate.is_open(E::npc_talk) || gate.is_open(E::trade) ||
+                            gate.is_open(E::incoming_request) || gate.is_open(E::outgoing_request);
+        const bool may_flip = others ? s.open : (s.open || !gate.is_open(E::destiny_box));
+        if (may_flip) {
+            flip(true);
+            return true;
+        }
+    }
+    if (on_toggle) {
+        if (pressed(input.left)) s.button_pressed = true;
+        if (released(input.left) && s.button_pressed) {
+            s.button_pressed = false;
+            flip(true);
+        }
+        return true;
+    }
+    if (!s.open) return false;
+    const float range = menu_scroll_range(w, h);
+    if ((pressed(input.left) || released(input.left)) && !inside(menu_panel_rect(w, h), x, y)) {
+        s.open = false;
+        s.pressed_action = kNoMenuAction;
+        s.press_y = 0;
+        if (pressed(input.left)) s.swallow_until_release = true;
+        return true;
+    }
+    if (input.wheel != 0)
+        s.scroll = std::clamp(s.scroll - static_cast<float>(input.wheel) * kWheelStep / kWheelNotch, 0.0f, range);
+    if (pressed(input.left)) {
+        s.dragged = false;
+        s.drag_active = true;
+        s.drag_y = y;
+        const std::size_t cell = menu_cell_at(w, h, s.scroll, x, y);
+        s.pressed_action = cell < kMenuEntryCount ? static_cast<std::uint8_t>(kMenuEntries[cell].action) : kNoMenuAction;
+        s.press_y = cell < kMenuEntryCount ? y : 0.0f;
+    } else if (held(input.left) && s.drag_active) {
+        if (std::fabs(s.drag_y - y) > kDragThreshold) {
+            s.dragged = true;
+            s.scroll = std::clamp(s.scroll + s.drag_y - y, 0.0f, range);
+            s.drag_y = y;
+        }
+    }
+    if (released(input.left)) {
+        const std::uint8_t action = std::exchange(s.pressed_action, kNoMenuAction);
+        s.press_y = 0;
+        s.drag_active = false;
+        if (action != kNoMenuAction && !s.dragged) {
+            const std::size_t cell = menu_cell_at(w, h, s.scroll, x, y);
+            if (cell < kMenuEntryCount && static_cast<std::uint8_t>(kMenuEntries[cell].action) == action)
+                run_action(view, static_cast<MenuAction>(action), logout_request);
+        }
+    }
+    return true;
+}
+
+void GameMenu::handle_display_hotkeys(const GameMenuView& view, const ui::FrameInput& input) {
+    using namespace menu_detail;
+    using E = ui::GateEntry;
+    if ((input.keys[kKeyLeftAlt] & (ui::kKeyPressed | ui::kKeyHeld)) != 0) return;
+    if (key_pressed(input, kKeyF) && host_.toggle_friends) host_.toggle_friends();
+    if (key_pressed(input, kKeyB)) {
+        if (view.gate.is_open(E::mall_bank)) close_window(MenuWindow::item_bank);
+        else if (host_.request_item_bank) host_.request_item_bank();
+    }
+    if (key_pressed(input, kKeyU)) {
+        if (view.gate.is_open(E::mall_shop)) close_window(MenuWindow::item_mall);
+        else if (host_.request_item_mall) host_.request_item_mall();
+    }
+    const auto flip_option = [&](bool settings::ClientOptions::*option, std::string_view on, std::string_view off) {
+        if (!host_.options) return;
+        bool& v = host_.options->*option;
+        v = !v;
+        if (host_.save_options) host_.save_options();
+        if (host_.notice) host_.notice(v ? on : off);
+    };
+    if (key_pressed(input, kKeyF9))
+        flip_option(&settings::ClientOptions::character_simple, "Simple characters: on", "Simple characters: off");
+    if (key_pressed(input, kKeyF10))
+        flip_option(&settings::ClientOptions::hide_skill_effect, "Skill effects hidden", "Skill effects shown");
+}
+
+// ---- Drawing ----
+
+namespace menu_detail {
+
+constexpr std::string_view kPanelImage = "@menu-panel.png";
+constexpr std::string_view kIconImage = "@menu-icons.png";
+constexpr std::string_view kSelectImage = "@menu-select.png";
+constexpr std::string_view kDividerImage = "@menu-divider.png";
+constexpr std::string_view kBadgeImage = "@menu-badge.png";
+constexpr ui::UiRect kWhole{0, 1, 0, 1, 1, 1};
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kDim = 0xFFF0F0F0u;
+constexpr std::uint32_t kLight = 0xFFB8BABCu;
+// The icon cell of each entry: entries after the header's "Menu" (cell 4) move one on.
+std::size_t icon_cell(std::size_t entry) { return entry < 4 ? entry : entry + 1; }
+
+struct EntryLook {
+    float x = 0, y = 0;
+    bool touch = false;
+    std::uint8_t pressed_action = kNoMenuAction;
+    float item = 0;
+    std::uint32_t label_points = 9;
+};
+
+// One entry; returns its icon rectangle for the badges.
+ui::UiRect draw_menu_entry(ui::UiDrawList& list, ui::FontCell& fonts, const ui::UiRect& r, std::size_t icon,
+                           std::string_view label, std::uint8_t action, const EntryLook& look) {
+    const bool hovered = inside(r, look.x, look.y);
+    const bool pressed_here = hovered && look.pressed_action == action;
+    const bool lit = hovered && (!look.touch || pressed_here);
+    if (lit) ui::push_sprite_quad(list, kSelectImage, r, kWhole, kWhite);
+    const float k = look.touch ? (pressed_here ? 0.82f : 0.88f) : (pressed_here ? 0.74f : 0.8f);
+    const float side = k * look.item;
+    const ui::UiRect icon_rect =
+        rect(r.left + look.item / 2.0f - side / 2.0f, r.top + 0.43f * look.item - side / 2.0f, side, side);
+    const std::uint32_t colour = lit ? kWhite : kDim;
+    ui::push_sprite_quad(list, kIconImage, icon_rect, icon_uv(icon), colour);
+    ui::push_text_shrink_to_fit(list, fonts, look.label_points, r, label, colour);
+    return icon_rect;
+}
+
+}  // namespace menu_detail
+
+void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const GameMenuView& view) const {
+    using namespace menu_detail;
+    using E = ui::GateEntry;
+    const GameMenuState& s = state_;
+    const std::uint32_t w = view.width, h = view.height;
+    if (view.gate.is_open(E::settings)) return;
+    if (!s.open && view.gate.is_open(E::key_binding)) return;
+    if (game_menu_hidden(view.gate, view.hud.touch_layout)) return;
+    const bool touch = view.hud.touch_layout;
+    const std::uint32_t unread = host_.unread_chat ? host_.unread_chat() : 0;
+    const float px = s.cursor.x, py = s.cursor.y;
+    if (!s.open) {
+        const ui::UiRect b = menu_button_rect(view.hud, w, h);
+        if (b.width <= 0 || b.height <= 0) return;
+        const bool hovered = !touch && inside(b, px, py);
+        const bool lit = hovered || s.button_pressed;
+        const float side = std::min(b.width, b.height);
+        const float radius = std::round(0.2f * side);
+        ui::push_rounded_rect(list, rect(b.left, b.top + 2.0f, b.width, b.height), radius, 0x70000000u);
+        ui::push_rounded_rect(list, b, radius, lit ? kLight : 0xC05A5C5Eu);
+        const ui::UiRect inner = rect(b.left + 1.0f, b.top + 1.0f, b.width - 2.0f, b.height - 2.0f);
+        ui::push_rounded_rect(list, inner, std::max(radius - 1.0f, 0.0f), 0xE8080809u);
+        ui::push_sprite_quad(list, kPanelImage, inner, {0.3f, 0.6f, 0.4f, 0.52f, 0.3f, 0.12f}, 0x90FFFFFFu);
+        const float icon = (s.button_pressed ? 0.8f : 0.88f) * side;
+        ui::push_sprite_quad(list, kIconImage,
+                             rect(b.left + (b.width - icon) / 2.0f, b.top + (b.height - icon) / 2.0f, icon, icon),
+                             icon_uv(4), hovered ? kWhite : kDim);
+        if (unread != 0) ui::push_sprite_quad(list, kBadgeImage, rect(b.right - 11.0f, b.top - 3.0f, 14, 14), kWhole, kWhite);
+        return;
+    }
+    const MenuSizes z = menu_sizes(w, h);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const float X = W - z.panel, P = z.panel;
+    ui::push_quad_command(list, rect(0, 0, W, H), 0x55000000u);
+    for (std::uint32_t i = 0; i < 12; ++i)
+        ui::push_quad_command(list, rect(X - 24.0f + 2.0f * static_cast<float>(i), 0, 2, H), (0x3Cu - 5u * i) << 24);
+    ui::push_sprite_quad(list, kPanelImage, rect(X, 0, P, H), kWhole, kWhite);
+    ui::push_quad_command(list, rect(X, 0, 1, H), 0xFF0A0806u);
+    ui::push_quad_command(list, rect(X + 1.0f, 0, 1, H), 0x3CFFFFFFu);
+    const EntryLook look{px, py, touch, s.pressed_action, z.item, menu_label_points(z.item)};
+    const auto entry = [&](std::size_t c) {
+        return draw_menu_entry(list, fonts, menu_cell_rect(w, h, c, s.scroll), icon_cell(c), kMenuEntries[c].label,
+                               static_cast<std::uint8_t>(kMenuEntries[c].action), look);
+    };
+    for (std::size_t c = 0; c < kFirstGridCell; ++c) entry(c);
+    {
+        const ui::UiRect r = menu_cell_rect(w, h, kMenuCloseCell, s.scroll);
+        const bool hovered = inside(r, px, py);
+        if (hovered && !touch) ui::push_sprite_quad(list, kSelectImage, r, kWhole, kWhite);
+        const float side = (touch ? 0.88f : 0.8f) * z.item;
+        const std::uint32_t colour = hovered ? kWhite : kDim;
+        ui::push_sprite_quad(list, kIconImage,
+                             rect(r.left + (z.item - side) / 2.0f, r.top + 0.43f * z.item - side / 2.0f, side, side),
+                             icon_uv(4), colour);
+        ui::push_text_shrink_to_fit(list, fonts, look.label_points, r, "Menu", colour);
+    }
+    const float d = std::min((P - 8.0f) * 0.0625f, 22.0f);
+    ui::push_sprite_quad(list, kDividerImage, rect(X + 4.0f, std::floor(z.margin + z.row + (22.0f - d) / 2.0f), P - 8.0f, d),
+                         kWhole, kWhite);
+    const bool hunting = host_.auto_hunt_running && host_.auto_hunt_running();
+    for (std::size_t c = kFirstGridCell; c <= kLastGridCell; ++c) {
+        if (!menu_cell_visible(w, h, c, s.scroll)) continue;
+        const ui::UiRect icon = entry(c);
+        if (kMenuEntries[c].action == MenuAction::auto_hunt && hunting) {
+            const std::size_t st = style(fonts, 8);
+            const float U = text_width(fonts, st, "ON") + 8.0f;
+            const float left = icon.right - 0.8f * U, top = icon.top - 2.0f;
+            ui::push_rounded_rect(list, rect(left, top, U, 13.0f), 6.0f, 0xFF6BD47Au);
+            ui::push_rounded_rect(list, rect(left + 1.0f, top + 1.0f, U - 2.0f, 11.0f), 5.0f, 0xFF173A1Eu);
+            list.push_back(ui::TextCmd{"ON", st, std::floor(left + 4.0f), std::floor(top + 1.0f), 0xFFA4F0B0u});
+        }
+        if (kMenuEntries[c].action == MenuAction::chat && unread != 0) {
+            const float J = std::max(0.34f * icon.width, 12.0f);
+            ui::push_sprite_quad(list, kBadgeImage, rect(icon.right - 0.7f * J, icon.top - 0.15f * J, J, J), kWhole,
+                                 kWhite);
+        }
+    }
+    const float range = menu_scroll_range(w, h);
+    if (range > 0.0f) {
+        const MenuGrid g = menu_grid_rect(w, h);
+        const float V = g.rect.height, C = content_height(z);
+        ui::push_quad_command(list, rect(W - 5.0f, g.rect.top, 2, V), 0x30FFFFFFu);
+        const float thumb = std::max(V * V / C, 24.0f);
+        ui::push_quad_command(list, rect(W - 5.0f, g.rect.top + (V - thumb) * s.scroll / range, 2, thumb), kLight);
+    }
+    ui::push_sprite_quad(list, kDividerImage,
+                         rect(X + 4.0f, std::floor(H - z.margin - z.row - 22.0f + (22.0f - d) / 2.0f), P - 8.0f, d),
+                         kWhole, kWhite);
+    for (std::size_t c : {19u, 20u, 21u, 22u, 23u}) entry(c);
+    if (touch) return;
+    const std::size_t hover = menu_cell_at(w, h, s.scroll, px, py);
+    if (hover > 20) return;
+    const std::size_t st = style(fonts, 9);
+    std::string text = ui::ellipsize_text(fonts, 9, kMenuEntries[hover].description, P - 24.0f);
+    const float band_top = H - z.margin - z.row - 22.0f - 16.0f;
+    ui::push_quad_command(list, rect(X + 6.0f, band_top, P - 12.0f, 15.0f), 0xB0000000u);
+    const float tw = text_width(fonts, st, text);
+    list.push_back(ui::TextCmd{std::move(text), st, std::floor(X + (P - tw) / 2.0f), H - z.margin - z.row - 22.0f - 14.0f,
+                               kLight});
+}
+
+}  // namespace vanto::hud

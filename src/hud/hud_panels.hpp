@@ -1,0 +1,186 @@
+#pragma once
+// The game menu: the HUD button that unfolds a full-height panel at the right
+// edge with one entry for every game window and the three ways out, its
+// geometry (shared by the input and the drawing), its input step, the display
+// hot keys, and its drawing with the built-in "@menu-*.png" images.
+//
+// The menu knows no window's state: the windows answer whether they are open
+// through the frame's input gate, and an entry opens its window through the
+// opener its owner registered in `GameMenuHost`; an owner not built yet
+// registers none, and its entry opens nothing.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "hud/hud.hpp"
+#include "settings/options_file.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/font.hpp"
+#include "ui/frame_input.hpp"
+#include "ui/input_gate.hpp"
+
+namespace vanto::hud {
+
+// What choosing an entry does; the exits end in the frame's log-out request.
+enum class MenuAction : std::uint8_t {
+    character = 0,
+    bag = 1,
+    skill = 2,
+    quest = 3,
+    auto_hunt = 4,
+    map = 5,
+    chat = 6,
+    macro = 7,
+    friends = 8,
+    party = 9,
+    club = 10,
+    craft = 11,
+    shop = 12,
+    bank = 13,
+    pass = 14,
+    market = 15,
+    codex = 16,
+    zavidid = 17,
+    ranking = 18,
+    settings = 19,
+    control = 20,
+    chars = 21,
+    log_out = 22,
+    leave = 23,
+};
+inline constexpr std::size_t kMenuActions = 24;
+inline constexpr std::uint8_t kNoMenuAction = 255;
+
+struct MenuEntry {
+    std::string_view label;
+    MenuAction action;
+    std::string_view description;  // empty for the exits
+};
+inline constexpr std::size_t kMenuEntryCount = 24;
+// Cells 0..3 the header row, 4..18 the grid, 19..23 the footer.
+extern const std::array<MenuEntry, kMenuEntryCount> kMenuEntries;
+inline constexpr std::size_t kFirstGridCell = 4;
+inline constexpr std::size_t kLastGridCell = 18;
+// The close cell that stands for the menu button while the panel is open.
+inline constexpr std::size_t kMenuCloseCell = kMenuEntryCount;
+
+// The log-out kinds the exits ask for.
+inline constexpr std::uint8_t kLogoutToCharacters = 0;
+inline constexpr std::uint8_t kLogoutToLogin = 1;
+inline constexpr std::uint8_t kLogoutLeave = 2;
+
+// ---- Geometry ----
+
+struct MenuSizes {
+    float item = 0;     // s
+    float row = 0;      // r
+    float margin = 0;   // m
+    float panel = 0;    // P
+    float content = 0;  // x0
+};
+MenuSizes menu_sizes(std::uint32_t w, std::uint32_t h);
+ui::UiRect menu_panel_rect(std::uint32_t w, std::uint32_t h);
+struct MenuGrid {
+    ui::UiRect rect;
+    float item = 0;
+};
+MenuGrid menu_grid_rect(std::uint32_t w, std::uint32_t h);
+float menu_scroll_range(std::uint32_t w, std::uint32_t h);
+// A cell's rectangle (0..23, or kMenuCloseCell) at the grid's scroll offset.
+ui::UiRect menu_cell_rect(std::uint32_t w, std::uint32_t h, std::size_t cell, float scroll);
+// A grid cell counts only while wholly inside the visible grid.
+bool menu_cell_visible(std::uint32_t w, std::uint32_t h, std::size_t cell, float scroll);
+// The first cell under the point, edges included; kMenuEntryCount for none.
+std::size_t menu_cell_at(std::uint32_t w, std::uint32_t h, float scroll, float x, float y);
+// The label size of the entries.
+std::uint32_t menu_label_points(float item);
+
+// ---- State and owners ----
+
+struct GameMenuState {
+    bool open = false;
+    bool button_pressed = false;
+    std::uint8_t pressed_action = kNoMenuAction;
+    float press_y = 0;
+    float scroll = 0;
+    bool drag_active = false;
+    float drag_y = 0;
+    bool dragged = false;
+    bool swallow_until_release = false;
+    ui::UiPoint cursor{-1, -1};
+};
+
+// The windows the menu and its hot keys open and close, each through its
+// owner. An empty opener or closer does nothing.
+enum class MenuWindow : std::uint8_t {
+    skill,
+    settings,
+    controls,
+    bag,
+    character,
+    destiny_box,
+    codex,
+    pandora,
+    ranking,
+    item_bank,
+    item_mall,
+    count
+};
+inline constexpr std::size_t kMenuWindows = static_cast<std::size_t>(MenuWindow::count);
+
+struct GameMenuHost {
+    // Entry openers by action (0..20); the codex, Zavidid's Box and ranking
+    // openers fold or unfold their window.
+    std::array<std::function<void()>, kMenuActions> open{};
+    std::array<std::function<void()>, kMenuWindows> close{};
+    // The hot keys' toggles and requests.
+    std::function<void()> toggle_friends;
+    std::function<void()> request_item_bank;
+    std::function<void()> request_item_mall;
+    // The pointer gestures' reset (cancel_pointer_gestures).
+    std::function<void()> cancel_gestures;
+    // A plain HUD notice.
+    std::function<void(std::string_view)> notice;
+    // The options the hot keys flip, and their saving.
+    settings::ClientOptions* options = nullptr;
+    std::function<void()> save_options;
+    // The drawing's badges: automatic hunting running, unread chat lines.
+    std::function<bool()> auto_hunt_running;
+    std::function<std::uint32_t()> unread_chat;
+};
+
+// What the menu reads of the frame: the gate for window states, the touch
+// layout, the HUD view for the menu button.
+struct GameMenuView {
+    const ui::InputGate& gate;
+    const HudView& hud;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+class GameMenu {
+public:
+    // The input step: true when the menu took the input. An exit writes its
+    // log-out kind to `logout_request`.
+    bool handle_game_menu_input(const GameMenuView& view, const ui::FrameInput& input, std::uint8_t& logout_request);
+    // F, B, U, F9 and F10 (nothing while the left Alt key is down).
+    void handle_display_hotkeys(const GameMenuView& view, const ui::FrameInput& input);
+    // The folded button or the unfolded panel.
+    void draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const GameMenuView& view) const;
+
+    GameMenuState& state() { return state_; }
+    const GameMenuState& state() const { return state_; }
+    GameMenuHost& host() { return host_; }
+
+private:
+    void flip(bool cancel);
+    void run_action(const GameMenuView& view, MenuAction action, std::uint8_t& logout_request);
+    void close_window(MenuWindow w) const;
+
+    GameMenuState state_;
+    GameMenuHost host_;
+};
+
+}  // namespace vanto::hud

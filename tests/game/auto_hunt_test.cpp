@@ -1,0 +1,351 @@
+// The automatic hunt through the game screen's in-game step: the peer plays
+// the field server (monsters appear, points change, the own character dies)
+// and reads what the hunt sends.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "automation_stage.hpp"
+#include "game/auto_hunt.hpp"
+#include "game/movement.hpp"
+#include "game/step.hpp"
+#include "game/world_input.hpp"
+#include "net/combat_wire.hpp"
+#include "support/combat_messages.hpp"
+
+namespace vanto::game {
+namespace auto_hunt_test {
+
+using namespace automation_stage;
+
+constexpr std::uint32_t kWolf = 0x601;
+
+class HuntStage : public AutomationStage {
+protected:
+    settings::AutoHuntSettings& cfg() { return st->settings.auto_hunt.settings; }
+    const std::string& status() const { return st->settings.auto_hunt.status; }
+    void enter_hunt() {
+        ASSERT_NO_FATAL_FAILURE(enter_stage());
+        own_points(100, 100, 100, 100);
+        st->own_actor.position = {0, 0, 0};
+    }
+};
+
+TEST_F(HuntStage, TheHuntWalksToTheWolfAndAttacksIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    wolf_at(kWolf, {0, 0, 40});
+    new_field();
+    start_auto_hunt(*st);
+    EXPECT_EQ(status(), kHuntSearching);
+    std::vector<PeerBytes> swings;
+    for (int i = 0; i < 300 && swings.empty(); ++i) {
+        step(idle_input(0.05f));
+        swings = new_field_of(net::combat_msg::kAttackRequest);
+    }
+    ASSERT_EQ(swings.size(), 1u);
+    EXPECT_EQ(net::get_u32(swings[0], 8), kKindMonster);
+    EXPECT_EQ(net::get_u32(swings[0], 12), kWolf);
+    EXPECT_EQ(status(), kHuntFighting);
+    EXPECT_TRUE(st->auto_hunt.target.set);
+    EXPECT_EQ(st->input.selected_target.id, kWolf);
+    EXPECT_LT(std::hypot(st->own_actor.position.x, st->own_actor.position.z - 40.0f), 30.0f);
+    // The wolf dies: one kill, the hunt searches again.
+    deliver({test::combat::damage_with_points(kKindMonster, kWolf, 50, 0, 0)});
+    st->creature_map.at(kWolf).dead = 1;
+    steps(1, 0.05f);
+    EXPECT_EQ(st->auto_hunt.kills, 1u);
+    EXPECT_FALSE(st->auto_hunt.target.set);
+}
+
+// Without the normal attack and without skills the character waits beside
+// the wolf: its points never fall, so after the recording decision and 40
+// more (6 s) it is given up for 30 s, then chosen again.
+TEST_F(HuntStage, AMonsterThatLosesNoPointsIsSkippedForThirtySeconds) {
+    test_fixture::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    cfg().attack = false;
+    wolf_at(kWolf, {0, 0, 10});
+    start_auto_hunt(*st);
+    steps(40, kHuntThinkInterval);
+    EXPECT_EQ(status(), kHuntWaitingSkills);
+    EXPECT_TRUE(st->auto_hunt.target.set);
+    EXPECT_EQ(log.count("unreachable"), 0);
+    steps(1, kHuntThinkInterval);
+    EXPECT_EQ(log.count("VantoClient::auto_hunt] auto hunt: monster 1537 unreachable, skipped"), 1);
+    EXPECT_EQ(status(), kHuntSearching);
+    EXPECT_FALSE(st->auto_hunt.target.set);
+    EXPECT_EQ(st->input.selected_target.flags, 0u);
+    ASSERT_EQ(st->auto_hunt.skipped.size(), 1u);
+    steps(199, kHuntThinkInterval);  // 29.85 s
+    EXPECT_FALSE(st->auto_hunt.target.set);
+    steps(2, kHuntThinkInterval);
+    EXPECT_TRUE(st->auto_hunt.target.set);
+    EXPECT_EQ(st->auto_hunt.target.actor.id, kWolf);
+}
+
+TEST_F(HuntStage, AMonsterBeingHitNeverCountsAsStuck) {
+    test_fixture::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    cfg().attack = false;
+    wolf_at(kWolf, {0, 0, 10}, 500);
+    start_auto_hunt(*st);
+    for (std::uint32_t points = 490; points > 300; points -= 10) {
+        steps(30, kHuntThinkInterval);
+        deliver({test::combat::damage_with_points(kKindMonster, kWolf, 10, points, 0)});
+    }
+    EXPECT_EQ(log.count("unreachable"), 0);
+    EXPECT_TRUE(st->auto_hunt.skipped.empty());
+    EXPECT_TRUE(st->auto_hunt.target.set);
+}
+
+// The skills feature's use, as a log of what was asked.
+struct SkillLog final : SkillUse {
+    struct Use {
+        std::uint32_t skill;
+        ActorRef target;
+    };
+    std::vector<Use> uses;
+    bool try_use_skill(GameState& state, net::NetSession&, ActorRef target, std::optional<math::Vec3>) override {
+        uses.push_back({state.player_state.selected_skill, target});
+        return true;
+    }
+    bool selected_skill_cooling_down(const GameState&) const override { return false; }
+    void press_touch_skill(GameState&, net::NetSession&, std::array<std::int32_t, 2>) override {}
+};
+
+TEST_F(HuntStage, ASelfSkillWhoseBuffIsActiveIsPassedOverForTheNext) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    SkillLog skills;
+    register_skill_use(&skills);
+    constexpr std::uint32_t kGuard = 901, kMend = 902, kBite = 903;
+    for (auto [id, side] : {std::pair{kGuard, 0u}, {kMend, 0u}, {kBite, 1u}}) {
+        rules::SkillData d;
+        d.id = id;
+        d.target_side = side;
+        for (auto& l : d.levels) l.range = 20;
+        st->player_state.skills.insert(id, d);
+        st->player_state.learned[id] = 0;
+    }
+    st->player_state.skill_bar[4] = kGuard;
+    st->player_state.skill_bar[5] = kMend;
+    st->player_state.skill_bar[6] = kBite;
+    cfg().skills[0] = kGuard;
+    cfg().skills[1] = kMend;
+    cfg().skills[2] = kBite;
+    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {}, .skill_id = kGuard};
+    wolf_at(kWolf, {0, 0, 10});
+    new_field();
+    start_auto_hunt(*st);
+    steps(1, 0.05f);
+    ASSERT_EQ(skills.uses.size(), 1u);
+    EXPECT_EQ(skills.uses[0].skill, kMend);
+    EXPECT_EQ(skills.uses[0].target, (ActorRef{kOwn, kKindPlayer}));
+    EXPECT_EQ(status(), kHuntFighting);
+    const auto selects = new_field_of(kSelectSkillSlotType);
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(selects[0].size(), kSelectSkillSlotSize);
+    EXPECT_EQ(net::get_u16(selects[0], 8), 5u);
+    // With both buffs active the enemy skill aims at the wolf in reach.
+    st->player_state.own_buffs[kFirstBuffSlot + 1] = OwnBuff{.values = {}, .skill_id = kMend};
+    steps(3, kHuntThinkInterval);
+    ASSERT_GE(skills.uses.size(), 2u);
+    EXPECT_EQ(skills.uses[1].skill, kBite);
+    EXPECT_EQ(skills.uses[1].target, (ActorRef{kWolf, kKindMonster}));
+    register_skill_use(nullptr);
+}
+
+// Far from the centre with nothing to hunt: back to the centre only with stay.
+TEST_F(HuntStage, OnlyAStayingHuntWalksBackToItsCentre) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    for (bool stay : {false, true}) {
+        SCOPED_TRACE(stay);
+        cfg().stay = stay;
+        st->own_actor.position = {0, 0, 0};
+        start_auto_hunt(*st);
+        st->own_actor.position = {30, 0, 0};
+        steps(3, kHuntThinkInterval);
+        const auto moves = new_field_of(kMoveRequestType);
+        EXPECT_EQ(status(), stay ? kHuntReturning : kHuntSearching);
+        EXPECT_EQ(moves.empty(), !stay);
+        stop_auto_hunt(*st);
+    }
+}
+
+// A left press on the world pauses the hunt for 2 s in the pointer layout;
+// in the touch layout it does not.
+TEST_F(HuntStage, ALeftPressPausesThePointerLayoutOnly) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    const auto press = [&] {
+        ui::FrameInput click = idle_input(0.05f);
+        click.left = ui::kButtonPressed;
+        step(click);
+        ui::FrameInput release = idle_input(0.05f);
+        release.left = ui::kButtonReleased;
+        step(release);
+    };
+    start_auto_hunt(*st);
+    steps(1, 0.05f);
+    press();
+    EXPECT_EQ(status(), kHuntPaused);
+    steps(37, 0.05f);  // 1.95 s after the press
+    EXPECT_EQ(status(), kHuntPaused);
+    steps(3, 0.05f);
+    EXPECT_EQ(status(), kHuntSearching);
+    st->tick.touch_layout = true;
+    press();
+    EXPECT_EQ(status(), kHuntSearching);
+    EXPECT_FLOAT_EQ(st->auto_hunt.pause_timer, 0.0f);
+}
+
+// The server's kind-9 area sends the hunt out of it when its value names the
+// character (1 to 3: a school plus one; 4 and 5 no one; others everyone): to
+// 6 units past the nearest edge, the other coordinate kept.
+TEST_F(HuntStage, TheHuntLeavesASafeAreaThatAppliesToTheCharacter) {
+    struct Case {
+        float value;
+        std::uint16_t school;
+        bool leaves;
+    };
+    const Case cases[] = {{0, 0, true}, {2, 1, true}, {2, 0, false}, {4, 0, false}, {5, 2, false}};
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    cfg().stay = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.school);
+        st->own_actor.school = c.school;
+        st->own_actor.position = {2, 0, 5};
+        st->own_actor.path.clear();
+        deliver({test::PeerMessage(1112, 40)
+                     .u32(8, kOwn)
+                     .u32(12, 1)
+                     .f32(16, -10)
+                     .f32(20, -10)
+                     .f32(24, 10)
+                     .f32(28, 30)
+                     .u32(32, 9)
+                     .f32(36, c.value)});
+        new_field();
+        start_auto_hunt(*st);
+        steps(1, 0.01f);
+        const auto moves = new_field_of(kMoveRequestType);
+        if (c.leaves) {
+            EXPECT_EQ(status(), kHuntLeavingSafeArea);
+            ASSERT_EQ(moves.size(), 1u);
+            EXPECT_FLOAT_EQ(std::bit_cast<float>(net::get_u32(moves[0], 24)), 16.0f);  // x1 + 6
+            EXPECT_FLOAT_EQ(std::bit_cast<float>(net::get_u32(moves[0], 32)), 5.0f);
+        } else {
+            EXPECT_EQ(status(), kHuntSearching);
+            EXPECT_TRUE(moves.empty());
+        }
+        stop_auto_hunt(*st);
+    }
+}
+
+// The HUD's mount toggle, as a count.
+struct Toggles final : MountToggle {
+    int calls = 0;
+    void toggle_mount(GameState&, net::NetSession&) override { ++calls; }
+};
+
+TEST_F(HuntStage, AMountedHunterAsksToDismountEveryTwoSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    Toggles toggles;
+    register_mount_toggle(&toggles);
+    st->own_actor.mounted = 1;
+    start_auto_hunt(*st);
+    steps(1, 0.05f);
+    EXPECT_EQ(toggles.calls, 1);
+    EXPECT_EQ(status(), kHuntDismounting);
+    steps(38, 0.05f);  // 1.9 s
+    EXPECT_EQ(toggles.calls, 1);
+    steps(12, 0.05f);  // by 2.5 s: at the first decision after the 2 s
+    EXPECT_EQ(toggles.calls, 2);
+    register_mount_toggle(nullptr);
+}
+
+TEST_F(HuntStage, DeathStopsTheHuntOnceWithItsNotice) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    start_auto_hunt(*st);
+    steps(2, 0.05f);
+    own_points(0, 100, 100, 100);
+    steps(5, 0.05f);
+    EXPECT_FALSE(st->auto_hunt.on);
+    EXPECT_EQ(status(), kHuntStopped);
+    EXPECT_EQ(notices(kHuntDeathNotice), 1u);
+    EXPECT_FALSE(st->player_state.notices.history.back().alert);
+}
+
+// The hunt's HP rule (mark 50, quick slot 2) drinks at 49 % and not at 50 %.
+TEST_F(HuntStage, TheHuntsPotionRuleDrinksBelowItsMark) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    fill_bag({{kStamina, 0, 0}, {kHealing, 6, 3}});
+    st->quick_item_slots[2] = {1, kHealing};
+    cfg().potions[kBarHp] = {.mark = 50, .slot_valid = true, .slot = 2};
+    cfg().potions[kBarMp] = {};
+    start_auto_hunt(*st);
+    struct Case {
+        std::uint32_t hp;
+        std::size_t drinks;
+    };
+    for (const Case& c : {Case{50, 0}, Case{49, 1}}) {
+        SCOPED_TRACE(c.hp);
+        own_points(c.hp, 100, 100, 100);
+        steps(1, 0.05f);
+        const auto uses = new_field_of(kPotionUseType);
+        ASSERT_EQ(uses.size(), c.drinks);
+        if (c.drinks) {
+            EXPECT_EQ(cell_of(uses[0]), (std::array<std::uint16_t, 2>{6, 3}));
+        }
+    }
+    // The rule's own second holds the next drink.
+    steps(10, 0.05f);
+    EXPECT_TRUE(new_field_of(kPotionUseType).empty());
+    steps(12, 0.05f);
+    EXPECT_EQ(new_field_of(kPotionUseType).size(), 1u);
+}
+
+// With the standalone potion on (drinking nothing itself) only the bars the
+// hunt auto-detects drink here, from the bag.
+TEST_F(HuntStage, WithTheStandalonePotionOnOnlyAutoDetectedBarsDrink) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    fill_bag({{kHealing, 3, 1}, {kMana, 4, 2}, {kStamina, 5, 0}});
+    st->quick_item_slots[0] = {1, kHealing};
+    st->quick_item_slots[1] = {1, kStamina};
+    st->settings.auto_potion.settings = {.on = true, .marks = {0, 0, 0}};
+    cfg().potions = {settings::PotionRule{50, true, 0}, settings::PotionRule{30, false, 0},
+                     settings::PotionRule{50, true, 1}};
+    cfg().auto_detect = {false, true, false};
+    own_points(10, 100, 10, 100, 10, 100);
+    start_auto_hunt(*st);
+    steps(1, 0.05f);
+    const auto uses = new_field_of(kPotionUseType);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(cell_of(uses[0]), (std::array<std::uint16_t, 2>{4, 2}));
+    // Without any auto-detect flag the hunt leaves drinking to the standalone potion.
+    cfg().auto_detect = {};
+    steps(100, 0.05f);
+    EXPECT_TRUE(new_field_of(kPotionUseType).empty());
+}
+
+TEST_F(HuntStage, NearbyTargetsAreLivingVisibleMonstersWithinReachNearestFirst) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    wolf_at(1, {0, 0, 125});
+    wolf_at(2, {0, 40, 30});  // height does not count
+    wolf_at(3, {125.01f, 0, 0});
+    wolf_at(4, {5, 0, 0});
+    wolf_at(5, {6, 0, 0});
+    st->creature_map.at(5).dead = 1;
+    wolf_at(6, {7, 0, 0});
+    st->creature_map.at(6).hidden = 1;
+    const auto near = list_nearby_targets(*st);
+    std::vector<std::uint32_t> ids;
+    for (const auto& t : near) ids.push_back(t.id);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{4, 2, 1}));
+    EXPECT_FLOAT_EQ(near[1].distance, 30.0f);
+    // In a peace zone no monster is near.
+    st->own_actor.map_flag = 1;
+    EXPECT_TRUE(list_nearby_targets(*st).empty());
+}
+
+}  // namespace auto_hunt_test
+}  // namespace vanto::game

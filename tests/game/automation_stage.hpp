@@ -1,0 +1,110 @@
+#pragma once
+// The game screen over the loopback peer for the automation tests: the
+// screen runs the in-game step (hunt, potions, shortcut keys) and the tick
+// as the program does, the peer plays the field server and reads what the
+// automation sends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "combat_stage.hpp"
+#include "game/auto_potion.hpp"
+#include "net/wire.hpp"
+#include "support/motion_messages.hpp"
+#include "support/world_messages.hpp"
+
+namespace vanto::game::automation_stage {
+
+using test::PeerBytes;
+using test::PeerRole;
+
+// The sample table's potions: healing (kind 1, 100 points), mana (kind 2,
+// 10 %), stamina (kind 3, 40 points).
+inline constexpr std::uint32_t kHealing = 0x00000002;
+inline constexpr std::uint32_t kMana = 0x00010002;
+inline constexpr std::uint32_t kStamina = 0x00020002;
+inline constexpr std::uint32_t kWolfClass = 1;
+
+struct BagEntry {
+    std::uint32_t item = 0;
+    std::uint16_t column = 0;
+    std::uint16_t row = 0;
+};
+
+inline ui::FrameInput idle_input(float dt) {
+    ui::FrameInput in;
+    in.keys.fill(ui::kKeyUp);
+    in.frame_time = dt;
+    in.cursor = {512, 300};
+    return in;
+}
+
+class AutomationStage : public combat_stage::CombatStage {
+protected:
+    std::size_t field_seen = 0;
+
+    void enter_stage() {
+        ASSERT_NO_FATAL_FAILURE(enter());
+        for (int i = 0; i < 12; ++i) frame();  // past the landing handshake
+        new_field();
+    }
+    void step(const ui::FrameInput& in) {
+        peer.step();
+        screen->input(in);
+        screen->update();
+        peer.step();
+    }
+    void steps(int n, float dt) {
+        for (int i = 0; i < n; ++i) step(idle_input(dt));
+    }
+    // Field messages the peer received since the last call.
+    std::vector<PeerBytes> new_field() {
+        test::pump(s, peer, 10);
+        const auto& all = peer.received(PeerRole::field);
+        std::vector<PeerBytes> out(all.begin() + static_cast<std::ptrdiff_t>(field_seen), all.end());
+        field_seen = all.size();
+        return out;
+    }
+    std::vector<PeerBytes> new_field_of(std::uint32_t type) {
+        std::vector<PeerBytes> out;
+        for (auto& m : new_field())
+            if (net::get_u32(m, 4) == type) out.push_back(std::move(m));
+        return out;
+    }
+    // The own points as the server sends them (HP, MP, SP as current, maximum).
+    void own_points(std::uint32_t hp, std::uint32_t hp_max, std::uint32_t mp, std::uint32_t mp_max,
+                    std::uint32_t sp = 100, std::uint32_t sp_max = 100) {
+        deliver({test::motion::own_points(0, {{{0, 0}, {hp, hp_max}, {mp, mp_max}, {sp, sp_max}}}, 2)});
+    }
+    void fill_bag(const std::vector<BagEntry>& entries) {
+        st->inventory.bag.clear();
+        for (const BagEntry& e : entries) {
+            net::ItemRecord r = net::empty_item_record();
+            r.item_id = e.item;
+            r.count = 5;
+            r.cell_x = e.column;
+            r.cell_y = e.row;
+            st->inventory.bag.push_back(r);
+        }
+    }
+    FieldPlayer& wolf_at(std::uint32_t id, std::array<float, 3> at, std::uint32_t points = 50) {
+        deliver({test::world::creature_appear(
+            {.id = id, .map_id = test_fixture::kListedMap, .class_id = kWolfClass, .position = at, .points = points})});
+        auto it = st->creature_map.find(id);
+        EXPECT_NE(it, st->creature_map.end());
+        return it->second;
+    }
+    std::size_t notices(std::string_view text) const {
+        std::size_t n = 0;
+        for (const auto& e : st->player_state.notices.history) n += e.text == text;
+        return n;
+    }
+    static std::array<std::uint16_t, 2> cell_of(const PeerBytes& m) {
+        return {net::get_u16(m, 8), net::get_u16(m, 10)};
+    }
+};
+
+}  // namespace vanto::game::automation_stage
