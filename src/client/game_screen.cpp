@@ -74,6 +74,12 @@ void StageScreen::set_view_size(std::int32_t width, std::int32_t height) {
 
 void StageScreen::draw(ui::UiDrawList& list) { list.insert(list.end(), list_.begin(), list_.end()); }
 
+void StageScreen::draw_offscreen(GraphicsState& gpu) {
+    if (!state_) return;
+    const platform::Clock& clock = session_ && session_->clock ? *session_->clock : platform::system_clock();
+    previews_.draw(gpu, *state_, clock.now());
+}
+
 namespace {
 lobby::WorldCharacter world_character(const game::FieldPlayer& actor) {
     lobby::WorldCharacter c;

@@ -12,6 +12,7 @@
 #include "client/frame_controller.hpp"
 #include "game/draw_list.hpp"
 #include "client/stage_frame.hpp"
+#include "client/stage_previews.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/map_change.hpp"
 #include "game/worn_effects.hpp"
@@ -50,6 +51,9 @@ public:
     std::optional<std::uint32_t> pending_map() const override;
     bool map_ready() const override { return map_ready_; }
     std::optional<lobby::MapChangeView> map_change_view() override;
+    // The preview figures' pictures, turned by the shell's clock.
+    void draw_offscreen(GraphicsState& gpu) override;
+    const StagePreviews& previews() const { return previews_; }
 
 private:
     ui::FrameInput input_;
@@ -84,6 +88,7 @@ private:
     game::WornEffects worn_;
     // The own pet's tick step, registered while the screen lives.
     pet::PetActions pet_actions_;
+    StagePreviews previews_;
 };
 
 // The game stage's entry from the frame controller's hand-over: takes the

@@ -73,6 +73,8 @@ void create_frame_renderers(GraphicsState& g) {
 void attach_client_textures(GraphicsState& g, std::shared_ptr<const data::TextureIndex> index,
                             const render::MtfKeys& keys) {
     if (!g.scene || !index) return;
+    g.texture_index = index;
+    g.texture_keys = keys;
     render::attach_texture_index(*g.scene, g.device, g.queue, std::move(index), keys);
 }
 

@@ -66,6 +66,10 @@ struct GraphicsState {
     render::PostChain post;
     // When the renderers were made, on the shell's clock: the scene clock's start.
     platform::SteadyClock::time_point scene_epoch{};
+    // The client's texture files as attached, for renderers made later (the
+    // previews' own).
+    std::shared_ptr<const data::TextureIndex> texture_index;
+    render::MtfKeys texture_keys;
 };
 
 // The interface renderer and the scene renderer for the surface's format.

@@ -252,10 +252,9 @@ void open_inspect(GameState& state, net::NetSession& session, std::uint32_t id) 
 void pose_preview_model(skin::SkinnedModel& model, float dt) {
     const skin::ClipSlot saved = model.current_slot;
     skin::advance_character_animation(model, dt);
-    model.current_slot.clip = saved.clip;
-    model.current_slot.time = saved.time;
-    model.current_slot.finished = saved.finished;
-    model.current_slot.present = saved.present;
+    model.current_slot = saved;
+    // A standing figure makes no sounds or effects of its clip's events.
+    model.fired_events.clear();
     model.blend_factor = 1.0f;
     model.previous_slot.present = false;
 }

@@ -5,7 +5,7 @@
 // clock, the character-info answer and the workshop item reply. Every
 // received type reads at its fixed offsets; a field a shorter message lacks
 // reads 0. Each record names its field-event number (`kVariant`). Layouts:
-// docs/protocol.md "Game world (ours)" and "Character info".
+// docs/protocol.md "Game world (ours)", its status table and the notes after it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "audio/named_sound.hpp"
 #include "combat_stage.hpp"
 #include "game/attack.hpp"
+#include "game/dispatch.hpp"
 #include "game/map_marks.hpp"
 #include "game/own_status.hpp"
 #include "game/previews.hpp"
@@ -190,6 +191,21 @@ TEST_F(StatusRoad, ExperienceLossFreePkAndBadgeResults) {
     EXPECT_EQ(on_screen()[on_screen().size() - 2].text, kBadgeActive);
     EXPECT_EQ(on_screen().back().text, kBadgeFailed);
     EXPECT_TRUE(on_screen().back().alert);
+}
+
+TEST_F(StatusRoad, FreePkClearsTheHostileClubsOnlyWithItsFlag) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    deliver({sm::hostile_club_added(44, 1, 0, ""), sm::free_pk(2, 0)});
+    EXPECT_EQ(st->status.free_pk, 2u);
+    EXPECT_EQ(st->hostile_clubs.size(), 1u);
+    deliver({sm::free_pk(0, 1), sm::hostile_club_removed(99)});
+    EXPECT_EQ(st->status.free_pk, 0u);
+    EXPECT_TRUE(st->hostile_clubs.empty());
+    // A follow-up event it carries is handled after it.
+    net::FreePkSet boxed{std::make_unique<net::Event>(net::BrightnessSet{40}), 1, 0};
+    dispatch_game_event(*st, net::Event(std::move(boxed)));
+    EXPECT_EQ(st->status.free_pk, 1u);
+    EXPECT_EQ(st->status.brightness, 40u);
 }
 
 TEST_F(StatusRoad, JoinMarksReadAsMapNamesWithGridCellsAndFollowTheirEvents) {
@@ -528,6 +544,42 @@ TEST_F(StatusRoad, InspectAnswersRetryLaterOrTakeTheRecord) {
     none.result = 0;
     deliver({sm::character_info(none, 12)});
     EXPECT_EQ(st->status.inspect.status, kInspectGivenUp);
+}
+
+TEST_F(StatusRoad, TheInspectFigureIsKeptForTheSameEquipmentAndNeverBuiltWhenPrivate) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    test::world::PlayerSpec p;
+    p.id = 501;
+    p.map_id = test_fixture::kListedMap;
+    p.worn = {{1, 0xFFFFFFFFu}};
+    deliver({test::world::player_appear(p)});
+    open_inspect(*st, s, 501);
+    sm::InfoSpec answer;
+    answer.id = 501;
+    answer.items[0] = 7;
+    deliver({sm::character_info(answer)});
+    auto& figure = st->status.inspect.figure;
+    ASSERT_TRUE(figure.model.has_value());
+    figure.model->scale = 7.0f;  // a mark a rebuilt model would not carry
+    deliver({sm::character_info(answer)});
+    ASSERT_TRUE(figure.model.has_value());
+    EXPECT_EQ(figure.model->scale, 7.0f);
+
+    answer.items[0] = 8;
+    deliver({sm::character_info(answer)});
+    ASSERT_TRUE(figure.model.has_value());  // built again by the tick
+    EXPECT_NE(figure.model->scale, 7.0f);
+    figure.model->scale = 7.0f;
+    answer.second_weapon_set = 1;
+    deliver({sm::character_info(answer)});
+    ASSERT_TRUE(figure.model.has_value());
+    EXPECT_NE(figure.model->scale, 7.0f);
+
+    answer.private_flag = 1;
+    deliver({sm::character_info(answer)});
+    EXPECT_FALSE(figure.model.has_value());
+    ASSERT_NE(st->status.inspect.record, nullptr);
+    EXPECT_EQ(st->status.inspect.record->private_flag, 1u);
 }
 
 TEST_F(StatusRoad, TheRingKeepsTheLast32Ids) {

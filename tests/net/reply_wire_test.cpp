@@ -13,6 +13,7 @@
 #include "net/progress_wire.hpp"
 #include "net/session.hpp"
 #include "net/world_wire.hpp"
+#include "support/login_session.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 #include "support/reply_messages.hpp"
@@ -25,25 +26,9 @@ using test::PeerBytes;
 using test::PeerRole;
 namespace r = test::replies;
 
-class ReplyWire : public ::testing::Test {
+class ReplyWire : public test::LoginSessionTest {
 protected:
-    static constexpr std::string_view kKey = "TestSessionKey16";
     static constexpr std::uint32_t kFence = 0xFE11CE;
-    LoopbackPeer peer{kKey};
-    test::ManualClock clock;
-    NetSession s;
-
-    void SetUp() override {
-        SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = parse_session_key(kKey);
-        o.clock = &clock;
-        s = make_session(std::move(o));
-        ASSERT_TRUE(connect_login_server(s));
-        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-        take_events(s);
-    }
 
     // Sends the messages and a fence (a codex completion of kFence), and
     // gives the events before the fence, in order.

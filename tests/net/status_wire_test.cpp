@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/session.hpp"
+#include "support/login_session.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 #include "support/status_messages.hpp"
@@ -22,24 +23,8 @@ using test::PeerBytes;
 using test::PeerRole;
 namespace sm = test::status;
 
-class StatusWire : public ::testing::Test {
+class StatusWire : public test::LoginSessionTest {
 protected:
-    static constexpr std::string_view kKey = "TestSessionKey16";
-    LoopbackPeer peer{kKey};
-    test::ManualClock clock;
-    NetSession s;
-
-    void SetUp() override {
-        SessionOptions o;
-        o.host = "127.0.0.1";
-        o.port = peer.port(PeerRole::login);
-        o.session_key = parse_session_key(kKey);
-        o.clock = &clock;
-        s = make_session(std::move(o));
-        ASSERT_TRUE(connect_login_server(s));
-        ASSERT_TRUE(test::pump_until(s, peer, [&] { return s.hello_done; }));
-        take_events(s);
-    }
 
     // Sends the messages and a fence (a skill-points record of 0xFE11CE);
     // gives the events before the fence.

@@ -1,0 +1,43 @@
+#include "client/stage_previews.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+#include "render/texture_upload.hpp"
+
+namespace vanto::client {
+
+void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::SteadyClock::time_point now) {
+    if (!gpu.ui_renderer) return;
+    // The previews' renderer reads the client's texture files as the scene's does.
+    if (!images_.scene_renderer && gpu.texture_index) {
+        images_.scene_renderer = render::create_scene_renderer(gpu.device, gpu.queue, gpu.ui_renderer->target_format);
+        render::attach_texture_index(*images_.scene_renderer, gpu.device, gpu.queue, gpu.texture_index, gpu.texture_keys);
+    }
+    if (!epoch_) epoch_ = now;
+    const float seconds = now > *epoch_ ? std::chrono::duration<float>(now - *epoch_).count() : 0.0f;
+    // Kept within one turn so the angle keeps its precision in a long session.
+    yaw_ = std::fmod(seconds * kPreviewTurnPerSecond, 2.0f * std::numbers::pi_v<float>);
+    game::StatusState& st = state.status;
+    const std::array<game::PreviewFigure*, kStagePreviewNames.size()> figures{
+        &st.own_preview.figure, &st.inspect.figure, &st.card_preview.figure, &st.wear_preview.figure};
+    // Only the figures of open windows are drawn.
+    const std::array<bool, kStagePreviewNames.size()> shown{
+        st.own_preview.active == 1, st.inspect.open == 1,
+        st.card_preview.open != 0 && st.card_preview.mode != game::kNoCardPreview, st.wear_preview.open != 0};
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        game::PreviewFigure& f = *figures[i];
+        if (!f.model || !shown[i]) continue;
+        if (!f.draw_cache) bounds_[i] = {};
+        render::PreviewCamera camera;
+        render::fit_preview_camera(camera, *f.model, yaw_, bounds_[i], static_cast<float>(kPreviewPictureWidth),
+                                   static_cast<float>(kPreviewPictureHeight), false);
+        render::render_preview_image(images_, *gpu.ui_renderer, gpu.device, gpu.queue, kPreviewPictureWidth,
+                                     kPreviewPictureHeight, camera.items, camera.view_projection, camera.eye(),
+                                     kStagePreviewNames[i]);
+        f.draw_cache = std::move(camera.items);
+    }
+}
+
+}  // namespace vanto::client

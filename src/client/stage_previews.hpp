@@ -1,0 +1,43 @@
+#pragma once
+// The game stage's turning figures drawn off screen: every preview model the
+// game state holds (character, inspect, style-card and wear windows) is
+// framed turned by an angle that grows with the shell's clock and rendered
+// into its window's picture, which the interface draws by name.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "client/graphics_state.hpp"
+#include "game/game_state.hpp"
+#include "platform/clock.hpp"
+#include "render/preview_camera.hpp"
+#include "render/previews.hpp"
+
+namespace vanto::client {
+
+// The pictures' size and how fast the figures turn.
+inline constexpr std::uint32_t kPreviewPictureWidth = 256;
+inline constexpr std::uint32_t kPreviewPictureHeight = 320;
+inline constexpr float kPreviewTurnPerSecond = 0.5f;  // radians
+
+inline constexpr std::array<std::string_view, 4> kStagePreviewNames{"@character-preview", "@inspect-preview",
+                                                                    "@style-preview", "@wear-preview"};
+
+class StagePreviews {
+public:
+    // Draws every figure that has a model; a figure whose render data was
+    // dropped (a new model) is measured again.
+    void draw(GraphicsState& gpu, game::GameState& state, platform::SteadyClock::time_point now);
+    const render::PreviewImages& images() const { return images_; }
+    // The angle the figures were turned by at the last draw.
+    float last_yaw() const { return yaw_; }
+
+private:
+    render::PreviewImages images_;
+    std::array<render::PreviewBounds, kStagePreviewNames.size()> bounds_{};
+    std::optional<platform::SteadyClock::time_point> epoch_;
+    float yaw_ = 0;
+};
+
+}  // namespace vanto::client
