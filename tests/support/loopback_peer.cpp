@@ -88,6 +88,16 @@ PeerMessage& PeerMessage::raw(std::size_t at, const PeerBytes& b) {
     return *this;
 }
 
+PeerBytes PeerMessage::cut(std::size_t size) const {
+    PeerBytes b = bytes_;
+    if (size != 0 && size < b.size()) {
+        b.resize(std::max<std::size_t>(size, 8));
+        const auto n = static_cast<std::uint32_t>(b.size());
+        for (std::size_t i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(n >> (8 * i));
+    }
+    return b;
+}
+
 SilentPort::SilentPort() {
     auto listener = platform::TcpListener::listen_loopback(0, 0);
     if (!listener) throw std::runtime_error(listener.error().message);

@@ -30,6 +30,9 @@ public:
     PeerMessage& raw(std::size_t at, const PeerBytes& b);
     PeerBytes bytes() const { return bytes_; }
     operator PeerBytes() const { return bytes_; }
+    // The message cut to `size` bytes, never below its 8-byte header, with the
+    // header's size field saying the cut length; 0 keeps it whole.
+    PeerBytes cut(std::size_t size) const;
 
 private:
     PeerBytes bytes_;

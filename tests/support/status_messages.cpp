@@ -5,31 +5,22 @@
 namespace vanto::test::status {
 
 namespace {
-PeerBytes cut(PeerMessage m, std::size_t size) {
-    PeerBytes b = m.bytes();
-    if (size != 0 && size < b.size()) {
-        b.resize(size);
-        const auto n = static_cast<std::uint32_t>(size);
-        for (std::size_t i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(n >> (8 * i));
-    }
-    return b;
-}
 PeerBytes one_u32(std::uint32_t type, std::uint32_t v) { return PeerMessage(type, 12).u32(8, v); }
 }  // namespace
 
 PeerBytes badge_answer(std::uint32_t result, std::string_view name, std::size_t size) {
-    return cut(PeerMessage(4575, 45).u32(8, result).text(12, name), size);
+    return PeerMessage(4575, 45).u32(8, result).text(12, name).cut(size);
 }
 
 PeerBytes attributes_applied(const std::array<std::uint16_t, 6>& points, std::uint32_t remaining, std::size_t size) {
     PeerMessage m(3278, 28);
     for (std::size_t i = 0; i < 6; ++i) m.u16(12 + 2 * i, points[i]);
     m.u32(24, remaining);
-    return cut(m, size);
+    return m.cut(size);
 }
 
 PeerBytes attribute_applied(std::uint32_t slot, std::uint32_t points, std::uint32_t remaining, std::size_t size) {
-    return cut(PeerMessage(3280, 20).u32(8, slot).u32(12, points).u32(16, remaining), size);
+    return PeerMessage(3280, 20).u32(8, slot).u32(12, points).u32(16, remaining).cut(size);
 }
 
 PeerBytes character_info(const InfoSpec& spec, std::size_t size) {
