@@ -64,22 +64,8 @@ protected:
         screen->set_view_size(1024, 768);  // as the frame controller does from the window
         test::pump(s, peer, 5);
     }
-    void frame(float dt = 0.0f) {
-        ui::FrameInput in;
-        in.keys.fill(ui::kKeyUp);
-        in.frame_time = dt;
-        peer.step();
-        screen->input(in);
-        screen->update();
-        peer.step();
-    }
-    // Sends the messages on the field connection and runs frames of no time
-    // until all of them were applied.
-    void deliver(const std::vector<PeerBytes>& messages) {
-        for (const auto& m : messages) peer.send(PeerRole::field, m);
-        for (int i = 0; i < 200 && peer.unsent(PeerRole::field) != 0; ++i) frame();
-        for (int i = 0; i < 3; ++i) frame();
-    }
+    void frame(float dt = 0.0f) { test_road::run_screen_frame(peer, *screen, dt); }
+    void deliver(const std::vector<PeerBytes>& messages) { test_road::deliver_on_field(peer, *screen, messages); }
 
     FieldPlayer& place_creature(std::uint32_t key, std::uint16_t kind, std::uint32_t points,
                                 std::optional<skin::SkinnedModel> model = std::nullopt, math::Vec3 at = {}) {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "client/game_screen.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
+#include "ui/frame_input.hpp"
 
 namespace vanto::game::test_road {
 
@@ -80,5 +82,25 @@ protected:
         return peer.received_types(PeerRole::field);
     }
 };
+
+// One frame of the game screen with no key down, `dt` seconds long, the peer
+// stepped before and after.
+inline void run_screen_frame(LoopbackPeer& peer, client::StageScreen& screen, float dt = 0.0f) {
+    ui::FrameInput in;
+    in.keys.fill(ui::kKeyUp);
+    in.frame_time = dt;
+    peer.step();
+    screen.input(in);
+    screen.update();
+    peer.step();
+}
+
+// Sends the messages on the field connection and runs frames of no time
+// until all of them were applied.
+inline void deliver_on_field(LoopbackPeer& peer, client::StageScreen& screen, const std::vector<PeerBytes>& messages) {
+    for (const auto& m : messages) peer.send(PeerRole::field, m);
+    for (int i = 0; i < 200 && peer.unsent(PeerRole::field) != 0; ++i) run_screen_frame(peer, screen);
+    for (int i = 0; i < 3; ++i) run_screen_frame(peer, screen);
+}
 
 }  // namespace vanto::game::test_road

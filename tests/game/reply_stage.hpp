@@ -40,22 +40,8 @@ protected:
         screen->set_view_size(1024, 768);
         test::pump(s, peer, 5);
     }
-    void frame(float dt = 0.0f) {
-        ui::FrameInput in;
-        in.keys.fill(ui::kKeyUp);
-        in.frame_time = dt;
-        peer.step();
-        screen->input(in);
-        screen->update();
-        peer.step();
-    }
-    // Sends the messages on the field connection and runs frames of no time
-    // until all of them were applied.
-    void deliver(const std::vector<PeerBytes>& messages) {
-        for (const auto& m : messages) peer.send(PeerRole::field, m);
-        for (int i = 0; i < 200 && peer.unsent(PeerRole::field) != 0; ++i) frame();
-        for (int i = 0; i < 3; ++i) frame();
-    }
+    void frame(float dt = 0.0f) { test_road::run_screen_frame(peer, *screen, dt); }
+    void deliver(const std::vector<PeerBytes>& messages) { test_road::deliver_on_field(peer, *screen, messages); }
     const std::deque<NoticeEntry>& notices() const { return st->player_state.notices.on_screen; }
     std::vector<std::string> chat_lines() const {
         std::vector<std::string> out;
