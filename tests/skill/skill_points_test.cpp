@@ -10,7 +10,7 @@
 #include "skin/actor.hpp"
 
 namespace vanto::skill {
-namespace {
+namespace skill_points_test {
 
 using math::Vec3;
 using test_model::posed_model;
@@ -105,5 +105,5 @@ TEST(StrikeBonePoint, EitherWeaponSlotFindsTheWeaponAttachedInTheOther) {
     EXPECT_FALSE(strike_bone_point(m, 3, {}));
 }
 
-}  // namespace
+}  // namespace skill_points_test
 }  // namespace vanto::skill
