@@ -102,8 +102,12 @@ TEST_F(StatusVisuals, OnlyAJumpOfTheRemainingTimeRestartsTheEffect) {
         update_own_status_visuals(*st, vis);
         const std::uint64_t id = keyed_id(vis.own_keyed, "buff/3/1204/0");
         ASSERT_TRUE(alive(id));
-        if (i > 0) EXPECT_EQ(id != last, steps[i].restarted);
-        if (i > 0 && steps[i].restarted) EXPECT_FALSE(alive(last));
+        if (i > 0) {
+            EXPECT_EQ(id != last, steps[i].restarted);
+        }
+        if (i > 0 && steps[i].restarted) {
+            EXPECT_FALSE(alive(last));
+        }
         last = id;
     }
 }
