@@ -46,6 +46,7 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
     if (state_) loads_seen_ = state_->tick.ride.map_loads;
     game::register_character_effects(&worn_);
     game::register_pet_step(&pet_actions_);
+    skills_.register_all();
 }
 
 StageScreen::~StageScreen() {

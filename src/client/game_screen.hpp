@@ -20,6 +20,7 @@
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
 #include "pet/actions.hpp"
+#include "skill/skill.hpp"
 
 namespace vanto::client {
 
@@ -88,6 +89,8 @@ private:
     game::WornEffects worn_;
     // The own pet's tick step, registered while the screen lives.
     pet::PetActions pet_actions_;
+    // The skills feature, registered while the screen lives.
+    skill::SkillFeature skills_{session_};
     StagePreviews previews_;
 };
 

@@ -754,6 +754,7 @@ void register_movement_events(GameEvents& events) {
 }
 
 void register_skill_motions(SkillMotions* skills) { g_skills = skills; }
+SkillMotions* skill_motions() { return g_skills; }
 bool own_skill_motion_running(const GameState& state) { return movement_detail::skill_action_under_way(state); }
 void cancel_skill_motion(GameState& state) {
     if (g_skills) g_skills->cancel_skill_motion(state);

@@ -128,6 +128,7 @@ public:
     virtual void drop_skill_action(GameState& state) = 0;
 };
 void register_skill_motions(SkillMotions* skills);
+SkillMotions* skill_motions();
 // Whether the registered skills' motion or action runs (none registered: no).
 bool own_skill_motion_running(const GameState& state);
 // The own character is interrupted (a hit that breaks its cast): the

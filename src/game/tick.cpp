@@ -36,6 +36,7 @@ bool request_expired(const RequestClock& start, platform::SteadyClock::time_poin
 namespace tick_detail {
 DelayedHits* g_hits = nullptr;
 PetStep* g_pet_step = nullptr;
+SkillStep* g_skill_step = nullptr;
 
 // Status and buff kinds of the speed factor.
 constexpr std::uint32_t kStatusHeld = 2;
@@ -207,6 +208,8 @@ std::vector<MapEffect> map_effects_of(const land::LoadedMap& map) {
 void register_delayed_hits(DelayedHits* hits) { tick_detail::g_hits = hits; }
 void register_pet_step(PetStep* step) { tick_detail::g_pet_step = step; }
 PetStep* pet_step() { return tick_detail::g_pet_step; }
+void register_skill_step(SkillStep* step) { tick_detail::g_skill_step = step; }
+SkillStep* skill_step() { return tick_detail::g_skill_step; }
 
 float creature_speed_factor(const FieldPlayer& actor) {
     float bonus = 0.0f;
@@ -272,7 +275,9 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     update_target_marker(state);
     // 20. Movement by direction keys.
     update_key_move(state, session, dt);
-    // 21 and 22: equipment sums and the skill step join here.
+    // 21: equipment sums join here.
+    // 22. The skills.
+    if (g_skill_step) g_skill_step->run_skill_step(state, session, dt);
     // 23.
     count_down(t.attack_cooldown, dt);
     // 24. Auto-attack.

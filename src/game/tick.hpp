@@ -48,6 +48,16 @@ public:
 void register_pet_step(PetStep* step);
 PetStep* pet_step();
 
+// The skills feature's frame: cooldowns, the queued use, the walk into reach,
+// the own skill motion and strikes, learn requests and the notices' ageing.
+class SkillStep {
+public:
+    virtual ~SkillStep() = default;
+    virtual void run_skill_step(GameState& state, net::NetSession& session, float dt) = 0;
+};
+void register_skill_step(SkillStep* step);
+SkillStep* skill_step();
+
 // The map's placed effects as the tick starts and stops them (none running).
 std::vector<MapEffect> map_effects_of(const land::LoadedMap& map);
 

@@ -248,6 +248,7 @@ std::optional<std::uint32_t> pick_ground_drop_near(const GameState& state, std::
 }
 
 void register_world_picker(const WorldPicker* picker) { world_input_detail::g_picker = picker; }
+const WorldPicker* world_picker() { return world_input_detail::g_picker; }
 std::optional<ActorRef> pick_actor_at(const GameState& state, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height, const PickFilter& filter) {
     if (const WorldPicker* p = world_input_detail::g_picker) return p->pick_actor_at(state, x, y, width, height, filter);
@@ -259,6 +260,7 @@ std::optional<std::uint32_t> pick_ground_item_at(const GameState& state, std::in
     return pick_ground_drop_near(state, x, y, width, height);
 }
 void register_skill_use(SkillUse* skills) { world_input_detail::g_skills = skills; }
+SkillUse* skill_use() { return world_input_detail::g_skills; }
 void register_npc_talk(NpcTalk* talk) { world_input_detail::g_talk = talk; }
 void register_world_blockers(WorldBlockers* blockers) { world_input_detail::g_blockers = blockers; }
 

@@ -75,6 +75,7 @@ public:
                                                              std::int32_t width, std::int32_t height) const = 0;
 };
 void register_world_picker(const WorldPicker* picker);
+const WorldPicker* world_picker();
 std::optional<ActorRef> pick_actor_at(const GameState& state, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height, const PickFilter& filter);
 std::optional<std::uint32_t> pick_ground_item_at(const GameState& state, std::int32_t x, std::int32_t y,
@@ -104,6 +105,7 @@ public:
     virtual void press_touch_skill(GameState& state, net::NetSession& session, std::array<std::int32_t, 2> at) = 0;
 };
 void register_skill_use(SkillUse* skills);
+SkillUse* skill_use();
 
 // The NPC talk (the quests feature's run_npc_talk_action): continues the talk
 // with the interaction target.

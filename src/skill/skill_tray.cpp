@@ -83,7 +83,7 @@ bool select_skill_slot(game::GameState& state, net::NetSession& session, std::ui
     return true;
 }
 
-bool use_skill_slot(game::GameState& state, TrayState& tray, net::NetSession& session, std::uint64_t slot) {
+bool use_skill_slot(game::GameState& state, SkillState& skills, net::NetSession& session, std::uint64_t slot) {
     // 1.
     if (!skill::select_skill_slot(state, session, slot)) {
         if (slot >= kTraySlots || state.player_state.skill_bar[slot] == game::kEmptySkillSlot)
@@ -98,7 +98,7 @@ bool use_skill_slot(game::GameState& state, TrayState& tray, net::NetSession& se
     const std::uint32_t shape = skill->target_mode;
     std::optional<game::ActorRef> target;
     std::optional<math::Vec3> aim;
-    auto& remembered = tray.remembered_target;
+    auto& remembered = skills.remembered;
     if (remembered.valid && game::target_interaction_state(state, remembered.id, remembered.kind, side)) {
         target = game::ActorRef{remembered.id, remembered.kind};
         if (const game::FieldPlayer* a = game::find_actor(state, target->id, target->kind)) aim = a->position;
@@ -151,10 +151,10 @@ std::optional<game::ActorRef> target_or_nearest_enemy(std::optional<game::ActorR
     return game::ActorRef{near.front().id, near.front().kind};
 }
 
-void stop_click_walk(game::GameState& state, TrayState& tray, net::NetSession& session) {
-    tray.resume_after_cast = false;
-    if (!tray.walk_by_click) return;
-    tray.walk_by_click = false;
+void stop_click_walk(game::GameState& state, SkillState& skills, net::NetSession& session) {
+    skills.resume_after_cast = false;
+    if (!skills.walk_by_click) return;
+    skills.walk_by_click = false;
     if (state.move_target.active == 0) return;
     state.move_target.active = 0;
     game::FieldPlayer& own = state.own_actor;

@@ -14,6 +14,7 @@
 #include "game/game_state.hpp"
 #include "game/input_state.hpp"
 #include "net/session.hpp"
+#include "skill/skill_state.hpp"
 
 namespace vanto::skill {
 
@@ -36,18 +37,6 @@ inline constexpr std::string_view kPetSkillBLocked = "Use a Pet Dual Skill Card 
 inline constexpr std::string_view kPetMustLearn = "Your pet must learn this skill first";
 inline constexpr std::string_view kPetSkillInOtherSlot = "That skill is already active in the other slot";
 
-// What the tray keeps beside the game state's bar: the actor a slot press
-// aims at again, and how the current walk was started.
-struct TrayState {
-    struct {
-        bool valid = false;
-        std::uint32_t id = 0;
-        std::uint16_t kind = 0;
-    } remembered_target;
-    bool walk_by_click = false;
-    bool resume_after_cast = false;
-};
-
 void assign_skill_slot(game::GameState& state, net::NetSession& session, std::uint64_t slot, std::uint32_t skill_id);
 void clear_skill_slot(game::GameState& state, net::NetSession& session, std::uint64_t slot);
 // False for a slot outside the tray, an empty slot, an unlearned or a
@@ -55,7 +44,7 @@ void clear_skill_slot(game::GameState& state, net::NetSession& session, std::uin
 bool select_skill_slot(game::GameState& state, net::NetSession& session, std::uint64_t slot);
 // Presses a slot: selects it, chooses target and aim by the skill's side and
 // shape and hands them to try_use_skill; its answer, false when it never got there.
-bool use_skill_slot(game::GameState& state, TrayState& tray, net::NetSession& session, std::uint64_t slot);
+bool use_skill_slot(game::GameState& state, SkillState& skills, net::NetSession& session, std::uint64_t slot);
 
 // Enemies within reach of the own character, nearest first.
 std::vector<game::NearbyTarget> nearby_enemies(const game::GameState& state);
@@ -65,7 +54,7 @@ std::optional<game::ActorRef> target_or_nearest_enemy(std::optional<game::ActorR
 
 // Ends a walk that a ground click started, telling the server where the own
 // character stops.
-void stop_click_walk(game::GameState& state, TrayState& tray, net::NetSession& session);
+void stop_click_walk(game::GameState& state, SkillState& skills, net::NetSession& session);
 
 // Sets the pet's skill slot A (0) or B (1); 0xFFFFFFFF empties it.
 void set_pet_skill_slot(game::GameState& state, net::NetSession& session, std::uint32_t slot, std::uint32_t skill_id);

@@ -113,7 +113,7 @@ void play_spot(game::GameState& state, const SkillVisualSet& set, math::Vec3 gro
     }
 }
 
-void play_on_target(game::GameState& state, VisualState& visuals, const SkillVisualSet& set, game::ActorRef target,
+void play_on_target(game::GameState& state, VisualState& visuals, const SkillVisualSet& set, TargetEntry target,
                     math::Vec3 caster_at, std::uint32_t caster_id, std::uint16_t caster_kind,
                     std::uint64_t strike_slot) {
     if (game::FieldPlayer* t = game::find_actor(state, target.id, target.kind)) pose(*t);
@@ -162,7 +162,25 @@ void play_on_target(game::GameState& state, VisualState& visuals, const SkillVis
         if (set.skin[i].kind == kVisualOnActor) show_actor_effect(state, target.id, target.kind, set.skin[i].name, direction);
 }
 
+class StrikeVisuals final : public game::StrikeSkills {
+public:
+    std::optional<math::Vec3> find_strike_point(const game::FieldPlayer& attacker, std::uint64_t slot,
+                                                math::Vec3 reference) override {
+        if (!attacker.model) return std::nullopt;
+        return strike_bone_point(*attacker.model, slot, reference);
+    }
+    void play_target_hit_effect(game::GameState& state, std::uint32_t id, std::uint16_t kind, std::string_view name,
+                                math::Vec3 direction) override {
+        show_actor_effect(state, id, kind, name, {1, direction.x, direction.z});
+    }
+};
+
 }  // namespace
+
+game::StrikeSkills& strike_visuals() {
+    static StrikeVisuals visuals;
+    return visuals;
+}
 
 std::string_view visual_name(const rules::SkillVisual& slot, std::uint8_t variant) {
     if (variant < slot.by_variant.size() && !slot.by_variant[variant].empty()) return slot.by_variant[variant];
@@ -245,7 +263,7 @@ bool skill_effects_shown(const game::GameState& state, const VisualState& visual
 }
 
 void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
-                        std::uint16_t caster_kind, std::span<const game::ActorRef> targets, std::uint32_t skill_id,
+                        std::uint16_t caster_kind, std::span<const TargetEntry> targets, std::uint32_t skill_id,
                         math::Vec3 ground_point, std::uint64_t strike_slot) {
     // 1 to 3: options, the weapon's own swing, a current pose.
     if (!skill_effects_shown(state, visuals, caster_id, caster_kind)) return;
@@ -275,16 +293,16 @@ void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint3
     // 8.
     if (set.skin[2].kind == kVisualOnActor) show_actor_effect(state, caster_id, caster_kind, set.skin[2].name, {});
     // 9.
-    if (skill->target_mode == kShapeSpot) {
+    if (skill->target_mode == kVisualShapeSpot) {
         play_spot(state, set, ground_point);
         return;
     }
     // 10 and 11.
     if (targets.empty()) return;
-    std::span<const game::ActorRef> chosen = targets;
-    if (skill->target_mode == kShapeLine) chosen = targets.last(1);
+    std::span<const TargetEntry> chosen = targets;
+    if (skill->target_mode == kVisualShapeLine) chosen = targets.last(1);
     else if (set.first_target_only == 1) chosen = targets.first(1);
-    for (const game::ActorRef t : chosen) play_on_target(state, visuals, set, t, c, caster_id, caster_kind, strike_slot);
+    for (const TargetEntry& t : chosen) play_on_target(state, visuals, set, t, c, caster_id, caster_kind, strike_slot);
 }
 
 void restart_effect_skin(skin::SkinnedModel& model, std::string_view key, StrikeDirection direction) {

@@ -14,8 +14,10 @@
 #include "effect/play.hpp"
 #include "game/game_state.hpp"
 #include "game/input_state.hpp"
+#include "game/strike.hpp"
 #include "math/math.hpp"
 #include "rules/skills.hpp"
+#include "skill/skill_state.hpp"
 #include "skill/visual_state.hpp"
 #include "skin/char.hpp"
 
@@ -31,8 +33,8 @@ inline constexpr std::uint32_t kVisualOnArrival = 2;  // started when the projec
 inline constexpr std::uint32_t kVisualStatus = 3;     // status visuals
 inline constexpr std::uint32_t kVisualCompanion = 5;  // beside a kind-1 effect
 // Target shapes that change the playback.
-inline constexpr std::uint32_t kShapeLine = 2;
-inline constexpr std::uint32_t kShapeSpot = 3;
+inline constexpr std::uint32_t kVisualShapeLine = 2;
+inline constexpr std::uint32_t kVisualShapeSpot = 3;
 
 // Group flags the followers read.
 inline constexpr std::uint32_t kFollowFlag = effect::kGroupOnTarget;
@@ -106,7 +108,7 @@ void show_actor_effect(game::GameState& state, std::uint32_t actor_id, std::uint
 // target's projectile or direct effects, and the cast skins. Nothing plays
 // for a caster whose effects the display options hide.
 void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
-                        std::uint16_t caster_kind, std::span<const game::ActorRef> targets, std::uint32_t skill_id,
+                        std::uint16_t caster_kind, std::span<const TargetEntry> targets, std::uint32_t skill_id,
                         math::Vec3 ground_point, std::uint64_t strike_slot);
 
 // Whether a caster's skill effects show under the display options.
@@ -129,5 +131,10 @@ void update_effect_followers(game::GameState& state, VisualState& visuals);
 // The frame's chained-effect step: every chained effect whose watched effect
 // has gone leaves the list and starts on its actor (when still there).
 void start_chained_effects(game::GameState& state, VisualState& visuals);
+
+// The strikes' side of these visuals: the strike point is the weapon's
+// strike bone, the hit effect is show_actor_effect. It keeps no state; the
+// skills feature registers it with the game's strikes.
+game::StrikeSkills& strike_visuals();
 
 }  // namespace vanto::skill

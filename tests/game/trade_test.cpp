@@ -60,6 +60,7 @@ TEST_F(Trade, AnOpenAnswerStartsTheSessionAndStopsTheOwnCharacter) {
     st->tick.trade.window_waiting = 1;
     session().last_duel_options = DuelOptions{};
     session().request_box = RequestBox{{}, kTradeRequestBox, 5, 0};
+    const std::size_t moves = field_count(kMoveRequestType);
     deliver({sm::trade_open(kBob, 0)});
     const TradeState& t = st->tick.trade;
     EXPECT_EQ(t.active, 1);
@@ -70,7 +71,9 @@ TEST_F(Trade, AnOpenAnswerStartsTheSessionAndStopsTheOwnCharacter) {
     EXPECT_FALSE(t.session.last_duel_options.has_value());
     EXPECT_FALSE(t.session.request_box.has_value());
     EXPECT_TRUE(st->own_actor.path.empty());
-    EXPECT_EQ(st->movement_stopped, 1);
+    // The cut walk is reported once, as a stop where the character stands.
+    EXPECT_EQ(field_count(kMoveRequestType), moves + 1);
+    EXPECT_EQ(st->movement_stopped, 0);
     EXPECT_EQ(st->attack_target.state, kAttackIdle);
     EXPECT_EQ(st->pending_action.state, 2u);
     EXPECT_EQ(log.npc_closes, 1);

@@ -45,7 +45,7 @@ struct UseLog final : game::SkillUse {
 class Tray : public game::combat_stage::CombatStage {
 protected:
     UseLog log;
-    TrayState tray;
+    SkillState skills;
     std::size_t seen = 0;
 
     void SetUp() override {
@@ -149,9 +149,9 @@ TEST_F(Tray, SelectingSendsOnlyAChangeOfSkillAndClearingDropsTheSelection) {
 TEST_F(Tray, PressingAnEmptyOrPassiveSlotShowsItsOneNotice) {
     ASSERT_NO_FATAL_FAILURE(enter_tray());
     st->player_state.skill_bar[5] = kPassive;
-    EXPECT_FALSE(use_skill_slot(*st, tray, s, 4));
-    EXPECT_FALSE(use_skill_slot(*st, tray, s, 5));
-    EXPECT_FALSE(use_skill_slot(*st, tray, s, 99));
+    EXPECT_FALSE(use_skill_slot(*st, skills, s, 4));
+    EXPECT_FALSE(use_skill_slot(*st, skills, s, 5));
+    EXPECT_FALSE(use_skill_slot(*st, skills, s, 99));
     EXPECT_EQ(notices(), (std::vector<std::string>{std::string(kEmptySlotNotice), std::string(kPassiveAlwaysActive),
                                                    std::string(kEmptySlotNotice)}));
     EXPECT_TRUE(log.uses.empty());
@@ -168,24 +168,24 @@ TEST_F(Tray, APressAimsByTheSkillsSideAndShape) {
     st->player_state.skills.insert(kBlast, blast);
     // No enemy near: the enemy skill goes on without a target, the spot skill aims ahead.
     place_creature(9, game::kKindMonster, 100, game::combat_stage::model_of({}), {130, 0, 0});
-    use_skill_slot(*st, tray, s, 0);
-    use_skill_slot(*st, tray, s, 2);
+    use_skill_slot(*st, skills, s, 0);
+    use_skill_slot(*st, skills, s, 2);
     ASSERT_EQ(log.uses.size(), 2u);
     EXPECT_EQ(log.uses[0].skill, kStrike);
     EXPECT_FALSE(log.uses[0].aim);
-    EXPECT_FALSE(tray.remembered_target.valid);
+    EXPECT_FALSE(skills.remembered.valid);
     EXPECT_EQ(log.uses[1].aim, (math::Vec3{1000, 0, 0}));
     // A monster within 125 units: the enemy skill takes it and remembers it; the
     // spot skill aims at it; a friendly skill takes the own character.
     place_creature(10, game::kKindMonster, 100, game::combat_stage::model_of({}), {0, 0, 120});
-    use_skill_slot(*st, tray, s, 0);
+    use_skill_slot(*st, skills, s, 0);
     EXPECT_EQ(log.uses.back().target, (ActorRef{10, game::kKindMonster}));
     EXPECT_EQ(log.uses.back().aim, (math::Vec3{0, 0, 120}));
-    EXPECT_TRUE(tray.remembered_target.valid);
-    tray.remembered_target.valid = false;
-    use_skill_slot(*st, tray, s, 2);
+    EXPECT_TRUE(skills.remembered.valid);
+    skills.remembered.valid = false;
+    use_skill_slot(*st, skills, s, 2);
     EXPECT_EQ(log.uses.back().aim, (math::Vec3{0, 0, 120}));
-    use_skill_slot(*st, tray, s, 1);
+    use_skill_slot(*st, skills, s, 1);
     EXPECT_EQ(log.uses.back().target, (ActorRef{kOwn, game::kKindPlayer}));
 }
 
@@ -214,14 +214,14 @@ TEST_F(Tray, EndingAClickWalkStopsWhereTheCharacterStands) {
     st->own_actor.position = {5, 0, 7};
     st->move_target = {1, {50, 0, 50}};
     st->own_actor.path = {{50, 0, 50}};
-    tray.resume_after_cast = true;
-    stop_click_walk(*st, tray, s);  // not a click walk: only the resume flag goes
-    EXPECT_FALSE(tray.resume_after_cast);
+    skills.resume_after_cast = true;
+    stop_click_walk(*st, skills, s);  // not a click walk: only the resume flag goes
+    EXPECT_FALSE(skills.resume_after_cast);
     EXPECT_EQ(st->own_actor.path.size(), 1u);
     EXPECT_TRUE(sent().empty());
-    tray.walk_by_click = true;
-    stop_click_walk(*st, tray, s);
-    EXPECT_FALSE(tray.walk_by_click);
+    skills.walk_by_click = true;
+    stop_click_walk(*st, skills, s);
+    EXPECT_FALSE(skills.walk_by_click);
     EXPECT_EQ(st->move_target.active, 0u);
     EXPECT_TRUE(st->own_actor.path.empty());
     const auto m = sent();

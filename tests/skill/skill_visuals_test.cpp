@@ -55,7 +55,7 @@ TEST_F(SkillVisuals, EachTargetGetsAProjectileCarryingItsOwnImpacts) {
     set_slot(s.effect_files[6], "hit.effskin", kVisualOnArrival);
     monster(9, {0, 0, 40});
     monster(10, {20, 0, 40});
-    const std::vector<game::ActorRef> targets{{9, game::kKindMonster}, {10, game::kKindMonster}};
+    const std::vector<TargetEntry> targets{{9, game::kKindMonster}, {10, game::kKindMonster}};
     play_skill_visuals(*st, vis, kOwn, game::kKindPlayer, targets, kSkill, {}, 4);
     const auto balls = running("fireball.egp");
     ASSERT_EQ(balls.size(), 2u);
@@ -93,7 +93,7 @@ TEST_F(SkillVisuals, AProjectileThatCannotLoadGivesTheDirectEffects) {
     set_slot(s.effect_files[4], "spark.egp", kVisualOnActor);
     monster(9, {0, 0, 40});
     monster(10, {20, 0, 40});
-    const std::vector<game::ActorRef> targets{{9, game::kKindMonster}, {10, game::kKindMonster}};
+    const std::vector<TargetEntry> targets{{9, game::kKindMonster}, {10, game::kKindMonster}};
     play_skill_visuals(*st, vis, kOwn, game::kKindPlayer, targets, kSkill, {}, 4);
     EXPECT_EQ(running("spark.egp").size(), 2u);
     EXPECT_TRUE(st->combat.projectiles.empty());
@@ -115,7 +115,7 @@ TEST_F(SkillVisuals, ShapeAndFirstTargetFlagChooseWhoIsStruck) {
     monster(1, {10, 0, 40});
     monster(2, {20, 0, 40});
     monster(3, {30, 0, 40});
-    const std::vector<game::ActorRef> targets{{1, game::kKindMonster}, {2, game::kKindMonster}, {3, game::kKindMonster}};
+    const std::vector<TargetEntry> targets{{1, game::kKindMonster}, {2, game::kKindMonster}, {3, game::kKindMonster}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         st->effects.instances.clear();
@@ -132,12 +132,12 @@ TEST_F(SkillVisuals, ShapeAndFirstTargetFlagChooseWhoIsStruck) {
 
 TEST_F(SkillVisuals, SpotModePlacesTargetEntriesAtTheGroundPointWithoutTarget) {
     rules::SkillData& s = add_skill(kSkill);
-    s.target_mode = kShapeSpot;
+    s.target_mode = kVisualShapeSpot;
     set_slot(s.effect_files[3], "spark.egp", kVisualOnActor);
     set_slot(s.effect_files[4], "smoke.egp", kVisualCompanion);
     set_slot(s.effect_files[5], "power_shock08.egp", kVisualOnArrival);
     monster(9, {0, 0, 40});
-    const std::vector<game::ActorRef> targets{{9, game::kKindMonster}};
+    const std::vector<TargetEntry> targets{{9, game::kKindMonster}};
     const math::Vec3 ground{50, 1, -20};
     play_skill_visuals(*st, vis, kOwn, game::kKindPlayer, targets, kSkill, ground, 4);
     for (const char* name : {"spark.egp", "smoke.egp"}) {
@@ -167,7 +167,7 @@ TEST_F(SkillVisuals, CastSkinsCarryTheStrikeDirectionUnlessTheTargetStandsOnTheC
     set_slot(s.effect_files[6], "hit.effskin", kVisualOnActor);
     game::FieldPlayer& away = monster(9, {30, 0, 40});
     game::FieldPlayer& under = monster(10, {0, 5, 0});
-    const std::vector<game::ActorRef> targets{{9, game::kKindMonster}, {10, game::kKindMonster}};
+    const std::vector<TargetEntry> targets{{9, game::kKindMonster}, {10, game::kKindMonster}};
     play_skill_visuals(*st, vis, kOwn, game::kKindPlayer, targets, kSkill, {}, 4);
     const auto& a = away.model->effect_skins.at("cast/hit.effskin").parameters;
     EXPECT_NEAR(a[0], 0.6f, 1e-6f);

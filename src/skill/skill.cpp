@@ -1,0 +1,156 @@
+#include "skill/skill.hpp"
+
+#include "game/strike.hpp"
+#include "skill/skill_visuals.hpp"
+
+namespace vanto::skill {
+
+namespace skill_feature_detail {
+SkillFeature* g_feature = nullptr;
+}  // namespace skill_feature_detail
+
+SkillFeature* skill_feature() { return skill_feature_detail::g_feature; }
+
+void SkillFeature::register_all() {
+    if (!game::skill_step()) {
+        game::register_skill_step(this);
+        step_ = true;
+    }
+    if (!game::skill_use()) {
+        game::register_skill_use(this);
+        use_ = true;
+    }
+    if (!game::world_picker()) {
+        game::register_world_picker(this);
+        picker_ = true;
+    }
+    if (!game::skill_motions()) {
+        game::register_skill_motions(this);
+        motions_ = true;
+    }
+    if (!skill_feature_detail::g_feature) skill_feature_detail::g_feature = this;
+    if (!game::strike_skills()) {
+        game::register_strike_skills(&strike_visuals());
+        strikes_ = true;
+    }
+}
+
+SkillFeature::~SkillFeature() {
+    if (step_ && game::skill_step() == this) game::register_skill_step(nullptr);
+    if (use_ && game::skill_use() == this) game::register_skill_use(nullptr);
+    if (picker_ && game::world_picker() == this) game::register_world_picker(nullptr);
+    if (motions_ && game::skill_motions() == this) game::register_skill_motions(nullptr);
+    if (skill_feature_detail::g_feature == this) skill_feature_detail::g_feature = nullptr;
+    if (strikes_ && game::strike_skills() == &strike_visuals()) game::register_strike_skills(nullptr);
+}
+
+void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {
+    update_skill_state(state_, state, session, dt);
+}
+
+bool SkillFeature::try_use_skill(game::GameState& state, net::NetSession& session, game::ActorRef target,
+                                 std::optional<math::Vec3> position) {
+    SkillTarget t{game::find_actor(state, target.id, target.kind) ? kTargetActor : kTargetNone, target.id, target.kind};
+    SkillAim aim{position.has_value(), position.value_or(math::Vec3{})};
+    return skill::try_use_skill(state_, state, session, t, aim);
+}
+
+bool SkillFeature::selected_skill_cooling_down(const game::GameState& state) const {
+    return skill_cooldown(state_, state.player_state.selected_skill).has_value();
+}
+
+void SkillFeature::press_touch_skill(game::GameState& state, net::NetSession& session, std::array<std::int32_t, 2> at) {
+    skill::handle_world_tap(state_, state, session, at[0], at[1], state.tick.view_width, state.tick.view_height,
+                            pick_room_);
+}
+
+std::optional<game::ActorRef> SkillFeature::pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                                          std::int32_t width, std::int32_t height,
+                                                          const game::PickFilter& filter) const {
+    const auto p =
+        skill::pick_actor_at(state, x, y, width, height, filter.by_side, filter.side, filter.include_own, pick_room_);
+    if (!p) return std::nullopt;
+    return game::ActorRef{p->id, p->kind};
+}
+
+std::optional<std::uint32_t> SkillFeature::pick_ground_item_at(const game::GameState& state, std::int32_t x,
+                                                               std::int32_t y, std::int32_t width,
+                                                               std::int32_t height) const {
+    return game::pick_ground_drop_near(state, x, y, width, height);
+}
+
+std::uint32_t SkillFeature::end_skill_motion(game::GameState& state) {
+    return skill::end_skill_motion(state_, state, session_);
+}
+
+void SkillFeature::cancel_skill_motion(game::GameState& state) { skill::cancel_skill_motion(state_, state); }
+
+bool SkillFeature::skill_action_under_way(const game::GameState&) const {
+    return state_.motion.has_value() || strikes_pending(state_);
+}
+
+void SkillFeature::drop_skill_action(game::GameState& state) {
+    state_.motion.reset();
+    state_.sequence.reset();
+    state_.queued.target.present = kTargetEmpty;
+    state_.approach.tag = kApproachNone;
+    state.queued_skill_cast = 2;
+}
+
+// -- Services ------------------------------------------------------------------------
+
+bool try_use_skill(game::GameState& state, net::NetSession& session, SkillTarget& target, const SkillAim& aim) {
+    SkillFeature* f = skill_feature();
+    return f && try_use_skill(f->state(), state, session, target, aim);
+}
+
+void cancel_skill_motion(game::GameState& state) {
+    if (SkillFeature* f = skill_feature()) cancel_skill_motion(f->state(), state);
+}
+
+std::uint32_t end_skill_motion(game::GameState& state, net::NetSession& session) {
+    SkillFeature* f = skill_feature();
+    return f ? end_skill_motion(f->state(), state, &session) : 0;
+}
+
+std::optional<std::string> learn_block_reason(const game::GameState& state, std::uint32_t skill_id) {
+    const SkillFeature* f = skill_feature();
+    if (!f) return std::string("Unknown skill");
+    return learn_block_reason(f->state(), state, skill_id);
+}
+
+void request_learn_skill(game::GameState& state, net::NetSession& session, std::uint32_t skill_id) {
+    if (SkillFeature* f = skill_feature()) request_learn_skill(f->state(), state, session, skill_id);
+}
+
+void request_auto_raise(std::uint32_t skill_id) {
+    if (SkillFeature* f = skill_feature()) f->state().auto_raise = {true, skill_id};
+}
+
+void handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
+                      std::int32_t width, std::int32_t height) {
+    SkillFeature* f = skill_feature();
+    if (!f) return;
+    PickRoom room;
+    handle_world_tap(f->state(), state, session, x, y, width, height, room);
+}
+
+std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                         std::int32_t width, std::int32_t height, bool filter_by_side,
+                                         std::uint32_t side, bool include_own) {
+    PickRoom room;
+    return pick_actor_at(state, x, y, width, height, filter_by_side, side, include_own, room);
+}
+
+bool own_strikes_pending() {
+    const SkillFeature* f = skill_feature();
+    return f && strikes_pending(f->state());
+}
+
+std::optional<Cooldown> cooldown_of(std::uint32_t skill_id) {
+    const SkillFeature* f = skill_feature();
+    if (!f) return std::nullopt;
+    return skill_cooldown(f->state(), skill_id);
+}
+
+}  // namespace vanto::skill

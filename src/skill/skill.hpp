@@ -1,0 +1,83 @@
+#pragma once
+// The skills feature as the rest of the game sees it: one object the game
+// stage's screen holds, which keeps the feature's state, runs its frame step
+// in the game tick and answers the world input, the movement and the touch
+// layout through their narrow interfaces. Other features call the functions
+// below; they reach the feature the screen registered (none: nothing happens).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/game_state.hpp"
+#include "game/movement.hpp"
+#include "game/tick.hpp"
+#include "game/world_input.hpp"
+#include "net/session.hpp"
+#include "skill/game_skill.hpp"
+#include "skill/skill_learn.hpp"
+#include "skill/skill_state.hpp"
+#include "skill/skillui/touch.hpp"
+
+namespace vanto::skill {
+
+class SkillFeature final : public game::SkillStep,
+                           public game::SkillUse,
+                           public game::WorldPicker,
+                           public game::SkillMotions {
+public:
+    // `session` is the screen's, lent for the calls that come without one.
+    explicit SkillFeature(net::NetSession* session) : session_(session) {}
+
+    SkillState& state() { return state_; }
+    const SkillState& state() const { return state_; }
+
+    // Takes every slot that no one else holds; the destructor gives back its own.
+    void register_all();
+    ~SkillFeature() override;
+    SkillFeature(const SkillFeature&) = delete;
+    SkillFeature& operator=(const SkillFeature&) = delete;
+
+    void run_skill_step(game::GameState& state, net::NetSession& session, float dt) override;
+    bool try_use_skill(game::GameState& state, net::NetSession& session, game::ActorRef target,
+                       std::optional<math::Vec3> position) override;
+    bool selected_skill_cooling_down(const game::GameState& state) const override;
+    void press_touch_skill(game::GameState& state, net::NetSession& session, std::array<std::int32_t, 2> at) override;
+    std::optional<game::ActorRef> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                                std::int32_t width, std::int32_t height,
+                                                const game::PickFilter& filter) const override;
+    std::optional<std::uint32_t> pick_ground_item_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                                     std::int32_t width, std::int32_t height) const override;
+    std::uint32_t end_skill_motion(game::GameState& state) override;
+    void cancel_skill_motion(game::GameState& state) override;
+    bool skill_action_under_way(const game::GameState& state) const override;
+    void drop_skill_action(game::GameState& state) override;
+
+private:
+    net::NetSession* session_ = nullptr;
+    SkillState state_;
+    mutable PickRoom pick_room_;
+    bool step_ = false, use_ = false, picker_ = false, motions_ = false, strikes_ = false;
+};
+
+// The registered feature, or null.
+SkillFeature* skill_feature();
+
+// -- The feature's services for other features -----------------------------------
+bool try_use_skill(game::GameState& state, net::NetSession& session, SkillTarget& target, const SkillAim& aim);
+void cancel_skill_motion(game::GameState& state);
+std::uint32_t end_skill_motion(game::GameState& state, net::NetSession& session);
+std::optional<std::string> learn_block_reason(const game::GameState& state, std::uint32_t skill_id);
+void request_learn_skill(game::GameState& state, net::NetSession& session, std::uint32_t skill_id);
+// Sets the automatic raise of a skill (the skill bar's).
+void request_auto_raise(std::uint32_t skill_id);
+void handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
+                      std::int32_t width, std::int32_t height);
+std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                         std::int32_t width, std::int32_t height, bool filter_by_side,
+                                         std::uint32_t side, bool include_own);
+// Whether the own character still has strikes to deal.
+bool own_strikes_pending();
+// A skill's cooldown (remaining, total), none when ready.
+std::optional<Cooldown> cooldown_of(std::uint32_t skill_id);
+
+}  // namespace vanto::skill

@@ -1,0 +1,192 @@
+#include "skill/skillui/touch.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/actors.hpp"
+#include "game/world_input.hpp"
+#include "render/camera.hpp"
+#include "skill/game_skill.hpp"
+
+namespace vanto::skill {
+
+TapNeighbours& tap_neighbours() {
+    static TapNeighbours n;
+    return n;
+}
+
+namespace touch_detail {
+
+struct Box {
+    math::Vec3 lo;
+    math::Vec3 hi;
+};
+
+// The model's box times its size, at the actor's position; none without a loaded model.
+std::optional<Box> actor_box(const game::FieldPlayer& a) {
+    if (!a.model || !a.model->character) return std::nullopt;
+    const auto& rec = *a.model->character;
+    const float size = a.model->scale;
+    const float s = a.model_scale > 0.0f ? size * a.model_scale : size;
+    const math::Vec3 p = a.position;
+    Box b{{p.x + rec.box_min[0] * s, p.y + rec.box_min[1] * s, p.z + rec.box_min[2] * s},
+          {p.x + rec.box_max[0] * s, p.y + rec.box_max[1] * s, p.z + rec.box_max[2] * s}};
+    if (b.lo.x > b.hi.x) std::swap(b.lo.x, b.hi.x);
+    if (b.lo.y > b.hi.y) std::swap(b.lo.y, b.hi.y);
+    if (b.lo.z > b.hi.z) std::swap(b.lo.z, b.hi.z);
+    return b;
+}
+
+std::optional<float> ray_entry(const land::PickRay& ray, const Box& b) {
+    float entry = 0.0f;
+    float exit = std::numeric_limits<float>::infinity();
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float lo[3] = {b.lo.x, b.lo.y, b.lo.z};
+    const float hi[3] = {b.hi.x, b.hi.y, b.hi.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-8f) {
+            if (o[k] < lo[k] || o[k] > hi[k]) return std::nullopt;
+            continue;
+        }
+        float t0 = (lo[k] - o[k]) / d[k];
+        float t1 = (hi[k] - o[k]) / d[k];
+        if (t0 > t1) std::swap(t0, t1);
+        entry = std::max(entry, t0);
+        exit = std::min(exit, t1);
+    }
+    if (!(entry <= exit)) return std::nullopt;
+    return entry;
+}
+
+float pick_reach(const game::GameState& state) {
+    const game::TickState& t = state.tick;
+    float u = kPickReachNear;
+    if (t.view_mode == game::kViewModeUnlimited) u = kPickReachFar;
+    else if (t.view_distance > 0.0f) u = t.view_distance - kPickReachSlack;
+    return u + kPickReachSlack;
+}
+
+std::uint32_t view_size(std::int32_t v) { return static_cast<std::uint32_t>(std::max(v, 1)); }
+
+}  // namespace touch_detail
+
+std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                         std::int32_t width, std::int32_t height, bool filter_by_side,
+                                         std::uint32_t side, bool include_own, PickRoom& room) {
+    using namespace touch_detail;
+    room.ray_hits.clear();
+    room.screen_hits.clear();
+    const render::CameraInputs cam = game::game_camera_inputs(state);
+    const land::PickRay ray = game::camera_pick_ray(state, x, y, width, height);
+    const math::Mat4 m = render::camera_view_projection(cam, view_size(width), view_size(height));
+    const float fw = static_cast<float>(view_size(width)), fh = static_cast<float>(view_size(height));
+    const float reach = pick_reach(state);
+    const float tolerance = std::max(fh / kPickToleranceLines, 1.0f) * kPickTolerance;
+    const float px = static_cast<float>(x), py = static_cast<float>(y);
+
+    const auto consider = [&](PickedActor who, const Box& box) {
+        if (const auto entry = ray_entry(ray, box)) {
+            if (*entry <= reach) room.ray_hits.push_back({*entry, who});
+            return;  // a hit beyond the reach is not tried on the screen
+        }
+        const math::Vec3 c = (box.lo + box.hi) * 0.5f;
+        const float dx = c.x - ray.origin.x, dy = c.y - ray.origin.y, dz = c.z - ray.origin.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) > reach) return;
+        float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
+        for (int k = 0; k < 8; ++k) {
+            const math::Vec4 p = math::transform({(k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y,
+                                                  (k & 4) ? box.hi.z : box.lo.z, 1.0f},
+                                                 m);
+            if (p.w <= kPickMinW) return;  // partly behind the camera
+            const float sx = fw * (0.5f + 0.5f * p.x / p.w);
+            const float sy = fh * (0.5f - 0.5f * p.y / p.w);
+            left = std::min(left, sx);
+            right = std::max(right, sx);
+            top = std::min(top, sy);
+            bottom = std::max(bottom, sy);
+        }
+        const float gx = px < left ? left - px : px > right ? px - right : 0.0f;
+        const float gy = py < top ? top - py : py > bottom ? py - bottom : 0.0f;
+        const float gap = std::sqrt(gx * gx + gy * gy);
+        if (!(gap <= tolerance)) return;
+        const float cx = (left + right) * 0.5f - px, cy = (top + bottom) * 0.5f - py;
+        room.screen_hits.push_back({std::sqrt(cx * cx + cy * cy) + kPickScoreGapWeight * gap, who});
+    };
+    for (const auto& [key, c] : state.creature_map) {
+        if (c.actor_kind == game::kKindSummon || c.dead || c.map_flag != 0 || c.exemption_2 != 0) continue;
+        if (auto b = actor_box(c)) consider({key, c.actor_kind}, *b);
+    }
+    for (const auto& [id, p] : state.player_map) {
+        if (p.dead || p.map_flag != 0) continue;
+        if (auto b = actor_box(p)) consider({id, game::kKindPlayer}, *b);
+    }
+    if (include_own && !state.own_actor.dead)
+        if (auto b = actor_box(state.own_actor)) consider({state.own_id, game::kKindPlayer}, *b);
+
+    const auto by_score = [](const PickRoom::Scored& a, const PickRoom::Scored& b) { return a.score < b.score; };
+    std::stable_sort(room.ray_hits.begin(), room.ray_hits.end(), by_score);
+    std::stable_sort(room.screen_hits.begin(), room.screen_hits.end(), by_score);
+    for (const auto* list : {&room.ray_hits, &room.screen_hits})
+        for (const PickRoom::Scored& s : *list)
+            if (!filter_by_side || game::target_interaction_state(state, s.actor.id, s.actor.kind, side))
+                return s.actor;
+    return std::nullopt;
+}
+
+void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
+                      std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room) {
+    const TapNeighbours& n = tap_neighbours();
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // 1. Another player's store sign.
+    if (n.store_signs) {
+        const auto signs = n.store_signs(state);
+        for (auto it = signs.rbegin(); it != signs.rend(); ++it)
+            if (it->owner != state.own_id && it->rect.contains(fx, fy)) {
+                if (n.view_store) n.view_store(state, session, it->owner);
+                return;
+            }
+    }
+    // 2. An actor's label.
+    std::optional<PickedActor> chosen;
+    if (n.actor_labels) {
+        const auto labels = n.actor_labels(state);
+        for (auto it = labels.rbegin(); it != labels.rend() && !chosen; ++it) {
+            if (!it->rect.contains(fx, fy)) continue;
+            const game::FieldPlayer* a = game::find_actor(state, it->id, it->kind);
+            if (a && !a->dead) chosen = PickedActor{it->id, it->kind};
+        }
+    }
+    if (!chosen) {
+        // 3. Something on the ground.
+        if (auto item = game::pick_ground_item_at(state, x, y, width, height)) {
+            game::cancel_attack(state, session);
+            skills.approach.tag = kApproachNone;
+            state.queued_skill_cast = 2;
+            game::pick_up_ground_item(state, session, *item);
+            return;
+        }
+        // 4. The actor under the finger.
+        chosen = pick_actor_at(state, x, y, width, height, false, 0, false, room);
+        if (!chosen) return;
+    }
+    // 5.
+    const game::FieldPlayer* a = game::find_actor(state, chosen->id, chosen->kind);
+    if (!a || a->dead) return;
+    const bool second = skills.remembered.valid && skills.remembered.id == chosen->id &&
+                        skills.remembered.kind == chosen->kind;
+    skills.remembered = {true, chosen->id, chosen->kind};
+    // 6.
+    const bool enemy = game::target_interaction_state(state, chosen->id, chosen->kind, game::kSideHostile);
+    if (chosen->kind == game::kKindNpc) {
+        game::talk_to_actor(state, session, chosen->id, chosen->kind);
+    } else if (chosen->kind == game::kKindPlayer) {
+        const bool switch_on = n.player_attack_switch && n.player_attack_switch(state);
+        if (switch_on || (second && enemy)) game::set_attack_target(state, session, chosen->id, chosen->kind);
+    } else if (second && enemy) {
+        game::set_attack_target(state, session, chosen->id, chosen->kind);
+    }
+}
+
+}  // namespace vanto::skill

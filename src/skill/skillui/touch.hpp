@@ -1,0 +1,77 @@
+#pragma once
+// Tapping the 3-D field: a first tap selects what lies under the finger, a
+// second tap on the same actor acts on it; and the actor pick under a screen
+// point, by the camera ray against the actors' boxes and, failing that, by
+// their projected rectangles, so small or distant actors can still be tapped.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "game/game_state.hpp"
+#include "net/session.hpp"
+#include "skill/skill_state.hpp"
+
+namespace vanto::skill {
+
+// A screen rectangle (left, top, right, bottom) in pixels.
+struct ScreenRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool contains(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+struct StoreSign {
+    std::uint32_t owner = 0;
+    ScreenRect rect;
+};
+struct ActorLabel {
+    std::uint32_t id = 0;
+    std::uint16_t kind = 0;
+    ScreenRect rect;
+};
+
+// What the HUD drew this frame and the neighbours a tap reaches; unset, no
+// signs, no labels, the player-attack switch off and no store opens.
+struct TapNeighbours {
+    std::function<std::span<const StoreSign>(const game::GameState&)> store_signs;
+    std::function<std::span<const ActorLabel>(const game::GameState&)> actor_labels;
+    std::function<bool(const game::GameState&)> player_attack_switch;
+    std::function<void(game::GameState&, net::NetSession&, std::uint32_t owner)> view_store;
+};
+TapNeighbours& tap_neighbours();
+
+// Candidates farther than this are not picked; far view and an unlimited view reach farther.
+inline constexpr float kPickReachNear = 1080.0f;
+inline constexpr float kPickReachFar = 2180.0f;
+inline constexpr float kPickReachSlack = 20.0f;
+inline constexpr float kPickTolerance = 18.0f;  // pixels on a 720-line screen
+inline constexpr float kPickToleranceLines = 720.0f;
+inline constexpr float kPickScoreGapWeight = 1000.0f;
+inline constexpr float kPickMinW = 0.001f;
+
+struct PickedActor {
+    std::uint32_t id = 0;
+    std::uint16_t kind = 0;
+    friend bool operator==(const PickedActor&, const PickedActor&) = default;
+};
+
+// Room the pick reuses between calls so a steady frame does not allocate.
+struct PickRoom {
+    struct Scored {
+        float score = 0;
+        PickedActor actor;
+    };
+    std::vector<Scored> ray_hits;
+    std::vector<Scored> screen_hits;
+};
+
+std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
+                                         std::int32_t width, std::int32_t height, bool filter_by_side,
+                                         std::uint32_t side, bool include_own, PickRoom& room);
+
+// A tap at (x, y) on a width x height screen.
+void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
+                      std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room);
+
+}  // namespace vanto::skill
