@@ -256,6 +256,17 @@ private:
                 bag.u16(at + 72, std::uint16_t(i)).u16(at + 74, 0);
             }
             send(r, bag.b);
+            // The skills (docs/protocol.md, "Skill visuals"): Power Strike, Fire
+            // Ball and Guard learned; Guard in bar slot 6 and on the character
+            // (buff slot 14) for 600 s.
+            send(r, Message(1035, 16 + 3 * 6).u32(8, 3).u32(12, 3).u32(16, kStrikeSkill).u32(22, kFireBallSkill)
+                        .u32(28, kGuardSkill).b);
+            Message bar(1035, 16 + 4 * 7);
+            bar.u32(8, 4).u32(12, 7);
+            for (std::uint32_t i = 0; i < 7; ++i)
+                bar.u32(16 + 4 * i, i == 0 ? kStrikeSkill : i == 1 ? kFireBallSkill : i == 6 ? kGuardSkill : kNoItem);
+            send(r, bar.b);
+            send(r, Message(1035, 16 + 13).u32(8, 7).u32(12, 1).u8(16, 1).u32(17, kGuardSkill).f32(21, 600.0f).b);
             send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
                         .u16(40, links[kField].listener.port()).b);
         } else if (r == kField && type == 1033 && joining != 0) {
@@ -385,6 +396,7 @@ private:
         summon_walk = now + kSummonLeg;
         duel_due = now + kDuelAfter;
         trade_due = now + kTradeAfter;
+        stun_due = now + kStunEvery;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
         walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
@@ -497,6 +509,17 @@ public:
             trade_due.reset();
             send(kField, Message(3374, 12).u32(8, 502).b);
         }
+        if (stun_due && now >= *stun_due && playing != 0) {
+            // The wolf is stunned (1143, status 2) for kStunSeconds, then freed (1144).
+            stun_due = now + kStunEvery;
+            stun_ends = now + std::chrono::seconds(kStunSeconds);
+            send(kField, Message(1143, 32).u32(8, kStunStatus).f32(12, float(kStunSeconds)).u32(24, 2)
+                             .u32(28, kWolfId).b);
+        }
+        if (stun_ends && now >= *stun_ends) {
+            stun_ends.reset();
+            send(kField, Message(1144, 20).u32(8, 2).u32(12, kWolfId).u32(16, kStunStatus).b);
+        }
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
@@ -535,6 +558,14 @@ private:
     std::optional<std::chrono::steady_clock::time_point> summon_walk;
     std::optional<std::chrono::steady_clock::time_point> duel_due;
     std::optional<std::chrono::steady_clock::time_point> trade_due;
+    std::optional<std::chrono::steady_clock::time_point> stun_due;
+    std::optional<std::chrono::steady_clock::time_point> stun_ends;
+    static constexpr auto kStunEvery = std::chrono::seconds(20);
+    static constexpr std::uint32_t kStunSeconds = 5;
+    static constexpr std::uint32_t kStunStatus = 2;
+    static constexpr std::uint32_t kStrikeSkill = 0x00000001;
+    static constexpr std::uint32_t kFireBallSkill = 0x00000004;
+    static constexpr std::uint32_t kGuardSkill = 0x00010004;
     bool summon_out = false;
 };
 
