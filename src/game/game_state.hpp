@@ -438,6 +438,7 @@ struct GameState {
         std::uint32_t skill_a = 0xFFFFFFFFu;
         std::uint32_t skill_b = 0xFFFFFFFFu;
         std::uint8_t slot_b_unlocked = 0;  // bit 0
+        std::vector<std::uint32_t> learned_skills{};  // the skills its slots may take
     };
     std::optional<PetRecord> own_pet;
     // The own character's automation (automation_state.hpp).

@@ -77,6 +77,7 @@ math::Mat4 translation(math::Vec3 p) {
 }  // namespace strike_detail
 
 void register_strike_skills(StrikeSkills* skills) { strike_detail::g_skills = skills; }
+StrikeSkills* strike_skills() { return strike_detail::g_skills; }
 
 const rules::ItemData* list_item_definition(std::span<const std::uint32_t> ids, const rules::ItemTable& items,
                                             std::size_t index) {

@@ -46,6 +46,8 @@ public:
                                         std::string_view name, math::Vec3 direction) = 0;
 };
 void register_strike_skills(StrikeSkills* skills);
+// The registered one, or null.
+StrikeSkills* strike_skills();
 
 // The definition of the item at `index` of an id list; none beyond the list,
 // for the empty id or an id the table lacks.

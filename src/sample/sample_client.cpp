@@ -41,6 +41,7 @@
 #include "sample/sample_summons.hpp"
 #include "sample/sample_tables.hpp"
 #include "sample/sample_textures.hpp"
+#include "sample/sample_visuals.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -939,7 +940,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
-                           sample_skin_file_constants() + sample_duel_constants());
+                           sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants());
         !r) {
         return r;
     }
@@ -1190,6 +1191,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_effect_skins(root); !r) return r;
     if (auto r = write_sample_effects(root, keys); !r) return r;
     if (auto r = write_sample_particles(root); !r) return r;
+    if (auto r = write_sample_visual_effects(root); !r) return r;
     if (auto r = write_sample_coins(root); !r) return r;
     // One skinned bar in every .x form, and its skeleton.
     const XTestMesh bar = make_x_bar_mesh();

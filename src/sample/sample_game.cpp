@@ -78,6 +78,7 @@ void add_sample_game_items(std::vector<rules::ItemData>& items) {
     // Bits 0 and 1 give the pair value 9 whatever the left hand holds; bit 2
     // and the flag byte ask for the special stance of weapon class 1.
     dancer.weapon_class = 1;
+    dancer.weapon_type = 4;
     dancer.weapon_flags = 0x7;
     dancer.stance_flags = kSpecialStanceFlag;
     dancer.damage_max = 14;

@@ -256,7 +256,9 @@ std::vector<PiecePlan> piece_plans() {
                        {hair_versions[i], fmt::format("sample_hair{:02}.x", i), fmt::format("hair{:02}", i),
                         "sample_hair.tga", 8, 0, {}}});
     }
-    out.push_back({"sm_body.cps", {0x112, "sample_body.x", "body", "sample_body.tga", 1, 0, {"CHEST"}}});
+    // Projectiles and hit sparks land at ARROW01, at the chest.
+    out.push_back({"sm_body.cps", {0x112, "sample_body.x", "body", "sample_body.tga", 1, 0, {"ARROW01", "CHEST"}}});
+    out.back().spec.trace_at = {{0, 9, 0}};
     out.back().spec.records = sample_body_char_effects();
     out.push_back({"sw_body.cps", {0x200, "sample_body.x", "body", "sample_body.tga", 1, 0, {"CHEST"}}});
     out.back().spec.records = sample_body_char_effects();

@@ -19,6 +19,7 @@
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
 #include "sample/sample_vehicle.hpp"
+#include "sample/sample_visuals.hpp"
 #include "sample/sample_quest.hpp"
 #include "rules/skills.hpp"
 
@@ -154,6 +155,7 @@ std::vector<SkillData> skills() {
     SkillData& focus = add(6, 2);
     focus.passive = 1;
     add_sample_game_skills(out);
+    add_sample_visual_skills(out);
     return out;
 }
 
@@ -239,7 +241,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
 
     const std::string item_strings =
         std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
-    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings);
+    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),

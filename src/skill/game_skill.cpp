@@ -21,6 +21,8 @@
 #include "platform/log.hpp"
 #include "skill/skill_learn.hpp"
 #include "skill/skill_targets.hpp"
+#include "skill/skill_visuals.hpp"
+#include "skill/status_visuals.hpp"
 #include "skin/actor.hpp"
 #include "skin/anim.hpp"
 
@@ -877,13 +879,14 @@ void update_skill_state(SkillState& skills, GameState& state, net::NetSession& s
     skills.retry_lockout = std::max(skills.retry_lockout - dt, 0.0f);
     // 6 and 7. Learn requests.
     update_learning(skills, state, session, dt);
-    // 8: own status timers (visuals)
-    // 9: buff icon order (visuals)
-    // 10: effect followers (visuals)
-    // 11: own status visuals (visuals)
-    // 12: chained effects (visuals)
-    // 13: other actors' status timers (visuals)
-    // 14: status visuals of every actor (visuals)
+    // 8 to 14. Status timers, buff icons, followers, chained effects, status visuals.
+    count_down_own_statuses(state, dt);
+    update_buff_icon_order(state, skills.visuals);
+    update_effect_followers(state, skills.visuals);
+    update_own_status_visuals(state, skills.visuals);
+    start_chained_effects(state, skills.visuals);
+    count_down_actor_statuses(state, dt);
+    update_actor_status_visuals(state, skills.visuals, dt);
     // 15. Cooldowns.
     for (auto it = skills.cooldowns.begin(); it != skills.cooldowns.end();) {
         it->second.remaining -= dt;
@@ -896,7 +899,9 @@ void update_skill_state(SkillState& skills, GameState& state, net::NetSession& s
     queued_use(skills, state, session, dt);
     // 18. Local play's results, then the strikes.
     if (state.offline && end_reached) invent_results(skills, state, motion_skill);
-    // strike playback (visuals): play_skill_visuals for each of skills.hits
+    for (const StrikeHit& hit : skills.hits)
+        play_skill_visuals(state, skills.visuals, state.own_id, game::kKindPlayer, hit.targets, hit.skill_id,
+                           hit.ground_point, hit.slot);
     // 19. The walk into reach.
     approach(skills, state, session, dt);
     // 20. Selection.

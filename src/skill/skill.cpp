@@ -1,5 +1,8 @@
 #include "skill/skill.hpp"
 
+#include "game/strike.hpp"
+#include "skill/skill_visuals.hpp"
+
 namespace vanto::skill {
 
 namespace skill_feature_detail {
@@ -26,6 +29,10 @@ void SkillFeature::register_all() {
         motions_ = true;
     }
     if (!skill_feature_detail::g_feature) skill_feature_detail::g_feature = this;
+    if (!game::strike_skills()) {
+        game::register_strike_skills(&strike_visuals());
+        strikes_ = true;
+    }
 }
 
 SkillFeature::~SkillFeature() {
@@ -34,6 +41,7 @@ SkillFeature::~SkillFeature() {
     if (picker_ && game::world_picker() == this) game::register_world_picker(nullptr);
     if (motions_ && game::skill_motions() == this) game::register_skill_motions(nullptr);
     if (skill_feature_detail::g_feature == this) skill_feature_detail::g_feature = nullptr;
+    if (strikes_ && game::strike_skills() == &strike_visuals()) game::register_strike_skills(nullptr);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {

@@ -141,6 +141,7 @@ struct SkillState {
     bool motion_cut = false;
     RememberedTarget remembered;
     bool resume_after_cast = false;
+    bool walk_by_click = false;  // the current walk came from a ground click
     std::vector<FloatingText> floating_texts;
     // The frame's due strikes and final targets, kept so a steady frame does not allocate.
     std::vector<StrikeHit> hits;

@@ -134,7 +134,7 @@ TEST_F(HuntStage, ASelfSkillWhoseBuffIsActiveIsPassedOverForTheNext) {
     cfg().skills[0] = kGuard;
     cfg().skills[1] = kMend;
     cfg().skills[2] = kBite;
-    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {}, .skill_id = kGuard};
+    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {}, .skill_id = kGuard, .time_left = 600};
     wolf_at(kWolf, {0, 0, 10});
     new_field();
     start_auto_hunt(*st);
@@ -148,7 +148,7 @@ TEST_F(HuntStage, ASelfSkillWhoseBuffIsActiveIsPassedOverForTheNext) {
     EXPECT_EQ(selects[0].size(), kSelectSkillSlotSize);
     EXPECT_EQ(net::get_u16(selects[0], 8), 5u);
     // With both buffs active the enemy skill aims at the wolf in reach.
-    st->player_state.own_buffs[kFirstBuffSlot + 1] = OwnBuff{.values = {}, .skill_id = kMend};
+    st->player_state.own_buffs[kFirstBuffSlot + 1] = OwnBuff{.values = {}, .skill_id = kMend, .time_left = 600};
     steps(3, kHuntThinkInterval);
     ASSERT_GE(skills.uses.size(), 2u);
     EXPECT_EQ(skills.uses[1].skill, kBite);

@@ -87,7 +87,7 @@ TEST_F(PotionStage, ABarWithoutMaximumOrMarkOrWhileBlockedNeverDrinks) {
     steps(20, 0.05f);
     EXPECT_TRUE(new_field_of(kPotionUseType).empty());
     // A buff that forbids potions holds even a low bar.
-    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {kPotionsBlockedEffect}, .skill_id = 9};
+    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {kPotionsBlockedEffect}, .skill_id = 9, .time_left = 600};
     own_points(10, 100, 100, 100);
     steps(20, 0.05f);
     EXPECT_TRUE(new_field_of(kPotionUseType).empty());

@@ -369,7 +369,7 @@ TEST_F(PetPotions, PotionsWaitForTheSkillAndTheirOwnCooldowns) {
 
 TEST_F(PetPotions, ABlockingBuffOrAHungryPetUsesNothing) {
     ASSERT_NO_FATAL_FAILURE(enter_potions());
-    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {std::uint64_t{kPotionsBlockedEffect}}, .skill_id = 3};
+    st->player_state.own_buffs[kFirstBuffSlot] = OwnBuff{.values = {std::uint64_t{kPotionsBlockedEffect}}, .skill_id = 3, .time_left = 600};
     own_points(100, 3000, 100, 3000);
     EXPECT_TRUE(drinks(10, 0.1f).empty());
     st->player_state.own_buffs.clear();

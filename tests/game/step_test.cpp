@@ -431,10 +431,13 @@ TEST_F(StepRoad, MonstersMoveAtTheirStatusAndBuffSpeed) {
     ASSERT_NO_FATAL_FAILURE(enter());
     FieldPlayer slow;
     slow.actor_kind = kKindMonster;
-    slow.statuses = {{2, 0}, {1, 0.5f}};
+    // Status values and buff times run down in the skills step before actors
+    // move: the numbness reads 0.5 when the monsters walk.
+    slow.statuses = {{2, 5.0f}, {1, 0.75f}};
     FieldPlayer held;
     held.actor_kind = kKindMonster;
     held.buffs[14].effects = {{14, -2.0f}};
+    held.buffs[14].time_left = 60;
     held.position = {0, 0, 0};
     held.speeds = {10, 20};
     held.path = {{100, 0, 0}};

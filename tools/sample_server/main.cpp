@@ -110,10 +110,11 @@ public:
     std::uint32_t playing = 0;     // the character in the game
     bool corrected = false;        // the first move got its correction
     // The skills road (docs/protocol.md, "Skills (ours)"): the learned levels
-    // by skill id; Strike 0, Whirl 2, Heal, Pierce and Flame Field 0, the
-    // passive Focus not learned.
-    std::map<std::uint32_t, std::uint16_t> skill_levels{
-        {0x00000001, 0}, {0x00010001, 2}, {0x00000002, 0}, {0x00000006, 0}, {0x00010006, 0}};
+    // by skill id; Strike 0, Whirl 2, Heal, Pierce, Flame Field, Fire Ball and
+    // Guard 0, the passive Focus not learned.
+    std::map<std::uint32_t, std::uint16_t> skill_levels{{0x00000001, 0}, {0x00010001, 2}, {0x00000002, 0},
+                                                        {0x00000006, 0}, {0x00010006, 0}, {0x00000004, 0},
+                                                        {0x00010004, 0}};
 
     void send(Role r, const Bytes& bytes) {
         Link& l = links[r];
@@ -263,7 +264,9 @@ private:
             }
             send(r, bag.b);
             // The learned skills (join list kind 3) and the skill bar (kind 4):
-            // slots 0 to 5, slot 0 active (the join answer's active slot).
+            // slots 0 to 5 with slot 0 active (the join answer's active slot),
+            // Guard in slot 6 and on the character (buff slot 14) for 600 s
+            // (docs/protocol.md, "Skill visuals").
             Message learned(1035, 16 + 6 * skill_levels.size());
             learned.u32(8, 3).u32(12, std::uint32_t(skill_levels.size()));
             std::size_t at = 16;
@@ -272,12 +275,13 @@ private:
                 at += 6;
             }
             send(r, learned.b);
-            constexpr std::array<std::uint32_t, 6> bar{0x00000001, 0x00010001, 0x00000002,
-                                                       0x00000006, 0x00010006, 0x00020006};
+            constexpr std::array<std::uint32_t, 7> bar{0x00000001, 0x00010001, 0x00000002, 0x00000006,
+                                                       0x00010006, 0x00020006, kGuardSkill};
             Message slots(1035, 16 + 4 * bar.size());
             slots.u32(8, 4).u32(12, std::uint32_t(bar.size()));
             for (std::size_t i = 0; i < bar.size(); ++i) slots.u32(16 + 4 * i, bar[i]);
             send(r, slots.b);
+            send(r, Message(1035, 16 + 13).u32(8, 7).u32(12, 1).u8(16, 1).u32(17, kGuardSkill).f32(21, 600.0f).b);
             send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
                         .u16(40, links[kField].listener.port()).b);
         } else if (r == kField && type == 1033 && joining != 0) {
@@ -426,6 +430,7 @@ private:
         summon_walk = now + kSummonLeg;
         duel_due = now + kDuelAfter;
         trade_due = now + kTradeAfter;
+        stun_due = now + kStunEvery;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
         walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
@@ -538,6 +543,17 @@ public:
             trade_due.reset();
             send(kField, Message(3374, 12).u32(8, 502).b);
         }
+        if (stun_due && now >= *stun_due && playing != 0) {
+            // The wolf is stunned (1143, status 2) for kStunSeconds, then freed (1144).
+            stun_due = now + kStunEvery;
+            stun_ends = now + std::chrono::seconds(kStunSeconds);
+            send(kField, Message(1143, 32).u32(8, kStunStatus).f32(12, float(kStunSeconds)).u32(24, 2)
+                             .u32(28, kWolfId).b);
+        }
+        if (stun_ends && now >= *stun_ends) {
+            stun_ends.reset();
+            send(kField, Message(1144, 20).u32(8, 2).u32(12, kWolfId).u32(16, kStunStatus).b);
+        }
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
@@ -576,6 +592,14 @@ private:
     std::optional<std::chrono::steady_clock::time_point> summon_walk;
     std::optional<std::chrono::steady_clock::time_point> duel_due;
     std::optional<std::chrono::steady_clock::time_point> trade_due;
+    std::optional<std::chrono::steady_clock::time_point> stun_due;
+    std::optional<std::chrono::steady_clock::time_point> stun_ends;
+    static constexpr auto kStunEvery = std::chrono::seconds(20);
+    static constexpr std::uint32_t kStunSeconds = 5;
+    static constexpr std::uint32_t kStunStatus = 2;
+    static constexpr std::uint32_t kStrikeSkill = 0x00000001;
+    static constexpr std::uint32_t kFireBallSkill = 0x00000004;
+    static constexpr std::uint32_t kGuardSkill = 0x00010004;
     bool summon_out = false;
 };
 

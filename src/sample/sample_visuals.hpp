@@ -1,0 +1,41 @@
+#pragma once
+// What the sample client's skills look like: the visual slots of Power
+// Strike, Fire Ball and Guard and one skill whose look follows the weapon,
+// the stun's names in the game constants, and the effect groups and effect
+// skins they name.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/keys.hpp"
+#include "platform/error.hpp"
+#include "rules/skills.hpp"
+
+namespace vanto::sample {
+
+inline constexpr std::uint32_t kSampleStrike = 0x00000001;     // Power Strike
+inline constexpr std::uint32_t kSampleWhirlwind = 0x00010001;  // its look follows the weapon
+inline constexpr std::uint32_t kSampleFireBall = 0x00000004;
+inline constexpr std::uint32_t kSampleGuard = 0x00010004;
+
+inline constexpr std::string_view kSampleHitSpark = "hit_spark.egp";
+inline constexpr std::string_view kSampleExplosion = "explosion.egp";
+inline constexpr std::string_view kSampleGuardAura = "guard_aura.egp";
+inline constexpr std::string_view kSampleStunEffect = "stun.egp";
+inline constexpr std::string_view kSampleHitSkin = "hit.effskin";
+inline constexpr std::string_view kSampleGuardSkin = "guard.effskin";
+inline constexpr std::string_view kSampleStunSkin = "stun.effskin";
+
+// Sets the visual slots of the table's Power Strike and Whirlwind and adds
+// Fire Ball and Guard.
+void add_sample_visual_skills(std::vector<rules::SkillData>& skills);
+// The skill texts of the added skills.
+extern const std::string_view kSampleVisualSkillStrings;
+// The game-constant lines of the stun's effect and body effect.
+std::string sample_visual_constants();
+// The effect groups under data/effect and the effect skins under data/effect/char.
+Result<void> write_sample_visual_effects(const std::filesystem::path& root);
+
+}  // namespace vanto::sample
