@@ -100,7 +100,9 @@ constexpr std::array<Word, 5> kWords{{{"MISS", "MISS", {230, 230, 230, 255}},
                                       {"ABSORB", "ABSORB", {180, 150, 255, 255}},
                                       {"CRITICAL", "CRIT", {255, 200, 60, 255}},
                                       {"CRUSHING_BLOW", "CRUSH", {255, 120, 60, 255}}}};
-constexpr int kWordW = 128, kWordH = 46, kDigitW = 30, kDigitH = 46;
+constexpr int kWordW = 200, kWordH = 46, kDigitW = 30, kDigitH = 46;
+constexpr int kWordDot = 7;
+int word_width(std::string_view text) { return static_cast<int>(text.size()) * 4 * kWordDot + 6; }
 
 std::string control(std::string_view id, float x, float y, float w, float h, std::string_view texture = {},
                     int tex_w = 0, int tex_h = 0, int tx = 0, int ty = 0, int tw = 0, int th = 0) {
@@ -116,17 +118,19 @@ std::string control(std::string_view id, float x, float y, float w, float h, std
 std::string interface_controls() {
     std::string c;
     // The level badge at the panel's left, the bars beside it (status design frame).
-    c += control("LEFTTOP_CONTROL_GROUP", 0, 0, 44, 60);
-    c += control("BASIC_LEVEL_DISPLAY", 2, 8, 40, 40, kBadge, 40, 40, 0, 0, 40, 40);
-    c += control("BASIC_LEVEL_DISPLAY_TEXT", 2, 21, 40, 14);
-    c += control("BASIC_INFO_VIEW", 48, 4, 212, 62);
+    // Both inside the status panel's design frame (x 42..264), which the
+    // touch layout puts at the screen's left edge.
+    c += control("LEFTTOP_CONTROL_GROUP", 44, 0, 40, 60);
+    c += control("BASIC_LEVEL_DISPLAY", 0, 8, 40, 40, kBadge, 40, 40, 0, 0, 40, 40);
+    c += control("BASIC_LEVEL_DISPLAY_TEXT", 0, 21, 40, 14);
+    c += control("BASIC_INFO_VIEW", 88, 4, 174, 62);
     float y = 0;
     for (const Bar& b : kBars) {
         const std::string key = b.key;
-        c += control("BASIC_INFO_VIEW_" + key, 0, y, 210, 11, kBarBack, 64, 8, 0, 0, 64, 8);
-        c += control("BASIC_INFO_VIEW_" + key + "_OVERIMAGE", 1, 1, 208, 9, fmt::format("info_bar_{}.tga", key), 64, 8,
+        c += control("BASIC_INFO_VIEW_" + key, 0, y, 174, 11, kBarBack, 64, 8, 0, 0, 64, 8);
+        c += control("BASIC_INFO_VIEW_" + key + "_OVERIMAGE", 1, 1, 172, 9, fmt::format("info_bar_{}.tga", key), 64, 8,
                      0, 0, 64, 8);
-        c += control("BASIC_INFO_VIEW_" + key + "_TEXT", 4, y, 200, 11);
+        c += control("BASIC_INFO_VIEW_" + key + "_TEXT", 4, y, 166, 11);
         y += 12;
     }
     // One effect cell: the icon, its frame and the gauge at its right.
@@ -138,9 +142,12 @@ std::string interface_controls() {
         c += control(fmt::format("MINIBAR_GAUGE_{}", name), 0, 0, 4, 31, fmt::format("info_gauge_{}.tga", name), 4, 31,
                      0, 0, 4, 31);
     // The damage words and digits (no DAMAGE_DISPLAY_DUMMY: the words are 23 high).
-    for (std::size_t i = 0; i < kWords.size(); ++i)
-        c += control(fmt::format("DAMAGE_DISPLAY_{}", kWords[i].id), 0, 0, kWordW, kWordH, kDamageWords, kWordW,
-                     kWordH * static_cast<int>(kWords.size()), 0, kWordH * static_cast<int>(i), kWordW, kWordH);
+    // Each word as wide as its letters, so the digits follow it closely.
+    for (std::size_t i = 0; i < kWords.size(); ++i) {
+        const int w = word_width(kWords[i].text);
+        c += control(fmt::format("DAMAGE_DISPLAY_{}", kWords[i].id), 0, 0, static_cast<float>(w), kWordH, kDamageWords,
+                     kWordW, kWordH * static_cast<int>(kWords.size()), 0, kWordH * static_cast<int>(i), w, kWordH);
+    }
     for (int colour = 0; colour < 2; ++colour)
         for (int d = 0; d < 10; ++d)
             c += control(fmt::format("DAMAGE_DISPLAY_NUMBER_{}_{}", colour == 0 ? "RED" : "BLUE", d), 0, 0, kDigitW,
@@ -172,7 +179,7 @@ Result<void> write_pictures(const std::filesystem::path& root) {
     for (const auto& [name, colour] : kGauges) files.emplace_back(fmt::format("info_gauge_{}.tga", name), Picture(4, 31, colour).tga());
     Picture words(kWordW, kWordH * static_cast<int>(kWords.size()), kClear);
     for (std::size_t i = 0; i < kWords.size(); ++i)
-        write_text(words, 4, kWordH * static_cast<int>(i) + 3, 8, kWords[i].text, kWords[i].colour);
+        write_text(words, 4, kWordH * static_cast<int>(i) + 4, kWordDot, kWords[i].text, kWords[i].colour);
     files.emplace_back(kDamageWords, words.tga());
     Picture digits(10 * kDigitW, 2 * kDigitH, kClear);
     for (int colour = 0; colour < 2; ++colour)

@@ -61,14 +61,14 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
                state().player_state.points[0] == 700;
     }));
     redraw();
-    // The HP fill: 700 of 1500 of the fill control's width (208 of the bar's 210).
+    // The HP fill: 700 of 1500 of the fill control's width (172 of the bar's 174).
     const auto bar = images("info_bar_back.tga");
     const auto hp = images("info_bar_HP.tga");
     ASSERT_FALSE(bar.empty());
     ASSERT_EQ(hp.size(), 1u);
     const float bar_w = bar[0]->corners[1].x - bar[0]->corners[0].x;
     const float fill_w = hp[0]->corners[1].x - hp[0]->corners[0].x;
-    EXPECT_NEAR(fill_w / (bar_w * 208.0f / 210.0f), 700.0f / 1500.0f, 1e-3f);
+    EXPECT_NEAR(fill_w / (bar_w * 172.0f / 174.0f), 700.0f / 1500.0f, 1e-3f);
     EXPECT_TRUE(has_text("700"));
     // The effect's icon from the sample sheet in its cell (the join's own
     // buffs have theirs too), with a green gauge: 20 s of 30 s.
