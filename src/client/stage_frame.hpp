@@ -9,14 +9,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string_view>
 
 #include "game/game_state.hpp"
+#include "game/player_menu.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
 #include "hud/gestures.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
+#include "hud/name_display.hpp"
 #include "hud/reward_box.hpp"
 #include "net/session.hpp"
 #include "ui/edit_state.hpp"
@@ -65,6 +69,7 @@ struct StageFrameLoan {
     const bool* force_simple = nullptr;          // the window loop's forcing flag
     ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)
     std::filesystem::path root;                  // the client folder, where the options file is saved
+    const ui::UiConfig* controls = nullptr;      // the interface controls (none: every control falls back)
 };
 
 // The frame and the features it runs for one game stage.
@@ -87,6 +92,10 @@ public:
     hud::GestureReset& gestures() { return gestures_; }
     hud::GameMenu& menu() { return menu_; }
     hud::RewardBox& reward_box() { return reward_box_; }
+    // The plates' tap and drop lists and corner cache, read by the touch controls.
+    const hud::NamePlates& name_plates() const { return plates_; }
+    // The target panel's trail, clicked icon and recent requests.
+    const hud::TargetMemory& target_memory() const { return target_memory_; }
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
@@ -97,6 +106,9 @@ private:
     void register_menu();
     void register_debug_line();
     void register_reward_box();
+    void register_name_plates();
+    void register_target_panel();
+    game::PanelFrame panel_frame(const hud::FramePass& pass, const hud::HudView& view) const;
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -110,6 +122,11 @@ private:
     hud::RewardBox reward_box_;
     StageRewardBag bag_;
     hud::SkillBarStep skill_bar_;
+    hud::NamePlates plates_;
+    hud::TargetMemory target_memory_;
+    hud::HudProviders providers_;
+    std::vector<hud::PlateSource> plate_sources_;
+    std::optional<platform::SteadyClock::time_point> first_frame_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kExpRateCentre = 30;
 constexpr std::size_t kExpRateLast = 60;
 
-struct Target {
+struct PlateTarget {
     bool valid = false;
     std::uint32_t id = 0;
     std::uint16_t kind = 0;
@@ -58,7 +58,7 @@ hud::PlateSource& next(std::vector<hud::PlateSource>& out, std::size_t& used) {
     return p;
 }
 
-std::string_view party_icon(const PartyFacts& party, const Target& target, std::uint32_t id) {
+std::string_view party_icon(const PartyFacts& party, const PlateTarget& target, std::uint32_t id) {
     if (!party.in_party() || !party.has_member(id)) return {};
     const bool master = id == party.master_id;
     if (target.is(id, kKindPlayer)) return master ? "NAME_DISPLAY_PARTY_MASTER_TARGET" : "NAME_DISPLAY_PARTY_MEMBER_TARGET";
@@ -135,7 +135,7 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
     const NamePlateSources& src = name_plate_sources();
     const PartyFacts party = party_facts(state);
     const auto& sel = state.input.selected_target;
-    const Target target{(sel.flags & 1u) != 0, sel.id, sel.kind};
+    const PlateTarget target{(sel.flags & 1u) != 0, sel.id, sel.kind};
     const auto pk = [&](std::uint32_t id) { return src.pk_value ? src.pk_value(state, id) : 0; };
     const auto player_colour = [&](std::uint32_t id, bool own) {
         if (own ? party.in_party() : party.in_party() && party.has_member(id)) return hud::kPlatePartyColour;
@@ -261,8 +261,7 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         if (clip.w <= 0.001f) continue;
         p.sx = (clip.x / clip.w * 0.5f + 0.5f) * w;
         p.sy = (0.5f - clip.y / clip.w * 0.5f) * h;
-        p.visible = !(p.sx < hud::kPlateCullLeftTop || p.sy < hud::kPlateCullLeftTop ||
-                      p.sx > w - hud::kPlateCullRightBottom || p.sy > h - hud::kPlateCullRightBottom);
+        p.visible = hud::plate_on_screen(p.sx, p.sy, w, h);
     }
     // Farthest first; equal distances keep the collection order.
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -21,7 +21,7 @@ constexpr std::uint32_t kHpBarBorder = 0xFFA69674;
 constexpr std::uint32_t kHpBarColour = 0xFF9F363A;
 constexpr std::uint32_t kGmShadow = 0xC0000000;
 constexpr std::uint32_t kGmColour = 0xFFFFC83C;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kPlateWhite = 0xFFFFFFFF;
 constexpr std::size_t kSchools = 3;
 constexpr std::size_t kBuffIcons = 4;
 
@@ -50,7 +50,7 @@ PlateControls plate_controls(const ui::UiConfig* config) {
 }
 
 void push_control(ui::UiDrawList& out, const ui::ControlCfg& c, const ui::UiRect& dest) {
-    push_sprite_quad(out, c.texture, dest, c.texture_rect, kWhite);
+    push_sprite_quad(out, c.texture, dest, c.texture_rect, kPlateWhite);
 }
 
 float text_width(ui::FontSystem& fonts, std::size_t style, std::string_view text) {
@@ -141,10 +141,10 @@ void draw_name_plates(NamePlates& state, ui::FontSystem& fonts, const NamePlateE
             const float mh = controls.club_mark ? controls.club_mark->rect.height : 11.0f;
             const ui::UiRect mark = ui::UiRect::from_xywh(x0 + left, yc + std::floor((ag - mh) / 2) + 1, mw, mh);
             if (ui::has_dynamic_image(p.badge))
-                push_sprite_quad(out, p.badge, mark, ui::UiRect{0, 1, 0, 1, 1, 1}, kWhite);
+                push_sprite_quad(out, p.badge, mark, ui::UiRect{0, 1, 0, 1, 1, 1}, kPlateWhite);
             else if (controls.club_mark)
                 push_control(out, *controls.club_mark, mark);
-            out.push_back(ui::TextCmd{ui::mark_untranslated(p.club_line), style, x0 + 2 + sw, yc, kWhite});
+            out.push_back(ui::TextCmd{ui::mark_untranslated(p.club_line), style, x0 + 2 + sw, yc, kPlateWhite});
             lift = ag + 1;
         } else if (p.club_line.find_first_not_of(" \t\r\n") != std::string::npos) {
             const float lw = text_width(fonts, owner_style, p.club_line);

@@ -38,6 +38,12 @@ inline constexpr std::uint32_t kPlateTitleColour = 0xFF1E90FF;
 inline constexpr float kPlateCullLeftTop = 40.0f;
 inline constexpr float kPlateCullRightBottom = 30.0f;
 
+// Whether a plate at that screen point is drawn (edges within the limits are).
+inline bool plate_on_screen(float sx, float sy, float w, float h) {
+    return !(sx < kPlateCullLeftTop || sy < kPlateCullLeftTop || sx > w - kPlateCullRightBottom ||
+             sy > h - kPlateCullRightBottom);
+}
+
 // One plate to draw, as the game collected it.
 struct PlateSource {
     std::uint16_t kind = 0;
