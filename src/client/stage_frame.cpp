@@ -9,6 +9,7 @@
 #include "game/codex.hpp"
 #include "game/dispatch.hpp"
 #include "game/duel.hpp"
+#include "game/name_plates.hpp"
 #include "game/sinks.hpp"
 #include "game/own_status.hpp"
 #include "game/step.hpp"
@@ -93,6 +94,8 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     register_debug_line();
     register_reward_box();
     register_info();
+    register_name_plates();
+    register_target_panel();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
@@ -188,6 +191,48 @@ void StageFrame::register_reward_box() {
                                     .offline = state_.offline,
                                     .now = pass.now};
         return reward_box_.handle_input(env, in, pass.width, pass.height);
+    });
+}
+
+void StageFrame::register_name_plates() {
+    frame_.set_draw_row(hud::DrawSlot::name_plates, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        if (!first_frame_) first_frame_ = pass.now;
+        game::collect_name_plates(state_, nullptr, pass.width, pass.height, plate_sources_);
+        const hud::NamePlateEnv env{.controls = loan_.config,
+                                    .touch_layout = pass.touch_layout,
+                                    .seconds = std::chrono::duration<float>(pass.now - *first_frame_).count()};
+        auto held = loan_.fonts->hold();
+        hud::draw_name_plates(plates_, *held, env, plate_sources_, list);
+    });
+}
+
+game::PanelFrame StageFrame::panel_frame(const hud::FramePass& pass, const hud::HudView& view) const {
+    return game::PanelFrame{
+        .view = &view, .width = pass.width, .height = pass.height, .now = pass.now, .game_menu_open = menu_.state().open};
+}
+
+void StageFrame::register_target_panel() {
+    // The panel's default place is HUD element 30's default rectangle.
+    providers_.target_panel_rect = [this]() -> std::optional<ui::UiRect> {
+        hud::HudView view = hud_view();
+        view.providers = nullptr;
+        return hud::target_panel_rect(view, panel_size_[0], panel_size_[1]);
+    };
+    frame_.set_input_handler(hud::InputSlot::player_menu, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::HudView view = hud_view();
+        return game::handle_player_menu_input(state_, session_, target_memory_, panel_frame(pass, view), in);
+    });
+    frame_.set_draw_row(hud::DrawSlot::target_panel, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const hud::HudView view = hud_view();
+        // The details box follows the pointer in the panel's default place.
+        const ui::FrameInput mapped = hud::map_input_to_hud_panel(view, hud::kTargetElement, pass.width, pass.height,
+                                                                  pass.main);
+        std::optional<ui::UiPoint> pointer;
+        if (mapped.cursor[0] >= 0)
+            pointer = ui::UiPoint{static_cast<float>(mapped.cursor[0]), static_cast<float>(mapped.cursor[1])};
+        game::draw_target_panel(state_, target_memory_, panel_frame(pass, view), *loan_.fonts, pointer, list);
     });
 }
 

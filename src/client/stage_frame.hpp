@@ -16,12 +16,14 @@
 
 #include "game/game_state.hpp"
 #include "hud/buff_ui.hpp"
+#include "game/player_menu.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
 #include "hud/damage.hpp"
 #include "hud/gestures.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
+#include "hud/name_display.hpp"
 #include "hud/reward_box.hpp"
 #include "net/session.hpp"
 #include "ui/cfg.hpp"
@@ -95,6 +97,10 @@ public:
     hud::GestureReset& gestures() { return gestures_; }
     hud::GameMenu& menu() { return menu_; }
     hud::RewardBox& reward_box() { return reward_box_; }
+    // The plates' tap and drop lists and corner cache, read by the touch controls.
+    const hud::NamePlates& name_plates() const { return plates_; }
+    // The target panel's trail, clicked icon and recent requests.
+    const hud::TargetMemory& target_memory() const { return target_memory_; }
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
@@ -116,6 +122,9 @@ private:
     void register_debug_line();
     void register_reward_box();
     void register_info();
+    void register_name_plates();
+    void register_target_panel();
+    game::PanelFrame panel_frame(const hud::FramePass& pass, const hud::HudView& view) const;
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -129,6 +138,11 @@ private:
     hud::RewardBox reward_box_;
     StageRewardBag bag_;
     hud::SkillBarStep skill_bar_;
+    hud::NamePlates plates_;
+    hud::TargetMemory target_memory_;
+    hud::HudProviders providers_;
+    std::vector<hud::PlateSource> plate_sources_;
+    std::optional<platform::SteadyClock::time_point> first_frame_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;

@@ -9,7 +9,6 @@ namespace vanto::game {
 
 namespace actors_detail {
 
-const HostilityRule* g_hostility = nullptr;
 SplitStackWindow* g_split_stack = nullptr;
 
 struct WhatIf {
@@ -174,11 +173,6 @@ void preview_split_stack_fixture(GameState& state) {
     state.inventory.bag.assign(1, pile);
     if (actors_detail::g_split_stack) actors_detail::g_split_stack->prepare(state);
     split_stack_state(state, 0, 0);
-}
-
-void register_hostility_rule(const HostilityRule* rule) { actors_detail::g_hostility = rule; }
-bool can_act_on_player(const GameState& state, std::uint32_t player_id) {
-    return actors_detail::g_hostility && actors_detail::g_hostility->can_act_on_player(state, player_id);
 }
 
 void register_split_stack_window(SplitStackWindow* window) { actors_detail::g_split_stack = window; }

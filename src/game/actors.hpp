@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game/game_state.hpp"
+#include "game/hostility.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
 
@@ -60,15 +61,6 @@ void preview_split_stack_fixture(GameState& state);
 // -- Neighbours reached through narrow interfaces. The owner registers its
 // implementation at start-up and keeps it alive; an unregistered one answers
 // "nothing changes". Main thread only.
-
-// The PvP rules: whether another player may be attacked now.
-class HostilityRule {
-public:
-    virtual ~HostilityRule() = default;
-    virtual bool can_act_on_player(const GameState& state, std::uint32_t player_id) const = 0;
-};
-void register_hostility_rule(const HostilityRule* rule);
-bool can_act_on_player(const GameState& state, std::uint32_t player_id);
 
 // The split-stack dialog of the items feature.
 class SplitStackWindow {

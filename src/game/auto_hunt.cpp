@@ -7,6 +7,7 @@
 #include "game/actors.hpp"
 #include "game/auto_potion.hpp"
 #include "game/movement.hpp"
+#include "game/riding.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "net/wire.hpp"

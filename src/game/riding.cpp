@@ -167,3 +167,54 @@ void register_riding_events(GameEvents& events) {
 }
 
 }  // namespace vanto::game
+
+namespace vanto::game {
+
+void toggle_mount(GameState& state, net::NetSession& session) {
+    using riding_detail::kNoItem;
+    FieldPlayer& own = state.own_actor;
+    if (state.mount_change != kRideNone || own.dead != 0 || state.pending_action.state == 1 || own.motion_time > 0 ||
+        state.attack_target.state != kAttackIdle)
+        return;
+    const auto& slots = state.inventory.equip_slots;
+    if (slots.size() <= kMountVehicleSlot || slots[kMountVehicleSlot].item_id == kNoItem) {
+        push_notice(state.player_state.notices, std::nullopt, kMountSlotEmptyText, true);
+        return;
+    }
+    const std::uint32_t vehicle = slots[kMountVehicleSlot].item_id;
+    const bool mounting = own.mounted == 0;
+    if (mounting) {
+        const land::MapEntry* entry = land::find_map_entry(state.map_list, land::MapId{state.map_id});
+        if (state.in_duel || (entry && !entry->mounts_allowed)) {
+            push_notice(state.player_state.notices, std::nullopt, kMountForbiddenText, true);
+            return;
+        }
+    }
+    const bool moving = !own.path.empty() || state.move_target.active != 0;
+    if (moving && !state.offline) send_move_request(session, own_move_flags(state), own.position, own.position);
+    state.move_target.active = 0;
+    own.path.clear();
+    state.key_move.active = 0;
+    state.queued_skill_cast = 2;
+    if (state.offline) {
+        own.mounted = mounting ? 1 : 0;
+        state.tick.ride.vehicle_item_id = vehicle;
+        rebuild_player_model(state);
+        return;
+    }
+    RideState& ride = state.tick.ride;
+    state.mount_change = mounting ? 1 : 0;
+    ride.timer = 0;
+    if (!mounting) {
+        net::MessageBuilder b(kDismountRequestType, net::kHeaderSize + 1);
+        b.u8(net::kHeaderSize, 0);
+        net::send_field(session, b.view());
+        ride.timer = 1.0f;
+        return;
+    }
+    net::MessageBuilder b(kMountRequestType, kMountRequestSize);
+    b.u32(net::kHeaderSize, vehicle);
+    net::send_field(session, b.view());
+}
+
+}  // namespace vanto::game

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/game_state.hpp"
+#include "net/session.hpp"
 #include "net/world_wire.hpp"
 
 namespace vanto::game {
@@ -33,6 +34,18 @@ public:
 };
 void register_own_model_rebuild(OwnModelRebuild* rebuild);
 void rebuild_player_model(GameState& state);
+
+// The mount key (V), the remount after a map move and the skill bar: mounts
+// or dismounts the own character. Offline the flag flips here; online the
+// request goes to the field server and its answer flips it. Dismounting is
+// never refused by the map.
+inline constexpr std::uint32_t kDismountRequestType = 4312;
+inline constexpr std::uint32_t kMountRequestType = 4315;
+inline constexpr std::size_t kMountRequestSize = 12;
+inline constexpr std::size_t kMountVehicleSlot = 13;
+inline constexpr std::string_view kMountSlotEmptyText = "Equip a mount in the vehicle slot first";
+inline constexpr std::string_view kMountForbiddenText = "Mounts are unavailable here";
+void toggle_mount(GameState& state, net::NetSession& session);
 
 void apply_ride_answer(GameState& state, const net::RideAnswer& answer);
 void apply_vehicle_refused(GameState& state, const net::VehicleRefused& refused);

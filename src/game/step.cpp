@@ -6,6 +6,7 @@
 
 #include "game/auto_hunt.hpp"
 #include "game/auto_potion.hpp"
+#include "game/riding.hpp"
 #include "game/sinks.hpp"
 #include "game/tick.hpp"
 #include "game/weather.hpp"
@@ -17,7 +18,6 @@ namespace vanto::game {
 
 namespace step_detail {
 const KeyboardFocus* g_focus = nullptr;
-MountToggle* g_mount = nullptr;
 
 // Scan codes the step reads.
 constexpr std::size_t kKeyR = 0x13;
@@ -165,10 +165,6 @@ void register_keyboard_focus(const KeyboardFocus* focus) { step_detail::g_focus 
 bool text_entry_has_keyboard(const GameState& state) {
     return step_detail::g_focus && step_detail::g_focus->text_entry_has_keyboard(state);
 }
-void register_mount_toggle(MountToggle* toggle) { step_detail::g_mount = toggle; }
-void toggle_mount(GameState& state, net::NetSession& session) {
-    if (step_detail::g_mount) step_detail::g_mount->toggle_mount(state, session);
-}
 
 std::uint32_t action_state_word(const GameState& state) {
     return state.tick.visibility | (state.own_actor.running ? 1u : 0u) | (state.own_actor.run_mode ? 4u : 0u);
@@ -231,7 +227,7 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     // 2. Remount once the new map is in place and the character landed.
     if (t.ride.remount != 0 && t.ride.map_loads >= t.ride.remount_after && state.landed && net::field_open(session)) {
         t.ride.remount = 0;
-        if (!state.own_actor.mounted && g_mount) g_mount->toggle_mount(state, session);
+        if (!state.own_actor.mounted) toggle_mount(state, session);
     }
     // 3. Ride request wait.
     ride_wait(state, session, dt);

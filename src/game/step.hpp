@@ -56,15 +56,6 @@ public:
 void register_keyboard_focus(const KeyboardFocus* focus);
 bool text_entry_has_keyboard(const GameState& state);
 
-// The HUD's mount toggle (starts a mount or dismount request).
-class MountToggle {
-public:
-    virtual ~MountToggle() = default;
-    virtual void toggle_mount(GameState& state, net::NetSession& session) = 0;
-};
-void register_mount_toggle(MountToggle* toggle);
-// The registered toggle's mount or dismount (nothing while none is registered).
-void toggle_mount(GameState& state, net::NetSession& session);
 
 // The own action-state word: visibility, run flag in bit 0, run mode in bit 2.
 std::uint32_t action_state_word(const GameState& state);

@@ -34,6 +34,7 @@
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_particles.hpp"
+#include "sample/sample_plates.hpp"
 #include "sample/sample_ground.hpp"
 #include "sample/sample_model.hpp"
 #include "sample/sample_vehicle.hpp"
@@ -936,12 +937,12 @@ Result<void> write_texts(const fs::path& root) {
 Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
     if (auto r = write(root, "data/glogic/default.charclass",
                        "// Game constants of the sample client\r\n"
-                       "fEXP_RATE_TABLE 1.0 1.0 1.5\r\n"
                        "wGRADE_MAX 15\r\n"
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
-                           sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants());
+                           sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
+                           sample_plate_constants());
         !r) {
         return r;
     }
@@ -1179,7 +1180,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
         return r;
     }
     if (auto r = write(root, "data/gui/uioutercfg.xml", interface_file(controls(outer_layouts()))); !r) return r;
-    auto ext = encipher(keys, 3, interface_file(controls(basic_layouts())));
+    auto ext = encipher(keys, 3, interface_file(controls(basic_layouts()) + sample_plate_controls()));
     if (!ext) return fail(ext.error());
     if (auto r = write(root, "data/gui/uiextcfg.xml", *ext); !r) return r;
     if (auto r = write_texts(root); !r) return r;
@@ -1208,6 +1209,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     if (auto r = write_sample_info(root); !r) return r;
+    if (auto r = write_sample_plate_textures(root); !r) return r;
     return write_textures(root, keys);
 }
 

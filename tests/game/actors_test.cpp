@@ -4,6 +4,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/characters.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/world_input.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
@@ -106,20 +107,26 @@ TEST(Actors, EquippedItemFollowsTheWeaponSet) {
     EXPECT_EQ(equipped_item(*s, 5).slot, &slots[5]);
 }
 
-struct Hostile final : HostilityRule {
-    IdSet players;
-    bool can_act_on_player(const GameState&, std::uint32_t id) const override { return players.contains(id); }
-};
-struct Registered {
-    explicit Registered(const HostilityRule* r) { register_hostility_rule(r); }
-    ~Registered() { register_hostility_rule(nullptr); }
+// Player 300 belongs to club 5, which the server marked hostile; the map is
+// a PvP zone. Without the club source nobody is an enemy there.
+struct HostileClubSource {
+    HostileClubSource() {
+        hostility_sources().player = [](const GameState&, std::uint32_t id) -> std::optional<PlayerStanding> {
+            if (id != 300) return std::nullopt;
+            PlayerStanding s;
+            s.club_id = 5;
+            return s;
+        };
+    }
+    ~HostileClubSource() { hostility_sources().player = nullptr; }
 };
 
 TEST(Actors, TargetRules) {
     auto s = stage_with_actors();
-    Hostile rule;
-    rule.players.insert(300);
-    Registered guard(&rule);
+    s->region_pvp_flag = 1;
+    s->hostile_clubs.insert(5);
+    std::optional<HostileClubSource> source;
+    source.emplace();
     struct Case {
         const char* name;
         std::uint32_t id;
@@ -157,7 +164,7 @@ TEST(Actors, TargetRules) {
     s->own_actor.map_flag = 0;
     s->creature_map[5].dead = 1;
     EXPECT_FALSE(target_interaction_state(*s, 5, kKindMonster, 1));
-    register_hostility_rule(nullptr);  // unregistered: nobody is hostile
+    source.reset();  // the club unknown: nobody is hostile
     EXPECT_FALSE(target_interaction_state(*s, 300, kKindPlayer, 1));
 }
 

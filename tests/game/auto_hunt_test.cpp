@@ -10,6 +10,7 @@
 #include "automation_stage.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/movement.hpp"
+#include "game/riding.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "net/combat_wire.hpp"
@@ -242,26 +243,20 @@ TEST_F(HuntStage, TheHuntLeavesASafeAreaThatAppliesToTheCharacter) {
     }
 }
 
-// The HUD's mount toggle, as a count.
-struct Toggles final : MountToggle {
-    int calls = 0;
-    void toggle_mount(GameState&, net::NetSession&) override { ++calls; }
-};
-
+// The hunt's dismount goes through the mount toggle: with the vehicle slot
+// empty each ask shows the toggle's refusal, so the count of refusals is the
+// count of asks.
 TEST_F(HuntStage, AMountedHunterAsksToDismountEveryTwoSeconds) {
     ASSERT_NO_FATAL_FAILURE(enter_hunt());
-    Toggles toggles;
-    register_mount_toggle(&toggles);
     st->own_actor.mounted = 1;
     start_auto_hunt(*st);
     steps(1, 0.05f);
-    EXPECT_EQ(toggles.calls, 1);
+    EXPECT_EQ(notices(kMountSlotEmptyText), 1u);
     EXPECT_EQ(status(), kHuntDismounting);
     steps(38, 0.05f);  // 1.9 s
-    EXPECT_EQ(toggles.calls, 1);
+    EXPECT_EQ(notices(kMountSlotEmptyText), 1u);
     steps(12, 0.05f);  // by 2.5 s: at the first decision after the 2 s
-    EXPECT_EQ(toggles.calls, 2);
-    register_mount_toggle(nullptr);
+    EXPECT_EQ(notices(kMountSlotEmptyText), 2u);
 }
 
 TEST_F(HuntStage, DeathStopsTheHuntOnceWithItsNotice) {

@@ -1,0 +1,97 @@
+#pragma once
+// The target panel's game side: what the panel shows of the current target,
+// which action buttons another friendly player gets, the requests they send
+// (trade, party, friend, duel set-up), the inspect toggle, and the handler
+// that the in-game frame runs on the panel's input each frame. Calls into
+// features that keep their own state go through the sources below; an empty
+// source answers "none" or does nothing.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game_state.hpp"
+#include "hud/game_overlay.hpp"
+#include "net/session.hpp"
+#include "ui/frame_input.hpp"
+
+namespace vanto::game {
+
+// Requests of the menu.
+inline constexpr std::uint32_t kPartyInviteType = 3352;
+inline constexpr std::size_t kPartyInviteSize = 20;
+inline constexpr std::uint32_t kTradeRequestType = 3372;
+inline constexpr std::size_t kTradeRequestSize = 12;
+// A trade needs the other player within this distance.
+inline constexpr float kTradeReach = 100.0f;
+inline constexpr std::uint8_t kMountKey = 0x2F;  // V
+
+inline constexpr std::string_view kActionsUnavailableText = "Player actions aren't available right now";
+inline constexpr std::string_view kDuelUnavailableText = "Duels are unavailable here or one is already active";
+inline constexpr std::string_view kTradeTooFarText = "Move closer to trade with this player";
+
+// A club confirmation the club feature queues and shows (kind 10 join, 11 alliance).
+struct ClubConfirmation {
+    std::uint32_t kind = 0;
+    std::uint32_t target = 0;
+    std::string text;
+};
+struct ClubBattleDeclaration {
+    std::string club_name;
+    std::uint32_t target = 0;
+    std::uint32_t setting = 0;
+    bool alliance = false;
+};
+
+struct PlayerMenuSources {
+    // The target panel's icons (the status icons of the target).
+    std::function<void(const GameState&, std::vector<hud::TargetIcon>&)> target_icons;
+    // The club entries for that player, in their order.
+    std::function<void(const GameState&, std::uint32_t target, std::vector<std::string_view>&)> club_entries;
+    std::function<bool(const GameState&)> social_busy;
+    std::function<bool(const GameState&)> duel_setting_up;
+    // A refusal text of the party invite check, none to invite.
+    std::function<std::optional<std::string>(const GameState&, std::uint32_t target)> party_invite_check;
+    std::function<std::array<std::uint32_t, 2>(const GameState&)> party_options;
+    std::function<bool(const GameState&, std::string_view name)> is_friend;
+    std::function<void(GameState&, std::string_view name)> whisper;
+    std::function<void(GameState&, net::NetSession&, std::uint32_t target)> visit_store;
+    std::function<void(GameState&, ClubConfirmation)> club_confirmation;
+    std::function<void(GameState&, ClubBattleDeclaration)> club_battle;
+    std::function<void(GameState&, std::uint32_t target, std::string_view name)> duel_challenge;
+    // The own club's battle setting value.
+    std::function<std::uint32_t(const GameState&)> club_battle_setting;
+    std::function<std::string_view(const GameState&, std::uint32_t player)> club_name;
+};
+PlayerMenuSources& player_menu_sources();
+
+// What the panel needs beyond the game state for one frame.
+struct PanelFrame {
+    const hud::HudView* view = nullptr;
+    std::uint32_t width = 0, height = 0;
+    platform::SteadyClock::time_point now{};
+    bool game_menu_open = false;  // the game menu's windows take the input first
+};
+
+// The entries of the current target (empty unless it is another friendly player).
+void player_menu_entries(const GameState& state, const PanelFrame& frame, std::vector<hud::PlayerMenuEntry>& out);
+// The labels before layout.
+void player_menu_labels(const GameState& state, std::vector<std::string_view>& out);
+
+// Trade, Party or Duel for that player.
+void player_action_menu(GameState& state, net::NetSession& session, hud::TargetMemory& memory,
+                        std::string_view label, std::uint32_t target, platform::SteadyClock::time_point now);
+void toggle_inspect_target(GameState& state, net::NetSession& session);
+
+// The frame's step with the panel input; true when it took the input.
+bool handle_player_menu_input(GameState& state, net::NetSession& session, hud::TargetMemory& memory,
+                              const PanelFrame& frame, const ui::FrameInput& input);
+
+// The panel's commands for this frame (nothing without a target).
+void draw_target_panel(const GameState& state, hud::TargetMemory& memory, const PanelFrame& frame,
+                       ui::FontCell& fonts, const std::optional<ui::UiPoint>& pointer, ui::UiDrawList& out);
+
+}  // namespace vanto::game

@@ -1,0 +1,298 @@
+// The target panel, its action grid, the name plates and the mount key in a
+// running program: the field server brings a player and a monster into view,
+// a click in the window selects the player, and the grid's clicks and the V
+// key reach the loopback peer as the requests the servers read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "client/frame_road.hpp"
+#include "client/game_screen.hpp"
+#include "game/game_state.hpp"
+#include "game/hostility_facts.hpp"
+#include "game/player_menu.hpp"
+#include "game/riding.hpp"
+#include "game/world_input.hpp"
+#include "hud/game_overlay.hpp"
+#include "net/friend_wire.hpp"
+#include "render/camera.hpp"
+#include "support/world_messages.hpp"
+
+namespace vanto::client {
+namespace {
+
+constexpr std::uint32_t kBobId = 0x501;
+constexpr std::uint32_t kWolfId = 0x601;
+
+std::uint32_t type_of(const test::PeerBytes& m) { return static_cast<std::uint32_t>(m[4] | m[5] << 8); }
+
+class TargetPanelRoad : public FrameRoad {
+protected:
+    game::GameState* st = nullptr;
+
+    void TearDown() override { game::hostility_sources() = game::HostilitySources{}; }
+
+    // In the game with Bob `distance` away from the own character, on the
+    // ground where the window shows him clear of the panel and its grid, and
+    // a wolf beside the own character.
+    void enter(float distance = 50, std::uint32_t w = 1024, std::uint32_t h = 768) {
+        start(false, w, h);
+        frame->controller().set_enter_game_stage(
+            [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+        st = controller().game()->state();
+        ASSERT_NE(st, nullptr);
+        const math::Vec3 own = st->own_actor.position;
+        const hud::HudView view{.saved = &st->settings.hud_layout};
+        const ui::UiRect r = hud::target_panel_rect(view, interface_size()[0], interface_size()[1]);
+        const float sw = static_cast<float>(client->screen_size[0]), sh = static_cast<float>(client->screen_size[1]);
+        const math::Mat4 m = render::camera_view_projection(game::game_camera_inputs(*st), client->screen_size[0],
+                                                            client->screen_size[1]);
+        std::optional<math::Vec3> at;
+        // Ground offsets of whole 3-4-5 steps, so that the distance is exact.
+        const float u = distance / 5;
+        const std::array<std::array<float, 2>, 12> offsets{{{3, 4}, {-3, 4}, {4, 3}, {-4, 3}, {5, 0}, {-5, 0},
+                                                            {0, 5}, {3, -4}, {-3, -4}, {4, -3}, {-4, -3}, {0, -5}}};
+        for (const auto& o : offsets) {
+            if (at) break;
+            const math::Vec3 p{own.x + o[0] * u, own.y, own.z + o[1] * u};
+            const math::Vec4 c = math::transform({p.x, p.y + 10, p.z, 1.0f}, m);
+            if (c.w <= 0.001f) continue;
+            const float x = sw * (0.5f + 0.5f * c.x / c.w) / scale(), y = sh * (0.5f - 0.5f * c.y / c.w) / scale();
+            const bool on_screen = x > 80 && y > 80 && x < sw / scale() - 80 && y < sh / scale() - 80;
+            const bool under_panel = x > r.left - 60 && x < r.right + 20 && y < r.bottom + 12 + 3 * 48 + 30;
+            if (on_screen && !under_panel) at = p;
+        }
+        ASSERT_TRUE(at.has_value());
+        peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                     .name = "Bob", .position = {at->x, at->y, at->z}}));
+        peer.send(test::PeerRole::field, test::world::creature_appear({.id = kWolfId, .map_id = peer.script.map_id,
+                                                                       .class_id = 1,
+                                                                       .position = {own.x - 9, own.y, own.z}}));
+        ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kBobId) && st->creature_map.contains(kWolfId); }));
+    }
+
+    // Clicks the actor where the window shows its box's middle.
+    void click_actor(const game::FieldPlayer& a) {
+        ASSERT_TRUE(a.model.has_value());
+        const auto& rec = *a.model->character;
+        const float s = a.model->scale;
+        const math::Vec3 centre{a.position.x + (rec.box_min[0] + rec.box_max[0]) * 0.5f * s,
+                                a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
+                                a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s};
+        const auto w = client->screen_size[0], h = client->screen_size[1];
+        const math::Vec4 c = math::transform({centre.x, centre.y, centre.z, 1.0f},
+                                             render::camera_view_projection(game::game_camera_inputs(*st), w, h));
+        click_at(std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale(),
+                 std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale());
+    }
+    void select_bob() {
+        ASSERT_NO_FATAL_FAILURE(click_actor(st->player_map.at(kBobId)));
+        ASSERT_EQ(st->input.selected_target.id, kBobId);
+        ASSERT_EQ(st->input.selected_target.kind, game::kKindPlayer);
+        ASSERT_EQ(st->status.inspect.open, 0);  // Bob stands clear of the panel
+    }
+
+    // Bob's record moved 60 across and `along` ahead of the own character
+    // (as his next position update would say), off the screen.
+    void place_bob(float along) {
+        const math::Vec3 own = st->own_actor.position;
+        st->player_map.at(kBobId).position = {own.x + 60, own.y, own.z + along};
+    }
+
+    std::vector<hud::PlayerMenuEntry> entries() {
+        const hud::HudView view{.touch_layout = st->settings.touch_layout, .saved = &st->settings.hud_layout};
+        const auto size = interface_size();
+        std::vector<hud::PlayerMenuEntry> out;
+        game::player_menu_entries(*st, {.view = &view, .width = size[0], .height = size[1]}, out);
+        return out;
+    }
+    ui::UiRect entry(std::string_view label) {
+        for (const auto& e : entries())
+            if (e.label == label) return e.rect;
+        ADD_FAILURE() << "no entry " << label;
+        return {};
+    }
+    // A click near the entry's left end (the quest tracker may cover the
+    // right end of the grid's last columns).
+    void press(const ui::UiRect& r) { click_at(r.left + 8, r.top + r.height / 2); }
+    std::vector<test::PeerBytes> on(test::PeerRole role, std::uint32_t type) {
+        for (int i = 0; i < 5; ++i) redraw();
+        std::vector<test::PeerBytes> out;
+        for (const auto& m : peer.received(role))
+            if (m.size() >= 8 && type_of(m) == type) out.push_back(m);
+        return out;
+    }
+    std::string last_notice() {
+        const auto& n = st->player_state.notices.history;
+        return n.empty() ? std::string() : n.back().text;
+    }
+    bool last_alert() {
+        const auto& n = st->player_state.notices.history;
+        return !n.empty() && n.back().alert;
+    }
+    bool drawn_text(std::string_view needle) {
+        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->text.find(needle) != std::string::npos;
+        });
+    }
+};
+
+// A click on Bob opens his panel with the six fixed entries; Trade twice
+// within 3 s sends one 12-byte trade request on the field connection and
+// says the second time that it was already sent.
+TEST_F(TargetPanelRoad, TradeTwiceSendsOnceAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    place_bob(80);  // exactly 100 units away
+    redraw();
+    EXPECT_TRUE(drawn_text("PLAYER"));
+    EXPECT_TRUE(drawn_text("Click for player details / equipment"));
+    const auto e = entries();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].label, "Trade");
+    press(entry("Trade"));
+    auto trades = on(test::PeerRole::field, game::kTradeRequestType);
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0].size(), game::kTradeRequestSize);
+    EXPECT_EQ(trades[0][8] | trades[0][9] << 8, static_cast<int>(kBobId));
+    EXPECT_EQ(last_notice(), "Trade request sent to Bob");
+    press(entry("Trade"));
+    EXPECT_EQ(on(test::PeerRole::field, game::kTradeRequestType).size(), 1u);
+    EXPECT_EQ(last_notice(), "Trade request already sent to Bob");
+}
+
+// Party goes as one 20-byte invite on the agent connection; Friend as one
+// 42-byte friend request with the name there too.
+TEST_F(TargetPanelRoad, PartyAndFriendGoOnTheAgentConnection) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    press(entry("Party"));
+    const auto invites = on(test::PeerRole::game, game::kPartyInviteType);
+    ASSERT_EQ(invites.size(), 1u);
+    EXPECT_EQ(invites[0].size(), game::kPartyInviteSize);
+    EXPECT_TRUE(on(test::PeerRole::field, game::kPartyInviteType).empty());
+    press(entry("Friend"));
+    const auto friends = on(test::PeerRole::game, net::kFriendAddType);
+    ASSERT_EQ(friends.size(), 1u);
+    ASSERT_EQ(friends[0].size(), net::kFriendAddSize);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&friends[0][8]), 3), "Bob");
+    EXPECT_EQ(friends[0][11], 0);
+    EXPECT_EQ(last_notice(), "Friend request sent to Bob");
+}
+
+// Farther than 100 units a trade is refused with an alert and nothing goes.
+TEST_F(TargetPanelRoad, ATradeTooFarIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    place_bob(80.5f);
+    press(entry("Trade"));
+    EXPECT_TRUE(on(test::PeerRole::field, game::kTradeRequestType).empty());
+    EXPECT_EQ(last_notice(), game::kTradeTooFarText);
+    EXPECT_TRUE(last_alert());
+}
+
+// Without the agent connection (and not in demo mode) the actions are refused.
+TEST_F(TargetPanelRoad, WithoutTheAgentConnectionActionsAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    const ui::UiRect trade = entry("Trade");
+    net::close_agent_connection(client->shell->net);
+    press(trade);
+    EXPECT_EQ(last_notice(), game::kActionsUnavailableText);
+    EXPECT_TRUE(last_alert());
+    EXPECT_TRUE(on(test::PeerRole::field, game::kTradeRequestType).empty());
+}
+
+// An enemy (everyone on a PvP map) gets no grid, an "ENEMY" pill, and a
+// click on the panel opens no inspect window.
+TEST_F(TargetPanelRoad, AnEnemyGetsNoMenuAndNoInspect) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    game::hostility_sources().switches = [](const game::GameState&) {
+        game::PvpSwitches s;
+        s.pvp_enable = 1;
+        return s;
+    };
+    st->region_pvp_flag = 1;
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    redraw();
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(drawn_text("ENEMY"));
+    const hud::HudView view{.saved = &st->settings.hud_layout};
+    const ui::UiRect r = hud::target_panel_rect(view, interface_size()[0], interface_size()[1]);
+    click_at(r.left + r.width / 2, r.top + 10);
+    EXPECT_EQ(st->status.inspect.open, 0);
+}
+
+// Equipment opens the inspect window on Bob; a second click closes it.
+TEST_F(TargetPanelRoad, EquipmentTogglesTheInspectWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    press(entry("Equipment"));
+    EXPECT_EQ(st->status.inspect.open, 1);
+    EXPECT_EQ(st->status.inspect.id, kBobId);
+    press(entry("Equipment"));
+    EXPECT_EQ(st->status.inspect.open, 0);
+}
+
+// The close box drops the target; the panel is gone the next frame.
+TEST_F(TargetPanelRoad, TheCloseBoxDropsTheTarget) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    const hud::HudView view{.saved = &st->settings.hud_layout};
+    const ui::UiRect r = hud::target_panel_rect(view, interface_size()[0], interface_size()[1]);
+    click(hud::target_close_rect(r, false));
+    EXPECT_EQ(st->input.selected_target.flags & 1u, 0u);
+    redraw();
+    EXPECT_FALSE(drawn_text("PLAYER"));
+}
+
+// V with the pointer over an entry does nothing; elsewhere it is the mount
+// toggle: with an empty vehicle slot it says so.
+TEST_F(TargetPanelRoad, TheMountKeyIsTheMenusUnlessThePointerIsOnAnEntry) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    st->inventory.equip_slots[game::kMountVehicleSlot].item_id = net::kNoItem;
+    const ui::UiRect trade = entry("Trade");
+    send(platform::event::CursorMoved{(trade.left + 5) * scale(), (trade.top + 5) * scale()});
+    redraw();
+    const std::size_t before = st->player_state.notices.history.size();
+    key(SDL_SCANCODE_V);
+    redraw();
+    EXPECT_EQ(st->player_state.notices.history.size(), before);
+    send(platform::event::CursorMoved{5 * scale(), 400 * scale()});
+    redraw();
+    key(SDL_SCANCODE_V);
+    redraw();
+    EXPECT_EQ(last_notice(), game::kMountSlotEmptyText);
+}
+
+// Mounting on a map that the map list lacks is allowed: a 12-byte mount
+// request with the vehicle key goes on the field connection.
+TEST_F(TargetPanelRoad, MountingOnAnUnlistedMapSendsTheVehicleKey) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->map_list.clear();
+    st->inventory.equip_slots[game::kMountVehicleSlot].item_id = 0x3344;
+    st->own_actor.mounted = 0;
+    key(SDL_SCANCODE_V);
+    const auto mounts = on(test::PeerRole::field, game::kMountRequestType);
+    ASSERT_EQ(mounts.size(), 1u);
+    ASSERT_EQ(mounts[0].size(), game::kMountRequestSize);
+    EXPECT_EQ(mounts[0][8] | mounts[0][9] << 8, 0x3344);
+}
+
+// The plates of the own character, Bob and the wolf are drawn in the scene.
+TEST_F(TargetPanelRoad, ThePlatesOfTheWorldAreDrawn) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    redraw();
+    EXPECT_TRUE(drawn_text("Bob"));
+    EXPECT_TRUE(drawn_text(st->own_actor.label));
+    EXPECT_TRUE(drawn_text(st->creature_map.at(kWolfId).label));
+}
+
+}  // namespace
+}  // namespace vanto::client
