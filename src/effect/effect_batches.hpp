@@ -63,6 +63,29 @@ inline void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
     if (!list.batches.empty()) ++list.batches.back().vertex_count;
 }
 
+// One quad as six vertices (corners 0, 1, 2 then 2, 1, 3) in one colour,
+// appended under the last batch. The corners come as values, so they stay in
+// registers on their way into the list.
+inline void append_effect_quad(EffectBatchList& list, math::Vec3 c0, math::Vec3 c1, math::Vec3 c2, math::Vec3 c3,
+                               math::Vec2 t0, math::Vec2 t1, math::Vec2 t2, math::Vec2 t3,
+                               const std::uint8_t (&rgba)[4]) {
+    auto& vs = list.vertices;
+    const auto put = [&](math::Vec3 c, math::Vec2 t) {
+        vs.push_back(EffectVertex{{c.x, c.y, c.z}, {rgba[0], rgba[1], rgba[2], rgba[3]}, {t.x, t.y}});
+    };
+    put(c0, t0);
+    put(c1, t1);
+    put(c2, t2);
+    put(c2, t2);
+    put(c1, t1);
+    put(c3, t3);
+    if (!list.batches.empty()) list.batches.back().vertex_count += 6;
+}
+inline void append_effect_quad(EffectBatchList& list, const math::Vec3 (&c)[4], const math::Vec2 (&uv)[4],
+                               const std::uint8_t (&rgba)[4]) {
+    append_effect_quad(list, c[0], c[1], c[2], c[3], uv[0], uv[1], uv[2], uv[3], rgba);
+}
+
 // Colour packed as 0xAARRGGBB.
 using PackedColour = std::uint32_t;
 

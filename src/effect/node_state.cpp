@@ -267,6 +267,8 @@ void animate_node_states(NodeStateBlock& block, std::span<const EffectNode> node
     }
     const std::size_t row = block.key_passes_ % kNodeKeyHistory;
     if (block.key_rows_.size() < (row + 1) * stride) block.key_rows_.resize((row + 1) * stride);
+    if (block.key_clocks_.size() < row + 1) block.key_clocks_.resize(row + 1);
+    block.key_clocks_[row] = block.node_clock;
     KeyWriter writer{block, block.key_rows_.data() + row * stride};
     std::size_t index = 0;
     writer.walk(index, nodes, step, looping, loop_length);

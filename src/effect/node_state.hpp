@@ -93,19 +93,23 @@ struct NodeTrack {
 // The keys of one node, oldest first (a view into its block).
 class NodeKeys {
 public:
-    NodeKeys(const NodeKey* rows, std::size_t stride, std::uint64_t passes, std::size_t node, std::size_t count)
-        : rows_(rows), stride_(stride), passes_(passes), node_(node), count_(count) {}
+    NodeKeys(const NodeKey* rows, const float* clocks, std::size_t stride, std::uint64_t passes, std::size_t node,
+             std::size_t count)
+        : rows_(rows), clocks_(clocks), stride_(stride), passes_(passes), node_(node), count_(count) {}
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const NodeKey& operator[](std::size_t i) const {
-        const std::uint64_t row = (passes_ - count_ + i) % kNodeKeyHistory;
-        return rows_[row * stride_ + node_];
-    }
+    const NodeKey& operator[](std::size_t i) const { return rows_[row(i) * stride_ + node_]; }
+    // Key i's node clock, from the block's packed list of row clocks: a search
+    // over the clocks touches a few cache lines instead of a whole key each.
+    float clock(std::size_t i) const { return clocks_[row(i)]; }
     const NodeKey& front() const { return (*this)[0]; }
     const NodeKey& back() const { return (*this)[count_ - 1]; }
 
 private:
+    std::size_t row(std::size_t i) const { return static_cast<std::size_t>((passes_ - count_ + i) % kNodeKeyHistory); }
+
     const NodeKey* rows_;
+    const float* clocks_;
     std::size_t stride_;
     std::uint64_t passes_;
     std::size_t node_;
@@ -125,7 +129,7 @@ public:
     std::vector<EmitterState> emitters;  // of the particle nodes, in tree order
 
     NodeKeys keys(std::size_t node) const {
-        return NodeKeys(key_rows_.data(), tracks.size(), key_passes_, node,
+        return NodeKeys(key_rows_.data(), key_clocks_.data(), tracks.size(), key_passes_, node,
                         node < tracks.size() ? tracks[node].key_count : 0);
     }
 
@@ -151,6 +155,7 @@ private:
     friend void animate_node_states(NodeStateBlock&, std::span<const EffectNode>, float, bool, float);
     friend struct KeyWriter;
     std::vector<NodeKey> key_rows_;  // kNodeKeyHistory rows of tracks.size() keys, filled as passes come
+    std::vector<float> key_clocks_;  // the node clock of each row, the one every key of the row holds
     std::uint64_t key_passes_ = 0;
     std::size_t key_stride_ = 0;
     mutable int use_ = 0;  // -1 taken whole, n > 0 readers
