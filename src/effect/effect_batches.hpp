@@ -70,15 +70,13 @@ inline void append_effect_quad(EffectBatchList& list, math::Vec3 c0, math::Vec3 
                                math::Vec2 t0, math::Vec2 t1, math::Vec2 t2, math::Vec2 t3,
                                const std::uint8_t (&rgba)[4]) {
     auto& vs = list.vertices;
-    const auto put = [&](math::Vec3 c, math::Vec2 t) {
-        vs.push_back(EffectVertex{{c.x, c.y, c.z}, {rgba[0], rgba[1], rgba[2], rgba[3]}, {t.x, t.y}});
-    };
-    put(c0, t0);
-    put(c1, t1);
-    put(c2, t2);
-    put(c2, t2);
-    put(c1, t1);
-    put(c3, t3);
+    const std::uint8_t r = rgba[0], g = rgba[1], b = rgba[2], a = rgba[3];
+    vs.push_back(EffectVertex{{c0.x, c0.y, c0.z}, {r, g, b, a}, {t0.x, t0.y}});
+    vs.push_back(EffectVertex{{c1.x, c1.y, c1.z}, {r, g, b, a}, {t1.x, t1.y}});
+    vs.push_back(EffectVertex{{c2.x, c2.y, c2.z}, {r, g, b, a}, {t2.x, t2.y}});
+    vs.push_back(EffectVertex{{c2.x, c2.y, c2.z}, {r, g, b, a}, {t2.x, t2.y}});
+    vs.push_back(EffectVertex{{c1.x, c1.y, c1.z}, {r, g, b, a}, {t1.x, t1.y}});
+    vs.push_back(EffectVertex{{c3.x, c3.y, c3.z}, {r, g, b, a}, {t3.x, t3.y}});
     if (!list.batches.empty()) list.batches.back().vertex_count += 6;
 }
 inline void append_effect_quad(EffectBatchList& list, const math::Vec3 (&c)[4], const math::Vec2 (&uv)[4],

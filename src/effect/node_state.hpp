@@ -173,6 +173,16 @@ void animate_node_states(NodeStateBlock& block, std::span<const EffectNode> node
 // The slope a curve gives at node time `t` for a node of start s and duration
 // d. `fade` drops the last segment by 0.1 so a fade ends early; `from_zero`
 // counts the break points from time 0 instead of from s.
-float curve_rate(const LifeCurve& c, float t, float s, float d, bool fade, bool from_zero = false);
+// Inline: every live particle asks it once per update.
+inline float curve_rate(const LifeCurve& c, float t, float s, float d, bool fade, bool from_zero = false) {
+    const float base = from_zero ? 0.0f : s;
+    const float b1 = base + d * c.t1 / 100.0f;
+    const float b2 = base + d * c.t2 / 100.0f;
+    if (base <= t && t < b1) return c.t1 == 0 ? 0.0f : (c.v[1] - c.v[0]) / (b1 - base);
+    if (b1 <= t && t < b2) return c.t2 == c.t1 ? 0.0f : (c.v[2] - c.v[1]) / (b2 - b1);
+    if (c.t2 == 100) return 0.0f;
+    if (fade) return c.v[3] == c.v[2] ? 0.0f : (c.v[3] - c.v[2] - 0.1f) / (base + d - b2);
+    return (c.v[3] - c.v[2]) / (base + d - b2);
+}
 
 }  // namespace vanto::effect

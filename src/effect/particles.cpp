@@ -348,7 +348,7 @@ SheetCell sheet_cell(const ParticleSystemNode& p, std::int32_t frame) {
 }
 
 void draw_quad(EvalContext& ctx, const Frame& fr, const Particle& q, const math::Mat4& D, std::uint8_t mode,
-               float modulation) {
+               float modulation, bool& opened) {
     const ParticleSystemNode& p = fr.p;
     math::Vec3 X = ctx.view.right, Y = ctx.view.up;
     if (p.flags & kParticleUprightFlag) {
@@ -409,8 +409,16 @@ void draw_quad(EvalContext& ctx, const Frame& fr, const Particle& q, const math:
         const SheetCell s = sheet_cell(p, q.frame);
         uv[0] = {s.left, s.top}, uv[1] = {s.right, s.top}, uv[2] = {s.left, s.bottom}, uv[3] = {s.right, s.bottom};
     }
-    push_effect_quad_tested(ctx.list, p.texture, mode, modulation, c, uv, packed_colour(effect_colour(q.r, q.g, q.b, q.a)),
-                            (p.flags & kParticleSheetFlag) ? 0 : 1);
+    const VertexColour colour = effect_colour(q.r, q.g, q.b, q.a);
+    if (!opened) {
+        push_effect_quad_tested(ctx.list, p.texture, mode, modulation, c, uv, packed_colour(colour),
+                                (p.flags & kParticleSheetFlag) ? 0 : 1);
+        opened = true;
+        return;
+    }
+    // The node's quads share the batch the first one opened and follow it.
+    const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
+    append_effect_quad(ctx.list, c, uv, rgba);
 }
 
 void draw_mesh(EvalContext& ctx, const Frame& fr, const Particle& q, const EffectMesh& mesh, const math::Mat4& D,
@@ -544,6 +552,7 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
     const std::uint8_t mode = particle_blend_mode(p.blend);
     const float modulation = particle_modulation(p.modulation);
     const std::size_t shown = std::min(e.particles.size(), kMaxDrawnParticles);
+    bool quads_opened = false;
     for (std::size_t i = 0; i < shown; ++i) {
         Particle& q = e.particles[i];
         if (bounces) bounce(q, ctx.view, e.step);
@@ -551,7 +560,7 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
         if (meshes)
             draw_mesh(ctx, fr, q, *mesh, D, mode, modulation);
         else
-            draw_quad(ctx, fr, q, D, mode, modulation);
+            draw_quad(ctx, fr, q, D, mode, modulation, quads_opened);
     }
     return D;
 }

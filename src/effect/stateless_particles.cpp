@@ -132,7 +132,7 @@ void draw_stateless_particles(EvalContext& ctx, const NodeFrame& f, const Partic
     const float duration_floor = std::max(f.duration, kLeastPathDuration);
     BirthFrames births(inst);
     // Every quad of the call shares one state and follows the one before it:
-    // the batch is opened with the first.
+    // the first opens the batch, the others only add their vertices.
     bool quads_open = false;
 
     // Each index q draws its k sub-particles j, at times (q + j / k) / rate.
@@ -239,8 +239,12 @@ void draw_stateless_particles(EvalContext& ctx, const NodeFrame& f, const Partic
                 for (int c = 0; c < 4; ++c) uv[c] = cells[static_cast<std::size_t>(c)];
             }
             if (!quads_open) {
-                push_effect_batch(ctx.list, p.texture, std::nullopt, mode, modulation, 1, grid.on ? 0 : 1, 1, 0);
+                const PackedColour packed = (static_cast<PackedColour>(colour[3]) << 24) |
+                                            (static_cast<PackedColour>(colour[0]) << 16) |
+                                            (static_cast<PackedColour>(colour[1]) << 8) | colour[2];
+                push_effect_quad_tested(ctx.list, p.texture, mode, modulation, corners, uv, packed, grid.on ? 0 : 1);
                 quads_open = true;
+                continue;
             }
             const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
             append_effect_quad(ctx.list, corners, uv, rgba);
