@@ -64,9 +64,15 @@ void rebuild(BeamState& b, const BeamNode& p, math::Vec3 s, math::Vec3 e, float 
 void strip(EvalContext& ctx, BeamState& b, const BeamNode& p, std::string_view texture, float width, bool jitter,
            VertexColour colour) {
     const std::size_t n = b.points.size();
+    if (n < 2) return;
     const float scale = ctx.instance.scale;
     const BlendChoice blend = blend_of_value(p.blend);
     const std::uint8_t reference = p.blend == 5 ? 128 : 1;
+    // Every quad of the strip shares one state and follows the one before it,
+    // so one batch call covers the strip.
+    push_effect_batch(ctx.list, texture, std::nullopt, blend.mode, blend.modulation, reference, 0, 1, 0);
+    const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
+    const float last = static_cast<float>(n - 1);
     math::Vec3 prev_left{}, prev_right{};
     for (std::size_t i = 0; i < n; ++i) {
         math::Vec3 j{};
@@ -75,11 +81,9 @@ void strip(EvalContext& ctx, BeamState& b, const BeamNode& p, std::string_view t
         const math::Vec3 left = b.points[i] + j + b.sides[i] * width;
         const math::Vec3 right = b.points[i] + j - b.sides[i] * width;
         if (i > 0) {
-            const float v0 = static_cast<float>(i - 1) / static_cast<float>(n - 1);
-            const float v1 = static_cast<float>(i) / static_cast<float>(n - 1);
-            push_effect_quad(ctx.list, texture, blend, {prev_left, prev_right, left, right},
-                             {math::Vec2{0, v0}, math::Vec2{1, v0}, math::Vec2{0, v1}, math::Vec2{1, v1}}, colour,
-                             reference, 1, 0);
+            const float v0 = static_cast<float>(i - 1) / last;
+            const float v1 = static_cast<float>(i) / last;
+            append_effect_quad(ctx.list, prev_left, prev_right, left, right, {0, v0}, {1, v0}, {0, v1}, {1, v1}, rgba);
         }
         prev_left = left;
         prev_right = right;

@@ -2,6 +2,7 @@
 
 #include "effect/draw_char_effects.hpp"
 #include "effect/effect_update.hpp"
+#include "effect/placement.hpp"
 
 namespace vanto::effect {
 namespace draw_collect_detail {
@@ -66,14 +67,15 @@ void collect_effect_draws(EffectStore& store, const EffectView& view, EffectBatc
                               std::nullopt, 2, 1.0f, 128, 0, 1, 0);
             for (const auto& v : part.vertices) {
                 EffectVertex out = kWhite;
-                const math::Vec3 p = math::transform_point(v.position, placed.world);
+                const math::Vec3 p = place_point(v.position, placed.world);
                 out.position[0] = p.x;
                 out.position[1] = p.y;
                 out.position[2] = p.z;
                 out.uv[0] = v.uv.x;
                 out.uv[1] = v.uv.y;
-                push_effect_vertex(list, out);
+                list.vertices.push_back(out);
             }
+            list.batches.back().vertex_count += static_cast<std::uint32_t>(part.vertices.size());
         }
     }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "effect/node_sampling.hpp"
+#include "effect/placement.hpp"
 
 namespace vanto::effect {
 namespace draw_mesh_node_detail {
@@ -99,6 +100,7 @@ math::Mat4 draw_mesh_node(EvalContext& ctx, const NodeFrame& f, const MeshNode& 
     const MeshBlend blend = mesh_blend_of_kind(p.blend_kind);
     const float modulation = p.modulation_kind == 1 ? 2.0f : p.modulation_kind == 2 ? 4.0f : 1.0f;
     const std::uint8_t pipeline = (p.flags & kPipelineFlag) ? 1 : 0;
+    const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
     for (std::size_t pi = 0; pi < main->parts.size(); ++pi) {
         const EffectMeshPart& part = main->parts[pi];
         std::string_view first, alternate;
@@ -111,27 +113,39 @@ math::Mat4 draw_mesh_node(EvalContext& ctx, const NodeFrame& f, const MeshNode& 
             first = p.texture;
         }
         push_effect_batch(ctx.list, first, alternate, blend.mode, modulation, blend.alpha_reference, 0, pipeline, 0);
-        for (std::size_t vi = 0; vi < part.vertices.size(); ++vi) {
-            const EffectMeshVertex& v = part.vertices[vi];
-            math::Vec3 position = v.position;
-            if (morph) {
-                const EffectMeshVertex* v2 = vertex_at(*second, pi, vi);
-                const EffectMeshVertex* v3 = vertex_at(*third, pi, vi);
-                if (!v2 || !v3) continue;
-                position = w >= 0 ? v.position * w + v2->position * (1 - w)
-                                  : v2->position * (1 - std::fabs(w)) + v3->position * std::fabs(w);
+        const EffectMeshVertex* src = part.vertices.data();
+        const std::size_t count = part.vertices.size();
+        auto& out = ctx.list.vertices;
+        const std::size_t before = out.size();
+        const auto put = [&](math::Vec3 position, math::Vec2 uv) {
+            const math::Vec3 q = place_point(position, m);
+            out.push_back(EffectVertex{{q.x, q.y, q.z}, {rgba[0], rgba[1], rgba[2], rgba[3]}, {uv.x, uv.y}});
+        };
+        if (!morph && !grid && !scroll) {
+            // The common mesh: every vertex placed as it is.
+            for (std::size_t vi = 0; vi < count; ++vi) put(src[vi].position, src[vi].uv);
+        } else {
+            for (std::size_t vi = 0; vi < count; ++vi) {
+                const EffectMeshVertex& v = src[vi];
+                math::Vec3 position = v.position;
+                if (morph) {
+                    const EffectMeshVertex* v2 = vertex_at(*second, pi, vi);
+                    const EffectMeshVertex* v3 = vertex_at(*third, pi, vi);
+                    if (!v2 || !v3) continue;
+                    position = w >= 0 ? v.position * w + v2->position * (1 - w)
+                                      : v2->position * (1 - std::fabs(w)) + v3->position * std::fabs(w);
+                }
+                math::Vec2 uv = v.uv;
+                if (grid) {
+                    uv = {uv.x / static_cast<float>(columns) + grid_u, uv.y / static_cast<float>(rows) + grid_v};
+                } else if (scroll) {
+                    uv = {uv.x + shift.x, uv.y + shift.y};
+                }
+                put(position, uv);
             }
-            math::Vec2 uv = v.uv;
-            if (grid) {
-                uv = {uv.x / static_cast<float>(columns) + grid_u, uv.y / static_cast<float>(rows) + grid_v};
-            } else if (scroll) {
-                uv = {uv.x + shift.x, uv.y + shift.y};
-            }
-            const math::Vec3 out = math::transform_point(position, m);
-            push_effect_vertex(ctx.list, EffectVertex{{out.x, out.y, out.z},
-                                                      {colour[0], colour[1], colour[2], colour[3]},
-                                                      {uv.x, uv.y}});
         }
+        // Counted in the part's batch once, not per vertex.
+        ctx.list.batches.back().vertex_count += static_cast<std::uint32_t>(out.size() - before);
     }
     return m;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "effect/node_sampling.hpp"
+#include "effect/placement.hpp"
 
 namespace vanto::effect {
 namespace draw_quads_detail {
@@ -64,7 +65,7 @@ math::Mat4 draw_billboard(EvalContext& ctx, const NodeFrame& f, const BillboardN
     const float age = f.age;
     const math::Vec3 o = live ? live->draw_point : p.start_velocity * std::max(age, 0.0f);
     const math::Mat4 m = billboard_node_matrix(p, node, f.parent, age, ctx.instance.scale);
-    const math::Vec3 pos = math::transform_point(o, m);
+    const math::Vec3 pos = place_point(o, m);
     const math::Mat4 children = pure_translation(pos);
 
     bool visible = false;
@@ -82,7 +83,7 @@ math::Mat4 draw_billboard(EvalContext& ctx, const NodeFrame& f, const BillboardN
     if (!visible || !(alpha > 0) || !(s > 0) || p.texture.empty()) return children;
 
     const math::Vec3 d = ctx.view.eye - pos;
-    const float dist = math::length(d);
+    const float dist = length_of(d);
     if (p.flags & kConstantSizeFlag) {
         const float h = live ? half : sample_life_curve(p.size_curve, f.life) * 0.5f;
         s = dist * h * kScreenSizeFactor;
@@ -108,7 +109,7 @@ math::Mat4 draw_billboard(EvalContext& ctx, const NodeFrame& f, const BillboardN
             corners[i] = pos + q + ctx.view.right * local[i].x + ctx.view.up * local[i].y;
     } else if (p.flags & kFaceTargetFlag) {
         math::Mat4 mm = m;
-        if (ctx.instance.target) mm = math::mul_mat4(basis_from_direction(*ctx.instance.target - origin_of(node.local)), m);
+        if (ctx.instance.target) mm = mul_placed(basis_from_direction(*ctx.instance.target - origin_of(node.local)), m);
         corners = place_quad_corners(local, q, mm);
     } else if (!(p.flags & kUprightFlag)) {
         // A flat quad in the node's plane, as large as the size at birth.
@@ -130,7 +131,7 @@ math::Mat4 draw_billboard(EvalContext& ctx, const NodeFrame& f, const BillboardN
         b.m[3][0] = o.x;
         b.m[3][1] = o.y;
         b.m[3][2] = o.z;
-        corners = place_quad_corners(local, q, math::mul_mat4(b, m));
+        corners = place_quad_corners(local, q, mul_placed(b, m));
     }
 
     const TextureGrid grid{(p.flags & kSheetFlag) != 0, (p.flags & kPingPongFlag) != 0, p.frame_period, p.columns,
@@ -152,7 +153,7 @@ math::Mat4 draw_ground_quad(EvalContext& ctx, const NodeFrame& f, const GroundQu
     math::Mat4 m = f.world;
     if ((p.flags & (kFollowGroundFlag | kGroundSpinFlag)) == kGroundSpinFlag) {
         const float degrees = st ? st->angle : p.spin_rate * f.age;
-        m = math::mul_mat4(rotation_y(degrees * std::numbers::pi_v<float> / 180.0f), f.world);
+        m = mul_placed(rotation_y(degrees * std::numbers::pi_v<float> / 180.0f), f.world);
         m.m[3][1] += lift + kGroundClearance;
     } else if (p.flags & kFollowGroundFlag) {
         const std::optional<float> ground = ctx.view.ground ? ctx.view.ground->ground_height(origin_of(m))

@@ -58,11 +58,7 @@ void push_effect_quad_tested(EffectBatchList& list, std::string_view texture, st
     push_effect_batch(list, texture, std::nullopt, blend_mode, colour_factor, 1, border_flag, 1, 0);
     const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                                   static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 24)};
-    for (int i : {0, 1, 2, 2, 1, 3}) {
-        EffectVertex v{{corners[i].x, corners[i].y, corners[i].z}, {rgba[0], rgba[1], rgba[2], rgba[3]},
-                       {uvs[i].x, uvs[i].y}};
-        push_effect_vertex(list, v);
-    }
+    append_effect_quad(list, corners, uvs, rgba);
 }
 
 }  // namespace vanto::effect

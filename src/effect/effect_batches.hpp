@@ -63,6 +63,27 @@ inline void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
     if (!list.batches.empty()) ++list.batches.back().vertex_count;
 }
 
+// One quad as six vertices (corners 0, 1, 2 then 2, 1, 3) in one colour,
+// appended under the last batch. The corners come as values, so they stay in
+// registers on their way into the list.
+inline void append_effect_quad(EffectBatchList& list, math::Vec3 c0, math::Vec3 c1, math::Vec3 c2, math::Vec3 c3,
+                               math::Vec2 t0, math::Vec2 t1, math::Vec2 t2, math::Vec2 t3,
+                               const std::uint8_t (&rgba)[4]) {
+    auto& vs = list.vertices;
+    const std::uint8_t r = rgba[0], g = rgba[1], b = rgba[2], a = rgba[3];
+    vs.push_back(EffectVertex{{c0.x, c0.y, c0.z}, {r, g, b, a}, {t0.x, t0.y}});
+    vs.push_back(EffectVertex{{c1.x, c1.y, c1.z}, {r, g, b, a}, {t1.x, t1.y}});
+    vs.push_back(EffectVertex{{c2.x, c2.y, c2.z}, {r, g, b, a}, {t2.x, t2.y}});
+    vs.push_back(EffectVertex{{c2.x, c2.y, c2.z}, {r, g, b, a}, {t2.x, t2.y}});
+    vs.push_back(EffectVertex{{c1.x, c1.y, c1.z}, {r, g, b, a}, {t1.x, t1.y}});
+    vs.push_back(EffectVertex{{c3.x, c3.y, c3.z}, {r, g, b, a}, {t3.x, t3.y}});
+    if (!list.batches.empty()) list.batches.back().vertex_count += 6;
+}
+inline void append_effect_quad(EffectBatchList& list, const math::Vec3 (&c)[4], const math::Vec2 (&uv)[4],
+                               const std::uint8_t (&rgba)[4]) {
+    append_effect_quad(list, c[0], c[1], c[2], c[3], uv[0], uv[1], uv[2], uv[3], rgba);
+}
+
 // Colour packed as 0xAARRGGBB.
 using PackedColour = std::uint32_t;
 

@@ -10,6 +10,7 @@
 #include "effect/draw_trail.hpp"
 #include "effect/node_sampling.hpp"
 #include "effect/particles.hpp"
+#include "effect/placement.hpp"
 #include "effect/stateless_particles.hpp"
 
 namespace vanto::effect {
@@ -69,24 +70,22 @@ void push_effect_quad(EffectBatchList& list, std::string_view texture, BlendChoi
                       std::uint8_t pipeline_flag, std::uint8_t late_flag) {
     push_effect_batch(list, texture, std::nullopt, blend.mode, blend.modulation, alpha_reference, 0, pipeline_flag,
                       late_flag);
-    for (int i : {0, 1, 2, 2, 1, 3}) {
-        const auto k = static_cast<std::size_t>(i);
-        push_effect_vertex(list, EffectVertex{{corners[k].x, corners[k].y, corners[k].z},
-                                              {colour[0], colour[1], colour[2], colour[3]},
-                                              {uvs[k].x, uvs[k].y}});
-    }
+    const math::Vec3 c[4] = {corners[0], corners[1], corners[2], corners[3]};
+    const math::Vec2 uv[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
+    const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
+    append_effect_quad(list, c, uv, rgba);
 }
 
 QuadCorners place_quad_corners(const std::array<math::Vec2, 4>& corners, math::Vec3 offset, const math::Mat4& m) {
     QuadCorners out;
     for (std::size_t i = 0; i < 4; ++i)
-        out[i] = math::transform_point({corners[i].x + offset.x, corners[i].y + offset.y, offset.z}, m);
+        out[i] = place_point({corners[i].x + offset.x, corners[i].y + offset.y, offset.z}, m);
     return out;
 }
 
 QuadCorners transform_four_points(const std::array<math::Vec3, 4>& points, const math::Mat4& m) {
     QuadCorners out;
-    for (std::size_t i = 0; i < 4; ++i) out[i] = math::transform_point(points[i], m);
+    for (std::size_t i = 0; i < 4; ++i) out[i] = place_point(points[i], m);
     return out;
 }
 
@@ -128,7 +127,7 @@ void evaluate_effect_node(EvalContext& ctx, const EffectNode& node, std::size_t&
     f.duration = node.duration;
     f.active = f.st ? (f.st->started && !f.st->done) : (0 <= f.age && f.age < f.duration);
     f.life = f.duration > 0 ? std::clamp(f.age / f.duration, 0.0f, 1.0f) : 0.0f;
-    f.world = math::mul_mat4(node.local, parent);
+    f.world = mul_placed(node.local, parent);
 
     math::Mat4 children = f.world;
     std::visit(

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effect/effect_update.hpp"
+#include "effect/placement.hpp"
 
 namespace vanto::effect {
 namespace node_sampling_detail {
@@ -75,25 +76,36 @@ math::Mat4 rotation_about(math::Vec3 n, float a) {
                                   2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y), 0, 0, 0, 0, 1});
 }
 
-std::optional<NodeState> sample_node_keys(const EffectInstance& instance, const EffectNode& node, std::size_t index,
-                                          float t) {
+const NodeState* find_node_state(const EffectInstance& instance, const EffectNode& node, std::size_t index, float t,
+                                 NodeState& spare) {
     const NodeStateBlock& block = instance.nodes;
-    if (index >= block.tracks.size()) return std::nullopt;
-    if (t >= block.node_clock - kKeyTolerance) return block.tracks[index].state;
+    if (index >= block.tracks.size()) return nullptr;
+    if (t >= block.node_clock - kKeyTolerance) return &block.tracks[index].state;
     // Keys are in clock order: the newest key not newer than t is found by
     // halving, which is what a walk back from the newest key finds.
     const NodeKeys keys = block.keys(index);
     std::size_t lo = 0, hi = keys.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (keys[mid].node_clock <= t + kKeyTolerance) {
+        if (keys.clock(mid) <= t + kKeyTolerance) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    if (lo == 0) return initial_node_state(node);
-    return keys[lo - 1].state;
+    if (lo == 0) {
+        spare = initial_node_state(node);
+        return &spare;
+    }
+    return &keys[lo - 1].state;
+}
+
+std::optional<NodeState> sample_node_keys(const EffectInstance& instance, const EffectNode& node, std::size_t index,
+                                          float t) {
+    NodeState spare;
+    const NodeState* st = find_node_state(instance, node, index, t, spare);
+    if (!st) return std::nullopt;
+    return *st;
 }
 
 math::Mat4 moving_node_matrix(const MovingTransformNode& p, const EffectNode& node, const math::Mat4& parent, float a,
@@ -101,26 +113,26 @@ math::Mat4 moving_node_matrix(const MovingTransformNode& p, const EffectNode& no
     math::Mat4 l = node.local;
     if ((p.flags & kConvergeFlag) && node.duration > 0)
         set_translation(l, translation(l) * ((node.start + node.duration - b) / node.duration));
-    math::Mat4 w = math::mul_mat4(l, parent);
+    math::Mat4 w = mul_placed(l, parent);
     // A NaN speed counts as moving, as any non-zero one.
     if (p.velocity.x != 0 || p.velocity.y != 0 || p.velocity.z != 0) {
         const math::Vec3 step = row3(w, 0) * p.velocity.x + row3(w, 1) * p.velocity.y + row3(w, 2) * p.velocity.z;
         set_translation(w, translation(w) + step * a);
     }
-    if (p.spin_rate.x != 0) w = math::mul_mat4(rotation_x(p.spin_rate.x * a), w);
-    if (p.spin_rate.y != 0) w = math::mul_mat4(rotation_y(p.spin_rate.y * a), w);
-    if (p.spin_rate.z != 0) w = math::mul_mat4(rotation_z(p.spin_rate.z * a), w);
+    if (p.spin_rate.x != 0) w = mul_placed(rotation_x(p.spin_rate.x * a), w);
+    if (p.spin_rate.y != 0) w = mul_placed(rotation_y(p.spin_rate.y * a), w);
+    if (p.spin_rate.z != 0) w = mul_placed(rotation_z(p.spin_rate.z * a), w);
     return w;
 }
 
 math::Mat4 basis_from_direction(math::Vec3 d) {
     if (math::dot(d, d) < kTinySquared) return math::Mat4::identity();
-    const math::Vec3 n = d * (1.0f / math::length(d));
+    const math::Vec3 n = d * (1.0f / length_of(d));
     math::Vec3 u = math::Vec3{0, 1, 0} - n * n.y;
     if (math::dot(u, u) < kTinySquared) {
         u = {0, 0, 1};
     } else {
-        u = u * (1.0f / math::length(u));
+        u = u * (1.0f / length_of(u));
     }
     math::Mat4 r = math::Mat4::identity();
     set_row(r, 0, n);
@@ -172,7 +184,7 @@ math::Mat4 oriented_node_matrix(const MeshNode& p, const EffectNode& node, const
     set_translation(l, T);
     const bool converge = (p.flags & kConvergeFlag) && d_len > 0;
     if (converge) set_translation(l, T * ((d_len - tt) / d_len));
-    math::Mat4 w = math::mul_mat4(l, parent);
+    math::Mat4 w = mul_placed(l, parent);
     if (p.flags & kMeshAimFlag) {
         math::Vec3 d{};
         if (converge) {
@@ -183,30 +195,30 @@ math::Mat4 oriented_node_matrix(const MeshNode& p, const EffectNode& node, const
         }
         math::Mat4 b = math::Mat4::identity();
         if (math::dot(d, d) >= kTinySquared) {
-            const math::Vec3 n = d * (1.0f / math::length(d));
+            const math::Vec3 n = d * (1.0f / length_of(d));
             math::Vec3 u = math::Vec3{0, 1, 0} - n * n.y;
             if (math::dot(u, u) < kTinySquared) {
                 // Straight down mirrors the whole basis; straight up keeps it.
                 if (n.y < 0) b = math::Mat4::from_rows({-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1});
             } else {
-                u = u * (1.0f / math::length(u));
+                u = u * (1.0f / length_of(u));
                 set_row(b, 0, math::cross(n, u));
                 set_row(b, 1, n);
                 set_row(b, 2, u);
             }
         }
-        w = math::mul_mat4(b, w);
+        w = mul_placed(b, w);
     }
     const NodeScale size = node_scale(p, life, state, instance.scale);
     if (!size.visible) return w;
-    w = math::mul_mat4(size.matrix, w);
+    w = mul_placed(size.matrix, w);
     if (p.flags & kMeshSpinFlag) {
         const float angle = state ? state->angle : t * p.spin_rate;
         math::Vec3 a = travel_direction(instance);
-        if (math::dot(a, a) != 0) a = a * (1.0f / math::length(a));
+        if (math::dot(a, a) != 0) a = a * (1.0f / length_of(a));
         std::optional<math::Mat4> r;
         auto about = [&](math::Vec3 axis) {
-            if (math::dot(axis, axis) >= kTinySquared) r = rotation_about(axis * (1.0f / math::length(axis)), angle);
+            if (math::dot(axis, axis) >= kTinySquared) r = rotation_about(axis * (1.0f / length_of(axis)), angle);
         };
         switch (p.spin_axis_mode) {
             case 0:
@@ -226,7 +238,7 @@ math::Mat4 oriented_node_matrix(const MeshNode& p, const EffectNode& node, const
             case 6: r = rotation_z(angle); break;
             default: break;
         }
-        if (r) w = math::mul_mat4(*r, w);
+        if (r) w = mul_placed(*r, w);
     }
     if (p.flags & kMeshHeightFlag)
         w.m[3][1] += state ? state->height : p.height_start + life * (p.height_end - p.height_start);
@@ -246,34 +258,33 @@ math::Mat4 billboard_node_matrix(const BillboardNode& p, const EffectNode& node,
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) pp.m[r][c] = r == c ? 1.0f : 0.0f;
     }
-    return math::mul_mat4(l, pp);
+    return mul_placed(l, pp);
 }
 
 math::Mat4 node_matrix_at(const EffectNode& node, std::size_t index, const math::Mat4& parent, float t,
                           const EffectInstance& instance) {
-    std::optional<NodeState> st;
-    {
-        NodeStateBlock::Shared read(instance.nodes);
-        st = sample_node_keys(instance, node, index, t + node.start);
-    }
-    const NodeState* state = st ? &*st : nullptr;
-    if (const auto* mesh = std::get_if<MeshNode>(&node.fields)) {
+    // Only these kinds read their state; every other node is local x parent.
+    const auto* mesh = std::get_if<MeshNode>(&node.fields);
+    const auto* moving = std::get_if<MovingTransformNode>(&node.fields);
+    const auto* bb = std::get_if<BillboardNode>(&node.fields);
+    if (!mesh && !moving && !bb) return mul_placed(node.local, parent);
+    NodeStateBlock::Shared read(instance.nodes);
+    NodeState spare;
+    const NodeState* state = find_node_state(instance, node, index, t + node.start, spare);
+    if (mesh) {
         const float life = std::clamp(t / std::max(node.duration, 0.001f), 0.0f, 1.0f);
         return oriented_node_matrix(*mesh, node, parent, t, life, instance, state);
     }
-    if (const auto* moving = std::get_if<MovingTransformNode>(&node.fields)) {
+    if (moving) {
         if (!state) return moving_node_matrix(*moving, node, parent, std::max(t, 0.0f), t + node.start);
         return moving_node_matrix(*moving, node, parent, state->active_time, state->time);
     }
-    if (const auto* bb = std::get_if<BillboardNode>(&node.fields)) {
-        const float tt = state ? state->time - node.start : t;
-        const math::Mat4 m = billboard_node_matrix(*bb, node, parent, tt, instance.scale);
-        const math::Vec3 o = state ? state->draw_point : math::Vec3{};
-        math::Mat4 r = math::Mat4::identity();
-        set_translation(r, math::transform_point(o, m));
-        return r;
-    }
-    return math::mul_mat4(node.local, parent);
+    const float tt = state ? state->time - node.start : t;
+    const math::Mat4 m = billboard_node_matrix(*bb, node, parent, tt, instance.scale);
+    const math::Vec3 o = state ? state->draw_point : math::Vec3{};
+    math::Mat4 r = math::Mat4::identity();
+    set_translation(r, place_point(o, m));
+    return r;
 }
 
 }  // namespace vanto::effect

@@ -26,6 +26,11 @@ math::Mat4 rotation_about(math::Vec3 n, float a);
 std::optional<NodeState> sample_node_keys(const EffectInstance& instance, const EffectNode& node, std::size_t index,
                                           float t);
 
+// As sample_node_keys, without the copy: the state in the block, or `spare`
+// filled with the spawn state; null when the instance keeps no state for the node.
+const NodeState* find_node_state(const EffectInstance& instance, const EffectNode& node, std::size_t index, float t,
+                                 NodeState& spare);
+
 // The matrix of a moving-transform node `a` seconds into its motion at node time `b`.
 math::Mat4 moving_node_matrix(const MovingTransformNode& payload, const EffectNode& node, const math::Mat4& parent,
                               float a, float b);

@@ -224,17 +224,6 @@ NodeStateBlock::Shared::Shared(const NodeStateBlock& b) : block(b) {
 }
 NodeStateBlock::Shared::~Shared() { --block.use_; }
 
-float curve_rate(const LifeCurve& c, float t, float s, float d, bool fade, bool from_zero) {
-    const float base = from_zero ? 0.0f : s;
-    const float b1 = base + d * c.t1 / 100.0f;
-    const float b2 = base + d * c.t2 / 100.0f;
-    if (base <= t && t < b1) return c.t1 == 0 ? 0.0f : (c.v[1] - c.v[0]) / (b1 - base);
-    if (b1 <= t && t < b2) return c.t2 == c.t1 ? 0.0f : (c.v[2] - c.v[1]) / (b2 - b1);
-    if (c.t2 == 100) return 0.0f;
-    if (fade) return c.v[3] == c.v[2] ? 0.0f : (c.v[3] - c.v[2] - 0.1f) / (base + d - b2);
-    return (c.v[3] - c.v[2]) / (base + d - b2);
-}
-
 NodeState initial_node_state(const EffectNode& node) {
     NodeState st{};
     st.angle = 0;
@@ -267,6 +256,8 @@ void animate_node_states(NodeStateBlock& block, std::span<const EffectNode> node
     }
     const std::size_t row = block.key_passes_ % kNodeKeyHistory;
     if (block.key_rows_.size() < (row + 1) * stride) block.key_rows_.resize((row + 1) * stride);
+    if (block.key_clocks_.size() < row + 1) block.key_clocks_.resize(row + 1);
+    block.key_clocks_[row] = block.node_clock;
     KeyWriter writer{block, block.key_rows_.data() + row * stride};
     std::size_t index = 0;
     writer.walk(index, nodes, step, looping, loop_length);

@@ -93,19 +93,23 @@ struct NodeTrack {
 // The keys of one node, oldest first (a view into its block).
 class NodeKeys {
 public:
-    NodeKeys(const NodeKey* rows, std::size_t stride, std::uint64_t passes, std::size_t node, std::size_t count)
-        : rows_(rows), stride_(stride), passes_(passes), node_(node), count_(count) {}
+    NodeKeys(const NodeKey* rows, const float* clocks, std::size_t stride, std::uint64_t passes, std::size_t node,
+             std::size_t count)
+        : rows_(rows), clocks_(clocks), stride_(stride), passes_(passes), node_(node), count_(count) {}
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const NodeKey& operator[](std::size_t i) const {
-        const std::uint64_t row = (passes_ - count_ + i) % kNodeKeyHistory;
-        return rows_[row * stride_ + node_];
-    }
+    const NodeKey& operator[](std::size_t i) const { return rows_[row(i) * stride_ + node_]; }
+    // Key i's node clock, from the block's packed list of row clocks: a search
+    // over the clocks touches a few cache lines instead of a whole key each.
+    float clock(std::size_t i) const { return clocks_[row(i)]; }
     const NodeKey& front() const { return (*this)[0]; }
     const NodeKey& back() const { return (*this)[count_ - 1]; }
 
 private:
+    std::size_t row(std::size_t i) const { return static_cast<std::size_t>((passes_ - count_ + i) % kNodeKeyHistory); }
+
     const NodeKey* rows_;
+    const float* clocks_;
     std::size_t stride_;
     std::uint64_t passes_;
     std::size_t node_;
@@ -125,7 +129,7 @@ public:
     std::vector<EmitterState> emitters;  // of the particle nodes, in tree order
 
     NodeKeys keys(std::size_t node) const {
-        return NodeKeys(key_rows_.data(), tracks.size(), key_passes_, node,
+        return NodeKeys(key_rows_.data(), key_clocks_.data(), tracks.size(), key_passes_, node,
                         node < tracks.size() ? tracks[node].key_count : 0);
     }
 
@@ -151,6 +155,7 @@ private:
     friend void animate_node_states(NodeStateBlock&, std::span<const EffectNode>, float, bool, float);
     friend struct KeyWriter;
     std::vector<NodeKey> key_rows_;  // kNodeKeyHistory rows of tracks.size() keys, filled as passes come
+    std::vector<float> key_clocks_;  // the node clock of each row, the one every key of the row holds
     std::uint64_t key_passes_ = 0;
     std::size_t key_stride_ = 0;
     mutable int use_ = 0;  // -1 taken whole, n > 0 readers
@@ -168,6 +173,16 @@ void animate_node_states(NodeStateBlock& block, std::span<const EffectNode> node
 // The slope a curve gives at node time `t` for a node of start s and duration
 // d. `fade` drops the last segment by 0.1 so a fade ends early; `from_zero`
 // counts the break points from time 0 instead of from s.
-float curve_rate(const LifeCurve& c, float t, float s, float d, bool fade, bool from_zero = false);
+// Inline: every live particle asks it once per update.
+inline float curve_rate(const LifeCurve& c, float t, float s, float d, bool fade, bool from_zero = false) {
+    const float base = from_zero ? 0.0f : s;
+    const float b1 = base + d * c.t1 / 100.0f;
+    const float b2 = base + d * c.t2 / 100.0f;
+    if (base <= t && t < b1) return c.t1 == 0 ? 0.0f : (c.v[1] - c.v[0]) / (b1 - base);
+    if (b1 <= t && t < b2) return c.t2 == c.t1 ? 0.0f : (c.v[2] - c.v[1]) / (b2 - b1);
+    if (c.t2 == 100) return 0.0f;
+    if (fade) return c.v[3] == c.v[2] ? 0.0f : (c.v[3] - c.v[2] - 0.1f) / (base + d - b2);
+    return (c.v[3] - c.v[2]) / (base + d - b2);
+}
 
 }  // namespace vanto::effect

@@ -9,6 +9,7 @@
 
 #include "effect/effect_update.hpp"
 #include "effect/node_sampling.hpp"
+#include "effect/placement.hpp"
 
 namespace vanto::effect {
 namespace particles_detail {
@@ -79,13 +80,13 @@ struct TravelAxes {
 TravelAxes travel_axes(math::Vec3 d) {
     TravelAxes t;
     if (math::dot(d, d) < kTinyMove) return t;
-    const math::Vec3 n = d * (1 / math::length(d));
+    const math::Vec3 n = d * (1 / length_of(d));
     math::Vec3 u = math::Vec3{0, 1, 0} - n * n.y;
     if (math::dot(u, u) < kTinyMove) {
         t.flipped = n.y < 0;
         return t;
     }
-    u = u * (1 / math::length(u));
+    u = u * (1 / length_of(u));
     t.moved = true;
     t.side = math::cross(n, u);
     t.along = n;
@@ -147,7 +148,7 @@ math::Vec3 spiral_offset(Frame& fr) {
     e.moving_time = 0;
     float a = e.spiral_angle * kParticleDegrees;
     if (!(v.y > 0)) a += std::numbers::pi_v<float>;
-    const float len = math::length(v);
+    const float len = length_of(v);
     const math::Vec3 turned = len > 0 ? math::transform_direction(b, rotation_about(v * (1 / len), a)) : b;
     return turned * e.start_value;
 }
@@ -176,14 +177,14 @@ void spawn_one(Frame& fr, std::uint32_t i, std::uint32_t n, int j, Fresh& fresh)
     if ((p.flags & (kParticleAlignedFlag | kParticleMeshFlag)) == kParticleMeshFlag)
         q.mesh_yaw = static_cast<float>(e.rand.next());
 
-    math::Mat4 M = (p.flags & kLocalSpaceFlag) ? fr.node.local : math::mul_mat4(fr.node.local, fr.A);
+    math::Mat4 M = (p.flags & kLocalSpaceFlag) ? fr.node.local : mul_placed(fr.node.local, fr.A);
     if (p.flags & kParticleSpawnTurnedFlag) {
         math::Mat4 turn = fr.A;
         put_translation(turn, {});
         turn.m[3][3] = 1;
-        M = math::mul_mat4(M, turn);
+        M = mul_placed(M, turn);
     }
-    math::Vec3 pos = math::transform_point(pt, M);
+    math::Vec3 pos = place_point(pt, M);
     if (i > 0) pos = pos - fr.delta * (static_cast<float>(i) / static_cast<float>(n));
     const float share = (p.flags & kParticleWideStepFlag) ? 1 - static_cast<float>(j % 5) / 5.0f : 1.0f;
     pos = pos - fr.motion * (e.step * share);
@@ -238,7 +239,7 @@ void spawn(Frame& fr) {
     if (!(p.flags & kLocalSpaceFlag) && pending != 0 && !fr.previous_identity) {
         const float spacing =
             std::max(kLeastSpawnSpacing, std::max(p.size[0], kLeastBirthSize) * fr.inst.scale * kSpawnSpacingShare);
-        n = saturating_u32(std::ceil(math::length(fr.delta) / spacing));
+        n = saturating_u32(std::ceil(length_of(fr.delta) / spacing));
         n = n == 0 ? 1 : std::min(n, kMaxSpawnSteps);
     }
     // Each new particle goes before the ones made before it; they are made
@@ -347,7 +348,7 @@ SheetCell sheet_cell(const ParticleSystemNode& p, std::int32_t frame) {
 }
 
 void draw_quad(EvalContext& ctx, const Frame& fr, const Particle& q, const math::Mat4& D, std::uint8_t mode,
-               float modulation) {
+               float modulation, bool& opened) {
     const ParticleSystemNode& p = fr.p;
     math::Vec3 X = ctx.view.right, Y = ctx.view.up;
     if (p.flags & kParticleUprightFlag) {
@@ -380,7 +381,7 @@ void draw_quad(EvalContext& ctx, const Frame& fr, const Particle& q, const math:
         const float k = q.size * 0.25f * q.quad_scale[1];
         if (p.flags & kParticleAlignedFlag) {
             const math::Vec3 d = (p.flags & kLocalSpaceFlag)
-                                     ? math::transform_point(q.position, D) - origin_point(fr.inst.world)
+                                     ? place_point(q.position, D) - origin_point(fr.inst.world)
                                      : q.position - q.previous_position;
             const TravelAxes t = travel_axes(d);
             X = t.side;
@@ -402,14 +403,22 @@ void draw_quad(EvalContext& ctx, const Frame& fr, const Particle& q, const math:
                 break;
         }
     }
-    for (auto& corner : c) corner = math::transform_point(corner, D);
+    for (auto& corner : c) corner = place_point(corner, D);
     math::Vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     if (p.flags & kParticleSheetFlag) {
         const SheetCell s = sheet_cell(p, q.frame);
         uv[0] = {s.left, s.top}, uv[1] = {s.right, s.top}, uv[2] = {s.left, s.bottom}, uv[3] = {s.right, s.bottom};
     }
-    push_effect_quad_tested(ctx.list, p.texture, mode, modulation, c, uv, packed_colour(effect_colour(q.r, q.g, q.b, q.a)),
-                            (p.flags & kParticleSheetFlag) ? 0 : 1);
+    const VertexColour colour = effect_colour(q.r, q.g, q.b, q.a);
+    if (!opened) {
+        push_effect_quad_tested(ctx.list, p.texture, mode, modulation, c, uv, packed_colour(colour),
+                                (p.flags & kParticleSheetFlag) ? 0 : 1);
+        opened = true;
+        return;
+    }
+    // The node's quads share the batch the first one opened and follow it.
+    const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
+    append_effect_quad(ctx.list, c, uv, rgba);
 }
 
 void draw_mesh(EvalContext& ctx, const Frame& fr, const Particle& q, const EffectMesh& mesh, const math::Mat4& D,
@@ -427,11 +436,11 @@ void draw_mesh(EvalContext& ctx, const Frame& fr, const Particle& q, const Effec
             rot.m[0][0] = rot.m[1][1] = rot.m[2][2] = -1;
         }
     }
-    math::Mat4 mp = math::mul_mat4(rot, D);
+    math::Mat4 mp = mul_placed(rot, D);
     put_translation(mp, origin_point(mp) + q.position);
     math::Mat4 grow = math::Mat4::identity();
     grow.m[0][0] = grow.m[1][1] = grow.m[2][2] = kMeshScale * q.size;
-    mp = math::mul_mat4(grow, mp);
+    mp = mul_placed(grow, mp);
     const VertexColour colour = effect_colour(q.r, q.g, q.b, q.a);
     const bool sheet = (p.flags & kParticleSheetFlag) != 0;
     const SheetCell s = sheet_cell(p, q.frame);
@@ -443,7 +452,7 @@ void draw_mesh(EvalContext& ctx, const Frame& fr, const Particle& q, const Effec
         push_effect_batch(ctx.list, (p.flags & kParticleMeshTextureFlag) ? std::string_view(p.texture) : own, second, mode,
                           modulation, 1, 0, 1, 0);
         for (const auto& v : part.vertices) {
-            const math::Vec3 at = math::transform_point(v.position, mp);
+            const math::Vec3 at = place_point(v.position, mp);
             EffectVertex out{{at.x, at.y, at.z}, {colour[0], colour[1], colour[2], colour[3]}, {v.uv.x, v.uv.y}};
             if (sheet) {
                 out.uv[0] = (v.uv.x + static_cast<float>(q.frame)) / s.columns;
@@ -495,14 +504,14 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
     EmitterState& e = *found;
     const EffectNode& node = f.node;
 
-    const math::Mat4 A = e.in_burst ? math::mul_mat4(e.attachment, f.parent) : f.parent;
+    const math::Mat4 A = e.in_burst ? mul_placed(e.attachment, f.parent) : f.parent;
     math::Mat4 D = node.local;
     put_translation(D, {});
     if ((p.flags & kParticleBoxAreaFlag) && (p.flags & kEmitterTurnFlag))
-        D = math::mul_mat4(rotation_y(e.angle * kParticleDegrees), D);
+        D = mul_placed(rotation_y(e.angle * kParticleDegrees), D);
     math::Mat4 B = (p.flags & kParticleOrientedFlag) ? A : math::Mat4::identity();
     put_translation(B, origin_point(inst.world));
-    math::Mat4 C = math::mul_mat4(B, D);
+    math::Mat4 C = mul_placed(B, D);
     put_translation(C, {});
     e.orientation = C;
     if (p.flags & kLocalSpaceFlag) {
@@ -513,7 +522,7 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
     if ((p.flags & kParticleConvergeOffsetFlag) && node.duration > 0) {
         math::Mat4 shrink = node.local;
         put_translation(shrink, origin_point(node.local) * ((node.start + node.duration - e.time) / node.duration));
-        D = math::mul_mat4(D, shrink);
+        D = mul_placed(D, shrink);
     }
 
     Frame fr{ctx.store, inst, node, p, e, A, C};
@@ -543,6 +552,7 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
     const std::uint8_t mode = particle_blend_mode(p.blend);
     const float modulation = particle_modulation(p.modulation);
     const std::size_t shown = std::min(e.particles.size(), kMaxDrawnParticles);
+    bool quads_opened = false;
     for (std::size_t i = 0; i < shown; ++i) {
         Particle& q = e.particles[i];
         if (bounces) bounce(q, ctx.view, e.step);
@@ -550,7 +560,7 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
         if (meshes)
             draw_mesh(ctx, fr, q, *mesh, D, mode, modulation);
         else
-            draw_quad(ctx, fr, q, D, mode, modulation);
+            draw_quad(ctx, fr, q, D, mode, modulation, quads_opened);
     }
     return D;
 }
