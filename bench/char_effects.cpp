@@ -54,7 +54,7 @@ void BM_CharEffects200(benchmark::State& state) {
     effect::EffectStore store = effect::index_effect_objects(root.path(), &root.keys());
     const auto models = crowd();
     const auto keys = owners();
-    std::vector<effect::CharEffectDesc> list;
+    effect::CharEffectList list;
     const auto frame = [&] {
         list.clear();
         for (int i = 0; i < kModels; ++i)
@@ -82,7 +82,7 @@ void BM_CharEffectsAnchorKeys(benchmark::State& state) {
     effect::EffectStore store = effect::index_effect_objects(root.path(), &root.keys());
     const auto models = crowd();
     const auto keys = owners();
-    std::vector<effect::CharEffectDesc> list;
+    effect::CharEffectList list;
     for (int i = 0; i < kModels; ++i)
         effect::attach_character_effects(models[static_cast<std::size_t>(i)]->m, keys[static_cast<std::size_t>(i)],
                                          list);

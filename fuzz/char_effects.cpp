@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     static Posed posed;
     posed.piece->records = {record};
-    std::vector<vanto::effect::CharEffectDesc> list;
+    vanto::effect::CharEffectList list;
     vanto::effect::attach_character_effects(posed.m, "pc1", list);
     for (const auto& d : list) {
         if (!d.line) continue;

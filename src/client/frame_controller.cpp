@@ -360,6 +360,8 @@ bool FrameController::change_map(GameScreen& game) {
         return land::load_map_threaded(land::MapLoadEnv{c_.root(), c_.shell->keys, c_.shell->clock}, id);
     };
     services.play_music = [](std::string_view name) { play_music(name); };
+    services.root = c_.root();
+    services.keys = &c_.shell->keys;
     const auto sounds = audio::sound_output();
     services.sounds = sounds.get();
     if (lobby::run_map_change(*view, loading_.has_value(), services) != lobby::MapChangeStep::loading_screen)

@@ -164,6 +164,7 @@ std::optional<lobby::MapChangeView> StageScreen::map_change_view() {
     lobby::MapChangeView view{map_change_, s.map_id, s.tick.ride.map_loads, map_ready_, s.own_actor.position,
                               landing_cell_, s.map, map_entry_, level_characters_, quest_index_};
     view.models = &s.skin_index;
+    view.effects = &s.effects;
     // The old map's emitters are stopped by their keys; the new map's take their place.
     quest_index_ = {s.ambient_sounds.map_id, s.ambient_sounds.emitters.size()};
     view.hand_offs.index_quest_ids = [&s](std::uint32_t map) {

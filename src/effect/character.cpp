@@ -36,6 +36,27 @@ std::string text_at(Bytes b, std::size_t at, std::size_t size) {
     return data::latin1_to_string(b.subspan(at, std::min(size, b.size() - at)));
 }
 
+// The same, written over `out` (its storage kept), as UTF-8.
+void text_into(std::string& out, Bytes b, std::size_t at, std::size_t size) {
+    out.clear();
+    if (at >= b.size()) return;
+    for (std::uint8_t c : b.subspan(at, std::min(size, b.size() - at))) {
+        if (c == 0) break;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+// Scratch texts of the attaching thread: bone and group names read per record.
+std::string& scratch_text(std::size_t which) {
+    thread_local std::array<std::string, 3> texts;
+    return texts[which];
+}
+
 math::Mat4 matrix_at(Bytes b, std::size_t at) {
     std::array<float, 16> e{};
     for (std::size_t i = 0; i < 16; ++i) e[i] = f32_at(b, at + 4 * i);
@@ -176,12 +197,13 @@ constexpr std::uint32_t kFlagLocal = 0x8000;
 constexpr float kLeastGroupLife = 0.01f;
 
 void group_on_bone(const skin::SkinnedModel& m, std::size_t slot, const CharEffectRecord& r, std::string_view key,
-                   std::vector<CharEffectDesc>& list) {
+                   CharEffectList& list) {
     const auto layout = group_layout(r.version);
     const Bytes b = r.data;
     if (!layout || b.size() < layout->least) return;
     const GroupLayout& l = *layout;
-    std::string group = text_at(b, l.name, 260);
+    std::string& group = scratch_text(0);
+    text_into(group, b, l.name, 260);
     if (group.empty() || !ends_with_egp(group)) return;
 
     const std::uint32_t show = u32_at(b, l.show);
@@ -194,7 +216,8 @@ void group_on_bone(const skin::SkinnedModel& m, std::size_t slot, const CharEffe
     const float life = l.life ? f32_at(b, *l.life) : l.fixed_life;
     const float read_scale = l.scale ? f32_at(b, *l.scale) : 1.0f;
     const float ratio = l.ratio ? f32_at(b, *l.ratio) : l.fixed_ratio;
-    const std::string bone_a = text_at(b, l.bone_a, 32);
+    std::string& bone_a = scratch_text(1);
+    text_into(bone_a, b, l.bone_a, 32);
 
     math::Mat4 b1 = resolve_point(m, slot, bone_a);
     const auto dir = skin::find_point_direction(m, slot, bone_a);
@@ -210,15 +233,18 @@ void group_on_bone(const skin::SkinnedModel& m, std::size_t slot, const CharEffe
                                              : math::mul_mat4(local, math::mul_mat4(quarter_turn(), b1));
     set_translation(w, translation_of(w) + t - ratio * p);
 
-    CharEffectDesc d;
-    if (f & kFlagTarget) d.target = translation_of(resolve_point(m, slot, text_at(b, l.bone_b, 32)));
-    d.key = fmt::format("{}/{}", key, group);
-    d.group = std::move(group);
+    CharEffectDesc& d = list.add();
+    if (f & kFlagTarget) {
+        std::string& bone_b = scratch_text(2);
+        text_into(bone_b, b, l.bone_b, 32);
+        d.target = translation_of(resolve_point(m, slot, bone_b));
+    }
+    d.key.append(key).append("/").append(group);
+    d.group.assign(group);
     d.world = w;
     d.scale = scale;
     d.life = life >= kLeastGroupLife ? life : kLeastGroupLife;  // NaN too
     d.timed_restart = f & kFlagTimedRestart;
-    list.push_back(std::move(d));
 }
 
 // -- Bone trail ----------------------------------------------------------------
@@ -227,7 +253,7 @@ constexpr float kLeastTrail = 0.02f;
 constexpr float kMostTrail = 3.0f;
 
 void bone_trail(const skin::SkinnedModel& m, std::size_t slot, const CharEffectRecord& r, std::string_view key,
-                std::vector<CharEffectDesc>& list) {
+                CharEffectList& list) {
     const std::uint32_t v = r.version;
     if (v < 0x103) return;
     const Bytes b = r.data;
@@ -254,19 +280,20 @@ void bone_trail(const skin::SkinnedModel& m, std::size_t slot, const CharEffectR
         const std::uint32_t sub = u32_at(b, at.sub_kind);
         if (!c || c->kind != u32_at(b, at.kind) || (sub != 0 && sub != c->sub_kind)) return;
     }
-    BoneTrailParams t;
-    t.texture = text_at(b, at.texture, at.texture_size);
+    CharEffectDesc& d = list.add();
+    d.key.assign(key);
+    BoneTrailParams& t = d.trail.fill();
+    text_into(t.texture, b, at.texture, at.texture_size);
     t.colour_a = colour_of(u32_at(b, at.colour_a));
     t.colour_b = colour_of(u32_at(b, at.colour_b));
-    t.bone_a = translation_of(resolve_point(m, slot, text_at(b, at.bone_a, 32)));
-    t.bone_b = translation_of(resolve_point(m, slot, text_at(b, at.bone_b, 32)));
+    std::string& bone = scratch_text(1);
+    text_into(bone, b, at.bone_a, 32);
+    t.bone_a = translation_of(resolve_point(m, slot, bone));
+    text_into(bone, b, at.bone_b, 32);
+    t.bone_b = translation_of(resolve_point(m, slot, bone));
     // A duration that is not a number lasts the shortest time.
     t.duration = duration >= kLeastTrail ? std::min(duration, kMostTrail) : kLeastTrail;
     t.extra = u32_at(b, 4);
-    CharEffectDesc d;
-    d.key = std::string(key);
-    d.trail = std::move(t);
-    list.push_back(std::move(d));
 }
 
 // -- Per-thread caches of decoded records --------------------------------------
@@ -567,7 +594,14 @@ std::uint64_t bone_line_decodes() { return t_bone_line_decodes; }
 std::uint64_t char_particle_parses() { return t_particle_parses; }
 
 BoneLineParams make_bone_line_params(const BoneLineSet& set, const skin::SkinnedModel& model) {
-    BoneLineParams p = set.values;
+    BoneLineParams p;
+    fill_bone_line_params(set, model, p);
+    return p;
+}
+
+void fill_bone_line_params(const BoneLineSet& set, const skin::SkinnedModel& model, BoneLineParams& p) {
+    // The set's values carry no segments: copying them empties the list and keeps its storage.
+    p = set.values;
     const std::size_t names = set.bone_names.size();
     for (const BonePair& pair : set.pairs) {
         if (pair.first >= names || pair.second >= names) continue;
@@ -580,7 +614,6 @@ BoneLineParams make_bone_line_params(const BoneLineSet& set, const skin::Skinned
     p.root = bones.empty() ? math::Vec3{} : translation_of(bones[0].world);
     const float s = math::length({model.world.m[0][0], model.world.m[0][1], model.world.m[0][2]});
     p.model_scale = std::isfinite(s) && s > 0 ? s : 1.0f;
-    return p;
 }
 
 std::optional<std::pair<CharParticleParams, math::Mat4>> decode_char_particles(std::span<const std::uint8_t> body,
@@ -588,30 +621,61 @@ std::optional<std::pair<CharParticleParams, math::Mat4>> decode_char_particles(s
                                                                                std::uint32_t version,
                                                                                const skin::SkinnedModel& model,
                                                                                std::size_t slot) {
-    if (kind != kParticles && kind != kSingleBoneParticles && kind != kBoneParticles) return std::nullopt;
+    std::pair<CharParticleParams, math::Mat4> out;
+    if (!fill_char_particles(body, kind, version, model, slot, out.first, out.second)) return std::nullopt;
+    return out;
+}
+
+bool fill_char_particles(std::span<const std::uint8_t> body, std::uint32_t kind, std::uint32_t version,
+                         const skin::SkinnedModel& model, std::size_t slot, CharParticleParams& payload,
+                         math::Mat4& world) {
+    if (kind != kParticles && kind != kSingleBoneParticles && kind != kBoneParticles) return false;
     // The cache compares whole records; a view is copied only on a miss.
     thread_local CharEffectRecord probe;
     probe.kind = kind;
     probe.version = version;
     probe.data.assign(body.begin(), body.end());
     const auto parsed = cached(t_particles, probe, [&] { return parse_particles(probe); });
-    if (!parsed) return std::nullopt;
-    std::pair<CharParticleParams, math::Mat4> out{parsed->payload, piece_attach_matrix(model, slot)};
+    if (!parsed) return false;
+    payload = parsed->payload;
+    world = piece_attach_matrix(model, slot);
     if (kind == kSingleBoneParticles) {
-        if (const skin::SkinBone* bone = find_bone(model, parsed->bone)) out.second = bone->world;
+        if (const skin::SkinBone* bone = find_bone(model, parsed->bone)) world = bone->world;
     } else if (kind == kBoneParticles) {
-        auto& points = out.first.spawn_points;
+        auto& points = payload.spawn_points;
         points.clear();
         for (const BoneAnchor& a : parsed->anchors) {
             const skin::SkinBone* bone = find_bone(model, a.bone);
-            const math::Mat4 m = bone ? bone->world : out.second;
+            const math::Mat4 m = bone ? bone->world : world;
             math::Vec3 p = translation_of(m);
             if (a.offset_on) p = p + math::transform_direction(a.offset, m);
             points.push_back(p);
         }
-        out.second = math::Mat4::identity();
+        world = math::Mat4::identity();
     }
-    return out;
+    return true;
+}
+
+CharEffectDesc& CharEffectList::add() {
+    if (size_ == entries_.size()) {
+        ++size_;
+        return entries_.emplace_back();
+    }
+    CharEffectDesc& d = entries_[size_++];
+    d.key.clear();
+    d.group.clear();
+    d.particles.reset();
+    d.trail.reset();
+    d.line.reset();
+    d.arrow.reset();
+    d.target.reset();
+    d.timed_restart = 0;
+    d.life = 0;
+    d.world = math::Mat4::identity();
+    d.restart_token = 0;
+    d.scale = 1;
+    d.follow = true;
+    return d;
 }
 
 // -- Attaching ------------------------------------------------------------------
@@ -620,7 +684,7 @@ namespace character_detail {
 
 void attach_records(const skin::SkinnedModel& m, std::size_t slot, std::span<const CharEffectRecord> records,
                     std::string_view piece_name, std::size_t& number, std::string_view owner,
-                    std::vector<CharEffectDesc>& list) {
+                    CharEffectList& list) {
     // The record's key is built in one buffer; a descriptor copies what it keeps.
     thread_local std::string key;
     for (const CharEffectRecord& r : records) {
@@ -631,21 +695,20 @@ void attach_records(const skin::SkinnedModel& m, std::size_t slot, std::span<con
         case kBoneTrail: bone_trail(m, slot, r, key, list); break;
         case kBoneLines:
             if (auto set = decode_bone_line_set(r)) {
-                CharEffectDesc d;
-                d.key = key;
-                d.line = make_bone_line_params(*set, m);
-                list.push_back(std::move(d));
+                CharEffectDesc& d = list.add();
+                d.key.assign(key);
+                fill_bone_line_params(*set, m, d.line.fill());
             }
             break;
-        default:
-            if (auto particles = decode_char_particles(r.data, r.kind, r.version, m, slot)) {
-                CharEffectDesc d;
-                d.key = key;
-                d.particles = std::move(particles->first);
-                d.world = particles->second;
-                list.push_back(std::move(d));
+        default: {
+            CharEffectDesc& d = list.add();
+            if (!fill_char_particles(r.data, r.kind, r.version, m, slot, d.particles.fill(), d.world)) {
+                list.drop_last();
+                break;
             }
+            d.key.assign(key);
             break;
+        }
         }
     }
 }
@@ -655,7 +718,7 @@ constexpr std::uint32_t kAnimTarget = 0x4;
 constexpr std::uint32_t kAnimLocal = 0x8;
 constexpr std::uint32_t kAnimFollow = 0x1000;
 
-void attach_clip_effects(const skin::SkinnedModel& m, std::string_view owner, std::vector<CharEffectDesc>& list) {
+void attach_clip_effects(const skin::SkinnedModel& m, std::string_view owner, CharEffectList& list) {
     const skin::AnimationClip* clip = m.current_clip();
     if (!clip) return;
     const float now = m.current_slot.time;
@@ -679,35 +742,35 @@ void attach_clip_effects(const skin::SkinnedModel& m, std::string_view owner, st
             set_translation(w, pa);
         }
         if (flags & kAnimLocal) w = math::mul_mat4(fx.transform, a->world);
-        CharEffectDesc d;
-        d.key = fmt::format("{}/animation/{}/{}", owner, clip->name, e);
-        d.group = fx.names[0];
+        CharEffectDesc& d = list.add();
+        fmt::format_to(std::back_inserter(d.key), "{}/animation/{}/{}", owner, clip->name, e);
+        d.group.assign(fx.names[0]);
         d.world = w;
         d.scale = std::bit_cast<float>(fx.values[3]);
         if (flags & kAnimTarget) d.target = pb;
         d.restart_token = m.clip_start_count;
         d.follow = (flags & kAnimFollow) != 0;
-        list.push_back(std::move(d));
     }
 }
 
-void attach_arrows(const skin::SkinnedModel& m, std::string_view owner, std::vector<CharEffectDesc>& list) {
+void attach_arrows(const skin::SkinnedModel& m, std::string_view owner, CharEffectList& list) {
     // The items of the attached models come with this model's, under "{owner}/abl{i}".
     for (skin::ParticleDrawItem& item : skin::collect_particle_draw_items(m, owner)) {
-        ArrowParams a;
-        a.mesh = std::move(item.texture);
-        a.segments.reserve(item.instances.size());
+        CharEffectDesc& d = list.add();
+        d.key.assign(item.name);
+        ArrowParams& a = d.arrow.fill();
+        a.mesh.assign(item.texture);
+        a.segments.clear();
         for (const skin::ParticleInstance& p : item.instances) a.segments.push_back({p.transform, p.alpha, p.point_a, p.point_b});
-        if (item.extra_names) a.effects = std::array<std::string, 2>{item.extra_names->first, item.extra_names->second};
+        if (item.extra_names)
+            a.effects = std::array<std::string, 2>{item.extra_names->first, item.extra_names->second};
+        else
+            a.effects.reset();
         a.blend = static_cast<std::int32_t>(item.value2);
-        CharEffectDesc d;
-        d.key = std::move(item.name);
-        d.arrow = std::move(a);
-        list.push_back(std::move(d));
     }
 }
 
-void attach_model(const skin::SkinnedModel& m, std::string_view owner, std::vector<CharEffectDesc>& list) {
+void attach_model(const skin::SkinnedModel& m, std::string_view owner, CharEffectList& list) {
     for (std::size_t s = 0; s < skin::kPieceSlotCount; ++s) {
         const skin::PieceSlot& piece = m.pieces[s];
         if (!piece.filled || piece.visible == 0) continue;
@@ -723,8 +786,7 @@ void attach_model(const skin::SkinnedModel& m, std::string_view owner, std::vect
 
 }  // namespace character_detail
 
-void attach_character_effects(const skin::SkinnedModel& model, std::string_view owner,
-                              std::vector<CharEffectDesc>& list) {
+void attach_character_effects(const skin::SkinnedModel& model, std::string_view owner, CharEffectList& list) {
     attach_model(model, owner, list);
     if (owner.find("/abl") == std::string_view::npos) attach_arrows(model, owner, list);
 }

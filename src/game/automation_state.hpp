@@ -52,6 +52,10 @@ struct AutoHuntState {
     // The hunt's HUD button animation.
     std::uint32_t button_state = 0;
     float button_timer = 0;
+    // The hunt's settings window is open, and on it the hunt-radius popup:
+    // while both are, the camera and the listener pull back over the hunt area.
+    bool window_open = false;
+    bool radius_popup_open = false;
 };
 
 // The standalone automatic potion: one cooldown per bar and one shared.

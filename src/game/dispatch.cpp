@@ -12,6 +12,7 @@
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
+#include "game/quest_item_effect.hpp"
 #include "game/riding.hpp"
 #include "game/trade.hpp"
 #include "game/summons.hpp"
@@ -176,6 +177,7 @@ GameEvents& game_events() {
         register_trade_events(t);
         register_quick_slot_events(t);
         register_buff_events(t);
+        register_quest_item_events(t);
         return t;
     }();
     return table;

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "audio/named_sound.hpp"
+#include "effect/effect_sound.hpp"
+#include "skin/anim.hpp"
+#include "skin/char.hpp"
 
 namespace vanto::game {
 namespace map_sound_detail {
@@ -22,6 +25,17 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
+}
+
+// The seed of a character's sound keys: its source times one odd constant,
+// less another.
+constexpr std::uint64_t kQueuedKeyFactor = 0x1efac7090aef4a21ull;
+constexpr std::uint64_t kQueuedKeyOffset = 0x5547c4bf05461a54ull;
+constexpr std::string_view kSoundSuffix = ".wav";
+
+bool names_sound(std::string_view name) {
+    return name.size() >= kSoundSuffix.size() &&
+           same_ignoring_case(name.substr(name.size() - kSoundSuffix.size()), kSoundSuffix);
 }
 
 }  // namespace map_sound_detail
@@ -87,6 +101,47 @@ void update_map_sounds(GameState& state, float dt) {
                 amb.emitter_timers[i] = 0;
             }
         }
+    }
+}
+
+void queue_clip_sounds(FieldPlayer& actor) {
+    if (!actor.model) return;
+    // Emptied in place: the model's queue keeps its storage for the next events.
+    auto& fired = actor.model->fired_events;
+    for (skin::FiredEvent& e : fired)
+        if (names_sound(e.name)) actor.queued_sounds.push_back({e.clip, e.event, std::move(e.name)});
+    fired.clear();
+}
+
+std::uint64_t queued_sound_key(std::uint8_t source, std::uint32_t id, std::uint64_t first, std::uint64_t second) {
+    std::uint64_t h = std::uint64_t{source} * kQueuedKeyFactor - kQueuedKeyOffset;
+    h = audio::fnv_fold_u64(h, id);
+    return audio::fnv_fold_u64(audio::fnv_fold_u64(h, first), second) | 1u;
+}
+
+void flush_queued_sounds(FieldPlayer& actor, std::uint8_t source, std::uint32_t id) {
+    if (!actor.model || actor.queued_sounds.empty()) return;
+    // Taken out whole: the queue is empty even if a sound does not play.
+    std::vector<SoundRequest> queue;
+    queue.swap(actor.queued_sounds);
+    for (const SoundRequest& r : queue)
+        effect::play_sound_at(queued_sound_key(source, id, r.first, r.second), r.name, actor.position,
+                              kQueuedSoundRadius, false);
+    // The storage goes back for the next frame's requests.
+    queue.clear();
+    actor.queued_sounds.swap(queue);
+}
+
+void play_queued_sounds(GameState& state) {
+    queue_clip_sounds(state.own_actor);
+    flush_queued_sounds(state.own_actor, kSoundFromOwn, 0);
+    for (auto& [key, actor] : state.creature_map) {
+        queue_clip_sounds(actor);
+        flush_queued_sounds(actor, kSoundFromCreature, key);
+    }
+    for (auto& [id, actor] : state.player_map) {
+        queue_clip_sounds(actor);
+        flush_queued_sounds(actor, kSoundFromPlayer, id);
     }
 }
 

@@ -37,6 +37,30 @@ EmitterPlacement place_emitter(math::Vec3 at, float radius, math::Vec3 target, m
 // the interval of emitters in range and silent.
 void update_map_sounds(GameState& state, float dt);
 
+// A character's queued sounds are at full volume within this distance.
+inline constexpr float kQueuedSoundRadius = 25.0f;
+// Where the queued sounds come from, a part of their keys.
+inline constexpr std::uint8_t kSoundFromOwn = 0;
+inline constexpr std::uint8_t kSoundFromCreature = 1;
+inline constexpr std::uint8_t kSoundFromPlayer = 2;
+
+// Moves the frame events the actor's clips fired that name a sound file
+// (".wav", any letter case) into its sound queue, as (clip, event, name);
+// the other fired events are dropped. An actor without a model keeps its queue.
+void queue_clip_sounds(FieldPlayer& actor);
+
+// The key a character's sound request plays under: the same request of the
+// same character always gets the same key, never 0.
+std::uint64_t queued_sound_key(std::uint8_t source, std::uint32_t id, std::uint64_t first, std::uint64_t second);
+
+// Plays an actor's queued sounds at its position, oldest first, and empties
+// the queue; an actor without a model is left as it is.
+void flush_queued_sounds(FieldPlayer& actor, std::uint8_t source, std::uint32_t id);
+
+// The actors' queued sounds of this frame: the own character's, then the
+// monsters' and NPCs' (by map key), then the other players'.
+void play_queued_sounds(GameState& state);
+
 // Changes the music when the own character's quest-item effect changes.
 void update_effect_music(GameState& state);
 

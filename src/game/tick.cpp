@@ -303,9 +303,10 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     if (g_pet_step) g_pet_step->run_pet_step(state, session, dt);
     // 36. Own summons.
     run_own_summons(state, session, dt);
-    // 37. Sound: the listener, the map's emitters and the effect music (the
-    // actors' queued sounds join here).
+    // 37. Sound: the listener, the actors' queued sounds, the map's emitters
+    // and the effect music.
     place_sound_listener(state);
+    play_queued_sounds(state);
     update_map_sounds(state, dt);
     update_effect_music(state);
     // 38. Damage numbers.

@@ -135,6 +135,10 @@ render::CameraInputs game_camera_inputs(const GameState& state) {
     in.yaw = state.camera_yaw;
     in.pitch = state.camera_pitch;
     in.distance = state.camera_distance;
+    // Setting the hunt radius, the player sees the whole hunt area from above.
+    in.overview_mode = state.auto_hunt.window_open ? 1 : 0;
+    in.overview_active = state.auto_hunt.radius_popup_open ? 1 : 0;
+    in.overview_count = state.settings.auto_hunt.settings.radius;
     if (state.map.navigation_mesh) {
         const land::NavigationMesh* nav = &*state.map.navigation_mesh;
         in.ground_height = [nav](math::Vec3 p) -> std::optional<float> {

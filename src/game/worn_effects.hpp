@@ -16,8 +16,8 @@ public:
     void update_character_effects(effect::EffectStore& effects) override;
 
 private:
-    // The frame's wanted effects, emptied after each update.
-    std::vector<effect::CharEffectDesc> list_;
+    // The frame's wanted effects, emptied after each update; its storage stays.
+    effect::CharEffectList list_;
 };
 
 }  // namespace vanto::game

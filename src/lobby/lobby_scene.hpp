@@ -107,7 +107,7 @@ struct LobbyWorld {
     effect::EffectDrawScratch effect_scratch;
     // The effects the posed characters (or the creation preview) wear this
     // frame, as the store's character-effect update takes them.
-    std::vector<effect::CharEffectDesc> character_effects;
+    effect::CharEffectList character_effects;
 };
 
 // The character pages are up (select or create).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/named_sound.hpp"
+#include "effect/effect.hpp"
 #include "land/navi.hpp"
 #include "land/wld.hpp"
 #include "skin/anim.hpp"
@@ -85,7 +86,13 @@ MapChangeStep run_map_change(MapChangeView& view, bool loading_screen_up, const 
         view.quest_index = h.index_quest_ids ? h.index_quest_ids(change.map_id) : QuestSoundIndex{};
         if (!keeps_state_music(view) && services.play_music) services.play_music(view.map.bgm_name);
         load_level_characters(view);
-        if (h.index_effect_objects) h.index_effect_objects();
+        if (view.effects) {
+            // The old map's effects, caches and failures go with it. Their
+            // sounds stop first: the new store knows nothing of their keys.
+            if (services.sounds)
+                for (const auto& [key, cue] : view.effects->cues.states) services.sounds->stop_sound_by_id(key);
+            *view.effects = effect::index_effect_objects(services.root, services.keys);
+        }
         view.current_map = change.map_id;
         ++view.generation;
     }

@@ -7,6 +7,7 @@
 // new map (or keeps it when it is the one loaded). Main thread only.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -24,6 +25,12 @@ class SoundOutput;
 }
 namespace vanto::skin {
 struct ModelLibrary;
+}
+namespace vanto::data {
+struct DataKeys;
+}
+namespace vanto::effect {
+struct EffectStore;
 }
 
 namespace vanto::lobby {
@@ -77,7 +84,6 @@ struct MapChangeHandOffs {
     std::function<void()> reset_per_map;
     std::function<void(const land::MapEntry* entry)> reset_minimap_view;
     std::function<QuestSoundIndex(std::uint32_t map)> index_quest_ids;
-    std::function<void()> index_effect_objects;
     std::function<void(std::uint32_t map, math::Vec3 position, const std::array<std::uint8_t, 12>& update)>
         apply_character_position_update;
 };
@@ -98,6 +104,7 @@ struct MapChangeView {
     std::uint32_t special_state = 0;
     std::span<const std::string> state_music{};  // music per special state
     skin::ModelLibrary* models = nullptr;      // where the level characters load
+    effect::EffectStore* effects = nullptr;    // the game's effects: a loaded map gets a new store
     MapChangeHandOffs hand_offs{};
 };
 
@@ -107,6 +114,9 @@ struct MapChangeServices {
     const land::MapList* maps = nullptr;
     std::function<void(std::string_view)> play_music;
     audio::SoundOutput* sounds = nullptr;
+    // The client root and the shell's data keys, for the new map's effect store.
+    std::filesystem::path root;
+    const data::DataKeys* keys = nullptr;
 };
 
 enum class MapChangeStep : std::uint8_t {

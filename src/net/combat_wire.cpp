@@ -29,6 +29,11 @@ void damage_with_points(NetSession& s, ByteView m) {
                                          get_u32(m, 28)});
 }
 
+void quest_item_effect(NetSession& s, ByteView m) {
+    queue_event(s, QuestItemEffectEvent{get_u32(m, 8), get_u32(m, 12), get_f32(m, 16), get_u32(m, 20)});
+}
+void quest_item_effect_ended(NetSession& s, ByteView m) { queue_event(s, QuestItemEffectEvent{get_u32(m, 8)}); }
+
 }  // namespace combat_wire_detail
 
 void register_combat_family(MessageRegistry& r) {
@@ -44,6 +49,8 @@ void register_combat_family(MessageRegistry& r) {
     r.add(c::kPlayerAttack, kHeaderSize, player_attack);
     r.add(c::kCreatureAttack, kHeaderSize, creature_attack);
     r.add(c::kDamageWithPoints, kHeaderSize, damage_with_points);
+    r.add(c::kQuestItemEffect, c::kQuestItemEffectMin, quest_item_effect);
+    r.add(c::kQuestItemEffectEnded, c::kQuestItemEffectEndedMin, quest_item_effect_ended);
 }
 
 void send_attack_request(NetSession& session, std::uint32_t target_kind, std::uint32_t target_id,

@@ -1,6 +1,6 @@
 #pragma once
 // The combat family of the field server: hits, misses, swings of other
-// players and monsters, and the own attack requests. Every received type
+// players and monsters, quest-item effects, and the own attack requests. Every received type
 // reads at its fixed offsets; a field a shorter message lacks reads 0.
 // Each record names its field-event number (`kVariant`).
 #include <cstddef>
@@ -26,10 +26,14 @@ inline constexpr std::uint32_t kCreatureMiss = 3505;
 inline constexpr std::uint32_t kDamageWithPoints = 3506;
 inline constexpr std::uint32_t kMissShort = 4415;
 inline constexpr std::uint32_t kDamageShort = 4416;
+inline constexpr std::uint32_t kQuestItemEffect = 3437;
+inline constexpr std::uint32_t kQuestItemEffectEnded = 3438;
 // Least sizes: the two short forms carry their fields whole; the others may
 // end anywhere after the header.
 inline constexpr std::size_t kMissShortMin = 16;
 inline constexpr std::size_t kDamageShortMin = 24;
+inline constexpr std::size_t kQuestItemEffectMin = 28;
+inline constexpr std::size_t kQuestItemEffectEndedMin = 12;
 // Sent.
 inline constexpr std::uint32_t kAttackRequest = 3036;
 inline constexpr std::size_t kAttackRequestSize = 24;
@@ -85,6 +89,16 @@ struct DamageWithPointsEvent {
     std::int32_t damage = 0;
     std::uint32_t points = 0;
     std::uint32_t hit_flags = 0;
+};
+
+// A quest item's effect on a player starts; effect 0 (and the ended
+// message, which carries the player alone) ends it.
+struct QuestItemEffectEvent {
+    static constexpr EventScope kScope = EventScope::game;
+    std::uint32_t actor_id = 0;
+    std::uint32_t effect = 0;
+    float duration = 0;
+    std::uint32_t value = 0;
 };
 
 void register_combat_family(MessageRegistry& registry);

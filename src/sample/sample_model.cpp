@@ -232,6 +232,8 @@ CfgSpec clip_spec(const ClipPlan& p) {
         // The swing of the unarmed and plain-sword stance: the blow lands with
         // the main weapon (slot 4) half-way through.
         s.hits = {{4, 0, 2400}};
+        // The blade whooshes as it starts down; the game plays it at the swinger.
+        s.events = {{"swing.wav", 1200}};
         s.flags = 0;
     }
     if (p.kind == 11) s.flags = 0;  // the flinch plays once

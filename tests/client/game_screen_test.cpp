@@ -220,6 +220,39 @@ TEST_F(FrameRoad, AMapMoveRenewsTheWeatherAndTheAmbientSounds) {
     audio::set_sound_output(nullptr);
 }
 
+// The sample field's fire burns with its looping sound. A move to the town
+// leaves the game a new effect store: the field's instances, loaded groups
+// and cue sounds go with the field, the sounds stopped under their keys.
+TEST_F(FrameRoad, AMapMoveGivesTheGameANewEffectStore) {
+    constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
+    auto mixer = std::make_shared<MoveMixer>();
+    audio::set_sound_output(mixer);
+    start(false, 1024, 768);
+    frame->controller().set_enter_game_stage(
+        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    const game::GameState* state = frame->controller().game()->state();
+    const auto playing_cues = [&] {
+        std::vector<std::uint64_t> out;
+        for (const auto& [key, cue] : state->effects.cues.states)
+            if (mixer->playing.contains(key)) out.push_back(key);
+        return out;
+    };
+    ASSERT_TRUE(redraw_until([&] { return !playing_cues().empty(); }));
+    EXPECT_TRUE(state->effects.group_cache.contains("fire.egp"));
+    const std::vector<std::uint64_t> field_cues = playing_cues();
+
+    peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
+    ASSERT_TRUE(redraw_until([&] { return state->map_id == kTown; }));
+    for (std::uint64_t key : field_cues) EXPECT_FALSE(mixer->playing.contains(key)) << key;
+    EXPECT_FALSE(state->effects.group_cache.contains("fire.egp"));
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    for (const auto& inst : state->effects.instances)
+        EXPECT_NE(inst.group ? inst.group->name : std::string(), "fire.egp");
+    audio::set_sound_output(nullptr);
+}
+
 // The entry takes the lobby's loaded game data over instead of reading it
 // again, and releases the lobby's characters and both background worlds.
 TEST_F(FrameRoad, TheEntryTakesOverTheLobbysDataAndReleasesItsScenes) {

@@ -117,7 +117,6 @@ struct WorldGame final : GameScreen {
             calls.push_back("quests");
             return lobby::QuestSoundIndex{};
         };
-        v.hand_offs.index_effect_objects = [this] { calls.push_back("effects"); };
         return v;
     }
 };
@@ -223,7 +222,7 @@ TEST_F(WorldRoad, AMapChangeShowsTheLoadingScreenThenLoads) {
     EXPECT_EQ(game->current_map, kJoinMap);
     const int updates = game->updates;
     redraw();  // frame N + 1: the scene is not drawn while the loading screen is raised
-    EXPECT_EQ(game->calls, (std::vector<std::string>{"locker", "per-map", "minimap", "quests", "effects"}));
+    EXPECT_EQ(game->calls, (std::vector<std::string>{"locker", "per-map", "minimap", "quests"}));
     EXPECT_EQ(game->current_map, kOtherMap);
     EXPECT_EQ(game->generation, 1u);
     EXPECT_EQ(game->updates, updates + 1);  // the game's frame ran after the change

@@ -166,9 +166,9 @@ struct PosedModel {
     }
 
     std::vector<CharEffectDesc> attach(std::string_view owner = "pc7") const {
-        std::vector<CharEffectDesc> list;
+        CharEffectList list;
         attach_character_effects(m, owner, list);
-        return list;
+        return {list.begin(), list.end()};
     }
 };
 

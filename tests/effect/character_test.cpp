@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "char_model_fixture.hpp"
 
 namespace vanto::effect {
@@ -101,6 +103,54 @@ TEST(CharAttach, AnimationEffectsBlendBetweenTheirBonesAndAimAtTheSecond) {
     expect_near(*list[0].target, {1, 6, 3});
     expect_near(translation(list[1].world), {1, 2, 3});  // a missing B is A; the blend clamps to 1
     EXPECT_FALSE(list[1].target);
+}
+
+// What a descriptor says, for comparing two lists.
+std::string described(const CharEffectDesc& d) {
+    std::string out = fmt::format("{}|{}|{}{}{}{}|", d.key, d.group, d.particles ? "P" : "", d.trail ? "T" : "",
+                                  d.line ? "L" : "", d.arrow ? "A" : "");
+    if (d.target) out += fmt::format("target {} {} {}|", d.target->x, d.target->y, d.target->z);
+    out += fmt::format("{} {} {} {} {}|", d.timed_restart, d.life, d.restart_token, d.scale, d.follow);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out += fmt::format("{} ", d.world.m[r][c]);
+    if (d.line) out += fmt::format("|segments {} {}", d.line->segments.size(), d.line->texture_a);
+    if (d.particles) out += fmt::format("|points {} {}", d.particles->spawn_points.size(), d.particles->texture);
+    if (d.trail) out += fmt::format("|trail {} {} {}", d.trail->texture, d.trail->duration, d.trail->bone_b.y);
+    return out;
+}
+
+// A list kept across frames is refilled in place: each frame's descriptors
+// say exactly what a fresh list says, with nothing left of the payloads,
+// targets or flags an earlier frame put in the same places.
+TEST(CharAttach, AListKeptAcrossFramesCarriesNothingOfItsEarlierDescriptors) {
+    PosedModel busy;
+    busy.records({bone_lines_body({{0, 1}, {1, 2}}, {"Hand", "Tip", "Chest"}).record(27, 0x102),
+                  particles_body(0, 20, 1, 2, {{0, 0, 0}, {1, 1, 1}}).record(22, 0x102),
+                  group_record({.bone_b = "STRIKE02", .flags = 0x20 | 0x1, .life = 5, .scale = 3}),
+                  trail_record(0x106, 0.3f)});
+    busy.play(5, 10, {clip_effect("slash.egp", "Hand", "Tip", 0x4, 0, 0, 2)});
+    busy.m.clip_start_count = 4;
+    PosedModel plain;
+    plain.records({group_record({.name = "plain.egp"}), trail_record(0x106, 1.0f, "STRIKE02", "STRIKE01"),
+                   bone_lines_body({}, {}).record(27, 0x102)});
+
+    CharEffectList kept;
+    const auto frame = [&](const std::vector<const PosedModel*>& models) {
+        kept.clear();
+        CharEffectList fresh;
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            const std::string owner = fmt::format("pc{}", i);
+            attach_character_effects(models[i]->m, owner, kept);
+            attach_character_effects(models[i]->m, owner, fresh);
+        }
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(described(kept[i]), described(fresh[i])) << i;
+    };
+    frame({&busy, &busy});
+    frame({&plain});
+    frame({&plain, &busy, &plain});
+    frame({});
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST(CharAttach, AttachedModelsAreKeyedByTheirEntryAndGetNoArrows) {

@@ -4,6 +4,7 @@
 // effect. The stage is built from a map load that carries the emitters, and
 // every frame goes through tick_game_state.
 #include "game/map_sound.hpp"
+#include "game/world_input.hpp"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,42 @@ TEST_F(MapSounds, TheListenersEyeFollowsTheCameraOrbit) {
         EXPECT_NEAR(l->eye[0], 5 + c.eye.x, 1e-3f) << c.yaw;
         EXPECT_NEAR(l->eye[1], 3 + c.eye.y, 1e-3f) << c.pitch;
         EXPECT_NEAR(l->eye[2], 7 + c.eye.z, 1e-3f) << c.distance;
+    }
+}
+
+// While the hunt's settings window shows its radius popup, the camera and
+// with it the listener pull back over the hunt area: at least the radius ×
+// 3.2 away, at pitch 0.95 or steeper. With either one closed, or an orbit
+// already wider and steeper, the camera's own orbit stands.
+TEST_F(MapSounds, TheHuntRadiusPopupPullsTheListenerBackOverTheHuntArea) {
+    build({});
+    state->settings.auto_hunt.settings.radius = 100;
+    struct Case {
+        bool window, popup;
+        float pitch, distance;     // the camera's
+        float want_pitch, want_distance;
+    };
+    const Case cases[] = {
+        {false, false, 0.2f, 50, 0.2f, 50}, {true, false, 0.2f, 50, 0.2f, 50},  {false, true, 0.2f, 50, 0.2f, 50},
+        {true, true, 0.2f, 50, 0.95f, 320}, {true, true, 1.1f, 400, 1.1f, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << c.popup << " " << c.pitch << " " << c.distance);
+        state->auto_hunt.window_open = c.window;
+        state->auto_hunt.radius_popup_open = c.popup;
+        state->camera_yaw = 0;
+        state->camera_pitch = c.pitch;
+        state->camera_distance = c.distance;
+        tick();
+        const auto l = audio::shared_sound_listener().get();
+        ASSERT_TRUE(l.has_value());
+        const math::Vec3 d{l->eye[0] - l->position[0], l->eye[1] - l->position[1], l->eye[2] - l->position[2]};
+        EXPECT_NEAR(math::length(d), c.want_distance, 1e-2f);
+        EXPECT_NEAR(std::atan2(d.y, -d.z), c.want_pitch, 1e-4f);
+        // The picture's camera stands where the listener hears from.
+        const render::CameraPose pose = render::camera_pose(game_camera_inputs(*state));
+        EXPECT_NEAR(pose.eye.y, l->eye[1], 1e-3f);
+        EXPECT_NEAR(pose.eye.z, l->eye[2], 1e-3f);
     }
 }
 

@@ -3,10 +3,12 @@
 // the own character lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "audio/named_sound.hpp"
+#include "effect/effect.hpp"
 #include "land/map_load.hpp"
 #include "land/navi.hpp"
 #include "land/wld.hpp"
@@ -44,12 +46,14 @@ struct Game {
     std::vector<std::uint32_t> loads;
     std::function<land::LoadedMap(land::MapId)> loader;
     StoppedSounds sounds;
+    effect::EffectStore effects;
 
     MapChangeView view() {
         MapChangeView v{pending, current_map, generation, map_ready, position, cell, map, entry, levels, quest};
         v.special_state = special_state;
         v.state_music = state_music;
         v.models = models;
+        v.effects = &effects;
         v.hand_offs.close_locker = [this] { calls.push_back("locker"); };
         v.hand_offs.reset_per_map = [this] { calls.push_back("per-map"); };
         v.hand_offs.reset_minimap_view = [this](const land::MapEntry*) { calls.push_back("minimap"); };
@@ -57,7 +61,6 @@ struct Game {
             calls.push_back("quests");
             return QuestSoundIndex{9, 1};
         };
-        v.hand_offs.index_effect_objects = [this] { calls.push_back("effects"); };
         v.hand_offs.apply_character_position_update = [this](std::uint32_t map, math::Vec3, const auto& update) {
             calls.push_back("update " + std::to_string(map) + " " + std::to_string(update[0]));
         };
@@ -71,6 +74,7 @@ struct Game {
         };
         s.play_music = [this](std::string_view name) { music.emplace_back(name); };
         s.sounds = &sounds;
+        s.root = "new-root";
         return s;
     }
     MapChangeStep step(bool screen_up) {
@@ -96,7 +100,7 @@ TEST(MapChange, TheFirstFrameOnlyRaisesTheLoadingScreen) {
     EXPECT_EQ(g.step(true), MapChangeStep::carried_out);
     EXPECT_EQ(g.pending.kind, kMapChangeNone);
     EXPECT_EQ(g.loads, (std::vector<std::uint32_t>{5}));
-    EXPECT_EQ(g.calls, (std::vector<std::string>{"locker", "per-map", "minimap", "quests", "effects"}));
+    EXPECT_EQ(g.calls, (std::vector<std::string>{"locker", "per-map", "minimap", "quests"}));
     EXPECT_EQ(g.current_map, 5u);
     EXPECT_EQ(g.generation, 1u);
     EXPECT_FALSE(g.map_ready);
@@ -124,6 +128,7 @@ TEST(MapChange, AMoveOnTheLoadedMapKeepsIt) {
     EXPECT_EQ(g.generation, 4u);
     EXPECT_EQ(g.calls, (std::vector<std::string>{"locker", "per-map"}));
     EXPECT_TRUE(g.sounds.stopped.empty());
+    EXPECT_TRUE(g.effects.root.empty());  // the store stays with the map
     EXPECT_FALSE(g.map_ready);
     const auto hit = land::navmesh_ground_height(*g.map.navigation_mesh, 10, 500, 10);
     ASSERT_TRUE(hit);
@@ -154,6 +159,26 @@ TEST(MapChange, TheOldMapsLoopingSoundsStop) {
     // The new map's index replaces the old one.
     EXPECT_EQ(g.quest.key, 9u);
     EXPECT_EQ(g.quest.count, 1u);
+}
+
+// A loaded map gets a new effect store for the client root: the old map's
+// instances, caches and remembered failures go, and the sounds its effects
+// were playing stop under their keys.
+TEST(MapChange, ALoadedMapGetsANewEffectStoreAndTheOldEffectsSoundsStop) {
+    Game g;
+    g.current_map = 7;
+    g.effects.instances.emplace_back().id = 41;
+    g.effects.group_cache.emplace("nope.egp", nullptr);
+    g.effects.cues.states.emplace(0x1234, effect::CueState{});
+    g.effects.clock = 9;
+    g.pending = {kMapChangeMove, {}, 8, {}};
+    ASSERT_EQ(g.step(true), MapChangeStep::carried_out);
+    EXPECT_TRUE(g.effects.instances.empty());
+    EXPECT_TRUE(g.effects.group_cache.empty());
+    EXPECT_TRUE(g.effects.cues.states.empty());
+    EXPECT_EQ(g.effects.clock, 0.0f);
+    EXPECT_EQ(g.effects.root, std::filesystem::path("new-root"));
+    EXPECT_NE(std::find(g.sounds.stopped.begin(), g.sounds.stopped.end(), 0x1234u), g.sounds.stopped.end());
 }
 
 TEST(MapChange, MusicFollowsTheMapUnlessTheStateHasItsOwn) {

@@ -175,6 +175,11 @@ TEST_F(SampleModels, ScrambledContainersOpenToTheWrittenMeshes) {
     auto emote = read_clip_configuration(library, "sample_bow.ani");
     ASSERT_NE(emote, nullptr);
     EXPECT_EQ(std::pair(emote->kind, emote->sub_kind), std::pair(4u, 1u));
+    // The plain swing names its sound as a frame event.
+    auto swing = read_clip_configuration(library, "sample_swing.ani");
+    ASSERT_NE(swing, nullptr);
+    ASSERT_EQ(swing->frame_events.size(), 1u);
+    EXPECT_EQ(swing->frame_events[0].name, "swing.wav");
 }
 
 }  // namespace sample_models_test

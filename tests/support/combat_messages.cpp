@@ -35,4 +35,18 @@ PeerBytes damage_with_points(std::uint32_t kind, std::uint32_t id, std::int32_t 
     return m.cut(size);
 }
 
+PeerBytes quest_item_effect(std::uint32_t player, std::uint32_t effect, float duration, std::uint32_t value,
+                            std::size_t size) {
+    PeerMessage m(3437, 28);
+    m.u32(8, player).u32(12, effect).f32(16, duration).u32(20, value);
+    m.u32(24, 0xDEADBEEFu);  // a trailing word the client does not read
+    return m.cut(size);
+}
+
+PeerBytes quest_item_effect_ended(std::uint32_t player, std::size_t size) {
+    PeerMessage m(3438, 12);
+    m.u32(8, player);
+    return m.cut(size);
+}
+
 }  // namespace vanto::test::combat

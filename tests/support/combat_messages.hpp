@@ -22,4 +22,9 @@ PeerBytes attack(std::uint32_t type, std::uint32_t attacker, std::uint32_t kind,
 PeerBytes damage_with_points(std::uint32_t kind, std::uint32_t id, std::int32_t amount, std::uint32_t points,
                              std::uint32_t flags, std::size_t size = 32);
 
+// A quest-item effect on a player (3437); `ended` writes the 12-byte 3438 instead.
+PeerBytes quest_item_effect(std::uint32_t player, std::uint32_t effect, float duration, std::uint32_t value,
+                            std::size_t size = 28);
+PeerBytes quest_item_effect_ended(std::uint32_t player, std::size_t size = 12);
+
 }  // namespace vanto::test::combat
