@@ -7,6 +7,7 @@
 
 #include "game/actors.hpp"
 #include "game/hostility.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/name_plates.hpp"
 #include "game/previews.hpp"
