@@ -202,6 +202,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {1252, 20},
         {1253, 28},
         {1254, 10},
+        // The quest item's effect and its end.
+        {3437, 28}, {3438, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -108,7 +108,7 @@ TEST_F(SampleModels, EveryClassCharacterIsCompleteThroughTheLibrary) {
     EXPECT_EQ(files, (std::set<std::string>{"sample_m.chf", "sample_w.chf"}));
     auto male = read_character_record(library, "SAMPLE_M.CHF");
     ASSERT_TRUE(male);
-    EXPECT_EQ((*male)->animation_names.size(), 10u);
+    EXPECT_EQ((*male)->animation_names.size(), 11u);
     EXPECT_EQ((*male)->box_max, (data::SerialVec3{4, 21, 2}));
     auto female = read_character_record(library, "sample_w.chf");
     ASSERT_TRUE(female);
