@@ -280,6 +280,14 @@ hud::InfoView StageFrame::info_view() const {
     return v;
 }
 
+bool StageFrame::buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input) {
+    const hud::InfoView view = info_view();
+    hud::BuffHudContext ctx{view, state_.buff_hud, grid_,
+                            [this](std::uint16_t x, std::uint16_t y) { return bag_.item_at(x, y) != nullptr; },
+                            &buff_requests_};
+    return hud::handle_buff_hud_tap(ctx, input, pass.width, pass.height);
+}
+
 void StageFrame::register_info() {
     // The skill events of an earlier session name ids that may come back.
     hud::clear_skill_events();
@@ -301,11 +309,8 @@ void StageFrame::register_info() {
         hud::BuffHudContext ctx{view, state_.buff_hud, grid_, bag_item_at, &buff_requests_};
         return hud::handle_buff_hud_input(ctx, in, pass.width, pass.height);
     });
-    frame_.set_input_handler(hud::InputSlot::buff_tap, [this, bag_item_at](hud::FramePass& pass, const ui::FrameInput& in) {
-        const hud::InfoView view = info_view();
-        hud::BuffHudContext ctx{view, state_.buff_hud, grid_, bag_item_at, &buff_requests_};
-        return hud::handle_buff_hud_tap(ctx, in, pass.width, pass.height);
-    });
+    frame_.set_input_handler(hud::InputSlot::buff_tap,
+                             [this](hud::FramePass& pass, const ui::FrameInput& in) { return buff_hud_tap(pass, in); });
     frame_.set_draw_row(hud::DrawSlot::damage_numbers, [this](const hud::FramePass&, ui::UiDrawList& list) {
         if (!loan_.config) return;
         figures_.clear();

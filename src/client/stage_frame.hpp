@@ -115,6 +115,9 @@ public:
     }
     // What the basic information and the buff HUD read this frame.
     hud::InfoView info_view() const;
+    // The buff HUD's tap (the press on an effect icon, a status icon or the
+    // premium badge), for the input pass and the field HUD's touch routing.
+    bool buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input);
 
 private:
     hud::HudView hud_view() const;

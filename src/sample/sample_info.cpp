@@ -226,7 +226,7 @@ void add_sample_info_skills(std::vector<rules::SkillData>& skills) {
             s.levels[l].cooldown = 5.0f;
         }
     };
-    add(kSampleGuardSkill, 2, 30.0f, 0);
+    add(kSampleStoneskinSkill, 2, 30.0f, 0);
     add(kSampleOathSkill, 5, 60.0f, 1);
 }
 

@@ -17,12 +17,12 @@ namespace vanto::sample {
 inline constexpr std::string_view kSampleInfoInterfaceFile = "uiinfocfg.xml";
 // 512 x 256 texels of 35-texel cells.
 inline constexpr std::string_view kSampleSkillIconSheet = "info_skill_icons.tga";
-// Group 20, which no class learns: "Guard" (30 s at level 0, 10 s more a
+// Group 20, which no class learns: "Stoneskin" (30 s at level 0, 10 s more a
 // level) and "Oath" (removal-locked).
-inline constexpr std::uint32_t kSampleGuardSkill = 20;
+inline constexpr std::uint32_t kSampleStoneskinSkill = 20;
 inline constexpr std::uint32_t kSampleOathSkill = 20 | (1u << 16);
 inline constexpr std::string_view kSampleInfoSkillStrings =
-    "SN_020_000\tGuard\r\nSD_020_000\tHardens your skin for a while.\r\n"
+    "SN_020_000\tStoneskin\r\nSD_020_000\tHardens your skin for a while.\r\n"
     "SN_020_001\tOath\r\nSD_020_001\tAn oath that cannot be taken back.\r\n";
 
 void add_sample_info_skills(std::vector<rules::SkillData>& skills);

@@ -54,11 +54,11 @@ struct InfoPicture {
         EXPECT_TRUE(sample::write_sample_client(dir.path()).has_value());
         config = ui::load_ui_config(dir.path(), "Common", keys);
         skills = rules::load_skill_table(dir.path(), keys);
-        const std::uint32_t guard = sample::kSampleGuardSkill, oath = sample::kSampleOathSkill;
+        const std::uint32_t stoneskin = sample::kSampleStoneskinSkill, oath = sample::kSampleOathSkill;
         // Red, yellow and green gauges, and a buff of group 2 (always full).
-        effects[1] = hud::EffectRecord{{}, guard, 6.0f, 30.0f, 0};     // 6 of 30: red
+        effects[1] = hud::EffectRecord{{}, stoneskin, 6.0f, 30.0f, 0};     // 6 of 30: red
         effects[14] = hud::EffectRecord{{}, oath, 40.0f, 60.0f, 0};    // 40 of 60: green
-        effects[15] = hud::EffectRecord{{}, guard, 15.0f, 30.0f, 0};   // 15 of 30: yellow
+        effects[15] = hud::EffectRecord{{}, stoneskin, 15.0f, 30.0f, 0};   // 15 of 30: yellow
         effects[18] = hud::EffectRecord{{}, oath, 1.0f, 60.0f, 0};
         events.exp_rate = 1.5f;
         events.power_hour = hud::PowerHour{1, 1, 1, 0, 59, 2.0f, 0.0f};
@@ -137,7 +137,7 @@ TEST(InfoGolden, Touch1280x720WithTheRemovalConfirm) {
     p.touch = true;
     p.state.removal_open = 1;
     p.state.removal_slot = 15;
-    p.state.removal_skill = sample::kSampleGuardSkill;
+    p.state.removal_skill = sample::kSampleStoneskinSkill;
     p.state.pressed = hud::kConfirmYes;
     const auto list = p.draw(1280, 720);
     // The confirm hides the rest of the buff HUD; the bars and figures stay under it.

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     peer.after_landing = {test::world::points(kOwnId, 700, 1500, 0),
-                          test::info::own_effect(kEffectSlot, sample::kSampleGuardSkill, 0, 30.0f, 20.0f),
+                          test::info::own_effect(kEffectSlot, sample::kSampleStoneskinSkill, 0, 30.0f, 20.0f),
                           test::info::server_events(1.5f, 0.0f, 0.0f)};
     ASSERT_NO_FATAL_FAILURE(enter_game());
     ASSERT_TRUE(redraw_until([&] {

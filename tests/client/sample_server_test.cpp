@@ -263,7 +263,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(replied());
-    // The buff news came with them: the HUD shows the Guard effect, the EXP
+    // The buff news came with them: the HUD shows the Stoneskin effect, the EXP
     // and attack-speed events and the premium badge.
     {
         const game::GameState& g = *stage_state();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "frame_fixture.hpp"
 #include "hud/hud_panels.hpp"
 #include "info_fixture.hpp"
 
@@ -275,6 +276,32 @@ TEST_F(BasicInfo, MissingControlsLeaveImagesOutButDrawTheTexts) {
     // The skill icon still comes (its sheet is the skill's), the gated images do not.
     EXPECT_EQ(images(list, "skill_icons.png").size(), 1u);
     EXPECT_TRUE(images_starting(list, "gauge_").empty());
+}
+
+
+// An exclusive window's path starts a new list: the basic information comes
+// back in it as the window's companion, under the window, and only once.
+class BasicInfoFrame : public test::FrameFixture {
+protected:
+    InfoScene scene;
+};
+
+TEST_F(BasicInfoFrame, TheGmWindowsPathDrawsTheBasicInformationUnderIt) {
+    scene.base.points = {5, 10, 0, 0, 0, 0, 0, 0};
+    frame.set_draw_row(DrawSlot::basic_info, [this](const FramePass& pass, ui::UiDrawList& l) {
+        draw_basic_info(l, scene.view(), scene.fonts, pass.width, pass.height, scene.grid);
+    });
+    ExclusiveWindow& gm = frame.exclusive(ExclusivePath::gm_window);
+    gm.guard = [](const FramePass&) { return true; };
+    gm.draw = [this](const FramePass& pass, ui::UiDrawList& l) {
+        frame.draw_piece(DrawSlot::name_plates, pass, l);  // none registered: nothing
+        frame.draw_piece(DrawSlot::basic_info, pass, l);
+        l.push_back(ui::TextCmd{"gm window", 0, 0, 0, 0});
+    };
+    EXPECT_EQ(run().end, FrameEnd::exclusive);
+    EXPECT_EQ(images(list, "bar_HP.png").size(), 1u);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(std::get<ui::TextCmd>(list.back()).text, "gm window");
 }
 
 }  // namespace basic_info_test

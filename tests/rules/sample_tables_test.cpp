@@ -97,7 +97,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     // on the 512 x 256 icon sheet with a duration at every level.
     const auto buffs = list_group_skills(skills, 20);
     ASSERT_EQ(buffs.size(), 2u);
-    EXPECT_EQ(buffs[0]->name, "Guard");
+    EXPECT_EQ(buffs[0]->name, "Stoneskin");
     EXPECT_EQ(buffs[1]->name, "Oath");
     EXPECT_EQ(buffs[0]->removal_lock, 0u);
     EXPECT_EQ(buffs[1]->removal_lock, 1u);

@@ -398,7 +398,7 @@ private:
         info_script();
     }
 
-    // The buff news (docs/protocol.md, "Buff HUD"): the sample's Guard buff
+    // The buff news (docs/protocol.md, "Buff HUD"): the sample's Stoneskin buff
     // (skill 20) for two minutes in effect slot 3, an EXP event of x1.5 and an
     // attack-speed event of +15%, and a day of premium time.
     void info_script() {
