@@ -247,7 +247,8 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
                               .force_simple = &client.force_simple_characters,
                               .fonts = client.fonts.get(),
                               .root = client.root(),
-                              .controls = client.outer.stage ? &client.outer.stage->tree.config : nullptr};
+                              .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
+                              .display_cp = client.outer.settings.feature_display_cp};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 
