@@ -93,9 +93,9 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     register_menu();
     register_debug_line();
     register_reward_box();
-    register_info();
     register_name_plates();
     register_target_panel();
+    register_info();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
@@ -215,9 +215,7 @@ game::PanelFrame StageFrame::panel_frame(const hud::FramePass& pass, const hud::
 void StageFrame::register_target_panel() {
     // The panel's default place is HUD element 30's default rectangle.
     providers_.target_panel_rect = [this]() -> std::optional<ui::UiRect> {
-        hud::HudView view = hud_view();
-        view.providers = nullptr;
-        return hud::target_panel_rect(view, panel_size_[0], panel_size_[1]);
+        return hud::target_panel_rect(hud_view(), panel_size_[0], panel_size_[1]);
     };
     frame_.set_input_handler(hud::InputSlot::player_menu, [this](hud::FramePass& pass, const ui::FrameInput& in) {
         const hud::HudView view = hud_view();

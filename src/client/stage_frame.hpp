@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "game/game_state.hpp"
-#include "hud/buff_ui.hpp"
 #include "game/player_menu.hpp"
+#include "hud/buff_ui.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
 #include "hud/damage.hpp"
@@ -119,15 +119,17 @@ public:
     // premium badge), for the input pass and the field HUD's touch routing.
     bool buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input);
 
-private:
+    // The HUD view the frame's pieces ask their places with.
     hud::HudView hud_view() const;
+
+private:
     void register_menu();
     void register_debug_line();
     void register_reward_box();
-    void register_info();
     void register_name_plates();
     void register_target_panel();
     game::PanelFrame panel_frame(const hud::FramePass& pass, const hud::HudView& view) const;
+    void register_info();
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -143,7 +145,6 @@ private:
     hud::SkillBarStep skill_bar_;
     hud::NamePlates plates_;
     hud::TargetMemory target_memory_;
-    hud::HudProviders providers_;
     std::vector<hud::PlateSource> plate_sources_;
     std::optional<platform::SteadyClock::time_point> first_frame_;
     std::uint8_t overlay_ = hud::kOverlayGame;

@@ -83,13 +83,56 @@ bool friendly_other_player(const GameState& state, const MenuTarget& t) {
     return t.valid && t.kind == kKindPlayer && t.id != state.own_id && !can_act_on_player(state, t.id);
 }
 
-void lay_out(const GameState& state, const PanelFrame& frame, PanelLayout& l) {
+// The target's statuses and buffs as icons, with their skills' names and
+// icon cells.
+void target_icons(const GameState& state, hud::TargetMemory& memory, Clock::time_point now,
+                  std::vector<hud::TargetIcon>& out) {
+    const MenuTarget t = current_target(state);
+    const FieldPlayer* a = t.valid ? find_actor(state, t.id, t.kind) : nullptr;
+    if (!a) return;
+    thread_local std::vector<hud::TargetStatus> statuses;
+    thread_local std::vector<hud::TargetBuff> buffs;
+    statuses.clear();
+    buffs.clear();
+    for (const skin::ActorStatus& st : a->statuses) statuses.push_back({st.type, st.value});
+    const bool own = t.kind == kKindPlayer && t.id == state.own_id;
+    if (own) {
+        for (const auto& [slot, b] : state.player_state.own_buffs)
+            buffs.push_back({slot, {}, b.skill_id, b.time_full, b.time_left, b.level});
+    } else {
+        for (const auto& [slot, b] : a->buffs) buffs.push_back({slot, b.effects, b.skill_id, b.time_full, b.time_left, b.level});
+    }
+    const hud::SkillTarget key{t.kind, static_cast<std::uint16_t>(t.id)};
+    memory.durations.follow(key);
+    const hud::TargetIcons target{key, statuses, buffs};
+    for (const hud::StatusIcon& s : hud::target_status_icons(target, state.player_state.skills, memory.durations, now)) {
+        hud::TargetIcon i;
+        i.source_tag = s.source;
+        i.skill_id = s.skill_id;
+        i.status_flag = s.status;
+        i.status_kind = s.status_kind;
+        i.remaining = s.remaining;
+        i.fraction = s.fraction;
+        i.level = s.level;
+        i.debuff = s.debuff;
+        if (const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, s.skill_id)) {
+            i.skill_name = skill->name;
+            i.icon_sheet = skill->icon_sheet;
+            i.icon_col = skill->icon_col;
+            i.icon_row = skill->icon_row;
+        }
+        out.push_back(i);
+    }
+}
+
+void lay_out(const GameState& state, hud::TargetMemory& memory, const PanelFrame& frame, PanelLayout& l) {
     static const hud::HudView kNoView{};
     const hud::HudView& view = frame.view ? *frame.view : kNoView;
     l.r = hud::target_panel_rect(view, frame.width, frame.height);
     l.icons.clear();
     const PlayerMenuSources& src = player_menu_sources();
     if (src.target_icons) src.target_icons(state, l.icons);
+    else target_icons(state, memory, frame.now, l.icons);
     hud::place_target_icons(l.r, view.touch_layout, friendly_other_player(state, current_target(state)), l.icons,
                             l.placed, l.hidden);
     thread_local std::vector<std::string_view> labels;
@@ -121,7 +164,8 @@ void player_menu_labels(const GameState& state, std::vector<std::string_view>& o
 
 void player_menu_entries(const GameState& state, const PanelFrame& frame, std::vector<hud::PlayerMenuEntry>& out) {
     PanelLayout l;
-    lay_out(state, frame, l);
+    hud::TargetMemory scratch;
+    lay_out(state, scratch, frame, l);
     out = std::move(l.entries);
 }
 
@@ -236,7 +280,7 @@ bool handle_player_menu_input(GameState& state, net::NetSession& session, hud::T
                               const PanelFrame& frame, const ui::FrameInput& input) {
     if (frame.game_menu_open) return false;
     thread_local PanelLayout l;
-    lay_out(state, frame, l);
+    lay_out(state, memory, frame, l);
     const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
     for (const hud::PlayerMenuEntry& e : l.entries) {
         if (e.label.empty()) break;
@@ -276,7 +320,7 @@ void draw_target_panel(const GameState& state, hud::TargetMemory& memory, const 
     const FieldPlayer* a = t.valid ? find_actor(state, t.id, t.kind) : nullptr;
     if (!a) return;
     thread_local PanelLayout l;
-    lay_out(state, frame, l);
+    lay_out(state, memory, frame, l);
     hud::TargetPanelView v;
     v.kind = t.kind;
     v.own = t.kind == kKindPlayer && t.id == state.own_id;

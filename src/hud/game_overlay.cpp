@@ -22,23 +22,17 @@ constexpr float kBoxLeftReach = 38.0f;
 constexpr float kPointerIcon = 20.0f, kTouchIcon = 24.0f, kIconGap = 3.0f;
 constexpr std::uint32_t kOverlayWhite = 0xffffffff;
 
+// The look of a status kind; unknown kinds are named "Status".
 struct StatusLook {
     std::uint32_t colour;
     std::string_view code, name, banner;
     int priority;  // of the banner; 0: none
 };
-constexpr std::array<StatusLook, 9> kStatusLooks{{
-    {0xffc8bfad, "", "Status", "", 0},
-    {0xffe8d24a, "PAR", "Paralysis", "PARALYZED", 3},
-    {0xfff0a93a, "STN", "Stun", "STUNNED", 5},
-    {0xffa8a49c, "PTR", "Petrify", "PETRIFIED", 4},
-    {0xfff06a2e, "BRN", "Burn", "", 0},
-    {0xff6cc8f0, "FRZ", "Freeze", "FROZEN", 2},
-    {0xffc06ae8, "CHS", "Chaos", "CONFUSED", 1},
-    {0xff7cd44e, "PSN", "Poison", "", 0},
-    {0xff9a5ad0, "CRS", "Curse", "", 0},
-}};
-const StatusLook& status_look(std::uint32_t kind) { return kStatusLooks[kind >= 1 && kind <= 8 ? kind : 0]; }
+StatusLook status_look(std::uint32_t kind) {
+    const StatusKindInfo& k = status_kind_info(kind);
+    if (kind < kFirstStatusKind || kind > kLastStatusKind) return {kUnknownStatusColour, "", "Status", "", 0};
+    return {k.colour, k.code, k.name, k.banner, k.banner_priority};
+}
 
 std::uint32_t scaled(std::uint32_t c, float f) {
     const auto ch = [&](int shift) {
@@ -48,14 +42,6 @@ std::uint32_t scaled(std::uint32_t c, float f) {
 }
 std::uint32_t with_alpha(std::uint32_t c, float a) {
     return static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f) << 24 | (c & 0x00ffffff);
-}
-
-// "{}h", "{}m", whole seconds from 9.95 on, else one decimal.
-std::string short_duration(float x) {
-    if (x >= 3600) return fmt::format("{}h", static_cast<long long>(std::floor(x / 3600)));
-    if (x >= 60) return fmt::format("{}m", static_cast<long long>(std::floor(x / 60)));
-    if (x >= 9.95f) return fmt::format("{}", static_cast<long long>(std::ceil(x)));
-    return fmt::format("{:.1f}", std::max(x, 0.0f));
 }
 
 float width_of(ui::FontSystem& f, std::size_t style, std::string_view text) {
@@ -268,8 +254,8 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
     float pill_w = 0;
     std::string pill;
     if (banner) {
-        const StatusLook& s = status_look(banner->icon.status_kind);
-        pill = fmt::format("{}  {}", s.banner, short_duration(banner->icon.remaining));
+        const StatusLook s = status_look(banner->icon.status_kind);
+        pill = fmt::format("{}  {}", s.banner, format_short_duration(banner->icon.remaining));
     } else if (!kind.text.empty()) {
         pill = std::string(kind.text);
     }
@@ -354,7 +340,7 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
         const ui::UiRect& ir = p.rect;
         ui::push_quad_command(out, ir, 0xff050607);
         const ui::UiRect in = ui::UiRect::from_xywh(ir.left + 1, ir.top + 1, ir.width - 2, ir.height - 2);
-        const StatusLook& look = status_look(icon.status_kind);
+        const StatusLook look = status_look(icon.status_kind);
         if (icon.source_tag == 1 && !icon.skill_name.empty() && !icon.icon_sheet.empty()) {
             const float u = (35.0f * icon.icon_col + 0.25f) / 512.0f, t = (35.0f * icon.icon_row + 0.25f) / 256.0f;
             ui::push_sprite_quad(out, icon.icon_sheet, in, ui::UiRect{u, u + 35.0f / 512, t, t + 35.0f / 256, 35.0f / 512,
@@ -372,7 +358,7 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
         if (timed) {
             const float shade = std::round((1 - icon.fraction) * in.height);
             if (shade > 0) ui::push_quad_command(out, ui::UiRect::from_xywh(in.left, in.top, in.width, shade), 0x9a000000);
-            const std::string t = short_duration(icon.remaining);
+            const std::string t = format_short_duration(icon.remaining);
             const float th = height_of(f, time_style);
             ui::push_quad_command(out, ui::UiRect::from_xywh(in.left, in.bottom - th, in.width, th), 0xb0000000);
             out.push_back(ui::TextCmd{t, time_style, in.left + (in.width - width_of(f, time_style, t)) / 2,
@@ -401,7 +387,7 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
         const PlacedIcon& p = v.icons[static_cast<std::size_t>(v.details_icon)];
         const TargetIcon& icon = p.icon;
         const std::size_t style = ui::get_text_style(f, "GameText", 11, kGameTextStyleWord);
-        const StatusLook& look = status_look(icon.status_kind);
+        const StatusLook look = status_look(icon.status_kind);
         const bool own_skill = icon.source_tag == 1 && !icon.skill_name.empty();
         std::string title, kind_line;
         std::uint32_t kind_colour = 0;
@@ -419,7 +405,11 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
                 kind_colour = icon.debuff ? 0xffff8a7a : 0xff8fe08a;
             }
         }
-        const std::string time = std::isfinite(icon.remaining) ? short_duration(icon.remaining) : "No time limit";
+        std::string time = "No time limit";
+        if (std::isfinite(icon.remaining)) {
+            time = format_remaining_time(icon.remaining);
+            if (time.empty()) time = "Ending";
+        }
         const float lh = height_of(f, style);
         const float bw = std::max({width_of(f, style, title), width_of(f, style, kind_line), width_of(f, style, time)}) + 20;
         const float bh = 3 * (lh + 3) + 10;

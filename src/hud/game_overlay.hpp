@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hud/hud.hpp"
+#include "hud/status_icons.hpp"
 #include "platform/clock.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
@@ -114,6 +115,8 @@ struct TargetMemory {
     int clicked_icon = -1;
     platform::SteadyClock::time_point clicked_at{};
     std::vector<RecentRequest> recent;
+    // The status durations of the current target (the icons' shrinking share).
+    StatusDurations durations;
 
     void reset() { *this = TargetMemory{}; }
     // This frame's trail for the target's health fraction `f`.

@@ -1209,7 +1209,6 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     if (auto r = write_sample_info(root); !r) return r;
-    if (auto r = write_sample_plate_textures(root); !r) return r;
     return write_textures(root, keys);
 }
 

@@ -2,19 +2,17 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include <fmt/format.h>
 
-#include "sample/file_out.hpp"
-#include "sample/picture_out.hpp"
 
 namespace vanto::sample {
 
 namespace {
 
-// The sheet: 8 cells of 16 x 16 in one row.
-constexpr int kCell = 16, kCells = 8;
+// The cells of the shared icon sheet (8 x 2 coloured squares of 32 x 32).
+constexpr std::string_view kIconSheet = "sample_icons.tga";
+constexpr int kSheetWidth = 256, kSheetHeight = 64, kCell = 32, kPerRow = 8;
 
 struct PlateControl {
     std::string_view id;
@@ -25,20 +23,13 @@ constexpr std::array<PlateControl, 10> kControls{{
     {"NAME_DISPLAY_SCHOOL1", 2, 2, 14, 12, 0},
     {"NAME_DISPLAY_SCHOOL2", 2, 2, 14, 12, 1},
     {"NAME_DISPLAY_SCHOOL3", 2, 2, 14, 12, 2},
-    {"NAME_DISPLAY_PARTY_MASTER", 0, 0, 12, 12, 3},
-    {"NAME_DISPLAY_PARTY_MEMBER", 0, 0, 12, 12, 4},
-    {"NAME_DISPLAY_CLUB_MARK", 2, 0, 16, 11, 5},
+    {"NAME_DISPLAY_PARTY_MASTER", 0, 0, 12, 12, 4},
+    {"NAME_DISPLAY_PARTY_MEMBER", 0, 0, 12, 12, 5},
+    {"NAME_DISPLAY_CLUB_MARK", 2, 0, 16, 11, 3},
     {"NAME_BUFF_ICON00", 0, 0, 12, 12, 6},
     {"NAME_BUFF_ICON01", 14, 0, 12, 12, 7},
-    {"NAME_BUFF_ICON02", 28, 0, 12, 12, 6},
-    {"NAME_BUFF_ICON03", 42, 0, 12, 12, 7},
-}};
-
-constexpr std::array<std::array<std::uint8_t, 3>, kCells> kColours{{
-    {220, 70, 60}, {70, 140, 230}, {240, 200, 60},  // schools
-    {250, 210, 80}, {140, 220, 110},                // party master, member
-    {180, 120, 220},                                // club mark
-    {90, 220, 200}, {240, 120, 180},                // buff icons
+    {"NAME_BUFF_ICON02", 28, 0, 12, 12, 11},
+    {"NAME_BUFF_ICON03", 42, 0, 12, 12, 12},
 }};
 
 }  // namespace
@@ -47,10 +38,10 @@ std::string sample_plate_controls() {
     std::string out;
     for (const PlateControl& c : kControls)
         out += fmt::format("  <CONTROL Local=\"Common\" Id=\"{}\"><WINDOW_POS X=\"{}\" Y=\"{}\" W=\"{}\" H=\"{}\"/>"
-                           "<TEXTURE SizeX=\"{}\" SizeY=\"{}\">{}</TEXTURE><TEXTURE_POS X=\"{}\" Y=\"0\" W=\"{}\" "
+                           "<TEXTURE SizeX=\"{}\" SizeY=\"{}\">{}</TEXTURE><TEXTURE_POS X=\"{}\" Y=\"{}\" W=\"{}\" "
                            "H=\"{}\"/></CONTROL>\n",
-                           c.id, c.x, c.y, c.w, c.h, kCell * kCells, kCell, kSamplePlateSheet, c.cell * kCell, kCell,
-                           kCell);
+                           c.id, c.x, c.y, c.w, c.h, kSheetWidth, kSheetHeight, kIconSheet, (c.cell % kPerRow) * kCell,
+                           (c.cell / kPerRow) * kCell, kCell, kCell);
     return out;
 }
 
@@ -64,22 +55,6 @@ std::string sample_plate_constants() {
            "PLAYERKILL -50 0xFFFF6060 120 80 Outlaw\r\n"
            "dwItemRank0 255 255 255\r\ndwItemRank1 120 220 120\r\ndwItemRank2 90 160 255\r\n"
            "dwItemRank3 200 120 255\r\ndwItemRank4 255 170 60\r\ndwItemRank5 255 90 90\r\n";
-}
-
-Result<void> write_sample_plate_textures(const std::filesystem::path& root) {
-    const int w = kCell * kCells, h = kCell;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto& c = kColours[static_cast<std::size_t>(x / kCell)];
-            const bool edge = x % kCell == 0 || x % kCell == kCell - 1 || y == 0 || y == h - 1;
-            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
-            p[0] = edge ? 30 : c[0];
-            p[1] = edge ? 30 : c[1];
-            p[2] = edge ? 30 : c[2];
-            p[3] = 255;
-        }
-    return write_under(root, std::string("textures/") + std::string(kSamplePlateSheet), tga_bytes(w, h, 4, rgba.data()));
 }
 
 }  // namespace vanto::sample

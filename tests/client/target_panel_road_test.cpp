@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
@@ -18,6 +20,9 @@
 #include "hud/game_overlay.hpp"
 #include "net/friend_wire.hpp"
 #include "render/camera.hpp"
+#include "game/name_plates.hpp"
+#include "platform/gpu.hpp"
+#include "support/golden.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::client {
@@ -37,8 +42,8 @@ protected:
     // In the game with Bob `distance` away from the own character, on the
     // ground where the window shows him clear of the panel and its grid, and
     // a wolf beside the own character.
-    void enter(float distance = 50, std::uint32_t w = 1024, std::uint32_t h = 768) {
-        start(false, w, h);
+    void enter(float distance = 50, std::uint32_t w = 1024, std::uint32_t h = 768, bool touch = false) {
+        start(touch, w, h);
         frame->controller().set_enter_game_stage(
             [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
         ASSERT_NO_FATAL_FAILURE(join());
@@ -46,8 +51,7 @@ protected:
         st = controller().game()->state();
         ASSERT_NE(st, nullptr);
         const math::Vec3 own = st->own_actor.position;
-        const hud::HudView view{.saved = &st->settings.hud_layout};
-        const ui::UiRect r = hud::target_panel_rect(view, interface_size()[0], interface_size()[1]);
+        const ui::UiRect r = panel();
         const float sw = static_cast<float>(client->screen_size[0]), sh = static_cast<float>(client->screen_size[1]);
         const math::Mat4 m = render::camera_view_projection(game::game_camera_inputs(*st), client->screen_size[0],
                                                             client->screen_size[1]);
@@ -86,8 +90,14 @@ protected:
         const auto w = client->screen_size[0], h = client->screen_size[1];
         const math::Vec4 c = math::transform({centre.x, centre.y, centre.z, 1.0f},
                                              render::camera_view_projection(game::game_camera_inputs(*st), w, h));
-        click_at(std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale(),
-                 std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale());
+        const float x = std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale();
+        const float y = std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale();
+        if (st->settings.touch_layout) {
+            touch_down(x, y);
+            touch_up(x, y);
+        } else {
+            click_at(x, y);
+        }
     }
     void select_bob() {
         ASSERT_NO_FATAL_FAILURE(click_actor(st->player_map.at(kBobId)));
@@ -103,8 +113,14 @@ protected:
         st->player_map.at(kBobId).position = {own.x + 60, own.y, own.z + along};
     }
 
+    hud::HudView view() {
+        auto* screen = dynamic_cast<StageScreen*>(controller().game());
+        return screen && screen->stage_frame() ? screen->stage_frame()->hud_view() : hud::HudView{};
+    }
+    ui::UiRect panel() { return hud::target_panel_rect(view(), interface_size()[0], interface_size()[1]); }
+
     std::vector<hud::PlayerMenuEntry> entries() {
-        const hud::HudView view{.touch_layout = st->settings.touch_layout, .saved = &st->settings.hud_layout};
+        const hud::HudView view = this->view();
         const auto size = interface_size();
         std::vector<hud::PlayerMenuEntry> out;
         game::player_menu_entries(*st, {.view = &view, .width = size[0], .height = size[1]}, out);
@@ -222,8 +238,7 @@ TEST_F(TargetPanelRoad, AnEnemyGetsNoMenuAndNoInspect) {
     redraw();
     EXPECT_TRUE(entries().empty());
     EXPECT_TRUE(drawn_text("ENEMY"));
-    const hud::HudView view{.saved = &st->settings.hud_layout};
-    const ui::UiRect r = hud::target_panel_rect(view, interface_size()[0], interface_size()[1]);
+    const ui::UiRect r = panel();
     click_at(r.left + r.width / 2, r.top + 10);
     EXPECT_EQ(st->status.inspect.open, 0);
 }
@@ -243,9 +258,7 @@ TEST_F(TargetPanelRoad, EquipmentTogglesTheInspectWindow) {
 TEST_F(TargetPanelRoad, TheCloseBoxDropsTheTarget) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());
-    const hud::HudView view{.saved = &st->settings.hud_layout};
-    const ui::UiRect r = hud::target_panel_rect(view, interface_size()[0], interface_size()[1]);
-    click(hud::target_close_rect(r, false));
+    click(hud::target_close_rect(panel(), false));
     EXPECT_EQ(st->input.selected_target.flags & 1u, 0u);
     redraw();
     EXPECT_FALSE(drawn_text("PLAYER"));
@@ -293,6 +306,102 @@ TEST_F(TargetPanelRoad, ThePlatesOfTheWorldAreDrawn) {
     EXPECT_TRUE(drawn_text(st->own_actor.label));
     EXPECT_TRUE(drawn_text(st->creature_map.at(kWolfId).label));
 }
+
+// Pictures: the plates over the field (the own character with its party
+// icon, GM tag, title and club line; a friendly and an enemy player, a
+// monster, an NPC, money and an item on the ground), then the panel of the
+// friendly player with its grid and of the monster with a full icon row.
+class TargetPanelPicture : public TargetPanelRoad, public ::testing::WithParamInterface<bool> {
+protected:
+    std::vector<std::uint32_t> party{1, kBobId};
+    void SetUp() override {
+        TargetPanelRoad::SetUp();
+        if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
+    }
+    void TearDown() override {
+        TargetPanelRoad::TearDown();
+        game::name_plate_sources() = game::NamePlateSources{};
+    }
+    void expect_golden(const std::string& file) {
+        auto& g = *client->gpu;
+        auto tex = g.surface.get_current_texture();
+        ASSERT_TRUE(tex);
+        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::check_golden(file, *got, g.surface_config.width, g.surface_config.height,
+                                     test::GoldenTolerance{3, 64}),
+                  "")
+            << file;
+    }
+};
+
+TEST_P(TargetPanelPicture, PlatesAndPanels) {
+    const bool touch = GetParam();
+    const std::uint32_t w = touch ? 1280 : 1024, h = touch ? 720 : 768;
+    std::optional<test::ScopedEnv> slots;
+    if (touch) slots.emplace("VANTO_SLOTS", std::optional<std::string>("Mobile"));
+    ASSERT_NO_FATAL_FAILURE(enter(40, w, h, touch));
+    ASSERT_EQ(st->settings.touch_layout, touch);
+    const std::string size = fmt::format("{}x{}", w, h);
+    constexpr std::uint32_t kRaiderId = 0x502, kGuardId = 0x602;
+    const math::Vec3 own = st->own_actor.position;
+    party[0] = st->own_id;
+    game::hostility_sources().party = [this](const game::GameState&) {
+        game::PartyFacts f;
+        f.party_id = 3;
+        f.master_id = st->own_id;
+        f.members = party;
+        return f;
+    };
+    game::hostility_sources().player = [](const game::GameState&, std::uint32_t id) -> std::optional<game::PlayerStanding> {
+        game::PlayerStanding p;
+        p.club_id = id == kRaiderId ? 55 : 0;
+        return p;
+    };
+    st->hostile_clubs.insert(55);
+    st->region_pvp_flag = 1;
+    game::name_plate_sources().user_level = [](const game::GameState&) { return 20u; };
+    game::name_plate_sources().title = [this](const game::GameState&, std::uint32_t id) {
+        return id == st->own_id ? std::string_view("Pathfinder") : std::string_view();
+    };
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kRaiderId, .map_id = peer.script.map_id,
+                                                                 .name = "Raider",
+                                                                 .position = {own.x - 25, own.y, own.z + 35}}));
+    peer.send(test::PeerRole::field, test::world::creature_appear({.id = kGuardId, .map_id = peer.script.map_id,
+                                                                   .class_id = 2,
+                                                                   .position = {own.x + 15, own.y, own.z + 30}}));
+    ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kRaiderId) && st->creature_map.contains(kGuardId); }));
+    // Drops the field server left on the ground.
+    st->inventory.ground_money[0x7101] = game::GroundMoney{1234567, {own.x + 12, own.y, own.z - 8}};
+    const auto& items = st->logic->items;
+    if (items.size() > 0) st->inventory.ground_items[0x7102] = game::GroundItem{items.ids()[0], {own.x - 14, own.y, own.z - 6}};
+    // The pointer layout selects by a click in the window; the touch layout's
+    // world tap belongs to the touch routing, so its selection is set as the
+    // tap sets it.
+    const auto select = [&](std::uint32_t id, std::uint16_t kind) {
+        if (touch) game::set_current_target(*st, game::ActorRef{id, kind});
+        else click_actor(kind == game::kKindPlayer ? st->player_map.at(id) : st->creature_map.at(id));
+        ASSERT_EQ(st->input.selected_target.id, id);
+    };
+    ASSERT_NO_FATAL_FAILURE(select(kBobId, game::kKindPlayer));
+    redraw();
+    EXPECT_TRUE(drawn_text("1,234,567"));
+    EXPECT_TRUE(drawn_text("Raider"));
+    expect_golden("plates_friendly_panel_" + size + ".png");
+
+    // One status more than the row holds: the last place goes to "+2".
+    const ui::UiRect r = panel();
+    const float icon = touch ? 24.0f : 20.0f;
+    const auto fit = static_cast<std::uint32_t>(std::floor((r.width + 3) / (icon + 3)));
+    game::FieldPlayer& wolf = st->creature_map.at(kWolfId);
+    for (std::uint32_t i = 0; i < fit + 1; ++i) wolf.statuses.push_back({i % 8 + 1, 4.0f + static_cast<float>(i)});
+    ASSERT_NO_FATAL_FAILURE(select(kWolfId, game::kKindMonster));
+    redraw();
+    EXPECT_TRUE(drawn_text("+2"));
+    EXPECT_TRUE(drawn_text("STUNNED"));
+    expect_golden("plates_monster_panel_" + size + ".png");
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, TargetPanelPicture, ::testing::Values(false, true));
 
 }  // namespace
 }  // namespace vanto::client

@@ -1,0 +1,142 @@
+// The name plates of a crowded field and the target panel with a full icon
+// row. The plates collect, project, order and draw 100, 300 and 1,000
+// players spread in front of the camera at 1920 x 1080; their anchor, in the
+// same run, is the bare projection of as many points with one copied name
+// text each. The panel's anchor is as many plain quads as it draws.
+// Goals (median): 300 plates under 500 us, 1,000 under 2 ms; the panel with
+// 12 icons under 50 us.
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alloc_count.hpp"
+#include "game/game_state.hpp"
+#include "game/name_plates.hpp"
+#include "game/world_input.hpp"
+#include "hud/game_overlay.hpp"
+#include "hud/name_display.hpp"
+#include "render/camera.hpp"
+#include "ui/font.hpp"
+
+namespace {
+
+using namespace vanto;
+
+constexpr std::uint32_t kW = 1920, kH = 1080;
+
+std::unique_ptr<game::GameState> crowd(int n) {
+    auto s = std::make_unique<game::GameState>();
+    s->own_id = 1;
+    s->own_actor.label = "Ann";
+    for (int i = 0; i < n; ++i) {
+        game::FieldPlayer& p = s->player_map[100 + static_cast<std::uint32_t>(i)];
+        p.label = "Player" + std::to_string(i);
+        p.position = {static_cast<float>(i % 40) * 3.0f - 60.0f, 0.0f, static_cast<float>(i / 40) * 3.0f + 10.0f};
+    }
+    return s;
+}
+
+bool fonts_ready(ui::FontSystem& fonts, benchmark::State& state) {
+    if (ui::set_font_style(fonts, 3)) return true;
+    state.SkipWithError("built-in fonts missing: run scripts/setup.sh");
+    return false;
+}
+
+void BM_NamePlates(benchmark::State& state) {
+    ui::FontSystem fonts;
+    if (!fonts_ready(fonts, state)) return;
+    auto s = crowd(static_cast<int>(state.range(0)));
+    std::vector<hud::PlateSource> plates;
+    hud::NamePlates memory;
+    ui::UiDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        game::collect_name_plates(*s, nullptr, kW, kH, plates);
+        hud::draw_name_plates(memory, fonts, {}, plates, list);
+    };
+    frame();
+    frame();
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) frame();
+    benchmark::DoNotOptimize(list.data());
+    state.counters["drawn"] = static_cast<double>(list.size());
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_NamePlates)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_AnchorProjectAndCopyNames(benchmark::State& state) {
+    auto s = crowd(static_cast<int>(state.range(0)));
+    ui::UiDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        const math::Mat4 m = render::camera_view_projection(game::game_camera_inputs(*s), kW, kH);
+        for (const auto& [id, p] : s->player_map) {
+            const math::Vec4 c = math::transform({p.position.x, p.position.y + 20, p.position.z, 1.0f}, m);
+            list.push_back(ui::TextCmd{p.label, 0, c.x / c.w, c.y / c.w, 0xFFFFFFFF});
+        }
+    };
+    frame();
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) frame();
+    benchmark::DoNotOptimize(list.data());
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_AnchorProjectAndCopyNames)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_TargetPanelTwelveIcons(benchmark::State& state) {
+    ui::FontSystem system;
+    if (!fonts_ready(system, state)) return;
+    ui::FontCell fonts(std::move(system));
+    const ui::UiRect r = ui::UiRect::from_xywh(730, 24, 460, 64);
+    std::vector<hud::TargetIcon> icons(12);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        icons[i].status_flag = i < 6 ? 1 : 0;
+        icons[i].status_kind = static_cast<std::uint32_t>(i % 8 + 1);
+        icons[i].remaining = i % 3 == 0 ? std::numeric_limits<float>::infinity() : 2.0f + static_cast<float>(i);
+        icons[i].fraction = 0.5f;
+    }
+    std::vector<hud::PlacedIcon> placed;
+    std::size_t hidden = 0;
+    hud::place_target_icons(r, false, false, icons, placed, hidden);
+    hud::TargetPanelView view;
+    view.kind = hud::kTargetMonster;
+    view.level = 42;
+    view.name = "Grey Wolf of the Northern Ridge";
+    view.hp = 1234;
+    view.hp_max = 5000;
+    view.trail = 0.4f;
+    view.icons = placed;
+    view.hidden_icons = hidden;
+    ui::UiDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        hud::draw_target_panel(list, fonts, view, r, kW, kH);
+    };
+    frame();
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) frame();
+    benchmark::DoNotOptimize(list.data());
+    state.counters["commands"] = static_cast<double>(list.size());
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_TargetPanelTwelveIcons)->Unit(benchmark::kMicrosecond);
+
+void BM_AnchorPanelQuads(benchmark::State& state) {
+    ui::UiDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        for (int i = 0; i < 150; ++i)
+            ui::push_quad_command(list, ui::UiRect::from_xywh(static_cast<float>(i), 24, 20, 20), 0xff050607);
+    };
+    frame();
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) frame();
+    benchmark::DoNotOptimize(list.data());
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+}
+BENCHMARK(BM_AnchorPanelQuads)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
