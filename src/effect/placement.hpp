@@ -1,8 +1,8 @@
 #pragma once
 // The math folder's point transform, matrix product and vector length, inline
 // for the effect drawing, which places every vertex and particle of the frame
-// with them: out of line they were a call each. The operations and their order are the math folder's,
-// so every result is the same to the bit.
+// with them: out of line they were a call each. The operations and their
+// order are the math folder's, so every result is the same to the bit.
 #include <cmath>
 
 #include "math/math.hpp"

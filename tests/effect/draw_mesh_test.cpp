@@ -63,6 +63,32 @@ TEST(EffectMeshDraw, MorphRunsMainThenSecondThenThirdOverTheLife) {
     }
 }
 
+// Partners shorter than the main mesh: the main vertices without one are left
+// out, and the batches count only the vertices written, so what follows
+// (here a plain mesh node in the same state) lines up behind them.
+TEST(EffectMeshDraw, MainVerticesWithoutMorphPartnersAreLeftOut) {
+    DrawScene s;
+    s.root.object("main.mxf", test::mxf_test_file(sample::x_triangles_text(2, 0)));
+    s.root.object("second.mxf", raised_triangle(10));
+    s.root.object("third.mxf", raised_triangle(20));
+    EgpGroup g;
+    g.nodes = {mesh(0, 2, kMeshMorphFlag, [](sample::EgpBlock& b) { b.f32(mn::morph, 1); }), mesh(0, 2, 0)};
+    s.root.group("short.egp", g);
+    s.make();
+    s.start("short.egp");
+    s.step(0.25f, 2);
+    const auto& l = s.draw();
+    ASSERT_EQ(l.vertices.size(), 3u + 6u);  // one morphed triangle, then the plain mesh's two
+    std::uint32_t counted = 0;
+    for (const auto& b : l.batches) {
+        EXPECT_EQ(b.first_vertex, counted);
+        counted += b.vertex_count;
+    }
+    EXPECT_EQ(counted, l.vertices.size());
+    EXPECT_GT(l.vertices[0].position[1], 0.5f);  // on its way to the raised partner
+    EXPECT_EQ(l.vertices[3].position[1], 0.0f);  // the plain mesh as it is
+}
+
 TEST(EffectMeshDraw, BlendKindsPickModeAndOnlyKindSixTestsAlpha) {
     const std::pair<std::uint32_t, MeshBlend> want[] = {{0, {0, 0}}, {1, {3, 0}}, {2, {4, 0}}, {3, {5, 0}},
                                                         {4, {6, 0}}, {5, {1, 0}}, {6, {2, 1}}, {7, {0, 0}}};

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "audio/named_sound.hpp"
 #include "effect/draw_collect.hpp"
+#include "effect/effect_sound.hpp"
+#include "effect/effect_update.hpp"
 #include "effect/play.hpp"
 #include "game/attack.hpp"
 #include "game/dispatch.hpp"
@@ -174,6 +177,108 @@ TEST_F(AttackResults, AShockHitIsDrawnAndHeard) {
                                  list, scratch);
     EXPECT_FALSE(list.batches.empty());
     EXPECT_FALSE(list.vertices.empty());
+    audio::set_sound_output(nullptr);
+    audio::clear_listener();
+}
+
+// Every call of the sound interface, answering "playing" for what it started
+// and has not stopped, as a mixer does.
+struct CueLog final : audio::SoundOutput {
+    struct Play {
+        std::uint64_t key = 0;
+        std::string file;
+        float volume = 0, pan = 0;
+    };
+    std::vector<Play> plays;
+    std::vector<std::uint64_t> stops;
+    std::set<std::uint64_t> playing;
+    void play_sound(std::uint64_t key, std::string_view file, std::uint8_t, bool, float volume, float pan) override {
+        plays.push_back({key, std::string(file), volume, pan});
+        playing.insert(key);
+    }
+    void stop_sound_by_id(std::uint64_t key) override {
+        stops.push_back(key);
+        playing.erase(key);
+    }
+    bool sound_playing(std::uint64_t key) const override { return playing.count(key) != 0; }
+};
+
+// The shock of a hit, frame by frame as the world scene collects it: its
+// billboard and its burst's sparks in the effect list around the monster, its
+// cue heard under the instance's cue key at full volume (radius 100) and
+// panned by the listener the tick placed, and silent once the effect is gone.
+TEST_F(AttackResults, AShockHitsBurstShowsAndItsCueFollowsTheEffect) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    auto sounds = std::make_shared<CueLog>();
+    audio::set_sound_output(sounds);
+    audio::clear_listener();
+    st->own_actor.position = {0, 0, 0};
+    place_creature(9, kKindMonster, 50, std::nullopt, {14, 0, 9});  // off to one side
+    frame(1.0f / 30);  // the tick places the listener
+    deliver({cm::damage(3043, 2, 9, 3, kHitShock)});
+    std::uint64_t id = 0;
+    math::Vec3 at{};
+    for (const auto& i : st->effects.instances) {
+        if (i.world.m[3][0] == 14.0f && i.world.m[3][2] == 9.0f) {
+            id = i.id;
+            at = effect::effect_position(i);
+        }
+    }
+    ASSERT_NE(id, 0u) << "the shock effect did not start";
+
+    const math::Vec3 eye{0, 20, -40};
+    const auto view = effect::effect_view_from(math::look_at_matrix(eye, at, {0, 1, 0}), eye);
+    effect::EffectBatchList list;
+    effect::EffectDrawScratch scratch;
+    bool billboard = false, sparks = false;
+    const auto near_effect = [&](const effect::EffectBatch& b) {
+        for (std::uint32_t v = b.first_vertex; v < b.first_vertex + b.vertex_count; ++v) {
+            const auto& p = list.vertices[v].position;
+            if (math::length(math::Vec3{p[0], p[1], p[2]} - at) > 10) return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 12; ++i) {
+        frame(1.0f / 30);
+        effect::collect_effect_draws(st->effects, view, list, scratch);
+        for (const auto& b : list.batches) {
+            if (b.texture != "fx_spark.tga" || b.vertex_count == 0) continue;
+            EXPECT_EQ(b.vertex_count % 6, 0u);
+            EXPECT_TRUE(near_effect(b));
+            // The billboard is late; the burst's particle quads are not.
+            if (b.extra_flag == 1) billboard = true;
+            if (b.extra_flag == 0 && b.two_sided_flag == 1) sparks = true;
+        }
+    }
+    EXPECT_TRUE(billboard);
+    EXPECT_TRUE(sparks);
+
+    const auto heard = std::find_if(sounds->plays.begin(), sounds->plays.end(),
+                                    [](const CueLog::Play& p) { return p.file == "shock.wav"; });
+    ASSERT_NE(heard, sounds->plays.end());
+    const CueLog::Play shock = *heard;  // the log grows in the frames below
+    bool cue_key = false;
+    for (std::uint64_t node = 0; node < 8; ++node) cue_key = cue_key || shock.key == effect::effect_cue_key(id, node);
+    EXPECT_TRUE(cue_key) << "not the instance's cue key";
+    EXPECT_EQ(shock.volume, 1.0f);
+    const auto listener = audio::shared_sound_listener().get();
+    ASSERT_TRUE(listener.has_value());
+    const effect::SoundPlacement placed =
+        effect::place_sound(at, 100, {listener->position[0], listener->position[1], listener->position[2]},
+                            {listener->forward[0], listener->forward[1], listener->forward[2]});
+    EXPECT_NE(shock.pan, 0.0f);
+    EXPECT_EQ(shock.pan, static_cast<float>(placed.pan));
+
+    // Once the instance has gone its voice is stopped and not started again.
+    const auto running = [&] {
+        return std::any_of(st->effects.instances.begin(), st->effects.instances.end(),
+                           [&](const effect::EffectInstance& i) { return i.id == id; });
+    };
+    for (int i = 0; i < 300 && running(); ++i) frame(1.0f / 30);
+    ASSERT_FALSE(running());
+    frame(1.0f / 30);
+    EXPECT_NE(std::find(sounds->stops.begin(), sounds->stops.end(), shock.key), sounds->stops.end());
+    EXPECT_EQ(sounds->playing.count(shock.key), 0u);
     audio::set_sound_output(nullptr);
     audio::clear_listener();
 }
