@@ -10,10 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
+#include "hud/death.hpp"
+#include "hud/map_move.hpp"
+#include "hud/touch_routing.hpp"
 #include "hud/gestures.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
@@ -65,6 +69,8 @@ struct StageFrameLoan {
     const bool* force_simple = nullptr;          // the window loop's forcing flag
     ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)
     std::filesystem::path root;                  // the client folder, where the options file is saved
+    const ui::UiConfig* config = nullptr;        // the interface configuration (controls)
+    const data::TextureIndex* textures = nullptr;  // the client's texture files
 };
 
 // The frame and the features it runs for one game stage.
@@ -90,6 +96,18 @@ public:
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
+    // The battlefield owner's report (none registered: no battlefield).
+    void set_battlefield(hud::BattlefieldProvider provider) { battlefield_ = std::move(provider); }
+    // The touch layout: the shapes of a HUD feature that count a touch as on
+    // the HUD, the skill bar's joystick and the world tap of the skill use.
+    void add_hit_shapes(hud::HitShapes shapes) { touch_.add_hit_shapes(std::move(shapes)); }
+    void set_joystick(hud::JoystickProvider provider) { touch_.set_joystick(std::move(provider)); }
+    void set_world_tap(std::function<void(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h)> tap) {
+        world_tap_ = std::move(tap);
+    }
+    const hud::TouchRouter& touch_router() const { return touch_; }
+    // The quest tracker's rectangle from the quests owner (none: no tracker).
+    void set_quest_tracker(std::function<std::optional<ui::UiRect>()> rect) { quest_tracker_ = std::move(rect); }
     std::uint8_t overlay_mode() const { return overlay_; }
 
 private:
@@ -97,6 +115,13 @@ private:
     void register_menu();
     void register_debug_line();
     void register_reward_box();
+    void register_death();
+    void register_kill_feed();
+    void register_map_move();
+    void register_touch_routing();
+    bool interface_holds_touch() const;
+    hud::DeathEnv death_env();
+    hud::MapMoveView move_view(const hud::FramePass& pass);
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -110,6 +135,11 @@ private:
     hud::RewardBox reward_box_;
     StageRewardBag bag_;
     hud::SkillBarStep skill_bar_;
+    hud::BattlefieldProvider battlefield_;
+    std::function<std::optional<ui::UiRect>()> quest_tracker_;
+    std::vector<hud::MoveGate> move_gates_;  // kept so a frame reuses its storage
+    hud::TouchRouter touch_;
+    std::function<void(std::int32_t, std::int32_t, std::uint32_t, std::uint32_t)> world_tap_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;
