@@ -21,9 +21,9 @@ std::vector<TouchControl> touch_controls() {
         {"BASIC_LINE_BOX_RIGHT_MAPMOVE", 0, 0, 4, 64, "outer_band.tga"},
         {"BASIC_LINE_BOX_TOP_MAPMOVE", 0, 0, 64, 4, "outer_band.tga"},
         {"BASIC_LINE_BOX_BOTTOM_MAPMOVE", 0, 0, 64, 4, "outer_band.tga"},
-        {"BASIC_TEXT_BUTTON_IMAGE_LEFT14", 0, 0, 8, 64, "outer_button.tga"},
-        {"BASIC_TEXT_BUTTON_IMAGE_CENTER14", 8, 0, 48, 64, "outer_button.tga"},
-        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT14", 56, 0, 8, 64, "outer_button.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_LEFT14", 0, 0, 8, 64, "sample_pressed.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_CENTER14", 8, 0, 48, 64, "sample_pressed.tga"},
+        {"BASIC_TEXT_BUTTON_IMAGE_RIGHT14", 56, 0, 8, 64, "sample_pressed.tga"},
     };
 }
 
