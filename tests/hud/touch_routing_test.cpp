@@ -88,6 +88,25 @@ TEST_F(TouchRoad, TheJoystickWalksBeyondItsDeadZoneAndStopsOnceWhenPulledBack) {
     EXPECT_EQ(stops(), 1u);
 }
 
+TEST_F(TouchRoad, AJoystickTouchThatVanishesWalksOnUntilNoFingerIsDown) {
+    ASSERT_NO_FATAL_FAILURE(enter_touch());
+    const auto y = static_cast<std::int32_t>(kStickY);
+    touch({{1, static_cast<std::int32_t>(kStickX + 50), y, ui::kTouchPressed}}, 0.1f);
+    ASSERT_EQ(st->key_move.active, 1);
+    ASSERT_EQ(st->move_target.active, 1u);
+    // The slot is reused by another finger: the joystick keeps its touch and the walk goes on.
+    touch({{9, 700, 300, ui::kTouchPressed}});
+    EXPECT_EQ(router().joystick_touch(), std::optional<std::uint64_t>(1));
+    EXPECT_EQ(st->key_move.active, 1);
+    EXPECT_EQ(stops(), 0u);
+    // No finger at all: the joystick ends as if released, without a world tap.
+    none();
+    EXPECT_FALSE(router().joystick_touch().has_value());
+    EXPECT_EQ(st->key_move.active, 0);
+    EXPECT_EQ(stops(), 1u);
+    EXPECT_TRUE(taps.empty());
+}
+
 TEST_F(TouchRoad, ACameraDragUnderNineteenPixelsIsAWorldTap) {
     ASSERT_NO_FATAL_FAILURE(enter_touch());
     struct Case {
