@@ -266,7 +266,7 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
                               .force_simple = &client.force_simple_characters,
                               .fonts = client.fonts.get(),
                               .root = client.root(),
-                              .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
+                              .controls = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
                               .textures = &client.files};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }

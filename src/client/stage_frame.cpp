@@ -222,7 +222,7 @@ void StageFrame::register_death() {
     path.guard = [this](const hud::FramePass&) { return state_.own_actor.dead != 0; };
     path.draw = [this](const hud::FramePass& pass, ui::UiDrawList& list) {
         const hud::DeathEnv env = death_env();
-        hud::draw_death_screen(list, env, {loan_.fonts, loan_.config, loan_.texts}, pass.width, pass.height);
+        hud::draw_death_screen(list, env, {loan_.fonts, loan_.controls, loan_.texts}, pass.width, pass.height);
     };
 }
 
@@ -234,7 +234,7 @@ void StageFrame::register_kill_feed() {
                                .enabled = state_.settings.options.kill_feed,
                                .touch_layout = pass.touch_layout,
                                .own_id = state_.own_id,
-                               .config = loan_.config,
+                               .config = loan_.controls,
                                .textures = loan_.textures,
                                .side = view.side,
                                .quest_tracker = quest_tracker_ ? quest_tracker_() : std::nullopt,
@@ -263,7 +263,7 @@ void StageFrame::register_map_move() {
         const hud::MoveGate* gate = hud::active_move_gate(view);
         if (!gate) return;
         const std::string label = game::map_move_destination_label(state_, gate->target_map);
-        hud::draw_map_move_dialog(list, view, {loan_.fonts, loan_.config, loan_.texts, label}, pass.width,
+        hud::draw_map_move_dialog(list, view, {loan_.fonts, loan_.controls, loan_.texts, label}, pass.width,
                                   pass.height);
     });
 }

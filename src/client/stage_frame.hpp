@@ -69,7 +69,7 @@ struct StageFrameLoan {
     const bool* force_simple = nullptr;          // the window loop's forcing flag
     ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)
     std::filesystem::path root;                  // the client folder, where the options file is saved
-    const ui::UiConfig* config = nullptr;        // the interface configuration (controls)
+    const ui::UiConfig* controls = nullptr;      // the interface controls (none: every control falls back)
     const data::TextureIndex* textures = nullptr;  // the client's texture files
 };
 
