@@ -43,7 +43,10 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
                          const StageFrameLoan& loan)
     : GameScreen(std::move(state)), session_(session) {
     if (session_ && state_) frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
-    if (state_) loads_seen_ = state_->tick.ride.map_loads;
+    if (state_) {
+        loads_seen_ = state_->tick.ride.map_loads;
+        state_->tick.gates_ready = 1;
+    }
     game::register_character_effects(&worn_);
     game::register_pet_step(&pet_actions_);
     skills_.register_all();
@@ -52,6 +55,16 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
 StageScreen::~StageScreen() {
     if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
     if (game::pet_step() == &pet_actions_) game::register_pet_step(nullptr);
+}
+
+ScreenLook StageScreen::look() const {
+    ScreenLook look{true};
+    if (!state_) return look;
+    look.scene_to_own_image = state_->own_actor.dead != 0 && frame_ &&
+                              frame_->last_result().path == hud::ExclusivePath::death;
+    // On the touch layout the frame's touch routing makes the pointer.
+    look.takes_touches = state_->settings.touch_layout;
+    return look;
 }
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
@@ -201,6 +214,10 @@ void StageScreen::finish_map_change() {
         return;
     }
     loads_seen_ = s.tick.ride.map_loads;
+    // A new map: its gates are in place, its clock starts, a move asked on the old one is done.
+    s.tick.gates_ready = 1;
+    s.tick.map_time = 0;
+    s.tick.map_move_wait = 0;
     if (landing_cell_ != game_screen_detail::kNoLandingCell) s.own_actor.nav_cell = landing_cell_;
     s.current_map_listed = map_entry_.has_value();
     s.current_map = map_entry_.value_or(land::MapEntry{});
@@ -244,13 +261,16 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     // in its queue and is taken after it.
     stage_entry.take_deferred = [&client] { return game_screen_detail::take_early_events(client); };
     auto state = game::enter_game_stage(stage_entry, std::move(entry));
+    // A touch client (VANTO_TOUCH) plays the field on the touch layout.
+    if (state && client.outer.touch) state->settings.touch_layout = true;
     const StageFrameLoan loan{.texts = &shell.texts[1],
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
                               .force_simple = &client.force_simple_characters,
                               .fonts = client.fonts.get(),
                               .root = client.root(),
                               .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
-                              .display_cp = client.outer.settings.feature_display_cp};
+                              .display_cp = client.outer.settings.feature_display_cp,
+                              .textures = &client.files};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 

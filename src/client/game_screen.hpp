@@ -36,7 +36,9 @@ public:
     void input(const ui::FrameInput& input) override;
     void update() override;
     void draw(ui::UiDrawList& list) override;
-    ScreenLook look() const override { return {true}; }
+    // The death screen draws the scene into its own image; the touch layout
+    // routes the touches itself.
+    ScreenLook look() const override;
     bool take_connection_lost() override;
     void set_view_size(std::int32_t width, std::int32_t height) override;
     void set_interface_size(std::array<std::uint32_t, 2> size) override { interface_size_ = size; }

@@ -14,10 +14,13 @@
 #include "game/own_status.hpp"
 #include "game/step.hpp"
 #include "game/trade.hpp"
+#include "game/gate_move.hpp"
+#include "game/movement.hpp"
 #include "hud/debug_line.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/status_icons.hpp"
 #include "net/buff_wire.hpp"
+#include "hud/kill_feed.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
@@ -96,6 +99,10 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     register_name_plates();
     register_target_panel();
     register_info();
+    register_death();
+    register_kill_feed();
+    register_map_move();
+    register_touch_routing();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
@@ -134,10 +141,8 @@ void StageFrame::register_menu() {
     host.open[static_cast<std::size_t>(hud::MenuAction::club)] = [this] { frame_.club_window_request = 1; };
     frame_.set_input_handler(hud::InputSlot::game_menu, [this](hud::FramePass& pass, const ui::FrameInput& in) {
         const hud::HudView view = hud_view();
-        // On the touch layout the touch that acts as the pointer works the menu.
-        const ui::FrameInput pointer = pass.touch_layout ? hud::select_active_pointer(in) : in;
-        return menu_.handle_game_menu_input({frame_.gate(), view, pass.width, pass.height}, pointer,
-                                            pass.logout_request);
+        // On the touch layout the touch routing made the one HUD touch the pointer.
+        return menu_.handle_game_menu_input({frame_.gate(), view, pass.width, pass.height}, in, pass.logout_request);
     });
     frame_.set_input_handler(hud::InputSlot::display_hotkeys, [this](hud::FramePass& pass, const ui::FrameInput& in) {
         const hud::HudView view = hud_view();
@@ -231,6 +236,140 @@ void StageFrame::register_target_panel() {
         if (mapped.cursor[0] >= 0)
             pointer = ui::UiPoint{static_cast<float>(mapped.cursor[0]), static_cast<float>(mapped.cursor[1])};
         game::draw_target_panel(state_, target_memory_, panel_frame(pass, view), *loan_.fonts, pointer, list);
+hud::DeathEnv StageFrame::death_env() {
+    game::StatusState& st = state_.status;
+    hud::DeathEnv env{.fields = {st.since_death, st.revive_wait, st.revive_pending, st.revive_pending_age,
+                                 st.death_message, st.auto_revive_timer, st.plain_revive_request}};
+    env.offline = state_.offline;
+    if (battlefield_) env.battlefield = battlefield_();
+    env.rosary = state_.logic && hud::rosary_worn(state_.inventory.equip_slots, state_.logic->items);
+    env.session = &session_;
+    env.cancel_gestures = [this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); };
+    env.revive_locally = [this] {
+        // Full pools where the character fell.
+        const auto& p = state_.player_state.points;
+        game::apply_character_position_update(state_, state_.map_id, state_.own_actor.position,
+                                              {std::max(p[1], 1u), p[3], p[5]});
+    };
+    return env;
+}
+
+void StageFrame::register_death() {
+    frame_.set_death_step([this](hud::FramePass& pass) {
+        if (state_.own_actor.dead == 0) return false;
+        hud::DeathEnv env = death_env();
+        hud::run_death_logic(env, pass.main, pass.width, pass.height);
+        if (state_.own_actor.dead != 0) return true;
+        // The click that revived the character goes nowhere else.
+        pass.main = hud::idle_input(pass.main, false);
+        return false;
+    });
+    hud::ExclusiveWindow& path = frame_.exclusive(hud::ExclusivePath::death);
+    path.guard = [this](const hud::FramePass&) { return state_.own_actor.dead != 0; };
+    path.draw = [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        const hud::DeathEnv env = death_env();
+        hud::draw_death_screen(list, env, {loan_.fonts, loan_.config, loan_.texts}, pass.width, pass.height);
+    };
+}
+
+void StageFrame::register_kill_feed() {
+    frame_.set_draw_row(hud::DrawSlot::kill_feed, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const hud::HudView view = hud_view();
+        hud::PkPanelView panel{.feed = &state_.tick.kill_feed,
+                               .enabled = state_.settings.options.kill_feed,
+                               .touch_layout = pass.touch_layout,
+                               .own_id = state_.own_id,
+                               .config = loan_.config,
+                               .textures = loan_.textures,
+                               .side = view.side,
+                               .quest_tracker = quest_tracker_ ? quest_tracker_() : std::nullopt,
+                               .placed = hud::hud_panel_rect(view, hud::kKillFeedElement, pass.width, pass.height)
+                                             .present != 0};
+        hud::draw_pk_announcements(list, *loan_.fonts, panel, pass.width, pass.height);
+    });
+}
+
+hud::MapMoveView StageFrame::move_view(const hud::FramePass& pass) {
+    game::collect_move_gates(state_, move_gates_);
+    const hud::HudView view = hud_view();
+    const float status_bottom = hud::layout_buff_icons(view, pass.width, pass.height).rect.bottom;
+    return game::map_move_view(state_, move_gates_, pass.touch_layout, status_bottom);
+}
+
+void StageFrame::register_map_move() {
+    frame_.set_input_handler(hud::InputSlot::map_move, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::MapMoveView view = move_view(pass);
+        return hud::handle_map_move_input(view, in, pass.width, pass.height, [this](const hud::MoveGate& gate) {
+            game::request_school_return(state_, session_, gate);
+        });
+    });
+    frame_.set_draw_row(hud::DrawSlot::map_move, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        const hud::MapMoveView view = move_view(pass);
+        const hud::MoveGate* gate = hud::active_move_gate(view);
+        if (!gate) return;
+        const std::string label = game::map_move_destination_label(state_, gate->target_map);
+        hud::draw_map_move_dialog(list, view, {loan_.fonts, loan_.config, loan_.texts, label}, pass.width,
+                                  pass.height);
+    });
+}
+
+bool StageFrame::interface_holds_touch() const {
+    using E = ui::GateEntry;
+    static constexpr E kHolding[] = {
+        E::own_dead,    E::chat,       E::friends,     E::party,           E::inspect,     E::pet,
+        E::world_map,   E::auto_hunt,  E::auto_potion, E::workshop,        E::destiny_box, E::game_menu,
+        E::skill,       E::settings,   E::key_binding, E::bag,             E::character,   E::hud_layout_editor,
+        E::mall_shop,   E::mall_bank,  E::locker,      E::reward_box,      E::personal_store, E::trade,
+        E::incoming_request, E::outgoing_request, E::npc_shop, E::npc_talk, E::club_modal, E::held_item};
+    if (state_.own_actor.dead != 0) return true;
+    const ui::InputGate& gate = frame_.gate();
+    for (E e : kHolding)
+        if (gate.is_open(e)) return true;
+    return ui::is_ui_capturing_input(gate, panel_size_[0], panel_size_[1]);
+}
+
+void StageFrame::register_touch_routing() {
+    // The HUD shapes built so far; later features add theirs with add_hit_shapes.
+    touch_.add_hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        const hud::HudView view = hud_view();
+        table.add_rect(hud::menu_button_rect(view, w, h));
+        if (const auto r = hud::hud_button_stack_rect(view, w, h)) table.add_rect(*r);
+        if (const auto r = hud::party_finder_button_rect(view, w, h)) table.add_rect(*r);
+        table.add_rect(hud::layout_buff_icons(view, w, h).rect);
+    });
+    touch_.add_hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        hud::FramePass pass;
+        pass.touch_layout = state_.settings.touch_layout;
+        pass.width = w;
+        pass.height = h;
+        const hud::MapMoveView view = move_view(pass);
+        if (hud::active_move_gate(view)) table.add_rect(hud::map_move_layout(view, w, h).box);
+    });
+    // A gesture reset ends every route; the walk it drove stops with it.
+    gestures_.on_reset([this] {
+        if (touch_.reset()) state_.key_move.active = 0;
+    });
+    frame_.set_touch_routing([this](hud::FramePass& pass) {
+        hud::TouchWorld world{.yaw = state_.camera_yaw,
+                              .pitch = state_.camera_pitch,
+                              .distance = state_.camera_distance,
+                              .stick_move = state_.key_move.active,
+                              .stick_direction = state_.key_move.direction,
+                              .stick_time = state_.key_move.countdown,
+                              .interface_holds = pass.touch_layout && interface_holds_touch()};
+        world.stop_move = [this] {
+            // A walk in force ends where the character stands.
+            if (state_.move_target.active != 1) return;
+            state_.move_target.active = 0;
+            state_.deferred_move.active = 0;
+            state_.own_actor.path.clear();
+            const math::Vec3 here = state_.own_actor.position;
+            game::send_move_request(session_, game::own_move_flags(state_), here, here);
+        };
+        if (world_tap_)
+            world.world_tap = [this, &pass](std::int32_t x, std::int32_t y) { world_tap_(x, y, pass.width, pass.height); };
+        touch_.route_field_touches(world, pass.main, pass.touch_layout, pass.width, pass.height);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.hpp"
 #include "game/player_menu.hpp"
@@ -20,6 +21,9 @@
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
 #include "hud/damage.hpp"
+#include "hud/death.hpp"
+#include "hud/map_move.hpp"
+#include "hud/touch_routing.hpp"
 #include "hud/gestures.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
@@ -75,6 +79,7 @@ struct StageFrameLoan {
     std::filesystem::path root;                  // the client folder, where the options file is saved
     const ui::UiConfig* config = nullptr;        // the interface controls (none: the HUD's images are left out)
     bool display_cp = false;                     // the CP bar is shown
+    const data::TextureIndex* textures = nullptr;  // the client's texture files
 };
 
 // The frame and the features it runs for one game stage.
@@ -104,6 +109,18 @@ public:
     // The skill bar's own step, registered by the skill bar; until then the
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
+    // The battlefield owner's report (none registered: no battlefield).
+    void set_battlefield(hud::BattlefieldProvider provider) { battlefield_ = std::move(provider); }
+    // The touch layout: the shapes of a HUD feature that count a touch as on
+    // the HUD, the skill bar's joystick and the world tap of the skill use.
+    void add_hit_shapes(hud::HitShapes shapes) { touch_.add_hit_shapes(std::move(shapes)); }
+    void set_joystick(hud::JoystickProvider provider) { touch_.set_joystick(std::move(provider)); }
+    void set_world_tap(std::function<void(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h)> tap) {
+        world_tap_ = std::move(tap);
+    }
+    const hud::TouchRouter& touch_router() const { return touch_; }
+    // The quest tracker's rectangle from the quests owner (none: no tracker).
+    void set_quest_tracker(std::function<std::optional<ui::UiRect>()> rect) { quest_tracker_ = std::move(rect); }
     std::uint8_t overlay_mode() const { return overlay_; }
     // The effect order lists of the three icon groups, kept by the skill
     // visuals; until one is registered the icons keep slot order.
@@ -130,6 +147,13 @@ private:
     void register_target_panel();
     game::PanelFrame panel_frame(const hud::FramePass& pass, const hud::HudView& view) const;
     void register_info();
+    void register_death();
+    void register_kill_feed();
+    void register_map_move();
+    void register_touch_routing();
+    bool interface_holds_touch() const;
+    hud::DeathEnv death_env();
+    hud::MapMoveView move_view(const hud::FramePass& pass);
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -147,6 +171,11 @@ private:
     hud::TargetMemory target_memory_;
     std::vector<hud::PlateSource> plate_sources_;
     std::optional<platform::SteadyClock::time_point> first_frame_;
+    hud::BattlefieldProvider battlefield_;
+    std::function<std::optional<ui::UiRect>()> quest_tracker_;
+    std::vector<hud::MoveGate> move_gates_;  // kept so a frame reuses its storage
+    hud::TouchRouter touch_;
+    std::function<void(std::int32_t, std::int32_t, std::uint32_t, std::uint32_t)> world_tap_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;

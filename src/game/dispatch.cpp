@@ -87,6 +87,18 @@ void on_activity(GameState& state, net::ActivityPoints& e) {
     if (state.own_info) state.own_info->activity_points = e.points;
 }
 void on_destiny_box(GameState& state, net::DestinyBoxSwitch& e) { state.destiny_box_pickup = e.on; }
+// A kill announcement joins the kill feed the HUD draws.
+void on_kill_announcement(GameState& state, net::KillAnnouncement& e) {
+    hud::push_kill_feed(state.tick.kill_feed, hud::KillFeedEntry{.killer_name = std::move(e.killer_name),
+                                                                 .victim_name = std::move(e.victim_name),
+                                                                 .killer_id = e.killer_id,
+                                                                 .victim_id = e.victim_id,
+                                                                 .age = 0,
+                                                                 .killer_class = e.killer_class,
+                                                                 .victim_class = e.victim_class,
+                                                                 .killer_school = e.killer_school,
+                                                                 .victim_school = e.victim_school});
+}
 
 void on_region_land(GameState& state, net::RegionLand& e) {
     const DispatchHandOffs& h = table_of(state).hand_offs;
@@ -190,6 +202,7 @@ void register_stage_rows(GameEvents& events) {
     events.rows.on<net::ContributionPoints>(on_contribution);
     events.rows.on<net::ActivityPoints>(on_activity);
     events.rows.on<net::DestinyBoxSwitch>(on_destiny_box);
+    events.rows.on<net::KillAnnouncement>(on_kill_announcement);
     events.rows.on<net::RegionLand>(on_region_land);
     events.follow_up<&net::RegionLand::follow_up>();
     events.raw(kActionMotionCode, 16, raw_action_motion);

@@ -72,6 +72,15 @@ void close_game_windows(GameState& state) {
     if (g_windows) g_windows->close_game_windows(state);
 }
 void reset_death_screen(GameState& state) {
+    // A new death or a revive starts the death screen's record anew.
+    StatusState& st = state.status;
+    st.since_death = 0;
+    st.revive_pending = 0;
+    st.revive_pending_age = 0;
+    st.auto_revive_timer = 0;
+    st.plain_revive_request = false;
+    st.revive_wait = 0;
+    st.death_message.clear();
     if (g_windows) g_windows->reset_death_screen(state);
 }
 

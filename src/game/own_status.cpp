@@ -185,19 +185,8 @@ void on_recall_mark(GameState& state, net::RecallMarkSet& e) {
     rebuild_map_mark_texts(state);
 }
 
-void on_revive_item(GameState& state, net::ReviveItemResult& e) {
-    if (!state.own_actor.dead || e.result == kReviveItemKept) return;
-    state.status.death_timer = 0;
-    revive_button_rule(state);
-    state.status.death_message = revive_item_text(e.result);
-}
-void on_revive_refused(GameState& state, net::ReviveRefused&) {
-    if (!state.own_actor.dead) return;
-    state.status.death_timer = 0;
-    revive_button_rule(state);
-    state.status.revive_wait = kReviveWait;
-    state.status.death_message = kReviveWaitText;
-}
+void on_revive_item(GameState& state, net::ReviveItemResult& e) { handle_revive_failure(state, true, e.result); }
+void on_revive_refused(GameState& state, net::ReviveRefused&) { handle_revive_failure(state, false, 0); }
 void on_kill_streak(GameState& state, net::KillStreak& e) {
     if (e.player_id != state.own_id || e.count == 0 || state.own_actor.mounted) return;
     state.status.streak = {e.value, e.count, e.byte};
@@ -298,6 +287,24 @@ std::string_view skill_learn_text(std::uint32_t result) {
     case 4: return "The skill's alignment requirement is not met";
     case 5: return "This skill is already learned";
     default: return "This skill can't be learned or upgraded right now";
+    }
+}
+
+void handle_revive_failure(GameState& state, bool use_rosary, std::uint32_t code) {
+    using namespace own_status_detail;
+    if (!state.own_actor.dead || (use_rosary && code == kReviveItemKept)) return;
+    StatusState& st = state.status;
+    st.death_timer = 0;
+    revive_button_rule(state);
+    // The request was answered: the buttons work again after the cooldown.
+    st.revive_pending = 0;
+    const StatusHandOffs& h = status_hand_offs();
+    if (!state.offline && h.battlefield_running && h.battlefield_running(state)) st.plain_revive_request = true;
+    if (use_rosary) {
+        st.death_message = revive_item_text(code);
+    } else {
+        st.revive_wait = kReviveWait;
+        st.death_message = kReviveWaitText;
     }
 }
 

@@ -61,8 +61,16 @@ struct StatusHandOffs {
     // whether it is locked.
     std::function<bool(const GameState&)> revive_option_applies;
     std::function<bool(const GameState&)> death_screen_locked;
+    // The battlefield owner: the character is in a battle that runs.
+    std::function<bool(const GameState&)> battlefield_running;
 };
 StatusHandOffs& status_hand_offs();
+
+// A refused revive answer while dead (a rosary answer with code 1 is no
+// refusal): the request is no longer pending, the death screen's line says
+// why, a refused respawn adds its one-second wait, and inside a running
+// battlefield online the next automatic revive is the plain one.
+void handle_revive_failure(GameState& state, bool use_rosary, std::uint32_t code);
 
 // The bonus-time rule of a level change.
 void apply_level_to_bonus_time(BonusTimeRecord& record, std::uint16_t level);

@@ -170,6 +170,14 @@ struct StatusState {
     float revive_wait = 0;
     std::uint8_t revive_button_allowed = 0;
     std::uint32_t death_timer = 0;
+    // The revive under way: time since death, the request waiting for its
+    // answer and its age, the battlefield's automatic-revive timer and the
+    // flag that makes the next automatic revive a plain one.
+    float since_death = 0;
+    std::uint32_t revive_pending = 0;
+    float revive_pending_age = 0;
+    float auto_revive_timer = 0;
+    bool plain_revive_request = false;
 
     KillStreakAnnouncement streak;
     LatencyRecord latency;

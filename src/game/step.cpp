@@ -236,8 +236,8 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     bonus_gauge(t.bonus_gauge, dt);
     for (TimedBanner& b : t.kill_streak) age_banner(b, dt);
     // 7. Kill feed.
-    for (KillFeedLine& line : t.kill_feed) line.age += dt;
-    std::erase_if(t.kill_feed, [](const KillFeedLine& l) { return l.age >= kKillFeedLife; });
+    for (hud::KillFeedEntry& entry : t.kill_feed) entry.age += dt;
+    std::erase_if(t.kill_feed, [](const hud::KillFeedEntry& e) { return e.age >= kKillFeedLife; });
     // 8. Item-mall timers.
     for (std::size_t i = 0; i < t.mall_cooldowns.size(); ++i) {
         if (t.mall_cooldowns[i] < kMallCooldown && !t.mall_waiting[i]) t.mall_cooldowns[i] += dt;

@@ -266,6 +266,7 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 16. Placed map effects by distance.
     map_effects(state);
     // 17.
+    t.map_time += dt;
     if (t.map_move_wait) {
         t.map_move_wait_elapsed += dt;
         if (t.map_move_wait_elapsed > kMapMoveWaitTimeout) t.map_move_wait = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/kill_feed_entry.hpp"
 #include "game/keyed_hash.hpp"
 #include "game/trade_records.hpp"
 #include "math/math.hpp"
@@ -52,13 +53,6 @@ struct BonusGauge {
     std::uint32_t consume_seconds = 0;
     std::uint32_t shown_charge = 0;
     std::uint32_t shown_consume = 0;
-};
-
-// One line of the kill feed; the HUD's feed fills the texts.
-struct KillFeedLine {
-    std::string first;
-    std::string second;
-    float age = 0;
 };
 
 struct BattlePassState {
@@ -150,7 +144,7 @@ struct TickState {
     TimedBanner bonus_banner;
     BonusGauge bonus_gauge;
     std::array<TimedBanner, kKillStreakBanners> kill_streak{};
-    std::vector<KillFeedLine> kill_feed;
+    hud::KillFeed kill_feed;
     std::array<float, 2> mall_cooldowns{5.0f, 5.0f};
     std::array<bool, 2> mall_waiting{};
     std::array<float, 2> mall_clocks{};
@@ -172,6 +166,9 @@ struct TickState {
     float clock_b = 0;
     std::uint8_t map_move_wait = 0;
     float map_move_wait_elapsed = 0;
+    // The map's gates are in place (1), and the seconds spent on this map.
+    std::uint8_t gates_ready = 0;
+    float map_time = 0;
     float attack_cooldown = 0;
     std::uint8_t option_flag = 0;  // the HUD settings' one-byte preference sent with 4579
     std::vector<MapEffect> map_effects;

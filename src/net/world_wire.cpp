@@ -169,6 +169,25 @@ void region_land(NetSession& s, ByteView m) {
     queue_event(s, std::move(e));
 }
 void request_result(NetSession& s, ByteView m) { queue_event(s, RequestResult{get_u32(m, 8), get_u32(m, 12)}); }
+// 1230: the names are read at most their field wide, then cut back to a
+// character boundary of the field's size (a Latin-1 name grows when widened).
+std::string kill_feed_name(ByteView m, std::size_t at) {
+    std::string name = read_wire_text(m, at, world_msg::kKillFeedNameBytes);
+    name.resize(utf8_cut_length(name, world_msg::kKillFeedNameBytes));
+    return name;
+}
+void kill_feed(NetSession& s, ByteView m) {
+    KillAnnouncement k;
+    k.killer_id = get_u32(m, 8);
+    k.victim_id = get_u32(m, 12);
+    k.killer_class = get_u8(m, 16);
+    k.victim_class = get_u8(m, 17);
+    k.killer_school = get_u8(m, 18);
+    k.victim_school = get_u8(m, 19);
+    k.killer_name = kill_feed_name(m, 20);
+    k.victim_name = kill_feed_name(m, 20 + world_msg::kKillFeedNameBytes);
+    queue_event(s, std::move(k));
+}
 void third_text(NetSession& s, ByteView m) { queue_event(s, ThirdTextEvent{get_u32(m, 8), read_wire_text(m, 12, kNameWidth)}); }
 
 // Every raw field message is kept whole for the game stage.
@@ -285,6 +304,7 @@ void register_world_family(MessageRegistry& r) {
     r.add(w::kRegionLand, w::kRegionLandMin, region_land);
     r.add(w::kRequestResult, w::kRequestResultMin, request_result);
     r.add(w::kThirdText, w::kThirdTextMin, third_text);
+    r.add(w::kKillFeed, w::kKillFeedMin, kill_feed);
     for (const RawType& t : kRawGameTypes) r.add(t.type, t.least_size, raw_message);
     register_world_motion(r);
     register_riding_messages(r);

@@ -365,6 +365,29 @@ inline constexpr std::size_t kRequestResultMin = 16;
 inline constexpr std::size_t kThirdTextMin = 45;
 }  // namespace world_msg
 
+// --- The kill feed (ours) -------------------------------------------------------
+
+namespace world_msg {
+inline constexpr std::uint32_t kKillFeed = 1230;
+inline constexpr std::size_t kKillFeedMin = 86;
+inline constexpr std::size_t kKillFeedNameBytes = 33;
+}  // namespace world_msg
+
+// A player kill announced to the field: both players' ids, classes, schools
+// and names (each name cut to its field and stripped of control characters).
+struct KillAnnouncement {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 109;
+    std::uint32_t killer_id = 0;
+    std::uint32_t victim_id = 0;
+    std::uint8_t killer_class = 0;
+    std::uint8_t victim_class = 0;
+    std::uint8_t killer_school = 0;
+    std::uint8_t victim_school = 0;
+    std::string killer_name;
+    std::string victim_name;
+};
+
 void register_world_family(MessageRegistry& registry);
 
 // --- Movement: positions, moves, motions and points -------------------------

@@ -26,4 +26,10 @@ std::vector<std::uint8_t> bmp_bytes(int width, int height, int channels, const s
     return out;
 }
 
+std::vector<std::uint8_t> png_bytes(int width, int height, int channels, const std::uint8_t* pixels) {
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(&append, &out, width, height, channels, pixels, width * channels);
+    return out;
+}
+
 }  // namespace vanto::sample

@@ -44,6 +44,7 @@
 #include "sample/sample_tables.hpp"
 #include "sample/sample_textures.hpp"
 #include "sample/sample_visuals.hpp"
+#include "sample/sample_touch.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -730,7 +731,12 @@ Layouts outer_layouts() {
 }
 
 // The shared modal boxes, kept in the enciphered file.
-Layouts basic_layouts() { return message_layouts(); }
+Layouts basic_layouts() {
+    Layouts rows = message_layouts();
+    for (const TouchControl& c : touch_controls())
+        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    return rows;
+}
 
 std::string interface_file(std::string_view controls) {
     return fmt::format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<INTERFACE>\n{}</INTERFACE>\n", controls);
@@ -911,6 +917,7 @@ Result<void> write_texts(const fs::path& root) {
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : touch_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -1209,6 +1216,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
     if (auto r = write_sample_info(root); !r) return r;
+    if (auto r = write_sample_touch_textures(root); !r) return r;
     return write_textures(root, keys);
 }
 

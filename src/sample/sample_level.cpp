@@ -95,9 +95,9 @@ Result<Bytes> level_file(const LevelFileSpec& spec, const data::DataKeys& keys) 
         body.fixed(g.name, 65);
         body.zeros(67);
         body.u32(g.gate_id);
-        body.u32(0);
+        body.u32(g.flags);
         body.u32(0);  // no outline points
-        body.u32(0);
+        body.u32(g.target_map);
         body.u32(0);
         body.zeros(8);
         for (float f : g.corner1) body.f32(f);
@@ -126,7 +126,8 @@ LevelFileSpec sample_field_level() {
     spec.spawn_records.push_back(level_spawn_record({0x200, monster, {20, 0, 10}, {}}));
     spec.spawn_records.push_back(level_spawn_record({0x200, monster, {30, 0, 10}, {}}));
     spec.spawn_records.push_back(level_spawn_record({0x200, npc, {0, 0, -5}, {}}));
-    spec.gates.push_back({"gate_east", 1, {90, 0, -5}, {100, 10, 5}});
+    // The east gate is a move gate to the sample town (3/0).
+    spec.gates.push_back({"gate_east", 1, {90, 0, -5}, {100, 10, 5}, 2, 0x00000003});
     spec.gates.push_back({"gate_west", 2, {-100, 0, -5}, {-90, 10, 5}});
     // The respawn gates the sample server's join marks name: 3, and 0 for any
     // gate the level does not have.

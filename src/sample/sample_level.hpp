@@ -29,6 +29,8 @@ struct LevelGateRecord {
     std::uint32_t gate_id = 0;
     std::array<float, 3> corner1{};
     std::array<float, 3> corner2{};
+    std::uint32_t flags = 0;       // 2: a move gate
+    std::uint32_t target_map = 0;  // where a move gate leads
 };
 
 // One placed-effect record: 9 floats (version 0x100: translation, rotation in

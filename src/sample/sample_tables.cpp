@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
+#include "sample/sample_touch.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
@@ -96,6 +97,7 @@ std::vector<ItemData> items() {
     add_sample_game_items(out);
     add_sample_hunt_items(out);
     add_sample_vehicle_items(out);
+    add_sample_touch_items(out);
     return out;
 }
 

@@ -308,15 +308,17 @@ TEST_F(StepRoad, TheDuelCountdownPlaysEachNumberOnce) {
 
 TEST_F(StepRoad, ListsAndBannersAgeOut) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    st->tick.kill_feed = {{"a", "b", 6.74f}, {"c", "d", 6.75f}, {"e", "f", 0.0f}};
+    st->tick.kill_feed = {{.killer_name = "a", .victim_name = "b", .age = 6.74f},
+                          {.killer_name = "c", .victim_name = "d", .age = 6.75f},
+                          {.killer_name = "e", .victim_name = "f", .age = 0.0f}};
     st->tick.kill_streak[4] = {true, 3.5f};
     st->tick.bonus_banner = {true, 3.4f};
     frame(idle(0.125f));
     ASSERT_EQ(st->tick.kill_feed.size(), 3u);
     frame(idle(0.125f));  // 6.99 stays, 7.0 goes
     ASSERT_EQ(st->tick.kill_feed.size(), 2u);
-    EXPECT_EQ(st->tick.kill_feed[0].first, "a");
-    EXPECT_EQ(st->tick.kill_feed[1].first, "e");
+    EXPECT_EQ(st->tick.kill_feed[0].killer_name, "a");
+    EXPECT_EQ(st->tick.kill_feed[1].killer_name, "e");
     EXPECT_FALSE(st->tick.kill_streak[4].on);  // 3.75
     EXPECT_TRUE(st->tick.bonus_banner.on);     // 3.65
     frame(idle(0.01f));

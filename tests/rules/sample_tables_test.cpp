@@ -10,6 +10,7 @@
 #include "rules/crows.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
+#include "sample/sample_touch.hpp"
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
@@ -29,7 +30,12 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 14u);
+    EXPECT_EQ(items.size(), 15u);
+    // The death screen's rosary.
+    const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
+    ASSERT_NE(rosary, nullptr);
+    EXPECT_EQ(rosary->kind, 11u);
+    EXPECT_NE(rosary->usage, 2u);
     // The bow launches the arrows of the left hand.
     const ItemData* bow = find_item_data(items, sample::kSampleBow);
     const ItemData* arrows = find_item_data(items, sample::kSampleArrows);

@@ -61,6 +61,14 @@ PeerBytes leave_view(const std::vector<std::pair<std::uint16_t, std::uint16_t>>&
     return m;
 }
 PeerBytes third_text(std::uint32_t id, std::string_view text) { return PeerMessage(4576, 45).u32(8, id).text(12, text); }
+PeerBytes kill_feed(const KillSpec& k, std::size_t size) {
+    PeerMessage m(1230, size);
+    m.u32(8, k.killer_id).u32(12, k.victim_id).u8(16, k.killer_class).u8(17, k.victim_class);
+    m.u8(18, k.killer_school).u8(19, k.victim_school);
+    if (size >= 53) m.text(20, k.killer_name);
+    if (size >= 86) m.text(53, k.victim_name);
+    return m;
+}
 PeerBytes badge_added(std::uint32_t badge) { return PeerMessage(1115, 12).u32(8, badge); }
 PeerBytes contribution(std::uint64_t points) { return PeerMessage(1116, 16).u64(8, points); }
 PeerBytes activity(std::uint32_t points) { return PeerMessage(1117, 12).u32(8, points); }

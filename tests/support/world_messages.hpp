@@ -58,6 +58,18 @@ PeerBytes activity(std::uint32_t points);
 PeerBytes destiny_box(std::uint8_t on);
 PeerBytes region_land(std::uint8_t kind, std::uint8_t pvp, std::uint32_t map_id, float commission);
 PeerBytes request_result(std::uint32_t type, std::uint32_t result);
+// One kill of the kill feed (1230).
+struct KillSpec {
+    std::uint32_t killer_id = 0;
+    std::uint32_t victim_id = 0;
+    std::uint8_t killer_class = 0;
+    std::uint8_t victim_class = 0;
+    std::uint8_t killer_school = 0;
+    std::uint8_t victim_school = 0;
+    std::string killer_name{};
+    std::string victim_name{};
+};
+PeerBytes kill_feed(const KillSpec& kill, std::size_t size = 86);
 // Raw field messages of the given layouts.
 PeerBytes action_motion(std::uint32_t player, std::uint32_t action, std::size_t size = 16);
 PeerBytes booster_off(std::uint32_t player, std::uint8_t byte);

@@ -1,0 +1,34 @@
+#pragma once
+// The move gates of the current map as the map-move dialog reads them, the
+// dialog's destination label and the map-move request with its pending wait.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hud/map_move.hpp"
+#include "net/session.hpp"
+
+namespace vanto::game {
+
+struct GameState;
+
+// The map the school return starts from (its low 16 bits).
+inline constexpr std::uint16_t kSchoolReturnMap = 500;
+inline constexpr std::string_view kReturnToSchool = "Return to School";
+inline constexpr std::string_view kSchoolReturnMissing = "School return destination is missing from default.charclass.";
+
+// The level's gates in the dialog's form (flags are the gate record's second
+// word, the target map its third); `out` keeps its storage.
+void collect_move_gates(const GameState& state, std::vector<hud::MoveGate>& out);
+// The dialog's view of the state over the collected gates.
+hud::MapMoveView map_move_view(const GameState& state, const std::vector<hud::MoveGate>& gates, bool touch_layout,
+                               float status_bottom);
+
+std::string map_move_destination_label(const GameState& state, std::uint32_t target_map);
+// Sends the move for the gate: 3022 with the gate id, or 4453 when the gate
+// leads into an instance map; the move is pending for up to 10 s. On the
+// school map the return to the school's start map is refused with a notice:
+// this client reads no start map from default.charclass.
+void request_school_return(GameState& state, net::NetSession& session, const hud::MoveGate& gate);
+
+}  // namespace vanto::game
