@@ -236,6 +236,9 @@ void StageFrame::register_target_panel() {
         if (mapped.cursor[0] >= 0)
             pointer = ui::UiPoint{static_cast<float>(mapped.cursor[0]), static_cast<float>(mapped.cursor[1])};
         game::draw_target_panel(state_, target_memory_, panel_frame(pass, view), *loan_.fonts, pointer, list);
+    });
+}
+
 hud::DeathEnv StageFrame::death_env() {
     game::StatusState& st = state_.status;
     hud::DeathEnv env{.fields = {st.since_death, st.revive_wait, st.revive_pending, st.revive_pending_age,

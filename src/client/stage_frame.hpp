@@ -185,6 +185,7 @@ private:
     hud::IconGridScratch grid_;
     hud::BuffRequests buff_requests_;
     std::vector<hud::DamageFigure> figures_;
+    hud::HudProviders providers_;
     EffectOrder effect_order_;
     std::function<std::optional<hud::RoundButton>()> auto_potion_button_;
 };
