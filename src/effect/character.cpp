@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -682,6 +683,12 @@ CharEffectDesc& CharEffectList::add() {
 
 namespace character_detail {
 
+void append_decimal(std::string& out, std::size_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
 void attach_records(const skin::SkinnedModel& m, std::size_t slot, std::span<const CharEffectRecord> records,
                     std::string_view piece_name, std::size_t& number, std::string_view owner,
                     CharEffectList& list) {
@@ -689,7 +696,11 @@ void attach_records(const skin::SkinnedModel& m, std::size_t slot, std::span<con
     thread_local std::string key;
     for (const CharEffectRecord& r : records) {
         key.clear();
-        fmt::format_to(std::back_inserter(key), "{}/{}/{}/{}", owner, slot, piece_name, number++);
+        // "{owner}/{slot}/{piece}/{n}", built by hand: every record of every model, every frame.
+        key.append(owner).push_back('/');
+        append_decimal(key, slot);
+        key.append("/").append(piece_name).push_back('/');
+        append_decimal(key, number++);
         switch (r.kind) {
         case kGroupOnBone: group_on_bone(m, slot, r, key, list); break;
         case kBoneTrail: bone_trail(m, slot, r, key, list); break;
@@ -743,7 +754,8 @@ void attach_clip_effects(const skin::SkinnedModel& m, std::string_view owner, Ch
         }
         if (flags & kAnimLocal) w = math::mul_mat4(fx.transform, a->world);
         CharEffectDesc& d = list.add();
-        fmt::format_to(std::back_inserter(d.key), "{}/animation/{}/{}", owner, clip->name, e);
+        d.key.append(owner).append("/animation/").append(clip->name).push_back('/');
+        append_decimal(d.key, e);
         d.group.assign(fx.names[0]);
         d.world = w;
         d.scale = std::bit_cast<float>(fx.values[3]);

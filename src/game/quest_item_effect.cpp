@@ -46,6 +46,18 @@ void apply_quest_item_effect(GameState& state, const net::QuestItemEffectEvent& 
         if (s.kind == e.effect) effect::spawn_effect(state.effects, s.effect, skin::actor_world_matrix(own), std::nullopt);
 }
 
+void age_quest_item_effect(GameState& state, float dt) {
+    FieldPlayer& own = state.own_actor;
+    if (own.quest_effect_kind == 0) return;
+    QuestItemEffect& q = state.quest_item;
+    q.remaining -= dt;
+    if (q.remaining > 0) return;
+    own.quest_effect_kind = 0;
+    own.quest_effect_value = 0;
+    q.remaining = 0;
+    q.value = 0;
+}
+
 void register_quest_item_events(GameEvents& events) {
     events.rows.on<net::QuestItemEffectEvent>(
         [](GameState& state, net::QuestItemEffectEvent& e) { apply_quest_item_effect(state, e); });

@@ -32,6 +32,9 @@ inline constexpr std::array<QuestItemSpawn, 3> kQuestItemSpawns{
 // Applies one quest-item effect event.
 void apply_quest_item_effect(GameState& state, const net::QuestItemEffectEvent& e);
 
+// Counts the own effect down by `dt`; at 0 its kind, value and time are 0.
+void age_quest_item_effect(GameState& state, float dt);
+
 void register_quest_item_events(GameEvents& events);
 
 }  // namespace vanto::game

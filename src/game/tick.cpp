@@ -17,6 +17,7 @@
 #include "game/previews.hpp"
 #include "game/own_summons.hpp"
 #include "game/sinks.hpp"
+#include "game/quest_item_effect.hpp"
 #include "game/sound_listener.hpp"
 #include "game/step.hpp"
 #include "game/strike.hpp"
@@ -305,10 +306,11 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 36. Own summons.
     run_own_summons(state, session, dt);
     // 37. Sound: the listener, the actors' queued sounds, the map's emitters
-    // and the effect music.
+    // and the effect music (after the quest-item effect's time is counted).
     place_sound_listener(state);
     play_queued_sounds(state);
     update_map_sounds(state, dt);
+    age_quest_item_effect(state, dt);
     update_effect_music(state);
     // 38. Damage numbers.
     damage_numbers(state, dt, view_width, view_height);

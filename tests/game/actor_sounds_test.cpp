@@ -177,19 +177,30 @@ TEST_F(ActorSounds, QuestItemEffectsFromTheFieldServerMoveTheMusic) {
     EXPECT_EQ(st->quest_item.last_shown, 8u);
 }
 
-// Kind 1's value and duration stay on the own record; a rider takes no new
-// effect but still its end; another player's record takes kind and value
-// and nothing sounds.
-TEST_F(ActorSounds, QuestItemEffectsOnRidersAndOtherPlayers) {
+// The own effect keeps its value and runs out with its duration; one whose
+// duration is negative ends at the next tick; a rider takes no new effect
+// but still its end; another player's record takes kind and value and
+// nothing sounds.
+TEST_F(ActorSounds, QuestItemEffectsRunOutAndSpareRidersAndOtherPlayers) {
     ASSERT_NO_FATAL_FAILURE(enter());
     audio::named_sound_table().register_named_sound(kQuestItemSound, "qitem.wav");
-    deliver({cm::quest_item_effect(kOwn, 2, -4, 0x10064)});
+    deliver({cm::quest_item_effect(kOwn, 2, 30, 0x10064)});
     EXPECT_EQ(st->own_actor.quest_effect_kind, 2u);
     EXPECT_EQ(st->own_actor.quest_effect_value, 100u);
     EXPECT_EQ(st->quest_item.value, 0x10064u);
-    EXPECT_EQ(st->quest_item.remaining, 0.0f);  // never negative
     EXPECT_EQ(st->quest_item.since_shown, 0.0f);
+    frame(10);
+    EXPECT_EQ(st->own_actor.quest_effect_kind, 2u);
+    EXPECT_FLOAT_EQ(st->quest_item.remaining, 20);
+    frame(20);
+    EXPECT_EQ(st->own_actor.quest_effect_kind, 0u);
+    EXPECT_EQ(st->own_actor.quest_effect_value, 0u);
+    EXPECT_EQ(st->quest_item.value, 0u);
+    deliver({cm::quest_item_effect(kOwn, 3, -4, 0)});
+    EXPECT_EQ(st->own_actor.quest_effect_kind, 0u);
+    EXPECT_EQ(st->quest_item.remaining, 0.0f);  // never negative
 
+    deliver({cm::quest_item_effect(kOwn, 2, 30, 0)});
     st->own_actor.mounted = 1;
     deliver({cm::quest_item_effect(kOwn, 9, 30, 7)});
     EXPECT_EQ(st->own_actor.quest_effect_kind, 2u);

@@ -361,6 +361,7 @@ TEST_F(MapSounds, TheQuestItemEffectChangesTheMusic) {
         mixer->music.clear();
         mixer->music_stops = 0;
         state->own_actor.quest_effect_kind = s.kind;
+        state->quest_item.remaining = 60;  // the effect lasts beyond the step
         tick(0.1f);
         EXPECT_EQ(mixer->music, s.music);
         EXPECT_EQ(mixer->music_stops, s.stops);
