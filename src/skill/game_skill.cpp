@@ -862,7 +862,7 @@ void pending_move(SkillState& skills, GameState& state, net::NetSession& session
 void update_skill_state(SkillState& skills, GameState& state, net::NetSession& session, float dt) {
     using namespace game_skill_detail;
     FieldPlayer& own = state.own_actor;
-    // 1: the quest-item effect is the status feature's.
+    // 1: the quest-item effect's timer joins with the skill result handler that sets it.
     // 2. Motion end.
     if (std::exchange(skills.motion_cut, false) && !state.offline) {
         net::MessageBuilder b(kMotionEndType, net::kHeaderSize);
