@@ -16,6 +16,7 @@
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
 #include "sample/sample_vehicle.hpp"
@@ -154,6 +155,7 @@ std::vector<SkillData> skills() {
     SkillData& focus = add(6, 2);
     focus.passive = 1;
     add_sample_game_skills(out);
+    add_sample_info_skills(out);
     return out;
 }
 
@@ -239,7 +241,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
 
     const std::string item_strings =
         std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
-    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings);
+    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleInfoSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
