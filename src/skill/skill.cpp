@@ -2,6 +2,7 @@
 
 #include "game/strike.hpp"
 #include "skill/skill_visuals.hpp"
+#include <algorithm>
 
 namespace vanto::skill {
 
@@ -150,6 +151,13 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 bool own_strikes_pending() {
     const SkillFeature* f = skill_feature();
     return f && strikes_pending(f->state());
+}
+
+void confirm_own_strikes(std::uint32_t count) {
+    SkillFeature* f = skill_feature();
+    if (!f || !f->state().sequence) return;
+    StrikeSequence& s = *f->state().sequence;
+    s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
 }
 
 std::optional<Cooldown> cooldown_of(std::uint32_t skill_id) {
