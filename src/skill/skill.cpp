@@ -1,8 +1,9 @@
 #include "skill/skill.hpp"
 
+#include <algorithm>
+
 #include "game/strike.hpp"
 #include "skill/skill_visuals.hpp"
-#include <algorithm>
 
 namespace vanto::skill {
 
