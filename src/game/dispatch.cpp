@@ -20,6 +20,8 @@
 #include "game/purchase.hpp"
 #include "game/replies.hpp"
 #include "game/world_events.hpp"
+#include "game/tick.hpp"
+#include "net/skill_wire.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::game {
@@ -66,6 +68,10 @@ bool defer(GameState& state, std::uint32_t id, net::Event& event) {
 
 // -- The dispatcher's own rows --------------------------------------------------------
 
+// The learn and raise answer is the skills feature's.
+void on_skill_level_result(GameState& state, net::SkillLevelResult& e) {
+    if (SkillStep* skills = skill_step()) skills->handle_skill_level_result(state, e.skill_id, e.level, e.result);
+}
 void on_badge(GameState& state, net::BadgeAdded& e) {
     if (!state.own_info) return;
     auto& badges = state.own_info->badges;
@@ -176,6 +182,7 @@ GameEvents& game_events() {
 void register_stage_rows(GameEvents& events) {
     using namespace dispatch_detail;
     events.rows.on<net::BadgeAdded>(on_badge);
+    events.rows.on<net::SkillLevelResult>(on_skill_level_result);
     events.rows.on<net::ContributionPoints>(on_contribution);
     events.rows.on<net::ActivityPoints>(on_activity);
     events.rows.on<net::DestinyBoxSwitch>(on_destiny_box);

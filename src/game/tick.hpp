@@ -54,6 +54,9 @@ class SkillStep {
 public:
     virtual ~SkillStep() = default;
     virtual void run_skill_step(GameState& state, net::NetSession& session, float dt) = 0;
+    // The field server's answer to a learn or raise request.
+    virtual void handle_skill_level_result(GameState& state, std::uint32_t skill_id, std::uint16_t level,
+                                           std::uint32_t result) = 0;
 };
 void register_skill_step(SkillStep* step);
 SkillStep* skill_step();

@@ -11,6 +11,7 @@
 #include "net/quest_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
+#include "net/skill_wire.hpp"
 #include "net/status_wire.hpp"
 #include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
@@ -31,6 +32,7 @@ void register_message_families(MessageRegistry& registry) {
     register_inven_family(registry);
     register_summon_family(registry);
     register_item_family(registry);
+    register_skill_family(registry);
 }
 
 }  // namespace vanto::net

@@ -16,6 +16,7 @@
 #include "data/sfile.hpp"
 #include "platform/files.hpp"
 #include "rules/classes.hpp"
+#include "sample/sample_tables.hpp"
 #include "sample/sample_x.hpp"
 #include "skin/files.hpp"
 #include "sample/file_out.hpp"
@@ -195,7 +196,7 @@ struct ClipPlan {
 };
 
 // The clip kinds the lobby, movement and combat use.
-constexpr std::array<ClipPlan, 10> kClips{{
+constexpr std::array<ClipPlan, 11> kClips{{
     {"sample_stand.ani", "sample_stand", 0x108, 0x101, 0, 0, 4800},
     {"sample_idle.ani", "sample_idle", 0x104, 0x100, 1, 0, 9600},
     {"sample_walk.ani", "sample_walk", 0x110, 0x102, 2, 0, 4800},
@@ -206,6 +207,7 @@ constexpr std::array<ClipPlan, 10> kClips{{
     {"sample_choose.ani", "sample_choose", 0x105, 0x101, 13, 0, 6000},
     {"sample_swing.ani", "sample_swing", 0x108, 0x101, 4, 0, 4800},
     {"sample_flinch.ani", "sample_flinch", 0x108, 0x101, 11, 0, 2400},
+    {"sample_strike.ani", "sample_strike", 0x200, 0x200, kSampleStrikeClipKind, kSampleStrikeClipSubKind, 4800},
 }};
 
 CfgSpec clip_spec(const ClipPlan& p) {
@@ -216,7 +218,11 @@ CfgSpec clip_spec(const ClipPlan& p) {
     s.sub_kind = p.sub_kind;
     s.end = p.end;
     s.flags = p.kind == 6 ? 0 : 0x10;  // death plays once
-    if (p.kind == 5) {
+    if (p.kind == kSampleStrikeClipKind && p.sub_kind == kSampleStrikeClipSubKind) {
+        // The skill Strike: two blows of the main weapon.
+        s.hits = {{4, 0, kSampleStrikeFirstTick}, {4, 0, kSampleStrikeSecondTick}};
+        s.events = {{"STRIKE01", kSampleStrikeFirstTick}, {"STRIKE02", kSampleStrikeSecondTick}};
+    } else if (p.kind == 5) {
         s.hits = {{0, 1, 1800}, {4, 2, 2600}};
         s.events = {{"STRIKE01", 1800}, {"STRIKE02", 2600}};
         // The slash follows the right hand from the swing's start.

@@ -122,13 +122,38 @@ std::vector<SkillData> skills() {
     SkillData& strike = add(1, 0);
     strike.target_side = 1;
     strike.target_mode = 1;
+    // Strike plays the sample character's strike clip (two blows) and needs
+    // character level 10 and a skill point for its second level.
+    strike.base_range = 10;
+    strike.motion_kind = kSampleStrikeClipKind;
+    strike.motion_sub_kind = kSampleStrikeClipSubKind;
+    for (auto& l : strike.levels) l.mp_cost = 5;
+    strike.learn[1].level = 10;
+    strike.learn[1].skill_points = 1;
     SkillData& whirl = add(1, 1);
     whirl.target_side = 1;
     whirl.target_mode = 0;
     whirl.required_skill = id_of(1, 0);
+    for (auto& l : whirl.levels) {
+        l.area = 12;
+        l.target_count = 5;
+    }
     SkillData& heal = add(2, 0);
     heal.target_side = 0;
     heal.category = 1;
+    SkillData& pierce = add(6, 0);
+    pierce.target_side = 1;
+    pierce.target_mode = 2;
+    for (auto& l : pierce.levels) l.pierce_count = 2;
+    SkillData& flame = add(6, 1);
+    flame.target_side = 1;
+    flame.target_mode = 3;
+    for (auto& l : flame.levels) l.area = 15;
+    rules::SkillSpecialAddon pull;
+    pull.kind = 58;  // pulls the spot into reach
+    flame.special_addons.push_back(pull);
+    SkillData& focus = add(6, 2);
+    focus.passive = 1;
     add_sample_game_skills(out);
     add_sample_visual_skills(out);
     return out;
@@ -175,7 +200,10 @@ constexpr std::string_view kItemStrings =
 constexpr std::string_view kSkillStrings =
     "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"
     "SN_001_001\tWhirlwind\r\nSD_001_001\tStrikes everything around you.\r\n"
-    "SN_002_000\tFirst Aid\r\nSD_002_000\tHeals yourself or an ally.\r\n";
+    "SN_002_000\tFirst Aid\r\nSD_002_000\tHeals yourself or an ally.\r\n"
+    "SN_006_000\tPierce\r\nSD_006_000\tRuns through two enemies in a line.\r\n"
+    "SN_006_001\tFlame Field\r\nSD_006_001\tSets the ground ablaze.\r\n"
+    "SN_006_002\tFocus\r\nSD_006_002\tA steady mind, always on.\r\n";
 constexpr std::string_view kCrowStrings = "CN_001_000\tGrey Wolf\r\nCN_002_000\tVillage Guard\r\n";
 
 Result<void> write(const std::filesystem::path& folder, std::string_view name, std::span<const std::uint8_t> bytes) {

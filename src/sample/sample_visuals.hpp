@@ -12,11 +12,10 @@
 #include "data/keys.hpp"
 #include "platform/error.hpp"
 #include "rules/skills.hpp"
+#include "sample/sample_tables.hpp"
 
 namespace vanto::sample {
 
-inline constexpr std::uint32_t kSampleStrike = 0x00000001;     // Power Strike
-inline constexpr std::uint32_t kSampleWhirlwind = 0x00010001;  // its look follows the weapon
 inline constexpr std::uint32_t kSampleFireBall = 0x00000004;
 inline constexpr std::uint32_t kSampleGuard = 0x00010004;
 

@@ -48,6 +48,11 @@ void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& sessi
     update_skill_state(state_, state, session, dt);
 }
 
+void SkillFeature::handle_skill_level_result(game::GameState& state, std::uint32_t skill_id, std::uint16_t level,
+                                             std::uint32_t result) {
+    apply_learn_result(state_, state, skill_id, level, result);
+}
+
 bool SkillFeature::try_use_skill(game::GameState& state, net::NetSession& session, game::ActorRef target,
                                  std::optional<math::Vec3> position) {
     SkillTarget t{game::find_actor(state, target.id, target.kind) ? kTargetActor : kTargetNone, target.id, target.kind};

@@ -38,6 +38,8 @@ public:
     SkillFeature& operator=(const SkillFeature&) = delete;
 
     void run_skill_step(game::GameState& state, net::NetSession& session, float dt) override;
+    void handle_skill_level_result(game::GameState& state, std::uint32_t skill_id, std::uint16_t level,
+                                   std::uint32_t result) override;
     bool try_use_skill(game::GameState& state, net::NetSession& session, game::ActorRef target,
                        std::optional<math::Vec3> position) override;
     bool selected_skill_cooling_down(const game::GameState& state) const override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,10 +41,12 @@ protected:
 
     bool wait(const std::function<bool()>& done) { return test::pump_until(s, peer, done); }
 
-    // Joins with `parts` sent between the join answer and the field order;
-    // gives the record the game-complete event carries.
+    // Joins with `parts` sent between the join answer (the peer's usual one
+    // unless `answer` is given) and the field order; gives the record the
+    // game-complete event carries.
     std::unique_ptr<net::JoinRecord> join(std::uint32_t character_id, std::uint32_t map_id, std::string_view name,
-                                          const std::vector<PeerBytes>& parts, std::uint32_t gaea_id = 0xCAFE) {
+                                          const std::vector<PeerBytes>& parts, std::uint32_t gaea_id = 0xCAFE,
+                                          const std::optional<PeerBytes>& answer = std::nullopt) {
         EXPECT_TRUE(net::connect_login_server(s));
         EXPECT_TRUE(wait([&] { return s.hello_done && peer.received(PeerRole::login).size() >= 2; }));
         peer.send(PeerRole::login,
@@ -56,7 +59,7 @@ protected:
         bool join_pending = false;
         net::send_game_join(s, join_pending, character_id);
         EXPECT_TRUE(wait([&] { return peer.received(PeerRole::game).size() >= 2; }));
-        peer.send(PeerRole::game, LoopbackPeer::join_answer(character_id, map_id, name));
+        peer.send(PeerRole::game, answer ? *answer : LoopbackPeer::join_answer(character_id, map_id, name));
         for (const auto& p : parts) peer.send(PeerRole::game, p);
         peer.send(PeerRole::game, LoopbackPeer::field_order(character_id, gaea_id, peer.port(PeerRole::field)));
         EXPECT_TRUE(wait([&] { return !peer.received(PeerRole::field).empty(); }));

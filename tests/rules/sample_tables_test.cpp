@@ -79,20 +79,22 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     const SkillTable skills = load_skill_table(dir.path(), keys);
     ASSERT_EQ(list_group_skills(skills, 1).size(), 2u);
     EXPECT_EQ(list_group_skills(skills, 1)[1]->name, "Whirlwind");
-    // Every group from 0 to 4 has skills, hostile (side 1) and not.
+    // Every group from 0 to 4 and group 6 has skills, hostile (side 1) and not.
     struct Group {
         std::uint16_t group;
         std::vector<std::pair<std::string, std::uint32_t>> skills;  // name and side, in group order
     };
     for (const Group& g : {Group{0, {{"Shove", 1}, {"Steady", 0}}}, Group{1, {{"Power Strike", 1}, {"Whirlwind", 1}}},
                            Group{2, {{"First Aid", 0}}}, Group{3, {{"Rend", 1}, {"Rally", 2}}},
-                           Group{4, {{"Fire Ball", 1}, {"Guard", 0}}}}) {
+                           Group{4, {{"Fire Ball", 1}, {"Guard", 0}}},
+
+                           Group{6, {{"Pierce", 1}, {"Flame Field", 1}, {"Focus", 0}}}}) {
         SCOPED_TRACE(g.group);
         std::vector<std::pair<std::string, std::uint32_t>> got;
         for (const SkillData* s : list_group_skills(skills, g.group)) got.emplace_back(s->name, s->target_side);
         EXPECT_EQ(got, g.skills);
     }
-    EXPECT_EQ(skills.size(), 9u);
+    EXPECT_EQ(skills.size(), 12u);
 
     const CrowTable crows = load_crow_table(dir.path(), keys);
     // A monster and an NPC that are attacked or talked to, and one of each

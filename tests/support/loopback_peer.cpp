@@ -221,6 +221,16 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
                        .u32(16, static_cast<std::uint32_t>(attack_answer->damage))
                        .u32(20, attack_answer->flags));
     }
+    if (skill_learn_answer && !skill_learn_answer->silent && role == PeerRole::field &&
+        (type == 4774 || type == 3295) && m.size() >= 12) {
+        const std::uint32_t id = peer_detail::read32(m, 8);
+        auto& levels = skill_learn_answer->levels;
+        const auto known = levels.find(id);
+        const std::uint16_t level =
+            type == 4774 || known == levels.end() ? 0 : static_cast<std::uint16_t>(known->second + 1);
+        levels[id] = level;
+        send(role, skill_level_result(id, 0, level));
+    }
     if (battle_pass_result && role == PeerRole::field && type == 6002 && m.size() >= 12) {
         replies::PassSpec answer;
         answer.request_id = peer_detail::read32(m, 8);
@@ -402,6 +412,18 @@ PeerBytes LoopbackPeer::join_answer(std::uint32_t character_id, std::uint32_t ma
         .u32(188, 90).u32(192, 100).u32(240, 55);
 }
 
+PeerBytes LoopbackPeer::skill_level_result(std::uint32_t skill_id, std::uint32_t result, std::uint16_t level) {
+    return PeerMessage(1300, 18).u32(8, skill_id).u32(12, result).u16(16, level);
+}
+
+PeerBytes LoopbackPeer::skill_join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name) {
+    using J = SkillJoin;
+    return PeerMessage(1030, 244).u32(8, character_id).u32(12, map_id).f32(16, 1.5f).f32(20, 2.5f).f32(24, -3.0f)
+        .u32(28, 4).u16(32, 1).u16(34, J::level).text(48, name).text(82, "Club").u32(116, 77).u64(156, 123456789)
+        .u32(180, 3).u16(186, 0)
+        .u32(188, J::hp).u32(192, J::hp).u32(196, J::mp).u32(200, J::mp).u32(204, J::sp).u32(208, J::sp);
+}
+
 PeerBytes LoopbackPeer::join_list(std::uint32_t kind, std::uint32_t count, std::size_t entry_size) {
     PeerMessage m(1035, 16 + count * entry_size);
     m.u32(8, kind).u32(12, count);
@@ -457,6 +479,17 @@ PeerBytes item_entry(std::uint32_t id, std::uint16_t count, bool bag, std::uint1
 }
 
 }  // namespace peer_detail
+
+std::vector<PeerBytes> LoopbackPeer::skill_join_parts() {
+    using peer_detail::Entry;
+    using J = SkillJoin;
+    Entry skills;
+    for (const auto& [id, level] : J::learned) skills.u32(id).u16(static_cast<std::uint16_t>(level));
+    Entry bar;
+    for (auto id : J::bar) bar.u32(id);
+    return {join_part(3, static_cast<std::uint32_t>(J::learned.size()), skills.b),
+            join_part(4, static_cast<std::uint32_t>(J::bar.size()), bar.b)};
+}
 
 std::vector<PeerBytes> LoopbackPeer::every_join_list() {
     using peer_detail::Entry;

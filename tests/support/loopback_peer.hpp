@@ -180,6 +180,31 @@ public:
     // a battle-pass record (6003) for the request's sequence number and this
     // result, as the game server does.
     std::optional<std::uint32_t> battle_pass_result;
+    // When set, the field server answers each learn (4774) and raise (3295)
+    // request with a skill level result (1300) of result 0 and the next
+    // level, kept here by skill id (a learn gives level 0); `silent` leaves
+    // the requests unanswered.
+    struct SkillLearnAnswer {
+        std::map<std::uint32_t, std::uint16_t> levels;
+        bool silent = false;
+    };
+    std::optional<SkillLearnAnswer> skill_learn_answer;
+    // The skill level result (docs/protocol.md "Skills (ours)").
+    static PeerBytes skill_level_result(std::uint32_t skill_id, std::uint32_t result, std::uint16_t level);
+    // The join of the skill tests: the join answer at character level 20 with
+    // HP, MP and SP full and skill-bar slot 0 active, and the learned skills
+    // and the skill bar of the sample skills (docs/protocol.md "Skills (ours)").
+    static PeerBytes skill_join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name);
+    static std::vector<PeerBytes> skill_join_parts();
+    struct SkillJoin {
+        static constexpr std::uint16_t level = 20;
+        static constexpr std::uint32_t hp = 200, mp = 100, sp = 100;
+        // Strike 0, Whirl 2, Heal, Pierce and Flame Field 0; Focus (passive) not learned.
+        static constexpr std::array<std::array<std::uint32_t, 2>, 5> learned{
+            {{0x00000001, 0}, {0x00010001, 2}, {0x00000002, 0}, {0x00000006, 0}, {0x00010006, 0}}};
+        static constexpr std::array<std::uint32_t, 6> bar{0x00000001, 0x00010001, 0x00000002,
+                                                          0x00000006, 0x00010006, 0x00020006};
+    };
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
     std::vector<PeerBytes> after_landing;

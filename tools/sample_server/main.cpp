@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,12 @@ public:
     std::uint32_t joining = 0;
     std::uint32_t playing = 0;     // the character in the game
     bool corrected = false;        // the first move got its correction
+    // The skills road (docs/protocol.md, "Skills (ours)"): the learned levels
+    // by skill id; Strike 0, Whirl 2, Heal, Pierce and Flame Field 0, the
+    // passive Focus not learned; Fire Ball and Guard 0.
+    std::map<std::uint32_t, std::uint16_t> skill_levels{{0x00000001, 0}, {0x00010001, 2}, {0x00000002, 0},
+                                                        {0x00000006, 0}, {0x00010006, 0}, {0x00000004, 0},
+                                                        {0x00010004, 0}};
 
     void send(Role r, const Bytes& bytes) {
         Link& l = links[r];
@@ -256,16 +263,25 @@ private:
                 bag.u16(at + 72, std::uint16_t(i)).u16(at + 74, 0);
             }
             send(r, bag.b);
-            // The skills (docs/protocol.md, "Skill visuals"): Power Strike, Fire
-            // Ball and Guard learned; Guard in bar slot 6 and on the character
-            // (buff slot 14) for 600 s.
-            send(r, Message(1035, 16 + 3 * 6).u32(8, 3).u32(12, 3).u32(16, kStrikeSkill).u32(22, kFireBallSkill)
-                        .u32(28, kGuardSkill).b);
-            Message bar(1035, 16 + 4 * 7);
-            bar.u32(8, 4).u32(12, 7);
-            for (std::uint32_t i = 0; i < 7; ++i)
-                bar.u32(16 + 4 * i, i == 0 ? kStrikeSkill : i == 1 ? kFireBallSkill : i == 6 ? kGuardSkill : kNoItem);
-            send(r, bar.b);
+            // The learned skills (join list kind 3) and the skill bar (kind 4):
+            // slots 0 to 5, slot 0 active (the join answer's active slot), and
+            // Guard in slot 6.
+            Message learned(1035, 16 + 6 * skill_levels.size());
+            learned.u32(8, 3).u32(12, std::uint32_t(skill_levels.size()));
+            std::size_t at = 16;
+            for (const auto& [id, level] : skill_levels) {
+                learned.u32(at, id).u16(at + 4, level);
+                at += 6;
+            }
+            send(r, learned.b);
+            constexpr std::array<std::uint32_t, 7> bar{0x00000001, 0x00010001, 0x00000002, 0x00000006,
+                                                       0x00010006, 0x00020006, kGuardSkill};
+            Message slots(1035, 16 + 4 * bar.size());
+            slots.u32(8, 4).u32(12, std::uint32_t(bar.size()));
+            for (std::size_t i = 0; i < bar.size(); ++i) slots.u32(16 + 4 * i, bar[i]);
+            send(r, slots.b);
+            // Guard on the character (buff slot 14, join list kind 7) for 600 s
+            // (docs/sample-client.md).
             send(r, Message(1035, 16 + 13).u32(8, 7).u32(12, 1).u8(16, 1).u32(17, kGuardSkill).f32(21, 600.0f).b);
             send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
                         .u16(40, links[kField].listener.port()).b);
@@ -304,6 +320,25 @@ private:
                         unsigned(read32(m, 12)), unsigned(read32(m, 16)));
             std::fflush(stdout);
             send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
+        } else if (r == kField && type == 3303 && m.size() >= 63) {
+            // A skill use: logged; its results are left to the skill's grace time.
+            const std::uint32_t id = read32(m, 8);
+            std::printf("sample server: skill request %u/%u on %u targets\n", unsigned(id & 0xFFFF),
+                        unsigned(id >> 16), unsigned(m[61] | m[62] << 8));
+            std::fflush(stdout);
+        } else if (r == kField && type == 3309) {
+            std::printf("sample server: skill motion end 3309\n");
+            std::fflush(stdout);
+        } else if (r == kField && (type == 4774 || type == 3295) && m.size() >= 12) {
+            // Learn (4774) or raise (3295): done, at the next level.
+            const std::uint32_t id = read32(m, 8);
+            const auto known = skill_levels.find(id);
+            const auto level = static_cast<std::uint16_t>(type == 4774 || known == skill_levels.end() ? 0 : known->second + 1);
+            skill_levels[id] = level;
+            std::printf("sample server: skill %s %u/%u to level %u\n", type == 4774 ? "learned" : "raised",
+                        unsigned(id & 0xFFFF), unsigned(id >> 16), unsigned(level));
+            std::fflush(stdout);
+            send(kField, Message(1300, 18).u32(8, id).u32(12, 0).u16(16, level).b);
         } else if (r == kField && type == 3292 && m.size() >= 12) {
             // The potion road (docs/protocol.md, "Automation"): logged, the bag keeps its count.
             std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(m[8] | m[9] << 8),
@@ -563,8 +598,6 @@ private:
     static constexpr auto kStunEvery = std::chrono::seconds(20);
     static constexpr std::uint32_t kStunSeconds = 5;
     static constexpr std::uint32_t kStunStatus = 2;
-    static constexpr std::uint32_t kStrikeSkill = 0x00000001;
-    static constexpr std::uint32_t kFireBallSkill = 0x00000004;
     static constexpr std::uint32_t kGuardSkill = 0x00010004;
     bool summon_out = false;
 };

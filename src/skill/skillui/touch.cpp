@@ -88,7 +88,8 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 
     const auto consider = [&](PickedActor who, const Box& box) {
         if (const auto entry = ray_entry(ray, box)) {
-            if (*entry <= reach) room.ray_hits.push_back({*entry, who});
+            if (*entry <= reach)
+                room.ray_hits.push_back({*entry, static_cast<std::uint32_t>(room.ray_hits.size()), who});
             return;  // a hit beyond the reach is not tried on the screen
         }
         const math::Vec3 c = (box.lo + box.hi) * 0.5f;
@@ -112,7 +113,8 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
         const float gap = std::sqrt(gx * gx + gy * gy);
         if (!(gap <= tolerance)) return;
         const float cx = (left + right) * 0.5f - px, cy = (top + bottom) * 0.5f - py;
-        room.screen_hits.push_back({std::sqrt(cx * cx + cy * cy) + kPickScoreGapWeight * gap, who});
+        room.screen_hits.push_back({std::sqrt(cx * cx + cy * cy) + kPickScoreGapWeight * gap,
+                                    static_cast<std::uint32_t>(room.screen_hits.size()), who});
     };
     for (const auto& [key, c] : state.creature_map) {
         if (c.actor_kind == game::kKindSummon || c.dead || c.map_flag != 0 || c.exemption_2 != 0) continue;
@@ -125,9 +127,12 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
     if (include_own && !state.own_actor.dead)
         if (auto b = actor_box(state.own_actor)) consider({state.own_id, game::kKindPlayer}, *b);
 
-    const auto by_score = [](const PickRoom::Scored& a, const PickRoom::Scored& b) { return a.score < b.score; };
-    std::stable_sort(room.ray_hits.begin(), room.ray_hits.end(), by_score);
-    std::stable_sort(room.screen_hits.begin(), room.screen_hits.end(), by_score);
+    // Sorted in place (a stable sort would ask for a buffer every frame).
+    const auto by_score = [](const PickRoom::Scored& a, const PickRoom::Scored& b) {
+        return a.score < b.score || (a.score == b.score && a.order < b.order);
+    };
+    std::sort(room.ray_hits.begin(), room.ray_hits.end(), by_score);
+    std::sort(room.screen_hits.begin(), room.screen_hits.end(), by_score);
     for (const auto* list : {&room.ray_hits, &room.screen_hits})
         for (const PickRoom::Scored& s : *list)
             if (!filter_by_side || game::target_interaction_state(state, s.actor.id, s.actor.kind, side))

@@ -60,6 +60,7 @@ struct PickedActor {
 struct PickRoom {
     struct Scored {
         float score = 0;
+        std::uint32_t order = 0;  // keeps equal scores in candidate order
         PickedActor actor;
     };
     std::vector<Scored> ray_hits;

@@ -1,0 +1,147 @@
+// Picking actors under a screen point and the tap handler of the touch
+// layout, on the game camera of the skill tests' stage (1280 x 720).
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "client/game_screen.hpp"
+#include "game/actors.hpp"
+#include "net/combat_wire.hpp"
+#include "skill_stage.hpp"
+
+namespace vanto::skill {
+namespace skill_tap_test {
+
+using namespace test_stage;
+
+struct Rect {
+    float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
+};
+
+class SkillTaps : public SkillStage {
+protected:
+    // The actor's box drawn on the screen.
+    Rect rect_of(const game::FieldPlayer& a) const {
+        const math::Mat4 m = render::camera_view_projection(game::game_camera_inputs(*st), kW, kH);
+        const auto& rec = *a.model->character;
+        const float sc = a.model->scale;
+        Rect r;
+        for (int k = 0; k < 8; ++k) {
+            const math::Vec4 p = math::transform(
+                {a.position.x + ((k & 1) ? rec.box_max[0] : rec.box_min[0]) * sc,
+                 a.position.y + ((k & 2) ? rec.box_max[1] : rec.box_min[1]) * sc,
+                 a.position.z + ((k & 4) ? rec.box_max[2] : rec.box_min[2]) * sc, 1.0f},
+                m);
+            const float x = kW * (0.5f + 0.5f * p.x / p.w), y = kH * (0.5f - 0.5f * p.y / p.w);
+            r.left = std::min(r.left, x);
+            r.right = std::max(r.right, x);
+            r.top = std::min(r.top, y);
+            r.bottom = std::max(r.bottom, y);
+        }
+        return r;
+    }
+    std::optional<PickedActor> pick(float x, float y) {
+        return pick_actor_at(*st, static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y)),
+                             kW, kH, false, 0, false);
+    }
+    // A tap of the touch layout: pressed in one frame, released in the next.
+    void tap(std::array<std::int32_t, 2> at) {
+        ui::FrameInput in = idle(0.05f);
+        in.cursor = at;
+        in.left = ui::kButtonPressed;
+        frame(in);
+        in.left = ui::kButtonReleased;
+        frame(in);
+    }
+};
+
+// On a 720-line screen the tolerance is 18 pixels: 10 pixels beside a small
+// distant monster picks it, 20 pixels do not.
+TEST_F(SkillTaps, ATapBesideASmallDistantMonsterPicksItWithinTheTolerance) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const game::FieldPlayer& w = wolf(0x81, {0, 0, 250});
+    const Rect r = rect_of(w);
+    ASSERT_GT(r.left, 0.0f);
+    ASSERT_LT(r.right, static_cast<float>(kW));
+    ASSERT_LT(r.right - r.left, 60.0f) << "small on the screen";
+    const float y = (r.top + r.bottom) * 0.5f;
+    struct Case {
+        float beside;
+        bool picked;
+    };
+    for (const Case c : {Case{10, true}, Case{20, false}}) {
+        SCOPED_TRACE(c.beside);
+        const auto p = pick(r.right + c.beside, y);
+        EXPECT_EQ(p.has_value(), c.picked);
+        if (p) {
+            EXPECT_EQ(p->id, 0x81u);
+        }
+    }
+}
+
+// A monster the ray hits wins over one that is only near the point on the
+// screen, however near.
+TEST_F(SkillTaps, ARayHitWinsOverAScreenHit) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const game::FieldPlayer& far = wolf(0x82, {0, 0, 250});
+    const auto at = pixel_of(far);
+    // The other stands beside it, its picture ending a few pixels left of the point.
+    game::FieldPlayer& near = wolf(0x83, {0, 0, 250});
+    bool placed = false;
+    for (float x = -80; x < 80 && !placed; x += 0.25f) {
+        near.position.x = x;
+        const float gap = static_cast<float>(at[0]) - rect_of(near).right;
+        placed = gap >= 2.0f && gap <= 8.0f;
+    }
+    ASSERT_TRUE(placed);
+    const auto p = pick(static_cast<float>(at[0]), static_cast<float>(at[1]));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->id, 0x82u);
+    // Without the far one the near one is the screen hit.
+    st->creature_map.at(0x82).dead = 1;
+    const auto q = pick(static_cast<float>(at[0]), static_cast<float>(at[1]));
+    ASSERT_TRUE(q.has_value());
+    EXPECT_EQ(q->id, 0x83u);
+}
+
+// A box that reaches behind the camera has no picture to tap.
+TEST_F(SkillTaps, AnActorPartlyBehindTheCameraIsNeverAScreenHit) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const land::PickRay centre = game::camera_pick_ray(*st, kW / 2, kH / 2, kW, kH);
+    const math::Vec3 eye = centre.origin, d = centre.direction;
+    const float fl = std::sqrt(d.x * d.x + d.z * d.z);
+    ASSERT_GT(fl, 0.1f);
+    ASSERT_LT(d.y, 0.0f);
+    // The ground point behind the eye where the view plane through the eye meets it.
+    const float s = eye.y * -d.y / fl;
+    const math::Vec3 spot{eye.x - d.x / fl * s, 0, eye.z - d.z / fl * s};
+    wolf(0x84, spot);
+    for (const auto& [x, y] : {std::array<float, 2>{kW / 2.0f, kH - 5.0f}, std::array<float, 2>{kW / 2.0f, kH / 2.0f}}) {
+        SCOPED_TRACE(y);
+        EXPECT_FALSE(pick(x, y).has_value());
+    }
+}
+
+// On the touch layout the first tap on a monster selects it as the skill
+// target, the second attacks it: the peer reads the attack request.
+TEST_F(SkillTaps, TwoTapsOnAMonsterSelectThenAttack) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->tick.touch_layout = true;
+    const game::FieldPlayer& w = wolf(0x85, {10, 0, 10});
+    new_field();
+    tap(pixel_of(w));
+    EXPECT_TRUE(skills().remembered.valid);
+    EXPECT_EQ(skills().remembered.id, 0x85u);
+    EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
+    frames(5, 0.05f);
+    EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
+    tap(pixel_of(w));
+    EXPECT_EQ(st->attack_target.id, 0x85u);
+    for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
+    const auto sent = of_type(new_field(), net::combat_msg::kAttackRequest);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(u32_at(sent[0], 12), 0x85u);
+}
+
+}  // namespace skill_tap_test
+}  // namespace vanto::skill
