@@ -1,6 +1,8 @@
 #include "skill/skill.hpp"
 
+#include "game/auto_hunt.hpp"
 #include "game/strike.hpp"
+#include "skill/skill_tray.hpp"
 #include "skill/skill_visuals.hpp"
 
 namespace vanto::skill {
@@ -29,6 +31,10 @@ void SkillFeature::register_all() {
         motions_ = true;
     }
     if (!skill_feature_detail::g_feature) skill_feature_detail::g_feature = this;
+    if (!game::skill_slot_select()) {
+        game::register_skill_slot_select(&skill::select_skill_slot);
+        slot_select_ = true;
+    }
     if (!game::strike_skills()) {
         game::register_strike_skills(&strike_visuals());
         strikes_ = true;
@@ -42,6 +48,8 @@ SkillFeature::~SkillFeature() {
     if (motions_ && game::skill_motions() == this) game::register_skill_motions(nullptr);
     if (skill_feature_detail::g_feature == this) skill_feature_detail::g_feature = nullptr;
     if (strikes_ && game::strike_skills() == &strike_visuals()) game::register_strike_skills(nullptr);
+    if (slot_select_ && game::skill_slot_select() == &skill::select_skill_slot)
+        game::register_skill_slot_select(nullptr);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {
