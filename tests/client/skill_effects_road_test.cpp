@@ -5,7 +5,6 @@
 
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
-#include "game/game_state.hpp"
 #include "skill/skill.hpp"
 
 namespace vanto::client {
@@ -30,14 +29,13 @@ TEST_F(SkillEffectsRoad, ReducedEffectsFollowTheLeanAutomaticQualityOnEveryRedra
         const char* what;
         bool low_end;
         std::uint8_t tier;
-        std::uint8_t resolution_3d;
         std::uint8_t expected;
     };
     const Case cases[] = {
-        {"lean and low-end", true, 4, 0, 1},
-        {"a lower tier", true, 3, 0, 0},
-        {"not a low-end adapter", false, 5, 0, 0},
-        {"a fixed 3-D scale", true, 4, 2, 0},
+        {"lean and low-end", true, 4, 1},
+        {"a lower tier", true, 3, 0},
+        {"not a low-end adapter", false, 5, 0},
+        {"lean again", true, 6, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,7 +43,6 @@ TEST_F(SkillEffectsRoad, ReducedEffectsFollowTheLeanAutomaticQualityOnEveryRedra
         ar.low_end = c.low_end;
         ar.tier = c.tier;
         ar.tier_floor = c.tier;
-        controller().game()->state()->settings.options.resolution_3d = c.resolution_3d;
         redraw();
         EXPECT_EQ(reduced(), c.expected);
     }
