@@ -247,7 +247,9 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
                               .force_simple = &client.force_simple_characters,
                               .fonts = client.fonts.get(),
-                              .root = client.root()};
+                              .root = client.root(),
+                              .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
+                              .display_cp = client.outer.settings.feature_display_cp};
     return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
 }
 

@@ -14,6 +14,9 @@
 #include "game/step.hpp"
 #include "game/trade.hpp"
 #include "hud/debug_line.hpp"
+#include "hud/hud_panels.hpp"
+#include "hud/status_icons.hpp"
+#include "net/buff_wire.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
@@ -89,6 +92,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     register_menu();
     register_debug_line();
     register_reward_box();
+    register_info();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
@@ -100,7 +104,9 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
 }
 
 hud::HudView StageFrame::hud_view() const {
-    return hud::HudView{.touch_layout = state_.settings.touch_layout, .saved = &state_.settings.hud_layout};
+    return hud::HudView{.touch_layout = state_.settings.touch_layout,
+                        .saved = &state_.settings.hud_layout,
+                        .providers = &providers_};
 }
 
 void StageFrame::register_menu() {
@@ -203,6 +209,79 @@ void StageFrame::register_debug_line() {
         }
         list.push_back(ui::TextCmd{hud::format_debug_hud_line(status), style, hud::kDebugLineX, hud::kDebugLineY,
                                    hud::kDebugLineColour});
+    });
+}
+
+hud::InfoView StageFrame::info_view() const {
+    hud::InfoView v;
+    v.config = loan_.config;
+    v.hud = hud_view();
+    v.effects = &state_.player_state.own_buffs;
+    v.skills = &state_.player_state.skills;
+    if (effect_order_) v.order = effect_order_();
+    v.events = &state_.server_events;
+    v.gate = &frame_.gate();
+    v.points = state_.player_state.points;
+    v.exp = state_.exp;
+    v.exp_needed = state_.exp_to_next;
+    v.level = state_.player_state.level;
+    v.display_cp = loan_.display_cp;
+    v.has_target = state_.target_marker.on != 0;
+    v.clock_offset = state_.status.bonus_time.clock_offset;
+    const platform::Clock& clock = session_.clock ? *session_.clock : platform::system_clock();
+    v.wall = clock.wall_now();
+    v.now = clock.now();
+    v.auto_potion_button = auto_potion_button_;
+    return v;
+}
+
+bool StageFrame::buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input) {
+    const hud::InfoView view = info_view();
+    hud::BuffHudContext ctx{view, state_.buff_hud, grid_,
+                            [this](std::uint16_t x, std::uint16_t y) { return bag_.item_at(x, y) != nullptr; },
+                            &buff_requests_};
+    return hud::handle_buff_hud_tap(ctx, input, pass.width, pass.height);
+}
+
+void StageFrame::register_info() {
+    // The skill events of an earlier session name ids that may come back.
+    hud::clear_skill_events();
+    buff_requests_.u16_pair = [this](std::uint32_t type, std::uint16_t a, std::uint16_t b) {
+        net::send_u16_pair_message(session_, type, a, b);
+    };
+    buff_requests_.u32 = [this](std::uint32_t type, std::uint32_t value) { net::send_u32_message(session_, type, value); };
+    // The icon grid under the status panel, for the HUD geometry's own questions.
+    providers_.buff_icon_count = [this] {
+        return hud::buff_icon_count(info_view(), panel_size_[0], panel_size_[1], grid_);
+    };
+    providers_.buff_icon_area = [this](std::uint32_t w, std::uint32_t h) -> std::optional<hud::BuffIconArea> {
+        const hud::EffectIconArea a = hud::effect_icon_area(info_view(), w, h);
+        return hud::BuffIconArea{a.panel, a.scale, static_cast<std::uint32_t>(a.columns)};
+    };
+    const auto bag_item_at = [this](std::uint16_t x, std::uint16_t y) { return bag_.item_at(x, y) != nullptr; };
+    frame_.set_input_handler(hud::InputSlot::buff_hud, [this, bag_item_at](hud::FramePass& pass, const ui::FrameInput& in) {
+        const hud::InfoView view = info_view();
+        hud::BuffHudContext ctx{view, state_.buff_hud, grid_, bag_item_at, &buff_requests_};
+        return hud::handle_buff_hud_input(ctx, in, pass.width, pass.height);
+    });
+    frame_.set_input_handler(hud::InputSlot::buff_tap,
+                             [this](hud::FramePass& pass, const ui::FrameInput& in) { return buff_hud_tap(pass, in); });
+    frame_.set_draw_row(hud::DrawSlot::damage_numbers, [this](const hud::FramePass&, ui::UiDrawList& list) {
+        if (!loan_.config) return;
+        figures_.clear();
+        for (const game::DamageNumber& d : state_.damage_numbers.entries)
+            figures_.push_back({d.placed, d.screen_x, d.screen_y, d.rise, d.age, d.amount, d.flags, d.red});
+        hud::draw_damage_numbers(list, figures_, *loan_.config);
+    });
+    frame_.set_draw_row(hud::DrawSlot::basic_info, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        hud::draw_basic_info(list, info_view(), *loan_.fonts, pass.width, pass.height, grid_);
+    });
+    frame_.set_draw_row(hud::DrawSlot::buff_hud, [this, bag_item_at](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        const hud::InfoView view = info_view();
+        hud::BuffHudContext ctx{view, state_.buff_hud, grid_, bag_item_at, &buff_requests_};
+        hud::draw_buff_hud(list, ctx, *loan_.fonts, pass.width, pass.height);
     });
 }
 

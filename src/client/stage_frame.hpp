@@ -9,16 +9,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 #include <string_view>
 
 #include "game/game_state.hpp"
+#include "hud/buff_ui.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/client.hpp"
+#include "hud/damage.hpp"
 #include "hud/gestures.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/key_input.hpp"
 #include "hud/reward_box.hpp"
 #include "net/session.hpp"
+#include "ui/cfg.hpp"
 #include "ui/edit_state.hpp"
 
 namespace vanto::client {
@@ -65,6 +71,8 @@ struct StageFrameLoan {
     const bool* force_simple = nullptr;          // the window loop's forcing flag
     ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)
     std::filesystem::path root;                  // the client folder, where the options file is saved
+    const ui::UiConfig* config = nullptr;        // the interface controls (none: the HUD's images are left out)
+    bool display_cp = false;                     // the CP bar is shown
 };
 
 // The frame and the features it runs for one game stage.
@@ -91,12 +99,26 @@ public:
     // skill bar step takes nothing.
     void set_skill_bar(hud::SkillBarStep step) { skill_bar_ = std::move(step); }
     std::uint8_t overlay_mode() const { return overlay_; }
+    // The effect order lists of the three icon groups, kept by the skill
+    // visuals; until one is registered the icons keep slot order.
+    using EffectOrder = std::function<std::array<std::span<const std::uint32_t>, hud::kEffectGroups>()>;
+    void set_effect_order(EffectOrder order) { effect_order_ = std::move(order); }
+    // The auto-potion owner's round button, which the clock keeps clear of.
+    void set_auto_potion_button(std::function<std::optional<hud::RoundButton>()> button) {
+        auto_potion_button_ = std::move(button);
+    }
+    // What the basic information and the buff HUD read this frame.
+    hud::InfoView info_view() const;
+    // The buff HUD's tap (the press on an effect icon, a status icon or the
+    // premium badge), for the input pass and the field HUD's touch routing.
+    bool buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input);
 
 private:
     hud::HudView hud_view() const;
     void register_menu();
     void register_debug_line();
     void register_reward_box();
+    void register_info();
 
     game::GameState& state_;
     net::NetSession& session_;
@@ -114,6 +136,14 @@ private:
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;
     std::uint32_t probes_seen_ = 0;
+    // The basic information and buff HUD: the icon grid's lists, the
+    // requests, the damage figures as drawn, the providers of the HUD view.
+    hud::IconGridScratch grid_;
+    hud::BuffRequests buff_requests_;
+    std::vector<hud::DamageFigure> figures_;
+    hud::HudProviders providers_;
+    EffectOrder effect_order_;
+    std::function<std::optional<hud::RoundButton>()> auto_potion_button_;
 };
 
 }  // namespace vanto::client

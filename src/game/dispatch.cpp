@@ -5,6 +5,7 @@
 
 #include "game/attack.hpp"
 #include "game/battle_pass.hpp"
+#include "game/buff_events.hpp"
 #include "game/codex.hpp"
 #include "game/auto_potion.hpp"
 #include "game/characters.hpp"
@@ -174,6 +175,7 @@ GameEvents& game_events() {
         register_duel_events(t);
         register_trade_events(t);
         register_quick_slot_events(t);
+        register_buff_events(t);
         return t;
     }();
     return table;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "effect/play.hpp"
+#include "hud/info_view.hpp"
 #include "hud/pending_text.hpp"
 #include "game/automation_state.hpp"
 #include "game/combat_state.hpp"
@@ -196,14 +197,8 @@ struct AttackTarget {
     std::uint8_t state = kAttackIdle;
 };
 
-// A buff of the own character.
-struct OwnBuff {
-    std::vector<std::uint64_t> values;
-    std::uint32_t skill_id = 0;
-    float time_left = 0;
-    float time_full = 0;
-    std::uint16_t level = 0;
-};
+// A buff of the own character (the HUD draws the map of them).
+using OwnBuff = hud::EffectRecord;
 
 inline constexpr std::size_t kSkillBarSlots = 60;
 inline constexpr std::uint32_t kEmptySkillSlot = 0xFFFFFFFFu;
@@ -451,6 +446,10 @@ struct GameState {
     // The own character's standing, the answers about it and the preview
     // figures (own_status.hpp, previews.hpp).
     StatusState status;
+    // The running server events and the premium time (buff_events.hpp), and
+    // the buff HUD's confirms and taps.
+    hud::ServerEvents server_events;
+    hud::BuffHudState buff_hud;
 };
 
 // The own character's empty record as a join makes it: every number zero,

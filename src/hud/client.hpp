@@ -501,6 +501,11 @@ public:
     // low row (15, 33, 34) and the HUD windows at row 26: the frame draws
     // them at the row their state asks for.
     void set_draw_row(DrawSlot slot, DrawRow row) { draw_rows_[static_cast<std::size_t>(slot)] = std::move(row); }
+    // Appends one registered row's commands: an exclusive window's path
+    // draws its companions (the name plates, the basic information) this way.
+    void draw_piece(DrawSlot slot, const FramePass& pass, ui::UiDrawList& list) const {
+        if (const DrawRow& r = draw_rows_[static_cast<std::size_t>(slot)]) r(pass, list);
+    }
     // Places a movable panel's commands (rows 8, 16, 19, 23, 25 and 35) by
     // its saved rectangle.
     void set_panel_placer(std::function<void(ui::UiDrawList&, std::uint32_t element)> place) {

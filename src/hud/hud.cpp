@@ -278,6 +278,8 @@ BuffIconLayout layout_buff_icons(const HudView& view, std::uint32_t w, std::uint
     BuffIconArea area;
     area.panel = hud_detail::status_rect(status_panel_frame(view, w, h));
     const HudProviders& p = hud_detail::providers(view);
+    if (p.buff_icon_area)
+        if (const auto owned = p.buff_icon_area(w, h)) area = *owned;
     const std::uint32_t c = p.buff_icon_count ? p.buff_icon_count() : 0;
     if (c == 0) return {area.panel, 0, 0};
     const std::uint32_t n = std::max<std::uint32_t>(area.columns, 1);

@@ -51,6 +51,14 @@ struct PartyDisplayPlace {
     ui::UiRect slot;
 };
 
+// The icon grid's scale and columns come with its owner; until then one
+// column at scale 1 over the status panel.
+struct BuffIconArea {
+    ui::UiRect panel;
+    float scale = 1;
+    std::uint32_t columns = 1;
+};
+
 // Defaults owned by later pieces, registered by their owners. A missing one
 // makes its element absent.
 struct HudProviders {
@@ -62,6 +70,9 @@ struct HudProviders {
     // The number of icons under the status panel (skill effects, status
     // entries and the premium badge); 0 while the icon owners are not built.
     std::function<std::uint32_t()> buff_icon_count;
+    // The grid's panel, scale and columns for a screen size (none: one
+    // column at scale 1 over the status panel).
+    std::function<std::optional<BuffIconArea>(std::uint32_t w, std::uint32_t h)> buff_icon_area;
 };
 
 // What the HUD geometry reads of the game state.
@@ -118,13 +129,6 @@ struct BuffIconLayout {
     ui::UiRect rect;
     std::uint32_t rows = 0;
     std::uint32_t last_row = 0;
-};
-// The icon grid's scale and columns come with its owner; until then one
-// column at scale 1 over the status panel.
-struct BuffIconArea {
-    ui::UiRect panel;
-    float scale = 1;
-    std::uint32_t columns = 1;
 };
 BuffIconLayout layout_buff_icons(const HudView& view, std::uint32_t w, std::uint32_t h);
 

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "hud/buff_ui.hpp"
 #include "hud/key_input.hpp"
+#include "hud/hud_panel.hpp"
+#include "ui/cfg.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
@@ -442,6 +448,311 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
     const float tw = text_width(fonts, st, text);
     list.push_back(ui::TextCmd{std::move(text), st, std::floor(X + (P - tw) / 2.0f), H - z.margin - z.row - 22.0f - 14.0f,
                                kLight});
+}
+
+// ---- Basic information ----
+
+namespace info_detail {
+
+constexpr const char* kWeekdays[7] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+constexpr std::array<const char*, 5> kBarKeys{"HP", "MP", "SP", "EXP", "CP"};
+constexpr float kTextPoints = 8.0f;
+constexpr std::uint32_t kClockPoints = 9;
+
+const ui::ControlCfg* control(const InfoView& view, std::string_view id) {
+    return view.config ? ui::find_ui_control(*view.config, id) : nullptr;
+}
+ui::UiRect rect_of(const ui::ControlCfg* c) { return c ? c->rect : ui::UiRect{}; }
+bool textured(const ui::ControlCfg* c) { return c && !c->texture.empty(); }
+
+// A row of the grid: col = i mod n, row = i div n.
+ui::UiPoint grid_corner(const EffectIconArea& a, float s, std::size_t i) {
+    const std::uint64_t n = std::max<std::uint64_t>(a.columns, 1);
+    const float col = static_cast<float>(i % n), row = static_cast<float>(i / n);
+    return {a.panel.left + kIconPitchX * a.scale * col,
+            a.panel.top + kStatusDesignHeight * s + kIconGridGap + kIconPitchY * a.scale * row};
+}
+ui::UiRect square_at(const EffectIconArea& a, float s, std::size_t i) {
+    const ui::UiPoint p = grid_corner(a, s, i);
+    return ui::UiRect::from_xywh(p.x + 3.0f * a.scale, p.y, kIconCellHeight * a.scale, kIconCellHeight * a.scale);
+}
+
+std::int64_t unix_seconds(platform::WallClock::time_point t) {
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    return static_cast<std::int64_t>(s);
+}
+
+// Days since 1970-01-01 to a proleptic Gregorian date.
+void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+}
+
+void image(ui::UiDrawList& list, std::string_view name, float x, float y, float w, float h, const ui::UiRect& uv) {
+    ui::push_sprite_quad(list, name, ui::UiRect::from_xywh(x, y, w, h), uv, 0xFFFFFFFFu);
+}
+
+}  // namespace info_detail
+
+EffectIconArea effect_icon_area(const InfoView& view, std::uint32_t w, std::uint32_t h) {
+    const StatusPanelFrame f = status_panel_frame(view.hud, w, h);
+    EffectIconArea a;
+    const float x0 = f.ox + kStatusDesignLeft * f.s;
+    a.panel = ui::UiRect::from_xywh(x0, f.oy, (kStatusDesignRight - kStatusDesignLeft) * f.s,
+                                    kStatusDesignHeight * f.s);
+    const bool touch = view.hud.touch_layout;
+    a.scale = touch ? f.s / kTouchIconShrink : f.s;
+    float avail = static_cast<float>(w) - x0 - (touch ? kTouchIconMargin : kPointerIconMargin);
+    const HudTopLayout t = compute_hud_top_layout(view.hud, w, h);
+    float left = t.microphone.left, top = std::min(t.microphone.top, t.channel.top);
+    float right = std::max(t.speaker.right, t.channel.right), bottom = std::max(t.microphone.bottom, t.channel.bottom);
+    const float bw = right - left, bh = bottom - top;
+    if (bw > 0.0f && bh > 0.0f) {
+        const settings::ElementPlacement* row = hud_row(view.hud, kVoiceElement);
+        if (row && row->custom == kPlacedRow) {
+            const ui::UiRect p = layout_hud_panel(*active_layout(view.hud), kVoiceElement,
+                                                  ui::UiRect{left, right, top, bottom, bw, bh}, w, h,
+                                                  !view.hud.touch_layout);
+            const float k = p.width / bw;
+            left = p.left;
+            top = p.top;
+            bottom = top + bh * k;
+        }
+        const float first_bottom = f.oy + kStatusDesignHeight * f.s;
+        if (bottom > first_bottom + 2.0f && top < first_bottom + 40.0f * a.scale)
+            avail = std::min(avail, left - 6.0f - x0);
+    }
+    const float cols = std::floor(avail / (kIconPitchX * a.scale));
+    a.columns = cols >= 1.0f ? static_cast<std::uint64_t>(cols) : 1;
+    return a;
+}
+
+std::span<const std::uint16_t> effect_icon_slots(const InfoView& view, IconGridScratch& grid) {
+    grid.slots.clear();
+    if (!view.effects || !view.skills) return grid.slots;
+    const EffectMap& effects = *view.effects;
+    for (std::size_t g = 0; g < kEffectGroups; ++g) {
+        grid.ids.assign(view.order[g].begin(), view.order[g].end());
+        for (const auto& [slot, e] : effects) {
+            if (effect_group(slot) != g) continue;
+            if (std::find(grid.ids.begin(), grid.ids.end(), e.skill_id) == grid.ids.end()) grid.ids.push_back(e.skill_id);
+        }
+        for (const std::uint32_t id : grid.ids) {
+            for (const auto& [slot, e] : effects) {
+                if (effect_group(slot) != g || e.skill_id != id) continue;
+                if (g == 0 && std::any_of(e.values.begin(), e.values.end(),
+                                          [](std::uint64_t v) { return impact_kind(v) == kHiddenImpactKind; }))
+                    continue;
+                if (!rules::find_skill_data(*view.skills, id)) continue;
+                grid.slots.push_back(slot);
+                break;
+            }
+        }
+    }
+    return grid.slots;
+}
+
+std::span<const EffectIconCell> layout_effect_icons(const InfoView& view, std::uint32_t w, std::uint32_t h,
+                                                    IconGridScratch& grid) {
+    const EffectIconArea a = effect_icon_area(view, w, h);
+    const float s = status_panel_frame(view.hud, w, h).s;
+    effect_icon_slots(view, grid);
+    grid.cells.clear();
+    for (std::size_t i = 0; i < grid.slots.size(); ++i) {
+        const ui::UiPoint p = info_detail::grid_corner(a, s, i);
+        grid.cells.push_back({grid.slots[i], ui::UiRect::from_xywh(p.x, p.y, kIconCellWidth * a.scale,
+                                                                   kIconCellHeight * a.scale)});
+    }
+    return grid.cells;
+}
+
+std::span<const StatusIconCell> layout_status_icons(const InfoView& view, std::uint32_t w, std::uint32_t h,
+                                                    IconGridScratch& grid) {
+    const EffectIconArea a = effect_icon_area(view, w, h);
+    const float s = status_panel_frame(view.hud, w, h).s;
+    const std::size_t first = effect_icon_slots(view, grid).size();
+    const std::size_t n = view.events ? status_entry_count(*view.events) : 0;
+    grid.status.clear();
+    for (std::size_t k = 0; k < n; ++k) grid.status.push_back({k, info_detail::square_at(a, s, first + k)});
+    return grid.status;
+}
+
+std::optional<ui::UiRect> premium_badge_rect(const InfoView& view, std::uint32_t w, std::uint32_t h,
+                                             IconGridScratch& grid) {
+    if (!view.events) return std::nullopt;
+    const std::int64_t now = info_detail::unix_seconds(view.wall);
+    if (now < 0 || view.events->premium_expiry <= now || view.events->premium == 0) return std::nullopt;
+    if (view.gate && ui::is_ui_capturing_input(*view.gate, w, h)) return std::nullopt;
+    const EffectIconArea a = effect_icon_area(view, w, h);
+    const float s = status_panel_frame(view.hud, w, h).s;
+    const std::size_t i = status_entry_count(*view.events) + effect_icon_slots(view, grid).size();
+    return info_detail::square_at(a, s, i);
+}
+
+std::uint32_t buff_icon_count(const InfoView& view, std::uint32_t w, std::uint32_t h, IconGridScratch& grid) {
+    const std::size_t n = effect_icon_slots(view, grid).size() + (view.events ? status_entry_count(*view.events) : 0) +
+                          (premium_badge_rect(view, w, h, grid) ? 1 : 0);
+    return static_cast<std::uint32_t>(n);
+}
+
+std::string format_game_clock(std::int64_t unix_secs, std::int64_t clock_offset) {
+    const std::int64_t t = std::max<std::int64_t>(unix_secs, 0) + kServerZoneSeconds + clock_offset;
+    const std::int64_t day = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
+    const std::int64_t sec = t - day * 86400;
+    std::int64_t y = 0;
+    unsigned m = 0, d = 0;
+    info_detail::civil_from_days(day, y, m, d);
+    const std::int64_t wd = ((day % 7) + 7) % 7;
+    return fmt::format("{:04}/{:02}/{:02} ({})  {:02}:{:02}:{:02}", y, m, d, info_detail::kWeekdays[wd], sec / 3600,
+                       sec / 60 % 60, sec % 60);
+}
+
+float effect_gauge_share(const InfoView& view, std::uint16_t slot, const EffectRecord& e) {
+    if (slot >= kFirstGroup2Slot) return 1.0f;
+    const rules::SkillData* skill = view.skills ? rules::find_skill_data(*view.skills, e.skill_id) : nullptr;
+    float duration = skill ? skill->level(std::min(e.level, kTopDurationLevel)).duration : 0.0f;
+    if (!(duration > 0.0f)) duration = std::max(e.time_full, 0.01f);
+    const float q = e.time_left / duration;
+    return std::isnan(q) ? 0.0f : std::clamp(q, 0.0f, 1.0f);
+}
+
+void draw_basic_info(ui::UiDrawList& list, const InfoView& view, ui::FontCell& fonts, std::uint32_t w,
+                     std::uint32_t h, IconGridScratch& grid) {
+    using namespace info_detail;
+    const StatusPanelFrame f = status_panel_frame(view.hud, w, h);
+    const bool touch = view.hud.touch_layout;
+    const auto map_x = [&](float x) { return f.ox + f.s * x; };
+    const auto map_y = [&](float y) { return f.oy + f.s * y; };
+    const ui::UiRect group = rect_of(control(view, "BASIC_INFO_VIEW"));
+    const float vx = group.left, vy = group.top;
+    std::size_t style = 0;
+    std::uint32_t points = static_cast<std::uint32_t>(std::max(0, static_cast<int>(std::lround(kTextPoints * f.s))));
+    if (touch) ++points;
+    auto held = fonts.hold();
+    style = ui::get_text_style(*held, "GameText", points, kGameTextStyleWord);
+    char id[64];
+    for (std::size_t row = 0; row < kBarKeys.size(); ++row) {
+        if (row == 4 && !view.display_cp) continue;
+        const std::string_view key = kBarKeys[row];
+        const auto named = [&](std::string_view suffix) {
+            const auto r = fmt::format_to_n(id, sizeof id - 1, "BASIC_INFO_VIEW_{}{}", key, suffix);
+            return control(view, std::string_view(id, r.size));
+        };
+        const ui::ControlCfg* bar = named("");
+        const ui::UiRect b = rect_of(bar);
+        if (textured(bar)) image(list, bar->texture, map_x(vx + b.left), map_y(vy + b.top), f.s * b.width,
+                                 f.s * b.height, bar->texture_rect);
+        double frac = 0.0;
+        std::uint32_t current = 0;
+        if (key == "EXP") {
+            frac = view.exp_needed < 1 ? 0.0
+                                       : std::clamp(static_cast<double>(view.exp) / static_cast<double>(view.exp_needed),
+                                                    0.0, 1.0);
+        } else {
+            const std::size_t at = key == "HP" ? 0 : key == "MP" ? 2 : key == "SP" ? 4 : 6;
+            current = view.points[at];
+            const std::uint32_t maximum = view.points[at + 1];
+            frac = maximum == 0 ? 0.0 : static_cast<double>(static_cast<float>(current) / static_cast<float>(maximum));
+        }
+        const ui::ControlCfg* fill = named("_OVERIMAGE");
+        if (textured(fill)) {
+            const float r = std::clamp(static_cast<float>(frac), 0.0f, 1.0f);
+            if (r != 0.0f) {
+                const ui::UiRect& t = fill->texture_rect;
+                const ui::UiRect fr = fill->rect;
+                image(list, fill->texture, map_x(vx + b.left + fr.left), map_y(vy + b.top + fr.top), f.s * r * fr.width,
+                      f.s * fr.height, ui::UiRect{t.left, t.left + r * t.width, t.top, t.bottom, r * t.width, t.height});
+            }
+        }
+        std::string text = key == "EXP" ? fmt::format("{:.2f}%", 100.0 * frac) : fmt::format("{}", current);
+        const ui::UiRect tr = rect_of(named("_TEXT"));
+        const float tw = static_cast<float>(ui::measure_ui_text(*held, style, text).width);
+        list.push_back(ui::TextCmd{std::move(text), style, map_x(vx + tr.left) + f.s * tr.width - tw,
+                                   map_y(vy + tr.top), 0xFFFFFFFFu});
+    }
+    // The level badge.
+    const ui::UiRect g = rect_of(control(view, "LEFTTOP_CONTROL_GROUP"));
+    const ui::ControlCfg* badge = control(view, "BASIC_LEVEL_DISPLAY");
+    const ui::UiRect l = rect_of(badge);
+    const float bx = g.left + l.left, by = touch ? g.top : g.top + l.top;
+    if (textured(badge)) image(list, badge->texture, map_x(bx), map_y(by), f.s * l.width, f.s * l.height,
+                               badge->texture_rect);
+    {
+        std::string text = fmt::format("{}", view.level);
+        const ui::UiRect t = rect_of(control(view, "BASIC_LEVEL_DISPLAY_TEXT"));
+        const float tw = static_cast<float>(ui::measure_ui_text(*held, style, text).width);
+        list.push_back(ui::TextCmd{std::move(text), style, map_x(bx + t.left) + (f.s * t.width - tw) * 0.5f,
+                                   map_y(by + t.top), kLevelColour});
+    }
+    // The own effect icons.
+    const float sc = effect_icon_area(view, w, h).scale;
+    if (view.effects && view.skills) {
+        const ui::ControlCfg* icon = control(view, "SKILLTIME_IMAGE");
+        const ui::ControlCfg* back = control(view, "SKILLTIME_BACK");
+        const ui::ControlCfg* gauge_back = control(view, "MINIBAR_GAUGE_BACK");
+        const ui::UiRect ir = rect_of(icon), pr = rect_of(control(view, "SKILLTIME_PROGRESS"));
+        for (const EffectIconCell& cell : layout_effect_icons(view, w, h, grid)) {
+            const auto it = view.effects->find(cell.slot);
+            if (it == view.effects->end()) continue;
+            const rules::SkillData* skill = rules::find_skill_data(*view.skills, it->second.skill_id);
+            if (!skill) continue;
+            const float c = skill->icon_col, r = skill->icon_row;
+            image(list, skill->icon_sheet, cell.rect.left + sc * ir.left, cell.rect.top + sc * ir.top, sc * ir.width,
+                  sc * ir.height,
+                  ui::UiRect::from_xywh((kIconSheetCell * c + 0.25f) / kIconSheetWidth,
+                                        (kIconSheetCell * r + 0.25f) / kIconSheetHeight, kIconSheetCell / kIconSheetWidth,
+                                        kIconSheetCell / kIconSheetHeight));
+            if (textured(back)) image(list, back->texture, cell.rect.left + sc * back->rect.left,
+                                      cell.rect.top + sc * back->rect.top, sc * back->rect.width,
+                                      sc * back->rect.height, back->texture_rect);
+            const float px = cell.rect.left + sc * pr.left, py = cell.rect.top + sc * pr.top;
+            const float q = effect_gauge_share(view, cell.slot, it->second);
+            if (textured(gauge_back)) image(list, gauge_back->texture, px + sc * gauge_back->rect.left,
+                                            py + sc * gauge_back->rect.top, sc * gauge_back->rect.width,
+                                            sc * gauge_back->rect.height, gauge_back->texture_rect);
+            const ui::ControlCfg* fill = control(view, q < 0.33f   ? "MINIBAR_GAUGE_RED"
+                                                       : q < 0.66f ? "MINIBAR_GAUGE_YELLOW"
+                                                                   : "MINIBAR_GAUGE_GREEN");
+            if (fill) {
+                const float H = sc * fill->rect.height;
+                const float bottom = py + sc * fill->rect.top + H;
+                const ui::UiRect& t = fill->texture_rect;
+                image(list, fill->texture, px + sc * fill->rect.left, bottom - q * H, sc * fill->rect.width, q * H,
+                      ui::UiRect{t.left, t.right, t.bottom - q * t.height, t.bottom, t.width, q * t.height});
+            }
+        }
+    }
+    // The clock box.
+    if (touch && view.has_target) return;
+    const std::uint32_t clock_points = touch ? kClockPoints + 1 : kClockPoints;
+    const std::size_t clock_style = ui::get_text_style(*held, "GameText", clock_points, kGameTextStyleWord);
+    std::string text = format_game_clock(unix_seconds(view.wall), view.clock_offset);
+    const ui::TextSize ts = ui::measure_ui_text(*held, clock_style, text);
+    const float W = static_cast<float>(ts.width) + 20.0f;
+    const float bottom = kClockTop + static_cast<float>(ts.height) + 6.0f;
+    float x = (static_cast<float>(w) - W) * 0.5f;
+    if (!touch) {
+        if (view.auto_potion_button) {
+            if (const auto b = view.auto_potion_button()) {
+                const float low = b->centre.x + b->radius + kClockPotionGap;
+                if (!std::isnan(low)) x = std::max(x, low);
+            }
+        }
+        const float high = static_cast<float>(w) - W - kClockEdgeMargin;
+        if (!std::isnan(high)) x = std::min(x, high);
+    }
+    x = std::floor(x);
+    ui::push_quad_command(list, ui::UiRect{x, x + W, kClockTop, bottom, W, bottom - kClockTop}, kClockFill);
+    ui::push_quad_command(list, ui::UiRect{x, x + W, bottom - 1.0f, bottom, W, 1.0f}, kClockEdge);
+    list.push_back(ui::TextCmd{std::move(text), clock_style, x + 10.0f, kClockTop + 3.0f, kClockText});
 }
 
 }  // namespace vanto::hud

@@ -12,9 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+#include <string>
 #include <string_view>
 
 #include "hud/hud.hpp"
+#include "hud/info_view.hpp"
 #include "settings/options_file.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
@@ -182,5 +187,78 @@ private:
     GameMenuState state_;
     GameMenuHost host_;
 };
+
+
+// ---- Basic information: bars, level badge, own effect icons, clock ----
+
+// The icon grid under the status panel: the effect icons, then the status
+// entries of the buff HUD, then the premium badge, row by row.
+struct EffectIconArea {
+    ui::UiRect panel;
+    float scale = 1;            // g
+    std::uint64_t columns = 1;  // at least 1
+};
+struct EffectIconCell {
+    std::uint16_t slot = 0;
+    ui::UiRect rect;
+};
+struct StatusIconCell {
+    std::size_t entry = 0;  // index into collect_status_entries
+    ui::UiRect rect;
+};
+// The grid's lists, kept by the caller from frame to frame so that laying
+// the grid out allocates nothing once they have grown.
+struct IconGridScratch {
+    std::vector<std::uint32_t> ids;
+    std::vector<std::uint16_t> slots;
+    std::vector<EffectIconCell> cells;
+    std::vector<StatusIconCell> status;
+};
+
+// Design-frame numbers of the grid.
+inline constexpr float kIconPitchX = 42.0f;
+inline constexpr float kIconPitchY = 39.0f;
+inline constexpr float kIconCellWidth = 41.0f;
+inline constexpr float kIconCellHeight = 35.0f;
+inline constexpr float kIconGridGap = 4.0f;
+inline constexpr float kPointerIconMargin = 150.0f;
+inline constexpr float kTouchIconMargin = 12.0f;
+inline constexpr float kTouchIconShrink = 1.5f;
+// The skill icon sheets: 512 x 256 texels of 35-texel cells.
+inline constexpr float kIconSheetWidth = 512.0f;
+inline constexpr float kIconSheetHeight = 256.0f;
+inline constexpr float kIconSheetCell = 35.0f;
+// The level used for an effect's duration is held at the table's last.
+inline constexpr std::uint16_t kTopDurationLevel = 8;
+// Colours and the clock's fixed numbers.
+inline constexpr std::uint32_t kLevelColour = 0xFFFFD700;
+inline constexpr std::uint32_t kClockFill = 0xB00A0B0D;
+inline constexpr std::uint32_t kClockEdge = 0xFFC83A32;
+inline constexpr std::uint32_t kClockText = 0xFFF0E6C8;
+inline constexpr std::int64_t kServerZoneSeconds = 28800;  // the game's clock runs at UTC+8
+inline constexpr float kClockTop = 2.0f;
+inline constexpr float kClockPotionGap = 34.0f;
+inline constexpr float kClockEdgeMargin = 4.0f;
+
+EffectIconArea effect_icon_area(const InfoView& view, std::uint32_t w, std::uint32_t h);
+// Group 0, then 1, then 2; at most one slot per skill id and group.
+std::span<const std::uint16_t> effect_icon_slots(const InfoView& view, IconGridScratch& grid);
+std::span<const EffectIconCell> layout_effect_icons(const InfoView& view, std::uint32_t w, std::uint32_t h,
+                                                    IconGridScratch& grid);
+std::span<const StatusIconCell> layout_status_icons(const InfoView& view, std::uint32_t w, std::uint32_t h,
+                                                    IconGridScratch& grid);
+std::optional<ui::UiRect> premium_badge_rect(const InfoView& view, std::uint32_t w, std::uint32_t h,
+                                             IconGridScratch& grid);
+// The number of icons of the grid (effects, status entries and the badge).
+std::uint32_t buff_icon_count(const InfoView& view, std::uint32_t w, std::uint32_t h, IconGridScratch& grid);
+
+// "2026/12/13 (Sun)  09:07:05" for Unix seconds (before 1970 reads as 0) and the clock offset.
+std::string format_game_clock(std::int64_t unix_seconds, std::int64_t clock_offset);
+// The remaining share of an effect's gauge (1 for slots 18 and up).
+float effect_gauge_share(const InfoView& view, std::uint16_t slot, const EffectRecord& effect);
+
+// Bars, level badge, effect icons and the clock, in that order.
+void draw_basic_info(ui::UiDrawList& list, const InfoView& view, ui::FontCell& fonts, std::uint32_t w,
+                     std::uint32_t h, IconGridScratch& grid);
 
 }  // namespace vanto::hud

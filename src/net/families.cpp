@@ -1,5 +1,6 @@
 // The message families the client decodes. A new family adds its own
 // net/<family>_wire files and one line here.
+#include "net/buff_wire.hpp"
 #include "net/combat_wire.hpp"
 #include "net/game_wire.hpp"
 #include "net/gm_wire.hpp"
@@ -33,6 +34,7 @@ void register_message_families(MessageRegistry& registry) {
     register_summon_family(registry);
     register_item_family(registry);
     register_skill_family(registry);
+    register_buff_family(registry);
 }
 
 }  // namespace vanto::net

@@ -23,6 +23,7 @@
 #include "skin/files.hpp"
 #include "sample/sample_gameworld.hpp"
 #include "sample/sample_hud.hpp"
+#include "sample/sample_info.hpp"
 #include "sample/sample_land.hpp"
 #include "sample/sample_level.hpp"
 #include "sample/sample_create.hpp"
@@ -1173,7 +1174,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     const std::array<std::uint8_t, settings::kClientVersionSize> version{1, 0, 0, 0, 1, 0, 0, 0};
     if (auto r = write(root, settings::kClientVersionFile, version); !r) return r;
 
-    if (auto r = write(root, "data/gui/xmllist.ini", "; interface layouts\r\nNOR=uioutercfg.xml\r\nENC=uiextcfg.xml\r\n");
+    if (auto r = write(root, "data/gui/xmllist.ini", "; interface layouts\r\nNOR=uioutercfg.xml\r\nENC=uiextcfg.xml\r\nNOR=uiinfocfg.xml\r\n");
         !r) {
         return r;
     }
@@ -1206,6 +1207,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_decorations(root, keys); !r) return r;
     if (auto r = write_sample_model_textures(root); !r) return r;
     if (auto r = write_sample_player_settings(root); !r) return r;
+    if (auto r = write_sample_info(root); !r) return r;
     return write_textures(root, keys);
 }
 

@@ -16,6 +16,7 @@
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
 #include "sample/sample_vehicle.hpp"
@@ -156,6 +157,7 @@ std::vector<SkillData> skills() {
     focus.passive = 1;
     add_sample_game_skills(out);
     add_sample_visual_skills(out);
+    add_sample_info_skills(out);
     return out;
 }
 
@@ -241,7 +243,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
 
     const std::string item_strings =
         std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
-    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings);
+    const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleInfoSkillStrings).append(kSampleVisualSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),

@@ -1,6 +1,7 @@
 #include "skill/game_skill.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "game/damage_numbers.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
+#include "hud/status_icons.hpp"
 #include "land/ground.hpp"
 #include "land/navi.hpp"
 #include "net/wire.hpp"
@@ -564,9 +566,12 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
     log::info(game::kGameSkillLog, "CAST_STATS '{}' arm_sub={} speed_bits={:x} item_bits={:x} range_bits={:x}",
               skill.name, second_set ? 1 : 0, std::bit_cast<std::uint32_t>(attack_speed),
               std::bit_cast<std::uint32_t>(sums.item_value), std::bit_cast<std::uint32_t>(sums.ranged_range_bonus));
-    // 11.
-    if (const auto& report = skill_neighbours().use_report)
-        report(state, skill.id, level, skill.status.kind, entries);
+    // 11. The HUD's record of the statuses this use inflicts.
+    std::array<hud::SkillTarget, kMaxSkillTargets> reported{};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        reported[i] = {entries[i].kind, static_cast<std::uint16_t>(entries[i].id)};
+    hud::skill_event_overlay(skill.id, level, skill.status.kind, std::span(reported.data(), entries.size()),
+                             state.clock->now());
     // 12. A walk that does not go on stops where it stands.
     const std::uint32_t move_flags = game::own_move_flags(state);
     if (walking && skill.move_cast == 0) game::send_move_request(session, move_flags, own.position, own.position);
@@ -864,7 +869,7 @@ void pending_move(SkillState& skills, GameState& state, net::NetSession& session
 void update_skill_state(SkillState& skills, GameState& state, net::NetSession& session, float dt) {
     using namespace game_skill_detail;
     FieldPlayer& own = state.own_actor;
-    // 1: the quest-item effect is the status feature's.
+    // 1: the quest-item effect's timer joins with the skill result handler that sets it.
     // 2. Motion end.
     if (std::exchange(skills.motion_cut, false) && !state.offline) {
         net::MessageBuilder b(kMotionEndType, net::kHeaderSize);

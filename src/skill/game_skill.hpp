@@ -83,10 +83,6 @@ struct SkillNeighbours {
     std::function<std::uint32_t(const game::GameState&, const rules::SkillData&, std::uint16_t level)> sp_cost;
     // The weapon requirement's refusal text (unset: always met).
     std::function<std::optional<std::string>(const game::GameState&, const rules::SkillData&)> requirement_text;
-    // The HUD's record of a use (skill, level, status kind, entries).
-    std::function<void(game::GameState&, std::uint32_t skill, std::uint16_t level, std::uint32_t status_kind,
-                       std::span<const TargetEntry> entries)>
-        use_report;
     // Caster-side visuals of a use.
     std::function<void(game::GameState&, std::uint32_t caster, std::uint16_t kind, std::uint32_t skill)>
         target_effects;

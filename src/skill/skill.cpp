@@ -1,5 +1,7 @@
 #include "skill/skill.hpp"
 
+#include <algorithm>
+
 #include "game/auto_hunt.hpp"
 #include "game/strike.hpp"
 #include "skill/skill_tray.hpp"
@@ -158,6 +160,13 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 bool own_strikes_pending() {
     const SkillFeature* f = skill_feature();
     return f && strikes_pending(f->state());
+}
+
+void confirm_own_strikes(std::uint32_t count) {
+    SkillFeature* f = skill_feature();
+    if (!f || !f->state().sequence) return;
+    StrikeSequence& s = *f->state().sequence;
+    s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
 }
 
 std::optional<Cooldown> cooldown_of(std::uint32_t skill_id) {

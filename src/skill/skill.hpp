@@ -79,6 +79,9 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
                                          std::uint32_t side, bool include_own);
 // Whether the own character still has strikes to deal.
 bool own_strikes_pending();
+// The server confirmed `count` more of the own strikes (the skill result
+// handler's); never past the strikes released.
+void confirm_own_strikes(std::uint32_t count);
 // A skill's cooldown (remaining, total), none when ready.
 std::optional<Cooldown> cooldown_of(std::uint32_t skill_id);
 

@@ -263,6 +263,16 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(replied());
+    // The buff news came with them: the HUD shows the Stoneskin effect, the EXP
+    // and attack-speed events and the premium badge.
+    {
+        const game::GameState& g = *stage_state();
+        ASSERT_TRUE(g.player_state.own_buffs.contains(3));
+        EXPECT_EQ(g.player_state.own_buffs.at(3).skill_id, 20u);
+        EXPECT_EQ(g.server_events.exp_rate, 1.5f);
+        EXPECT_EQ(g.server_events.speed_mask, 2u);
+        EXPECT_EQ(g.server_events.premium, 1u);
+    }
     {
         std::vector<std::string> lines;
         for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);

@@ -196,6 +196,12 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {4414, 42},  {4417, 12}, {4418, 12}, {4419, 12}, {4420, 12}, {4421, 12}, {4422, 12},
         // The item family's quick-slot value.
         {3329, 18},
+        // The buff HUD's news.
+        {1250, 30},
+        {1251, 28},
+        {1252, 20},
+        {1253, 28},
+        {1254, 10},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -94,7 +94,18 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         for (const SkillData* s : list_group_skills(skills, g.group)) got.emplace_back(s->name, s->target_side);
         EXPECT_EQ(got, g.skills);
     }
-    EXPECT_EQ(skills.size(), 12u);
+    // Group 20: the basic information's buffs, one the player may not remove,
+    // on the 512 x 256 icon sheet with a duration at every level.
+    const auto buffs = list_group_skills(skills, 20);
+    ASSERT_EQ(buffs.size(), 2u);
+    EXPECT_EQ(buffs[0]->name, "Stoneskin");
+    EXPECT_EQ(buffs[1]->name, "Oath");
+    EXPECT_EQ(buffs[0]->removal_lock, 0u);
+    EXPECT_EQ(buffs[1]->removal_lock, 1u);
+    EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
+    EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
+    EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
+    EXPECT_EQ(skills.size(), 14u);
 
     const CrowTable crows = load_crow_table(dir.path(), keys);
     // A monster and an NPC that are attacked or talked to, and one of each

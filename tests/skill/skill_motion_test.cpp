@@ -5,6 +5,7 @@
 
 #include "client/game_screen.hpp"
 #include "game/actors.hpp"
+#include "game/movement.hpp"
 #include "skill_stage.hpp"
 
 namespace vanto::skill {
@@ -97,6 +98,25 @@ TEST_F(SkillMotionStage, ASilentServerIsWaitedForOnlyItsGraceTime) {
     EXPECT_EQ(log.count("the server confirmed 0 of 2 strikes in 1.40 s (it had until 1.35 s): going on"), 1);
 }
 
+// Strikes the server confirms need no grace; a confirmation never runs
+// ahead of the strikes released.
+TEST_F(SkillMotionStage, ConfirmedStrikesEndTheWaitAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    LogCapture log("warn");
+    wolf(0x76, {6, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400, 4800}));
+    ASSERT_TRUE(use());
+    confirm_own_strikes(2);
+    EXPECT_EQ(skills().sequence->dealt, 0u);
+    frame(idle(0.5f));
+    ASSERT_TRUE(strikes_pending(skills()));
+    confirm_own_strikes(5);
+    EXPECT_FALSE(strikes_pending(skills()));
+    frame(idle(0.05f));
+    EXPECT_FALSE(skills().sequence.has_value());
+    EXPECT_EQ(log.count("the server confirmed"), 0);
+}
+
 // The queued use goes off once the strikes are dealt and the swing has run
 // out; one that waited a second is dropped.
 TEST_F(SkillMotionStage, AQueuedUseGoesOffAfterTheStrikesOrIsDroppedAfterASecond) {
@@ -129,6 +149,29 @@ TEST_F(SkillMotionStage, AQueuedUseGoesOffAfterTheStrikesOrIsDroppedAfterASecond
     frame(idle(0.125f));
     EXPECT_EQ(skills().queued.target.present, kTargetEmpty);
     EXPECT_TRUE(of_type(new_field(), kSkillUseType).empty());
+}
+
+// A ground click while strikes are still owed waits, and walks in the first
+// frame that finds the own character free.
+TEST_F(SkillMotionStage, AGroundClickWaitsForTheStrikesThenWalks) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    wolf(0x75, {6, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400}));
+    ASSERT_TRUE(use());
+    frame(idle(0.5f));
+    ASSERT_TRUE(strikes_pending(skills()));
+    new_field();
+    game::order_move_to(*st, s, {0, 0, 100});
+    EXPECT_EQ(st->deferred_move.active, 1u);
+    frame(idle(0.3f));
+    frame(idle(0.1f));  // the grace runs out after the kept move was looked at
+    EXPECT_EQ(st->deferred_move.active, 1u);
+    EXPECT_TRUE(st->own_actor.path.empty());
+    EXPECT_TRUE(of_type(new_field(), game::kMoveRequestType).empty());
+    frame(idle(0.05f));
+    EXPECT_EQ(st->deferred_move.active, 0u);
+    EXPECT_FALSE(st->own_actor.path.empty());
+    EXPECT_EQ(of_type(new_field(), game::kMoveRequestType).size(), 1u);
 }
 
 // Local play: a base value of 0 counts as 20, so v = 30 shows 5 x 30 + 20.

@@ -6,6 +6,7 @@
 #include "client/game_screen.hpp"
 #include "game/actors.hpp"
 #include "game/movement.hpp"
+#include "hud/status_icons.hpp"
 #include "skill_stage.hpp"
 
 namespace vanto::skill {
@@ -189,6 +190,22 @@ TEST_F(SkillRequest, TargetEntriesDropTheOwnCharacterAndMergedIds) {
     EXPECT_EQ(u16_at(sent[0], 65), 0x0005u);
     EXPECT_EQ(u16_at(sent[0], 69), 0x0007u);
     EXPECT_EQ(log.count("targets 65541 and 131077 share their low 16 bits"), 1);
+}
+
+// A use that inflicts a status is reported to the HUD with its entries.
+TEST_F(SkillRequest, AUseThatInflictsAStatusIsReportedToTheHud) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    auto& skill = add_skill(0);
+    skill.status.kind = 3;
+    for (auto& l : skill.levels) l.area = 10;
+    wolf_at(0x10069, {6, 0, 0});
+    hud::clear_skill_events();
+    ASSERT_TRUE(use());
+    const auto events = hud::skill_events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(static_cast<std::uint32_t>(events[0].skill_id), kProbe);
+    EXPECT_EQ(events[0].status_kind, 3u);
+    EXPECT_EQ(events[0].target, (hud::SkillTarget{game::kKindMonster, 0x0069}));
 }
 
 // A move-cast skill lets the walk go on (no stop, the walk sent again after

@@ -90,6 +90,22 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
          false, {"skill not learned"}},
         {"cooling down", [](game::GameState&, SkillState& k) { k.cooldowns[sample::kSampleStrike] = {1.0f, 2.0f}; },
          false, {"the skill is not ready yet"}},
+        {"HP cost equal to the HP",
+         [](game::GameState& g, SkillState&) {
+             rules::SkillData strike = *rules::find_skill_data(g.player_state.skills, sample::kSampleStrike);
+             for (auto& l : strike.levels) l.hp_cost = 150;
+             g.player_state.skills.insert(strike.id, strike);
+             g.player_state.points[0] = 150;
+         },
+         false, {"not enough HP"}},
+        {"HP above the HP cost",
+         [](game::GameState& g, SkillState&) {
+             rules::SkillData strike = *rules::find_skill_data(g.player_state.skills, sample::kSampleStrike);
+             for (auto& l : strike.levels) l.hp_cost = 150;
+             g.player_state.skills.insert(strike.id, strike);
+             g.player_state.points[0] = 151;
+         },
+         true, {}},
         {"MP short", [](game::GameState& g, SkillState&) { g.player_state.points[2] = 4; }, false, {"not enough MP"}},
         {"MP exactly the cost", [](game::GameState& g, SkillState&) { g.player_state.points[2] = 5; }, true, {}},
         {"no MP maximum yet", [](game::GameState& g, SkillState&) {
@@ -98,11 +114,13 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
          }, true, {}},
     };
     const auto saved_own = st->own_actor.statuses;
+    const auto table = st->player_state.skills;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh start: nothing waits, nothing cools down, the points full.
         skills() = SkillState{};
         st->player_state.notices = {};
+        st->player_state.skills = table;
         st->player_state.selected_skill = sample::kSampleStrike;
         st->player_state.learned[sample::kSampleStrike] = 0;
         st->player_state.points = {200, 200, 100, 100, 100, 100, 0, 0};

@@ -396,6 +396,18 @@ private:
         send(kField, Message(3886, 49).u32(8, playing).text(12, "Swordsman").u32(45, 5).b);
         send(kField, Message(4740, 12).u32(8, 5).b);
         send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
+        info_script();
+    }
+
+    // The buff news (docs/protocol.md, "Buff HUD"): the sample's Stoneskin buff
+    // (skill 20) for two minutes in effect slot 3, an EXP event of x1.5 and an
+    // attack-speed event of +15%, and a day of premium time.
+    void info_script() {
+        send(kField, Message(1253, 28).u16(8, 3).u16(10, 0).u32(12, 20).f32(16, 120.0f).f32(20, 120.0f).b);
+        send(kField, Message(1250, 30).f32(8, 1.5f).u32(20, 2).u16(26, 15).b);
+        const auto unix_now = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count();
+        send(kField, Message(1252, 20).u8(8, 1).u64(12, static_cast<std::uint64_t>(unix_now + 86400)).b);
     }
 
     // The sample season's battle-pass record (6003, 280 bytes): activated, day 1 unlocked.
