@@ -4,15 +4,29 @@
 // pending (goal: under 2 µs), against an anchor that counts down one timer and
 // looks at the same empty lists. Neither allocates in a steady frame: the heap
 // calls per call are printed beside the time.
+// The status pass of 300 actors with five buffs each (1,500 keyed effects that
+// already run; goal: under 0.5 ms per frame, no heap call in a steady frame),
+// against an anchor that looks up as many prebuilt keys in one hash map and
+// finds as many instances by binary search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "alloc_count.hpp"
+#include "effect/play.hpp"
+#include "platform/log.hpp"
+#include "sample/sample_effects.hpp"
+#include "skill/status_visuals.hpp"
+#include "support/client_root.hpp"
+#include "support/effect_writer.hpp"
 #include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "skill/game_skill.hpp"
@@ -108,9 +122,87 @@ void BM_SkillStepAnchor(benchmark::State& state) {
     }
 }
 
+
+// ---- The status pass ----
+
+constexpr int kStatusActors = 300;
+constexpr int kBuffsEach = 5;
+
+const test::ClientRoot& aura_root() {
+    static test::ClientRoot root;
+    static const bool written = [] {
+        sample::EgpGroup g;
+        g.flags = 0x10000 | 0x4000;  // loops, sits on its target
+        g.nodes = {sample::egp_billboard(0, 1, "fx_spark.tga")};
+        root.write("data/effect/aura.egp", test::egp_test_file(g));
+        return true;
+    }();
+    (void)written;
+    return root;
+}
+
+std::unique_ptr<game::GameState> buffed_state() {
+    log::install(log::Filter{log::Level::error, {}}, log::ColourStyle::never);
+    auto s = std::make_unique<game::GameState>();
+    s->effects = effect::index_effect_objects(aura_root().path(), &test::effect_test_keys());
+    for (std::uint32_t k = 0; k < kBuffsEach; ++k) {
+        rules::SkillData d;
+        d.id = 0x00000100 + k;
+        d.effect_files[3].base = "aura.egp";
+        d.effect_files[3].kind = 3;
+        s->player_state.skills.insert(d.id, d);
+    }
+    for (int i = 0; i < kStatusActors; ++i) {
+        game::FieldPlayer m;
+        m.actor_kind = game::kKindMonster;
+        m.position = {static_cast<float>(i % 20) * 10, 0, static_cast<float>(i / 20) * 10};
+        for (std::uint16_t k = 0; k < kBuffsEach; ++k) m.buffs[k] = game::ActorBuff{{}, 0x00000100u + k, 600, 600, 0};
+        s->creature_map.emplace(2000 + i, std::move(m));
+    }
+    return s;
+}
+
+void BM_StatusPass300Actors(benchmark::State& state) {
+    auto s = buffed_state();
+    skill::VisualState visuals;
+    for (int i = 0; i < 3; ++i) skill::update_actor_status_visuals(*s, visuals, 0.0f);  // start and settle
+    const auto before = bench::heap_calls();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        skill::update_actor_status_visuals(*s, visuals, 0.0f);
+        benchmark::DoNotOptimize(visuals.actor_keyed.size());
+        ++frames;
+    }
+    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    state.counters["keyed_effects"] = static_cast<double>(s->effects.instances.size());
+}
+
+// The floor: 1,500 prebuilt keys looked up in one hash map, each effect found
+// by binary search and given its target point.
+void BM_StatusPassAnchor(benchmark::State& state) {
+    std::unordered_map<std::string, std::uint64_t> keyed;
+    std::vector<effect::EffectInstance> instances(kStatusActors * kBuffsEach);
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        instances[i].id = i + 1;
+        keys.push_back(fmt::format("public/buff/{}/{}/0", i % kBuffsEach, 0x100 + i));
+        keyed.emplace(keys.back(), i + 1);
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto it = keyed.find(keys[i]);
+            if (effect::EffectInstance* inst = effect::find_instance(instances, it->second))
+                inst->target = math::Vec3{static_cast<float>(i), 0, 0};
+        }
+        benchmark::DoNotOptimize(instances.data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SkillPickAmong500);
 BENCHMARK(BM_SkillPickAnchorSlabs);
 BENCHMARK(BM_SkillStepIdle);
 BENCHMARK(BM_SkillStepAnchor);
+BENCHMARK(BM_StatusPass300Actors);
+BENCHMARK(BM_StatusPassAnchor);

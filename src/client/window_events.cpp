@@ -11,6 +11,7 @@
 
 #include "client/client_state.hpp"
 #include "client/frame.hpp"
+#include "skill/skill.hpp"
 
 namespace vanto::client {
 
@@ -18,6 +19,18 @@ namespace events_detail {
 
 // A game world runs: keys and touches follow its rules.
 bool in_world(FrameContext& ctx) { return ctx.host.screens().look().world; }
+
+// Automatic quality running lean on a low-end adapter (tier 4 and up) leaves
+// other characters' skill effects out; recomputed on every redraw.
+inline constexpr std::uint8_t kReducedEffectsTier = 4;
+void set_reduced_effects(FrameContext& ctx) {
+    skill::SkillFeature* skills = skill::skill_feature();
+    if (!skills) return;
+    const AdaptiveResolution& ar = ctx.state.adaptive_resolution;
+    const bool reduced =
+        in_world(ctx) && ctx.host.options().resolution_3d == 0 && ar.low_end && ar.tier >= kReducedEffectsTier;
+    skills->state().visuals.reduced_effects = reduced ? 1 : 0;
+}
 
 std::int32_t saturate_to_i32(double v) {
     if (std::isnan(v)) return 0;
@@ -212,7 +225,10 @@ void on_window_event(FrameContext ctx, const platform::WindowEvent& event) {
                     saturating_add(ctx.state.raw_input.wheel, saturate_to_i32(static_cast<double>(e.lines_y) * kWheelLine));
             else if constexpr (std::is_same_v<E, ev::MouseInput>) on_mouse(ctx, e);
             else if constexpr (std::is_same_v<E, ev::Touch>) on_touch(ctx, e);
-            else if constexpr (std::is_same_v<E, ev::RedrawRequested>) run_frame(ctx);
+            else if constexpr (std::is_same_v<E, ev::RedrawRequested>) {
+                set_reduced_effects(ctx);
+                run_frame(ctx);
+            }
         },
         event);
 }

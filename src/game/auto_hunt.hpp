@@ -83,6 +83,11 @@ std::optional<std::size_t> next_hunt_buff(const GameState& state);
 // Makes the bar slot the active one and selects its skill (3322 when it
 // changes); false for an empty, unknown or passive slot.
 bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t slot);
+// The skill tray's own selection (the skills feature's), which select_skill_slot
+// hands to once registered (null: the rule above).
+using SkillSlotSelect = bool (*)(GameState& state, net::NetSession& session, std::uint64_t slot);
+void register_skill_slot_select(SkillSlotSelect select);
+SkillSlotSelect skill_slot_select();
 // Walks 6 units past the nearest edge of the rectangle (x0, z0, x1, z1).
 void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect);
 

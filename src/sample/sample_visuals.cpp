@@ -82,7 +82,7 @@ void add_sample_visual_skills(std::vector<rules::SkillData>& skills) {
     slot(strike.effect_files[3], kSampleHitSpark, kOnActor, 1);
     slot(strike.effect_files[6], kSampleHitSkin, kOnActor);
     // Whirlwind: its flare follows the weapon (type 1 gives variant 3).
-    rules::SkillData& whirl = skill(skills, kSampleWhirlwind);
+    rules::SkillData& whirl = skill(skills, kSampleWhirl);
     whirl.effect_weapon_rule = 9;
     slot(whirl.effect_files[0], "spark.egp", kOnActor);
     whirl.effect_files[0].by_variant[3] = std::string(kSampleHitEffect);

@@ -16,7 +16,6 @@
 
 namespace vanto::sample {
 
-inline constexpr std::uint32_t kSampleWhirlwind = kSampleWhirl;  // its look follows the weapon
 inline constexpr std::uint32_t kSampleFireBall = 0x00000004;
 inline constexpr std::uint32_t kSampleGuard = 0x00010004;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/auto_hunt.hpp"
 #include "game/strike.hpp"
+#include "skill/skill_tray.hpp"
 #include "skill/skill_visuals.hpp"
 
 namespace vanto::skill {
@@ -31,6 +33,10 @@ void SkillFeature::register_all() {
         motions_ = true;
     }
     if (!skill_feature_detail::g_feature) skill_feature_detail::g_feature = this;
+    if (!game::skill_slot_select()) {
+        game::register_skill_slot_select(&skill::select_skill_slot);
+        slot_select_ = true;
+    }
     if (!game::strike_skills()) {
         game::register_strike_skills(&strike_visuals());
         strikes_ = true;
@@ -44,6 +50,8 @@ SkillFeature::~SkillFeature() {
     if (motions_ && game::skill_motions() == this) game::register_skill_motions(nullptr);
     if (skill_feature_detail::g_feature == this) skill_feature_detail::g_feature = nullptr;
     if (strikes_ && game::strike_skills() == &strike_visuals()) game::register_strike_skills(nullptr);
+    if (slot_select_ && game::skill_slot_select() == &skill::select_skill_slot)
+        game::register_skill_slot_select(nullptr);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {

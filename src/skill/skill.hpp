@@ -58,7 +58,7 @@ private:
     net::NetSession* session_ = nullptr;
     SkillState state_;
     mutable PickRoom pick_room_;
-    bool step_ = false, use_ = false, picker_ = false, motions_ = false, strikes_ = false;
+    bool step_ = false, use_ = false, picker_ = false, motions_ = false, strikes_ = false, slot_select_ = false;
 };
 
 // The registered feature, or null.

@@ -15,12 +15,15 @@
 #include "game/characters.hpp"
 #include "game/game_fixture.hpp"
 #include "game/game_road.hpp"
+#include "game/auto_hunt.hpp"
 #include "game/game_state.hpp"
 #include "render/camera.hpp"
 #include "sample/sample_visuals.hpp"
+#include "skill/game_skill.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_points.hpp"
 #include "skill/skill_tray.hpp"
+#include "net/wire.hpp"
 #include "support/motion_messages.hpp"
 #include "support/visual_messages.hpp"
 #include "support/world_messages.hpp"
@@ -47,8 +50,8 @@ protected:
     std::unique_ptr<client::StageScreen> screen;
     game::GameState* st = nullptr;
 
-    void enter() {
-        auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", test::visuals::skill_join_parts());
+    void enter(const test::visuals::SkillJoin& lists = {}) {
+        auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", test::visuals::skill_join_parts(lists));
         ASSERT_NE(record, nullptr);
         record->class_bits = 1;  // a brawler: the male model, the sword in its piece slot 4
         auto state = game::test_fixture::build_stage(std::move(record));
@@ -182,6 +185,37 @@ TEST_F(VisualsRoad, TheServersStunShowsOnTheWolfUntilItEnds) {
         EXPECT_TRUE(running(sample::kSampleStunEffect).empty());
         EXPECT_TRUE(wolf.statuses.empty());
     }
+}
+
+// The automatic hunt's buff goes through the tray's selection: Guard has run
+// out, so the hunt selects its slot (a 10-byte 3322 for slot 6) and uses it on
+// the own character (a 3303 naming it).
+TEST_F(VisualsRoad, TheHuntsDueBuffIsSelectedOnTheTrayAndUsedOnTheOwnCharacter) {
+    ASSERT_NO_FATAL_FAILURE(enter({.guard_seconds = 0.0f}));
+    frames(12, 0.05f);  // past the landing handshake; the spent Guard leaves
+    ASSERT_TRUE(st->player_state.own_buffs.empty());
+    st->settings.auto_hunt.settings.buffs[0] = sample::kSampleGuard;
+    const std::size_t seen = peer.received(PeerRole::field).size();
+    game::start_auto_hunt(*st);
+    frames(10, game::kHuntThinkInterval);
+    test::pump(s, peer, 10);
+    const auto& all = peer.received(PeerRole::field);
+    std::vector<test::PeerBytes> sent(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+    std::size_t select = sent.size(), use = sent.size();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const std::uint32_t type = net::get_u32(sent[i], 4);
+        if (type == 3322 && select == sent.size()) select = i;
+        if (type == 3303 && use == sent.size()) use = i;
+    }
+    ASSERT_LT(select, sent.size());
+    EXPECT_EQ(sent[select].size(), 10u);
+    EXPECT_EQ(net::get_u16(sent[select], 8), 6u);
+    ASSERT_LT(use, sent.size());
+    EXPECT_LT(select, use);
+    // One target entry after the head: kind 0, the own id's low 16 bits.
+    ASSERT_EQ(sent[use].size(), kSkillUseHeadSize + kSkillUseEntrySize);
+    EXPECT_EQ(net::get_u16(sent[use], kSkillUseHeadSize), game::kKindPlayer);
+    EXPECT_EQ(net::get_u16(sent[use], kSkillUseHeadSize + 2), kOwn);
 }
 
 }  // namespace visuals_road_test

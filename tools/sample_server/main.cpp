@@ -110,8 +110,8 @@ public:
     std::uint32_t playing = 0;     // the character in the game
     bool corrected = false;        // the first move got its correction
     // The skills road (docs/protocol.md, "Skills (ours)"): the learned levels
-    // by skill id; Strike 0, Whirl 2, Heal, Pierce, Flame Field, Fire Ball and
-    // Guard 0, the passive Focus not learned.
+    // by skill id; Strike 0, Whirl 2, Heal, Pierce and Flame Field 0, the
+    // passive Focus not learned; Fire Ball and Guard 0.
     std::map<std::uint32_t, std::uint16_t> skill_levels{{0x00000001, 0}, {0x00010001, 2}, {0x00000002, 0},
                                                         {0x00000006, 0}, {0x00010006, 0}, {0x00000004, 0},
                                                         {0x00010004, 0}};
@@ -264,9 +264,8 @@ private:
             }
             send(r, bag.b);
             // The learned skills (join list kind 3) and the skill bar (kind 4):
-            // slots 0 to 5 with slot 0 active (the join answer's active slot),
-            // Guard in slot 6 and on the character (buff slot 14) for 600 s
-            // (docs/protocol.md, "Skill visuals").
+            // slots 0 to 5, slot 0 active (the join answer's active slot), and
+            // Guard in slot 6.
             Message learned(1035, 16 + 6 * skill_levels.size());
             learned.u32(8, 3).u32(12, std::uint32_t(skill_levels.size()));
             std::size_t at = 16;
@@ -281,6 +280,8 @@ private:
             slots.u32(8, 4).u32(12, std::uint32_t(bar.size()));
             for (std::size_t i = 0; i < bar.size(); ++i) slots.u32(16 + 4 * i, bar[i]);
             send(r, slots.b);
+            // Guard on the character (buff slot 14, join list kind 7) for 600 s
+            // (docs/sample-client.md).
             send(r, Message(1035, 16 + 13).u32(8, 7).u32(12, 1).u8(16, 1).u32(17, kGuardSkill).f32(21, 600.0f).b);
             send(r, Message(1032, 44).u32(8, joining).u32(12, 0x1234).text(16, "127.0.0.1")
                         .u16(40, links[kField].listener.port()).b);
@@ -609,8 +610,6 @@ private:
     static constexpr auto kStunEvery = std::chrono::seconds(20);
     static constexpr std::uint32_t kStunSeconds = 5;
     static constexpr std::uint32_t kStunStatus = 2;
-    static constexpr std::uint32_t kStrikeSkill = 0x00000001;
-    static constexpr std::uint32_t kFireBallSkill = 0x00000004;
     static constexpr std::uint32_t kGuardSkill = 0x00010004;
     bool summon_out = false;
 };
