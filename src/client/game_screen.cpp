@@ -50,6 +50,12 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
     game::register_character_effects(&worn_);
     game::register_pet_step(&pet_actions_);
     skills_.register_all();
+    // The effect icons keep the order in which the skill visuals saw them appear.
+    if (frame_)
+        frame_->set_effect_order([this] {
+            const skill::BuffIconOrder& o = skills_.state().visuals.buff_icons;
+            return std::array<std::span<const std::uint32_t>, hud::kEffectGroups>{o[0], o[1], o[2]};
+        });
 }
 
 StageScreen::~StageScreen() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/files.hpp"
+#include "sample/sample_info.hpp"
 #include "sample/sample_model.hpp"
 
 namespace vanto::sample {
@@ -104,7 +105,7 @@ void add_sample_game_skills(std::vector<rules::SkillData>& skills) {
         s.id = id;
         s.name_key = fmt::format("SN_{:03}_{:03}", main_of(id), sub_of(id));
         s.description_key = fmt::format("SD_{:03}_{:03}", main_of(id), sub_of(id));
-        s.icon_sheet = "skill_icon_sample.png";
+        s.icon_sheet = kSampleSkillIconSheet;  // the one skill sheet the sample writes
         s.icon_col = sub_of(id);
         s.icon_row = main_of(id);
         s.level_count = 9;

@@ -108,7 +108,7 @@ std::vector<SkillData> skills() {
         s.id = id_of(group, sub);
         s.name_key = fmt::format("SN_{:03}_{:03}", group, sub);
         s.description_key = fmt::format("SD_{:03}_{:03}", group, sub);
-        s.icon_sheet = "skill_icon_sample.png";
+        s.icon_sheet = kSampleSkillIconSheet;  // the one skill sheet the sample writes
         s.icon_col = sub;
         s.icon_row = group;
         s.level_count = 9;

@@ -7,6 +7,7 @@
 #include "platform/files.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_effskin.hpp"
+#include "sample/sample_info.hpp"
 
 namespace vanto::sample {
 
@@ -29,7 +30,7 @@ rules::SkillData& skill(std::vector<rules::SkillData>& skills, std::uint32_t id)
     s.id = id;
     s.name_key = fmt::format("SN_{:03}_{:03}", id & 0xFFFFu, id >> 16);
     s.description_key = fmt::format("SD_{:03}_{:03}", id & 0xFFFFu, id >> 16);
-    s.icon_sheet = "skill_icon_sample.png";
+    s.icon_sheet = kSampleSkillIconSheet;  // the one skill sheet the sample writes
     s.icon_col = static_cast<std::uint16_t>(id >> 16);
     s.icon_row = static_cast<std::uint16_t>(id & 0xFFFFu);
     s.level_count = 9;

@@ -51,9 +51,32 @@ protected:
     }
 };
 
+// The effect icons stand in the order their effects appeared, not in slot
+// order: Oath (slot 5) came first, Stoneskin (slot 3) after it.
+TEST_F(InfoRoad, EffectIconsKeepTheOrderTheirEffectsAppearedIn) {
+    constexpr std::uint16_t kOathSlot = 5;
+    peer.after_landing = {test::info::own_effect(kOathSlot, sample::kSampleOathSkill, 0, 60.0f, 50.0f)};
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.own_buffs.contains(kOathSlot); }));
+    redraw();
+    peer.send(test::PeerRole::field,
+              test::info::own_effect(kEffectSlot, sample::kSampleStoneskinSkill, 0, 30.0f, 25.0f));
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.own_buffs.contains(kEffectSlot); }));
+    redraw();
+    hud::IconGridScratch grid;
+    const auto size = interface_size();
+    const auto cells = hud::layout_effect_icons(stage_frame()->info_view(), size[0], size[1], grid);
+    const auto at = [&](std::uint16_t slot) {
+        return std::find_if(cells.begin(), cells.end(), [&](const hud::EffectIconCell& c) { return c.slot == slot; });
+    };
+    ASSERT_NE(at(kOathSlot), cells.end());
+    ASSERT_NE(at(kEffectSlot), cells.end());
+    EXPECT_LT(at(kOathSlot)->rect.left, at(kEffectSlot)->rect.left);
+}
+
 TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     peer.after_landing = {test::world::points(kOwnId, 700, 1500, 0),
-                          test::info::own_effect(kEffectSlot, sample::kSampleStoneskinSkill, 0, 30.0f, 20.0f),
+                          test::info::own_effect(kEffectSlot, sample::kSampleStoneskinSkill, 0, 30.0f, 25.0f),
                           test::info::server_events(1.5f, 0.0f, 0.0f)};
     ASSERT_NO_FATAL_FAILURE(enter_game());
     ASSERT_TRUE(redraw_until([&] {
@@ -71,7 +94,7 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     EXPECT_NEAR(fill_w / (bar_w * 172.0f / 174.0f), 700.0f / 1500.0f, 1e-3f);
     EXPECT_TRUE(has_text("700"));
     // The effect's icon from the sample sheet in its cell (the join's own
-    // buffs have theirs too), with a green gauge: 20 s of 30 s.
+    // buffs have theirs too), with a green gauge: 25 s of 30 s (the skill step counts it down).
     const hud::InfoView view = stage_frame()->info_view();
     hud::IconGridScratch grid;
     const auto size = interface_size();
@@ -82,9 +105,9 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     const auto inside = [&](const ui::ImageCmd* i) {
         return i->corners[0].x >= r.left - 0.01f && i->corners[1].x <= r.right + 0.01f && i->corners[0].y >= r.top - 0.01f;
     };
+    // The join's buff draws from the same sheet in its own cell.
     const auto icons = images(sample::kSampleSkillIconSheet);
-    ASSERT_EQ(icons.size(), 1u);
-    EXPECT_TRUE(inside(icons[0]));
+    EXPECT_EQ(std::count_if(icons.begin(), icons.end(), inside), 1);
     const auto green = images("info_gauge_GREEN.tga");
     EXPECT_TRUE(std::any_of(green.begin(), green.end(), inside));
     EXPECT_TRUE(has_text("x1.5"));
