@@ -66,18 +66,32 @@ PickFilter selected_skill_filter(const GameState& state) {
 
 // --- The built-in pickers -------------------------------------------------------
 
-struct Box {
-    math::Vec3 lo;
-    math::Vec3 hi;
+struct Candidate {
+    ActorRef ref;
+    ActorBox box;
+};
+struct Scored {
+    float score = 0;
+    ActorRef ref;
 };
 
-std::optional<Box> actor_box(const FieldPlayer& a) {
+float pick_reach(const GameState& state) {
+    const TickState& t = state.tick;
+    float u = 1080.0f;
+    if (t.view_mode == kViewModeUnlimited) u = 2180.0f;
+    else if (t.view_distance > 0.0f) u = t.view_distance - 20.0f;
+    return u + 20.0f;
+}
+
+}  // namespace world_input_detail
+
+std::optional<ActorBox> actor_box(const FieldPlayer& a) {
     if (!a.model || !a.model->character) return std::nullopt;
     const auto& rec = *a.model->character;
     const float s = a.model->scale * (a.model_scale > 0.0f ? a.model_scale : 1.0f);
     const math::Vec3 p = a.position;
-    Box b{{p.x + rec.box_min[0] * s, p.y + rec.box_min[1] * s, p.z + rec.box_min[2] * s},
-          {p.x + rec.box_max[0] * s, p.y + rec.box_max[1] * s, p.z + rec.box_max[2] * s}};
+    ActorBox b{{p.x + rec.box_min[0] * s, p.y + rec.box_min[1] * s, p.z + rec.box_min[2] * s},
+               {p.x + rec.box_max[0] * s, p.y + rec.box_max[1] * s, p.z + rec.box_max[2] * s}};
     for (int k = 0; k < 3; ++k) {
         float& lo = k == 0 ? b.lo.x : k == 1 ? b.lo.y : b.lo.z;
         float& hi = k == 0 ? b.hi.x : k == 1 ? b.hi.y : b.hi.z;
@@ -86,8 +100,7 @@ std::optional<Box> actor_box(const FieldPlayer& a) {
     return b;
 }
 
-// Slab test: the entry distance along the ray (at least 0), or none.
-std::optional<float> ray_entry(const land::PickRay& ray, const Box& b) {
+std::optional<float> ray_entry(const land::PickRay& ray, const ActorBox& b) {
     float entry = 0.0f;
     float exit = std::numeric_limits<float>::infinity();
     const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
@@ -108,25 +121,6 @@ std::optional<float> ray_entry(const land::PickRay& ray, const Box& b) {
     if (!(entry <= exit)) return std::nullopt;
     return entry;
 }
-
-struct Candidate {
-    ActorRef ref;
-    Box box;
-};
-struct Scored {
-    float score = 0;
-    ActorRef ref;
-};
-
-float pick_reach(const GameState& state) {
-    const TickState& t = state.tick;
-    float u = 1080.0f;
-    if (t.view_mode == kViewModeUnlimited) u = 2180.0f;
-    else if (t.view_distance > 0.0f) u = t.view_distance - 20.0f;
-    return u + 20.0f;
-}
-
-}  // namespace world_input_detail
 
 render::CameraInputs game_camera_inputs(const GameState& state) {
     render::CameraInputs in;

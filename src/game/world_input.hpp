@@ -29,6 +29,16 @@ inline constexpr std::uint16_t kPickupReach = 21;
 inline constexpr std::uint16_t kTalkReach = 30;
 inline constexpr float kTalkSlack = 2.0f;
 
+// An actor's picking box: the model's box times its size at the actor's
+// position, corners ordered; none without a loaded model.
+struct ActorBox {
+    math::Vec3 lo;
+    math::Vec3 hi;
+};
+std::optional<ActorBox> actor_box(const FieldPlayer& a);
+// Slab test: the entry distance along the ray (at least 0), or none.
+std::optional<float> ray_entry(const land::PickRay& ray, const ActorBox& b);
+
 // The camera as the world scene draws it: the own character followed, the
 // eye kept above the navigation mesh.
 render::CameraInputs game_camera_inputs(const GameState& state);

@@ -18,47 +18,9 @@ TapNeighbours& tap_neighbours() {
 
 namespace touch_detail {
 
-struct Box {
-    math::Vec3 lo;
-    math::Vec3 hi;
-};
-
-// The model's box times its size, at the actor's position; none without a loaded model.
-std::optional<Box> actor_box(const game::FieldPlayer& a) {
-    if (!a.model || !a.model->character) return std::nullopt;
-    const auto& rec = *a.model->character;
-    const float size = a.model->scale;
-    const float s = a.model_scale > 0.0f ? size * a.model_scale : size;
-    const math::Vec3 p = a.position;
-    Box b{{p.x + rec.box_min[0] * s, p.y + rec.box_min[1] * s, p.z + rec.box_min[2] * s},
-          {p.x + rec.box_max[0] * s, p.y + rec.box_max[1] * s, p.z + rec.box_max[2] * s}};
-    if (b.lo.x > b.hi.x) std::swap(b.lo.x, b.hi.x);
-    if (b.lo.y > b.hi.y) std::swap(b.lo.y, b.hi.y);
-    if (b.lo.z > b.hi.z) std::swap(b.lo.z, b.hi.z);
-    return b;
-}
-
-std::optional<float> ray_entry(const land::PickRay& ray, const Box& b) {
-    float entry = 0.0f;
-    float exit = std::numeric_limits<float>::infinity();
-    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    const float lo[3] = {b.lo.x, b.lo.y, b.lo.z};
-    const float hi[3] = {b.hi.x, b.hi.y, b.hi.z};
-    for (int k = 0; k < 3; ++k) {
-        if (std::fabs(d[k]) < 1e-8f) {
-            if (o[k] < lo[k] || o[k] > hi[k]) return std::nullopt;
-            continue;
-        }
-        float t0 = (lo[k] - o[k]) / d[k];
-        float t1 = (hi[k] - o[k]) / d[k];
-        if (t0 > t1) std::swap(t0, t1);
-        entry = std::max(entry, t0);
-        exit = std::min(exit, t1);
-    }
-    if (!(entry <= exit)) return std::nullopt;
-    return entry;
-}
+using Box = game::ActorBox;
+using game::actor_box;
+using game::ray_entry;
 
 float pick_reach(const game::GameState& state) {
     const game::TickState& t = state.tick;
