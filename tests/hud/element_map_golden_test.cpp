@@ -5,42 +5,18 @@
 // new pictures, and look at them.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "data/fsys.hpp"
 #include "hud/hud.hpp"
-#include "platform/gpu.hpp"
-#include "render/readback.hpp"
-#include "render/texture_files.hpp"
 #include "render/ui_renderer.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
+#include "support/ui_picture.hpp"
 #include "ui/font.hpp"
 #include "ui/hud_layouts.hpp"
 
 namespace vanto::hud {
 namespace {
-
-namespace gpu = platform::gpu;
-
-std::vector<std::uint8_t> render_list(gpu::Device& dev, gpu::Queue& queue, ui::FontCell& fonts,
-                                      const ui::UiDrawList& list, std::uint32_t w, std::uint32_t h) {
-    static const auto index = std::make_shared<const data::TextureIndex>();
-    render::IndexedTextureFiles files(index);
-    const render::UiTextureSource source{&files, {}};
-    render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
-    auto target = dev.create_texture({"hud element map", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
-                                      gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
-                                          gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-    {
-        auto held = fonts.hold();
-        render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, list, source, *held);
-    }
-    auto picture = render::read_back_texture(dev, queue, target, w, h, target.format());
-    EXPECT_TRUE(picture.has_value()) << (picture ? "" : picture.error().full());
-    return picture ? *picture : std::vector<std::uint8_t>{};
-}
 
 struct MapScene {
     settings::HudLayout layout;
@@ -84,7 +60,6 @@ struct MapScene {
         current_w = static_cast<float>(w);
         current_h = static_cast<float>(h);
         ui::UiDrawList list;
-        ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, current_w, current_h), 0xFF1E2A22u);
         std::size_t style = 0;
         {
             auto held = fonts.hold();
@@ -115,26 +90,25 @@ struct MapScene {
     }
 };
 
-constexpr vanto::test::GoldenTolerance kTolerance{3, 64};
-
-TEST(HudElementMap, Pointer1024x768) {
-    VANTO_NEED_GPU_DEVICE();
-    gpu::Queue queue = dev.queue();
-    MapScene s(false);
-    const auto list = s.draw(1024, 768);
-    EXPECT_EQ(vanto::test::check_golden("hud_element_map_pointer_1024x768.png", render_list(dev, queue, s.fonts, list, 1024, 768),
-                                 1024, 768, kTolerance),
-              "");
-}
-
-TEST(HudElementMap, Touch1280x720) {
-    VANTO_NEED_GPU_DEVICE();
-    gpu::Queue queue = dev.queue();
-    MapScene s(true);
-    const auto list = s.draw(1280, 720);
-    EXPECT_EQ(vanto::test::check_golden("hud_element_map_touch_1280x720.png", render_list(dev, queue, s.fonts, list, 1280, 720),
-                                 1280, 720, kTolerance),
-              "");
+TEST(HudElementMap, PicturesMatchTheStoredPngs) {
+    ASSERT_NE(vanto::test::gpu_device(), nullptr) << "no headless GL device: " << vanto::test::gpu_device_error();
+    struct Case {
+        const char* golden;
+        bool touch;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"hud_element_map_pointer_1024x768.png", false, 1024, 768},
+        {"hud_element_map_touch_1280x720.png", true, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        MapScene s(c.touch);
+        const auto list = s.draw(c.width, c.height);
+        // Outlines and numbers only: no texture is asked for.
+        const auto picture = vanto::test::ui_picture(list, c.width, c.height, render::UiTextureSource{}, s.fonts);
+        EXPECT_EQ(vanto::test::check_golden(c.golden, picture, c.width, c.height), "");
+    }
 }
 
 }  // namespace
