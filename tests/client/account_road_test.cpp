@@ -11,6 +11,7 @@
 #include "lobby/touch_login.hpp"
 #include "net/protocol.hpp"
 #include "platform/gpu.hpp"
+#include "support/draw_lists.hpp"
 #include "support/freed_memory.hpp"
 #include "support/golden.hpp"
 #include "ui/font.hpp"
@@ -19,25 +20,16 @@
 namespace vanto::client {
 namespace account_road_test {
 
+using test::find_text;
+using test::has_text;
+using test::has_text_starting;
+
 constexpr std::uint32_t kErrorColour = 0xFFE88676;
 constexpr std::uint32_t kSuccessColour = 0xFF9CE89A;
 constexpr std::uint32_t kDisabledCaption = 0xFFA8ACAC;
 
-const ui::TextCmd* find_text(const ui::UiDrawList& list, std::string_view text) {
-    for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text == text) return t;
-    return nullptr;
-}
-bool has_text(const ui::UiDrawList& list, std::string_view text) { return find_text(list, text) != nullptr; }
-// A text shortened to its box keeps its beginning.
-bool has_text_starting(const ui::UiDrawList& list, std::string_view start) {
-    return std::any_of(list.begin(), list.end(), [&](const auto& c) {
-        const auto* t = std::get_if<ui::TextCmd>(&c);
-        return t && t->text.starts_with(start);
-    });
-}
-
-std::string texts_of(const ui::UiDrawList& list) {
+// Every text in brackets, for a failure message.
+std::string joined_texts(const ui::UiDrawList& list) {
     std::string all;
     for (const auto& c : list)
         if (const auto* t = std::get_if<ui::TextCmd>(&c)) all += "[" + t->text + "]";
@@ -117,15 +109,7 @@ protected:
         std::string s(w.begin(), w.end());
         return s.substr(0, s.find('\0'));
     }
-    std::string overview_texts() { return texts_of(list()); }
-    void golden(std::string_view name) {
-        auto& g = *client->gpu;
-        auto tex = g.surface.get_current_texture();
-        ASSERT_TRUE(tex);
-        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::check_golden(std::string(name), *got, g.surface_config.width, g.surface_config.height), "");
-    }
+    std::string overview_texts() { return joined_texts(list()); }
 };
 
 // The account button, then the overview: grouped balances, the online time
@@ -522,7 +506,7 @@ TEST_F(AccountRoad, GoldenOverview) {
     ASSERT_NO_FATAL_FAILURE(open_panel());
     send(platform::event::CursorMoved{2.0, 2.0});
     redraw();
-    golden("account_overview_800x600.png");
+    expect_window_picture("account_overview_800x600.png");
 }
 
 // The Change Password form at 800 x 600 with two fields filled.
@@ -538,7 +522,7 @@ TEST_F(AccountRoad, GoldenChangePasswordForm) {
     panel().security_code = "12345";
     send(platform::event::CursorMoved{2.0, 2.0});
     redraw();
-    golden("account_change_password_800x600.png");
+    expect_window_picture("account_change_password_800x600.png");
 }
 
 // On a touch screen a tapped field brings the keyboard up and the panel
@@ -560,7 +544,7 @@ TEST_F(AccountRoad, CompactModeWithTheTouchKeyboardUp) {
     redraw();
     EXPECT_FALSE(has_text(list(), ui::mark_untranslated("oldpass1")));
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) return;
-    golden("account_compact_touch.png");
+    expect_window_picture("account_compact_touch.png");
 }
 
 }  // namespace account_road_test

@@ -17,6 +17,7 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
+#include "client/switch_window.hpp"
 #include "sample/sample_client.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/touch_login.hpp"
@@ -204,18 +205,6 @@ TEST(ClientFrames, FirstResumeDecidesGpuSkinningOnce) {
               std::string::npos);
 }
 
-// Records the frame's IME switches instead of an SDL window.
-struct ImeSwitchWindow : FrameWindow {
-    std::vector<bool> switches;
-    void set_ime_allowed(bool allowed) override { switches.push_back(allowed); }
-    void set_ime_cursor_area(int, int, int, int) override {}
-    bool is_fullscreen() const override { return false; }
-    bool is_minimized() const override { return false; }
-    Result<void> set_borderless_fullscreen(bool) override { return {}; }
-    Result<void> set_cursor_grab(platform::CursorGrab) override { return {}; }
-    void set_cursor_visible(bool) override {}
-};
-
 // In touch mode on the login page: a tap that focuses the id box brings the
 // on-screen keyboard up, a tap on the focused box sends the switch again (a
 // keyboard the player closed comes back), and a text the program sets in the
@@ -228,7 +217,7 @@ TEST(ClientFrames, LoginBoxesDriveTheTouchKeyboard) {
     ClientState& client = *sample.client;
     client.touch = true;
     ClientFrame frame(client);
-    ImeSwitchWindow window;
+    KeyboardSwitchWindow window;
     frame.use_window(&window);
     frame.resumed_headless(*dev, 640, 480);
     lobby::OuterStage& stage = *client.outer.stage;
@@ -367,7 +356,7 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     SampleClient sample({640, 480});
     ASSERT_TRUE(sample.client);
     ClientFrame frame(*sample.client);
-    ImeSwitchWindow window;
+    KeyboardSwitchWindow window;
     frame.use_window(&window);
     frame.resumed_headless(*dev, 640, 480);
     lobby::OuterStage& stage = *sample.client->outer.stage;

@@ -14,6 +14,7 @@
 #include "lobby/lobby_scene.hpp"
 #include "lobby/touch_login.hpp"
 #include "platform/gpu.hpp"
+#include "support/draw_lists.hpp"
 #include "support/golden.hpp"
 #include "support/loopback_peer.hpp"
 #include "ui/edit_state.hpp"
@@ -22,24 +23,13 @@
 namespace vanto::client {
 namespace create_page_road_test {
 
+using test::has_text;
+using test::has_text_starting;
+using test::texts_of;
+
 using test::PeerBytes;
 using test::PeerMessage;
 
-std::vector<std::string> texts_of(const ui::UiDrawList& list) {
-    std::vector<std::string> out;
-    for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.push_back(t->text);
-    return out;
-}
-bool has_text(const ui::UiDrawList& list, std::string_view text) {
-    const auto t = texts_of(list);
-    return std::find(t.begin(), t.end(), text) != t.end();
-}
-// Long captions are cut to their room with an ellipsis.
-bool has_text_starting(const ui::UiDrawList& list, std::string_view start) {
-    const auto t = texts_of(list);
-    return std::any_of(t.begin(), t.end(), [&](const std::string& s) { return s.starts_with(start); });
-}
 // The last text command of that text: the page draws over the retained pages.
 const ui::TextCmd* text_cmd(const ui::UiDrawList& list, std::string_view text) {
     const ui::TextCmd* found = nullptr;
@@ -692,12 +682,7 @@ protected:
     }
     void expect_golden(const std::string& file) {
         redraw();
-        auto& g = *client->gpu;
-        auto tex = g.surface.get_current_texture();
-        ASSERT_TRUE(tex);
-        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::check_golden(file, *got, g.surface_config.width, g.surface_config.height), "") << file;
+        expect_window_picture(file);
     }
 };
 

@@ -21,9 +21,14 @@
 #include "platform/log.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/touch_widgets.hpp"
+#include "support/draw_lists.hpp"
 
 namespace vanto::client {
 namespace frame_controller_test {
+
+using test::find_image;
+using test::has_text;
+using test::texts_of;
 
 constexpr std::uint32_t kJoinMap = 0x00010002;  // the peer's join names map 2/1
 
@@ -48,21 +53,6 @@ struct FixtureGame final : GameScreen {
     void font_style_changed() override { ++font_changes; }
 };
 
-std::vector<std::string> texts_of(const ui::UiDrawList& list) {
-    std::vector<std::string> out;
-    for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.push_back(t->text);
-    return out;
-}
-const ui::ImageCmd* image_named(const ui::UiDrawList& list, std::string_view name) {
-    for (const auto& c : list)
-        if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name == name) return i;
-    return nullptr;
-}
-bool has_text(const ui::UiDrawList& list, std::string_view text) {
-    const auto t = texts_of(list);
-    return std::find(t.begin(), t.end(), text) != t.end();
-}
 
 class Controller : public FrameRoad {
 protected:
@@ -114,7 +104,7 @@ TEST_F(Controller, TheJoinIsHandedOverBehindTheLoadingScreen) {
     build_loading_screen(want, 1, *client->fonts, 1024, 768, expected);
     ASSERT_EQ(list().size(), expected.size());
     EXPECT_EQ(texts_of(list()), texts_of(expected));
-    EXPECT_NE(image_named(list(), "loading_sample_field.tga"), nullptr);
+    EXPECT_NE(find_image(list(), "loading_sample_field.tga"), nullptr);
     EXPECT_FALSE(has_text(list(), "in game"));
 
     const int join_frame = frames;
@@ -226,11 +216,7 @@ TEST_F(Controller, TheAccessoryBarSitsAboveTheKeyboard) {
         start(true, 1280, c.height);
         test::ScopedEnv scale_env("VANTO_UI_SCALE", std::string("2"));
         controller().set_keyboard_report(c.report);
-        ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
-        lobby::show_outer_message_box(*stage, "Code", 4, lobby::kTypedBoxAction);
-        redraw();
-        tap(stage->tree.node(stage->message.edit).placed_rect);
-        ASSERT_TRUE(client->ime_allowed);
+        ASSERT_NO_FATAL_FAILURE(tap_into_a_typed_box());
         const auto bar = lobby::touch_input_bar_rect(*stage, controller().pre_game().entry());
         ASSERT_TRUE(bar);
         EXPECT_NEAR(bar->top, c.top, 1e-3);
@@ -250,11 +236,7 @@ TEST_F(Controller, TheAccessoryBarSitsAboveTheKeyboard) {
 TEST_F(Controller, TheBarsDoneClosesTheKeyboardOnARelease) {
     start(true, 1280, 720);
     test::ScopedEnv scale_env("VANTO_UI_SCALE", std::string("2"));
-    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
-    lobby::show_outer_message_box(*stage, "Code", 4, lobby::kTypedBoxAction);
-    redraw();
-    tap(stage->tree.node(stage->message.edit).placed_rect);
-    ASSERT_TRUE(client->ime_allowed);
+    ASSERT_NO_FATAL_FAILURE(tap_into_a_typed_box());
     ui::edit_box_payload(stage->tree, stage->message.edit).password = true;
     type("abc");
     EXPECT_TRUE(has_text(list(), ui::mark_untranslated("***")));
@@ -278,11 +260,7 @@ TEST_F(Controller, TheBarsDoneClosesTheKeyboardOnARelease) {
 TEST_F(Controller, HideKeyboardClosesTheKeyboardOnlyOnARelease) {
     start(true, 1280, 720);
     test::ScopedEnv scale_env("VANTO_UI_SCALE", std::string("2"));
-    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
-    lobby::show_outer_message_box(*stage, "Code", 4, lobby::kTypedBoxAction);
-    redraw();
-    tap(stage->tree.node(stage->message.edit).placed_rect);
-    ASSERT_TRUE(client->ime_allowed);
+    ASSERT_NO_FATAL_FAILURE(tap_into_a_typed_box());
     stage->tree.node(stage->message.edit).visible = false;  // its page took it away
     redraw();
     const auto& entry = controller().pre_game().entry();
@@ -385,12 +363,9 @@ TEST_F(Controller, ARegistrationSwitchedOffGreysTheRegisterButton) {
 // The registration page draws its own touch form: its retained page steps
 // aside, and a field being typed into shows no keyboard bar (a text form is open).
 TEST_F(Controller, TheRegistrationPageShowsNoKeyboardBarOnATouchScreen) {
-    start(true, 800, 600);
-    ASSERT_NO_FATAL_FAILURE(to_login_page(true));
+    ASSERT_NO_FATAL_FAILURE(tap_to_register_page());
     const auto size = interface_size();
     const float W = static_cast<float>(size[0]), H = static_cast<float>(size[1]);
-    tap(lobby::login_page_layout(W, H).buttons[1]);
-    ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kRegisterPage); }));
     redraw();
     EXPECT_LT(stage->tree.node(stage->registration.page).placed_rect.left, -1000.0f);
     const auto box = ui::find_child_by_id(stage->tree, stage->registration.edit_manager, 6);

@@ -18,15 +18,6 @@ protected:
         FrameRoad::SetUp();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
-    // The window's picture after the last frame, against the golden.
-    void expect_golden(const std::string& file) {
-        auto& g = *client->gpu;
-        auto tex = g.surface.get_current_texture();
-        ASSERT_TRUE(tex);
-        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::check_golden(file, *got, g.surface_config.width, g.surface_config.height), "") << file;
-    }
 };
 
 // The join's loading screen (map 2/1: the sample field's picture and name).
@@ -45,7 +36,7 @@ TEST_F(FrameGoldens, LoadingScreenAtThreeSizes) {
         stage->select.game_join = std::move(record);
         redraw();
         ASSERT_TRUE(controller().loading());
-        expect_golden(c.file);
+        expect_window_picture(c.file);
     }
 }
 
@@ -53,7 +44,7 @@ TEST_F(FrameGoldens, TouchLoginPage) {
     start(true, 800, 600);
     ASSERT_NO_FATAL_FAILURE(to_login_page(true));
     redraw();
-    expect_golden("touch_login_800x600.png");
+    expect_window_picture("touch_login_800x600.png");
 }
 
 TEST_F(FrameGoldens, EntrySheetOverTheKeyboard) {
@@ -64,18 +55,14 @@ TEST_F(FrameGoldens, EntrySheetOverTheKeyboard) {
     ASSERT_TRUE(client->ime_allowed);
     type("tester");
     ASSERT_FLOAT_EQ(controller().pre_game().entry().keyboard_fraction, 0.56f);
-    expect_golden("touch_entry_sheet_1280x720.png");
+    expect_window_picture("touch_entry_sheet_1280x720.png");
 }
 
 TEST_F(FrameGoldens, AccessoryBarOverAServerPageEditBox) {
     start(true, 1280, 720);
-    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
-    lobby::show_outer_message_box(*stage, "Code", 4, lobby::kTypedBoxAction);
-    redraw();
-    tap(stage->tree.node(stage->message.edit).placed_rect);
-    ASSERT_TRUE(client->ime_allowed);
+    ASSERT_NO_FATAL_FAILURE(tap_into_a_typed_box());
     type("1234");
-    expect_golden("touch_accessory_bar_1280x720.png");
+    expect_window_picture("touch_accessory_bar_1280x720.png");
 }
 
 }  // namespace frame_goldens_test

@@ -18,31 +18,29 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
+#include "client/game_screen.hpp"
 #include "client/outer_screens.hpp"
+#include "client/switch_window.hpp"
 #include "effect/play.hpp"
+#include "game/game_state.hpp"
+#include "game/world_input.hpp"
+#include "math/math.hpp"
 #include "lobby/outer_stage.hpp"
+#include "lobby/soft_keyboard.hpp"
+#include "lobby/touch_login.hpp"
 #include "net/crypto.hpp"
+#include "render/camera.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"
+#include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/temp_dir.hpp"
+#include "support/ui_picture.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
 namespace vanto::client {
-
-// The window's keyboard switch as the frame sets it.
-struct KeyboardSwitchWindow : FrameWindow {
-    std::vector<bool> switches;
-    void set_ime_allowed(bool allowed) override { switches.push_back(allowed); }
-    void set_ime_cursor_area(int, int, int, int) override {}
-    bool is_fullscreen() const override { return false; }
-    bool is_minimized() const override { return false; }
-    Result<void> set_borderless_fullscreen(bool) override { return {}; }
-    Result<void> set_cursor_grab(platform::CursorGrab) override { return {}; }
-    void set_cursor_visible(bool) override {}
-};
 
 class FrameRoad : public ::testing::Test {
 protected:
@@ -193,6 +191,23 @@ protected:
         press(stage->tree.node(child(stage->server.channel_pane, 5)).placed_rect);
         ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kLoginPage); }));
     }
+    // A typed-answer box over the server page, its edit box tapped: the
+    // on-screen keyboard comes up for it.
+    void tap_into_a_typed_box() {
+        ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
+        lobby::show_outer_message_box(*stage, "Code", 4, lobby::kTypedBoxAction);
+        redraw();
+        tap(stage->tree.node(stage->message.edit).placed_rect);
+        ASSERT_TRUE(client->ime_allowed);
+    }
+    // Touch mode at 800 x 600, by taps up to the registration page.
+    void tap_to_register_page() {
+        start(true, 800, 600);
+        ASSERT_NO_FATAL_FAILURE(to_login_page(true));
+        const auto size = interface_size();
+        tap(lobby::login_page_layout(static_cast<float>(size[0]), static_cast<float>(size[1])).buttons[1]);
+        ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kRegisterPage); }));
+    }
     // The desktop road: id, Tab, password and Enter by keys, up to character select.
     void log_in() {
         to_login_page(false);
@@ -213,6 +228,76 @@ protected:
         ASSERT_TRUE(stage->select.selected_character.has_value());
         click(stage->tree.node(child(stage->select.button_group, 8)).placed_rect);
         ASSERT_TRUE(redraw_until([&] { return controller().loading().has_value(); }));
+    }
+    // The program started and joined, up to the frame the game stage stands
+    // in; its map may still be loading.
+    void join_game(bool touch = false, std::uint32_t width = 1024, std::uint32_t height = 768) {
+        start(touch, width, height);
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    }
+    // The whole road into the game: joined, the game stage's screen standing
+    // with its frame, and the loading screen gone.
+    void enter_game(bool touch = false, std::uint32_t width = 1024, std::uint32_t height = 768) {
+        ASSERT_NO_FATAL_FAILURE(join_game(touch, width, height));
+        ASSERT_NE(stage_frame(), nullptr);
+        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    }
+    // enter_game and one frame more: the stage's first whole frame drawn.
+    void enter_game_drawn(bool touch = false, std::uint32_t width = 1024, std::uint32_t height = 768) {
+        ASSERT_NO_FATAL_FAILURE(enter_game(touch, width, height));
+        redraw();
+    }
+    // The game stage's frame; none before the stage stands.
+    StageFrame* stage_frame() {
+        auto* screen = dynamic_cast<StageScreen*>(controller().game());
+        return screen ? screen->stage_frame() : nullptr;
+    }
+    game::GameState& state() { return *controller().game()->state(); }
+    // Where the window shows a point of the game world, in window pixels;
+    // none behind the camera.
+    std::optional<std::array<float, 2>> window_point(const math::Vec3& p) {
+        const auto w = client->screen_size[0], h = client->screen_size[1];
+        const math::Vec4 c = math::transform(
+            {p.x, p.y, p.z, 1.0f}, render::camera_view_projection(game::game_camera_inputs(state()), w, h));
+        if (c.w <= 0.001f) return std::nullopt;
+        return std::array{static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w),
+                          static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)};
+    }
+    // Where the window shows the middle of an actor's box; none without a model.
+    std::optional<std::array<float, 2>> window_point_of(const game::FieldPlayer& a) {
+        if (!a.model) return std::nullopt;
+        const auto& rec = *a.model->character;
+        const float s = a.model->scale;
+        return window_point({a.position.x + (rec.box_min[0] + rec.box_max[0]) * 0.5f * s,
+                             a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
+                             a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s});
+    }
+
+    // The window's picture after the last frame, compared with the stored picture `name`.
+    void expect_window_picture(const std::string& name, test::GoldenTolerance tolerance = {}) {
+        GraphicsState& g = *client->gpu;
+        auto tex = g.surface.get_current_texture();
+        ASSERT_TRUE(tex);
+        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::check_golden(name, *got, g.surface_config.width, g.surface_config.height, tolerance), "")
+            << name;
+    }
+    // `l`, in interface units, drawn alone over a plain ground with the sample
+    // folder's own textures and keys, compared with the stored picture `name`.
+    void expect_picture_of(const std::string& name, const ui::UiDrawList& l) {
+        const auto size = interface_size();
+        const test::FolderTextures textures(dir.path(), client->shell->texture_keys);
+        const std::vector<std::uint8_t> got = test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(test::check_golden(name, got, size[0], size[1]), "");
+    }
+    // One more frame, then its interface list as a picture: the world under it
+    // moves with the sample server's script, the interface does not.
+    void expect_frame_picture(const std::string& name) {
+        redraw();
+        expect_picture_of(name, list());
     }
 };
 

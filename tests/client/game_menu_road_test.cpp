@@ -8,39 +8,18 @@
 #include <sstream>
 
 #include "client/frame_road.hpp"
-#include "client/game_screen.hpp"
-#include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/reward_box.hpp"
-#include "platform/gpu.hpp"
-#include "render/readback.hpp"
-#include "render/texture_files.hpp"
-#include "render/ui_renderer.hpp"
-#include "support/gpu_device.hpp"
-#include "data/fsys.hpp"
 #include "settings/options_file.hpp"
+#include "support/draw_lists.hpp"
 #include "support/env_guard.hpp"
-#include "support/golden.hpp"
 
 namespace vanto::client {
 namespace game_menu_road_test {
 
 class GameMenuRoad : public FrameRoad {
 protected:
-    void enter_game(std::uint32_t w = 1024, std::uint32_t h = 768) {
-        start(false, w, h);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
-        ASSERT_NE(stage_frame(), nullptr);
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-        redraw();
-    }
-    StageFrame* stage_frame() {
-        auto* screen = dynamic_cast<StageScreen*>(controller().game());
-        return screen ? screen->stage_frame() : nullptr;
-    }
-    game::GameState& state() { return *controller().game()->state(); }
     hud::GameMenuState& menu() { return stage_frame()->menu().state(); }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
@@ -49,12 +28,7 @@ protected:
         return hud::menu_button_rect(view, W(), H());
     }
     ui::UiRect cell(std::size_t c) { return hud::menu_cell_rect(W(), H(), c, menu().scroll); }
-    bool drawn(std::string_view image) {
-        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
-            const auto* i = std::get_if<ui::ImageCmd>(&c);
-            return i && i->name == image;
-        });
-    }
+    bool drawn(std::string_view image) { return test::find_image(list(), image) != nullptr; }
     std::string last_notice() {
         const auto& n = state().player_state.notices.on_screen;
         return n.empty() ? std::string() : n.back().text;
@@ -69,7 +43,7 @@ protected:
 
 // The button at the top right unfolds the panel; the close cell folds it.
 TEST_F(GameMenuRoad, TheMenuButtonUnfoldsAndTheCloseCellFoldsThePanel) {
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     EXPECT_GT(button().left, static_cast<float>(W()) / 2);
     EXPECT_LT(button().top, 80.0f);
     EXPECT_FALSE(menu().open);
@@ -85,7 +59,7 @@ TEST_F(GameMenuRoad, TheMenuButtonUnfoldsAndTheCloseCellFoldsThePanel) {
 // A press outside the unfolded panel folds it and the rest of that click
 // reaches nothing: the world gets no button while the press is swallowed.
 TEST_F(GameMenuRoad, APressOutsideFoldsThePanelAndTheClickGoesNowhere) {
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     click(button());
     ASSERT_TRUE(menu().open);
     send(platform::event::CursorMoved{100, 300});
@@ -102,7 +76,7 @@ TEST_F(GameMenuRoad, APressOutsideFoldsThePanelAndTheClickGoesNowhere) {
 
 // "Leave" ends the program: the frame that reads the request draws nothing.
 TEST_F(GameMenuRoad, LeaveEndsTheProgram) {
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     click(button());
     ASSERT_TRUE(menu().open);
     const ui::UiRect leave = cell(index_of("Leave"));
@@ -122,7 +96,7 @@ TEST_F(GameMenuRoad, LeaveEndsTheProgram) {
 class MenuExits : public GameMenuRoad, public ::testing::WithParamInterface<const char*> {};
 TEST_P(MenuExits, TheExitsGoBackToTheLobby) {
     const std::string entry = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     const auto group = stage->server.group_number;
     const auto channel = stage->server.channel_number;
     const int game_links = peer.connections_accepted(test::PeerRole::game);
@@ -147,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(GameMenuRoad, MenuExits, ::testing::Values("Chars", "Lo
 // F9 flips simple characters, says so and rewrites the options file; with
 // the left Alt key down nothing happens. F10 flips the skill effects.
 TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     const std::filesystem::path file = dir.path() / std::string(settings::kOptionsFileName);
     const bool before = state().settings.options.character_simple;
     key(SDL_SCANCODE_F9);
@@ -180,7 +154,7 @@ TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
 // window; the claim reaches the peer as one 92-byte 3388 on the field
 // connection, and only with exactly the required number chosen.
 TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     net::ItemRecord box;
     box.item_id = 7001;
     box.cell_x = 3;
@@ -224,42 +198,9 @@ TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
 
 class GameMenuPicture : public GameMenuRoad {
 protected:
-    void enter(bool touch, std::uint32_t w, std::uint32_t h) {
-        start(touch, w, h);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-        redraw();
-    }
     ui::UiRect touch_button() {
         const hud::HudView view{.touch_layout = true, .saved = &state().settings.hud_layout};
         return hud::menu_button_rect(view, W(), H());
-    }
-    // The frame's own interface list, drawn over a plain ground: the world
-    // under it moves with the sample server's script, the menu does not.
-    void expect_picture(const char* name) {
-        redraw();
-        namespace gpu = platform::gpu;
-        const std::uint32_t w = W(), h = H();  // the list is in interface units
-        ui::UiDrawList l;
-        ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xFF1E2A22u);
-        l.insert(l.end(), list().begin(), list().end());
-        gpu::Device& dev = *test::gpu_device();
-        gpu::Queue queue = dev.queue();
-        static const auto index = std::make_shared<const data::TextureIndex>();
-        render::IndexedTextureFiles files(index);
-        const render::UiTextureSource source{&files, {}};
-        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
-        auto target = dev.create_texture({"menu picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
-                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
-                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-        {
-            auto held = client->fonts->hold();
-            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
-        }
-        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
-        ASSERT_TRUE(got.has_value());
-        EXPECT_EQ(test::check_golden(name, *got, w, h, test::GoldenTolerance{3, 64}), "");
     }
     void hover(const ui::UiRect& r) {
         send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
@@ -268,18 +209,18 @@ protected:
 };
 
 TEST_F(GameMenuPicture, Pointer1024x768FoldedAndUnfolded) {
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     send(platform::event::CursorMoved{300, 300});
-    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_folded_1024x768.png"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("game_menu_folded_1024x768.png"));
     click(button());
     ASSERT_TRUE(menu().open);
     hover(cell(index_of("Bag")));
-    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_unfolded_1024x768.png"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("game_menu_unfolded_1024x768.png"));
 }
 
 TEST_F(GameMenuPicture, Touch1280x720WithAnEntryPressed) {
     const test::ScopedEnv slots("VANTO_SLOTS", std::optional<std::string>("Mobile"));
-    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
     ASSERT_TRUE(state().settings.touch_layout);
     EXPECT_GT(client->ui_scale, 1.0f);  // the interface is scaled: the menu follows its units
     tap(touch_button());
@@ -287,18 +228,18 @@ TEST_F(GameMenuPicture, Touch1280x720WithAnEntryPressed) {
     const ui::UiRect skill = cell(index_of("Skill"));
     touch_down(skill.left + skill.width / 2, skill.top + skill.height / 2);
     EXPECT_EQ(menu().pressed_action, static_cast<std::uint8_t>(hud::MenuAction::skill));
-    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_touch_pressed_1280x720.png"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("game_menu_touch_pressed_1280x720.png"));
 }
 
 TEST_F(GameMenuPicture, ScrollBarAt800x360) {
-    ASSERT_NO_FATAL_FAILURE(enter(false, 800, 360));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 800, 360));
     click(button());
     ASSERT_TRUE(menu().open);
     hover(cell(index_of("Map")));
     send(platform::event::MouseWheel{0.0f, -1.0f});
     redraw();
     EXPECT_GT(menu().scroll, 0.0f);
-    ASSERT_NO_FATAL_FAILURE(expect_picture("game_menu_scroll_800x360.png"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("game_menu_scroll_800x360.png"));
 }
 
 // VANTO_DEBUG_HUD set, even empty, shows the status line at (50, 8) in white
@@ -306,7 +247,7 @@ TEST_F(GameMenuPicture, ScrollBarAt800x360) {
 TEST_F(GameMenuPicture, TheDebugLineFollowsTheVariable) {
     std::optional<test::ScopedEnv> debug;
     debug.emplace(hud::kDebugHudVariable, std::optional<std::string>(""));
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     const auto line = [&]() -> const ui::TextCmd* {
         for (const ui::UiDrawCmd& c : list())
             if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.find("game stage") != std::string::npos)

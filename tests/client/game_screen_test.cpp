@@ -20,8 +20,6 @@ namespace {
 // next frame's entry builds the game state the game screen holds.
 TEST_F(FrameRoad, TheGameScreenHoldsTheBuiltState) {
     start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
     EXPECT_FALSE(client->in_game());
     ASSERT_NO_FATAL_FAILURE(join());
     EXPECT_FALSE(client->in_game());  // the join frame shows the loading screen
@@ -75,8 +73,6 @@ TEST_F(FrameRoad, EventsBeforeTheEntryAreAppliedInArrivalOrder) {
 // scene: the map's frames settle and the loading screen gives way to the world.
 TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
     ASSERT_NO_FATAL_FAILURE(join());
     ASSERT_TRUE(controller().loading().has_value());
     ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
@@ -91,9 +87,7 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
 
 // The tick places screen figures in the window's own size, not in an assumed one.
 TEST_F(FrameRoad, TheGameTickTakesTheWindowSizeAsItsViewport) {
-    start(false, 1280, 720);
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    ASSERT_NO_FATAL_FAILURE(join_game(false, 1280, 720));
     redraw();
     const game::GameState* state = frame->controller().game()->state();
     EXPECT_EQ(state->tick.view_width, 1280);
@@ -104,11 +98,7 @@ TEST_F(FrameRoad, TheGameTickTakesTheWindowSizeAsItsViewport) {
 // character first, then a player and a wolf the field server brings into
 // view stand on the field too.
 TEST_F(FrameRoad, TheWorldSceneDrawsTheCharacters) {
-    start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_game());
     redraw();
     const std::size_t own = controller().world_scene().last_character_meshes();
     EXPECT_GT(own, 0u);
@@ -133,11 +123,7 @@ TEST_F(FrameRoad, TheWorldSceneDrawsTheCharacters) {
 // and announces itself again eleven frames later.
 TEST_F(FrameRoad, APositionUpdateForAnotherMapMovesTheStageAndLandsAgain) {
     constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
-    start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_game());
     const auto landings = [&] {
         std::size_t n = 0;
         for (const auto& m : peer.received(test::PeerRole::game)) n += m.size() >= 8 && m[4] == (3025 & 0xFF) && m[5] == (3025 >> 8);
@@ -187,11 +173,7 @@ TEST_F(FrameRoad, AMapMoveRenewsTheWeatherAndTheAmbientSounds) {
     constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
     auto mixer = std::make_shared<MoveMixer>();
     audio::set_sound_output(mixer);
-    start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_game());
     const game::GameState* state = frame->controller().game()->state();
     ASSERT_EQ(state->ambient_sounds.emitters.size(), 2u);
     const std::uint64_t field_map = state->ambient_sounds.map_id;
@@ -227,11 +209,7 @@ TEST_F(FrameRoad, AMapMoveGivesTheGameANewEffectStore) {
     constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
     auto mixer = std::make_shared<MoveMixer>();
     audio::set_sound_output(mixer);
-    start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_game());
     const game::GameState* state = frame->controller().game()->state();
     const auto playing_cues = [&] {
         std::vector<std::uint64_t> out;
@@ -257,8 +235,6 @@ TEST_F(FrameRoad, AMapMoveGivesTheGameANewEffectStore) {
 // again, and releases the lobby's characters and both background worlds.
 TEST_F(FrameRoad, TheEntryTakesOverTheLobbysDataAndReleasesItsScenes) {
     start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
     ASSERT_NO_FATAL_FAILURE(join());
     ASSERT_FALSE(client->in_game());
     const lobby::LobbyWorld& world = client->outer.world;

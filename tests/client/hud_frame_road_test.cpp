@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "client/frame_road.hpp"
-#include "client/game_screen.hpp"
-#include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "lobby/disconnect.hpp"
 #include "ui/textbox.hpp"
@@ -18,19 +16,6 @@ namespace hud_frame_road_test {
 
 class HudFrameRoad : public FrameRoad {
 protected:
-    void enter_game() {
-        start(false, 1024, 768);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
-        ASSERT_NE(stage_frame(), nullptr);
-        // The frame runs whole once the loading screen is gone.
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-    }
-    StageFrame* stage_frame() {
-        auto* screen = dynamic_cast<StageScreen*>(controller().game());
-        return screen ? screen->stage_frame() : nullptr;
-    }
-    const game::GameState& state() { return *controller().game()->state(); }
     std::size_t probes() const { return peer.received_of(test::PeerRole::field, hud::kFieldProbeType).size(); }
     void lose_field_connection(bool blank, const char* box);
     std::string box_text() {
@@ -134,7 +119,7 @@ TEST_F(HudFrameRoad, TheSchoolCardRefusesWithTheSampleTexts) {
 // feature's; here it is set as that answer would set it.)
 TEST_F(HudFrameRoad, ThePendingRideConfirmationGoesOutOnce) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
-    controller().game()->state()->tick.ride.pending_confirmation = 1;
+    state().tick.ride.pending_confirmation = 1;
     ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 4722).empty(); }, 5));
     for (int i = 0; i < 3; ++i) redraw();
     const auto rides = peer.received_of(test::PeerRole::field, 4722);
@@ -149,29 +134,25 @@ TEST_F(HudFrameRoad, ThePendingRideConfirmationGoesOutOnce) {
 // While the entry's loading screen is up the world runs with no input and the
 // frame draws nothing; the interface comes with the first frame after it.
 TEST_F(HudFrameRoad, WhileTheMapLoadsTheWorldRunsWithoutInput) {
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    ASSERT_NO_FATAL_FAILURE(join_game());
     ASSERT_TRUE(controller().loading().has_value());
     const std::uint64_t before = stage_frame()->world().updates();
     send(platform::event::CursorMoved{300, 300});
     redraw();
     EXPECT_EQ(stage_frame()->last_result().end, hud::FrameEnd::map_loading);
     EXPECT_EQ(stage_frame()->world().updates(), before + 1);
-    EXPECT_EQ(controller().game()->state()->tick.previous_cursor, (std::array<std::int32_t, 2>{-1, -1}));
+    EXPECT_EQ(state().tick.previous_cursor, (std::array<std::int32_t, 2>{-1, -1}));
     ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
     redraw();
     EXPECT_EQ(stage_frame()->last_result().end, hud::FrameEnd::normal);
-    EXPECT_EQ(controller().game()->state()->tick.previous_cursor, (std::array<std::int32_t, 2>{300, 300}));
+    EXPECT_EQ(state().tick.previous_cursor, (std::array<std::int32_t, 2>{300, 300}));
 }
 
 // The connection goes while the entry's map still loads: the loading screen
 // goes with it, the lobby's box shows over the frame, and no later frame
 // raises the loading screen again.
 TEST_F(HudFrameRoad, ALostConnectionWhileTheMapLoadsDropsTheLoadingScreen) {
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    ASSERT_NO_FATAL_FAILURE(join_game());
     ASSERT_TRUE(controller().loading().has_value());
     peer.close(test::PeerRole::field);
     ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 20));

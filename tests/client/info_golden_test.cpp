@@ -8,30 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
+#include <functional>
 
-#include "data/fsys.hpp"
 #include "hud/buff_ui.hpp"
 #include "hud/damage.hpp"
 #include "hud/hud_panels.hpp"
-#include "platform/gpu.hpp"
 #include "render/mtf.hpp"
-#include "render/readback.hpp"
-#include "render/texture_files.hpp"
-#include "render/ui_renderer.hpp"
 #include "rules/skills.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_info.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/temp_dir.hpp"
+#include "support/ui_picture.hpp"
 #include "ui/cfg.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
 namespace info_golden_test {
-
-namespace gpu = platform::gpu;
 
 struct InfoPicture {
     test::TempDir dir;
@@ -85,8 +79,6 @@ struct InfoPicture {
     }
     ui::UiDrawList draw(std::uint32_t w, std::uint32_t h) {
         ui::UiDrawList list;
-        ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)),
-                              0xFF2A3A30u);
         const hud::InfoView v = view();
         // A row of figures across the middle: a critical red hit, a blue one
         // on the own character, an absorbed and a missed blow.
@@ -100,59 +92,48 @@ struct InfoPicture {
         hud::draw_buff_hud(list, ctx, fonts, w, h);
         return list;
     }
-    std::vector<std::uint8_t> render(gpu::Device& dev, const ui::UiDrawList& list, std::uint32_t w, std::uint32_t h) {
-        gpu::Queue queue = dev.queue();
-        render::IndexedTextureFiles files(std::make_shared<const data::TextureIndex>(data::index_texture_folder(dir.path())));
-        const render::UiTextureSource source{&files, render::mtf_keys_from(keys)};
-        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
-        auto target = dev.create_texture({"info picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
-                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
-                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-        {
-            auto held = fonts.hold();
-            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, list, source, *held);
-        }
-        auto picture = render::read_back_texture(dev, queue, target, w, h, target.format());
-        EXPECT_TRUE(picture.has_value()) << (picture ? "" : picture.error().full());
-        return picture ? *picture : std::vector<std::uint8_t>{};
+    // The list over a grey-green ground with the sample folder's own textures.
+    std::vector<std::uint8_t> picture(std::uint32_t w, std::uint32_t h) {
+        const ui::UiDrawList list = draw(w, h);
+        const test::FolderTextures textures(dir.path(), render::mtf_keys_from(keys));
+        return test::ui_picture(list, w, h, textures.source(), fonts, 0xFF2A3A30u);
     }
 };
 
-constexpr test::GoldenTolerance kTolerance{3, 64};
+struct InfoCase {
+    const char* golden;
+    std::uint32_t width, height;
+    bool touch;
+    std::function<void(InfoPicture&)> set_up;
+};
 
-TEST(InfoGolden, Pointer1024x768WithAStatusTooltip) {
-    VANTO_NEED_GPU_DEVICE();
-    InfoPicture p;
-    // The pointer over the first status icon.
-    const hud::StatusIconCell cell = hud::layout_status_icons(p.view(), 1024, 768, p.grid)[0];
-    p.state.cursor = {cell.rect.left + 4, cell.rect.bottom - 2};
-    const auto list = p.draw(1024, 768);
-    EXPECT_EQ(test::check_golden("info_hud_pointer_1024x768.png", p.render(dev, list, 1024, 768), 1024, 768, kTolerance),
-              "");
-}
-
-TEST(InfoGolden, Touch1280x720WithTheRemovalConfirm) {
-    VANTO_NEED_GPU_DEVICE();
-    InfoPicture p;
-    p.touch = true;
-    p.state.removal_open = 1;
-    p.state.removal_slot = 15;
-    p.state.removal_skill = sample::kSampleStoneskinSkill;
-    p.state.pressed = hud::kConfirmYes;
-    const auto list = p.draw(1280, 720);
-    // The confirm hides the rest of the buff HUD; the bars and figures stay under it.
-    EXPECT_EQ(test::check_golden("info_hud_touch_1280x720.png", p.render(dev, list, 1280, 720), 1280, 720, kTolerance),
-              "");
-}
-
-TEST(InfoGolden, Touch1280x720WithThePremiumTooltip) {
-    VANTO_NEED_GPU_DEVICE();
-    InfoPicture p;
-    p.touch = true;
-    p.state.premium_tap = platform::SteadyClock::time_point{};
-    const auto list = p.draw(1280, 720);
-    EXPECT_EQ(test::check_golden("info_hud_premium_1280x720.png", p.render(dev, list, 1280, 720), 1280, 720, kTolerance),
-              "");
+TEST(InfoGolden, PicturesMatchTheStoredPngs) {
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
+    const InfoCase cases[] = {
+        // The pointer over the first status icon.
+        {"info_hud_pointer_1024x768.png", 1024, 768, false,
+         [](InfoPicture& p) {
+             const hud::StatusIconCell cell = hud::layout_status_icons(p.view(), 1024, 768, p.grid)[0];
+             p.state.cursor = {cell.rect.left + 4, cell.rect.bottom - 2};
+         }},
+        // The confirm hides the rest of the buff HUD; the bars and figures stay under it.
+        {"info_hud_touch_1280x720.png", 1280, 720, true,
+         [](InfoPicture& p) {
+             p.state.removal_open = 1;
+             p.state.removal_slot = 15;
+             p.state.removal_skill = sample::kSampleStoneskinSkill;
+             p.state.pressed = hud::kConfirmYes;
+         }},
+        {"info_hud_premium_1280x720.png", 1280, 720, true,
+         [](InfoPicture& p) { p.state.premium_tap = platform::SteadyClock::time_point{}; }},
+    };
+    for (const InfoCase& c : cases) {
+        SCOPED_TRACE(c.golden);
+        InfoPicture p;
+        p.touch = c.touch;
+        c.set_up(p);
+        EXPECT_EQ(test::check_golden(c.golden, p.picture(c.width, c.height), c.width, c.height), "");
+    }
 }
 
 }  // namespace info_golden_test

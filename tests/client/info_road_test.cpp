@@ -7,12 +7,11 @@
 #include <algorithm>
 
 #include "client/frame_road.hpp"
-#include "client/game_screen.hpp"
-#include "game/game_state.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/wire.hpp"
 #include "sample/sample_info.hpp"
 #include "support/combat_messages.hpp"
+#include "support/draw_lists.hpp"
 #include "support/info_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -25,30 +24,8 @@ constexpr std::uint16_t kEffectSlot = 3;
 
 class InfoRoad : public FrameRoad {
 protected:
-    void enter_game() {
-        start(false, 1024, 768);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
-        ASSERT_NE(stage_frame(), nullptr);
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-    }
-    StageFrame* stage_frame() {
-        auto* screen = dynamic_cast<StageScreen*>(controller().game());
-        return screen ? screen->stage_frame() : nullptr;
-    }
-    game::GameState& state() { return *controller().game()->state(); }
-    std::vector<const ui::ImageCmd*> images(std::string_view name) {
-        std::vector<const ui::ImageCmd*> out;
-        for (const ui::UiDrawCmd& c : list())
-            if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name == name) out.push_back(i);
-        return out;
-    }
-    bool has_text(std::string_view t) {
-        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
-            const auto* x = std::get_if<ui::TextCmd>(&c);
-            return x && x->text == t;
-        });
-    }
+    std::vector<const ui::ImageCmd*> images(std::string_view name) { return test::images_named(list(), name); }
+    bool has_text(std::string_view t) { return test::has_text(list(), t); }
 };
 
 // The effect icons stand in the order their effects appeared, not in slot

@@ -24,25 +24,12 @@ namespace lobby_scene_road_test {
 
 namespace gpu = platform::gpu;
 
-// Info lines of the lobby, kept while the object lives.
-struct LobbyLines {
-    std::vector<std::string> lines;
-    log::Filter before = log::current_filter();
-    LobbyLines() {
-        log::Filter info = before;
-        info.catch_all = log::Level::info;
-        log::install(info, log::ColourStyle::never);
-        log::set_sink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LobbyLines() {
-        log::set_sink({});
-        log::install(before, log::ColourStyle::never);
-    }
-    std::size_t count(std::string_view text) const {
-        return static_cast<std::size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
-};
+// How many captured lines hold `text`.
+std::size_t count_lines(const log::Capture& capture, std::string_view text) {
+    const std::vector<std::string> lines = capture.lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
 
 class LobbySceneRoad : public FrameRoad {
 protected:
@@ -181,7 +168,7 @@ TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
 }
 
 TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
-    const LobbyLines lines;
+    const log::Capture lines(log::Level::info);
     start(false, 1280, 720);
     log_in_with(2);
     ASSERT_TRUE(scenes().select.has_value());
@@ -213,7 +200,7 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
     const auto picture = scene_picture(1280, 720);
     EXPECT_EQ(test::check_golden("character_select_scene_1280x720.png", picture, 1280, 720), "");
     // Pieces, faces, hair, the sword with its level flow and its bar all have their pictures.
-    EXPECT_EQ(lines.count("3d texture not found"), 0u);
+    EXPECT_EQ(count_lines(lines, "3d texture not found"), 0u);
 }
 
 // The weapon glow of the chosen swordsman flows with the shell's clock: two
@@ -244,10 +231,10 @@ TEST_F(LobbySceneRoad, FramesAtOneHeldTimeAreTheSamePicture) {
 TEST_F(LobbySceneRoad, DoubleClickOnTheSecondCharacterJoinsWithIt) {
     start(false, 1280, 720);
     log_in_with(2);
-    LobbyLines logged;
+    const log::Capture logged(log::Level::info);
     press_at(screen_spot(1), 2);
     EXPECT_EQ(stage->select.selected_character, 102u);
-    EXPECT_EQ(logged.count("selected character 'Archer' Lv.9"), 1u);
+    EXPECT_EQ(count_lines(logged, "selected character 'Archer' Lv.9"), 1u);
     ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
     EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{102}));
 }

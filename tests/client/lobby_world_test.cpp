@@ -22,25 +22,6 @@
 namespace vanto::client {
 namespace lobby_world_test {
 
-// Info lines included, for the time of the check.
-struct LogLines {
-    std::vector<std::string> lines;
-    log::Filter before = log::current_filter();
-    LogLines() {
-        log::Filter info = before;
-        info.catch_all = log::Level::info;
-        log::install(info, log::ColourStyle::never);
-        log::set_sink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogLines() {
-        log::set_sink({});
-        log::install(before, log::ColourStyle::never);
-    }
-    bool has(std::string_view text) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-};
-
 std::string key_text() {
     auto k = net::session_key_setting();
     return std::string(k.begin(), k.end());
@@ -84,7 +65,7 @@ TEST(LobbyWorld, CharactersStandDressedAndKeysChoose) {
     ASSERT_TRUE(world.characters[1].model.has_value());
     EXPECT_FALSE(outer.stage->select.selected_character.has_value());
 
-    LogLines logged;
+    const log::Capture logged(log::Level::info);
     const auto press = [&](std::uint8_t key) {
         ui::FrameInput in = idle;
         in.keys[key] = ui::kKeyPressed;
@@ -94,7 +75,7 @@ TEST(LobbyWorld, CharactersStandDressedAndKeysChoose) {
     press(ui::kKeyRight);
     EXPECT_EQ(world.chosen_index, 0u);
     EXPECT_EQ(outer.stage->select.selected_character, 101u);
-    EXPECT_TRUE(logged.has("selected character 'Swordsman' Lv.12"));
+    EXPECT_TRUE(logged.contains("selected character 'Swordsman' Lv.12"));
     press(ui::kKeyRight);
     EXPECT_EQ(outer.stage->select.selected_character, 102u);
     EXPECT_EQ(world.characters[0].chosen, 0);

@@ -15,9 +15,7 @@ namespace {
 namespace gpu = platform::gpu;
 
 TEST_F(FrameRoad, TheCharacterFigureIsDrawnAndTurnsWithTheClock) {
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+    ASSERT_NO_FATAL_FAILURE(join_game());
     auto* screen = dynamic_cast<StageScreen*>(controller().game());
     ASSERT_NE(screen, nullptr);
     game::GameState& s = *screen->state();

@@ -8,6 +8,7 @@
 #include "lobby/lobby_events.hpp"
 #include "net/protocol.hpp"
 #include "platform/gpu.hpp"
+#include "support/draw_lists.hpp"
 #include "support/golden.hpp"
 #include "lobby/register_page.hpp"
 #include "lobby/register_submit.hpp"
@@ -16,12 +17,8 @@
 namespace vanto::client {
 namespace register_road_test {
 
-bool has_text(const ui::UiDrawList& list, std::string_view text) {
-    return std::any_of(list.begin(), list.end(), [&](const auto& c) {
-        const auto* t = std::get_if<ui::TextCmd>(&c);
-        return t && t->text == text;
-    });
-}
+using test::has_text;
+
 
 class RegisterRoad : public FrameRoad {
 protected:
@@ -29,12 +26,9 @@ protected:
     ui::EntrySheetLayout sheet;
 
     void to_register_page() {
-        start(true, 800, 600);
-        ASSERT_NO_FATAL_FAILURE(to_login_page(true));
+        ASSERT_NO_FATAL_FAILURE(tap_to_register_page());
         const auto size = interface_size();
         const float W = static_cast<float>(size[0]), H = static_cast<float>(size[1]);
-        tap(lobby::login_page_layout(W, H).buttons[1]);
-        ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kRegisterPage); }));
         layout = lobby::register_page_layout(W, H);
         sheet = ui::entry_sheet_layout(W, H, lobby::kDefaultKeyboardFraction);
         redraw();
@@ -145,12 +139,7 @@ TEST_F(RegisterRoad, GoldenWithTwoFieldsAndOneSecretShown) {
     tap(layout.toggles[0].rect);
     tap(layout.panel);  // off every field and button: the focus stays, nothing else changes
     redraw();
-    auto& g = *client->gpu;
-    auto tex = g.surface.get_current_texture();
-    ASSERT_TRUE(tex);
-    auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(test::check_golden("touch_register_800x600.png", *got, g.surface_config.width, g.surface_config.height), "");
+    expect_window_picture("touch_register_800x600.png");
 }
 
 }  // namespace register_road_test

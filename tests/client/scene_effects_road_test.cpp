@@ -161,14 +161,7 @@ TEST_F(SceneEffects, TheSampleFieldShowsItsPlacedEffects) {
     ASSERT_TRUE(redraw_until([&] { return render::texture_requests_pending(*client->gpu->scene) == 0; }));
     redraw();
     ASSERT_TRUE(client->scene_drawn);
-    auto& g = *client->gpu;
-    auto tex = g.surface.get_current_texture();
-    ASSERT_TRUE(tex);
-    auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(test::check_golden("game_scene_effects_640x360.png", *got, g.surface_config.width,
-                                 g.surface_config.height),
-              "");
+    expect_window_picture("game_scene_effects_640x360.png");
 }
 
 }  // namespace scene_effects_road_test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "client/frame_road.hpp"
-#include "client/game_screen.hpp"
 #include "skill/skill.hpp"
 
 namespace vanto::client {
@@ -12,19 +11,15 @@ namespace skill_effects_road_test {
 
 class SkillEffectsRoad : public FrameRoad {
 protected:
-    void enter_game() {
-        start(false, 1024, 768);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-        redraw();
+    void enter() {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
         ASSERT_NE(skill::skill_feature(), nullptr);
     }
     std::uint8_t reduced() const { return skill::skill_feature()->state().visuals.reduced_effects; }
 };
 
 TEST_F(SkillEffectsRoad, ReducedEffectsFollowTheLeanAutomaticQualityOnEveryRedraw) {
-    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_NO_FATAL_FAILURE(enter());
     struct Case {
         const char* what;
         bool low_end;

@@ -43,18 +43,11 @@ protected:
     // ground where the window shows him clear of the panel and its grid, and
     // a wolf beside the own character.
     void enter(float distance = 50, std::uint32_t w = 1024, std::uint32_t h = 768, bool touch = false) {
-        start(touch, w, h);
-        frame->controller().set_enter_game_stage(
-            [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
-        st = controller().game()->state();
-        ASSERT_NE(st, nullptr);
+        ASSERT_NO_FATAL_FAILURE(enter_game(touch, w, h));
+        st = &state();
         const math::Vec3 own = st->own_actor.position;
         const ui::UiRect r = panel();
         const float sw = static_cast<float>(client->screen_size[0]), sh = static_cast<float>(client->screen_size[1]);
-        const math::Mat4 m = render::camera_view_projection(game::game_camera_inputs(*st), client->screen_size[0],
-                                                            client->screen_size[1]);
         std::optional<math::Vec3> at;
         // Ground offsets of whole 3-4-5 steps, so that the distance is exact.
         const float u = distance / 5;
@@ -63,9 +56,9 @@ protected:
         for (const auto& o : offsets) {
             if (at) break;
             const math::Vec3 p{own.x + o[0] * u, own.y, own.z + o[1] * u};
-            const math::Vec4 c = math::transform({p.x, p.y + 10, p.z, 1.0f}, m);
-            if (c.w <= 0.001f) continue;
-            const float x = sw * (0.5f + 0.5f * c.x / c.w) / scale(), y = sh * (0.5f - 0.5f * c.y / c.w) / scale();
+            const auto shown = window_point({p.x, p.y + 10, p.z});
+            if (!shown) continue;
+            const float x = (*shown)[0] / scale(), y = (*shown)[1] / scale();
             const bool on_screen = x > 80 && y > 80 && x < sw / scale() - 80 && y < sh / scale() - 80;
             const bool under_panel = x > r.left - 60 && x < r.right + 20 && y < r.bottom + 12 + 3 * 48 + 30;
             if (on_screen && !under_panel) at = p;
@@ -82,16 +75,9 @@ protected:
     // Clicks the actor where the window shows its box's middle.
     void click_actor(const game::FieldPlayer& a) {
         ASSERT_TRUE(a.model.has_value());
-        const auto& rec = *a.model->character;
-        const float s = a.model->scale;
-        const math::Vec3 centre{a.position.x + (rec.box_min[0] + rec.box_max[0]) * 0.5f * s,
-                                a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
-                                a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s};
-        const auto w = client->screen_size[0], h = client->screen_size[1];
-        const math::Vec4 c = math::transform({centre.x, centre.y, centre.z, 1.0f},
-                                             render::camera_view_projection(game::game_camera_inputs(*st), w, h));
-        const float x = std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale();
-        const float y = std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale();
+        const auto shown = window_point_of(a);
+        ASSERT_TRUE(shown.has_value());
+        const float x = std::round((*shown)[0]) / scale(), y = std::round((*shown)[1]) / scale();
         if (st->settings.touch_layout) {
             touch_down(x, y);
             touch_up(x, y);
@@ -322,17 +308,6 @@ protected:
         TargetPanelRoad::TearDown();
         game::name_plate_sources() = game::NamePlateSources{};
     }
-    void expect_golden(const std::string& file) {
-        auto& g = *client->gpu;
-        auto tex = g.surface.get_current_texture();
-        ASSERT_TRUE(tex);
-        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(test::check_golden(file, *got, g.surface_config.width, g.surface_config.height,
-                                     test::GoldenTolerance{3, 64}),
-                  "")
-            << file;
-    }
 };
 
 TEST_P(TargetPanelPicture, PlatesAndPanels) {
@@ -387,7 +362,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     redraw();
     EXPECT_TRUE(drawn_text("1,234,567"));
     EXPECT_TRUE(drawn_text("Raider"));
-    expect_golden("plates_friendly_panel_" + size + ".png");
+    expect_window_picture("plates_friendly_panel_" + size + ".png");
 
     // One status more than the row holds: the last place goes to "+2".
     const ui::UiRect r = panel();
@@ -399,7 +374,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     redraw();
     EXPECT_TRUE(drawn_text("+2"));
     EXPECT_TRUE(drawn_text("STUNNED"));
-    expect_golden("plates_monster_panel_" + size + ".png");
+    expect_window_picture("plates_monster_panel_" + size + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Layouts, TargetPanelPicture, ::testing::Values(false, true));
 

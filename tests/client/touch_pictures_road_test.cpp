@@ -10,17 +10,8 @@
 #include <string>
 
 #include "client/frame_road.hpp"
-#include "client/game_screen.hpp"
-#include "data/fsys.hpp"
-#include "game/game_state.hpp"
 #include "hud/death.hpp"
-#include "platform/gpu.hpp"
-#include "render/readback.hpp"
-#include "render/texture_files.hpp"
-#include "render/ui_renderer.hpp"
 #include "support/env_guard.hpp"
-#include "support/golden.hpp"
-#include "support/gpu_device.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -29,18 +20,6 @@ namespace touch_pictures_road_test {
 
 class TouchPictures : public FrameRoad {
 protected:
-    void enter(bool touch, std::uint32_t w, std::uint32_t h) {
-        start(touch, w, h);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-        redraw();
-    }
-    StageFrame* stage_frame() {
-        auto* screen = dynamic_cast<StageScreen*>(controller().game());
-        return screen ? screen->stage_frame() : nullptr;
-    }
-    game::GameState& state() { return *controller().game()->state(); }
     void field(const test::PeerBytes& m) { peer.send(test::PeerRole::field, m); }
     void fall() {
         field(test::world::points(state().own_id, 0, 100, 0));
@@ -51,12 +30,9 @@ protected:
     // becomes a painted stand-in of a dusky field.
     void expect_picture(const std::string& name) {
         redraw();
-        namespace gpu = platform::gpu;
         const auto size = interface_size();
-        const std::uint32_t w = size[0], h = size[1];
-        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float fw = static_cast<float>(size[0]), fh = static_cast<float>(size[1]);
         ui::UiDrawList l;
-        ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, fw, fh), 0xFF1E2A22u);
         bool scene = false;
         for (const ui::UiDrawCmd& c : list()) {
             const auto* image = std::get_if<ui::ImageCmd>(&c);
@@ -72,22 +48,7 @@ protected:
             }
             l.push_back(c);
         }
-        gpu::Device& dev = *test::gpu_device();
-        gpu::Queue queue = dev.queue();
-        const auto index = std::make_shared<const data::TextureIndex>(data::index_texture_folder(dir.path()));
-        render::IndexedTextureFiles files(index);
-        const render::UiTextureSource source{&files, {}};
-        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
-        auto target = dev.create_texture({"touch picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
-                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
-                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-        {
-            auto held = client->fonts->hold();
-            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
-        }
-        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
-        ASSERT_TRUE(got.has_value());
-        EXPECT_EQ(test::check_golden(name, *got, w, h, test::GoldenTolerance{3, 64}), "");
+        expect_picture_of(name, l);
     }
     void kills(std::size_t n, std::uint32_t own_kill_at) {
         for (std::uint32_t i = 1; i <= n; ++i) {
@@ -118,7 +79,7 @@ protected:
 };
 
 TEST_F(TouchPictures, DeathScreen1280x720) {
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
     ASSERT_NO_FATAL_FAILURE(fall());
     EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::death);
     ASSERT_NO_FATAL_FAILURE(expect_picture("death_screen_1280x720.png"));
@@ -126,7 +87,7 @@ TEST_F(TouchPictures, DeathScreen1280x720) {
 
 TEST_F(TouchPictures, DeathScreenNarrow400x700) {
     // The lobby pages need more room: the window turns narrow in the game.
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
     send(platform::event::Resized{400, 700});
     redraw();
     ASSERT_EQ(interface_size()[0], 400u);
@@ -135,7 +96,7 @@ TEST_F(TouchPictures, DeathScreenNarrow400x700) {
 }
 
 TEST_F(TouchPictures, ZurodivGauge1024x768) {
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     // The battlefield's owner is not built: a stand-in reports a running Zurodiv battle.
     stage_frame()->set_battlefield([] {
         return hud::BattlefieldStatus{.zurodiv = 1, .zurodiv_phase = 2, .character_number = 1};
@@ -146,28 +107,28 @@ TEST_F(TouchPictures, ZurodivGauge1024x768) {
 }
 
 TEST_F(TouchPictures, KillFeedPointer1024x768) {
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     ASSERT_NO_FATAL_FAILURE(kills(11, 9));
     ASSERT_NO_FATAL_FAILURE(expect_picture("kill_feed_pointer_1024x768.png"));
 }
 
 TEST_F(TouchPictures, KillFeedTouch1280x800) {
     const test::ScopedEnv slots("VANTO_SLOTS", std::optional<std::string>("Mobile"));
-    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 800));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 800));
     ASSERT_TRUE(state().settings.touch_layout);
     ASSERT_NO_FATAL_FAILURE(kills(6, 2));
     ASSERT_NO_FATAL_FAILURE(expect_picture("kill_feed_touch_1280x800.png"));
 }
 
 TEST_F(TouchPictures, MapMoveDialogPointer1024x768) {
-    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     ASSERT_NO_FATAL_FAILURE(into_the_gate());
     ASSERT_NO_FATAL_FAILURE(expect_picture("map_move_pointer_1024x768.png"));
 }
 
 TEST_F(TouchPictures, MapMoveDialogTouch1280x720) {
     const test::ScopedEnv slots("VANTO_SLOTS", std::optional<std::string>("Mobile"));
-    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
     ASSERT_NO_FATAL_FAILURE(into_the_gate());
     ASSERT_NO_FATAL_FAILURE(expect_picture("map_move_touch_1280x720.png"));
 }

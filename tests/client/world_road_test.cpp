@@ -377,12 +377,7 @@ TEST_F(WorldRoad, TheGameWorldPicture) {
     redraw();
     redraw();
     ASSERT_TRUE(client->scene_drawn);
-    auto& g = *client->gpu;
-    auto tex = g.surface.get_current_texture();
-    ASSERT_TRUE(tex);
-    auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(test::check_golden("game_world_1280x720.png", *got, g.surface_config.width, g.surface_config.height), "");
+    expect_window_picture("game_world_1280x720.png");
     controller().world_scene().register_character_draws({});
 }
 

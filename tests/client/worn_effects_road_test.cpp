@@ -14,33 +14,41 @@
 namespace vanto::client {
 namespace {
 
-TEST_F(FrameRoad, APlayerWearingTheSampleSwordCarriesItsGlowAndTrail) {
-    start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
-    redraw();
-    const game::GameState* state = frame->controller().game()->state();
-    const std::array<float, 3> at{state->own_actor.position.x + 10, state->own_actor.position.y,
-                                  state->own_actor.position.z + 10};
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> worn(6, {0, 0xFFFFFFFFu});
-    worn[5] = {1, 0xFFFFFFFFu};  // the sample sword in the right hand
-    peer.send(test::PeerRole::field,
-              test::world::player_appear({.id = 501, .map_id = peer.script.map_id, .name = "Wanderer",
-                                          .class_bits = 2, .position = at, .worn = worn}));
-    ASSERT_TRUE(redraw_until([&] { return state->player_map.contains(501); }));
-    for (int i = 0; i < 3; ++i) redraw();
+// The sword slot of a model wearing the sample sword.
+std::optional<std::size_t> sword_slot_of(const skin::SkinnedModel& model) {
+    for (std::size_t s = 0; s < skin::kPieceSlotCount; ++s) {
+        const auto& piece = model.pieces[s];
+        if (piece.filled && piece.piece && piece.piece->file_name == "sample_sword.cps") return s;
+    }
+    return std::nullopt;
+}
 
+// In the game with player 501 next to the own character, the sample sword in
+// its right hand, a few frames after it came into view.
+class WornEffectsRoad : public FrameRoad {
+protected:
+    void bring_in_the_swordsman() {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+        const math::Vec3 own = state().own_actor.position;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> worn(6, {0, 0xFFFFFFFFu});
+        worn[5] = {1, 0xFFFFFFFFu};  // the sample sword in the right hand
+        peer.send(test::PeerRole::field,
+                  test::world::player_appear({.id = 501, .map_id = peer.script.map_id, .name = "Wanderer",
+                                              .class_bits = 2, .position = {own.x + 10, own.y, own.z + 10},
+                                              .worn = worn}));
+        ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(501); }));
+        for (int i = 0; i < 3; ++i) redraw();
+        ASSERT_TRUE(state().player_map.at(501).model.has_value());
+        ASSERT_TRUE(sword_slot_of(*state().player_map.at(501).model).has_value());
+    }
+};
+
+TEST_F(WornEffectsRoad, APlayerWearingTheSampleSwordCarriesItsGlowAndTrail) {
+    ASSERT_NO_FATAL_FAILURE(bring_in_the_swordsman());
+    const game::GameState* state = &this->state();
     const effect::EffectStore& store = state->effects;
     const game::FieldPlayer& player = state->player_map.at(501);
-    ASSERT_TRUE(player.model.has_value());
-    std::optional<std::size_t> sword_slot;
-    for (std::size_t s = 0; s < skin::kPieceSlotCount; ++s) {
-        const auto& piece = player.model->pieces[s];
-        if (piece.filled && piece.piece && piece.piece->file_name == "sample_sword.cps") sword_slot = s;
-    }
-    ASSERT_TRUE(sword_slot.has_value());
+    const std::optional<std::size_t> sword_slot = sword_slot_of(*player.model);
     const std::string piece_key = fmt::format("pc501/{}/sample_sword.cps/", *sword_slot);
     const std::string glow = piece_key + "0/sword_glow.egp";
     ASSERT_TRUE(store.char_groups.contains(glow));
@@ -65,42 +73,17 @@ TEST_F(FrameRoad, APlayerWearingTheSampleSwordCarriesItsGlowAndTrail) {
     ASSERT_TRUE(redraw_until([&] { return !store.bone_trails.contains(trail); }, 30));
 }
 
-// The sword slot of a model wearing the sample sword.
-std::optional<std::size_t> sword_slot_of(const skin::SkinnedModel& model) {
-    for (std::size_t s = 0; s < skin::kPieceSlotCount; ++s) {
-        const auto& piece = model.pieces[s];
-        if (piece.filled && piece.piece && piece.piece->file_name == "sample_sword.cps") return s;
-    }
-    return std::nullopt;
-}
-
 math::Vec3 translation_of(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 
 // The player swings at the own character: through its attack clip each
 // frame's trail sample holds where the sword's two strike points stood in
 // that frame, and the world scene draws the samples as a ribbon of quads
 // between exactly those points.
-TEST_F(FrameRoad, APlayersSwingLeavesItsTrailFromTheStrikeIntoTheDraw) {
-    start(false, 1024, 768);
-    frame->controller().set_enter_game_stage(
-        [this](std::unique_ptr<net::JoinRecord>& entry) { return build_stage_screen(*client, entry); });
-    ASSERT_NO_FATAL_FAILURE(join());
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
-    redraw();
-    const game::GameState* state = frame->controller().game()->state();
-    const std::array<float, 3> at{state->own_actor.position.x + 10, state->own_actor.position.y,
-                                  state->own_actor.position.z + 10};
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> worn(6, {0, 0xFFFFFFFFu});
-    worn[5] = {1, 0xFFFFFFFFu};
-    peer.send(test::PeerRole::field,
-              test::world::player_appear({.id = 501, .map_id = peer.script.map_id, .name = "Wanderer",
-                                          .class_bits = 2, .position = at, .worn = worn}));
-    ASSERT_TRUE(redraw_until([&] { return state->player_map.contains(501); }));
-    for (int i = 0; i < 3; ++i) redraw();
+TEST_F(WornEffectsRoad, APlayersSwingLeavesItsTrailFromTheStrikeIntoTheDraw) {
+    ASSERT_NO_FATAL_FAILURE(bring_in_the_swordsman());
+    const game::GameState* state = &this->state();
     const game::FieldPlayer& player = state->player_map.at(501);
-    ASSERT_TRUE(player.model.has_value());
     const auto slot = sword_slot_of(*player.model);
-    ASSERT_TRUE(slot.has_value());
     const std::string trail_key = fmt::format("pc501/{}/sample_sword.cps/1", *slot);
     const effect::EffectStore& store = state->effects;
 
