@@ -41,6 +41,14 @@ void SkillFeature::register_all() {
         game::register_strike_skills(&strike_visuals());
         strikes_ = true;
     }
+    if (!game::skill_casts()) {
+        game::register_skill_casts(this);
+        casts_ = true;
+    }
+    if (!game::summon_skill_effects()) {
+        game::register_summon_skill_effects(this);
+        summon_effects_ = true;
+    }
 }
 
 SkillFeature::~SkillFeature() {
@@ -52,6 +60,8 @@ SkillFeature::~SkillFeature() {
     if (strikes_ && game::strike_skills() == &strike_visuals()) game::register_strike_skills(nullptr);
     if (slot_select_ && game::skill_slot_select() == &skill::select_skill_slot)
         game::register_skill_slot_select(nullptr);
+    if (casts_ && game::skill_casts() == this) game::register_skill_casts(nullptr);
+    if (summon_effects_ && game::summon_skill_effects() == this) game::register_summon_skill_effects(nullptr);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {
@@ -110,6 +120,28 @@ void SkillFeature::drop_skill_action(game::GameState& state) {
     state_.queued.target.present = kTargetEmpty;
     state_.approach.tag = kApproachNone;
     state.queued_skill_cast = 2;
+}
+
+bool SkillFeature::cast_pending(const game::GameState&) const { return state_.motion.has_value(); }
+
+bool SkillFeature::cast_hold(const game::GameState&) const { return state_.cast_hold; }
+
+std::uint16_t SkillFeature::base_range(const game::GameState&) const { return state_.base_range; }
+
+bool SkillFeature::end_skill_motion(game::GameState& state, net::NetSession& session) {
+    const bool casting = state_.motion.has_value();
+    // Strikes still owed, or an action that must not be cut: the cast stays.
+    if (skill::end_skill_motion(state_, state, &session) != 0) return false;
+    // Free: a cast whose motion still runs ends here, and with it the clip
+    // that held the character, so the walk asked for can start.
+    cut_skill_motion(state_, state, &session);
+    if (casting) state.own_actor.motion_time = 0.0f;
+    return true;
+}
+
+void SkillFeature::skill_target_effects(game::GameState& state, std::uint32_t skill_id, std::uint32_t id,
+                                        std::uint16_t kind) {
+    play_skill_use_effects(state, state_.visuals, id, kind, skill_id);
 }
 
 // -- Services ------------------------------------------------------------------------
