@@ -47,14 +47,6 @@ protected:
                          state, true};
         frame(in);
     }
-    void left_click(std::array<std::int32_t, 2> at) {
-        ui::FrameInput in = idle();
-        in.cursor = at;
-        in.left = ui::kButtonPressed;
-        frame(in);
-        in.left = ui::kButtonReleased;
-        frame(in);
-    }
     // Power Strike goes off at the wolf with a right click: its motion runs
     // and its clip holds the character.
     void cast_on_wolf() {
