@@ -99,6 +99,7 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
 }  // namespace auto_attack_detail
 
 void register_skill_casts(SkillCasts* casts) { auto_attack_detail::g_casts = casts; }
+SkillCasts* skill_casts() { return auto_attack_detail::g_casts; }
 void register_equipment_bonuses(EquipmentBonuses* bonuses) { auto_attack_detail::g_bonuses = bonuses; }
 
 float attack_range(const GameState& state) {

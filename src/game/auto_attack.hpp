@@ -68,6 +68,7 @@ public:
     virtual bool end_skill_motion(GameState& state, net::NetSession& session) = 0;
 };
 void register_skill_casts(SkillCasts* casts);
+SkillCasts* skill_casts();
 
 // The items feature's equipment sums.
 class EquipmentBonuses {

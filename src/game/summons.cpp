@@ -255,5 +255,6 @@ void remove_all_summons(GameState& state) {
 void register_summon_events(GameEvents& events) { events.rows.on<net::SummonEvent>(summons_detail::on_summon); }
 
 void register_summon_skill_effects(SummonSkillEffects* effects) { summons_detail::g_skill_effects = effects; }
+SummonSkillEffects* summon_skill_effects() { return summons_detail::g_skill_effects; }
 
 }  // namespace vanto::game

@@ -54,5 +54,6 @@ public:
                                       std::uint16_t kind) = 0;
 };
 void register_summon_skill_effects(SummonSkillEffects* effects);
+SummonSkillEffects* summon_skill_effects();
 
 }  // namespace vanto::game

@@ -653,18 +653,19 @@ std::uint32_t end_skill_motion(SkillState& skills, GameState& state, net::NetSes
         if (session) game::cancel_attack(state, *session);
         return 0;
     }
-    if (skills.motion) {
-        skills.motion.reset();
-        if (skills.sequence) skills.sequence->total = skills.sequence->released;
-        at.swing_timer = 0.0f;
-        if (session && !state.offline) {
-            net::MessageBuilder b(kMotionEndType, net::kHeaderSize);
-            net::send_field(*session, b.view());
-        }
-        return 0;
-    }
+    if (skills.motion) cut_skill_motion(skills, state, session);
     at.swing_timer = 0.0f;
     return 0;
+}
+
+void cut_skill_motion(SkillState& skills, GameState& state, net::NetSession* session) {
+    if (!skills.motion) return;
+    skills.motion.reset();
+    if (skills.sequence) skills.sequence->total = skills.sequence->released;
+    if (session && !state.offline) {
+        net::MessageBuilder b(kMotionEndType, net::kHeaderSize);
+        net::send_field(*session, b.view());
+    }
 }
 
 void cancel_skill_motion(SkillState& skills, GameState& state) {

@@ -129,6 +129,9 @@ bool start_actor_clip(game::FieldPlayer& actor, skin::ModelLibrary& library, std
 // 1 busy with strikes to deal, 2 an action that must not be cut, 0 free
 // (after ending what may be ended).
 std::uint32_t end_skill_motion(SkillState& skills, game::GameState& state, net::NetSession* session);
+// Drops the running own skill motion: the strikes not yet played are given
+// up and the server is told (3309, not in local play). Nothing without one.
+void cut_skill_motion(SkillState& skills, game::GameState& state, net::NetSession* session);
 // Cuts the own skill motion short (the server said so, or a hit broke it).
 void cancel_skill_motion(SkillState& skills, game::GameState& state);
 // Whether the own character still has strikes to deal.

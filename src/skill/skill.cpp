@@ -1,6 +1,7 @@
 #include "skill/skill.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "game/auto_hunt.hpp"
 #include "game/strike.hpp"
@@ -11,47 +12,47 @@ namespace vanto::skill {
 
 namespace skill_feature_detail {
 SkillFeature* g_feature = nullptr;
+
+// Takes a hand-off slot that no one holds; true when taken.
+template <class P>
+bool take(P (*held)(), void (*give)(P), std::type_identity_t<P> mine) {
+    if (held()) return false;
+    give(mine);
+    return true;
+}
+// Gives back a slot this feature took, unless another owner holds it now.
+template <class P>
+void give_back(bool taken, P (*held)(), void (*give)(P), std::type_identity_t<P> mine) {
+    if (taken && held() == mine) give(nullptr);
+}
 }  // namespace skill_feature_detail
 
 SkillFeature* skill_feature() { return skill_feature_detail::g_feature; }
 
 void SkillFeature::register_all() {
-    if (!game::skill_step()) {
-        game::register_skill_step(this);
-        step_ = true;
-    }
-    if (!game::skill_use()) {
-        game::register_skill_use(this);
-        use_ = true;
-    }
-    if (!game::world_picker()) {
-        game::register_world_picker(this);
-        picker_ = true;
-    }
-    if (!game::skill_motions()) {
-        game::register_skill_motions(this);
-        motions_ = true;
-    }
-    if (!skill_feature_detail::g_feature) skill_feature_detail::g_feature = this;
-    if (!game::skill_slot_select()) {
-        game::register_skill_slot_select(&skill::select_skill_slot);
-        slot_select_ = true;
-    }
-    if (!game::strike_skills()) {
-        game::register_strike_skills(&strike_visuals());
-        strikes_ = true;
-    }
+    using namespace skill_feature_detail;
+    step_ |= take(&game::skill_step, &game::register_skill_step, this);
+    use_ |= take(&game::skill_use, &game::register_skill_use, this);
+    picker_ |= take(&game::world_picker, &game::register_world_picker, this);
+    motions_ |= take(&game::skill_motions, &game::register_skill_motions, this);
+    if (!g_feature) g_feature = this;
+    slot_select_ |= take(&game::skill_slot_select, &game::register_skill_slot_select, &skill::select_skill_slot);
+    strikes_ |= take(&game::strike_skills, &game::register_strike_skills, &strike_visuals());
+    casts_ |= take(&game::skill_casts, &game::register_skill_casts, this);
+    summon_effects_ |= take(&game::summon_skill_effects, &game::register_summon_skill_effects, this);
 }
 
 SkillFeature::~SkillFeature() {
-    if (step_ && game::skill_step() == this) game::register_skill_step(nullptr);
-    if (use_ && game::skill_use() == this) game::register_skill_use(nullptr);
-    if (picker_ && game::world_picker() == this) game::register_world_picker(nullptr);
-    if (motions_ && game::skill_motions() == this) game::register_skill_motions(nullptr);
-    if (skill_feature_detail::g_feature == this) skill_feature_detail::g_feature = nullptr;
-    if (strikes_ && game::strike_skills() == &strike_visuals()) game::register_strike_skills(nullptr);
-    if (slot_select_ && game::skill_slot_select() == &skill::select_skill_slot)
-        game::register_skill_slot_select(nullptr);
+    using namespace skill_feature_detail;
+    give_back(step_, &game::skill_step, &game::register_skill_step, this);
+    give_back(use_, &game::skill_use, &game::register_skill_use, this);
+    give_back(picker_, &game::world_picker, &game::register_world_picker, this);
+    give_back(motions_, &game::skill_motions, &game::register_skill_motions, this);
+    if (g_feature == this) g_feature = nullptr;
+    give_back(strikes_, &game::strike_skills, &game::register_strike_skills, &strike_visuals());
+    give_back(slot_select_, &game::skill_slot_select, &game::register_skill_slot_select, &skill::select_skill_slot);
+    give_back(casts_, &game::skill_casts, &game::register_skill_casts, this);
+    give_back(summon_effects_, &game::summon_skill_effects, &game::register_summon_skill_effects, this);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {
@@ -110,6 +111,28 @@ void SkillFeature::drop_skill_action(game::GameState& state) {
     state_.queued.target.present = kTargetEmpty;
     state_.approach.tag = kApproachNone;
     state.queued_skill_cast = 2;
+}
+
+bool SkillFeature::cast_pending(const game::GameState&) const { return state_.motion.has_value(); }
+
+bool SkillFeature::cast_hold(const game::GameState&) const { return state_.cast_hold; }
+
+std::uint16_t SkillFeature::base_range(const game::GameState&) const { return state_.base_range; }
+
+bool SkillFeature::end_skill_motion(game::GameState& state, net::NetSession& session) {
+    const bool casting = state_.motion.has_value();
+    // Strikes still owed, or an action that must not be cut: the cast stays.
+    if (skill::end_skill_motion(state_, state, &session) != 0) return false;
+    // Free: a cast whose motion still runs ends here, and with it the clip
+    // that held the character, so the walk asked for can start.
+    cut_skill_motion(state_, state, &session);
+    if (casting) state.own_actor.motion_time = 0.0f;
+    return true;
+}
+
+void SkillFeature::skill_target_effects(game::GameState& state, std::uint32_t skill_id, std::uint32_t id,
+                                        std::uint16_t kind) {
+    play_skill_use_effects(state, state_.visuals, id, kind, skill_id);
 }
 
 // -- Services ------------------------------------------------------------------------

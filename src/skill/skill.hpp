@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "game/auto_attack.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
+#include "game/summons.hpp"
 #include "game/tick.hpp"
 #include "game/world_input.hpp"
 #include "net/session.hpp"
@@ -23,7 +25,9 @@ namespace vanto::skill {
 class SkillFeature final : public game::SkillStep,
                            public game::SkillUse,
                            public game::WorldPicker,
-                           public game::SkillMotions {
+                           public game::SkillMotions,
+                           public game::SkillCasts,
+                           public game::SummonSkillEffects {
 public:
     // `session` is the screen's, lent for the calls that come without one.
     explicit SkillFeature(net::NetSession* session) : session_(session) {}
@@ -53,12 +57,21 @@ public:
     void cancel_skill_motion(game::GameState& state) override;
     bool skill_action_under_way(const game::GameState& state) const override;
     void drop_skill_action(game::GameState& state) override;
+    // The cast state the key movement and the basic attack read.
+    bool cast_pending(const game::GameState& state) const override;
+    bool cast_hold(const game::GameState& state) const override;
+    std::uint16_t base_range(const game::GameState& state) const override;
+    bool end_skill_motion(game::GameState& state, net::NetSession& session) override;
+    // A summon's skill use: the skill's use effects on the summon.
+    void skill_target_effects(game::GameState& state, std::uint32_t skill_id, std::uint32_t id,
+                              std::uint16_t kind) override;
 
 private:
     net::NetSession* session_ = nullptr;
     SkillState state_;
     mutable PickRoom pick_room_;
     bool step_ = false, use_ = false, picker_ = false, motions_ = false, strikes_ = false, slot_select_ = false;
+    bool casts_ = false, summon_effects_ = false;
 };
 
 // The registered feature, or null.

@@ -142,6 +142,11 @@ struct SkillState {
     RememberedTarget remembered;
     bool resume_after_cast = false;
     bool walk_by_click = false;  // the current walk came from a ground click
+    // While set, movement waits for the pending cast instead of cutting it.
+    bool cast_hold = false;
+    // The own character's attack range without a melee weapon (no message or
+    // table fills it yet; 0 lets a bare-handed attack close to touching distance).
+    std::uint16_t base_range = 0;
     std::vector<FloatingText> floating_texts;
     // The frame's due strikes and final targets, kept so a steady frame does not allocate.
     std::vector<StrikeHit> hits;

@@ -19,6 +19,8 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kVariantOfWeaponType{3, 7, 5, 1, 2, 6, 4, 8};
 constexpr std::uint32_t kEquipmentItemType = 1;
 constexpr std::size_t kMainHand = 5, kOffHand = 6, kMainHandAlt = 11, kOffHandAlt = 12;
+// The piece slots a use's caster effects strike from: the weapon, or the bare hand.
+constexpr std::uint64_t kWeaponSlot = 4, kHandSlot = 3;
 
 SkillVisualEntry entry_of(const rules::SkillVisual& slot, std::uint8_t variant) {
     return {visual_name(slot, variant), slot.kind, slot.flag};
@@ -162,6 +164,41 @@ void play_on_target(game::GameState& state, VisualState& visuals, const SkillVis
         if (set.skin[i].kind == kVisualOnActor) show_actor_effect(state, target.id, target.kind, set.skin[i].name, direction);
 }
 
+// What the caster's side of a strike leaves for the rest of it.
+struct CasterPlay {
+    const rules::SkillData* skill = nullptr;
+    SkillVisualSet set;
+    math::Vec3 at;  // the caster's drawn position
+};
+
+// The caster's side of a skill use: its kind-1 entries (with their
+// companions) at the strike bone or on its body, and its cast skin. None when
+// the skill is unknown or the caster gone.
+std::optional<CasterPlay> play_on_caster(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                                         std::uint16_t caster_kind, std::uint32_t skill_id,
+                                         std::uint64_t strike_slot) {
+    const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
+    if (!skill) return std::nullopt;
+    CasterPlay out{skill, skill_visual_set_for(*skill, skill_visual_variant(state, caster_id, caster_kind,
+                                                                            skill->effect_weapon_rule)),
+                   {}};
+    const game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind);
+    if (!caster) return std::nullopt;
+    out.at = drawn_position(*caster);
+    const math::Mat4 m = math::mul_mat4(quarter_turn_matrix(), skin::actor_world_matrix(*caster));
+    const math::Vec3 reference = out.at + caster->facing * kCasterReach;
+    std::optional<math::Vec3> strike;
+    if (caster->model) strike = strike_bone_point(*caster->model, strike_slot, reference);
+    for (const SkillVisualEntry& e : out.set.caster) {
+        if (e.kind != kVisualOnActor) continue;
+        if (spawn_effect_on_actor(state, visuals, e.name, entry_matrix(e, strike, m), caster_id, caster_kind).started)
+            start_companions(state, visuals, out.set.caster, strike, m, out.at, caster_id, caster_kind);
+    }
+    if (out.set.skin[2].kind == kVisualOnActor)
+        show_actor_effect(state, caster_id, caster_kind, out.set.skin[2].name, {});
+    return out;
+}
+
 class StrikeVisuals final : public game::StrikeSkills {
 public:
     std::optional<math::Vec3> find_strike_point(const game::FieldPlayer& attacker, std::uint64_t slot,
@@ -271,38 +308,34 @@ void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint3
         if (caster->model) game::play_weapon_attack_clips(*caster->model, state.skin_index, strike_slot);
         pose(*caster);
     }
-    // 4.
-    const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
-    if (!skill) return;
-    const SkillVisualSet set =
-        skill_visual_set_for(*skill, skill_visual_variant(state, caster_id, caster_kind, skill->effect_weapon_rule));
-    // 5 and 6.
-    const game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind);
-    if (!caster) return;
-    const math::Vec3 c = drawn_position(*caster);
-    const math::Mat4 m = math::mul_mat4(quarter_turn_matrix(), skin::actor_world_matrix(*caster));
-    const math::Vec3 reference = c + caster->facing * kCasterReach;
-    std::optional<math::Vec3> strike;
-    if (caster->model) strike = strike_bone_point(*caster->model, strike_slot, reference);
-    // 7.
-    for (const SkillVisualEntry& e : set.caster) {
-        if (e.kind != kVisualOnActor) continue;
-        if (spawn_effect_on_actor(state, visuals, e.name, entry_matrix(e, strike, m), caster_id, caster_kind).started)
-            start_companions(state, visuals, set.caster, strike, m, c, caster_id, caster_kind);
-    }
-    // 8.
-    if (set.skin[2].kind == kVisualOnActor) show_actor_effect(state, caster_id, caster_kind, set.skin[2].name, {});
+    // 4 to 8.
+    const std::optional<CasterPlay> played = play_on_caster(state, visuals, caster_id, caster_kind, skill_id, strike_slot);
+    if (!played) return;
     // 9.
-    if (skill->target_mode == kVisualShapeSpot) {
-        play_spot(state, set, ground_point);
+    if (played->skill->target_mode == kVisualShapeSpot) {
+        play_spot(state, played->set, ground_point);
         return;
     }
     // 10 and 11.
     if (targets.empty()) return;
     std::span<const TargetEntry> chosen = targets;
-    if (skill->target_mode == kVisualShapeLine) chosen = targets.last(1);
-    else if (set.first_target_only == 1) chosen = targets.first(1);
-    for (const TargetEntry& t : chosen) play_on_target(state, visuals, set, t, c, caster_id, caster_kind, strike_slot);
+    if (played->skill->target_mode == kVisualShapeLine) chosen = targets.last(1);
+    else if (played->set.first_target_only == 1) chosen = targets.first(1);
+    for (const TargetEntry& t : chosen)
+        play_on_target(state, visuals, played->set, t, played->at, caster_id, caster_kind, strike_slot);
+}
+
+void play_skill_use_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                            std::uint16_t caster_kind, std::uint32_t skill_id) {
+    if (!skill_effects_shown(state, visuals, caster_id, caster_kind)) return;
+    game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind);
+    if (!caster) return;
+    pose(*caster);
+    // A caster with a main-hand weapon strikes from it; a bare hand from its own hand piece.
+    const bool own = caster_kind == game::kKindPlayer && caster_id == state.own_id;
+    const std::size_t main_hand = caster->weapon_set == 1 ? kMainHandAlt : kMainHand;
+    const std::uint64_t slot = worn_item(state, *caster, own, main_hand) != net::kNoItem ? kWeaponSlot : kHandSlot;
+    (void)play_on_caster(state, visuals, caster_id, caster_kind, skill_id, slot);
 }
 
 void restart_effect_skin(skin::SkinnedModel& model, std::string_view key, StrikeDirection direction) {

@@ -111,6 +111,13 @@ void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint3
                         std::uint16_t caster_kind, std::span<const TargetEntry> targets, std::uint32_t skill_id,
                         math::Vec3 ground_point, std::uint64_t strike_slot);
 
+// The use effects of a skill on its caster (a summon's skill use, say): the
+// caster entries and the caster's cast skin, struck from the main-hand weapon
+// when the caster holds one, else from its bare hand. Under the same display
+// options as the strikes.
+void play_skill_use_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                            std::uint16_t caster_kind, std::uint32_t skill_id);
+
 // Whether a caster's skill effects show under the display options.
 bool skill_effects_shown(const game::GameState& state, const VisualState& visuals, std::uint32_t caster_id,
                          std::uint16_t caster_kind);

@@ -115,15 +115,18 @@ protected:
                          a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
                          a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s});
     }
-    // A right click at a screen point: pressed (and held) in one frame, released in the next.
-    void right_click(std::array<std::int32_t, 2> at) {
+    // A click of one button at a screen point: pressed (and held) in one
+    // frame, released in the next.
+    void click(std::array<std::int32_t, 2> at, std::uint8_t ui::FrameInput::*button) {
         ui::FrameInput in = idle();
         in.cursor = at;
-        in.right = ui::kButtonPressed;
+        in.*button = ui::kButtonPressed;
         frame(in);
-        in.right = ui::kButtonReleased;
+        in.*button = ui::kButtonReleased;
         frame(in);
     }
+    void right_click(std::array<std::int32_t, 2> at) { click(at, &ui::FrameInput::right); }
+    void left_click(std::array<std::int32_t, 2> at) { click(at, &ui::FrameInput::left); }
     void select_slot(std::size_t slot) {
         st->player_state.active_slot = slot;
         st->player_state.selected_skill = st->player_state.skill_bar[slot];

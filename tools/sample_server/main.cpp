@@ -541,11 +541,21 @@ public:
             w.next = now + w.leg;
         }
         if (summon_walk && now >= *summon_walk && links[kField].socket.valid()) {
-            // The summon walks back and forth beside its owner.
             summon_walk = now + kSummonLeg;
-            summon_out = !summon_out;
-            send(kField, Message(4406, 40).u32(8, kSummonId).f32(24, summon_out ? -15.0f : -25.0f).f32(32, 25.0f)
-                             .u32(36, 0x02).b);
+            if (summon_out && !summon_struck) {
+                // Out beside its owner, the summon uses Power Strike on the wolf
+                // (4414, attack motion 0) and stops attacking (4422) before it walks back.
+                summon_struck = true;
+                send(kField, Message(4414, 42).u32(8, kSummonId).u16(12, 2).u32(16, kWolfId).u32(32, 0)
+                                 .u32(36, kStrikeSkill).b);
+                send(kField, Message(4422, 12).u32(8, kSummonId).b);
+            } else {
+                // The summon walks back and forth beside its owner.
+                summon_struck = false;
+                summon_out = !summon_out;
+                send(kField, Message(4406, 40).u32(8, kSummonId).f32(24, summon_out ? -15.0f : -25.0f)
+                                 .f32(32, 25.0f).u32(36, 0x02).b);
+            }
         }
         if (duel_due && now >= *duel_due && playing != 0) {
             // The scout duels the own character: the ring around the point between them.
@@ -611,7 +621,9 @@ private:
     static constexpr std::uint32_t kStunSeconds = 5;
     static constexpr std::uint32_t kStunStatus = 2;
     static constexpr std::uint32_t kGuardSkill = 0x00010004;
+    static constexpr std::uint32_t kStrikeSkill = 0x00000001;  // Power Strike, 001/000
     bool summon_out = false;
+    bool summon_struck = false;
 };
 
 }  // namespace
