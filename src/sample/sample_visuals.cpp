@@ -59,6 +59,17 @@ data::PieceEffect glow(std::uint32_t argb) {
     return {11, 0x103, std::move(b)};
 }
 
+// A billboard of `size` units across: at play distance a one-unit billboard
+// is a few pixels and the effect does not read.
+EgpNode sized_billboard(float start, float duration, std::string_view texture, float size) {
+    EgpNode node = egp_billboard(start, duration, texture);
+    EgpBlock b(node.block.size());
+    b.bytes = std::move(node.block);
+    b.curve(148, {size, size, size, size}, 0, 100);
+    node.block = std::move(b.bytes);
+    return node;
+}
+
 Result<void> put(const std::filesystem::path& root, std::string_view folder, std::string_view name,
                  std::span<const std::uint8_t> bytes) {
     const auto dir = root / "data" / "effect" / std::string(folder);
@@ -118,7 +129,7 @@ Result<void> write_sample_visual_effects(const std::filesystem::path& root) {
     std::vector<Named> groups;
     {  // a quick white burst
         EgpGroup g;
-        g.nodes = {egp_billboard(0, 0.4f, "fx_spark.tga")};
+        g.nodes = {sized_billboard(0, 0.4f, "fx_spark.tga", 6)};
         groups.push_back({kSampleHitSpark, std::move(g)});
     }
     {  // a flash over a widening ring
@@ -134,13 +145,13 @@ Result<void> write_sample_visual_effects(const std::filesystem::path& root) {
         q.bytes = ring.block;
         q.f32(92, 0).curve(120, {14, 14, 14, 14}, 0, 100);
         ring.block = q.bytes;
-        g.nodes = {ring, egp_billboard(0, 1, "fx_beam.tga")};
+        g.nodes = {ring, sized_billboard(0, 1, "fx_beam.tga", 4)};
         groups.push_back({kSampleGuardAura, std::move(g)});
     }
     {  // stars over the head of the stunned, for as long as it lasts
         EgpGroup g;
         g.flags = 0x10000;
-        EgpNode stars = egp_billboard(0, 1, "fx_spark.tga");
+        EgpNode stars = sized_billboard(0, 1, "fx_spark.tga", 5);
         EgpBlock b(stars.block.size());
         b.bytes = stars.block;
         math::Mat4 above = math::Mat4::identity();

@@ -153,6 +153,10 @@ public:
         std::uint32_t next_created_id = 201;
         std::int16_t remain_after_create = 1;
         bool join_lists = true;  // every join-list kind follows the join answer
+        // When set, these parts follow the join answer instead of every join-list kind.
+        std::optional<std::vector<PeerBytes>> join_parts;
+        // The class bits the join answer gives the joining character.
+        std::uint32_t join_class_bits = 4;
         std::int32_t create_result = 1;  // the create answer's result; only 1 lists a character
         // Records of listed ids; an id not here is answered as "Char<id>", level 10, no look.
         std::map<std::uint32_t, PeerCharacter> characters;
