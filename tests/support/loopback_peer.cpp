@@ -300,10 +300,14 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
         joining_ = peer_detail::read32(m, 8);
         const auto made =
             std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == joining_; });
-        send(role, join_answer(joining_, script.map_id,
-                               made != created_.end() ? made->name : "Char" + std::to_string(joining_)));
-        if (script.join_lists)
-            for (const auto& part : every_join_list()) send(role, part);
+        if (script.join_messages) {
+            for (const auto& part : script.join_messages(joining_)) send(role, part);
+        } else {
+            send(role, join_answer(joining_, script.map_id,
+                                   made != created_.end() ? made->name : "Char" + std::to_string(joining_)));
+            if (script.join_lists)
+                for (const auto& part : every_join_list()) send(role, part);
+        }
         std::uint16_t field = script.field_port ? script.field_port : port(PeerRole::field);
         send(role, field_order(joining_, script.gaea_id, field));
     } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {
