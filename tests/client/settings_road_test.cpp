@@ -310,11 +310,89 @@ TEST_F(SettingsRoad, TheSettingsWindowIsDrawnLast) {
     });
     EXPECT_NE(title, list().end());
     // Nothing but the window follows its shade: no image of another window.
-    for (auto it = shade; it != list().end(); ++it)
-        if (const auto* i = std::get_if<ui::ImageCmd>(&*it))
+    for (auto it = shade; it != list().end(); ++it) {
+        if (const auto* i = std::get_if<ui::ImageCmd>(&*it)) {
             EXPECT_TRUE(i->name.empty() || i->name.view().starts_with("@field-") ||
                         i->name.view().starts_with("@settings-"))
                 << i->name;
+        }
+    }
+}
+
+// "Edit interface" starts the HUD layout editor on a copy of the layout,
+// which the HUD follows while the saved one stays; a click selects a panel,
+// "Larger" and "Save" keep the copy and write it to the options file. Escape
+// ends the next editing without saving.
+TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    const auto edit = [&] {
+        ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+        ASSERT_NO_FATAL_FAILURE(click_option("Edit interface", "Edit layout"));
+        ASSERT_TRUE(stage_frame()->settings_windows().editing());
+        EXPECT_FALSE(windows().settings.settings_open);
+        EXPECT_EQ(windows().editor.selected, gamesettings::kChatElement);
+    };
+    const auto rects = [&] {
+        const gamesettings::HudElementDefaults defaults = [&](std::uint32_t e, std::uint32_t w, std::uint32_t h) {
+            const auto r = hud::default_hud_element_rect(stage_frame()->hud_view(), e, w, h);
+            return gamesettings::HudElementDefault{r.value_or(ui::UiRect{}), r.has_value()};
+        };
+        return gamesettings::hud_element_rects(*windows().editor.working, false, defaults, W(), H());
+    };
+    const auto buttons = [&] {
+        return gamesettings::hud_settings_panel(windows().editor.selected, true, W(), H(), rects());
+    };
+    const auto button = [&](std::string_view label) {
+        for (const gamesettings::EditorButton& b : buttons())
+            if (b.label == label) return b.rect;
+        ADD_FAILURE() << "no button " << label;
+        return ui::UiRect{};
+    };
+    ASSERT_NO_FATAL_FAILURE(edit());
+    // A panel the HUD shows, clear of the buttons.
+    std::uint32_t panel = 0;
+    for (std::uint32_t e = settings::kFirstPcPanel; e < settings::kFirstPcPanel + settings::kPcPanelCount && !panel; ++e) {
+        const ui::UiRect r = rects()[e];
+        const float x = r.left + r.width / 2, y = r.top + r.height / 2;
+        const auto all = buttons();
+        if (r.height > 0 && std::none_of(all.begin(), all.end(), [&](const gamesettings::EditorButton& b) {
+                return gamesettings::rect_holds(b.rect, x, y);
+            }))
+            panel = e;
+    }
+    ASSERT_NE(panel, 0u);
+    const std::size_t row = panel - settings::kFirstPcPanel;
+    ASSERT_EQ(state().settings.hud_layout.pc_panels[row].custom, 0u);
+    click(rects()[panel]);
+    ASSERT_EQ(windows().editor.selected, panel);
+    click(button("Larger"));
+    ASSERT_TRUE(windows().editor.working.has_value());
+    EXPECT_EQ(windows().editor.working->pc_panels[row].custom, 1u);
+    EXPECT_NEAR(windows().editor.working->pc_panels[row].scale, 1.1f, 1e-5f);
+    EXPECT_EQ(state().settings.hud_layout.pc_panels[row].custom, 0u);
+    EXPECT_EQ(hud::hud_panel_rect(stage_frame()->hud_view(), panel, W(), H()).present, 1u)
+        << "the HUD follows the working copy";
+    click(button("Save"));
+    EXPECT_FALSE(stage_frame()->settings_windows().editing());
+    EXPECT_EQ(state().settings.hud_layout.pc_panels[row].custom, 1u);
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    const settings::ElementPlacement saved = settings::read_hud_settings(*ini).layout.pc_panels[row];
+    const settings::ElementPlacement& kept = state().settings.hud_layout.pc_panels[row];
+    EXPECT_EQ(saved.custom, 1u);
+    EXPECT_NEAR(saved.x, kept.x, 1e-5f);  // the file keeps five decimals
+    EXPECT_NEAR(saved.y, kept.y, 1e-5f);
+    EXPECT_NEAR(saved.scale, 1.1f, 1e-3f);
+
+    ASSERT_NO_FATAL_FAILURE(edit());
+    click(rects()[panel]);
+    click(button("Larger"));
+    EXPECT_NEAR(windows().editor.working->pc_panels[row].scale, 1.2f, 1e-5f);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(stage_frame()->settings_windows().editing());
+    EXPECT_NEAR(state().settings.hud_layout.pc_panels[row].scale, 1.1f, 1e-5f);
+    EXPECT_FALSE(menu().open);
 }
 
 // ---- The picture ----
