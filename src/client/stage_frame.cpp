@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/sound_bridge.hpp"
 #include "effect/play.hpp"
 #include "game/codex.hpp"
 #include "game/dispatch.hpp"
@@ -70,11 +71,17 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
           .own_dead = [&state] { return state.own_actor.dead != 0; },
           .own_school = [&state] { return state.own_actor.school; }}),
       bindings_(hud::make_key_binding_list(state.settings.key_bindings)),
-      bag_(state) {
+      bag_(state),
+      settings_(state, loan.root, settings_handoffs(), settings_element_defaults()) {
     frame_.set_step(hud::InFrameSlot::card_dialogs, &cards_);
     frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
     frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
-        const hud::HudView view{.touch_layout = pass.touch_layout, .saved = &state_.settings.hud_layout};
+        // The settings windows come first in the field input pass: one that
+        // holds the input keeps it from the skill bar and the world.
+        if (settings_.field_input(in, pass.width, pass.height)) return true;
+        const hud::HudView view{.touch_layout = pass.touch_layout,
+                                .saved = &state_.settings.hud_layout,
+                                .editing = settings_.working_layout()};
         return hud::run_skill_bar_step(view, nullptr, skill_bar_, in, pass.width, pass.height);
     });
     // The mouse camera turns only from a known last position: a reset one
@@ -103,6 +110,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
     register_kill_feed();
     register_map_move();
     register_touch_routing();
+    register_settings_windows();
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session.clock) state_.status.clock = session.clock;
@@ -116,6 +124,7 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
 hud::HudView StageFrame::hud_view() const {
     return hud::HudView{.touch_layout = state_.settings.touch_layout,
                         .saved = &state_.settings.hud_layout,
+                        .editing = settings_.working_layout(),
                         .providers = &providers_};
 }
 
@@ -153,6 +162,55 @@ void StageFrame::register_menu() {
         if (!loan_.fonts) return;
         const hud::HudView view = hud_view();
         menu_.draw_game_menu(list, *loan_.fonts, {frame_.gate(), view, pass.width, pass.height});
+    });
+}
+
+gamesettings::SettingsHandoffs StageFrame::settings_handoffs() {
+    return gamesettings::SettingsHandoffs{
+        .apply_sound = [](const settings::ClientOptions& options) { apply_sound_options(options); },
+        .end_movement = [this] { game::stop_local_move(state_, session_); },
+        // The pressed skill, the dragged slot and the joystick of either layout.
+        .clear_touch_input = [this] { gestures_.cancel_pointer_gestures(true); },
+        .forget_joystick_anchor = {},
+        .open_auto_potion = {},
+        .close_skill_window = {},
+        .notice = [this](std::string text) {
+            game::push_notice_owned(state_.player_state.notices, std::nullopt, std::move(text), true);
+        }};
+}
+
+gamesettings::HudElementDefaults StageFrame::settings_element_defaults() {
+    return [this](std::uint32_t element, std::uint32_t w, std::uint32_t h) {
+        const std::optional<ui::UiRect> r = hud::default_hud_element_rect(hud_view(), element, w, h);
+        return gamesettings::HudElementDefault{r.value_or(ui::UiRect{}), r.has_value()};
+    };
+}
+
+void StageFrame::register_settings_windows() {
+    using E = ui::GateEntry;
+    const auto entry = [this](E e, bool (*open)(const void*)) {
+        frame_.gate().register_entry(e, ui::GateHook{open, nullptr, &settings_});
+    };
+    entry(E::settings, +[](const void* s) { return static_cast<const StageSettings*>(s)->settings_open(); });
+    entry(E::key_binding, +[](const void* s) { return static_cast<const StageSettings*>(s)->key_bindings_open(); });
+    entry(E::hud_layout_editor, +[](const void* s) { return static_cast<const StageSettings*>(s)->editing(); });
+    hud::GameMenuHost& host = menu_.host();
+    host.open[static_cast<std::size_t>(hud::MenuAction::settings)] = [this] { settings_.open_settings(); };
+    host.open[static_cast<std::size_t>(hud::MenuAction::control)] = [this] { settings_.open_key_bindings(); };
+    host.close[static_cast<std::size_t>(hud::MenuWindow::settings)] = [this] { settings_.close_settings(); };
+    host.close[static_cast<std::size_t>(hud::MenuWindow::controls)] = [this] { settings_.close_key_bindings(); };
+    frame_.set_input_handler(hud::InputSlot::key_bindings, [this](hud::FramePass& pass, const ui::FrameInput& in) {
+        if (!settings_.key_binding_input(in, pass.width, pass.height)) return false;
+        // The key-bound input follows a new binding from the next step on.
+        if (bindings_.bindings != state_.settings.key_bindings)
+            bindings_ = hud::make_key_binding_list(state_.settings.key_bindings);
+        return true;
+    });
+    frame_.set_draw_row(hud::DrawSlot::hud_windows_a, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (loan_.fonts) settings_.draw_overlay(list, *loan_.fonts, pass.width, pass.height);
+    });
+    frame_.set_draw_row(hud::DrawSlot::key_binding_window, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (loan_.fonts) settings_.draw_key_binding_window(list, *loan_.fonts, pass.width, pass.height);
     });
 }
 
@@ -486,6 +544,7 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .map_loading = map_loading,
                                     .character_simple_option = state_.settings.options.character_simple,
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple,
+                                    .hud_layout_editing = settings_.editing(),
                                     .text_entry_active = loan_.entry && loan_.entry->active,
                                     .shared_entry_active = loan_.entry && loan_.entry->active};
     panel_size_ = {width, height};

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/stage_settings.hpp"
 #include "game/game_state.hpp"
 #include "game/player_menu.hpp"
 #include "hud/buff_ui.hpp"
@@ -102,6 +103,8 @@ public:
     hud::GestureReset& gestures() { return gestures_; }
     hud::GameMenu& menu() { return menu_; }
     hud::RewardBox& reward_box() { return reward_box_; }
+    // The settings window, the HUD layout editor and the key-binding window.
+    const StageSettings& settings_windows() const { return settings_; }
     // The plates' tap and drop lists and corner cache, read by the touch controls.
     const hud::NamePlates& name_plates() const { return plates_; }
     // The target panel's trail, clicked icon and recent requests.
@@ -151,6 +154,9 @@ private:
     void register_kill_feed();
     void register_map_move();
     void register_touch_routing();
+    void register_settings_windows();
+    gamesettings::SettingsHandoffs settings_handoffs();
+    gamesettings::HudElementDefaults settings_element_defaults();
     bool interface_holds_touch() const;
     hud::DeathEnv death_env();
     hud::MapMoveView move_view(const hud::FramePass& pass);
@@ -188,6 +194,7 @@ private:
     hud::HudProviders providers_;
     EffectOrder effect_order_;
     std::function<std::optional<hud::RoundButton>()> auto_potion_button_;
+    StageSettings settings_;
 };
 
 }  // namespace vanto::client

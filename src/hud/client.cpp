@@ -675,11 +675,12 @@ void GameFrame::draw_pass(const FrameContext& context, FramePass& pass, ui::UiDr
     const bool high_windows = gate_.is_open(E::skill) || gate_.is_open(E::settings);
     const bool character = gate_.is_open(E::character), bag = gate_.is_open(E::bag);
     const bool narrow_upright = context.width < 760 && context.height > context.width;
-    // The HUD windows piece: last of all while the layout is edited, above the
-    // card windows while the skill or settings window is open, else low, and
-    // not at all while the bag windows cover it.
+    // The HUD windows piece: last of all while the layout is edited or the
+    // settings window (which shades the whole screen) is open, above the card
+    // windows while the skill window is open, else low, and not at all while
+    // the bag windows cover it.
     D hud_windows = D::hud_windows_a;
-    if (editing) hud_windows = D::hud_windows_c;
+    if (editing || gate_.is_open(E::settings)) hud_windows = D::hud_windows_c;
     else if (high_windows) hud_windows = D::hud_windows_b;
     else if (context.touch_layout && (character || bag)) hud_windows = D::count;
     else if (!context.touch_layout && character && !(narrow_upright && bag && !context.character_view_kept))

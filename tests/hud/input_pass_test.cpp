@@ -407,8 +407,8 @@ TEST_F(DrawPass, PiecesThatMoveWithTheirWindowAreDrawnOnceAtTheirRow) {
 }
 
 // The HUD windows piece registers at row 26: C (last) while the layout is
-// edited, B (above the card windows) with the skill or settings window, A
-// otherwise, and not drawn under the bag windows.
+// edited or the settings window shades the screen, B (above the card windows)
+// with the skill window, A otherwise, and not drawn under the bag windows.
 TEST_F(DrawPass, TheHudWindowsPieceFollowsThePlacementRule) {
     ::unsetenv(kDebugHudVariable);
     struct Case {
@@ -422,7 +422,8 @@ TEST_F(DrawPass, TheHudWindowsPieceFollowsThePlacementRule) {
     const Case cases[] = {
         {"layout editor", {E::hud_layout_editor, E::skill}, false, 1024, 768, 66},
         {"skill window", {E::skill}, false, 1024, 768, 31},
-        {"settings window over the bag", {E::settings, E::bag}, true, 1024, 768, 31},
+        {"settings window over the bag", {E::settings, E::bag}, true, 1024, 768, 66},
+        {"settings window over the skill window and the chat", {E::settings, E::skill, E::chat}, false, 1024, 768, 66},
         {"nothing", {}, false, 1024, 768, 25},
         {"touch, bag open", {E::bag}, true, 1024, 768, 0},
         {"pointer, character window", {E::character}, false, 1024, 768, 0},

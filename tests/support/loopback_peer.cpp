@@ -300,14 +300,18 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
         joining_ = peer_detail::read32(m, 8);
         const auto made =
             std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == joining_; });
-        PeerBytes answer = join_answer(joining_, script.map_id,
-                                       made != created_.end() ? made->name : "Char" + std::to_string(joining_));
-        for (std::size_t i = 0; i < 4; ++i) answer[28 + i] = static_cast<std::uint8_t>(script.join_class_bits >> (8 * i));
-        send(role, answer);
-        if (script.join_parts)
-            for (const auto& part : *script.join_parts) send(role, part);
-        else if (script.join_lists)
-            for (const auto& part : every_join_list()) send(role, part);
+        if (script.join_messages) {
+            for (const auto& part : script.join_messages(joining_)) send(role, part);
+        } else {
+            PeerBytes answer = join_answer(joining_, script.map_id,
+                                           made != created_.end() ? made->name : "Char" + std::to_string(joining_));
+            for (std::size_t i = 0; i < 4; ++i) answer[28 + i] = static_cast<std::uint8_t>(script.join_class_bits >> (8 * i));
+            send(role, answer);
+            if (script.join_parts)
+                for (const auto& part : *script.join_parts) send(role, part);
+            else if (script.join_lists)
+                for (const auto& part : every_join_list()) send(role, part);
+        }
         std::uint16_t field = script.field_port ? script.field_port : port(PeerRole::field);
         send(role, field_order(joining_, script.gaea_id, field));
     } else if (role == PeerRole::field && type == 1033 && joining_ != 0) {

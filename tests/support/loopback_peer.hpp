@@ -5,6 +5,7 @@
 // on either side shows. Single-threaded: tests alternate poll_network and step.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -157,6 +158,9 @@ public:
         std::optional<std::vector<PeerBytes>> join_parts;
         // The class bits the join answer gives the joining character.
         std::uint32_t join_class_bits = 4;
+        // When set, the join answer and its list parts for the joining id, sent
+        // in place of the usual answer and lists (a character with skills ...).
+        std::function<std::vector<PeerBytes>(std::uint32_t character_id)> join_messages;
         std::int32_t create_result = 1;  // the create answer's result; only 1 lists a character
         // Records of listed ids; an id not here is answered as "Char<id>", level 10, no look.
         std::map<std::uint32_t, PeerCharacter> characters;

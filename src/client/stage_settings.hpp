@@ -1,0 +1,74 @@
+#pragma once
+// The game stage's settings windows: the settings window, the HUD layout
+// editor and the "Mouse & Keyboard" window, working on the game state's own
+// records. The windows change one HudSettings record while the game keeps
+// its options, HUD layout and layout flag apart; each step lends the game's
+// values to that record and takes them back afterwards, so what a window
+// changes is what the rest of the game reads on the same frame.
+#include <cstdint>
+#include <filesystem>
+
+#include "game/game_state.hpp"
+#include "gamesettings/overlay.hpp"
+#include "gamesettings/settings_windows.hpp"
+#include "settings/options_file.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/frame_input.hpp"
+
+namespace vanto::ui {
+class FontCell;
+}
+
+namespace vanto::client {
+
+class StageSettings {
+public:
+    // `root`: the client folder both settings files are saved to (empty: nothing is saved).
+    StageSettings(game::GameState& state, const std::filesystem::path& root, gamesettings::SettingsHandoffs handoffs,
+                  gamesettings::HudElementDefaults defaults);
+    StageSettings(const StageSettings&) = delete;
+    StageSettings& operator=(const StageSettings&) = delete;
+
+    // The game menu's openers and closers.
+    void open_settings();
+    void close_settings();
+    void open_key_bindings();
+    void close_key_bindings();
+
+    // The key-binding window's step of the window input pass, with the main
+    // input: a key pressed to rebind is the key itself, not what a binding
+    // makes of it. True while the window is open.
+    bool key_binding_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h);
+    // The field input pass's first step: the editor or the settings window
+    // takes the frame's input. True when a window holds the input (the
+    // key-binding window too, whose input its own step took).
+    bool field_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h);
+
+    // The overlay pass (the settings window, the editor screen) and the
+    // key-binding window, each where the frame stacks it.
+    void draw_overlay(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);
+    void draw_key_binding_window(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);
+
+    bool settings_open() const { return windows_.settings.settings_open; }
+    bool key_bindings_open() const { return windows_.bindings.key_bindings_open; }
+    bool editing() const { return windows_.editor.working.has_value(); }
+    // The editor's working copy, which the HUD shows while it is open.
+    const settings::HudLayout* working_layout() const {
+        return windows_.editor.working ? &*windows_.editor.working : nullptr;
+    }
+    const gamesettings::SettingsWindows& windows() const { return windows_; }
+
+private:
+    void lend();
+    void take_back();
+    void note_pointer(const ui::FrameInput& input);
+
+    game::GameState& state_;
+    settings::HudSettings hud_;
+    gamesettings::SettingsWindows windows_;
+    gamesettings::SettingsTarget target_;
+    gamesettings::OverlayPass overlay_;
+    ui::UiPoint pointer_{-1, -1};  // where the windows last saw the pointer
+};
+
+}  // namespace vanto::client

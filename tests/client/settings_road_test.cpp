@@ -1,0 +1,444 @@
+// The settings windows through the program's own road: log in, join, unfold
+// the game menu with the HUD's button, and its "Settings" and "Control"
+// entries open the settings window and the "Mouse & Keyboard" window. Clicks
+// and keys go through the window events; the choices change the records the
+// game reads and land in the client root's files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "client/frame_road.hpp"
+#include "client/game_screen.hpp"
+#include "data/fsys.hpp"
+#include "game/game_state.hpp"
+#include "game/movement.hpp"
+#include "game/world_input.hpp"
+#include "gamesettings/settings_layout.hpp"
+#include "gamesettings/settings_windows.hpp"
+#include "hud/client.hpp"
+#include "hud/hud_panels.hpp"
+#include "net/combat_wire.hpp"
+#include "platform/gpu.hpp"
+#include "render/camera.hpp"
+#include "render/readback.hpp"
+#include "render/texture_files.hpp"
+#include "render/ui_renderer.hpp"
+#include "sample/sample_tables.hpp"
+#include "sample/sample_visuals.hpp"
+#include "settings/key_bindings.hpp"
+#include "settings/options_file.hpp"
+#include "skill/game_skill.hpp"
+#include "support/golden.hpp"
+#include "support/gpu_device.hpp"
+#include "support/visual_messages.hpp"
+#include "support/world_messages.hpp"
+
+namespace vanto::client {
+namespace settings_road_test {
+
+constexpr std::uint32_t kWolfId = 0x601;
+
+class SettingsRoad : public FrameRoad {
+protected:
+    // `skills`: the join of the skill tests (Strike learned and in bar slot
+    // 0), for a character of the brawler class that swings the sample sword.
+    void enter_game(std::uint32_t w, std::uint32_t h, bool skills = false) {
+        if (skills) {
+            peer.script.join_messages = [this](std::uint32_t id) {
+                test::PeerBytes answer = test::LoopbackPeer::skill_join_answer(id, peer.script.map_id, "Ann");
+                answer[28] = 1;  // class bits: the brawler
+                answer[29] = answer[30] = answer[31] = 0;
+                std::vector<test::PeerBytes> out{answer};
+                for (test::PeerBytes& p : test::visuals::skill_join_parts()) out.push_back(std::move(p));
+                return out;
+            };
+        }
+        start(false, w, h);
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_NE(stage_frame(), nullptr);
+        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+        redraw();
+    }
+    StageFrame* stage_frame() {
+        auto* screen = dynamic_cast<StageScreen*>(controller().game());
+        return screen ? screen->stage_frame() : nullptr;
+    }
+    game::GameState& state() { return *controller().game()->state(); }
+    const gamesettings::SettingsWindows& windows() { return stage_frame()->settings_windows().windows(); }
+    hud::GameMenuState& menu() { return stage_frame()->menu().state(); }
+    std::uint32_t W() const { return interface_size()[0]; }
+    std::uint32_t H() const { return interface_size()[1]; }
+
+    void open_from_menu(std::string_view entry) {
+        const hud::HudView view{.touch_layout = false, .saved = &state().settings.hud_layout};
+        click(hud::menu_button_rect(view, W(), H()));
+        ASSERT_TRUE(menu().open);
+        std::size_t cell = hud::kMenuEntryCount;
+        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+            if (hud::kMenuEntries[i].label == entry) cell = i;
+        ASSERT_LT(cell, hud::kMenuEntryCount) << entry;
+        click(hud::menu_cell_rect(W(), H(), cell, menu().scroll));
+        EXPECT_FALSE(menu().open);
+    }
+    gamesettings::SettingsLayout layout() {
+        const auto& s = windows().settings;
+        return gamesettings::settings_window_layout(static_cast<float>(W()), static_cast<float>(H()), s.settings_tab,
+                                                    s.settings_scroll);
+    }
+    // Clicks the option of the row with that label on the tab shown.
+    void click_option(std::string_view label, std::string_view option) {
+        const gamesettings::SettingsLayout l = layout();
+        const gamesettings::SettingsTab& tab = gamesettings::settings_tab(windows().settings.settings_tab);
+        for (std::size_t row = 0; row < tab.rows.size(); ++row) {
+            if (tab.rows[row].label != label) continue;
+            const auto& options = tab.rows[row].options;
+            const auto at = std::find(options.begin(), options.end(), option);
+            ASSERT_NE(at, options.end()) << option;
+            const auto rects = gamesettings::settings_option_rects(l, row, options.size());
+            const ui::UiRect r = rects[static_cast<std::size_t>(at - options.begin())];
+            ASSERT_TRUE(gamesettings::rect_holds(l.list, r.left + r.width / 2, r.top + r.height / 2)) << label;
+            click(r);
+            return;
+        }
+        FAIL() << "no row " << label;
+    }
+
+    std::vector<const effect::EffectInstance*> running(std::string_view name) {
+        std::vector<const effect::EffectInstance*> out;
+        for (const auto& i : state().effects.instances)
+            if (i.group && i.group->name == name) out.push_back(&i);
+        return out;
+    }
+    std::size_t field_count(std::uint32_t type) const {
+        std::size_t n = 0;
+        for (const test::PeerBytes& m : peer.received(test::PeerRole::field))
+            if (m.size() >= 8 && static_cast<std::uint32_t>(m[4] | m[5] << 8) == type) ++n;
+        return n;
+    }
+    // The wolf the field server brings into view in front of the character.
+    const game::FieldPlayer& wolf() {
+        game::GameState& st = state();
+        if (!st.creature_map.contains(kWolfId)) {
+            const math::Vec3 own = st.own_actor.position;
+            peer.send(test::PeerRole::field,
+                      test::world::creature_appear({.id = kWolfId, .map_id = peer.script.map_id, .class_id = 1,
+                                                    .position = {own.x, own.y, own.z + 7}}));
+            EXPECT_TRUE(redraw_until([&] { return st.creature_map.contains(kWolfId); }));
+        }
+        return st.creature_map.at(kWolfId);
+    }
+    // Where the window shows the middle of an actor's box, in interface units.
+    ui::UiPoint on_screen(const game::FieldPlayer& a) {
+        const auto& rec = *a.model->character;
+        const float s = a.model->scale;
+        const math::Vec3 centre{a.position.x + (rec.box_min[0] + rec.box_max[0]) * 0.5f * s,
+                                a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
+                                a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s};
+        const auto w = client->screen_size[0], h = client->screen_size[1];
+        const math::Vec4 c = math::transform({centre.x, centre.y, centre.z, 1.0f},
+                                             render::camera_view_projection(game::game_camera_inputs(state()), w, h));
+        return {std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale(),
+                std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale()};
+    }
+    void redraws(int n) {
+        for (int i = 0; i < n; ++i) redraw();
+    }
+    void right_click_at(ui::UiPoint p) {
+        send(platform::event::CursorMoved{p.x * scale(), p.y * scale()});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
+        redraw();
+    }
+    // A right click on the wolf with Strike selected, then `frames` redraws:
+    // the frames after the click at which the flare of the sword ran.
+    std::vector<int> strike_at_the_wolf(int frames) {
+        const std::size_t uses = field_count(skill::kSkillUseType);
+        right_click_at(on_screen(wolf()));
+        std::vector<int> flares;
+        for (int i = 0; i < frames; ++i) {
+            if (!running("slash.egp").empty()) flares.push_back(i);
+            redraw();
+        }
+        EXPECT_EQ(field_count(skill::kSkillUseType), uses + 1) << "the Strike went out once";
+        return flares;
+    }
+};
+
+// The check: "Hide" on the settings row "My skill effects", clicked
+// through the settings window, makes the next Strike show nothing, and the
+// options file in the client root keeps the choice.
+TEST_F(SettingsRoad, HidingMySkillEffectsInTheWindowHidesTheNextStrike) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768, true));
+    ASSERT_EQ(state().player_state.selected_skill, sample::kSampleStrike);
+    ASSERT_TRUE(wolf().model.has_value());
+    ASSERT_FALSE(state().settings.options.hide_own_skill_effect);
+    constexpr int kFrames = 250;  // 5 s: the swing with both strikes and the flare's life
+    const std::vector<int> shown = strike_at_the_wolf(kFrames);
+    ASSERT_FALSE(shown.empty()) << "the Strike showed no flare before the change";
+
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_TRUE(windows().settings.settings_open);
+    click(layout().tabs[gamesettings::kTabGraphics]);
+    ASSERT_EQ(windows().settings.settings_tab, gamesettings::kTabGraphics);
+    ASSERT_NO_FATAL_FAILURE(click_option("My skill effects", "Hide"));
+    EXPECT_TRUE(state().settings.options.hide_own_skill_effect);
+    EXPECT_FALSE(state().settings.options.hide_skill_effect);  // the other row is left alone
+    click(layout().close_button);
+    ASSERT_FALSE(windows().settings.settings_open);
+
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_TRUE(settings::read_hud_settings(*ini).options.hide_own_skill_effect);
+
+    const std::vector<int> hidden = strike_at_the_wolf(kFrames);
+    EXPECT_TRUE(hidden.empty()) << "a flare ran " << hidden.front() << " frames after the click";
+    EXPECT_TRUE(running(sample::kSampleHitSpark).empty());
+}
+
+// "Control" opens the "Mouse & Keyboard" window; a click on a row waits for
+// a key, and the key pressed is the key the player pressed even when a
+// binding already moves it: two rebinds to W in a row, saved each time.
+TEST_F(SettingsRoad, TheControlEntryRebindsKeysAsPressedAndSavesThem) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Control"));
+    ASSERT_TRUE(windows().bindings.key_bindings_open);
+    EXPECT_FALSE(windows().settings.settings_open);
+    EXPECT_FALSE(windows().bindings.capture_row.has_value()) << "the menu's click is not also a click on the window";
+    const auto& bindings = state().settings.key_bindings;
+    ASSERT_GE(bindings.size(), 3u);
+    const std::uint8_t q = bindings[0].code, w = bindings[1].code, e = bindings[2].code;
+    ASSERT_EQ(q, 0x10);  // quick items 1 to 3 on Q, W, E
+    ASSERT_EQ(w, 0x11);
+    ASSERT_EQ(e, 0x12);
+    const gamesettings::KeyBindingLayout l = gamesettings::key_binding_layout(W(), H(), false);
+    const auto row = [&](std::size_t i) {
+        return ui::UiRect::from_xywh(l.list.left, l.list.top + static_cast<float>(i) * l.row_height, l.list.width,
+                                     l.row_height);
+    };
+    struct Rebind {
+        std::size_t row;
+        std::array<std::uint8_t, 3> after;  // quick items 1 to 3
+    };
+    // Quick item 1 to W swaps with quick item 2; then quick item 3 to W takes
+    // W from quick item 1, which gets E.
+    for (const Rebind& r : {Rebind{0, {w, q, e}}, Rebind{2, {e, q, w}}}) {
+        SCOPED_TRACE(r.row);
+        click(row(r.row));
+        ASSERT_EQ(windows().bindings.capture_row, r.row);
+        key(SDL_SCANCODE_W);
+        redraw();
+        EXPECT_FALSE(windows().bindings.capture_row.has_value());
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(bindings[i].code, r.after[i]) << i;
+        EXPECT_EQ(settings::load_key_bindings(dir.path()), bindings);
+    }
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(windows().bindings.key_bindings_open);
+    EXPECT_FALSE(menu().open);
+}
+
+// Escape closes the settings window and does nothing else: the menu stays
+// folded, on that frame and the next.
+TEST_F(SettingsRoad, EscapeClosesTheSettingsWindowAndOnlyThat) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_TRUE(windows().settings.settings_open);
+    send(platform::event::KeyboardInput{SDL_SCANCODE_ESCAPE, platform::ElementState::pressed, false});
+    redraw();
+    EXPECT_FALSE(windows().settings.settings_open);
+    EXPECT_FALSE(menu().open);
+    redraw();
+    send(platform::event::KeyboardInput{SDL_SCANCODE_ESCAPE, platform::ElementState::released, false});
+    redraw();
+    EXPECT_FALSE(menu().open);
+    // With nothing open, Escape unfolds the menu as before.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_TRUE(menu().open);
+}
+
+// While the settings window is open a click on the world neither walks nor
+// attacks; the same clicks with the window closed do.
+TEST_F(SettingsRoad, WhileTheSettingsWindowIsOpenTheWorldGetsNoClick) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    const ui::UiPoint at_wolf = on_screen(wolf());
+    const ui::UiPoint ground{40, 40};  // outside the window, under its shade
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "window open" : "window closed");
+        if (open) {
+            ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+            ASSERT_TRUE(windows().settings.settings_open);
+            ASSERT_FALSE(gamesettings::rect_holds(layout().window, ground.x, ground.y));
+        }
+        const std::size_t moves = field_count(game::kMoveRequestType);
+        const std::size_t attacks = field_count(net::combat_msg::kAttackRequest);
+        click_at(ground.x, ground.y);
+        redraws(10);
+        EXPECT_EQ(field_count(game::kMoveRequestType) > moves, !open);
+        click_at(at_wolf.x, at_wolf.y);
+        redraws(40);
+        EXPECT_EQ(state().input.selected_target.id == kWolfId, !open);
+        EXPECT_EQ(field_count(net::combat_msg::kAttackRequest) > attacks, !open);
+        EXPECT_EQ(windows().settings.settings_open, open) << "a world click does not close the window";
+        if (open) {
+            key(SDL_SCANCODE_ESCAPE);
+            redraw();
+            ASSERT_FALSE(windows().settings.settings_open);
+        }
+    }
+}
+
+// The settings window lies over every other window: its commands end the
+// frame's list, after the chat and the game menu's button.
+TEST_F(SettingsRoad, TheSettingsWindowIsDrawnLast) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    redraw();
+    const auto shade = std::find_if(list().begin(), list().end(), [](const ui::UiDrawCmd& c) {
+        const auto* q = std::get_if<ui::ImageCmd>(&c);
+        return q && q->name.empty() && q->colour == 0xB0040506u && q->corners[2].x - q->corners[0].x >= 1280.0f;
+    });
+    ASSERT_NE(shade, list().end());
+    const auto title = std::find_if(shade, list().end(), [](const ui::UiDrawCmd& c) {
+        const auto* t = std::get_if<ui::TextCmd>(&c);
+        return t && t->text == "Settings";
+    });
+    EXPECT_NE(title, list().end());
+    // Nothing but the window follows its shade: no image of another window.
+    for (auto it = shade; it != list().end(); ++it) {
+        if (const auto* i = std::get_if<ui::ImageCmd>(&*it)) {
+            EXPECT_TRUE(i->name.empty() || i->name.view().starts_with("@field-") ||
+                        i->name.view().starts_with("@settings-"))
+                << i->name;
+        }
+    }
+}
+
+// "Edit interface" starts the HUD layout editor on a copy of the layout,
+// which the HUD follows while the saved one stays; a click selects a panel,
+// "Larger" and "Save" keep the copy and write it to the options file. Escape
+// ends the next editing without saving.
+TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    const auto edit = [&] {
+        ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+        ASSERT_NO_FATAL_FAILURE(click_option("Edit interface", "Edit layout"));
+        ASSERT_TRUE(stage_frame()->settings_windows().editing());
+        EXPECT_FALSE(windows().settings.settings_open);
+        EXPECT_EQ(windows().editor.selected, gamesettings::kChatElement);
+    };
+    const auto rects = [&] {
+        const gamesettings::HudElementDefaults defaults = [&](std::uint32_t e, std::uint32_t w, std::uint32_t h) {
+            const auto r = hud::default_hud_element_rect(stage_frame()->hud_view(), e, w, h);
+            return gamesettings::HudElementDefault{r.value_or(ui::UiRect{}), r.has_value()};
+        };
+        return gamesettings::hud_element_rects(*windows().editor.working, false, defaults, W(), H());
+    };
+    const auto buttons = [&] {
+        return gamesettings::hud_settings_panel(windows().editor.selected, true, W(), H(), rects());
+    };
+    const auto button = [&](std::string_view label) {
+        for (const gamesettings::EditorButton& b : buttons())
+            if (b.label == label) return b.rect;
+        ADD_FAILURE() << "no button " << label;
+        return ui::UiRect{};
+    };
+    ASSERT_NO_FATAL_FAILURE(edit());
+    // A panel the HUD shows, clear of the buttons.
+    std::uint32_t panel = 0;
+    for (std::uint32_t e = settings::kFirstPcPanel; e < settings::kFirstPcPanel + settings::kPcPanelCount && !panel; ++e) {
+        const ui::UiRect r = rects()[e];
+        const float x = r.left + r.width / 2, y = r.top + r.height / 2;
+        const auto all = buttons();
+        if (r.height > 0 && std::none_of(all.begin(), all.end(), [&](const gamesettings::EditorButton& b) {
+                return gamesettings::rect_holds(b.rect, x, y);
+            }))
+            panel = e;
+    }
+    ASSERT_NE(panel, 0u);
+    const std::size_t row = panel - settings::kFirstPcPanel;
+    ASSERT_EQ(state().settings.hud_layout.pc_panels[row].custom, 0u);
+    click(rects()[panel]);
+    ASSERT_EQ(windows().editor.selected, panel);
+    click(button("Larger"));
+    ASSERT_TRUE(windows().editor.working.has_value());
+    EXPECT_EQ(windows().editor.working->pc_panels[row].custom, 1u);
+    EXPECT_NEAR(windows().editor.working->pc_panels[row].scale, 1.1f, 1e-5f);
+    EXPECT_EQ(state().settings.hud_layout.pc_panels[row].custom, 0u);
+    EXPECT_EQ(hud::hud_panel_rect(stage_frame()->hud_view(), panel, W(), H()).present, 1u)
+        << "the HUD follows the working copy";
+    click(button("Save"));
+    EXPECT_FALSE(stage_frame()->settings_windows().editing());
+    EXPECT_EQ(state().settings.hud_layout.pc_panels[row].custom, 1u);
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    const settings::ElementPlacement saved = settings::read_hud_settings(*ini).layout.pc_panels[row];
+    const settings::ElementPlacement& kept = state().settings.hud_layout.pc_panels[row];
+    EXPECT_EQ(saved.custom, 1u);
+    EXPECT_NEAR(saved.x, kept.x, 1e-5f);  // the file keeps five decimals
+    EXPECT_NEAR(saved.y, kept.y, 1e-5f);
+    EXPECT_NEAR(saved.scale, 1.1f, 1e-3f);
+
+    ASSERT_NO_FATAL_FAILURE(edit());
+    click(rects()[panel]);
+    click(button("Larger"));
+    EXPECT_NEAR(windows().editor.working->pc_panels[row].scale, 1.2f, 1e-5f);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(stage_frame()->settings_windows().editing());
+    EXPECT_NEAR(state().settings.hud_layout.pc_panels[row].scale, 1.1f, 1e-5f);
+    EXPECT_FALSE(menu().open);
+}
+
+// ---- The picture ----
+
+class SettingsPicture : public SettingsRoad {
+protected:
+    // The frame's interface list drawn with the sample folder's textures
+    // over a plain ground.
+    void expect_picture(const char* name) {
+        redraw();
+        namespace gpu = platform::gpu;
+        const std::uint32_t w = W(), h = H();
+        ui::UiDrawList l;
+        ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xFF1E2A22u);
+        l.insert(l.end(), list().begin(), list().end());
+        gpu::Device& dev = *test::gpu_device();
+        gpu::Queue queue = dev.queue();
+        const auto index = std::make_shared<const data::TextureIndex>(data::index_texture_folder(dir.path()));
+        render::IndexedTextureFiles files(index);
+        const render::UiTextureSource source{&files, {}};
+        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
+        auto target = dev.create_texture({"settings picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
+                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
+        {
+            auto held = client->fonts->hold();
+            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
+        }
+        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(test::check_golden(name, *got, w, h, test::GoldenTolerance{3, 64}), "");
+    }
+};
+
+// The Graphics tab with the pointer over an option of "Frame rate".
+TEST_F(SettingsPicture, GraphicsTab1280x720) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    click(layout().tabs[gamesettings::kTabGraphics]);
+    const gamesettings::SettingsLayout l = layout();
+    const auto rects = gamesettings::settings_option_rects(l, 2, 3);
+    send(platform::event::CursorMoved{(rects[1].left + rects[1].width / 2) * scale(),
+                                      (rects[1].top + rects[1].height / 2) * scale()});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_picture("settings_window_graphics_1280x720.png"));
+}
+
+}  // namespace settings_road_test
+}  // namespace vanto::client
