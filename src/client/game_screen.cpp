@@ -50,12 +50,19 @@ StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession
     game::register_character_effects(&worn_);
     game::register_pet_step(&pet_actions_);
     skills_.register_all();
-    // The effect icons keep the order in which the skill visuals saw them appear.
-    if (frame_)
+    if (frame_) {
+        // The effect icons keep the order in which the skill visuals saw them appear.
         frame_->set_effect_order([this] {
             const skill::BuffIconOrder& o = skills_.state().visuals.buff_icons;
             return std::array<std::span<const std::uint32_t>, hud::kEffectGroups>{o[0], o[1], o[2]};
         });
+        // A finger's tap on the field selects, then acts: the skills' tap selection. The
+        // point and the size are the interface's, which the camera sees alike.
+        frame_->set_world_tap([this](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
+            skills_.handle_world_tap(*state_, *session_, x, y, static_cast<std::int32_t>(w),
+                                     static_cast<std::int32_t>(h));
+        });
+    }
 }
 
 StageScreen::~StageScreen() {

@@ -375,6 +375,43 @@ void StageFrame::register_map_move() {
     });
 }
 
+// The panel's extent and its action grid, drawn at the panel's default place
+// and moved with it when the player placed element 30.
+void StageFrame::add_target_panel_shapes(hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+    const hud::HudView view = hud_view();
+    const game::PanelFrame frame{.view = &view, .width = w, .height = h, .now = session_.clock->now()};
+    ui::UiRect extent;
+    if (!game::target_panel_shapes(state_, target_memory_, frame, extent, panel_entries_)) return;
+    table.add_rect(hud::map_rect_to_hud_panel(view, hud::kTargetElement, w, h, extent));
+    for (const hud::PlayerMenuEntry& e : panel_entries_)
+        table.add_rect(hud::map_rect_to_hud_panel(view, hud::kTargetElement, w, h, e.rect));
+}
+
+std::optional<hud::RequestCardLayout> StageFrame::request_cards(std::uint32_t w, std::uint32_t h) {
+    const WaitingRequests waiting = waiting_requests_ ? waiting_requests_() : WaitingRequests{};
+    if (waiting.count == 0) return std::nullopt;
+    const hud::HudView view = hud_view();
+    const game::PanelFrame frame{.view = &view, .width = w, .height = h, .now = session_.clock->now()};
+    hud::RequestCardInputs in;
+    in.folded = waiting.folded;
+    in.touch = view.touch_layout;
+    // Below the panel's extent, or its default rectangle without a target.
+    if (!game::target_panel_shapes(state_, target_memory_, frame, in.extent, panel_entries_)) {
+        const ui::UiRect r = hud::target_panel_rect(view, w, h);
+        in.extent = hud::target_panel_extent(r, r.bottom);
+    }
+    in.entries = panel_entries_;
+    // The school war's score block pushes the cards down, from under the
+    // top-left overlays (the grid's rows while a target is selected).
+    if (battlefield_)
+        if (const auto b = battlefield_(); b && b->zurodiv != 0) {
+            in.school_mode = true;
+            for (const hud::PlayerMenuEntry& e : panel_entries_)
+                in.overlay_bottom = std::max(in.overlay_bottom, e.rect.bottom);
+        }
+    return hud::layout_request_badges(in, waiting.count, w, h);
+}
+
 bool StageFrame::interface_holds_touch() const {
     using E = ui::GateEntry;
     static constexpr E kHolding[] = {
@@ -398,6 +435,15 @@ void StageFrame::register_touch_routing() {
         if (const auto r = hud::hud_button_stack_rect(view, w, h)) table.add_rect(*r);
         if (const auto r = hud::party_finder_button_rect(view, w, h)) table.add_rect(*r);
         table.add_rect(hud::layout_buff_icons(view, w, h).rect);
+    });
+    touch_.add_hit_shapes(
+        [this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) { add_target_panel_shapes(table, w, h); });
+    touch_.add_hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        const std::optional<hud::RequestCardLayout> cards = request_cards(w, h);
+        if (!cards) return;
+        table.add_rect(cards->header);
+        for (const hud::RequestCard& c : cards->cards) table.add_rect(c.card);
+        if (cards->more) table.add_rect(cards->more_line);
     });
     touch_.add_hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
         hud::FramePass pass;

@@ -122,6 +122,17 @@ public:
         world_tap_ = std::move(tap);
     }
     const hud::TouchRouter& touch_router() const { return touch_; }
+    // The requests that wait for the player's answer, from the request box's
+    // owner: their count and whether the box is folded (none registered: no
+    // request cards).
+    struct WaitingRequests {
+        std::uint32_t count = 0;
+        bool folded = false;
+    };
+    void set_waiting_requests(std::function<WaitingRequests()> requests) { waiting_requests_ = std::move(requests); }
+    // Where the request cards go this frame at an interface size (none
+    // without a waiting request).
+    std::optional<hud::RequestCardLayout> request_cards(std::uint32_t w, std::uint32_t h);
     // The quest tracker's rectangle from the quests owner (none: no tracker).
     void set_quest_tracker(std::function<std::optional<ui::UiRect>()> rect) { quest_tracker_ = std::move(rect); }
     std::uint8_t overlay_mode() const { return overlay_; }
@@ -157,6 +168,7 @@ private:
     void register_settings_windows();
     gamesettings::SettingsHandoffs settings_handoffs();
     gamesettings::HudElementDefaults settings_element_defaults();
+    void add_target_panel_shapes(hud::HudHitTable& table, std::uint32_t w, std::uint32_t h);
     bool interface_holds_touch() const;
     hud::DeathEnv death_env();
     hud::MapMoveView move_view(const hud::FramePass& pass);
@@ -182,6 +194,9 @@ private:
     std::vector<hud::MoveGate> move_gates_;  // kept so a frame reuses its storage
     hud::TouchRouter touch_;
     std::function<void(std::int32_t, std::int32_t, std::uint32_t, std::uint32_t)> world_tap_;
+    std::function<WaitingRequests()> waiting_requests_;
+    // The target panel's shapes as the touch routing counts them; kept so a frame reuses their storage.
+    std::vector<hud::PlayerMenuEntry> panel_entries_;
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;

@@ -377,7 +377,7 @@ void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameIn
     // 4. Potions.
     drink_by_rules(state, session);
     // 5. The player moves the character: the hunt waits.
-    const bool clicked = !state.tick.touch_layout && (input.left & ui::kButtonPressed) && !interface_took_pointer;
+    const bool clicked = !state.settings.touch_layout && (input.left & ui::kButtonPressed) && !interface_took_pointer;
     if (state.key_move.active != 0 || clicked) {
         h.pause_timer = kHuntPause;
         set_status(state, kHuntPaused);

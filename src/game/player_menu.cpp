@@ -314,6 +314,18 @@ bool handle_player_menu_input(GameState& state, net::NetSession& session, hud::T
     return true;
 }
 
+bool target_panel_shapes(const GameState& state, hud::TargetMemory& memory, const PanelFrame& frame,
+                         ui::UiRect& extent, std::vector<hud::PlayerMenuEntry>& entries) {
+    entries.clear();
+    const MenuTarget t = current_target(state);
+    if (!t.valid || !find_actor(state, t.id, t.kind)) return false;
+    thread_local PanelLayout l;
+    lay_out(state, memory, frame, l);
+    extent = hud::target_panel_extent(l.r, hud::target_panel_bottom(l.r, l.placed));
+    entries.assign(l.entries.begin(), l.entries.end());
+    return true;
+}
+
 void draw_target_panel(const GameState& state, hud::TargetMemory& memory, const PanelFrame& frame,
                        ui::FontCell& fonts, const std::optional<ui::UiPoint>& pointer, ui::UiDrawList& out) {
     const MenuTarget t = current_target(state);

@@ -86,6 +86,12 @@ void player_action_menu(GameState& state, net::NetSession& session, hud::TargetM
                         std::string_view label, std::uint32_t target, platform::SteadyClock::time_point now);
 void toggle_inspect_target(GameState& state, net::NetSession& session);
 
+// Where the panel takes touches at its default place: its extent (the close
+// box to the icons' bottom) and the action grid. False, and nothing, without
+// a target the panel draws.
+bool target_panel_shapes(const GameState& state, hud::TargetMemory& memory, const PanelFrame& frame,
+                         ui::UiRect& extent, std::vector<hud::PlayerMenuEntry>& entries);
+
 // The frame's step with the panel input; true when it took the input.
 bool handle_player_menu_input(GameState& state, net::NetSession& session, hud::TargetMemory& memory,
                               const PanelFrame& frame, const ui::FrameInput& input);

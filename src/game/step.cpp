@@ -258,7 +258,7 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     // 15. Landing handshake.
     landing(state, session);
     // 16. Camera.
-    if (!t.touch_layout && !interface_took_pointer) camera(state, input);
+    if (!state.settings.touch_layout && !interface_took_pointer) camera(state, input);
     // 17. World pointer and touch input; it ends by keeping the cursor for
     // the next frame's turn.
     run_world_input(state, session, input, view_width, view_height, interface_took_pointer);

@@ -151,7 +151,6 @@ struct TickState {
     BattlePassState battle_pass;
     std::uint32_t visibility = 0;  // the own visibility state word
     std::array<std::int32_t, 2> previous_cursor{-1, -1};
-    bool touch_layout = false;
 
     float char_window_cooldown = 0;
     StatRequest stat_request;

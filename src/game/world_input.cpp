@@ -75,15 +75,15 @@ struct Scored {
     ActorRef ref;
 };
 
+}  // namespace world_input_detail
+
 float pick_reach(const GameState& state) {
     const TickState& t = state.tick;
-    float u = 1080.0f;
-    if (t.view_mode == kViewModeUnlimited) u = 2180.0f;
-    else if (t.view_distance > 0.0f) u = t.view_distance - 20.0f;
-    return u + 20.0f;
+    float u = kPickReachNear;
+    if (t.view_mode == kViewModeUnlimited) u = kPickReachFar;
+    else if (t.view_distance > 0.0f) u = t.view_distance - kPickReachSlack;
+    return u + kPickReachSlack;
 }
-
-}  // namespace world_input_detail
 
 std::optional<ActorBox> actor_box(const FieldPlayer& a) {
     if (!a.model || !a.model->character) return std::nullopt;
@@ -120,6 +120,29 @@ std::optional<float> ray_entry(const land::PickRay& ray, const ActorBox& b) {
     }
     if (!(entry <= exit)) return std::nullopt;
     return entry;
+}
+
+std::optional<float> screen_pick_score(const ActorBox& box, const math::Mat4& view_projection, float width,
+                                       float height, float x, float y, float tolerance) {
+    float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
+    for (int k = 0; k < 8; ++k) {
+        const math::Vec4 p = math::transform(
+            {(k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y, (k & 4) ? box.hi.z : box.lo.z, 1.0f},
+            view_projection);
+        if (p.w <= kPickMinW) return std::nullopt;
+        const float sx = width * (0.5f + 0.5f * p.x / p.w);
+        const float sy = height * (0.5f - 0.5f * p.y / p.w);
+        left = std::min(left, sx);
+        right = std::max(right, sx);
+        top = std::min(top, sy);
+        bottom = std::max(bottom, sy);
+    }
+    const float gx = x < left ? left - x : x > right ? x - right : 0.0f;
+    const float gy = y < top ? top - y : y > bottom ? y - bottom : 0.0f;
+    const float gap = std::sqrt(gx * gx + gy * gy);
+    if (!(gap <= tolerance)) return std::nullopt;
+    const float cx = (left + right) * 0.5f - x, cy = (top + bottom) * 0.5f - y;
+    return std::sqrt(cx * cx + cy * cy) + kPickScoreGapWeight * gap;
 }
 
 render::CameraInputs game_camera_inputs(const GameState& state) {
@@ -182,30 +205,8 @@ std::optional<ActorRef> pick_actor_by_boxes(const GameState& state, std::int32_t
         }
         const math::Vec3 centre = (c.box.lo + c.box.hi) * 0.5f;
         if (distance(centre, ray.origin) > reach) continue;
-        float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
-        bool behind = false;
-        for (int k = 0; k < 8 && !behind; ++k) {
-            const math::Vec4 p = math::transform({(k & 1) ? c.box.hi.x : c.box.lo.x, (k & 2) ? c.box.hi.y : c.box.lo.y,
-                                                  (k & 4) ? c.box.hi.z : c.box.lo.z, 1.0f},
-                                                 m);
-            if (p.w <= 0.001f) {
-                behind = true;
-                break;
-            }
-            const float sx = fw * (0.5f + 0.5f * p.x / p.w);
-            const float sy = fh * (0.5f - 0.5f * p.y / p.w);
-            left = std::min(left, sx);
-            right = std::max(right, sx);
-            top = std::min(top, sy);
-            bottom = std::max(bottom, sy);
-        }
-        if (behind) continue;
-        const float gx = px < left ? left - px : px > right ? px - right : 0.0f;
-        const float gy = py < top ? top - py : py > bottom ? py - bottom : 0.0f;
-        const float gap = std::sqrt(gx * gx + gy * gy);
-        if (!(gap <= tolerance)) continue;
-        const float cx = (left + right) * 0.5f - px, cy = (top + bottom) * 0.5f - py;
-        screen_hits.push_back({std::sqrt(cx * cx + cy * cy) + 1000.0f * gap, c.ref});
+        if (const auto score = screen_pick_score(c.box, m, fw, fh, px, py, tolerance))
+            screen_hits.push_back({*score, c.ref});
     }
     const auto by_score = [](const Scored& a, const Scored& b) { return a.score < b.score; };
     std::stable_sort(ray_hits.begin(), ray_hits.end(), by_score);
@@ -359,7 +360,7 @@ namespace world_input_detail {
 void right_button(GameState& state, net::NetSession& session, const ui::FrameInput& in, std::int32_t w,
                   std::int32_t h, bool took) {
     InputState& s = state.input;
-    const bool touch = state.tick.touch_layout;
+    const bool touch = state.settings.touch_layout;
     if (pressed(in.right)) {
         s.right_press = {!touch && !took ? 1u : 0u, in.cursor[0], in.cursor[1]};
         if (took) return;
@@ -406,18 +407,11 @@ void left_button(GameState& state, net::NetSession& session, const ui::FrameInpu
     const bool free = own.move_state == kMotionFree;
     const bool on_screen = in.cursor[0] >= 0;
 
-    // Something on the ground under the pointer is picked up first.
-    if (press && !took && on_screen && own.motion_time <= 0.0f && free) {
-        if (auto item = pick_ground_item_at(state, in.cursor[0], in.cursor[1], w, h)) {
-            s.left_press_used = true;
-            cancel_attack(state, session);
-            state.queued_skill_cast = 2;
-            pick_up_ground_item(state, session, *item);
-            return;
-        }
-    }
-
-    if (state.tick.touch_layout) {
+    // The touch layout: a finger's tap reaches the world through the touch
+    // routing alone (a pointer made of a finger is a HUD touch); a click is
+    // one tap, released where it went down, and the tap picks up what lies
+    // on the ground too.
+    if (state.settings.touch_layout) {
         for (const ui::TouchSlot& t : in.touches)
             if (t.active) return;
         if (press && !took && on_screen) s.tap_start = {1, in.cursor[0], in.cursor[1]};
@@ -427,6 +421,17 @@ void left_button(GameState& state, net::NetSession& session, const ui::FrameInpu
             if (!took && travel <= kTapSlop && g_skills) g_skills->press_touch_skill(state, session, in.cursor);
         }
         return;
+    }
+
+    // Something on the ground under the pointer is picked up first.
+    if (press && !took && on_screen && own.motion_time <= 0.0f && free) {
+        if (auto item = pick_ground_item_at(state, in.cursor[0], in.cursor[1], w, h)) {
+            s.left_press_used = true;
+            cancel_attack(state, session);
+            state.queued_skill_cast = 2;
+            pick_up_ground_item(state, session, *item);
+            return;
+        }
     }
 
     if (took || down(in.middle)) return;

@@ -38,6 +38,22 @@ struct ActorBox {
 std::optional<ActorBox> actor_box(const FieldPlayer& a);
 // Slab test: the entry distance along the ray (at least 0), or none.
 std::optional<float> ray_entry(const land::PickRay& ray, const ActorBox& b);
+// How far along the camera ray an actor may be picked: the near reach, the
+// far one of the unlimited view or the view distance the player set, each
+// with a little slack.
+inline constexpr float kPickReachNear = 1080.0f;
+inline constexpr float kPickReachFar = 2180.0f;
+inline constexpr float kPickReachSlack = 20.0f;
+float pick_reach(const GameState& state);
+// The screen test of a box the ray missed: the picture of its corners on a
+// width x height view and the gap from the point (x, y) to it (0 inside).
+// Within `tolerance` the score is the distance to the picture's centre plus
+// kPickScoreGapWeight times the gap; none beyond it, and none for a box
+// partly behind the camera.
+inline constexpr float kPickScoreGapWeight = 1000.0f;
+inline constexpr float kPickMinW = 0.001f;
+std::optional<float> screen_pick_score(const ActorBox& box, const math::Mat4& view_projection, float width,
+                                       float height, float x, float y, float tolerance);
 
 // The camera as the world scene draws it: the own character followed, the
 // eye kept above the navigation mesh.

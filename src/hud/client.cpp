@@ -216,17 +216,32 @@ void GameFrame::run_probe(const FrameContext& context) {
 
 bool GameFrame::try_exclusive(const FrameContext& context, FramePass& pass, std::size_t first, std::size_t last,
                               ui::UiDrawList& out, FrameResult& result) {
-    for (std::size_t i = first; i <= last; ++i) {
-        const ExclusiveWindow& w = exclusive_[i];
-        if (!w.guard || !w.guard(pass)) continue;
-        context.world.world_update(idle_input(pass.main, true), context.world_w(), context.world_h(), true);
-        out.clear();
-        if (w.draw) w.draw(pass, out);
-        result.end = FrameEnd::exclusive;
-        result.path = static_cast<ExclusivePath>(i);
-        return true;
-    }
+    const ui::FrameInput idle = idle_input(pass.main, true);
+    for (std::size_t i = first; i <= last; ++i)
+        if (take_path(context, pass, static_cast<ExclusivePath>(i), idle, out, result)) return true;
     return false;
+}
+
+Companions path_companions(ExclusivePath path) {
+    using P = ExclusivePath;
+    switch (path) {
+        case P::battlefield:
+        case P::gm_window:
+        case P::party_finder:
+        case P::codex_pandora_ranking:
+        case P::quest_journal: return Companions::plates_and_info;
+        case P::personal_store:
+        case P::club_dialogs: return Companions::plates_store_panel_and_info;
+        default: return Companions::none;
+    }
+}
+
+void GameFrame::draw_companions(ExclusivePath path, const FramePass& pass, ui::UiDrawList& out) const {
+    const Companions c = path_companions(path);
+    if (c == Companions::none) return;
+    draw_piece(DrawSlot::name_plates, pass, out);
+    if (c == Companions::plates_store_panel_and_info) draw_piece(DrawSlot::personal_store, pass, out);
+    draw_piece(DrawSlot::basic_info, pass, out);
 }
 
 FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::FrameInput& input,
@@ -308,6 +323,7 @@ bool GameFrame::take_path(const FrameContext& context, FramePass& pass, Exclusiv
     if (!w.guard || !w.guard(pass)) return false;
     context.world.world_update(idle, context.world_w(), context.world_h(), true);
     out.clear();
+    if (w.companions) draw_companions(path, pass, out);
     if (w.draw) w.draw(pass, out);
     result.end = FrameEnd::exclusive;
     result.path = path;

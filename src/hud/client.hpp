@@ -216,7 +216,15 @@ inline constexpr std::size_t kExclusivePaths = static_cast<std::size_t>(Exclusiv
 struct ExclusiveWindow {
     std::function<bool(const FramePass&)> guard;
     std::function<void(const FramePass&, ui::UiDrawList&)> draw;
+    // The window asks for its companions: the frame draws them under it in
+    // their fixed order (the name plates, the store panel where the path has
+    // it, the basic information). The paths of the death screen and of the
+    // full-screen windows (reward box on) have none and draw only themselves.
+    bool companions = false;
 };
+// Which companions a path draws under its window when asked.
+enum class Companions : std::uint8_t { none, plates_and_info, plates_store_panel_and_info };
+Companions path_companions(ExclusivePath path);
 
 // ---- The window input pass ----
 
@@ -501,8 +509,8 @@ public:
     // low row (15, 33, 34) and the HUD windows at row 26: the frame draws
     // them at the row their state asks for.
     void set_draw_row(DrawSlot slot, DrawRow row) { draw_rows_[static_cast<std::size_t>(slot)] = std::move(row); }
-    // Appends one registered row's commands: an exclusive window's path
-    // draws its companions (the name plates, the basic information) this way.
+    // Appends one registered row's commands (the frame draws an exclusive
+    // window's companions this way).
     void draw_piece(DrawSlot slot, const FramePass& pass, ui::UiDrawList& list) const {
         if (const DrawRow& r = draw_rows_[static_cast<std::size_t>(slot)]) r(pass, list);
     }
@@ -542,6 +550,7 @@ private:
                        ui::UiDrawList& out, FrameResult& result);
     bool take_path(const FrameContext& context, FramePass& pass, ExclusivePath path, const ui::FrameInput& idle,
                    ui::UiDrawList& out, FrameResult& result);
+    void draw_companions(ExclusivePath path, const FramePass& pass, ui::UiDrawList& out) const;
     // The input pass; true when the frame ended on one of its paths.
     bool input_pass(const FrameContext& context, FramePass& pass, ui::UiDrawList& out, FrameResult& result);
     void draw_pass(const FrameContext& context, FramePass& pass, ui::UiDrawList& out);

@@ -218,6 +218,15 @@ void draw_hud_panel(ui::UiDrawList& list, const HudView& view, ui::FontSystem& f
     }
 }
 
+ui::UiRect map_rect_to_hud_panel(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h,
+                                 const ui::UiRect& r) {
+    const HudPanelPlacement place = hud_panel_rect(view, element, w, h);
+    if (!place.present) return r;
+    const float k = place.placed.width / place.default_rect.width;
+    const ui::UiPoint at = hud_detail::map_point(r.left, r.top, place.default_rect, place.placed, k);
+    return ui::UiRect::from_xywh(at.x, at.y, r.width * k, r.height * k);
+}
+
 ui::FrameInput map_input_to_hud_panel(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h,
                                       const ui::FrameInput& input) {
     ui::FrameInput out = input;

@@ -109,6 +109,10 @@ HudPanelPlacement hud_panel_rect(const HudView& view, std::uint32_t element, std
 // Moves a panel's own list, drawn at its default rectangle, to its placed one.
 void draw_hud_panel(ui::UiDrawList& list, const HudView& view, ui::FontSystem& fonts, std::uint32_t element,
                     std::uint32_t w, std::uint32_t h);
+// A rectangle of the panel's default place where the player put the panel
+// (unchanged for a panel that was not moved).
+ui::UiRect map_rect_to_hud_panel(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h,
+                                 const ui::UiRect& r);
 // The input in the panel's default coordinates.
 ui::FrameInput map_input_to_hud_panel(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h,
                                       const ui::FrameInput& input);

@@ -76,8 +76,12 @@ bool SkillFeature::selected_skill_cooling_down(const game::GameState& state) con
 }
 
 void SkillFeature::press_touch_skill(game::GameState& state, net::NetSession& session, std::array<std::int32_t, 2> at) {
-    skill::handle_world_tap(state_, state, session, at[0], at[1], state.tick.view_width, state.tick.view_height,
-                            pick_room_);
+    handle_world_tap(state, session, at[0], at[1], state.tick.view_width, state.tick.view_height);
+}
+
+void SkillFeature::handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
+                                    std::int32_t width, std::int32_t height) {
+    skill::handle_world_tap(state_, state, session, x, y, width, height, pick_room_);
 }
 
 std::optional<game::ActorRef> SkillFeature::pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
@@ -167,10 +171,7 @@ void request_auto_raise(std::uint32_t skill_id) {
 
 void handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
                       std::int32_t width, std::int32_t height) {
-    SkillFeature* f = skill_feature();
-    if (!f) return;
-    PickRoom room;
-    handle_world_tap(f->state(), state, session, x, y, width, height, room);
+    if (SkillFeature* f = skill_feature()) f->handle_world_tap(state, session, x, y, width, height);
 }
 
 std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,

@@ -48,6 +48,10 @@ public:
                        std::optional<math::Vec3> position) override;
     bool selected_skill_cooling_down(const game::GameState& state) const override;
     void press_touch_skill(game::GameState& state, net::NetSession& session, std::array<std::int32_t, 2> at) override;
+    // A tap on the field at (x, y) of a width x height view: the touch
+    // routing's world tap and the touch layout's pointer click.
+    void handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
+                          std::int32_t width, std::int32_t height);
     std::optional<game::ActorRef> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
                                                 std::int32_t width, std::int32_t height,
                                                 const game::PickFilter& filter) const override;

@@ -21,8 +21,11 @@
 #include "net/friend_wire.hpp"
 #include "render/camera.hpp"
 #include "game/name_plates.hpp"
+#include "game/summons.hpp"
 #include "platform/gpu.hpp"
+#include "sample/sample_summons.hpp"
 #include "support/golden.hpp"
+#include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::client {
@@ -295,8 +298,9 @@ TEST_F(TargetPanelRoad, ThePlatesOfTheWorldAreDrawn) {
 
 // Pictures: the plates over the field (the own character with its party
 // icon, GM tag, title and club line; a friendly and an enemy player, a
-// monster, an NPC, money and an item on the ground), then the panel of the
-// friendly player with its grid and of the monster with a full icon row.
+// monster, an NPC, Bob's summoned Spirit Ally, money and an item on the
+// ground), then the panel of the friendly player with its grid and of the
+// monster with a full icon row.
 class TargetPanelPicture : public TargetPanelRoad, public ::testing::WithParamInterface<bool> {
 protected:
     std::vector<std::uint32_t> party{1, kBobId};
@@ -346,6 +350,15 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
                                                                    .class_id = 2,
                                                                    .position = {own.x + 15, own.y, own.z + 30}}));
     ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kRaiderId) && st->creature_map.contains(kGuardId); }));
+    // Bob's summon comes into view standing: the game keeps it as a creature of the summon kind.
+    constexpr std::uint32_t kAllyId = 0x701;
+    const std::array<float, 3> ally_at{own.x + 28, own.y, own.z - 14};
+    peer.send(test::PeerRole::field,
+              test::summon::in_view({.id = kAllyId, .class_id = sample::kSampleSummonClass, .owner_id = kBobId,
+                                     .map_id = peer.script.map_id, .position = ally_at, .target = ally_at,
+                                     .state_bits = game::kSummonIdle}));
+    ASSERT_TRUE(redraw_until([&] { return st->creature_map.contains(kAllyId | game::kSummonKeyBit); }));
+    ASSERT_EQ(st->creature_map.at(kAllyId | game::kSummonKeyBit).actor_kind, game::kKindSummon);
     // Drops the field server left on the ground.
     st->inventory.ground_money[0x7101] = game::GroundMoney{1234567, {own.x + 12, own.y, own.z - 8}};
     const auto& items = st->logic->items;
@@ -362,6 +375,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     redraw();
     EXPECT_TRUE(drawn_text("1,234,567"));
     EXPECT_TRUE(drawn_text("Raider"));
+    EXPECT_TRUE(drawn_text("Spirit Ally"));
     expect_window_picture("plates_friendly_panel_" + size + ".png");
 
     // One status more than the row holds: the last place goes to "+2".

@@ -194,7 +194,7 @@ TEST_F(HuntStage, ALeftPressPausesThePointerLayoutOnly) {
     EXPECT_EQ(status(), kHuntPaused);
     steps(3, 0.05f);
     EXPECT_EQ(status(), kHuntSearching);
-    st->tick.touch_layout = true;
+    st->settings.touch_layout = true;
     press();
     EXPECT_EQ(status(), kHuntSearching);
     EXPECT_FLOAT_EQ(st->auto_hunt.pause_timer, 0.0f);

@@ -18,6 +18,7 @@
 #include "game/characters.hpp"
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
+#include "game/tick.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "land/navi.hpp"
@@ -562,7 +563,7 @@ TEST_F(WorldInputRoad, HoldingTheLeftButtonWalksOnTheGroundOnly) {
 // and release is no tap.
 TEST_F(WorldInputRoad, ATouchThatTravelsIsNoTap) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    st->tick.touch_layout = true;
+    st->settings.touch_layout = true;
     struct Case {
         std::int32_t dx, dy;
         bool tap;
@@ -671,6 +672,24 @@ TEST_F(WorldInputRoad, ClickingANearNpcTalksWithoutWalking) {
     creature(5, kWolf, st->own_actor.position + math::Vec3{10, 0, 0});
     talk_to_actor(*st, s, 5, kKindMonster);
     EXPECT_TRUE(talks.calls.empty());
+}
+
+// The pick reaches 1100 units; the unlimited view 2200; a view distance
+// the player set reaches exactly that far.
+TEST(PickReach, FollowsTheViewModeAndTheSetViewDistance) {
+    struct Case {
+        std::uint8_t mode;
+        float distance;
+        float reach;
+    };
+    const Case cases[] = {{0, 0, 1100}, {kViewModeUnlimited, 0, 2200}, {kViewModeUnlimited, 500, 2200},
+                          {0, 500, 500}, {0, -5, 1100}};
+    GameState state;
+    for (const Case& c : cases) {
+        state.tick.view_mode = c.mode;
+        state.tick.view_distance = c.distance;
+        EXPECT_FLOAT_EQ(pick_reach(state), c.reach) << int(c.mode) << " " << c.distance;
+    }
 }
 
 }  // namespace world_input_test

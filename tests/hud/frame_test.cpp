@@ -151,6 +151,56 @@ TEST_F(FrameFixture, AnExclusiveWindowEndsTheFrameWithOneWorldUpdate) {
     }
 }
 
+// A window that asks for its companions gets them under it in their fixed
+// order: the name plates, the store panel on the store's and the club
+// dialogs' paths, the basic information. The death screen and the
+// full-screen windows have none.
+TEST_F(FrameFixture, AnExclusiveWindowsCompanionsComeUnderItInTheirOrder) {
+    using P = ExclusivePath;
+    const std::vector<std::string> alone{"window"}, plates{"plates", "info", "window"},
+        store{"plates", "store", "info", "window"};
+    struct Case {
+        P path;
+        const std::vector<std::string>* drawn;
+    };
+    const Case cases[] = {
+        {P::death, &alone},         {P::battlefield, &plates},   {P::personal_store, &store},
+        {P::gm_window, &plates},    {P::party_finder, &plates},  {P::codex_pandora_ranking, &plates},
+        {P::quest_journal, &plates}, {P::club_dialogs, &store},  {P::reward_box, &alone},
+        {P::product, &alone},       {P::inventory, &alone},      {P::battle_pass, &alone},
+        {P::workshop, &alone},      {P::locker, &alone},         {P::item_mall, &alone},
+        {P::world_map, &alone},
+    };
+    static_assert(std::size(cases) == kExclusivePaths);
+    const auto text_row = [](const char* text) {
+        return [text](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{text, 0, 0, 0, 0}); };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.path));
+        const std::size_t companions = c.drawn->size() - 1;
+        EXPECT_EQ(path_companions(c.path), companions == 0   ? Companions::none
+                                           : companions == 2 ? Companions::plates_and_info
+                                                             : Companions::plates_store_panel_and_info);
+        // The paths of the in-frame windows end the frame from their guard alone.
+        if (c.path > P::quest_journal) continue;
+        GameFrame f;
+        world.clear();
+        f.set_draw_row(DrawSlot::name_plates, text_row("plates"));
+        f.set_draw_row(DrawSlot::personal_store, text_row("store"));
+        f.set_draw_row(DrawSlot::basic_info, text_row("info"));
+        f.set_draw_row(DrawSlot::damage_numbers, text_row("damage"));
+        ExclusiveWindow& w = f.exclusive(c.path);
+        w.guard = [](const FramePass&) { return true; };
+        w.draw = text_row("window");
+        w.companions = true;
+        if (c.path == P::death) f.set_death_step([](FramePass&) { return true; });
+        EXPECT_EQ(f.update_game_frame(context(), {}, list).path, c.path);
+        std::vector<std::string> drawn;
+        for (const ui::UiDrawCmd& cmd : list) drawn.push_back(std::get<ui::TextCmd>(cmd).text);
+        EXPECT_EQ(drawn, *c.drawn);
+    }
+}
+
 // A window that closed during its handling lets the frame go on to the one
 // world update of the normal path.
 TEST_F(FrameFixture, AWindowThatClosedInItsHandlingLeavesOneWorldUpdate) {

@@ -5,7 +5,12 @@
 #include <limits>
 
 #include "client/game_screen.hpp"
+#include "client/stage_frame.hpp"
 #include "game/actors.hpp"
+#include "game/movement.hpp"
+#include "game/player_menu.hpp"
+#include "hud/game_overlay.hpp"
+#include "hud/touch_routing.hpp"
 #include "net/combat_wire.hpp"
 #include "skill_stage.hpp"
 
@@ -52,6 +57,28 @@ protected:
         frame(in);
         in.left = ui::kButtonReleased;
         frame(in);
+    }
+    // A finger on the touch layout, as the window hands touches to the game
+    // screen: down in one frame, up at the same point in the next.
+    std::uint64_t finger = 0;
+    void finger_down(std::array<std::int32_t, 2> at) {
+        ui::FrameInput in = idle(0.05f);
+        in.touches[0] = {++finger, at[0], at[1], ui::kTouchPressed, true};
+        frame(in);
+    }
+    void finger_up(std::array<std::int32_t, 2> at) {
+        ui::FrameInput in = idle(0.05f);
+        in.touches[0] = {finger, at[0], at[1], ui::kTouchReleased, true};
+        frame(in);
+        frame(idle(0.05f));
+    }
+    void finger_tap(std::array<std::int32_t, 2> at) {
+        finger_down(at);
+        finger_up(at);
+    }
+    client::StageFrame& stage() { return *screen->stage_frame(); }
+    static std::array<std::int32_t, 2> inside(const ui::UiRect& r) {
+        return {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
     }
 };
 
@@ -126,7 +153,7 @@ TEST_F(SkillTaps, AnActorPartlyBehindTheCameraIsNeverAScreenHit) {
 // target, the second attacks it: the peer reads the attack request.
 TEST_F(SkillTaps, TwoTapsOnAMonsterSelectThenAttack) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    st->tick.touch_layout = true;
+    st->settings.touch_layout = true;
     const game::FieldPlayer& w = wolf(0x85, {10, 0, 10});
     new_field();
     tap(pixel_of(w));
@@ -141,6 +168,119 @@ TEST_F(SkillTaps, TwoTapsOnAMonsterSelectThenAttack) {
     const auto sent = of_type(new_field(), net::combat_msg::kAttackRequest);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(u32_at(sent[0], 12), 0x85u);
+}
+
+// Through the game screen's touch routing: the first finger tap on a monster
+// selects it (the remembered skill target and the current target), and only
+// the second attacks it, so one tap is handled once.
+TEST_F(SkillTaps, TwoFingerTapsOnAMonsterSelectThenAttack) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    const game::FieldPlayer& w = wolf(0x86, {10, 0, 10});
+    new_field();
+    finger_tap(pixel_of(w));
+    EXPECT_TRUE(skills().remembered.valid);
+    EXPECT_EQ(skills().remembered.id, 0x86u);
+    EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
+    EXPECT_EQ(st->input.selected_target.id, 0x86u);
+    EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
+    frames(5, 0.05f);
+    EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
+    finger_tap(pixel_of(w));
+    EXPECT_EQ(st->attack_target.id, 0x86u);
+    for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
+    const auto sent = of_type(new_field(), 3036);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(u32_at(sent[0], 12), 0x86u);
+}
+
+// A finger on the target panel or on a request card is the HUD's: it starts
+// no camera turn, taps nothing in the world and walks nowhere; the same
+// finger where neither is shown goes to the world's camera.
+TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    const game::FieldPlayer& w = wolf(0x87, {10, 0, 10});
+    finger_tap(pixel_of(w));
+    ASSERT_EQ(st->input.selected_target.id, 0x87u);
+    std::uint32_t waiting = 1;
+    stage().set_waiting_requests([&] { return client::StageFrame::WaitingRequests{waiting, false}; });
+    frame(idle(0.05f));
+    const ui::UiRect panel = hud::target_panel_rect(stage().hud_view(), kW, kH);
+    const auto cards = stage().request_cards(kW, kH);
+    ASSERT_TRUE(cards.has_value());
+    ASSERT_EQ(cards->cards.size(), 1u);
+    EXPECT_GE(cards->header.top, panel.bottom + 8);  // under the panel
+    // Left of the card's buttons.
+    const ui::UiRect& card = cards->cards[0].card;
+    const std::array<std::int32_t, 2> on_card{static_cast<std::int32_t>(card.left + 20),
+                                              static_cast<std::int32_t>(card.top + card.height / 2)};
+    struct Case {
+        const char* name;
+        std::array<std::int32_t, 2> at;
+    };
+    for (const Case& c : {Case{"target panel", inside(panel)}, Case{"request card", on_card}}) {
+        SCOPED_TRACE(c.name);
+        new_field();
+        finger_down(c.at);
+        EXPECT_TRUE(stage().touch_router().table().touch_on_hud(static_cast<float>(c.at[0]),
+                                                                static_cast<float>(c.at[1])));
+        EXPECT_FALSE(stage().touch_router().camera_touch().has_value());
+        finger_up(c.at);
+        EXPECT_EQ(st->input.selected_target.id, 0x87u);
+        EXPECT_EQ(skills().remembered.id, 0x87u);
+        EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
+        EXPECT_TRUE(st->own_actor.path.empty());
+        EXPECT_TRUE(of_type(new_field(), game::kMoveRequestType).empty());
+    }
+    // No request waits: the card's place is the world's.
+    waiting = 0;
+    finger_down(on_card);
+    EXPECT_TRUE(stage().touch_router().camera_touch().has_value());
+    finger_up(on_card);
+    // The close box left of the panel drops the target; the panel's place is the world's then.
+    finger_tap({static_cast<std::int32_t>(panel.left - 20), static_cast<std::int32_t>(panel.top + 10)});
+    ASSERT_EQ(st->input.selected_target.flags & 1u, 0u);
+    finger_down(inside(panel));
+    EXPECT_TRUE(stage().touch_router().camera_touch().has_value());
+    finger_up(inside(panel));
+}
+
+// A panel the player moved and scaled takes its touches where it is drawn:
+// an entry of the grid there reaches the menu (Equipment opens the inspect
+// window), and the panel's default place is the world's.
+TEST_F(SkillTaps, AMovedTargetPanelTakesItsTouchesWhereItIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    st->settings.hud_layout.elements[hud::kTargetElement] = {1, 0.5f, 0.6f, 1.25f};
+    deliver({test::world::player_appear({.id = 0x501, .map_id = st->map_id, .name = "Bob", .position = {-10, 0, 10}})});
+    ASSERT_TRUE(st->player_map.contains(0x501));
+    const game::FieldPlayer& bob = st->player_map.at(0x501);
+    ASSERT_TRUE(bob.model.has_value());
+    finger_tap(pixel_of(bob));
+    ASSERT_EQ(st->input.selected_target.id, 0x501u);
+    ASSERT_EQ(st->input.selected_target.kind, game::kKindPlayer);
+    const hud::HudView view = stage().hud_view();
+    std::vector<hud::PlayerMenuEntry> entries;
+    game::player_menu_entries(*st, {.view = &view, .width = kW, .height = kH}, entries);
+    ASSERT_FALSE(entries.empty());
+    const auto equipment = std::find_if(entries.begin(), entries.end(),
+                                        [](const hud::PlayerMenuEntry& e) { return e.label == hud::kMenuEquipment; });
+    ASSERT_NE(equipment, entries.end());
+    const ui::UiRect placed = hud::map_rect_to_hud_panel(view, hud::kTargetElement, kW, kH, equipment->rect);
+    EXPECT_FLOAT_EQ(placed.width, equipment->rect.width * 1.25f);
+    finger_down(inside(placed));
+    EXPECT_FALSE(stage().touch_router().camera_touch().has_value());
+    finger_up(inside(placed));
+    EXPECT_EQ(st->status.inspect.open, 1);
+    EXPECT_EQ(st->status.inspect.id, 0x501u);
+    // Where the panel would stand unmoved nothing of it is left.
+    const ui::UiRect unmoved = hud::target_panel_rect(view, kW, kH);
+    const ui::UiRect moved = hud::map_rect_to_hud_panel(view, hud::kTargetElement, kW, kH, unmoved);
+    ASSERT_GT(moved.top, unmoved.bottom);
+    finger_down(inside(unmoved));
+    EXPECT_TRUE(stage().touch_router().camera_touch().has_value());
+    finger_up(inside(unmoved));
 }
 
 }  // namespace skill_tap_test

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "game/actors.hpp"
 #include "game/world_input.hpp"
@@ -20,15 +19,8 @@ namespace touch_detail {
 
 using Box = game::ActorBox;
 using game::actor_box;
+using game::pick_reach;
 using game::ray_entry;
-
-float pick_reach(const game::GameState& state) {
-    const game::TickState& t = state.tick;
-    float u = kPickReachNear;
-    if (t.view_mode == game::kViewModeUnlimited) u = kPickReachFar;
-    else if (t.view_distance > 0.0f) u = t.view_distance - kPickReachSlack;
-    return u + kPickReachSlack;
-}
 
 std::uint32_t view_size(std::int32_t v) { return static_cast<std::uint32_t>(std::max(v, 1)); }
 
@@ -57,26 +49,8 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
         const math::Vec3 c = (box.lo + box.hi) * 0.5f;
         const float dx = c.x - ray.origin.x, dy = c.y - ray.origin.y, dz = c.z - ray.origin.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) > reach) return;
-        float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
-        for (int k = 0; k < 8; ++k) {
-            const math::Vec4 p = math::transform({(k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y,
-                                                  (k & 4) ? box.hi.z : box.lo.z, 1.0f},
-                                                 m);
-            if (p.w <= kPickMinW) return;  // partly behind the camera
-            const float sx = fw * (0.5f + 0.5f * p.x / p.w);
-            const float sy = fh * (0.5f - 0.5f * p.y / p.w);
-            left = std::min(left, sx);
-            right = std::max(right, sx);
-            top = std::min(top, sy);
-            bottom = std::max(bottom, sy);
-        }
-        const float gx = px < left ? left - px : px > right ? px - right : 0.0f;
-        const float gy = py < top ? top - py : py > bottom ? py - bottom : 0.0f;
-        const float gap = std::sqrt(gx * gx + gy * gy);
-        if (!(gap <= tolerance)) return;
-        const float cx = (left + right) * 0.5f - px, cy = (top + bottom) * 0.5f - py;
-        room.screen_hits.push_back({std::sqrt(cx * cx + cy * cy) + kPickScoreGapWeight * gap,
-                                    static_cast<std::uint32_t>(room.screen_hits.size()), who});
+        if (const auto score = game::screen_pick_score(box, m, fw, fh, px, py, tolerance))
+            room.screen_hits.push_back({*score, static_cast<std::uint32_t>(room.screen_hits.size()), who});
     };
     for (const auto& [key, c] : state.creature_map) {
         if (c.actor_kind == game::kKindSummon || c.dead || c.map_flag != 0 || c.exemption_2 != 0) continue;
@@ -144,6 +118,8 @@ void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSessio
     const bool second = skills.remembered.valid && skills.remembered.id == chosen->id &&
                         skills.remembered.kind == chosen->kind;
     skills.remembered = {true, chosen->id, chosen->kind};
+    // A tap selects what it chose: the target panel shows it as a click would.
+    game::set_current_target(state, game::ActorRef{chosen->id, chosen->kind});
     // 6.
     const bool enemy = game::target_interaction_state(state, chosen->id, chosen->kind, game::kSideHostile);
     if (chosen->kind == game::kKindNpc) {

@@ -41,14 +41,8 @@ struct TapNeighbours {
 };
 TapNeighbours& tap_neighbours();
 
-// Candidates farther than this are not picked; far view and an unlimited view reach farther.
-inline constexpr float kPickReachNear = 1080.0f;
-inline constexpr float kPickReachFar = 2180.0f;
-inline constexpr float kPickReachSlack = 20.0f;
 inline constexpr float kPickTolerance = 18.0f;  // pixels on a 720-line screen
 inline constexpr float kPickToleranceLines = 720.0f;
-inline constexpr float kPickScoreGapWeight = 1000.0f;
-inline constexpr float kPickMinW = 0.001f;
 
 struct PickedActor {
     std::uint32_t id = 0;
