@@ -59,6 +59,14 @@ constexpr float kDemoMaxHeight = 40.0f;
 
 std::string_view notice_key_notarget = "NOTARGET_SKILL";
 
+// Seconds left of the own character's normal-attack swing: its action time
+// while an attack is under way. The attack record's swing timer is the
+// auto-attack's own clock, which counts up for as long as a target stays
+// chosen (and past 99 once chosen), so it says nothing of a swing in progress.
+float swing_left(const GameState& state) {
+    return state.attack_target.state == game::kAttackUnderWay ? state.own_actor.motion_time : 0.0f;
+}
+
 EquipmentSums equipment(const GameState& state) {
     const auto& f = skill_neighbours().equipment_sums;
     return f ? f(state) : EquipmentSums{};
@@ -406,7 +414,7 @@ bool try_use_skill(SkillState& skills, GameState& state, net::NetSession& sessio
         notice(state, std::nullopt, kNoSelectionText);
         return false;
     }
-    if (own.dead || state.attack_target.swing_timer > 0.0f || own.move_state != game::kMotionFree || stunned(state))
+    if (own.dead || game_skill_detail::swing_left(state) > 0.0f || own.move_state != game::kMotionFree || stunned(state))
         return false;
     // 8 and 9: behind the previous skill's strikes.
     if (strikes_pending(skills)) {
@@ -601,7 +609,7 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
     }
     // 15 and 16.
     const std::vector<skin::HitMarkTime> marks =
-        skin::events_to_seconds(own.model ? &*own.model : nullptr, skill.strike_delay, state.attack_target.swing_timer);
+        skin::events_to_seconds(own.model ? &*own.model : nullptr, skill.strike_delay, game_skill_detail::swing_left(state));
     std::vector<std::string> names;
     for (std::size_t i = 0; i < targets.size() && i < 3; ++i)
         names.push_back(game::entity_display_name(state, targets[i].id, targets[i].kind));
@@ -623,7 +631,7 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
     motion.skill_id = skill.id;
     for (const skin::HitMarkTime& m : marks)
         motion.events.push_back({m.seconds, m.piece_slot, skin::HitMark{m.piece_slot, m.value, m.tick}});
-    motion.end_time = marks.empty() ? state.attack_target.swing_timer * 0.5f : marks.front().seconds;
+    motion.end_time = marks.empty() ? game_skill_detail::swing_left(state) * 0.5f : marks.front().seconds;
     motion.targets = std::move(targets);
     motion.ground_point = aim;
     skills.motion = std::move(motion);
@@ -641,20 +649,21 @@ std::optional<Cooldown> skill_cooldown(const SkillState& skills, std::uint32_t s
 }
 
 std::uint32_t end_skill_motion(SkillState& skills, GameState& state, net::NetSession* session) {
+    using game_skill_detail::swing_left;
     if (strikes_pending(skills)) return 1;
     FieldPlayer& own = state.own_actor;
-    game::AttackTarget& at = state.attack_target;
-    const bool attacking = at.state == game::kAttackUnderWay;
-    if (!skills.motion && at.swing_timer > 0.0f && !attacking && own.model) {
+    const bool attacking = state.attack_target.state == game::kAttackUnderWay;
+    const float swing = swing_left(state);
+    if (!skills.motion && swing > 0.0f && !attacking && own.model) {
         if (const skin::AnimationClip* c = own.model->current_clip(); c && c->kind == kUncuttableClipKind) return 2;
     }
-    if (at.swing_timer <= 0.0f) return 0;
+    if (swing <= 0.0f) return 0;
     if (attacking) {
         if (session) game::cancel_attack(state, *session);
         return 0;
     }
-    if (skills.motion) cut_skill_motion(skills, state, session);
-    at.swing_timer = 0.0f;
+    cut_skill_motion(skills, state, session);
+    own.motion_time = 0.0f;
     return 0;
 }
 
@@ -671,7 +680,7 @@ void cut_skill_motion(SkillState& skills, GameState& state, net::NetSession* ses
 void cancel_skill_motion(SkillState& skills, GameState& state) {
     FieldPlayer& own = state.own_actor;
     if (own.dead || own.move_state != game::kMotionFree) return;
-    if (state.attack_target.swing_timer > 0.0f && own.model)
+    if (game_skill_detail::swing_left(state) > 0.0f && own.model)
         if (const skin::AnimationClip* c = own.model->current_clip(); c && c->kind == kUncuttableClipKind) return;
     if (skills.motion) {
         skills.motion.reset();
@@ -699,7 +708,7 @@ bool advance_skill_motion(SkillState& skills, GameState& state, float dt) {
             reached_now = true;
             skills.final_targets = m.targets;
         }
-        if (m.end_reached && state.attack_target.swing_timer <= 0.0f) skills.motion.reset();
+        if (m.end_reached && game_skill_detail::swing_left(state) <= 0.0f) skills.motion.reset();
     }
     if (skills.sequence) {
         StrikeSequence& s = *skills.sequence;
@@ -792,7 +801,7 @@ void queued_use(SkillState& skills, GameState& state, net::NetSession& session, 
     if (q.target.present == kTargetEmpty) return;
     q.age += dt;
     if (!(q.age < kQueuedUseLife) || q.skill_id != state.player_state.selected_skill) return;
-    if (strikes_pending(skills) || state.attack_target.swing_timer > 0.0f) {
+    if (strikes_pending(skills) || game_skill_detail::swing_left(state) > 0.0f) {
         skills.queued = q;
         return;
     }
@@ -827,7 +836,7 @@ void approach(SkillState& skills, GameState& state, net::NetSession& session, fl
         return;
     }
     const FieldPlayer& own = state.own_actor;
-    if (!own.path.empty() || state.attack_target.swing_timer > 0.0f) return;
+    if (!own.path.empty() || game_skill_detail::swing_left(state) > 0.0f) return;
     const SkillApproach old = a;
     end();
     if (old.destination_present) {

@@ -6,6 +6,7 @@
 
 #include "client/game_screen.hpp"
 #include "game/actors.hpp"
+#include "net/combat_wire.hpp"
 #include "skill_stage.hpp"
 
 namespace vanto::skill {
@@ -80,7 +81,10 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
          {std::string(kBlockedText)}},
         {"no selection", [](game::GameState& g, SkillState&) { g.player_state.selected_skill = kNoSkill; }, false,
          {std::string(kNoSelectionText)}},
-        {"swinging", [](game::GameState& g, SkillState&) { g.attack_target.swing_timer = 0.2f; }, false, {}},
+        {"swinging", [](game::GameState& g, SkillState&) {
+             g.attack_target.state = game::kAttackUnderWay;
+             g.own_actor.motion_time = 0.2f;
+         }, false, {}},
         {"stunned", [](game::GameState& g, SkillState&) { g.own_actor.statuses = {{kStunStatus, 1.0f}}; }, false, {}},
         {"passive", [](game::GameState& g, SkillState&) {
              g.player_state.selected_skill = sample::kSampleFocus;
@@ -129,6 +133,8 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
         st->own_actor.buffs.clear();
         st->own_actor.statuses = saved_own;
         st->attack_target.swing_timer = 0;
+        st->attack_target.state = game::kAttackIdle;
+        st->own_actor.motion_time = 0;
         st->own_actor.position = {0, 0, 0};
         c.arrange(*st, skills());
         new_field();
@@ -139,6 +145,26 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
         EXPECT_EQ(notices(), c.notices);
     }
     (void)w;
+}
+
+// A normal attack leaves the skills usable: once its target has left the
+// view the attack is over, and though the attack record's clock runs on
+// (past 99), a right click on the next monster sends the skill.
+TEST_F(SkillRoad, AfterANormalAttackTheSkillStillGoesOff) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    game::FieldPlayer& first = wolf(0x52, {12, 0, 0});
+    left_click(pixel_of(first));
+    ASSERT_EQ(st->attack_target.id, 0x52u);
+    frames(20, 0.05f);
+    ASSERT_FALSE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
+    deliver({test::world::leave_view({{game::kKindMonster, 0x52}})});
+    frames(40, 0.05f);
+    ASSERT_EQ(st->attack_target.state, game::kAttackIdle);
+    ASSERT_GT(st->attack_target.swing_timer, 0.0f);
+    game::FieldPlayer& next = wolf(0x53, {12, 0, 0});
+    new_field();
+    right_click(pixel_of(next));
+    EXPECT_EQ(of_type(new_field(), kSkillUseType).size(), 1u);
 }
 
 // Without a field connection outside local play, no other check runs.

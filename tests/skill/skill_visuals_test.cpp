@@ -317,5 +317,41 @@ TEST_F(SkillVisuals, CasterEntriesUseTheStrikeBoneWhenFlagged) {
     EXPECT_EQ(*smoke[0]->target, (math::Vec3{3, 0, 4}));
 }
 
+
+// A skill's use effects on its caster (a summon's skill use, say) strike from
+// the main-hand weapon when one is worn, else from the bare hand's piece (slot
+// 3); the display options hide them as they hide strikes.
+TEST_F(SkillVisuals, UseEffectsStrikeFromTheWornWeaponElseTheBareHand) {
+    rules::SkillData& s = add_skill(kSkill);
+    set_slot(s.effect_files[0], "slash.egp", kVisualOnActor, 1);
+    auto sword = std::make_unique<skin::SkinnedModel>(test_model::posed_model({0, 10, 0}));
+    test_model::put_piece(*sword, 0, {{"STRIKE01", {0, 5, 0}}});
+    st->own_actor.model->attachments[4].model = std::move(sword);
+    test_model::put_piece(*st->own_actor.model, 3, {{"STRIKE01", {0, 0, 7}}});
+    st->own_actor.position = {3, 0, 4};
+    ASSERT_GT(st->inventory.equip_slots.size(), 5u);
+    struct Case {
+        const char* name;
+        bool armed;
+        bool hidden;
+        std::vector<math::Vec3> flares;
+    };
+    const std::vector<Case> cases{
+        {"a sword in the main hand", true, false, {{0, 15, 0}}},
+        {"bare-handed", false, false, {{0, 0, 7}}},
+        {"own effects hidden", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st->effects.instances.clear();
+        st->inventory.equip_slots[5].item_id = c.armed ? 1u : net::kNoItem;
+        st->settings.options.hide_own_skill_effect = c.hidden;
+        play_skill_use_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
+        std::vector<math::Vec3> placed;
+        for (const effect::EffectInstance* i : running("slash.egp")) placed.push_back(place_of(*i));
+        EXPECT_EQ(placed, c.flares);
+    }
+}
+
 }  // namespace skill_visuals_test
 }  // namespace vanto::skill
