@@ -1,6 +1,7 @@
 #include "skill/skillui/touch.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,11 @@ float pick_reach(const game::GameState& state) {
 
 std::uint32_t view_size(std::int32_t v) { return static_cast<std::uint32_t>(std::max(v, 1)); }
 
+// v times one row of the matrix.
+math::Vec4 row_times(float v, const math::Mat4& m, int row) {
+    return {v * m.m[row][0], v * m.m[row][1], v * m.m[row][2], v * m.m[row][3]};
+}
+
 }  // namespace touch_detail
 
 std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
@@ -58,10 +64,18 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
         const float dx = c.x - ray.origin.x, dy = c.y - ray.origin.y, dz = c.z - ray.origin.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) > reach) return;
         float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
+        // The corners' projections are sums of one row product per axis: six
+        // products per box instead of eight whole transforms, summed in the
+        // order math::transform sums them.
+        const std::array<math::Vec4, 2> ax{row_times(box.lo.x, m, 0), row_times(box.hi.x, m, 0)};
+        const std::array<math::Vec4, 2> ay{row_times(box.lo.y, m, 1), row_times(box.hi.y, m, 1)};
+        const std::array<math::Vec4, 2> az{row_times(box.lo.z, m, 2), row_times(box.hi.z, m, 2)};
         for (int k = 0; k < 8; ++k) {
-            const math::Vec4 p = math::transform({(k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y,
-                                                  (k & 4) ? box.hi.z : box.lo.z, 1.0f},
-                                                 m);
+            const math::Vec4& a = ax[k & 1];
+            const math::Vec4& b = ay[(k >> 1) & 1];
+            const math::Vec4& c = az[(k >> 2) & 1];
+            const math::Vec4 p{a.x + b.x + c.x + m.m[3][0], a.y + b.y + c.y + m.m[3][1], a.z + b.z + c.z + m.m[3][2],
+                               a.w + b.w + c.w + m.m[3][3]};
             if (p.w <= kPickMinW) return;  // partly behind the camera
             const float sx = fw * (0.5f + 0.5f * p.x / p.w);
             const float sy = fh * (0.5f - 0.5f * p.y / p.w);
