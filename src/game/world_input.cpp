@@ -1,6 +1,7 @@
 #include "game/world_input.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -124,12 +125,24 @@ std::optional<float> ray_entry(const land::PickRay& ray, const ActorBox& b) {
 
 std::optional<float> screen_pick_score(const ActorBox& box, const math::Mat4& view_projection, float width,
                                        float height, float x, float y, float tolerance) {
+    const math::Mat4& m = view_projection;
+    const auto row_times = [&m](float v, int row) {
+        return math::Vec4{v * m.m[row][0], v * m.m[row][1], v * m.m[row][2], v * m.m[row][3]};
+    };
     float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
+    // The corners' projections are sums of one row product per axis: six
+    // products per box instead of eight whole transforms, summed in the
+    // order math::transform sums them.
+    const std::array<math::Vec4, 2> ax{row_times(box.lo.x, 0), row_times(box.hi.x, 0)};
+    const std::array<math::Vec4, 2> ay{row_times(box.lo.y, 1), row_times(box.hi.y, 1)};
+    const std::array<math::Vec4, 2> az{row_times(box.lo.z, 2), row_times(box.hi.z, 2)};
     for (int k = 0; k < 8; ++k) {
-        const math::Vec4 p = math::transform(
-            {(k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y, (k & 4) ? box.hi.z : box.lo.z, 1.0f},
-            view_projection);
-        if (p.w <= kPickMinW) return std::nullopt;
+        const math::Vec4& a = ax[k & 1];
+        const math::Vec4& b = ay[(k >> 1) & 1];
+        const math::Vec4& c = az[(k >> 2) & 1];
+        const math::Vec4 p{a.x + b.x + c.x + m.m[3][0], a.y + b.y + c.y + m.m[3][1], a.z + b.z + c.z + m.m[3][2],
+                           a.w + b.w + c.w + m.m[3][3]};
+        if (p.w <= kPickMinW) return std::nullopt;  // partly behind the camera
         const float sx = width * (0.5f + 0.5f * p.x / p.w);
         const float sy = height * (0.5f - 0.5f * p.y / p.w);
         left = std::min(left, sx);

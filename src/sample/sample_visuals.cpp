@@ -59,13 +59,22 @@ data::PieceEffect glow(std::uint32_t argb) {
     return {11, 0x103, std::move(b)};
 }
 
-// A billboard of `size` units across: at play distance a one-unit billboard
-// is a few pixels and the effect does not read.
-EgpNode sized_billboard(float start, float duration, std::string_view texture, float size) {
-    EgpNode node = egp_billboard(start, duration, texture);
+// Billboards that face the eye (0x40000) or turn about the vertical only
+// (0x80000); without either a billboard is a flat quad in its node's plane.
+// An upright one takes only its parent's position (0x800000): the actor's
+// turn would otherwise turn it edge-on.
+constexpr std::uint32_t kFacesEye = 0x40000, kUpright = 0x80000 | 0x800000;
+
+// A billboard `size / 2` units across, `tall` times as high, `lift` units up.
+// The size is chosen for play distance: a one-unit quad is a few pixels there.
+EgpNode sized_billboard(float start, float duration, std::string_view texture, std::uint32_t flags, float size,
+                        float tall = 1, float lift = 0) {
+    EgpNode node = egp_billboard(start, duration, texture, flags);
     EgpBlock b(node.block.size());
     b.bytes = std::move(node.block);
-    b.curve(148, {size, size, size, size}, 0, 100);
+    math::Mat4 up = math::Mat4::identity();
+    up.m[3][1] = lift;
+    b.matrix(up).curve(148, {size, size, size, size}, 0, 100).f32(176, tall);
     node.block = std::move(b.bytes);
     return node;
 }
@@ -129,7 +138,7 @@ Result<void> write_sample_visual_effects(const std::filesystem::path& root) {
     std::vector<Named> groups;
     {  // a quick white burst
         EgpGroup g;
-        g.nodes = {sized_billboard(0, 0.4f, "fx_spark.tga", 6)};
+        g.nodes = {sized_billboard(0, 0.4f, "fx_spark.tga", kFacesEye, 8)};
         groups.push_back({kSampleHitSpark, std::move(g)});
     }
     {  // a flash over a widening ring
@@ -143,21 +152,15 @@ Result<void> write_sample_visual_effects(const std::filesystem::path& root) {
         EgpNode ring = egp_ground_quad(0, 1, "fx_ring.tga", 0x4);
         EgpBlock q(476);
         q.bytes = ring.block;
-        q.f32(92, 0).curve(120, {14, 14, 14, 14}, 0, 100);
+        q.f32(92, 0).curve(120, {28, 28, 28, 28}, 0, 100);
         ring.block = q.bytes;
-        g.nodes = {ring, sized_billboard(0, 1, "fx_beam.tga", 4)};
+        g.nodes = {ring, sized_billboard(0, 1, "fx_beam.tga", kUpright, 16, 2.5f, 10)};
         groups.push_back({kSampleGuardAura, std::move(g)});
     }
     {  // stars over the head of the stunned, for as long as it lasts
         EgpGroup g;
         g.flags = 0x10000;
-        EgpNode stars = sized_billboard(0, 1, "fx_spark.tga", 5);
-        EgpBlock b(stars.block.size());
-        b.bytes = stars.block;
-        math::Mat4 above = math::Mat4::identity();
-        above.m[3][1] = 22;
-        b.matrix(above);
-        stars.block = b.bytes;
+        EgpNode stars = sized_billboard(0, 1, "fx_spark.tga", kFacesEye, 8, 1, 22);
         g.nodes = {stars};
         groups.push_back({kSampleStunEffect, std::move(g)});
     }

@@ -1,8 +1,8 @@
 #include "skill/status_visuals.hpp"
 
 #include <algorithm>
-
-#include <fmt/format.h>
+#include <charconv>
+#include <optional>
 
 #include "rules/skills.hpp"
 #include "skill/skill_visuals.hpp"
@@ -20,11 +20,31 @@ std::size_t icon_group_of(std::uint16_t slot) {
     return 2;
 }
 
-// Writes a formatted key into the scratch's reused text.
-template <typename... Args>
-std::string_view format_key(std::string& out, fmt::format_string<Args...> f, Args&&... args) {
-    out.clear();
-    fmt::format_to(std::back_inserter(out), f, std::forward<Args>(args)...);
+// Keys are written into the scratch's reused text by hand: the pass writes
+// one for every status effect of every actor in view each frame, and a format
+// string's parsing cost more than the rest of the pass.
+void append_number(std::string& out, std::uint64_t v) {
+    char digits[20];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+// "<prefix>buff/<slot>/<skill id>/<visual index>"
+std::string_view status_key(std::string& out, std::string_view prefix, std::uint16_t slot, std::uint32_t skill_id,
+                            std::size_t index) {
+    out.assign(prefix);
+    out.append("buff/");
+    append_number(out, slot);
+    out.push_back('/');
+    append_number(out, skill_id);
+    out.push_back('/');
+    append_number(out, index);
+    return out;
+}
+
+// "public/blow/<type>"
+std::string_view blow_key(std::string& out, std::uint32_t type) {
+    out.assign("public/blow/");
+    append_number(out, type);
     return out;
 }
 
@@ -38,33 +58,29 @@ void begin(WantedScratch& w) {
     w.effect_count = 0;
 }
 
-void want_skin(WantedScratch& w, std::string_view key, std::string_view name) {
-    WantedVisual& v = next(w.skins, w.skin_count);
-    v.key.assign(key);
-    v.name.assign(name);
-}
-
-void want_effect(WantedScratch& w, std::string_view key, std::string_view name, float remaining) {
-    WantedVisual& v = next(w.effects, w.effect_count);
-    v.key.assign(key);
+// The next wanted entry; its key is written by the caller.
+WantedVisual& want(std::vector<WantedVisual>& list, std::size_t& count, std::string_view name, float remaining = 0) {
+    WantedVisual& v = next(list, count);
     v.name.assign(name);
     v.remaining = remaining;
+    return v;
 }
 
-// The status visuals one status effect of a known skill calls for.
+// The status visuals one status effect of a known skill calls for. Keys are
+// written straight into the wanted entries.
 void want_status(WantedScratch& w, const rules::SkillData& skill, std::string_view prefix, std::uint16_t slot,
                  float remaining) {
     for (std::size_t i = 0; i < 2; ++i) {
         const rules::SkillVisual& s = skill.effect_files[6 + i];
         const std::string_view name = visual_name(s, 0);
         if (s.kind == kVisualStatus && !name.empty())
-            want_skin(w, format_key(w.key, "{}buff/{}/{}/{}", prefix, slot, skill.id, i), name);
+            status_key(want(w.skins, w.skin_count, name).key, prefix, slot, skill.id, i);
     }
     for (std::size_t i = 0; i < 3; ++i) {
         const rules::SkillVisual& s = skill.effect_files[3 + i];
         const std::string_view name = visual_name(s, 0);
         if (s.kind == kVisualStatus && !name.empty())
-            want_effect(w, format_key(w.key, "{}buff/{}/{}/{}", prefix, slot, skill.id, i), name, remaining);
+            status_key(want(w.effects, w.effect_count, name, remaining).key, prefix, slot, skill.id, i);
     }
 }
 
@@ -96,22 +112,55 @@ void clean_keyed(effect::EffectStore& store, KeyedEffects& keyed, const WantedSc
     std::erase_if(keyed.times, [&](const auto& entry) { return !wanted_in(w.effects, w.effect_count, entry.first); });
 }
 
+void set_target_if_on_target(effect::EffectInstance& inst, math::Vec3 p) {
+    if (inst.group && (inst.group->flags & kFollowMask) == kFollowFlag) inst.target = p;
+}
+
+// Keeps one keyed effect running; `world` gives the matrix an effect starts
+// with and is asked only when one starts.
+template <typename World>
+void keep_keyed(effect::EffectStore& store, KeyedEffects& keyed, std::string_view key, std::string_view name,
+                float remaining, const World& world, math::Vec3 target_point) {
+    auto time = keyed.times.find(key);
+    const bool renewed = time != keyed.times.end() && remaining > time->second + kStatusRenewJump;
+    if (time == keyed.times.end()) keyed.times.emplace(std::string(key), remaining);
+    else time->second = remaining;
+
+    auto id = keyed.ids.find(key);
+    if (id != keyed.ids.end()) {
+        effect::EffectInstance* running = effect::find_instance(store.instances, id->second);
+        if (running && !renewed) {
+            set_target_if_on_target(*running, target_point);
+            return;
+        }
+        if (running) effect::remove_effects_of(store, id->second);
+        else if (!renewed) return;  // a one-shot visual plays once per application
+    }
+    const effect::SpawnResult r = effect::spawn_effect(store, name, world(), std::nullopt);
+    if (!r.started) return;
+    if (effect::EffectInstance* inst = effect::find_instance(store.instances, r.id))
+        set_target_if_on_target(*inst, target_point);
+    if (id != keyed.ids.end()) id->second = r.id;
+    else keyed.ids.emplace(std::string(key), r.id);
+}
+
 void keep_wanted(game::GameState& state, KeyedEffects& keyed, const game::FieldPlayer& actor, const WantedScratch& w) {
     if (w.effect_count == 0) return;
-    const math::Mat4 world = math::mul_mat4(quarter_turn_matrix(), skin::actor_world_matrix(actor));
+    // The actor's matrix is worked out only for an effect that starts.
+    std::optional<math::Mat4> world;
+    const auto world_of = [&]() -> const math::Mat4& {
+        if (!world) world = math::mul_mat4(quarter_turn_matrix(), skin::actor_world_matrix(actor));
+        return *world;
+    };
     const math::Vec3 p = drawn_position(actor);
     for (std::size_t i = 0; i < w.effect_count; ++i)
-        keep_status_effect(state.effects, keyed, w.effects[i].key, w.effects[i].name, w.effects[i].remaining, world, p);
+        keep_keyed(state.effects, keyed, w.effects[i].key, w.effects[i].name, w.effects[i].remaining, world_of, p);
 }
 
 void stop_all(effect::EffectStore& store, KeyedEffects& keyed) {
     for (const auto& [key, id] : keyed.ids) effect::remove_effects_of(store, id);
     keyed.ids.clear();
     keyed.times.clear();
-}
-
-void set_target_if_on_target(effect::EffectInstance& inst, math::Vec3 p) {
-    if (inst.group && (inst.group->flags & kFollowMask) == kFollowFlag) inst.target = p;
 }
 
 // The pet skills a character's summoned pet gives it.
@@ -153,9 +202,8 @@ void actor_pass(game::GameState& state, VisualState& visuals, game::FieldPlayer&
         const auto& groups = state.logic->constants.blow_effects;
         for (const skin::ActorStatus& b : actor.statuses) {
             if (b.type > kLastShownBlow) continue;
-            const std::string_view key = format_key(w.key, "public/blow/{}", b.type);
-            if (!bodies[b.type].empty()) want_skin(w, key, bodies[b.type]);
-            if (!groups[b.type].empty()) want_effect(w, key, groups[b.type], b.value);
+            if (!bodies[b.type].empty()) blow_key(want(w.skins, w.skin_count, bodies[b.type]).key, b.type);
+            if (!groups[b.type].empty()) blow_key(want(w.effects, w.effect_count, groups[b.type], b.value).key, b.type);
         }
     }
     // 4 to 6.
@@ -175,27 +223,7 @@ void actor_pass(game::GameState& state, VisualState& visuals, game::FieldPlayer&
 
 void keep_status_effect(effect::EffectStore& store, KeyedEffects& keyed, std::string_view key, std::string_view name,
                         float remaining, const math::Mat4& world, math::Vec3 target_point) {
-    auto time = keyed.times.find(key);
-    const bool renewed = time != keyed.times.end() && remaining > time->second + kStatusRenewJump;
-    if (time == keyed.times.end()) keyed.times.emplace(std::string(key), remaining);
-    else time->second = remaining;
-
-    auto id = keyed.ids.find(key);
-    if (id != keyed.ids.end()) {
-        effect::EffectInstance* running = effect::find_instance(store.instances, id->second);
-        if (running && !renewed) {
-            set_target_if_on_target(*running, target_point);
-            return;
-        }
-        if (running) effect::remove_effects_of(store, id->second);
-        else if (!renewed) return;  // a one-shot visual plays once per application
-    }
-    const effect::SpawnResult r = effect::spawn_effect(store, name, world, std::nullopt);
-    if (!r.started) return;
-    if (effect::EffectInstance* inst = effect::find_instance(store.instances, r.id))
-        set_target_if_on_target(*inst, target_point);
-    if (id != keyed.ids.end()) id->second = r.id;
-    else keyed.ids.emplace(std::string(key), r.id);
+    keep_keyed(store, keyed, key, name, remaining, [&]() -> const math::Mat4& { return world; }, target_point);
 }
 
 void count_down_own_statuses(game::GameState& state, float dt) {

@@ -72,7 +72,6 @@ struct WantedScratch {
     std::size_t skin_count = 0;
     std::size_t effect_count = 0;
     std::vector<std::string_view> skin_keys;  // views of skins[0..skin_count)
-    std::string key;                          // the key being formatted
 };
 
 struct VisualState {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
@@ -114,16 +116,19 @@ TEST_F(SkillSceneRoad, GuardsAuraTheStunnedWolfAndStrikesFirstBlowInOneFrame) {
     EXPECT_EQ(running(sample::kSampleGuardAura), 1u);
     EXPECT_EQ(running(sample::kSampleStunEffect), 1u);
 
-    // Textures still on their way come in on frames with the clock held.
-    for (int i = 0; i < 200 && render::texture_requests_pending(*client->gpu->scene) != 0; ++i) {
-        peer.step();
-        send(platform::event::RedrawRequested{});
+    // Textures first seen in this frame (the flare's) are decoded in the
+    // background: they are taken in without drawing frames, then the frame
+    // is drawn again with the clock held. Every extra frame would add a
+    // sample to the sword's trail.
+    auto& g = *client->gpu;
+    for (int i = 0; i < 2000 && render::texture_requests_pending(*g.scene) != 0; ++i) {
+        render::collect_decoded_textures(*g.scene, g.device, g.queue);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(render::texture_requests_pending(*client->gpu->scene), 0u);
+    ASSERT_EQ(render::texture_requests_pending(*g.scene), 0u);
     peer.step();
     send(platform::event::RedrawRequested{});
     ASSERT_TRUE(client->scene_drawn);
-    auto& g = *client->gpu;
     auto tex = g.surface.get_current_texture();
     ASSERT_TRUE(tex);
     auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
