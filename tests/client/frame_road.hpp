@@ -9,6 +9,8 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,9 +21,17 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
+#include "data/fsys.hpp"
 #include "effect/play.hpp"
+#include "game/game_state.hpp"
+#include "game/world_input.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/crypto.hpp"
+#include "platform/gpu.hpp"
+#include "render/camera.hpp"
+#include "render/readback.hpp"
+#include "render/texture_files.hpp"
+#include "render/ui_renderer.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"
 #include "support/gpu_device.hpp"
@@ -120,6 +130,43 @@ protected:
     float scale() const { return std::max(client->ui_scale, 1.0f); }
     std::array<std::uint32_t, 2> interface_size() const {
         return logical_ui_size(client->screen_size[0], client->screen_size[1], client->ui_scale);
+    }
+
+    // Where the window shows the middle of an actor's box, in interface units.
+    ui::UiPoint actor_on_screen(const game::GameState& st, const game::FieldPlayer& a) const {
+        const auto& rec = *a.model->character;
+        const float s = a.model->scale;
+        const math::Vec3 centre{a.position.x + (rec.box_min[0] + rec.box_max[0]) * 0.5f * s,
+                                a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
+                                a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s};
+        const auto w = client->screen_size[0], h = client->screen_size[1];
+        const math::Vec4 c = math::transform({centre.x, centre.y, centre.z, 1.0f},
+                                             render::camera_view_projection(game::game_camera_inputs(st), w, h));
+        return {std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale(),
+                std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale()};
+    }
+    // An interface list drawn at w x h with the sample folder's textures
+    // (or with none) and read back, for a golden picture.
+    std::optional<std::vector<std::uint8_t>> draw_interface(const ui::UiDrawList& l, std::uint32_t w, std::uint32_t h,
+                                                            bool sample_textures) {
+        namespace gpu = platform::gpu;
+        gpu::Device& dev = *test::gpu_device();
+        gpu::Queue queue = dev.queue();
+        const auto index = std::make_shared<const data::TextureIndex>(
+            sample_textures ? data::index_texture_folder(dir.path()) : data::TextureIndex{});
+        render::IndexedTextureFiles files(index);
+        const render::UiTextureSource source{&files, {}};
+        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
+        auto target = dev.create_texture({"interface picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
+                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
+        {
+            auto held = client->fonts->hold();
+            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
+        }
+        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
+        if (!got) return std::nullopt;
+        return std::move(*got);
     }
 
     void send(const platform::WindowEvent& e) { frame->window_event(loop, e); }
