@@ -223,6 +223,44 @@ TEST_F(SettingsRoad, TheControlEntryRebindsKeysAsPressedAndSavesThem) {
     EXPECT_FALSE(menu().open);
 }
 
+// The settings window's "Key bindings" row opens the same window in the same
+// pass, closing the settings window.
+TEST_F(SettingsRoad, TheKeyBindingsRowOpensTheMouseAndKeyboardWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Key bindings", "Open"));
+    EXPECT_FALSE(windows().settings.settings_open);
+    EXPECT_TRUE(windows().bindings.key_bindings_open);
+    EXPECT_FALSE(windows().bindings.capture_row.has_value());
+    redraw();
+    const auto title = std::find_if(list().begin(), list().end(), [](const ui::UiDrawCmd& c) {
+        const auto* t = std::get_if<ui::TextCmd>(&c);
+        return t && t->text == "Mouse & Keyboard";
+    });
+    EXPECT_NE(title, list().end()) << "the window is drawn";
+}
+
+// The "Layout" row switches the game to the touch layout at once and saves
+// it; the window then takes taps, and a tap on "PC" switches back.
+TEST_F(SettingsRoad, TheLayoutRowSwitchesToTouchAndTheWindowTakesTaps) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_FALSE(state().settings.touch_layout);
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Layout", "Mobile"));
+    EXPECT_TRUE(state().settings.touch_layout);
+    EXPECT_TRUE(windows().settings.settings_open);
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_TRUE(settings::read_hud_settings(*ini).touch_layout);
+    redraw();
+    const gamesettings::SettingsLayout l = layout();
+    const auto pc = gamesettings::settings_option_rects(l, 0, 2)[0];
+    tap(pc);
+    redraw();
+    EXPECT_FALSE(state().settings.touch_layout);
+    EXPECT_TRUE(windows().settings.settings_open);
+}
+
 // Escape closes the settings window and does nothing else: the menu stays
 // folded, on that frame and the next.
 TEST_F(SettingsRoad, EscapeClosesTheSettingsWindowAndOnlyThat) {
