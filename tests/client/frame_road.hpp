@@ -20,6 +20,7 @@
 #include "client/bootstrap.hpp"
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
+#include "client/game_screen.hpp"
 #include "client/outer_screens.hpp"
 #include "data/fsys.hpp"
 #include "effect/play.hpp"
@@ -130,6 +131,20 @@ protected:
     float scale() const { return std::max(client->ui_scale, 1.0f); }
     std::array<std::uint32_t, 2> interface_size() const {
         return logical_ui_size(client->screen_size[0], client->screen_size[1], client->ui_scale);
+    }
+
+    // The game stage with its map loaded, after the join of the first character.
+    void enter_game_stage(bool touch, std::uint32_t width, std::uint32_t height) {
+        start(touch, width, height);
+        ASSERT_NO_FATAL_FAILURE(join());
+        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+        redraw();
+    }
+    // The game screen's frame (none outside the game stage).
+    StageFrame* stage_frame() {
+        auto* screen = dynamic_cast<StageScreen*>(controller().game());
+        return screen ? screen->stage_frame() : nullptr;
     }
 
     // Where the window shows the middle of an actor's box, in interface units.

@@ -47,16 +47,8 @@ protected:
                 return out;
             };
         }
-        start(false, w, h);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_NO_FATAL_FAILURE(enter_game_stage(false, w, h));
         ASSERT_NE(stage_frame(), nullptr);
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-        redraw();
-    }
-    StageFrame* stage_frame() {
-        auto* screen = dynamic_cast<StageScreen*>(controller().game());
-        return screen ? screen->stage_frame() : nullptr;
     }
     game::GameState& state() { return *controller().game()->state(); }
     const gamesettings::SettingsWindows& windows() { return stage_frame()->settings_windows().windows(); }
