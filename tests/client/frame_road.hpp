@@ -9,6 +9,8 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@
 #include "lobby/touch_login.hpp"
 #include "math/math.hpp"
 #include "net/crypto.hpp"
+#include "platform/gpu.hpp"
 #include "render/camera.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"

@@ -11,27 +11,19 @@
 
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
-#include "data/fsys.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
-#include "game/world_input.hpp"
 #include "gamesettings/settings_layout.hpp"
 #include "gamesettings/settings_windows.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/combat_wire.hpp"
-#include "platform/gpu.hpp"
-#include "render/camera.hpp"
-#include "render/readback.hpp"
-#include "render/texture_files.hpp"
-#include "render/ui_renderer.hpp"
 #include "sample/sample_tables.hpp"
 #include "sample/sample_visuals.hpp"
 #include "settings/key_bindings.hpp"
 #include "settings/options_file.hpp"
 #include "skill/game_skill.hpp"
 #include "support/golden.hpp"
-#include "support/gpu_device.hpp"
 #include "support/visual_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -55,18 +47,9 @@ protected:
                 return out;
             };
         }
-        start(false, w, h);
-        ASSERT_NO_FATAL_FAILURE(join());
-        ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
         ASSERT_NE(stage_frame(), nullptr);
-        ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-        redraw();
     }
-    StageFrame* stage_frame() {
-        auto* screen = dynamic_cast<StageScreen*>(controller().game());
-        return screen ? screen->stage_frame() : nullptr;
-    }
-    game::GameState& state() { return *controller().game()->state(); }
     const gamesettings::SettingsWindows& windows() { return stage_frame()->settings_windows().windows(); }
     hud::GameMenuState& menu() { return stage_frame()->menu().state(); }
     std::uint32_t W() const { return interface_size()[0]; }
@@ -130,18 +113,11 @@ protected:
         }
         return st.creature_map.at(kWolfId);
     }
-    // Where the window shows the middle of an actor's box, in interface units.
     ui::UiPoint on_screen(const game::FieldPlayer& a) {
-        const auto& rec = *a.model->character;
-        const float s = a.model->scale;
-        const math::Vec3 centre{a.position.x + (rec.box_min[0] + rec.box_max[0]) * 0.5f * s,
-                                a.position.y + (rec.box_min[1] + rec.box_max[1]) * 0.5f * s,
-                                a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s};
-        const auto w = client->screen_size[0], h = client->screen_size[1];
-        const math::Vec4 c = math::transform({centre.x, centre.y, centre.z, 1.0f},
-                                             render::camera_view_projection(game::game_camera_inputs(state()), w, h));
-        return {std::round(static_cast<float>(w) * (0.5f + 0.5f * c.x / c.w)) / scale(),
-                std::round(static_cast<float>(h) * (0.5f - 0.5f * c.y / c.w)) / scale()};
+        const auto p = window_point_of(a);
+        EXPECT_TRUE(p.has_value());
+        if (!p) return {};
+        return {std::round((*p)[0]) / scale(), std::round((*p)[1]) / scale()};
     }
     void redraws(int n) {
         for (int i = 0; i < n; ++i) redraw();
@@ -177,9 +153,10 @@ TEST_F(SettingsRoad, HidingMySkillEffectsInTheWindowHidesTheNextStrike) {
     ASSERT_EQ(state().player_state.selected_skill, sample::kSampleStrike);
     ASSERT_TRUE(wolf().model.has_value());
     ASSERT_FALSE(state().settings.options.hide_own_skill_effect);
-    constexpr int kFrames = 250;  // 5 s: the swing with both strikes and the flare's life
+    constexpr int kFrames = 100;  // 2 s: the swing with both strikes and the flare's life
     const std::vector<int> shown = strike_at_the_wolf(kFrames);
     ASSERT_FALSE(shown.empty()) << "the Strike showed no flare before the change";
+    EXPECT_LT(shown.front(), kFrames / 2) << "the strikes fall well inside the frames watched";
 
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
     ASSERT_TRUE(windows().settings.settings_open);
@@ -242,6 +219,44 @@ TEST_F(SettingsRoad, TheControlEntryRebindsKeysAsPressedAndSavesThem) {
     EXPECT_FALSE(menu().open);
 }
 
+// The settings window's "Key bindings" row opens the same window in the same
+// pass, closing the settings window.
+TEST_F(SettingsRoad, TheKeyBindingsRowOpensTheMouseAndKeyboardWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Key bindings", "Open"));
+    EXPECT_FALSE(windows().settings.settings_open);
+    EXPECT_TRUE(windows().bindings.key_bindings_open);
+    EXPECT_FALSE(windows().bindings.capture_row.has_value());
+    redraw();
+    const auto title = std::find_if(list().begin(), list().end(), [](const ui::UiDrawCmd& c) {
+        const auto* t = std::get_if<ui::TextCmd>(&c);
+        return t && t->text == "Mouse & Keyboard";
+    });
+    EXPECT_NE(title, list().end()) << "the window is drawn";
+}
+
+// The "Layout" row switches the game to the touch layout at once and saves
+// it; the window then takes taps, and a tap on "PC" switches back.
+TEST_F(SettingsRoad, TheLayoutRowSwitchesToTouchAndTheWindowTakesTaps) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_FALSE(state().settings.touch_layout);
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Layout", "Mobile"));
+    EXPECT_TRUE(state().settings.touch_layout);
+    EXPECT_TRUE(windows().settings.settings_open);
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_TRUE(settings::read_hud_settings(*ini).touch_layout);
+    redraw();
+    const gamesettings::SettingsLayout l = layout();
+    const auto pc = gamesettings::settings_option_rects(l, 0, 2)[0];
+    tap(pc);
+    redraw();
+    EXPECT_FALSE(state().settings.touch_layout);
+    EXPECT_TRUE(windows().settings.settings_open);
+}
+
 // Escape closes the settings window and does nothing else: the menu stays
 // folded, on that frame and the next.
 TEST_F(SettingsRoad, EscapeClosesTheSettingsWindowAndOnlyThat) {
@@ -293,8 +308,9 @@ TEST_F(SettingsRoad, WhileTheSettingsWindowIsOpenTheWorldGetsNoClick) {
     }
 }
 
-// The settings window lies over every other window: its commands end the
-// frame's list, after the chat and the game menu's button.
+// The settings window lies over every other window: its shade and title are
+// in the frame's list and nothing of another window follows them (the
+// frame's placement rule itself is tested with its draw pass).
 TEST_F(SettingsRoad, TheSettingsWindowIsDrawnLast) {
     ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
@@ -397,35 +413,7 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
 
 // ---- The picture ----
 
-class SettingsPicture : public SettingsRoad {
-protected:
-    // The frame's interface list drawn with the sample folder's textures
-    // over a plain ground.
-    void expect_picture(const char* name) {
-        redraw();
-        namespace gpu = platform::gpu;
-        const std::uint32_t w = W(), h = H();
-        ui::UiDrawList l;
-        ui::push_quad_command(l, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xFF1E2A22u);
-        l.insert(l.end(), list().begin(), list().end());
-        gpu::Device& dev = *test::gpu_device();
-        gpu::Queue queue = dev.queue();
-        const auto index = std::make_shared<const data::TextureIndex>(data::index_texture_folder(dir.path()));
-        render::IndexedTextureFiles files(index);
-        const render::UiTextureSource source{&files, {}};
-        render::UiRenderer r = render::create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
-        auto target = dev.create_texture({"settings picture", {w, h, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
-                                          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src |
-                                              gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
-        {
-            auto held = client->fonts->hold();
-            render::build_ui_text_geometry(r, dev, queue, target.create_view(), w, h, l, source, *held);
-        }
-        auto got = render::read_back_texture(dev, queue, target, w, h, target.format());
-        ASSERT_TRUE(got.has_value());
-        EXPECT_EQ(test::check_golden(name, *got, w, h, test::GoldenTolerance{3, 64}), "");
-    }
-};
+class SettingsPicture : public SettingsRoad {};
 
 // The Graphics tab with the pointer over an option of "Frame rate".
 TEST_F(SettingsPicture, GraphicsTab1280x720) {
@@ -437,7 +425,7 @@ TEST_F(SettingsPicture, GraphicsTab1280x720) {
     send(platform::event::CursorMoved{(rects[1].left + rects[1].width / 2) * scale(),
                                       (rects[1].top + rects[1].height / 2) * scale()});
     redraw();
-    ASSERT_NO_FATAL_FAILURE(expect_picture("settings_window_graphics_1280x720.png"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("settings_window_graphics_1280x720.png"));
 }
 
 }  // namespace settings_road_test
