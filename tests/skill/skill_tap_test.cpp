@@ -2,6 +2,7 @@
 // layout, on the game camera of the skill tests' stage (1280 x 720).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "client/game_screen.hpp"
@@ -77,6 +78,26 @@ protected:
         finger_up(at);
     }
     client::StageFrame& stage() { return *screen->stage_frame(); }
+    // Two taps on a monster of the sample wolf class: the first selects it,
+    // the second attacks it (a 3036 with its id).
+    void expect_select_then_attack(const std::function<void(std::array<std::int32_t, 2>)>& tap_at, std::uint32_t id) {
+        const game::FieldPlayer& w = wolf(id, {10, 0, 10});
+        new_field();
+        tap_at(pixel_of(w));
+        EXPECT_TRUE(skills().remembered.valid);
+        EXPECT_EQ(skills().remembered.id, id);
+        EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
+        EXPECT_EQ(st->input.selected_target.id, id);
+        EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
+        frames(5, 0.05f);
+        EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
+        tap_at(pixel_of(w));
+        EXPECT_EQ(st->attack_target.id, id);
+        for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
+        const auto sent = of_type(new_field(), 3036);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(u32_at(sent[0], 12), id);
+    }
     static std::array<std::int32_t, 2> inside(const ui::UiRect& r) {
         return {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
     }
@@ -150,48 +171,19 @@ TEST_F(SkillTaps, AnActorPartlyBehindTheCameraIsNeverAScreenHit) {
 }
 
 // On the touch layout the first tap on a monster selects it as the skill
-// target, the second attacks it: the peer reads the attack request.
+// target (and the current target), the second attacks it: the peer reads the
+// attack request. A pointer click goes through the world input, a finger
+// through the game screen's touch routing; either way one tap is handled once.
 TEST_F(SkillTaps, TwoTapsOnAMonsterSelectThenAttack) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
-    const game::FieldPlayer& w = wolf(0x85, {10, 0, 10});
-    new_field();
-    tap(pixel_of(w));
-    EXPECT_TRUE(skills().remembered.valid);
-    EXPECT_EQ(skills().remembered.id, 0x85u);
-    EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
-    frames(5, 0.05f);
-    EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
-    tap(pixel_of(w));
-    EXPECT_EQ(st->attack_target.id, 0x85u);
-    for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
-    const auto sent = of_type(new_field(), net::combat_msg::kAttackRequest);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(u32_at(sent[0], 12), 0x85u);
+    expect_select_then_attack([this](std::array<std::int32_t, 2> at) { tap(at); }, 0x85);
 }
 
-// Through the game screen's touch routing: the first finger tap on a monster
-// selects it (the remembered skill target and the current target), and only
-// the second attacks it, so one tap is handled once.
 TEST_F(SkillTaps, TwoFingerTapsOnAMonsterSelectThenAttack) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
-    const game::FieldPlayer& w = wolf(0x86, {10, 0, 10});
-    new_field();
-    finger_tap(pixel_of(w));
-    EXPECT_TRUE(skills().remembered.valid);
-    EXPECT_EQ(skills().remembered.id, 0x86u);
-    EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
-    EXPECT_EQ(st->input.selected_target.id, 0x86u);
-    EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
-    frames(5, 0.05f);
-    EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
-    finger_tap(pixel_of(w));
-    EXPECT_EQ(st->attack_target.id, 0x86u);
-    for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
-    const auto sent = of_type(new_field(), 3036);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(u32_at(sent[0], 12), 0x86u);
+    expect_select_then_attack([this](std::array<std::int32_t, 2> at) { finger_tap(at); }, 0x86);
 }
 
 // A finger on the target panel or on a request card is the HUD's: it starts
