@@ -186,9 +186,24 @@ TEST_F(SkillTaps, TwoFingerTapsOnAMonsterSelectThenAttack) {
     expect_select_then_attack([this](std::array<std::int32_t, 2> at) { finger_tap(at); }, 0x86);
 }
 
+// On the touch layout a click on an item out of reach is one tap: the tap
+// walks to the item to pick it up, with one move request.
+TEST_F(SkillTaps, AClickOnAnItemOnTheTouchLayoutWalksToItOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    const math::Vec3 at = st->own_actor.position + math::Vec3{40, 0, 0};
+    st->inventory.ground_items[44] = {0x10, at};
+    new_field();
+    tap(pixel_of(at));
+    EXPECT_TRUE(st->inventory.pickup_walk);
+    EXPECT_EQ(st->inventory.pickup_target, std::optional<std::uint32_t>(44));
+    EXPECT_EQ(of_type(new_field(), game::kMoveRequestType).size(), 1u);
+}
+
 // A finger on the target panel or on a request card is the HUD's: it starts
-// no camera turn, taps nothing in the world and walks nowhere; the same
-// finger where neither is shown goes to the world's camera.
+// no camera turn, taps nothing in the world and walks nowhere (not even to
+// the item on the ground under the card); the same finger where neither is
+// shown goes to the world's camera.
 TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
@@ -207,6 +222,12 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
     const ui::UiRect& card = cards->cards[0].card;
     const std::array<std::int32_t, 2> on_card{static_cast<std::int32_t>(card.left + 20),
                                               static_cast<std::int32_t>(card.top + card.height / 2)};
+    // An item lies on the ground under the card.
+    const land::PickRay ray = game::camera_pick_ray(*st, on_card[0], on_card[1], kW, kH);
+    ASSERT_LT(ray.direction.y, 0.0f);
+    const float t = (st->own_actor.position.y - ray.origin.y) / ray.direction.y;
+    st->inventory.ground_items[45] = {0x10, ray.origin + ray.direction * t};
+    ASSERT_EQ(game::pick_ground_item_at(*st, on_card[0], on_card[1], kW, kH), std::optional<std::uint32_t>(45));
     struct Case {
         const char* name;
         std::array<std::int32_t, 2> at;
@@ -223,8 +244,10 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
         EXPECT_EQ(skills().remembered.id, 0x87u);
         EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
         EXPECT_TRUE(st->own_actor.path.empty());
+        EXPECT_FALSE(st->inventory.pickup_walk);
         EXPECT_TRUE(of_type(new_field(), game::kMoveRequestType).empty());
     }
+    st->inventory.ground_items.clear();
     // No request waits: the card's place is the world's.
     waiting = 0;
     finger_down(on_card);
