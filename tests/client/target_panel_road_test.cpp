@@ -388,12 +388,10 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     st->inventory.ground_money[0x7101] = game::GroundMoney{1234567, {own.x + 12, own.y, own.z - 8}};
     const auto& items = st->logic->items;
     if (items.size() > 0) st->inventory.ground_items[0x7102] = game::GroundItem{items.ids()[0], {own.x - 14, own.y, own.z - 6}};
-    // The pointer layout selects by a click in the window; the touch layout's
-    // world tap belongs to the touch routing, so its selection is set as the
-    // tap sets it.
+    // A click in the window selects on the pointer layout, a finger's tap
+    // (through the touch routing's world tap) on the touch layout.
     const auto select = [&](std::uint32_t id, std::uint16_t kind) {
-        if (touch) game::set_current_target(*st, game::ActorRef{id, kind});
-        else click_actor(kind == game::kKindPlayer ? st->player_map.at(id) : st->creature_map.at(id));
+        click_actor(kind == game::kKindPlayer ? st->player_map.at(id) : st->creature_map.at(id));
         ASSERT_EQ(st->input.selected_target.id, id);
     };
     ASSERT_NO_FATAL_FAILURE(select(kBobId, game::kKindPlayer));
