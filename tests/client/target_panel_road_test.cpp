@@ -301,6 +301,24 @@ TEST_F(TargetPanelRoad, MountingOnAnUnlistedMapSendsTheVehicleKey) {
     EXPECT_EQ(mounts[0][8] | mounts[0][9] << 8, 0x3344);
 }
 
+// With VANTO_TOUCH a finger's first tap on the wolf selects it and its panel
+// shows; the second attacks it: the field server reads the attack request.
+TEST_F(TargetPanelRoad, OnTheTouchLayoutTwoTapsOnTheWolfSelectThenAttack) {
+    ASSERT_NO_FATAL_FAILURE(enter(50, 1280, 720, true));
+    ASSERT_TRUE(st->settings.touch_layout);
+    ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
+    EXPECT_EQ(st->input.selected_target.id, kWolfId);
+    redraw();
+    EXPECT_TRUE(drawn_text("MONSTER"));
+    EXPECT_TRUE(on(test::PeerRole::field, 3036).empty());
+    ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
+    bool sent = false;
+    for (int i = 0; i < 20 && !sent; ++i) sent = !on(test::PeerRole::field, 3036).empty();
+    ASSERT_TRUE(sent);
+    const auto attacks = on(test::PeerRole::field, 3036);
+    EXPECT_EQ(attacks[0][12] | attacks[0][13] << 8, static_cast<int>(kWolfId));
+}
+
 // The plates of the own character, Bob and the wolf are drawn in the scene.
 TEST_F(TargetPanelRoad, ThePlatesOfTheWorldAreDrawn) {
     ASSERT_NO_FATAL_FAILURE(enter());
