@@ -287,6 +287,24 @@ TEST_F(TargetPanelRoad, MountingOnAnUnlistedMapSendsTheVehicleKey) {
     EXPECT_EQ(mounts[0][8] | mounts[0][9] << 8, 0x3344);
 }
 
+// With VANTO_TOUCH a finger's first tap on the wolf selects it and its panel
+// shows; the second attacks it: the field server reads the attack request.
+TEST_F(TargetPanelRoad, OnTheTouchLayoutTwoTapsOnTheWolfSelectThenAttack) {
+    ASSERT_NO_FATAL_FAILURE(enter(50, 1280, 720, true));
+    ASSERT_TRUE(st->settings.touch_layout);
+    ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
+    EXPECT_EQ(st->input.selected_target.id, kWolfId);
+    redraw();
+    EXPECT_TRUE(drawn_text("MONSTER"));
+    EXPECT_TRUE(on(test::PeerRole::field, 3036).empty());
+    ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
+    bool sent = false;
+    for (int i = 0; i < 20 && !sent; ++i) sent = !on(test::PeerRole::field, 3036).empty();
+    ASSERT_TRUE(sent);
+    const auto attacks = on(test::PeerRole::field, 3036);
+    EXPECT_EQ(attacks[0][12] | attacks[0][13] << 8, static_cast<int>(kWolfId));
+}
+
 // The plates of the own character, Bob and the wolf are drawn in the scene.
 TEST_F(TargetPanelRoad, ThePlatesOfTheWorldAreDrawn) {
     ASSERT_NO_FATAL_FAILURE(enter());
@@ -363,12 +381,10 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     st->inventory.ground_money[0x7101] = game::GroundMoney{1234567, {own.x + 12, own.y, own.z - 8}};
     const auto& items = st->logic->items;
     if (items.size() > 0) st->inventory.ground_items[0x7102] = game::GroundItem{items.ids()[0], {own.x - 14, own.y, own.z - 6}};
-    // The pointer layout selects by a click in the window; the touch layout's
-    // world tap belongs to the touch routing, so its selection is set as the
-    // tap sets it.
+    // A click in the window selects on the pointer layout, a finger's tap
+    // (through the touch routing's world tap) on the touch layout.
     const auto select = [&](std::uint32_t id, std::uint16_t kind) {
-        if (touch) game::set_current_target(*st, game::ActorRef{id, kind});
-        else click_actor(kind == game::kKindPlayer ? st->player_map.at(id) : st->creature_map.at(id));
+        click_actor(kind == game::kKindPlayer ? st->player_map.at(id) : st->creature_map.at(id));
         ASSERT_EQ(st->input.selected_target.id, id);
     };
     ASSERT_NO_FATAL_FAILURE(select(kBobId, game::kKindPlayer));

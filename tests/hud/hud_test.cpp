@@ -212,6 +212,23 @@ TEST(MapInputToHudPanel, ClicksLandInTheDefaultCoordinates) {
               (std::array<std::int32_t, 2>{5, 6}));
 }
 
+// A rectangle of the panel's default place goes where the moved panel draws
+// it, and a touch there comes back into it; unmoved it stays.
+TEST(MapRectToHudPanel, RectanglesGoWhereTheMovedPanelDrawsThem) {
+    TargetHud hud;
+    hud.pointer_row(kTargetElement) = row_at(0.5f, 0.5f, 2.0f);  // 400 x 100 at (312, 334)
+    const UiRect entry = UiRect::from_xywh(150, 30, 20, 10);
+    const UiRect placed = map_rect_to_hud_panel(hud.view, kTargetElement, 1024, 768, entry);
+    expect_near_rect(placed, UiRect::from_xywh(312 + 2 * 50, 334 + 2 * 20, 40, 20), "moved");
+    ui::FrameInput in;
+    in.cursor = {static_cast<std::int32_t>(placed.left + placed.width / 2),
+                 static_cast<std::int32_t>(placed.top + placed.height / 2)};
+    EXPECT_EQ(map_input_to_hud_panel(hud.view, kTargetElement, 1024, 768, in).cursor,
+              (std::array<std::int32_t, 2>{160, 35}));
+    hud.pointer_row(kTargetElement) = {};
+    expect_near_rect(map_rect_to_hud_panel(hud.view, kTargetElement, 1024, 768, entry), entry, "unmoved");
+}
+
 // Text of a moved panel sits on whole pixels; its size changes only past a
 // 1 % change of scale, and never below 6 points.
 TEST(DrawHudPanel, MovesCommandsAndResizesTextPastTheThreshold) {

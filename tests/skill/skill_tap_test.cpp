@@ -2,6 +2,7 @@
 // layout, on the game camera of the skill tests' stage (1280 x 720).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "client/game_screen.hpp"
@@ -77,6 +78,26 @@ protected:
         finger_up(at);
     }
     client::StageFrame& stage() { return *screen->stage_frame(); }
+    // Two taps on a monster of the sample wolf class: the first selects it,
+    // the second attacks it (a 3036 with its id).
+    void expect_select_then_attack(const std::function<void(std::array<std::int32_t, 2>)>& tap_at, std::uint32_t id) {
+        const game::FieldPlayer& w = wolf(id, {10, 0, 10});
+        new_field();
+        tap_at(pixel_of(w));
+        EXPECT_TRUE(skills().remembered.valid);
+        EXPECT_EQ(skills().remembered.id, id);
+        EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
+        EXPECT_EQ(st->input.selected_target.id, id);
+        EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
+        frames(5, 0.05f);
+        EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
+        tap_at(pixel_of(w));
+        EXPECT_EQ(st->attack_target.id, id);
+        for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
+        const auto sent = of_type(new_field(), 3036);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(u32_at(sent[0], 12), id);
+    }
     static std::array<std::int32_t, 2> inside(const ui::UiRect& r) {
         return {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
     }
@@ -150,53 +171,39 @@ TEST_F(SkillTaps, AnActorPartlyBehindTheCameraIsNeverAScreenHit) {
 }
 
 // On the touch layout the first tap on a monster selects it as the skill
-// target, the second attacks it: the peer reads the attack request.
+// target (and the current target), the second attacks it: the peer reads the
+// attack request. A pointer click goes through the world input, a finger
+// through the game screen's touch routing; either way one tap is handled once.
 TEST_F(SkillTaps, TwoTapsOnAMonsterSelectThenAttack) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
-    const game::FieldPlayer& w = wolf(0x85, {10, 0, 10});
-    new_field();
-    tap(pixel_of(w));
-    EXPECT_TRUE(skills().remembered.valid);
-    EXPECT_EQ(skills().remembered.id, 0x85u);
-    EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
-    frames(5, 0.05f);
-    EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
-    tap(pixel_of(w));
-    EXPECT_EQ(st->attack_target.id, 0x85u);
-    for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
-    const auto sent = of_type(new_field(), net::combat_msg::kAttackRequest);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(u32_at(sent[0], 12), 0x85u);
+    expect_select_then_attack([this](std::array<std::int32_t, 2> at) { tap(at); }, 0x85);
 }
 
-// Through the game screen's touch routing: the first finger tap on a monster
-// selects it (the remembered skill target and the current target), and only
-// the second attacks it, so one tap is handled once.
 TEST_F(SkillTaps, TwoFingerTapsOnAMonsterSelectThenAttack) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
-    const game::FieldPlayer& w = wolf(0x86, {10, 0, 10});
+    expect_select_then_attack([this](std::array<std::int32_t, 2> at) { finger_tap(at); }, 0x86);
+}
+
+// On the touch layout a click on an item out of reach is one tap: the tap
+// walks to the item to pick it up, with one move request.
+TEST_F(SkillTaps, AClickOnAnItemOnTheTouchLayoutWalksToItOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    const math::Vec3 at = st->own_actor.position + math::Vec3{40, 0, 0};
+    st->inventory.ground_items[44] = {0x10, at};
     new_field();
-    finger_tap(pixel_of(w));
-    EXPECT_TRUE(skills().remembered.valid);
-    EXPECT_EQ(skills().remembered.id, 0x86u);
-    EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
-    EXPECT_EQ(st->input.selected_target.id, 0x86u);
-    EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
-    frames(5, 0.05f);
-    EXPECT_TRUE(of_type(new_field(), net::combat_msg::kAttackRequest).empty());
-    finger_tap(pixel_of(w));
-    EXPECT_EQ(st->attack_target.id, 0x86u);
-    for (int i = 0; i < 40 && st->attack_target.state != game::kAttackUnderWay; ++i) frame(idle(0.05f));
-    const auto sent = of_type(new_field(), 3036);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(u32_at(sent[0], 12), 0x86u);
+    tap(pixel_of(at));
+    EXPECT_TRUE(st->inventory.pickup_walk);
+    EXPECT_EQ(st->inventory.pickup_target, std::optional<std::uint32_t>(44));
+    EXPECT_EQ(of_type(new_field(), game::kMoveRequestType).size(), 1u);
 }
 
 // A finger on the target panel or on a request card is the HUD's: it starts
-// no camera turn, taps nothing in the world and walks nowhere; the same
-// finger where neither is shown goes to the world's camera.
+// no camera turn, taps nothing in the world and walks nowhere (not even to
+// the item on the ground under the card); the same finger where neither is
+// shown goes to the world's camera.
 TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
@@ -215,6 +222,12 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
     const ui::UiRect& card = cards->cards[0].card;
     const std::array<std::int32_t, 2> on_card{static_cast<std::int32_t>(card.left + 20),
                                               static_cast<std::int32_t>(card.top + card.height / 2)};
+    // An item lies on the ground under the card.
+    const land::PickRay ray = game::camera_pick_ray(*st, on_card[0], on_card[1], kW, kH);
+    ASSERT_LT(ray.direction.y, 0.0f);
+    const float t = (st->own_actor.position.y - ray.origin.y) / ray.direction.y;
+    st->inventory.ground_items[45] = {0x10, ray.origin + ray.direction * t};
+    ASSERT_EQ(game::pick_ground_item_at(*st, on_card[0], on_card[1], kW, kH), std::optional<std::uint32_t>(45));
     struct Case {
         const char* name;
         std::array<std::int32_t, 2> at;
@@ -231,8 +244,10 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
         EXPECT_EQ(skills().remembered.id, 0x87u);
         EXPECT_EQ(st->attack_target.state, game::kAttackIdle);
         EXPECT_TRUE(st->own_actor.path.empty());
+        EXPECT_FALSE(st->inventory.pickup_walk);
         EXPECT_TRUE(of_type(new_field(), game::kMoveRequestType).empty());
     }
+    st->inventory.ground_items.clear();
     // No request waits: the card's place is the world's.
     waiting = 0;
     finger_down(on_card);
