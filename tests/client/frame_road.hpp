@@ -24,6 +24,7 @@
 #include "net/crypto.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"
+#include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/temp_dir.hpp"
@@ -116,6 +117,16 @@ protected:
     }
 
     FrameController& controller() { return frame->controller(); }
+    // The window's last frame, read back from the headless surface and
+    // compared with tests/golden/<file> (VANTO_UPDATE_GOLDENS=1 writes it).
+    void expect_frame_golden(const std::string& file) {
+        auto& g = *client->gpu;
+        auto tex = g.surface.get_current_texture();
+        ASSERT_TRUE(tex);
+        auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(test::check_golden(file, *got, g.surface_config.width, g.surface_config.height), "");
+    }
     const ui::UiDrawList& list() { return frame->screens().last_list(); }
     float scale() const { return std::max(client->ui_scale, 1.0f); }
     std::array<std::uint32_t, 2> interface_size() const {

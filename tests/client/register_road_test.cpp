@@ -8,7 +8,6 @@
 #include "lobby/lobby_events.hpp"
 #include "net/protocol.hpp"
 #include "platform/gpu.hpp"
-#include "support/golden.hpp"
 #include "lobby/register_page.hpp"
 #include "lobby/register_submit.hpp"
 #include "ui/touch_widgets.hpp"
@@ -145,12 +144,7 @@ TEST_F(RegisterRoad, GoldenWithTwoFieldsAndOneSecretShown) {
     tap(layout.toggles[0].rect);
     tap(layout.panel);  // off every field and button: the focus stays, nothing else changes
     redraw();
-    auto& g = *client->gpu;
-    auto tex = g.surface.get_current_texture();
-    ASSERT_TRUE(tex);
-    auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(test::check_golden("touch_register_800x600.png", *got, g.surface_config.width, g.surface_config.height), "");
+    expect_frame_golden("touch_register_800x600.png");
 }
 
 }  // namespace register_road_test
