@@ -19,7 +19,6 @@
 #include "render/texture_upload.hpp"
 #include "sample/sample_visuals.hpp"
 #include "skill/skill.hpp"
-#include "support/golden.hpp"
 #include "support/motion_messages.hpp"
 #include "support/visual_messages.hpp"
 #include "support/world_messages.hpp"
@@ -129,11 +128,7 @@ TEST_F(SkillSceneRoad, GuardsAuraTheStunnedWolfAndStrikesFirstBlowInOneFrame) {
     peer.step();
     send(platform::event::RedrawRequested{});
     ASSERT_TRUE(client->scene_drawn);
-    auto tex = g.surface.get_current_texture();
-    ASSERT_TRUE(tex);
-    auto got = platform::gpu::read_texture_rgba(g.device, tex->texture);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(test::check_golden("skill_scene_640x360.png", *got, g.surface_config.width, g.surface_config.height), "");
+    expect_window_picture("skill_scene_640x360.png");
 }
 
 }  // namespace skill_scene_road_test
