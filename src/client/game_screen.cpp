@@ -85,10 +85,14 @@ void StageScreen::input(const ui::FrameInput& input) { input_ = input; }
 void StageScreen::update() {
     if (!frame_) return;
     finish_map_change();
-    const auto view_w = static_cast<std::uint32_t>(view_width_), view_h = static_cast<std::uint32_t>(view_height_);
+    // The input's cursor and touches are in interface units, so the world's
+    // picks measure the screen in them too: the camera sees the same picture
+    // at either size, and a pixel size here would pull every pick towards the
+    // top-left by the scale.
     const bool scaled = interface_size_[0] != 0 && interface_size_[1] != 0;
-    const hud::FrameResult r = frame_->run(input_, scaled ? interface_size_[0] : view_w,
-                                           scaled ? interface_size_[1] : view_h, list_, map_loading_, view_w, view_h);
+    const auto w = scaled ? interface_size_[0] : static_cast<std::uint32_t>(view_width_);
+    const auto h = scaled ? interface_size_[1] : static_cast<std::uint32_t>(view_height_);
+    const hud::FrameResult r = frame_->run(input_, w, h, list_, map_loading_);
     // The frame pushed its notice; the controller opens the one disconnect box.
     if (r.disconnect_box) connection_lost_ = true;
     if (r.end == hud::FrameEnd::logout) leave_ = r.logout_request;

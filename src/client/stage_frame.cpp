@@ -575,15 +575,12 @@ void StageFrame::register_info() {
 }
 
 hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
-                                 ui::UiDrawList& out, bool map_loading, std::uint32_t world_width,
-                                 std::uint32_t world_height) {
+                                 ui::UiDrawList& out, bool map_loading) {
     const hud::FrameContext context{.session = session_,
                                     .world = world_,
                                     .clock = *session_.clock,
                                     .width = width,
                                     .height = height,
-                                    .world_width = world_width,
-                                    .world_height = world_height,
                                     .offline = state_.offline,
                                     .touch_layout = state_.settings.touch_layout,
                                     .overlay_mode = overlay_,

@@ -90,10 +90,10 @@ public:
     StageFrame(const StageFrame&) = delete;
     StageFrame& operator=(const StageFrame&) = delete;
 
-    // One redraw at the view's size: the frame's list replaces `out`.
-    // The world gets its own viewport (the window's size) when given.
+    // One redraw at the view's size, in the input's units (the HUD and the
+    // world's picks alike): the frame's list replaces `out`.
     hud::FrameResult run(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out,
-                         bool map_loading = false, std::uint32_t world_width = 0, std::uint32_t world_height = 0);
+                         bool map_loading = false);
     // How the last frame ended.
     const hud::FrameResult& last_result() const { return last_; }
 

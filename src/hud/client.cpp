@@ -257,7 +257,7 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
     }
     // 3. Map loading: the world goes on, the screen shows no interface.
     if (context.map_loading) {
-        world.world_update(idle_input(input, false), context.world_w(), context.world_h(), true);
+        world.world_update(idle_input(input, false), context.width, context.height, true);
         result.end = FrameEnd::map_loading;
         return result;
     }
@@ -280,7 +280,7 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
     if (death_ && death_(pass)) {
         if (try_exclusive(context, pass, 0, 0, out, result)) return result;
         // Without a registered death path the world still runs once.
-        world.world_update(idle_input(pass.main, true), context.world_w(), context.world_h(), true);
+        world.world_update(idle_input(pass.main, true), context.width, context.height, true);
         result.end = FrameEnd::exclusive;
         result.path = ExclusivePath::death;
         return result;
@@ -321,7 +321,7 @@ bool GameFrame::take_path(const FrameContext& context, FramePass& pass, Exclusiv
                           ui::UiDrawList& out, FrameResult& result) {
     const ExclusiveWindow& w = exclusive_[static_cast<std::size_t>(path)];
     if (!w.guard || !w.guard(pass)) return false;
-    context.world.world_update(idle, context.world_w(), context.world_h(), true);
+    context.world.world_update(idle, context.width, context.height, true);
     out.clear();
     if (w.companions) draw_companions(path, pass, out);
     if (w.draw) w.draw(pass, out);
@@ -655,7 +655,7 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
                 pass.interface_has_input = has_input;
                 pk_hold_ = pass.pk_hold;
                 context.world.set_pk_hold(pass.pk_hold);
-                context.world.world_update(pass.working, context.world_w(), context.world_h(), has_input);
+                context.world.world_update(pass.working, context.width, context.height, has_input);
                 break;
             case S::count: break;
         }

@@ -100,17 +100,11 @@ public:
 
 // What one frame is lent by its caller.
 struct FrameContext {
-    std::uint32_t world_w() const { return world_width != 0 ? world_width : width; }
-    std::uint32_t world_h() const { return world_height != 0 ? world_height : height; }
-
     net::NetSession& session;
     FrameWorld& world;
     const platform::Clock& clock;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    // The world's viewport when it is not the interface's size (0: width and height).
-    std::uint32_t world_width = 0;
-    std::uint32_t world_height = 0;
     bool offline = false;
     bool touch_layout = false;
     // Lobby overlay mode (kOverlayGame while the game owns the screen).
