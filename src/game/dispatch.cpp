@@ -40,7 +40,6 @@ constexpr std::array<std::int32_t, 4> kPurchaseVariants{82, 83, 95, 97};
 
 std::uint32_t raw_u32(const net::RawGameMessage& m, std::size_t at) { return net::get_u32(m.bytes, at); }
 
-const GameEvents& table_of(const GameState& state) { return state.events ? *state.events : game_events(); }
 
 // The raw step: early rows, Zavidid's box feedback, then the row of the code.
 void raw_step(GameState& state, const GameEvents& table, const net::RawGameMessage& m) {
@@ -169,9 +168,10 @@ bool GameEvents::first_release(std::int32_t variant) const {
     return true;
 }
 
-GameEvents& game_events() {
-    static GameEvents table = [] {
-        GameEvents t;
+std::shared_ptr<GameEvents> make_game_events() {
+    auto table = std::make_shared<GameEvents>();
+    {
+        GameEvents& t = *table;
         register_stage_rows(t);
         register_world_events(t);
         register_quest_events(t.rows);
@@ -190,9 +190,16 @@ GameEvents& game_events() {
         register_quick_slot_events(t);
         register_buff_events(t);
         register_quest_item_events(t);
-        return t;
-    }();
+    }
     return table;
+}
+
+GameEvents& stage_events(GameState& state) {
+    if (!state.events) {
+        if (!state.own_events) state.own_events = make_game_events();
+        state.events = state.own_events.get();
+    }
+    return *state.events;
 }
 
 void register_stage_rows(GameEvents& events) {
@@ -213,7 +220,7 @@ void register_stage_rows(GameEvents& events) {
 void dispatch_game_event(GameState& state, net::Event event) {
     using namespace dispatch_detail;
     if (event.empty()) return;
-    const GameEvents& table = table_of(state);
+    const GameEvents& table = stage_events(state);
     // 1. A failed request result is checked against the locker's pending request.
     if (const auto* r = event.get_if<net::RequestResult>();
         r && r->result != kRequestSucceeded && table.hand_offs.locker_precheck)

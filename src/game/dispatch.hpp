@@ -146,13 +146,14 @@ private:
     mutable std::bitset<512> released_;
 };
 
-// The program's table, built on first use with the rows of this folder
-// (the dispatcher's own and the world events). Features of other folders add
-// their rows and hand-offs at start-up, before the first entry.
-GameEvents& game_events();
+// A new table with the rows of this folder (the dispatcher's own and the
+// world events). The stage's features add theirs when they are attached.
+std::shared_ptr<GameEvents> make_game_events();
+// The stage's table: the one the state was lent, else its own, made on first use.
+GameEvents& stage_events(GameState& state);
 
-// Applies one event to the state with the state's table (the program's when
-// the state names none). The event is consumed whatever path it takes.
+// Applies one event to the state with the stage's table. The event is
+// consumed whatever path it takes.
 void dispatch_game_event(GameState& state, net::Event event);
 
 // The dispatcher's own rows: the badge, point and Destiny Box records, the

@@ -28,6 +28,7 @@
 #include "game/keyed_hash.hpp"
 #include "game/quest_book.hpp"
 #include "game/reply_records.hpp"
+#include "game/services.hpp"
 #include "game/sinks.hpp"
 #include "game/status_state.hpp"
 #include "game/tick_state.hpp"
@@ -400,9 +401,14 @@ struct GameState {
     // records with it.
     const platform::Clock* clock = &platform::system_clock();
 
-    // Field events: the table they are dispatched with (none: the program's,
-    // game/dispatch.hpp), and what the dispatcher's own rows keep.
-    const GameEvents* events = nullptr;
+    // Field events: the stage's own table (game/dispatch.hpp: made with this
+    // folder's rows when the stage attaches its features or at the first
+    // dispatch), a table lent instead (tests), and what the dispatcher's own
+    // rows keep.
+    std::shared_ptr<GameEvents> own_events;
+    GameEvents* events = nullptr;
+    // The narrow interfaces the stage's features offer each other (game/services.hpp).
+    ServiceTable services;
     std::uint8_t region_pvp_flag = 0;
     float commission_rate = 0;
     std::uint8_t destiny_box_pickup = 1;

@@ -168,7 +168,7 @@ void fill_offline_character(GameState& state) {
     stage_entry_detail::fill_offline_bag(state);
 }
 
-std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<net::JoinRecord> join) {
+std::unique_ptr<GameState> build_game_entry(StageEntry& entry, std::unique_ptr<net::JoinRecord> join) {
     // 1. The game data: the lobby's, or read here.
     std::shared_ptr<const rules::GameLogicData> logic = std::move(entry.logic);
     skin::ModelLibrary skin_index = entry.skin_index ? std::move(*entry.skin_index)
@@ -181,10 +181,14 @@ std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<n
     auto state = build_game_stage(entry.resources, std::move(join), std::move(skin_index), logic, entry.hooks);
     // 3. Named sounds.
     register_game_sounds(state->logic.get(), entry.texts);
-    // 4. The events that came before the stage, in arrival order. The
-    // program's table is made now, so the neighbours its features register
-    // are in place from the first frame even when no event came yet.
-    if (!state->events) (void)game_events();
+    return state;
+}
+
+void finish_game_entry(GameState& game, StageEntry& entry) {
+    GameState* state = &game;
+    // 4. The events that came before the stage, in arrival order, with the
+    // stage's table (its features attached by now, so none is lost).
+    (void)stage_events(*state);
     std::vector<net::Event> deferred = std::exchange(entry.deferred, {});
     if (entry.take_deferred)
         for (net::Event& e : entry.take_deferred()) deferred.push_back(std::move(e));
@@ -193,6 +197,11 @@ std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<n
     snap_own_to_ground(*state);
     // 6. The offline test character.
     if (entry.offline) fill_offline_character(*state);
+}
+
+std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<net::JoinRecord> join) {
+    auto state = build_game_entry(entry, std::move(join));
+    finish_game_entry(*state, entry);
     return state;
 }
 

@@ -43,6 +43,12 @@ struct StageEntry {
 };
 
 std::unique_ptr<GameState> enter_game_stage(StageEntry& entry, std::unique_ptr<net::JoinRecord> join);
+// The same in two halves, so the stage can attach its features in between
+// and the events that came before it reach the rows they register: the
+// state built (steps up to the named sounds), then the early events applied,
+// the character put on the ground and the offline character filled.
+std::unique_ptr<GameState> build_game_entry(StageEntry& entry, std::unique_ptr<net::JoinRecord> join);
+void finish_game_entry(GameState& state, StageEntry& entry);
 
 // The named sounds of the game: the game constants' sound keys, the fixed
 // pairs, the quest alarm and the duel count, win, lose and draw sounds.

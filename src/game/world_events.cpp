@@ -143,7 +143,7 @@ void on_player_appear(GameState& state, net::PlayerAppearEvent& e) {
 
 void on_creature_appear(GameState& state, net::CreatureAppearEvent& e) {
     if (e.map_id != own_map_id(state)) return;
-    const DispatchHandOffs& h = (state.events ? *state.events : game_events()).hand_offs;
+    const DispatchHandOffs& h = stage_events(state).hand_offs;
     if (e.zurodiv && h.zurodiv_feedback) {
         ZurodivMessage z;
         z.kind = 0;
@@ -297,7 +297,7 @@ void on_points(GameState& state, net::PointsChange& e) {
 }
 
 void on_leave_view(GameState& state, net::LeaveView& e) {
-    const DispatchHandOffs& h = (state.events ? *state.events : game_events()).hand_offs;
+    const DispatchHandOffs& h = stage_events(state).hand_offs;
     for (const net::LeavingObject& o : e.objects) {
         const std::uint32_t id = o.id;
         if (h.object_left) h.object_left(state, o.kind, id);
