@@ -133,6 +133,8 @@ function(globals_read_decl text delim)
       list(LENGTH opens n_open)
       list(LENGTH closes n_close)
       string(REGEX REPLACE "[,)=].*" "" first_arg "${after}")
+      # a brace after a default argument's `=` (`Point by = Point{`) is still the head
+      string(REGEX REPLACE "==|!=|<=|>=" "~~" after_eq "${after}")
       # `Type::Type(...) : member{` - the brace opens a member's initializer, not the body
       string(REPLACE "::" ".." h_colon "${h}")
       string(STRIP "${first_arg}" first_arg)
@@ -146,7 +148,7 @@ function(globals_read_decl text delim)
       elseif(first_arg MATCHES "^(nullptr|true|false|this)$"
           OR NOT first_arg MATCHES "^$|^(${TARGS}|[A-Za-z_:.]|${LB}|${RB}|[ \t\n&*]|[0-9]|\\(${S}*[*&])*$"
           OR first_arg MATCHES "^[0-9]"
-          OR (delim STREQUAL "{" AND n_open GREATER n_close AND NOT h MATCHES "=${S}*$"
+          OR (delim STREQUAL "{" AND n_open GREATER n_close AND NOT after_eq MATCHES "="
               AND NOT h_colon MATCHES "\\)[^:]*:"))
         # parentheses holding an expression: a variable built by a constructor
         set(kind variable)
@@ -425,6 +427,14 @@ function(globals_scan rel code)
   set(found "${found}" PARENT_SCOPE)
 endfunction()
 
+# The allow-list is named from the folder that holds the source tree.
+get_filename_component(tree "${SRC}" DIRECTORY)
+set(allow_shown "${ALLOW}")
+if(DEFINED ALLOW)
+  get_filename_component(allow_abs "${ALLOW}" ABSOLUTE)
+  file(RELATIVE_PATH allow_shown "${tree}" "${allow_abs}")
+endif()
+
 # The allowed state: "path:name  reason" per line.
 set(allowed)
 set(findings 0)
@@ -436,7 +446,7 @@ if(DEFINED ALLOW AND EXISTS "${ALLOW}")
       continue()
     endif()
     if(NOT line MATCHES "^([^ \t]+)[ \t]+[^ \t]")
-      message(NOTICE "${ALLOW}: '${line}' gives no reason; say why this state is process-wide")
+      message(NOTICE "${allow_shown}: '${line}' gives no reason (say why this state is process-wide)")
       math(EXPR findings "${findings} + 1")
       string(REGEX REPLACE "[ \t].*" "" line "${line}")
       list(APPEND allowed "${line}")
@@ -472,7 +482,7 @@ endforeach()
 # A stale allowance would let the next variable of that name in through.
 foreach(entry IN LISTS allowed)
   if(NOT entry IN_LIST used_allowances)
-    message(NOTICE "${ALLOW}: '${entry}' no longer occurs; remove it")
+    message(NOTICE "${allow_shown}: '${entry}' no longer occurs (remove it)")
     math(EXPR findings "${findings} + 1")
   endif()
 endforeach()

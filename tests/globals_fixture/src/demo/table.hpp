@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace demo {
+
+struct Table {
+    std::vector<int> rows;
+    int generation = 0;
+    static Table& shared();
+    static constexpr int kMaxRows = 64;
+    static inline int made_ = 0;
+};
+
+Table make_table(std::vector<int> first, std::vector<int> second);
+
+inline std::vector<int> g_cache;
+
+template <class T>
+T g_default{};
+
+class Widget {
+public:
+    explicit Widget(int size);
+    static int count() {
+        static int asked = 0;
+        return ++asked;
+    }
+
+private:
+    int size_{0};
+    std::vector<int> rows_ = {1, 2};
+};
+
+}  // namespace demo
