@@ -21,6 +21,16 @@ Table* g_table = nullptr;
 }  // namespace table_detail
 
 std::mt19937 rng(std::random_device{}());
+void (*g_hook)(int) = nullptr;
+struct Totals {
+    int hits = 0;
+} g_totals;
+int Table::made_elsewhere = 0;
+
+const auto count_calls = [] {
+    static int calls = 0;
+    return ++calls;
+};
 
 int next_id() {
     static int counter = 0;

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#define DEMO_ONCE(x)      \
+    do {                  \
+        static int y = x; \
+    } while (false)
+
 /* A block comment over lines:
    static int hidden = 0; {
 */
@@ -29,6 +34,19 @@ const auto less = [](int a, int b) {
 };
 
 }  // namespace
+
+extern "C" {
+int c_helper(int);
+}
+
+namespace nested::inner {
+bool operator<(const Point& a, const Point& b);
+Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+template <class T>
+concept Small = sizeof(T) <= 4;
+}  // namespace nested::inner
 
 int parse(std::string_view text, int flags) {
     int total = 0;  // static int not_this = 0;

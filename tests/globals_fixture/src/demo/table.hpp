@@ -11,6 +11,7 @@ struct Table {
     static Table& shared();
     static constexpr int kMaxRows = 64;
     static inline int made_ = 0;
+    static int made_elsewhere;
 };
 
 Table make_table(std::vector<int> first, std::vector<int> second);
