@@ -26,6 +26,12 @@ struct Totals {
     int hits = 0;
 } g_totals;
 int Table::made_elsewhere = 0;
+__attribute__((visibility("default"))) int g_visible = 0;
+
+extern "C" int demo_entry(int x) {
+    static int entered = 0;
+    return entered += x;
+}
 
 const auto count_calls = [] {
     static int calls = 0;
