@@ -151,6 +151,14 @@ function(globals_read_decl text delim)
         string(REGEX REPLACE "\\(.*" "" spec "${h}")
       elseif(NOT before MATCHES "[A-Za-z_][A-Za-z0-9_:~]*${S}*$")
         set(kind skip)
+      elseif(NOT before MATCHES "[A-Za-z0-9_${TARGS}*&]${S}*[*&]*${S}*[A-Za-z_~][A-Za-z0-9_:~]*${S}*$"
+          OR before MATCHES "^${S}*[A-Za-z_][A-Za-z0-9_:]*${S}*$")
+        # a single name before the parentheses: a constructor or a macro's use, not a variable
+        set(kind function)
+        string(STRIP "${before}" name)
+        if(h_colon MATCHES "\\)[^:]*:")
+          set(init TRUE)
+        endif()
       elseif(first_arg MATCHES "^(nullptr|true|false|this)$"
           OR NOT first_arg MATCHES "^$|^(${TARGS}|[A-Za-z_:.]|${LB}|${RB}|[ \t\n&*]|[0-9]|\\(${S}*[*&])*$"
           OR first_arg MATCHES "^[0-9]"

@@ -24,6 +24,11 @@ T g_default{};
 class Widget {
 public:
     explicit Widget(int size);
+    Widget(int size, int rows) : size_{size}, rows_(std::vector<int>{rows}) {
+        static int made = 0;
+        ++made;
+    }
+    static int lifetime_total;
     static int count() {
         static int asked = 0;
         return ++asked;
