@@ -27,7 +27,6 @@ string(ASCII 2 LB)
 string(ASCII 3 RB)
 string(ASCII 4 CONT)
 string(ASCII 6 TARGS)
-set(W "[A-Za-z0-9_]")
 set(NW "[^A-Za-z0-9_]")
 set(S "[ \t\n]")
 
@@ -267,6 +266,12 @@ macro(globals_push_braced fn)
 endmacro()
 
 # Scans one file; appends "key|line|message" to `found`.
+# Each open brace has a kind: N a namespace (or `extern "C"` block), C a class body,
+# F a function or lambda body, I an initializer or enumerator list. In N and C the
+# state says where the current declaration stands: `start` (its head is next), `cont`
+# (read already, runs on to its `;`), `type` (after a class body, before its `;`),
+# `params` (braces in default arguments) and `init` (a constructor's member
+# initializers); `acc` gathers a head that braces cut into pieces.
 # With `lines` false the lines are not counted (a file without findings needs none).
 function(globals_scan rel code lines)
   set(found "")
