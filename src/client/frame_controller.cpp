@@ -177,12 +177,21 @@ void FrameController::update() {
     else pre_game_frame();
 }
 
+const settings::ClientOptions* FrameController::current_options() {
+    // In the game the settings window changes the stage's record; the
+    // controller follows that one, so a new language or font applies at once.
+    if (GameScreen* g = game())
+        if (const settings::ClientOptions* o = g->options()) return o;
+    return c_.options ? &*c_.options : nullptr;
+}
+
 void FrameController::apply_font_style() {
-    if (!c_.fonts || !c_.options) return;
+    const settings::ClientOptions* options = current_options();
+    if (!c_.fonts || !options) return;
     bool changed = false;
     {
         auto held = c_.fonts->hold();
-        changed = ui::set_font_style(*held, c_.options->ui_font);
+        changed = ui::set_font_style(*held, options->ui_font);
     }
     if (!changed) return;
     // Lines were cut with the old style's widths.
@@ -202,8 +211,9 @@ void FrameController::enter_pending_game() {
 
 void FrameController::apply_language() {
     GameScreen* game_ = game();
-    if (!game_ || !c_.options || c_.options->language == c_.language) return;
-    const auto language = std::min<unsigned>(c_.options->language, data::kMaxInterfaceLanguage);
+    const settings::ClientOptions* options = current_options();
+    if (!game_ || !options || options->language == c_.language) return;
+    const auto language = std::min<unsigned>(options->language, data::kMaxInterfaceLanguage);
     data::set_interface_language(language);
     data::load_ui_text_table(c_.root());
     const auto& settings = c_.outer.settings;
@@ -218,9 +228,10 @@ void FrameController::apply_language() {
     c_.shell->texts = std::move(texts);
     game_->texts_replaced(c_.shell->texts);
     c_.logic = std::make_shared<const rules::GameLogicData>(rules::load_game_logic_data(c_.root(), c_.shell->keys));
-    game_->tables_reloaded(*c_.logic);
+    game_->tables_reloaded(c_.logic);
     ui::text_box_rewrap_all(c_.outer.stage->tree);
-    c_.language = c_.options->language;
+    c_.language = options->language;
+    if (c_.options) c_.options->language = options->language;
 }
 
 void FrameController::apply_scale() {

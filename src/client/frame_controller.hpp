@@ -58,7 +58,10 @@ public:
     // A new language: the four text tables were replaced, and the item,
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
-    virtual void tables_reloaded(const rules::GameLogicData& logic) { (void)logic; }
+    virtual void tables_reloaded(const std::shared_ptr<const rules::GameLogicData>& logic) { (void)logic; }
+    // The options the player changes in the game (the in-game settings
+    // window's record); none: the client's own.
+    virtual const settings::ClientOptions* options() const { return nullptr; }
     // The game state as the game world scene draws it; none: the stage draws
     // its own scene (or none).
     virtual lobby::GameWorldView* world_view() { return nullptr; }
@@ -162,6 +165,7 @@ public:
 
     PreGameScreen& pre_game() { return pre_game_; }
     GameScreen* game();
+    const settings::ClientOptions* current_options();
     const std::optional<LoadingScreen>& loading() const { return loading_; }
     const net::JoinRecord* pending_entry() const { return pending_.get(); }
     // The input as the screens of this frame got it (interface units).

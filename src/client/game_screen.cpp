@@ -40,34 +40,24 @@ std::vector<net::Event> take_early_events(ClientState& client) {
 }  // namespace game_screen_detail
 
 StageScreen::StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session,
-                         const StageFrameLoan& loan)
+                         const StageFrameLoan& loan, const FeatureList& features)
     : GameScreen(std::move(state)), session_(session) {
-    if (session_ && state_) frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
+    if (session_ && state_) {
+        frame_ = std::make_unique<StageFrame>(*state_, *session_, loan);
+        std::vector<std::unique_ptr<game::StageFeature>> built;
+        built.reserve(features.size());
+        for (const FeatureMaker& make : features)
+            if (auto f = make(*frame_)) built.push_back(std::move(f));
+        frame_->attach(std::move(built));
+    }
     if (state_) {
         loads_seen_ = state_->tick.ride.map_loads;
         state_->tick.gates_ready = 1;
     }
-    game::register_character_effects(&worn_);
-    game::register_pet_step(&pet_actions_);
-    skills_.register_all();
-    if (frame_) {
-        // The effect icons keep the order in which the skill visuals saw them appear.
-        frame_->set_effect_order([this] {
-            const skill::BuffIconOrder& o = skills_.state().visuals.buff_icons;
-            return std::array<std::span<const std::uint32_t>, hud::kEffectGroups>{o[0], o[1], o[2]};
-        });
-        // A finger's tap on the field selects, then acts: the skills' tap selection. The
-        // point and the size are the interface's, which the camera sees alike.
-        frame_->set_world_tap([this](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
-            skills_.handle_world_tap(*state_, *session_, x, y, static_cast<std::int32_t>(w),
-                                     static_cast<std::int32_t>(h));
-        });
-    }
 }
 
 StageScreen::~StageScreen() {
-    if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
-    if (game::pet_step() == &pet_actions_) game::register_pet_step(nullptr);
+    if (frame_) frame_->leaving();
 }
 
 ScreenLook StageScreen::look() const {
@@ -245,13 +235,32 @@ void StageScreen::finish_map_change() {
     game::reset_weather(s);
     game::clear_landing(s);
     map_ready_ = true;
+    if (frame_) frame_->map_changed();
+}
+
+void StageScreen::font_style_changed() {
+    if (!state_) return;
+    state_->name_plate_cache.clear();
+    if (frame_)
+        if (hud::NamePlates* plates = frame_->find<hud::NamePlates>()) plates->reset();
+}
+
+void StageScreen::tables_reloaded(const std::shared_ptr<const rules::GameLogicData>& logic) {
+    if (!state_ || !logic) return;
+    game::GameState& s = *state_;
+    s.logic = logic;
+    s.crow_table = logic->crows;
+    // Monsters and NPCs take their names again from their crow records.
+    for (auto& [id, actor] : s.creature_map)
+        if (const rules::CrowData* crow = rules::find_crow_data(s.crow_table, actor.class_id)) actor.label = crow->name;
+    font_style_changed();
 }
 
 bool StageScreen::take_connection_lost() { return std::exchange(connection_lost_, false); }
 std::optional<std::uint8_t> StageScreen::take_leave_request() { return std::exchange(leave_, std::nullopt); }
 
 std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_ptr<net::JoinRecord>& entry,
-                                               const game::StageHooks& extra) {
+                                               const game::StageHooks& extra, const FeatureList& features) {
     if (!entry) return nullptr;
     Shell& shell = *client.shell;
     game::StageHooks hooks = extra;
@@ -277,7 +286,7 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     // The map loads in the build; what the session receives meanwhile waits
     // in its queue and is taken after it.
     stage_entry.take_deferred = [&client] { return game_screen_detail::take_early_events(client); };
-    auto state = game::enter_game_stage(stage_entry, std::move(entry));
+    auto state = game::build_game_entry(stage_entry, std::move(entry));
     // A touch client (VANTO_TOUCH) plays the field on the touch layout.
     if (state && client.outer.touch) state->settings.touch_layout = true;
     const StageFrameLoan loan{.texts = &shell.texts[1],
@@ -288,7 +297,11 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
                               .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
                               .display_cp = client.outer.settings.feature_display_cp,
                               .textures = &client.files};
-    return std::make_unique<StageScreen>(std::move(state), &shell.net, loan);
+    // The features join before the events that came before the stage are
+    // dispatched, so each reaches the row its feature registered.
+    auto screen = std::make_unique<StageScreen>(std::move(state), &shell.net, loan, features);
+    if (game::GameState* s = screen->state()) game::finish_game_entry(*s, stage_entry);
+    return screen;
 }
 
 }  // namespace vanto::client

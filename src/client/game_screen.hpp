@@ -11,16 +11,14 @@
 
 #include "client/frame_controller.hpp"
 #include "game/draw_list.hpp"
+#include "client/stage_features.hpp"
 #include "client/stage_frame.hpp"
 #include "client/stage_previews.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/map_change.hpp"
-#include "game/worn_effects.hpp"
 #include "lobby/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
-#include "pet/actions.hpp"
-#include "skill/skill.hpp"
 
 namespace vanto::client {
 
@@ -28,8 +26,10 @@ struct ClientState;
 
 class StageScreen final : public GameScreen {
 public:
+    // Builds the stage's frame and attaches the features of `features` (the
+    // program's list unless a test gives its own) in order.
     StageScreen(std::unique_ptr<game::GameState> state, net::NetSession* session = nullptr,
-                const StageFrameLoan& loan = {});
+                const StageFrameLoan& loan = {}, const FeatureList& features = stage_feature_list());
     ~StageScreen() override;
     StageScreen(const StageScreen&) = delete;
     StageScreen& operator=(const StageScreen&) = delete;
@@ -44,6 +44,12 @@ public:
     void set_interface_size(std::array<std::uint32_t, 2> size) override { interface_size_ = size; }
     std::optional<std::uint8_t> take_leave_request() override;
     void set_map_loading(bool loading) override { map_loading_ = loading; }
+    // A new font style or language: the name plates measure and name anew.
+    void font_style_changed() override;
+    void tables_reloaded(const std::shared_ptr<const rules::GameLogicData>& logic) override;
+    const settings::ClientOptions* options() const override {
+        return state_ ? &state_->settings.options : nullptr;
+    }
     // The in-game frame (none without a session).
     StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
@@ -87,12 +93,6 @@ private:
     std::uint64_t landing_cell_ = 0;
     std::uint32_t loads_seen_ = 0;
     void finish_map_change();
-    // The drawn models' effects, registered with the draw list while the screen lives.
-    game::WornEffects worn_;
-    // The own pet's tick step, registered while the screen lives.
-    pet::PetActions pet_actions_;
-    // The skills feature, registered while the screen lives.
-    skill::SkillFeature skills_{session_};
     StagePreviews previews_;
 };
 
@@ -102,6 +102,7 @@ private:
 // queued while the map loaded), and enters the game stage. The session is
 // polled while the map loads, so heartbeats go out.
 std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_ptr<net::JoinRecord>& entry,
-                                               const game::StageHooks& extra = {});
+                                               const game::StageHooks& extra = {},
+                                               const FeatureList& features = stage_feature_list());
 
 }  // namespace vanto::client

@@ -73,6 +73,10 @@ struct HudProviders {
     // The grid's panel, scale and columns for a screen size (none: one
     // column at scale 1 over the status panel).
     std::function<std::optional<BuffIconArea>(std::uint32_t w, std::uint32_t h)> buff_icon_area;
+    // The quest tracker's rectangle (none: no tracker), which the kill feed keeps clear of.
+    std::function<std::optional<ui::UiRect>()> quest_tracker_rect;
+    // The automatic potion's round button, which the clock keeps clear of.
+    std::function<std::optional<RoundButton>()> auto_potion_button;
 };
 
 // What the HUD geometry reads of the game state.

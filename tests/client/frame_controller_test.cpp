@@ -49,7 +49,7 @@ struct FixtureGame final : GameScreen {
         ++texts_replaced_calls;
         first_word = data::get_game_text(texts[0], "SELECT_SERVER_CONNECT", 0);
     }
-    void tables_reloaded(const rules::GameLogicData&) override { ++tables_reloaded_calls; }
+    void tables_reloaded(const std::shared_ptr<const rules::GameLogicData>&) override { ++tables_reloaded_calls; }
     void font_style_changed() override { ++font_changes; }
 };
 

@@ -20,7 +20,7 @@ namespace game_menu_road_test {
 
 class GameMenuRoad : public FrameRoad {
 protected:
-    hud::GameMenuState& menu() { return stage_frame()->menu().state(); }
+    hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
     ui::UiRect button() {
@@ -167,15 +167,15 @@ TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
     s.cell_x = 3;
     s.cell_y = 2;
     s.required = 2;
-    stage_frame()->reward_box().open(std::move(s));
+    stage_frame()->find<hud::RewardBox>()->open(std::move(s));
     const hud::RewardBoxLayout l = hud::reward_box_layout(W(), H());
     click(l.cell(0));
     click(l.claim);  // one of two: nothing goes
-    ASSERT_TRUE(stage_frame()->reward_box().is_open());
+    ASSERT_TRUE(stage_frame()->find<hud::RewardBox>()->is_open());
     click(l.cell(2));
     click(l.claim);
-    EXPECT_FALSE(stage_frame()->reward_box().is_open());
-    EXPECT_TRUE(stage_frame()->reward_box().request_time.has_value());
+    EXPECT_FALSE(stage_frame()->find<hud::RewardBox>()->is_open());
+    EXPECT_TRUE(stage_frame()->find<hud::RewardBox>()->request_time.has_value());
     ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, net::kSlotFlagsType).empty(); }, 5));
     const auto claims = peer.received_of(test::PeerRole::field, net::kSlotFlagsType);
     ASSERT_EQ(claims.size(), 1u);

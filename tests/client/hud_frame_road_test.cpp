@@ -91,7 +91,7 @@ TEST_F(HudFrameRoad, ABlankInGameTextShowsTheBuiltInOne) { lose_field_connection
 // own school with the sample's text; each shows on the frame after the click.
 TEST_F(HudFrameRoad, TheSchoolCardRefusesWithTheSampleTexts) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
-    hud::CardDialogs& cards = stage_frame()->cards();
+    hud::CardDialogs& cards = *stage_frame()->find<hud::CardDialogs>();
     cards.open_school_change(1, 2);
     const auto size = interface_size();
     const ui::DialogLayout l = ui::compute_dialog_layout(size[0], size[1], false);

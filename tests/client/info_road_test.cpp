@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/frame_road.hpp"
+#include "client/stage_hud.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/wire.hpp"
 #include "sample/sample_info.hpp"
@@ -42,7 +43,7 @@ TEST_F(InfoRoad, EffectIconsKeepTheOrderTheirEffectsAppearedIn) {
     redraw();
     hud::IconGridScratch grid;
     const auto size = interface_size();
-    const auto cells = hud::layout_effect_icons(stage_frame()->info_view(), size[0], size[1], grid);
+    const auto cells = hud::layout_effect_icons(stage_frame()->find<client::InfoFeature>()->info_view(), size[0], size[1], grid);
     const auto at = [&](std::uint16_t slot) {
         return std::find_if(cells.begin(), cells.end(), [&](const hud::EffectIconCell& c) { return c.slot == slot; });
     };
@@ -72,7 +73,7 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     EXPECT_TRUE(has_text("700"));
     // The effect's icon from the sample sheet in its cell (the join's own
     // buffs have theirs too), with a green gauge: 25 s of 30 s (the skill step counts it down).
-    const hud::InfoView view = stage_frame()->info_view();
+    const hud::InfoView view = stage_frame()->find<client::InfoFeature>()->info_view();
     hud::IconGridScratch grid;
     const auto size = interface_size();
     const auto cells = hud::layout_effect_icons(view, size[0], size[1], grid);

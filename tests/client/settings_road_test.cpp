@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "client/frame_road.hpp"
+#include "client/stage_settings.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
@@ -50,8 +51,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
         ASSERT_NE(stage_frame(), nullptr);
     }
-    const gamesettings::SettingsWindows& windows() { return stage_frame()->settings_windows().windows(); }
-    hud::GameMenuState& menu() { return stage_frame()->menu().state(); }
+    const gamesettings::SettingsWindows& windows() { return stage_frame()->find<client::StageSettings>()->windows(); }
+    hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
 
@@ -344,7 +345,7 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
     const auto edit = [&] {
         ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
         ASSERT_NO_FATAL_FAILURE(click_option("Edit interface", "Edit layout"));
-        ASSERT_TRUE(stage_frame()->settings_windows().editing());
+        ASSERT_TRUE(stage_frame()->find<client::StageSettings>()->editing());
         EXPECT_FALSE(windows().settings.settings_open);
         EXPECT_EQ(windows().editor.selected, gamesettings::kChatElement);
     };
@@ -389,7 +390,7 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
     EXPECT_EQ(hud::hud_panel_rect(stage_frame()->hud_view(), panel, W(), H()).present, 1u)
         << "the HUD follows the working copy";
     click(button("Save"));
-    EXPECT_FALSE(stage_frame()->settings_windows().editing());
+    EXPECT_FALSE(stage_frame()->find<client::StageSettings>()->editing());
     EXPECT_EQ(state().settings.hud_layout.pc_panels[row].custom, 1u);
     const auto ini = settings::read_options_ini(dir.path());
     ASSERT_TRUE(ini.has_value());
@@ -406,7 +407,7 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
     EXPECT_NEAR(windows().editor.working->pc_panels[row].scale, 1.2f, 1e-5f);
     key(SDL_SCANCODE_ESCAPE);
     redraw();
-    EXPECT_FALSE(stage_frame()->settings_windows().editing());
+    EXPECT_FALSE(stage_frame()->find<client::StageSettings>()->editing());
     EXPECT_NEAR(state().settings.hud_layout.pc_panels[row].scale, 1.1f, 1e-5f);
     EXPECT_FALSE(menu().open);
 }

@@ -98,9 +98,10 @@ TEST_F(TouchPictures, DeathScreenNarrow400x700) {
 TEST_F(TouchPictures, ZurodivGauge1024x768) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     // The battlefield's owner is not built: a stand-in reports a running Zurodiv battle.
-    stage_frame()->set_battlefield([] {
+    hud::BattlefieldProvider battlefield = [] {
         return hud::BattlefieldStatus{.zurodiv = 1, .zurodiv_phase = 2, .character_number = 1};
-    });
+    };
+    stage_frame()->services().offer(&battlefield, "test battlefield");
     ASSERT_NO_FATAL_FAILURE(fall());
     ASSERT_TRUE(redraw_until([&] { return state().status.auto_revive_timer >= 6.0f; }, 1000));
     ASSERT_NO_FATAL_FAILURE(expect_picture("death_zurodiv_gauge_1024x768.png"));

@@ -50,7 +50,7 @@ TEST_F(ReplyStage, CardResultsShowTheirTextsOnTheFrame) {
         EXPECT_EQ(notices().back().alert, c.alert) << c.what;
     }
     // The finished school change put up the frame's message dialog.
-    const auto& dialog = screen->stage_frame()->cards().dialog();
+    const auto& dialog = screen->stage_frame()->find<hud::CardDialogs>()->dialog();
     ASSERT_TRUE(dialog.has_value());
     EXPECT_TRUE(std::holds_alternative<hud::MessageCard>(*dialog));
 }

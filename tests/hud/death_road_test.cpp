@@ -147,9 +147,10 @@ TEST_F(DeathRoad, OfflineARevivesAtOnceWithFullPoolsAndTheClickGoesNowhereElse) 
 
 TEST_F(DeathRoad, ARunningZurodivBattleRevivesByItselfAfterItsGauge) {
     ASSERT_NO_FATAL_FAILURE(enter_hud());
-    screen->stage_frame()->set_battlefield([] {
+    BattlefieldProvider battlefield = [] {
         return BattlefieldStatus{.zurodiv = 1, .zurodiv_phase = 2, .character_number = 4242};
-    });
+    };
+    screen->stage_frame()->services().offer(&battlefield, "test battlefield");
     ASSERT_NO_FATAL_FAILURE(fall());
     step(idle(0.0f));
     EXPECT_TRUE(shows("Revive in 15 seconds"));
@@ -167,7 +168,8 @@ TEST_F(DeathRoad, ARunningZurodivBattleRevivesByItselfAfterItsGauge) {
 
 TEST_F(DeathRoad, SchoolWarsBeforeTheBattleRunsWaitsTenSecondsWithButtons) {
     ASSERT_NO_FATAL_FAILURE(enter_hud());
-    screen->stage_frame()->set_battlefield([] { return BattlefieldStatus{.school_wars = 1, .school_wars_phase = 1}; });
+    BattlefieldProvider battlefield = [] { return BattlefieldStatus{.school_wars = 1, .school_wars_phase = 1}; };
+    screen->stage_frame()->services().offer(&battlefield, "test battlefield");
     ASSERT_NO_FATAL_FAILURE(fall());
     step(idle(0.0f));
     EXPECT_TRUE(shows("Revive available in 10s"));

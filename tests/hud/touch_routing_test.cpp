@@ -31,15 +31,20 @@ class TouchRoad : public HudRoad {
 protected:
     std::vector<std::array<std::int32_t, 2>> taps;
     std::vector<std::uint8_t> menu_left;  // what a late HUD step saw of the pointer
+    // Stand-ins for the skill bar's stick and the skills' world tap, offered on the stage.
+    JoystickProvider stick = [](std::uint32_t, std::uint32_t) {
+        return std::optional<JoystickPlace>(JoystickPlace{.x = kStickX, .y = kStickY, .r = kStickR});
+    };
+    client::WorldTap world_tap{[this](std::int32_t x, std::int32_t y, std::uint32_t, std::uint32_t) {
+        taps.push_back({x, y});
+    }};
 
     void enter_touch(bool joystick = true) {
         ASSERT_NO_FATAL_FAILURE(enter_hud(true));
         client::StageFrame& f = *screen->stage_frame();
-        if (joystick)
-            f.set_joystick([](std::uint32_t, std::uint32_t) {
-                return std::optional<JoystickPlace>(JoystickPlace{.x = kStickX, .y = kStickY, .r = kStickR});
-            });
-        f.set_world_tap([this](std::int32_t x, std::int32_t y, std::uint32_t, std::uint32_t) { taps.push_back({x, y}); });
+        if (joystick) f.services().offer(&stick, "test stick");
+        f.services().withdraw_owner("skills");  // the test's tap stands in for the skills'
+        f.services().offer(&world_tap, "test tap");
         f.frame().set_input_handler(InputSlot::request_box, [this](FramePass&, const ui::FrameInput& in) {
             menu_left.push_back(in.left);
             return false;
@@ -161,11 +166,11 @@ TEST_F(TouchRoad, PitchAndPinchStayInTheirRanges) {
 
 TEST_F(TouchRoad, AFingerDownOnAnOpenWindowNeverTurnsTheCamera) {
     ASSERT_NO_FATAL_FAILURE(enter_touch());
-    screen->stage_frame()->menu().state().open = true;  // the game menu holds the touch
+    screen->stage_frame()->find<GameMenu>()->state().open = true;  // the game menu holds the touch
     touch({{5, 640, 300, ui::kTouchPressed}});
     ASSERT_FALSE(menu_left.empty());
     EXPECT_EQ(router().claimed(), std::vector<std::uint64_t>{5});
-    screen->stage_frame()->menu().state().open = false;
+    screen->stage_frame()->find<GameMenu>()->state().open = false;
     const float yaw = st->camera_yaw;
     touch({{5, 700, 300, ui::kTouchHeld}});
     touch({{5, 900, 300, ui::kTouchHeld}});

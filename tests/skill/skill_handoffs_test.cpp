@@ -34,11 +34,13 @@ class Handoffs : public SkillStage {
 protected:
     // The touch layout with a stick at a fixed place; the stick is the only
     // road to the key movement.
+    // The skill bar's stick is not built: a stand-in offered on the stage.
+    hud::JoystickProvider stick_place = [](std::uint32_t, std::uint32_t) {
+        return std::optional<hud::JoystickPlace>(hud::JoystickPlace{.x = kStickX, .y = kStickY, .r = kStickR});
+    };
     void take_touch_layout() {
         st->settings.touch_layout = true;
-        screen->stage_frame()->set_joystick([](std::uint32_t, std::uint32_t) {
-            return std::optional<hud::JoystickPlace>(hud::JoystickPlace{.x = kStickX, .y = kStickY, .r = kStickR});
-        });
+        screen->stage_frame()->services().offer(&stick_place, "test stick");
     }
     // One frame with a finger on the stick, half way out to the right.
     void stick(std::uint8_t state, float dt) {

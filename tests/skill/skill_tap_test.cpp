@@ -7,6 +7,7 @@
 
 #include "client/game_screen.hpp"
 #include "client/stage_frame.hpp"
+#include "client/stage_hud.hpp"
 #include "game/actors.hpp"
 #include "game/movement.hpp"
 #include "game/player_menu.hpp"
@@ -211,10 +212,12 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
     finger_tap(pixel_of(w));
     ASSERT_EQ(st->input.selected_target.id, 0x87u);
     std::uint32_t waiting = 1;
-    stage().set_waiting_requests([&] { return client::StageFrame::WaitingRequests{waiting, false}; });
+    // The request box is not built: a stand-in owner of the waiting requests.
+    client::WaitingRequestsProvider requests = [&] { return client::WaitingRequests{waiting, false}; };
+    stage().services().offer(&requests, "test requests");
     frame(idle(0.05f));
     const ui::UiRect panel = hud::target_panel_rect(stage().hud_view(), kW, kH);
-    const auto cards = stage().request_cards(kW, kH);
+    const auto cards = stage().find<client::TargetPanelFeature>()->request_cards(kW, kH);
     ASSERT_TRUE(cards.has_value());
     ASSERT_EQ(cards->cards.size(), 1u);
     EXPECT_GE(cards->header.top, panel.bottom + 8);  // under the panel

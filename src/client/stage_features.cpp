@@ -1,0 +1,106 @@
+#include "client/stage_features.hpp"
+
+#include <array>
+#include <span>
+
+#include "client/stage_frame.hpp"
+#include "client/stage_hud.hpp"
+#include "client/stage_notices.hpp"
+#include "game/draw_list.hpp"
+#include "game/tick.hpp"
+#include "game/worn_effects.hpp"
+#include "pet/actions.hpp"
+#include "skill/skill.hpp"
+
+namespace vanto::client {
+
+namespace {
+
+// The drawn models' worn effects.
+class WornEffectsFeature final : public game::StageFeature {
+public:
+    std::string_view name() const override { return "worn effects"; }
+    void attach(game::StageHost&) override { game::register_character_effects(&worn_); }
+    ~WornEffectsFeature() override {
+        if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
+    }
+
+private:
+    game::WornEffects worn_;
+};
+
+// The own pet's tick step.
+class PetFeature final : public game::StageFeature {
+public:
+    std::string_view name() const override { return "pet"; }
+    void attach(game::StageHost&) override { game::register_pet_step(&actions_); }
+    ~PetFeature() override {
+        if (game::pet_step() == &actions_) game::register_pet_step(nullptr);
+    }
+
+private:
+    pet::PetActions actions_;
+};
+
+// The skills: their steps and hand-offs, the effect icons' order and the
+// touch layout's world tap.
+class SkillsFeature final : public game::StageFeature {
+public:
+    explicit SkillsFeature(StageFrame& stage) : skills_(&stage.session()) {}
+    std::string_view name() const override { return "skills"; }
+    void attach(game::StageHost& host) override {
+        skills_.register_all();
+        // The effect icons keep the order in which the skill visuals saw them appear.
+        order_ = [this] {
+            const skill::BuffIconOrder& o = skills_.state().visuals.buff_icons;
+            return std::array<std::span<const std::uint32_t>, hud::kEffectGroups>{o[0], o[1], o[2]};
+        };
+        // A finger's tap on the field selects, then acts. The point and the
+        // size are the interface's, which the camera sees alike.
+        game::GameState& state = host.state();
+        net::NetSession& session = host.session();
+        tap_.tap = [this, &state, &session](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
+            skills_.handle_world_tap(state, session, x, y, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+        };
+        host.services().offer(&order_, name());
+        host.services().offer(&tap_, name());
+    }
+
+private:
+    skill::SkillFeature skills_;
+    EffectOrder order_;
+    WorldTap tap_;
+};
+
+template <class F>
+FeatureMaker with_stage() {
+    return [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> { return std::make_unique<F>(stage); };
+}
+template <class F>
+FeatureMaker alone() {
+    return [](StageFrame&) -> std::unique_ptr<game::StageFeature> { return std::make_unique<F>(); };
+}
+
+}  // namespace
+
+FeatureList stage_feature_list() {
+    return {
+        with_stage<CardsFeature>(),
+        with_stage<MenuFeature>(),
+        with_stage<DebugLineFeature>(),
+        with_stage<RewardBoxFeature>(),
+        with_stage<PlatesFeature>(),
+        with_stage<TargetPanelFeature>(),
+        with_stage<InfoFeature>(),
+        with_stage<DeathFeature>(),
+        with_stage<KillFeedFeature>(),
+        with_stage<MapMoveFeature>(),
+        with_stage<NoticesFeature>(),
+        with_stage<SettingsFeature>(),
+        alone<WornEffectsFeature>(),
+        alone<PetFeature>(),
+        with_stage<SkillsFeature>(),
+    };
+}
+
+}  // namespace vanto::client
