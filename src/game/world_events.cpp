@@ -297,10 +297,9 @@ void on_points(GameState& state, net::PointsChange& e) {
 }
 
 void on_leave_view(GameState& state, net::LeaveView& e) {
-    const DispatchHandOffs& h = stage_events(state).hand_offs;
     for (const net::LeavingObject& o : e.objects) {
         const std::uint32_t id = o.id;
-        if (h.object_left) h.object_left(state, o.kind, id);
+        state.services.each<ObjectLeft>([&](ObjectLeft& owner) { owner.object_left(state, o.kind, id); });
         switch (o.kind) {
             case kKindPlayer:
                 state.deferred_actor_events.erase(id);

@@ -106,11 +106,11 @@ TEST_F(SkillMotionStage, ConfirmedStrikesEndTheWaitAtOnce) {
     wolf(0x76, {6, 0, 0});
     ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400, 4800}));
     ASSERT_TRUE(use());
-    confirm_own_strikes(2);
+    confirm_own_strikes(*st, 2);
     EXPECT_EQ(skills().sequence->dealt, 0u);
     frame(idle(0.5f));
     ASSERT_TRUE(strikes_pending(skills()));
-    confirm_own_strikes(5);
+    confirm_own_strikes(*st, 5);
     EXPECT_FALSE(strikes_pending(skills()));
     frame(idle(0.05f));
     EXPECT_FALSE(skills().sequence.has_value());
