@@ -71,7 +71,7 @@ bool defer(GameState& state, std::uint32_t id, net::Event& event) {
 
 // The learn and raise answer is the skills feature's.
 void on_skill_level_result(GameState& state, net::SkillLevelResult& e) {
-    if (SkillStep* skills = skill_step()) skills->handle_skill_level_result(state, e.skill_id, e.level, e.result);
+    if (SkillStep* skills = state.services.find<SkillStep>()) skills->handle_skill_level_result(state, e.skill_id, e.level, e.result);
 }
 void on_badge(GameState& state, net::BadgeAdded& e) {
     if (!state.own_info) return;
@@ -100,7 +100,7 @@ void on_kill_announcement(GameState& state, net::KillAnnouncement& e) {
 }
 
 void on_region_land(GameState& state, net::RegionLand& e) {
-    const DispatchHandOffs& h = table_of(state).hand_offs;
+    const DispatchHandOffs& h = stage_events(state).hand_offs;
     if (e.kind == net::RegionLand::kOwnerKind) {
         if (e.map_id == state.map_id) state.region_pvp_flag = e.region_pvp;
         if (h.club_battle_land) h.club_battle_land(state, e.map_id, e.values);

@@ -213,11 +213,10 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     s.club.name = j.club_name;
     s.club.club_id = j.club.club_id != 0 ? j.club.club_id : j.club_id;
     s.club.badge_version = j.club.badge_version;
-    if (ClubMarks* marks = s.services.find<ClubMarks>())
-        marks->find_or_request_club_mark(s.club, s.club.club_id, s.club.badge_version);
+    // (Its badge is found or asked for when the club marks' owner is attached: hand_built_settings.)
 
-    // 18. Voice.
-    s.settings.voice_panel = read_voice_panel(res.root, s.services.find<VoiceOutput>());
+    // 18. Voice (handed to the voice output likewise).
+    s.settings.voice_panel = read_voice_panel(res.root);
 
     // 19. Quick item slots.
     for (std::size_t i = 0; i < kQuickSlots; ++i) s.quick_item_slots[i] = {j.quick_slots[i].set, j.quick_slots[i].item_id};

@@ -113,7 +113,7 @@ void on_player_appear(GameState& state, net::PlayerAppearEvent& e) {
     if (!e.record) return;
     net::PlayerRecord& r = *e.record;
     if (state.logic) parse_character_record(r, state.logic->items);
-    if (ClubMarks* marks = club_marks()) {
+    if (ClubMarks* marks = state.services.find<ClubMarks>()) {
         ClubPart club;
         marks->find_or_request_club_mark(club, r.club_id, r.badge_version);
     }
