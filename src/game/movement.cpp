@@ -72,10 +72,6 @@ bool skill_action_under_way(const GameState& state) {
 void drop_skill_action(GameState& state) {
     if (SkillMotions* skills = state.services.find<SkillMotions>()) skills->drop_skill_action(state);
 }
-// Every owner of game windows closes its own.
-void close_game_windows(GameState& state) {
-    state.services.each<GameWindows>([&](GameWindows& w) { w.close_game_windows(state); });
-}
 void reset_death_screen(GameState& state) {
     // A new death or a revive starts the death screen's record anew.
     StatusState& st = state.status;
@@ -763,6 +759,10 @@ void register_movement_events(GameEvents& events) {
 bool own_skill_motion_running(const GameState& state) { return movement_detail::skill_action_under_way(state); }
 void cancel_skill_motion(GameState& state) {
     if (SkillMotions* skills = state.services.find<SkillMotions>()) skills->cancel_skill_motion(state);
+}
+
+void close_game_windows(GameState& state) {
+    state.services.each<GameWindows>([&](GameWindows& w) { w.close_game_windows(state); });
 }
 
 }  // namespace vanto::game

@@ -145,6 +145,8 @@ public:
     virtual void close_game_windows(GameState& state) = 0;
     virtual void reset_death_screen(GameState& state) = 0;
 };
+// The common close: every owner that joined closes its own windows.
+void close_game_windows(GameState& state);
 
 // Crafting's display value of a random option (unregistered: the raw value).
 class RandomOptionValues {
