@@ -11,6 +11,7 @@
 
 #include "client/client_state.hpp"
 #include "client/frame.hpp"
+#include "client/frame_controller.hpp"
 #include "skill/skill.hpp"
 
 namespace vanto::client {
@@ -24,7 +25,10 @@ bool in_world(FrameContext& ctx) { return ctx.host.screens().look().world; }
 // other characters' skill effects out; recomputed on every redraw.
 inline constexpr std::uint8_t kReducedEffectsTier = 4;
 void set_reduced_effects(FrameContext& ctx) {
-    skill::SkillFeature* skills = skill::skill_feature();
+    // The skills of the stage that runs, if any.
+    const auto& stage = ctx.state.game_stage;
+    game::GameState* game = stage && stage->screen ? stage->screen->state() : nullptr;
+    skill::SkillFeature* skills = game ? skill::skill_feature(*game) : nullptr;
     if (!skills) return;
     const AdaptiveResolution& ar = ctx.state.adaptive_resolution;
     const bool reduced =

@@ -9,8 +9,6 @@ namespace vanto::game {
 
 namespace actors_detail {
 
-SplitStackWindow* g_split_stack = nullptr;
-
 struct WhatIf {
     bool set = false;
     std::size_t slot = 0;
@@ -171,13 +169,13 @@ void preview_split_stack_fixture(GameState& state) {
     pile.cell_x = 0;
     pile.cell_y = 0;
     state.inventory.bag.assign(1, pile);
-    if (actors_detail::g_split_stack) actors_detail::g_split_stack->prepare(state);
+    if (SplitStackWindow* window = state.services.find<SplitStackWindow>()) window->prepare(state);
     split_stack_state(state, 0, 0);
 }
 
-void register_split_stack_window(SplitStackWindow* window) { actors_detail::g_split_stack = window; }
 bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y) {
-    return actors_detail::g_split_stack && actors_detail::g_split_stack->split_stack_state(state, x, y);
+    SplitStackWindow* window = state.services.find<SplitStackWindow>();
+    return window && window->split_stack_state(state, x, y);
 }
 
 }  // namespace vanto::game

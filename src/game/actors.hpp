@@ -58,9 +58,9 @@ void clear_what_if_equipment();
 inline constexpr std::uint16_t kPreviewStack = 999;
 void preview_split_stack_fixture(GameState& state);
 
-// -- Neighbours reached through narrow interfaces. The owner registers its
-// implementation at start-up and keeps it alive; an unregistered one answers
-// "nothing changes". Main thread only.
+// -- Neighbours reached through narrow interfaces. The owner offers its
+// implementation on the stage's services and keeps it alive; none offered
+// answers "nothing changes".
 
 // The split-stack dialog of the items feature.
 class SplitStackWindow {
@@ -69,7 +69,6 @@ public:
     virtual void prepare(GameState& state) = 0;
     virtual bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y) = 0;
 };
-void register_split_stack_window(SplitStackWindow* window);
 bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y);
 
 }  // namespace vanto::game

@@ -18,11 +18,15 @@
 namespace vanto::game {
 
 namespace auto_attack_detail {
-SkillCasts* g_casts = nullptr;
-EquipmentBonuses* g_bonuses = nullptr;
 
-bool cast_pending(const GameState& s) { return g_casts && g_casts->cast_pending(s); }
-bool cast_hold(const GameState& s) { return g_casts && g_casts->cast_hold(s); }
+bool cast_pending(const GameState& s) {
+    const SkillCasts* casts = s.services.find<SkillCasts>();
+    return casts && casts->cast_pending(s);
+}
+bool cast_hold(const GameState& s) {
+    const SkillCasts* casts = s.services.find<SkillCasts>();
+    return casts && casts->cast_hold(s);
+}
 // A cast still waits for hit results: fewer received than expected.
 bool awaiting_hits(const GameState& s) {
     const auto& w = s.combat.hit_wait;
@@ -88,7 +92,7 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
         own.motion_time = 1.0f;
     }
 
-    if (g_bonuses) g_bonuses->sum_equipment_bonuses(state);
+    if (EquipmentBonuses* bonuses = state.services.find<EquipmentBonuses>()) bonuses->sum_equipment_bonuses(state);
     send_attack_request(state, session, at.kind, at.id, index);
     log::debug(kGameLog, "attack: swing {} at ({}, {})", index, at.id, at.kind);
     state.tick.attack_cooldown = kSwingInterval;
@@ -98,14 +102,11 @@ void swing(GameState& state, net::NetSession& session, FieldPlayer& target, floa
 }
 }  // namespace auto_attack_detail
 
-void register_skill_casts(SkillCasts* casts) { auto_attack_detail::g_casts = casts; }
-SkillCasts* skill_casts() { return auto_attack_detail::g_casts; }
-void register_equipment_bonuses(EquipmentBonuses* bonuses) { auto_attack_detail::g_bonuses = bonuses; }
 
 float attack_range(const GameState& state) {
     const rules::ItemData* main = active_weapon_items(state).first;
     if (main && main->weapon_class == 1 && main->attack_range != 0) return static_cast<float>(main->attack_range);
-    const SkillCasts* c = auto_attack_detail::g_casts;
+    const SkillCasts* c = state.services.find<SkillCasts>();
     return c ? static_cast<float>(c->base_range(state)) : 0.0f;
 }
 
@@ -176,7 +177,8 @@ void update_key_move(GameState& state, net::NetSession& session, float dt) {
     FieldPlayer& own = state.own_actor;
     if (own.motion_time > 0.0f) {
         // Only a pending cast that may be cut gives way; the key is tried again next frame.
-        if (!cast_pending(state) || cast_hold(state) || !g_casts->end_skill_motion(state, session)) return;
+        SkillCasts* casts = state.services.find<SkillCasts>();
+        if (!cast_pending(state) || cast_hold(state) || !casts->end_skill_motion(state, session)) return;
     }
     const float th = state.camera_yaw;
     const float ix = km.direction[0], iz = km.direction[1];
@@ -221,8 +223,9 @@ void update_auto_attack(GameState& state, net::NetSession& session, float dt) {
         return;
     }
     float bonus = 0.0f;
-    if (g_bonuses && g_bonuses->check_active_weapon_kind(state))
-        bonus = std::trunc(std::clamp(g_bonuses->sum_equipment_bonuses(state)[2], 0.0f, 65535.0f));
+    EquipmentBonuses* bonuses = state.services.find<EquipmentBonuses>();
+    if (bonuses && bonuses->check_active_weapon_kind(state))
+        bonus = std::trunc(std::clamp(bonuses->sum_equipment_bonuses(state)[2], 0.0f, 65535.0f));
     const float radii = static_cast<float>(own.body_radius) + static_cast<float>(target->body_radius);
     const float reach = radii + attack_range(state) + bonus + kReachExtra;
     const float outer = reach + kReachExtra;

@@ -67,8 +67,6 @@ public:
     // Named end_skill_motion (state, net) among the skills' services.
     virtual bool end_skill_motion(GameState& state, net::NetSession& session) = 0;
 };
-void register_skill_casts(SkillCasts* casts);
-SkillCasts* skill_casts();
 
 // The items feature's equipment sums.
 class EquipmentBonuses {
@@ -80,6 +78,5 @@ public:
     // the own record and gives the first three (the third is the reach bonus).
     virtual std::array<float, 3> sum_equipment_bonuses(GameState& state) = 0;
 };
-void register_equipment_bonuses(EquipmentBonuses* bonuses);
 
 }  // namespace vanto::game

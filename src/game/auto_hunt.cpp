@@ -280,15 +280,9 @@ std::optional<std::size_t> next_hunt_buff(const GameState& state) {
     return std::nullopt;
 }
 
-namespace auto_hunt_detail {
-SkillSlotSelect g_slot_select = nullptr;
-}  // namespace auto_hunt_detail
-
-void register_skill_slot_select(SkillSlotSelect select) { auto_hunt_detail::g_slot_select = select; }
-SkillSlotSelect skill_slot_select() { return auto_hunt_detail::g_slot_select; }
-
 bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t slot) {
-    if (auto_hunt_detail::g_slot_select) return auto_hunt_detail::g_slot_select(state, session, slot);
+    if (SkillSlotSelect* skills = state.services.find<SkillSlotSelect>())
+        return skills->select_skill_slot(state, session, slot);
     PlayerState& ps = state.player_state;
     if (slot >= ps.skill_bar.size()) return false;
     const std::uint32_t skill_id = ps.skill_bar[slot];

@@ -84,10 +84,12 @@ std::optional<std::size_t> next_hunt_buff(const GameState& state);
 // changes); false for an empty, unknown or passive slot.
 bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t slot);
 // The skill tray's own selection (the skills feature's), which select_skill_slot
-// hands to once registered (null: the rule above).
-using SkillSlotSelect = bool (*)(GameState& state, net::NetSession& session, std::uint64_t slot);
-void register_skill_slot_select(SkillSlotSelect select);
-SkillSlotSelect skill_slot_select();
+// hands to once offered on the stage's services (none: the rule above).
+class SkillSlotSelect {
+public:
+    virtual ~SkillSlotSelect() = default;
+    virtual bool select_skill_slot(GameState& state, net::NetSession& session, std::uint64_t slot) = 0;
+};
 // Walks 6 units past the nearest edge of the rectangle (x0, z0, x1, z1).
 void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect);
 

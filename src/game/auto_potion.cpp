@@ -13,8 +13,6 @@
 namespace vanto::game {
 
 namespace auto_potion_detail {
-ItemActions* g_items = nullptr;
-const BagWindow* g_bag = nullptr;
 
 // Item types a quick slot takes: potions, scrolls, pet cards, travel items.
 constexpr std::array<std::uint32_t, 4> kQuickSlotTypes{2, 4, 35, 51};
@@ -78,7 +76,7 @@ bool run_auto_potion(GameState& state, net::NetSession& session, std::uint8_t ba
     cd.shared = kSharedPotionCooldown;
     const BagCell cell{potion->cell_x, potion->cell_y};
     if (state.offline) {
-        if (g_items) g_items->use_inventory_item(state, session, cell);
+        if (ItemActions* items = state.services.find<ItemActions>()) items->use_inventory_item(state, session, cell);
         return true;
     }
     net::MessageBuilder b(kPotionUseType, kPotionUseSize);
@@ -101,8 +99,8 @@ void send_slot_toggle(net::NetSession& session, std::uint16_t slot, bool set) {
 
 void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell) {
     using namespace auto_potion_detail;
-    if (g_items) {
-        g_items->use_inventory_item(state, session, cell);
+    if (ItemActions* items = state.services.find<ItemActions>()) {
+        items->use_inventory_item(state, session, cell);
         return;
     }
     const net::ItemRecord* r = bag_item_at(state, cell);
@@ -224,7 +222,8 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
         const net::ItemRecord* r = bag_item_at(state, {held.column, held.row});
         return r && r->item_id == held.item_id;
     };
-    if (held.held && (!(g_bag && g_bag->bag_window_open(state)) || !held_still_in_bag())) held.held = false;
+    const BagWindow* bag = state.services.find<BagWindow>();
+    if (held.held && (!(bag && bag->bag_window_open(state)) || !held_still_in_bag())) held.held = false;
     // The keys.
     if (text_entry_has_keyboard(state) || exclusive_window_open(state) || state.tick.trade.active != 0 ||
         request_dialog_open(state))
@@ -240,7 +239,7 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
         }
         if (ctrl) {
             std::optional<BagCell> cell;
-            if (g_bag && g_bag->bag_window_open(state)) cell = g_bag->hovered_bag_cell(state);
+            if (bag && bag->bag_window_open(state)) cell = bag->hovered_bag_cell(state);
             assign_quick_slot(state, session, slot, cell);
             continue;
         }
@@ -249,10 +248,9 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
     }
 }
 
-void register_item_actions(ItemActions* items) { auto_potion_detail::g_items = items; }
 bool reload_ammunition(GameState& state, net::NetSession& session, bool may_send) {
-    return auto_potion_detail::g_items && auto_potion_detail::g_items->reload_ammunition(state, session, may_send);
+    ItemActions* items = state.services.find<ItemActions>();
+    return items && items->reload_ammunition(state, session, may_send);
 }
-void register_bag_window(const BagWindow* window) { auto_potion_detail::g_bag = window; }
 
 }  // namespace vanto::game

@@ -101,8 +101,8 @@ void run_standalone_auto_potion(GameState& state, net::NetSession& session, floa
 // The in-game step's shortcut part: the assignment wait, the held item and the keys.
 void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt);
 
-// -- Neighbours behind narrow interfaces (registered by their owners, kept
-// alive, main thread only).
+// -- Neighbours behind narrow interfaces (offered by their owners on the
+// stage's services and kept alive while offered).
 
 // The items feature: using a bag item (locally too, while offline) and
 // reloading ammunition. Unregistered: potions are drunk over the wire, other
@@ -113,7 +113,6 @@ public:
     virtual void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell) = 0;
     virtual bool reload_ammunition(GameState& state, net::NetSession& session, bool may_send) = 0;
 };
-void register_item_actions(ItemActions* items);
 bool reload_ammunition(GameState& state, net::NetSession& session, bool may_send);
 
 // The bag window: whether it is open and which cell is under the pointer.
@@ -124,6 +123,5 @@ public:
     virtual bool bag_window_open(const GameState& state) const = 0;
     virtual std::optional<BagCell> hovered_bag_cell(const GameState& state) const = 0;
 };
-void register_bag_window(const BagWindow* window);
 
 }  // namespace vanto::game

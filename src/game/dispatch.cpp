@@ -71,7 +71,7 @@ bool defer(GameState& state, std::uint32_t id, net::Event& event) {
 
 // The learn and raise answer is the skills feature's.
 void on_skill_level_result(GameState& state, net::SkillLevelResult& e) {
-    if (SkillStep* skills = skill_step()) skills->handle_skill_level_result(state, e.skill_id, e.level, e.result);
+    if (SkillStep* skills = state.services.find<SkillStep>()) skills->handle_skill_level_result(state, e.skill_id, e.level, e.result);
 }
 void on_badge(GameState& state, net::BadgeAdded& e) {
     if (!state.own_info) return;

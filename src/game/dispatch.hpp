@@ -61,10 +61,16 @@ struct DispatchHandOffs {
     std::function<void(GameState&, std::uint32_t club, std::uint32_t badge_version, const std::string& name)>
         region_owner_club;
     std::function<void(GameState&, const ZurodivMessage&)> zurodiv_feedback;
-    // An object of that kind left the view: the pet's pick-up lists, the
-    // personal-store entry of a player, another player's pet and a foreign
-    // summon are their owners' to drop.
-    std::function<void(GameState&, std::uint16_t kind, std::uint32_t id)> object_left;
+};
+
+// An object of that kind left the view: the pet's pick-up lists, the
+// personal-store entry of a player, another player's pet and a foreign
+// summon are their owners' to drop. A list each owner joins
+// (state.services.join<ObjectLeft>); every member hears every departure.
+class ObjectLeft {
+public:
+    virtual ~ObjectLeft() = default;
+    virtual void object_left(GameState& state, std::uint16_t kind, std::uint32_t id) = 0;
 };
 
 class GameEvents {

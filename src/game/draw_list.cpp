@@ -18,8 +18,6 @@ namespace vanto::game {
 
 namespace draw_list_detail {
 
-CharacterEffects* g_effects = nullptr;
-
 // The lowest box edge lies this fraction of the half-width below the feet.
 constexpr float kBoxFootFraction = 0.2f;
 
@@ -161,9 +159,6 @@ bool dead_monster(const FieldPlayer& actor) { return actor.dead != 0 && actor.ac
 
 }  // namespace draw_list_detail
 
-void register_character_effects(CharacterEffects* effects) { draw_list_detail::g_effects = effects; }
-CharacterEffects* character_effects() { return draw_list_detail::g_effects; }
-
 bool box_in_view(const math::Mat4& vp, math::Vec3 p, float a, float b) {
     const float y0 = p.y - draw_list_detail::kBoxFootFraction * a, y1 = p.y + b;
     // Per plane: how many corners lie beyond it (x<-w, x>w, y<-w, y>w, z<0, z>w).
@@ -232,10 +227,11 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
     // 6. The models whose effects follow them. Without the effects feature
     // the actors are not walked again (a second walk misses the cache on
     // every actor).
-    if (!g_effects) return;
+    CharacterEffects* effects = state.services.find<CharacterEffects>();
+    if (!effects) return;
     // Main thread only: one key buffer serves every frame.
     static std::string key_buffer;
-    EffectKeys keys(g_effects, key_buffer);
+    EffectKeys keys(effects, key_buffer);
     if (!own_hidden) keys.attach(own, "self");
     for (const auto& [id, actor] : state.player_map)
         if (actor.hidden == 0 && !dead_monster(actor)) keys.attach(actor, "pc{}", id);

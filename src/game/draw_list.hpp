@@ -55,8 +55,8 @@ bool box_in_view(const math::Mat4& view_projection, math::Vec3 p, float a, float
 // least kEyeAboveTarget above its target.
 math::Vec3 character_draw_eye(const GameState& state);
 
-// The effects that follow the drawn models. The effect feature registers the
-// real one; until then no character has effects.
+// The effects that follow the drawn models. The effect feature offers the
+// real one on the stage's services; until then no character has effects.
 class CharacterEffects {
 public:
     virtual ~CharacterEffects() = default;
@@ -68,9 +68,6 @@ public:
     // attached since the previous call.
     virtual void update_character_effects(effect::EffectStore& effects) = 0;
 };
-// Null: none. The caller keeps the object alive while it is registered.
-void register_character_effects(CharacterEffects* effects);
-CharacterEffects* character_effects();
 
 // Appends this frame's draw items of every character and animated
 // decoration to `out`. Without a view matrix nothing is culled by the view.

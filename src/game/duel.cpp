@@ -19,8 +19,6 @@ namespace vanto::game {
 
 namespace duel_detail {
 
-DuelNotices* g_notices = nullptr;
-
 constexpr std::uint32_t kFightStartCode = 517;  // 3409
 constexpr std::uint32_t kDuelResultCode = 519;  // 3411
 constexpr std::size_t kFightStartMin = 8;
@@ -55,10 +53,10 @@ std::vector<std::uint64_t> place_ring(GameState& state, const std::string& name,
 
 void raw_duel_start(GameState& state, const net::RawGameMessage& m, RawSubject) { handle_duel_start(state, m.bytes); }
 void raw_fight_start(GameState& state, const net::RawGameMessage& m, RawSubject) {
-    if (g_notices) g_notices->show_duel_start(state, m.bytes);
+    if (DuelNotices* n = state.services.find<DuelNotices>()) n->show_duel_start(state, m.bytes);
 }
 void raw_duel_result(GameState& state, const net::RawGameMessage& m, RawSubject) {
-    if (g_notices) g_notices->show_duel_result(state, m.bytes);
+    if (DuelNotices* n = state.services.find<DuelNotices>()) n->show_duel_result(state, m.bytes);
     // The result ends the duel whoever shows it.
     clear_duel_effects(state);
 }
@@ -170,6 +168,5 @@ void register_duel_events(GameEvents& events) {
     events.raw(kDuelResultCode, kDuelResultMin, raw_duel_result);
 }
 
-void register_duel_notices(DuelNotices* notices) { duel_detail::g_notices = notices; }
 
 }  // namespace vanto::game

@@ -48,13 +48,12 @@ void register_duel_events(GameEvents& events);
 
 // --- Neighbours behind narrow interfaces ------------------------------------------
 // The battlefields feature shows the fight start and the duel result (the
-// whole messages). Registered by its owner; unregistered, nothing is shown.
+// whole messages), offered on the stage's services; none offered: nothing is shown.
 class DuelNotices {
 public:
     virtual ~DuelNotices() = default;
     virtual void show_duel_start(GameState& state, net::ByteView message) = 0;
     virtual void show_duel_result(GameState& state, net::ByteView message) = 0;
 };
-void register_duel_notices(DuelNotices* notices);
 
 }  // namespace vanto::game

@@ -2,21 +2,16 @@
 
 namespace vanto::game {
 
-namespace entry_settings_detail {
-VoiceOutput* g_voice_output = nullptr;
-}  // namespace entry_settings_detail
-
-void register_voice_output(VoiceOutput* output) { entry_settings_detail::g_voice_output = output; }
-
 VoicePanel read_voice_panel(const std::filesystem::path& root) {
     VoicePanel panel;
     panel.settings = settings::load_voice_settings(root);
     panel.path = root / settings::kVoiceFileName;
-    if (VoiceOutput* out = entry_settings_detail::g_voice_output) {
-        out->set_microphone(panel.settings.device);
-        out->set_voice_output_gain(static_cast<float>(panel.settings.volume) / 100.0f, panel.settings.duck);
-    }
     return panel;
+}
+
+void hand_voice_panel(const VoicePanel& panel, VoiceOutput& out) {
+    out.set_microphone(panel.settings.device);
+    out.set_voice_output_gain(static_cast<float>(panel.settings.volume) / 100.0f, panel.settings.duck);
 }
 
 void read_settings_files(EntrySettings& out, const std::filesystem::path& root, const data::DataKeys& keys,

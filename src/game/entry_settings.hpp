@@ -61,8 +61,8 @@ struct EntrySettings {
     AutoPotionPart auto_potion;
 };
 
-// The voice layer's side of the voice settings. Its owner registers it and
-// keeps it alive; none registered: the values go nowhere.
+// The voice layer's side of the voice settings, offered on the stage's
+// services; none offered: the values go nowhere.
 class VoiceOutput {
 public:
     virtual ~VoiceOutput() = default;
@@ -71,11 +71,12 @@ public:
     // The preferred microphone by name; none: the system default.
     virtual void set_microphone(const std::optional<std::string>& device) = 0;
 };
-void register_voice_output(VoiceOutput* output);
 
 // vanto_voice.ini into the panel; the microphone and the gain go to the
 // registered voice output, also when the file is absent (back to the defaults).
 VoicePanel read_voice_panel(const std::filesystem::path& root);
+// The microphone and the gain of the panel, handed to the voice output.
+void hand_voice_panel(const VoicePanel& panel, VoiceOutput& output);
 
 // The settings files after the voice, in their order: emoticon.ini,
 // config.ini, vanto_chatmacro.txt, vanto_rs.ini (whose options, when the file

@@ -5,13 +5,12 @@
 
 #include "effect/effect_mesh.hpp"
 #include "effect/play.hpp"
+#include "game/movement.hpp"
 #include "rules/items.hpp"
 
 namespace vanto::game {
 
 namespace ground_detail {
-ItemPickup* g_pickup = nullptr;
-PickupStop* g_stop = nullptr;
 
 math::Mat4 lifted(math::Vec3 p) {
     math::Mat4 m = math::Mat4::identity();
@@ -35,11 +34,9 @@ std::string_view coin_model_name(std::uint64_t amount) {
     return "Money_3.X";
 }
 
-void register_item_pickup(ItemPickup* pickup) { ground_detail::g_pickup = pickup; }
 void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target) {
-    if (ground_detail::g_pickup) ground_detail::g_pickup->pick_up_item(state, session, target);
+    if (ItemPickup* items = state.services.find<ItemPickup>()) items->pick_up_item(state, session, target);
 }
-void register_pickup_stop(PickupStop* stop) { ground_detail::g_stop = stop; }
 
 void expire_pending_pickups(GameState& state, platform::SteadyClock::time_point now) {
     Inventory& inv = state.inventory;
@@ -79,8 +76,11 @@ void walk_to_pickup(GameState& state, net::NetSession& session) {
         inv.pickup_walk = false;
         own.path.clear();
         state.move_target.active = 0;
-        if (!state.offline && ground_detail::g_stop) ground_detail::g_stop->send_stop(state, session);
-        if (ground_detail::g_pickup) ground_detail::g_pickup->pick_up_item(state, session, target);
+        if (!state.offline) {
+            if (PickupStop* stop = state.services.find<PickupStop>()) stop->send_stop(state, session);
+            else send_pickup_stop(state, session);
+        }
+        pick_up_item(state, session, target);
         return;
     }
     if (own.path.empty()) inv.pickup_walk = false;

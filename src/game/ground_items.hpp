@@ -26,17 +26,15 @@ public:
     virtual ~ItemPickup() = default;
     virtual void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target) = 0;
 };
-void register_item_pickup(ItemPickup* pickup);
-// Asks the items feature to pick the object up (nothing while it is not registered).
+// Asks the items feature to pick the object up (nothing while it offers none).
 void pick_up_item(GameState& state, net::NetSession& session, std::uint32_t target);
 
-// The stop before a pick-up (the movement feature's move request).
+// The stop before a pick-up. None offered: the movement's own stop (send_pickup_stop).
 class PickupStop {
 public:
     virtual ~PickupStop() = default;
     virtual void send_stop(GameState& state, net::NetSession& session) = 0;
 };
-void register_pickup_stop(PickupStop* stop);
 
 // Tick step 26: pick-ups asked for 8 s ago, or whose object left, are forgotten.
 void expire_pending_pickups(GameState& state, platform::SteadyClock::time_point now);

@@ -24,9 +24,6 @@ namespace vanto::game {
 
 namespace movement_detail {
 
-SkillMotions* g_skills = nullptr;
-GameWindows* g_windows = nullptr;
-const RandomOptionValues* g_options = nullptr;
 
 // The rounded sum or product of two f32 operands, exact in double
 // precision; non-finite operands keep the plain f32 result.
@@ -59,17 +56,21 @@ std::optional<std::uint32_t> weapon_class_in(const GameState& state, std::size_t
     return e.item->weapon_class;
 }
 
-float option_display_value(std::uint8_t kind, std::int16_t value) {
-    return g_options ? g_options->random_option_display_value(kind, value) : static_cast<float>(value);
+float option_display_value(const GameState& state, std::uint8_t kind, std::int16_t value) {
+    const RandomOptionValues* options = state.services.find<RandomOptionValues>();
+    return options ? options->random_option_display_value(kind, value) : static_cast<float>(value);
 }
 
-std::uint32_t end_skill_motion(GameState& state) { return g_skills ? g_skills->end_skill_motion(state) : 0; }
-bool skill_action_under_way(const GameState& state) { return g_skills && g_skills->skill_action_under_way(state); }
-void drop_skill_action(GameState& state) {
-    if (g_skills) g_skills->drop_skill_action(state);
+std::uint32_t end_skill_motion(GameState& state) {
+    SkillMotions* skills = state.services.find<SkillMotions>();
+    return skills ? skills->end_skill_motion(state) : 0;
 }
-void close_game_windows(GameState& state) {
-    if (g_windows) g_windows->close_game_windows(state);
+bool skill_action_under_way(const GameState& state) {
+    const SkillMotions* skills = state.services.find<SkillMotions>();
+    return skills && skills->skill_action_under_way(state);
+}
+void drop_skill_action(GameState& state) {
+    if (SkillMotions* skills = state.services.find<SkillMotions>()) skills->drop_skill_action(state);
 }
 void reset_death_screen(GameState& state) {
     // A new death or a revive starts the death screen's record anew.
@@ -81,7 +82,7 @@ void reset_death_screen(GameState& state) {
     st.plain_revive_request = false;
     st.revive_wait = 0;
     st.death_message.clear();
-    if (g_windows) g_windows->reset_death_screen(state);
+    state.services.each<GameWindows>([&](GameWindows& w) { w.reset_death_screen(state); });
 }
 
 void stand_free(FieldPlayer& a) {
@@ -295,8 +296,8 @@ void on_actor_motion(GameState& state, net::ActorMotion& e) {
     if (e.kind == kKindPlayer && e.id == state.own_id) {
         if (e.action == kActionDying || e.action == kActionDead) {
             mark_own_character_dead(state, e.action == kActionDying);
-        } else if (e.action == kActionSkill && !state.own_actor.dead && g_skills) {
-            g_skills->cancel_skill_motion(state);
+        } else if (e.action == kActionSkill && !state.own_actor.dead) {
+            if (SkillMotions* skills = state.services.find<SkillMotions>()) skills->cancel_skill_motion(state);
         }
         return;
     }
@@ -470,7 +471,7 @@ float own_speed_factor(const GameState& state) {
         float a = 0.0f;
         for (const net::ItemOption& o : e.slot->options)
             if (o.kind == kOptionSpeedScale) {
-                a = option_display_value(o.kind, o.value);
+                a = option_display_value(state, o.kind, o.value);
                 break;
             }
         if (e.item->is_equipment != 0 && !(j == kVehicleSlot && !own.mounted)) {
@@ -732,18 +733,11 @@ std::optional<std::string> rename_pet_record(GameState& state, std::uint32_t mod
     return old;
 }
 
-namespace movement_detail {
-// The stop before a pick-up at reach: a move request from the own position to itself.
-struct StopBeforePickup final : PickupStop {
-    void send_stop(GameState& state, net::NetSession& session) override {
-        send_own_move(state, session, state.own_actor.position);
-    }
-};
-StopBeforePickup g_pickup_stop;
-}  // namespace movement_detail
+void send_pickup_stop(GameState& state, net::NetSession& session) {
+    send_own_move(state, session, state.own_actor.position);
+}
 
 void register_movement_events(GameEvents& events) {
-    register_pickup_stop(&g_pickup_stop);
     events.raw(kPetRenamedCode, kPetRenamedSize, on_pet_renamed, true);
     events.rows.on<net::OwnReposition>(on_own_reposition);
     events.rows.on<net::KilledInPk>(on_killed_in_pk);
@@ -762,13 +756,13 @@ void register_movement_events(GameEvents& events) {
     events.gate<net::StatusRemove>(gate_status_remove);
 }
 
-void register_skill_motions(SkillMotions* skills) { g_skills = skills; }
-SkillMotions* skill_motions() { return g_skills; }
 bool own_skill_motion_running(const GameState& state) { return movement_detail::skill_action_under_way(state); }
 void cancel_skill_motion(GameState& state) {
-    if (g_skills) g_skills->cancel_skill_motion(state);
+    if (SkillMotions* skills = state.services.find<SkillMotions>()) skills->cancel_skill_motion(state);
 }
-void register_game_windows(GameWindows* windows) { g_windows = windows; }
-void register_random_option_values(const RandomOptionValues* values) { g_options = values; }
+
+void close_game_windows(GameState& state) {
+    state.services.each<GameWindows>([&](GameWindows& w) { w.close_game_windows(state); });
+}
 
 }  // namespace vanto::game

@@ -109,8 +109,11 @@ std::optional<std::string> rename_pet_record(GameState& state, std::uint32_t mod
 // pick-up at reach sends (ground_items.hpp).
 void register_movement_events(GameEvents& events);
 
+// The stop before a pick-up at reach: a move request from the own position to itself.
+void send_pickup_stop(GameState& state, net::NetSession& session);
+
 // --- Neighbours behind narrow interfaces -------------------------------------------
-// Registered by their owners at start-up; unregistered, each answers
+// Offered by their owners on the stage's services; none offered, each answers
 // "nothing changes".
 
 // The skills feature's running skill motion and action.
@@ -127,22 +130,23 @@ public:
     // skill logic's values go back to none.
     virtual void drop_skill_action(GameState& state) = 0;
 };
-void register_skill_motions(SkillMotions* skills);
-SkillMotions* skill_motions();
-// Whether the registered skills' motion or action runs (none registered: no).
+// Whether the stage's skill motion or action runs (none offered: no).
 bool own_skill_motion_running(const GameState& state);
 // The own character is interrupted (a hit that breaks its cast): the
-// registered skills' `cancel_skill_motion`, else nothing.
+// stage's skills' `cancel_skill_motion`, else nothing.
 void cancel_skill_motion(GameState& state);
 
-// The HUD: closing the in-game windows and the death screen's record.
+// The owners of in-game windows (the HUD's and others'): each closes its own
+// windows and resets its part of the death screen's record. A list each
+// owner joins (state.services.join<GameWindows>).
 class GameWindows {
 public:
     virtual ~GameWindows() = default;
     virtual void close_game_windows(GameState& state) = 0;
     virtual void reset_death_screen(GameState& state) = 0;
 };
-void register_game_windows(GameWindows* windows);
+// The common close: every owner that joined closes its own windows.
+void close_game_windows(GameState& state);
 
 // Crafting's display value of a random option (unregistered: the raw value).
 class RandomOptionValues {
@@ -150,6 +154,5 @@ public:
     virtual ~RandomOptionValues() = default;
     virtual float random_option_display_value(std::uint8_t kind, std::int16_t value) const = 0;
 };
-void register_random_option_values(const RandomOptionValues* values);
 
 }  // namespace vanto::game

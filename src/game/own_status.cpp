@@ -68,9 +68,9 @@ void apply_attributes(GameState& state, const std::array<std::uint32_t, 6>& incr
 
 // The death screen's button: re-evaluated unless the screen is locked.
 void revive_button_rule(GameState& state) {
-    const StatusHandOffs& h = status_hand_offs();
-    if (h.death_screen_locked && h.death_screen_locked(state)) return;
-    if (h.revive_option_applies && h.revive_option_applies(state)) state.status.revive_button_allowed = 1;
+    const DeathScreen* death = state.services.find<DeathScreen>();
+    if (death && death->death_screen_locked(state)) return;
+    if (death && death->revive_option_applies(state)) state.status.revive_button_allowed = 1;
 }
 
 void points_notice(GameState& state, std::uint32_t& stored, std::uint32_t value, std::string_view up,
@@ -215,8 +215,8 @@ void on_bonus_values(GameState& state, net::BonusTimeValues& e) {
     state.status.bonus_time.value = e.value;
 }
 void on_bonus_event(GameState& state, BonusTimeEvent& e) {
-    const StatusHandOffs& h = status_hand_offs();
-    if (h.apply_bonus_time_event) h.apply_bonus_time_event(state, state.status.bonus_time, e.bytes, state.player_state.level);
+    if (BonusTimeEvents* windows = state.services.find<BonusTimeEvents>())
+        windows->apply_bonus_time_event(state, state.status.bonus_time, e.bytes, state.player_state.level);
 }
 void on_workshop_reply(GameState& state, net::WorkshopItemReply& e) {
     WorkshopItemRequest& r = state.status.workshop_item_request;
@@ -298,8 +298,8 @@ void handle_revive_failure(GameState& state, bool use_rosary, std::uint32_t code
     revive_button_rule(state);
     // The request was answered: the buttons work again after the cooldown.
     st.revive_pending = 0;
-    const StatusHandOffs& h = status_hand_offs();
-    if (!state.offline && h.battlefield_running && h.battlefield_running(state)) st.plain_revive_request = true;
+    const BattlefieldState* battle = state.services.find<BattlefieldState>();
+    if (!state.offline && battle && battle->battlefield_running(state)) st.plain_revive_request = true;
     if (use_rosary) {
         st.death_message = revive_item_text(code);
     } else {
@@ -320,11 +320,6 @@ std::string_view revive_item_text(std::uint32_t result) {
 StreakCue kill_streak_cue(std::uint32_t count) {
     const std::size_t banner = std::min<std::size_t>(std::max<std::uint32_t>(count, 2) - 2, kKillStreakBanners - 1);
     return {banner, own_status_detail::kStreakSounds[banner]};
-}
-
-StatusHandOffs& status_hand_offs() {
-    static StatusHandOffs hand_offs;
-    return hand_offs;
 }
 
 void apply_level_to_bonus_time(BonusTimeRecord& r, std::uint16_t level) {

@@ -49,22 +49,36 @@ struct StreakCue {
 };
 StreakCue kill_streak_cue(std::uint32_t count);
 
-// Neighbours reached through narrow interfaces, registered by their owners;
-// an empty one does nothing (or answers false).
-struct StatusHandOffs {
-    // The pets feature: resets the node tree of a new character-window figure.
-    std::function<void(skin::SkinnedModel&)> reset_node_tree;
-    // The character windows: applies the 32-byte event to the record.
-    std::function<void(GameState&, BonusTimeRecord&, const std::array<std::uint8_t, 32>&, std::uint16_t level)>
-        apply_bonus_time_event;
-    // The HUD's death screen: whether any of its revive options applies, and
-    // whether it is locked.
-    std::function<bool(const GameState&)> revive_option_applies;
-    std::function<bool(const GameState&)> death_screen_locked;
-    // The battlefield owner: the character is in a battle that runs.
-    std::function<bool(const GameState&)> battlefield_running;
+// Neighbours reached through narrow interfaces, each offered by its owner on
+// the stage's services; none offered does nothing (or answers false).
+
+// The pets feature: resets the node tree of a new character-window figure.
+class FigureNodeReset {
+public:
+    virtual ~FigureNodeReset() = default;
+    virtual void reset_node_tree(skin::SkinnedModel& model) = 0;
 };
-StatusHandOffs& status_hand_offs();
+// The character windows: applies the 32-byte bonus-time event to the record.
+class BonusTimeEvents {
+public:
+    virtual ~BonusTimeEvents() = default;
+    virtual void apply_bonus_time_event(GameState& state, BonusTimeRecord& record,
+                                        const std::array<std::uint8_t, 32>& bytes, std::uint16_t level) = 0;
+};
+// The HUD's death screen: whether any of its revive options applies, and
+// whether it is locked.
+class DeathScreen {
+public:
+    virtual ~DeathScreen() = default;
+    virtual bool revive_option_applies(const GameState& state) const = 0;
+    virtual bool death_screen_locked(const GameState& state) const = 0;
+};
+// The battlefield owner: the character is in a battle that runs.
+class BattlefieldState {
+public:
+    virtual ~BattlefieldState() = default;
+    virtual bool battlefield_running(const GameState& state) const = 0;
+};
 
 // A refused revive answer while dead (a rosary answer with code 1 is no
 // refusal): the request is no longer pending, the death screen's line says

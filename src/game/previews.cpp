@@ -40,8 +40,7 @@ void build_figure(GameState& state, PreviewFigure& figure, const net::CharacterL
     if (!state.logic) return;
     figure.model = lobby::build_lobby_character(state.skin_index, *state.logic, state.logic->items, look);
     if (figure.model && reset_tree) {
-        const StatusHandOffs& h = status_hand_offs();
-        if (h.reset_node_tree) h.reset_node_tree(*figure.model);
+        if (FigureNodeReset* pets = state.services.find<FigureNodeReset>()) pets->reset_node_tree(*figure.model);
     }
 }
 

@@ -7,8 +7,6 @@ namespace vanto::game {
 
 namespace quest_book_events_detail {
 
-QuestNeighbours* g_neighbours = nullptr;
-
 // The quest book's outlet over the game state: HUD notices and the neighbours.
 class StateOutlet final : public QuestEventOutlet {
 public:
@@ -18,10 +16,11 @@ public:
         game::push_notice_pair(state_.player_state.notices, key, argument, text, alert);
     }
     std::string item_name_of(std::uint32_t item_id) override {
-        return g_neighbours ? g_neighbours->item_name_of(state_, item_id) : std::string();
+        ItemNames* items = state_.services.find<ItemNames>();
+        return items ? items->item_name_of(state_, item_id) : std::string();
     }
     void rebuild_npc_quest_options() override {
-        if (g_neighbours) g_neighbours->rebuild_npc_quest_options(state_);
+        if (NpcQuestOffers* npc = state_.services.find<NpcQuestOffers>()) npc->rebuild_npc_quest_options(state_);
     }
 
 private:
@@ -30,7 +29,6 @@ private:
 
 }  // namespace quest_book_events_detail
 
-void register_quest_neighbours(QuestNeighbours* neighbours) { quest_book_events_detail::g_neighbours = neighbours; }
 
 void handle_quest_event(GameState& state, net::QuestEvent& event) {
     quest_book_events_detail::StateOutlet outlet(state);

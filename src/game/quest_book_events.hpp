@@ -2,7 +2,7 @@
 // The quest events of the game stage: each one applied to the state's quest
 // book, its notice shown on the HUD, and the open NPC dialogue's quest
 // entries rebuilt. The items and the NPC dialogue are reached through the
-// narrow interface their owners register.
+// narrow interfaces their owners offer on the stage's services.
 #include <cstdint>
 #include <string>
 
@@ -13,16 +13,20 @@ namespace vanto::game {
 
 struct GameState;
 
-class QuestNeighbours {
+// The items feature: an item's name; empty when it is not known. None
+// offered: no item has a name.
+class ItemNames {
 public:
-    virtual ~QuestNeighbours() = default;
-    // The item's name; empty when it is not known.
+    virtual ~ItemNames() = default;
     virtual std::string item_name_of(const GameState& state, std::uint32_t item_id) = 0;
-    // Rebuilds the quest offers and quest talks of the NPC dialogue while one is open.
+};
+// The NPC dialogue: rebuilds its quest offers and quest talks while one is
+// open. None offered: no dialogue is open.
+class NpcQuestOffers {
+public:
+    virtual ~NpcQuestOffers() = default;
     virtual void rebuild_npc_quest_options(GameState& state) = 0;
 };
-// The owner keeps it alive; none registered: no item has a name and no dialogue is open.
-void register_quest_neighbours(QuestNeighbours* neighbours);
 
 void handle_quest_event(GameState& state, net::QuestEvent& event);
 

@@ -20,8 +20,6 @@ namespace vanto::game {
 
 namespace replies_detail {
 
-RenameResults* g_rename_results = nullptr;
-
 constexpr bool kAlert = true;
 
 struct ResultText {
@@ -87,7 +85,7 @@ void rename_result(GameState& state, const net::RawGameMessage& m, RawSubject) {
     const std::uint32_t result = net::get_u32(m.bytes, 8);
     std::string name = net::read_wire_text(m.bytes, 12, kNameField);
     if (result == 1) {
-        if (g_rename_results) g_rename_results->handle_rename_result(state, name);
+        if (RenameResults* items = state.services.find<RenameResults>()) items->handle_rename_result(state, name);
         return;
     }
     const ResultText& t = text_of(kRenameTexts, kRenameFailed, result);
@@ -288,6 +286,5 @@ void register_reply_events(GameEvents& events) {
     events.rows.on<net::GmReply>(on_gm_reply);
 }
 
-void register_rename_results(RenameResults* items) { replies_detail::g_rename_results = items; }
 
 }  // namespace vanto::game

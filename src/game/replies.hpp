@@ -40,13 +40,12 @@ void register_reply_events(GameEvents& events);
 void handle_gm_reply(GameState& state, std::uint32_t code, net::ByteView message);
 
 // --- Neighbours behind narrow interfaces ---
-// The items feature applies the own character's new name; unregistered,
+// The items feature applies the own character's new name; none offered,
 // nothing changes.
 class RenameResults {
 public:
     virtual ~RenameResults() = default;
     virtual void handle_rename_result(GameState& state, std::string_view name) = 0;
 };
-void register_rename_results(RenameResults* items);
 
 }  // namespace vanto::game

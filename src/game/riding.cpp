@@ -14,7 +14,6 @@ namespace vanto::game {
 
 namespace riding_detail {
 
-OwnModelRebuild* g_rebuild = nullptr;
 constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
 
 std::string_view refusal_text(std::uint32_t code) {
@@ -59,10 +58,8 @@ void on_refused(GameState& state, net::VehicleRefused& e) { apply_vehicle_refuse
 
 }  // namespace riding_detail
 
-void register_own_model_rebuild(OwnModelRebuild* rebuild) { riding_detail::g_rebuild = rebuild; }
-
 void rebuild_player_model(GameState& state) {
-    if (riding_detail::g_rebuild) return riding_detail::g_rebuild->rebuild_player_model(state);
+    if (OwnModelRebuild* items = state.services.find<OwnModelRebuild>()) return items->rebuild_player_model(state);
     FieldPlayer& own = state.own_actor;
     if (!state.logic || !own.look) return;
     const net::CharacterLook look = own.weapon_set == 1 ? swap_weapon_pairs(*own.look) : *own.look;

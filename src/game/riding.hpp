@@ -25,14 +25,13 @@ inline constexpr std::string_view kRideFailedText = "Unable to change mount stat
 inline constexpr std::string_view kRideRefusedText = "You can't ride here";
 
 // The own model rebuilt after its equipment or vehicle changed. The items
-// feature registers the real one; unregistered, the model is built again
+// feature offers the real one; none offered, the model is built again
 // from the own look and its vehicle from the riding fields.
 class OwnModelRebuild {
 public:
     virtual ~OwnModelRebuild() = default;
     virtual void rebuild_player_model(GameState& state) = 0;
 };
-void register_own_model_rebuild(OwnModelRebuild* rebuild);
 void rebuild_player_model(GameState& state);
 
 // The mount key (V), the remount after a map move and the skill bar: mounts

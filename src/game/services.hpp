@@ -61,6 +61,12 @@ public:
             if (e.list && e.key == services_detail::key_of<S>()) call(*static_cast<S*>(e.service));
     }
 
+    // Drops the stage's one S, whoever offered it (the owner's other entries stay).
+    template <class S>
+    void withdraw() {
+        const void* key = services_detail::key_of<S>();
+        std::erase_if(entries_, [key](const Entry& e) { return e.key == key && !e.list; });
+    }
     // Drops every entry of one owner (a feature that is detached).
     void withdraw_owner(std::string_view owner) {
         std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });

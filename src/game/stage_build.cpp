@@ -24,7 +24,6 @@ namespace vanto::game {
 
 namespace stage_build_detail {
 
-ClubMarks* g_club_marks = nullptr;
 
 // The map marks read the lent texture index, or one indexed for this stage.
 MapMarkSource map_mark_source(const StageResources& res) {
@@ -76,8 +75,6 @@ std::vector<net::WornPart> worn_parts(const std::vector<net::ItemRecord>& equipm
 
 }  // namespace stage_build_detail
 
-void register_club_marks(ClubMarks* marks) { stage_build_detail::g_club_marks = marks; }
-ClubMarks* club_marks() { return stage_build_detail::g_club_marks; }
 
 std::vector<LandSkinObject> load_land_skin_objects(skin::ModelLibrary& library,
                                                    std::span<const land::PiecePlacement> placements) {
@@ -216,9 +213,9 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     s.club.name = j.club_name;
     s.club.club_id = j.club.club_id != 0 ? j.club.club_id : j.club_id;
     s.club.badge_version = j.club.badge_version;
-    if (g_club_marks) g_club_marks->find_or_request_club_mark(s.club, s.club.club_id, s.club.badge_version);
+    // (Its badge is found or asked for when the club marks' owner is attached: hand_built_settings.)
 
-    // 18. Voice.
+    // 18. Voice (handed to the voice output likewise).
     s.settings.voice_panel = read_voice_panel(res.root);
 
     // 19. Quick item slots.
@@ -250,6 +247,12 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     seed_codex_book(s.codex, *join);
     s.own_info = std::move(join);
     return state;
+}
+
+void hand_built_settings(GameState& s) {
+    if (ClubMarks* marks = s.services.find<ClubMarks>())
+        marks->find_or_request_club_mark(s.club, s.club.club_id, s.club.badge_version);
+    if (VoiceOutput* voice = s.services.find<VoiceOutput>()) hand_voice_panel(s.settings.voice_panel, *voice);
 }
 
 }  // namespace vanto::game

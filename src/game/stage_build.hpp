@@ -46,15 +46,17 @@ public:
     virtual ~ClubMarks() = default;
     virtual void find_or_request_club_mark(ClubPart& club, std::uint32_t club_id, std::uint32_t badge_version) = 0;
 };
-// The owner keeps it alive; none registered: nothing is requested.
-void register_club_marks(ClubMarks* marks);
-// The registered one; none when nothing was registered.
-ClubMarks* club_marks();
+// Offered on the stage's services; none offered: nothing is requested.
 
 std::unique_ptr<GameState> build_game_stage(const StageResources& resources, std::unique_ptr<net::JoinRecord> join,
                                             skin::ModelLibrary skin_index,
                                             std::shared_ptr<const rules::GameLogicData> logic,
                                             const StageHooks& hooks = {});
+
+// What the build read, handed to the features attached since: the own club's
+// badge to its ClubMarks, the voice settings to its VoiceOutput (each only
+// when offered).
+void hand_built_settings(GameState& state);
 
 // The first kMaxLandSkinObjects decorations of the map, loaded and playing
 // their idle clip (or their first clip); one that fails is logged and left out.

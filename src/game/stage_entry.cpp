@@ -186,6 +186,8 @@ std::unique_ptr<GameState> build_game_entry(StageEntry& entry, std::unique_ptr<n
 
 void finish_game_entry(GameState& game, StageEntry& entry) {
     GameState* state = &game;
+    // 3. (continued) What the build read, for the features attached by now.
+    hand_built_settings(*state);
     // 4. The events that came before the stage, in arrival order, with the
     // stage's table (its features attached by now, so none is lost).
     (void)stage_events(*state);

@@ -12,13 +12,12 @@
 #include "game/weather.hpp"
 #include "game/world_input.hpp"
 #include "net/wire.hpp"
+#include "game/screen_bridge.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::game {
 
 namespace step_detail {
-const KeyboardFocus* g_focus = nullptr;
-
 // Scan codes the step reads.
 constexpr std::size_t kKeyR = 0x13;
 constexpr std::size_t kKeyX = 0x2D;
@@ -161,9 +160,9 @@ void camera(GameState& state, const ui::FrameInput& in) {
 }
 }  // namespace step_detail
 
-void register_keyboard_focus(const KeyboardFocus* focus) { step_detail::g_focus = focus; }
 bool text_entry_has_keyboard(const GameState& state) {
-    return step_detail::g_focus && step_detail::g_focus->text_entry_has_keyboard(state);
+    const KeyboardFocus* focus = state.services.find<KeyboardFocus>();
+    return focus && focus->text_entry_has_keyboard(state);
 }
 
 std::uint32_t action_state_word(const GameState& state) {
@@ -220,6 +219,8 @@ void clear_landing(GameState& state) {
 void handle_game_server_frame(GameState& state, net::NetSession& session, const ui::FrameInput& input,
                               std::int32_t view_width, std::int32_t view_height, bool interface_took_pointer) {
     using namespace step_detail;
+    // Transitional: the owners the game screen still hands over by call.
+    adopt_held_owners(state);
     TickState& t = state.tick;
     const float dt = input.frame_time;
     // 1. Ride confirmation.

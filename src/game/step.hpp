@@ -46,14 +46,13 @@ inline constexpr std::string_view kBattlePassTimeoutText =
 inline constexpr std::string_view kBattlePassOfflineText = "Connect to the game server to use Battle Pass.";
 
 // Whether a text entry (the chat line, a window's edit field) has the
-// keyboard; the chat and the windows register the one answer. Unregistered:
-// none has.
+// keyboard; the chat and the windows offer the one answer on the stage's
+// services. None offered: none has.
 class KeyboardFocus {
 public:
     virtual ~KeyboardFocus() = default;
     virtual bool text_entry_has_keyboard(const GameState& state) const = 0;
 };
-void register_keyboard_focus(const KeyboardFocus* focus);
 bool text_entry_has_keyboard(const GameState& state);
 
 

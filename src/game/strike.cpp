@@ -13,8 +13,6 @@ namespace vanto::game {
 
 namespace strike_detail {
 
-StrikeSkills* g_skills = nullptr;
-
 constexpr std::uint32_t kItemTypeEquipment = 1;
 constexpr std::size_t kMainWeapon = 5, kSecondWeapon = 6, kMainWeaponAlt = 11, kSecondWeaponAlt = 12;
 
@@ -76,8 +74,6 @@ math::Mat4 translation(math::Vec3 p) {
 
 }  // namespace strike_detail
 
-void register_strike_skills(StrikeSkills* skills) { strike_detail::g_skills = skills; }
-StrikeSkills* strike_skills() { return strike_detail::g_skills; }
 
 const rules::ItemData* list_item_definition(std::span<const std::uint32_t> ids, const rules::ItemTable& items,
                                             std::size_t index) {
@@ -139,8 +135,9 @@ void play_strike(GameState& state, const StrikeEvent& s) {
     const math::Vec3 point{t.x, t.y + kChestHeight, t.z};
     // 6 and 7: the pose brought up to date, then the strike point.
     skin::update_actor_model(*attacker, {}, {}, true);
-    if (!attacker->model || s.event.piece_slot > kMaxStrikeSlot || !g_skills) return;
-    const auto strike_point = g_skills->find_strike_point(*attacker, s.event.piece_slot, reference);
+    StrikeSkills* skills = state.services.find<StrikeSkills>();
+    if (!attacker->model || s.event.piece_slot > kMaxStrikeSlot || !skills) return;
+    const auto strike_point = skills->find_strike_point(*attacker, s.event.piece_slot, reference);
     if (!strike_point) return;
     // 8.
     const bool alternate = attacker->weapon_set == 1;
@@ -167,7 +164,7 @@ void play_strike(GameState& state, const StrikeEvent& s) {
     const rules::ItemData* x = list_item_definition(ids, items, *entry);
     const auto melee = [&](const std::string& name) {
         effect::spawn_effect(state.effects, name, world, point);
-        if (g_skills) g_skills->play_target_hit_effect(state, s.target_id, s.target_kind, name2, direction);
+        skills->play_target_hit_effect(state, s.target_id, s.target_kind, name2, direction);
     };
     if (!x) {
         melee(name1);

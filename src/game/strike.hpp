@@ -30,8 +30,8 @@ inline constexpr std::uint32_t kAmmoArrow = 1;
 inline constexpr std::uint32_t kAmmoBullet = 57;
 
 // The skills feature's side of a strike (the skills code keeps these names).
-// Registered by its owner at
-// start-up; unregistered, no strike point is found (so no weapon effect
+// Offered by its owner on the stage's services; none offered, no strike
+// point is found (so no weapon effect
 // shows) and no hit effect plays.
 class StrikeSkills {
 public:
@@ -45,9 +45,6 @@ public:
     virtual void play_target_hit_effect(GameState& state, std::uint32_t id, std::uint16_t kind,
                                         std::string_view name, math::Vec3 direction) = 0;
 };
-void register_strike_skills(StrikeSkills* skills);
-// The registered one, or null.
-StrikeSkills* strike_skills();
 
 // The definition of the item at `index` of an id list; none beyond the list,
 // for the empty id or an id the table lacks.

@@ -16,8 +16,6 @@ namespace vanto::game {
 
 namespace summons_detail {
 
-SummonSkillEffects* g_skill_effects = nullptr;
-
 // Skill ids of an attack that plays no skill.
 constexpr std::uint32_t kNoSkill = 0;
 constexpr std::uint32_t kNoSkillToo = 0xFFFFFFFFu;
@@ -112,8 +110,9 @@ void on_attack(GameState& state, SummonEntry& entry, const net::SummonEvent& e) 
         }
         play_attack_motion(*a, state.skin_index, e.motion);
     }
-    if (e.skill_id != kNoSkill && e.skill_id != kNoSkillToo && g_skill_effects)
-        g_skill_effects->skill_target_effects(state, e.skill_id, e.data.id, kKindSummon);
+    SummonSkillEffects* skills = state.services.find<SummonSkillEffects>();
+    if (e.skill_id != kNoSkill && e.skill_id != kNoSkillToo && skills)
+        skills->skill_target_effects(state, e.skill_id, e.data.id, kKindSummon);
 }
 
 void on_dies(GameState& state, std::uint32_t id) {
@@ -254,7 +253,5 @@ void remove_all_summons(GameState& state) {
 
 void register_summon_events(GameEvents& events) { events.rows.on<net::SummonEvent>(summons_detail::on_summon); }
 
-void register_summon_skill_effects(SummonSkillEffects* effects) { summons_detail::g_skill_effects = effects; }
-SummonSkillEffects* summon_skill_effects() { return summons_detail::g_skill_effects; }
 
 }  // namespace vanto::game

@@ -46,14 +46,12 @@ void register_summon_events(GameEvents& events);
 
 // --- Neighbours behind narrow interfaces ------------------------------------------
 // The skills feature plays a skill's use effects on an actor. Registered by
-// its owner at start-up; unregistered, no skill effect plays.
+// its owner on the stage's services; none offered, no skill effect plays.
 class SummonSkillEffects {
 public:
     virtual ~SummonSkillEffects() = default;
     virtual void skill_target_effects(GameState& state, std::uint32_t skill_id, std::uint32_t id,
                                       std::uint16_t kind) = 0;
 };
-void register_summon_skill_effects(SummonSkillEffects* effects);
-SummonSkillEffects* summon_skill_effects();
 
 }  // namespace vanto::game

@@ -35,9 +35,6 @@ bool request_expired(const RequestClock& start, platform::SteadyClock::time_poin
 }
 
 namespace tick_detail {
-DelayedHits* g_hits = nullptr;
-PetStep* g_pet_step = nullptr;
-SkillStep* g_skill_step = nullptr;
 
 // Status and buff kinds of the speed factor.
 constexpr std::uint32_t kStatusHeld = 2;
@@ -161,8 +158,8 @@ void delayed_hits(GameState& state, float dt) {
         t.due_hits.push_back(std::move(h));
         return true;
     });
-    for (const DelayedHit& h : t.due_hits)
-        if (g_hits) g_hits->apply_delayed_hit(state, h);
+    if (DelayedHits* hits = state.services.find<DelayedHits>())
+        for (const DelayedHit& h : t.due_hits) hits->apply_delayed_hit(state, h);
     t.due_hits.clear();
 }
 
@@ -206,11 +203,6 @@ std::vector<MapEffect> map_effects_of(const land::LoadedMap& map) {
     return out;
 }
 
-void register_delayed_hits(DelayedHits* hits) { tick_detail::g_hits = hits; }
-void register_pet_step(PetStep* step) { tick_detail::g_pet_step = step; }
-PetStep* pet_step() { return tick_detail::g_pet_step; }
-void register_skill_step(SkillStep* step) { tick_detail::g_skill_step = step; }
-SkillStep* skill_step() { return tick_detail::g_skill_step; }
 
 float creature_speed_factor(const FieldPlayer& actor) {
     float bonus = 0.0f;
@@ -279,7 +271,7 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     update_key_move(state, session, dt);
     // 21: equipment sums join here.
     // 22. The skills.
-    if (g_skill_step) g_skill_step->run_skill_step(state, session, dt);
+    if (SkillStep* skills = state.services.find<SkillStep>()) skills->run_skill_step(state, session, dt);
     // 23.
     count_down(t.attack_cooldown, dt);
     // 24. Auto-attack.
@@ -302,7 +294,7 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 34. Animated decorations.
     for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
     // 35. The own pet.
-    if (g_pet_step) g_pet_step->run_pet_step(state, session, dt);
+    if (PetStep* pet = state.services.find<PetStep>()) pet->run_pet_step(state, session, dt);
     // 36. Own summons.
     run_own_summons(state, session, dt);
     // 37. Sound: the listener, the actors' queued sounds, the map's emitters

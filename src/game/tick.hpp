@@ -36,17 +36,14 @@ public:
     virtual ~DelayedHits() = default;
     virtual void apply_delayed_hit(GameState& state, const DelayedHit& hit) = 0;
 };
-void register_delayed_hits(DelayedHits* hits);
 
 // The own pet's step (requests, potion skill, pick-up, following), run by
-// the pets feature that registers it.
+// the pets feature that offers it.
 class PetStep {
 public:
     virtual ~PetStep() = default;
     virtual void run_pet_step(GameState& state, net::NetSession& session, float dt) = 0;
 };
-void register_pet_step(PetStep* step);
-PetStep* pet_step();
 
 // The skills feature's frame: cooldowns, the queued use, the walk into reach,
 // the own skill motion and strikes, learn requests and the notices' ageing.
@@ -58,8 +55,6 @@ public:
     virtual void handle_skill_level_result(GameState& state, std::uint32_t skill_id, std::uint16_t level,
                                            std::uint32_t result) = 0;
 };
-void register_skill_step(SkillStep* step);
-SkillStep* skill_step();
 
 // The map's placed effects as the tick starts and stops them (none running).
 std::vector<MapEffect> map_effects_of(const land::LoadedMap& map);

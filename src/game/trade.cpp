@@ -16,8 +16,6 @@ namespace vanto::game {
 
 namespace trade_detail {
 
-TradeNeighbours* g_neighbours = nullptr;
-
 // Codes (type - 2892) and least sizes of the rows.
 struct Row {
     std::uint32_t code;
@@ -50,7 +48,7 @@ std::optional<std::size_t> open_side(const GameState& state, RawSubject subject)
 
 void offer_updated(GameState& state) {
     state.tick.trade.session.confirmed = {};
-    if (g_neighbours) g_neighbours->on_trade_offer_updated(state);
+    if (TradeWindow* w = state.services.find<TradeWindow>()) w->on_trade_offer_updated(state);
 }
 
 void set_status(TradeState& t, std::string_view text) {
@@ -79,10 +77,8 @@ void open_answer(GameState& state, const net::RawGameMessage& m, RawSubject) {
     own.path.clear();
     state.pending_action.state = 2;
     state.attack_target.state = kAttackIdle;
-    if (g_neighbours) {
-        g_neighbours->close_npc_windows(state);
-        g_neighbours->clear_menu_window_flags(state);
-    }
+    if (NpcWindows* w = state.services.find<NpcWindows>()) w->close_npc_windows(state);
+    if (MenuWindowFlags* f = state.services.find<MenuWindowFlags>()) f->clear_menu_window_flags(state);
 }
 
 // 482: another player asks to trade.
@@ -259,7 +255,5 @@ void reset_trade_session(GameState& state) {
 void register_trade_events(GameEvents& events) {
     for (const trade_detail::Row& r : trade_detail::kRows) events.raw(r.code, r.least_size, r.row);
 }
-
-void register_trade_neighbours(TradeNeighbours* neighbours) { trade_detail::g_neighbours = neighbours; }
 
 }  // namespace vanto::game

@@ -31,17 +31,25 @@ void reset_trade_session(GameState& state);
 void register_trade_events(GameEvents& events);
 
 // --- Neighbours behind narrow interfaces ------------------------------------------
-// Registered by their owners at start-up; unregistered, each does nothing.
-class TradeNeighbours {
+// Each is one owner's, offered on the stage's services; none offered: nothing happens.
+
+// The social windows: an offer changed (the trade window shows its status).
+class TradeWindow {
 public:
-    virtual ~TradeNeighbours() = default;
-    // The social windows: an offer changed (the trade window shows its status).
+    virtual ~TradeWindow() = default;
     virtual void on_trade_offer_updated(GameState& state) = 0;
-    // The shops and quests: the NPC shop and the NPC talk window close.
+};
+// The shops and quests: the NPC shop and the NPC talk window close when a trade opens.
+class NpcWindows {
+public:
+    virtual ~NpcWindows() = default;
     virtual void close_npc_windows(GameState& state) = 0;
-    // The HUD: the in-game menu's three window flags a trade closes.
+};
+// The HUD: the in-game menu's three window flags a trade closes.
+class MenuWindowFlags {
+public:
+    virtual ~MenuWindowFlags() = default;
     virtual void clear_menu_window_flags(GameState& state) = 0;
 };
-void register_trade_neighbours(TradeNeighbours* neighbours);
 
 }  // namespace vanto::game

@@ -113,7 +113,7 @@ void on_player_appear(GameState& state, net::PlayerAppearEvent& e) {
     if (!e.record) return;
     net::PlayerRecord& r = *e.record;
     if (state.logic) parse_character_record(r, state.logic->items);
-    if (ClubMarks* marks = club_marks()) {
+    if (ClubMarks* marks = state.services.find<ClubMarks>()) {
         ClubPart club;
         marks->find_or_request_club_mark(club, r.club_id, r.badge_version);
     }
@@ -297,10 +297,9 @@ void on_points(GameState& state, net::PointsChange& e) {
 }
 
 void on_leave_view(GameState& state, net::LeaveView& e) {
-    const DispatchHandOffs& h = stage_events(state).hand_offs;
     for (const net::LeavingObject& o : e.objects) {
         const std::uint32_t id = o.id;
-        if (h.object_left) h.object_left(state, o.kind, id);
+        state.services.each<ObjectLeft>([&](ObjectLeft& owner) { owner.object_left(state, o.kind, id); });
         switch (o.kind) {
             case kKindPlayer:
                 state.deferred_actor_events.erase(id);

@@ -19,11 +19,6 @@
 namespace vanto::game {
 
 namespace world_input_detail {
-const WorldPicker* g_picker = nullptr;
-SkillUse* g_skills = nullptr;
-NpcTalk* g_talk = nullptr;
-WorldBlockers* g_blockers = nullptr;
-
 bool pressed(std::uint8_t b) { return (b & ui::kButtonPressed) != 0; }
 bool held(std::uint8_t b) { return (b & ui::kButtonHeld) != 0; }
 bool down(std::uint8_t b) { return (b & (ui::kButtonPressed | ui::kButtonHeld)) != 0; }
@@ -50,10 +45,13 @@ std::optional<math::Vec3> ground_point(const GameState& state, std::int32_t x, s
 bool is_own(const GameState& state, ActorRef a) { return a.kind == kKindPlayer && a.id == state.own_id; }
 
 bool trade_or_dialog_open(const GameState& state) {
-    return state.tick.trade.active != 0 || (g_blockers && g_blockers->request_dialog_open(state));
+    return state.tick.trade.active != 0 || request_dialog_open(state);
 }
 
-bool cooling_down(const GameState& state) { return g_skills && g_skills->selected_skill_cooling_down(state); }
+bool cooling_down(const GameState& state) {
+    const SkillUse* skills = state.services.find<SkillUse>();
+    return skills && skills->selected_skill_cooling_down(state);
+}
 
 
 // The filter of the selected skill: by its side when the skill is known; the
@@ -259,22 +257,16 @@ std::optional<std::uint32_t> pick_ground_drop_near(const GameState& state, std::
     return pick;
 }
 
-void register_world_picker(const WorldPicker* picker) { world_input_detail::g_picker = picker; }
-const WorldPicker* world_picker() { return world_input_detail::g_picker; }
 std::optional<ActorRef> pick_actor_at(const GameState& state, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height, const PickFilter& filter) {
-    if (const WorldPicker* p = world_input_detail::g_picker) return p->pick_actor_at(state, x, y, width, height, filter);
+    if (const WorldPicker* p = state.services.find<WorldPicker>()) return p->pick_actor_at(state, x, y, width, height, filter);
     return pick_actor_by_boxes(state, x, y, width, height, filter);
 }
 std::optional<std::uint32_t> pick_ground_item_at(const GameState& state, std::int32_t x, std::int32_t y,
                                                  std::int32_t width, std::int32_t height) {
-    if (const WorldPicker* p = world_input_detail::g_picker) return p->pick_ground_item_at(state, x, y, width, height);
+    if (const WorldPicker* p = state.services.find<WorldPicker>()) return p->pick_ground_item_at(state, x, y, width, height);
     return pick_ground_drop_near(state, x, y, width, height);
 }
-void register_skill_use(SkillUse* skills) { world_input_detail::g_skills = skills; }
-SkillUse* skill_use() { return world_input_detail::g_skills; }
-void register_npc_talk(NpcTalk* talk) { world_input_detail::g_talk = talk; }
-void register_world_blockers(WorldBlockers* blockers) { world_input_detail::g_blockers = blockers; }
 
 void set_current_target(GameState& state, std::optional<ActorRef> pick) {
     InputState::Selected& sel = state.input.selected_target;
@@ -326,7 +318,7 @@ void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id,
     }
     if (state.own_actor.dead || trade_or_dialog_open(state)) return;
     cancel_attack(state, session);
-    if (g_blockers) g_blockers->drop_shop_approach(state);
+    if (ShopApproach* shop = state.services.find<ShopApproach>()) shop->drop_shop_approach(state);
     state.queued_skill_cast = 2;
     state.inventory.pickup_walk = false;
     state.input.interaction_target = {1, id, kind};
@@ -348,7 +340,7 @@ void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id,
             }
         }
     }
-    if (g_talk) g_talk->run_npc_talk_action(state, session);
+    if (NpcTalk* talk = state.services.find<NpcTalk>()) talk->run_npc_talk_action(state, session);
 }
 
 void loot_nearest_item(GameState& state, net::NetSession& session) {
@@ -431,7 +423,8 @@ void left_button(GameState& state, net::NetSession& session, const ui::FrameInpu
         if (released(in.left) && s.tap_start.on) {
             s.tap_start.on = 0;
             const std::int32_t travel = std::abs(in.cursor[0] - s.tap_start.x) + std::abs(in.cursor[1] - s.tap_start.y);
-            if (!took && travel <= kTapSlop && g_skills) g_skills->press_touch_skill(state, session, in.cursor);
+            SkillUse* skills = state.services.find<SkillUse>();
+            if (!took && travel <= kTapSlop && skills) skills->press_touch_skill(state, session, in.cursor);
         }
         return;
     }
@@ -478,19 +471,22 @@ void run_world_input(GameState& state, net::NetSession& session, const ui::Frame
                      std::int32_t height, bool interface_took_pointer) {
     using namespace world_input_detail;
     right_button(state, session, input, width, height, interface_took_pointer);
-    const bool blocked = text_entry_has_keyboard(state) || (g_blockers && g_blockers->exclusive_window_open(state));
+    const bool blocked = text_entry_has_keyboard(state) || exclusive_window_open(state);
     if ((input.keys[kLootKey] & ui::kKeyPressed) != 0 && !blocked) loot_nearest_item(state, session);
     left_button(state, session, input, width, height, interface_took_pointer);
 }
 
 bool exclusive_window_open(const GameState& state) {
-    return world_input_detail::g_blockers && world_input_detail::g_blockers->exclusive_window_open(state);
+    const HudBlockers* hud = state.services.find<HudBlockers>();
+    return hud && hud->exclusive_window_open(state);
 }
 bool request_dialog_open(const GameState& state) {
-    return world_input_detail::g_blockers && world_input_detail::g_blockers->request_dialog_open(state);
+    const HudBlockers* hud = state.services.find<HudBlockers>();
+    return hud && hud->request_dialog_open(state);
 }
 bool try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> position) {
-    return world_input_detail::g_skills && world_input_detail::g_skills->try_use_skill(state, session, target, position);
+    SkillUse* skills = state.services.find<SkillUse>();
+    return skills && skills->try_use_skill(state, session, target, position);
 }
 
 }  // namespace vanto::game

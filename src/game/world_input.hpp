@@ -85,10 +85,10 @@ void loot_nearest_item(GameState& state, net::NetSession& session);
 void run_world_input(GameState& state, net::NetSession& session, const ui::FrameInput& input, std::int32_t width,
                      std::int32_t height, bool interface_took_pointer);
 
-// -- Neighbours behind narrow interfaces, registered by their owners at
-// start-up and kept alive; main thread only.
+// -- Neighbours behind narrow interfaces, each offered by its owner on the
+// stage's services (state.services) and kept alive while offered.
 
-// Screen picking (the skills feature's). Unregistered, the built-in pickers
+// Screen picking (the skills feature's). None offered: the built-in pickers
 // below answer.
 class WorldPicker {
 public:
@@ -100,8 +100,6 @@ public:
     virtual std::optional<std::uint32_t> pick_ground_item_at(const GameState& state, std::int32_t x, std::int32_t y,
                                                              std::int32_t width, std::int32_t height) const = 0;
 };
-void register_world_picker(const WorldPicker* picker);
-const WorldPicker* world_picker();
 std::optional<ActorRef> pick_actor_at(const GameState& state, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height, const PickFilter& filter);
 std::optional<std::uint32_t> pick_ground_item_at(const GameState& state, std::int32_t x, std::int32_t y,
@@ -118,7 +116,7 @@ std::optional<std::uint32_t> pick_ground_drop_near(const GameState& state, std::
 inline constexpr float kDropPickRadius2 = 484.0f;  // 22 pixels
 inline constexpr float kActorPickTolerance = 18.0f;  // pixels at 720 lines
 
-// Using the selected skill (the skills feature's). Unregistered: nothing is
+// Using the selected skill (the skills feature's). None offered: nothing is
 // used and nothing cools down.
 class SkillUse {
 public:
@@ -130,8 +128,6 @@ public:
     // A tap on the touch layout (the touch skill controls).
     virtual void press_touch_skill(GameState& state, net::NetSession& session, std::array<std::int32_t, 2> at) = 0;
 };
-void register_skill_use(SkillUse* skills);
-SkillUse* skill_use();
 
 // The NPC talk (the quests feature's run_npc_talk_action): continues the talk
 // with the interaction target.
@@ -140,23 +136,25 @@ public:
     virtual ~NpcTalk() = default;
     virtual void run_npc_talk_action(GameState& state, net::NetSession& session) = 0;
 };
-void register_npc_talk(NpcTalk* talk);
 
-// Windows that hold the player (the HUD's and the shops'): the modal windows
-// that stop the loot key, the two request dialogs that stop a talk, and the
-// NPC shop's walk to a shop NPC, which a new talk drops.
-class WorldBlockers {
+// Windows that hold the player (the HUD's): the modal windows that stop the
+// loot key and the two request dialogs that stop a talk.
+class HudBlockers {
 public:
-    virtual ~WorldBlockers() = default;
+    virtual ~HudBlockers() = default;
     virtual bool exclusive_window_open(const GameState& state) const = 0;
     virtual bool request_dialog_open(const GameState& state) const = 0;
+};
+// The NPC shop's walk to a shop NPC, which a new talk drops (the shops').
+class ShopApproach {
+public:
+    virtual ~ShopApproach() = default;
     virtual void drop_shop_approach(GameState& state) = 0;
 };
-void register_world_blockers(WorldBlockers* blockers);
-// The registered blockers' answers (none registered: nothing is open).
+// The HUD blockers' answers (none offered: nothing is open).
 bool exclusive_window_open(const GameState& state);
 bool request_dialog_open(const GameState& state);
-// The registered skills' try_use_skill; false while none is registered.
+// The stage's skill use; false while none is offered.
 bool try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> position);
 
 }  // namespace vanto::game

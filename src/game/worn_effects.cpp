@@ -2,6 +2,8 @@
 
 namespace vanto::game {
 
+void WornEffects::attach(StageHost& host) { host.services().offer<CharacterEffects>(this, name()); }
+
 void WornEffects::attach_character_effects(const skin::SkinnedModel& model, std::string_view key) {
     effect::attach_character_effects(model, key, list_);
 }

@@ -7,11 +7,17 @@
 
 #include "effect/character.hpp"
 #include "game/draw_list.hpp"
+#include "game/feature.hpp"
+#include "game/screen_bridge.hpp"
 
 namespace vanto::game {
 
-class WornEffects final : public CharacterEffects {
+class WornEffects final : public CharacterEffects, public StageFeature {
 public:
+    std::string_view name() const override { return "worn effects"; }
+    // Offers the stage's CharacterEffects.
+    void attach(StageHost& host) override;
+
     void attach_character_effects(const skin::SkinnedModel& model, std::string_view key) override;
     void update_character_effects(effect::EffectStore& effects) override;
 

@@ -11,7 +11,6 @@
 namespace vanto::pet {
 
 namespace actions_detail {
-PetSummoner* g_summoner = nullptr;
 
 using game::GameState;
 using game::PetCardRef;
@@ -205,7 +204,7 @@ void resummon(GameState& state, net::NetSession& session) {
         if (e.empty() || e.item_id != r.card.item_id || (r.card.serial != 0 && e.serial != r.card.serial)) continue;
         const PetCardRef card{e.serial, e.item_id, static_cast<std::uint16_t>(e.item_id & 0xFFFFu),
                               static_cast<std::uint16_t>(e.item_id >> 16)};
-        if (g_summoner) g_summoner->request_pet_summon(state, session, card);
+        if (PetSummoner* summoner = state.services.find<PetSummoner>()) summoner->request_pet_summon(state, session, card);
         return;
     }
 }
@@ -347,6 +346,5 @@ void run_pet_actions(game::GameState& state, net::NetSession& session, float dt)
     motion(state, session, dt);
 }
 
-void register_pet_summoner(PetSummoner* summoner) { actions_detail::g_summoner = summoner; }
 
 }  // namespace vanto::pet

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
+#include "game/screen_bridge.hpp"
 #include "game/tick.hpp"
 #include "math/math.hpp"
 #include "net/session.hpp"
@@ -96,19 +98,23 @@ void run_pet_potion_skill(game::GameState& state, net::NetSession& session, floa
 // The whole pet step of the tick.
 void run_pet_actions(game::GameState& state, net::NetSession& session, float dt);
 
-// The pet window's summon request (refused on maps without pets).
-// Unregistered: the re-summon after a map change asks nothing.
+// The pet window's summon request (refused on maps without pets), offered
+// on the stage's services. None offered: the re-summon after a map change
+// asks nothing.
 class PetSummoner {
 public:
     virtual ~PetSummoner() = default;
     virtual void request_pet_summon(game::GameState& state, net::NetSession& session,
                                     const game::PetCardRef& card) = 0;
 };
-void register_pet_summoner(PetSummoner* summoner);
 
-// The tick's pet step, registered by the game screen while it lives.
-class PetActions final : public game::PetStep {
+// The tick's pet step, a feature of the game stage.
+class PetActions final : public game::PetStep, public game::StageFeature {
 public:
+    std::string_view name() const override { return "pet actions"; }
+    // Offers the stage's PetStep.
+    void attach(game::StageHost& host) override { host.services().offer<game::PetStep>(this, name()); }
+
     void run_pet_step(game::GameState& state, net::NetSession& session, float dt) override {
         run_pet_actions(state, session, dt);
     }

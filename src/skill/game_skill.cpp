@@ -33,9 +33,10 @@ namespace vanto::skill {
 using game::FieldPlayer;
 using game::GameState;
 
-SkillNeighbours& skill_neighbours() {
-    static SkillNeighbours n;
-    return n;
+const SkillNeighbours& skill_neighbours(const GameState& state) {
+    static const SkillNeighbours kNone;
+    const SkillNeighbours* offered = state.services.find<SkillNeighbours>();
+    return offered ? *offered : kNone;
 }
 
 namespace game_skill_detail {
@@ -57,7 +58,7 @@ constexpr float kDemoNumberHeight = 20.0f;
 constexpr float kDemoMinHeight = 5.0f;
 constexpr float kDemoMaxHeight = 40.0f;
 
-std::string_view notice_key_notarget = "NOTARGET_SKILL";
+constexpr std::string_view notice_key_notarget = "NOTARGET_SKILL";
 
 // Seconds left of the own character's normal-attack swing: its action time
 // while an attack is under way. The attack record's swing timer is the
@@ -68,7 +69,7 @@ float swing_left(const GameState& state) {
 }
 
 EquipmentSums equipment(const GameState& state) {
-    const auto& f = skill_neighbours().equipment_sums;
+    const auto& f = skill_neighbours(state).equipment_sums;
     return f ? f(state) : EquipmentSums{};
 }
 
@@ -183,7 +184,7 @@ bool costs_met(GameState& state, const rules::SkillData& skill, std::uint16_t le
         notice(state, "SKILL_NOTMP", "not enough MP");
         return false;
     }
-    const auto& sp = skill_neighbours().sp_cost;
+    const auto& sp = skill_neighbours(state).sp_cost;
     const std::uint32_t sp_cost = sp ? sp(state, skill, level) : l.sp_cost;
     if (p[5] != 0 && p[4] < sp_cost) {
         notice(state, std::nullopt, "Not enough SP");
@@ -434,7 +435,7 @@ bool try_use_skill(SkillState& skills, GameState& state, net::NetSession& sessio
         return false;
     }
     if (skill->passive != 0) return false;
-    if (const auto& req = skill_neighbours().requirement_text)
+    if (const auto& req = skill_neighbours(state).requirement_text)
         if (auto text = req(state, *skill)) {
             game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(*text), true);
             return false;
@@ -624,8 +625,8 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
         skills.sequence = std::move(seq);
     }
     // 18.
-    if (const auto& f = skill_neighbours().target_effects) f(state, state.own_id, game::kKindPlayer, skill.id);
-    if (const auto& f = skill_neighbours().cast_projectiles) f(state, state.own_id, game::kKindPlayer, targets, skill.id);
+    if (const auto& f = skill_neighbours(state).target_effects) f(state, state.own_id, game::kKindPlayer, skill.id);
+    if (const auto& f = skill_neighbours(state).cast_projectiles) f(state, state.own_id, game::kKindPlayer, targets, skill.id);
     // 19.
     SkillMotion motion;
     motion.skill_id = skill.id;

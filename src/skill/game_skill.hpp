@@ -92,7 +92,9 @@ struct SkillNeighbours {
     // The price of learning a skill (unset: free).
     std::function<std::uint64_t(const game::GameState&, std::uint32_t skill)> learn_price;
 };
-SkillNeighbours& skill_neighbours();
+// The stage's record, offered on its services by the owner that fills it;
+// none offered: an empty record (each entry answers as its comment says).
+const SkillNeighbours& skill_neighbours(const game::GameState& state);
 
 // The reach values of a use.
 struct ReachValues {

@@ -1,9 +1,8 @@
 #include "skill/skill.hpp"
 
 #include <algorithm>
-#include <type_traits>
 
-#include "game/auto_hunt.hpp"
+#include "game/screen_bridge.hpp"
 #include "game/strike.hpp"
 #include "skill/skill_tray.hpp"
 #include "skill/skill_visuals.hpp"
@@ -11,48 +10,38 @@
 namespace vanto::skill {
 
 namespace skill_feature_detail {
-SkillFeature* g_feature = nullptr;
-
-// Takes a hand-off slot that no one holds; true when taken.
-template <class P>
-bool take(P (*held)(), void (*give)(P), std::type_identity_t<P> mine) {
-    if (held()) return false;
-    give(mine);
-    return true;
-}
-// Gives back a slot this feature took, unless another owner holds it now.
-template <class P>
-void give_back(bool taken, P (*held)(), void (*give)(P), std::type_identity_t<P> mine) {
-    if (taken && held() == mine) give(nullptr);
-}
+// The slot the transitional hand-over holds the skills in.
+constexpr char kScreenSlot = 0;
 }  // namespace skill_feature_detail
 
-SkillFeature* skill_feature() { return skill_feature_detail::g_feature; }
+SkillFeature* skill_feature(game::GameState& state) {
+    game::adopt_held_owners(state);
+    return state.services.find<SkillFeature>();
+}
+const SkillFeature* skill_feature(const game::GameState& state) { return state.services.find<SkillFeature>(); }
+
+void SkillFeature::offer_services(game::ServiceTable& services) {
+    const std::string_view owner = name();
+    services.offer<SkillFeature>(this, owner);
+    services.offer<game::SkillStep>(this, owner);
+    services.offer<game::SkillUse>(this, owner);
+    services.offer<game::WorldPicker>(this, owner);
+    services.offer<game::SkillMotions>(this, owner);
+    services.offer<game::SkillSlotSelect>(this, owner);
+    services.offer<game::StrikeSkills>(&strike_visuals_, owner);
+    services.offer<game::SkillCasts>(this, owner);
+    services.offer<game::SummonSkillEffects>(this, owner);
+}
 
 void SkillFeature::register_all() {
-    using namespace skill_feature_detail;
-    step_ |= take(&game::skill_step, &game::register_skill_step, this);
-    use_ |= take(&game::skill_use, &game::register_skill_use, this);
-    picker_ |= take(&game::world_picker, &game::register_world_picker, this);
-    motions_ |= take(&game::skill_motions, &game::register_skill_motions, this);
-    if (!g_feature) g_feature = this;
-    slot_select_ |= take(&game::skill_slot_select, &game::register_skill_slot_select, &skill::select_skill_slot);
-    strikes_ |= take(&game::strike_skills, &game::register_strike_skills, &strike_visuals());
-    casts_ |= take(&game::skill_casts, &game::register_skill_casts, this);
-    summon_effects_ |= take(&game::summon_skill_effects, &game::register_summon_skill_effects, this);
+    game::hold_for_stage(&skill_feature_detail::kScreenSlot, this, name(), [](void* o, game::ServiceTable& t) {
+        static_cast<SkillFeature*>(o)->offer_services(t);
+    });
 }
 
 SkillFeature::~SkillFeature() {
-    using namespace skill_feature_detail;
-    give_back(step_, &game::skill_step, &game::register_skill_step, this);
-    give_back(use_, &game::skill_use, &game::register_skill_use, this);
-    give_back(picker_, &game::world_picker, &game::register_world_picker, this);
-    give_back(motions_, &game::skill_motions, &game::register_skill_motions, this);
-    if (g_feature == this) g_feature = nullptr;
-    give_back(strikes_, &game::strike_skills, &game::register_strike_skills, &strike_visuals());
-    give_back(slot_select_, &game::skill_slot_select, &game::register_skill_slot_select, &skill::select_skill_slot);
-    give_back(casts_, &game::skill_casts, &game::register_skill_casts, this);
-    give_back(summon_effects_, &game::summon_skill_effects, &game::register_summon_skill_effects, this);
+    // Gives the transitional hand-over back (nothing when it was attached).
+    game::release_held_owner(this);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {
@@ -139,39 +128,43 @@ void SkillFeature::skill_target_effects(game::GameState& state, std::uint32_t sk
     play_skill_use_effects(state, state_.visuals, id, kind, skill_id);
 }
 
+bool SkillFeature::select_skill_slot(game::GameState& state, net::NetSession& session, std::uint64_t slot) {
+    return skill::select_skill_slot(state, session, slot);
+}
+
 // -- Services ------------------------------------------------------------------------
 
 bool try_use_skill(game::GameState& state, net::NetSession& session, SkillTarget& target, const SkillAim& aim) {
-    SkillFeature* f = skill_feature();
+    SkillFeature* f = skill_feature(state);
     return f && try_use_skill(f->state(), state, session, target, aim);
 }
 
 void cancel_skill_motion(game::GameState& state) {
-    if (SkillFeature* f = skill_feature()) cancel_skill_motion(f->state(), state);
+    if (SkillFeature* f = skill_feature(state)) cancel_skill_motion(f->state(), state);
 }
 
 std::uint32_t end_skill_motion(game::GameState& state, net::NetSession& session) {
-    SkillFeature* f = skill_feature();
+    SkillFeature* f = skill_feature(state);
     return f ? end_skill_motion(f->state(), state, &session) : 0;
 }
 
 std::optional<std::string> learn_block_reason(const game::GameState& state, std::uint32_t skill_id) {
-    const SkillFeature* f = skill_feature();
+    const SkillFeature* f = skill_feature(state);
     if (!f) return std::string("Unknown skill");
     return learn_block_reason(f->state(), state, skill_id);
 }
 
 void request_learn_skill(game::GameState& state, net::NetSession& session, std::uint32_t skill_id) {
-    if (SkillFeature* f = skill_feature()) request_learn_skill(f->state(), state, session, skill_id);
+    if (SkillFeature* f = skill_feature(state)) request_learn_skill(f->state(), state, session, skill_id);
 }
 
-void request_auto_raise(std::uint32_t skill_id) {
-    if (SkillFeature* f = skill_feature()) f->state().auto_raise = {true, skill_id};
+void request_auto_raise(game::GameState& state, std::uint32_t skill_id) {
+    if (SkillFeature* f = skill_feature(state)) f->state().auto_raise = {true, skill_id};
 }
 
 void handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
                       std::int32_t width, std::int32_t height) {
-    if (SkillFeature* f = skill_feature()) f->handle_world_tap(state, session, x, y, width, height);
+    if (SkillFeature* f = skill_feature(state)) f->handle_world_tap(state, session, x, y, width, height);
 }
 
 std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
@@ -181,20 +174,20 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
     return pick_actor_at(state, x, y, width, height, filter_by_side, side, include_own, room);
 }
 
-bool own_strikes_pending() {
-    const SkillFeature* f = skill_feature();
+bool own_strikes_pending(const game::GameState& state) {
+    const SkillFeature* f = skill_feature(state);
     return f && strikes_pending(f->state());
 }
 
-void confirm_own_strikes(std::uint32_t count) {
-    SkillFeature* f = skill_feature();
+void confirm_own_strikes(game::GameState& state, std::uint32_t count) {
+    SkillFeature* f = skill_feature(state);
     if (!f || !f->state().sequence) return;
     StrikeSequence& s = *f->state().sequence;
     s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
 }
 
-std::optional<Cooldown> cooldown_of(std::uint32_t skill_id) {
-    const SkillFeature* f = skill_feature();
+std::optional<Cooldown> cooldown_of(const game::GameState& state, std::uint32_t skill_id) {
+    const SkillFeature* f = skill_feature(state);
     if (!f) return std::nullopt;
     return skill_cooldown(f->state(), skill_id);
 }

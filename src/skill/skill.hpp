@@ -2,13 +2,17 @@
 // The skills feature as the rest of the game sees it: one object the game
 // stage's screen holds, which keeps the feature's state, runs its frame step
 // in the game tick and answers the world input, the movement and the touch
-// layout through their narrow interfaces. Other features call the functions
-// below; they reach the feature the screen registered (none: nothing happens).
+// layout through their narrow interfaces. It joins the game stage as a
+// feature: attached, it offers those interfaces (and itself) on the stage's
+// services. Other features call the functions below; they reach the skills of
+// the stage whose state they pass (none offered: nothing happens).
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "game/auto_attack.hpp"
+#include "game/auto_hunt.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/summons.hpp"
@@ -18,6 +22,7 @@
 #include "skill/game_skill.hpp"
 #include "skill/skill_learn.hpp"
 #include "skill/skill_state.hpp"
+#include "skill/skill_visuals.hpp"
 #include "skill/skillui/touch.hpp"
 
 namespace vanto::skill {
@@ -27,7 +32,9 @@ class SkillFeature final : public game::SkillStep,
                            public game::WorldPicker,
                            public game::SkillMotions,
                            public game::SkillCasts,
-                           public game::SummonSkillEffects {
+                           public game::SummonSkillEffects,
+                           public game::SkillSlotSelect,
+                           public game::StageFeature {
 public:
     // `session` is the screen's, lent for the calls that come without one.
     explicit SkillFeature(net::NetSession* session) : session_(session) {}
@@ -35,7 +42,14 @@ public:
     SkillState& state() { return state_; }
     const SkillState& state() const { return state_; }
 
-    // Takes every slot that no one else holds; the destructor gives back its own.
+    std::string_view name() const override { return "skills"; }
+    // Offers every service of the feature on the stage's table; a service
+    // another owner holds already stays that owner's.
+    void attach(game::StageHost& host) override { offer_services(host.services()); }
+    void offer_services(game::ServiceTable& services);
+    // Transitional, until the game screen attaches its features: holds the
+    // feature for the stage that runs next (game/screen_bridge.hpp). The
+    // destructor gives it back.
     void register_all();
     ~SkillFeature() override;
     SkillFeature(const SkillFeature&) = delete;
@@ -69,17 +83,19 @@ public:
     // A summon's skill use: the skill's use effects on the summon.
     void skill_target_effects(game::GameState& state, std::uint32_t skill_id, std::uint32_t id,
                               std::uint16_t kind) override;
+    // The skill tray's own selection of a bar slot.
+    bool select_skill_slot(game::GameState& state, net::NetSession& session, std::uint64_t slot) override;
 
 private:
     net::NetSession* session_ = nullptr;
     SkillState state_;
     mutable PickRoom pick_room_;
-    bool step_ = false, use_ = false, picker_ = false, motions_ = false, strikes_ = false, slot_select_ = false;
-    bool casts_ = false, summon_effects_ = false;
+    StrikeVisuals strike_visuals_;
 };
 
-// The registered feature, or null.
-SkillFeature* skill_feature();
+// The stage's skills feature, or null.
+SkillFeature* skill_feature(game::GameState& state);
+const SkillFeature* skill_feature(const game::GameState& state);
 
 // -- The feature's services for other features -----------------------------------
 bool try_use_skill(game::GameState& state, net::NetSession& session, SkillTarget& target, const SkillAim& aim);
@@ -88,18 +104,18 @@ std::uint32_t end_skill_motion(game::GameState& state, net::NetSession& session)
 std::optional<std::string> learn_block_reason(const game::GameState& state, std::uint32_t skill_id);
 void request_learn_skill(game::GameState& state, net::NetSession& session, std::uint32_t skill_id);
 // Sets the automatic raise of a skill (the skill bar's).
-void request_auto_raise(std::uint32_t skill_id);
+void request_auto_raise(game::GameState& state, std::uint32_t skill_id);
 void handle_world_tap(game::GameState& state, net::NetSession& session, std::int32_t x, std::int32_t y,
                       std::int32_t width, std::int32_t height);
 std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int32_t x, std::int32_t y,
                                          std::int32_t width, std::int32_t height, bool filter_by_side,
                                          std::uint32_t side, bool include_own);
 // Whether the own character still has strikes to deal.
-bool own_strikes_pending();
+bool own_strikes_pending(const game::GameState& state);
 // The server confirmed `count` more of the own strikes (the skill result
 // handler's); never past the strikes released.
-void confirm_own_strikes(std::uint32_t count);
+void confirm_own_strikes(game::GameState& state, std::uint32_t count);
 // A skill's cooldown (remaining, total), none when ready.
-std::optional<Cooldown> cooldown_of(std::uint32_t skill_id);
+std::optional<Cooldown> cooldown_of(const game::GameState& state, std::uint32_t skill_id);
 
 }  // namespace vanto::skill

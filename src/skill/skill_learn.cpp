@@ -14,7 +14,7 @@ namespace vanto::skill {
 namespace skill_learn_detail {
 
 std::uint64_t price_of(const game::GameState& state, std::uint32_t skill_id) {
-    const auto& f = skill_neighbours().learn_price;
+    const auto& f = skill_neighbours(state).learn_price;
     return f ? f(state, skill_id) : 0;
 }
 

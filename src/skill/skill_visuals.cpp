@@ -199,24 +199,17 @@ std::optional<CasterPlay> play_on_caster(game::GameState& state, VisualState& vi
     return out;
 }
 
-class StrikeVisuals final : public game::StrikeSkills {
-public:
-    std::optional<math::Vec3> find_strike_point(const game::FieldPlayer& attacker, std::uint64_t slot,
-                                                math::Vec3 reference) override {
-        if (!attacker.model) return std::nullopt;
-        return strike_bone_point(*attacker.model, slot, reference);
-    }
-    void play_target_hit_effect(game::GameState& state, std::uint32_t id, std::uint16_t kind, std::string_view name,
-                                math::Vec3 direction) override {
-        show_actor_effect(state, id, kind, name, {1, direction.x, direction.z});
-    }
-};
-
 }  // namespace
 
-game::StrikeSkills& strike_visuals() {
-    static StrikeVisuals visuals;
-    return visuals;
+std::optional<math::Vec3> StrikeVisuals::find_strike_point(const game::FieldPlayer& attacker, std::uint64_t slot,
+                                                           math::Vec3 reference) {
+    if (!attacker.model) return std::nullopt;
+    return strike_bone_point(*attacker.model, slot, reference);
+}
+
+void StrikeVisuals::play_target_hit_effect(game::GameState& state, std::uint32_t id, std::uint16_t kind,
+                                           std::string_view name, math::Vec3 direction) {
+    show_actor_effect(state, id, kind, name, {1, direction.x, direction.z});
 }
 
 std::string_view visual_name(const rules::SkillVisual& slot, std::uint8_t variant) {

@@ -141,7 +141,13 @@ void start_chained_effects(game::GameState& state, VisualState& visuals);
 
 // The strikes' side of these visuals: the strike point is the weapon's
 // strike bone, the hit effect is show_actor_effect. It keeps no state; the
-// skills feature registers it with the game's strikes.
-game::StrikeSkills& strike_visuals();
+// skills feature holds one and offers it as the stage's StrikeSkills.
+class StrikeVisuals final : public game::StrikeSkills {
+public:
+    std::optional<math::Vec3> find_strike_point(const game::FieldPlayer& attacker, std::uint64_t slot,
+                                                math::Vec3 reference) override;
+    void play_target_hit_effect(game::GameState& state, std::uint32_t id, std::uint16_t kind, std::string_view name,
+                                math::Vec3 direction) override;
+};
 
 }  // namespace vanto::skill

@@ -13,9 +13,9 @@ class SkillEffectsRoad : public FrameRoad {
 protected:
     void enter() {
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
-        ASSERT_NE(skill::skill_feature(), nullptr);
+        ASSERT_NE(skill::skill_feature(state()), nullptr);
     }
-    std::uint8_t reduced() const { return skill::skill_feature()->state().visuals.reduced_effects; }
+    std::uint8_t reduced() { return skill::skill_feature(state())->state().visuals.reduced_effects; }
 };
 
 TEST_F(SkillEffectsRoad, ReducedEffectsFollowTheLeanAutomaticQualityOnEveryRedraw) {

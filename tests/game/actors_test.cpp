@@ -201,9 +201,8 @@ TEST(Actors, PreviewSplitStackFixture) {
     s->logic = std::make_shared<const rules::GameLogicData>(logic);
     s->inventory.bag.assign(3, net::empty_item_record());
     SplitStack window;
-    register_split_stack_window(&window);
+    s->services.offer<SplitStackWindow>(&window, "test");
     preview_split_stack_fixture(*s);
-    register_split_stack_window(nullptr);
     ASSERT_EQ(s->inventory.bag.size(), 1u);
     EXPECT_EQ(s->inventory.bag[0].item_id, 0x50u);
     EXPECT_EQ(s->inventory.bag[0].count, 999);
@@ -242,9 +241,8 @@ protected:
         talking.talk_class = 3;
         state->crow_table.insert(talking.id, talking);
         state->creature_map[9] = creature(*state, talking.id);
-        register_npc_talk(&talk);
+        state->services.offer<NpcTalk>(&talk, "test");
     }
-    void TearDown() override { register_npc_talk(nullptr); }
 };
 
 TEST_F(AttackRoad, ChoosingTargets) {
@@ -282,8 +280,8 @@ TEST_F(AttackRoad, InteractionClassesAreTalkedTo) {
     EXPECT_EQ(g.attack_target.state, kAttackIdle);
     set_attack_target(g, s, 6, kKindNpc);  // the sample guard talks too
     EXPECT_EQ(talk.calls.size(), 2u);
-    register_npc_talk(nullptr);
-    set_attack_target(g, s, 9, kKindMonster);  // no talk registered: nothing happens
+    g.services.withdraw_owner("test");
+    set_attack_target(g, s, 9, kKindMonster);  // no talk offered: nothing happens
     EXPECT_EQ(g.attack_target.state, kAttackIdle);
     EXPECT_EQ(field_count(kCancelAttackType), 0u);
 }

@@ -119,7 +119,8 @@ struct SkillLog final : SkillUse {
 TEST_F(HuntStage, ASelfSkillWhoseBuffIsActiveIsPassedOverForTheNext) {
     ASSERT_NO_FATAL_FAILURE(enter_hunt());
     SkillLog skills;
-    register_skill_use(&skills);
+    st->services.withdraw<SkillUse>();  // the screen's skills stand aside
+    st->services.offer<SkillUse>(&skills, "test");
     constexpr std::uint32_t kGuard = 901, kMend = 902, kBite = 903;
     for (auto [id, side] : {std::pair{kGuard, 0u}, {kMend, 0u}, {kBite, 1u}}) {
         rules::SkillData d;
@@ -154,7 +155,6 @@ TEST_F(HuntStage, ASelfSkillWhoseBuffIsActiveIsPassedOverForTheNext) {
     ASSERT_GE(skills.uses.size(), 2u);
     EXPECT_EQ(skills.uses[1].skill, kBite);
     EXPECT_EQ(skills.uses[1].target, (ActorRef{kWolf, kKindMonster}));
-    register_skill_use(nullptr);
 }
 
 // Far from the centre with nothing to hunt: back to the centre only with stay.

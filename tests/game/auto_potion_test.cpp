@@ -145,10 +145,6 @@ struct FakeBag final : BagWindow {
     bool bag_window_open(const GameState&) const override { return open; }
     std::optional<BagCell> hovered_bag_cell(const GameState&) const override { return hovered; }
 };
-struct BagRegistered {
-    explicit BagRegistered(const BagWindow* w) { register_bag_window(w); }
-    ~BagRegistered() { register_bag_window(nullptr); }
-};
 
 // Ctrl+W over the bag's mana potion: the item goes to the hold slot (3195),
 // and the confirmation 3327 follows once the hold slot has it. While that
@@ -157,7 +153,7 @@ TEST_F(PotionStage, AnAssignmentWaitsForTheHoldSlotThenConfirmsOrGivesUp) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
     bag.hovered = BagCell{4, 2};
-    BagRegistered reg(&bag);
+    st->services.offer<BagWindow>(&bag, "test");
     st->quick_item_slots[0] = {1, kHealing};
     step(keys({kRightCtrl, kShortcutKeys[1]}));
     auto sent = new_field();
@@ -194,7 +190,7 @@ TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
     bag.hovered = BagCell{3, 1};
-    BagRegistered reg(&bag);
+    st->services.offer<BagWindow>(&bag, "test");
     step(keys({kLeftCtrl, kShortcutKeys[2]}));
     ASSERT_EQ(st->pending_shortcut.state, 1u);
     struct Case {
@@ -216,7 +212,7 @@ TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
 TEST_F(PotionStage, AHeldItemFallsWhenTheBagClosesAndAKeyAssignsIt) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
-    BagRegistered reg(&bag);
+    st->services.offer<BagWindow>(&bag, "test");
     st->held_bag_item = {true, 5, 0, kStamina};
     steps(1, 0.02f);
     EXPECT_TRUE(st->held_bag_item.held);

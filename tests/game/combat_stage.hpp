@@ -60,10 +60,14 @@ protected:
         auto state = test_fixture::build_stage(std::move(record));
         if (logic) state->logic = std::move(logic);
         st = state.get();
+        offer_fakes(*st);
         screen = std::make_unique<client::StageScreen>(std::move(state), &s);
         screen->set_view_size(1024, 768);  // as the frame controller does from the window
         test::pump(s, peer, 5);
     }
+    // A fixture's stand-ins, offered before the screen's own features (which
+    // then leave those services to them).
+    virtual void offer_fakes(GameState&) {}
     void frame(float dt = 0.0f) { test_road::run_screen_frame(peer, *screen, dt); }
     void deliver(const std::vector<PeerBytes>& messages) { test_road::deliver_on_field(peer, *screen, messages); }
 

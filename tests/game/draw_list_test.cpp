@@ -31,10 +31,6 @@ struct RecordedEffects final : CharacterEffects {
     void update_character_effects(effect::EffectStore&) override { ++updates; }
 };
 
-struct Registered {
-    explicit Registered(CharacterEffects* e) { register_character_effects(e); }
-    ~Registered() { register_character_effects(nullptr); }
-};
 
 FieldPlayer creature(GameState& s, std::uint32_t class_id, math::Vec3 at) {
     CreatureAppear e;
@@ -168,7 +164,7 @@ TEST(DrawList, ACharacterBackInViewIsUpdatedAtOnce) {
 TEST(DrawList, AHiddenPlayerGivesNothing) {
     auto s = stage();
     RecordedEffects fx;
-    Registered reg(&fx);
+    s->services.offer<CharacterEffects>(&fx, "test");
     const std::size_t own_items = frame(*s).size();
     PlayerAppear p;
     p.id = 501;
@@ -189,7 +185,7 @@ TEST(DrawList, AHiddenPlayerGivesNothing) {
 TEST(DrawList, OwnVisibilityBits) {
     auto s = stage();
     RecordedEffects fx;
-    Registered reg(&fx);
+    s->services.offer<CharacterEffects>(&fx, "test");
     const auto plain = frame(*s);
     ASSERT_FALSE(plain.empty());
     ASSERT_TRUE(plain[0].subsets && !plain[0].subsets->empty());
@@ -221,7 +217,7 @@ TEST(DrawList, OwnVisibilityBits) {
 TEST(DrawList, EffectKeysOfEveryOwner) {
     auto s = stage();
     RecordedEffects fx;
-    Registered reg(&fx);
+    s->services.offer<CharacterEffects>(&fx, "test");
     PlayerAppear p;
     p.id = 501;
     p.class_bits = 2;

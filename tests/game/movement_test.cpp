@@ -241,9 +241,8 @@ TEST_F(Movement, AScaledSpeedAddOnTakesTheOption17Value) {
     EXPECT_NEAR(own_speed_factor(*state), 1.2f, 1e-6);  // v / run speed
     state->inventory.equip_slots[3].options[1] = {kOptionSpeedScale, 25};
     DoubledOptions doubled;
-    register_random_option_values(&doubled);
+    state->services.offer<RandomOptionValues>(&doubled, "test");
     EXPECT_NEAR(own_speed_factor(*state), 1.3f, 1e-6);  // (100 + 50) x 2 x 0.01 / 10
-    register_random_option_values(nullptr);
 }
 
 TEST_F(Movement, AreasBoosterQuestAndBonusAddToTheFactor) {
@@ -555,7 +554,7 @@ struct CountingWindows : GameWindows {
 
 TEST_F(Movement, OwnPointsAtZeroMarkTheOwnCharacterDeadOnce) {
     CountingWindows windows;
-    register_game_windows(&windows);
+    state->services.join<GameWindows>(&windows, "test");
     feed({m::own_points(1, {{{5, 6}, {0, 100}, {7, 8}, {9, 10}}}, 3)});
     EXPECT_EQ(own().dead, 1u);
     EXPECT_EQ(own().event_byte, 3u);
@@ -569,7 +568,6 @@ TEST_F(Movement, OwnPointsAtZeroMarkTheOwnCharacterDeadOnce) {
     feed({w::points(state->own_id, 0, 100, 4)});
     EXPECT_EQ(windows.closed, 1);
     EXPECT_EQ(own().event_byte, 4u);
-    register_game_windows(nullptr);
 }
 
 TEST_F(Movement, KilledInPkAddsAnAlertLine) {

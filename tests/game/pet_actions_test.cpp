@@ -269,7 +269,7 @@ struct Summons final : pet::PetSummoner {
 TEST_F(PetStage, ThePetIsSummonedAgainOnceAfterTheMapChangeItWaitedFor) {
     ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
     Summons summons;
-    pet::register_pet_summoner(&summons);
+    st->services.offer<pet::PetSummoner>(&summons, "test");
     st->own_pet.reset();
     fill_bag({{kHealing, 0, 0}, {kCard, 3, 2}});
     st->inventory.bag[1].serial = 77;
@@ -290,7 +290,6 @@ TEST_F(PetStage, ThePetIsSummonedAgainOnceAfterTheMapChangeItWaitedFor) {
     EXPECT_FALSE(st->pet.resummon.wanted);
     steps(10, 0.05f);
     EXPECT_EQ(summons.asked.size(), 1u);
-    pet::register_pet_summoner(nullptr);
 }
 
 class PetPotions : public PetStage {

@@ -6,6 +6,7 @@
 #include "game/entry_settings.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
+#include "game/stage_build.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "support/client_root.hpp"
@@ -28,7 +29,7 @@ struct RecordingVoice final : VoiceOutput {
     void set_microphone(const std::optional<std::string>& device) override { microphones.push_back(device); }
 };
 
-struct RecordingNeighbours final : QuestNeighbours {
+struct RecordingNeighbours final : ItemNames, NpcQuestOffers {
     int rebuilds = 0;
     std::string item_name_of(const GameState&, std::uint32_t id) override { return id == 500 ? "Wolf pelt" : ""; }
     void rebuild_npc_quest_options(GameState&) override { ++rebuilds; }
@@ -36,10 +37,11 @@ struct RecordingNeighbours final : QuestNeighbours {
 
 TEST(QuestEntry, TheBuildReadsTheSampleCharactersSettingsAndQuests) {
     RecordingVoice voice;
-    register_voice_output(&voice);
     auto state = build_stage(join_on(kListedMap, "Swordsman"));
-    register_voice_output(nullptr);
     ASSERT_TRUE(state);
+    // The voice feature attaches after the build and takes what it read.
+    state->services.offer<VoiceOutput>(&voice, "test");
+    hand_built_settings(*state);
     const EntrySettings& s = state->settings;
     // Voice: the sample's defaults, handed to the voice output.
     EXPECT_EQ(s.voice_panel.settings, settings::VoiceSettings{});
@@ -99,7 +101,8 @@ TEST_F(QuestEvents, StartedQuestAndKillCountReachTheState) {
     auto state = build_stage(std::move(record));
     ASSERT_TRUE(state);
     RecordingNeighbours neighbours;
-    register_quest_neighbours(&neighbours);
+    state->services.offer<ItemNames>(&neighbours, "test");
+    state->services.offer<NpcQuestOffers>(&neighbours, "test");
     net::EventHandlers<GameState> handlers;
     register_quest_events(handlers);
 
@@ -113,7 +116,6 @@ TEST_F(QuestEvents, StartedQuestAndKillCountReachTheState) {
         for (auto& e : net::take_events(s)) handled += handlers.dispatch(*state, e);
         return handled >= 3;
     }));
-    register_quest_neighbours(nullptr);
 
     ASSERT_TRUE(state->quests.in_progress.contains(7));
     EXPECT_EQ(state->quests.in_progress.at(7).step.kill_count, 3u);

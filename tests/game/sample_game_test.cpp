@@ -61,7 +61,6 @@ protected:
         return state;
     }
 
-    void TearDown() override { register_npc_talk(nullptr); }
 };
 
 // The field's decorations and every class of the tables load without a
@@ -108,7 +107,7 @@ TEST_F(SampleGameRoad, TheInteractionClassesAreFoundAndTalkedTo) {
     auto st = enter();
     ASSERT_NE(st, nullptr);
     GameState& g = *st;
-    register_npc_talk(&talk);
+    g.services.offer<NpcTalk>(&talk, "test");
     const auto appear = [&](std::uint32_t key, std::uint32_t class_id) {
         CreatureAppear e;
         e.class_id = class_id;

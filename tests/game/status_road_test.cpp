@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         audio::set_sound_output(nullptr);
-        status_hand_offs() = {};
     }
     std::vector<PeerBytes> field_of(std::uint32_t type) {
         test::pump(s, peer, 20);
@@ -284,9 +283,14 @@ TEST_F(MapMarks, RespawnGatesFallBackToGateZeroThenToTheName) {
 
 TEST_F(StatusRoad, ReviveAnswersWhileDeadOnly) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    bool applies = true, locked = false;
-    status_hand_offs().revive_option_applies = [&](const GameState&) { return applies; };
-    status_hand_offs().death_screen_locked = [&](const GameState&) { return locked; };
+    struct Death final : DeathScreen {
+        bool applies = true, locked = false;
+        bool revive_option_applies(const GameState&) const override { return applies; }
+        bool death_screen_locked(const GameState&) const override { return locked; }
+    } death;
+    bool& applies = death.applies;
+    bool& locked = death.locked;
+    st->services.offer<DeathScreen>(&death, "test");
     st->status.death_timer = 30;
     deliver({sm::revive_refused(), sm::revive_item_result(2)});
     EXPECT_EQ(st->status.death_timer, 30u);

@@ -248,7 +248,7 @@ TEST_F(StepRoad, RunKeysActOnReleaseAndNotWhileTyping) {
     new_messages(PeerRole::game);
     new_messages(PeerRole::field);
     Typing typing;
-    register_keyboard_focus(&typing);
+    st->services.offer<KeyboardFocus>(&typing, "test");
     const std::uint8_t mode = st->own_actor.run_mode;
     auto key = [&](std::size_t code, std::uint8_t state) {
         ui::FrameInput in = idle(0.02f);
@@ -278,7 +278,6 @@ TEST_F(StepRoad, RunKeysActOnReleaseAndNotWhileTyping) {
     const auto field = new_messages(PeerRole::field);
     ASSERT_EQ(types_of(field), (std::vector<std::uint32_t>{kRunWalkType}));
     EXPECT_EQ(u32_at(field[0], 8) & 1u, st->own_actor.running);
-    register_keyboard_focus(nullptr);
 }
 
 struct SoundLog : audio::SoundOutput {
@@ -459,7 +458,7 @@ struct HitLog : DelayedHits {
 TEST_F(StepRoad, ADelayedHitFallsWhenItsSourceHasPlayedItsDelay) {
     ASSERT_NO_FATAL_FAILURE(enter());
     HitLog hits;
-    register_delayed_hits(&hits);
+    st->services.offer<DelayedHits>(&hits, "test");
     FieldPlayer source;
     source.actor_kind = kKindMonster;
     source.anim_speed = 0.5f;
@@ -474,7 +473,6 @@ TEST_F(StepRoad, ADelayedHitFallsWhenItsSourceHasPlayedItsDelay) {
     frame(idle(0.3f));
     EXPECT_EQ(hits.skills, (std::vector<std::uint32_t>{11}));
     EXPECT_TRUE(st->tick.delayed_hits.empty());
-    register_delayed_hits(nullptr);
 }
 
 TEST_F(StepRoad, PlacedEffectsRunInsideTheViewRange) {
@@ -593,8 +591,8 @@ struct PickupLog : ItemPickup, PickupStop {
 TEST_F(StepRoad, WalkingToAPickUpStopsAndPicksUpAtExactlyItsReach) {
     ASSERT_NO_FATAL_FAILURE(enter());
     PickupLog log;
-    register_item_pickup(&log);
-    register_pickup_stop(&log);
+    st->services.offer<ItemPickup>(&log, "test");
+    st->services.offer<PickupStop>(&log, "test");
     FieldPlayer& own = st->own_actor;
     own.body_radius = 4;
     const float reach = 4 + kPickupReachExtra;
@@ -622,8 +620,6 @@ TEST_F(StepRoad, WalkingToAPickUpStopsAndPicksUpAtExactlyItsReach) {
     frame(idle(0.02f));
     EXPECT_FALSE(st->inventory.pickup_walk);
     EXPECT_TRUE(log.picked.empty());
-    register_item_pickup(nullptr);
-    register_pickup_stop(nullptr);
 }
 
 
@@ -635,7 +631,7 @@ TEST_F(StepRoad, TheStopBeforeAPickUpIsTheMoveRequestFromTheOwnPositionToItself)
     register_movement_events(table);
     st->events = &table;
     PickupLog log;
-    register_item_pickup(&log);
+    st->services.offer<ItemPickup>(&log, "test");
     FieldPlayer& own = st->own_actor;
     own.body_radius = 4;
     own.position = {30, 2, 40};
@@ -646,7 +642,6 @@ TEST_F(StepRoad, TheStopBeforeAPickUpIsTheMoveRequestFromTheOwnPositionToItself)
     own.speeds = {0, 0};
     (void)new_messages(PeerRole::field);
     frame(idle(0.02f));
-    register_item_pickup(nullptr);
     EXPECT_EQ(log.picked, (std::vector<std::uint32_t>{14}));
     std::vector<test::PeerBytes> moves;
     for (auto& m : new_messages(PeerRole::field))

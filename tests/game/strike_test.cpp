@@ -86,11 +86,7 @@ net::CharacterLook look_with(std::vector<std::pair<std::size_t, std::uint32_t>> 
 class Strikes : public combat_stage::CombatStage {
 protected:
     FakeSkills skills;
-    void SetUp() override {
-        CombatStage::SetUp();
-        register_strike_skills(&skills);
-    }
-    void TearDown() override { register_strike_skills(nullptr); }
+    void offer_fakes(GameState& state) override { state.services.offer<StrikeSkills>(&skills, "test"); }
 
     // A target that can flinch.
     FieldPlayer& target(std::uint32_t id, math::Vec3 at = {0, 0, 30}) {

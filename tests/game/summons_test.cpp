@@ -212,7 +212,8 @@ struct SkillLog : SummonSkillEffects {
 TEST_F(Summons, AnAttackFacesItsTargetAndPlaysOnlyARealSkill) {
     ASSERT_NO_FATAL_FAILURE(enter());
     SkillLog skills;
-    register_summon_skill_effects(&skills);
+    st->services.withdraw<SummonSkillEffects>();  // the screen's skills stand aside
+    st->services.offer<SummonSkillEffects>(&skills, "test");
     foreign_summon(39, {0, 0, 0});
     place_creature(900, kKindMonster, 50, std::nullopt, {10, 0, 0});
     deliver({sm::attack(4414, 39, kKindMonster, 900, 1, 0), sm::attack(4414, 39, kKindMonster, 900, 1, 0xFFFFFFFFu)});
@@ -228,7 +229,6 @@ TEST_F(Summons, AnAttackFacesItsTargetAndPlaysOnlyARealSkill) {
     EXPECT_EQ(entry(39)->attack_order, 0u);
     EXPECT_EQ(entry(39)->state_bits, kSummonIdle);
     EXPECT_EQ(skills.calls.size(), 1u);
-    register_summon_skill_effects(nullptr);
 }
 
 TEST_F(Summons, TheAppearEffectEndsAfterTenSecondsOrWithItsMessage) {

@@ -17,7 +17,7 @@ namespace trade_test {
 using summon_stage::SummonStage;
 namespace sm = test::summon;
 
-struct NeighbourLog : TradeNeighbours {
+struct NeighbourLog : TradeWindow, NpcWindows, MenuWindowFlags {
     int offers = 0, npc_closes = 0, menu_clears = 0;
     void on_trade_offer_updated(GameState&) override { ++offers; }
     void close_npc_windows(GameState&) override { ++npc_closes; }
@@ -31,11 +31,16 @@ protected:
     TradeSession& session() { return st->tick.trade.session; }
     void enter_and_open() {
         ASSERT_NO_FATAL_FAILURE(enter());
-        register_trade_neighbours(&log);
+        offer_log();
         deliver({sm::trade_open(kBob, 0)});
         ASSERT_EQ(st->tick.trade.active, 1);
     }
-    void TearDown() override { register_trade_neighbours(nullptr); }
+    // The three owners' services, each answered by the log.
+    void offer_log() {
+        st->services.offer<TradeWindow>(&log, "test");
+        st->services.offer<NpcWindows>(&log, "test");
+        st->services.offer<MenuWindowFlags>(&log, "test");
+    }
     const NoticeEntry& last_notice() { return st->player_state.notices.on_screen.back(); }
     std::vector<std::uint32_t> item_ids(std::size_t side) {
         std::vector<std::uint32_t> out;
@@ -51,7 +56,7 @@ protected:
 
 TEST_F(Trade, AnOpenAnswerStartsTheSessionAndStopsTheOwnCharacter) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    register_trade_neighbours(&log);
+    offer_log();
     st->own_actor.position = {0, 0, 0};
     order_move_to(*st, s, {50, 0, 0});
     ASSERT_FALSE(st->own_actor.path.empty());

@@ -122,23 +122,15 @@ protected:
     Pickups pickups;
     Talks talks;
 
-    void SetUp() override {
-        GameRoad::SetUp();
-        register_skill_use(&skills);
-        register_item_pickup(&pickups);
-        register_npc_talk(&talks);
-    }
-    void TearDown() override {
-        register_skill_use(nullptr);
-        register_item_pickup(nullptr);
-        register_npc_talk(nullptr);
-    }
 
     void enter(bool with_island = false) {
         auto record = join(77, test_fixture::kListedMap, "Ann", {});
         ASSERT_NE(record, nullptr);
         auto state = test_fixture::build_stage(std::move(record), field_map(with_island));
         st = state.get();
+        st->services.offer<SkillUse>(&skills, "test");
+        st->services.offer<ItemPickup>(&pickups, "test");
+        st->services.offer<NpcTalk>(&talks, "test");
         st->own_actor.position = {10, 0, 20};
         st->own_actor.body_radius = 4;
         screen = std::make_unique<client::StageScreen>(std::move(state), &s);

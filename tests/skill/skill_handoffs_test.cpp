@@ -76,7 +76,7 @@ class StickDuringACast : public Handoffs, public ::testing::WithParamInterface<b
 TEST_P(StickDuringACast, CutsACastThatMayBeCutAndWaitsOutAHeldOne) {
     const bool hold = GetParam();
     ASSERT_NO_FATAL_FAILURE(enter());
-    ASSERT_EQ(game::skill_casts(), skill_feature());
+    ASSERT_EQ(st->services.find<game::SkillCasts>(), skill_feature(*st));
     ASSERT_NO_FATAL_FAILURE(cast_on_wolf());
     skills().cast_hold = hold;
     take_touch_layout();
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, BareHandedAttack, ::testing::Values(std::uint16
 // skill effects hidden: nothing starts.
 TEST_F(Handoffs, ASummonsSkillUseFromThePeerFlaresOnTheSummon) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    ASSERT_EQ(game::summon_skill_effects(), skill_feature());
+    ASSERT_EQ(st->services.find<game::SummonSkillEffects>(), skill_feature(*st));
     wolf(kWolf, {12, 0, 0});
     constexpr std::uint32_t kSummon = 701;
     sm::SummonSpec ally{.id = kSummon, .class_id = sample::kSampleSummonClass, .owner_id = 300,

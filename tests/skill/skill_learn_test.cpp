@@ -53,7 +53,7 @@ TEST_F(SkillLearning, LearningAndRaisingGoThroughThePeer) {
 // the automatic raise ends.
 TEST_F(SkillLearning, AnUnansweredRequestIsGivenUpAfterEightSeconds) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    request_auto_raise(sample::kSampleWhirl);
+    request_auto_raise(*st, sample::kSampleWhirl);
     frame(idle(0.05f));
     ASSERT_TRUE(skills().learn.pending);
     EXPECT_EQ(of_type(new_field(), kRaiseSkillType).size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(SkillLearning, AnAutomaticRaiseAtTheMaximumStopsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->player_state.learned[sample::kSampleWhirl] = 8;
     new_field();
-    request_auto_raise(sample::kSampleWhirl);
+    request_auto_raise(*st, sample::kSampleWhirl);
     frame(idle(0.05f));
     EXPECT_EQ(last_notice(), "Skill raised as far as it can go now (Lv. 9)");
     ASSERT_FALSE(st->player_state.notices.on_screen.empty());
@@ -169,7 +169,7 @@ TEST_F(SkillLearning, AnAutomaticRaiseGoesOnWhileAnswersCome) {
     st->player_state.level = 60;  // every level's character level met
     st->player_state.learned[sample::kSampleWhirl] = 5;
     peer.skill_learn_answer->levels[sample::kSampleWhirl] = 5;
-    request_auto_raise(sample::kSampleWhirl);
+    request_auto_raise(*st, sample::kSampleWhirl);
     for (int i = 0; i < 60; ++i) frame(idle(0.05f));
     EXPECT_EQ(of_type(new_field(), kRaiseSkillType).size(), 3u);
     EXPECT_EQ(st->player_state.learned.at(sample::kSampleWhirl), 8);

@@ -20,7 +20,9 @@ constexpr std::uint32_t kClipSubKind = 7;
 
 class SkillMotionStage : public SkillStage {
 protected:
-    void TearDown() override { skill_neighbours() = {}; }
+    // The stage's neighbour record, offered when a test fills it.
+    SkillNeighbours neighbours;
+    void offer_neighbours() { st->services.offer<SkillNeighbours>(&neighbours, "test"); }
 
     // A skill whose clip on the own model has blows at these ticks.
     void add_skill(std::uint32_t side, std::vector<std::uint32_t> ticks) {
@@ -78,7 +80,8 @@ TEST_F(SkillMotionStage, ASilentServerIsWaitedForOnlyItsGraceTime) {
     LogCapture log("warn");
     wolf(0x72, {6, 0, 0});
     ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400, 4800}));
-    skill_neighbours().equipment_sums = [](const game::GameState&) {
+    offer_neighbours();
+    neighbours.equipment_sums = [](const game::GameState&) {
         EquipmentSums e;
         e.attack_speed = 0.5f;
         return e;
@@ -106,11 +109,11 @@ TEST_F(SkillMotionStage, ConfirmedStrikesEndTheWaitAtOnce) {
     wolf(0x76, {6, 0, 0});
     ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400, 4800}));
     ASSERT_TRUE(use());
-    confirm_own_strikes(2);
+    confirm_own_strikes(*st, 2);
     EXPECT_EQ(skills().sequence->dealt, 0u);
     frame(idle(0.5f));
     ASSERT_TRUE(strikes_pending(skills()));
-    confirm_own_strikes(5);
+    confirm_own_strikes(*st, 5);
     EXPECT_FALSE(strikes_pending(skills()));
     frame(idle(0.05f));
     EXPECT_FALSE(skills().sequence.has_value());

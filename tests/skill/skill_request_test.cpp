@@ -20,7 +20,9 @@ constexpr std::uint32_t kNoClipKind = 9;
 
 class SkillRequest : public SkillStage {
 protected:
-    void TearDown() override { skill_neighbours() = {}; }
+    // The stage's neighbour record, offered when a test fills it.
+    SkillNeighbours neighbours;
+    void offer_neighbours() { st->services.offer<SkillNeighbours>(&neighbours, "test"); }
 
     // An enemy melee skill on one actor: base range 10, area 0, the sample
     // strike clip; learned at `level` and selected.
@@ -253,7 +255,8 @@ TEST_F(SkillRequest, TheCooldownGrowsWithTheLevelOverTheCharacterLevel) {
         for (auto& l : skill.levels) l.cooldown = 2.0f;
         skill.cooldown_per_level = 5;
         st->player_state.level = 10;
-        skill_neighbours().equipment_sums = [m = c.multiplier](const game::GameState&) {
+        offer_neighbours();
+        neighbours.equipment_sums = [m = c.multiplier](const game::GameState&) {
             EquipmentSums e;
             e.cooldown_multiplier = m;
             return e;

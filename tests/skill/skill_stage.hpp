@@ -57,10 +57,10 @@ protected:
         screen = std::make_unique<client::StageScreen>(std::move(state), &s);
         screen->set_view_size(kW, kH);
         test::pump(s, peer, 5);
-        ASSERT_NE(skill_feature(), nullptr);
+        ASSERT_NE(skill_feature(*st), nullptr);
         field_seen = peer.received(PeerRole::field).size();
     }
-    SkillState& skills() { return skill_feature()->state(); }
+    SkillState& skills() { return skill_feature(*st)->state(); }
 
     // One frame of `dt` seconds on the session's clock.
     void frame(const ui::FrameInput& in) {

@@ -48,11 +48,7 @@ protected:
     SkillState skills;
     std::size_t seen = 0;
 
-    void SetUp() override {
-        CombatStage::SetUp();
-        game::register_skill_use(&log);
-    }
-    void TearDown() override { game::register_skill_use(nullptr); }
+    void offer_fakes(game::GameState& state) override { state.services.offer<game::SkillUse>(&log, "test"); }
 
     void enter_tray() {
         ASSERT_NO_FATAL_FAILURE(enter());

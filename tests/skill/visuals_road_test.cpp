@@ -73,7 +73,7 @@ protected:
     void deliver(const std::vector<test::PeerBytes>& messages) {
         game::test_road::deliver_on_field(peer, *screen, messages);
     }
-    VisualState& visuals() { return skill_feature()->state().visuals; }
+    VisualState& visuals() { return skill_feature(*st)->state().visuals; }
     const effect::EffectInstance* instance(std::uint64_t id) const {
         return effect::find_instance(st->effects.instances, id);
     }

@@ -10,9 +10,10 @@
 
 namespace vanto::skill {
 
-TapNeighbours& tap_neighbours() {
-    static TapNeighbours n;
-    return n;
+const TapNeighbours& tap_neighbours(const game::GameState& state) {
+    static const TapNeighbours kNone;
+    const TapNeighbours* offered = state.services.find<TapNeighbours>();
+    return offered ? *offered : kNone;
 }
 
 namespace touch_detail {
@@ -78,7 +79,7 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 
 void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
                       std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room) {
-    const TapNeighbours& n = tap_neighbours();
+    const TapNeighbours& n = tap_neighbours(state);
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     // 1. Another player's store sign.
     if (n.store_signs) {

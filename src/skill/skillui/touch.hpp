@@ -39,7 +39,9 @@ struct TapNeighbours {
     std::function<bool(const game::GameState&)> player_attack_switch;
     std::function<void(game::GameState&, net::NetSession&, std::uint32_t owner)> view_store;
 };
-TapNeighbours& tap_neighbours();
+// The stage's record, offered on its services by the HUD; none offered: an
+// empty record.
+const TapNeighbours& tap_neighbours(const game::GameState& state);
 
 inline constexpr float kPickTolerance = 18.0f;  // pixels on a 720-line screen
 inline constexpr float kPickToleranceLines = 720.0f;
