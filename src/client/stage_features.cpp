@@ -6,8 +6,6 @@
 #include "client/stage_frame.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
-#include "game/draw_list.hpp"
-#include "game/tick.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
 #include "skill/skill.hpp"
@@ -16,40 +14,14 @@ namespace vanto::client {
 
 namespace {
 
-// The drawn models' worn effects.
-class WornEffectsFeature final : public game::StageFeature {
-public:
-    std::string_view name() const override { return "worn effects"; }
-    void attach(game::StageHost&) override { game::register_character_effects(&worn_); }
-    ~WornEffectsFeature() override {
-        if (game::character_effects() == &worn_) game::register_character_effects(nullptr);
-    }
-
-private:
-    game::WornEffects worn_;
-};
-
-// The own pet's tick step.
-class PetFeature final : public game::StageFeature {
-public:
-    std::string_view name() const override { return "pet"; }
-    void attach(game::StageHost&) override { game::register_pet_step(&actions_); }
-    ~PetFeature() override {
-        if (game::pet_step() == &actions_) game::register_pet_step(nullptr);
-    }
-
-private:
-    pet::PetActions actions_;
-};
-
 // The skills: their steps and hand-offs, the effect icons' order and the
 // touch layout's world tap.
 class SkillsFeature final : public game::StageFeature {
 public:
     explicit SkillsFeature(StageFrame& stage) : skills_(&stage.session()) {}
-    std::string_view name() const override { return "skills"; }
+    std::string_view name() const override { return skills_.name(); }
     void attach(game::StageHost& host) override {
-        skills_.register_all();
+        skills_.attach(host);
         // The effect icons keep the order in which the skill visuals saw them appear.
         order_ = [this] {
             const skill::BuffIconOrder& o = skills_.state().visuals.buff_icons;
@@ -97,8 +69,8 @@ FeatureList stage_feature_list() {
         with_stage<MapMoveFeature>(),
         with_stage<NoticesFeature>(),
         with_stage<SettingsFeature>(),
-        alone<WornEffectsFeature>(),
-        alone<PetFeature>(),
+        alone<game::WornEffects>(),
+        alone<pet::PetActions>(),
         with_stage<SkillsFeature>(),
     };
 }

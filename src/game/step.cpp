@@ -12,7 +12,6 @@
 #include "game/weather.hpp"
 #include "game/world_input.hpp"
 #include "net/wire.hpp"
-#include "game/screen_bridge.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::game {
@@ -219,8 +218,6 @@ void clear_landing(GameState& state) {
 void handle_game_server_frame(GameState& state, net::NetSession& session, const ui::FrameInput& input,
                               std::int32_t view_width, std::int32_t view_height, bool interface_took_pointer) {
     using namespace step_detail;
-    // Transitional: the owners the game screen still hands over by call.
-    adopt_held_owners(state);
     TickState& t = state.tick;
     const float dt = input.frame_time;
     // 1. Ride confirmation.

@@ -8,7 +8,6 @@
 #include "effect/character.hpp"
 #include "game/draw_list.hpp"
 #include "game/feature.hpp"
-#include "game/screen_bridge.hpp"
 
 namespace vanto::game {
 

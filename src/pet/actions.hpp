@@ -11,7 +11,6 @@
 
 #include "game/feature.hpp"
 #include "game/game_state.hpp"
-#include "game/screen_bridge.hpp"
 #include "game/tick.hpp"
 #include "math/math.hpp"
 #include "net/session.hpp"

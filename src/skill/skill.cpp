@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
-#include "game/screen_bridge.hpp"
 #include "game/strike.hpp"
 #include "skill/skill_tray.hpp"
 #include "skill/skill_visuals.hpp"
 
 namespace vanto::skill {
 
-namespace skill_feature_detail {
-// The slot the transitional hand-over holds the skills in.
-constexpr char kScreenSlot = 0;
-}  // namespace skill_feature_detail
-
-SkillFeature* skill_feature(game::GameState& state) {
-    game::adopt_held_owners(state);
-    return state.services.find<SkillFeature>();
-}
+SkillFeature* skill_feature(game::GameState& state) { return state.services.find<SkillFeature>(); }
 const SkillFeature* skill_feature(const game::GameState& state) { return state.services.find<SkillFeature>(); }
 
 void SkillFeature::offer_services(game::ServiceTable& services) {
@@ -31,17 +22,6 @@ void SkillFeature::offer_services(game::ServiceTable& services) {
     services.offer<game::StrikeSkills>(&strike_visuals_, owner);
     services.offer<game::SkillCasts>(this, owner);
     services.offer<game::SummonSkillEffects>(this, owner);
-}
-
-void SkillFeature::register_all() {
-    game::hold_for_stage(&skill_feature_detail::kScreenSlot, this, name(), [](void* o, game::ServiceTable& t) {
-        static_cast<SkillFeature*>(o)->offer_services(t);
-    });
-}
-
-SkillFeature::~SkillFeature() {
-    // Gives the transitional hand-over back (nothing when it was attached).
-    game::release_held_owner(this);
 }
 
 void SkillFeature::run_skill_step(game::GameState& state, net::NetSession& session, float dt) {

@@ -47,11 +47,7 @@ public:
     // another owner holds already stays that owner's.
     void attach(game::StageHost& host) override { offer_services(host.services()); }
     void offer_services(game::ServiceTable& services);
-    // Transitional, until the game screen attaches its features: holds the
-    // feature for the stage that runs next (game/screen_bridge.hpp). The
-    // destructor gives it back.
-    void register_all();
-    ~SkillFeature() override;
+    ~SkillFeature() override = default;
     SkillFeature(const SkillFeature&) = delete;
     SkillFeature& operator=(const SkillFeature&) = delete;
 

@@ -43,7 +43,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enter_hud(true));
         client::StageFrame& f = *screen->stage_frame();
         if (joystick) f.services().offer(&stick, "test stick");
-        f.services().withdraw_owner("skills");  // the test's tap stands in for the skills'
+        f.services().withdraw<client::WorldTap>();  // the test's tap stands in for the skills'
         f.services().offer(&world_tap, "test tap");
         f.frame().set_input_handler(InputSlot::request_box, [this](FramePass&, const ui::FrameInput& in) {
             menu_left.push_back(in.left);
