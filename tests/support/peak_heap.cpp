@@ -2,12 +2,7 @@
 
 #include <atomic>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's allocator interface (its header does not come with g++).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
-#endif
+#include "support/allocator_hooks.hpp"
 
 namespace vanto::test {
 namespace peak_heap_detail {
@@ -17,7 +12,6 @@ namespace peak_heap_detail {
 std::atomic<long long> live{0};
 std::atomic<long long> peak{0};
 
-#if defined(__SANITIZE_ADDRESS__)
 void on_malloc(const volatile void*, std::size_t size) {
     const long long now = live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
     long long seen = peak.load();
@@ -25,15 +19,12 @@ void on_malloc(const volatile void*, std::size_t size) {
     }
 }
 void on_free(const volatile void* p) {
-    if (p) live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
+    if (p) live.fetch_sub(static_cast<long long>(allocated_size(p)));
 }
 bool install() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    static const bool installed = install_allocator_hooks(on_malloc, on_free);
     return installed;
 }
-#else
-bool install() { return false; }
-#endif
 
 }  // namespace peak_heap_detail
 
