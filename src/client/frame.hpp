@@ -34,7 +34,7 @@ using FrameClock = std::chrono::steady_clock;
 inline constexpr float kMaxFrameTime = 0.25f;
 inline constexpr std::uint8_t kCapsLockScan = 0x3A;
 inline constexpr std::uint8_t kEnterScan = 0x1C;
-inline constexpr std::int32_t kWheelLine = 120;
+inline constexpr std::int32_t kWheelLine = ui::kWheelNotch;  // one line of the wheel is one notch
 inline constexpr std::uint32_t kFullscreenRetryLimit = 5;
 inline constexpr std::chrono::seconds kFullscreenCheckPeriod{1};
 

@@ -16,6 +16,7 @@
 namespace vanto::gamesettings {
 namespace key_binding_detail {
 
+// A wheel notch moves the list this many rows.
 constexpr std::size_t kWheelRows = 3;
 constexpr float kListTop = 74;
 constexpr float kRowHitInset = 2;  // a row takes the pointer within its height less this
@@ -110,8 +111,9 @@ void handle_key_binding_input(SettingsWindows& windows, SettingsTarget& target, 
     const std::size_t top_limit = max_scroll(list.size(), l.visible_rows);
     s.binding_scroll = std::min(s.binding_scroll, top_limit);
     if (input.wheel != 0) {
-        const std::int64_t moved = static_cast<std::int64_t>(s.binding_scroll) -
-                                   static_cast<std::int64_t>(kWheelRows) * input.wheel;
+        // Whole rows; a part of a notch that makes less than a row moves nothing.
+        const auto rows = static_cast<std::int64_t>(ui::wheel_notches(input.wheel) * static_cast<float>(kWheelRows));
+        const std::int64_t moved = static_cast<std::int64_t>(s.binding_scroll) - rows;
         s.binding_scroll = static_cast<std::size_t>(std::clamp<std::int64_t>(moved, 0, static_cast<std::int64_t>(top_limit)));
     }
     if ((input.left & ui::kButtonPressed) != 0) {

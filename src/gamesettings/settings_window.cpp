@@ -157,7 +157,7 @@ void handle_settings_window_input(SettingsWindows& windows, SettingsTarget& targ
     SettingsLayout l = settings_window_layout(W, H, s.settings_tab, s.settings_scroll);
     s.settings_scroll = l.scroll;
     if (input.wheel != 0 && rect_holds(l.list, x, y)) {
-        s.settings_scroll = std::clamp(s.settings_scroll - static_cast<float>(input.wheel) * l.row_pitch, 0.0f,
+        s.settings_scroll = std::clamp(s.settings_scroll - ui::wheel_notches(input.wheel) * l.row_pitch, 0.0f,
                                        l.max_scroll);
     }
     if (pressed(input.left)) {

@@ -55,9 +55,8 @@ constexpr std::uint8_t kKeyF10 = 0x44;
 constexpr std::uint8_t kKeyLeftAlt = 0x38;
 // A press turns into a drag past this many pixels.
 constexpr float kDragThreshold = 3.0f;
-// The wheel scrolls this many pixels a notch of 120.
+// The wheel scrolls this many pixels a notch.
 constexpr float kWheelStep = 64.0f;
-constexpr float kWheelNotch = 120.0f;
 // The footer's columns of the exits and the two settings entries.
 constexpr std::array<std::pair<std::size_t, float>, 5> kFooter{{{21, 0}, {19, 1}, {20, 2}, {22, 3}, {23, 4}}};
 
@@ -252,7 +251,7 @@ bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameI
         return true;
     }
     if (input.wheel != 0)
-        s.scroll = std::clamp(s.scroll - static_cast<float>(input.wheel) * kWheelStep / kWheelNotch, 0.0f, range);
+        s.scroll = std::clamp(s.scroll - ui::wheel_notches(input.wheel) * kWheelStep, 0.0f, range);
     if (pressed(input.left)) {
         s.dragged = false;
         s.drag_active = true;

@@ -25,25 +25,50 @@ const math::Vec3& corner(const NavigationMesh& mesh, const NavCell& cell, int j)
     return mesh.vertices[cell.vertices[j]];
 }
 
-// Enters every cell in the grid squares its XZ bounding box covers.
+// The grid squares a cell's XZ bounding box covers; empty (x0 > x1) when NaN
+// coordinates give it none.
+struct GridSpan {
+    std::int64_t x0 = 1, x1 = 0, z0 = 1, z1 = 0;
+    std::uint64_t squares() const {
+        if (x0 > x1 || z0 > z1) return 0;
+        // A box over the whole i32 range on both axes is 2^64 squares: saturated, not wrapped to 0.
+        const auto w = static_cast<std::uint64_t>(x1 - x0 + 1), h = static_cast<std::uint64_t>(z1 - z0 + 1);
+        return w > std::numeric_limits<std::uint64_t>::max() / h ? std::numeric_limits<std::uint64_t>::max() : w * h;
+    }
+};
+
+GridSpan grid_span(const NavigationMesh& mesh, const NavCell& c) {
+    float min_x = corner(mesh, c, 0).x, max_x = min_x, min_z = corner(mesh, c, 0).z, max_z = min_z;
+    for (int j = 1; j < 3; ++j) {
+        const math::Vec3& v = corner(mesh, c, j);
+        if (v.x < min_x) min_x = v.x;
+        if (v.x > max_x) max_x = v.x;
+        if (v.z < min_z) min_z = v.z;
+        if (v.z > max_z) max_z = v.z;
+    }
+    return {nav_grid_coord(min_x), nav_grid_coord(max_x), nav_grid_coord(min_z), nav_grid_coord(max_z)};
+}
+
+std::string grid_too_large(std::uint64_t entries, std::size_t cells) {
+    return fmt::format("navi grid of {} entries passes the {} allowed for {} cells", entries,
+                       nav_grid_entry_allowance(cells), cells);
+}
+
+// Enters every cell in the grid squares its XZ bounding box covers, once the
+// whole grid is known to fit.
 Result<void> build_grid(NavigationMesh& mesh) {
-    for (std::size_t i = 0; i < mesh.cells.size(); ++i) {
-        const NavCell& c = mesh.cells[i];
-        float min_x = corner(mesh, c, 0).x, max_x = min_x, min_z = corner(mesh, c, 0).z, max_z = min_z;
-        for (int j = 1; j < 3; ++j) {
-            const math::Vec3& v = corner(mesh, c, j);
-            if (v.x < min_x) min_x = v.x;
-            if (v.x > max_x) max_x = v.x;
-            if (v.z < min_z) min_z = v.z;
-            if (v.z > max_z) max_z = v.z;
-        }
-        const std::int64_t gx0 = nav_grid_coord(min_x), gx1 = nav_grid_coord(max_x);
-        const std::int64_t gz0 = nav_grid_coord(min_z), gz1 = nav_grid_coord(max_z);
-        if (gx0 > gx1 || gz0 > gz1) continue;
-        const std::uint64_t squares = static_cast<std::uint64_t>(gx1 - gx0 + 1) * static_cast<std::uint64_t>(gz1 - gz0 + 1);
+    std::uint64_t entries = 0;
+    for (const NavCell& c : mesh.cells) {
+        const std::uint64_t squares = grid_span(mesh, c).squares();
         if (squares > kMaxNavCellGridSquares) return fail(fmt::format("navi cell {} covers {} grid squares", c.id, squares));
-        for (std::int64_t gx = gx0; gx <= gx1; ++gx) {
-            for (std::int64_t gz = gz0; gz <= gz1; ++gz) {
+        entries += squares;
+    }
+    if (entries > nav_grid_entry_allowance(mesh.cells.size())) return fail(grid_too_large(entries, mesh.cells.size()));
+    for (std::size_t i = 0; i < mesh.cells.size(); ++i) {
+        const GridSpan g = grid_span(mesh, mesh.cells[i]);
+        if (g.squares() == 0) continue;
+        for (std::int64_t gx = g.x0; gx <= g.x1; ++gx) {
+            for (std::int64_t gz = g.z0; gz <= g.z1; ++gz) {
                 mesh.grid[NavGridKey{static_cast<std::int32_t>(gx), static_cast<std::int32_t>(gz)}].push_back(
                     static_cast<std::uint32_t>(i));
             }
@@ -216,7 +241,12 @@ Result<std::optional<NavigationMesh>> read_navigation_mesh_section(data::SerialF
 
     VANTO_TRY(cell_count, file.read_u32());
     if (cell_count > kMaxNavCells) return fail(fmt::format("navi cell count {}", cell_count));
+    const std::uint64_t cells_at = file.position;
     VANTO_TRY(cell_bytes, file.read_bytes(cell_count * kNavCellRecordSize));
+    // The grid the cells will need, counted as they are read so that a section
+    // asking for too large a grid fails at the cell that passes the allowance.
+    const std::uint64_t grid_allowed = nav_grid_entry_allowance(cell_count);
+    std::uint64_t grid_entries = 0;
     mesh.cells.reserve(cell_count);
     std::unordered_map<std::uint32_t, std::uint64_t> by_id;
     by_id.reserve(cell_count);
@@ -232,6 +262,10 @@ Result<std::optional<NavigationMesh>> read_navigation_mesh_section(data::SerialF
         c.plane = {load_f32(r + 100), load_f32(r + 104), load_f32(r + 108), load_f32(r + 124)};
         c.centre = load_vec3(r + 128);
         for (int j = 0; j < 3; ++j) c.midpoints[j] = load_vec3(r + 140 + 12 * j);
+        grid_entries += std::min(grid_span(mesh, c).squares(), kMaxNavCellGridSquares + 1);
+        if (grid_entries > grid_allowed)
+            return fail(fmt::format("{}: {} (cell {} at byte {})", file.name, grid_too_large(grid_entries, cell_count),
+                                    c.id, cells_at + std::uint64_t{i} * kNavCellRecordSize));
         // A later cell with the same id takes the id over.
         by_id.insert_or_assign(c.id, mesh.cells.size());
         mesh.cells.push_back(c);

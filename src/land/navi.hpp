@@ -33,6 +33,17 @@ inline constexpr std::uint64_t kNavCellRecordSize = 188;
 // A cell whose bounding box covers more grid squares than this fails the mesh: one
 // damaged vertex would otherwise ask for billions of grid entries.
 inline constexpr std::uint64_t kMaxNavCellGridSquares = 65536;
+// The grid as a whole holds at most kNavGridEntriesPerCell entries a cell on
+// average, beyond room for four cells of the largest size. Walkable cells are a
+// few steps across and cover one to four squares; sixteen is a 256-unit cell
+// everywhere. As the cell count is bounded by the section's bytes (188 a cell),
+// the grid stays a small multiple of the file: without this, a 1.2 MB section of
+// cells at the per-cell limit asked for a 1.9 GB grid.
+inline constexpr std::uint64_t kNavGridEntriesPerCell = 16;
+inline constexpr std::uint64_t kNavGridBaseEntries = 4 * kMaxNavCellGridSquares;
+constexpr std::uint64_t nav_grid_entry_allowance(std::uint64_t cells) {
+    return kNavGridBaseEntries + kNavGridEntriesPerCell * cells;
+}
 
 struct NavLink {
     bool present = false;
@@ -134,7 +145,7 @@ NavSegment nav_cell_edge(const NavigationMesh& mesh, std::uint64_t cell, int edg
 // Builds what the queries need beside the cells: the grid and the per-cell search
 // and edge records. Any builder of a mesh calls it once the vertices, cells and
 // links are in place; the section reader does. Fails on a cell covering too many
-// grid squares.
+// grid squares, or on a grid past `nav_grid_entry_allowance`.
 Result<void> index_navigation_mesh(NavigationMesh& mesh);
 
 // Reads a land file's navigation-mesh section at the file's position: none when its

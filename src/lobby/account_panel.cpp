@@ -436,7 +436,7 @@ void AccountPanelForm::input(OuterStage& stage, TouchEntry& entry) {
     }
     if (form_open && has_cursor && in.wheel != 0 && inside(l.body, x, y)) {
         const AccountFormRows rows = account_form_rows(stage, l);
-        p.scroll = std::clamp(p.scroll + static_cast<float>(in.wheel) / -kWheelNotch * kWheelNotchPixels, 0.0f,
+        p.scroll = std::clamp(p.scroll - ui::wheel_notches(in.wheel) * kWheelNotchPixels, 0.0f,
                               max_scroll(l, rows));
     }
     if (p.open) run_keys(stage, entry, touch);

@@ -27,8 +27,7 @@ inline constexpr std::uint32_t kAccountBalanceMinPoints = 8;
 inline constexpr float kAccountDragStart = 8.0f;
 // A release this far from its press (in x or y) does nothing.
 inline constexpr float kAccountTapSlop = 24.0f;
-// One wheel notch and the pixels it scrolls.
-inline constexpr float kWheelNotch = 120.0f;
+// The pixels one wheel notch scrolls.
 inline constexpr float kWheelNotchPixels = 48.0f;
 // Compact mode: the least covered fraction a report must give.
 inline constexpr float kCompactMinFraction = 0.12f;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -401,27 +402,40 @@ Result<math::Mat4> read_x_matrix(std::span<const XValue> values, std::size_t& po
     return m;
 }
 
-Result<std::vector<std::uint8_t>> decompress_mszip(std::span<const std::uint8_t> body) {
+std::size_t mszip_filler_allowance(std::size_t body_size) { return std::max(body_size, kMszipBlockMaxDecoded); }
+
+namespace {
+
+// Decodes the compressed body onto the end of `out`, whose first `base` bytes
+// (the file header when the caller re-heads the data) are not history.
+// Offsets in messages count from the start of the file.
+Result<void> inflate_mszip(std::span<const std::uint8_t> body, std::vector<std::uint8_t>& out, std::size_t base) {
     if (body.size() < 4) return fail("mszip: short");
     std::size_t pos = 0;
     Cursor c{body, pos};
     const std::uint32_t declared = c.u32_at(0);
     pos = 4;
     // The declared size is only a stopping point: the output grows block by
-    // block, so a lying header costs nothing.
-    std::vector<std::uint8_t> out;
+    // block, so a lying header costs nothing. What the blocks themselves may
+    // add is bounded by the ceiling and the filler allowance.
+    const std::size_t filler_allowed = mszip_filler_allowance(body.size());
+    std::size_t filler = 0;
     std::vector<std::uint8_t> area(kMszipHistory + kMszipBlockRoom);
     std::size_t damaged = 0;
-    while (c.left() >= 4 && out.size() < declared) {
+    while (c.left() >= 4 && out.size() - base < declared) {
+        const std::size_t block_at = kHeaderSize + pos;
         const std::size_t decoded_size = static_cast<std::size_t>(body[pos] | (body[pos + 1] << 8));
         const std::size_t stored = static_cast<std::size_t>(body[pos + 2] | (body[pos + 3] << 8));
         pos += 4;
         if (stored < 2 || c.left() < stored || body[pos] != 'C' || body[pos + 1] != 'K')
             return fail("mszip: block signature");
+        if (out.size() - base + decoded_size > kMaxXDecodedBytes)
+            return fail(fmt::format("mszip: decoded data passes {} bytes (block at byte {})", kMaxXDecodedBytes,
+                                    block_at));
         const std::span<const std::uint8_t> deflate = body.subspan(pos + 2, stored - 2);
         pos += stored;
 
-        const std::size_t history = std::min(out.size(), kMszipHistory);
+        const std::size_t history = std::min(out.size() - base, kMszipHistory);
         if (history > 0) std::memcpy(area.data(), out.data() + out.size() - history, history);
         std::memset(area.data() + history, 0, kMszipBlockRoom);
 
@@ -447,12 +461,24 @@ Result<std::vector<std::uint8_t>> decompress_mszip(std::span<const std::uint8_t>
         }
         if (!good) ++damaged;
         const std::size_t kept = std::min(written, decoded_size);
+        filler += decoded_size - kept;
+        if (filler > filler_allowed)
+            return fail(fmt::format("mszip: damaged blocks fill {} bytes, more than the {} allowed (block at byte {})",
+                                    filler, filler_allowed, block_at));
         out.insert(out.end(), area.begin() + static_cast<std::ptrdiff_t>(history),
                    area.begin() + static_cast<std::ptrdiff_t>(history + kept));
         out.resize(out.size() + (decoded_size - kept), 0);
     }
     if (damaged > 0) log::warn(kLogTarget, "mszip: {} damaged block(s) recovered", damaged);
-    if (out.empty()) return fail("mszip inflate: nothing decoded");
+    if (out.size() == base) return fail("mszip inflate: nothing decoded");
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> decompress_mszip(std::span<const std::uint8_t> body) {
+    std::vector<std::uint8_t> out;
+    VANTO_CHECK(inflate_mszip(body, out, 0));
     return out;
 }
 
@@ -463,10 +489,10 @@ Result<std::vector<XDataObject>> parse_x_file(std::span<const std::uint8_t> byte
     if (is("bin ")) return parse_binary(bytes, std::memcmp(bytes.data() + 12, "0064", 4) == 0);
     if (is("txt ")) return parse_text(bytes.subspan(kHeaderSize));
     if (is("tzip") || is("bzip")) {
-        VANTO_TRY(decoded, decompress_mszip(bytes.subspan(kHeaderSize)));
+        // Decoded straight behind a copy of the header: the data is never held twice.
         std::vector<std::uint8_t> whole(bytes.begin(), bytes.begin() + kHeaderSize);
         std::memcpy(whole.data() + 8, is("tzip") ? "txt " : "bin ", 4);
-        whole.insert(whole.end(), decoded.begin(), decoded.end());
+        VANTO_CHECK(inflate_mszip(bytes.subspan(kHeaderSize), whole, kHeaderSize));
         // The decoded data is never examined for a second header.
         if (is("tzip")) return parse_text(std::span(whole).subspan(kHeaderSize));
         return parse_binary(whole, std::memcmp(bytes.data() + 12, "0064", 4) == 0);

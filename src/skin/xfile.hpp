@@ -21,6 +21,19 @@ inline constexpr std::size_t kMaxXNesting = 256;
 // MSZIP blocks reach back at most this far, and decode into this much room.
 inline constexpr std::size_t kMszipHistory = 32768;
 inline constexpr std::size_t kMszipBlockRoom = 32768 + 1024;
+// A block's decoded size is a u16: a damaged block is zero-filled up to this.
+inline constexpr std::size_t kMszipBlockMaxDecoded = 65535;
+// The decoded body of a compressed file stops here. A text-form character
+// mesh at the most 16-bit indices address (65,536 vertices with normals,
+// texture coordinates, faces and four weights each) is about 11 MB; the
+// ceiling leaves room for several such meshes in one file, while the header's
+// declared size, a u32 a damaged file sets to anything, only ends the loop.
+inline constexpr std::size_t kMaxXDecodedBytes = 64 * 1024 * 1024;
+// The zeros that damaged blocks are filled out with may together be no more
+// than the compressed body's own size, or one whole block for a body smaller
+// than that: a cut tail or one bad block is recovered, while a run of empty
+// 6-byte block headers claiming 64 KiB each is refused at its second block.
+std::size_t mszip_filler_allowance(std::size_t body_size);
 
 // One number of a data object: 32 bits tagged integer or float.
 struct XValue {

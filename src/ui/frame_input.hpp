@@ -17,6 +17,13 @@ inline constexpr std::size_t kMouseButtonCount = 3;  // 0 left, 1 right, 2 middl
 // Double clicks: the second click must come within this many seconds.
 inline constexpr double kDoubleClickSeconds = 0.5;
 
+// The wheel comes in 120ths of a notch, as the window reports it: a notch of a
+// classic wheel is 120, finer wheels and touchpads give parts of one. Every
+// list that scrolls by the wheel counts in notches.
+inline constexpr std::int32_t kWheelNotch = 120;
+// This frame's wheel in notches, up positive.
+inline constexpr float wheel_notches(std::int32_t wheel) { return static_cast<float>(wheel) / kWheelNotch; }
+
 // Key state values.
 inline constexpr std::uint8_t kKeyUp = 1;
 inline constexpr std::uint8_t kKeyPressed = 2;

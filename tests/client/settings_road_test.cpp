@@ -258,6 +258,45 @@ TEST_F(SettingsRoad, TheLayoutRowSwitchesToTouchAndTheWindowTakesTaps) {
     EXPECT_TRUE(windows().settings.settings_open);
 }
 
+// The wheel as the window reports it, one line of the wheel a notch: one
+// notch down moves the Graphics tab's rows by one row pitch and the key list
+// by one notch's rows, not by the 120 steps the units once counted as.
+TEST_F(SettingsRoad, OneWheelNotchScrollsTheListsByOneStep) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    click(layout().tabs[gamesettings::kTabGraphics]);
+    ASSERT_EQ(windows().settings.settings_tab, gamesettings::kTabGraphics);
+    const gamesettings::SettingsLayout l = layout();
+    ASSERT_GT(l.max_scroll, 2 * l.row_pitch) << "the tab has room for two notches";
+    const auto wheel_over = [&](const ui::UiRect& r, float lines) {
+        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
+        send(platform::event::MouseWheel{0.0f, lines});
+        redraw();
+    };
+    struct Step {
+        float lines;
+        float scroll;
+    };
+    for (const Step st : {Step{-1, l.row_pitch}, Step{-1, 2 * l.row_pitch}, Step{1, l.row_pitch}, Step{1, 0}}) {
+        wheel_over(l.list, st.lines);
+        EXPECT_EQ(windows().settings.settings_scroll, st.scroll) << st.lines;
+    }
+    click(layout().close_button);
+    ASSERT_FALSE(windows().settings.settings_open);
+
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Control"));
+    ASSERT_TRUE(windows().bindings.key_bindings_open);
+    const gamesettings::KeyBindingLayout k = gamesettings::key_binding_layout(W(), H(), false);
+    ASSERT_GT(state().settings.key_bindings.size(), k.visible_rows + 6);
+    wheel_over(k.list, -1);
+    EXPECT_EQ(windows().bindings.binding_scroll, 3u);
+    wheel_over(k.list, -1);
+    EXPECT_EQ(windows().bindings.binding_scroll, 6u);
+    wheel_over(k.list, 1);
+    EXPECT_EQ(windows().bindings.binding_scroll, 3u);
+    EXPECT_FALSE(windows().bindings.capture_row.has_value()) << "the wheel picks no row";
+}
+
 // Escape closes the settings window and does nothing else: the menu stays
 // folded, on that frame and the next.
 TEST_F(SettingsRoad, EscapeClosesTheSettingsWindowAndOnlyThat) {

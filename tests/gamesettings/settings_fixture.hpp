@@ -43,8 +43,9 @@ public:
         raw_.events[button] |= ui::kButtonEventRelease;
         return *this;
     }
-    RawEvents& wheel(int steps) {
-        raw_.wheel += steps;
+    // Notches of the wheel, in the units the window reports them (120 a notch).
+    RawEvents& wheel(int notches) {
+        raw_.wheel += notches * ui::kWheelNotch;
         return *this;
     }
     // A key as the window reports it: its physical key number, mapped to the

@@ -115,9 +115,10 @@ protected:
         in.left = ui::kButtonReleased;
         return run(in);
     }
-    FrameResult wheel(std::int32_t w) {
+    // Notches of the wheel, 120 each as the window reports them.
+    FrameResult wheel(std::int32_t notches) {
         ui::FrameInput in;
-        in.wheel = w;
+        in.wheel = notches * ui::kWheelNotch;
         return run(in);
     }
     std::uint64_t chosen() const {

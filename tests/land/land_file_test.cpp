@@ -8,6 +8,7 @@
 #include "land/land_file.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_land.hpp"
+#include "support/peak_heap.hpp"
 #include "support/result.hpp"
 #include "support/serial_writer.hpp"
 
@@ -165,6 +166,41 @@ TEST(LandFile, BrokenFramesStillReadTheNavigationMesh) {
     EXPECT_TRUE(r->warnings[0].starts_with("frames / replace pieces: w: read past end")) << r->warnings[0];
     EXPECT_TRUE(r->navigation_mesh);
     EXPECT_EQ(r->pieces.size(), 3u);
+}
+
+TEST(LandFile, OversizedNavigationGridFailsFastWithFileAndOffset) {
+    // A 1.2 MB section of 6,400 cells at the per-cell limit of 65,536 squares
+    // asked for a grid of 1.9 GB; the mesh now fails at the cell that passes the
+    // grid's allowance, and the rest of the land is read.
+    sample::LandFileSpec spec = full_spec();
+    sample::NavSection nav;
+    nav.vertices = {{0, 0, 0}, {16383, 0, 0}, {0, 0, 16383}};
+    nav.cells.resize(6400);
+    for (std::uint32_t i = 0; i < nav.cells.size(); ++i) {
+        nav.cells[i].id = i;
+        nav.cells[i].vertices = {0, 1, 2};
+    }
+    spec.navmesh = std::move(nav);
+    Bytes bytes = build(spec);
+    ASSERT_GT(bytes.size(), 1'200'000u);
+    // Header offsets start at byte 140 of the body; the navigation offset is the first.
+    const std::size_t offsets_at = data::kSerialHeaderSize + 132 + 8;
+    const std::uint32_t navigation = static_cast<std::uint32_t>(bytes[offsets_at] | (bytes[offsets_at + 1] << 8) |
+                                                                (bytes[offsets_at + 2] << 16) | (bytes[offsets_at + 3] << 24));
+    const std::size_t cells_at = data::kSerialHeaderSize + navigation + 4 + 4 + 3 * 12 + 4;
+
+    test::PeakHeapScope heap;
+    auto r = read_land_file(std::move(bytes), "big.wld", keys());
+    const std::size_t grown = heap.peak_growth();
+    ASSERT_TRUE(r) << error_of(r);
+    EXPECT_FALSE(r->navigation_mesh);
+    EXPECT_EQ(r->gates.size(), full_spec().gates.size());
+    ASSERT_EQ(r->warnings.size(), 1u);
+    EXPECT_EQ(r->warnings[0], "navigation mesh: big.wld: navi grid of 393216 entries passes the 364544 allowed for "
+                              "6400 cells (cell 5 at byte " + std::to_string(cells_at + 5 * 188) + ")");
+    if (test::PeakHeapScope::available()) {
+        EXPECT_LT(grown, 64u << 20);
+    }
 }
 
 TEST(LandFile, ReplacePieceWithoutNameIsDropped) {

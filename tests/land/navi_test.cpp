@@ -214,6 +214,46 @@ TEST(NaviSection, CellCoveringTooManySquaresFailsTheMesh) {
     EXPECT_EQ(error.rfind("navi cell 5 covers ", 0), 0u) << error;
 }
 
+// `count` cells over one 16,383-unit triangle: each covers 256 x 256 squares,
+// the most one cell may.
+NavSection widest_cells(std::uint32_t count) {
+    NavSection s;
+    s.vertices = {{0, 0, 0}, {16383, 0, 0}, {0, 0, 16383}};
+    s.cells.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        s.cells[i].id = 100 + i;
+        s.cells[i].vertices = {0, 1, 2};
+    }
+    return s;
+}
+
+TEST(NaviSection, GridAsAWholeStaysWithinItsAllowance) {
+    // Room for four cells of the largest size beside 16 entries a cell: four
+    // such cells fit, a fifth passes the allowance and names itself and its bytes.
+    static_assert(nav_grid_entry_allowance(5) == 4 * 65536 + 80);
+    struct Case {
+        std::uint32_t cells;
+        std::string error;
+    };
+    const std::size_t cells_at = data::kSerialHeaderSize + 4 + 4 + 3 * 12 + 4;
+    const std::vector<Case> cases = {
+        {4, ""},
+        {5, fmt::format("x.lnd: navi grid of 327680 entries passes the 262224 allowed for 5 cells (cell 104 at byte {})",
+                        cells_at + 4 * 188)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        auto r = read_section(sample::navmesh_section_bytes(widest_cells(c.cells)));
+        if (c.error.empty()) {
+            ASSERT_TRUE(r && *r) << test::error_of(r);
+            EXPECT_EQ((*r)->grid.size(), 65536u);
+            EXPECT_EQ((*r)->grid.at(NavGridKey{255, 255}).size(), c.cells);
+        } else {
+            EXPECT_EQ(test::error_of(r), c.error);
+        }
+    }
+}
+
 TEST(NaviSection, CutLinkBlockIsAReadError) {
     const NavSection s = grid_section({.w = 1, .h = 1});
     Bytes bytes = sample::navmesh_section_bytes(s);

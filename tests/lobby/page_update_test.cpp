@@ -348,11 +348,12 @@ net::CharacterRecord record(std::uint32_t id, std::string name, std::uint32_t cl
     return r;
 }
 
-void wheel_frame(OuterStage& stage, std::int32_t wheel) {
+// `notches` of the wheel, 120 each as the window reports them.
+void wheel_frame(OuterStage& stage, std::int32_t notches) {
     next_frame(stage);
     const ui::UiRect list = stage.tree.node(stage.select.char_list).placed_rect;
     stage.tree.input.cursor = {static_cast<std::int32_t>(list.left), static_cast<std::int32_t>(list.top)};
-    stage.tree.input.wheel = wheel;
+    stage.tree.input.wheel = notches * ui::kWheelNotch;
     handle_outer_input(stage, kGroupCharList, stage.select.char_list);
 }
 
@@ -385,7 +386,7 @@ TEST(CharacterList, WheelOutsideTheListIsIgnored) {
     for (std::uint32_t i = 1; i <= 6; ++i) stage->select.character_records.push_back(record(i, "c"));
     next_frame(*stage);
     stage->tree.input.cursor = {-50, -50};
-    stage->tree.input.wheel = -1;
+    stage->tree.input.wheel = -ui::kWheelNotch;
     handle_outer_input(*stage, kGroupCharList, stage->select.char_list);
     EXPECT_EQ(stage->select.first_slot, 0u);
 }

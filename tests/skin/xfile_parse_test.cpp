@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -7,7 +9,11 @@
 
 #include "platform/log.hpp"
 #include "sample/sample_x.hpp"
+#include "skin/char.hpp"
+#include "skin/library.hpp"
 #include "skin/xfile.hpp"
+#include "support/client_root.hpp"
+#include "support/peak_heap.hpp"
 #include "support/result.hpp"
 
 namespace vanto::skin {
@@ -299,6 +305,82 @@ TEST(XMszip, DamagedBlocksAreRecoveredAndHistoryKeepsTheirZeros) {
     ASSERT_TRUE(cut_out);
     EXPECT_EQ(*cut_out, bytes_of("C { "));
     EXPECT_TRUE(log2.saw("mszip: 1 damaged block(s) recovered"));
+}
+
+// A compressed file of `headers` empty blocks, each six bytes claiming 65,535
+// decoded bytes: all damaged, each zero-filled to its size.
+std::vector<std::uint8_t> empty_block_flood(std::size_t headers) {
+    auto f = mszip_file("bzip", 0xFFFFFFFFu, {});
+    for (std::size_t i = 0; i < headers; ++i) sample::append_mszip_block(f, 0xFFFF, {});
+    return f;
+}
+
+TEST(XMszip, DamagedBlocksFillNoMoreThanTheFileHolds) {
+    // One fully damaged block is recovered in a small file, a second one passes
+    // the allowance of one block. A body larger than a block (here sound blocks
+    // of 30,000 bytes that do not compress) may fill up to its own size.
+    std::vector<std::uint8_t> noise(30000);
+    std::uint32_t seed = 12345;
+    for (auto& b : noise) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    const auto packed = sample::raw_deflate(noise);
+    struct Case {
+        std::size_t sound;
+        std::size_t damaged;
+        bool refused;
+    };
+    const std::vector<Case> cases = {{0, 1, false}, {0, 2, true}, {5, 2, false}, {5, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sound << " sound, " << c.damaged << " damaged");
+        LogCapture log;
+        auto f = mszip_file("bzip", 0xFFFFFFFFu, {});
+        for (std::size_t i = 0; i < c.sound; ++i) sample::append_mszip_block(f, 30000, packed);
+        const std::size_t last_at = f.size() + 6 * (c.damaged - 1);
+        for (std::size_t i = 0; i < c.damaged; ++i) sample::append_mszip_block(f, 0xFFFF, {});
+        const std::size_t body = f.size() - 16;
+        auto decoded = decompress_mszip(std::span(f).subspan(16));
+        if (!c.refused) {
+            ASSERT_TRUE(decoded) << error_of(decoded);
+            EXPECT_EQ(decoded->size(), 30000 * c.sound + 65535 * c.damaged);
+            EXPECT_TRUE(log.saw(fmt::format("mszip: {} damaged block(s) recovered", c.damaged)));
+        } else {
+            EXPECT_EQ(error_of(decoded),
+                      fmt::format("mszip: damaged blocks fill {} bytes, more than the {} allowed (block at byte {})",
+                                  65535 * c.damaged, std::max<std::size_t>(body, 65535), last_at));
+        }
+    }
+}
+
+TEST(XMszip, DamagedFileFailsFastWithItsNameAndOffset) {
+    // 36 KB of empty block headers: zero-filled, this asked for gigabytes.
+    const auto flood = empty_block_flood(6000);
+    ASSERT_EQ(flood.size(), 36020u);
+    test::ClientRoot root;
+    root.write("data/skin/broken.x", flood);
+    root.make_folder("data/skeleton");
+    ModelLibrary library = index_skin_folders(root.path(), data::DataKeys{});
+    log::Capture capture(log::Level::warn);
+    test::PeakHeapScope heap;
+    EXPECT_EQ(load_mesh_set(library, "broken.x"), nullptr);
+    if (test::PeakHeapScope::available()) {
+        EXPECT_LT(heap.peak_growth(), 64u << 20);
+    }
+    EXPECT_TRUE(capture.contains(
+        "skin mesh broken.x: mszip: damaged blocks fill 131070 bytes, more than the 65535 allowed (block at byte 26)"))
+        << testing::PrintToString(capture.lines());
+}
+
+TEST(XMszip, DecodedDataStopsAtTheCeiling) {
+    // Sound blocks of zeros, each 33,792 bytes from a few dozen: a small file
+    // that would decode past the ceiling fails at the block that passes it.
+    const std::vector<std::uint8_t> zeros(kMszipBlockRoom, 0);
+    const auto deflated = sample::raw_deflate(zeros);
+    auto f = mszip_file("tzip", 0xFFFFFFFFu, {});
+    const std::size_t fit = kMaxXDecodedBytes / kMszipBlockRoom;
+    for (std::size_t i = 0; i <= fit; ++i) sample::append_mszip_block(f, kMszipBlockRoom, deflated);
+    EXPECT_LT(f.size(), kMaxXDecodedBytes / 256);
+    const std::size_t last_at = 16 + 4 + fit * (6 + deflated.size());
+    EXPECT_EQ(error_of(parse_x_file(f)),
+              fmt::format("mszip: decoded data passes {} bytes (block at byte {})", kMaxXDecodedBytes, last_at));
 }
 
 }  // namespace xfile_parse_test

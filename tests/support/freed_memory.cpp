@@ -4,12 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's allocator interface (its header does not come with g++).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
-#endif
+#include "support/allocator_hooks.hpp"
 
 namespace vanto::test {
 namespace freed_memory_detail {
@@ -18,12 +13,11 @@ std::atomic<bool> scanning{false};
 std::atomic<int> hits{0};
 std::vector<std::string> patterns;  // set before scanning starts, read by the hook only
 
-#if defined(__SANITIZE_ADDRESS__)
 void on_malloc(const volatile void*, std::size_t) {}
 void on_free(const volatile void* p) {
     if (!p || !scanning.load()) return;
     const void* block = const_cast<const void*>(p);
-    const std::string_view bytes(static_cast<const char*>(block), __sanitizer_get_allocated_size(block));
+    const std::string_view bytes(static_cast<const char*>(block), allocated_size(block));
     for (const std::string& pattern : patterns)
         if (bytes.find(pattern) != std::string_view::npos) {
             ++hits;
@@ -31,12 +25,9 @@ void on_free(const volatile void* p) {
         }
 }
 bool install() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    static const bool installed = install_allocator_hooks(on_malloc, on_free);
     return installed;
 }
-#else
-bool install() { return false; }
-#endif
 
 }  // namespace freed_memory_detail
 

@@ -38,7 +38,7 @@ TEST_F(DispatchTest, PointerFlagsCarryTheThreeButtonsAndTheWheel) {
     tree.input.left = kButtonPressed;
     tree.input.right = kButtonReleased;
     tree.input.middle = kButtonUp;
-    tree.input.wheel = -1;
+    tree.input.wheel = -kWheelNotch;
     tree.input.cursor = {900, 900};
     EXPECT_EQ(pointer_flags(tree, root), 0x02u | 0x1000u | kFlagOutside | kFlagWheel);
 }

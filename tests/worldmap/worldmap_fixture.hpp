@@ -48,8 +48,9 @@ public:
         raw_.events[0] |= ui::kButtonEventRelease;
         return *this;
     }
-    InputScript& wheel(int steps) {
-        raw_.wheel += steps;
+    // Notches of the wheel, 120 each as the window reports them.
+    InputScript& wheel(int notches) {
+        raw_.wheel += notches * ui::kWheelNotch;
         return *this;
     }
     InputScript& key(std::size_t scan) {
