@@ -48,8 +48,7 @@ std::int32_t unscale(std::int32_t v, float scale) {
 }
 
 bool inside(const ui::UiRect& r, std::array<std::int32_t, 2> p) {
-    const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    return ui::rect_contains_inclusive(r, static_cast<float>(p[0]), static_cast<float>(p[1]));
 }
 
 
@@ -249,7 +248,7 @@ void FrameController::keyboard_buttons() {
     const lobby::TouchEntry& entry = pre_game_.entry();
     if (const auto button = lobby::keyboard_button_rect(stage, entry);
         button && input_.cursor[0] >= 0 && controller_detail::inside(*button, input_.cursor)) {
-        if ((input_.left & ui::kButtonReleased) != 0) {
+        if (ui::button_released(input_.left)) {
             lobby::sync_focused_edit_box(stage);
             keyboard_done_ = true;
         }

@@ -25,11 +25,6 @@ constexpr std::size_t kOblivionLines = 4;
 constexpr std::size_t kRemovalLines = 3;
 constexpr float kPremiumBoxHeight = 79.0f;
 
-bool pressed(std::uint8_t state) { return (state & ui::kButtonPressed) != 0; }
-bool released(std::uint8_t state) { return (state & ui::kButtonReleased) != 0; }
-bool key_pressed(const ui::FrameInput& in, std::uint8_t scan) { return (in.keys[scan] & ui::kKeyPressed) != 0; }
-bool inside(const ui::UiRect& r, float x, float y) { return ui::rect_contains_inclusive(r, x, y); }
-
 std::int64_t unix_seconds(platform::WallClock::time_point t) {
     return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
@@ -38,8 +33,8 @@ double since(platform::SteadyClock::time_point from, platform::SteadyClock::time
 }
 
 std::uint8_t button_at(const ConfirmLayout& l, float x, float y) {
-    if (inside(l.yes, x, y)) return kConfirmYes;
-    if (inside(l.no, x, y)) return kConfirmNo;
+    if (ui::rect_contains_inclusive(l.yes, x, y)) return kConfirmYes;
+    if (ui::rect_contains_inclusive(l.no, x, y)) return kConfirmNo;
     return kConfirmNone;
 }
 
@@ -56,8 +51,8 @@ void close_removal(BuffHudState& s) {
 // on, or kConfirmNone.
 std::uint8_t confirm_click(BuffHudState& s, const ui::FrameInput& in, const ConfirmLayout& l) {
     const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
-    if (pressed(in.left)) s.pressed = button_at(l, x, y);
-    if (!released(in.left)) return kConfirmNone;
+    if (ui::button_pressed(in.left)) s.pressed = button_at(l, x, y);
+    if (!ui::button_released(in.left)) return kConfirmNone;
     const std::uint8_t was = s.pressed;
     s.pressed = kConfirmNone;
     if (was != kConfirmNone && button_at(l, x, y) == was) return was;
@@ -115,7 +110,7 @@ void confirm_buttons(ui::UiDrawList& list, ui::FontCell& fonts, const ConfirmLay
                             std::uint32_t text_colour) {
         std::uint32_t fill = 0xFF262019u;
         if (pressed_button == which) fill = 0xFF4A3D24u;
-        else if (hover && inside(r, hover->x, hover->y)) fill = 0xFF3A3123u;
+        else if (hover && ui::rect_contains_inclusive(r, hover->x, hover->y)) fill = 0xFF3A3123u;
         ui::push_bordered_rect(list, r, fill, border);
         const ui::TextSize ts = measure(fonts, st, label);
         list.push_back(ui::TextCmd{std::string(label), st, std::floor(r.left + (r.width - static_cast<float>(ts.width)) / 2.0f),
@@ -252,11 +247,11 @@ bool handle_buff_hud_input(BuffHudContext& ctx, const ui::FrameInput& in, std::u
             close_oblivion(s);
             return true;
         }
-        if (key_pressed(in, kEscapeScan)) {
+        if (ui::key_pressed(in, platform::kKeyEscape)) {
             close_oblivion(s);
             return true;
         }
-        if (key_pressed(in, kEnterScan)) {
+        if (ui::key_pressed(in, platform::kKeyReturn)) {
             use();
             return true;
         }
@@ -277,11 +272,11 @@ bool handle_buff_hud_input(BuffHudContext& ctx, const ui::FrameInput& in, std::u
             close_removal(s);
             request_effect_removal(ctx.view, ctx.requests, slot, skill);
         };
-        if (key_pressed(in, kEscapeScan)) {
+        if (ui::key_pressed(in, platform::kKeyEscape)) {
             close_removal(s);
             return true;
         }
-        if (key_pressed(in, kEnterScan)) {
+        if (ui::key_pressed(in, platform::kKeyReturn)) {
             remove();
             return true;
         }
@@ -295,17 +290,17 @@ bool handle_buff_hud_input(BuffHudContext& ctx, const ui::FrameInput& in, std::u
 
 bool handle_buff_hud_tap(BuffHudContext& ctx, const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) {
     const ui::FrameInput in = select_active_pointer(input);
-    if (!buff_detail::pressed(in.left)) return false;
+    if (!ui::button_pressed(in.left)) return false;
     const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
     if (ctx.view.gate && ui::is_world_input_blocked(*ctx.view.gate, x, y, w, h)) return false;
     BuffHudState& s = ctx.state;
-    if (const auto badge = premium_badge_rect(ctx.view, w, h, ctx.grid); badge && buff_detail::inside(*badge, x, y)) {
+    if (const auto badge = premium_badge_rect(ctx.view, w, h, ctx.grid); badge && ui::rect_contains_inclusive(*badge, x, y)) {
         s.premium_tap = ctx.view.now;
         return true;
     }
     s.premium_tap.reset();
     for (const EffectIconCell& cell : layout_effect_icons(ctx.view, w, h, ctx.grid)) {
-        if (!buff_detail::inside(cell.rect, x, y)) continue;
+        if (!ui::rect_contains_inclusive(cell.rect, x, y)) continue;
         if (ctx.view.effects) {
             if (const auto it = ctx.view.effects->find(cell.slot); it != ctx.view.effects->end()) {
                 s.removal_open = 1;
@@ -317,7 +312,7 @@ bool handle_buff_hud_tap(BuffHudContext& ctx, const ui::FrameInput& input, std::
         return true;
     }
     for (const StatusIconCell& cell : layout_status_icons(ctx.view, w, h, ctx.grid)) {
-        if (!buff_detail::inside(cell.rect, x, y)) continue;
+        if (!ui::rect_contains_inclusive(cell.rect, x, y)) continue;
         s.status_tap_index = cell.entry;
         s.status_tap = ctx.view.now;
         return true;
@@ -381,7 +376,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
         const StatusIconCell* hovered = nullptr;
         if (!s.touch_active)
             for (const StatusIconCell& cell : cells)
-                if (inside(cell.rect, s.cursor.x, s.cursor.y)) {
+                if (ui::rect_contains_inclusive(cell.rect, s.cursor.x, s.cursor.y)) {
                     hovered = &cell;
                     break;
                 }
@@ -398,7 +393,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     if (const auto badge = premium_badge_rect(view, w, h, ctx.grid);
         badge && view.events && view.events->premium != 0 && now_s < view.events->premium_expiry) {
         ui::push_sprite_quad(list, "@premium-buff.png", *badge, ui::UiRect{0, 1, 0, 1, 1, 1}, 0xFFFFFFFFu);
-        const bool hover = !s.touch_active && inside(*badge, s.cursor.x, s.cursor.y) &&
+        const bool hover = !s.touch_active && ui::rect_contains_inclusive(*badge, s.cursor.x, s.cursor.y) &&
                            !(view.gate && ui::is_world_input_blocked(*view.gate, s.cursor.x, s.cursor.y, w, h));
         const bool tapped = s.premium_tap && since(*s.premium_tap, view.now) < kPremiumTapSeconds;
         if (hover || tapped) {
@@ -422,7 +417,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     // The tooltip of an own effect icon.
     if (s.touch_active || !view.effects) return;
     for (const EffectIconCell& cell : layout_effect_icons(view, w, h, ctx.grid)) {
-        if (!inside(cell.rect, s.cursor.x, s.cursor.y)) continue;
+        if (!ui::rect_contains_inclusive(cell.rect, s.cursor.x, s.cursor.y)) continue;
         const auto name = effect_slot_skill_name(view, cell.slot);
         if (!name || name->empty()) return;
         const float f = cell.rect.width / kIconCellWidth;
@@ -431,7 +426,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
         const ui::UiRect gauge = ui::UiRect::from_xywh(cell.rect.left + f * pr.left, cell.rect.top + f * pr.top,
                                                        f * pr.width, f * pr.height);
         std::string text = *name;
-        if (inside(gauge, s.cursor.x, s.cursor.y) && cell.slot < kFirstGroup2Slot) {
+        if (ui::rect_contains_inclusive(gauge, s.cursor.x, s.cursor.y) && cell.slot < kFirstGroup2Slot) {
             const auto it = view.effects->find(cell.slot);
             if (it != view.effects->end()) {
                 std::string left = format_remaining_time(it->second.time_left);

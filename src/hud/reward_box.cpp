@@ -9,7 +9,6 @@
 namespace vanto::hud {
 
 namespace reward_detail {
-constexpr std::uint8_t kEscapeKey = 0x01;
 constexpr float kButton = 44.0f;
 
 std::uint64_t chosen_count(const RewardBoxState& s) {
@@ -92,9 +91,9 @@ bool RewardBox::handle_input(const RewardBoxEnv& env, const ui::FrameInput& inpu
     RewardBoxState s = std::move(*state_);
     state_.reset();
     const RewardBoxLayout l = reward_box_layout(w, h);
-    const bool released = (input.left & ui::kButtonReleased) != 0;
+    const bool released = ui::button_released(input.left);
     const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
-    if ((input.keys[kEscapeKey] & ui::kKeyPressed) != 0) return true;
+    if (ui::key_pressed(input, platform::kKeyEscape)) return true;
     if (released && ui::rect_contains_inclusive(l.close, x, y)) return true;
     const net::ItemRecord* box = env.bag ? env.bag->item_at(s.cell_x, s.cell_y) : nullptr;
     if (!box || !(*box == s.box_item)) {
