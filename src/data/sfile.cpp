@@ -11,6 +11,7 @@
 #include "data/keys.hpp"
 #include "data/text.hpp"
 #include "data/token.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::data {
@@ -19,19 +20,7 @@ namespace sfile_detail {
 
 constexpr std::string_view kLogTarget = "VantoClient::sfile";
 
-std::uint32_t load_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t load_u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
 }  // namespace sfile_detail
-
-using sfile_detail::load_u16;
-using sfile_detail::load_u32;
 
 Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name, const DataKeys& keys) {
     if (bytes.size() < kSerialHeaderSize) {
@@ -42,7 +31,7 @@ Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string
 
     SerialFile file;
     file.type_name = utf8_lossy(std::span(bytes.data(), name_len));
-    file.version = load_u32(bytes.data() + kSerialTypeNameSize);
+    file.version = platform::load_u32_le(bytes.data() + kSerialTypeNameSize);
     file.name = std::string(name);
     file.data = std::move(bytes);
     file.position = kSerialHeaderSize;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/text.hpp"
+#include "platform/byte_order.hpp"
+
 namespace vanto::skin {
 
 namespace {
@@ -12,12 +15,7 @@ namespace {
 // Fields beyond the body read as 0.
 struct Body {
     std::span<const std::uint8_t> b;
-    std::uint32_t u32(std::size_t at) const {
-        if (at > b.size() || b.size() - at < 4) return 0;
-        std::uint32_t v = 0;
-        std::memcpy(&v, b.data() + at, 4);
-        return v;
-    }
+    std::uint32_t u32(std::size_t at) const { return platform::u32_le_or_zero(b, at); }
     float f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
     bool finite(std::size_t at) const { return std::isfinite(f32(at)); }
     bool all_finite(std::size_t from, int count) const {
