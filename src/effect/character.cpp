@@ -38,15 +38,7 @@ std::string text_at(Bytes b, std::size_t at, std::size_t size) {
 void text_into(std::string& out, Bytes b, std::size_t at, std::size_t size) {
     out.clear();
     if (at >= b.size()) return;
-    for (std::uint8_t c : b.subspan(at, std::min(size, b.size() - at))) {
-        if (c == 0) break;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    data::append_latin1_to_nul(out, b.subspan(at, std::min(size, b.size() - at)));
 }
 
 // Scratch texts of the attaching thread: bone and group names read per record.

@@ -25,18 +25,7 @@ struct Body {
     }
     std::string name(std::size_t at) const {
         if (at >= b.size()) return {};
-        const std::size_t n = std::min(kEffectNameBytes, b.size() - at);
-        std::string out;
-        for (std::size_t i = 0; i < n && b[at + i] != 0; ++i) {
-            const std::uint8_t c = b[at + i];
-            if (c < 0x80) {
-                out.push_back(static_cast<char>(c));
-            } else {
-                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
-        }
-        return out;
+        return data::latin1_to_string(b.subspan(at, std::min(kEffectNameBytes, b.size() - at)));
     }
 };
 
