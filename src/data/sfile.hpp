@@ -417,6 +417,10 @@ Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string
 // are and makes every later read fail with "<name>: encode type <Type> table is not
 // configured (vanto_keys.ini)".
 void switch_encode_type(SerialFile& file, EncodeType type);
+// The same with the table of `type` from `keys` (a library's own keys, not the
+// file's): a missing table is this call's error naming the file and the type, and
+// leaves the file as it was.
+Result<void> switch_encode_type(SerialFile& file, EncodeType type, const DataKeys& keys);
 
 // Token getters used by the same loaders beside the serial reads.
 // Token i as an unsigned decimal: trailing 'f's cut, one optional leading '+'.

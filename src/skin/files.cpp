@@ -180,20 +180,4 @@ std::optional<std::vector<std::uint8_t>> read_mesh_file(const FolderIndex& index
     return std::move(*mesh);
 }
 
-Result<void> switch_model_encoding(data::SerialFile& file, data::EncodeType type, const data::DataKeys& keys) {
-    const auto& table = keys.encode_tables[static_cast<std::size_t>(type)];
-    if (!table) {
-        return fail(fmt::format("{}: encode type {} table is not configured (vanto_keys.ini)", file.name,
-                                data::encode_type_name(type)));
-    }
-    std::array<std::uint8_t, 256> inverse{};
-    for (std::size_t i = 0; i < 256; ++i) inverse[(*table)[i]] = static_cast<std::uint8_t>(i);
-    for (std::size_t i = static_cast<std::size_t>(std::min<std::uint64_t>(file.position, file.data.size()));
-         i < file.data.size(); ++i) {
-        file.data[i] = inverse[file.data[i]];
-    }
-    file.encode_type = type;
-    return {};
-}
-
 }  // namespace vanto::skin
