@@ -178,14 +178,7 @@ void FrameController::update() {
 
 void FrameController::apply_font_style() {
     if (!c_.fonts || !c_.options) return;
-    bool changed = false;
-    {
-        auto held = c_.fonts->hold();
-        changed = ui::set_font_style(*held, c_.options->ui_font);
-    }
-    if (!changed) return;
-    // Lines were cut with the old style's widths.
-    ui::text_box_rewrap_all(c_.outer.stage->tree);
+    if (!ui::apply_font_style(*c_.fonts, c_.options->ui_font, c_.outer.stage->tree)) return;
     if (GameScreen* g = game()) g->font_style_changed();
 }
 
@@ -336,17 +329,16 @@ void FrameController::hand_over_join() {
     lobby::OuterStage& stage = *c_.outer.stage;
     if (!stage.select.game_join) return;
     std::unique_ptr<net::JoinRecord> join = std::move(stage.select.game_join);
-    LoadingScreen screen;
-    screen.description = describe(join->map_id);
-    loading_ = std::move(screen);
+    raise_loading_screen(join->map_id);
     pending_ = std::move(join);  // an older pending entry is dropped
     show_loading_ = true;
 }
 
-LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id) const {
+void FrameController::raise_loading_screen(std::optional<std::uint32_t> map_id) {
     const land::MapList maps = land::load_maps_list(c_.root(), c_.shell->keys);
     const land::MapEntry* entry = map_id ? land::find_map_entry(maps, land::MapId{*map_id}) : nullptr;
-    return describe_loading_screen(c_.files, c_.shell->texts[0], entry);
+    loading_.emplace();
+    loading_->description = describe_loading_screen(c_.files, c_.shell->texts[0], entry);
 }
 
 bool FrameController::change_map(GameScreen& game) {
@@ -366,9 +358,7 @@ bool FrameController::change_map(GameScreen& game) {
     if (lobby::run_map_change(*view, loading_.has_value(), services) != lobby::MapChangeStep::loading_screen)
         return false;
     // This frame shows the loading screen alone; the next one loads.
-    LoadingScreen screen;
-    screen.description = describe(view->pending.map_id);
-    loading_ = std::move(screen);
+    raise_loading_screen(view->pending.map_id);
     show_loading_ = true;
     scene_hidden_ = true;
     return true;
@@ -410,9 +400,7 @@ void FrameController::game_frame() {
     }
     // A map change the game recorded raises the screen again, from the start.
     if (game_->map_change_pending() && disconnect_ == lobby::kDisconnectNone) {
-        LoadingScreen screen;
-        screen.description = describe(game_->pending_map());
-        loading_ = std::move(screen);
+        raise_loading_screen(game_->pending_map());
     }
     if (!loading_) return;
     advance_loading_screen(*loading_, input_.frame_time);

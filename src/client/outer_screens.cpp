@@ -65,15 +65,7 @@ bool outer_page_shown(const OuterScreens& outer, std::uint32_t kind) {
 void OuterScreen::input(const ui::FrameInput& input) { outer_.stage->tree.input = input; }
 
 void OuterScreen::update() {
-    if (fonts_ && options_) {
-        bool changed = false;
-        {
-            auto held = fonts_->hold();
-            changed = ui::set_font_style(*held, options_->ui_font);
-        }
-        // Lines were cut with the old style's widths.
-        if (changed) ui::text_box_rewrap_all(outer_.stage->tree);
-    }
+    if (fonts_ && options_) ui::apply_font_style(*fonts_, options_->ui_font, outer_.stage->tree);
     lobby::OuterStage& s = *outer_.stage;
     lobby::handle_lobby_stage(s);
     lobby::update_lobby_scenes(outer_.scenes, outer_.world, s, outer_.world_sources, s.tree.input.frame_time);
