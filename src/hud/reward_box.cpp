@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "rules/bag.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::hud {
@@ -58,9 +59,7 @@ bool RewardBox::claim(const RewardBoxEnv& env, RewardBoxState& s) {
     }
     if (!env.bag) return false;
     RewardBag& bag = *env.bag;
-    const std::uint32_t expanded =
-        bag.expansion() > 0xFFFFu - kBagBaseRows ? 0xFFFFu : static_cast<std::uint32_t>(bag.expansion()) + kBagBaseRows;
-    const std::uint64_t capacity = std::uint64_t{std::min(expanded, kBagMaxRows)} * kBagColumns;
+    const std::uint64_t capacity = rules::bag_capacity(bag.expansion());
     const std::uint64_t items = bag.item_count();
     const std::uint64_t room = capacity > items ? capacity - items : 0;
     if (room < s.required) {

@@ -6,6 +6,7 @@
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
 #include "net/wire.hpp"
+#include "rules/bag.hpp"
 #include "skin/actor.hpp"
 
 namespace vanto::pet {
@@ -273,8 +274,7 @@ bool bag_can_take(const game::Inventory& inventory, const rules::ItemTable& item
     if (d && (d->stackable & 1u) && d->max_stack > 1)
         for (const net::ItemRecord& r : inventory.bag)
             if (r.item_id == item_id && std::uint32_t{r.count} + count <= d->max_stack) return true;
-    const std::size_t rows = std::min<std::size_t>(std::size_t{inventory.bag_value} + kBagBaseRows, kBagMaxRows);
-    return inventory.bag.size() < kBagColumns * rows;
+    return inventory.bag.size() < rules::bag_capacity(inventory.bag_value);
 }
 
 std::uint32_t bag_key_of(const net::ItemRecord& entry) {
