@@ -59,10 +59,6 @@ std::uint8_t confirm_click(BuffHudState& s, const ui::FrameInput& in, const Conf
     return kConfirmNone;
 }
 
-std::size_t style(ui::FontCell& fonts, std::uint32_t points) {
-    auto held = fonts.hold();
-    return ui::get_text_style(*held, "GameText", points, kGameTextStyleWord);
-}
 ui::TextSize measure(ui::FontCell& fonts, std::size_t st, std::string_view text) {
     auto held = fonts.hold();
     return ui::measure_ui_text(*held, st, text);
@@ -70,7 +66,7 @@ ui::TextSize measure(ui::FontCell& fonts, std::size_t st, std::string_view text)
 
 void tooltip(ui::UiDrawList& list, ui::FontCell& fonts, std::string text, ui::UiPoint anchor, std::uint32_t w,
              std::uint32_t h) {
-    const std::size_t st = style(fonts, kTooltipPoints);
+    const std::size_t st = ui::game_text_style(fonts, kTooltipPoints);
     const ui::TextSize ts = measure(fonts, st, text);
     const float sw = static_cast<float>(ts.width) + 12.0f, sh = static_cast<float>(ts.height) + 8.0f;
     float x = anchor.x, y = anchor.y;
@@ -91,7 +87,7 @@ std::size_t confirm_frame(ui::UiDrawList& list, ui::FontCell& fonts, const Confi
     ui::push_quad_command(list, ui::UiRect{0, W, 0, H, W, H}, 0x80000000u);
     ui::push_sprite_quad(list, "@field-npc.png", l.box, ui::UiRect{0, 1, 0, 1, 1, 1}, 0xFFFFFFFFu);
     ui::push_bordered_rect(list, l.box, 0xE0101316u, 0xFFD5B479u);
-    const std::size_t st = style(fonts, kConfirmPoints);
+    const std::size_t st = ui::game_text_style(fonts, kConfirmPoints);
     const std::vector<std::string> lines = ui::wrap_words(fonts, st, text, l.box.width - 32.0f);
     line_h = static_cast<float>(measure(fonts, st, "Ag").height);
     const std::size_t n = std::min(lines.size(), max_lines);
@@ -105,7 +101,7 @@ std::size_t confirm_frame(ui::UiDrawList& list, ui::FontCell& fonts, const Confi
 
 void confirm_buttons(ui::UiDrawList& list, ui::FontCell& fonts, const ConfirmLayout& l, std::uint8_t pressed_button,
                      std::optional<ui::UiPoint> hover) {
-    const std::size_t st = style(fonts, kConfirmPoints);
+    const std::size_t st = ui::game_text_style(fonts, kConfirmPoints);
     const auto button = [&](const ui::UiRect& r, std::uint8_t which, std::string_view label, std::uint32_t border,
                             std::uint32_t text_colour) {
         std::uint32_t fill = 0xFF262019u;
@@ -341,7 +337,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
             if (it != view.effects->end() && it->second.skill_id == s.removal_skill) {
                 std::string left = format_remaining_time(it->second.time_left);
                 if (!left.empty()) {
-                    const std::size_t st = style(fonts, kRemainingPoints);
+                    const std::size_t st = ui::game_text_style(fonts, kRemainingPoints);
                     const float lw = static_cast<float>(measure(fonts, st, left).width);
                     list.push_back(ui::TextCmd{std::move(left), st, std::floor(l.box.left + (l.box.width - lw) / 2.0f),
                                                l.box.top + 18.0f + static_cast<float>(n) * (line_h + 4.0f) + 2.0f,
@@ -358,7 +354,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     std::vector<StatusEntry> entries;
     if (!cells.empty() && view.events) entries = collect_status_entries(*view.events);
     if (!capturing && !entries.empty()) {
-        const std::size_t st = style(fonts, kLabelPoints);
+        const std::size_t st = ui::game_text_style(fonts, kLabelPoints);
         for (const StatusIconCell& cell : cells) {
             const StatusEntry& e = entries[cell.entry];
             const float u = static_cast<float>(e.kind) / kEventIconCells;
@@ -397,7 +393,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
                            !(view.gate && ui::is_world_input_blocked(*view.gate, s.cursor.x, s.cursor.y, w, h));
         const bool tapped = s.premium_tap && since(*s.premium_tap, view.now) < kPremiumTapSeconds;
         if (hover || tapped) {
-            const std::size_t st = style(fonts, kTooltipPoints);
+            const std::size_t st = ui::game_text_style(fonts, kTooltipPoints);
             const std::array<std::string, 4> lines{
                 "Premium active",
                 fmt::format("Time left  {}", format_remaining_time(static_cast<float>(view.events->premium_expiry - now_s))),

@@ -60,10 +60,6 @@ float grid_height(const MenuSizes& z, float h) {
 }
 float content_height(const MenuSizes& z) { return 3.0f * (z.row + 6.0f) - 6.0f; }
 
-std::size_t style(ui::FontCell& fonts, std::uint32_t points) {
-    auto held = fonts.hold();
-    return ui::get_text_style(*held, "GameText", points, kGameTextStyleWord);
-}
 float text_width(ui::FontCell& fonts, std::size_t s, std::string_view text) {
     auto held = fonts.hold();
     return ui::measure_text(*held, s, text).width;
@@ -398,7 +394,7 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
         if (!menu_cell_visible(w, h, c, s.scroll)) continue;
         const ui::UiRect icon = entry(c);
         if (kMenuEntries[c].action == MenuAction::auto_hunt && hunting) {
-            const std::size_t st = style(fonts, 8);
+            const std::size_t st = ui::game_text_style(fonts, 8);
             const float U = text_width(fonts, st, "ON") + 8.0f;
             const float left = icon.right - 0.8f * U, top = icon.top - 2.0f;
             ui::push_rounded_rect(list, ui::UiRect::from_xywh(left, top, U, 13.0f), 6.0f, 0xFF6BD47Au);
@@ -426,7 +422,7 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
     if (touch) return;
     const std::size_t hover = menu_cell_at(w, h, s.scroll, px, py);
     if (hover > 20) return;
-    const std::size_t st = style(fonts, 9);
+    const std::size_t st = ui::game_text_style(fonts, 9);
     std::string text = ui::ellipsize_text(fonts, 9, kMenuEntries[hover].description, P - 24.0f);
     const float band_top = H - z.margin - z.row - 22.0f - 16.0f;
     ui::push_quad_command(list, ui::UiRect::from_xywh(X + 6.0f, band_top, P - 12.0f, 15.0f), 0xB0000000u);
