@@ -33,8 +33,6 @@ bool drinkable(const GameState& state, const rules::ItemData& d, std::uint8_t ba
            state.player_state.level >= d.required_level && potion_restores(d.potion_kind, bar);
 }
 
-bool key_pressed(std::uint8_t s) { return (s & ui::kKeyPressed) != 0; }
-bool key_down(std::uint8_t s) { return (s & (ui::kKeyPressed | ui::kKeyHeld)) != 0; }
 }  // namespace auto_potion_detail
 
 bool potion_restores(std::uint32_t potion_kind, std::uint8_t bar) {
@@ -225,9 +223,9 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
     if (text_entry_has_keyboard(state) || exclusive_window_open(state) || state.tick.trade.active != 0 ||
         request_dialog_open(state))
         return;
-    const bool ctrl = key_down(input.keys[kLeftCtrl]) || key_down(input.keys[kRightCtrl]);
+    const bool ctrl = ui::key_held(input, kLeftCtrl) || ui::key_held(input, kRightCtrl);
     for (std::size_t slot = 0; slot < kShortcutKeys.size(); ++slot) {
-        if (!key_pressed(input.keys[kShortcutKeys[slot]])) continue;
+        if (!ui::key_pressed(input, kShortcutKeys[slot])) continue;
         if (held.held) {
             const bool in_bag = held_still_in_bag();
             held.held = false;
