@@ -4,7 +4,7 @@
 #include "client/client_helpers.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_hooks.hpp"
-#include "platform/secret.hpp"
+#include "lobby/touch_login.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -93,15 +93,6 @@ bool OuterScreen::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor
                                     static_cast<std::uint32_t>(cursor[1]), *box);
 }
 
-void OuterScreen::sync_text_focus() {
-    auto& tree = outer_.stage->tree;
-    const auto box = tree.focused_box;
-    if (!box) return;
-    std::string text = ui::to_utf8(tree.editing.characters);
-    ui::edit_box_set_text(tree, *box, text);
-    platform::wipe(text);
-    // The copy is the frame's own, not a new change by the program.
-    tree.text_changed_by_program = false;
-}
+void OuterScreen::sync_text_focus() { lobby::sync_focused_edit_box(*outer_.stage); }
 
 }  // namespace vanto::client
