@@ -48,8 +48,7 @@ std::int32_t unscale(std::int32_t v, float scale) {
 }
 
 bool inside(const ui::UiRect& r, std::array<std::int32_t, 2> p) {
-    const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    return ui::rect_contains_inclusive(r, static_cast<float>(p[0]), static_cast<float>(p[1]));
 }
 
 
@@ -188,14 +187,7 @@ const settings::ClientOptions* FrameController::current_options() {
 void FrameController::apply_font_style() {
     const settings::ClientOptions* options = current_options();
     if (!c_.fonts || !options) return;
-    bool changed = false;
-    {
-        auto held = c_.fonts->hold();
-        changed = ui::set_font_style(*held, options->ui_font);
-    }
-    if (!changed) return;
-    // Lines were cut with the old style's widths.
-    ui::text_box_rewrap_all(c_.outer.stage->tree);
+    if (!ui::apply_font_style(*c_.fonts, options->ui_font, c_.outer.stage->tree)) return;
     if (GameScreen* g = game()) g->font_style_changed();
 }
 
@@ -260,7 +252,7 @@ void FrameController::keyboard_buttons() {
     const lobby::TouchEntry& entry = pre_game_.entry();
     if (const auto button = lobby::keyboard_button_rect(stage, entry);
         button && input_.cursor[0] >= 0 && controller_detail::inside(*button, input_.cursor)) {
-        if ((input_.left & ui::kButtonReleased) != 0) {
+        if (ui::button_released(input_.left)) {
             lobby::sync_focused_edit_box(stage);
             keyboard_done_ = true;
         }
@@ -348,17 +340,16 @@ void FrameController::hand_over_join() {
     lobby::OuterStage& stage = *c_.outer.stage;
     if (!stage.select.game_join) return;
     std::unique_ptr<net::JoinRecord> join = std::move(stage.select.game_join);
-    LoadingScreen screen;
-    screen.description = describe(join->map_id);
-    loading_ = std::move(screen);
+    raise_loading_screen(join->map_id);
     pending_ = std::move(join);  // an older pending entry is dropped
     show_loading_ = true;
 }
 
-LoadingDescription FrameController::describe(std::optional<std::uint32_t> map_id) const {
+void FrameController::raise_loading_screen(std::optional<std::uint32_t> map_id) {
     const land::MapList maps = land::load_maps_list(c_.root(), c_.shell->keys);
     const land::MapEntry* entry = map_id ? land::find_map_entry(maps, land::MapId{*map_id}) : nullptr;
-    return describe_loading_screen(c_.files, c_.shell->texts[0], entry);
+    loading_.emplace();
+    loading_->description = describe_loading_screen(c_.files, c_.shell->texts[0], entry);
 }
 
 bool FrameController::change_map(GameScreen& game) {
@@ -378,9 +369,7 @@ bool FrameController::change_map(GameScreen& game) {
     if (lobby::run_map_change(*view, loading_.has_value(), services) != lobby::MapChangeStep::loading_screen)
         return false;
     // This frame shows the loading screen alone; the next one loads.
-    LoadingScreen screen;
-    screen.description = describe(view->pending.map_id);
-    loading_ = std::move(screen);
+    raise_loading_screen(view->pending.map_id);
     show_loading_ = true;
     scene_hidden_ = true;
     return true;
@@ -422,9 +411,7 @@ void FrameController::game_frame() {
     }
     // A map change the game recorded raises the screen again, from the start.
     if (game_->map_change_pending() && disconnect_ == lobby::kDisconnectNone) {
-        LoadingScreen screen;
-        screen.description = describe(game_->pending_map());
-        loading_ = std::move(screen);
+        raise_loading_screen(game_->pending_map());
     }
     if (!loading_) return;
     advance_loading_screen(*loading_, input_.frame_time);

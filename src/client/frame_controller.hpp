@@ -187,7 +187,8 @@ private:
     bool change_map(GameScreen& game);
     bool disconnect_pages();
     void hide_creation_window();
-    LoadingDescription describe(std::optional<std::uint32_t> map_id) const;
+    // A new loading screen (from its first frame) for the map, described by its map-list entry.
+    void raise_loading_screen(std::optional<std::uint32_t> map_id);
     std::array<std::uint32_t, 2> interface_size() const;
 
     ClientState& c_;

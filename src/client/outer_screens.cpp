@@ -4,7 +4,7 @@
 #include "client/client_helpers.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_hooks.hpp"
-#include "platform/secret.hpp"
+#include "lobby/touch_login.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -65,15 +65,7 @@ bool outer_page_shown(const OuterScreens& outer, std::uint32_t kind) {
 void OuterScreen::input(const ui::FrameInput& input) { outer_.stage->tree.input = input; }
 
 void OuterScreen::update() {
-    if (fonts_ && options_) {
-        bool changed = false;
-        {
-            auto held = fonts_->hold();
-            changed = ui::set_font_style(*held, options_->ui_font);
-        }
-        // Lines were cut with the old style's widths.
-        if (changed) ui::text_box_rewrap_all(outer_.stage->tree);
-    }
+    if (fonts_ && options_) ui::apply_font_style(*fonts_, options_->ui_font, outer_.stage->tree);
     lobby::OuterStage& s = *outer_.stage;
     lobby::handle_lobby_stage(s);
     lobby::update_lobby_scenes(outer_.scenes, outer_.world, s, outer_.world_sources, s.tree.input.frame_time);
@@ -101,15 +93,6 @@ bool OuterScreen::text_focus_hit(float scale, std::array<std::int32_t, 2> cursor
                                     static_cast<std::uint32_t>(cursor[1]), *box);
 }
 
-void OuterScreen::sync_text_focus() {
-    auto& tree = outer_.stage->tree;
-    const auto box = tree.focused_box;
-    if (!box) return;
-    std::string text = ui::to_utf8(tree.editing.characters);
-    ui::edit_box_set_text(tree, *box, text);
-    platform::wipe(text);
-    // The copy is the frame's own, not a new change by the program.
-    tree.text_changed_by_program = false;
-}
+void OuterScreen::sync_text_focus() { lobby::sync_focused_edit_box(*outer_.stage); }
 
 }  // namespace vanto::client

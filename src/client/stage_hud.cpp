@@ -13,6 +13,7 @@
 #include "hud/kill_feed.hpp"
 #include "hud/status_icons.hpp"
 #include "net/buff_wire.hpp"
+#include "rules/bag.hpp"
 #include "settings/options_file.hpp"
 #include "ui/font.hpp"
 
@@ -157,10 +158,9 @@ void StageRewardBag::consume_bag_item(std::uint16_t x, std::uint16_t y) {
 
 // The first cell, row by row, that no bag item takes.
 std::optional<std::array<std::uint16_t, 2>> StageRewardBag::free_cell() const {
-    const std::uint32_t rows = std::min<std::uint32_t>(std::uint32_t{state_.inventory.bag_value} + hud::kBagBaseRows,
-                                                       hud::kBagMaxRows);
+    const std::uint32_t rows = rules::bag_rows(state_.inventory.bag_value);
     for (std::uint16_t y = 0; y < rows; ++y)
-        for (std::uint16_t x = 0; x < hud::kBagColumns; ++x)
+        for (std::uint16_t x = 0; x < rules::kBagColumns; ++x)
             if (!item_at(x, y)) return std::array<std::uint16_t, 2>{x, y};
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_order.hpp"
 #include "platform/files.hpp"
 #include "platform/panic.hpp"
 #include "render/image.hpp"
@@ -30,13 +31,6 @@ std::uint32_t clamp_u32(double v) {
     return static_cast<std::uint32_t>(v);
 }
 
-std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
 
 // Cursors are small; anything larger is not a cursor we can use.
 constexpr std::uint32_t kMaxCursorSide = 256;
@@ -47,9 +41,9 @@ constexpr std::size_t kDibHeaderMin = 40;
 // The first image of an icon file: an embedded PNG, or a device-independent
 // bitmap (colour rows bottom-up, then the 1-bit transparency mask).
 std::optional<render::RgbaImage> decode_first_icon(std::span<const std::uint8_t> ico) {
-    if (ico.size() < kIconDirSize + kIconEntrySize || le16(ico, 2) != 1 || le16(ico, 4) == 0) return std::nullopt;
-    const std::uint32_t size = le32(ico, kIconDirSize + 8);
-    const std::uint32_t offset = le32(ico, kIconDirSize + 12);
+    if (ico.size() < kIconDirSize + kIconEntrySize || platform::u16_le_at(ico, 2) != 1 || platform::u16_le_at(ico, 4) == 0) return std::nullopt;
+    const std::uint32_t size = platform::u32_le_at(ico, kIconDirSize + 8);
+    const std::uint32_t offset = platform::u32_le_at(ico, kIconDirSize + 12);
     if (offset > ico.size() || size > ico.size() - offset) return std::nullopt;
     auto img = ico.subspan(offset, size);
     static constexpr std::uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
@@ -59,12 +53,12 @@ std::optional<render::RgbaImage> decode_first_icon(std::span<const std::uint8_t>
         return png;
     }
     if (img.size() < kDibHeaderMin) return std::nullopt;
-    const std::uint32_t header = le32(img, 0);
-    const auto width = static_cast<std::int32_t>(le32(img, 4));
-    const auto double_height = static_cast<std::int32_t>(le32(img, 8));
-    const std::uint16_t bits = le16(img, 14);
-    const std::uint32_t compression = le32(img, 16);
-    std::uint32_t colours_used = le32(img, 32);
+    const std::uint32_t header = platform::u32_le_at(img, 0);
+    const auto width = static_cast<std::int32_t>(platform::u32_le_at(img, 4));
+    const auto double_height = static_cast<std::int32_t>(platform::u32_le_at(img, 8));
+    const std::uint16_t bits = platform::u16_le_at(img, 14);
+    const std::uint32_t compression = platform::u32_le_at(img, 16);
+    std::uint32_t colours_used = platform::u32_le_at(img, 32);
     if (header < kDibHeaderMin || header > img.size() || compression != 0) return std::nullopt;
     if (width <= 0 || double_height <= 0) return std::nullopt;
     const auto w = static_cast<std::uint32_t>(width);
@@ -174,10 +168,10 @@ FullscreenPolicy fullscreen_policy(std::optional<std::string_view> vanto_windowe
 
 std::optional<CursorImage> decode_cursor_file(std::span<const std::uint8_t> bytes) {
     using namespace window_setup_detail;
-    if (bytes.size() < kIconDirSize + kIconEntrySize || le16(bytes, 2) != 2) return std::nullopt;
+    if (bytes.size() < kIconDirSize + kIconEntrySize || platform::u16_le_at(bytes, 2) != 2) return std::nullopt;
     CursorImage c;
-    c.hot_x = le16(bytes, 10);
-    c.hot_y = le16(bytes, 12);
+    c.hot_x = platform::u16_le_at(bytes, 10);
+    c.hot_y = platform::u16_le_at(bytes, 12);
     // The same file as an icon: type 1, one plane of 32 bits in place of the hot spot.
     std::vector<std::uint8_t> ico(bytes.begin(), bytes.end());
     ico[2] = 1;

@@ -11,6 +11,7 @@
 #include "data/keys.hpp"
 #include "data/text.hpp"
 #include "data/token.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::data {
@@ -19,19 +20,7 @@ namespace sfile_detail {
 
 constexpr std::string_view kLogTarget = "VantoClient::sfile";
 
-std::uint32_t load_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t load_u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
 }  // namespace sfile_detail
-
-using sfile_detail::load_u16;
-using sfile_detail::load_u32;
 
 Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string_view name, const DataKeys& keys) {
     if (bytes.size() < kSerialHeaderSize) {
@@ -42,7 +31,7 @@ Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string
 
     SerialFile file;
     file.type_name = utf8_lossy(std::span(bytes.data(), name_len));
-    file.version = load_u32(bytes.data() + kSerialTypeNameSize);
+    file.version = platform::load_u32_le(bytes.data() + kSerialTypeNameSize);
     file.name = std::string(name);
     file.data = std::move(bytes);
     file.position = kSerialHeaderSize;
@@ -236,6 +225,24 @@ Result<std::vector<std::uint32_t>> SerialFile::collect_counted_u32s(std::uint64_
     return out;
 }
 
+namespace sfile_detail {
+
+std::string missing_table_text(const SerialFile& file, EncodeType type) {
+    return fmt::format("{}: encode type {} table is not configured (vanto_keys.ini)", file.name,
+                       encode_type_name(type));
+}
+
+// Each byte from the read position to the end through the inverse of `table`.
+void unscramble_rest(SerialFile& file, const std::array<std::uint8_t, kEncodeTableSize>& table) {
+    std::array<std::uint8_t, 256> inverse{};
+    for (std::size_t i = 0; i < 256; ++i) inverse[table[i]] = static_cast<std::uint8_t>(i);
+    for (std::uint64_t i = file.position; i < file.data.size(); ++i) {
+        file.data[static_cast<std::size_t>(i)] = inverse[file.data[static_cast<std::size_t>(i)]];
+    }
+}
+
+}  // namespace sfile_detail
+
 void switch_encode_type(SerialFile& file, EncodeType type) {
     const EncodeType current = file.encode_type;
     if (type == current) return;
@@ -251,16 +258,19 @@ void switch_encode_type(SerialFile& file, EncodeType type) {
     const auto& table = file.keys ? file.keys->encode_tables[static_cast<std::size_t>(type)] : kNoTable;
     if (!table) {
         if (!file.fault_) {
-            file.fault_ = Error(fmt::format("{}: encode type {} table is not configured (vanto_keys.ini)",
-                                            file.name, encode_type_name(type)));
+            file.fault_ = Error(sfile_detail::missing_table_text(file, type));
         }
         return;
     }
-    std::array<std::uint8_t, 256> inverse{};
-    for (std::size_t i = 0; i < 256; ++i) inverse[(*table)[i]] = static_cast<std::uint8_t>(i);
-    for (std::uint64_t i = file.position; i < file.data.size(); ++i) {
-        file.data[static_cast<std::size_t>(i)] = inverse[file.data[static_cast<std::size_t>(i)]];
-    }
+    sfile_detail::unscramble_rest(file, *table);
+}
+
+Result<void> switch_encode_type(SerialFile& file, EncodeType type, const DataKeys& keys) {
+    const auto& table = keys.encode_tables[static_cast<std::size_t>(type)];
+    if (!table) return fail(sfile_detail::missing_table_text(file, type));
+    sfile_detail::unscramble_rest(file, *table);
+    file.encode_type = type;
+    return {};
 }
 
 namespace sfile_detail {

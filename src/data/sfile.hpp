@@ -16,6 +16,7 @@
 
 #include "data/encode_type.hpp"
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::data {
@@ -150,10 +151,7 @@ private:
         return at;
     }
     std::uint32_t load_u32(std::uint64_t at) const {
-        std::uint32_t v;
-        std::memcpy(&v, data_ + at, sizeof v);
-        if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
-        return v;
+        return platform::load_u32_le(data_ + at);
     }
     // The failing path of a `total`-byte read made of `unit`-byte values: it moves
     // past the whole values that fit, as single reads would, records the size of
@@ -368,10 +366,7 @@ private:
     }
     // The little-endian u32 at offset `at`, already checked.
     std::uint32_t load_u32_at(std::uint64_t at) const {
-        std::uint32_t v;
-        std::memcpy(&v, data.data() + at, sizeof v);
-        if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
-        return v;
+        return platform::load_u32_le(data.data() + at);
     }
     Result<std::string> read_text_bytes(std::uint64_t n);
     template <class Word>
@@ -422,6 +417,10 @@ Result<SerialFile> open_serial_file(std::vector<std::uint8_t> bytes, std::string
 // are and makes every later read fail with "<name>: encode type <Type> table is not
 // configured (vanto_keys.ini)".
 void switch_encode_type(SerialFile& file, EncodeType type);
+// The same with the table of `type` from `keys` (a library's own keys, not the
+// file's): a missing table is this call's error naming the file and the type, and
+// leaves the file as it was.
+Result<void> switch_encode_type(SerialFile& file, EncodeType type, const DataKeys& keys);
 
 // Token getters used by the same loaders beside the serial reads.
 // Token i as an unsigned decimal: trailing 'f's cut, one optional leading '+'.

@@ -1,5 +1,6 @@
 #include "data/text.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <charconv>
@@ -105,11 +106,25 @@ std::string decode_text_bytes(std::span<const std::uint8_t> bytes) {
 
 std::string latin1_to_string(std::span<const std::uint8_t> bytes) {
     std::string out;
+    append_latin1_to_nul(out, bytes);
+    return out;
+}
+
+void append_latin1_to_nul(std::string& out, std::span<const std::uint8_t> bytes) {
     for (auto b : bytes) {
         if (b == 0) break;
         text_detail::append_latin1(out, b);
     }
-    return out;
+}
+
+void append_latin1(std::string& out, std::span<const std::uint8_t> bytes) {
+    for (auto b : bytes) text_detail::append_latin1(out, b);
+}
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string ascii_lower(std::string_view text) {

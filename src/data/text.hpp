@@ -21,10 +21,16 @@ std::string decode_text_bytes(std::span<const std::uint8_t> bytes);
 // The bytes before the first NUL, each taken as the Latin-1 character of the
 // same number (never tried as UTF-8).
 std::string latin1_to_string(std::span<const std::uint8_t> bytes);
+// The same appended to `out`, so a caller may keep one string's storage from field to field.
+void append_latin1_to_nul(std::string& out, std::span<const std::uint8_t> bytes);
+// Every byte, NUL bytes too, as the Latin-1 character of the same number, appended to `out`.
+void append_latin1(std::string& out, std::span<const std::uint8_t> bytes);
 
 // ASCII-only case changes: no other byte is touched.
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
+// Equal but for the case of A-Z and a-z; every other byte compares as it stands.
+bool ascii_iequals(std::string_view a, std::string_view b);
 
 // UTF-8 with each invalid sequence (its longest valid beginning, at least one
 // byte) replaced by U+FFFD.

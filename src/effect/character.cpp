@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 #include "skin/char.hpp"
 #include "skin/particles.hpp"
 #include "skin/points.hpp"
@@ -23,11 +24,7 @@ using Bytes = std::span<const std::uint8_t>;
 
 // -- Reading record bodies: a field past the end reads as 0 ------------------
 
-std::uint32_t u32_at(Bytes b, std::size_t at) {
-    if (at > b.size() || b.size() - at < 4) return 0;
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
+std::uint32_t u32_at(Bytes b, std::size_t at) { return platform::u32_le_or_zero(b, at); }
 float f32_at(Bytes b, std::size_t at) { return std::bit_cast<float>(u32_at(b, at)); }
 std::uint8_t u8_at(Bytes b, std::size_t at) { return at < b.size() ? b[at] : 0; }
 
@@ -41,15 +38,7 @@ std::string text_at(Bytes b, std::size_t at, std::size_t size) {
 void text_into(std::string& out, Bytes b, std::size_t at, std::size_t size) {
     out.clear();
     if (at >= b.size()) return;
-    for (std::uint8_t c : b.subspan(at, std::min(size, b.size() - at))) {
-        if (c == 0) break;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    data::append_latin1_to_nul(out, b.subspan(at, std::min(size, b.size() - at)));
 }
 
 // Scratch texts of the attaching thread: bone and group names read per record.

@@ -8,6 +8,7 @@
 #include "game/auto_potion.hpp"
 #include "game/movement.hpp"
 #include "game/riding.hpp"
+#include "game/state_lookups.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "net/wire.hpp"
@@ -20,7 +21,6 @@ namespace auto_hunt_detail {
 
 float horizontal_distance(math::Vec3 a, math::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-void count_down(float& t, float dt) { t = std::max(t - dt, 0.0f); }
 
 void set_status(GameState& state, std::string_view status) { state.settings.auto_hunt.status = std::string(status); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/dispatch.hpp"
+#include "game/state_lookups.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "net/item_wire.hpp"
@@ -17,12 +18,7 @@ namespace auto_potion_detail {
 // Item types a quick slot takes: potions, scrolls, pet cards, travel items.
 constexpr std::array<std::uint32_t, 4> kQuickSlotTypes{2, 4, 35, 51};
 
-void count_down(float& t, float dt) { t = std::max(t - dt, 0.0f); }
 
-const rules::ItemData* item_data(const GameState& state, std::uint32_t id) {
-    if (!state.logic || id == net::kNoItem) return nullptr;
-    return rules::find_item_data(state.logic->items, id);
-}
 
 const net::ItemRecord* bag_item_at(const GameState& state, BagCell cell) {
     for (const net::ItemRecord& r : state.inventory.bag)
@@ -35,8 +31,6 @@ bool drinkable(const GameState& state, const rules::ItemData& d, std::uint8_t ba
            state.player_state.level >= d.required_level && potion_restores(d.potion_kind, bar);
 }
 
-bool key_pressed(std::uint8_t s) { return (s & ui::kKeyPressed) != 0; }
-bool key_down(std::uint8_t s) { return (s & (ui::kKeyPressed | ui::kKeyHeld)) != 0; }
 }  // namespace auto_potion_detail
 
 bool potion_restores(std::uint32_t potion_kind, std::uint8_t bar) {
@@ -62,7 +56,7 @@ bool run_auto_potion(GameState& state, net::NetSession& session, std::uint8_t ba
     const rules::ItemData* def = nullptr;
     for (const net::ItemRecord& r : state.inventory.bag) {
         if (r.empty() || (item_id != kAnyPotion && r.item_id != item_id)) continue;
-        const rules::ItemData* d = item_data(state, r.item_id);
+        const rules::ItemData* d = item_data_of(state, r.item_id);
         if (d && drinkable(state, *d, bar)) {
             potion = &r;
             def = d;
@@ -105,7 +99,7 @@ void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell
     }
     const net::ItemRecord* r = bag_item_at(state, cell);
     if (!r || state.offline) return;
-    const rules::ItemData* d = item_data(state, r->item_id);
+    const rules::ItemData* d = item_data_of(state, r->item_id);
     if (!d || d->item_type != kPotionItemType) return;
     net::MessageBuilder b(kPotionUseType, kPotionUseSize);
     b.u16(8, cell.column).u16(10, cell.row);
@@ -144,7 +138,7 @@ void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t s
     }
     const net::ItemRecord* r = bag_item_at(state, *cell);
     if (!r) return;
-    const rules::ItemData* d = item_data(state, r->item_id);
+    const rules::ItemData* d = item_data_of(state, r->item_id);
     if (!d || std::ranges::find(kQuickSlotTypes, d->item_type) == kQuickSlotTypes.end()) {
         push_notice(state.player_state.notices, std::nullopt, kShortcutKindText, true);
         return;
@@ -228,9 +222,9 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
     if (text_entry_has_keyboard(state) || exclusive_window_open(state) || state.tick.trade.active != 0 ||
         request_dialog_open(state))
         return;
-    const bool ctrl = key_down(input.keys[kLeftCtrl]) || key_down(input.keys[kRightCtrl]);
+    const bool ctrl = ui::key_held(input, kLeftCtrl) || ui::key_held(input, kRightCtrl);
     for (std::size_t slot = 0; slot < kShortcutKeys.size(); ++slot) {
-        if (!key_pressed(input.keys[kShortcutKeys[slot]])) continue;
+        if (!ui::key_pressed(input, kShortcutKeys[slot])) continue;
         if (held.held) {
             const bool in_bag = held_still_in_bag();
             held.held = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/state_lookups.hpp"
 #include "game/vehicle.hpp"
 #include "lobby/assembly.hpp"
 #include "platform/log.hpp"
@@ -26,11 +27,6 @@ bool usable(math::Vec3 p) {
     for (float v : {p.x, p.y, p.z})
         if (!std::isfinite(v) || std::fabs(v) >= kUnusableCoordinate) return false;
     return true;
-}
-bool finite(math::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-const land::NavigationMesh* mesh_of(const GameState& state) {
-    return state.map.navigation_mesh ? &*state.map.navigation_mesh : nullptr;
 }
 
 std::optional<skin::SkinnedModel> build_model(GameState& state, const net::CharacterLook& look) {
@@ -131,7 +127,7 @@ FieldPlayer build_player_actor(GameState& state, const PlayerAppear& e) {
     }
     if (e.action == kActionMoving) {
         p.running = (e.state_word & 1u) ? 1 : 0;
-        move_local_character(p, mesh_of(state), e.target);
+        move_local_character(p, navigation_mesh_of(state), e.target);
     }
     if (e.action == kActionDying || e.action == kActionDead) p.dead = 1;
     if (e.weapon_set == 1) {
@@ -191,8 +187,8 @@ FieldPlayer build_creature_actor(GameState& state, const CreatureAppear& e) {
     p.dying = e.action == kActionDying ? 1 : 0;
     if (e.action == kActionMoving && e.moving) {
         p.running = e.run & 1u;
-        if (!finite(e.target)) return p;
-        const land::NavigationMesh* mesh = mesh_of(state);
+        if (!math::is_finite(e.target)) return p;
+        const land::NavigationMesh* mesh = navigation_mesh_of(state);
         const bool cell_known = !mesh || e.current_cell < mesh->cells.size();
         if (!usable(e.current_point) || !cell_known) {
             move_local_character(p, mesh, e.target);

@@ -29,13 +29,6 @@ constexpr float kCountSoundLife = 0.5f;
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < kDuelCentreLimit; }
 
-math::Mat4 translation(math::Vec3 p) {
-    math::Mat4 m = math::Mat4::identity();
-    m.m[3][0] = p.x;
-    m.m[3][1] = p.y;
-    m.m[3][2] = p.z;
-    return m;
-}
 
 std::vector<std::uint64_t> place_ring(GameState& state, const std::string& name, math::Vec3 c, float radius) {
     std::vector<std::uint64_t> ids;
@@ -45,7 +38,7 @@ std::vector<std::uint64_t> place_ring(GameState& state, const std::string& name,
         math::Vec3 p{c.x + std::cos(a) * radius, c.y, c.z - std::sin(a) * radius};
         if (mesh)
             if (auto hit = land::navmesh_ground_height(*mesh, p.x, p.y, p.z)) p.y = hit->y;
-        const effect::SpawnResult r = effect::spawn_effect(state.effects, name, translation(p), std::nullopt);
+        const effect::SpawnResult r = effect::spawn_effect(state.effects, name, math::translation_matrix(p), std::nullopt);
         if (r.started) ids.push_back(r.id);
     }
     return ids;

@@ -1,3 +1,4 @@
+#include "data/text.hpp"
 #include "game/map_sound.hpp"
 
 #include <cmath>
@@ -15,17 +16,7 @@ constexpr std::uint64_t kEmitterKeyBasis = 0x0FCEB2D8302D806Bull;
 // A view shorter than this across leaves every emitter in the middle.
 constexpr float kTinyView = 0.000001f;
 
-math::Vec3 vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Only A-Z and a-z meet; other bytes compare as they stand.
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 // The seed of a character's sound keys: its source times one odd constant,
 // less another.
@@ -35,7 +26,7 @@ constexpr std::string_view kSoundSuffix = ".wav";
 
 bool names_sound(std::string_view name) {
     return name.size() >= kSoundSuffix.size() &&
-           same_ignoring_case(name.substr(name.size() - kSoundSuffix.size()), kSoundSuffix);
+           data::ascii_iequals(name.substr(name.size() - kSoundSuffix.size()), kSoundSuffix);
 }
 
 }  // namespace map_sound_detail
@@ -70,8 +61,8 @@ void update_map_sounds(GameState& state, float dt) {
     const auto reading = audio::shared_sound_listener().read();
     auto& amb = state.ambient_sounds;
     if (amb.emitters.empty() || !reading.listener) return;
-    const math::Vec3 target = vec(reading.listener->position);
-    const math::Vec3 eye = vec(reading.listener->eye);
+    const math::Vec3 target = math::to_vec3(reading.listener->position);
+    const math::Vec3 eye = math::to_vec3(reading.listener->eye);
     const bool on = reading.levels.environment != 0;
     const auto out = audio::sound_output();
     const std::uint64_t base = audio::fnv_fold_u64(kEmitterKeyBasis, amb.map_id);
@@ -159,7 +150,7 @@ void update_effect_music(GameState& state) {
         candidate = list[k];
         if (candidate.empty() || candidate == "null") return;
     }
-    if (same_ignoring_case(audio::current_bgm_name(), candidate)) return;
+    if (data::ascii_iequals(audio::current_bgm_name(), candidate)) return;
     audio::stop_bgm();
     audio::play_bgm(candidate);
 }

@@ -12,6 +12,7 @@
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/ground_items.hpp"
+#include "game/state_lookups.hpp"
 #include "game/step.hpp"
 #include "land/ground.hpp"
 #include "land/navi.hpp"
@@ -32,23 +33,10 @@ float round_up(float a, float b, double exact, float plain) {
     return skin::round_up_f32(exact);
 }
 
-const land::NavigationMesh* mesh_of(const GameState& state) {
-    return state.map.navigation_mesh ? &*state.map.navigation_mesh : nullptr;
-}
-
-math::Vec3 vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
-bool finite(const std::array<float, 3>& a) {
-    return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]);
-}
 
 // A buff entry: the effect kind in the low word, the f32 value in the high one.
 std::uint32_t buff_kind(std::uint64_t v) { return static_cast<std::uint32_t>(v); }
 float buff_value(std::uint64_t v) { return std::bit_cast<float>(static_cast<std::uint32_t>(v >> 32)); }
-
-const rules::ItemData* item_data(const GameState& state, std::uint32_t id) {
-    if (!state.logic || id == net::kNoItem) return nullptr;
-    return rules::find_item_data(state.logic->items, id);
-}
 
 std::optional<std::uint32_t> weapon_class_in(const GameState& state, std::size_t slot) {
     const EquippedItem e = equipped_item(state, slot);
@@ -105,7 +93,7 @@ std::string vec_text(math::Vec3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f}
 // --- Rows ---------------------------------------------------------------------
 
 void on_own_reposition(GameState& state, net::OwnReposition& e) {
-    apply_character_position_update(state, e.map_id, vec(e.position), e.points);
+    apply_character_position_update(state, e.map_id, math::to_vec3(e.position), e.points);
 }
 
 void on_killed_in_pk(GameState& state, net::KilledInPk& e) {
@@ -194,20 +182,20 @@ void own_correction(GameState& state, math::Vec3 server) {
 }
 
 void on_position_correction(GameState& state, net::PositionCorrection& e) {
-    if (!finite(e.position)) return;
+    if (!math::is_finite(e.position)) return;
     if (e.other != 0 && e.id != state.own_id) {
         auto it = state.player_map.find(e.id);
         if (it == state.player_map.end()) return;
-        it->second.position = vec(e.position);
+        it->second.position = math::to_vec3(e.position);
         stand_free(it->second);
         return;
     }
-    own_correction(state, vec(e.position));
+    own_correction(state, math::to_vec3(e.position));
 }
 
 void on_placement(GameState& state, net::Placement& e) {
-    if (!finite(e.position)) return;
-    const math::Vec3 p = vec(e.position);
+    if (!math::is_finite(e.position)) return;
+    const math::Vec3 p = math::to_vec3(e.position);
     if (e.kind == kKindPlayer && e.id == state.own_id) {
         FieldPlayer& own = state.own_actor;
         own.position = p;
@@ -218,7 +206,7 @@ void on_placement(GameState& state, net::Placement& e) {
         state.pending_action.state = 2;
         state.deferred_move.active = 0;
         state.attack_target.state = kAttackIdle;
-        if (const land::NavigationMesh* mesh = mesh_of(state))
+        if (const land::NavigationMesh* mesh = navigation_mesh_of(state))
             if (auto hit = land::navmesh_ground_height(*mesh, p.x, p.y, p.z)) own.position.y = hit->y;
         return;
     }
@@ -231,11 +219,11 @@ void on_placement(GameState& state, net::Placement& e) {
 }
 
 void on_action_at_point(GameState& state, net::ActionAtPoint& e) {
-    if (!finite(e.point) || !std::isfinite(e.f) || e.kind > 0xFFFF) return;
+    if (!math::is_finite(e.point) || !std::isfinite(e.f) || e.kind > 0xFFFF) return;
     land::GroundView view;
-    view.navigation_mesh = mesh_of(state);
+    view.navigation_mesh = navigation_mesh_of(state);
     view.land_mesh = state.map.static_mesh ? &*state.map.static_mesh : nullptr;
-    const math::Vec3 point = land::ground_height_at(view, vec(e.point));
+    const math::Vec3 point = land::ground_height_at(view, math::to_vec3(e.point));
     const bool own = e.kind == kKindPlayer && e.id == state.own_id;
     FieldPlayer* a = find_actor(state, e.id, static_cast<std::uint16_t>(e.kind));
     if (own) {
@@ -257,34 +245,34 @@ void on_action_at_point(GameState& state, net::ActionAtPoint& e) {
 }
 
 void on_creature_move(GameState& state, net::CreatureMove& e) {
-    if (!finite(e.current) || !finite(e.target)) return;
+    if (!math::is_finite(e.current) || !math::is_finite(e.target)) return;
     auto it = state.creature_map.find(e.id);
     if (it == state.creature_map.end()) return;
     FieldPlayer& c = it->second;
-    const land::NavigationMesh* mesh = mesh_of(state);
+    const land::NavigationMesh* mesh = navigation_mesh_of(state);
     if (mesh && !c.dead && e.no_correction == 0) {
         const auto cell = land::find_nav_cell(*mesh, c.position.x, c.position.y, c.position.z);
-        if (cell && *cell != e.cell) c.position = vec(e.current);
+        if (cell && *cell != e.cell) c.position = math::to_vec3(e.current);
     }
     c.motion_time = 0;
     c.move_state = kMotionFree;
     c.running = (e.flags & 1u) ? 1 : 0;
-    move_local_character(c, mesh, vec(e.target));
+    move_local_character(c, mesh, math::to_vec3(e.target));
 }
 
 constexpr float kPlayerJumpDistance2 = 40000.0f;
 
 void on_player_move(GameState& state, net::PlayerMove& e) {
-    if (!finite(e.current) || !finite(e.target)) return;
+    if (!math::is_finite(e.current) || !math::is_finite(e.target)) return;
     auto it = state.player_map.find(e.id);
     if (it == state.player_map.end()) return;
     FieldPlayer& p = it->second;
     const float dx = p.position.x - e.current[0], dz = p.position.z - e.current[2];
-    if (dx * dx + dz * dz > kPlayerJumpDistance2) p.position = vec(e.current);
+    if (dx * dx + dz * dz > kPlayerJumpDistance2) p.position = math::to_vec3(e.current);
     p.running = (e.flags & 1u) ? 1 : 0;
     p.motion_time = 0;
     p.move_state = kMotionFree;
-    move_local_character(p, mesh_of(state), vec(e.target));
+    move_local_character(p, navigation_mesh_of(state), math::to_vec3(e.target));
 }
 
 constexpr std::uint32_t kActionStand = 0;
@@ -407,9 +395,9 @@ SpeedOffsets vehicle_parts_speed_bonus(const GameState& state, const FieldPlayer
     std::uint32_t vehicle = actor.vehicle_item_override;
     if (vehicle == net::kNoItem && actor.look && actor.look->worn.size() > kVehicleSlot)
         vehicle = actor.look->worn[kVehicleSlot].item_id;
-    if (!item_data(state, vehicle)) return out;
+    if (!item_data_of(state, vehicle)) return out;
     for (const VehiclePart& part : actor.vehicle_parts) {
-        const rules::ItemData* item = item_data(state, part.item_id);
+        const rules::ItemData* item = item_data_of(state, part.item_id);
         if (!item) continue;
         const SpeedOffsets o = sum_tagged_offsets(item->addon_block, 0, 0, 0);
         out.flat = add_up(out.flat, o.flat);
@@ -480,7 +468,7 @@ float own_speed_factor(const GameState& state) {
             w = add_up(w, o.flat);
             v = add_up(v, o.scaled);
         }
-        const rules::ItemData* costume = item_data(state, e.slot->costume_id);
+        const rules::ItemData* costume = item_data_of(state, e.slot->costume_id);
         if (costume && (costume->flag_byte & 0x10) && costume->is_equipment != 0) {
             for (std::size_t i = 0; i < 5; ++i)
                 if (costume->addon_block[i].type == kAddonMoveSpeed) w = add_up(w, costume->addon_block[i].value);
@@ -519,7 +507,7 @@ float player_speed_factor(const GameState& state, const FieldPlayer& player) {
         for (std::size_t j = 0; j < worn.size(); ++j) {
             if (j == idle_pair || j == idle_pair + 1) continue;
             if (j == kVehicleSlot && !player.mounted) continue;
-            const rules::ItemData* item = item_data(state, worn[j].item_id);
+            const rules::ItemData* item = item_data_of(state, worn[j].item_id);
             if (!item || (item->is_equipment & 1u) == 0) continue;
             const SpeedOffsets o = j == kVehicleSlot ? sum_tagged_offsets(item->addon_block, 0, vehicle.flat, vehicle.scaled)
                                                      : sum_tagged_offsets(item->addon_block, 0, 0, 0);
@@ -564,7 +552,7 @@ void request_move_to_point(GameState& state, net::NetSession& session, math::Vec
     if (own.dead || own.move_state != kMotionFree || state.mount_change != 2 || state.personal_store_open ||
         own_character_immobilized(state))
         return;
-    const land::NavigationMesh* mesh = mesh_of(state);
+    const land::NavigationMesh* mesh = navigation_mesh_of(state);
     if (mesh)
         if (auto hit = land::navmesh_ground_height(*mesh, point.x, point.y, point.z)) point = {hit->x, hit->y, hit->z};
     move_local_character(own, mesh, point);
@@ -579,7 +567,7 @@ void request_move_to_point(GameState& state, net::NetSession& session, math::Vec
 bool step_towards(GameState& state, net::NetSession& session, math::Vec3 target, float distance, float tolerance) {
     if (own_character_immobilized(state)) return true;
     FieldPlayer& own = state.own_actor;
-    const land::NavigationMesh* mesh = mesh_of(state);
+    const land::NavigationMesh* mesh = navigation_mesh_of(state);
     const float t2 = tolerance * tolerance;
     if (state.move_target.active && !own.path.empty()) {
         const math::Vec3 d = state.move_target.point - target;

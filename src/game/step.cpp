@@ -35,9 +35,6 @@ constexpr std::size_t kVehicleSlot = 13;
 constexpr float kZoomPerSecond = 80.0f;
 constexpr float kZoomPerWheelStep = -0.08f;
 
-bool down(std::uint8_t s) { return (s & (ui::kKeyPressed | ui::kKeyHeld)) != 0; }
-bool released(std::uint8_t s) { return (s & ui::kKeyReleased) != 0; }
-
 void send_header_only(net::NetSession& session, std::uint32_t type, bool agent) {
     net::MessageBuilder b(type, net::kHeaderSize);
     if (agent) net::send_agent(session, b.view());
@@ -107,8 +104,8 @@ void battle_pass(GameState& state, net::NetSession& session) {
 
 void run_keys(GameState& state, net::NetSession& session, const ui::FrameInput& in) {
     if (text_entry_has_keyboard(state)) return;
-    if (released(in.keys[kKeyR])) toggle_run_walk(state, session);
-    if (released(in.keys[kKeyX])) {
+    if (ui::key_released(in.keys[kKeyR])) toggle_run_walk(state, session);
+    if (ui::key_released(in.keys[kKeyX])) {
         state.own_actor.run_mode ^= 1;
         net::MessageBuilder b(kActionStateType, net::kHeaderSize + 4);
         b.u32(net::kHeaderSize, action_state_word(state));
@@ -134,12 +131,12 @@ void camera(GameState& state, const ui::FrameInput& in) {
     const float dt = in.frame_time;
     const float step = dt * std::numbers::pi_v<float> / 2.0f;
     const auto& k = in.keys;
-    if (down(k[kKeyRight]) || down(k[kKeyPad6])) state.camera_yaw += step;
-    if (down(k[kKeyLeft]) || down(k[kKeyPad4])) state.camera_yaw -= step;
-    if (down(k[kKeyUp]) || down(k[kKeyPad8])) state.camera_pitch += step;
-    if (down(k[kKeyDown]) || down(k[kKeyPad2])) state.camera_pitch -= step;
+    if (ui::key_held(k[kKeyRight]) || ui::key_held(k[kKeyPad6])) state.camera_yaw += step;
+    if (ui::key_held(k[kKeyLeft]) || ui::key_held(k[kKeyPad4])) state.camera_yaw -= step;
+    if (ui::key_held(k[kKeyUp]) || ui::key_held(k[kKeyPad8])) state.camera_pitch += step;
+    if (ui::key_held(k[kKeyDown]) || ui::key_held(k[kKeyPad2])) state.camera_pitch -= step;
     const auto& prev = state.tick.previous_cursor;
-    const bool turning = (in.middle & ui::kButtonHeld) != 0 || down(k[kKeyCapsLock]);
+    const bool turning = ui::button_held(in.middle) || ui::key_held(k[kKeyCapsLock]);
     if (turning && prev[0] >= 0) {
         float dx = in.motion[0];
         float dy = in.motion[1];
@@ -151,8 +148,8 @@ void camera(GameState& state, const ui::FrameInput& in) {
         state.camera_yaw += dx * per_pixel;
         state.camera_pitch += dy * per_pixel;
     }
-    if (down(k[kKeyPadMinus])) state.camera_distance += kZoomPerSecond * dt;
-    if (down(k[kKeyPadPlus])) state.camera_distance -= kZoomPerSecond * dt;
+    if (ui::key_held(k[kKeyPadMinus])) state.camera_distance += kZoomPerSecond * dt;
+    if (ui::key_held(k[kKeyPadPlus])) state.camera_distance -= kZoomPerSecond * dt;
     state.camera_distance += kZoomPerWheelStep * static_cast<float>(in.wheel);
     state.camera_distance = std::clamp(state.camera_distance, kMinCameraDistance, kMaxCameraDistance);
     state.camera_pitch = std::clamp(state.camera_pitch, kMinCameraPitch, kMaxCameraPitch);

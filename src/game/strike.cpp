@@ -64,13 +64,6 @@ void equipment_ids(const GameState& state, const FieldPlayer& a, bool own, std::
     }
 }
 
-math::Mat4 translation(math::Vec3 p) {
-    math::Mat4 m = math::Mat4::identity();
-    m.m[3][0] = p.x;
-    m.m[3][1] = p.y;
-    m.m[3][2] = p.z;
-    return m;
-}
 
 }  // namespace strike_detail
 
@@ -159,7 +152,7 @@ void play_strike(GameState& state, const StrikeEvent& s) {
     const std::string& name1 = names[type.value_or(0)];
     const std::string& name2 = state.logic->constants.hit_effect;
     // 11.
-    const math::Mat4 world = translation(*strike_point);
+    const math::Mat4 world = math::translation_matrix(*strike_point);
     // 12.
     const rules::ItemData* x = list_item_definition(ids, items, *entry);
     const auto melee = [&](const std::string& name) {

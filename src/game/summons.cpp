@@ -8,6 +8,7 @@
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/sinks.hpp"
+#include "game/state_lookups.hpp"
 #include "land/navi.hpp"
 #include "land/wld.hpp"
 #include "platform/log.hpp"
@@ -21,22 +22,6 @@ constexpr std::uint32_t kNoSkill = 0;
 constexpr std::uint32_t kNoSkillToo = 0xFFFFFFFFu;
 // Facing changes only past this horizontal distance.
 constexpr float kFacingMin = 0.01f;
-
-math::Vec3 vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
-math::Mat4 translation(math::Vec3 p) {
-    math::Mat4 m = math::Mat4::identity();
-    m.m[3][0] = p.x;
-    m.m[3][1] = p.y;
-    m.m[3][2] = p.z;
-    return m;
-}
-bool finite(const std::array<float, 3>& a) {
-    return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]);
-}
-
-const land::NavigationMesh* mesh_of(const GameState& state) {
-    return state.map.navigation_mesh ? &*state.map.navigation_mesh : nullptr;
-}
 
 std::string_view result_text(std::uint32_t code) {
     switch (code) {
@@ -55,7 +40,7 @@ FieldPlayer* summon_actor(GameState& state, std::uint32_t id) {
 }
 
 math::Vec3 placed_on_ground(const GameState& state, math::Vec3 p) {
-    if (const land::NavigationMesh* mesh = mesh_of(state)) {
+    if (const land::NavigationMesh* mesh = navigation_mesh_of(state)) {
         if (auto hit = land::navmesh_ground_height(*mesh, p.x, p.y, p.z)) return {hit->x, hit->y, hit->z};
         return p;
     }
@@ -70,23 +55,23 @@ void stop_effect(GameState& state, std::optional<std::uint64_t>& effect) {
 }
 
 void on_moves(GameState& state, SummonEntry& entry, const net::SummonEvent& e) {
-    if (entry.own || !finite(e.point)) return;
+    if (entry.own || !math::is_finite(e.point)) return;
     entry.state_bits = e.state_bits;
     FieldPlayer* a = summon_actor(state, e.data.id);
     if (!a) return;
     a->running = (e.state_bits & kSummonRunning) ? 1 : 0;
     a->motion_time = 0;
-    move_local_character(*a, mesh_of(state), vec(e.point));
+    move_local_character(*a, navigation_mesh_of(state), math::to_vec3(e.point));
 }
 
 void on_position(GameState& state, SummonEntry& entry, const net::SummonEvent& e) {
-    if (entry.own || !finite(e.point)) return;
+    if (entry.own || !math::is_finite(e.point)) return;
     if (e.resync == 0 && (e.state_bits & kSummonIdle)) return;
     entry.state_bits = e.state_bits;
     FieldPlayer* a = summon_actor(state, e.data.id);
     if (!a || !((e.state_bits & kSummonMayMove) || e.resync != 0)) return;
     a->path.clear();
-    const math::Vec3 to = vec(e.point);
+    const math::Vec3 to = math::to_vec3(e.point);
     if (math::length(to - a->position) > kSummonSnapDistance) a->position = to;
 }
 
@@ -184,13 +169,13 @@ void spawn_summon(GameState& state, const net::SummonData& d, bool from_result) 
     using namespace summons_detail;
     if (d.map_id != state.map_id) return;
     // Coordinates that are not finite would poison the walk and the reports.
-    if (!finite(d.position) || !finite(d.facing) || (!from_result && !finite(d.target))) return;
+    if (!math::is_finite(d.position) || !math::is_finite(d.facing) || (!from_result && !math::is_finite(d.target))) return;
     if (!from_result)
         if (auto it = state.summon_map.find(d.id); it != state.summon_map.end() && it->second.own) return;
     CreatureAppear appear;
     appear.class_id = d.class_id;
-    appear.position = vec(d.position);
-    appear.facing = vec(d.facing);
+    appear.position = math::to_vec3(d.position);
+    appear.facing = math::to_vec3(d.facing);
     appear.points = d.points;
     appear.scale = 1.0f;
     appear.action = 0;
@@ -201,10 +186,10 @@ void spawn_summon(GameState& state, const net::SummonData& d, bool from_result) 
     actor.position = placed_on_ground(state, actor.position);
     if (!from_result) {
         if (d.state_bits & kSummonRunning) actor.running = 1;
-        const math::Vec3 target = vec(d.target);
+        const math::Vec3 target = math::to_vec3(d.target);
         if ((d.state_bits & (kSummonFollowing | kSummonToTarget)) &&
-            math::length(target - vec(d.position)) > kSummonWalkMin)
-            move_local_character(actor, mesh_of(state), target);
+            math::length(target - math::to_vec3(d.position)) > kSummonWalkMin)
+            move_local_character(actor, navigation_mesh_of(state), target);
     }
     const math::Vec3 placed = actor.position;
     if (auto old = state.creature_map.extract(d.id | kSummonKeyBit); !old.empty())
@@ -219,7 +204,7 @@ void spawn_summon(GameState& state, const net::SummonData& d, bool from_result) 
         const std::string& name = state.logic ? state.logic->constants.pet_gen_effect : std::string();
         if (!name.empty()) {
             const effect::SpawnResult r =
-                effect::spawn_effect(state.effects, name, translation(placed), std::nullopt);
+                effect::spawn_effect(state.effects, name, math::translation_matrix(placed), std::nullopt);
             if (r.started) entry.appear_effect = r.id;
         }
     }

@@ -19,6 +19,7 @@
 #include "game/sinks.hpp"
 #include "game/quest_item_effect.hpp"
 #include "game/sound_listener.hpp"
+#include "game/state_lookups.hpp"
 #include "game/step.hpp"
 #include "game/strike.hpp"
 #include "net/wire.hpp"
@@ -42,7 +43,6 @@ constexpr std::uint32_t kStatusNeutral = 4;
 constexpr std::uint32_t kBuffSpeed = 14;
 constexpr std::uint32_t kBuffHeld = 26;
 
-void count_down(float& v, float dt) { v = std::max(v - dt, 0.0f); }
 
 std::int64_t ceil_seconds(float v) {
     if (!(v > 0.0f)) return 0;

@@ -169,7 +169,7 @@ Result<VehicleDef> read_vehicle_file(std::vector<std::uint8_t> bytes, std::strin
     const bool scrambled = version == kScrambledVehicleVersion;
     if (!scrambled && (version < kFirstVehicleVersion || version > kLastPlainVehicleVersion))
         return fail(fmt::format("{}: unsupported vehicle version {}", name, skin::hex_version(version)));
-    if (scrambled) VANTO_CHECK(skin::switch_model_encoding(file, data::EncodeType::Container, keys));
+    if (scrambled) VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Container, keys));
     VehicleDef def;
     def.record.file_name = std::string(name);
     if (scrambled) {

@@ -21,7 +21,6 @@ constexpr std::uint64_t kNoVehicleItem = 0xFFFFFFFFFFFFFFFFull;
 constexpr std::uint32_t kNoVehicleValue = 0x7FFF7FFFu;
 constexpr std::uint32_t kMoneyTargetBit = 0x80000000u;
 
-math::Vec3 vec(const std::array<float, 3>& v) { return {v[0], v[1], v[2]}; }
 
 FieldPlayer* known_player(GameState& state, std::uint32_t id) {
     auto it = state.player_map.find(id);
@@ -49,9 +48,9 @@ PlayerAppear appear_of(const net::PlayerRecord& r, const FieldPlayer* known) {
     a.name = r.name;
     a.class_bits = r.class_bits;
     a.styles = r.styles;
-    a.position = vec(r.position);
-    a.facing = vec(r.facing);
-    a.target = vec(r.target);
+    a.position = math::to_vec3(r.position);
+    a.facing = math::to_vec3(r.facing);
+    a.target = math::to_vec3(r.target);
     a.state_word = r.state_word;
     a.action = r.action;
     a.clip_sub_kind = r.clip_sub_kind;
@@ -155,16 +154,16 @@ void on_creature_appear(GameState& state, net::CreatureAppearEvent& e) {
     }
     CreatureAppear appear;
     appear.class_id = e.class_id;
-    appear.position = vec(e.position);
-    appear.facing = vec(e.facing);
+    appear.position = math::to_vec3(e.position);
+    appear.facing = math::to_vec3(e.facing);
     appear.scale = e.scale;
     appear.points = e.points;
     appear.action = e.action;
     appear.moving = e.moving != 0;
     appear.run = e.run;
-    appear.current_point = vec(e.current_point);
+    appear.current_point = math::to_vec3(e.current_point);
     appear.current_cell = e.current_cell;
-    appear.target = vec(e.target);
+    appear.target = math::to_vec3(e.target);
     FieldPlayer actor = build_creature_actor(state, appear);
     if (e.marked) state.marked_creatures.insert(e.id);
     else state.marked_creatures.erase(e.id);

@@ -25,11 +25,6 @@ constexpr std::size_t kOblivionLines = 4;
 constexpr std::size_t kRemovalLines = 3;
 constexpr float kPremiumBoxHeight = 79.0f;
 
-bool pressed(std::uint8_t state) { return (state & ui::kButtonPressed) != 0; }
-bool released(std::uint8_t state) { return (state & ui::kButtonReleased) != 0; }
-bool key_pressed(const ui::FrameInput& in, std::uint8_t scan) { return (in.keys[scan] & ui::kKeyPressed) != 0; }
-bool inside(const ui::UiRect& r, float x, float y) { return ui::rect_contains_inclusive(r, x, y); }
-
 std::int64_t unix_seconds(platform::WallClock::time_point t) {
     return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
@@ -38,8 +33,8 @@ double since(platform::SteadyClock::time_point from, platform::SteadyClock::time
 }
 
 std::uint8_t button_at(const ConfirmLayout& l, float x, float y) {
-    if (inside(l.yes, x, y)) return kConfirmYes;
-    if (inside(l.no, x, y)) return kConfirmNo;
+    if (ui::rect_contains_inclusive(l.yes, x, y)) return kConfirmYes;
+    if (ui::rect_contains_inclusive(l.no, x, y)) return kConfirmNo;
     return kConfirmNone;
 }
 
@@ -56,18 +51,14 @@ void close_removal(BuffHudState& s) {
 // on, or kConfirmNone.
 std::uint8_t confirm_click(BuffHudState& s, const ui::FrameInput& in, const ConfirmLayout& l) {
     const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
-    if (pressed(in.left)) s.pressed = button_at(l, x, y);
-    if (!released(in.left)) return kConfirmNone;
+    if (ui::button_pressed(in.left)) s.pressed = button_at(l, x, y);
+    if (!ui::button_released(in.left)) return kConfirmNone;
     const std::uint8_t was = s.pressed;
     s.pressed = kConfirmNone;
     if (was != kConfirmNone && button_at(l, x, y) == was) return was;
     return kConfirmNone;
 }
 
-std::size_t style(ui::FontCell& fonts, std::uint32_t points) {
-    auto held = fonts.hold();
-    return ui::get_text_style(*held, "GameText", points, kGameTextStyleWord);
-}
 ui::TextSize measure(ui::FontCell& fonts, std::size_t st, std::string_view text) {
     auto held = fonts.hold();
     return ui::measure_ui_text(*held, st, text);
@@ -75,7 +66,7 @@ ui::TextSize measure(ui::FontCell& fonts, std::size_t st, std::string_view text)
 
 void tooltip(ui::UiDrawList& list, ui::FontCell& fonts, std::string text, ui::UiPoint anchor, std::uint32_t w,
              std::uint32_t h) {
-    const std::size_t st = style(fonts, kTooltipPoints);
+    const std::size_t st = ui::game_text_style(fonts, kTooltipPoints);
     const ui::TextSize ts = measure(fonts, st, text);
     const float sw = static_cast<float>(ts.width) + 12.0f, sh = static_cast<float>(ts.height) + 8.0f;
     float x = anchor.x, y = anchor.y;
@@ -96,7 +87,7 @@ std::size_t confirm_frame(ui::UiDrawList& list, ui::FontCell& fonts, const Confi
     ui::push_quad_command(list, ui::UiRect{0, W, 0, H, W, H}, 0x80000000u);
     ui::push_sprite_quad(list, "@field-npc.png", l.box, ui::UiRect{0, 1, 0, 1, 1, 1}, 0xFFFFFFFFu);
     ui::push_bordered_rect(list, l.box, 0xE0101316u, 0xFFD5B479u);
-    const std::size_t st = style(fonts, kConfirmPoints);
+    const std::size_t st = ui::game_text_style(fonts, kConfirmPoints);
     const std::vector<std::string> lines = ui::wrap_words(fonts, st, text, l.box.width - 32.0f);
     line_h = static_cast<float>(measure(fonts, st, "Ag").height);
     const std::size_t n = std::min(lines.size(), max_lines);
@@ -110,12 +101,12 @@ std::size_t confirm_frame(ui::UiDrawList& list, ui::FontCell& fonts, const Confi
 
 void confirm_buttons(ui::UiDrawList& list, ui::FontCell& fonts, const ConfirmLayout& l, std::uint8_t pressed_button,
                      std::optional<ui::UiPoint> hover) {
-    const std::size_t st = style(fonts, kConfirmPoints);
+    const std::size_t st = ui::game_text_style(fonts, kConfirmPoints);
     const auto button = [&](const ui::UiRect& r, std::uint8_t which, std::string_view label, std::uint32_t border,
                             std::uint32_t text_colour) {
         std::uint32_t fill = 0xFF262019u;
         if (pressed_button == which) fill = 0xFF4A3D24u;
-        else if (hover && inside(r, hover->x, hover->y)) fill = 0xFF3A3123u;
+        else if (hover && ui::rect_contains_inclusive(r, hover->x, hover->y)) fill = 0xFF3A3123u;
         ui::push_bordered_rect(list, r, fill, border);
         const ui::TextSize ts = measure(fonts, st, label);
         list.push_back(ui::TextCmd{std::string(label), st, std::floor(r.left + (r.width - static_cast<float>(ts.width)) / 2.0f),
@@ -252,11 +243,11 @@ bool handle_buff_hud_input(BuffHudContext& ctx, const ui::FrameInput& in, std::u
             close_oblivion(s);
             return true;
         }
-        if (key_pressed(in, kEscapeScan)) {
+        if (ui::key_pressed(in, platform::kKeyEscape)) {
             close_oblivion(s);
             return true;
         }
-        if (key_pressed(in, kEnterScan)) {
+        if (ui::key_pressed(in, platform::kKeyReturn)) {
             use();
             return true;
         }
@@ -277,11 +268,11 @@ bool handle_buff_hud_input(BuffHudContext& ctx, const ui::FrameInput& in, std::u
             close_removal(s);
             request_effect_removal(ctx.view, ctx.requests, slot, skill);
         };
-        if (key_pressed(in, kEscapeScan)) {
+        if (ui::key_pressed(in, platform::kKeyEscape)) {
             close_removal(s);
             return true;
         }
-        if (key_pressed(in, kEnterScan)) {
+        if (ui::key_pressed(in, platform::kKeyReturn)) {
             remove();
             return true;
         }
@@ -295,17 +286,17 @@ bool handle_buff_hud_input(BuffHudContext& ctx, const ui::FrameInput& in, std::u
 
 bool handle_buff_hud_tap(BuffHudContext& ctx, const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) {
     const ui::FrameInput in = select_active_pointer(input);
-    if (!buff_detail::pressed(in.left)) return false;
+    if (!ui::button_pressed(in.left)) return false;
     const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
     if (ctx.view.gate && ui::is_world_input_blocked(*ctx.view.gate, x, y, w, h)) return false;
     BuffHudState& s = ctx.state;
-    if (const auto badge = premium_badge_rect(ctx.view, w, h, ctx.grid); badge && buff_detail::inside(*badge, x, y)) {
+    if (const auto badge = premium_badge_rect(ctx.view, w, h, ctx.grid); badge && ui::rect_contains_inclusive(*badge, x, y)) {
         s.premium_tap = ctx.view.now;
         return true;
     }
     s.premium_tap.reset();
     for (const EffectIconCell& cell : layout_effect_icons(ctx.view, w, h, ctx.grid)) {
-        if (!buff_detail::inside(cell.rect, x, y)) continue;
+        if (!ui::rect_contains_inclusive(cell.rect, x, y)) continue;
         if (ctx.view.effects) {
             if (const auto it = ctx.view.effects->find(cell.slot); it != ctx.view.effects->end()) {
                 s.removal_open = 1;
@@ -317,7 +308,7 @@ bool handle_buff_hud_tap(BuffHudContext& ctx, const ui::FrameInput& input, std::
         return true;
     }
     for (const StatusIconCell& cell : layout_status_icons(ctx.view, w, h, ctx.grid)) {
-        if (!buff_detail::inside(cell.rect, x, y)) continue;
+        if (!ui::rect_contains_inclusive(cell.rect, x, y)) continue;
         s.status_tap_index = cell.entry;
         s.status_tap = ctx.view.now;
         return true;
@@ -346,7 +337,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
             if (it != view.effects->end() && it->second.skill_id == s.removal_skill) {
                 std::string left = format_remaining_time(it->second.time_left);
                 if (!left.empty()) {
-                    const std::size_t st = style(fonts, kRemainingPoints);
+                    const std::size_t st = ui::game_text_style(fonts, kRemainingPoints);
                     const float lw = static_cast<float>(measure(fonts, st, left).width);
                     list.push_back(ui::TextCmd{std::move(left), st, std::floor(l.box.left + (l.box.width - lw) / 2.0f),
                                                l.box.top + 18.0f + static_cast<float>(n) * (line_h + 4.0f) + 2.0f,
@@ -363,7 +354,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     std::vector<StatusEntry> entries;
     if (!cells.empty() && view.events) entries = collect_status_entries(*view.events);
     if (!capturing && !entries.empty()) {
-        const std::size_t st = style(fonts, kLabelPoints);
+        const std::size_t st = ui::game_text_style(fonts, kLabelPoints);
         for (const StatusIconCell& cell : cells) {
             const StatusEntry& e = entries[cell.entry];
             const float u = static_cast<float>(e.kind) / kEventIconCells;
@@ -381,7 +372,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
         const StatusIconCell* hovered = nullptr;
         if (!s.touch_active)
             for (const StatusIconCell& cell : cells)
-                if (inside(cell.rect, s.cursor.x, s.cursor.y)) {
+                if (ui::rect_contains_inclusive(cell.rect, s.cursor.x, s.cursor.y)) {
                     hovered = &cell;
                     break;
                 }
@@ -398,11 +389,11 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     if (const auto badge = premium_badge_rect(view, w, h, ctx.grid);
         badge && view.events && view.events->premium != 0 && now_s < view.events->premium_expiry) {
         ui::push_sprite_quad(list, "@premium-buff.png", *badge, ui::UiRect{0, 1, 0, 1, 1, 1}, 0xFFFFFFFFu);
-        const bool hover = !s.touch_active && inside(*badge, s.cursor.x, s.cursor.y) &&
+        const bool hover = !s.touch_active && ui::rect_contains_inclusive(*badge, s.cursor.x, s.cursor.y) &&
                            !(view.gate && ui::is_world_input_blocked(*view.gate, s.cursor.x, s.cursor.y, w, h));
         const bool tapped = s.premium_tap && since(*s.premium_tap, view.now) < kPremiumTapSeconds;
         if (hover || tapped) {
-            const std::size_t st = style(fonts, kTooltipPoints);
+            const std::size_t st = ui::game_text_style(fonts, kTooltipPoints);
             const std::array<std::string, 4> lines{
                 "Premium active",
                 fmt::format("Time left  {}", format_remaining_time(static_cast<float>(view.events->premium_expiry - now_s))),
@@ -422,7 +413,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     // The tooltip of an own effect icon.
     if (s.touch_active || !view.effects) return;
     for (const EffectIconCell& cell : layout_effect_icons(view, w, h, ctx.grid)) {
-        if (!inside(cell.rect, s.cursor.x, s.cursor.y)) continue;
+        if (!ui::rect_contains_inclusive(cell.rect, s.cursor.x, s.cursor.y)) continue;
         const auto name = effect_slot_skill_name(view, cell.slot);
         if (!name || name->empty()) return;
         const float f = cell.rect.width / kIconCellWidth;
@@ -431,7 +422,7 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
         const ui::UiRect gauge = ui::UiRect::from_xywh(cell.rect.left + f * pr.left, cell.rect.top + f * pr.top,
                                                        f * pr.width, f * pr.height);
         std::string text = *name;
-        if (inside(gauge, s.cursor.x, s.cursor.y) && cell.slot < kFirstGroup2Slot) {
+        if (ui::rect_contains_inclusive(gauge, s.cursor.x, s.cursor.y) && cell.slot < kFirstGroup2Slot) {
             const auto it = view.effects->find(cell.slot);
             if (it != view.effects->end()) {
                 std::string left = format_remaining_time(it->second.time_left);

@@ -71,10 +71,6 @@ struct ConfirmLayout {
 };
 ConfirmLayout confirm_layout(std::uint32_t w, std::uint32_t h);
 
-// Scan codes the confirms read.
-inline constexpr std::uint8_t kEscapeScan = 1;
-inline constexpr std::uint8_t kEnterScan = 28;
-
 // Tooltips show this long after a tap.
 inline constexpr double kStatusTapSeconds = 3.0;
 inline constexpr double kPremiumTapSeconds = 4.0;

@@ -10,13 +10,7 @@ namespace vanto::hud {
 
 namespace card_detail {
 
-bool pressed(const ui::FrameInput& in, std::uint8_t key) { return (in.keys[key] & ui::kKeyPressed) != 0; }
-bool enter(const ui::FrameInput& in) { return pressed(in, kKeyEnter) || pressed(in, kKeyPadEnter); }
-bool escape(const ui::FrameInput& in) { return pressed(in, kKeyEscape); }
-
-bool inside(const ui::UiRect& r, float x, float y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
+bool escape(const ui::FrameInput& in) { return ui::key_pressed(in, platform::kKeyEscape); }
 
 }  // namespace card_detail
 
@@ -59,8 +53,8 @@ void CardDialogs::reset() {
 bool CardDialogs::clicked(const FramePass& pass, const ui::UiRect& r) const {
     if (!(r.width > 0.0f) || (pass.main.left & ui::kButtonReleased) == 0) return false;
     const float x = static_cast<float>(pass.main.cursor[0]), y = static_cast<float>(pass.main.cursor[1]);
-    if (!card_detail::inside(r, x, y)) return false;
-    return !press_ || card_detail::inside(r, (*press_)[0], (*press_)[1]);
+    if (!ui::rect_contains_inclusive(r, x, y)) return false;
+    return !press_ || ui::rect_contains_inclusive(r, (*press_)[0], (*press_)[1]);
 }
 
 void CardDialogs::show_pending() {
@@ -121,7 +115,7 @@ void CardDialogs::run_rename(FramePass& pass, const RenameCard& card) {
         return;
     }
     const bool submitted = name_started_ && env_.entry && env_.entry->submitted;
-    if (clicked(pass, l.left_button) || card_detail::enter(pass.main) || submitted) {
+    if (clicked(pass, l.left_button) || ui::enter_pressed(pass.main) || submitted) {
         close();
         feedback().card_request_since = pass.now;
         if (env_.requests) env_.requests->submit_card_name(card.pet, card.x, card.y, name_);
@@ -133,7 +127,7 @@ void CardDialogs::run_school(FramePass& pass, const SchoolChangeCard& card) {
     const float x = static_cast<float>(pass.main.cursor[0]), y = static_cast<float>(pass.main.cursor[1]);
     hover_.reset();
     for (std::uint8_t i = 0; i < l.cards.size(); ++i)
-        if (card_detail::inside(l.cards[i], x, y)) {
+        if (ui::rect_contains_inclusive(l.cards[i], x, y)) {
             hover_ = i;
             break;
         }
@@ -146,7 +140,7 @@ void CardDialogs::run_school(FramePass& pass, const SchoolChangeCard& card) {
         close();
         return;
     }
-    if (!clicked(pass, l.left_button) && !card_detail::enter(pass.main)) return;
+    if (!clicked(pass, l.left_button) && !ui::enter_pressed(pass.main)) return;
     if (!card.chosen) {
         push_pending_text(feedback().pending_texts, kSchoolNotSelectedKey, kSchoolNotSelectedText, {}, false, true);
     } else if (env_.own_school && env_.own_school() == card.school) {
@@ -164,7 +158,7 @@ void CardDialogs::run_message(FramePass& pass) {
     const ui::UiRect& ok = l.left_button;
     const ui::UiRect button = ui::UiRect::from_xywh(l.dialog.left + (l.dialog.width - ok.width) / 2.0f, ok.top,
                                                     ok.width, ok.height);
-    if (!clicked(pass, button) && !card_detail::enter(pass.main) && !card_detail::escape(pass.main)) return;
+    if (!clicked(pass, button) && !ui::enter_pressed(pass.main) && !card_detail::escape(pass.main)) return;
     close();
     pass.logout_request = 0;  // back to the character list
 }

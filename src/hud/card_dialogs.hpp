@@ -38,10 +38,6 @@ inline constexpr float kNoticeClockPeriod = 60.0f;
 inline constexpr float kRenameDialogWidth = 280.0f;
 inline constexpr float kRenameDialogHeight = 130.0f;
 inline constexpr float kMessageDialogHeight = 120.0f;
-// Scan codes the dialogs read.
-inline constexpr std::uint8_t kKeyEscape = 1;
-inline constexpr std::uint8_t kKeyEnter = 28;
-inline constexpr std::uint8_t kKeyPadEnter = 156;
 
 struct RenameCard {
     std::uint16_t x = 0, y = 0;

@@ -422,7 +422,7 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
             case S::club_key: {
                 if (context.text_entry_active || w.npc_talk || w.trade || w.received) break;
                 const ui::FrameInput in = bound(pass.main);
-                if (!w.sent && (in.keys[kClubKey] & ui::kKeyPressed) != 0) club_window_request = 1;
+                if (!w.sent && ui::key_pressed(in, kClubKey)) club_window_request = 1;
                 break;
             }
             case S::club_window: {

@@ -33,11 +33,6 @@ constexpr std::uint32_t kGaugeBar = 0xC0C8962E;
 constexpr std::array<std::array<float, 2>, 9> kBlurTaps{{
     {0, 0}, {-7, 0}, {7, 0}, {0, -7}, {0, 7}, {-5, -5}, {5, -5}, {-5, 5}, {5, 5}}};
 
-bool inside(const ui::UiRect& r, std::int32_t x, std::int32_t y) {
-    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-    return fx >= r.left && fx <= r.right && fy >= r.top && fy <= r.bottom;
-}
-
 void mark_pending(DeathFields& f) {
     f.pending = 1;
     f.pending_age = 0;
@@ -191,17 +186,17 @@ void run_death_logic(DeathEnv& env, const ui::FrameInput& input, std::uint32_t w
             mark_pending(f);
         }
     }
-    if ((in.left & ui::kButtonReleased) == 0 || f.pending != 0 || revive_remaining(env) > 0) return;
+    if (!ui::button_released(in.left) || f.pending != 0 || revive_remaining(env) > 0) return;
     const DeathButtons b = death_buttons(w, h);
-    const std::int32_t x = in.cursor[0], y = in.cursor[1];
-    if (inside(b.respawn, x, y)) {
+    const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
+    if (ui::rect_contains_inclusive(b.respawn, x, y)) {
         if (!online) {
             if (env.revive_locally) env.revive_locally();
             return;
         }
         if (!request_battlefield_respawn(*env.session, env.battlefield)) net::send_revive_request(*env.session, false);
         mark_pending(f);
-    } else if (inside(b.rosary, x, y) && env.rosary) {
+    } else if (ui::rect_contains_inclusive(b.rosary, x, y) && env.rosary) {
         if (!online) {
             if (env.revive_locally) env.revive_locally();
             return;

@@ -46,13 +46,6 @@ const std::array<MenuEntry, kMenuEntryCount> kMenuEntries{{
 
 namespace menu_detail {
 
-constexpr std::uint8_t kEscapeKey = 0x01;
-constexpr std::uint8_t kKeyF = 0x21;
-constexpr std::uint8_t kKeyB = 0x30;
-constexpr std::uint8_t kKeyU = 0x16;
-constexpr std::uint8_t kKeyF9 = 0x43;
-constexpr std::uint8_t kKeyF10 = 0x44;
-constexpr std::uint8_t kKeyLeftAlt = 0x38;
 // A press turns into a drag past this many pixels.
 constexpr float kDragThreshold = 3.0f;
 // The wheel scrolls this many pixels a notch.
@@ -60,24 +53,12 @@ constexpr float kWheelStep = 64.0f;
 // The footer's columns of the exits and the two settings entries.
 constexpr std::array<std::pair<std::size_t, float>, 5> kFooter{{{21, 0}, {19, 1}, {20, 2}, {22, 3}, {23, 4}}};
 
-bool pressed(std::uint8_t state) { return (state & ui::kButtonPressed) != 0; }
-bool released(std::uint8_t state) { return (state & ui::kButtonReleased) != 0; }
-bool held(std::uint8_t state) { return (state & ui::kButtonHeld) != 0; }
-bool key_pressed(const ui::FrameInput& in, std::uint8_t code) { return (in.keys[code] & ui::kKeyPressed) != 0; }
-
-ui::UiRect rect(float l, float t, float w, float h) { return ui::UiRect::from_xywh(l, t, w, h); }
-bool inside(const ui::UiRect& r, float x, float y) { return ui::rect_contains_inclusive(r, x, y); }
-
 float grid_top(const MenuSizes& z) { return z.margin + z.row + 22.0f; }
 float grid_height(const MenuSizes& z, float h) {
     return std::max(h - z.margin - z.row - 22.0f - grid_top(z), z.row);
 }
 float content_height(const MenuSizes& z) { return 3.0f * (z.row + 6.0f) - 6.0f; }
 
-std::size_t style(ui::FontCell& fonts, std::uint32_t points) {
-    auto held = fonts.hold();
-    return ui::get_text_style(*held, "GameText", points, kGameTextStyleWord);
-}
 float text_width(ui::FontCell& fonts, std::size_t s, std::string_view text) {
     auto held = fonts.hold();
     return ui::measure_text(*held, s, text).width;
@@ -128,16 +109,16 @@ float menu_scroll_range(std::uint32_t w, std::uint32_t h) {
 ui::UiRect menu_cell_rect(std::uint32_t w, std::uint32_t h, std::size_t cell, float scroll) {
     using namespace menu_detail;
     const MenuSizes z = menu_sizes(w, h);
-    if (cell < kFirstGridCell) return rect(z.content + static_cast<float>(cell) * z.item, z.margin, z.item, z.row);
-    if (cell == kMenuCloseCell) return rect(z.content + 4.0f * z.item, z.margin, z.item, z.row);
+    if (cell < kFirstGridCell) return ui::UiRect::from_xywh(z.content + static_cast<float>(cell) * z.item, z.margin, z.item, z.row);
+    if (cell == kMenuCloseCell) return ui::UiRect::from_xywh(z.content + 4.0f * z.item, z.margin, z.item, z.row);
     if (cell <= kLastGridCell) {
         const std::size_t k = cell - kFirstGridCell;
-        return rect(z.content + static_cast<float>(k % 5) * z.item,
+        return ui::UiRect::from_xywh(z.content + static_cast<float>(k % 5) * z.item,
                     grid_top(z) + static_cast<float>(k / 5) * (z.row + 6.0f) - scroll, z.item, z.row);
     }
     for (const auto& [c, column] : kFooter)
         if (c == cell)
-            return rect(z.content + column * z.item, static_cast<float>(h) - z.margin - z.row, z.item, z.row);
+            return ui::UiRect::from_xywh(z.content + column * z.item, static_cast<float>(h) - z.margin - z.row, z.item, z.row);
     return {};
 }
 
@@ -150,7 +131,7 @@ bool menu_cell_visible(std::uint32_t w, std::uint32_t h, std::size_t cell, float
 
 std::size_t menu_cell_at(std::uint32_t w, std::uint32_t h, float scroll, float x, float y) {
     for (std::size_t c = 0; c < kMenuEntryCount; ++c)
-        if (menu_cell_visible(w, h, c, scroll) && menu_detail::inside(menu_cell_rect(w, h, c, scroll), x, y)) return c;
+        if (menu_cell_visible(w, h, c, scroll) && ui::rect_contains_inclusive(menu_cell_rect(w, h, c, scroll), x, y)) return c;
     return kMenuEntryCount;
 }
 
@@ -216,13 +197,13 @@ bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameI
     const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
     s.cursor = {x, y};
     if (s.swallow_until_release) {
-        if (released(input.left) || !(pressed(input.left) || held(input.left))) s.swallow_until_release = false;
+        if (ui::button_released(input.left) || !(ui::button_pressed(input.left) || ui::button_held(input.left))) s.swallow_until_release = false;
         return true;
     }
     const ui::UiRect toggle = s.open ? menu_cell_rect(w, h, kMenuCloseCell, s.scroll) : menu_button_rect(view.hud, w, h);
-    const bool on_toggle = inside(toggle, x, y);
-    if (released(input.left) && !on_toggle) s.button_pressed = false;
-    if (key_pressed(input, kEscapeKey)) {
+    const bool on_toggle = ui::rect_contains_inclusive(toggle, x, y);
+    if (ui::button_released(input.left) && !on_toggle) s.button_pressed = false;
+    if (ui::key_pressed(input, platform::kKeyEscape)) {
         const bool others = gate.is_open(E::skill) || gate.is_open(E::settings) || gate.is_open(E::key_binding) ||
                             gate.is_open(E::bag) || gate.is_open(E::character) || gate.is_open(E::npc_shop) ||
                             gate.is_open(E::npc_talk) || gate.is_open(E::trade) ||
@@ -234,8 +215,8 @@ bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameI
         }
     }
     if (on_toggle) {
-        if (pressed(input.left)) s.button_pressed = true;
-        if (released(input.left) && s.button_pressed) {
+        if (ui::button_pressed(input.left)) s.button_pressed = true;
+        if (ui::button_released(input.left) && s.button_pressed) {
             s.button_pressed = false;
             flip(true);
         }
@@ -243,30 +224,30 @@ bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameI
     }
     if (!s.open) return false;
     const float range = menu_scroll_range(w, h);
-    if ((pressed(input.left) || released(input.left)) && !inside(menu_panel_rect(w, h), x, y)) {
+    if ((ui::button_pressed(input.left) || ui::button_released(input.left)) && !ui::rect_contains_inclusive(menu_panel_rect(w, h), x, y)) {
         s.open = false;
         s.pressed_action = kNoMenuAction;
         s.press_y = 0;
-        if (pressed(input.left)) s.swallow_until_release = true;
+        if (ui::button_pressed(input.left)) s.swallow_until_release = true;
         return true;
     }
     if (input.wheel != 0)
         s.scroll = std::clamp(s.scroll - ui::wheel_notches(input.wheel) * kWheelStep, 0.0f, range);
-    if (pressed(input.left)) {
+    if (ui::button_pressed(input.left)) {
         s.dragged = false;
         s.drag_active = true;
         s.drag_y = y;
         const std::size_t cell = menu_cell_at(w, h, s.scroll, x, y);
         s.pressed_action = cell < kMenuEntryCount ? static_cast<std::uint8_t>(kMenuEntries[cell].action) : kNoMenuAction;
         s.press_y = cell < kMenuEntryCount ? y : 0.0f;
-    } else if (held(input.left) && s.drag_active) {
+    } else if (ui::button_held(input.left) && s.drag_active) {
         if (std::fabs(s.drag_y - y) > kDragThreshold) {
             s.dragged = true;
             s.scroll = std::clamp(s.scroll + s.drag_y - y, 0.0f, range);
             s.drag_y = y;
         }
     }
-    if (released(input.left)) {
+    if (ui::button_released(input.left)) {
         const std::uint8_t action = std::exchange(s.pressed_action, kNoMenuAction);
         s.press_y = 0;
         s.drag_active = false;
@@ -282,13 +263,13 @@ bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameI
 void GameMenu::handle_display_hotkeys(const GameMenuView& view, const ui::FrameInput& input) {
     using namespace menu_detail;
     using E = ui::GateEntry;
-    if ((input.keys[kKeyLeftAlt] & (ui::kKeyPressed | ui::kKeyHeld)) != 0) return;
-    if (key_pressed(input, kKeyF) && host_.toggle_friends) host_.toggle_friends();
-    if (key_pressed(input, kKeyB)) {
+    if (ui::key_held(input, platform::kKeyLeftAlt)) return;
+    if (ui::key_pressed(input, platform::kKeyF) && host_.toggle_friends) host_.toggle_friends();
+    if (ui::key_pressed(input, platform::kKeyB)) {
         if (view.gate.is_open(E::mall_bank)) close_window(MenuWindow::item_bank);
         else if (host_.request_item_bank) host_.request_item_bank();
     }
-    if (key_pressed(input, kKeyU)) {
+    if (ui::key_pressed(input, platform::kKeyU)) {
         if (view.gate.is_open(E::mall_shop)) close_window(MenuWindow::item_mall);
         else if (host_.request_item_mall) host_.request_item_mall();
     }
@@ -299,9 +280,9 @@ void GameMenu::handle_display_hotkeys(const GameMenuView& view, const ui::FrameI
         if (host_.save_options) host_.save_options();
         if (host_.notice) host_.notice(v ? on : off);
     };
-    if (key_pressed(input, kKeyF9))
+    if (ui::key_pressed(input, platform::kKeyF9))
         flip_option(&settings::ClientOptions::character_simple, "Simple characters: on", "Simple characters: off");
-    if (key_pressed(input, kKeyF10))
+    if (ui::key_pressed(input, platform::kKeyF10))
         flip_option(&settings::ClientOptions::hide_skill_effect, "Skill effects hidden", "Skill effects shown");
 }
 
@@ -332,14 +313,14 @@ struct EntryLook {
 // One entry; returns its icon rectangle for the badges.
 ui::UiRect draw_menu_entry(ui::UiDrawList& list, ui::FontCell& fonts, const ui::UiRect& r, std::size_t icon,
                            std::string_view label, std::uint8_t action, const EntryLook& look) {
-    const bool hovered = inside(r, look.x, look.y);
+    const bool hovered = ui::rect_contains_inclusive(r, look.x, look.y);
     const bool pressed_here = hovered && look.pressed_action == action;
     const bool lit = hovered && (!look.touch || pressed_here);
     if (lit) ui::push_sprite_quad(list, kSelectImage, r, kWhole, kWhite);
     const float k = look.touch ? (pressed_here ? 0.82f : 0.88f) : (pressed_here ? 0.74f : 0.8f);
     const float side = k * look.item;
     const ui::UiRect icon_rect =
-        rect(r.left + look.item / 2.0f - side / 2.0f, r.top + 0.43f * look.item - side / 2.0f, side, side);
+        ui::UiRect::from_xywh(r.left + look.item / 2.0f - side / 2.0f, r.top + 0.43f * look.item - side / 2.0f, side, side);
     const std::uint32_t colour = lit ? kWhite : kDim;
     ui::push_sprite_quad(list, kIconImage, icon_rect, icon_uv(icon), colour);
     ui::push_text_shrink_to_fit(list, fonts, look.label_points, r, label, colour);
@@ -362,31 +343,31 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
     if (!s.open) {
         const ui::UiRect b = menu_button_rect(view.hud, w, h);
         if (b.width <= 0 || b.height <= 0) return;
-        const bool hovered = !touch && inside(b, px, py);
+        const bool hovered = !touch && ui::rect_contains_inclusive(b, px, py);
         const bool lit = hovered || s.button_pressed;
         const float side = std::min(b.width, b.height);
         const float radius = std::round(0.2f * side);
-        ui::push_rounded_rect(list, rect(b.left, b.top + 2.0f, b.width, b.height), radius, 0x70000000u);
+        ui::push_rounded_rect(list, ui::UiRect::from_xywh(b.left, b.top + 2.0f, b.width, b.height), radius, 0x70000000u);
         ui::push_rounded_rect(list, b, radius, lit ? kLight : 0xC05A5C5Eu);
-        const ui::UiRect inner = rect(b.left + 1.0f, b.top + 1.0f, b.width - 2.0f, b.height - 2.0f);
+        const ui::UiRect inner = ui::UiRect::from_xywh(b.left + 1.0f, b.top + 1.0f, b.width - 2.0f, b.height - 2.0f);
         ui::push_rounded_rect(list, inner, std::max(radius - 1.0f, 0.0f), 0xE8080809u);
         ui::push_sprite_quad(list, kPanelImage, inner, {0.3f, 0.6f, 0.4f, 0.52f, 0.3f, 0.12f}, 0x90FFFFFFu);
         const float icon = (s.button_pressed ? 0.8f : 0.88f) * side;
         ui::push_sprite_quad(list, kIconImage,
-                             rect(b.left + (b.width - icon) / 2.0f, b.top + (b.height - icon) / 2.0f, icon, icon),
+                             ui::UiRect::from_xywh(b.left + (b.width - icon) / 2.0f, b.top + (b.height - icon) / 2.0f, icon, icon),
                              icon_uv(4), hovered ? kWhite : kDim);
-        if (unread != 0) ui::push_sprite_quad(list, kBadgeImage, rect(b.right - 11.0f, b.top - 3.0f, 14, 14), kWhole, kWhite);
+        if (unread != 0) ui::push_sprite_quad(list, kBadgeImage, ui::UiRect::from_xywh(b.right - 11.0f, b.top - 3.0f, 14, 14), kWhole, kWhite);
         return;
     }
     const MenuSizes z = menu_sizes(w, h);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     const float X = W - z.panel, P = z.panel;
-    ui::push_quad_command(list, rect(0, 0, W, H), 0x55000000u);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, W, H), 0x55000000u);
     for (std::uint32_t i = 0; i < 12; ++i)
-        ui::push_quad_command(list, rect(X - 24.0f + 2.0f * static_cast<float>(i), 0, 2, H), (0x3Cu - 5u * i) << 24);
-    ui::push_sprite_quad(list, kPanelImage, rect(X, 0, P, H), kWhole, kWhite);
-    ui::push_quad_command(list, rect(X, 0, 1, H), 0xFF0A0806u);
-    ui::push_quad_command(list, rect(X + 1.0f, 0, 1, H), 0x3CFFFFFFu);
+        ui::push_quad_command(list, ui::UiRect::from_xywh(X - 24.0f + 2.0f * static_cast<float>(i), 0, 2, H), (0x3Cu - 5u * i) << 24);
+    ui::push_sprite_quad(list, kPanelImage, ui::UiRect::from_xywh(X, 0, P, H), kWhole, kWhite);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(X, 0, 1, H), 0xFF0A0806u);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(X + 1.0f, 0, 1, H), 0x3CFFFFFFu);
     const EntryLook look{px, py, touch, s.pressed_action, z.item, menu_label_points(z.item)};
     const auto entry = [&](std::size_t c) {
         return draw_menu_entry(list, fonts, menu_cell_rect(w, h, c, s.scroll), icon_cell(c), kMenuEntries[c].label,
@@ -395,33 +376,33 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
     for (std::size_t c = 0; c < kFirstGridCell; ++c) entry(c);
     {
         const ui::UiRect r = menu_cell_rect(w, h, kMenuCloseCell, s.scroll);
-        const bool hovered = inside(r, px, py);
+        const bool hovered = ui::rect_contains_inclusive(r, px, py);
         if (hovered && !touch) ui::push_sprite_quad(list, kSelectImage, r, kWhole, kWhite);
         const float side = (touch ? 0.88f : 0.8f) * z.item;
         const std::uint32_t colour = hovered ? kWhite : kDim;
         ui::push_sprite_quad(list, kIconImage,
-                             rect(r.left + (z.item - side) / 2.0f, r.top + 0.43f * z.item - side / 2.0f, side, side),
+                             ui::UiRect::from_xywh(r.left + (z.item - side) / 2.0f, r.top + 0.43f * z.item - side / 2.0f, side, side),
                              icon_uv(4), colour);
         ui::push_text_shrink_to_fit(list, fonts, look.label_points, r, "Menu", colour);
     }
     const float d = std::min((P - 8.0f) * 0.0625f, 22.0f);
-    ui::push_sprite_quad(list, kDividerImage, rect(X + 4.0f, std::floor(z.margin + z.row + (22.0f - d) / 2.0f), P - 8.0f, d),
+    ui::push_sprite_quad(list, kDividerImage, ui::UiRect::from_xywh(X + 4.0f, std::floor(z.margin + z.row + (22.0f - d) / 2.0f), P - 8.0f, d),
                          kWhole, kWhite);
     const bool hunting = host_.auto_hunt_running && host_.auto_hunt_running();
     for (std::size_t c = kFirstGridCell; c <= kLastGridCell; ++c) {
         if (!menu_cell_visible(w, h, c, s.scroll)) continue;
         const ui::UiRect icon = entry(c);
         if (kMenuEntries[c].action == MenuAction::auto_hunt && hunting) {
-            const std::size_t st = style(fonts, 8);
+            const std::size_t st = ui::game_text_style(fonts, 8);
             const float U = text_width(fonts, st, "ON") + 8.0f;
             const float left = icon.right - 0.8f * U, top = icon.top - 2.0f;
-            ui::push_rounded_rect(list, rect(left, top, U, 13.0f), 6.0f, 0xFF6BD47Au);
-            ui::push_rounded_rect(list, rect(left + 1.0f, top + 1.0f, U - 2.0f, 11.0f), 5.0f, 0xFF173A1Eu);
+            ui::push_rounded_rect(list, ui::UiRect::from_xywh(left, top, U, 13.0f), 6.0f, 0xFF6BD47Au);
+            ui::push_rounded_rect(list, ui::UiRect::from_xywh(left + 1.0f, top + 1.0f, U - 2.0f, 11.0f), 5.0f, 0xFF173A1Eu);
             list.push_back(ui::TextCmd{"ON", st, std::floor(left + 4.0f), std::floor(top + 1.0f), 0xFFA4F0B0u});
         }
         if (kMenuEntries[c].action == MenuAction::chat && unread != 0) {
             const float J = std::max(0.34f * icon.width, 12.0f);
-            ui::push_sprite_quad(list, kBadgeImage, rect(icon.right - 0.7f * J, icon.top - 0.15f * J, J, J), kWhole,
+            ui::push_sprite_quad(list, kBadgeImage, ui::UiRect::from_xywh(icon.right - 0.7f * J, icon.top - 0.15f * J, J, J), kWhole,
                                  kWhite);
         }
     }
@@ -429,21 +410,21 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
     if (range > 0.0f) {
         const MenuGrid g = menu_grid_rect(w, h);
         const float V = g.rect.height, C = content_height(z);
-        ui::push_quad_command(list, rect(W - 5.0f, g.rect.top, 2, V), 0x30FFFFFFu);
+        ui::push_quad_command(list, ui::UiRect::from_xywh(W - 5.0f, g.rect.top, 2, V), 0x30FFFFFFu);
         const float thumb = std::max(V * V / C, 24.0f);
-        ui::push_quad_command(list, rect(W - 5.0f, g.rect.top + (V - thumb) * s.scroll / range, 2, thumb), kLight);
+        ui::push_quad_command(list, ui::UiRect::from_xywh(W - 5.0f, g.rect.top + (V - thumb) * s.scroll / range, 2, thumb), kLight);
     }
     ui::push_sprite_quad(list, kDividerImage,
-                         rect(X + 4.0f, std::floor(H - z.margin - z.row - 22.0f + (22.0f - d) / 2.0f), P - 8.0f, d),
+                         ui::UiRect::from_xywh(X + 4.0f, std::floor(H - z.margin - z.row - 22.0f + (22.0f - d) / 2.0f), P - 8.0f, d),
                          kWhole, kWhite);
     for (std::size_t c : {19u, 20u, 21u, 22u, 23u}) entry(c);
     if (touch) return;
     const std::size_t hover = menu_cell_at(w, h, s.scroll, px, py);
     if (hover > 20) return;
-    const std::size_t st = style(fonts, 9);
+    const std::size_t st = ui::game_text_style(fonts, 9);
     std::string text = ui::ellipsize_text(fonts, 9, kMenuEntries[hover].description, P - 24.0f);
     const float band_top = H - z.margin - z.row - 22.0f - 16.0f;
-    ui::push_quad_command(list, rect(X + 6.0f, band_top, P - 12.0f, 15.0f), 0xB0000000u);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(X + 6.0f, band_top, P - 12.0f, 15.0f), 0xB0000000u);
     const float tw = text_width(fonts, st, text);
     list.push_back(ui::TextCmd{std::move(text), st, std::floor(X + (P - tw) / 2.0f), H - z.margin - z.row - 22.0f - 14.0f,
                                kLight});

@@ -66,7 +66,7 @@ inline constexpr std::uint32_t kPetPanelFill = 0xCD181C20u;
 inline constexpr std::uint32_t kPetPanelBorder = 0xFF727579u;
 inline constexpr std::uint32_t kPetNameColour = 0xFFF4E5B8u;
 inline constexpr std::uint32_t kPetNamePoints = 8;
-inline constexpr std::uint32_t kGameTextStyleWord = 0x2029;
+inline constexpr std::uint32_t kGameTextStyleWord = ui::kStandardStyleWord;
 
 // Nothing while no pet is present.
 void draw_pet_status_panel(ui::UiDrawList& list, const HudView& view, const std::optional<PetStatus>& pet,

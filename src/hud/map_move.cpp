@@ -51,7 +51,7 @@ bool handle_map_move_input(const MapMoveView& view, const ui::FrameInput& input,
                            const std::function<void(const MoveGate&)>& send) {
     const MoveGate* gate = active_move_gate(view);
     if (!gate) return false;
-    if ((input.keys[kSpaceKey] & ui::kKeyPressed) != 0) {
+    if (ui::key_pressed(input, kSpaceKey)) {
         send(*gate);
         return true;
     }

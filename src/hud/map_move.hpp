@@ -27,7 +27,7 @@ namespace vanto::hud {
 // The gate flag that marks a move gate.
 inline constexpr std::uint32_t kMoveGateFlag = 2;
 inline constexpr float kMapMoveQuietTime = 3.0f;
-inline constexpr std::uint8_t kSpaceKey = 0x39;
+inline constexpr std::uint8_t kSpaceKey = platform::kKeySpace;
 inline constexpr std::string_view kMapMoveButtonFallback = "Move";
 
 // A gate of the current map as the dialog reads it.

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "rules/bag.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::hud {
 
 namespace reward_detail {
-constexpr std::uint8_t kEscapeKey = 0x01;
 constexpr float kButton = 44.0f;
 
 std::uint64_t chosen_count(const RewardBoxState& s) {
@@ -59,9 +59,7 @@ bool RewardBox::claim(const RewardBoxEnv& env, RewardBoxState& s) {
     }
     if (!env.bag) return false;
     RewardBag& bag = *env.bag;
-    const std::uint32_t expanded =
-        bag.expansion() > 0xFFFFu - kBagBaseRows ? 0xFFFFu : static_cast<std::uint32_t>(bag.expansion()) + kBagBaseRows;
-    const std::uint64_t capacity = std::uint64_t{std::min(expanded, kBagMaxRows)} * kBagColumns;
+    const std::uint64_t capacity = rules::bag_capacity(bag.expansion());
     const std::uint64_t items = bag.item_count();
     const std::uint64_t room = capacity > items ? capacity - items : 0;
     if (room < s.required) {
@@ -92,9 +90,9 @@ bool RewardBox::handle_input(const RewardBoxEnv& env, const ui::FrameInput& inpu
     RewardBoxState s = std::move(*state_);
     state_.reset();
     const RewardBoxLayout l = reward_box_layout(w, h);
-    const bool released = (input.left & ui::kButtonReleased) != 0;
+    const bool released = ui::button_released(input.left);
     const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
-    if ((input.keys[kEscapeKey] & ui::kKeyPressed) != 0) return true;
+    if (ui::key_pressed(input, platform::kKeyEscape)) return true;
     if (released && ui::rect_contains_inclusive(l.close, x, y)) return true;
     const net::ItemRecord* box = env.bag ? env.bag->item_at(s.cell_x, s.cell_y) : nullptr;
     if (!box || !(*box == s.box_item)) {

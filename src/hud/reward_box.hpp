@@ -35,10 +35,6 @@ inline constexpr std::string_view kRewardBoxOpened = "Reward box opened";
 inline constexpr float kRewardBoxMaxWidth = 920.0f;
 inline constexpr float kRewardBoxMaxHeight = 640.0f;
 inline constexpr std::uint32_t kRewardBoxMaxRows = 7;
-// The bag: six cells a row, four rows before any expansion, at most 50 rows.
-inline constexpr std::uint32_t kBagColumns = 6;
-inline constexpr std::uint32_t kBagBaseRows = 4;
-inline constexpr std::uint32_t kBagMaxRows = 50;
 
 struct RewardEntry {
     std::uint64_t choice = 0;  // the chosen flag it selects; below kRewardChoices

@@ -26,8 +26,6 @@ bool has(std::uint8_t state, std::uint8_t bits) { return (state & bits) != 0; }
 
 float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
 
-bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
-
 // The touches of this frame: the active slots in slot order.
 struct Touches {
     std::array<const ui::TouchSlot*, ui::kTouchSlotCount> at{};
@@ -187,7 +185,7 @@ void TouchRouter::route_field_touches(TouchWorld& world, ui::FrameInput& input, 
     const auto near_joystick = [&](const ui::TouchSlot& t) {
         if (!joy) return false;
         const float fx = static_cast<float>(t.x), fy = static_cast<float>(t.y);
-        if (joy->floating && inside(joy->zone, fx, fy)) return true;
+        if (joy->floating && ui::rect_contains_inclusive(joy->zone, fx, fy)) return true;
         return distance(fx, fy, joy->x, joy->y) <= kJoystickReach * joy->r;
     };
     // 7. Two camera candidates zoom, and nothing else is routed this frame.
@@ -218,7 +216,7 @@ void TouchRouter::route_field_touches(TouchWorld& world, ui::FrameInput& input, 
             bool camera_candidate = true;
             if (joy) {
                 const float fx = static_cast<float>(t.x), fy = static_cast<float>(t.y);
-                if (joy->floating && inside(joy->zone, fx, fy)) {
+                if (joy->floating && ui::rect_contains_inclusive(joy->zone, fx, fy)) {
                     floating_centre_ = std::array<float, 2>{std::clamp(fx, joy->zone.left, joy->zone.right),
                                                             std::clamp(fy, joy->zone.top, joy->zone.bottom)};
                     joystick_ = t.id;

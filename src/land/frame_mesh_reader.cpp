@@ -4,24 +4,15 @@
 #include <cstring>
 
 #include "land/subrec_frame.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::land {
 
 namespace frame_mesh_detail {
 
-float f32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    std::uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | bytes[at + static_cast<std::size_t>(i)];
-    return std::bit_cast<float>(bits);
-}
-
-std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::bit_cast<std::uint32_t>(f32_at(bytes, at));
-}
-
 std::array<float, 4> colour_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return {f32_at(bytes, at), f32_at(bytes, at + 4), f32_at(bytes, at + 8), f32_at(bytes, at + 12)};
+    return {platform::f32_le_at(bytes, at), platform::f32_le_at(bytes, at + 4), platform::f32_le_at(bytes, at + 8), platform::f32_le_at(bytes, at + 12)};
 }
 
 constexpr std::size_t kMaterialSize = 68;
@@ -45,7 +36,7 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
             m.colour1 = colour_at(records, at);
             m.colour2 = colour_at(records, at + 16);
             m.colour3 = colour_at(records, at + 48);
-            m.value = u32_at(values, i * 8);
+            m.value = platform::u32_le_at(values, i * 8);
         }
         VANTO_TRY(has_names, file.read_u32());
         if (has_names != 0) {
@@ -74,9 +65,9 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
     mesh.texture_coordinates.resize(vertex_count);
     for (std::size_t i = 0; i < vertex_count; ++i) {
         const std::size_t at = i * kVertexSize;
-        mesh.positions[i] = {f32_at(vertices, at), f32_at(vertices, at + 4), f32_at(vertices, at + 8)};
-        mesh.normals[i] = {f32_at(vertices, at + 12), f32_at(vertices, at + 16), f32_at(vertices, at + 20)};
-        mesh.texture_coordinates[i] = {f32_at(vertices, at + 24), f32_at(vertices, at + 28)};
+        mesh.positions[i] = {platform::f32_le_at(vertices, at), platform::f32_le_at(vertices, at + 4), platform::f32_le_at(vertices, at + 8)};
+        mesh.normals[i] = {platform::f32_le_at(vertices, at + 12), platform::f32_le_at(vertices, at + 16), platform::f32_le_at(vertices, at + 20)};
+        mesh.texture_coordinates[i] = {platform::f32_le_at(vertices, at + 24), platform::f32_le_at(vertices, at + 28)};
     }
 
     VANTO_TRY(face_count, file.read_u32());
@@ -91,7 +82,7 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
     mesh.attribute_ranges.resize(range_count);
     for (std::size_t i = 0; i < range_count; ++i) {
         const std::size_t at = i * kRangeSize;
-        mesh.attribute_ranges[i] = {u32_at(ranges, at), u32_at(ranges, at + 4), u32_at(ranges, at + 8)};
+        mesh.attribute_ranges[i] = {platform::u32_le_at(ranges, at), platform::u32_le_at(ranges, at + 4), platform::u32_le_at(ranges, at + 8)};
     }
 
     VANTO_TRY(has_tree, file.read_u32());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "land/wld.hpp"
 
@@ -112,22 +113,21 @@ std::optional<std::vector<math::Vec3>> approach_candidate_path(const NavigationM
     return find_path(mesh, own, h);
 }
 
-void collect_area_target(math::Vec3 centre, float reach, const GroundView& view, const InteractionTest& can_act,
-                         std::uint32_t mode, const AreaTargetCone& cone, std::vector<AreaTargetEntry>& out,
-                         const AreaActor& actor) {
-    const math::Vec3 diff = actor.position - centre;
-    const float dist = math::length(diff);
-    if (!(dist <= static_cast<float>(actor.body_radius) + reach)) return;
-    if (!can_act || !can_act(actor.id, actor.kind, mode)) return;
-    if (view.navigation_mesh && !can_walk_straight(*view.navigation_mesh, centre, actor.position)) return;
-    if (cone.active == 1 && cone.angle > 0.0f) {
-        const float vx = actor.position.x - cone.origin.x, vz = actor.position.z - cone.origin.z;
-        const float wx = cone.direction.x, wz = cone.direction.z;
-        const float c = (vx * wx + vz * wz) /
-                        (std::max(ground_detail::xz_length(vx, vz), 0.001f) * std::max(ground_detail::xz_length(wx, wz), 0.001f));
-        if (std::cos(cone.angle * kDegreesToRadians * 0.5f) > c) return;
-    }
-    out.push_back(AreaTargetEntry{dist, actor.id, actor.kind});
+bool inside_area_cone(const AreaCone& cone, math::Vec3 p) {
+    using ground_detail::xz_length;
+    const float vx = p.x - cone.apex_x, vz = p.z - cone.apex_z;
+    const float lv = std::max(xz_length(vx, vz), kConeMinLength);
+    const float ld = std::max(xz_length(cone.dir_x, cone.dir_z), kConeMinLength);
+    const float cosine = (vx * cone.dir_x + vz * cone.dir_z) / (lv * ld);
+    const float half = cone.angle_degrees * 0.5f * std::numbers::pi_v<float> / 180.0f;
+    return cosine >= std::cos(half);
+}
+
+std::optional<float> area_reach_distance(math::Vec3 centre, float reach, math::Vec3 position,
+                                         std::uint16_t body_radius) {
+    const float d = math::length(position - centre);
+    if (!(d <= static_cast<float>(body_radius) + reach)) return std::nullopt;
+    return d;
 }
 
 }  // namespace vanto::land

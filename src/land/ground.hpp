@@ -52,33 +52,24 @@ std::optional<math::Vec3> reach_point_towards(const GroundView& view, math::Vec3
 std::optional<std::vector<math::Vec3>> approach_candidate_path(const NavigationMesh& mesh, math::Vec3 target,
                                                               math::Vec3 own, float radius, math::Vec3 candidate);
 
-struct AreaTargetCone {
-    std::uint32_t active = 0;  // 1: use the cone
-    math::Vec3 origin;
-    math::Vec3 direction;
-    float angle = 0;  // full opening, degrees
+// ---- The per-actor rules of area targeting ----
+
+// A horizontal cone: apex and direction in the XZ plane, full opening in degrees.
+struct AreaCone {
+    float apex_x = 0, apex_z = 0;
+    float dir_x = 0, dir_z = 1;
+    float angle_degrees = 0;  // 0 or less: no cone
 };
+// Cone directions shorter than this count as this long, so a candidate on the
+// apex has a defined angle.
+inline constexpr float kConeMinLength = 0.001f;
 
-struct AreaTargetEntry {
-    float distance = 0;
-    std::uint32_t id = 0;
-    std::uint16_t kind = 0;
-};
+// Whether `p` lies inside the cone's opening, its edges included.
+bool inside_area_cone(const AreaCone& cone, math::Vec3 p);
 
-struct AreaActor {
-    std::uint32_t id = 0;
-    std::uint16_t kind = 0;
-    math::Vec3 position;
-    std::uint16_t body_radius = 0;
-};
-
-// Whether the game lets the actor be acted on in the interaction mode.
-using InteractionTest = std::function<bool(std::uint32_t id, std::uint16_t kind, std::uint32_t mode)>;
-
-// Appends the actor when it lies within reach (plus its body radius) of the
-// centre, may be acted on, has a straight walk to the centre and stands in the cone.
-void collect_area_target(math::Vec3 centre, float reach, const GroundView& view, const InteractionTest& can_act,
-                         std::uint32_t mode, const AreaTargetCone& cone, std::vector<AreaTargetEntry>& out,
-                         const AreaActor& actor);
+// The distance from `centre` of an actor at `position`, when it is at most the
+// actor's body radius plus `reach`; none beyond that (and for a distance that is not a number).
+std::optional<float> area_reach_distance(math::Vec3 centre, float reach, math::Vec3 position,
+                                         std::uint16_t body_radius);
 
 }  // namespace vanto::land

@@ -11,6 +11,7 @@
 
 #include "data/fsys.hpp"
 #include "data/sfile.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::land {
@@ -18,14 +19,6 @@ namespace vanto::land {
 namespace level_detail {
 
 constexpr std::string_view kLevelLogTarget = "VantoClient::land";
-
-std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) {
-    std::uint32_t v;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
-}
-
-float f32_at(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(u32_at(b, at)); }
 
 // Where a record with this version and size field ends, counted from its
 // version field to its flag; 0 when the pair is not an effect record.
@@ -65,9 +58,9 @@ public:
             }
             const std::size_t n = bytes_.size();
             if (at > n || n - at < 8) break;  // broken
-            const std::size_t step = effect_step(u32_at(bytes_, at), u32_at(bytes_, at + 4));
+            const std::size_t step = effect_step(platform::u32_le_at(bytes_, at), platform::u32_le_at(bytes_, at + 4));
             if (step == 0 || n - at < step + 4) break;
-            const std::uint32_t flag = u32_at(bytes_, at + step);
+            const std::uint32_t flag = platform::u32_le_at(bytes_, at + step);
             path.push_back(at);
             if (flag == 0) {
                 tail = ChainOutcome{true, at + step + 4, 0};
@@ -113,11 +106,11 @@ bool is_effect_name(std::string_view name) {
 std::optional<PlacedEffect> read_effect_record(std::span<const std::uint8_t> b, std::size_t p) {
     const std::size_t n = b.size();
     const std::uint32_t d = b[p];
-    const std::uint32_t size_field = u32_at(b, p + 4);
+    const std::uint32_t size_field = platform::u32_le_at(b, p + 4);
     if (size_field != (d == 0 ? 0x149u : 0x165u)) return std::nullopt;
     const std::size_t flag_at = d == 0 ? 337 : d == 3 ? 373 : 365;
     if (n - p < flag_at + 4) return std::nullopt;
-    const std::uint32_t flag = u32_at(b, p + flag_at);
+    const std::uint32_t flag = platform::u32_le_at(b, p + flag_at);
     if (flag > 1) return std::nullopt;
     const std::size_t name_at = d <= 1 ? 41 : d == 2 ? 8 : 16;
     if (n - p < name_at + kEffectNameField) return std::nullopt;
@@ -128,13 +121,13 @@ std::optional<PlacedEffect> read_effect_record(std::span<const std::uint8_t> b, 
     math::Mat4 m;
     if (d == 0) {
         std::array<float, 9> parts{};
-        for (std::size_t i = 0; i < parts.size(); ++i) parts[i] = f32_at(b, p + 301 + 4 * i);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i] = platform::f32_le_at(b, p + 301 + 4 * i);
         m = math::compose_vehicle_transform({parts[0], parts[1], parts[2]}, {parts[3], parts[4], parts[5]},
                                             {parts[6], parts[7], parts[8]});
     } else {
         const std::size_t at = p + (d == 3 ? 309 : 301);
         std::array<float, 16> e{};
-        for (std::size_t i = 0; i < e.size(); ++i) e[i] = f32_at(b, at + 4 * i);
+        for (std::size_t i = 0; i < e.size(); ++i) e[i] = platform::f32_le_at(b, at + 4 * i);
         m = math::Mat4::from_rows(e);
     }
     for (const auto& row : m.m) {
@@ -227,9 +220,9 @@ std::vector<PlacedEffect> scan_placed_effects(std::span<const std::uint8_t> byte
     level_detail::ChainMemo chains(bytes);
     for (std::size_t p = 4; p < n - 337; ++p) {
         if (bytes[p] > 3 || bytes[p + 1] != 1 || bytes[p + 2] != 0 || bytes[p + 3] != 0) continue;
-        bool context = level_detail::u32_at(bytes, p - 4) == 1;
-        if (!context && p >= 8 && level_detail::u32_at(bytes, p - 8) == 1) {
-            const std::size_t len = level_detail::u32_at(bytes, p - 4);
+        bool context = platform::u32_le_at(bytes, p - 4) == 1;
+        if (!context && p >= 8 && platform::u32_le_at(bytes, p - 8) == 1) {
+            const std::size_t len = platform::u32_le_at(bytes, p - 4);
             if (len <= n - p) {
                 const level_detail::ChainOutcome c = chains.walk(p);
                 context = c.ends && c.end == p + len && c.records <= kMaxEffectChainRecords;

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/byte_order.hpp"
 #include "platform/error.hpp"
 #include "platform/log.hpp"
 
@@ -40,19 +41,6 @@ std::optional<GroupOrder> group_order(std::uint32_t version) {
     default: return std::nullopt;
     }
 }
-
-std::uint32_t le_u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-std::uint16_t le_u16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-float le_f32(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(le_u32(b, at)); }
-
-Vec3 to_vec3(const data::SerialVec3& v) { return {v[0], v[1], v[2]}; }
 
 // Minimum and maximum that pass over a NaN operand instead of taking it.
 float min_skip_nan(float a, float b) {
@@ -159,7 +147,7 @@ void apply_colour_block(LandMesh& mesh, std::span<const std::uint8_t> bytes, std
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = i * kOctreeColourSize;
         const auto channel = [&](std::size_t n) {
-            return static_cast<float>(std::min<std::uint16_t>(le_u16(bytes, at + 2 * n), 255)) / 255.0f;
+            return static_cast<float>(std::min<std::uint16_t>(platform::u16_le_at(bytes, at + 2 * n), 255)) / 255.0f;
         };
         mesh.colours[first + i] = Vec4{channel(1), channel(2), channel(3), channel(0)};
     }
@@ -223,13 +211,13 @@ std::size_t append_octree_geometry(LandMesh& mesh, std::span<const std::uint8_t>
     for (std::uint32_t i = 0; i < vertex_count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i * stride);
         const auto v3 = [&](std::size_t off) {
-            return Vec3{le_f32(vertex_bytes, at + off), le_f32(vertex_bytes, at + off + 4),
-                        le_f32(vertex_bytes, at + off + 8)};
+            return Vec3{platform::f32_le_at(vertex_bytes, at + off), platform::f32_le_at(vertex_bytes, at + off + 4),
+                        platform::f32_le_at(vertex_bytes, at + off + 8)};
         };
         mesh.positions.push_back(v3(0));
         mesh.normals.push_back(normal ? v3(layout.normal_offset) : Vec3{0, 1, 0});
         if (diffuse) {
-            const std::uint32_t c = le_u32(vertex_bytes, at + layout.diffuse_offset);
+            const std::uint32_t c = platform::u32_le_at(vertex_bytes, at + layout.diffuse_offset);
             mesh.colours.push_back(Vec4{static_cast<float>((c >> 16) & 0xFF) / 255.0f,
                                         static_cast<float>((c >> 8) & 0xFF) / 255.0f,
                                         static_cast<float>(c & 0xFF) / 255.0f,
@@ -237,13 +225,13 @@ std::size_t append_octree_geometry(LandMesh& mesh, std::span<const std::uint8_t>
         } else {
             mesh.colours.push_back(Vec4{1, 1, 1, 1});
         }
-        mesh.uvs.push_back(texture ? Vec2{le_f32(vertex_bytes, at + layout.texture_offset),
-                                          le_f32(vertex_bytes, at + layout.texture_offset + 4)}
+        mesh.uvs.push_back(texture ? Vec2{platform::f32_le_at(vertex_bytes, at + layout.texture_offset),
+                                          platform::f32_le_at(vertex_bytes, at + layout.texture_offset + 4)}
                                    : Vec2{0, 0});
     }
     const std::size_t entries = std::size_t{face_count} * 3;
     for (std::size_t e = 0; e < entries; ++e) {
-        const std::uint16_t n = le_u16(face_bytes, 2 * e);
+        const std::uint16_t n = platform::u16_le_at(face_bytes, 2 * e);
         // An out-of-range entry falls back to the node's first vertex.
         mesh.indices.push_back(n < vertex_count ? base + n : base);
     }
@@ -300,7 +288,7 @@ Result<void> read_octree_node(data::SerialFile& file, LandMesh& mesh) {
         LandOctreeNode node;
         node.first_index = static_cast<std::uint32_t>(first_index);
         node.index_count = static_cast<std::uint32_t>(mesh.indices.size() - first_index);
-        const Vec3 a = to_vec3(corner_a), b = to_vec3(corner_b);
+        const Vec3 a = math::to_vec3(corner_a), b = math::to_vec3(corner_b);
         node.box_min = min3(a, b);
         node.box_max = max3(a, b);
         for (std::size_t i = first_index; i < mesh.indices.size(); ++i) {
@@ -339,8 +327,8 @@ Result<LandMesh> read_wld_file(data::SerialFile& file) {
     VANTO_TRY(box_min, file.read_vec3());
     VANTO_TRY(box_max, file.read_vec3());
     LandMesh mesh;
-    mesh.bounds_min = to_vec3(box_min);
-    mesh.bounds_max = to_vec3(box_max);
+    mesh.bounds_min = math::to_vec3(box_min);
+    mesh.bounds_max = math::to_vec3(box_max);
     for (const GroupKind group : *order) {
         if (file.position >= file.size()) break;
         VANTO_TRY(count, file.read_u32());

@@ -158,22 +158,11 @@ Result<void> read_fog_section(data::SerialFile& file, std::uint32_t land_version
 #include <cstring>
 
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 
 namespace vanto::land {
 
 namespace world_detail {
-
-std::uint16_t u16_in(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::uint32_t u32_in(std::span<const std::uint8_t> b, std::size_t at) {
-    std::uint32_t v;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
-}
-
-float f32_in(std::span<const std::uint8_t> b, std::size_t at) { return std::bit_cast<float>(u32_in(b, at)); }
 
 bool latin1_space(std::uint8_t c) { return (c >= 9 && c <= 13) || c == 32 || c == 133 || c == 160; }
 
@@ -192,9 +181,9 @@ bool is_wav_name(std::string_view name) {
 // The list whose head is at `s`, or none when it fails a check.
 std::optional<std::vector<MapSound>> read_sound_list(std::span<const std::uint8_t> b, std::size_t s) {
     const std::size_t n = b.size();
-    const std::uint16_t record_version = u16_in(b, s + 32);
-    const std::uint16_t form = u16_in(b, s + 34);
-    const std::uint16_t count = u16_in(b, s + 36);
+    const std::uint16_t record_version = platform::u16_le_at(b, s + 32);
+    const std::uint16_t form = platform::u16_le_at(b, s + 34);
+    const std::uint16_t count = platform::u16_le_at(b, s + 36);
     std::vector<MapSound> out;
     bool listing = true;
     std::size_t at = s + 38;
@@ -203,23 +192,23 @@ std::optional<std::vector<MapSound>> read_sound_list(std::span<const std::uint8_
         if (n - at < fixed) return std::nullopt;
         MapSound sound;
         const std::size_t v = at + 256;
-        sound.position = {f32_in(b, v), f32_in(b, v + 4), f32_in(b, v + 8)};
-        sound.min_range = f32_in(b, v + 12);
-        sound.max_range = f32_in(b, v + 16);
-        sound.interval = f32_in(b, v + 20);
+        sound.position = {platform::f32_le_at(b, v), platform::f32_le_at(b, v + 4), platform::f32_le_at(b, v + 8)};
+        sound.min_range = platform::f32_le_at(b, v + 12);
+        sound.max_range = platform::f32_le_at(b, v + 16);
+        sound.interval = platform::f32_le_at(b, v + 20);
         at += fixed;
         std::span<const std::uint8_t> name;
         if (form == 100) {
             if (n - at < 262) return std::nullopt;
             name = b.subspan(at, 256);
-            sound.looped = u32_in(b, at + 258) != 0;
+            sound.looped = platform::u32_le_at(b, at + 258) != 0;
             at += 262;
         } else {
             if (n - at < 4) return std::nullopt;
-            const std::uint32_t len = u32_in(b, at);
+            const std::uint32_t len = platform::u32_le_at(b, at);
             if (len > kMaxMapSoundName || n - at - 4 < std::size_t{len} + 4) return std::nullopt;
             name = b.subspan(at + 4, len);
-            sound.looped = u32_in(b, at + 4 + len) != 0;
+            sound.looped = platform::u32_le_at(b, at + 4 + len) != 0;
             at += 8 + len;
         }
         for (float f : {sound.position.x, sound.position.y, sound.position.z, sound.min_range, sound.max_range}) {
@@ -252,11 +241,11 @@ std::vector<MapSound> find_map_sounds(std::span<const std::uint8_t> b) {
     using namespace world_detail;
     for (std::size_t s = 0; s + 40 < b.size(); ++s) {
         if ((b[s] != 100 && b[s] != 101) || b[s + 1] != 0) continue;
-        if (u32_in(b, s + 26) != 1 || u16_in(b, s + 30) != 100) continue;
-        const std::uint16_t record_version = u16_in(b, s + 32);
-        const std::uint16_t form = u16_in(b, s + 34);
+        if (platform::u32_le_at(b, s + 26) != 1 || platform::u16_le_at(b, s + 30) != 100) continue;
+        const std::uint16_t record_version = platform::u16_le_at(b, s + 32);
+        const std::uint16_t form = platform::u16_le_at(b, s + 34);
         if (record_version < 100 || record_version > 102 || (form != 100 && form != 101)) continue;
-        if (u16_in(b, s + 36) > kMaxMapSounds) continue;
+        if (platform::u16_le_at(b, s + 36) > kMaxMapSounds) continue;
         if (auto list = read_sound_list(b, s)) return std::move(*list);
     }
     return {};
@@ -265,9 +254,9 @@ std::vector<MapSound> find_map_sounds(std::span<const std::uint8_t> b) {
 std::string find_music_name(std::span<const std::uint8_t> b) {
     using namespace world_detail;
     const std::size_t n = b.size();
-    if (n < 16 || u32_in(b, n - 4) != 0 || b[n - 5] != 0) return {};
+    if (n < 16 || platform::u32_le_at(b, n - 4) != 0 || b[n - 5] != 0) return {};
     for (std::size_t k = 1; k <= kMaxMusicNameLength && k + 16 <= n; ++k) {
-        if (u32_in(b, n - 8 - k) == k && u32_in(b, n - 12 - k) == 1 && u32_in(b, n - 16 - k) == 1) {
+        if (platform::u32_le_at(b, n - 8 - k) == k && platform::u32_le_at(b, n - 12 - k) == 1 && platform::u32_le_at(b, n - 16 - k) == 1) {
             return latin1_to_trimmed_string(b.subspan(n - 4 - k, k));
         }
     }
@@ -306,8 +295,8 @@ public:
                 break;
             }
             if (at > end_ || end_ - at < 8 || b_.size() < at + 8) break;
-            const std::uint32_t type = u32_in(b_, at);
-            const std::uint64_t size = u32_in(b_, at + 4);
+            const std::uint32_t type = platform::u32_le_at(b_, at);
+            const std::uint64_t size = platform::u32_le_at(b_, at + 4);
             if (type < 256 || type > 258 || size > end_ - at - 8) break;
             path.push_back(at);
             at += 8 + size;
@@ -381,8 +370,8 @@ std::optional<std::uint64_t> find_camera_list(std::span<const std::uint8_t> b, s
     const std::uint64_t lo = end > kCameraListSearchSpan ? end - kCameraListSearchSpan : 0;
     CameraChains chains(b, end);
     for (std::uint64_t s = gate_position - 12; s > lo; --s) {
-        if (u32_in(b, s) != 1) continue;
-        const std::uint32_t n = u32_in(b, s + 4);
+        if (platform::u32_le_at(b, s) != 1) continue;
+        const std::uint32_t n = platform::u32_le_at(b, s + 4);
         if (n < 1 || n > kMaxCameraAnimations) continue;
         if (chains.entries_to_end(s + 8) == n) return s;
     }

@@ -30,8 +30,6 @@ constexpr std::uint32_t kGrey = 0xFFA8ACAC;
 constexpr std::uint32_t kGreen = 0xFF9CE89A;
 constexpr std::uint32_t kErrorColour = 0xFFE88676;
 constexpr std::string_view kBullet = "\xE2\x80\xA2";
-constexpr std::uint8_t kMainEnter = 0x1C;
-constexpr std::uint8_t kPadEnter = 0x9C;
 
 struct Tile {
     std::string_view caption, sub_line;
@@ -49,8 +47,9 @@ constexpr std::array<Tile, 6> kTiles{{
 float rnd(float v) { return ui::round_half_away(v); }
 ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
 ui::UiRect xywh(float x, float y, float w, float h) { return ui::UiRect::from_xywh(x, y, w, h); }
+// An empty rectangle (a part the layout left out) takes no touch.
 bool inside(const ui::UiRect& r, float x, float y) {
-    return r.width > 0.0f && r.height > 0.0f && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    return r.width > 0.0f && r.height > 0.0f && ui::rect_contains_inclusive(r, x, y);
 }
 
 struct Hit {
@@ -89,13 +88,12 @@ float max_scroll(const AccountPanelLayout& l, const AccountFormRows& rows) {
     return std::max(rows.content_height - l.body.height, 0.0f);
 }
 
-bool key_released(const ui::FrameInput& in, std::uint8_t key) { return (in.keys[key] & ui::kKeyReleased) != 0; }
 
 void run_keys(OuterStage& stage, TouchEntry& entry, bool touch) {
     AccountPanelState& p = stage.account.panel;
     const ui::FrameInput& in = stage.tree.input;
     const auto fields = account_service_fields(p.form);
-    if (key_released(in, ui::kKeyEscape)) {
+    if (ui::key_released(in, ui::kKeyEscape)) {
         if (p.form >= kAccountFormCount) reset_account_panel(stage, &entry);
         else account_panel_action(stage, entry, kAccountBack, 0, touch);
         return;
@@ -104,7 +102,7 @@ void run_keys(OuterStage& stage, TouchEntry& entry, bool touch) {
     if (key_released(in, ui::kKeyTab)) {
         const std::size_t next = p.focus ? (*p.focus + 1) % fields.size() : 0;
         account_panel_action(stage, entry, kAccountFocusField, next, touch);
-    } else if (key_released(in, kMainEnter) || key_released(in, kPadEnter)) {
+    } else if (ui::key_released(in, ui::kKeyReturn) || ui::key_released(in, ui::kKeyPadEnter)) {
         if (p.focus && *p.focus + 1 < fields.size()) account_panel_action(stage, entry, kAccountFocusField, *p.focus + 1, touch);
         else account_panel_action(stage, entry, kAccountSubmit, 0, touch);
     }

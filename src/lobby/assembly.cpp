@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "data/text.hpp"
 #include "rules/classes.hpp"
 #include "skin/abl.hpp"
 #include "skin/anim.hpp"
@@ -18,14 +19,9 @@ namespace vanto::lobby {
 
 namespace {
 
-bool iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+bool ends_with_abl(std::string_view name) {
+    return name.size() >= 4 && data::ascii_iequals(name.substr(name.size() - 4), ".abl");
 }
-
-bool ends_with_abl(std::string_view name) { return name.size() >= 4 && iequal(name.substr(name.size() - 4), ".abl"); }
 
 bool slot_holds(const skin::SkinnedModel& model, std::size_t slot) {
     return slot < skin::kPieceSlotCount && (model.pieces[slot].filled || model.attachments[slot].model);
@@ -34,9 +30,9 @@ bool slot_holds(const skin::SkinnedModel& model, std::size_t slot) {
 bool slot_holds_named(const skin::SkinnedModel& model, std::size_t slot, std::string_view name) {
     if (slot >= skin::kPieceSlotCount) return false;
     const skin::PieceSlot& p = model.pieces[slot];
-    if (p.filled && p.piece && iequal(p.piece->file_name, name)) return true;
+    if (p.filled && p.piece && data::ascii_iequals(p.piece->file_name, name)) return true;
     const skin::AttachmentSlot& a = model.attachments[slot];
-    return a.model && a.link && iequal(a.link->file_name, name);
+    return a.model && a.link && data::ascii_iequals(a.link->file_name, name);
 }
 
 // The character file's own piece for slot p, or an empty slot where it names none.

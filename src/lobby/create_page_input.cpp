@@ -15,8 +15,6 @@ namespace vanto::lobby {
 
 namespace create_page_detail {
 
-constexpr std::uint8_t kMainEnter = 0x1C;
-constexpr std::uint8_t kPadEnter = 0x9C;
 
 constexpr std::array<std::uint32_t, 8> kMaleList = {0, 1, 8, 9, 4, 10, 12, 14};
 constexpr std::array<std::uint32_t, 8> kFemaleList = {6, 7, 2, 3, 5, 11, 13, 15};
@@ -201,7 +199,7 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
     const std::size_t name_box = stage.create.name_edit;
     const bool name_focused = name_box != 0 && ui::edit_box_payload(stage.tree, name_box).focused;
     if (name_focused && entry.sheet_mode) {
-        const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
+        const bool enter = ui::enter_pressed(in);
         // Done and Enter close the keyboard over the typed name.
         if (enter) {
             sync_focused_edit_box(stage);
@@ -224,8 +222,8 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
                 entry.keyboard_wanted = true;
             }
         }
-        in.keys[kMainEnter] = 0;
-        in.keys[kPadEnter] = 0;
+        in.keys[ui::kKeyReturn] = 0;
+        in.keys[ui::kKeyPadEnter] = 0;
         clear_pointer();
         return;
     }

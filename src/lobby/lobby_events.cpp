@@ -26,8 +26,6 @@ namespace events_detail {
 
 constexpr std::uint32_t kRed = kRegisterProblemColour;
 constexpr std::uint32_t kGreen = 0xFFADFF2F;
-constexpr std::uint8_t kKeyPressedBit = 0x02;
-constexpr std::uint8_t kKeyHeldBit = 0x04;
 
 struct LoginRefusal {
     std::string_view key;
@@ -271,9 +269,8 @@ void watch_connection(OuterStage& stage) {
 
 // Step 5: Alt+F4.
 void watch_close_keys(OuterStage& stage) {
-    const auto& keys = stage.tree.input.keys;
-    const bool alt_down = (keys[kKeyLeftAlt] & (kKeyPressedBit | kKeyHeldBit)) != 0;
-    if (alt_down && (keys[kKeyF4] & kKeyPressedBit) != 0)
+    const ui::FrameInput& in = stage.tree.input;
+    if (ui::key_held(in, ui::kKeyLeftAlt) && ui::key_pressed(in, ui::kKeyF4))
         show_outer_message_box(stage, in_game_text(stage, "CLOSE_GAME"), 0, kActionQuit);
 }
 

@@ -20,7 +20,9 @@ bool in_character_stage(const OuterStage& stage) {
 
 namespace {
 
-bool pressed(const OuterStage& stage, std::uint8_t key) { return stage.tree.input.keys[key] == ui::kKeyPressed; }
+// Pressed this frame and still down: unlike ui::key_pressed, a tap that came up
+// again before the frame does not turn the scene.
+bool pressed_and_down(const OuterStage& stage, std::uint8_t key) { return stage.tree.input.keys[key] == ui::kKeyPressed; }
 
 void load_world(LobbyWorld& world, const LobbyWorldSources& sources) {
     static const data::DataKeys kNoKeys{};
@@ -162,8 +164,8 @@ void choose_by_input(LobbyWorld& world, OuterStage& stage, const LobbyWorldSourc
         return;
     const bool chosen = has_choice(world);
     std::optional<std::size_t> next;
-    if (pressed(stage, ui::kKeyRight)) next = chosen ? (world.chosen_index + 1) % n : 0;
-    else if (pressed(stage, ui::kKeyLeft)) next = chosen ? (n + world.chosen_index - 1) % n : n - 1;
+    if (pressed_and_down(stage, ui::kKeyRight)) next = chosen ? (world.chosen_index + 1) % n : 0;
+    else if (pressed_and_down(stage, ui::kKeyLeft)) next = chosen ? (n + world.chosen_index - 1) % n : n - 1;
     if (next && !(chosen && *next == world.chosen_index)) choose(world, *next);
 
     // A click the pages took (a button, a list row) is theirs alone.

@@ -20,12 +20,9 @@ namespace vanto::lobby {
 namespace touch_login_detail {
 
 constexpr std::uint32_t kOkControl = 5;  // the login page's OK button
-constexpr std::uint8_t kMainEnter = 0x1C;
-constexpr std::uint8_t kPadEnter = 0x9C;
 
-bool inside(const ui::UiRect& r, float x, float y) {
-    return r.width > 0.0f && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
+// A rectangle of no width (a control not laid out) takes no touch.
+bool inside(const ui::UiRect& r, float x, float y) { return r.width > 0.0f && ui::rect_contains_inclusive(r, x, y); }
 
 
 void submit_login(OuterStage& stage) { submit_login_page(stage, stage.login.page, kOkControl, kControlActivated); }
@@ -184,10 +181,10 @@ bool run_form_entry_keys(OuterStage& stage, TouchEntry& entry, std::uint32_t foc
                          const std::function<void()>& advance, CommittedField& committed) {
     using namespace touch_login_detail;
     auto& in = stage.tree.input;
-    const bool enter = (in.keys[kMainEnter] & ui::kKeyPressed) != 0 || (in.keys[kPadEnter] & ui::kKeyPressed) != 0;
+    const bool enter = ui::enter_pressed(in);
     if (enter && focused != 0) {
-        in.keys[kMainEnter] = 0;
-        in.keys[kPadEnter] = 0;
+        in.keys[ui::kKeyReturn] = 0;
+        in.keys[ui::kKeyPadEnter] = 0;
         advance();
         committed.commit(stage);
     }

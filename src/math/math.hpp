@@ -6,6 +6,7 @@
 // product A x B applies A first. Storage is row by row, so a Mat4 is the
 // 64 bytes a shader's mat4x4 uniform expects.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace vanto::math {
@@ -35,6 +36,11 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 float length(Vec3 v);
+// The three floats of a record's position as a vector.
+constexpr Vec3 to_vec3(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+// No component is infinite or not a number.
+inline bool is_finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool is_finite(const std::array<float, 3>& a) { return is_finite(to_vec3(a)); }
 // v divided by its length; a vector whose squared length is exactly 0 is
 // returned unchanged, so a degenerate direction never becomes NaN.
 Vec3 normalize_or_zero(Vec3 v);
@@ -63,6 +69,15 @@ struct Mat4 {
     friend bool operator==(const Mat4&, const Mat4&) = default;
 };
 static_assert(sizeof(Mat4) == 64);
+
+// The move by `p`: the identity with `p` in the fourth row.
+constexpr Mat4 translation_matrix(Vec3 p) {
+    Mat4 r = Mat4::identity();
+    r.m[3][0] = p.x;
+    r.m[3][1] = p.y;
+    r.m[3][2] = p.z;
+    return r;
+}
 
 // A rotation quaternion, stored x, y, z, w like the game data. The quaternion
 // of a row-vector rotation matrix about z by angle a is (0, 0, sin a/2, cos a/2).

@@ -6,15 +6,11 @@
 #include <cstring>
 
 #include "net/session.hpp"
+#include "platform/byte_order.hpp"
 
 namespace vanto::net {
 
 namespace quest_wire_detail {
-
-std::uint32_t load_u32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
 
 // The fixed part of a progress record, by record version.
 constexpr std::size_t kProgressHeadV1 = 29;
@@ -71,12 +67,11 @@ void queue_quest_message(NetSession& s, ByteView m) {
 }  // namespace quest_wire_detail
 
 Result<QuestStepState> read_quest_entry(ByteCursor& cursor) {
-    using quest_wire_detail::load_u32;
     const std::uint8_t* p = cursor.bytes.data() + cursor.position;
     const std::size_t left = cursor.remaining();
     if (left < 4) return fail(fmt::format("quest entry too short: {} bytes", left));
     QuestStepState s;
-    s.version = load_u32(p);
+    s.version = platform::load_u32_le(p);
     const std::size_t need = s.version >= 2 ? kQuestEntrySize : kQuestEntrySizeV1;
     if (left < need) {
         return fail(fmt::format("quest entry too short: {} bytes, version {} needs {}", left, s.version, need));
@@ -84,12 +79,12 @@ Result<QuestStepState> read_quest_entry(ByteCursor& cursor) {
     s.talk_done = p[4] != 0;
     s.items_done = p[5] != 0;
     s.monsters_done = p[6] != 0;
-    s.kill_count = load_u32(p + 7);
+    s.kill_count = platform::load_u32_le(p + 7);
     s.protect_lost = p[11] != 0;
     s.place_reached = p[12] != 0;
     s.spare = p[13] != 0;
     s.defend_done = p[14] != 0;
-    s.second_value = load_u32(p + 15);
+    s.second_value = platform::load_u32_le(p + 15);
     // A version-1 state predates the level objective: it counts as reached.
     s.level_reached = s.version >= 2 ? p[19] != 0 : true;
     cursor.position += need;
@@ -101,7 +96,7 @@ Result<QuestProgress> read_quest_progress(std::span<const std::uint8_t> record) 
     if (record.size() < 4) return fail(fmt::format("quest progress too short: {} bytes", record.size()));
     QuestProgress q;
     const std::uint8_t* p = record.data();
-    q.version = load_u32(p);
+    q.version = platform::load_u32_le(p);
     if (q.version < 1 || q.version > 3) return fail(fmt::format("quest progress version {}", q.version));
     const std::size_t head = q.version == 1 ? kProgressHeadV1 : q.version == 2 ? kProgressHeadV2 : kProgressHeadV3;
     if (record.size() < head) {
@@ -109,15 +104,15 @@ Result<QuestProgress> read_quest_progress(std::span<const std::uint8_t> record) 
                                 head));
     }
     auto u64_at = [&](std::size_t at) {
-        return std::uint64_t{load_u32(p + at)} | (std::uint64_t{load_u32(p + at + 4)} << 32);
+        return std::uint64_t{platform::load_u32_le(p + at)} | (std::uint64_t{platform::load_u32_le(p + at + 4)} << 32);
     };
-    q.quest_id = load_u32(p + 4);
-    q.value_a = load_u32(p + 12);
-    q.value_b = load_u32(p + 16);
+    q.quest_id = platform::load_u32_le(p + 4);
+    q.value_a = platform::load_u32_le(p + 12);
+    q.value_b = platform::load_u32_le(p + 16);
     q.completed = p[20] != 0;
-    const std::uint32_t c = load_u32(p + 21);
+    const std::uint32_t c = platform::load_u32_le(p + 21);
     std::memcpy(&q.seconds_run, &c, sizeof c);
-    q.current_step = load_u32(p + 25);
+    q.current_step = platform::load_u32_le(p + 25);
     if (q.version >= 2) q.extra_a = u64_at(29);
     if (q.version >= 3) q.extra_b = u64_at(37);
     ByteCursor cursor{record, head};

@@ -6,20 +6,12 @@
 
 #include <fmt/core.h>
 
+#include "platform/byte_order.hpp"
 #include "platform/panic.hpp"
 
 namespace vanto::net {
 
 namespace wire_detail {
-
-template <class T>
-T read_le(ByteView m, std::size_t offset) {
-    if (offset > m.size() || m.size() - offset < sizeof(T)) return T{};
-    T v{};
-    std::memcpy(&v, m.data() + offset, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
-    return v;
-}
 
 void append_code_point(std::string& out, std::uint32_t cp) {
     if (cp < 32 || (cp >= 127 && cp <= 159)) return;
@@ -79,10 +71,10 @@ bool decode_utf8(ByteView b, std::string& out) {
 
 }  // namespace wire_detail
 
-std::uint8_t get_u8(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint8_t>(m, o); }
-std::uint16_t get_u16(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint16_t>(m, o); }
-std::uint32_t get_u32(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint32_t>(m, o); }
-std::uint64_t get_u64(ByteView m, std::size_t o) { return wire_detail::read_le<std::uint64_t>(m, o); }
+std::uint8_t get_u8(ByteView m, std::size_t o) { return platform::le_or_zero<std::uint8_t>(m, o); }
+std::uint16_t get_u16(ByteView m, std::size_t o) { return platform::le_or_zero<std::uint16_t>(m, o); }
+std::uint32_t get_u32(ByteView m, std::size_t o) { return platform::le_or_zero<std::uint32_t>(m, o); }
+std::uint64_t get_u64(ByteView m, std::size_t o) { return platform::le_or_zero<std::uint64_t>(m, o); }
 std::int16_t get_i16(ByteView m, std::size_t o) { return static_cast<std::int16_t>(get_u16(m, o)); }
 std::int32_t get_i32(ByteView m, std::size_t o) { return static_cast<std::int32_t>(get_u32(m, o)); }
 float get_f32(ByteView m, std::size_t o) { return std::bit_cast<float>(get_u32(m, o)); }

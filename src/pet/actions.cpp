@@ -5,7 +5,9 @@
 #include "game/auto_potion.hpp"
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
+#include "game/state_lookups.hpp"
 #include "net/wire.hpp"
+#include "rules/bag.hpp"
 #include "skin/actor.hpp"
 
 namespace vanto::pet {
@@ -15,16 +17,8 @@ namespace actions_detail {
 using game::GameState;
 using game::PetCardRef;
 
-void count_down(float& t, float dt) { t = std::max(t - dt, 0.0f); }
 
-const land::NavigationMesh* mesh_of(const GameState& state) {
-    return state.map.navigation_mesh ? &*state.map.navigation_mesh : nullptr;
-}
 
-const rules::ItemData* item_data(const GameState& state, std::uint32_t id) {
-    if (!state.logic || id == net::kNoItem) return nullptr;
-    return rules::find_item_data(state.logic->items, id);
-}
 
 // Whether the worn pet card is the one the request is about.
 bool card_worn(const GameState& state, const PetCardRef& card) {
@@ -89,7 +83,7 @@ void feed(GameState& state, net::NetSession& session, platform::SteadyClock::tim
     std::uint16_t sub = pending->food_sub;
     for (const net::ItemRecord& r : state.inventory.bag) {
         if (r.empty() || bag_key_of(r) != pending->bag_key) continue;
-        const rules::ItemData* d = item_data(state, r.item_id);
+        const rules::ItemData* d = game::item_data_of(state, r.item_id);
         if (!d || d->item_type != kPetFoodUseKind) continue;
         main = static_cast<std::uint16_t>(r.item_id & 0xFFFFu);
         sub = static_cast<std::uint16_t>(r.item_id >> 16);
@@ -164,7 +158,7 @@ void pick_up(GameState& state, net::NetSession& session, float dt) {
                 break;
             }
             pet.running = 1;
-            game::move_local_character(pet, mesh_of(state), c.position);
+            game::move_local_character(pet, game::navigation_mesh_of(state), c.position);
             if (pet.path.empty()) continue;
             if (!state.offline) send_pet_move(session, state.own_pet->id, pet.position, pet.path.back(), kPetRun);
             pickup = {true, list, c, 0};
@@ -222,7 +216,7 @@ void follow(GameState& state, net::NetSession& session, float dt) {
     const math::Vec3 goal = owner.position - apart * (kPetFollowGap / d);
     const bool run = d > kPetRunDistance || owner.running != 0;
     pet.running = run ? 1 : 0;
-    game::move_local_character(pet, mesh_of(state), goal);
+    game::move_local_character(pet, game::navigation_mesh_of(state), goal);
     if (!state.offline && !pet.path.empty())
         send_pet_move(session, state.own_pet->id, pet.position, pet.path.back(), run ? kPetRun : kPetWalk);
 }
@@ -272,8 +266,7 @@ bool bag_can_take(const game::Inventory& inventory, const rules::ItemTable& item
     if (d && (d->stackable & 1u) && d->max_stack > 1)
         for (const net::ItemRecord& r : inventory.bag)
             if (r.item_id == item_id && std::uint32_t{r.count} + count <= d->max_stack) return true;
-    const std::size_t rows = std::min<std::size_t>(std::size_t{inventory.bag_value} + kBagBaseRows, kBagMaxRows);
-    return inventory.bag.size() < kBagColumns * rows;
+    return inventory.bag.size() < rules::bag_capacity(inventory.bag_value);
 }
 
 std::uint32_t bag_key_of(const net::ItemRecord& entry) {
@@ -283,8 +276,8 @@ std::uint32_t bag_key_of(const net::ItemRecord& entry) {
 void run_pet_potion_skill(game::GameState& state, net::NetSession& session, float dt) {
     using namespace actions_detail;
     game::PetActionState& p = state.pet;
-    for (float& c : p.pickup_countdowns) count_down(c, dt);
-    count_down(p.potion_cooldown, dt);
+    for (float& c : p.pickup_countdowns) game::count_down(c, dt);
+    game::count_down(p.potion_cooldown, dt);
     for (auto& [id, left] : p.potion_item_cooldowns) left -= dt;
     std::erase_if(p.potion_item_cooldowns, [](const auto& e) { return !(e.second > 0); });
     if (state.own_actor.dead != 0 || state.tick.trade.active != 0 || !state.own_pet || state.own_pet->satiety <= 0)
@@ -308,7 +301,7 @@ void run_pet_potion_skill(game::GameState& state, net::NetSession& session, floa
         const auto entry = std::ranges::find_if(state.inventory.bag,
                                                 [&](const net::ItemRecord& r) { return r.item_id == q.item_id; });
         if (entry == state.inventory.bag.end()) continue;
-        const rules::ItemData* d = item_data(state, q.item_id);
+        const rules::ItemData* d = game::item_data_of(state, q.item_id);
         if (!d || d->item_type != game::kPotionItemType || state.player_state.level < d->required_level ||
             d->potion_flags == game::kPotionExcluded)
             continue;

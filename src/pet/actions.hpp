@@ -66,10 +66,6 @@ inline constexpr float kPetFollowGap = 20.0f;
 inline constexpr float kPetPotionInterval = 0.5f;
 inline constexpr float kPetPotionLowShare = 0.2f;
 inline constexpr std::uint32_t kPetFoodUseKind = 35;
-// The bag: six columns, four rows plus the bought ones, at most 50 rows.
-inline constexpr std::size_t kBagColumns = 6;
-inline constexpr std::size_t kBagBaseRows = 4;
-inline constexpr std::size_t kBagMaxRows = 50;
 
 inline constexpr std::string_view kUpgradeTimeoutText = "No pet upgrade reply. Check the pet and try again";
 inline constexpr std::string_view kFeedTimeoutText = "Your pet could not be fed. Try again";

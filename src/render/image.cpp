@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::render {
@@ -20,10 +21,6 @@ namespace vanto::render {
 namespace image_detail {
 
 constexpr std::string_view kTarget = "VantoClient::render::image";
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 // Texels are written as one 32-bit word each: R in the low byte.
 static_assert(std::endian::native == std::endian::little, "texel words are packed for little-endian memory");
@@ -78,12 +75,6 @@ inline void alpha_palette(const std::uint8_t* block, std::uint32_t pal[8]) {
     }
 }
 
-inline std::uint64_t load_le64(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
 // One block's 4 × 4 texel words, row by row, into `out` at `pitch`, clipped to
 // `cols` × `rows` at the right and bottom edges. `Kind` 1 is BC1, 2 BC2, 3 BC3.
 // This is the portable form; x86-64 builds use `decode_block_sse2` below for
@@ -96,10 +87,10 @@ inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size
     colour_palette(colour, Kind == 1, Kind == 1 ? 255 : 0, colours);
     std::uint64_t alpha_bits = 0;
     std::uint32_t alphas[8] = {};
-    if constexpr (Kind == 2) alpha_bits = load_le64(block);
+    if constexpr (Kind == 2) alpha_bits = platform::load_u64_le(block);
     if constexpr (Kind == 3) {
         alpha_palette(block, alphas);
-        alpha_bits = load_le64(block) >> 16;
+        alpha_bits = platform::load_u64_le(block) >> 16;
     }
     // Row y takes index byte y of the colour block, and 16 (BC2) or 12 (BC3)
     // bits of the alpha block; the four texels of a row are independent.
@@ -159,7 +150,7 @@ inline void decode_block_sse2(const std::uint8_t* block, std::uint8_t* out, std:
     const __m128i k1 = _mm_setr_epi32(1, 4, 16, 64);
     const __m128i k2 = _mm_setr_epi32(2, 8, 32, 128);
     const __m128i k3 = _mm_setr_epi32(3, 12, 48, 192);
-    __m128i indices = _mm_set1_epi32(int(le32(colour + 4)));
+    __m128i indices = _mm_set1_epi32(int(platform::load_u32_le(colour + 4)));
     __m128i alpha_rows[4];
     if constexpr (Kind == 2) {
         const __m128i bits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block));
@@ -276,7 +267,6 @@ std::optional<RgbaImage> decode_uncompressed_dds(const DdsHeader& h, std::span<c
     return out;
 }
 
-std::uint32_t le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 std::uint32_t be16(const std::uint8_t* p) { return std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]); }
 std::uint32_t be32(const std::uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
 
@@ -298,7 +288,7 @@ bool tga_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
     const bool indexed = (rle ? type - 8 : type) == 1;
     const std::uint64_t texel_bytes = std::max<std::uint64_t>(1, ceil_div(b[16], 8));
     std::uint64_t start = 18 + std::uint64_t(b[0]);
-    if (indexed) start += le16(b.data() + 3) + std::uint64_t(le16(b.data() + 5)) * ceil_div(b[7], 8);
+    if (indexed) start += platform::load_u16_le(b.data() + 3) + std::uint64_t(platform::load_u16_le(b.data() + 5)) * ceil_div(b[7], 8);
     const std::uint64_t have = bytes_from(b, start);
     if (rle) return texels <= kRlePixelsPerPacket * (have / (1 + texel_bytes));
     return texels * texel_bytes <= have;
@@ -306,24 +296,24 @@ bool tga_covers(std::span<const std::uint8_t> b, std::uint64_t texels) {
 
 bool bmp_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
     if (b.size() < 18) return false;
-    const std::uint64_t header = le32(b.data() + 14);
+    const std::uint64_t header = platform::load_u32_le(b.data() + 14);
     std::uint64_t bpp = 0;
     if (header == 12) {
         if (b.size() < 26) return false;
-        bpp = le16(b.data() + 24);
+        bpp = platform::load_u16_le(b.data() + 24);
     } else {
         if (b.size() < 34) return false;
-        bpp = le16(b.data() + 28);
+        bpp = platform::load_u16_le(b.data() + 28);
         // Read as the decoder reads it, a signed number: it refuses RLE (1, 2)
         // and 4 and above, and decodes every other value, negative ones too,
         // as plain or bit-field texels.
-        const auto compression = static_cast<std::int32_t>(le32(b.data() + 30));
+        const auto compression = static_cast<std::int32_t>(platform::load_u32_le(b.data() + 30));
         if (compression == 1 || compression == 2 || compression >= 4) return true;  // not decoded at all
     }
     // Every row but the last is padded to four bytes.
     const std::uint64_t row = ceil_div(w * bpp, 32) * 4;
     const std::uint64_t need = row * (h - 1) + ceil_div(w * bpp, 8);
-    return need <= bytes_from(b, std::max<std::uint64_t>(le32(b.data() + 10), 14 + header));
+    return need <= bytes_from(b, std::max<std::uint64_t>(platform::load_u32_le(b.data() + 10), 14 + header));
 }
 
 bool psd_covers(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
@@ -473,16 +463,15 @@ int DdsHeader::dxt_number() const {
 
 std::optional<DdsHeader> read_dds_header(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kDdsHeaderSize || std::memcmp(bytes.data(), "DDS ", 4) != 0) return std::nullopt;
-    using image_detail::le32;
     const std::uint8_t* p = bytes.data();
     DdsHeader h;
-    h.height = le32(p + 12);
-    h.width = le32(p + 16);
-    h.mip_count = le32(p + 28);
-    h.flags = le32(p + 80);
-    h.fourcc = le32(p + 84);
-    h.bit_count = le32(p + 88);
-    for (int i = 0; i < 4; ++i) h.masks[i] = le32(p + 92 + 4 * i);
+    h.height = platform::load_u32_le(p + 12);
+    h.width = platform::load_u32_le(p + 16);
+    h.mip_count = platform::load_u32_le(p + 28);
+    h.flags = platform::load_u32_le(p + 80);
+    h.fourcc = platform::load_u32_le(p + 84);
+    h.bit_count = platform::load_u32_le(p + 88);
+    for (int i = 0; i < 4; ++i) h.masks[i] = platform::load_u32_le(p + 92 + 4 * i);
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::render {
@@ -10,10 +11,6 @@ namespace vanto::render {
 namespace mtf_detail {
 
 constexpr std::string_view kTarget = "VantoClient::render::image";
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 void put_le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
@@ -66,7 +63,7 @@ std::optional<std::array<std::uint8_t, 256>> parse_table(std::string_view s) {
 bool has_signatures(std::span<const std::uint8_t> bytes, const MtfKeys& keys) {
     if (!keys.signatures || bytes.size() < kMtfSignedHeaderSize + 1) return false;
     const auto& s = *keys.signatures;
-    return le32(bytes.data()) == s[0] && le32(bytes.data() + 12) == s[1] && le32(bytes.data() + 24) == s[2];
+    return platform::load_u32_le(bytes.data()) == s[0] && platform::load_u32_le(bytes.data() + 12) == s[1] && platform::load_u32_le(bytes.data() + 24) == s[2];
 }
 
 std::optional<std::array<std::uint8_t, 256>> inverse_of(const std::array<std::uint8_t, 256>& table) {
@@ -83,9 +80,9 @@ std::optional<std::array<std::uint8_t, 256>> inverse_of(const std::array<std::ui
 // Checks the plain header of a scheme A file without touching the payload.
 std::optional<MtfKind> check_header(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kMtfHeaderSize) return std::nullopt;
-    const std::uint32_t tag = le32(bytes.data());
-    const std::int32_t length = std::int32_t(le32(bytes.data() + 4));
-    const std::uint32_t kind = le32(bytes.data() + 8);
+    const std::uint32_t tag = platform::load_u32_le(bytes.data());
+    const std::int32_t length = std::int32_t(platform::load_u32_le(bytes.data() + 4));
+    const std::uint32_t kind = platform::load_u32_le(bytes.data() + 8);
     if (tag != kMtfFormatTag || length <= 0 || std::uint64_t(length) != bytes.size() - kMtfHeaderSize || kind >= 3)
         return std::nullopt;
     return MtfKind(kind);
@@ -101,7 +98,7 @@ std::optional<MtfPayload> try_encoded(std::span<const std::uint8_t> bytes, const
         // The header alone decides most types; only a fitting header pays for the whole copy.
         std::uint8_t head[kMtfHeaderSize];
         for (std::size_t i = 0; i < kMtfHeaderSize; ++i) head[i] = inv[bytes[i]];
-        if (le32(head) != kMtfFormatTag) continue;
+        if (platform::load_u32_le(head) != kMtfFormatTag) continue;
         std::vector<std::uint8_t> copy(bytes.size());
         for (std::size_t i = 0; i < bytes.size(); ++i) copy[i] = inv[bytes[i]];
         if (auto p = unscramble_mtf(copy, keys)) return p;

@@ -10,6 +10,7 @@
 #include "data/crypt.hpp"
 #include "data/fsys.hpp"
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 #include "rules/layout_io.hpp"
 #include "data/xml_text.hpp"
@@ -127,11 +128,6 @@ private:
     QuestStep& step_;
 };
 
-std::uint32_t load_u32_le(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 Result<QuestFieldValue> read_text_field(data::SerialFile& file) {
     auto length = file.read_u32();
     if (!length) return fail(length.error());
@@ -156,7 +152,7 @@ Result<QuestFieldValue> read_gift_items(data::SerialFile& file, std::uint64_t re
     auto bytes = file.read_bytes(static_cast<std::uint64_t>(*count) * record_size);
     if (!bytes) return fail(bytes.error());
     ids.reserve(*count);
-    for (std::uint32_t i = 0; i < *count; ++i) ids.push_back(load_u32_le(bytes->data() + i * record_size));
+    for (std::uint32_t i = 0; i < *count; ++i) ids.push_back(platform::load_u32_le(bytes->data() + i * record_size));
     return QuestFieldValue(std::move(ids));
 }
 
@@ -237,7 +233,7 @@ Result<void> decode_fields(data::SerialFile& file, std::span<const QuestFieldDes
             case QuestFieldType::u64: {
                 auto b = file.read_bytes(8);
                 if (!b) return fail(b.error());
-                value = std::uint64_t{load_u32_le(b->data())} | (std::uint64_t{load_u32_le(b->data() + 4)} << 32);
+                value = std::uint64_t{platform::load_u32_le(b->data())} | (std::uint64_t{platform::load_u32_le(b->data() + 4)} << 32);
                 break;
             }
             case QuestFieldType::gift_items: {

@@ -4,6 +4,7 @@
 
 #include "data/crypt.hpp"
 #include "data/fsys.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::settings {
@@ -30,14 +31,6 @@ data::IniFile load_root_ini(const std::filesystem::path& root, std::string_view 
     const auto bytes = data::read_client_file(root, {name});
     if (!bytes) return {};
     return data::load_ini_file(name, *bytes, keys);
-}
-
-std::int32_t read_i32_le(const std::uint8_t* p) {
-    std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                      std::uint32_t(p[3]) << 24;
-    std::int32_t out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
 }
 
 }  // namespace legacy_settings_detail
@@ -94,8 +87,8 @@ VersionCheck check_client_version(const std::optional<std::vector<std::uint8_t>>
                                   bool login_succeeded, std::int32_t server_first, std::int32_t server_second) {
     if (!version_file || version_file->size() < kClientVersionSize) return VersionCheck::file_missing;
     if (!login_succeeded) return VersionCheck::accepted;
-    const std::int32_t first = legacy_settings_detail::read_i32_le(version_file->data());
-    const std::int32_t second = legacy_settings_detail::read_i32_le(version_file->data() + 4);
+    const std::int32_t first = platform::load_i32_le(version_file->data());
+    const std::int32_t second = platform::load_i32_le(version_file->data() + 4);
     if (server_first > first || server_second > second) return VersionCheck::too_old;
     return VersionCheck::accepted;
 }

@@ -18,10 +18,6 @@ constexpr std::string_view kOptions = "Options";
 constexpr std::string_view kHud = "HUD";
 constexpr std::string_view kUi = "UI";
 
-bool equals_ignore_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && data::ascii_lower(a) == data::ascii_lower(b);
-}
-
 std::uint8_t read_number(const data::IniFile& ini, std::string_view key, std::uint8_t fallback, std::uint8_t max) {
     const auto v = data::ini_get_int(ini, kOptions, key);
     if (!v) return fallback;
@@ -73,7 +69,7 @@ ClientOptions read_options(const data::IniFile& ini) {
     using namespace options_file_detail;
     ClientOptions o;
     if (const auto joystick = data::ini_get(ini, kOptions, "Joystick")) {
-        o.joystick_floating = joystick->size() == 8 && equals_ignore_case(*joystick, "floating");
+        o.joystick_floating = joystick->size() == 8 && data::ascii_iequals(*joystick, "floating");
     }
     o.joystick_size = read_number(ini, "JoystickSize", o.joystick_size, 2);
     o.shadows = read_number(ini, "Shadows", o.shadows, 3);
@@ -139,7 +135,8 @@ HudSettings read_hud_settings(const data::IniFile& ini) {
         for (std::size_t n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 14}) s.layout.elements[n] = ElementPlacement{};
     }
     s.options = read_options(ini);
-    if (const auto mode = data::ini_get(ini, kUi, "SkillSlotMode")) s.touch_layout = equals_ignore_case(*mode, "mobile");
+    if (const auto mode = data::ini_get(ini, kUi, "SkillSlotMode"))
+        s.touch_layout = data::ascii_iequals(*mode, "mobile");
     return s;
 }
 

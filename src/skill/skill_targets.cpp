@@ -9,19 +9,7 @@ namespace vanto::skill {
 
 namespace {
 
-float distance(math::Vec3 a, math::Vec3 b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-bool inside_cone(const TargetCone& cone, math::Vec3 p) {
-    const float vx = p.x - cone.apex_x, vz = p.z - cone.apex_z;
-    const float lv = std::max(std::sqrt(vx * vx + vz * vz), kConeMinLength);
-    const float ld = std::max(std::sqrt(cone.dir_x * cone.dir_x + cone.dir_z * cone.dir_z), kConeMinLength);
-    const float cosine = (vx * cone.dir_x + vz * cone.dir_z) / (lv * ld);
-    const float half = cone.angle_degrees * 0.5f * std::numbers::pi_v<float> / 180.0f;
-    return cosine >= std::cos(half);
-}
+float distance(math::Vec3 a, math::Vec3 b) { return math::length(a - b); }
 
 struct Taken {
     float distance;
@@ -51,11 +39,11 @@ std::vector<ActorKey> collect_area_targets(const TargetScene& scene, const Inter
     std::vector<Taken> taken;
     taken.reserve(scene.creatures.size() + scene.players.size() + 1);
     auto consider = [&](const ActorView& a, std::uint16_t kind) {
-        const float d = distance(a.position, centre);
-        if (!(d <= static_cast<float>(a.body_radius) + radius)) return;
-        if (use_cone && !inside_cone(*cone, a.position)) return;
+        const std::optional<float> d = land::area_reach_distance(centre, radius, a.position, a.body_radius);
+        if (!d) return;
+        if (use_cone && !land::inside_area_cone(*cone, a.position)) return;
         if (!interaction(a.id, kind, side)) return;
-        taken.push_back({d, {a.id, kind}, a.position});
+        taken.push_back({*d, {a.id, kind}, a.position});
     };
     for (const ActorView& a : scene.creatures) consider(a, a.kind);
     for (const ActorView& a : scene.players) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "land/ground.hpp"
 #include "land/navi.hpp"
 #include "math/math.hpp"
 #include "rules/skills.hpp"
@@ -26,9 +27,6 @@ inline constexpr std::uint16_t kPlayerKind = 0;
 // The side filter: 0 friendly, 1 hostile, anything else any side.
 inline constexpr std::uint32_t kFriendlySide = 0;
 inline constexpr std::uint32_t kHostileSide = 1;
-// Cone directions shorter than this count as this long, so a candidate on the
-// apex has a defined angle.
-inline constexpr float kConeMinLength = 0.001f;
 
 // One actor as targeting reads it.
 struct ActorView {
@@ -60,11 +58,7 @@ struct TargetScene {
 };
 
 // A horizontal cone: apex and direction in the XZ plane, full opening in degrees.
-struct TargetCone {
-    float apex_x = 0, apex_z = 0;
-    float dir_x = 0, dir_z = 1;
-    float angle_degrees = 0;  // 0 or less: no cone
-};
+using TargetCone = land::AreaCone;
 
 // The actors an area skill takes around `centre`: each creature and visible
 // player, and the own character unless only hostile targets count, whose

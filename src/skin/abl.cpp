@@ -156,7 +156,7 @@ Result<AttachedBoneLink> read_abl_bytes(std::vector<std::uint8_t> bytes, std::st
         return fail(fmt::format("{}: abl version {}", name, hex_version(version)));
     }
     if (version > kLastPlainAttachedVersion) {
-        VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Container, keys));
+        VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Container, keys));
     }
     AttachedBoneLink link;
     link.file_name = std::string(name);
@@ -172,7 +172,7 @@ Result<CharacterRecord> read_abf_bytes(std::vector<std::uint8_t> bytes, std::str
         return fail(fmt::format("{}: abf version {}", name, hex_version(version)));
     }
     if (version > kLastPlainAttachedVersion) {
-        VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Container, keys));
+        VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Container, keys));
     }
     CharacterRecord record;
     record.file_name = std::string(name);

@@ -156,7 +156,7 @@ Result<AnimationClip> read_clip_config_bytes(std::vector<std::uint8_t> bytes, st
     if (!anim_files_detail::fixed_names(v) && !anim_files_detail::counted_names(v)) {
         return fail(fmt::format("{}: SANIMCONINFO version {}", name, hex_version(v)));
     }
-    if (v > kLastPlainAnimVersion) VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Cfg, keys));
+    if (v > kLastPlainAnimVersion) VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Cfg, keys));
     AnimationClip clip;
     clip.version = v;
     VANTO_CHECK(anim_files_detail::read_config_body(file, clip));
@@ -172,9 +172,9 @@ Result<ClipKeys> read_clip_keys_bytes(std::vector<std::uint8_t> bytes, std::stri
     }
     const bool v2_1 = name.find("v2-1") != std::string_view::npos;
     if (v2_1) {
-        VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Bin, keys));
+        VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Bin, keys));
     } else if (v > kLastPlainAnimVersion) {
-        VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Bin2, keys));
+        VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Bin2, keys));
     }
     ClipKeys out;
     VANTO_CHECK(anim_files_detail::read_container_body(file, v2_1, out));

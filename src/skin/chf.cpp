@@ -120,7 +120,7 @@ Result<CharacterRecord> read_chf_bytes(std::vector<std::uint8_t> bytes, std::str
                                        const data::DataKeys& keys) {
     VANTO_TRY(file, data::open_serial_file(std::move(bytes), name, keys));
     VANTO_TRY(version, file.read_u32());
-    if (version > kLastPlainChfVersion) VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Container, keys));
+    if (version > kLastPlainChfVersion) VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Container, keys));
     CharacterRecord record;
     record.file_name = std::string(name);
     VANTO_CHECK(read_chf_version_body(file, version, record));

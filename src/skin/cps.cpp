@@ -167,7 +167,7 @@ Result<PieceFile> read_cps_bytes(std::vector<std::uint8_t> bytes, std::string_vi
     const bool new_layout = (version >= 0x108 && version <= 0x110) || (version >= 0x112 && version <= 0x117) ||
                             version == 0x200 || version == 0x201;
     if (!old_layout && !new_layout) return fail(fmt::format("{}: cps version {}", name, hex_version(version)));
-    if (version > kLastPlainCpsVersion) VANTO_CHECK(switch_model_encoding(file, data::EncodeType::Piece, keys));
+    if (version > kLastPlainCpsVersion) VANTO_CHECK(data::switch_encode_type(file, data::EncodeType::Piece, keys));
     PieceFile piece;
     piece.file_name = std::string(name);
     piece.version = version;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/text.hpp"
+#include "platform/byte_order.hpp"
+
 namespace vanto::skin {
 
 namespace {
@@ -12,12 +15,7 @@ namespace {
 // Fields beyond the body read as 0.
 struct Body {
     std::span<const std::uint8_t> b;
-    std::uint32_t u32(std::size_t at) const {
-        if (at > b.size() || b.size() - at < 4) return 0;
-        std::uint32_t v = 0;
-        std::memcpy(&v, b.data() + at, 4);
-        return v;
-    }
+    std::uint32_t u32(std::size_t at) const { return platform::u32_le_or_zero(b, at); }
     float f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
     bool finite(std::size_t at) const { return std::isfinite(f32(at)); }
     bool all_finite(std::size_t from, int count) const {
@@ -27,18 +25,7 @@ struct Body {
     }
     std::string name(std::size_t at) const {
         if (at >= b.size()) return {};
-        const std::size_t n = std::min(kEffectNameBytes, b.size() - at);
-        std::string out;
-        for (std::size_t i = 0; i < n && b[at + i] != 0; ++i) {
-            const std::uint8_t c = b[at + i];
-            if (c < 0x80) {
-                out.push_back(static_cast<char>(c));
-            } else {
-                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
-        }
-        return out;
+        return data::latin1_to_string(b.subspan(at, std::min(kEffectNameBytes, b.size() - at)));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 #include "skin/files.hpp"
 
@@ -36,18 +37,14 @@ using namespace effskin_detail;
 
 std::optional<float> effect_f32(std::span<const std::uint8_t> payload, std::size_t at) {
     if (at > payload.size() || payload.size() - at < 4) return std::nullopt;
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, payload.data() + at, 4);
-    const float v = std::bit_cast<float>(bits);
+    const float v = platform::f32_le_at(payload, at);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 
 std::optional<std::uint32_t> effect_u32(std::span<const std::uint8_t> payload, std::size_t at) {
     if (at > payload.size() || payload.size() - at < 4) return std::nullopt;
-    std::uint32_t v = 0;
-    std::memcpy(&v, payload.data() + at, 4);
-    return v;
+    return platform::u32_le_at(payload, at);
 }
 
 std::shared_ptr<const std::vector<EffectBundle>> fetch_effect_skin(ModelLibrary& library, std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include "data/fsys.hpp"
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "skin/model_file_records.hpp"
@@ -30,11 +31,6 @@ std::optional<std::uint8_t> byte_constant(const data::DataKeys& keys, std::strin
     auto it = keys.extra.find(std::string(name));
     if (it == keys.extra.end()) return std::nullopt;
     return data::parse_key_byte(it->second);
-}
-
-std::uint32_t load_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 void store_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -114,8 +110,8 @@ void store_mxf_keys(const MxfKeys& mxf, data::DataKeys& keys) {
 
 Result<std::vector<std::uint8_t>> open_mxf(std::span<const std::uint8_t> container, const MxfKeys& keys) {
     if (container.size() < kMxfHeaderSize) return fail("mxf: short");
-    const std::uint32_t version = files_detail::load_u32(container.data());
-    const auto length = static_cast<std::int32_t>(files_detail::load_u32(container.data() + 4));
+    const std::uint32_t version = platform::load_u32_le(container.data());
+    const auto length = static_cast<std::int32_t>(platform::load_u32_le(container.data() + 4));
     if (version != kMxfVersion || length < 0 ||
         static_cast<std::uint64_t>(length) + kMxfHeaderSize != container.size()) {
         return fail("mxf: bad header");
@@ -182,22 +178,6 @@ std::optional<std::vector<std::uint8_t>> read_mesh_file(const FolderIndex& index
         return std::nullopt;
     }
     return std::move(*mesh);
-}
-
-Result<void> switch_model_encoding(data::SerialFile& file, data::EncodeType type, const data::DataKeys& keys) {
-    const auto& table = keys.encode_tables[static_cast<std::size_t>(type)];
-    if (!table) {
-        return fail(fmt::format("{}: encode type {} table is not configured (vanto_keys.ini)", file.name,
-                                data::encode_type_name(type)));
-    }
-    std::array<std::uint8_t, 256> inverse{};
-    for (std::size_t i = 0; i < 256; ++i) inverse[(*table)[i]] = static_cast<std::uint8_t>(i);
-    for (std::size_t i = static_cast<std::size_t>(std::min<std::uint64_t>(file.position, file.data.size()));
-         i < file.data.size(); ++i) {
-        file.data[i] = inverse[file.data[i]];
-    }
-    file.encode_type = type;
-    return {};
 }
 
 }  // namespace vanto::skin

@@ -75,11 +75,6 @@ std::optional<std::vector<std::uint8_t>> read_model_file(const std::optional<std
 std::optional<std::vector<std::uint8_t>> read_mesh_file(const FolderIndex& index, std::string_view name,
                                                         const data::DataKeys& keys);
 
-// Unscrambles the rest of the file with the table of `type` from the keys the
-// library was given by its owner (not the process-wide ones); a table that is
-// not configured is an error naming the file and the type.
-Result<void> switch_model_encoding(data::SerialFile& file, data::EncodeType type, const data::DataKeys& keys);
-
 // How a file version turns a stored piece-slot code into a piece slot 0..25
 // (kUnmappedPieceSlot when no slot takes it).
 enum class SlotCodeMapping {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/byte_order.hpp"
 #include "platform/error.hpp"
 #include "data/text.hpp"
 #include "math/decompose.hpp"
@@ -14,18 +15,6 @@
 namespace vanto::skin {
 
 namespace subrec_model_detail {
-
-std::uint64_t load_u64(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-float load_f32(const std::uint8_t* p) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return std::bit_cast<float>(bits);
-}
 
 // Latin-1 text of a fixed field, up to its first NUL.
 std::string fixed_field_text(std::span<const std::uint8_t> field) {
@@ -401,12 +390,12 @@ Result<std::vector<data::SingleEffect>> read_animation_single_effects(
         const bool with_transform = ev == 0x101;
         if (body.size() < (with_transform ? 464u : 400u)) return fail("short animation single effect");
         data::SingleEffect e;
-        e.params = {subrec_model_detail::load_u64(body.data()), subrec_model_detail::load_u64(body.data() + 8)};
+        e.params = {platform::load_u64_le(body.data()), platform::load_u64_le(body.data() + 8)};
         e.transform = subrec_model_detail::kIdentity;
         std::size_t names_at = 16;
         if (with_transform) {
             for (std::size_t j = 0; j < 16; ++j) {
-                e.transform[j] = subrec_model_detail::load_f32(body.data() + 16 + 4 * j);
+                e.transform[j] = platform::load_f32_le(body.data() + 16 + 4 * j);
             }
             names_at = 80;
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/key_codes.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/control_tree.hpp"
 #include "ui/draw_list.hpp"
@@ -33,16 +34,16 @@ inline constexpr std::uint32_t kFlagPageBusyB = 0x10000;
 inline constexpr std::uint32_t kClickableIdLimit = 10000;
 
 // Scan codes the edit boxes watch.
-inline constexpr std::uint8_t kKeyLeftCtrl = 29;
-inline constexpr std::uint8_t kKeyRightCtrl = 157;
-inline constexpr std::uint8_t kKeyLeftAlt = 56;
-inline constexpr std::uint8_t kKeyRightAlt = 184;
+using platform::kKeyLeftCtrl;
+using platform::kKeyRightCtrl;
+using platform::kKeyLeftAlt;
+using platform::kKeyRightAlt;
 // Scan codes of the pages' hotkeys and form keys (Delete is with the editing keys).
-inline constexpr std::uint8_t kKeyEscape = 1;
-inline constexpr std::uint8_t kKeyTab = 15;
-inline constexpr std::uint8_t kKeyReturn = 28;
-inline constexpr std::uint8_t kKeyF4 = 62;
-inline constexpr std::uint8_t kKeyPadEnter = 156;
+using platform::kKeyEscape;
+using platform::kKeyTab;
+using platform::kKeyReturn;
+using platform::kKeyF4;
+using platform::kKeyPadEnter;
 
 // The page code's part of the dispatch, run by the tree at fixed points.
 class UiPageHooks {

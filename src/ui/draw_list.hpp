@@ -27,6 +27,12 @@ struct UiPoint {
     friend bool operator==(const UiPoint&, const UiPoint&) = default;
 };
 
+// Inclusive on all four edges: a point on a window's border is inside.
+inline bool rect_contains_inclusive(const UiRect& r, float x, float y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+inline bool rect_contains_inclusive(const UiRect& r, UiPoint p) { return rect_contains_inclusive(r, p.x, p.y); }
+
 // A sprite or texture name of a draw command. Names up to kInlineSize bytes
 // are held in place, so the commands a frame appends make no heap call for
 // them; a longer name is kept whole in the heap.

@@ -9,15 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_codes.hpp"
+
 namespace vanto::ui {
 
 // DirectInput scan codes of the editing keys.
-inline constexpr std::uint8_t kKeyBackspace = 14;
-inline constexpr std::uint8_t kKeyHome = 199;
-inline constexpr std::uint8_t kKeyLeft = 203;
-inline constexpr std::uint8_t kKeyRight = 205;
-inline constexpr std::uint8_t kKeyEnd = 207;
-inline constexpr std::uint8_t kKeyDelete = 211;
+using platform::kKeyBackspace;
+using platform::kKeyHome;
+using platform::kKeyLeft;
+using platform::kKeyRight;
+using platform::kKeyEnd;
+using platform::kKeyDelete;
 
 struct EditState {
     std::vector<char32_t> characters;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/key_codes.hpp"
+
 namespace vanto::ui {
 
 inline constexpr std::size_t kKeyCount = 256;
@@ -89,6 +91,26 @@ struct FrameInput {
     std::uint8_t right = kButtonUp;
     bool caps_toggle = false;
 };
+
+// "Pressed this frame": the key went down since the last frame, whether it is
+// still down or came up again before the frame (a tap).
+inline bool key_pressed(std::uint8_t state) { return (state & kKeyPressed) != 0; }
+inline bool key_pressed(const FrameInput& in, std::size_t code) { return key_pressed(in.keys[code]); }
+// "Held": down this frame, newly pressed or still held from an earlier frame.
+inline bool key_held(std::uint8_t state) { return (state & (kKeyPressed | kKeyHeld)) != 0; }
+inline bool key_held(const FrameInput& in, std::size_t code) { return key_held(in.keys[code]); }
+// "Released this frame": the key came up since the last frame (a tap counts too).
+inline bool key_released(std::uint8_t state) { return (state & kKeyReleased) != 0; }
+inline bool key_released(const FrameInput& in, std::size_t code) { return key_released(in.keys[code]); }
+// Either Enter key (the main one or the keypad's) pressed this frame.
+inline bool enter_pressed(const FrameInput& in) {
+    return key_pressed(in, platform::kKeyReturn) || key_pressed(in, platform::kKeyPadEnter);
+}
+
+// One mouse button's state this frame (FrameInput::left, middle, right).
+inline bool button_pressed(std::uint8_t state) { return (state & kButtonPressed) != 0; }
+inline bool button_held(std::uint8_t state) { return (state & kButtonHeld) != 0; }
+inline bool button_released(std::uint8_t state) { return (state & kButtonReleased) != 0; }
 
 // Turns the input gathered since the last frame into this frame's record and
 // readies `raw` for the next frame. `frame_time` is already clamped.

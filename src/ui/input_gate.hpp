@@ -105,11 +105,6 @@ bool is_world_input_blocked(const InputGate& gate, float x, float y, std::uint32
 // Is any window, dialog or modal state open? Never depends on the pointer.
 bool is_ui_capturing_input(const InputGate& gate, std::uint32_t w, std::uint32_t h);
 
-// Inclusive on all four edges: a point on a window's border is inside.
-inline bool rect_contains_inclusive(const UiRect& r, float x, float y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 // ---- The window hit tests built as geometry over their layouts ----
 
 struct CodexGateState {

@@ -6,16 +6,12 @@
 #include <optional>
 
 #include "data/text.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/edit_state.hpp"
 
 namespace vanto::ui {
 
 namespace {
-
-std::size_t count_chars(std::string_view s) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < s.size(); ++n) data::next_code_point(s, pos);
-    return n;
-}
 
 // The first `n` characters of `s`.
 std::string_view first_chars(std::string_view s, std::size_t n) {
@@ -130,7 +126,7 @@ std::string fill_printf_template(std::string_view t, std::span<const TemplateVal
         }
         ++next_value;
 
-        const std::size_t chars = count_chars(inserted);
+        const std::size_t chars = char_count(inserted);
         const std::size_t pad = width > chars ? width - chars : 0;
         if (left) {
             out += inserted;
@@ -189,11 +185,6 @@ DigitKeypadLayout digit_keypad_layout(std::uint32_t w, std::uint32_t h) {
 
 namespace {
 
-constexpr std::uint8_t kEscScan = 1;
-constexpr std::uint8_t kBackspaceScan = 14;
-constexpr std::uint8_t kEnterScan = 28;
-constexpr std::uint8_t kPadEnterScan = 156;
-
 struct DigitKey {
     std::uint8_t code;
     char digit;
@@ -203,12 +194,6 @@ constexpr DigitKey kDigitKeys[] = {
     {2, '1'},  {3, '2'},  {4, '3'},  {5, '4'},  {6, '5'},  {7, '6'},  {8, '7'},  {9, '8'},  {10, '9'}, {11, '0'},
     {79, '1'}, {80, '2'}, {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'}, {82, '0'},
 };
-
-bool pressed(const FrameInput& in, std::uint8_t code) { return (in.keys[code] & kKeyPressed) != 0; }
-
-bool inside(float x, float y, float left, float top, float width, float height) {
-    return x >= left && x <= left + width && y >= top && y <= top + height;
-}
 
 void append_digit(std::string& digits, char d) {
     if (digits.size() < kMaxDigitFieldBytes) digits.push_back(d);
@@ -224,13 +209,13 @@ void remove_last_char(std::string& digits) {
 }  // namespace
 
 DigitFieldResult edit_digit_field(std::string& digits, const FrameInput& input, std::uint32_t w, std::uint32_t h) {
-    if (pressed(input, kEscScan)) return DigitFieldResult::cancel;
+    if (key_pressed(input, platform::kKeyEscape)) return DigitFieldResult::cancel;
     for (const DigitKey& k : kDigitKeys) {
-        if (pressed(input, k.code)) append_digit(digits, k.digit);
+        if (key_pressed(input, k.code)) append_digit(digits, k.digit);
     }
-    if (pressed(input, kBackspaceScan)) remove_last_char(digits);
-    if (pressed(input, kEnterScan) || pressed(input, kPadEnterScan)) return DigitFieldResult::confirm;
-    if ((input.left & kButtonReleased) == 0) return DigitFieldResult::editing;
+    if (key_pressed(input, kKeyBackspace)) remove_last_char(digits);
+    if (enter_pressed(input)) return DigitFieldResult::confirm;
+    if (!button_released(input.left)) return DigitFieldResult::editing;
 
     const DigitKeypadLayout k = digit_keypad_layout(w, h);
     const float x = static_cast<float>(input.cursor[0]);
@@ -238,19 +223,18 @@ DigitFieldResult edit_digit_field(std::string& digits, const FrameInput& input, 
     for (int i = 0; i < 12; ++i) {
         const float kx = k.keys_left + static_cast<float>(i % 3) * k.inner_width / 3.0f;
         const float ky = k.keys_top + static_cast<float>(i / 3) * k.row_pitch;
-        if (!inside(x, y, kx, ky, k.key_width, k.key_height)) continue;
+        if (!rect_contains_inclusive(UiRect::from_xywh(kx, ky, k.key_width, k.key_height), x, y)) continue;
         const std::string_view label = kDigitKeypadLabels[i];
         if (label == "Back") remove_last_char(digits);
         else if (label == "Clear") digits.clear();
         else append_digit(digits, label[0]);
         return DigitFieldResult::editing;
     }
-    if (inside(x, y, k.cancel_left, k.buttons_top, k.button_width, k.buttons_bottom - k.buttons_top)) {
+    const float button_height = k.buttons_bottom - k.buttons_top;
+    if (rect_contains_inclusive(UiRect::from_xywh(k.cancel_left, k.buttons_top, k.button_width, button_height), x, y))
         return DigitFieldResult::cancel;
-    }
-    if (inside(x, y, k.confirm_left, k.buttons_top, k.button_width, k.buttons_bottom - k.buttons_top)) {
+    if (rect_contains_inclusive(UiRect::from_xywh(k.confirm_left, k.buttons_top, k.button_width, button_height), x, y))
         return DigitFieldResult::confirm;
-    }
     return DigitFieldResult::editing;
 }
 

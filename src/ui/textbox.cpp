@@ -484,6 +484,16 @@ void add_text_box_hover_line(UiTree& tree, std::size_t node) {
     box.marker_colour = kHoverLineColour;
 }
 
+bool apply_font_style(FontCell& fonts, std::uint8_t style, UiTree& tree) {
+    bool changed = false;
+    {
+        auto held = fonts.hold();
+        changed = set_font_style(*held, style);
+    }
+    if (changed) text_box_rewrap_all(tree);
+    return changed;
+}
+
 void text_box_rewrap_all(UiTree& tree) {
     for (std::size_t node = 0; node < tree.nodes.size(); ++node) {
         auto* found = std::get_if<TextBox>(&tree.nodes[node].kind);

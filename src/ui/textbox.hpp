@@ -13,6 +13,8 @@
 
 namespace vanto::ui {
 
+class FontCell;
+
 inline constexpr std::string_view kTextBoxLog = "VantoClient::ui::textbox";
 inline constexpr std::string_view kHoverLineControl = "BASIC_TEXTBOX_MOUSEOVER_LINE";
 inline constexpr std::uint32_t kHoverLineColour = 0x8CFFFFFF;
@@ -47,6 +49,10 @@ void text_box_fit_font_size(UiTree& tree, std::size_t node, std::span<const std:
 void set_button_caption_fitted(UiTree& tree, std::size_t button, std::span<const std::string> texts);
 void add_text_box_hover_line(UiTree& tree, std::size_t node);
 void text_box_rewrap_all(UiTree& tree);
+// Switches `fonts` to font style `style` (0..3); when that changed the style, the
+// text boxes of `tree` are cut again, their lines having been cut with the old
+// style's widths. True when it changed.
+bool apply_font_style(FontCell& fonts, std::uint8_t style, UiTree& tree);
 
 // The marker's response to the pointer, run by the tree's dispatch for every
 // visible text box it visits.

@@ -20,10 +20,6 @@ constexpr std::uint32_t kWorkshopRed = 0xFFC83A32u;
 
 UiRect from_corners(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
 
-bool inside(const UiPoint& p, const UiRect& r) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
 // The accent strip under the top edge.
 void push_strip(UiDrawList& list, const UiRect& r, std::uint32_t colour) {
     push_quad_command(list, from_corners(r.left + 3, r.top + 2, r.left + 3 + r.width - 6, r.top + 4), colour);
@@ -57,8 +53,8 @@ void update_click_record(ClickRecord& click, const FrameInput& input) {
 
 bool is_click_in_rect(const ClickRecord& click, const UiRect& rect) {
     if (!click.clicked || !(rect.width > 0)) return false;
-    if (!inside(click.pointer, rect)) return false;
-    return !click.press_start || inside(*click.press_start, rect);
+    if (!rect_contains_inclusive(rect, click.pointer)) return false;
+    return !click.press_start || rect_contains_inclusive(rect, *click.press_start);
 }
 
 std::uint32_t lighten_accent(std::uint32_t accent) {

@@ -41,11 +41,9 @@ std::uint64_t saturating_floor(float v) {
     return static_cast<std::uint64_t>(std::floor(v));
 }
 
-
 UiPoint pointer_of(const ui::FrameInput& in) {
     return {static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1])};
 }
-bool key_pressed(const ui::FrameInput& in, std::size_t key) { return (in.keys[key] & ui::kKeyPressed) != 0; }
 
 struct Fractions {
     float fx, fy;
@@ -309,7 +307,7 @@ bool update_closed(WorldMapState& state, const WorldMapView& view, const ui::Fra
     }
     const bool in = inside(place.panel, p);
     if (input.left & ui::kButtonPressed) state.minimap_pressed = in;
-    if (key_pressed(input, kKeyM)) {
+    if (ui::key_pressed(input, kKeyM)) {
         open_world_map(state, view, static_cast<float>(w), static_cast<float>(h));
         return true;
     }
@@ -331,10 +329,10 @@ void update_open(WorldMapState& state, const WorldMapView& view, net::NetSession
     const UiPoint p = pointer_of(input);
     const bool released = (input.left & ui::kButtonReleased) != 0;
     if (state.drop_popup_open) {
-        if (released || key_pressed(input, kKeyEscape)) state.drop_popup_open = false;
+        if (released || ui::key_pressed(input, kKeyEscape)) state.drop_popup_open = false;
         return;
     }
-    if (key_pressed(input, kKeyM) || key_pressed(input, kKeyEscape)) {
+    if (ui::key_pressed(input, kKeyM) || ui::key_pressed(input, kKeyEscape)) {
         close_window(state);
         return;
     }

@@ -26,8 +26,8 @@ class FontCell;
 namespace vanto::worldmap {
 
 // DirectInput scan codes.
-inline constexpr std::size_t kKeyEscape = 0x01;
-inline constexpr std::size_t kKeyM = 0x32;
+using platform::kKeyEscape;
+using platform::kKeyM;
 // The GM move request and the user level that may send it.
 inline constexpr std::uint32_t kGmMapMoveType = 3836;
 inline constexpr std::uint32_t kGmMapMoveSize = 20;

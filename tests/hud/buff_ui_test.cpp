@@ -187,7 +187,7 @@ TEST_F(BuffFrame, EnterOnTheRemovalConfirmSendsByTheSlotsGroup) {
         open_removal(c.slot);
         ASSERT_EQ(state.removal_open, 1u) << c.slot;
         EXPECT_EQ(state.removal_slot, c.slot);
-        key(kEnterScan);
+        key(platform::kKeyReturn);
         EXPECT_EQ(state.removal_open, 0u) << c.slot;
         if (c.sent) {
             ASSERT_EQ(sent_u32.size(), 1u) << c.slot;
@@ -250,13 +250,13 @@ TEST_F(BuffFrame, AnEffectThatEndsOrChangesClosesTheRemovalConfirm) {
 
 TEST_F(BuffFrame, TheOblivionConfirmUsesTheItemInItsCell) {
     open_oblivion_confirm(state, 3, 4);
-    key(kEnterScan);
+    key(platform::kKeyReturn);
     EXPECT_EQ(state.oblivion, 0u);
     ASSERT_EQ(sent_pairs.size(), 1u);
     EXPECT_EQ(sent_pairs[0], (std::array<std::uint32_t, 3>{kOblivionUseType, 3, 4}));
     // Escape closes without a request; so does the item leaving its cell.
     open_oblivion_confirm(state, 3, 4);
-    key(kEscapeScan);
+    key(platform::kKeyEscape);
     EXPECT_EQ(state.oblivion, 0u);
     open_oblivion_confirm(state, 3, 4);
     bag.clear();
@@ -272,7 +272,7 @@ TEST_F(BuffFrame, TheConfirmsDrawTheirTextsAndButtons) {
     EXPECT_NE(std::find(all.begin(), all.end(), "Yes"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), "No"), all.end());
     EXPECT_EQ(images(list, "@field-npc.png").size(), 1u);
-    key(kEscapeScan);
+    key(platform::kKeyEscape);
     // The removal confirm names the skill and its remaining time.
     scene.effect(3, kBuff, 61.0f);
     open_removal(3);

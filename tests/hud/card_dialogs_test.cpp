@@ -112,7 +112,7 @@ TEST_F(CardFrame, ATypedNameIsCutAtACharacterBoundaryAndSentWithEnter) {
     for (int i = 0; i < 13; ++i) typed += "\xE5\x90\x8D";
     typed += "x";
     ASSERT_EQ(typed.size(), 40u);
-    const Case cases[] = {{false, kKeyEnter, typed.substr(0, 30)}, {true, kKeyPadEnter, typed.substr(0, 12)}};
+    const Case cases[] = {{false, platform::kKeyReturn, typed.substr(0, 30)}, {true, platform::kKeyPadEnter, typed.substr(0, 12)}};
     for (const Case& c : cases) {
         requests.requests.clear();
         cards.open_rename(3, 4, c.pet);
@@ -159,12 +159,12 @@ TEST_F(CardFrame, TheSchoolDialogRefusesUntilANewSchoolIsChosen) {
     EXPECT_TRUE(world.notices[0].alert);
     ASSERT_TRUE(cards.dialog().has_value());
     click(l.cards[1]);  // the own school
-    run(key(kKeyPadEnter));
+    run(key(platform::kKeyPadEnter));
     run();
     EXPECT_EQ(world.notices.back().text, "That is already your school.");
     click(l.cards[2]);
     EXPECT_EQ(std::get<SchoolChangeCard>(*cards.dialog()).school, 2);
-    run(key(kKeyEnter));
+    run(key(platform::kKeyReturn));
     EXPECT_FALSE(cards.dialog().has_value());
     ASSERT_EQ(requests.requests.size(), 1u);
     EXPECT_EQ(requests.requests[0].what, "school");
@@ -180,7 +180,7 @@ TEST_F(CardFrame, ClosingTheMessageDialogLogsOutToTheCharacterList) {
     run();
     ASSERT_TRUE(cards.dialog().has_value());
     const std::size_t updates = world.updates.size();
-    const FrameResult r = run(key(kKeyEscape));
+    const FrameResult r = run(key(platform::kKeyEscape));
     EXPECT_EQ(r.end, FrameEnd::logout);
     EXPECT_EQ(r.logout_request, 0u);
     EXPECT_EQ(world.updates.size(), updates);  // no world update on the way out
@@ -217,13 +217,13 @@ TEST_F(LentCardFrame, TheStagesRecordIsTheOneQueueAndItsModalBoxOpensTheMessage)
     EXPECT_TRUE(lent.pending_texts.empty());
     // The school dialog's refusal waits in the lent record for the next frame.
     lent_cards.open_school_change(1, 1);
-    run(key(kKeyEnter));
+    run(key(platform::kKeyReturn));
     ASSERT_EQ(lent.pending_texts.size(), 1u);
     EXPECT_EQ(lent.pending_texts[0].fallback, "Select a school first.");
     // A sent rename stamps the lent record; 15 s later the stamp is gone.
     lent_cards.open_rename(2, 3, false);
     run();
-    run(key(kKeyEnter));
+    run(key(platform::kKeyReturn));
     ASSERT_TRUE(lent.card_request_since.has_value());
     EXPECT_EQ(lent_cards.request_time(), lent.card_request_since);
     clock.advance(std::chrono::milliseconds(14999));
@@ -241,7 +241,7 @@ TEST_F(LentCardFrame, TheStagesRecordIsTheOneQueueAndItsModalBoxOpensTheMessage)
     ASSERT_TRUE(lent_cards.dialog().has_value());
     EXPECT_TRUE(std::holds_alternative<MessageCard>(*lent_cards.dialog()));
     EXPECT_FALSE(lent_cards.name_entry_started());
-    const FrameResult r = run(key(kKeyEnter));
+    const FrameResult r = run(key(platform::kKeyReturn));
     EXPECT_EQ(r.end, FrameEnd::logout);
     EXPECT_EQ(r.logout_request, 0u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "land/ground.hpp"
@@ -156,53 +157,43 @@ TEST(Ground, ApproachSpotNextToTheOwnPositionIsNoMove) {
     EXPECT_NEAR(path->back().x, 5.0f, 1e-3f);
 }
 
-TEST(Ground, AreaTargetsAtTheEdgeOfReachAndInTheCone) {
-    GroundView view;
-    std::vector<AreaTargetEntry> out;
-    const auto yes = [](std::uint32_t, std::uint16_t, std::uint32_t) { return true; };
-    const AreaTargetCone no_cone;
+TEST(Ground, AreaReachEndsAtTheBodyRadiusPlusTheReach) {
     const float edge = 10.0f + 2.0f;
-    collect_area_target({0, 0, 0}, 10, view, yes, 1, no_cone, out, {1, 2, {edge, 0, 0}, 2});
-    collect_area_target({0, 0, 0}, 10, view, yes, 1, no_cone, out, {2, 2, {std::nextafter(edge, 100.0f), 0, 0}, 2});
-    collect_area_target({0, 0, 0}, 10, view, [](auto, auto, auto) { return false; }, 1, no_cone, out,
-                        {3, 2, {1, 0, 0}, 2});
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].id, 1u);
-    EXPECT_EQ(out[0].distance, edge);
+    const auto on_edge = area_reach_distance({0, 0, 0}, 10, {edge, 0, 0}, 2);
+    ASSERT_TRUE(on_edge);
+    EXPECT_EQ(*on_edge, edge);
+    EXPECT_FALSE(area_reach_distance({0, 0, 0}, 10, {std::nextafter(edge, 100.0f), 0, 0}, 2));
+    EXPECT_FALSE(area_reach_distance({0, 0, 0}, 10, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, 2));
+}
 
-    out.clear();
-    AreaTargetCone cone{1, {0, 0, 0}, {1, 0, 0}, 90};
+TEST(Ground, AreaConeTakesItsOpeningAndItsEdges) {
+    const AreaCone cone{.apex_x = 0, .apex_z = 0, .dir_x = 1, .dir_z = 0, .angle_degrees = 90};
     const auto at_degrees = [](float deg) {
         const float r = deg * 0.017453292f;
         return math::Vec3{5 * std::cos(r), 0, 5 * std::sin(r)};
     };
-    std::uint32_t id = 0;
-    for (float deg : {0.0f, 44.0f, -44.0f, 46.0f, -46.0f, 180.0f})
-        collect_area_target({0, 0, 0}, 10, view, yes, 1, cone, out, {++id, 2, at_degrees(deg), 0});
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0].id, 1u);
-    EXPECT_EQ(out[1].id, 2u);
-    EXPECT_EQ(out[2].id, 3u);
-    out.clear();
-    cone.angle = 0;
-    collect_area_target({0, 0, 0}, 10, view, yes, 1, cone, out, {9, 2, at_degrees(180), 0});
-    EXPECT_EQ(out.size(), 1u);
+    struct Case {
+        float degrees;
+        bool inside;
+    };
+    for (const Case c : {Case{0, true}, {44, true}, {-44, true}, {46, false}, {-46, false}, {180, false}})
+        EXPECT_EQ(inside_area_cone(cone, at_degrees(c.degrees)), c.inside) << c.degrees;
+    // A candidate on the apex stands square to the direction (never a NaN): outside
+    // a cone narrower than a half-plane, inside a half-plane.
+    EXPECT_FALSE(inside_area_cone(cone, {0, 0, 0}));
+    AreaCone half_plane = cone;
+    half_plane.angle_degrees = 180;
+    EXPECT_TRUE(inside_area_cone(half_plane, {0, 0, 0}));
 }
 
-TEST(Ground, AreaTargetsBehindAWallAreSkipped) {
+TEST(Ground, AreaTargetsBehindAWallHaveNoStraightWalk) {
     std::vector<std::array<float, 3>> v;
     std::vector<Tri> t;
     add_square(v, t, -5, -5, 15, 5, 0);
     add_square(v, t, 22, -5, 30, 5, 0);
     const NavigationMesh mesh = mesh_of(v, t);
-    GroundView view;
-    view.navigation_mesh = &mesh;
-    std::vector<AreaTargetEntry> out;
-    const auto yes = [](std::uint32_t, std::uint16_t, std::uint32_t) { return true; };
-    collect_area_target({0, 0, 0}, 40, view, yes, 1, {}, out, {1, 2, {10, 0, 0}, 1});
-    collect_area_target({0, 0, 0}, 40, view, yes, 1, {}, out, {2, 2, {25, 0, 0}, 1});
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].id, 1u);
+    EXPECT_TRUE(can_walk_straight(mesh, {10, 0, 0}, {0, 0, 0}));
+    EXPECT_FALSE(can_walk_straight(mesh, {25, 0, 0}, {0, 0, 0}));
 }
 
 }  // namespace ground_test

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace vanto::math {
 namespace math_test {
@@ -146,6 +148,21 @@ TEST(RoundHalfAway, HalvesMoveAwayFromZero) {
     };
     for (const Case c : {Case{2.5f, 3}, Case{-2.5f, -3}, Case{0.49f, 0}, Case{-0.5f, -1}, Case{1.2f, 1}, Case{-1.7f, -2}})
         EXPECT_EQ(round_half_away(c.in), c.out) << c.in;
+}
+
+TEST(TranslationMatrix, MovesPointsAndLeavesDirections) {
+    const Mat4 t = translation_matrix({1, -2, 3});
+    EXPECT_EQ(transform_point({4, 5, 6}, t), (Vec3{5, 3, 9}));
+    EXPECT_EQ(transform_direction({4, 5, 6}, t), (Vec3{4, 5, 6}));
+}
+
+TEST(IsFinite, AnyInfiniteOrNanComponentFails) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(is_finite(Vec3{1, -2, 3e38f}));
+    for (const Vec3 v : {Vec3{inf, 0, 0}, Vec3{0, -inf, 0}, Vec3{0, 0, nan}}) {
+        EXPECT_FALSE(is_finite(v));
+        EXPECT_FALSE(is_finite(std::array<float, 3>{v.x, v.y, v.z}));
+    }
 }
 
 }  // namespace math_test
