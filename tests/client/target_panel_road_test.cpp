@@ -25,6 +25,7 @@
 #include "platform/gpu.hpp"
 #include "sample/sample_summons.hpp"
 #include "support/golden.hpp"
+#include "support/motion_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -255,6 +256,20 @@ TEST_F(TargetPanelRoad, TheCloseBoxDropsTheTarget) {
 
 // V with the pointer over an entry does nothing; elsewhere it is the mount
 // toggle: with an empty vehicle slot it says so.
+// A jump on the same map (a teleport, a revive) ends the selection with the
+// rest of the own character's actions.
+TEST_F(TargetPanelRoad, ATeleportOnTheSameMapDropsTheSelectedTarget) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    const math::Vec3 own = st->own_actor.position;
+    const auto& p = st->player_state.points;
+    peer.send(test::PeerRole::field,
+              test::motion::own_reposition(st->map_id, {own.x + 20, own.y, own.z}, {p[0], p[2], p[4]}));
+    ASSERT_TRUE(redraw_until([&] { return st->own_actor.position.x == own.x + 20; }, 20));
+    EXPECT_EQ(st->input.selected_target.id, 0u);
+    EXPECT_EQ(st->input.selected_target.flags, 0u);
+}
+
 TEST_F(TargetPanelRoad, TheMountKeyIsTheMenusUnlessThePointerIsOnAnEntry) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());
