@@ -36,6 +36,8 @@ constexpr std::uint32_t kSampleSwordId = 1;  // item 001/000 of the sample item 
 // The sample mount (item 040/000) and its two parts (040/001, 040/002).
 constexpr std::uint32_t kSampleMountId = 0x00000028;
 constexpr std::array<std::uint32_t, 2> kSampleMountParts{0x00010028, 0x00020028};
+// The equipment slot of the vehicle.
+constexpr std::uint32_t kVehicleSlot = 13;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -253,6 +255,15 @@ private:
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
+            // The equipment (join list kind 1): the sample mount in the
+            // vehicle slot (13), the slots before it empty.
+            Message worn(1035, 16 + kVehicleSlot * 72 + 72);
+            worn.u32(8, 1).u32(12, kVehicleSlot + 1);
+            for (std::uint32_t i = 0; i <= kVehicleSlot; ++i) {
+                const std::size_t at = 16 + 72 * i;
+                worn.u32(at, i == kVehicleSlot ? kSampleMountId : kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
+            }
+            send(r, worn.b);
             // The bag (join list kind 2): five healing and five mana potions.
             // The character starts at 40 of 100 HP, so the wolf's second bite
             // brings it under the automatic potion's mark (35 %) and it drinks.
@@ -373,6 +384,13 @@ private:
                 gate_refused = true;
                 send(kField, Message(1231, 32).u32(8, type == 4453 ? 3 : 0).u32(12, 1).u32(16, kSampleMap).b);
             }
+        } else if (r == kField && type == 4315 && m.size() >= 12) {
+            // A mount request: its vehicle is accepted (1164, refusal 0); the
+            // client then asks for the ride (4312).
+            std::printf("sample server: mount request for item %u/%u\n", unsigned(read32(m, 8) & 0xFFFF),
+                        unsigned(read32(m, 8) >> 16));
+            std::fflush(stdout);
+            send(kField, Message(1164, 16).u32(8, read32(m, 8)).u32(12, 0).b);
         } else if (r == kField && type == 4312 && m.size() >= 9) {
             // A mount or dismount request: done (code 1), in the state asked for.
             std::printf("sample server: ride request %u\n", unsigned(m[8]));
