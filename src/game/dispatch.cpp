@@ -101,7 +101,7 @@ void on_kill_announcement(GameState& state, net::KillAnnouncement& e) {
 }
 
 void on_region_land(GameState& state, net::RegionLand& e) {
-    const DispatchHandOffs& h = table_of(state).hand_offs;
+    const DispatchHandOffs& h = stage_events(state).hand_offs;
     if (e.kind == net::RegionLand::kOwnerKind) {
         if (e.map_id == state.map_id) state.region_pvp_flag = e.region_pvp;
         if (h.club_battle_land) h.club_battle_land(state, e.map_id, e.values);
