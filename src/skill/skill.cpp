@@ -187,12 +187,13 @@ bool own_strikes_pending() {
 }
 
 void confirm_own_strikes(std::uint32_t count) {
-    if (SkillFeature* f = skill_feature()) f->confirm_strikes(count);
+    SkillFeature* f = skill_feature();
+    if (!f || !f->state().sequence) return;
+    StrikeSequence& s = *f->state().sequence;
+    s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
 }
 
-void SkillFeature::confirm_own_strikes(game::GameState&, std::uint32_t count) { confirm_strikes(count); }
-
-void SkillFeature::confirm_strikes(std::uint32_t count) {
+void SkillFeature::confirm_own_strikes(game::GameState&, std::uint32_t count) {
     if (!state_.sequence) return;
     StrikeSequence& s = *state_.sequence;
     s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));

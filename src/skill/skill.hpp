@@ -62,8 +62,6 @@ public:
     bool skill_action_under_way(const game::GameState& state) const override;
     void drop_skill_action(game::GameState& state) override;
     void confirm_own_strikes(game::GameState& state, std::uint32_t count) override;
-    // Counts `count` more of the running sequence's released strikes as dealt.
-    void confirm_strikes(std::uint32_t count);
     // The cast state the key movement and the basic attack read.
     bool cast_pending(const game::GameState& state) const override;
     bool cast_hold(const game::GameState& state) const override;
