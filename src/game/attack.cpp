@@ -52,19 +52,12 @@ void push_number(GameState& state, const FieldPlayer& a, bool own, std::int32_t 
                        own ? 0 : 1);
 }
 
-// An answer to the own request confirms one strike of a running skill use,
-// so the skill step does not wait out its grace for it.
-void confirm_own_strike(GameState& state) {
-    if (SkillMotions* skills = skill_motions()) skills->confirm_own_strikes(state, 1);
-}
-
 void on_damage(GameState& state, net::DamageEvent& e) {
     const std::uint16_t kind = kind16(e.target_kind);
     if (e.damage == 0 && e.hit_flags == 0 && e.own_skill_result == 1 && state.combat.hit_wait) {
         HitWait& w = *state.combat.hit_wait;
         w.received = std::max(w.expected_first, w.expected_second);
     }
-    if (e.own_skill_result == 1) confirm_own_strike(state);
     if (kind != kKindPlayer)
         if (FieldPlayer* t = find_actor(state, e.target_id, kind)) t->last_hit = state.combat.clock;
     apply_damage(state, e.target_id, kind, e.damage, e.hit_flags, false, 0);
@@ -76,7 +69,6 @@ void on_damage_with_points(GameState& state, net::DamageWithPointsEvent& e) {
 
 void on_miss(GameState& state, net::MissEvent& e) {
     if (e.own_skill_result == 1 && state.combat.hit_wait) ++state.combat.hit_wait->received;
-    if (e.own_skill_result == 1) confirm_own_strike(state);
     const std::uint16_t kind = kind16(e.target_kind);
     if (const FieldPlayer* t = find_actor(state, e.target_id, kind))
         push_number(state, *t, own_target(state, e.target_id, kind), 0, 0);

@@ -126,8 +126,6 @@ public:
     // Drops the running skill motion and action; the skill-use state and the
     // skill logic's values go back to none.
     virtual void drop_skill_action(GameState& state) = 0;
-    // The server answered `count` more strikes of the own skill use.
-    virtual void confirm_own_strikes(GameState& state, std::uint32_t count) = 0;
 };
 void register_skill_motions(SkillMotions* skills);
 SkillMotions* skill_motions();

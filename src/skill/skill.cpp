@@ -193,12 +193,6 @@ void confirm_own_strikes(std::uint32_t count) {
     s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
 }
 
-void SkillFeature::confirm_own_strikes(game::GameState&, std::uint32_t count) {
-    if (!state_.sequence) return;
-    StrikeSequence& s = *state_.sequence;
-    s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
-}
-
 std::optional<Cooldown> cooldown_of(std::uint32_t skill_id) {
     const SkillFeature* f = skill_feature();
     if (!f) return std::nullopt;

@@ -61,7 +61,6 @@ public:
     void cancel_skill_motion(game::GameState& state) override;
     bool skill_action_under_way(const game::GameState& state) const override;
     void drop_skill_action(game::GameState& state) override;
-    void confirm_own_strikes(game::GameState& state, std::uint32_t count) override;
     // The cast state the key movement and the basic attack read.
     bool cast_pending(const game::GameState& state) const override;
     bool cast_hold(const game::GameState& state) const override;

@@ -8,7 +8,6 @@
 #include "game/actors.hpp"
 #include "net/combat_wire.hpp"
 #include "skill_stage.hpp"
-#include "support/combat_messages.hpp"
 #include "support/info_messages.hpp"
 
 namespace vanto::skill {
@@ -61,31 +60,6 @@ TEST_F(SkillRoad, ARightClickOnTheMonsterUsesStrikeOnIt) {
     EXPECT_EQ(log.count("the server confirmed 0 of"), 1);
     EXPECT_FALSE(strikes_pending(skills()));
 }
-
-// The server's answers to the own request confirm the strikes: the hit (3043)
-// or the miss (3041) ends the wait without the grace warning.
-class SkillStrikeAnswers : public SkillRoad, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(SkillStrikeAnswers, AnAnswerToTheOwnRequestConfirmsTheStrike) {
-    ASSERT_NO_FATAL_FAILURE(enter());
-    LogCapture log("info");
-    game::FieldPlayer& w = wolf(0x54, {12, 0, 0});
-    ASSERT_TRUE(w.model.has_value());
-    new_field();
-    right_click(pixel_of(w));
-    ASSERT_EQ(of_type(new_field(), kSkillUseType).size(), 1u);
-    // The strike falls due, then the server answers it.
-    for (int i = 0; i < 40 && !(skills().sequence && skills().sequence->released > 0); ++i) frames(1, 0.05f);
-    ASSERT_TRUE(skills().sequence.has_value());
-    const bool hit = GetParam();
-    deliver({hit ? test::combat::damage(3043, game::kKindMonster, 0x54, 7, 0)
-                 : test::combat::miss(3041, game::kKindMonster, 0x54)});
-    frames(40, 0.05f);
-    EXPECT_FALSE(strikes_pending(skills()));
-    EXPECT_EQ(log.count("the server confirmed"), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(HitOrMiss, SkillStrikeAnswers, ::testing::Bool());
 
 // An own effect the field server set that holds an element of kind 35 or 26
 // blocks the skill with its notice; once it ends the same click uses it.
