@@ -1231,7 +1231,7 @@ TEST(NetSessionModes, PlacesThatAreNotFiniteAreRefused) {
     };
     const PeerBytes player = test::world::player_appear({.id = 5, .map_id = 1, .position = {1, 2, 3}});
     const PeerBytes creature = test::world::creature_appear({.id = 6, .map_id = 1, .position = {1, 2, 3}});
-    const PeerBytes creature_move = test::motion::creature_move(6, 0, {1, 0, 1}, {2, 0, 2}, 0);
+    const PeerBytes creature_move = test::motion::creature_move(6, 0, {1, 0, 1}, {2, 0, 2}, 0, 0);
     const PeerBytes player_move = test::motion::player_move(5, 0, {1, 0, 1}, {2, 0, 2});
     struct Case {
         const char* what;
