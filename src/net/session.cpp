@@ -135,18 +135,24 @@ void agent_connect_gave_up(NetSession& s, std::string_view reason) {
     queue_lost_connection(s, ConnectionKind::agent);
 }
 
+// One poll of a connect in flight: the socket once it stands, the reason
+// once it failed or ran past the connect time-out (it is then cancelled), or
+// none while it goes on.
+std::optional<Result<platform::TcpSocket>> poll_connect(const NetSession& s, platform::TcpConnector& c,
+                                                        SteadyClock::time_point started) {
+    auto outcome = c.poll();
+    if (outcome || now(s) - started < msg::kConnectTimeout) return outcome;
+    std::string reason =
+        fmt::format("{}:{}: no connection within {} ms", c.host(), c.port(), msg::kConnectTimeout.count());
+    c.cancel();
+    return Result<platform::TcpSocket>(fail(std::move(reason)));
+}
+
 void advance_agent_connect(NetSession& s) {
     platform::TcpConnector& c = s.agent_connector;
     if (!c.active()) return;
-    auto outcome = c.poll();
-    if (!outcome) {
-        if (now(s) - s.agent_connect_started < msg::kConnectTimeout) return;
-        std::string reason = fmt::format("{}:{}: no connection within {} ms", c.host(), c.port(),
-                                         msg::kConnectTimeout.count());
-        c.cancel();
-        agent_connect_gave_up(s, reason);
-        return;
-    }
+    auto outcome = poll_connect(s, c, s.agent_connect_started);
+    if (!outcome) return;
     if (!*outcome) {
         agent_connect_gave_up(s, outcome->error().message);
         return;
@@ -189,15 +195,8 @@ void start_ordered_field_connect(NetSession& s) {
 void advance_field_connect(NetSession& s) {
     platform::TcpConnector& c = s.field_connector;
     if (!c.active()) return;
-    auto outcome = c.poll();
-    if (!outcome) {
-        if (now(s) - s.field_connect_started < msg::kConnectTimeout) return;
-        std::string reason = fmt::format("{}:{}: no connection within {} ms", c.host(), c.port(),
-                                         msg::kConnectTimeout.count());
-        c.cancel();
-        field_connect_failed(s, reason);
-        return;
-    }
+    auto outcome = poll_connect(s, c, s.field_connect_started);
+    if (!outcome) return;
     if (!*outcome) {
         field_connect_failed(s, outcome->error().message);
         return;

@@ -135,6 +135,15 @@ protected:
         ui::PendingBackspaces pending;
         ui::on_key_text(stage->tree.editing, pending, text);
     }
+    // Enter, released, with the pointer off the screen: the focused field is
+    // taken and the next one focused (the last one submits).
+    void enter() {
+        stage->tree.input = {};
+        stage->tree.input.keys[ui::kKeyReturn] = ui::kKeyReleased;
+        stage->tree.input.cursor = {-1, -1};
+        panel.input(*stage, entry);
+        handle_lobby_stage(*stage);
+    }
     AccountPanelLayout layout() { return account_panel_layout(*stage, entry, false); }
     AccountPanelState& p() { return stage->account.panel; }
 };
@@ -215,13 +224,6 @@ TEST_F(PanelStage, SecretsAreWipedOnceTheRequestIsBuilt) {
     click(kAccountButtonRect);
     click(layout().tiles[2]);
     test::FreedMemoryScan scan(patterns);
-    const auto enter = [&] {
-        stage->tree.input = {};
-        stage->tree.input.keys[ui::kKeyReturn] = ui::kKeyReleased;
-        stage->tree.input.cursor = {-1, -1};
-        panel.input(*stage, entry);
-        handle_lobby_stage(*stage);
-    };
     for (const std::string& s : {old_password, pin, fresh, fresh}) {
         type(s);
         enter();
@@ -243,13 +245,6 @@ TEST_F(PanelStage, AnswersOfAnotherKindThanTheWaitingRequestChangeNothing) {
     click(kAccountButtonRect);
     click(layout().tiles[2]);
     ASSERT_EQ(p().form, 2);
-    const auto enter = [&] {
-        stage->tree.input = {};
-        stage->tree.input.keys[ui::kKeyReturn] = ui::kKeyReleased;
-        stage->tree.input.cursor = {-1, -1};
-        panel.input(*stage, entry);
-        handle_lobby_stage(*stage);
-    };
     for (const char* v : {"Oldpass7x", "Pin4242z", "Newpass9y", "Newpass9y"}) {
         type(v);
         enter();

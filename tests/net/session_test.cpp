@@ -600,27 +600,35 @@ TEST_F(NetRoad, SendsWaitForTheAgentConnect) {
     EXPECT_FALSE(agent_connect_failed(s));
 }
 
+// Twenty frames of under 800 bytes, each 11 compressed containers of 1365
+// copies of one 12-byte message inside a compressed container: 300,300
+// messages from the login server, read without a take. Returns the events
+// queued by the time the connection closed; `growth` is the peak heap growth.
+std::vector<Event> flood(NetSession& s, LoopbackPeer& peer, const PeerBytes& message, std::size_t& growth) {
+    const PeerBytes inner = LoopbackPeer::compressed(std::vector<PeerBytes>(kMaxContainerPayload / 12, message));
+    const PeerBytes frame = LoopbackPeer::compressed(std::vector<PeerBytes>(11, inner));
+    EXPECT_LT(frame.size(), 800u);
+    test::HeapGrowth heap;
+    for (int i = 0; i < 20; ++i) peer.send(PeerRole::login, frame);
+    EXPECT_TRUE(test::pump_until(s, peer, [&] {
+        heap.note();
+        return !agent_open(s);
+    }));
+    heap.note();
+    growth = heap.peak_growth();
+    return take_events(s);
+}
+
 // About 16 KB of compressed lobby answers unpack to 300,000 of them; the
 // queue stops at its bound and the connection closes with the reason, while
 // the heap grows by a few MiB at most.
 TEST_F(NetRoad, AFloodOfLobbyAnswersClosesTheConnection) {
     connect_and_list();
     take_events(s);
-    // 11 containers of 1365 twelve-byte password answers in one frame: 15,015.
-    const PeerBytes inner = LoopbackPeer::compressed(
-        std::vector<PeerBytes>(kMaxContainerPayload / 12, LoopbackPeer::account_answer(2388, true, 0, "")));
-    const PeerBytes frame = LoopbackPeer::compressed(std::vector<PeerBytes>(11, inner));
-    ASSERT_LT(frame.size(), 2048u);
     log::Capture cap(log::Level::warn);
-    test::HeapGrowth heap;
-    for (int i = 0; i < 20; ++i) peer.send(PeerRole::login, frame);
-    ASSERT_TRUE(wait([&] {
-        heap.note();
-        return !agent_open(s);
-    }));
-    heap.note();
-    EXPECT_LT(heap.peak_growth(), std::size_t{64} << 20);
-    std::vector<Event> got = take_events(s);
+    std::size_t growth = 0;
+    std::vector<Event> got = flood(s, peer, LoopbackPeer::account_answer(2388, true, 0, ""), growth);
+    EXPECT_LT(growth, std::size_t{64} << 20);
     EXPECT_EQ(count_of<AccountAnswer>(got), kMaxQueuedLobbyEvents);
     auto closed = events_of<Disconnected>(got);
     ASSERT_EQ(closed.size(), 1u);
@@ -642,20 +650,10 @@ TEST_F(NetRoad, AFloodOfSessionMessagesClosesTheConnection) {
     });
     connect_and_list();
     take_events(s);
-    const PeerBytes inner = LoopbackPeer::compressed(
-        std::vector<PeerBytes>(kMaxContainerPayload / 12, PeerMessage(kSessionNoteType, 12).u32(8, 5).bytes()));
-    const PeerBytes frame = LoopbackPeer::compressed(std::vector<PeerBytes>(11, inner));
-    ASSERT_LT(frame.size(), 2048u);
     log::Capture cap(log::Level::warn);
-    test::HeapGrowth heap;
-    for (int i = 0; i < 20; ++i) peer.send(PeerRole::login, frame);
-    ASSERT_TRUE(wait([&] {
-        heap.note();
-        return !agent_open(s);
-    }));
-    heap.note();
-    EXPECT_LT(heap.peak_growth(), std::size_t{64} << 20);
-    std::vector<Event> got = take_events(s);
+    std::size_t growth = 0;
+    std::vector<Event> got = flood(s, peer, PeerMessage(kSessionNoteType, 12).u32(8, 5).bytes(), growth);
+    EXPECT_LT(growth, std::size_t{64} << 20);
     EXPECT_EQ(count_of<SessionNote>(got), kMaxQueuedSessionEvents);
     // The lost connection is queued past the bound it enforces.
     ASSERT_EQ(count_of<Disconnected>(got), 1u);
