@@ -45,7 +45,10 @@ void move_to_top(std::vector<OuterPage>& list, std::uint32_t page_id, std::size_
     list.push_back({page_id, node});
 }
 
+// The player asked to try again: the connection watch shows this box again
+// when the connect gives up.
 void reconnect_or_ask_again(OuterStage& stage) {
+    stage.login.reconnect = true;
     if (!net::connect_login_server(stage.net)) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
 }
 

@@ -140,10 +140,10 @@ TEST_F(LobbyRoad, RefusedLoginStaysOnTheLoginPage) {
     EXPECT_EQ(count(PeerRole::game, 2247), 0u);
 }
 
-// A login server that never answers: the lobby's frames go on while the
-// connect runs, with the wait box up; past the connect time-out (on the
-// session's clock) the connect gives up with its reason logged, the box asks
-// whether to try again, and nothing is tried again unasked.
+// A login server that never answers: the connection watch connects, and the
+// lobby's frames go on while the connect runs; past the connect time-out (on
+// the session's clock) the connect gives up with its reason logged, the box
+// asks whether to try again, and nothing is tried again unasked.
 TEST(LobbySilentServer, FramesGoOnWhileTheLoginServerDoesNotAnswer) {
     test::SilentPort silent;
     LoopbackPeer peer{kKey};
@@ -153,8 +153,8 @@ TEST(LobbySilentServer, FramesGoOnWhileTheLoginServerDoesNotAnswer) {
     stage->net = test::peer_login_session(peer, kKey, &clock);
     stage->net.port = silent.port();
     build_outer_pages(*stage);
+    stage->login.reconnect = true;
     log::Capture cap(log::Level::info);
-    ASSERT_TRUE(net::connect_login_server(stage->net));
     int frames = 0;
     for (; frames < 100; ++frames) {
         handle_lobby_stage(*stage);
@@ -162,8 +162,7 @@ TEST(LobbySilentServer, FramesGoOnWhileTheLoginServerDoesNotAnswer) {
     }
     EXPECT_EQ(frames, 100);
     EXPECT_TRUE(net::agent_connecting(stage->net));
-    ASSERT_TRUE(outer_message_box_visible(*stage));
-    EXPECT_EQ(stage->message.action, kActionServerList);  // waiting for the list
+    EXPECT_FALSE(outer_message_box_visible(*stage));
     clock.advance(net::msg::kConnectTimeout);
     for (int i = 0; i < 5; ++i) handle_lobby_stage(*stage);
     EXPECT_TRUE(cap.contains(fmt::format("agent connection: 127.0.0.1:{}: no connection within 3000 ms", silent.port())));

@@ -1023,7 +1023,9 @@ TEST_F(NetRoad, APeerThatFillsTheSocketIsReadToTheEnd) {
     to_game_server();
     // Far more than the socket buffers hold: the peer keeps the rest until the
     // client has read, instead of waiting on a client that reads between steps.
-    PeerBytes one = LoopbackPeer::character_ids({1});
+    // Full-size login answers: one poll's read holds fewer than the lobby
+    // answers one take may queue.
+    PeerBytes one = PeerMessage(2050, kMaxMessageSize);
     PeerBytes flood;
     const std::size_t count = (8u << 20) / one.size();
     for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
