@@ -600,6 +600,37 @@ TEST_F(NetRoad, SendsWaitForTheAgentConnect) {
     EXPECT_FALSE(agent_connect_failed(s));
 }
 
+// Creation answers announce their characters, each once, up to the bound: a
+// server answering creation after creation cannot grow the set without end,
+// and a character past it has its record dropped.
+TEST_F(NetRoad, CreatedCharactersAreAnnouncedUpToTheBound) {
+    to_game_server();
+    peer.send(PeerRole::game, LoopbackPeer::character_ids({1}));
+    std::vector<PeerBytes> answers;
+    for (std::uint32_t id = 100; id < 100 + kMaxAnnouncedCharacters + 10; ++id) {
+        answers.push_back(LoopbackPeer::create_answer(1, id, 1));
+        answers.push_back(LoopbackPeer::create_answer(1, id, 1));  // a repeat takes no second place
+    }
+    log::Capture cap(log::Level::warn);
+    peer.send(PeerRole::game, LoopbackPeer::compressed(answers));
+    ASSERT_TRUE(wait([&] { return s.announced_ids.size() == kMaxAnnouncedCharacters; }));
+    test::pump(s, peer, 10);
+    EXPECT_EQ(s.announced_ids.size(), kMaxAnnouncedCharacters);
+    EXPECT_TRUE(cap.contains(fmt::format("character {} created past the {} announced characters",
+                                         100 + kMaxAnnouncedCharacters - 1, kMaxAnnouncedCharacters)));
+    take_events(s);
+    peer.send(PeerRole::game, LoopbackPeer::character_info(101, "Kept", 1));
+    peer.send(PeerRole::game, LoopbackPeer::character_info(100 + kMaxAnnouncedCharacters + 5, "Past", 1));
+    std::vector<Event> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return cap.contains("was never announced by the server: dropped");
+    }));
+    auto infos = events_of<CharacterInfo>(got);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].record.name, "Kept");
+}
+
 // Twenty frames of under 800 bytes, each 11 compressed containers of 1365
 // copies of one 12-byte message inside a compressed container: 300,300
 // messages from the login server, read without a take. Returns the events
