@@ -151,8 +151,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
     outer.settings = std::move(settings);
 
     if (!options.demo && !options.offline) {
+        // The connect goes on in the frames; a login server that is down is
+        // logged by the session with its reason once the connect gives up.
         if (net::connect_login_server(outer.net())) {
-            log::info(log::kRootTarget, "login server connected");
+            log::info(log::kRootTarget, "connecting to the login server {}:{}", outer.net().host, outer.net().port);
         } else {
             log::error(log::kRootTarget, "login server {}:{} unreachable", outer.net().host, outer.net().port);
         }

@@ -101,7 +101,7 @@ void on_killed_in_pk(GameState& state, net::KilledInPk& e) {
     if (!state.own_actor.dead && p[0] == 0 && p[1] != 0) mark_own_character_dead(state, true);
     if (!e.killer.empty())
         push_system_line(state.chat, fmt::format("Defeated by character '{}' in PK.", e.killer), true,
-                         std::chrono::steady_clock::now());
+                         state.clock->now());
 }
 
 FieldPlayer* own_or_player(GameState& state, std::uint32_t id) {

@@ -183,7 +183,7 @@ void invitation(GameState& state, const net::RawGameMessage& m, RawSubject) {
     inv.reply_code = kInvitationReply;
     inv.key = u32(m, 12);
     inv.value = u32(m, 8);
-    inv.arrived = std::chrono::steady_clock::now();
+    inv.arrived = state.clock->now();
     std::erase_if(queue, [&](const Invitation& i) { return i.key == inv.key; });
     queue.push_back(inv);
 }

@@ -156,10 +156,7 @@ void GameFrame::lose_connection(const FrameContext& context, FrameResult& result
 
 bool GameFrame::drain(const FrameContext& context, FrameResult& result) {
     net::NetSession& session = context.session;
-    taken_.clear();
-    taken_.swap(session.events);
-    session.queued_game_events = 0;
-    session.game_overflow_reported = false;
+    net::take_events(session, taken_);
     for (auto it = taken_.begin(); it != taken_.end(); ++it) {
         net::Event& e = *it;
         if (e.holds<net::Disconnected>()) {

@@ -11,6 +11,7 @@
 #include "data/text.hpp"
 #include "lobby/account_panel.hpp"
 #include "net/session.hpp"
+#include "platform/log.hpp"
 #include "platform/secret.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/font.hpp"
@@ -67,6 +68,20 @@ static_assert(kEmailSet.size() == 32);
 enum Form : std::uint8_t { kRedeem = 0, kTopUp = 1, kPassword = 2, kPin = 3, kReset = 4, kMail = 5 };
 
 AccountPanelState& panel(OuterStage& stage) { return stage.account.panel; }
+
+// The form whose request an answer of this kind answers.
+Form form_answered(net::AccountAnswerKind kind) {
+    using Kind = net::AccountAnswerKind;
+    switch (kind) {
+    case Kind::GameTime: return kRedeem;
+    case Kind::TopUp: return kTopUp;
+    case Kind::ChangePass: return kPassword;
+    case Kind::ChangePin: return kPin;
+    case Kind::ResetPin: return kReset;
+    case Kind::ChangeMail: return kMail;
+    }
+    return kMail;
+}
 
 bool form_open(const AccountPanelState& p) { return p.form < kAccountFormCount; }
 
@@ -406,6 +421,15 @@ void apply_account_answer(OuterStage& stage, net::AccountAnswer& a) {
     using Kind = net::AccountAnswerKind;
     AccountService& account = stage.account;
     AccountPanelState& p = account.panel;
+    const Form answered = form_answered(a.kind);
+    if (p.pending != answered) {
+        // Late (the wait was given up), unsolicited, or for another form: it
+        // must not take the values of the form that is open now.
+        log::warn(kLobbyLog, "account answer for form {} while {}: dropped", static_cast<int>(answered),
+                  p.pending ? fmt::format("form {} waits", *p.pending) : std::string("no request waits"));
+        platform::wipe(a.new_pin);
+        return;
+    }
     p.pending.reset();
     std::string text;
     bool success = a.success;
@@ -439,7 +463,8 @@ void apply_account_answer(OuterStage& stage, net::AccountAnswer& a) {
         success = a.value == 1;
         if (success) {
             text = "E-mail changed.";
-            if (p.values.size() > 3) account.email = std::string(data::trim_white_space(p.values[3]));
+            if (p.form == kMail && p.values.size() > 3)
+                account.email = std::string(data::trim_white_space(p.values[3]));
         } else {
             text = a.value == 2 ? "That e-mail is already used by another account."
                                 : "Change e-mail failed. Check your details.";

@@ -85,6 +85,7 @@ void animate_creation_preview(CreationPreview& preview, skin::ModelLibrary& libr
     const skin::AnimationClip* clip = m.current_clip();
     if (!clip || clip->kind != kPreviewIdleClip) skin::start_animation_clip(m, library, kPreviewIdleClip, 0);
     skin::advance_character_animation(m, seconds);
+    skin::take_fired_events(m);  // the preview plays nothing on its clip's events
 }
 
 float creation_preview_turn(const std::array<float, 3>& facing) {

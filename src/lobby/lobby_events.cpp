@@ -13,6 +13,7 @@
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/page_layers.hpp"
+#include "lobby/page_update.hpp"
 #include "lobby/register_submit.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
@@ -260,7 +261,7 @@ void place_fullscreen_button(OuterStage& stage) {
 void watch_connection(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net) || outer_message_box_visible(stage)) return;
     if (stage.login.reconnect) {
-        if (!net::connect_login_server(stage.net))
+        if (!reconnect_login_server(stage.net))
             show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
     } else {
         show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_2"), 2, kActionLogOut);

@@ -230,6 +230,7 @@ void animate(LobbyWorld& world, float seconds) {
             if (kind != 1) skin::start_animation_clip(m, *world.library, 1, 0);
         }
         skin::advance_character_animation(m, seconds);
+        skin::take_fired_events(m);  // the lobby plays nothing on its clips' events
     }
 }
 

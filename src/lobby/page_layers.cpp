@@ -45,7 +45,10 @@ void move_to_top(std::vector<OuterPage>& list, std::uint32_t page_id, std::size_
     list.push_back({page_id, node});
 }
 
+// The player asked to try again: the connection watch shows this box again
+// when the connect gives up.
 void reconnect_or_ask_again(OuterStage& stage) {
+    stage.login.reconnect = true;
     if (!net::connect_login_server(stage.net)) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
 }
 
@@ -74,7 +77,9 @@ void carry_out_box_action(OuterStage& stage, std::uint32_t flags) {
     case kActionServerList:
         // Closes by itself once the list is in, answered or not.
         if ((stage.net.demo || net::agent_open(stage.net)) && stage.net.list_complete) hide_outer_page(stage, kMessagePage);
-        else if (decline) show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
+        else if (decline || net::agent_connect_failed(stage.net))
+            // A connect given up while the box waited for the list asks again.
+            show_outer_message_box(stage, ex_game_text(stage, "SERVERSTAGE_3"), 0, kActionQuit);
         break;
     case kActionLeavePage:
         if (confirm) return_to_server_select(stage, stage.message.leave_page);

@@ -65,7 +65,7 @@ void update_server(OuterStage& stage) {
     if (outer_disconnected(stage) && !outer_message_box_visible(stage)) {
         if (!stage.login.reconnect)
             show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_4", 0), 0, 1);
-        else if (!net::connect_login_server(net))
+        else if (!reconnect_login_server(net))
             show_outer_message_box(stage, extra_text(stage, "SERVERSTAGE_3", 0), 0, 1);
     }
 }
@@ -277,6 +277,10 @@ std::string ingame_text(const OuterStage& stage, std::string_view key, std::size
 }
 
 bool outer_disconnected(const OuterStage& stage) { return !stage.net.demo && !net::agent_open(stage.net); }
+
+bool reconnect_login_server(net::NetSession& net) {
+    return !net::agent_connect_failed(net) && net::connect_login_server(net);
+}
 
 bool take_outer_key(OuterStage& stage, std::uint8_t scan_code) {
     return ui::key_pressed_once(stage.layers.handled_keys, stage.tree.input, scan_code);

@@ -50,6 +50,10 @@ bool take_outer_key(OuterStage& stage, std::uint8_t scan_code);
 
 // The stage counts as disconnected outside demo mode with the agent connection closed.
 bool outer_disconnected(const OuterStage& stage);
+// The connection watch's reconnect: a new login-server connect, unless the
+// last connect was given up (then false, and the box asks the player, so a
+// server that is down is not tried again every frame).
+bool reconnect_login_server(net::NetSession& net);
 
 // The server groups in listing order: open groups by their user sum,
 // ascending, ties in group order.

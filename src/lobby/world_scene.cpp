@@ -318,6 +318,9 @@ void WorldScene::effect_models(const GameWorldView& view, std::span<const Effect
         const float dt = r.clock - e.clock;
         if (dt > 0.0f) {
             skin::advance_character_animation(e.model, dt);
+            // The lobby plays nothing on its models' frame events: they are
+            // taken each frame, so none waits for a frame that never takes it.
+            skin::take_fired_events(e.model);
             e.clock = r.clock;
         }
         auto draws = skin::update_character_model(e.model, r.placement, gpu_skinning);

@@ -30,6 +30,16 @@ void send_and_wipe(NetSession& s, MessageBuilder& b) {
 
 void answer_in_demo(NetSession& s, AccountAnswer a) { queue_event(s, std::move(a)); }
 
+void announce_character(NetSession& s, std::uint32_t id) {
+    if (std::find(s.announced_ids.begin(), s.announced_ids.end(), id) != s.announced_ids.end()) return;
+    if (s.announced_ids.size() >= kMaxAnnouncedCharacters) {
+        log::warn(kLogTarget, "character {} created past the {} announced characters: its record will be dropped", id,
+                  kMaxAnnouncedCharacters);
+        return;
+    }
+    s.announced_ids.push_back(id);
+}
+
 // Lobby answers: layouts ours where no offsets are given (docs/protocol.md).
 // Each runs on a message at least as long as its registered least size.
 void login_result(NetSession& s, ByteView m) {
@@ -91,10 +101,10 @@ void character_info(NetSession& s, ByteView m) {
     queue_event(s, CharacterInfo{std::move(r)});
 }
 
-// A created character is announced by its answer.
+// A created character is announced by its answer, up to the bound.
 void create_result(NetSession& s, ByteView m) {
     CreateResult c{ChaNewFb{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16), get_u32(m, 20), get_i16(m, 24)}};
-    if (c.record.result == 1) s.announced_ids.push_back(c.record.cha_num);
+    if (c.record.result == 1) announce_character(s, c.record.cha_num);
     queue_event(s, c);
 }
 
@@ -162,7 +172,7 @@ void send_login_request(NetSession& s, std::string_view user_id, std::string& pa
         s.pending_login = true;
         return;
     }
-    if (s.offline || !s.agent.open()) {
+    if (s.offline || !agent_open(s)) {
         // Nothing goes out, so no answer will come: the login is not pending.
         platform::wipe(password);
         log::info(kLogTarget, "login request not sent: {}", s.offline ? "offline" : "no connection");
@@ -175,7 +185,7 @@ void send_login_request(NetSession& s, std::string_view user_id, std::string& pa
     b.u32(msg::kLoginChannelOffset, channel);
     send_and_wipe(s, b);
     // A send that failed closed the connection: then the request did not go out.
-    s.pending_login = s.agent.open();
+    s.pending_login = agent_open(s);
 }
 
 void send_lobby_ready(NetSession& s) {

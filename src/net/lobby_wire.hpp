@@ -57,6 +57,11 @@ struct LoginResult {
 };
 
 inline constexpr std::size_t kMaxCharacterIds = 4;
+// Characters whose records are taken: the listed ones and those created since.
+// An account lists at most kMaxCharacterIds and creates one at a time between
+// lists, so 64 is far above any honest session; a server that keeps answering
+// creations cannot grow the set without end.
+inline constexpr std::size_t kMaxAnnouncedCharacters = 64;
 struct CharacterIds {
     static constexpr EventScope kScope = EventScope::lobby;
     FixedList<std::uint32_t, kMaxCharacterIds> ids;

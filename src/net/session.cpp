@@ -107,18 +107,59 @@ void send_hello(NetSession& s) {
     enqueue(s, ConnectionKind::agent, b.view(), false);
 }
 
-bool open_agent(NetSession& s, const std::string& host, std::uint16_t port) {
-    if (s.agent.open()) close_agent_connection(s);
-    auto socket = platform::TcpSocket::connect(host, port, msg::kConnectTimeout);
-    if (!socket) {
-        log::warn(kLogTarget, "agent connection: {}", socket.error().message);
-        return false;
-    }
+// A lost connection or a failed connect: one per connection and attempt, so
+// it is queued past the session bound, which stops floods of messages.
+void queue_lost_connection(NetSession& s, ConnectionKind k) {
+    ++s.queued_session_events;
+    s.events.emplace_back(Disconnected{k});
+}
+
+// Starts the agent connect, never waiting for it: the hello (and what the
+// caller queues after it) waits in the send queue until the connection stands.
+void open_agent(NetSession& s, const std::string& host, std::uint16_t port) {
+    if (agent_open(s)) close_agent_connection(s);
     reset_connection(s.agent);
-    s.agent.socket = std::move(*socket);
     forget_connection_state(s, ConnectionKind::agent);
+    s.agent_connect_failed = false;
+    log::info(kLogTarget, "connecting to {}:{}", host, port);
+    s.agent_connector = platform::TcpConnector::start(host, port);
+    s.agent_connect_started = now(s);
     send_hello(s);
-    return s.agent.open();
+}
+
+void agent_connect_gave_up(NetSession& s, std::string_view reason) {
+    log::warn(kLogTarget, "agent connection: {}", reason);
+    reset_connection(s.agent);
+    forget_connection_state(s, ConnectionKind::agent);
+    s.agent_connect_failed = true;
+    queue_lost_connection(s, ConnectionKind::agent);
+}
+
+// One poll of a connect in flight: the socket once it stands, the reason
+// once it failed or ran past the connect time-out (it is then cancelled), or
+// none while it goes on.
+std::optional<Result<platform::TcpSocket>> poll_connect(const NetSession& s, platform::TcpConnector& c,
+                                                        SteadyClock::time_point started) {
+    auto outcome = c.poll();
+    if (outcome || now(s) - started < msg::kConnectTimeout) return outcome;
+    std::string reason =
+        fmt::format("{}:{}: no connection within {} ms", c.host(), c.port(), msg::kConnectTimeout.count());
+    c.cancel();
+    return Result<platform::TcpSocket>(fail(std::move(reason)));
+}
+
+void advance_agent_connect(NetSession& s) {
+    platform::TcpConnector& c = s.agent_connector;
+    if (!c.active()) return;
+    auto outcome = poll_connect(s, c, s.agent_connect_started);
+    if (!outcome) return;
+    if (!*outcome) {
+        agent_connect_gave_up(s, outcome->error().message);
+        return;
+    }
+    s.agent.socket = std::move(**outcome);
+    log::info(kLogTarget, "agent connection open to {}:{}", c.host(), c.port());
+    flush(s, ConnectionKind::agent);
 }
 
 }  // namespace session_detail
@@ -127,7 +168,7 @@ namespace session_detail {
 
 void field_connect_failed(NetSession& s, std::string_view reason) {
     log::warn(kLogTarget, "field server unreachable: {}", reason);
-    queue_event(s, Disconnected{ConnectionKind::field});
+    queue_lost_connection(s, ConnectionKind::field);
 }
 
 // Starts the connect a field order of this poll asked for. However many orders
@@ -154,15 +195,8 @@ void start_ordered_field_connect(NetSession& s) {
 void advance_field_connect(NetSession& s) {
     platform::TcpConnector& c = s.field_connector;
     if (!c.active()) return;
-    auto outcome = c.poll();
-    if (!outcome) {
-        if (now(s) - s.field_connect_started < msg::kConnectTimeout) return;
-        std::string reason = fmt::format("{}:{}: no connection within {} ms", c.host(), c.port(),
-                                         msg::kConnectTimeout.count());
-        c.cancel();
-        field_connect_failed(s, reason);
-        return;
-    }
+    auto outcome = poll_connect(s, c, s.field_connect_started);
+    if (!outcome) return;
     if (!*outcome) {
         field_connect_failed(s, outcome->error().message);
         return;
@@ -223,11 +257,18 @@ void handle_message(NetSession& s, ConnectionKind k, ByteView m) {
         return;
     }
     if (route == MessageRoute::handshake) return;  // the hello is done: a repeat changes nothing
+    const std::size_t refused = s.refused_events;
     const DecodeOutcome outcome = s.decoders.decode(s, m);
     if (outcome.kind == DecodeOutcome::Kind::too_short)
         note_short(s, k, type, m.size(), outcome.least_size);
     else if (outcome.kind == DecodeOutcome::Kind::unknown_type)
         note_unknown(s, k, type);
+    if (s.refused_events != refused) {
+        const bool lobby = s.refused_scope == EventScope::lobby;
+        fail_connection(s, k, fmt::format("more than {} {} events queued in one frame (msg {})",
+                                          lobby ? kMaxQueuedLobbyEvents : kMaxQueuedSessionEvents,
+                                          lobby ? "lobby" : "session", type));
+    }
 }
 
 struct SessionSink final : MessageSink {
@@ -314,11 +355,16 @@ using namespace session_detail;
 
 void fail_connection(NetSession& s, ConnectionKind k, std::string_view reason) {
     Connection& c = connection(s, k);
+    if (k == ConnectionKind::agent && s.agent_connector.active()) {
+        s.agent_connector.cancel();
+        agent_connect_gave_up(s, reason);
+        return;
+    }
     if (!c.open()) return;
     log::warn(kLogTarget, "{} connection: {}; closing it", connection_name(k), reason);
     reset_connection(c);
     forget_connection_state(s, k);
-    queue_event(s, Disconnected{k});
+    queue_lost_connection(s, k);
 }
 
 NetSession make_session(SessionOptions o) {
@@ -342,18 +388,20 @@ NetSession make_session(SessionOptions o) {
     return s;
 }
 
-bool agent_open(const NetSession& s) { return s.agent.open(); }
+bool agent_open(const NetSession& s) { return s.agent.open() || s.agent_connector.active(); }
+bool agent_connecting(const NetSession& s) { return s.agent_connector.active(); }
+bool agent_connect_failed(const NetSession& s) { return s.agent_connect_failed; }
 bool field_open(const NetSession& s) { return s.field.open(); }
 bool field_connecting(const NetSession& s) { return s.field_connector.active(); }
 
 bool connect_login_server(NetSession& s) {
     if (s.demo) return true;
     if (s.offline) return false;
-    if (!open_agent(s, s.host, s.port)) return false;
+    open_agent(s, s.host, s.port);
     s.list_requested = true;
     MessageBuilder b(msg::kServerListRequest, kHeaderSize);
     enqueue(s, ConnectionKind::agent, b.view(), false);
-    return s.agent.open();
+    return agent_open(s);
 }
 
 bool connect_game_server(NetSession& s, std::uint32_t group, std::uint32_t channel) {
@@ -363,12 +411,16 @@ bool connect_game_server(NetSession& s, std::uint32_t group, std::uint32_t chann
     if (s.demo) return true;
     if (s.offline) return false;
     std::string host = e.host;
-    if (!open_agent(s, host, e.port)) return false;
+    open_agent(s, host, e.port);
     s.game_server = true;
-    return s.agent.open();
+    return agent_open(s);
 }
 
 void close_agent_connection(NetSession& s) {
+    if (s.agent_connector.active()) {
+        log::info(kLogTarget, "agent connect to {}:{} abandoned", s.agent_connector.host(), s.agent_connector.port());
+        s.agent_connector.cancel();
+    }
     s.agent.socket.shutdown_both();
     log::info(kLogTarget, "connection closed");
     reset_connection(s.agent);
@@ -388,6 +440,7 @@ void close_field_connection(NetSession& s) {
 
 void poll_network(NetSession& s) {
     if (s.demo || s.offline) return;
+    advance_agent_connect(s);
     send_heartbeats(s);
     flush(s, ConnectionKind::agent);
     flush(s, ConnectionKind::field);
@@ -408,7 +461,7 @@ void send_agent(NetSession& s, ByteView message) {
         log::debug(kLogTarget, "[demo] msg {} not sent", message_type(message));
         return;
     }
-    if (!s.agent.open()) {
+    if (!agent_open(s)) {
         log::debug(kLogTarget, "SendToAgent without an agent connection: msg {} dropped", message_type(message));
         return;
     }
@@ -449,14 +502,33 @@ void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body) {
 
 std::vector<Event> take_events(NetSession& s) {
     std::vector<Event> out;
-    out.swap(s.events);
-    s.queued_game_events = 0;
-    s.game_overflow_reported = false;
+    take_events(s, out);
     return out;
 }
 
+void take_events(NetSession& s, std::vector<Event>& into) {
+    into.clear();
+    into.swap(s.events);
+    s.queued_game_events = s.queued_lobby_events = s.queued_session_events = 0;
+    s.game_overflow_reported = false;
+    s.refused_events = 0;
+}
+
 bool admit_event(NetSession& s, EventScope scope) {
-    if (scope != EventScope::game) return true;
+    if (scope != EventScope::game) {
+        const bool lobby = scope == EventScope::lobby;
+        std::size_t& queued = lobby ? s.queued_lobby_events : s.queued_session_events;
+        if (queued >= (lobby ? kMaxQueuedLobbyEvents : kMaxQueuedSessionEvents)) {
+            // Reported by the reader, which closes the connection the message came on.
+            if (s.refused_events++ == 0)
+                log::warn(kLogTarget, "more than {} {} events queued: refusing the rest",
+                          lobby ? kMaxQueuedLobbyEvents : kMaxQueuedSessionEvents, lobby ? "lobby" : "session");
+            s.refused_scope = scope;
+            return false;
+        }
+        ++queued;
+        return true;
+    }
     if (s.queued_game_events >= kMaxQueuedGameEvents) {
         if (!s.game_overflow_reported)
             log::warn(kLogTarget, "more than {} game events queued {}: dropping the rest", kMaxQueuedGameEvents,

@@ -33,6 +33,16 @@ inline constexpr std::size_t kMaxReceivePerPoll = 256u * 1024;
 inline constexpr std::size_t kMaxQueuedGameEvents = 4096;
 // Game events the lobby keeps for the game stage.
 inline constexpr std::size_t kMaxLobbyGameEvents = kMaxQueuedGameEvents;
+// Lobby answers queued until the next take. An honest server answers a request
+// with a handful (the login, the id list, one record per character, one answer
+// per account request); 256 leaves wide room for that and keeps the queue near
+// half a MiB (an event holds 2 KiB). A small compressed frame can unpack to
+// thousands of answers, so past the bound the connection they came on closes.
+inline constexpr std::size_t kMaxQueuedLobbyEvents = 256;
+// The session's own news queued until the next take: a lost connection or a
+// failed connect, one per connection and attempt. Past the bound the
+// connection being read closes, as for lobby answers.
+inline constexpr std::size_t kMaxQueuedSessionEvents = 64;
 
 struct ServerEntry {
     std::string host;  // at most 20 characters
@@ -98,6 +108,9 @@ struct NetSession {
     bool field_order_new = false;  // ordered during this poll: connected at its end
     platform::TcpConnector field_connector;  // the one field connect in flight
     SteadyClock::time_point field_connect_started{};
+    platform::TcpConnector agent_connector;  // the agent connect in flight; sends wait in the queue
+    SteadyClock::time_point agent_connect_started{};
+    bool agent_connect_failed = false;  // the last agent connect gave up; cleared by the next
     std::uint32_t gaea_id = 0;
     std::unique_ptr<JoinRecord> join_answer;  // kept until the join completes
     std::vector<std::uint32_t> announced_ids;
@@ -108,6 +121,12 @@ struct NetSession {
     std::array<std::uint8_t, 16> client_nonce{};
     bool game_overflow_reported = false;
     std::size_t queued_game_events = 0;
+    std::size_t queued_lobby_events = 0;
+    std::size_t queued_session_events = 0;
+    // Lobby or session events refused at their bound since the last take, and
+    // the scope of the last one: the message that caused it closes its connection.
+    std::size_t refused_events = 0;
+    EventScope refused_scope = EventScope::lobby;
     bool list_requested = false;  // the next server entry starts a fresh table
 };
 
@@ -124,16 +143,26 @@ struct SessionOptions {
 // demo server entries are filled and the list is complete.
 NetSession make_session(SessionOptions options);
 
+// True while the agent connection is open or being opened: it takes sends,
+// which go out (after the hello) once it stands.
 bool agent_open(const NetSession& s);
+// True while the agent connection is being opened (it never blocks a frame).
+bool agent_connecting(const NetSession& s);
+// True when the last agent connect was given up (logged with its reason and
+// reported as Disconnected), until the next connect starts.
+bool agent_connect_failed(const NetSession& s);
 bool field_open(const NetSession& s);
 // True while the field connection is being opened (it never blocks a frame).
 bool field_connecting(const NetSession& s);
 
-// Connects the agent connection to the login server, sends the hello and the
-// server-list request. True at once in demo mode; false when it failed.
+// Starts connecting the agent connection to the login server with the hello
+// and the server-list request queued. True at once in demo mode, and when the
+// connect started; false offline. The connect goes on in poll_network, like
+// the field connect: given up after the connect time-out or on an error, with
+// the reason logged and Disconnected queued.
 bool connect_login_server(NetSession& s);
-// Re-opens the agent connection to entry group x 10 + channel and sends the
-// hello; false when the entry is missing or the connection failed.
+// Re-opens the agent connection to entry group x 10 + channel the same way,
+// with the hello queued; false when the entry is missing.
 bool connect_game_server(NetSession& s, std::uint32_t group, std::uint32_t channel);
 void close_agent_connection(NetSession& s);
 void close_field_connection(NetSession& s);
@@ -156,10 +185,14 @@ bool is_agent_routed(std::uint32_t type);
 void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body);
 
 // The whole event queue, in the order the events were queued; the session's
-// queue is left empty.
+// queue is left empty and the bounds count afresh.
 std::vector<Event> take_events(NetSession& s);
-// Whether one more event of this scope may be queued before the next take:
-// game events are bounded (the first one refused is reported), others not.
+// The same into `into` (emptied first), so a caller keeps its buffer.
+void take_events(NetSession& s, std::vector<Event>& into);
+// Whether one more event of this scope may be queued before the next take.
+// Every scope is bounded: game events past theirs are dropped (the first one
+// refused is reported); a lobby or session event past its bound is refused
+// and the message that brought it closes its connection.
 bool admit_event(NetSession& s, EventScope scope);
 // Queues an event as the network layer does (bounding the game events).
 void queue_event(NetSession& s, Event event);

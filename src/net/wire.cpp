@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <fmt/core.h>
@@ -78,6 +79,10 @@ std::uint64_t get_u64(ByteView m, std::size_t o) { return platform::le_or_zero<s
 std::int16_t get_i16(ByteView m, std::size_t o) { return static_cast<std::int16_t>(get_u16(m, o)); }
 std::int32_t get_i32(ByteView m, std::size_t o) { return static_cast<std::int32_t>(get_u32(m, o)); }
 float get_f32(ByteView m, std::size_t o) { return std::bit_cast<float>(get_u32(m, o)); }
+std::array<float, 3> get_f32x3(ByteView m, std::size_t o) { return {get_f32(m, o), get_f32(m, o + 4), get_f32(m, o + 8)}; }
+bool finite_f32x3(const std::array<float, 3>& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes) {
     if (text.size() <= max_bytes) return text.size();

@@ -41,6 +41,12 @@ std::uint64_t get_u64(ByteView m, std::size_t offset);
 std::int16_t get_i16(ByteView m, std::size_t offset);
 std::int32_t get_i32(ByteView m, std::size_t offset);
 float get_f32(ByteView m, std::size_t offset);
+// Three f32 in a row: a point or direction (x, y, z).
+std::array<float, 3> get_f32x3(ByteView m, std::size_t offset);
+// Whether all three are finite numbers. A point with a NaN or an infinity
+// spreads into every sum it enters (distances, paths, camera), so decoders
+// refuse records whose places are not.
+bool finite_f32x3(const std::array<float, 3>& v);
 inline std::uint32_t message_size_field(ByteView m) { return get_u32(m, 0); }
 inline std::uint32_t message_type(ByteView m) { return get_u32(m, 4); }
 

@@ -27,8 +27,6 @@ constexpr std::size_t kListsAt = 1620;
 constexpr std::size_t kBuffSize = 12;
 constexpr std::size_t kStatusSize = 8;
 
-std::array<float, 3> vec3(ByteView m, std::size_t at) { return {get_f32(m, at), get_f32(m, at + 4), get_f32(m, at + 8)}; }
-
 // A vehicle block at `at`; an error when its values run past the message.
 Result<VehicleBlock> read_vehicle_block(ByteView m, std::size_t at) {
     VehicleBlock b;
@@ -61,8 +59,8 @@ void creature_appear(NetSession& s, ByteView m) {
     e.map_id = get_u32(m, 8);
     e.id = get_u32(m, 12);
     e.class_id = get_u32(m, 16);
-    e.position = vec3(m, 20);
-    e.facing = vec3(m, 32);
+    e.position = get_f32x3(m, 20);
+    e.facing = get_f32x3(m, 32);
     e.scale = get_f32(m, 44);
     e.points = get_u32(m, 48);
     e.action = get_u32(m, 52);
@@ -70,12 +68,17 @@ void creature_appear(NetSession& s, ByteView m) {
     e.run = get_u8(m, 57);
     e.zurodiv = get_u8(m, 58);
     e.marked = get_u8(m, 59);
-    e.current_point = vec3(m, 60);
+    e.current_point = get_f32x3(m, 60);
     e.current_cell = get_u64(m, 72);
-    e.target = vec3(m, 80);
+    e.target = get_f32x3(m, 80);
     e.zurodiv_u16 = get_u16(m, 92);
     for (std::size_t i = 0; i < 8; ++i) e.zurodiv_bytes[i] = get_u8(m, 96 + i);
     e.zurodiv_u32 = get_u32(m, 104);
+    if (!finite_f32x3(e.position) || !finite_f32x3(e.facing) || !finite_f32x3(e.current_point) ||
+        !finite_f32x3(e.target)) {
+        log::warn(kLogTarget, "creature {} appears at a place that is not a finite number: dropped", e.id);
+        return;
+    }
     queue_event(s, e);
 }
 
@@ -223,9 +226,11 @@ Result<PlayerRecord> decode_player_record(ByteView m) {
     r.max_points = get_u32(m, 36);
     r.school = get_u16(m, 40);
     r.level = get_u16(m, 42);
-    r.position = vec3(m, 44);
-    r.facing = vec3(m, 56);
-    r.target = vec3(m, 68);
+    r.position = get_f32x3(m, 44);
+    r.facing = get_f32x3(m, 56);
+    r.target = get_f32x3(m, 68);
+    if (!finite_f32x3(r.position) || !finite_f32x3(r.facing) || !finite_f32x3(r.target))
+        return fail(fmt::format("player record id {}: a place that is not a finite number", r.id));
     r.state_word = get_u32(m, 80);
     r.action = get_u32(m, 84);
     r.clip_sub_kind = get_u32(m, 88);
@@ -324,10 +329,8 @@ void register_world_family(MessageRegistry& r) {
 
 namespace world_motion_detail {
 
-std::array<float, 3> vec3(ByteView m, std::size_t at) { return {get_f32(m, at), get_f32(m, at + 4), get_f32(m, at + 8)}; }
-
 void own_reposition(NetSession& s, ByteView m) {
-    queue_event(s, OwnReposition{get_u32(m, 8), vec3(m, 12), {get_u32(m, 24), get_u32(m, 28), get_u32(m, 32)}});
+    queue_event(s, OwnReposition{get_u32(m, 8), get_f32x3(m, 12), {get_u32(m, 24), get_u32(m, 28), get_u32(m, 32)}});
 }
 void killed_in_pk(NetSession& s, ByteView m) { queue_event(s, KilledInPk{read_wire_text(m, 8, 33)}); }
 void timed_motion(NetSession& s, ByteView m) { queue_event(s, TimedMotion{get_u32(m, 8), get_u32(m, 12)}); }
@@ -344,19 +347,27 @@ void status_remove(NetSession& s, ByteView m) {
     queue_event(s, StatusRemove{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16)});
 }
 void position_correction(NetSession& s, ByteView m) {
-    queue_event(s, PositionCorrection{get_u32(m, 8), get_u32(m, 12), vec3(m, 16)});
+    queue_event(s, PositionCorrection{get_u32(m, 8), get_u32(m, 12), get_f32x3(m, 16)});
 }
-void placement(NetSession& s, ByteView m) { queue_event(s, Placement{get_u32(m, 8), get_u32(m, 12), vec3(m, 16)}); }
+void placement(NetSession& s, ByteView m) { queue_event(s, Placement{get_u32(m, 8), get_u32(m, 12), get_f32x3(m, 16)}); }
 void action_at_point(NetSession& s, ByteView m) {
-    queue_event(s, ActionAtPoint{get_u32(m, 8), get_u32(m, 12), vec3(m, 16), get_f32(m, 28), get_u16(m, 32),
+    queue_event(s, ActionAtPoint{get_u32(m, 8), get_u32(m, 12), get_f32x3(m, 16), get_f32(m, 28), get_u16(m, 32),
                                  get_u8(m, 34), get_u8(m, 35), get_u8(m, 36)});
 }
+// A move whose current point or target is not a finite number is refused.
+bool finite_move(std::string_view who, std::uint32_t id, const std::array<float, 3>& current,
+                 const std::array<float, 3>& target) {
+    if (finite_f32x3(current) && finite_f32x3(target)) return true;
+    log::warn(kLogTarget, "{} {} moves to a place that is not a finite number: dropped", who, id);
+    return false;
+}
 void creature_move(NetSession& s, ByteView m) {
-    queue_event(s, CreatureMove{get_u32(m, 8), get_u32(m, 12), vec3(m, 16), vec3(m, 28), get_u32(m, 40),
-                                get_u8(m, 44)});
+    CreatureMove e{get_u32(m, 8), get_u32(m, 12), get_f32x3(m, 16), get_f32x3(m, 28), get_u32(m, 40), get_u8(m, 44)};
+    if (finite_move("creature", e.id, e.current, e.target)) queue_event(s, e);
 }
 void player_move(NetSession& s, ByteView m) {
-    queue_event(s, PlayerMove{get_u32(m, 8), get_u32(m, 12), vec3(m, 16), vec3(m, 28)});
+    PlayerMove e{get_u32(m, 8), get_u32(m, 12), get_f32x3(m, 16), get_f32x3(m, 28)};
+    if (finite_move("player", e.id, e.current, e.target)) queue_event(s, e);
 }
 void actor_motion(NetSession& s, ByteView m) {
     queue_event(s, ActorMotion{get_u32(m, 8), get_u32(m, 12), get_u32(m, 16)});

@@ -156,9 +156,8 @@ std::string mask_email(std::string_view address) {
     const std::string_view a = data::trim_white_space(address);
     if (a.empty()) return std::string(kNoEmailText);
     const std::size_t at = a.find('@');
-    if (at == std::string_view::npos || at == 0) return std::string(a);
-    return fmt::format("{}\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@{}", first_chars(a.substr(0, at), 2),
-                       a.substr(at + 1));
+    if (at == std::string_view::npos || at == 0) return std::string(kMaskedText);
+    return fmt::format("{}{}@{}", first_chars(a.substr(0, at), 2), kMaskedText, a.substr(at + 1));
 }
 
 DigitKeypadLayout digit_keypad_layout(std::uint32_t w, std::uint32_t h) {

@@ -41,7 +41,10 @@ std::string game_text_or_default(const data::GameTextTable& texts, std::string_v
 std::string trim_decimal_zeros(std::string text);
 
 inline constexpr std::string_view kNoEmailText = "No e-mail on file";
-// "ab•••@x.y": the first two characters of the name, the rest hidden.
+// "ab•••@x.y": the first two characters of the name, the rest hidden. A text
+// that is not an address (no "@", or nothing before it) may be a secret typed
+// into the wrong field: it shows as "•••" alone, no character of it.
+inline constexpr std::string_view kMaskedText = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 std::string mask_email(std::string_view address);
 
 // The digit field holds at most this many bytes.

@@ -271,13 +271,16 @@ TEST_F(Bootstrap, ConnectsToTheLoginServerOrLogsItUnreachable) {
     log::Capture cap(log::Level::info);
     auto r = bootstrap_client(o, env_in(root.path()));
     ASSERT_TRUE(r.has_value());
-    EXPECT_TRUE(cap.contains("login server connected"));
+    // The connect goes on in the frames; the bootstrap does not wait for it.
+    EXPECT_TRUE(cap.contains("connecting to the login server " + *o.login));
     EXPECT_TRUE(net::agent_open(r->outer.net()));
+    ASSERT_TRUE(test::pump_until(r->outer.net(), peer, [&] { return r->outer.net().hello_done; }));
     r->outer.net() = net::NetSession{};
     o.login = "127.0.0.1:1";
     auto down = bootstrap_client(o, env_in(root.path()));
     ASSERT_TRUE(down.has_value());
-    EXPECT_TRUE(cap.contains("login server 127.0.0.1:1 unreachable"));
+    ASSERT_TRUE(test::pump_until(down->outer.net(), peer, [&] { return !net::agent_open(down->outer.net()); }));
+    EXPECT_TRUE(cap.contains("agent connection: 127.0.0.1:1: "));
 }
 
 // vanto_rs.ini is applied only when present and valid UTF-8; present without

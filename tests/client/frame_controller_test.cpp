@@ -313,6 +313,8 @@ TEST_F(Controller, TheTouchLoginFormTakesTapsAndText) {
     EXPECT_EQ(ui::edit_box_payload(stage->tree, id_box).text, "tester");
 
     type("zz");  // a hardware keyboard, not committed
+    // It reached the box: what the tap below drops was really there.
+    ASSERT_EQ(ui::edit_box_payload(stage->tree, id_box).text, "testerzz");
     tap(layout.fields[1]);
     EXPECT_TRUE(ui::edit_box_payload(stage->tree, pw_box).focused);
     EXPECT_EQ(ui::edit_box_payload(stage->tree, id_box).text, "tester");

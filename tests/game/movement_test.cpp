@@ -571,12 +571,17 @@ TEST_F(Movement, OwnPointsAtZeroMarkTheOwnCharacterDeadOnce) {
 }
 
 TEST_F(Movement, KilledInPkAddsAnAlertLine) {
+    platform::Clock clock;  // the stage's, held far from the process clock
+    clock.set(platform::SteadyClock::time_point(std::chrono::hours(3)));
+    state->clock = &clock;
     state->player_state.points[0] = 0;
     state->player_state.points[1] = 100;
     feed({m::killed_in_pk("Bob")});
     EXPECT_EQ(own().dead, 1u);
     ASSERT_FALSE(state->chat.lines.empty());
     EXPECT_NE(state->chat.lines.back().text.find("Defeated by character 'Bob' in PK."), std::string::npos);
+    EXPECT_EQ(state->chat.lines.back().arrived, clock.now());
+    state->clock = &platform::system_clock();
 }
 
 TEST_F(Movement, TimedMotionNeedsTheRunModeOrTheSharedFlag) {

@@ -272,6 +272,9 @@ TEST_F(Trade, TheDuelAnswerShowsItsNotice) {
 
 TEST_F(Trade, InvitationsKeepOnePerKey) {
     ASSERT_NO_FATAL_FAILURE(enter());
+    platform::Clock clock;  // the stage's, held far from the process clock
+    clock.set(platform::SteadyClock::time_point(std::chrono::hours(3)));
+    st->clock = &clock;
     deliver({sm::invitation(10, 1, {1, 2, 3, 4, 5, 6, 7, 8}), sm::invitation(20, 2, {}),
              sm::invitation(30, 1, {9, 9, 9, 9, 9, 9, 9, 9})});
     const auto& q = session().invite_queue;
@@ -281,6 +284,9 @@ TEST_F(Trade, InvitationsKeepOnePerKey) {
     EXPECT_EQ(q[1].value, 30u);
     EXPECT_EQ(q[1].reply_code, 460u);
     EXPECT_EQ(q[1].bytes, (std::array<std::uint8_t, 8>{9, 9, 9, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(q[0].arrived, clock.now());  // stamped with the stage's clock
+    EXPECT_EQ(q[1].arrived, clock.now());
+    st->clock = &platform::system_clock();
 }
 
 TEST_F(Trade, RestorationSetsThePointsOrSaysWhyNot) {

@@ -12,6 +12,8 @@
 #include "lobby/lobby_events.hpp"
 #include "lobby_keys.hpp"
 #include "net/session.hpp"
+#include "platform/log.hpp"
+#include "platform/socket.hpp"
 #include "support/freed_memory.hpp"
 #include "ui/frame_input.hpp"
 
@@ -133,6 +135,15 @@ protected:
         ui::PendingBackspaces pending;
         ui::on_key_text(stage->tree.editing, pending, text);
     }
+    // Enter, released, with the pointer off the screen: the focused field is
+    // taken and the next one focused (the last one submits).
+    void enter() {
+        stage->tree.input = {};
+        stage->tree.input.keys[ui::kKeyReturn] = ui::kKeyReleased;
+        stage->tree.input.cursor = {-1, -1};
+        panel.input(*stage, entry);
+        handle_lobby_stage(*stage);
+    }
     AccountPanelLayout layout() { return account_panel_layout(*stage, entry, false); }
     AccountPanelState& p() { return stage->account.panel; }
 };
@@ -213,13 +224,6 @@ TEST_F(PanelStage, SecretsAreWipedOnceTheRequestIsBuilt) {
     click(kAccountButtonRect);
     click(layout().tiles[2]);
     test::FreedMemoryScan scan(patterns);
-    const auto enter = [&] {
-        stage->tree.input = {};
-        stage->tree.input.keys[ui::kKeyReturn] = ui::kKeyReleased;
-        stage->tree.input.cursor = {-1, -1};
-        panel.input(*stage, entry);
-        handle_lobby_stage(*stage);
-    };
     for (const std::string& s : {old_password, pin, fresh, fresh}) {
         type(s);
         enter();
@@ -230,6 +234,71 @@ TEST_F(PanelStage, SecretsAreWipedOnceTheRequestIsBuilt) {
     for (const std::string& v : p().values) EXPECT_TRUE(v.empty());
     EXPECT_TRUE(stage->tree.editing.characters.empty());
     EXPECT_EQ(scan.hits(), 0);
+}
+
+// An account answer counts only for the request that waits for it. One that
+// comes unasked, or of another kind than the waiting request (a late e-mail
+// answer while Change Password is open), is dropped with a log line and
+// changes nothing: the e-mail on file never takes a field of another form.
+TEST_F(PanelStage, AnswersOfAnotherKindThanTheWaitingRequestChangeNothing) {
+    stage->account.email = "me@example.com";
+    click(kAccountButtonRect);
+    click(layout().tiles[2]);
+    ASSERT_EQ(p().form, 2);
+    for (const char* v : {"Oldpass7x", "Pin4242z", "Newpass9y", "Newpass9y"}) {
+        type(v);
+        enter();
+    }
+    ASSERT_EQ(p().values.size(), 5u);
+    ASSERT_EQ(p().values[3], "Newpass9y");
+    const auto deliver = [&](net::AccountAnswer a) {
+        net::queue_event(stage->net, std::move(a));
+        frame(0, -1, -1);  // the frame takes the session's events through the lobby's handlers
+    };
+    const auto unchanged = [&](const char* when) {
+        EXPECT_EQ(stage->account.email, "me@example.com") << when;
+        EXPECT_EQ(p().form, 2) << when;
+        ASSERT_EQ(p().values.size(), 5u) << when;
+        EXPECT_EQ(p().values[3], "Newpass9y") << when;
+    };
+
+    // Nothing waits: an "e-mail changed" answer is unsolicited.
+    {
+        log::Capture cap(log::Level::warn);
+        deliver({net::AccountAnswerKind::ChangeMail, true, 1, {}});
+        unchanged("unsolicited");
+        EXPECT_FALSE(p().status.has_value());
+        EXPECT_TRUE(cap.contains("account answer for form 5 while no request waits: dropped"));
+    }
+
+    // The password request waits (sent on a connection that answers nothing).
+    auto pair = platform::TcpSocket::pair();
+    ASSERT_TRUE(pair);
+    stage->net.demo = false;
+    stage->net.agent.socket = std::move(pair->first);
+    stage->net.hello_done = true;
+    type(p().security_code);
+    enter();
+    ASSERT_EQ(p().pending, std::optional<std::uint8_t>(2));
+    {
+        log::Capture cap(log::Level::warn);
+        deliver({net::AccountAnswerKind::ChangeMail, true, 1, {}});
+        deliver({net::AccountAnswerKind::ResetPin, true, 0, "999999"});
+        EXPECT_EQ(stage->account.email, "me@example.com");
+        EXPECT_TRUE(p().new_pin.empty());
+        EXPECT_EQ(p().pending, std::optional<std::uint8_t>(2));
+        EXPECT_TRUE(cap.contains("account answer for form 5 while form 2 waits: dropped"));
+        EXPECT_TRUE(cap.contains("account answer for form 4 while form 2 waits: dropped"));
+    }
+    // Its own answer is taken.
+    deliver({net::AccountAnswerKind::ChangePass, true, 0, {}});
+    EXPECT_FALSE(p().pending.has_value());
+    ASSERT_TRUE(p().status.has_value());
+    EXPECT_EQ(p().status->text, "Password changed. Use it from your next login.");
+    EXPECT_EQ(stage->account.email, "me@example.com");
+    // A late one after it changes nothing more.
+    deliver({net::AccountAnswerKind::ChangePass, false, 0, {}});
+    EXPECT_EQ(p().status->kind, AccountStatusKind::success);
 }
 
 }  // namespace account_panel_test

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "lobby/create_page.hpp"
+#include "lobby/create_page_preview.hpp"
 #include "lobby/outer_stage.hpp"
 #include "outer_fixture.hpp"
+#include "skin/anim.hpp"
+#include "skin/library.hpp"
+#include "skin/skeleton.hpp"
 
 namespace vanto::lobby {
 namespace create_page_test {
@@ -137,6 +141,31 @@ TEST_F(CreatableClassesTest, StepFollowsTheChoice) {
         stage->create.choice = c.choice;
         EXPECT_EQ(create_step(*stage), c.step) << c.choice.school << c.choice.sex << c.choice.class_number;
     }
+}
+
+// The creation preview plays nothing on its idle clip's frame events, so it
+// takes them every frame: none waits, and the queue never fills up to drop
+// the events of a later frame.
+TEST(CreatePreview, FrameEventsAreTakenEveryFrame) {
+    skin::AnimationClip idle;
+    idle.name = "idle";
+    idle.kind = 1;
+    idle.end_tick = 4800;
+    idle.frame_length = 160;
+    idle.flags = skin::kClipLoops;
+    idle.frame_events = {{"STEP", 100}, {"STEP", 900}, {"BREATH", 2000}};
+    skin::SkinnedModel m;
+    m.skeleton = skin::make_root_skeleton("sk");
+    m.clips = {idle};
+    ASSERT_TRUE(skin::select_animation_clip(m, 1, 0));
+    CreationPreview preview;
+    preview.model = std::move(m);
+    skin::ModelLibrary library;
+    for (int frame = 0; frame < 600; ++frame) {  // many loops of the clip at 50 frames a second
+        animate_creation_preview(preview, library, 0.02f);
+        ASSERT_TRUE(preview.model->fired_events.empty()) << frame;
+    }
+    EXPECT_GT(preview.model->clip_start_count, 1u);  // the clip looped, its events came round again
 }
 
 }  // namespace create_page_test

@@ -381,12 +381,23 @@ net::AccountAnswer answer(net::AccountAnswerKind kind, bool success, std::uint32
     return a;
 }
 
+// An answer to the request that waits for it: the form of its kind's request
+// is the pending one (an answer of another kind is dropped unapplied).
+void apply_answer(OuterStage& stage, net::AccountAnswer a) {
+    using K = net::AccountAnswerKind;
+    const std::pair<K, std::uint8_t> forms[] = {{K::GameTime, 0}, {K::TopUp, 1},    {K::ChangePass, 2},
+                                                {K::ChangePin, 3}, {K::ResetPin, 4}, {K::ChangeMail, 5}};
+    for (const auto& [kind, form] : forms)
+        if (kind == a.kind) stage.account.panel.pending = form;
+    apply_lobby_event(stage, std::move(a));
+}
+
 TEST(LobbyAccount, RedeemAndTopUpMovePoints) {
     using K = net::AccountAnswerKind;
     auto stage = lobby_stage();
     stage->account.online_time = 50;
     stage->account.g_points = 10;
-    apply_lobby_event(*stage, answer(K::GameTime, true, 3));
+    apply_answer(*stage, answer(K::GameTime, true, 3));
     EXPECT_EQ(stage->account.online_time, 0u);  // 3 / 2 x 60 = 60 > 50
     EXPECT_EQ(stage->account.g_points, 13u);
     EXPECT_EQ(stage->account.panel.status->text, "Redeemed! You received 3 G-Points.");
@@ -394,17 +405,17 @@ TEST(LobbyAccount, RedeemAndTopUpMovePoints) {
 
     stage->account.online_time = 500;
     stage->account.g_points = std::numeric_limits<std::uint32_t>::max() - 1;
-    apply_lobby_event(*stage, answer(K::GameTime, true, 9));
+    apply_answer(*stage, answer(K::GameTime, true, 9));
     EXPECT_EQ(stage->account.online_time, 260u);
     EXPECT_EQ(stage->account.g_points, std::numeric_limits<std::uint32_t>::max());
 
     stage->account.e_points = 5;
-    apply_lobby_event(*stage, answer(K::TopUp, true, 0));
+    apply_answer(*stage, answer(K::TopUp, true, 0));
     EXPECT_EQ(stage->account.panel.status->text, "Top up done. Thank you for supporting us!");
-    apply_lobby_event(*stage, answer(K::TopUp, true, 100));
+    apply_answer(*stage, answer(K::TopUp, true, 100));
     EXPECT_EQ(stage->account.panel.status->text, "Top up done: +100. Thank you for supporting us!");
     EXPECT_EQ(stage->account.e_points, 105u);
-    apply_lobby_event(*stage, answer(K::TopUp, false, 100));
+    apply_answer(*stage, answer(K::TopUp, false, 100));
     EXPECT_EQ(stage->account.panel.status->text, "Top up failed. Check the card code and PIN.");
     EXPECT_FALSE((stage->account.panel.status->kind == AccountStatusKind::success));
     EXPECT_EQ(stage->account.e_points, 105u);
@@ -422,8 +433,7 @@ TEST(LobbyAccount, FailureBlanksTheSecurityCodeOfTheOpenForm) {
         stage->account.panel.form = c.action;
         stage->account.panel.values = {"f0", "f1", "f2", "f3", "f4"};
         stage->account.panel.security_code = "00000";
-        stage->account.panel.pending = c.action;
-        apply_lobby_event(*stage, answer(K::ChangePass, false));
+        apply_answer(*stage, answer(K::ChangePass, false));
         EXPECT_EQ(stage->account.panel.status->text, "Change password failed. Check your password and PIN.");
         EXPECT_EQ(stage->account.panel.status->kind, AccountStatusKind::error);
         EXPECT_FALSE(stage->account.panel.pending.has_value());
@@ -436,7 +446,7 @@ TEST(LobbyAccount, FailureBlanksTheSecurityCodeOfTheOpenForm) {
     auto stage = lobby_stage();
     stage->account.panel.form = 2;
     stage->account.panel.values = {"only"};
-    apply_lobby_event(*stage, answer(K::ChangePin, false));
+    apply_answer(*stage, answer(K::ChangePin, false));
     EXPECT_EQ(stage->account.panel.values, std::vector<std::string>{"only"});
     EXPECT_EQ(stage->account.panel.status->text, "Change PIN failed. Check your password and PIN.");
 }
@@ -446,12 +456,12 @@ TEST(LobbyAccount, SuccessClosesTheFormAndMailChangeKeepsTheAddress) {
     auto stage = lobby_stage();
     stage->account.panel.form = 5;
     stage->account.panel.values = {"pw", "pin", "old@x", "  new@x ", "12345"};
-    apply_lobby_event(*stage, answer(K::ChangeMail, false, 2));
+    apply_answer(*stage, answer(K::ChangeMail, false, 2));
     EXPECT_EQ(stage->account.panel.status->text, "That e-mail is already used by another account.");
     EXPECT_FALSE((stage->account.panel.status->kind == AccountStatusKind::success));
-    apply_lobby_event(*stage, answer(K::ChangeMail, true, 3));  // result 3 is a failure whatever the flag
+    apply_answer(*stage, answer(K::ChangeMail, true, 3));  // result 3 is a failure whatever the flag
     EXPECT_EQ(stage->account.panel.status->text, "Change e-mail failed. Check your details.");
-    apply_lobby_event(*stage, answer(K::ChangeMail, false, 1));
+    apply_answer(*stage, answer(K::ChangeMail, false, 1));
     EXPECT_EQ(stage->account.panel.status->text, "E-mail changed.");
     EXPECT_TRUE((stage->account.panel.status->kind == AccountStatusKind::success));
     EXPECT_EQ(stage->account.email, "new@x");
@@ -465,14 +475,14 @@ TEST(LobbyAccount, ResetPinIsKeptForOneShowing) {
     net::AccountAnswer a = answer(K::ResetPin, true);
     a.new_pin = "8642";
     log::Capture cap(log::Level::debug);
-    apply_lobby_event(*stage, std::move(a));
+    apply_answer(*stage, std::move(a));
     EXPECT_EQ(stage->account.panel.status->text, "Your PIN was reset. Write the new PIN down.");
     EXPECT_EQ(stage->account.panel.new_pin, "8642");
     EXPECT_FALSE(cap.contains("8642"));
     EXPECT_EQ(take_new_pin(*stage), "8642");
     EXPECT_TRUE(stage->account.panel.new_pin.empty());
     EXPECT_EQ(take_new_pin(*stage), "");
-    apply_lobby_event(*stage, answer(K::ResetPin, false));
+    apply_answer(*stage, answer(K::ResetPin, false));
     EXPECT_EQ(stage->account.panel.status->text, "Reset PIN failed. Check your password and e-mail.");
     EXPECT_TRUE(stage->account.panel.new_pin.empty());
 
@@ -548,7 +558,8 @@ TEST(LobbyPass, LostConnectionIsReported) {
         o.port = closed_port;
         stage->net = net::make_session(std::move(o));
         stage->login.reconnect = reconnect;
-        handle_lobby_stage(*stage);
+        // With reconnect set the watch connects; the refusal comes some frames later.
+        for (int frame = 0; frame < 200 && !outer_message_box_visible(*stage); ++frame) handle_lobby_stage(*stage);
         const auto box = shown_box(*stage);
         EXPECT_TRUE(box.visible);
         EXPECT_EQ(box.text, reconnect ? "SERVERSTAGE_3" : "CHARACTERSTAGE_2");

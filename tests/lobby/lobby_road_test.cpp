@@ -2,6 +2,8 @@
 // from the login page, the character list, the choice and the join.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -13,7 +15,11 @@
 #include "lobby_keys.hpp"
 #include "net/crypto.hpp"
 #include "outer_fixture.hpp"
+#include "lobby/page_layers.hpp"
+#include "net/protocol.hpp"
+#include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/net_pump.hpp"
 
 namespace vanto::lobby {
 namespace lobby_road_test {
@@ -132,6 +138,44 @@ TEST_F(LobbyRoad, RefusedLoginStaysOnTheLoginPage) {
     EXPECT_FALSE(stage->login.logged_in);
     EXPECT_TRUE(outer_page_visible(*stage, kLoginPage));
     EXPECT_EQ(count(PeerRole::game, 2247), 0u);
+}
+
+// A login server that never answers: the connection watch connects, and the
+// lobby's frames go on while the connect runs; past the connect time-out (on
+// the session's clock) the connect gives up with its reason logged, the box
+// asks whether to try again, and nothing is tried again unasked.
+TEST(LobbySilentServer, FramesGoOnWhileTheLoginServerDoesNotAnswer) {
+    test::SilentPort silent;
+    LoopbackPeer peer{kKey};
+    test::ManualClock clock;
+    test::StagePtr stage = test::make_outer_stage();
+    test::install_lobby_keys(*stage);
+    stage->net = test::peer_login_session(peer, kKey, &clock);
+    stage->net.port = silent.port();
+    build_outer_pages(*stage);
+    stage->login.reconnect = true;
+    log::Capture cap(log::Level::info);
+    int frames = 0;
+    for (; frames < 100; ++frames) {
+        handle_lobby_stage(*stage);
+        clock.advance(std::chrono::milliseconds(10));  // one second of frames
+    }
+    EXPECT_EQ(frames, 100);
+    EXPECT_TRUE(net::agent_connecting(stage->net));
+    EXPECT_FALSE(outer_message_box_visible(*stage));
+    clock.advance(net::msg::kConnectTimeout);
+    for (int i = 0; i < 5; ++i) handle_lobby_stage(*stage);
+    EXPECT_TRUE(cap.contains(fmt::format("agent connection: 127.0.0.1:{}: no connection within 3000 ms", silent.port())));
+    ASSERT_TRUE(outer_message_box_visible(*stage));
+    EXPECT_EQ(stage->message.action, kActionQuit);  // quit, or try again
+    for (int i = 0; i < 50; ++i) {
+        handle_lobby_stage(*stage);
+        clock.advance(std::chrono::milliseconds(100));
+    }
+    const auto lines = cap.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("connecting to 127.0.0.1") != l.npos; }),
+              1);
 }
 
 }  // namespace lobby_road_test

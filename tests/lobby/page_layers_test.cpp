@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "lobby/lobby_events.hpp"
 #include "lobby/outer_controls.hpp"
 #include "ui/dispatch.hpp"
 #include "lobby_keys.hpp"
@@ -300,6 +301,10 @@ TEST(MessageBoxActions, DecliningWhileTheServerIsDownAsksAgain) {
     auto stage = lobby_stage();
     unreachable(*stage);
     answer(*stage, 0, kActionQuit, kPageDecline);
+    EXPECT_TRUE(net::agent_connecting(stage->net));
+    hide_outer_page(*stage, kMessagePage);  // as the box's own button does on every answer
+    // The connect runs in the frames; its refusal brings the box back.
+    for (int frame = 0; frame < 200 && !outer_message_box_visible(*stage); ++frame) handle_lobby_stage(*stage);
     EXPECT_TRUE(outer_message_box_visible(*stage));
     EXPECT_EQ(shown_box(*stage).text, "SERVERSTAGE_3");
     EXPECT_EQ(shown_box(*stage).action, kActionQuit);

@@ -1,5 +1,8 @@
 #include "net/session.hpp"
 
+#include <bit>
+#include <limits>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,9 @@
 #include <fmt/core.h>
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/heap_in_use.hpp"
+#include "support/motion_messages.hpp"
+#include "support/world_messages.hpp"
 #include "support/net_pump.hpp"
 
 namespace vanto::net {
@@ -524,10 +530,184 @@ TEST_F(NetRoad, LoginServerUnreachable) {
     }
     s.port = closed_port;
     log::Capture cap(log::Level::debug);
-    EXPECT_FALSE(connect_login_server(s));
+    // The connect returns at once; the refusal comes in a later poll.
+    EXPECT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(wait([&] { return !agent_open(s); }));
+    EXPECT_TRUE(agent_connect_failed(s));
+    EXPECT_TRUE(cap.contains(fmt::format("agent connection: 127.0.0.1:{}", closed_port)));
+    auto closed = events_of<Disconnected>(take_events(s));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].connection, ConnectionKind::agent);
+    // The next connect starts afresh.
+    s.port = peer.port(PeerRole::login);
+    ASSERT_TRUE(connect_login_server(s));
+    EXPECT_FALSE(agent_connect_failed(s));
+    ASSERT_TRUE(wait([&] { return s.hello_done; }));
+}
+
+// The agent connect never holds a frame: the call returns while the server
+// has not answered, the polls go on, and past the connect time-out (on the
+// session's clock) the attempt is given up with its reason logged.
+TEST_F(NetRoad, AgentConnectToASilentAddressLeavesTheFramesRunning) {
+    test::SilentPort silent;
+    s.port = silent.port();
+    log::Capture cap(log::Level::debug);
+    ASSERT_TRUE(connect_login_server(s));
+    EXPECT_TRUE(agent_connecting(s));  // a blocking connect would have decided by now
+    EXPECT_TRUE(agent_open(s));        // it takes sends meanwhile
+    std::vector<Event> got;
+    int frames = 0;
+    for (; frames < 200; ++frames) {
+        peer.step();
+        poll_network(s);
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        clock.advance(std::chrono::milliseconds(10));  // 2 s of frames, under the time-out
+    }
+    EXPECT_EQ(frames, 200);
+    EXPECT_TRUE(agent_connecting(s));
+    EXPECT_TRUE(got.empty());
+    clock.advance(msg::kConnectTimeout);
+    poll_network(s);
+    auto closed = events_of<Disconnected>(take_events(s));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].connection, ConnectionKind::agent);
     EXPECT_FALSE(agent_open(s));
-    EXPECT_TRUE(cap.contains(fmt::format("127.0.0.1:{}", closed_port)));
-    EXPECT_TRUE(take_events(s).empty());
+    EXPECT_TRUE(agent_connect_failed(s));
+    EXPECT_TRUE(cap.contains(fmt::format("agent connection: 127.0.0.1:{}: no connection within 3000 ms", silent.port())));
+    // What was sent while connecting went nowhere and the queue is empty.
+    EXPECT_TRUE(s.agent.send_queue.empty());
+}
+
+// Sends made while the connect is under way wait behind the hello and go out
+// in order once the connection stands; a close abandons the connect quietly.
+TEST_F(NetRoad, SendsWaitForTheAgentConnect) {
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(agent_connecting(s));
+    send_agent(s, PeerMessage(2247, 8).bytes());
+    ASSERT_TRUE(wait([&] { return peer.received(PeerRole::login).size() >= 3; }));
+    EXPECT_EQ(peer.received_types(PeerRole::login), (std::vector<std::uint32_t>{1001, 1010, 2247}));
+    EXPECT_TRUE(peer.hello_ok(PeerRole::login));
+
+    test::SilentPort silent;
+    s.port = silent.port();
+    ASSERT_TRUE(connect_login_server(s));
+    ASSERT_TRUE(agent_connecting(s));
+    close_agent_connection(s);
+    EXPECT_FALSE(agent_open(s));
+    clock.advance(msg::kConnectTimeout * 2);
+    test::pump(s, peer, 5);
+    EXPECT_EQ(count_of<Disconnected>(take_events(s)), 0u);
+    EXPECT_FALSE(agent_connect_failed(s));
+}
+
+// Creation answers announce their characters, each once, up to the bound: a
+// server answering creation after creation cannot grow the set without end,
+// and a character past it has its record dropped.
+TEST_F(NetRoad, CreatedCharactersAreAnnouncedUpToTheBound) {
+    to_game_server();
+    peer.send(PeerRole::game, LoopbackPeer::character_ids({1}));
+    std::vector<PeerBytes> answers;
+    for (std::uint32_t id = 100; id < 100 + kMaxAnnouncedCharacters + 10; ++id) {
+        answers.push_back(LoopbackPeer::create_answer(1, id, 1));
+        answers.push_back(LoopbackPeer::create_answer(1, id, 1));  // a repeat takes no second place
+    }
+    log::Capture cap(log::Level::warn);
+    peer.send(PeerRole::game, LoopbackPeer::compressed(answers));
+    ASSERT_TRUE(wait([&] { return s.announced_ids.size() == kMaxAnnouncedCharacters; }));
+    test::pump(s, peer, 10);
+    EXPECT_EQ(s.announced_ids.size(), kMaxAnnouncedCharacters);
+    EXPECT_TRUE(cap.contains(fmt::format("character {} created past the {} announced characters",
+                                         100 + kMaxAnnouncedCharacters - 1, kMaxAnnouncedCharacters)));
+    take_events(s);
+    peer.send(PeerRole::game, LoopbackPeer::character_info(101, "Kept", 1));
+    peer.send(PeerRole::game, LoopbackPeer::character_info(100 + kMaxAnnouncedCharacters + 5, "Past", 1));
+    std::vector<Event> got;
+    ASSERT_TRUE(wait([&] {
+        for (auto& e : take_events(s)) got.push_back(std::move(e));
+        return cap.contains("was never announced by the server: dropped");
+    }));
+    auto infos = events_of<CharacterInfo>(got);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].record.name, "Kept");
+}
+
+// Twenty frames of under 800 bytes, each 11 compressed containers of 1365
+// copies of one 12-byte message inside a compressed container: 300,300
+// messages from the login server, read without a take. Returns the events
+// queued by the time the connection closed; `growth` is the peak heap growth.
+std::vector<Event> flood(NetSession& s, LoopbackPeer& peer, const PeerBytes& message, std::size_t& growth) {
+    const PeerBytes inner = LoopbackPeer::compressed(std::vector<PeerBytes>(kMaxContainerPayload / 12, message));
+    const PeerBytes frame = LoopbackPeer::compressed(std::vector<PeerBytes>(11, inner));
+    EXPECT_LT(frame.size(), 800u);
+    test::HeapGrowth heap;
+    for (int i = 0; i < 20; ++i) peer.send(PeerRole::login, frame);
+    EXPECT_TRUE(test::pump_until(s, peer, [&] {
+        heap.note();
+        return !agent_open(s);
+    }));
+    heap.note();
+    growth = heap.peak_growth();
+    return take_events(s);
+}
+
+// About 16 KB of compressed lobby answers unpack to 300,000 of them; the
+// queue stops at its bound and the connection closes with the reason, while
+// the heap grows by a few MiB at most.
+TEST_F(NetRoad, AFloodOfLobbyAnswersClosesTheConnection) {
+    connect_and_list();
+    take_events(s);
+    log::Capture cap(log::Level::warn);
+    std::size_t growth = 0;
+    std::vector<Event> got = flood(s, peer, LoopbackPeer::account_answer(2388, true, 0, ""), growth);
+    EXPECT_LT(growth, std::size_t{64} << 20);
+    EXPECT_EQ(count_of<AccountAnswer>(got), kMaxQueuedLobbyEvents);
+    auto closed = events_of<Disconnected>(got);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].connection, ConnectionKind::agent);
+    EXPECT_TRUE(cap.contains("agent connection: more than 256 lobby events queued in one frame (msg 2389); closing it"));
+    EXPECT_FALSE(agent_connect_failed(s));  // a lost connection, not a failed connect
+}
+
+// A family that queues session records is bounded the same way.
+struct SessionNote {
+    static constexpr EventScope kScope = EventScope::session;
+    std::uint32_t value = 0;
+};
+constexpr std::uint32_t kSessionNoteType = 7001;
+
+TEST_F(NetRoad, AFloodOfSessionMessagesClosesTheConnection) {
+    s.decoders.add(kSessionNoteType, 12, [](NetSession& session, ByteView m) {
+        queue_event(session, SessionNote{get_u32(m, 8)});
+    });
+    connect_and_list();
+    take_events(s);
+    log::Capture cap(log::Level::warn);
+    std::size_t growth = 0;
+    std::vector<Event> got = flood(s, peer, PeerMessage(kSessionNoteType, 12).u32(8, 5).bytes(), growth);
+    EXPECT_LT(growth, std::size_t{64} << 20);
+    EXPECT_EQ(count_of<SessionNote>(got), kMaxQueuedSessionEvents);
+    // The lost connection is queued past the bound it enforces.
+    ASSERT_EQ(count_of<Disconnected>(got), 1u);
+    EXPECT_TRUE(cap.contains(
+        fmt::format("agent connection: more than 64 session events queued in one frame (msg {}); closing it",
+                    kSessionNoteType)));
+}
+
+// Within the bound nothing closes, and each take counts afresh.
+TEST_F(NetRoad, LobbyAnswersUpToTheBoundPassEachFrame) {
+    connect_and_list();
+    take_events(s);
+    const PeerBytes frame = LoopbackPeer::compressed(
+        std::vector<PeerBytes>(kMaxQueuedLobbyEvents, LoopbackPeer::account_answer(2388, true, 0, "")));
+    std::size_t answers = 0;
+    for (int round = 0; round < 3; ++round) {
+        peer.send(PeerRole::login, frame);
+        ASSERT_TRUE(wait([&] {
+            answers += count_of<AccountAnswer>(take_events(s));
+            return answers == kMaxQueuedLobbyEvents * (round + 1);
+        }));
+    }
+    EXPECT_TRUE(agent_open(s));
 }
 
 TEST_F(NetRoad, NothingIsReadPastAMessageEnd) {
@@ -874,7 +1054,9 @@ TEST_F(NetRoad, APeerThatFillsTheSocketIsReadToTheEnd) {
     to_game_server();
     // Far more than the socket buffers hold: the peer keeps the rest until the
     // client has read, instead of waiting on a client that reads between steps.
-    PeerBytes one = LoopbackPeer::character_ids({1});
+    // Full-size login answers: one poll's read holds fewer than the lobby
+    // answers one take may queue.
+    PeerBytes one = PeerMessage(2050, kMaxMessageSize);
     PeerBytes flood;
     const std::size_t count = (8u << 20) / one.size();
     for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
@@ -1067,6 +1249,44 @@ TEST(NetSessionModes, NamedRecordMessages) {
     EXPECT_TRUE(received({PeerMessage(1910, 52).bytes()}).empty());
     EXPECT_EQ(received({PeerMessage(1910, 53).bytes()}).size(), 1u);
     EXPECT_TRUE(received({PeerMessage(4000, 53).bytes()}).empty());
+}
+
+
+// A record that places an actor somewhere that is not a number is refused at
+// decode, whichever of its points carries the NaN or the infinity.
+TEST(NetSessionModes, PlacesThatAreNotFiniteAreRefused) {
+    const auto with_f32 = [](PeerBytes m, std::size_t at, float v) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) m[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        return m;
+    };
+    const PeerBytes player = test::world::player_appear({.id = 5, .map_id = 1, .position = {1, 2, 3}});
+    const PeerBytes creature = test::world::creature_appear({.id = 6, .map_id = 1, .position = {1, 2, 3}});
+    const PeerBytes creature_move = test::motion::creature_move(6, 0, {1, 0, 1}, {2, 0, 2}, 0, 0);
+    const PeerBytes player_move = test::motion::player_move(5, 0, {1, 0, 1}, {2, 0, 2});
+    struct Case {
+        const char* what;
+        const PeerBytes& message;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"player position x", player, 44},       {"player position z", player, 52},
+        {"player facing", player, 60},           {"player target", player, 68},
+        {"creature position", creature, 24},     {"creature facing", creature, 32},
+        {"creature current point", creature, 68}, {"creature target", creature, 80},
+        {"creature move current", creature_move, 16}, {"creature move target", creature_move, 36},
+        {"player move current", player_move, 20}, {"player move target", player_move, 28},
+    };
+    for (const PeerBytes* whole : {&player, &creature, &creature_move, &player_move})
+        EXPECT_EQ(received({*whole}).size(), 1u);  // the finite ones pass
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const Case& c : cases)
+        for (float v : bad) {
+            log::Capture cap(log::Level::warn);
+            EXPECT_TRUE(received({with_f32(c.message, c.at, v)}).empty()) << c.what << " " << v;
+            EXPECT_TRUE(cap.contains("not a finite number")) << c.what << " " << v;
+        }
 }
 
 }  // namespace

@@ -126,8 +126,10 @@ TEST(TextUtilities, MaskEmail) {
         {"abcdef@host.org", "ab\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@host.org"},
         {"a@b", "a\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@b"},
         {"\xC3\xA9\xC3\xA9\xC3\xA9@b", "\xC3\xA9\xC3\xA9\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@b"},
-        {"  @host ", "@host"},
-        {" plain ", "plain"},
+        // Not an address: nothing of it shows (it may be a password).
+        {"  @host ", "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"},
+        {" plain ", "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"},
+        {"hunter2secret", "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"},
         {" \t\n ", "No e-mail on file"},
         {"", "No e-mail on file"},
     };
