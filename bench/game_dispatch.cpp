@@ -70,12 +70,12 @@ void BM_GameDispatchCrowd(benchmark::State& state) {
     quiet();
     net::NetSession session = net::make_session({});
     const std::vector<test::PeerBytes> messages = round_messages();
-    (void)game::game_events();  // the table is made once, before timing
     std::size_t handled = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<net::Event> events = decode_all(session, messages);
         auto s = std::make_unique<game::GameState>();
+        (void)game::stage_events(*s);  // each stage makes its own table, before timing
         state.ResumeTiming();
         for (net::Event& e : events) game::dispatch_game_event(*s, std::move(e));
         handled += events.size();

@@ -177,10 +177,9 @@ void FrameController::update() {
 }
 
 const settings::ClientOptions* FrameController::current_options() {
-    // In the game the settings window changes the stage's record; the
-    // controller follows that one, so a new language or font applies at once.
-    if (GameScreen* g = game())
-        if (const settings::ClientOptions* o = g->options()) return o;
+    // The client's own record: the stage's copy (the in-game settings
+    // window's) does not steer the language or the font yet, since its
+    // defaults are not the client's.
     return c_.options ? &*c_.options : nullptr;
 }
 
