@@ -59,9 +59,6 @@ public:
     // skill and crow tables read again (monsters and NPCs take their names anew).
     virtual void texts_replaced(const lobby::GameTexts& texts) { (void)texts; }
     virtual void tables_reloaded(const std::shared_ptr<const rules::GameLogicData>& logic) { (void)logic; }
-    // The options the player changes in the game (the in-game settings
-    // window's record); none: the client's own.
-    virtual const settings::ClientOptions* options() const { return nullptr; }
     // The game state as the game world scene draws it; none: the stage draws
     // its own scene (or none).
     virtual lobby::GameWorldView* world_view() { return nullptr; }

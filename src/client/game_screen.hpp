@@ -47,9 +47,6 @@ public:
     // A new font style or language: the name plates measure and name anew.
     void font_style_changed() override;
     void tables_reloaded(const std::shared_ptr<const rules::GameLogicData>& logic) override;
-    const settings::ClientOptions* options() const override {
-        return state_ ? &state_->settings.options : nullptr;
-    }
     // The in-game frame (none without a session).
     StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
