@@ -2,8 +2,7 @@
 # Writes `set(suites ...)`, the GoogleTest suites of the program (from
 # --gtest_list_tests), for the ctest entries of cmake/gtest_suites.cmake. A
 # suite whose tests are all disabled gets no entry (its filter would run none).
-# The file is rewritten only when the list changes, so a relink that adds no
-# suite leaves ctest's view alone.
+# The file is rewritten only when the list changes (file(CONFIGURE)).
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
@@ -40,11 +39,4 @@ endif()
 if(NOT suites)
   message(FATAL_ERROR "${EXE} lists no test suite")
 endif()
-set(text "set(suites [==[${suites}]==])\n")
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-  if(old STREQUAL text)
-    return()
-  endif()
-endif()
-file(WRITE "${OUT}" "${text}")
+file(CONFIGURE OUTPUT "${OUT}" CONTENT "set(suites [==[${suites}]==])\n" @ONLY)
