@@ -3,6 +3,8 @@
 #
 #   vanto_add_gtest_suites(<target> <prefix>
 #     [ENVIRONMENT <var=value>...]          every entry's environment
+#     [DATA_HOME <folder>]                   each entry's own application data
+#                                            folder, <folder>/<entry>
 #     [SHARDS <suite>=<n>...]                a long suite split into n entries
 #                                            (GoogleTest's own sharding)
 #     [LOCKS <suite-regex>=<resource>...])   RESOURCE_LOCK for matching suites
@@ -15,11 +17,16 @@
 # a file ctest reads when it runs; configuring never runs a test program, so a
 # cold build needs nothing built beforehand. A program not built yet shows as one
 # failing entry <prefix>.NOT_BUILT rather than as no tests.
+#
+# With DATA_HOME, what a test writes to the player's application data folder
+# (XDG_DATA_HOME; LOCALAPPDATA, which comes first, is unset) lands in a folder of
+# the entry's own: entries that run at once never write the same file, and no
+# test writes into the home folder of whoever runs them.
 
 set(VANTO_GTEST_SUITES_LISTER ${CMAKE_CURRENT_LIST_DIR}/gtest_suites_list.cmake)
 
 function(vanto_add_gtest_suites target prefix)
-  cmake_parse_arguments(arg "" "" "ENVIRONMENT;SHARDS;LOCKS" ${ARGN})
+  cmake_parse_arguments(arg "" "DATA_HOME" "ENVIRONMENT;SHARDS;LOCKS" ${ARGN})
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}_tests.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -48,6 +55,7 @@ function(vanto_add_gtest_suites target prefix)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(exe [==[$<TARGET_FILE:${target}>]==])
 set(env [==[${arg_ENVIRONMENT}]==])
+set(data_home [==[${arg_DATA_HOME}]==])
 set(lock_patterns)
 set(lock_resources)
 ${shard_rows}${lock_rows}
@@ -78,11 +86,18 @@ foreach(suite IN LISTS suites)
       string(APPEND name \"#\${shard}\")
       list(APPEND entry_env \"GTEST_TOTAL_SHARDS=\${n}\" \"GTEST_SHARD_INDEX=\${shard}\")
     endif()
+    if(data_home)
+      string(REGEX REPLACE \"[^A-Za-z0-9_.-]\" \"_\" folder \"\${name}\")
+      list(APPEND entry_env \"XDG_DATA_HOME=\${data_home}/\${folder}\")
+    endif()
     add_test(\"\${name}\" \"\${exe}\" --gtest_brief=1 \"--gtest_filter=\${suite}.*\")
     set_tests_properties(\"\${name}\" PROPERTIES
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
       LABELS [==[${prefix}]==]
       ENVIRONMENT \"\${entry_env}\")
+    if(data_home)
+      set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT_MODIFICATION LOCALAPPDATA=unset:)
+    endif()
     if(locks)
       set_tests_properties(\"\${name}\" PROPERTIES RESOURCE_LOCK \"\${locks}\")
     endif()
