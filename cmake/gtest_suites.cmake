@@ -1,0 +1,108 @@
+# One ctest entry per GoogleTest suite, so `ctest -j` spreads a test program's
+# suites over the cores instead of running the program as one serial entry.
+#
+#   vanto_add_gtest_suites(<target> <prefix>
+#     [ENVIRONMENT <var=value>...]          every entry's environment
+#     [DATA_HOME <folder>]                   each entry's own application data
+#                                            folder, <folder>/<entry>
+#     [SHARDS <suite>=<n>...]                a long suite split into n entries
+#                                            (GoogleTest's own sharding)
+#     [LOCKS <suite-regex>=<resource>...])   RESOURCE_LOCK for matching suites
+#
+# The entries are named <prefix>.<suite> (<prefix>.<suite>#<i> for shards) and
+# labelled <prefix>, so `ctest -L client` or `-R '^client\.'` still picks one
+# program's tests.
+#
+# The suites are listed by the program itself after each link (POST_BUILD), into
+# a file ctest reads when it runs; configuring never runs a test program, so a
+# cold build needs nothing built beforehand. A program not built yet shows as one
+# failing entry <prefix>.NOT_BUILT rather than as no tests.
+#
+# With DATA_HOME, what a test writes to the player's application data folder
+# (XDG_DATA_HOME; LOCALAPPDATA, which comes first, is unset) lands in a folder of
+# the entry's own: entries that run at once never write the same file, and no
+# test writes into the home folder of whoever runs them.
+
+set(VANTO_GTEST_SUITES_LISTER ${CMAKE_CURRENT_LIST_DIR}/gtest_suites_list.cmake)
+
+function(vanto_add_gtest_suites target prefix)
+  cmake_parse_arguments(arg "" "DATA_HOME" "ENVIRONMENT;SHARDS;LOCKS" ${ARGN})
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}_tests.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DOUT=${suites_file}
+      -P ${VANTO_GTEST_SUITES_LISTER}
+    BYPRODUCTS ${suites_file}
+    COMMENT "Listing the test suites of ${target}"
+    VERBATIM)
+
+  # The entry properties are fixed at configure time; only the suite names come
+  # from the program.
+  set(shard_rows "")
+  foreach(row IN LISTS arg_SHARDS)
+    string(REPLACE "=" ";" pair "${row}")
+    list(GET pair 0 suite)
+    list(GET pair 1 n)
+    string(APPEND shard_rows "set(\"shards_${suite}\" ${n})\n")
+  endforeach()
+  set(lock_rows "")
+  foreach(row IN LISTS arg_LOCKS)
+    string(REPLACE "=" ";" pair "${row}")
+    list(GET pair 0 pattern)
+    list(GET pair 1 resource)
+    string(APPEND lock_rows "list(APPEND lock_patterns [==[${pattern}]==])\nlist(APPEND lock_resources ${resource})\n")
+  endforeach()
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(exe [==[$<TARGET_FILE:${target}>]==])
+set(env [==[${arg_ENVIRONMENT}]==])
+set(data_home [==[${arg_DATA_HOME}]==])
+set(lock_patterns)
+set(lock_resources)
+${shard_rows}${lock_rows}
+if(NOT EXISTS [==[${suites_file}]==])
+  add_test([==[${prefix}.NOT_BUILT]==] [==[${prefix}.NOT_BUILT]==])
+  return()
+endif()
+include([==[${suites_file}]==])
+foreach(suite IN LISTS suites)
+  set(locks)
+  set(i 0)
+  foreach(pattern IN LISTS lock_patterns)
+    if(suite MATCHES \"\${pattern}\")
+      list(GET lock_resources \${i} resource)
+      list(APPEND locks \${resource})
+    endif()
+    math(EXPR i \"\${i} + 1\")
+  endforeach()
+  set(n 1)
+  if(DEFINED \"shards_\${suite}\")
+    set(n \${shards_\${suite}})
+  endif()
+  math(EXPR last \"\${n} - 1\")
+  foreach(shard RANGE \${last})
+    set(name \"${prefix}.\${suite}\")
+    set(entry_env \${env})
+    if(n GREATER 1)
+      string(APPEND name \"#\${shard}\")
+      list(APPEND entry_env \"GTEST_TOTAL_SHARDS=\${n}\" \"GTEST_SHARD_INDEX=\${shard}\")
+    endif()
+    if(data_home)
+      string(REGEX REPLACE \"[^A-Za-z0-9_.-]\" \"_\" folder \"\${name}\")
+      list(APPEND entry_env \"XDG_DATA_HOME=\${data_home}/\${folder}\")
+    endif()
+    add_test(\"\${name}\" \"\${exe}\" --gtest_brief=1 \"--gtest_filter=\${suite}.*\")
+    set_tests_properties(\"\${name}\" PROPERTIES
+      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+      LABELS [==[${prefix}]==]
+      ENVIRONMENT \"\${entry_env}\")
+    if(data_home)
+      set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT_MODIFICATION LOCALAPPDATA=unset:)
+    endif()
+    if(locks)
+      set_tests_properties(\"\${name}\" PROPERTIES RESOURCE_LOCK \"\${locks}\")
+    endif()
+  endforeach()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
