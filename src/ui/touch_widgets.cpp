@@ -122,7 +122,6 @@ void draw_service_tile(FontCell& fonts, UiDrawList& list, const UiRect& rect, st
 }
 
 EntrySheetLayout entry_sheet_layout(float W, float H, float k) {
-    using touch_widgets_detail::ltrb;
     EntrySheetLayout l;
     const float sw = std::min(W - 16.0f, 760.0f);
     const float L = round_half_away((W - sw) / 2.0f);

@@ -24,7 +24,6 @@
 
 namespace vanto::worldmap {
 
-using detail::inside;
 using detail::ltrb;
 using detail::text_width;
 using detail::xywh;
