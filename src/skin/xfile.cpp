@@ -318,7 +318,12 @@ Result<std::vector<XToken>> tokenize_x_text(std::span<const std::uint8_t> body) 
         const std::uint8_t b = body[i];
         if (is_blank(b)) {
             ++i;
-        } else if (b == '#' || (b == '/' && i + 1 < n && body[i + 1] == '/')) {
+            continue;
+        }
+        const bool token = b != ',' && b != ';' && b != '#' && !(b == '/' && i + 1 < n && body[i + 1] == '/');
+        if (token && tokens.size() == kMaxXTextTokens)
+            return fail(fmt::format("x txt: more than {} tokens at byte {}", kMaxXTextTokens, kHeaderSize + i));
+        if (b == '#' || (b == '/' && i + 1 < n && body[i + 1] == '/')) {
             while (i < n && body[i] != '\n') ++i;
         } else if (b == '"') {
             std::size_t end = i + 1;
@@ -333,7 +338,6 @@ Result<std::vector<XToken>> tokenize_x_text(std::span<const std::uint8_t> body) 
             tokens.push_back({XTokenKind::number, std::string(body.begin() + i, body.begin() + end)});
             i = end;
         } else if (b == ',' || b == ';') {
-            tokens.push_back({XTokenKind::separator, {}});
             ++i;
         } else if (b == '<') {
             while (i < n && body[i] != '>') ++i;

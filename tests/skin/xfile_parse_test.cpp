@@ -287,6 +287,23 @@ TEST(XText, DamagedFileWithAHugeTokenFailsFastWithItsNameAndOffset) {
         fmt::format("skin mesh huge_word.x: x txt: token of more than {} bytes at byte 26", kMaxXTextToken));
 }
 
+// The separators are skipped by every object, so the list never holds them:
+// a body of nothing but ";" builds no list at all, and the token ceiling
+// counts only what is kept. One token past it fails where that token starts.
+TEST(XText, TheTokenListKeepsNoSeparatorsAndStopsAtItsCeiling) {
+    const auto separators = tokenize_x_text(bytes_of(std::string(8u << 20, ';') + ",1,;2;"));
+    ASSERT_TRUE(separators) << error_of(separators);
+    ASSERT_EQ(separators->size(), 2u);
+    EXPECT_EQ((*separators)[1].text, "2");
+
+    std::string full(kMaxXTextTokens, '{');
+    full += ";, # a comment past the last token\n";
+    EXPECT_TRUE(tokenize_x_text(bytes_of(full)));
+    const std::string over = std::string(kMaxXTextTokens, '{') + " }";
+    EXPECT_EQ(error_of(parse_x_file(text_file(over))),
+              fmt::format("x txt: more than {} tokens at byte {}", kMaxXTextTokens, 16 + kMaxXTextTokens + 1));
+}
+
 TEST(XText, UnclosedTemplateEndsSilentlyAndObjectsReportErrors) {
     auto r = parse_x_file(text_file("A { 1; } template T { { "));
     ASSERT_TRUE(r) << error_of(r);
