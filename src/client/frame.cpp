@@ -33,7 +33,6 @@ int events_to_i32(double v) {
     return static_cast<int>(std::clamp(v, double{std::numeric_limits<int>::min()}, double{std::numeric_limits<int>::max()}));
 }
 
-bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 
 // The touch keyboard button: whether it exists this frame, and whether the
@@ -59,10 +58,10 @@ TouchButton touch_keyboard_button(FrameContext& ctx, const ScreenLook& look, ui:
     const std::uint32_t lw = scale > 1.0f ? std::max(1u, saturate_u32(std::round(width / scale))) : width;
     b.rect = touch_keyboard_button_rect(lw);
     const float div = std::max(scale, 1.0f);
-    bool hit = input.cursor[0] >= 0 && inside(b.rect, input.cursor[0] / div, input.cursor[1] / div);
+    bool hit = input.cursor[0] >= 0 && ui::rect_contains_inclusive(b.rect, input.cursor[0] / div, input.cursor[1] / div);
     bool released_inside = (input.left & ui::kButtonReleased) != 0;
     for (const auto& t : input.touches) {
-        if (!t.active || !inside(b.rect, t.x / div, t.y / div)) continue;
+        if (!t.active || !ui::rect_contains_inclusive(b.rect, t.x / div, t.y / div)) continue;
         hit = true;
         released_inside = released_inside || t.state == ui::kTouchReleased;
     }
@@ -79,7 +78,7 @@ TouchButton touch_keyboard_button(FrameContext& ctx, const ScreenLook& look, ui:
     if (s.keyboard_dismissed && (input.left & ui::kButtonPressed) != 0) {
         const auto logical = logical_ui_size(s.screen_size[0], s.screen_size[1], scale);
         if (auto field = ctx.host.screens().text_field_rect(logical[0], logical[1]);
-            field && inside(*field, input.cursor[0] / div, input.cursor[1] / div)) {
+            field && ui::rect_contains_inclusive(*field, input.cursor[0] / div, input.cursor[1] / div)) {
             s.keyboard_dismissed = false;
             b.brought_back = true;
         }

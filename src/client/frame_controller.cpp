@@ -47,9 +47,6 @@ std::int32_t unscale(std::int32_t v, float scale) {
     return static_cast<std::int32_t>(std::trunc(d));
 }
 
-bool inside(const ui::UiRect& r, std::array<std::int32_t, 2> p) {
-    return ui::rect_contains_inclusive(r, static_cast<float>(p[0]), static_cast<float>(p[1]));
-}
 
 
 }  // namespace controller_detail
@@ -250,7 +247,7 @@ void FrameController::keyboard_buttons() {
     lobby::OuterStage& stage = *c_.outer.stage;
     const lobby::TouchEntry& entry = pre_game_.entry();
     if (const auto button = lobby::keyboard_button_rect(stage, entry);
-        button && input_.cursor[0] >= 0 && controller_detail::inside(*button, input_.cursor)) {
+        button && input_.cursor[0] >= 0 && ui::rect_contains_inclusive(*button, input_.cursor[0], input_.cursor[1])) {
         if (ui::button_released(input_.left)) {
             lobby::sync_focused_edit_box(stage);
             keyboard_done_ = true;
@@ -260,7 +257,7 @@ void FrameController::keyboard_buttons() {
     }
     // A touch anywhere else on the bar reaches nothing underneath.
     if (const auto bar = lobby::touch_input_bar_rect(stage, entry);
-        bar && input_.cursor[0] >= 0 && controller_detail::inside(*bar, input_.cursor)) {
+        bar && input_.cursor[0] >= 0 && ui::rect_contains_inclusive(*bar, input_.cursor[0], input_.cursor[1])) {
         input_.left = 0;
         input_.cursor = {-1, -1};
         for (auto& t : input_.touches) t.active = false;

@@ -36,7 +36,7 @@ void image(ui::UiDrawList& list, std::string_view name, const ui::UiRect& dest, 
     ui::push_sprite_quad(list, name, dest, ui::UiRect{u0, u1, v0, v1, u1 - u0, v1 - v0}, kWhite);
 }
 
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+using ui::ltrb;
 
 // A text command in the standard style at (x, y) as given.
 void text_at(ui::UiDrawList& list, std::size_t style, float x, float y, std::string text) {

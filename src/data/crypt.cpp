@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "data/keys.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::data {
@@ -33,8 +34,7 @@ struct WipedKey {
 Result<std::optional<Bytes>> decipher(std::span<const std::uint8_t> bytes, const DataKeys& keys,
                                       TrailingZeros zeros) {
     if (bytes.size() < kCryptHeaderSize) return std::nullopt;
-    std::uint32_t number = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    std::uint32_t number = platform::load_u32_le(bytes.data());
     if (number < 1 || number > kDataKeyCount) return std::nullopt;
 
     auto key_bytes = data_key_bytes(keys, number);

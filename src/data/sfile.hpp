@@ -77,8 +77,7 @@ public:
     std::uint16_t u16() {
         if (!fits<2>()) [[unlikely]]
             return static_cast<std::uint16_t>(stop(2, 2));
-        const std::uint8_t* p = data_ + step(2);
-        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+        return platform::load_u16_le(data_ + step(2));
     }
     std::uint32_t u32() {
         if (!fits<4>()) [[unlikely]]
@@ -256,8 +255,7 @@ public:
     Result<std::uint16_t> read_u16() {
         if (!can_take(2)) [[unlikely]]
             return take_failure(2);
-        const std::uint8_t* p = data.data() + advance(2);
-        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+        return platform::load_u16_le(data.data() + advance(2));
     }
     Result<bool> read_bool32() {
         if (!can_take(4)) [[unlikely]]

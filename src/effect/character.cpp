@@ -102,12 +102,6 @@ bool ends_with_egp(std::string_view name) {
     return name.size() >= 4 && data::ascii_lower(name.substr(name.size() - 4)) == ".egp";
 }
 
-math::Vec3 translation_of(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
-void set_translation(math::Mat4& m, math::Vec3 t) {
-    m.m[3][0] = t.x;
-    m.m[3][1] = t.y;
-    m.m[3][2] = t.z;
-}
 
 // The quarter turn effects on a character are laid in.
 constexpr float kQuarterCos = -4.371139e-08f;
@@ -212,8 +206,8 @@ void group_on_bone(const skin::SkinnedModel& m, std::size_t slot, const CharEffe
     math::Mat4 b1 = resolve_point(m, slot, bone_a);
     const auto dir = skin::find_point_direction(m, slot, bone_a);
     const math::Vec3 p = dir.found ? dir.direction : math::Vec3{};
-    const math::Vec3 t = translation_of(b1);
-    set_translation(b1, {});
+    const math::Vec3 t = math::translation_of(b1);
+    math::set_translation(b1, {});
     if ((f & (kFlagLocal | kFlagTurned)) == 0) b1 = math::Mat4::identity();
 
     const float scale = std::isfinite(read_scale) && read_scale > 0 ? read_scale : 1.0f;
@@ -221,13 +215,13 @@ void group_on_bone(const skin::SkinnedModel& m, std::size_t slot, const CharEffe
     const bool order = l.order && u32_at(b, *l.order) != 0;
     math::Mat4 w = (f & kFlagLocal) && !order ? math::mul_mat4(quarter_turn(), math::mul_mat4(local, b1))
                                              : math::mul_mat4(local, math::mul_mat4(quarter_turn(), b1));
-    set_translation(w, translation_of(w) + t - ratio * p);
+    math::set_translation(w, math::translation_of(w) + t - ratio * p);
 
     CharEffectDesc& d = list.add();
     if (f & kFlagTarget) {
         std::string& bone_b = scratch_text(2);
         text_into(bone_b, b, l.bone_b, 32);
-        d.target = translation_of(resolve_point(m, slot, bone_b));
+        d.target = math::translation_of(resolve_point(m, slot, bone_b));
     }
     d.key.append(key).append("/").append(group);
     d.group.assign(group);
@@ -278,9 +272,9 @@ void bone_trail(const skin::SkinnedModel& m, std::size_t slot, const CharEffectR
     t.colour_b = colour_of(u32_at(b, at.colour_b));
     std::string& bone = scratch_text(1);
     text_into(bone, b, at.bone_a, 32);
-    t.bone_a = translation_of(resolve_point(m, slot, bone));
+    t.bone_a = math::translation_of(resolve_point(m, slot, bone));
     text_into(bone, b, at.bone_b, 32);
-    t.bone_b = translation_of(resolve_point(m, slot, bone));
+    t.bone_b = math::translation_of(resolve_point(m, slot, bone));
     // A duration that is not a number lasts the shortest time.
     t.duration = duration >= kLeastTrail ? std::min(duration, kMostTrail) : kLeastTrail;
     t.extra = u32_at(b, 4);
@@ -598,10 +592,10 @@ void fill_bone_line_params(const BoneLineSet& set, const skin::SkinnedModel& mod
         const skin::SkinBone* a = find_bone(model, set.bone_names[pair.first]);
         const skin::SkinBone* b = find_bone(model, set.bone_names[pair.second]);
         if (!a || !b) continue;
-        p.segments.push_back({translation_of(a->world), translation_of(b->world)});
+        p.segments.push_back({math::translation_of(a->world), math::translation_of(b->world)});
     }
     const auto& bones = model.skeleton.bones;
-    p.root = bones.empty() ? math::Vec3{} : translation_of(bones[0].world);
+    p.root = bones.empty() ? math::Vec3{} : math::translation_of(bones[0].world);
     const float s = math::length({model.world.m[0][0], model.world.m[0][1], model.world.m[0][2]});
     p.model_scale = std::isfinite(s) && s > 0 ? s : 1.0f;
 }
@@ -637,7 +631,7 @@ bool fill_char_particles(std::span<const std::uint8_t> body, std::uint32_t kind,
         for (const BoneAnchor& a : parsed->anchors) {
             const skin::SkinBone* bone = find_bone(model, a.bone);
             const math::Mat4 m = bone ? bone->world : world;
-            math::Vec3 p = translation_of(m);
+            math::Vec3 p = math::translation_of(m);
             if (a.offset_on) p = p + math::transform_direction(a.offset, m);
             points.push_back(p);
         }
@@ -729,17 +723,17 @@ void attach_clip_effects(const skin::SkinnedModel& m, std::string_view owner, Ch
         if (!ends_with_egp(fx.names[0])) continue;
         const skin::SkinBone* a = find_bone(m, fx.names[1]);
         if (!a) continue;
-        const math::Vec3 pa = translation_of(a->world);
+        const math::Vec3 pa = math::translation_of(a->world);
         const skin::SkinBone* bb = find_bone(m, fx.names[2]);
-        const math::Vec3 pb = bb ? translation_of(bb->world) : pa;
+        const math::Vec3 pb = bb ? math::translation_of(bb->world) : pa;
         math::Mat4 w = m.world;
-        set_translation(w, {});
+        math::set_translation(w, {});
         w = math::mul_mat4(quarter_turn(), w);
         if (flags & kAnimBlend) {
             const float t = std::clamp(std::bit_cast<float>(fx.values[2]), 0.0f, 1.0f);
-            set_translation(w, pb + t * (pa - pb));
+            math::set_translation(w, pb + t * (pa - pb));
         } else {
-            set_translation(w, pa);
+            math::set_translation(w, pa);
         }
         if (flags & kAnimLocal) w = math::mul_mat4(fx.transform, a->world);
         CharEffectDesc& d = list.add();

@@ -30,7 +30,6 @@ constexpr float kScreenSizeFactor = 0.02f;
 // An upright billboard's view turn is left alone below this determinant.
 constexpr float kTinyDeterminant = 1e-8f;
 
-math::Vec3 origin_of(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 
 math::Mat4 pure_translation(math::Vec3 p) {
     math::Mat4 r = math::Mat4::identity();
@@ -109,7 +108,7 @@ math::Mat4 draw_billboard(EvalContext& ctx, const NodeFrame& f, const BillboardN
             corners[i] = pos + q + ctx.view.right * local[i].x + ctx.view.up * local[i].y;
     } else if (p.flags & kFaceTargetFlag) {
         math::Mat4 mm = m;
-        if (ctx.instance.target) mm = mul_placed(basis_from_direction(*ctx.instance.target - origin_of(node.local)), m);
+        if (ctx.instance.target) mm = mul_placed(basis_from_direction(*ctx.instance.target - math::translation_of(node.local)), m);
         corners = place_quad_corners(local, q, mm);
     } else if (!(p.flags & kUprightFlag)) {
         // A flat quad in the node's plane, as large as the size at birth.
@@ -156,7 +155,7 @@ math::Mat4 draw_ground_quad(EvalContext& ctx, const NodeFrame& f, const GroundQu
         m = mul_placed(rotation_y(degrees * std::numbers::pi_v<float> / 180.0f), f.world);
         m.m[3][1] += lift + kGroundClearance;
     } else if (p.flags & kFollowGroundFlag) {
-        const std::optional<float> ground = ctx.view.ground ? ctx.view.ground->ground_height(origin_of(m))
+        const std::optional<float> ground = ctx.view.ground ? ctx.view.ground->ground_height(math::translation_of(m))
                                                             : std::nullopt;
         m.m[3][1] = (ground ? *ground : m.m[3][1]) + kGroundClearance;
     } else {
@@ -169,7 +168,7 @@ math::Mat4 draw_ground_quad(EvalContext& ctx, const NodeFrame& f, const GroundQu
 
     const math::Vec3 r0{m.m[0][0], m.m[0][1], m.m[0][2]};
     const math::Vec3 r2{m.m[2][0], m.m[2][1], m.m[2][2]};
-    const math::Vec3 c = origin_of(m);
+    const math::Vec3 c = math::translation_of(m);
     const QuadCorners corners{c - r0 * half + r2 * half, c + r0 * half + r2 * half, c - r0 * half - r2 * half,
                               c + r0 * half - r2 * half};
     const TextureGrid grid{(p.flags & kSheetFlag) != 0, (p.flags & kPingPongFlag) != 0, p.frame_period, p.columns,

@@ -15,19 +15,18 @@ constexpr std::uint64_t kCueKeyBasis = 0xC61CC61711FC9210ull;
 // A side vector shorter than this leaves the sound in the middle.
 constexpr float kTinySide = 0.000001f;
 
-math::Vec3 vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
 void play_for(audio::SoundOutput& out, const std::optional<audio::SoundListener>& listener, std::uint64_t key,
               std::string_view name, math::Vec3 at, float radius, bool loop) {
     if (!listener) return;
-    const SoundPlacement p = place_sound(at, radius, vec(listener->position), vec(listener->forward));
+    const SoundPlacement p = place_sound(at, radius, math::to_vec3(listener->position), math::to_vec3(listener->forward));
     if (!p.heard) return;
     out.play_sound(key, name, audio::kSoundCategoryEffect, loop, p.volume, static_cast<float>(p.pan));
 }
 
 bool within_hearing(const std::optional<audio::SoundListener>& listener, math::Vec3 at) {
     if (!listener) return false;
-    const math::Vec3 d = at - vec(listener->position);
+    const math::Vec3 d = at - math::to_vec3(listener->position);
     return math::dot(d, d) <= kSoundHearingDistance * kSoundHearingDistance;
 }
 

@@ -24,12 +24,6 @@ constexpr std::uint32_t kMeshAimFlag = 0x100;
 constexpr std::uint32_t kMeshStretchFlag = 0x400000;
 constexpr std::uint32_t kMeshHeightFlag = 0x800000;
 
-math::Vec3 translation(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
-void set_translation(math::Mat4& m, math::Vec3 t) {
-    m.m[3][0] = t.x;
-    m.m[3][1] = t.y;
-    m.m[3][2] = t.z;
-}
 math::Vec3 row3(const math::Mat4& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
 void set_row(math::Mat4& m, int r, math::Vec3 v) {
     m.m[r][0] = v.x;
@@ -43,7 +37,7 @@ math::Vec3 travel_direction(const EffectInstance& inst) {
     if (!inst.group || !(inst.group->flags & kGroupMoving)) return {};
     const EffectGroup& g = *inst.group;
     math::Vec3 d{};
-    if (inst.target) d = *inst.target - translation(inst.world);
+    if (inst.target) d = *inst.target - math::translation_of(inst.world);
     if ((g.flags & kGroupEaseLinear) && g.window_length > 0) {
         d = d * (1.0f / g.window_length);
     } else if (!(g.flags & (kGroupEaseIn | kGroupEaseOut))) {
@@ -112,12 +106,12 @@ math::Mat4 moving_node_matrix(const MovingTransformNode& p, const EffectNode& no
                               float b) {
     math::Mat4 l = node.local;
     if ((p.flags & kConvergeFlag) && node.duration > 0)
-        set_translation(l, translation(l) * ((node.start + node.duration - b) / node.duration));
+        math::set_translation(l, math::translation_of(l) * ((node.start + node.duration - b) / node.duration));
     math::Mat4 w = mul_placed(l, parent);
     // A NaN speed counts as moving, as any non-zero one.
     if (p.velocity.x != 0 || p.velocity.y != 0 || p.velocity.z != 0) {
         const math::Vec3 step = row3(w, 0) * p.velocity.x + row3(w, 1) * p.velocity.y + row3(w, 2) * p.velocity.z;
-        set_translation(w, translation(w) + step * a);
+        math::set_translation(w, math::translation_of(w) + step * a);
     }
     if (p.spin_rate.x != 0) w = mul_placed(rotation_x(p.spin_rate.x * a), w);
     if (p.spin_rate.y != 0) w = mul_placed(rotation_y(p.spin_rate.y * a), w);
@@ -180,10 +174,10 @@ math::Mat4 oriented_node_matrix(const MeshNode& p, const EffectNode& node, const
     const float tt = state ? state->time - node.start : t;
     const float d_len = node.duration;
     math::Mat4 l = node.local;
-    const math::Vec3 T = translation(l) * instance.scale;
-    set_translation(l, T);
+    const math::Vec3 T = math::translation_of(l) * instance.scale;
+    math::set_translation(l, T);
     const bool converge = (p.flags & kConvergeFlag) && d_len > 0;
-    if (converge) set_translation(l, T * ((d_len - tt) / d_len));
+    if (converge) math::set_translation(l, T * ((d_len - tt) / d_len));
     math::Mat4 w = mul_placed(l, parent);
     if (p.flags & kMeshAimFlag) {
         math::Vec3 d{};
@@ -249,9 +243,9 @@ math::Mat4 billboard_node_matrix(const BillboardNode& p, const EffectNode& node,
                                  float instance_scale) {
     math::Mat4 l = node.local;
     if ((p.flags & kConvergeFlag) && node.duration > 0) {
-        set_translation(l, translation(node.local) * ((node.duration - age) / node.duration));
+        math::set_translation(l, math::translation_of(node.local) * ((node.duration - age) / node.duration));
     } else {
-        set_translation(l, translation(node.local) * instance_scale);
+        math::set_translation(l, math::translation_of(node.local) * instance_scale);
     }
     math::Mat4 pp = parent;
     if (p.flags & kPositionOnlyFlag) {
@@ -283,7 +277,7 @@ math::Mat4 node_matrix_at(const EffectNode& node, std::size_t index, const math:
     const math::Mat4 m = billboard_node_matrix(*bb, node, parent, tt, instance.scale);
     const math::Vec3 o = state ? state->draw_point : math::Vec3{};
     math::Mat4 r = math::Mat4::identity();
-    set_translation(r, place_point(o, m));
+    math::set_translation(r, place_point(o, m));
     return r;
 }
 

@@ -44,12 +44,6 @@ float s_of(std::uint32_t v) { return 2 * r_of(v) - 1; }
 // a particle that never dies.
 float clamp_finite(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
 
-math::Vec3 origin_point(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
-void put_translation(math::Mat4& m, math::Vec3 t) {
-    m.m[3][0] = t.x;
-    m.m[3][1] = t.y;
-    m.m[3][2] = t.z;
-}
 
 std::uint32_t saturating_u32(float v) {
     if (!(v > 0)) return 0;
@@ -180,7 +174,7 @@ void spawn_one(Frame& fr, std::uint32_t i, std::uint32_t n, int j, Fresh& fresh)
     math::Mat4 M = (p.flags & kLocalSpaceFlag) ? fr.node.local : mul_placed(fr.node.local, fr.A);
     if (p.flags & kParticleSpawnTurnedFlag) {
         math::Mat4 turn = fr.A;
-        put_translation(turn, {});
+        math::set_translation(turn, {});
         turn.m[3][3] = 1;
         M = mul_placed(M, turn);
     }
@@ -274,7 +268,7 @@ void attach_children(Frame& fr, DrawScratch& scratch) {
         child->group = it->second;
         child->id = fr.inst.id;
         child->seed = fr.inst.seed;
-        put_translation(child->world, q.position);
+        math::set_translation(child->world, q.position);
         ++*counter;
         q.child = std::shared_ptr<EffectInstance>(child, [counter](EffectInstance* c) {
             --*counter;
@@ -289,7 +283,7 @@ void move_children(Frame& fr, EvalContext& ctx) {
     for (auto& q : fr.e.particles) {
         if (!q.child) continue;
         EffectInstance& child = *q.child;
-        put_translation(child.world, q.position);
+        math::set_translation(child.world, q.position);
         if (!draw || !child.group) continue;
         const math::Mat4 mc = instance_world_matrix(child);
         // The child's nodes are walked from the top: no ancestors of ours.
@@ -381,7 +375,7 @@ void draw_quad(EvalContext& ctx, const Frame& fr, const Particle& q, const math:
         const float k = q.size * 0.25f * q.quad_scale[1];
         if (p.flags & kParticleAlignedFlag) {
             const math::Vec3 d = (p.flags & kLocalSpaceFlag)
-                                     ? place_point(q.position, D) - origin_point(fr.inst.world)
+                                     ? place_point(q.position, D) - math::translation_of(fr.inst.world)
                                      : q.position - q.previous_position;
             const TravelAxes t = travel_axes(d);
             X = t.side;
@@ -437,7 +431,7 @@ void draw_mesh(EvalContext& ctx, const Frame& fr, const Particle& q, const Effec
         }
     }
     math::Mat4 mp = mul_placed(rot, D);
-    put_translation(mp, origin_point(mp) + q.position);
+    math::set_translation(mp, math::translation_of(mp) + q.position);
     math::Mat4 grow = math::Mat4::identity();
     grow.m[0][0] = grow.m[1][1] = grow.m[2][2] = kMeshScale * q.size;
     mp = mul_placed(grow, mp);
@@ -506,13 +500,13 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
 
     const math::Mat4 A = e.in_burst ? mul_placed(e.attachment, f.parent) : f.parent;
     math::Mat4 D = node.local;
-    put_translation(D, {});
+    math::set_translation(D, {});
     if ((p.flags & kParticleBoxAreaFlag) && (p.flags & kEmitterTurnFlag))
         D = mul_placed(rotation_y(e.angle * kParticleDegrees), D);
     math::Mat4 B = (p.flags & kParticleOrientedFlag) ? A : math::Mat4::identity();
-    put_translation(B, origin_point(inst.world));
+    math::set_translation(B, math::translation_of(inst.world));
     math::Mat4 C = mul_placed(B, D);
-    put_translation(C, {});
+    math::set_translation(C, {});
     e.orientation = C;
     if (p.flags & kLocalSpaceFlag) {
         for (int k = 0; k < 4; ++k) D.m[3][k] = A.m[3][k];
@@ -521,7 +515,7 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
     }
     if ((p.flags & kParticleConvergeOffsetFlag) && node.duration > 0) {
         math::Mat4 shrink = node.local;
-        put_translation(shrink, origin_point(node.local) * ((node.start + node.duration - e.time) / node.duration));
+        math::set_translation(shrink, math::translation_of(node.local) * ((node.start + node.duration - e.time) / node.duration));
         D = mul_placed(D, shrink);
     }
 
@@ -529,14 +523,14 @@ math::Mat4 draw_particle_system(EvalContext& ctx, const NodeFrame& f, const Part
     fr.pe = effect_position(inst);
     if (inst.group && (inst.group->flags & kGroupMoving)) {
         const EffectGroup& g = *inst.group;
-        math::Vec3 m = inst.target ? *inst.target - origin_point(inst.world) : math::Vec3{};
+        math::Vec3 m = inst.target ? *inst.target - math::translation_of(inst.world) : math::Vec3{};
         if ((g.flags & kGroupEaseLinear) && g.window_length > 0)
             m = m * (1 / g.window_length);
         else if (!(g.flags & (kGroupEaseIn | kGroupEaseOut)))
             m = {};
         fr.motion = m;
     }
-    fr.delta = origin_point(A) - origin_point(e.previous_frame);
+    fr.delta = math::translation_of(A) - math::translation_of(e.previous_frame);
     fr.previous_identity = e.previous_frame == math::Mat4::identity();
 
     move_children(fr, ctx);

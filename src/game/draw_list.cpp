@@ -123,7 +123,6 @@ float world_object_far(const GameState& state) {
     return fog->end > 0.0f ? kWorldObjectFar : kWorldObjectShortFar;
 }
 
-math::Vec3 translation_of(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 
 // The effect keys of the frame, built in one reused buffer.
 class EffectKeys {
@@ -216,11 +215,11 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
     const float reach = world_object_far(state) + kWorldObjectMargin;
     const float reach2 = reach * reach;
     const auto near_object = [&](const LandSkinObject& o) {
-        return distance2(translation_of(o.world), eye) < reach2;
+        return distance2(math::translation_of(o.world), eye) < reach2;
     };
     for (LandSkinObject& o : state.land_skin_objects) {
         if (!near_object(o)) continue;
-        if (vp && !box_in_view(*vp, translation_of(o.world), kWorldObjectBoxHalfWidth, kWorldObjectBoxHeight))
+        if (vp && !box_in_view(*vp, math::translation_of(o.world), kWorldObjectBoxHalfWidth, kWorldObjectBoxHeight))
             continue;
         append(out, skin::update_character_model(o.model, o.world, gpu_skinning));
     }

@@ -12,25 +12,16 @@
 #include "game/weather.hpp"
 #include "game/world_input.hpp"
 #include "net/wire.hpp"
+#include "platform/key_codes.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::game {
 
 namespace step_detail {
 // Scan codes the step reads.
-constexpr std::size_t kKeyR = 0x13;
-constexpr std::size_t kKeyX = 0x2D;
-constexpr std::size_t kKeyCapsLock = 0x3A;
-constexpr std::size_t kKeyPad8 = 0x48;
-constexpr std::size_t kKeyPadMinus = 0x4A;
-constexpr std::size_t kKeyPad4 = 0x4B;
-constexpr std::size_t kKeyPad6 = 0x4D;
-constexpr std::size_t kKeyPadPlus = 0x4E;
-constexpr std::size_t kKeyPad2 = 0x50;
-constexpr std::size_t kKeyUp = 0xC8;
-constexpr std::size_t kKeyLeft = 0xCB;
-constexpr std::size_t kKeyRight = 0xCD;
-constexpr std::size_t kKeyDown = 0xD0;
+using platform::kKeyR, platform::kKeyX, platform::kKeyCapsLock, platform::kKeyPad8, platform::kKeyPadMinus,
+    platform::kKeyPad4, platform::kKeyPad6, platform::kKeyPadPlus, platform::kKeyPad2, platform::kKeyUpArrow,
+    platform::kKeyLeft, platform::kKeyRight, platform::kKeyDownArrow;
 constexpr std::size_t kVehicleSlot = 13;
 constexpr float kZoomPerSecond = 80.0f;
 constexpr float kZoomPerWheelStep = -0.08f;
@@ -133,8 +124,8 @@ void camera(GameState& state, const ui::FrameInput& in) {
     const auto& k = in.keys;
     if (ui::key_held(k[kKeyRight]) || ui::key_held(k[kKeyPad6])) state.camera_yaw += step;
     if (ui::key_held(k[kKeyLeft]) || ui::key_held(k[kKeyPad4])) state.camera_yaw -= step;
-    if (ui::key_held(k[kKeyUp]) || ui::key_held(k[kKeyPad8])) state.camera_pitch += step;
-    if (ui::key_held(k[kKeyDown]) || ui::key_held(k[kKeyPad2])) state.camera_pitch -= step;
+    if (ui::key_held(k[kKeyUpArrow]) || ui::key_held(k[kKeyPad8])) state.camera_pitch += step;
+    if (ui::key_held(k[kKeyDownArrow]) || ui::key_held(k[kKeyPad2])) state.camera_pitch -= step;
     const auto& prev = state.tick.previous_cursor;
     const bool turning = ui::button_held(in.middle) || ui::key_held(k[kKeyCapsLock]);
     if (turning && prev[0] >= 0) {

@@ -291,8 +291,12 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     actor_motion(state, dt);
     // 33. Strikes.
     run_strikes(state, dt);
-    // 34. Animated decorations.
-    for (LandSkinObject& o : state.land_skin_objects) skin::advance_character_animation(o.model, dt);
+    // 34. Animated decorations. They play nothing on their clips' events, so
+    // the events are taken every frame: none waits to fill the model's queue.
+    for (LandSkinObject& o : state.land_skin_objects) {
+        skin::advance_character_animation(o.model, dt);
+        skin::take_fired_events(o.model);
+    }
     // 35. The own pet.
     if (PetStep* pet = state.services.find<PetStep>()) pet->run_pet_step(state, session, dt);
     // 36. Own summons.

@@ -19,10 +19,6 @@
 namespace vanto::game {
 
 namespace world_input_detail {
-bool pressed(std::uint8_t b) { return (b & ui::kButtonPressed) != 0; }
-bool held(std::uint8_t b) { return (b & ui::kButtonHeld) != 0; }
-bool down(std::uint8_t b) { return (b & (ui::kButtonPressed | ui::kButtonHeld)) != 0; }
-bool released(std::uint8_t b) { return (b & ui::kButtonReleased) != 0; }
 
 std::uint32_t view_size(std::int32_t v) { return static_cast<std::uint32_t>(std::max(v, 0)); }
 
@@ -366,11 +362,11 @@ void right_button(GameState& state, net::NetSession& session, const ui::FrameInp
                   std::int32_t h, bool took) {
     InputState& s = state.input;
     const bool touch = state.settings.touch_layout;
-    if (pressed(in.right)) {
+    if (ui::button_pressed(in.right)) {
         s.right_press = {!touch && !took ? 1u : 0u, in.cursor[0], in.cursor[1]};
         if (took) return;
     }
-    if (down(in.right) && !touch && s.right_press.on && in.cursor[0] >= 0 && !down(in.middle)) {
+    if (ui::button_down(in.right) && !touch && s.right_press.on && in.cursor[0] >= 0 && !ui::button_down(in.middle)) {
         const PickFilter filter = selected_skill_filter(state);
         const std::int32_t x = in.cursor[0], y = in.cursor[1];
         if (auto picked = pick_actor_at(state, x, y, w, h, filter)) {
@@ -392,7 +388,7 @@ void right_button(GameState& state, net::NetSession& session, const ui::FrameInp
             }
         }
     }
-    if (released(in.right)) s.right_press.on = 0;
+    if (ui::button_released(in.right)) s.right_press.on = 0;
 }
 
 // The left press or a hold move on the ground walks there.
@@ -406,8 +402,8 @@ void left_button(GameState& state, net::NetSession& session, const ui::FrameInpu
     InputState& s = state.input;
     const FieldPlayer& own = state.own_actor;
     s.hold_timer += in.frame_time;
-    const bool hold_due = held(in.left) && s.hold_timer > kHoldMoveInterval && !s.left_press_used;
-    const bool press = pressed(in.left);
+    const bool hold_due = ui::button_held(in.left) && s.hold_timer > kHoldMoveInterval && !s.left_press_used;
+    const bool press = ui::button_pressed(in.left);
     if (press) s.left_press_used = took;
     const bool free = own.move_state == kMotionFree;
     const bool on_screen = in.cursor[0] >= 0;
@@ -420,7 +416,7 @@ void left_button(GameState& state, net::NetSession& session, const ui::FrameInpu
         for (const ui::TouchSlot& t : in.touches)
             if (t.active) return;
         if (press && !took && on_screen) s.tap_start = {1, in.cursor[0], in.cursor[1]};
-        if (released(in.left) && s.tap_start.on) {
+        if (ui::button_released(in.left) && s.tap_start.on) {
             s.tap_start.on = 0;
             const std::int32_t travel = std::abs(in.cursor[0] - s.tap_start.x) + std::abs(in.cursor[1] - s.tap_start.y);
             SkillUse* skills = state.services.find<SkillUse>();
@@ -440,7 +436,7 @@ void left_button(GameState& state, net::NetSession& session, const ui::FrameInpu
         }
     }
 
-    if (took || down(in.middle)) return;
+    if (took || ui::button_down(in.middle)) return;
     if (press && on_screen && free) {
         s.hold_timer = 0;
         const auto picked = pick_actor_at(state, in.cursor[0], in.cursor[1], w, h, {});

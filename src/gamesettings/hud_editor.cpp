@@ -55,13 +55,13 @@ std::optional<std::uint32_t> element_at(std::span<const ui::UiRect> rects, bool 
     if (touch) {
         std::optional<std::uint32_t> last;
         for (std::uint32_t e = 0; e < rects.size(); ++e) {
-            if (!is_hud_panel(e) && visible(rects[e]) && rect_holds(rects[e], x, y)) last = e;
+            if (!is_hud_panel(e) && visible(rects[e]) && ui::rect_contains_inclusive(rects[e], x, y)) last = e;
         }
         if (last) return last;
     }
     std::optional<std::uint32_t> best;
     for (std::uint32_t e = settings::kFirstPcPanel; e < settings::kFirstPcPanel + settings::kPcPanelCount; ++e) {
-        if (e >= rects.size() || !visible(rects[e]) || !rect_holds(rects[e], x, y)) continue;
+        if (e >= rects.size() || !visible(rects[e]) || !ui::rect_contains_inclusive(rects[e], x, y)) continue;
         if (!best || area(rects[e]) < area(rects[*best])) best = e;
     }
     return best;
@@ -118,7 +118,7 @@ void press_button(SettingsWindows& windows, SettingsTarget& target, std::string_
     }
 }
 
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+using ui::ltrb;
 
 // A panel's name inside its top-left corner, cut to stay inside the panel.
 void push_panel_name(ui::UiDrawList& list, ui::FontCell& fonts, const ui::UiRect& r, std::uint32_t colour,
@@ -188,7 +188,7 @@ void handle_hud_editor_input(SettingsWindows& windows, SettingsTarget& target, c
     using namespace hud_editor_detail;
     HudEditorState& ed = windows.editor;
     if (!ed.working) return;
-    if ((input.keys[kKeyEscape] & ui::kKeyPressed) != 0) {
+    if (ui::key_pressed(input, kKeyEscape)) {
         ed = HudEditorState{};
         return;
     }
@@ -198,7 +198,7 @@ void handle_hud_editor_input(SettingsWindows& windows, SettingsTarget& target, c
     const auto buttons = hud_settings_panel(ed.selected, !touch, w, h, rects);
     auto button_at = [&]() -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
-            if (rect_holds(buttons[i].rect, x, y)) return i;
+            if (ui::rect_contains_inclusive(buttons[i].rect, x, y)) return i;
         }
         return std::nullopt;
     };

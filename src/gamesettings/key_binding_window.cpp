@@ -47,7 +47,7 @@ void save(SettingsTarget& target) {
     settings::save_key_bindings(target.client_root, target.bindings, target.handoffs.notice);
 }
 
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+using ui::ltrb;
 
 }  // namespace key_binding_detail
 
@@ -79,7 +79,7 @@ void handle_key_binding_input(SettingsWindows& windows, SettingsTarget& target, 
     if (!s.key_bindings_open) return;
     auto& list = target.bindings;
     if (s.capture_row) {
-        if ((input.keys[kKeyEscape] & ui::kKeyPressed) != 0) {
+        if (ui::key_pressed(input, kKeyEscape)) {
             s.capture_row.reset();
             return;
         }
@@ -102,7 +102,7 @@ void handle_key_binding_input(SettingsWindows& windows, SettingsTarget& target, 
         save(target);
         return;
     }
-    if ((input.keys[kKeyEscape] & ui::kKeyPressed) != 0) {
+    if (ui::key_pressed(input, kKeyEscape)) {
         close_window(s);
         return;
     }
@@ -117,7 +117,7 @@ void handle_key_binding_input(SettingsWindows& windows, SettingsTarget& target, 
         s.binding_scroll = static_cast<std::size_t>(std::clamp<std::int64_t>(moved, 0, static_cast<std::int64_t>(top_limit)));
     }
     if ((input.left & ui::kButtonPressed) != 0) {
-        s.drag = ListDrag{y, static_cast<float>(s.binding_scroll), DragPhase::pressed, rect_holds(l.list, x, y)};
+        s.drag = ListDrag{y, static_cast<float>(s.binding_scroll), DragPhase::pressed, ui::rect_contains_inclusive(l.list, x, y)};
     } else if ((input.left & ui::kButtonHeld) != 0 && s.drag.in_list && s.drag.phase != DragPhase::ended) {
         const float rows = std::trunc((s.drag.y_at_press - y) / l.row_height);
         if (rows != 0) s.drag.phase = DragPhase::dragging;
@@ -129,11 +129,11 @@ void handle_key_binding_input(SettingsWindows& windows, SettingsTarget& target, 
     const bool had_press = s.drag.phase != DragPhase::ended;
     s.drag.phase = DragPhase::ended;
     if (!had_press) return;
-    if (rect_holds(l.close_icon, x, y) || rect_holds(l.close_button, x, y)) {
+    if (ui::rect_contains_inclusive(l.close_icon, x, y) || ui::rect_contains_inclusive(l.close_button, x, y)) {
         close_window(s);
         return;
     }
-    if (rect_holds(l.restore_button, x, y)) {
+    if (ui::rect_contains_inclusive(l.restore_button, x, y)) {
         list = settings::key_action_names();
         save(target);
         return;
@@ -153,7 +153,7 @@ void key_binding_window(ui::UiDrawList& list, const KeyBindingWindowState& state
     if (!state.key_bindings_open) return;
     const KeyBindingLayout l = key_binding_layout(w, h, touch);
     const ui::UiRect& win = l.window;
-    const auto over = [&](const ui::UiRect& r) { return rect_holds(r, pointer.x, pointer.y); };
+    const auto over = [&](const ui::UiRect& r) { return ui::rect_contains_inclusive(r, pointer.x, pointer.y); };
     // 1: shade and window.
     ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0xB0000000);
     ui::push_quad_command(list, win, 0xFF070708);

@@ -85,10 +85,6 @@ const SettingsTab& settings_tab(std::size_t tab) {
     return settings_layout_detail::kTabs[std::min(tab, kSettingsTabCount - 1)];
 }
 
-bool rect_holds(const ui::UiRect& r, float x, float y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 SettingsLayout settings_window_layout(float w, float h, std::size_t tab, float scroll) {
     using settings_layout_detail::ltwh;
     SettingsLayout l;
@@ -138,12 +134,12 @@ std::vector<ui::UiRect> settings_option_rects(const SettingsLayout& l, std::size
 }
 
 std::optional<SettingsHit> settings_hit_test(const SettingsLayout& l, std::size_t tab, float x, float y) {
-    if (!rect_holds(l.list, x, y)) return std::nullopt;
+    if (!ui::rect_contains_inclusive(l.list, x, y)) return std::nullopt;
     const auto rows = settings_tab(tab).rows;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto rects = settings_option_rects(l, r, rows[r].options.size());
         for (std::size_t o = 0; o < rects.size(); ++o) {
-            if (rect_holds(rects[o], x, y)) return SettingsHit{r, o};
+            if (ui::rect_contains_inclusive(rects[o], x, y)) return SettingsHit{r, o};
         }
     }
     return std::nullopt;

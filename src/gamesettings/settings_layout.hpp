@@ -72,7 +72,4 @@ struct SettingsHit {
 // nothing outside the row list.
 std::optional<SettingsHit> settings_hit_test(const SettingsLayout& layout, std::size_t tab, float x, float y);
 
-// Inclusive edges, as every test of this window takes them.
-bool rect_holds(const ui::UiRect& r, float x, float y);
-
 }  // namespace vanto::gamesettings

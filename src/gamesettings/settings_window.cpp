@@ -26,10 +26,6 @@ void close_settings(SettingsWindowState& s) {
     s.drag = ListDrag{};
 }
 
-bool pressed(std::uint8_t state) { return (state & ui::kButtonPressed) != 0; }
-bool held(std::uint8_t state) { return (state & ui::kButtonHeld) != 0; }
-bool released(std::uint8_t state) { return (state & ui::kButtonReleased) != 0; }
-
 // Colours of the window.
 constexpr std::uint32_t kGold = 0xFFD5B479;
 constexpr std::uint32_t kScreenShade = 0xB0040506;
@@ -39,7 +35,7 @@ constexpr std::uint32_t kLine = 0xFF2A2F35;
 constexpr std::uint32_t kSubtitle = 0xFFA8ACAC;
 constexpr std::uint32_t kSelectedTextStyle = 33;
 
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+using ui::ltrb;
 
 }  // namespace settings_window_detail
 
@@ -147,7 +143,7 @@ void handle_settings_window_input(SettingsWindows& windows, SettingsTarget& targ
     using namespace settings_window_detail;
     SettingsWindowState& s = windows.settings;
     if (!s.settings_open) return;
-    if ((input.keys[kKeyEscape] & ui::kKeyPressed) != 0) {
+    if (ui::key_pressed(input, kKeyEscape)) {
         close_settings(s);
         if (target.handoffs.close_skill_window) target.handoffs.close_skill_window();
         return;
@@ -156,29 +152,29 @@ void handle_settings_window_input(SettingsWindows& windows, SettingsTarget& targ
     const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
     SettingsLayout l = settings_window_layout(W, H, s.settings_tab, s.settings_scroll);
     s.settings_scroll = l.scroll;
-    if (input.wheel != 0 && rect_holds(l.list, x, y)) {
+    if (input.wheel != 0 && ui::rect_contains_inclusive(l.list, x, y)) {
         s.settings_scroll = std::clamp(s.settings_scroll - ui::wheel_notches(input.wheel) * l.row_pitch, 0.0f,
                                        l.max_scroll);
     }
-    if (pressed(input.left)) {
-        s.drag = ListDrag{y, s.settings_scroll, DragPhase::pressed, rect_holds(l.list, x, y)};
-    } else if (held(input.left) && s.drag.in_list && s.drag.phase != DragPhase::ended) {
+    if (ui::button_pressed(input.left)) {
+        s.drag = ListDrag{y, s.settings_scroll, DragPhase::pressed, ui::rect_contains_inclusive(l.list, x, y)};
+    } else if (ui::button_held(input.left) && s.drag.in_list && s.drag.phase != DragPhase::ended) {
         if (std::fabs(y - s.drag.y_at_press) > kSettingsDragThreshold) s.drag.phase = DragPhase::dragging;
         if (s.drag.phase == DragPhase::dragging) {
             s.settings_scroll = std::clamp(s.drag.scroll_at_press - (y - s.drag.y_at_press), 0.0f, l.max_scroll);
         }
     }
-    if (!released(input.left)) return;
+    if (!ui::button_released(input.left)) return;
     const bool was_drag = s.drag.phase == DragPhase::dragging;
     const bool had_press = s.drag.phase != DragPhase::ended;
     s.drag.phase = DragPhase::ended;
     if (was_drag || !had_press) return;
-    if (rect_holds(l.close_button, x, y)) {
+    if (ui::rect_contains_inclusive(l.close_button, x, y)) {
         close_settings(s);
         return;
     }
     for (std::size_t k = 0; k < kSettingsTabCount; ++k) {
-        if (rect_holds(l.tabs[k], x, y)) {
+        if (ui::rect_contains_inclusive(l.tabs[k], x, y)) {
             s.settings_tab = static_cast<std::uint8_t>(k);
             s.settings_scroll = 0;
             return;
@@ -198,7 +194,7 @@ void settings_window(ui::UiDrawList& list, const SettingsWindowState& state, con
     const SettingsLayout l = settings_window_layout(W, H, state.settings_tab, state.settings_scroll);
     const SettingsTab& tab = settings_tab(state.settings_tab);
     const ui::UiRect full{0, 1, 0, 1, 1, 1};
-    const auto over = [&](const ui::UiRect& r) { return rect_holds(r, pointer.x, pointer.y); };
+    const auto over = [&](const ui::UiRect& r) { return ui::rect_contains_inclusive(r, pointer.x, pointer.y); };
 
     // 1-2: shade and window.
     ui::push_quad_command(list, ui::UiRect::from_xywh(0, 0, W, H), kScreenShade);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_codes.hpp"
 #include "settings/key_bindings.hpp"
 #include "settings/options_file.hpp"
 #include "ui/draw_list.hpp"
@@ -27,8 +28,7 @@ class FontCell;
 
 namespace vanto::gamesettings {
 
-// DirectInput scan code of Escape.
-inline constexpr std::size_t kKeyEscape = 0x01;
+using platform::kKeyEscape;
 
 // A press in the settings row list becomes a drag past this many pixels of
 // vertical movement.

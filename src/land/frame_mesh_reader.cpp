@@ -74,7 +74,7 @@ Result<LandFrameMesh> read_mesh_record(data::SerialFile& file) {
     VANTO_TRY(faces, file.read_bytes(std::uint64_t{face_count} * kFaceSize));
     mesh.indices.resize(std::size_t{face_count} * 3);
     for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
-        mesh.indices[i] = static_cast<std::uint16_t>(faces[2 * i] | (faces[2 * i + 1] << 8));
+        mesh.indices[i] = platform::load_u16_le(faces.data() + 2 * i);
     }
 
     VANTO_TRY(range_count, file.read_u32());

@@ -8,18 +8,14 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_order.hpp"
+
 namespace vanto::land {
 
 namespace {
 
-std::uint32_t load_u32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
-    return v;
-}
-float load_f32(const std::uint8_t* p) { return std::bit_cast<float>(load_u32(p)); }
-math::Vec3 load_vec3(const std::uint8_t* p) { return {load_f32(p), load_f32(p + 4), load_f32(p + 8)}; }
+using platform::load_f32_le;
+math::Vec3 load_vec3(const std::uint8_t* p) { return {load_f32_le(p), load_f32_le(p + 4), load_f32_le(p + 8)}; }
 
 const math::Vec3& corner(const NavigationMesh& mesh, const NavCell& cell, int j) {
     return mesh.vertices[cell.vertices[j]];
@@ -253,13 +249,13 @@ Result<std::optional<NavigationMesh>> read_navigation_mesh_section(data::SerialF
     for (std::uint32_t i = 0; i < cell_count; ++i) {
         const std::uint8_t* r = cell_bytes.data() + i * kNavCellRecordSize;
         NavCell c;
-        c.id = load_u32(r);
+        c.id = platform::load_u32_le(r);
         for (int j = 0; j < 3; ++j) {
-            const std::uint32_t v = load_u32(r + 4 + 4 * j);
+            const std::uint32_t v = platform::load_u32_le(r + 4 + 4 * j);
             if (v >= vertex_count) return fail(fmt::format("navi cell {} vertex out of range", c.id));
             c.vertices[j] = v;
         }
-        c.plane = {load_f32(r + 100), load_f32(r + 104), load_f32(r + 108), load_f32(r + 124)};
+        c.plane = {load_f32_le(r + 100), load_f32_le(r + 104), load_f32_le(r + 108), load_f32_le(r + 124)};
         c.centre = load_vec3(r + 128);
         for (int j = 0; j < 3; ++j) c.midpoints[j] = load_vec3(r + 140 + 12 * j);
         grid_entries += std::min(grid_span(mesh, c).squares(), kMaxNavCellGridSquares + 1);

@@ -45,12 +45,8 @@ constexpr std::array<Tile, 6> kTiles{{
 }};
 
 float rnd(float v) { return ui::round_half_away(v); }
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
-ui::UiRect xywh(float x, float y, float w, float h) { return ui::UiRect::from_xywh(x, y, w, h); }
-// An empty rectangle (a part the layout left out) takes no touch.
-bool inside(const ui::UiRect& r, float x, float y) {
-    return r.width > 0.0f && r.height > 0.0f && ui::rect_contains_inclusive(r, x, y);
-}
+using ui::ltrb;
+using ui::xywh;
 
 struct Hit {
     std::uint8_t code = 0;
@@ -60,19 +56,19 @@ struct Hit {
 std::optional<Hit> hit_test(OuterStage& stage, const AccountPanelLayout& l, float x, float y) {
     const AccountPanelState& p = stage.account.panel;
     if (!p.open) {
-        if (inside(kAccountButtonRect, x, y)) return Hit{kAccountOpenPanel, 0};
+        if (ui::rect_takes_point(kAccountButtonRect, x, y)) return Hit{kAccountOpenPanel, 0};
         return std::nullopt;
     }
-    if (l.close_present && inside(l.close, x, y)) return Hit{kAccountClosePanel, 0};
-    if (!inside(l.panel, x, y)) return Hit{kAccountTapOutside, 0};
+    if (l.close_present && ui::rect_takes_point(l.close, x, y)) return Hit{kAccountClosePanel, 0};
+    if (!ui::rect_takes_point(l.panel, x, y)) return Hit{kAccountTapOutside, 0};
     if (p.form >= kAccountFormCount) {
         for (std::size_t i = 0; i < l.tiles.size(); ++i)
-            if (inside(l.tiles[i], x, y)) return Hit{kAccountOpenForm, i};
+            if (ui::rect_takes_point(l.tiles[i], x, y)) return Hit{kAccountOpenForm, i};
         return Hit{kAccountTapPanel, 0};
     }
-    if (inside(l.back, x, y)) return Hit{kAccountBack, 0};
-    if (inside(l.submit, x, y)) return Hit{kAccountSubmit, 0};
-    if (inside(l.body, x, y)) {
+    if (ui::rect_takes_point(l.back, x, y)) return Hit{kAccountBack, 0};
+    if (ui::rect_takes_point(l.submit, x, y)) return Hit{kAccountSubmit, 0};
+    if (ui::rect_takes_point(l.body, x, y)) {
         const AccountFormRows rows = account_form_rows(stage, l);
         const float ry = y - (l.body.top - p.scroll);
         for (std::size_t i = 0; i < rows.label_y.size(); ++i) {
@@ -432,7 +428,7 @@ void AccountPanelForm::input(OuterStage& stage, TouchEntry& entry) {
             std::fabs(y - press->y) < kAccountTapSlop)
             account_panel_action(stage, entry, hit->code, hit->index, touch);
     }
-    if (form_open && has_cursor && in.wheel != 0 && inside(l.body, x, y)) {
+    if (form_open && has_cursor && in.wheel != 0 && ui::rect_takes_point(l.body, x, y)) {
         const AccountFormRows rows = account_form_rows(stage, l);
         p.scroll = std::clamp(p.scroll - ui::wheel_notches(in.wheel) * kWheelNotchPixels, 0.0f,
                               max_scroll(l, rows));

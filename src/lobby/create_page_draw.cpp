@@ -57,7 +57,7 @@ constexpr std::array<std::string_view, 16> kClassCodes = {
     "BRAWLER_FEMALE",  "SWORDMAN_FEMALE", "ARCHER_MALE",       "SHAMAN_MALE",      "SCIENTIST_MALE", "SCIENTIST_FEMALE",
     "ASSASSIN_MALE",   "ASSASSIN_FEMALE", "TRICKER_MALE",      "TRICKER_FEMALE"};
 
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+using ui::ltrb;
 
 // Neither drawn nor tested: no width, or wholly off the screen.
 bool drawable(const ui::UiRect& r, float W, float H) {

@@ -19,12 +19,8 @@ namespace create_page_detail {
 constexpr std::array<std::uint32_t, 8> kMaleList = {0, 1, 8, 9, 4, 10, 12, 14};
 constexpr std::array<std::uint32_t, 8> kFemaleList = {6, 7, 2, 3, 5, 11, 13, 15};
 
-ui::UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+using ui::ltrb;
 
-// A rectangle counts only when it is wider than 0; edges are inside.
-bool inside(const ui::UiRect& r, float x, float y) {
-    return r.width > 0.0f && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
 
 bool chosen_school(const OuterStage& stage) { return static_cast<std::uint32_t>(stage.create.choice.school) <= 2; }
 bool chosen_gender(const OuterStage& stage) { return static_cast<std::uint32_t>(stage.create.choice.sex) <= 1; }
@@ -137,12 +133,12 @@ bool create_page_shown(const OuterStage& stage) {
 void handle_create_choice_tap(OuterStage& stage, const CreatePageLayout& L, float x, float y) {
     using namespace create_page_detail;
     CreateChoice& choice = stage.create.choice;
-    if (inside(L.back_button, x, y)) {
+    if (ui::rect_takes_point(L.back_button, x, y)) {
         stage.create.new_character.valid = false;
         reset_outer_pages(stage, kCreatePage);
         return;
     }
-    if (inside(L.next_button, x, y)) {
+    if (ui::rect_takes_point(L.next_button, x, y)) {
         const bool was_choosing = stage.create.choice_step;
         set_character_page_buttons(stage);
         // On the touch page the name is typed when its box is tapped: the
@@ -155,13 +151,13 @@ void handle_create_choice_tap(OuterStage& stage, const CreatePageLayout& L, floa
         return;
     }
     for (std::int32_t j = 0; j < 3; ++j) {
-        if (!inside(L.school_cards[static_cast<std::size_t>(j)], x, y) || choice.school == j) continue;
+        if (!ui::rect_takes_point(L.school_cards[static_cast<std::size_t>(j)], x, y) || choice.school == j) continue;
         choice.school = j;
         choice.sex = -1;
         choice.class_number = -1;
     }
     for (std::int32_t g = 0; g < 2; ++g) {
-        if (!inside(L.gender_buttons[static_cast<std::size_t>(g)], x, y) || choice.sex == g) continue;
+        if (!ui::rect_takes_point(L.gender_buttons[static_cast<std::size_t>(g)], x, y) || choice.sex == g) continue;
         if (!chosen_school(stage)) {
             show_choice_error(stage, "NEW_CHAR_SELECT_SCHOOL_ERROR");
             return;
@@ -171,7 +167,7 @@ void handle_create_choice_tap(OuterStage& stage, const CreatePageLayout& L, floa
     }
     const CreatableClasses classes = creatable_classes(stage);
     for (std::size_t i = 0; i < classes.count; ++i) {
-        if (!inside(L.class_cells[i], x, y)) continue;
+        if (!ui::rect_takes_point(L.class_cells[i], x, y)) continue;
         if (!chosen_gender(stage)) {
             show_choice_error(stage, "NEW_CHAR_SELECT_SEX_ERROR");
             return;
@@ -218,7 +214,7 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
                     entry.keyboard_done = true;
                     validate_character_name(stage);
                 }
-            } else if (inside(sheet.field, x, y)) {
+            } else if (ui::rect_takes_point(sheet.field, x, y)) {
                 entry.keyboard_wanted = true;
             }
         }
@@ -230,8 +226,8 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
 
     const CreatePageLayout L = create_page_layout(static_cast<std::uint16_t>(entry.screen_width),
                                                   static_cast<std::uint16_t>(entry.screen_height));
-    const bool on_turn0 = inside(L.turn_buttons[0], x, y), on_turn1 = inside(L.turn_buttons[1], x, y);
-    if (in.cursor[0] < 0 || !(inside(L.panel, x, y) || on_turn0 || on_turn1)) return;
+    const bool on_turn0 = ui::rect_takes_point(L.turn_buttons[0], x, y), on_turn1 = ui::rect_takes_point(L.turn_buttons[1], x, y);
+    if (in.cursor[0] < 0 || !(ui::rect_takes_point(L.panel, x, y) || on_turn0 || on_turn1)) return;
 
     NewCharacter& look = stage.create.new_character;
     if (down && look.valid && (on_turn0 || on_turn1)) {
@@ -240,14 +236,14 @@ void create_page_input(OuterStage& stage, TouchEntry& entry) {
         look.facing[2] = std::max(look.facing[2] - kTurnStepZ, kTurnLimitZ);
     }
     if (tap && stage.create.ready) {
-        if (inside(L.header_button, x, y))
+        if (ui::rect_takes_point(L.header_button, x, y))
             show_outer_message_box(stage, ex_game_text(stage, "CHARACTERSTAGE_6"), 0, kActionLogOutToServers);
         else if (stage.create.choice_step)
             handle_create_choice_tap(stage, L, x, y);
         else {
             handle_create_style_tap(stage, L, x, y);
             // The name row asks for the keyboard, focused already or not.
-            if (inside(L.name_box, x, y) || inside(L.name_label, x, y)) entry.keyboard_wanted = true;
+            if (ui::rect_takes_point(L.name_box, x, y) || ui::rect_takes_point(L.name_label, x, y)) entry.keyboard_wanted = true;
         }
     }
     clear_pointer();

@@ -7,6 +7,7 @@
 
 #include "platform/panic.hpp"
 #include "ui/cfg.hpp"
+#include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
@@ -16,15 +17,6 @@ namespace vanto::lobby {
 namespace controls_detail {
 
 constexpr std::array<std::uint32_t, 11> kTextButtonNumbers = {14, 16, 161, 18, 19, 191, 22, 23, 24, 40, 41};
-
-std::size_t count_chars(std::string_view text) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        ui::next_code_point(text, pos);
-        ++n;
-    }
-    return n;
-}
 
 // The first `limit` characters of the text.
 std::string_view cut_chars(std::string_view text, std::size_t limit) {
@@ -376,7 +368,7 @@ void edit_box_clear(OuterShared& stage, std::size_t box) { ui::edit_box_empty(st
 std::string edit_box_shown_text(const OuterShared& stage, std::size_t box) {
     const OuterEditBox& b = edit_box_of(stage, box);
     if (!b.password) return b.text;
-    return std::string(controls_detail::count_chars(b.text), '*');
+    return std::string(ui::char_count(b.text), '*');
 }
 
 std::optional<std::size_t> focused_edit_box(const OuterShared& stage) { return stage.tree.focused_box; }

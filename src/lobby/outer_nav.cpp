@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "data/text.hpp"
 #include "lobby/outer_controls.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/lobby_wire.hpp"
@@ -342,7 +342,7 @@ void reset_login_form(OuterStage& stage) {
     std::string value = std::exchange(stage.login.pending_login, {});
     if (value.empty() && stage.login.save_id) value = stage.login.saved_user_id;
     else
-        for (char& ch : value) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        value = data::ascii_lower(value);
     if (value.empty()) return;
     if (auto box = find_edit_box(stage, manager, 7)) {
         edit_box_set_text(stage, *box, value);

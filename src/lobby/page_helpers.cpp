@@ -93,10 +93,6 @@ std::uint32_t count_for(const std::vector<std::uint32_t>& list, std::int32_t cla
     return list[static_cast<std::size_t>(class_number)];
 }
 
-bool hit(const ui::UiRect& r, float x, float y) {
-    return r.width > 0 && r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
-}
-
 }  // namespace page_helpers_detail
 
 using page_helpers_detail::services;
@@ -483,7 +479,6 @@ void focus_name_edit_box(OuterStage& stage) {
 }
 
 void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout, float x, float y) {
-    using page_helpers_detail::hit;
     CharacterCreate& f = stage.create;
     NewCharacter& record = stage.create.new_character;
     // The steppers count the styles of the class being styled.
@@ -506,33 +501,33 @@ void handle_mobile_create_tap(OuterStage& stage, const TouchCreateLayout& layout
         f.size_setting = std::clamp(f.size_setting + step, kMinCreateScale, kMaxCreateScale);
         record.scale = f.size_setting;
     };
-    if (hit(layout.back, x, y)) {
+    if (ui::rect_takes_point(layout.back, x, y)) {
         if (ui::edit_box_payload(stage.tree, stage.create.name_edit).focused) {
             ui::edit_box_blur(stage.tree, stage.create.name_edit);
             stage.tree.editing.composition.clear();
         }
         set_select_page_buttons(stage);
-    } else if (hit(layout.create, x, y)) {
+    } else if (ui::rect_takes_point(layout.create, x, y)) {
         validate_character_name(stage);
-    } else if (hit(layout.fourth_previous, x, y)) {
+    } else if (ui::rect_takes_point(layout.fourth_previous, x, y)) {
         previous(record.looks[kLookFace], page_helpers_detail::count_for(f.fourth_choices, c));
-    } else if (hit(layout.fourth_next, x, y)) {
+    } else if (ui::rect_takes_point(layout.fourth_next, x, y)) {
         next(record.looks[kLookFace], page_helpers_detail::count_for(f.fourth_choices, c));
-    } else if (hit(layout.second_previous, x, y)) {
+    } else if (ui::rect_takes_point(layout.second_previous, x, y)) {
         previous(record.looks[kLookHair], page_helpers_detail::count_for(f.second_choices, c));
         record.looks[kLookHairColour] = creation_colour(colour_class, record.looks[kLookHair]);
-    } else if (hit(layout.second_next, x, y)) {
+    } else if (ui::rect_takes_point(layout.second_next, x, y)) {
         next(record.looks[kLookHair], page_helpers_detail::count_for(f.second_choices, c));
         record.looks[kLookHairColour] = creation_colour(colour_class, record.looks[kLookHair]);
-    } else if (hit(layout.colour_previous, x, y)) {
+    } else if (ui::rect_takes_point(layout.colour_previous, x, y)) {
         colour(-1);
-    } else if (hit(layout.colour_next, x, y)) {
+    } else if (ui::rect_takes_point(layout.colour_next, x, y)) {
         colour(1);
-    } else if (hit(layout.zoom_out, x, y)) {
+    } else if (ui::rect_takes_point(layout.zoom_out, x, y)) {
         size(-kCreateScaleStep);
-    } else if (hit(layout.zoom_in, x, y)) {
+    } else if (ui::rect_takes_point(layout.zoom_in, x, y)) {
         size(kCreateScaleStep);
-    } else if (hit(layout.name_field, x, y) || hit(layout.name_field_alt, x, y)) {
+    } else if (ui::rect_takes_point(layout.name_field, x, y) || ui::rect_takes_point(layout.name_field_alt, x, y)) {
         focus_name_edit_box(stage);
     }
 }

@@ -37,10 +37,6 @@ constexpr std::array<RegisterLabel, 9> kRegisterLabels = {{{"USER", 6},
 constexpr std::uint32_t kCaptchaEditId = 14;
 constexpr std::uint32_t kPointerInsideFlag = 0x40;
 
-bool inside(const ui::UiRect& r, std::int32_t x, std::int32_t y) {
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    return fx >= r.left && fx <= r.right && fy >= r.top && fy <= r.bottom;
-}
 
 bool is_active(const OuterStage& stage, std::size_t page_node) { return stage.active_page == page_node; }
 
@@ -85,7 +81,7 @@ void focus_clicked_register_field(OuterStage& stage, std::size_t page_node) {
         span.top = label->rect.top + page.top;
         span.right = line->rect.right + page.left;
         span.bottom = line->rect.bottom + page.top;
-        if (!inside(span, x, y)) continue;
+        if (!ui::rect_contains_inclusive(span, x, y)) continue;
         const std::optional<std::size_t> box = find_edit_box(stage, manager, field.edit_id);
         if (box && !edit_box_of(stage, *box).focused) edit_manager_focus(stage, manager, field.edit_id);
         return;
@@ -203,7 +199,7 @@ void clamp_first_slot(OuterStage& stage) {
 void update_char_list(OuterStage& stage, std::size_t page_node) {
     const ui::UiTree& tree = stage.tree;
     const std::int32_t wheel = tree.input.wheel;
-    if (wheel != 0 && inside(tree.node(page_node).placed_rect, tree.input.cursor[0], tree.input.cursor[1])) {
+    if (wheel != 0 && ui::rect_contains_inclusive(tree.node(page_node).placed_rect, tree.input.cursor[0], tree.input.cursor[1])) {
         if (wheel > 0) {
             if (stage.select.first_slot > 0) --stage.select.first_slot;
         } else {

@@ -21,9 +21,6 @@ namespace register_page_detail {
 
 constexpr std::size_t kCaptchaPosition = 8;
 
-bool inside(const ui::UiRect& r, float x, float y) {
-    return r.width > 0.0f && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
 
 // The Show/Hide slot of a form position (none for the user id, e-mail and captcha).
 std::optional<std::size_t> toggle_slot(std::size_t position) {
@@ -146,7 +143,7 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
         const TouchFormLayout l = register_page_layout(entry.screen_width, entry.screen_height);
         bool done = false;
         for (const SecretToggle& t : l.toggles) {
-            if (!inside(t.rect, x, y)) continue;
+            if (!ui::rect_takes_point(t.rect, x, y)) continue;
             if (const auto slot = toggle_slot(t.field)) {
                 // The toggle focuses its own field; what was typed stays.
                 sync_focused_edit_box(stage);
@@ -158,7 +155,7 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
             break;
         }
         for (std::size_t i = 0; i < l.fields.size() && !done; ++i) {
-            if (!inside(l.fields[i], x, y)) continue;
+            if (!ui::rect_takes_point(l.fields[i], x, y)) continue;
             if (fields[i].field_id != focused) {
                 committed_.drop_uncommitted(stage);
                 focus_field(stage, fields[i].field_id);
@@ -168,7 +165,7 @@ void TouchRegisterForm::input(OuterStage& stage, TouchEntry& entry) {
             done = true;
         }
         for (std::size_t b = 0; b < l.buttons.size() && !done; ++b) {
-            if (!inside(l.buttons[b], x, y)) continue;
+            if (!ui::rect_takes_point(l.buttons[b], x, y)) continue;
             run_register_form_button(stage, entry, b);
             committed_.commit(stage);
             done = true;

@@ -100,11 +100,6 @@ render::SceneExtras background_extras(LobbyBackground& bg, render::SceneRenderer
 
 namespace {
 
-math::Mat4 translation(math::Vec3 p) {
-    math::Mat4 m = math::Mat4::identity();
-    m.m[3] = {p.x, p.y, p.z, 1.0f};
-    return m;
-}
 
 }  // namespace
 
@@ -226,7 +221,7 @@ std::vector<skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world) {
     for (const ShownCharacter& shown : shown_lobby_characters(world)) {
         LobbyCharacter& c = world.characters[shown.index];
         if (!c.model) continue;
-        const math::Mat4 placed = math::mul_mat4(facing, translation(shown.position));
+        const math::Mat4 placed = math::mul_mat4(facing, math::translation_matrix(shown.position));
         auto records = skin::update_character_model(*c.model, placed, false);
         draws.insert(draws.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
         // Keyed by the character's place in the list, which stays while the list does.
@@ -270,7 +265,7 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
         if (world.creation.model) {
             const auto& f = in.stage.create.new_character.facing;
             const math::Mat4 placed =
-                math::mul_mat4(vertical_turn(creation_preview_turn(f)), translation(kCreatePreviewSpot));
+                math::mul_mat4(vertical_turn(creation_preview_turn(f)), math::translation_matrix(kCreatePreviewSpot));
             draws = skin::update_character_model(*world.creation.model, placed, false);
         }
         world.character_effects.clear();

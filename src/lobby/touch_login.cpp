@@ -21,8 +21,6 @@ namespace touch_login_detail {
 
 constexpr std::uint32_t kOkControl = 5;  // the login page's OK button
 
-// A rectangle of no width (a control not laid out) takes no touch.
-bool inside(const ui::UiRect& r, float x, float y) { return r.width > 0.0f && ui::rect_contains_inclusive(r, x, y); }
 
 
 void submit_login(OuterStage& stage) { submit_login_page(stage, stage.login.page, kOkControl, kControlActivated); }
@@ -198,7 +196,7 @@ bool run_form_entry_keys(OuterStage& stage, TouchEntry& entry, std::uint32_t foc
         entry.keyboard_done = true;
     } else if (in_row(sheet.action)) {
         advance();
-    } else if (inside(sheet.field, x, y)) {
+    } else if (ui::rect_takes_point(sheet.field, x, y)) {
         entry.keyboard_wanted = true;
     }
     committed.commit(stage);
@@ -223,7 +221,7 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
         const TouchFormLayout l = login_page_layout(entry.screen_width, entry.screen_height);
         bool done = false;
         for (std::size_t i = 0; i < l.fields.size() && !done; ++i) {
-            if (!inside(l.fields[i], x, y)) continue;
+            if (!ui::rect_takes_point(l.fields[i], x, y)) continue;
             if (fields[i].field_id != focused) {
                 committed_.drop_uncommitted(stage);
                 focus_field(stage, fields[i].field_id);
@@ -232,12 +230,12 @@ void TouchLoginForm::input(OuterStage& stage, TouchEntry& entry) {
             entry.keyboard_wanted = true;
             done = true;
         }
-        if (!done && inside(l.save_id_row, x, y)) {
+        if (!done && ui::rect_takes_point(l.save_id_row, x, y)) {
             stage.login.save_id = !stage.login.save_id;
             ui::button_set_state(stage.tree, stage.login.save_id_button, stage.login.save_id);
         } else if (!done) {
             for (std::size_t b = 0; b < l.buttons.size(); ++b) {
-                if (!inside(l.buttons[b], x, y)) continue;
+                if (!ui::rect_takes_point(l.buttons[b], x, y)) continue;
                 // Register stays grey and deaf while registration is switched off.
                 if (b != 1 || stage.login.register_enabled) run_touch_form_button(stage, entry, b);
                 committed_.commit(stage);

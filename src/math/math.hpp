@@ -79,6 +79,14 @@ constexpr Mat4 translation_matrix(Vec3 p) {
     return r;
 }
 
+// The move a matrix makes (its fourth row), and that move set in place.
+constexpr Vec3 translation_of(const Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
+constexpr void set_translation(Mat4& m, Vec3 t) {
+    m.m[3][0] = t.x;
+    m.m[3][1] = t.y;
+    m.m[3][2] = t.z;
+}
+
 // A rotation quaternion, stored x, y, z, w like the game data. The quaternion
 // of a row-vector rotation matrix about z by angle a is (0, 0, sin a/2, cos a/2).
 struct Quat {

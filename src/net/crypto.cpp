@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
@@ -21,15 +22,13 @@ namespace crypto_detail {
 constexpr std::string_view kDefaultSessionKey = "KynVastrelon2026";
 constexpr std::uint32_t kDelta = 0x9E3779B9u;
 
-std::uint32_t load_word(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
+using platform::load_u32_le;
 void store_word(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::array<std::uint32_t, 4> key_words(const SessionKey& key) {
-    return {load_word(&key[0]), load_word(&key[4]), load_word(&key[8]), load_word(&key[12])};
+    return {load_u32_le(&key[0]), load_u32_le(&key[4]), load_u32_le(&key[8]), load_u32_le(&key[12])};
 }
 
 std::uint32_t mx(std::uint32_t sum, std::uint32_t y, std::uint32_t z, std::size_t p, std::uint32_t e,
@@ -40,7 +39,7 @@ std::uint32_t mx(std::uint32_t sum, std::uint32_t y, std::uint32_t z, std::size_
 // Corrected Block TEA over n >= 2 little-endian words at `p`.
 void btea_encode(std::uint8_t* p, std::size_t n, const std::array<std::uint32_t, 4>& k) {
     std::vector<std::uint32_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = load_word(p + 4 * i);
+    for (std::size_t i = 0; i < n; ++i) v[i] = load_u32_le(p + 4 * i);
     std::uint32_t rounds = 6 + 52 / static_cast<std::uint32_t>(n), sum = 0, z = v[n - 1], y;
     while (rounds-- > 0) {
         sum += kDelta;
@@ -59,7 +58,7 @@ void btea_encode(std::uint8_t* p, std::size_t n, const std::array<std::uint32_t,
 
 void btea_decode(std::uint8_t* p, std::size_t n, const std::array<std::uint32_t, 4>& k) {
     std::vector<std::uint32_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = load_word(p + 4 * i);
+    for (std::size_t i = 0; i < n; ++i) v[i] = load_u32_le(p + 4 * i);
     std::uint32_t rounds = 6 + 52 / static_cast<std::uint32_t>(n), sum = rounds * kDelta, y = v[0], z;
     while (rounds-- > 0) {
         std::uint32_t e = (sum >> 2) & 3;

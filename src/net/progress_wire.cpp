@@ -4,28 +4,11 @@
 #include <optional>
 
 #include "net/session.hpp"
+#include "platform/utf8.hpp"
 
 namespace vanto::net {
 
 namespace progress_wire_detail {
-
-void append_code_point(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // A text field up to its first zero byte, as UTF-8 with each malformed byte
 // replaced by U+FFFD.
@@ -55,11 +38,11 @@ std::string lossy_text(ByteView m, std::size_t offset, std::size_t width) {
                    (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))))
             ok = false;
         if (!ok) {
-            append_code_point(out, 0xFFFD);
+            platform::append_utf8(out, 0xFFFD);
             ++i;
             continue;
         }
-        append_code_point(out, cp);
+        platform::append_utf8(out, cp);
         i += extra + 1;
     }
     return out;

@@ -9,28 +9,16 @@
 
 #include "platform/byte_order.hpp"
 #include "platform/panic.hpp"
+#include "platform/utf8.hpp"
 
 namespace vanto::net {
 
 namespace wire_detail {
 
+// Control characters are left out.
 void append_code_point(std::string& out, std::uint32_t cp) {
     if (cp < 32 || (cp >= 127 && cp <= 159)) return;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    platform::append_utf8(out, cp);
 }
 
 // Decodes strict UTF-8 into code points; false on any invalid sequence.

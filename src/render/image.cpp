@@ -34,8 +34,8 @@ constexpr std::uint32_t texel_word(unsigned r, unsigned g, unsigned b, unsigned 
 // opaque colours (255 for BC1, 0 where a separate alpha block follows).
 [[gnu::always_inline]] inline void colour_palette(const std::uint8_t* block, bool allow_three_colour, unsigned alpha,
                                                   std::uint32_t pal[4]) {
-    const unsigned c0 = unsigned(block[0]) | unsigned(block[1]) << 8;
-    const unsigned c1 = unsigned(block[2]) | unsigned(block[3]) << 8;
+    const unsigned c0 = platform::load_u16_le(block);
+    const unsigned c1 = platform::load_u16_le(block + 2);
     const unsigned r0 = c0 >> 11, g0 = (c0 >> 5) & 63, b0 = c0 & 31;
     const unsigned r1 = c1 >> 11, g1 = (c1 >> 5) & 63, b1 = c1 & 31;
     auto e5 = [](unsigned v) { return (v * 527 + 23) >> 6; };

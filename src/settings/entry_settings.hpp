@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_codes.hpp"
 #include "settings/key_bindings.hpp"
 #include "settings/options_file.hpp"
 
 namespace vanto::settings {
 
 inline constexpr const char* kSlotsVariable = "VANTO_SLOTS";
-inline constexpr std::uint8_t kKeyO = 24;  // scan codes
-inline constexpr std::uint8_t kKeyV = 47;
+using platform::kKeyO;
+using platform::kKeyV;
 inline constexpr std::string_view kRideAction = "Ride / Get off";
 
 struct InterfaceSettings {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "skin/effect_layers.hpp"
@@ -56,11 +57,7 @@ std::optional<UserColourRecord> read_user_colour(const data::PieceEffect& record
     if (!flags || p.size() < colour_at + 16) return std::nullopt;
     UserColourRecord out;
     out.flags = *flags;
-    for (std::size_t i = 0; i < 4; ++i) {
-        float v = 0;
-        std::memcpy(&v, p.data() + colour_at + 4 * i, 4);
-        out.colour[i] = v;
-    }
+    for (std::size_t i = 0; i < 4; ++i) out.colour[i] = platform::load_f32_le(p.data() + colour_at + 4 * i);
     if (!entries) return out;
     auto count = effect_u32(p, 24);
     if (!count) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.hpp"
 #include "platform/error.hpp"
 #include "data/text.hpp"
 
@@ -38,9 +39,7 @@ std::vector<FrameEvent> read_animation_effects(std::span<const std::uint8_t> blo
     } else {
         return out;
     }
-    const std::int32_t stored = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(block[0]) | (static_cast<std::uint32_t>(block[1]) << 8) |
-        (static_cast<std::uint32_t>(block[2]) << 16) | (static_cast<std::uint32_t>(block[3]) << 24));
+    const std::int32_t stored = platform::load_i32_le(block.data());
     const std::int32_t count = std::clamp(stored, 0, kMaxFrameEvents);
     for (std::int32_t i = 0; i < count; ++i) {
         auto field = block.subspan(4 + static_cast<std::size_t>(i) * 32, 32);
@@ -48,7 +47,7 @@ std::vector<FrameEvent> read_animation_effects(std::span<const std::uint8_t> blo
         FrameEvent e;
         e.name = data::latin1_to_string(std::span(field.begin(), nul));
         const std::size_t t = ticks_at + static_cast<std::size_t>(i) * 2;
-        e.tick = static_cast<std::uint16_t>(block[t] | (block[t + 1] << 8));
+        e.tick = platform::load_u16_le(block.data() + t);
         out.push_back(std::move(e));
     }
     return out;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "data/text.hpp"
+#include "platform/byte_order.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::skin {
@@ -40,11 +41,8 @@ struct Cursor {
     std::size_t& pos;
 
     std::size_t left() const { return pos <= bytes.size() ? bytes.size() - pos : 0; }
-    std::uint16_t peek16() const { return static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8)); }
-    std::uint32_t u32_at(std::size_t p) const {
-        return static_cast<std::uint32_t>(bytes[p]) | (static_cast<std::uint32_t>(bytes[p + 1]) << 8) |
-               (static_cast<std::uint32_t>(bytes[p + 2]) << 16) | (static_cast<std::uint32_t>(bytes[p + 3]) << 24);
-    }
+    std::uint16_t peek16() const { return platform::load_u16_le(bytes.data() + pos); }
+    std::uint32_t u32_at(std::size_t p) const { return platform::load_u32_le(bytes.data() + p); }
     Result<std::uint32_t> u32() {
         if (left() < 4) return fail("x eof");
         const std::uint32_t v = u32_at(pos);
@@ -140,7 +138,7 @@ bool ends_word(std::uint8_t b) {
 }
 
 Result<std::vector<XDataObject>> parse_text(std::span<const std::uint8_t> body) {
-    const std::vector<XToken> tokens = tokenize_x_text(body);
+    VANTO_TRY(tokens, tokenize_x_text(body));
     std::vector<XDataObject> out;
     std::size_t pos = 0;
     while (pos < tokens.size()) {
@@ -305,28 +303,41 @@ Result<XDataObject> parse_x_binary_object(std::span<const std::uint8_t> bytes, s
     return object;
 }
 
-std::vector<XToken> tokenize_x_text(std::span<const std::uint8_t> body) {
+Result<std::vector<XToken>> tokenize_x_text(std::span<const std::uint8_t> body) {
     std::vector<XToken> tokens;
     const std::size_t n = body.size();
     std::size_t i = 0;
+    // Checked before the token's text is copied.
+    const auto too_long = [&](std::size_t start, std::size_t end) {
+        return end - start > kMaxXTextToken;
+    };
+    const auto refused = [&](std::size_t start) {
+        return fail(fmt::format("x txt: token of more than {} bytes at byte {}", kMaxXTextToken, kHeaderSize + start));
+    };
     while (i < n) {
         const std::uint8_t b = body[i];
         if (is_blank(b)) {
             ++i;
-        } else if (b == '#' || (b == '/' && i + 1 < n && body[i + 1] == '/')) {
+            continue;
+        }
+        const bool token = b != ',' && b != ';' && b != '#' && !(b == '/' && i + 1 < n && body[i + 1] == '/');
+        if (token && tokens.size() == kMaxXTextTokens)
+            return fail(fmt::format("x txt: more than {} tokens at byte {}", kMaxXTextTokens, kHeaderSize + i));
+        if (b == '#' || (b == '/' && i + 1 < n && body[i + 1] == '/')) {
             while (i < n && body[i] != '\n') ++i;
         } else if (b == '"') {
             std::size_t end = i + 1;
             while (end < n && body[end] != '"') ++end;
+            if (too_long(i + 1, end)) return refused(i);
             tokens.push_back({XTokenKind::string, latin1(body.subspan(i + 1, end - i - 1))});
             i = end < n ? end + 1 : n;
         } else if (b == '+' || b == '-' || b == '.' || (b >= '0' && b <= '9')) {
             std::size_t end = i;
             while (end < n && is_number_char(body[end])) ++end;
+            if (too_long(i, end)) return refused(i);
             tokens.push_back({XTokenKind::number, std::string(body.begin() + i, body.begin() + end)});
             i = end;
         } else if (b == ',' || b == ';') {
-            tokens.push_back({XTokenKind::separator, {}});
             ++i;
         } else if (b == '<') {
             while (i < n && body[i] != '>') ++i;
@@ -341,6 +352,7 @@ std::vector<XToken> tokenize_x_text(std::span<const std::uint8_t> body) {
         } else {
             std::size_t end = i;
             while (end < n && !ends_word(body[end])) ++end;
+            if (too_long(i, end)) return refused(i);
             tokens.push_back({XTokenKind::word, data::utf8_lossy(body.subspan(i, end - i))});
             i = end;
         }
@@ -417,8 +429,8 @@ Result<void> inflate_mszip(std::span<const std::uint8_t> body, std::vector<std::
     std::size_t damaged = 0;
     while (c.left() >= 4 && out.size() - base < declared) {
         const std::size_t block_at = kHeaderSize + pos;
-        const std::size_t decoded_size = static_cast<std::size_t>(body[pos] | (body[pos + 1] << 8));
-        const std::size_t stored = static_cast<std::size_t>(body[pos + 2] | (body[pos + 3] << 8));
+        const std::size_t decoded_size = platform::load_u16_le(body.data() + pos);
+        const std::size_t stored = platform::load_u16_le(body.data() + pos + 2);
         pos += 4;
         if (stored < 2 || c.left() < stored || body[pos] != 'C' || body[pos + 1] != 'K')
             return fail("mszip: block signature");

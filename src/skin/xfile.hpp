@@ -29,6 +29,18 @@ inline constexpr std::size_t kMszipBlockMaxDecoded = 65535;
 // ceiling leaves room for several such meshes in one file, while the header's
 // declared size, a u32 a damaged file sets to anything, only ends the loop.
 inline constexpr std::size_t kMaxXDecodedBytes = 64 * 1024 * 1024;
+// A word, string or number of the text form is at most this long. The
+// longest honest one is a texture path, and no file system takes a path
+// longer than 4,096 bytes; a damaged file whose text runs on without a
+// separator (a zero-filled block is one word) fails at the token's start.
+inline constexpr std::size_t kMaxXTextToken = 4096;
+// The tokens one text body may hold. The separators "," and ";" are not kept
+// (the objects skip them), so a text-form mesh at 65,536 vertices with
+// normals, texture coordinates, faces and four weights each is about 1.3
+// million tokens; at 40 bytes a token the ceiling keeps the list near 80 MiB,
+// where a decoded body of 64 MiB of one-byte tokens ("{", "a ") would build
+// gigabytes.
+inline constexpr std::size_t kMaxXTextTokens = std::size_t{1} << 21;
 // The zeros that damaged blocks are filled out with may together be no more
 // than the compressed body's own size, or one whole block for a body smaller
 // than that: a cut tail or one bad block is recovered, while a run of empty
@@ -84,8 +96,10 @@ Result<std::string> read_x_binary_name(std::span<const std::uint8_t> bytes, std:
 // `depth` is the nesting level of this object (1 at the top).
 Result<XDataObject> parse_x_binary_object(std::span<const std::uint8_t> bytes, std::size_t& pos, bool float64,
                                           std::string type_name, std::size_t depth = 1);
-// The text body in one pass.
-std::vector<XToken> tokenize_x_text(std::span<const std::uint8_t> body);
+// The text body in one pass; a token longer than kMaxXTextToken, or a token
+// past kMaxXTextTokens, fails with its offset counted from the file's start
+// (the body follows the header).
+Result<std::vector<XToken>> tokenize_x_text(std::span<const std::uint8_t> body);
 // One text data object; `pos` is right after the word of its type name.
 Result<XDataObject> parse_x_text_object(const std::vector<XToken>& tokens, std::size_t& pos, std::string type_name,
                                         std::size_t depth = 1);

@@ -22,6 +22,10 @@ struct UiRect {
     static UiRect from_xywh(float x, float y, float w, float h) { return {x, x + w, y, y + h, w, h}; }
 };
 
+// A rectangle by its edges, and by its corner and size.
+inline UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
+inline UiRect xywh(float x, float y, float w, float h) { return UiRect::from_xywh(x, y, w, h); }
+
 struct UiPoint {
     float x = 0, y = 0;
     friend bool operator==(const UiPoint&, const UiPoint&) = default;
@@ -32,6 +36,15 @@ inline bool rect_contains_inclusive(const UiRect& r, float x, float y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 inline bool rect_contains_inclusive(const UiRect& r, UiPoint p) { return rect_contains_inclusive(r, p.x, p.y); }
+// The cursor or a touch in the window's whole pixels.
+inline bool rect_contains_inclusive(const UiRect& r, std::int32_t x, std::int32_t y) {
+    return rect_contains_inclusive(r, static_cast<float>(x), static_cast<float>(y));
+}
+// A rectangle the layout left empty (a control not laid out, a part left out)
+// takes no pointer; any other takes it on its edges too.
+inline bool rect_takes_point(const UiRect& r, float x, float y) {
+    return r.width > 0.0f && r.height > 0.0f && rect_contains_inclusive(r, x, y);
+}
 
 // A sprite or texture name of a draw command. Names up to kInlineSize bytes
 // are held in place, so the commands a frame appends make no heap call for

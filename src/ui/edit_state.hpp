@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/key_codes.hpp"
+#include "platform/utf8.hpp"
 
 namespace vanto::ui {
 
@@ -40,7 +41,7 @@ bool is_printable_char(char32_t c);
 
 std::vector<char32_t> to_chars(std::string_view utf8);
 std::string to_utf8(const std::vector<char32_t>& chars, std::size_t from = 0, std::size_t to = SIZE_MAX);
-void append_utf8(std::string& out, char32_t c);
+using platform::append_utf8;
 std::size_t char_count(std::string_view utf8);
 
 // Inserts the printable characters at the caret of an active buffer; returns

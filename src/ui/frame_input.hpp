@@ -110,6 +110,8 @@ inline bool enter_pressed(const FrameInput& in) {
 // One mouse button's state this frame (FrameInput::left, middle, right).
 inline bool button_pressed(std::uint8_t state) { return (state & kButtonPressed) != 0; }
 inline bool button_held(std::uint8_t state) { return (state & kButtonHeld) != 0; }
+// Down this frame: newly pressed or held from an earlier frame.
+inline bool button_down(std::uint8_t state) { return (state & (kButtonPressed | kButtonHeld)) != 0; }
 inline bool button_released(std::uint8_t state) { return (state & kButtonReleased) != 0; }
 
 // Turns the input gathered since the last frame into this frame's record and

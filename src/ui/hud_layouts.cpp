@@ -8,8 +8,6 @@ namespace vanto::ui {
 
 namespace {
 
-UiRect xywh(float x, float y, float w, float h) { return UiRect::from_xywh(x, y, w, h); }
-
 float dock_k(float W, float H) { return layout_clamp(layout_min(H / 480.0f, W / 520.0f), 0.67f, 1.12f); }
 
 constexpr std::array<UiPoint, 10> kRingSkillOffsets{{{-74.6f, 7.8f},

@@ -28,8 +28,6 @@ void text(UiDrawList& list, std::string s, std::size_t style, float x, float y, 
     list.emplace_back(TextCmd{std::move(s), style, x, y, colour});
 }
 
-UiRect ltrb(float l, float t, float r, float b) { return {l, r, t, b, r - l, b - t}; }
-
 // Drops the first UTF-8 sequence of the text, keeping a leading never-translate mark.
 void drop_first_character(std::string& s, std::size_t keep) {
     std::size_t pos = keep;
@@ -124,7 +122,6 @@ void draw_service_tile(FontCell& fonts, UiDrawList& list, const UiRect& rect, st
 }
 
 EntrySheetLayout entry_sheet_layout(float W, float H, float k) {
-    using touch_widgets_detail::ltrb;
     EntrySheetLayout l;
     const float sw = std::min(W - 16.0f, 760.0f);
     const float L = round_half_away((W - sw) / 2.0f);

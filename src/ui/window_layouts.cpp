@@ -6,8 +6,6 @@ namespace vanto::ui {
 
 namespace {
 
-UiRect xywh(float x, float y, float w, float h) { return UiRect::from_xywh(x, y, w, h); }
-
 }  // namespace
 
 float layout_min(float a, float b) { return std::fmin(a, b); }

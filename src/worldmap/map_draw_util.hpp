@@ -9,12 +9,9 @@
 
 namespace vanto::worldmap::detail {
 
-inline ui::UiRect xywh(float x, float y, float w, float h) { return ui::UiRect::from_xywh(x, y, w, h); }
-inline ui::UiRect ltrb(float l, float t, float r, float b) { return ui::UiRect{l, r, t, b, r - l, b - t}; }
-// Edges included.
-inline bool inside(const ui::UiRect& r, ui::UiPoint p) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
+using ui::ltrb;
+using ui::xywh;
+
 // The translated text's width in the standard style at the size.
 inline float text_width(ui::FontCell& fonts, std::uint32_t size, std::string_view text) {
     const std::size_t style = ui::game_text_style(fonts, size);

@@ -24,7 +24,6 @@
 
 namespace vanto::worldmap {
 
-using detail::inside;
 using detail::ltrb;
 using detail::text_width;
 using detail::xywh;
@@ -323,7 +322,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
                           std::chrono::duration_cast<std::chrono::seconds>(view.now - *state.owner_badge_tapped_at)
                                   .count() < 4;
             else
-                tooltip = inside(UiRect{bx - 3, bx + bw + 3, by - 3, by + bh + 3, bw + 6, bh + 6}, pointer);
+                tooltip = ui::rect_contains_inclusive(UiRect{bx - 3, bx + bw + 3, by - 3, by + bh + 3, bw + 6, bh + 6}, pointer);
         }
     }
 
@@ -339,7 +338,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
     // Collapse toggle.
     {
         const float cx = toggle.left + toggle.width / 2, cy = toggle.top + toggle.height / 2, r = toggle.width / 2;
-        ui::push_circle_segments(list, {}, cx, cy, r, std::nullopt, inside(toggle, pointer) ? 0xE02A3038 : 0xC8101318);
+        ui::push_circle_segments(list, {}, cx, cy, r, std::nullopt, ui::rect_contains_inclusive(toggle, pointer) ? 0xE02A3038 : 0xC8101318);
         ui::append_arc_points(list, cx, cy, r, 1.0f, 0x40FFFFFF);
         const float s = 0.7f * toggle.height;
         const float u0 = collapsed ? 0.4f : 0.2f;

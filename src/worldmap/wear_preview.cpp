@@ -12,7 +12,6 @@
 
 namespace vanto::worldmap {
 
-using detail::inside;
 using detail::ltrb;
 using detail::text_width;
 using detail::xywh;

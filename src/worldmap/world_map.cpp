@@ -23,7 +23,6 @@
 
 namespace vanto::worldmap {
 
-using detail::inside;
 using detail::ltrb;
 using detail::text_width;
 using detail::xywh;
@@ -109,8 +108,8 @@ WorldMapLayout world_map_layout(float W, float H, std::size_t monster_count, boo
 }
 
 bool world_map_ui_hit(const WorldMapLayout& l, UiPoint p) {
-    return (l.panel_shown && inside(l.panel, p)) || inside(l.close_button, p) || inside(l.monsters_chip, p) ||
-           inside(l.panel_chip, p);
+    return (l.panel_shown && ui::rect_contains_inclusive(l.panel, p)) || ui::rect_contains_inclusive(l.close_button, p) || ui::rect_contains_inclusive(l.monsters_chip, p) ||
+           ui::rect_contains_inclusive(l.panel_chip, p);
 }
 
 namespace {
@@ -122,8 +121,8 @@ std::optional<MonsterRowHit> monster_row_at(const WorldMapLayout& l, UiPoint p) 
     const float L = l.panel_inner.left, R = l.panel_inner.right;
     for (std::uint64_t i = 0; i < l.monster_rows; ++i) {
         const float top = rows_top(l) + kRowPitch * static_cast<float>(i);
-        if (!inside(ltrb(L + 4, top, R - 4, top + 31), p)) continue;
-        return MonsterRowHit{i, inside(ltrb(L + 3, top + 3, L + 30, top + 30), p)};
+        if (!ui::rect_contains_inclusive(ltrb(L + 4, top, R - 4, top + 31), p)) continue;
+        return MonsterRowHit{i, ui::rect_contains_inclusive(ltrb(L + 3, top + 3, L + 30, top + 30), p)};
     }
     return std::nullopt;
 }
@@ -133,7 +132,7 @@ std::optional<std::uint64_t> drop_cell_at(const WorldMapLayout& l, UiPoint p) {
     for (std::uint64_t k = 0; k < l.drop_columns * l.drop_rows; ++k) {
         const float x0 = L + 7 + static_cast<float>(k % l.drop_columns) * l.drop_cell;
         const float y0 = y + static_cast<float>(k / l.drop_columns) * l.drop_cell;
-        if (inside(xywh(x0, y0, l.drop_cell - 3, l.drop_cell - 3), p)) return k;
+        if (ui::rect_contains_inclusive(xywh(x0, y0, l.drop_cell - 3, l.drop_cell - 3), p)) return k;
     }
     return std::nullopt;
 }
@@ -201,7 +200,7 @@ void handle_world_map_panel_input(WorldMapState& state, const WorldMapView& view
     const float L = in.left, R = in.right, T = in.top;
     const UiPoint p = pointer_of(input);
     const bool released = (input.left & ui::kButtonReleased) != 0;
-    if (released && inside(ltrb(L, T, R, T + 33), p)) {
+    if (released && ui::rect_contains_inclusive(ltrb(L, T, R, T + 33), p)) {
         state.panel_tab = p.x < L + in.width / 2 ? 0 : 1;
         return;
     }
@@ -211,7 +210,7 @@ void handle_world_map_panel_input(WorldMapState& state, const WorldMapView& view
                           &state.show_party_members};
         for (int i = 0; i < 4; ++i) {
             const float top = T + 39 + kRowPitch * static_cast<float>(i);
-            if (inside(ltrb(L + 4, top, R - 4, top + 31), p)) {
+            if (ui::rect_contains_inclusive(ltrb(L + 4, top, R - 4, top + 31), p)) {
                 *flags[i] = !*flags[i];
                 return;
             }
@@ -220,23 +219,23 @@ void handle_world_map_panel_input(WorldMapState& state, const WorldMapView& view
     }
     const std::uint64_t drops_per_page = layout.drop_columns * layout.drop_rows;
     const float y1 = list_bottom(layout);
-    if (input.wheel != 0 && inside(in, p)) {
+    if (input.wheel != 0 && ui::rect_contains_inclusive(in, p)) {
         if (p.y >= y1 + 55) {
             state.drop_page = input.wheel < 0 ? page_on(state.drop_page, state.drop_items.size(), drops_per_page)
                                               : page_back(state.drop_page);
         } else {
-            const bool on = input.wheel < 0 || (released && inside(monster_page_button_rect(layout, true), p));
+            const bool on = input.wheel < 0 || (released && ui::rect_contains_inclusive(monster_page_button_rect(layout, true), p));
             state.monster_page =
                 on ? page_on(state.monster_page, monsters.size(), layout.monster_rows) : page_back(state.monster_page);
         }
         return;
     }
     if (!released) return;
-    if (inside(monster_page_button_rect(layout, true), p)) {
+    if (ui::rect_contains_inclusive(monster_page_button_rect(layout, true), p)) {
         state.monster_page = page_on(state.monster_page, monsters.size(), layout.monster_rows);
         return;
     }
-    if (inside(monster_page_button_rect(layout, false), p)) {
+    if (ui::rect_contains_inclusive(monster_page_button_rect(layout, false), p)) {
         state.monster_page = page_back(state.monster_page);
         return;
     }
@@ -256,8 +255,8 @@ void handle_world_map_panel_input(WorldMapState& state, const WorldMapView& view
             return;
         }
     }
-    if (inside(drop_page_button_rect(layout, false), p)) state.drop_page = page_back(state.drop_page);
-    if (inside(drop_page_button_rect(layout, true), p))
+    if (ui::rect_contains_inclusive(drop_page_button_rect(layout, false), p)) state.drop_page = page_back(state.drop_page);
+    if (ui::rect_contains_inclusive(drop_page_button_rect(layout, true), p))
         state.drop_page = page_on(state.drop_page, state.drop_items.size(), drops_per_page);
     if (auto cell = drop_cell_at(layout, p)) {
         const std::uint64_t k = *cell + drops_per_page * state.drop_page;
@@ -282,7 +281,7 @@ bool update_closed(WorldMapState& state, const WorldMapView& view, const ui::Fra
     const UiRect& header = place.title_bar;
     const float hh = header.height;
     if (view.touch_layout && released && view.region_owner_club != 0 &&
-        inside(xywh(header.left + 0.4f * hh - 8, std::floor(header.top + 0.5f * hh - 7.5f) - 8, 38, 31), p)) {
+        ui::rect_contains_inclusive(xywh(header.left + 0.4f * hh - 8, std::floor(header.top + 0.5f * hh - 7.5f) - 8, 38, 31), p)) {
         const bool fresh = state.owner_badge_tapped_at && view.now - *state.owner_badge_tapped_at < std::chrono::seconds(4);
         if (fresh)
             state.owner_badge_tapped_at.reset();
@@ -290,12 +289,12 @@ bool update_closed(WorldMapState& state, const WorldMapView& view, const ui::Fra
             state.owner_badge_tapped_at = view.now;
         return true;
     }
-    if (inside(place.round_button, p)) {
+    if (ui::rect_contains_inclusive(place.round_button, p)) {
         if (released && view.screenshot_requested) *view.screenshot_requested = true;
         return true;
     }
     const UiRect& t = place.title_button;
-    if (inside(ltrb(t.left - 4, t.top - 4, t.right + 4, t.bottom + 4), p)) {
+    if (ui::rect_contains_inclusive(ltrb(t.left - 4, t.top - 4, t.right + 4, t.bottom + 4), p)) {
         if (released) {
             state.minimap_pressed = false;
             if (view.hud_settings) {
@@ -305,7 +304,7 @@ bool update_closed(WorldMapState& state, const WorldMapView& view, const ui::Fra
         }
         return true;
     }
-    const bool in = inside(place.panel, p);
+    const bool in = ui::rect_contains_inclusive(place.panel, p);
     if (input.left & ui::kButtonPressed) state.minimap_pressed = in;
     if (ui::key_pressed(input, kKeyM)) {
         open_world_map(state, view, static_cast<float>(w), static_cast<float>(h));
@@ -337,15 +336,15 @@ void update_open(WorldMapState& state, const WorldMapView& view, net::NetSession
         return;
     }
     if (released) {
-        if (inside(layout.close_button, p)) {
+        if (ui::rect_contains_inclusive(layout.close_button, p)) {
             close_window(state);
             return;
         }
-        if (inside(layout.monsters_chip, p)) {
+        if (ui::rect_contains_inclusive(layout.monsters_chip, p)) {
             state.show_monsters = !state.show_monsters;
             return;
         }
-        if (inside(layout.panel_chip, p)) {
+        if (ui::rect_contains_inclusive(layout.panel_chip, p)) {
             state.panel_shown = !state.panel_shown;
             return;
         }
@@ -362,7 +361,7 @@ void update_open(WorldMapState& state, const WorldMapView& view, net::NetSession
         if (touches == 2) break;
         if (!t.active || (t.state & ui::kTouchReleased)) continue;
         const UiPoint tp{static_cast<float>(t.x), static_cast<float>(t.y)};
-        if (!inside(map, tp) || world_map_ui_hit(layout, tp)) continue;
+        if (!ui::rect_contains_inclusive(map, tp) || world_map_ui_hit(layout, tp)) continue;
         pinch[touches++] = tp;
     }
     if (touches == 2) {
@@ -377,14 +376,14 @@ void update_open(WorldMapState& state, const WorldMapView& view, net::NetSession
         return;
     }
     state.pinch_active = 0;
-    if (input.wheel != 0 && inside(map, p)) {
+    if (input.wheel != 0 && ui::rect_contains_inclusive(map, p)) {
         state.zoom *= input.wheel > 0 ? kWheelZoomIn : kWheelZoomOut;
         clamp_world_map_view(state, map.width, map.height);
     }
     const Fractions f = visible_fractions(map.width, map.height, state.zoom);
     bool moved = false;
     float dx = 0, dy = 0;
-    if ((input.left & ui::kButtonPressed) && inside(map, p)) {
+    if ((input.left & ui::kButtonPressed) && ui::rect_contains_inclusive(map, p)) {
         state.drag_start_cursor = p;
         state.drag_start_centre = state.view_centre;
         state.drag_state = kDragPressed;
@@ -402,7 +401,7 @@ void update_open(WorldMapState& state, const WorldMapView& view, net::NetSession
     }
     if (!released) return;
     state.drag_state = kDragIdle;
-    if (moved || !inside(map, p) || !state.minimap) return;
+    if (moved || !ui::rect_contains_inclusive(map, p) || !state.minimap) return;
     const MapUv at{state.view_centre.u - f.fx / 2 + f.fx * (p.x - map.left) / std::max(map.width, 1.0f),
                    state.view_centre.v - f.fy / 2 + f.fy * (p.y - map.top) / std::max(map.height, 1.0f)};
     if (!(at.u >= 0 && at.u <= 1 && at.v >= 0 && at.v <= 1)) return;

@@ -83,7 +83,7 @@ protected:
             ASSERT_NE(at, options.end()) << option;
             const auto rects = gamesettings::settings_option_rects(l, row, options.size());
             const ui::UiRect r = rects[static_cast<std::size_t>(at - options.begin())];
-            ASSERT_TRUE(gamesettings::rect_holds(l.list, r.left + r.width / 2, r.top + r.height / 2)) << label;
+            ASSERT_TRUE(ui::rect_contains_inclusive(l.list, r.left + r.width / 2, r.top + r.height / 2)) << label;
             click(r);
             return;
         }
@@ -328,7 +328,7 @@ TEST_F(SettingsRoad, WhileTheSettingsWindowIsOpenTheWorldGetsNoClick) {
         if (open) {
             ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
             ASSERT_TRUE(windows().settings.settings_open);
-            ASSERT_FALSE(gamesettings::rect_holds(layout().window, ground.x, ground.y));
+            ASSERT_FALSE(ui::rect_contains_inclusive(layout().window, ground.x, ground.y));
         }
         const std::size_t moves = field_count(game::kMoveRequestType);
         const std::size_t attacks = field_count(net::combat_msg::kAttackRequest);
@@ -412,7 +412,7 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
         const float x = r.left + r.width / 2, y = r.top + r.height / 2;
         const auto all = buttons();
         if (r.height > 0 && std::none_of(all.begin(), all.end(), [&](const gamesettings::EditorButton& b) {
-                return gamesettings::rect_holds(b.rect, x, y);
+                return ui::rect_contains_inclusive(b.rect, x, y);
             }))
             panel = e;
     }

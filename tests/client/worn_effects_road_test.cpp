@@ -73,8 +73,6 @@ TEST_F(WornEffectsRoad, APlayerWearingTheSampleSwordCarriesItsGlowAndTrail) {
     ASSERT_TRUE(redraw_until([&] { return !store.bone_trails.contains(trail); }, 30));
 }
 
-math::Vec3 translation_of(const math::Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
-
 // The player swings at the own character: through its attack clip each
 // frame's trail sample holds where the sword's two strike points stood in
 // that frame, and the world scene draws the samples as a ribbon of quads
@@ -100,8 +98,8 @@ TEST_F(WornEffectsRoad, APlayersSwingLeavesItsTrailFromTheStrikeIntoTheDraw) {
         const skin::PointMatrix a = skin::find_bone_matrix(*player.model, *slot, "STRIKE01");
         const skin::PointMatrix b = skin::find_bone_matrix(*player.model, *slot, "STRIKE02");
         ASSERT_TRUE(a.found && b.found);
-        for (const auto& [sample, point] : {std::pair{newest.bone_a, translation_of(a.matrix)},
-                                            std::pair{newest.bone_b, translation_of(b.matrix)}}) {
+        for (const auto& [sample, point] : {std::pair{newest.bone_a, math::translation_of(a.matrix)},
+                                            std::pair{newest.bone_b, math::translation_of(b.matrix)}}) {
             EXPECT_NEAR(sample.x, point.x, 1e-3f);
             EXPECT_NEAR(sample.y, point.y, 1e-3f);
             EXPECT_NEAR(sample.z, point.z, 1e-3f);

@@ -7,6 +7,8 @@
 
 #include "game/stage_build.hpp"
 #include "game/actors.hpp"
+#include "game/tick.hpp"
+#include "net/session.hpp"
 #include "game_fixture.hpp"
 
 namespace vanto::game {
@@ -271,6 +273,38 @@ TEST(StageBuild, DecorationClips) {
     EXPECT_EQ(objects[1].model.current_clip(), nullptr);
     ASSERT_NE(objects[2].model.current_clip(), nullptr);
     EXPECT_EQ(objects[2].model.current_clip()->kind, 0u);
+}
+
+// A decoration plays nothing on its clip's frame events: the tick takes them
+// every frame, so none waits in the model's queue while the clip loops.
+TEST(StageBuild, DecorationsTakeTheirClipEventsEveryFrame) {
+    test::SampleClientRoot root;
+    // Only the sample attack clip: it loops and fires two strike events a pass.
+    sample::ChfSpec spec;
+    spec.skeleton = std::string(sample::kSampleSkeleton);
+    spec.pieces = {"", "sm_body.cps"};
+    spec.animations = {"sample_attack.ani"};
+    auto bytes = sample::chf_file(spec, root.keys());
+    ASSERT_TRUE(bytes) << bytes.error().full();
+    std::ofstream(root.path() / "data" / "skinobject" / "striker.chf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    land::LoadedMap map = land::fresh_loaded_map("decorated");
+    map.skin_objects = {placed("striker.chf", 0), placed("striker.chf", 5)};
+    StageHooks hooks;
+    hooks.load_map = [&map](land::MapId) { return map; };
+    const platform::Clock clock;
+    auto state = build_game_stage({root.path(), root.keys(), clock}, join_on(kListedMap), root.library(),
+                                  std::make_shared<const rules::GameLogicData>(root.logic()), hooks);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->land_skin_objects.size(), 2u);
+    ASSERT_FALSE(state->land_skin_objects[0].model.current_clip()->frame_events.empty());
+    net::NetSession session = net::make_session({});
+    session.demo = true;
+    for (int frame = 0; frame < 1000; ++frame) {  // 20 s at 50 frames a second: many passes of the clip
+        tick_game_state(*state, session, 0.02f, 640, 360);
+        for (const LandSkinObject& o : state->land_skin_objects) ASSERT_TRUE(o.model.fired_events.empty()) << frame;
+    }
+    EXPECT_GT(state->land_skin_objects[0].model.clip_start_count, 1u);  // the clip came round, its events again
 }
 
 }  // namespace

@@ -140,6 +140,52 @@ TEST_F(LobbyRoad, RefusedLoginStaysOnTheLoginPage) {
     EXPECT_EQ(count(PeerRole::game, 2247), 0u);
 }
 
+// Account answers that no request waits for, as a server sends them late or
+// unasked: the e-mail on file and the panel stay as they were, and each is
+// logged and dropped.
+TEST_F(LobbyRoad, UnsolicitedAccountAnswersChangeNothing) {
+    peer.script.email = "me@example.com";
+    ASSERT_TRUE(frames_until([&] { return stage->net.list_complete; }));
+    ASSERT_TRUE(net::connect_game_server(stage->net, 0, 0));
+    show_login_page(*stage);
+    test::type_login(*stage, "tester", "secret");
+    submit_login_page(*stage, stage->login.page, 5, 0x400000);
+    ASSERT_TRUE(frames_until([&] { return stage->login.logged_in; }));
+    ASSERT_EQ(stage->account.email, "me@example.com");
+    const AccountPanelState before = stage->account.panel;
+    ASSERT_FALSE(before.pending.has_value());
+
+    log::Capture cap(log::Level::warn);
+    peer.send(PeerRole::game, LoopbackPeer::account_answer(2396, true, 0, ""));        // e-mail changed
+    peer.send(PeerRole::game, LoopbackPeer::account_answer(2394, true, 0, "999999"));  // PIN reset
+    ASSERT_TRUE(frames_until([&] { return cap.contains("account answer for form 4 while no request waits: dropped"); }));
+    EXPECT_TRUE(cap.contains("account answer for form 5 while no request waits: dropped"));
+    EXPECT_EQ(stage->account.email, "me@example.com");
+    EXPECT_TRUE(stage->account.panel.new_pin.empty());
+    EXPECT_FALSE(stage->account.panel.status.has_value());
+    EXPECT_EQ(stage->account.panel.form, before.form);
+    EXPECT_EQ(stage->account.panel.values, before.values);
+}
+
+// A second of lobby frames (on the session's clock) with a connect to the
+// silent port running and no box shown; then, past the connect time-out, the
+// connect has given up with its reason logged.
+void frames_through_a_silent_connect(OuterStage& stage, test::ManualClock& clock, const test::SilentPort& silent,
+                                     log::Capture& cap) {
+    int frames = 0;
+    for (; frames < 100; ++frames) {
+        handle_lobby_stage(stage);
+        clock.advance(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(frames, 100);
+    EXPECT_TRUE(net::agent_connecting(stage.net));
+    EXPECT_FALSE(outer_message_box_visible(stage));
+    clock.advance(net::msg::kConnectTimeout);
+    for (int i = 0; i < 5; ++i) handle_lobby_stage(stage);
+    EXPECT_FALSE(net::agent_connecting(stage.net));
+    EXPECT_TRUE(cap.contains(fmt::format("agent connection: 127.0.0.1:{}: no connection within 3000 ms", silent.port())));
+}
+
 // A login server that never answers: the connection watch connects, and the
 // lobby's frames go on while the connect runs; past the connect time-out (on
 // the session's clock) the connect gives up with its reason logged, the box
@@ -155,17 +201,7 @@ TEST(LobbySilentServer, FramesGoOnWhileTheLoginServerDoesNotAnswer) {
     build_outer_pages(*stage);
     stage->login.reconnect = true;
     log::Capture cap(log::Level::info);
-    int frames = 0;
-    for (; frames < 100; ++frames) {
-        handle_lobby_stage(*stage);
-        clock.advance(std::chrono::milliseconds(10));  // one second of frames
-    }
-    EXPECT_EQ(frames, 100);
-    EXPECT_TRUE(net::agent_connecting(stage->net));
-    EXPECT_FALSE(outer_message_box_visible(*stage));
-    clock.advance(net::msg::kConnectTimeout);
-    for (int i = 0; i < 5; ++i) handle_lobby_stage(*stage);
-    EXPECT_TRUE(cap.contains(fmt::format("agent connection: 127.0.0.1:{}: no connection within 3000 ms", silent.port())));
+    frames_through_a_silent_connect(*stage, clock, silent, cap);
     ASSERT_TRUE(outer_message_box_visible(*stage));
     EXPECT_EQ(stage->message.action, kActionQuit);  // quit, or try again
     for (int i = 0; i < 50; ++i) {
@@ -176,6 +212,37 @@ TEST(LobbySilentServer, FramesGoOnWhileTheLoginServerDoesNotAnswer) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("connecting to 127.0.0.1") != l.npos; }),
               1);
+}
+
+// A channel whose server never answers: the frames go on while its connect
+// runs, and past the connect time-out the connect gives up with its reason
+// logged and the lobby tells the player.
+TEST(LobbySilentServer, FramesGoOnWhileAChannelDoesNotAnswer) {
+    test::SilentPort silent;
+    LoopbackPeer peer{kKey};
+    peer.script.enabled = true;
+    test::ManualClock clock;
+    test::StagePtr stage = test::make_outer_stage();
+    test::install_lobby_keys(*stage);
+    stage->net = test::peer_login_session(peer, kKey, &clock);
+    ASSERT_TRUE(net::connect_login_server(stage->net));
+    build_outer_pages(*stage);
+    for (int i = 0; i < 500 && !stage->net.list_complete; ++i) {
+        peer.step();
+        handle_lobby_stage(*stage);
+    }
+    ASSERT_TRUE(stage->net.list_complete);
+    // The list's second channel stands at an address that takes no connection.
+    peer.send(PeerRole::login, LoopbackPeer::server_entry(0, 1, "127.0.0.1", silent.port(), 10, 1000, 0));
+    for (int i = 0; i < 500 && stage->net.servers[net::server_index(0, 1)].port != silent.port(); ++i) {
+        peer.step();
+        handle_lobby_stage(*stage);
+    }
+    ASSERT_EQ(stage->net.servers[net::server_index(0, 1)].port, silent.port());
+    log::Capture cap(log::Level::info);
+    ASSERT_TRUE(net::connect_game_server(stage->net, 0, 1));
+    frames_through_a_silent_connect(*stage, clock, silent, cap);
+    EXPECT_TRUE(outer_message_box_visible(*stage));
 }
 
 }  // namespace lobby_road_test

@@ -204,7 +204,9 @@ TEST(XText, NumberTokensThatDoNotParse) {
 }
 
 TEST(XText, TokenizerSplits) {
-    const auto tokens = tokenize_x_text(bytes_of("12abc abc12 -1.5e+3 a/b x1#y <guid"));
+    const auto split = tokenize_x_text(bytes_of("12abc abc12 -1.5e+3 a/b x1#y <guid"));
+    ASSERT_TRUE(split) << error_of(split);
+    const std::vector<XToken>& tokens = *split;
     ASSERT_EQ(tokens.size(), 7u);
     EXPECT_EQ(tokens[0].kind, XTokenKind::number);
     EXPECT_EQ(tokens[0].text, "12");
@@ -214,6 +216,92 @@ TEST(XText, TokenizerSplits) {
     EXPECT_EQ(tokens[4].text, "a/b");
     EXPECT_EQ(tokens[5].text, "x1#y");
     EXPECT_EQ(tokens[6].kind, XTokenKind::guid);
+}
+
+// A damaged mesh file in a client root, loaded as the model library loads it:
+// it fails with `line` logged while the heap grows by less than 64 MiB.
+void load_fails_within_64_mib(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                              const std::string& line) {
+    test::ClientRoot root;
+    root.write("data/skin/" + name, bytes);
+    root.make_folder("data/skeleton");
+    ModelLibrary library = index_skin_folders(root.path(), data::DataKeys{});
+    log::Capture capture(log::Level::warn);
+    test::PeakHeapScope heap;
+    EXPECT_EQ(load_mesh_set(library, name), nullptr);
+    if (test::PeakHeapScope::available()) {
+        EXPECT_LT(heap.peak_growth(), 64u << 20);
+    }
+    EXPECT_TRUE(capture.contains(line)) << testing::PrintToString(capture.lines());
+}
+
+// A word, a string or a number is read up to the bound and refused past it,
+// at the byte where it starts (counted from the file's start).
+TEST(XText, TokensLongerThanTheBoundAreRefusedWhereTheyStart) {
+    struct Case {
+        const char* what;
+        std::string text;  // the token, whose length is the bound plus `over`
+        std::size_t quotes;
+    };
+    const std::string word(kMaxXTextToken, 'w');
+    const std::string digits(kMaxXTextToken, '7');
+    const Case cases[] = {
+        {"word", word, 0},
+        {"number", digits, 0},
+        {"string", word, 2},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t over : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << " over by " << over);
+            std::string token = c.text + std::string(over, c.text.back());
+            if (c.quotes) token = '"' + token + '"';
+            // The word is a child's type name, the number a value, the string a string.
+            const std::string body = "Mesh m {\n " + token + " {} }";
+            auto r = parse_x_file(text_file(body));
+            if (over == 0) {
+                EXPECT_TRUE(r) << error_of(r);
+            } else {
+                EXPECT_EQ(error_of(r), fmt::format("x txt: token of more than {} bytes at byte {}", kMaxXTextToken,
+                                                   16 + body.find(token)));
+            }
+        }
+    }
+    // A string without its closing quote runs to the end of the text.
+    const std::string open = "S { \"" + std::string(kMaxXTextToken + 1, 's');
+    EXPECT_EQ(error_of(parse_x_file(text_file(open))),
+              fmt::format("x txt: token of more than {} bytes at byte 20", kMaxXTextToken));
+}
+
+// A compressed text file of 20 KB whose decoded body is one word of 12 MiB of
+// bytes that are not UTF-8: read as the object's type name it once took
+// three times that and more. It fails at the word's first byte, under the
+// mesh's name, while the heap stays well under 64 MiB.
+TEST(XText, DamagedFileWithAHugeTokenFailsFastWithItsNameAndOffset) {
+    const std::string text = "Frame f {\n" + std::string(12u << 20, '\xFF') + " {} }";
+    auto plain = sample::x_header("txt ");
+    plain.insert(plain.end(), text.begin(), text.end());
+    const auto packed = sample::x_compress(plain);
+    ASSERT_LT(packed.size(), 64u << 10);
+    load_fails_within_64_mib(
+        "huge_word.x", packed,
+        fmt::format("skin mesh huge_word.x: x txt: token of more than {} bytes at byte 26", kMaxXTextToken));
+}
+
+// The separators are skipped by every object, so the list never holds them:
+// a body of nothing but ";" builds no list at all, and the token ceiling
+// counts only what is kept. One token past it fails where that token starts.
+TEST(XText, TheTokenListKeepsNoSeparatorsAndStopsAtItsCeiling) {
+    const auto separators = tokenize_x_text(bytes_of(std::string(8u << 20, ';') + ",1,;2;"));
+    ASSERT_TRUE(separators) << error_of(separators);
+    ASSERT_EQ(separators->size(), 2u);
+    EXPECT_EQ((*separators)[1].text, "2");
+
+    std::string full(kMaxXTextTokens, '{');
+    full += ";, # a comment past the last token\n";
+    EXPECT_TRUE(tokenize_x_text(bytes_of(full)));
+    const std::string over = std::string(kMaxXTextTokens, '{') + " }";
+    EXPECT_EQ(error_of(parse_x_file(text_file(over))),
+              fmt::format("x txt: more than {} tokens at byte {}", kMaxXTextTokens, 16 + kMaxXTextTokens + 1));
 }
 
 TEST(XText, UnclosedTemplateEndsSilentlyAndObjectsReportErrors) {
@@ -354,19 +442,9 @@ TEST(XMszip, DamagedFileFailsFastWithItsNameAndOffset) {
     // 36 KB of empty block headers: zero-filled, this asked for gigabytes.
     const auto flood = empty_block_flood(6000);
     ASSERT_EQ(flood.size(), 36020u);
-    test::ClientRoot root;
-    root.write("data/skin/broken.x", flood);
-    root.make_folder("data/skeleton");
-    ModelLibrary library = index_skin_folders(root.path(), data::DataKeys{});
-    log::Capture capture(log::Level::warn);
-    test::PeakHeapScope heap;
-    EXPECT_EQ(load_mesh_set(library, "broken.x"), nullptr);
-    if (test::PeakHeapScope::available()) {
-        EXPECT_LT(heap.peak_growth(), 64u << 20);
-    }
-    EXPECT_TRUE(capture.contains(
-        "skin mesh broken.x: mszip: damaged blocks fill 131070 bytes, more than the 65535 allowed (block at byte 26)"))
-        << testing::PrintToString(capture.lines());
+    load_fails_within_64_mib("broken.x", flood,
+                             "skin mesh broken.x: mszip: damaged blocks fill 131070 bytes, more than the 65535 "
+                             "allowed (block at byte 26)");
 }
 
 TEST(XMszip, DecodedDataStopsAtTheCeiling) {
