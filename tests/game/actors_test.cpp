@@ -101,6 +101,9 @@ TEST(Actors, EquippedItemFollowsTheWeaponSet) {
     net::ItemRecord other = slots[5];
     set_what_if_equipment(*s, 8, &other);
     EXPECT_EQ(equipped_item(*s, 8).slot, &other);
+    // The trial is this stage's: another stage's slot stays as it is.
+    const auto second = stage_with_actors();
+    EXPECT_EQ(equipped_item(*second, 8).slot, nullptr);
     set_what_if_equipment(*s, 5, nullptr);
     EXPECT_EQ(equipped_item(*s, 5).slot, nullptr);
     clear_what_if_equipment(*s);
