@@ -1,8 +1,8 @@
 // The whole in-game frame of the game stage at 1920 x 1080 over a crowded
 // state: 300 players, 200 creatures, 100 items on the ground, 100 damage
 // numbers and 10 kill-feed rows, the frame's input pass, world update and draw
-// pass with the HUD rows registered so far. The frame time is 0, so nothing
-// ages away between iterations. The anchor, in the same run, copies the same
+// pass with the features of the program's list attached. The frame time is 0,
+// so nothing ages away between iterations. The anchor, in the same run, copies the same
 // 600 actors' positions and the kill feed once.
 // Goal: under 3 ms median a frame; the heap calls per frame are printed.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "client/stage_features.hpp"
 #include "client/stage_frame.hpp"
 #include "game/game_state.hpp"
 #include "hud/kill_feed_entry.hpp"
@@ -75,6 +76,11 @@ void BM_WholeGameFrame(benchmark::State& state) {
     client::StageFrameLoan loan;
     loan.fonts = &fonts;
     client::StageFrame frame(*s, session, loan);
+    // The program's features, attached as the game screen attaches them.
+    std::vector<std::unique_ptr<game::StageFeature>> features;
+    for (const client::FeatureMaker& make : client::stage_feature_list())
+        if (auto f = make(frame)) features.push_back(std::move(f));
+    frame.attach(std::move(features));
     ui::FrameInput input;
     input.keys.fill(ui::kKeyUp);
     input.frame_time = 0;

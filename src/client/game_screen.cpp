@@ -240,7 +240,6 @@ void StageScreen::finish_map_change() {
 
 void StageScreen::font_style_changed() {
     if (!state_) return;
-    state_->name_plate_cache.clear();
     if (frame_)
         if (hud::NamePlates* plates = frame_->find<hud::NamePlates>()) plates->reset();
 }

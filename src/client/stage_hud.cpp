@@ -241,6 +241,8 @@ void TargetPanelFeature::attach(game::StageHost& host) {
         if (cards->more) table.add_rect(cards->more_line);
     });
     host.services().offer(this, name());
+    // The skills report the statuses their uses inflict to the panel's icons.
+    host.services().offer(&memory_.skill_events, name());
 }
 
 // The panel's extent and its action grid, drawn at the panel's default place
@@ -314,14 +316,12 @@ bool InfoFeature::bag_item_at(std::uint16_t x, std::uint16_t y) const {
 
 bool InfoFeature::buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input) {
     const hud::InfoView view = info_view();
-    hud::BuffHudContext ctx{view, state().buff_hud, grid_,
+    hud::BuffHudContext ctx{view, buff_hud_, grid_,
                             [this](std::uint16_t x, std::uint16_t y) { return bag_item_at(x, y); }, &requests_};
     return hud::handle_buff_hud_tap(ctx, input, pass.width, pass.height);
 }
 
 void InfoFeature::attach(game::StageHost& host) {
-    // The skill events of an earlier session name ids that may come back.
-    hud::clear_skill_events();
     requests_.u16_pair = [this](std::uint32_t type, std::uint16_t a, std::uint16_t b) {
         net::send_u16_pair_message(stage_.session(), type, a, b);
     };
@@ -340,7 +340,7 @@ void InfoFeature::attach(game::StageHost& host) {
     const auto bag_item = [this](std::uint16_t x, std::uint16_t y) { return bag_item_at(x, y); };
     host.input_slot(hud::InputSlot::buff_hud, [this, bag_item](hud::FramePass& pass, const ui::FrameInput& in) {
         const hud::InfoView view = info_view();
-        hud::BuffHudContext ctx{view, state().buff_hud, grid_, bag_item, &requests_};
+        hud::BuffHudContext ctx{view, buff_hud_, grid_, bag_item, &requests_};
         return hud::handle_buff_hud_input(ctx, in, pass.width, pass.height);
     });
     host.input_slot(hud::InputSlot::buff_tap,
@@ -359,7 +359,7 @@ void InfoFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::buff_hud, [this, bag_item](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan().fonts) return;
         const hud::InfoView view = info_view();
-        hud::BuffHudContext ctx{view, state().buff_hud, grid_, bag_item, &requests_};
+        hud::BuffHudContext ctx{view, buff_hud_, grid_, bag_item, &requests_};
         hud::draw_buff_hud(list, ctx, *loan().fonts, pass.width, pass.height);
     });
     host.services().offer(this, name());

@@ -141,11 +141,14 @@ public:
     void attach(game::StageHost& host) override;
     // What the basic information and the buff HUD read this frame.
     hud::InfoView info_view() const;
+    // The buff HUD's open confirms and taps.
+    const hud::BuffHudState& buff_hud() const { return buff_hud_; }
 
 private:
     bool buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput& input);
     bool bag_item_at(std::uint16_t x, std::uint16_t y) const;
 
+    hud::BuffHudState buff_hud_;
     hud::IconGridScratch grid_;
     hud::BuffRequests requests_;
     std::vector<hud::DamageFigure> figures_;

@@ -9,13 +9,6 @@ namespace vanto::game {
 
 namespace actors_detail {
 
-struct WhatIf {
-    bool set = false;
-    std::size_t slot = 0;
-    const net::ItemRecord* record = nullptr;
-};
-thread_local WhatIf g_what_if;
-
 template <class State, class Actor>
 Actor* find(State& state, std::uint32_t id, std::uint16_t kind) {
     if (kind == kKindPlayer) {
@@ -128,9 +121,9 @@ EquippedItem equipped_item(const GameState& state, std::size_t slot) {
     if (alternate && (slot == 5 || slot == 6)) return {};
     if (!alternate && (slot == 11 || slot == 12)) return {};
     const net::ItemRecord* record = nullptr;
-    const auto& w = actors_detail::g_what_if;
-    if (w.set && w.slot == slot) {
-        record = w.record;
+    const auto& w = state.inventory.what_if;
+    if (w && w->slot == slot) {
+        record = w->record;
     } else if (slot < state.inventory.equip_slots.size()) {
         record = &state.inventory.equip_slots[slot];
     }
@@ -147,10 +140,10 @@ std::pair<const rules::ItemData*, const rules::ItemData*> active_weapon_items(co
     return out;
 }
 
-void set_what_if_equipment(std::size_t slot, const net::ItemRecord* record) {
-    actors_detail::g_what_if = {true, slot, record};
+void set_what_if_equipment(GameState& state, std::size_t slot, const net::ItemRecord* record) {
+    state.inventory.what_if = Inventory::WhatIf{slot, record};
 }
-void clear_what_if_equipment() { actors_detail::g_what_if = {}; }
+void clear_what_if_equipment(GameState& state) { state.inventory.what_if.reset(); }
 
 void preview_split_stack_fixture(GameState& state) {
     if (!state.logic) return;

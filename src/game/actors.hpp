@@ -47,10 +47,10 @@ EquippedItem equipped_item(const GameState& state, std::size_t slot);
 // The item definitions of the active weapon pair (right, left).
 std::pair<const rules::ItemData*, const rules::ItemData*> active_weapon_items(const GameState& state);
 
-// While set (one tooltip computation at a time, on this thread), the record
+// While set (one tooltip computation at a time, in this stage), the record
 // stands for that slot in equipped_item; null: the slot is empty.
-void set_what_if_equipment(std::size_t slot, const net::ItemRecord* record);
-void clear_what_if_equipment();
+void set_what_if_equipment(GameState& state, std::size_t slot, const net::ItemRecord* record);
+void clear_what_if_equipment(GameState& state);
 
 // The developer preview's split-stack dialog: the bag becomes one pile of 999
 // of the lowest-numbered item that piles that high, and the split-stack state

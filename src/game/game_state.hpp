@@ -269,6 +269,13 @@ struct Inventory {
     IdMap<platform::SteadyClock::time_point> pending_money_pickups;
     std::optional<std::uint32_t> pickup_target;  // money with kMoneyTarget (ground_items.hpp)
     bool pickup_walk = false;                    // walking to pickup_target
+    // The record a preview tries on in one equipment slot while it sums what
+    // the character would have (set_what_if_equipment in game/actors.hpp).
+    struct WhatIf {
+        std::size_t slot = 0;
+        const net::ItemRecord* record = nullptr;  // null: the slot stands empty
+    };
+    std::optional<WhatIf> what_if;
 };
 
 // An animated decoration placed on the map.
@@ -326,12 +333,10 @@ struct GameState {
     IdMap<FieldPlayer> creature_map;
     IdMap<SummonEntry> summon_map;  // by summon id (top bit clear)
     IdMap<std::vector<net::Event>> deferred_actor_events;
-    NameMap<std::shared_ptr<const skin::SkinnedModel>> chf_model_cache;
     IdSet hostile_clubs;
     // The membership collections the player appear event fills.
     IdMap<std::uint16_t> member_values;
     IdSet member_set;
-    IdMap<std::string> name_plate_cache;
 
     // The own character.
     PlayerState player_state;
@@ -478,10 +483,8 @@ struct GameState {
     // The own character's standing, the answers about it and the preview
     // figures (own_status.hpp, previews.hpp).
     StatusState status;
-    // The running server events and the premium time (buff_events.hpp), and
-    // the buff HUD's confirms and taps.
+    // The running server events and the premium time (buff_events.hpp).
     hud::ServerEvents server_events;
-    hud::BuffHudState buff_hud;
 };
 
 // The own character's empty record as a join makes it: every number zero,

@@ -5,19 +5,26 @@
 
 namespace vanto::game {
 
-HostilitySources& hostility_sources() {
-    static HostilitySources sources;
-    return sources;
+HostilityFacts hostility_facts(const GameState& state) {
+    const ServiceTable& t = state.services;
+    return {t.find<PlayerStandings>(), t.find<OwnStandingFacts>(), t.find<PartyMembers>(),
+            t.find<BattlefieldTeams>(), t.find<ClubWars>(),         t.find<PvpRules>()};
 }
 
+std::optional<PlayerStanding> player_standing(const GameState& state, const HostilityFacts& facts, std::uint32_t player) {
+    return facts.players ? facts.players->player_standing(state, player) : std::nullopt;
+}
 std::optional<PlayerStanding> player_standing(const GameState& state, std::uint32_t player) {
-    const HostilitySources& s = hostility_sources();
-    return s.player ? s.player(state, player) : std::nullopt;
+    const PlayerStandings* players = state.services.find<PlayerStandings>();
+    return players ? players->player_standing(state, player) : std::nullopt;
 }
 
+PartyFacts party_facts(const GameState& state, const HostilityFacts& facts) {
+    return facts.party ? facts.party->party_facts(state) : PartyFacts{};
+}
 PartyFacts party_facts(const GameState& state) {
-    const HostilitySources& s = hostility_sources();
-    return s.party ? s.party(state) : PartyFacts{};
+    const PartyMembers* party = state.services.find<PartyMembers>();
+    return party ? party->party_facts(state) : PartyFacts{};
 }
 
 namespace {
@@ -31,43 +38,46 @@ bool duel_started(const GameState& state) {
 }  // namespace
 
 bool can_act_on_player(const GameState& state, std::uint32_t p) {
-    const HostilitySources& src = hostility_sources();
+    return can_act_on_player(state, hostility_facts(state), p);
+}
+
+bool can_act_on_player(const GameState& state, const HostilityFacts& owners, std::uint32_t p) {
     if (p == state.own_id) return false;
     const auto it = state.player_map.find(p);
     if (it == state.player_map.end()) return false;
     const FieldPlayer& player = it->second;
-    const PlayerStanding standing = player_standing(state, p).value_or(PlayerStanding{});
+    const PlayerStanding standing = player_standing(state, owners, p).value_or(PlayerStanding{});
     if (standing.unavailable != 0 || standing.blocked_a != 0 || standing.blocked_b != 0) return false;
-    const OwnStanding own = src.own ? src.own(state) : OwnStanding{};
+    const OwnStanding own = owners.own ? owners.own->own_standing(state) : OwnStanding{};
     if (state.own_actor.dead != 0 || own.busy != 0) return false;
 
     if (state.in_duel) return duel_started(state) && p == state.duel_opponent;
 
     if (own.pvp_block > kPvpBlockLimit || own.no_pvp != 0) return false;
-    const PartyFacts party = party_facts(state);
+    const PartyFacts party = party_facts(state, owners);
     if ((party.snapshot_mode == 1 && party.snapshot_id == p) || party.has_member(p)) return false;
 
-    const PvpSwitches sw = src.switches ? src.switches(state) : PvpSwitches{};
+    const PvpSwitches sw = owners.rules ? owners.rules->pvp_switches(state) : PvpSwitches{};
     if ((state.region_pvp_flag & sw.pvp_enable) != 0) return true;
 
-    const BattlefieldFacts field = src.battlefield ? src.battlefield(state) : BattlefieldFacts{};
+    const BattlefieldFacts field = owners.battlefield ? owners.battlefield->battlefield_facts(state) : BattlefieldFacts{};
     // A team of 2 or more goes straight to the school test.
     bool club_tests = true;
     if (field.team_mode) {
         const std::uint16_t own_team = field.first_team <= 1 ? field.first_team : field.second_team;
         if (own_team <= 1) {
-            const auto team = src.battlefield_team ? src.battlefield_team(state, p) : std::nullopt;
+            const auto team = owners.battlefield ? owners.battlefield->battlefield_team(state, p) : std::nullopt;
             return !team || *team != own_team;
         }
         club_tests = false;
     }
     if (club_tests) {
-        const ClubWarFacts war = src.club_war ? src.club_war(state) : ClubWarFacts{};
+        const ClubWarFacts war = owners.club_wars ? owners.club_wars->club_war_facts(state) : ClubWarFacts{};
         const std::uint32_t own_club = state.club.club_id;
         if (war.battle_land) {
             if (own_club == 0) return true;
             if (standing.club_id == own_club) return false;
-            return !(src.allied_club && src.allied_club(state, standing.club_id));
+            return !(owners.club_wars && owners.club_wars->allied_club(state, standing.club_id));
         }
         if (war.deathmatch_land) return own_club == 0 || standing.club_id != own_club;
     }
@@ -77,12 +87,12 @@ bool can_act_on_player(const GameState& state, std::uint32_t p) {
     // The server's hostile set holds club ids (its add and remove messages
     // name clubs), so a player is tested by its club.
     if (standing.club_id != 0 && state.hostile_clubs.contains(standing.club_id)) return true;
-    const ClubWarFacts war = src.club_war ? src.club_war(state) : ClubWarFacts{};
-    if (war.battle_list_active && state.club.club_id != 0 && standing.club_id != 0 && src.club_battle_kind) {
-        const auto club = src.club_battle_kind(state, standing.club_id);
+    const ClubWarFacts war = owners.club_wars ? owners.club_wars->club_war_facts(state) : ClubWarFacts{};
+    if (war.battle_list_active && state.club.club_id != 0 && standing.club_id != 0 && owners.club_wars) {
+        const auto club = owners.club_wars->club_battle_kind(state, standing.club_id);
         if (club && *club != 1) return true;
         if (standing.alliance_id != 0) {
-            const auto alliance = src.club_battle_kind(state, standing.alliance_id);
+            const auto alliance = owners.club_wars->club_battle_kind(state, standing.alliance_id);
             if (alliance && *alliance != 0) return true;
         }
     }

@@ -12,5 +12,8 @@ struct GameState;
 // True when the player may be attacked now. The own character, an id that is
 // not in the player map and an unavailable player never are.
 bool can_act_on_player(const GameState& state, std::uint32_t player_id);
+// The same with the stage's owners found once, for a pass over many players.
+struct HostilityFacts;
+bool can_act_on_player(const GameState& state, const HostilityFacts& facts, std::uint32_t player_id);
 
 }  // namespace vanto::game

@@ -1,11 +1,10 @@
 #pragma once
 // The facts the hostility rule reads from features that keep them in their
 // own state: a player's club and standing, the own standing, the party, the
-// battlefield, the club wars and the server's PvP switches. Each feature
-// fills its own provider at start-up; an empty provider answers "none", which
-// is the rule's neutral answer. Main thread only.
+// battlefield, the club wars and the server's PvP switches. Each owner offers
+// its narrow interface on the stage's services; a fact nobody offers answers
+// "none", which is the rule's neutral answer. Main thread only.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -71,25 +70,61 @@ struct PvpSwitches {
     bool default_pvp = false;
 };
 
-struct HostilitySources {
-    std::function<std::optional<PlayerStanding>(const GameState&, std::uint32_t player)> player;
-    std::function<OwnStanding(const GameState&)> own;
-    std::function<PartyFacts(const GameState&)> party;
-    std::function<BattlefieldFacts(const GameState&)> battlefield;
-    // The battlefield team table: none for a player without a team.
-    std::function<std::optional<std::uint16_t>(const GameState&, std::uint32_t player)> battlefield_team;
-    std::function<ClubWarFacts(const GameState&)> club_war;
-    // A club of the own alliance's club list.
-    std::function<bool(const GameState&, std::uint32_t club)> allied_club;
-    // The club-battle list's kind byte of a club, none when it is not listed.
-    std::function<std::optional<std::uint8_t>(const GameState&, std::uint32_t club)> club_battle_kind;
-    std::function<PvpSwitches(const GameState&)> switches;
+// --- One service per owner, offered on the stage's services ----------------------
+// What the server tells of other players beyond their records.
+class PlayerStandings {
+public:
+    virtual ~PlayerStandings() = default;
+    virtual std::optional<PlayerStanding> player_standing(const GameState& state, std::uint32_t player) const = 0;
 };
-// The program's one set of sources.
-HostilitySources& hostility_sources();
+class OwnStandingFacts {
+public:
+    virtual ~OwnStandingFacts() = default;
+    virtual OwnStanding own_standing(const GameState& state) const = 0;
+};
+class PartyMembers {
+public:
+    virtual ~PartyMembers() = default;
+    virtual PartyFacts party_facts(const GameState& state) const = 0;
+};
+class BattlefieldTeams {
+public:
+    virtual ~BattlefieldTeams() = default;
+    virtual BattlefieldFacts battlefield_facts(const GameState& state) const = 0;
+    // The battlefield team table: none for a player without a team.
+    virtual std::optional<std::uint16_t> battlefield_team(const GameState& state, std::uint32_t player) const = 0;
+};
+class ClubWars {
+public:
+    virtual ~ClubWars() = default;
+    virtual ClubWarFacts club_war_facts(const GameState& state) const = 0;
+    // A club of the own alliance's club list.
+    virtual bool allied_club(const GameState& state, std::uint32_t club) const = 0;
+    // The club-battle list's kind byte of a club, none when it is not listed.
+    virtual std::optional<std::uint8_t> club_battle_kind(const GameState& state, std::uint32_t club) const = 0;
+};
+// The server's and the map's PvP switches.
+class PvpRules {
+public:
+    virtual ~PvpRules() = default;
+    virtual PvpSwitches pvp_switches(const GameState& state) const = 0;
+};
 
-// The answers of the sources, "none" for an empty one.
+// The owners a stage has, found once for a pass over many players.
+struct HostilityFacts {
+    const PlayerStandings* players = nullptr;
+    const OwnStandingFacts* own = nullptr;
+    const PartyMembers* party = nullptr;
+    const BattlefieldTeams* battlefield = nullptr;
+    const ClubWars* club_wars = nullptr;
+    const PvpRules* rules = nullptr;
+};
+HostilityFacts hostility_facts(const GameState& state);
+
+// The owners' answers, "none" where no owner offers one.
 std::optional<PlayerStanding> player_standing(const GameState& state, std::uint32_t player);
 PartyFacts party_facts(const GameState& state);
+std::optional<PlayerStanding> player_standing(const GameState& state, const HostilityFacts& facts, std::uint32_t player);
+PartyFacts party_facts(const GameState& state, const HostilityFacts& facts);
 
 }  // namespace vanto::game

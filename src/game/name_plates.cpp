@@ -76,11 +76,6 @@ void club_badge(hud::PlateSource& p, const ui::ClubBadgeRegistry* badges, std::u
 
 }  // namespace
 
-NamePlateSources& name_plate_sources() {
-    static NamePlateSources sources;
-    return sources;
-}
-
 math::Vec3 name_plate_anchor(const GameState& state, const FieldPlayer& actor) {
     (void)state;
     float height = kPlateDefaultHeight;
@@ -132,14 +127,21 @@ std::uint32_t player_kill_colour(const GameState& state, std::int32_t v) {
 
 void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* badges, std::uint32_t width,
                          std::uint32_t height, std::vector<hud::PlateSource>& out) {
-    const NamePlateSources& src = name_plate_sources();
-    const PartyFacts party = party_facts(state);
+    const ServiceTable& services = state.services;
+    const PersonalStores* stores = services.find<PersonalStores>();
+    const SpeakingPlayers* speakers = services.find<SpeakingPlayers>();
+    const PlayerTitles* titles = services.find<PlayerTitles>();
+    const ClubNames* clubs = services.find<ClubNames>();
+    const AccountLevel* account = services.find<AccountLevel>();
+    const PlayerKillValues* pk_values = services.find<PlayerKillValues>();
+    const HostilityFacts hostility = hostility_facts(state);
+    const PartyFacts party = party_facts(state, hostility);
     const auto& sel = state.input.selected_target;
     const PlateTarget target{(sel.flags & 1u) != 0, sel.id, sel.kind};
-    const auto pk = [&](std::uint32_t id) { return src.pk_value ? src.pk_value(state, id) : 0; };
+    const auto pk = [&](std::uint32_t id) { return pk_values ? pk_values->pk_value(state, id) : 0; };
     const auto player_colour = [&](std::uint32_t id, bool own) {
         if (own ? party.in_party() : party.in_party() && party.has_member(id)) return hud::kPlatePartyColour;
-        if (!own && can_act_on_player(state, id)) return hud::kPlateEnemyColour;
+        if (!own && can_act_on_player(state, hostility, id)) return hud::kPlateEnemyColour;
         return player_kill_colour(state, pk(id));
     };
     std::size_t used = 0;
@@ -147,14 +149,14 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
     anchor_store.clear();
 
     const FieldPlayer& own = state.own_actor;
-    const bool own_store = src.own_store_open && src.own_store_open(state);
+    const bool own_store = stores && stores->own_store_open(state);
     if (!own.label.empty() && !own_store) {
         hud::PlateSource& p = next(out, used);
         p.kind = kKindPlayer;
         p.id = state.own_id;
         p.name = own.label;
         club_badge(p, badges, state.club.club_id, state.club.name);
-        if (src.title) p.title = src.title(state, state.own_id);
+        if (titles) p.title = titles->title(state, state.own_id);
         p.colour = player_colour(state.own_id, true);
         p.party_icon = party_icon(party, target, state.own_id);
         p.hp_shown = true;
@@ -163,20 +165,20 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.player = true;
         p.school = own.school;
         p.buff_flags = name_buff_flags(state, state.player_state.own_buffs);
-        p.gm = src.user_level && src.user_level(state) >= kGmUserLevel;
-        p.speaking = src.speaking && src.speaking(state, state.own_id);
+        p.gm = account && account->user_level(state) >= kGmUserLevel;
+        p.speaking = speakers && speakers->speaking(state, state.own_id);
         anchor_store.push_back(name_plate_anchor(state, own));
     }
     for (const auto& [id, a] : state.player_map) {
-        if (a.label.empty() || a.hidden == 1 || (src.store_open && src.store_open(state, id))) continue;
+        if (a.label.empty() || a.hidden == 1 || (stores && stores->store_open(state, id))) continue;
         hud::PlateSource& p = next(out, used);
         p.kind = kKindPlayer;
         p.id = id;
         p.name = a.label;
-        if (const auto standing = player_standing(state, id))
-            club_badge(p, badges, standing->club_id, src.club_name ? src.club_name(state, id) : std::string_view{});
-        if (src.title) p.title = src.title(state, id);
-        p.hp_shown = can_act_on_player(state, id);
+        if (const auto standing = player_standing(state, hostility, id))
+            club_badge(p, badges, standing->club_id, clubs ? clubs->club_name(state, id) : std::string_view{});
+        if (titles) p.title = titles->title(state, id);
+        p.hp_shown = can_act_on_player(state, hostility, id);
         p.hp = p.hp_shown ? a.points : 0;
         p.hp_max = a.max_points;
         p.colour = player_colour(id, false);
@@ -186,7 +188,7 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.player = true;
         p.school = a.school;
         p.buff_flags = name_buff_flags(state, a.buffs);
-        p.speaking = src.speaking && src.speaking(state, id);
+        p.speaking = speakers && speakers->speaking(state, id);
         anchor_store.push_back(name_plate_anchor(state, a));
     }
     for (const auto& [key, a] : state.creature_map) {

@@ -4,7 +4,6 @@
 // ordered farthest first. The plates themselves are laid out and drawn by
 // hud/name_display.
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +11,10 @@
 #include "hud/name_display.hpp"
 #include "math/math.hpp"
 #include "ui/dynamic_image.hpp"
+
+namespace vanto::net {
+struct NetSession;
+}
 
 namespace vanto::game {
 
@@ -21,24 +24,49 @@ inline constexpr double kPlateHitShowSeconds = 6.0;
 inline constexpr std::uint32_t kGmUserLevel = 20;
 inline constexpr float kPlateDefaultHeight = 20.0f;
 
-// Facts kept by features that are not part of the game state; an empty
-// provider answers "none".
-struct NamePlateSources {
-    // The player has its personal store open (its plate gives way to the store's title).
-    std::function<bool(const GameState&, std::uint32_t player)> store_open;
-    // The own personal store is open.
-    std::function<bool(const GameState&)> own_store_open;
-    // Spoke in the last 0.4 s (the own character: 0.3 s).
-    std::function<bool(const GameState&, std::uint32_t player)> speaking;
-    // Titles and club names of players (the own character's club is the game state's).
-    std::function<std::string_view(const GameState&, std::uint32_t player)> title;
-    std::function<std::string_view(const GameState&, std::uint32_t player)> club_name;
-    // The account's user level (the GM tools keep it).
-    std::function<std::uint32_t(const GameState&)> user_level;
-    // The player-kill value of a player (the own id for the own character).
-    std::function<std::int32_t(const GameState&, std::uint32_t player)> pk_value;
+// --- Facts kept by features beyond the game state, one service per owner ------------
+// Offered on the stage's services by their owners; a fact nobody offers
+// answers "none".
+
+// The personal stores.
+class PersonalStores {
+public:
+    virtual ~PersonalStores() = default;
+    // The player has its store open (its plate gives way to the store's title).
+    virtual bool store_open(const GameState& state, std::uint32_t player) const = 0;
+    virtual bool own_store_open(const GameState& state) const = 0;
+    // Goes to the player's open store (the target menu's market entry).
+    virtual void visit_store(GameState& state, net::NetSession& session, std::uint32_t player) = 0;
 };
-NamePlateSources& name_plate_sources();
+// Who spoke in the last 0.4 s (the own character: 0.3 s).
+class SpeakingPlayers {
+public:
+    virtual ~SpeakingPlayers() = default;
+    virtual bool speaking(const GameState& state, std::uint32_t player) const = 0;
+};
+class PlayerTitles {
+public:
+    virtual ~PlayerTitles() = default;
+    virtual std::string_view title(const GameState& state, std::uint32_t player) const = 0;
+};
+// Club names of other players (the own character's club is the game state's).
+class ClubNames {
+public:
+    virtual ~ClubNames() = default;
+    virtual std::string_view club_name(const GameState& state, std::uint32_t player) const = 0;
+};
+// The account's user level (the GM tools keep it).
+class AccountLevel {
+public:
+    virtual ~AccountLevel() = default;
+    virtual std::uint32_t user_level(const GameState& state) const = 0;
+};
+// The player-kill value of a player (the own id for the own character).
+class PlayerKillValues {
+public:
+    virtual ~PlayerKillValues() = default;
+    virtual std::int32_t pk_value(const GameState& state, std::uint32_t player) const = 0;
+};
 
 // Where plates, bubbles and store titles hang over an actor.
 math::Vec3 name_plate_anchor(const GameState& state, const FieldPlayer& actor);

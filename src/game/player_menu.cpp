@@ -105,7 +105,7 @@ void target_icons(const GameState& state, hud::TargetMemory& memory, Clock::time
     const hud::SkillTarget key{t.kind, static_cast<std::uint16_t>(t.id)};
     memory.durations.follow(key);
     const hud::TargetIcons target{key, statuses, buffs};
-    for (const hud::StatusIcon& s : hud::target_status_icons(target, state.player_state.skills, memory.durations, now)) {
+    for (const hud::StatusIcon& s : hud::target_status_icons(target, state.player_state.skills, memory.durations, memory.skill_events, now)) {
         hud::TargetIcon i;
         i.source_tag = s.source;
         i.skill_id = s.skill_id;
@@ -130,9 +130,7 @@ void lay_out(const GameState& state, hud::TargetMemory& memory, const PanelFrame
     const hud::HudView& view = frame.view ? *frame.view : kNoView;
     l.r = hud::target_panel_rect(view, frame.width, frame.height);
     l.icons.clear();
-    const PlayerMenuSources& src = player_menu_sources();
-    if (src.target_icons) src.target_icons(state, l.icons);
-    else target_icons(state, memory, frame.now, l.icons);
+    target_icons(state, memory, frame.now, l.icons);
     hud::place_target_icons(l.r, view.touch_layout, friendly_other_player(state, current_target(state)), l.icons,
                             l.placed, l.hidden);
     thread_local std::vector<std::string_view> labels;
@@ -142,11 +140,6 @@ void lay_out(const GameState& state, hud::TargetMemory& memory, const PanelFrame
 
 }  // namespace
 
-PlayerMenuSources& player_menu_sources() {
-    static PlayerMenuSources sources;
-    return sources;
-}
-
 void player_menu_labels(const GameState& state, std::vector<std::string_view>& out) {
     out.clear();
     const MenuTarget t = current_target(state);
@@ -155,10 +148,10 @@ void player_menu_labels(const GameState& state, std::vector<std::string_view>& o
     if (state.in_duel && state.tick.duel && state.tick.duel->fight_running) return;
     if (can_act_on_player(state, t.id)) return;
     out = {hud::kMenuTrade, hud::kMenuDuel, hud::kMenuParty, hud::kMenuWhisper, hud::kMenuFriend, hud::kMenuEquipment};
-    const NamePlateSources& plates = name_plate_sources();
-    if (plates.store_open && plates.store_open(state, t.id)) out.push_back(hud::kMenuMarket);
-    const PlayerMenuSources& src = player_menu_sources();
-    if (src.club_entries && state.club.club_id != 0) src.club_entries(state, t.id, out);
+    const PersonalStores* stores = state.services.find<PersonalStores>();
+    if (stores && stores->store_open(state, t.id)) out.push_back(hud::kMenuMarket);
+    const ClubMenu* clubs = state.services.find<ClubMenu>();
+    if (clubs && state.club.club_id != 0) clubs->club_entries(state, t.id, out);
     if (out.size() > hud::kMaxMenuEntries) out.resize(hud::kMaxMenuEntries);
 }
 
@@ -171,10 +164,11 @@ void player_menu_entries(const GameState& state, const PanelFrame& frame, std::v
 
 void player_action_menu(GameState& state, net::NetSession& session, hud::TargetMemory& memory,
                         std::string_view label, std::uint32_t target, Clock::time_point now) {
-    const PlayerMenuSources& src = player_menu_sources();
+    const SocialBusy* social = state.services.find<SocialBusy>();
+    DuelSetup* duel = state.services.find<DuelSetup>();
     const FieldPlayer* p = target_player(state, target);
-    if (target == state.own_id || state.own_actor.dead != 0 || (src.social_busy && src.social_busy(state)) ||
-        state.tick.trade.active != 0 || (src.duel_setting_up && src.duel_setting_up(state)) || !p ||
+    if (target == state.own_id || state.own_actor.dead != 0 || (social && social->social_busy(state)) ||
+        state.tick.trade.active != 0 || (duel && duel->duel_setting_up(state)) || !p ||
         unavailable(state, target))
         return;
     const std::string name = p->label;
@@ -191,19 +185,19 @@ void player_action_menu(GameState& state, net::NetSession& session, hud::TargetM
             menu_notice(state, std::string(kDuelUnavailableText), true);
             return;
         }
-        if (src.duel_challenge) src.duel_challenge(state, target, name);
+        if (duel) duel->duel_challenge(state, target, name);
         stop_local_move(state, session);
         state.queued_skill_cast = 2;
         return;
     }
     if (label == hud::kMenuParty) {
-        if (src.party_invite_check)
-            if (auto refusal = src.party_invite_check(state, target)) {
+        const PartyInvites* party = state.services.find<PartyInvites>();
+        if (party)
+            if (auto refusal = party->party_invite_check(state, target)) {
                 menu_notice(state, std::move(*refusal), true);
                 return;
             }
-        const std::array<std::uint32_t, 2> options = src.party_options ? src.party_options(state)
-                                                                        : std::array<std::uint32_t, 2>{};
+        const std::array<std::uint32_t, 2> options = party ? party->party_options(state) : std::array<std::uint32_t, 2>{};
         net::MessageBuilder b(kPartyInviteType, kPartyInviteSize);
         b.u32(8, target).u32(12, options[0]).u32(16, options[1]);
         net::send_routed(session, b.view());
@@ -241,17 +235,18 @@ namespace {
 
 void run_entry(GameState& state, net::NetSession& session, hud::TargetMemory& memory, std::string_view label,
                Clock::time_point now) {
-    const PlayerMenuSources& src = player_menu_sources();
+    const ServiceTable& services = state.services;
     const MenuTarget t = current_target(state);
     const FieldPlayer* p = t.valid ? target_player(state, t.id) : nullptr;
     const std::string name = p ? p->label : std::string();
     if (label == hud::kMenuTrade || label == hud::kMenuDuel || label == hud::kMenuParty) {
         if (t.valid) player_action_menu(state, session, memory, label, t.id, now);
     } else if (label == hud::kMenuWhisper) {
-        if (p && src.whisper) src.whisper(state, name);
+        if (Whispers* whispers = services.find<Whispers>(); p && whispers) whispers->whisper(state, name);
     } else if (label == hud::kMenuFriend) {
         if (!p) return;
-        if (src.is_friend && src.is_friend(state, name)) {
+        const FriendList* friends = services.find<FriendList>();
+        if (friends && friends->is_friend(state, name)) {
             menu_notice(state, fmt::format("{} is already your friend", name), false);
         } else {
             net::send_friend_name_message(session, name);
@@ -260,17 +255,21 @@ void run_entry(GameState& state, net::NetSession& session, hud::TargetMemory& me
     } else if (label == hud::kMenuEquipment) {
         toggle_inspect_target(state, session);
     } else if (label == hud::kMenuMarket) {
-        if (t.valid && src.visit_store) src.visit_store(state, session, t.id);
+        if (PersonalStores* stores = services.find<PersonalStores>(); t.valid && stores)
+            stores->visit_store(state, session, t.id);
     } else if (club_entry(label) && p) {
+        ClubMenu* clubs = services.find<ClubMenu>();
+        if (!clubs) return;
         const std::string clean = printable(name);
-        if (label == hud::kMenuClub && src.club_confirmation)
-            src.club_confirmation(state, {10, t.id, "\x01" "CLUB_JOIN" "\x01" + clean});
-        else if (label == hud::kMenuAlliance && src.club_confirmation)
-            src.club_confirmation(state, {11, t.id, "\x01" "UNION_JOIN" "\x01" + clean});
-        else if (src.club_battle)
-            src.club_battle(state, {std::string(src.club_name ? src.club_name(state, t.id) : std::string_view{}), t.id,
-                                    src.club_battle_setting ? src.club_battle_setting(state) : 0,
-                                    label == hud::kMenuAllianceBattle});
+        if (label == hud::kMenuClub) {
+            clubs->club_confirmation(state, {10, t.id, "\x01" "CLUB_JOIN" "\x01" + clean});
+        } else if (label == hud::kMenuAlliance) {
+            clubs->club_confirmation(state, {11, t.id, "\x01" "UNION_JOIN" "\x01" + clean});
+        } else {
+            const ClubNames* names = services.find<ClubNames>();
+            clubs->club_battle(state, {std::string(names ? names->club_name(state, t.id) : std::string_view{}), t.id,
+                                       clubs->club_battle_setting(state), label == hud::kMenuAllianceBattle});
+        }
     }
 }
 

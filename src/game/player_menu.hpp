@@ -3,11 +3,10 @@
 // which action buttons another friendly player gets, the requests they send
 // (trade, party, friend, duel set-up), the inspect toggle, and the handler
 // that the in-game frame runs on the panel's input each frame. Calls into
-// features that keep their own state go through the sources below; an empty
-// source answers "none" or does nothing.
+// features that keep their own state go through their services below; one
+// that nobody offers answers "none" or does nothing.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,27 +45,51 @@ struct ClubBattleDeclaration {
     bool alliance = false;
 };
 
-struct PlayerMenuSources {
-    // The target panel's icons (the status icons of the target).
-    std::function<void(const GameState&, std::vector<hud::TargetIcon>&)> target_icons;
-    // The club entries for that player, in their order.
-    std::function<void(const GameState&, std::uint32_t target, std::vector<std::string_view>&)> club_entries;
-    std::function<bool(const GameState&)> social_busy;
-    std::function<bool(const GameState&)> duel_setting_up;
-    // A refusal text of the party invite check, none to invite.
-    std::function<std::optional<std::string>(const GameState&, std::uint32_t target)> party_invite_check;
-    std::function<std::array<std::uint32_t, 2>(const GameState&)> party_options;
-    std::function<bool(const GameState&, std::string_view name)> is_friend;
-    std::function<void(GameState&, std::string_view name)> whisper;
-    std::function<void(GameState&, net::NetSession&, std::uint32_t target)> visit_store;
-    std::function<void(GameState&, ClubConfirmation)> club_confirmation;
-    std::function<void(GameState&, ClubBattleDeclaration)> club_battle;
-    std::function<void(GameState&, std::uint32_t target, std::string_view name)> duel_challenge;
+// --- The menu's neighbours, one service per owner ---------------------------------
+// Offered on the stage's services; an owner nobody offers answers "none" or
+// does nothing. The market entry goes through PersonalStores and the club
+// battle's name through ClubNames (game/name_plates.hpp).
+
+// The clubs: the entries they add for a player, in their order, and the
+// confirmations and declarations those entries start.
+class ClubMenu {
+public:
+    virtual ~ClubMenu() = default;
+    virtual void club_entries(const GameState& state, std::uint32_t target, std::vector<std::string_view>& out) const = 0;
+    virtual void club_confirmation(GameState& state, ClubConfirmation confirmation) = 0;
+    virtual void club_battle(GameState& state, ClubBattleDeclaration declaration) = 0;
     // The own club's battle setting value.
-    std::function<std::uint32_t(const GameState&)> club_battle_setting;
-    std::function<std::string_view(const GameState&, std::uint32_t player)> club_name;
+    virtual std::uint32_t club_battle_setting(const GameState& state) const = 0;
 };
-PlayerMenuSources& player_menu_sources();
+// A social window of the own character is busy with another request.
+class SocialBusy {
+public:
+    virtual ~SocialBusy() = default;
+    virtual bool social_busy(const GameState& state) const = 0;
+};
+class DuelSetup {
+public:
+    virtual ~DuelSetup() = default;
+    virtual bool duel_setting_up(const GameState& state) const = 0;
+    virtual void duel_challenge(GameState& state, std::uint32_t target, std::string_view name) = 0;
+};
+class PartyInvites {
+public:
+    virtual ~PartyInvites() = default;
+    // A refusal text of the party invite check, none to invite.
+    virtual std::optional<std::string> party_invite_check(const GameState& state, std::uint32_t target) const = 0;
+    virtual std::array<std::uint32_t, 2> party_options(const GameState& state) const = 0;
+};
+class FriendList {
+public:
+    virtual ~FriendList() = default;
+    virtual bool is_friend(const GameState& state, std::string_view name) const = 0;
+};
+class Whispers {
+public:
+    virtual ~Whispers() = default;
+    virtual void whisper(GameState& state, std::string_view name) = 0;
+};
 
 // What the panel needs beyond the game state for one frame.
 struct PanelFrame {

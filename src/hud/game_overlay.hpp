@@ -117,6 +117,9 @@ struct TargetMemory {
     std::vector<RecentRequest> recent;
     // The status durations of the current target (the icons' shrinking share).
     StatusDurations durations;
+    // The own skills' status events, which the icons name their skills by;
+    // kept over target changes.
+    SkillEventRing skill_events;
 
     void reset() { *this = TargetMemory{}; }
     // This frame's trail for the target's health fraction `f`.

@@ -25,17 +25,6 @@ constexpr std::array<StatusKindInfo, 8> kKinds{{
 }};
 constexpr StatusKindInfo kUnknown{kUnknownStatusColour, "", "", "", 0};
 
-// The ring of the main thread; events leave by age or by the limit.
-std::deque<SkillEvent>& ring() {
-    thread_local std::deque<SkillEvent> events;
-    return events;
-}
-// A contiguous copy for readers, rebuilt on demand.
-std::vector<SkillEvent>& ring_view() {
-    thread_local std::vector<SkillEvent> view;
-    return view;
-}
-
 double seconds_between(platform::SteadyClock::time_point from, platform::SteadyClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -67,24 +56,16 @@ const StatusKindInfo& status_kind_info(std::uint32_t kind) {
     return status_icons_detail::kKinds[kind - kFirstStatusKind];
 }
 
-void skill_event_overlay(std::uint32_t skill_id, std::uint16_t level, std::uint32_t status_kind,
-                         std::span<const SkillTarget> targets, platform::SteadyClock::time_point now) {
+// Events leave by age or by the limit.
+void SkillEventRing::record(std::uint32_t skill_id, std::uint16_t level, std::uint32_t status_kind,
+                            std::span<const SkillTarget> targets, platform::SteadyClock::time_point now) {
     using namespace status_icons_detail;
     if (status_kind < kFirstStatusKind || status_kind > kLastStatusKind || targets.empty()) return;
-    auto& events = ring();
+    auto& events = events_;
     std::erase_if(events, [&](const SkillEvent& e) { return seconds_between(e.at, now) > kSkillEventLife; });
     for (const SkillTarget& t : targets)
         events.push_back({t, static_cast<std::int32_t>(skill_id), status_kind, level, now});
     while (events.size() > kSkillEventLimit) events.pop_front();
-}
-
-void clear_skill_events() { status_icons_detail::ring().clear(); }
-
-std::span<const SkillEvent> skill_events() {
-    auto& view = status_icons_detail::ring_view();
-    const auto& events = status_icons_detail::ring();
-    view.assign(events.begin(), events.end());
-    return view;
 }
 
 void StatusDurations::follow(SkillTarget target) {
@@ -95,12 +76,13 @@ void StatusDurations::follow(SkillTarget target) {
 }
 
 std::vector<StatusIcon> target_status_icons(const TargetIcons& target, const rules::SkillTable& skills,
-                                            StatusDurations& durations, platform::SteadyClock::time_point now) {
+                                            StatusDurations& durations, const SkillEventRing& ring,
+                                            platform::SteadyClock::time_point now) {
     using namespace status_icons_detail;
     std::vector<StatusIcon> icons;
     durations.follow(target.target);
     auto& table = durations.entries();
-    const auto& events = ring();
+    const auto& events = ring.events();
     for (const TargetStatus& s : target.statuses) {
         const float r = s.remaining;
         if (!(r >= kShortestStatus)) continue;

@@ -4,11 +4,11 @@
 // recent status events), and the two remaining-time texts the target panel
 // and the buff HUD write.
 //
-// The event ring lives for the main thread, not for one game state: it is
-// emptied at each game-stage entry (clear_skill_events), so an actor id that
-// comes back after a re-login matches no event of the earlier session.
+// The event ring belongs to the target panel of one game stage, so an actor
+// id that comes back after a re-login matches no event of the earlier session.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <span>
 #include <string>
@@ -61,15 +61,21 @@ struct SkillEvent {
     platform::SteadyClock::time_point at{};
 };
 
-// An own skill that inflicts `status_kind` reached these targets at `now`:
-// one event each, after the events older than 120 s left; at most the newest
-// 256 are kept. Ignored for a kind outside 1..8 or no target.
-void skill_event_overlay(std::uint32_t skill_id, std::uint16_t level, std::uint32_t status_kind,
-                         std::span<const SkillTarget> targets, platform::SteadyClock::time_point now);
-// Empties the ring (game-stage entry).
-void clear_skill_events();
-// The ring, oldest first.
-std::span<const SkillEvent> skill_events();
+// The own skills' recent status events; the skills report to it through the
+// stage's services.
+class SkillEventRing {
+public:
+    // An own skill that inflicts `status_kind` reached these targets at `now`:
+    // one event each, after the events older than 120 s left; at most the
+    // newest 256 are kept. Ignored for a kind outside 1..8 or no target.
+    void record(std::uint32_t skill_id, std::uint16_t level, std::uint32_t status_kind,
+                std::span<const SkillTarget> targets, platform::SteadyClock::time_point now);
+    // Oldest first.
+    const std::deque<SkillEvent>& events() const { return events_; }
+
+private:
+    std::deque<SkillEvent> events_;
+};
 
 // ---- The target's icons ----
 
@@ -141,6 +147,7 @@ struct TargetIcons {
 
 // The icons of the current target: statuses first, then buffs.
 std::vector<StatusIcon> target_status_icons(const TargetIcons& target, const rules::SkillTable& skills,
-                                            StatusDurations& durations, platform::SteadyClock::time_point now);
+                                            StatusDurations& durations, const SkillEventRing& events,
+                                            platform::SteadyClock::time_point now);
 
 }  // namespace vanto::hud

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 
 #include "platform/embed.hpp"
 
@@ -77,8 +76,6 @@ constexpr std::array<BuiltinImage, kBuiltinImageCount> kImages = {{
     {"@voice-icons.png", 1536, 256, 4, "images/voice-icons.png"},
 }};
 
-std::atomic<EmbeddedAssetLookup> g_lookup{&platform::embedded_asset};
-
 }  // namespace builtin_detail
 
 std::span<const BuiltinImage> builtin_images() { return builtin_detail::kImages; }
@@ -91,14 +88,10 @@ const BuiltinImage* find_builtin_image(std::string_view name) {
     return it != t.end() && it->name == name ? &*it : nullptr;
 }
 
-void set_embedded_asset_lookup(EmbeddedAssetLookup lookup) {
-    builtin_detail::g_lookup.store(lookup != nullptr ? lookup : &platform::embedded_asset);
-}
-
-std::optional<std::span<const std::uint8_t>> builtin_image_bytes(std::string_view name) {
+std::optional<std::span<const std::uint8_t>> builtin_image_bytes(std::string_view name, EmbeddedAssetLookup lookup) {
     const BuiltinImage* image = find_builtin_image(name);
     if (image == nullptr) return std::nullopt;
-    return builtin_detail::g_lookup.load()(image->asset);
+    return (lookup != nullptr ? lookup : &platform::embedded_asset)(image->asset);
 }
 
 }  // namespace vanto::render

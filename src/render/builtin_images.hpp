@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/embed.hpp"
+
 namespace vanto::render {
 
 struct BuiltinImage {
@@ -28,14 +30,12 @@ const BuiltinImage* find_builtin_image(std::string_view name);
 
 // Where the embedded asset bytes come from: a lookup by path relative to
 // assets/ ("images/chat-ui.png"). The program's embedded-file table
-// (`platform::embedded_asset`) is in force unless another lookup is set, so no
-// start-up step can forget it; tests may set their own, and null restores the
-// program's table.
+// (`platform::embedded_asset`) unless the caller's texture files bring their own.
 using EmbeddedAssetLookup = std::optional<std::span<const std::uint8_t>> (*)(std::string_view asset_path);
-void set_embedded_asset_lookup(EmbeddedAssetLookup lookup);
 
 // The PNG bytes of a built-in image, or nothing when the name is not built in
 // or its bytes are not available.
-std::optional<std::span<const std::uint8_t>> builtin_image_bytes(std::string_view name);
+std::optional<std::span<const std::uint8_t>> builtin_image_bytes(std::string_view name,
+                                                                 EmbeddedAssetLookup lookup = &platform::embedded_asset);
 
 }  // namespace vanto::render

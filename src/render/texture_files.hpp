@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/builtin_images.hpp"
+
 namespace vanto::data {
 struct TextureIndex;
 }
@@ -31,6 +33,9 @@ public:
     virtual std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const = 0;
     // The whole file, or nothing on any read error.
     virtual std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path) const = 0;
+    // Where the built-in images' bytes come from: the program's embedded files
+    // unless the source brings its own (a test's).
+    virtual EmbeddedAssetLookup embedded_assets() const { return &platform::embedded_asset; }
 };
 
 // The client's texture index and the files it names.

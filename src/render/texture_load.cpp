@@ -127,7 +127,7 @@ std::optional<DecodedTexture> decode_texture(const data::TextureIndex& index, st
 std::optional<TextureBytes> load_texture_bytes(const TextureFiles& files, std::string_view name,
                                                const MtfKeys& keys) {
     if (find_builtin_image(name) != nullptr) {
-        auto bytes = builtin_image_bytes(name);
+        auto bytes = builtin_image_bytes(name, files.embedded_assets());
         if (!bytes) return std::nullopt;
         return TextureBytes{std::vector<std::uint8_t>(bytes->begin(), bytes->end()), std::string(name)};
     }

@@ -33,12 +33,6 @@ namespace vanto::skill {
 using game::FieldPlayer;
 using game::GameState;
 
-const SkillNeighbours& skill_neighbours(const GameState& state) {
-    static const SkillNeighbours kNone;
-    const SkillNeighbours* offered = state.services.find<SkillNeighbours>();
-    return offered ? *offered : kNone;
-}
-
 namespace game_skill_detail {
 
 constexpr std::uint32_t kSideAlly = 0;
@@ -69,8 +63,8 @@ float swing_left(const GameState& state) {
 }
 
 EquipmentSums equipment(const GameState& state) {
-    const auto& f = skill_neighbours(state).equipment_sums;
-    return f ? f(state) : EquipmentSums{};
+    const SkillEquipment* worn = state.services.find<SkillEquipment>();
+    return worn ? worn->equipment_sums(state) : EquipmentSums{};
 }
 
 void notice(GameState& state, std::optional<std::string_view> key, std::string_view text, bool alert = true) {
@@ -184,8 +178,8 @@ bool costs_met(GameState& state, const rules::SkillData& skill, std::uint16_t le
         notice(state, "SKILL_NOTMP", "not enough MP");
         return false;
     }
-    const auto& sp = skill_neighbours(state).sp_cost;
-    const std::uint32_t sp_cost = sp ? sp(state, skill, level) : l.sp_cost;
+    const SkillSpCosts* sp = state.services.find<SkillSpCosts>();
+    const std::uint32_t sp_cost = sp ? sp->sp_cost(state, skill, level) : l.sp_cost;
     if (p[5] != 0 && p[4] < sp_cost) {
         notice(state, std::nullopt, "Not enough SP");
         return false;
@@ -435,8 +429,8 @@ bool try_use_skill(SkillState& skills, GameState& state, net::NetSession& sessio
         return false;
     }
     if (skill->passive != 0) return false;
-    if (const auto& req = skill_neighbours(state).requirement_text)
-        if (auto text = req(state, *skill)) {
+    if (const SkillEquipment* worn = state.services.find<SkillEquipment>())
+        if (auto text = worn->requirement_text(state, *skill)) {
             game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(*text), true);
             return false;
         }
@@ -579,8 +573,8 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
     std::array<hud::SkillTarget, kMaxSkillTargets> reported{};
     for (std::size_t i = 0; i < entries.size(); ++i)
         reported[i] = {entries[i].kind, static_cast<std::uint16_t>(entries[i].id)};
-    hud::skill_event_overlay(skill.id, level, skill.status.kind, std::span(reported.data(), entries.size()),
-                             state.clock->now());
+    if (hud::SkillEventRing* ring = state.services.find<hud::SkillEventRing>())
+        ring->record(skill.id, level, skill.status.kind, std::span(reported.data(), entries.size()), state.clock->now());
     // 12. A walk that does not go on stops where it stands.
     const std::uint32_t move_flags = game::own_move_flags(state);
     if (walking && skill.move_cast == 0) game::send_move_request(session, move_flags, own.position, own.position);
@@ -625,8 +619,10 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
         skills.sequence = std::move(seq);
     }
     // 18.
-    if (const auto& f = skill_neighbours(state).target_effects) f(state, state.own_id, game::kKindPlayer, skill.id);
-    if (const auto& f = skill_neighbours(state).cast_projectiles) f(state, state.own_id, game::kKindPlayer, targets, skill.id);
+    if (SkillCastVisuals* visuals = state.services.find<SkillCastVisuals>()) {
+        visuals->target_effects(state, state.own_id, game::kKindPlayer, skill.id);
+        visuals->cast_projectiles(state, state.own_id, game::kKindPlayer, targets, skill.id);
+    }
     // 19.
     SkillMotion motion;
     motion.skill_id = skill.id;

@@ -6,7 +6,6 @@
 // only spares the server a request; the server decides.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <span>
@@ -74,27 +73,38 @@ struct EquipmentSums {
     std::uint16_t attack_range = 0;
 };
 
-// Neighbours without their own feature yet, reached through one entry each;
-// unset, each answers as its comment says.
-struct SkillNeighbours {
-    // The worn equipment's sums (unset: none, multiplier 1).
-    std::function<EquipmentSums(const game::GameState&)> equipment_sums;
-    // The SP a use costs (unset: the level's SP cost).
-    std::function<std::uint32_t(const game::GameState&, const rules::SkillData&, std::uint16_t level)> sp_cost;
-    // The weapon requirement's refusal text (unset: always met).
-    std::function<std::optional<std::string>(const game::GameState&, const rules::SkillData&)> requirement_text;
-    // Caster-side visuals of a use.
-    std::function<void(game::GameState&, std::uint32_t caster, std::uint16_t kind, std::uint32_t skill)>
-        target_effects;
-    std::function<void(game::GameState&, std::uint32_t caster, std::uint16_t kind, std::span<const TargetEntry>,
-                       std::uint32_t skill)>
-        cast_projectiles;
-    // The price of learning a skill (unset: free).
-    std::function<std::uint64_t(const game::GameState&, std::uint32_t skill)> learn_price;
+// --- Neighbours without their own feature yet, one service per owner ------------
+// Offered on the stage's services by their owners; one nobody offers answers
+// as its comment says.
+
+// The worn equipment: its sums (none offered: none, multiplier 1) and the
+// weapon requirement's refusal text (none offered: always met).
+class SkillEquipment {
+public:
+    virtual ~SkillEquipment() = default;
+    virtual EquipmentSums equipment_sums(const game::GameState& state) const = 0;
+    virtual std::optional<std::string> requirement_text(const game::GameState& state, const rules::SkillData& skill) const = 0;
 };
-// The stage's record, offered on its services by the owner that fills it;
-// none offered: an empty record (each entry answers as its comment says).
-const SkillNeighbours& skill_neighbours(const game::GameState& state);
+// The SP a use costs (none offered: the level's SP cost).
+class SkillSpCosts {
+public:
+    virtual ~SkillSpCosts() = default;
+    virtual std::uint32_t sp_cost(const game::GameState& state, const rules::SkillData& skill, std::uint16_t level) const = 0;
+};
+// Caster-side visuals of a use (none offered: none).
+class SkillCastVisuals {
+public:
+    virtual ~SkillCastVisuals() = default;
+    virtual void target_effects(game::GameState& state, std::uint32_t caster, std::uint16_t kind, std::uint32_t skill) = 0;
+    virtual void cast_projectiles(game::GameState& state, std::uint32_t caster, std::uint16_t kind,
+                                  std::span<const TargetEntry> targets, std::uint32_t skill) = 0;
+};
+// The price of learning a skill (none offered: free).
+class SkillPrices {
+public:
+    virtual ~SkillPrices() = default;
+    virtual std::uint64_t learn_price(const game::GameState& state, std::uint32_t skill) const = 0;
+};
 
 // The reach values of a use.
 struct ReachValues {

@@ -14,8 +14,8 @@ namespace vanto::skill {
 namespace skill_learn_detail {
 
 std::uint64_t price_of(const game::GameState& state, std::uint32_t skill_id) {
-    const auto& f = skill_neighbours(state).learn_price;
-    return f ? f(state, skill_id) : 0;
+    const SkillPrices* prices = state.services.find<SkillPrices>();
+    return prices ? prices->learn_price(state, skill_id) : 0;
 }
 
 std::uint32_t own_class_bits(const game::GameState& state) {

@@ -103,11 +103,12 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
 
     // A click on the effect icon opens the removal confirm; Enter sends 5942.
     click(r);
-    ASSERT_EQ(state().buff_hud.removal_open, 1u);
+    const hud::BuffHudState& buff_hud = stage_frame()->find<client::InfoFeature>()->buff_hud();
+    ASSERT_EQ(buff_hud.removal_open, 1u);
     EXPECT_TRUE(has_text("Yes"));
     key(SDL_SCANCODE_RETURN);
     redraw();
-    EXPECT_EQ(state().buff_hud.removal_open, 0u);
+    EXPECT_EQ(buff_hud.removal_open, 0u);
     ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }, 10));
     const auto removal = peer.received_of(test::PeerRole::field, 5942)[0];
     ASSERT_EQ(removal.size(), 12u);

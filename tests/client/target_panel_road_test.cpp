@@ -40,8 +40,6 @@ class TargetPanelRoad : public FrameRoad {
 protected:
     game::GameState* st = nullptr;
 
-    void TearDown() override { game::hostility_sources() = game::HostilitySources{}; }
-
     // In the game with Bob `distance` away from the own character, on the
     // ground where the window shows him clear of the panel and its grid, and
     // a wolf beside the own character.
@@ -217,11 +215,10 @@ TEST_F(TargetPanelRoad, WithoutTheAgentConnectionActionsAreRefused) {
 // click on the panel opens no inspect window.
 TEST_F(TargetPanelRoad, AnEnemyGetsNoMenuAndNoInspect) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    game::hostility_sources().switches = [](const game::GameState&) {
-        game::PvpSwitches s;
-        s.pvp_enable = 1;
-        return s;
-    };
+    struct PvpMap final : game::PvpRules {
+        game::PvpSwitches pvp_switches(const game::GameState&) const override { return {.pvp_enable = 1}; }
+    } rules;
+    st->services.offer<game::PvpRules>(&rules, "map");
     st->region_pvp_flag = 1;
     ASSERT_NO_FATAL_FAILURE(select_bob());
     redraw();
@@ -326,10 +323,30 @@ protected:
         TargetPanelRoad::SetUp();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
-    void TearDown() override {
-        TargetPanelRoad::TearDown();
-        game::name_plate_sources() = game::NamePlateSources{};
-    }
+
+    // The owners of what the plates show beyond the game state: the party
+    // with Bob, the Raider's club, the own account and title.
+    struct Owners final : game::PartyMembers, game::PlayerStandings, game::AccountLevel, game::PlayerTitles {
+        TargetPanelPicture& test;
+        explicit Owners(TargetPanelPicture& t) : test(t) {}
+        game::PartyFacts party_facts(const game::GameState&) const override {
+            game::PartyFacts f;
+            f.party_id = 3;
+            f.master_id = test.st->own_id;
+            f.members = test.party;
+            return f;
+        }
+        std::optional<game::PlayerStanding> player_standing(const game::GameState&, std::uint32_t id) const override {
+            game::PlayerStanding p;
+            p.club_id = id == kRaiderId ? 55 : 0;
+            return p;
+        }
+        std::uint32_t user_level(const game::GameState&) const override { return 20u; }
+        std::string_view title(const game::GameState&, std::uint32_t id) const override {
+            return id == test.st->own_id ? std::string_view("Pathfinder") : std::string_view();
+        }
+    } owners{*this};
+    static constexpr std::uint32_t kRaiderId = 0x502;
 };
 
 TEST_P(TargetPanelPicture, PlatesAndPanels) {
@@ -340,27 +357,15 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     ASSERT_NO_FATAL_FAILURE(enter(40, w, h, touch));
     ASSERT_EQ(st->settings.touch_layout, touch);
     const std::string size = fmt::format("{}x{}", w, h);
-    constexpr std::uint32_t kRaiderId = 0x502, kGuardId = 0x602;
+    constexpr std::uint32_t kGuardId = 0x602;
     const math::Vec3 own = st->own_actor.position;
     party[0] = st->own_id;
-    game::hostility_sources().party = [this](const game::GameState&) {
-        game::PartyFacts f;
-        f.party_id = 3;
-        f.master_id = st->own_id;
-        f.members = party;
-        return f;
-    };
-    game::hostility_sources().player = [](const game::GameState&, std::uint32_t id) -> std::optional<game::PlayerStanding> {
-        game::PlayerStanding p;
-        p.club_id = id == kRaiderId ? 55 : 0;
-        return p;
-    };
+    st->services.offer<game::PartyMembers>(&owners, "party");
+    st->services.offer<game::PlayerStandings>(&owners, "players");
+    st->services.offer<game::AccountLevel>(&owners, "GM tools");
+    st->services.offer<game::PlayerTitles>(&owners, "titles");
     st->hostile_clubs.insert(55);
     st->region_pvp_flag = 1;
-    game::name_plate_sources().user_level = [](const game::GameState&) { return 20u; };
-    game::name_plate_sources().title = [this](const game::GameState&, std::uint32_t id) {
-        return id == st->own_id ? std::string_view("Pathfinder") : std::string_view();
-    };
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kRaiderId, .map_id = peer.script.map_id,
                                                                  .name = "Raider",
                                                                  .position = {own.x - 25, own.y, own.z + 35}}));

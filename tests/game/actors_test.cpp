@@ -99,34 +99,34 @@ TEST(Actors, EquippedItemFollowsTheWeaponSet) {
     EXPECT_EQ(equipped_item(*s, 40).slot, nullptr);  // beyond the slots
 
     net::ItemRecord other = slots[5];
-    set_what_if_equipment(8, &other);
+    set_what_if_equipment(*s, 8, &other);
     EXPECT_EQ(equipped_item(*s, 8).slot, &other);
-    set_what_if_equipment(5, nullptr);
+    // The trial is this stage's: another stage's slot stays as it is.
+    const auto second = stage_with_actors();
+    EXPECT_EQ(equipped_item(*second, 8).slot, nullptr);
+    set_what_if_equipment(*s, 5, nullptr);
     EXPECT_EQ(equipped_item(*s, 5).slot, nullptr);
-    clear_what_if_equipment();
+    clear_what_if_equipment(*s);
     EXPECT_EQ(equipped_item(*s, 5).slot, &slots[5]);
 }
 
 // Player 300 belongs to club 5, which the server marked hostile; the map is
 // a PvP zone. Without the club source nobody is an enemy there.
-struct HostileClubSource {
-    HostileClubSource() {
-        hostility_sources().player = [](const GameState&, std::uint32_t id) -> std::optional<PlayerStanding> {
-            if (id != 300) return std::nullopt;
-            PlayerStanding s;
-            s.club_id = 5;
-            return s;
-        };
+struct HostileClubSource final : PlayerStandings {
+    std::optional<PlayerStanding> player_standing(const GameState&, std::uint32_t id) const override {
+        if (id != 300) return std::nullopt;
+        PlayerStanding s;
+        s.club_id = 5;
+        return s;
     }
-    ~HostileClubSource() { hostility_sources().player = nullptr; }
 };
 
 TEST(Actors, TargetRules) {
     auto s = stage_with_actors();
     s->region_pvp_flag = 1;
     s->hostile_clubs.insert(5);
-    std::optional<HostileClubSource> source;
-    source.emplace();
+    HostileClubSource source;
+    s->services.offer<PlayerStandings>(&source, "players");
     struct Case {
         const char* name;
         std::uint32_t id;
@@ -164,7 +164,7 @@ TEST(Actors, TargetRules) {
     s->own_actor.map_flag = 0;
     s->creature_map[5].dead = 1;
     EXPECT_FALSE(target_interaction_state(*s, 5, kKindMonster, 1));
-    source.reset();  // the club unknown: nobody is hostile
+    s->services.withdraw<PlayerStandings>();  // the club unknown: nobody is hostile
     EXPECT_FALSE(target_interaction_state(*s, 300, kKindPlayer, 1));
 }
 

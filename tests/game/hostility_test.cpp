@@ -48,40 +48,57 @@ struct Case {
     bool enemy;
 };
 
+// The owners of the facts, as the case's world sets them.
+struct Owners final : PlayerStandings, PartyMembers, BattlefieldTeams, ClubWars, PvpRules {
+    World& w;
+    std::vector<std::uint32_t>& party;
+    Owners(World& world, std::vector<std::uint32_t>& members) : w(world), party(members) {}
+
+    std::optional<PlayerStanding> player_standing(const GameState&, std::uint32_t id) const override {
+        PlayerStanding p;
+        p.club_id = id == kMate ? kOwnClub : id == kAlly ? kAllyClub : id == kOther ? kOtherClub : 0;
+        p.unavailable = id == w.unavailable_player ? 1 : 0;
+        return p;
+    }
+    PartyFacts party_facts(const GameState&) const override {
+        PartyFacts f;
+        f.party_id = party.empty() ? 0 : 1;
+        f.members = party;
+        return f;
+    }
+    BattlefieldFacts battlefield_facts(const GameState&) const override { return w.field; }
+    std::optional<std::uint16_t> battlefield_team(const GameState&, std::uint32_t id) const override {
+        const auto it = w.teams.find(id);
+        return it == w.teams.end() ? std::nullopt : std::optional<std::uint16_t>(it->second);
+    }
+    ClubWarFacts club_war_facts(const GameState&) const override { return w.war; }
+    bool allied_club(const GameState&, std::uint32_t club) const override { return club == kAllyClub; }
+    std::optional<std::uint8_t> club_battle_kind(const GameState&, std::uint32_t) const override { return std::nullopt; }
+    PvpSwitches pvp_switches(const GameState&) const override { return w.switches; }
+
+    void offer(ServiceTable& services) {
+        services.offer<PlayerStandings>(this, "players");
+        services.offer<PartyMembers>(this, "party");
+        services.offer<BattlefieldTeams>(this, "battlefield");
+        services.offer<ClubWars>(this, "clubs");
+        services.offer<PvpRules>(this, "map");
+    }
+};
+
 class Hostility : public ::testing::Test {
 protected:
     std::unique_ptr<GameState> s = std::make_unique<GameState>();
     std::vector<std::uint32_t> party;
     World w;
+    Owners owners{w, party};
 
     void SetUp() override {
         s->own_id = kOwn;
         s->club.club_id = kOwnClub;
         for (std::uint32_t id : {kMate, kAlly, kOther, kLoner}) s->player_map[id].label = "p";
         s->player_map[kOther].school = 1;
-        HostilitySources& src = hostility_sources();
-        src.player = [this](const GameState&, std::uint32_t id) -> std::optional<PlayerStanding> {
-            PlayerStanding p;
-            p.club_id = id == kMate ? kOwnClub : id == kAlly ? kAllyClub : id == kOther ? kOtherClub : 0;
-            p.unavailable = id == w.unavailable_player ? 1 : 0;
-            return p;
-        };
-        src.party = [this](const GameState&) {
-            PartyFacts f;
-            f.party_id = party.empty() ? 0 : 1;
-            f.members = party;
-            return f;
-        };
-        src.battlefield = [this](const GameState&) { return w.field; };
-        src.battlefield_team = [this](const GameState&, std::uint32_t id) -> std::optional<std::uint16_t> {
-            const auto it = w.teams.find(id);
-            return it == w.teams.end() ? std::nullopt : std::optional<std::uint16_t>(it->second);
-        };
-        src.club_war = [this](const GameState&) { return w.war; };
-        src.allied_club = [](const GameState&, std::uint32_t club) { return club == kAllyClub; };
-        src.switches = [this](const GameState&) { return w.switches; };
+        owners.offer(s->services);
     }
-    void TearDown() override { hostility_sources() = HostilitySources{}; }
 
     bool enemy(const World& world, std::uint32_t player) {
         w = world;
@@ -211,9 +228,13 @@ TEST_F(Hostility, TheLastStepFollowsTheServersSwitches) {
     EXPECT_FALSE(enemy(w, kOther));  // rank 0 is not above 0
 }
 
-// Without any source the facts read "none": only the game state's own facts count.
+// Without any owner the facts read "none": only the game state's own facts count.
 TEST_F(Hostility, EmptySourcesAreNeutral) {
-    hostility_sources() = HostilitySources{};
+    s = std::make_unique<GameState>();
+    s->own_id = kOwn;
+    s->club.club_id = kOwnClub;
+    s->player_map[kOther].label = "p";
+    s->player_map[kOther].school = 1;
     s->region_pvp_flag = 1;
     EXPECT_FALSE(can_act_on_player(*s, kOther));
     s->in_duel = true;

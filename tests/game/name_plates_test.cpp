@@ -39,10 +39,6 @@ protected:
         logic->constants.pk_normal_name_colour = 0xFFEEEEEE;
         s->logic = logic;
     }
-    void TearDown() override {
-        hostility_sources() = HostilitySources{};
-        name_plate_sources() = NamePlateSources{};
-    }
 
     void collect() { collect_name_plates(*s, nullptr, 1024, 768, plates); }
     const hud::PlateSource* plate(std::uint16_t kind, std::uint32_t id) {
@@ -120,13 +116,18 @@ TEST_F(NamePlateFixture, MoneyIsGroupedInGold) {
 // The colour follows the party, the HP bar the enemy test.
 TEST_F(NamePlateFixture, APartyMemberWhoIsAnEnemyIsGreenWithAnHpBar) {
     party = {kAnn, kBob};
-    hostility_sources().party = [this](const GameState&) {
-        PartyFacts f;
-        f.party_id = 9;
-        f.master_id = kAnn;
-        f.members = party;
-        return f;
-    };
+    struct Party final : PartyMembers {
+        std::span<const std::uint32_t> members;
+        PartyFacts party_facts(const GameState&) const override {
+            PartyFacts f;
+            f.party_id = 9;
+            f.master_id = kAnn;
+            f.members = members;
+            return f;
+        }
+    } owner;
+    owner.members = party;
+    s->services.offer<PartyMembers>(&owner, "party");
     // The duel step comes before the party step: the opponent of a fight
     // that has begun is an enemy though the party lists him.
     s->in_duel = true;
@@ -153,8 +154,12 @@ TEST_F(NamePlateFixture, OpenStoresHideTheirOwnersPlatesButNotThePets) {
     pet.name = "Rex";
     pet.actor.model.emplace();
     s->own_pet = std::move(pet);
-    name_plate_sources().own_store_open = [](const GameState&) { return true; };
-    name_plate_sources().store_open = [](const GameState&, std::uint32_t id) { return id == kSeller; };
+    struct Stores final : PersonalStores {
+        bool store_open(const GameState&, std::uint32_t id) const override { return id == kSeller; }
+        bool own_store_open(const GameState&) const override { return true; }
+        void visit_store(GameState&, net::NetSession&, std::uint32_t) override {}
+    } stores;
+    s->services.offer<PersonalStores>(&stores, "personal stores");
     collect();
     EXPECT_EQ(plate(kKindPlayer, kAnn), nullptr);
     EXPECT_EQ(plate(kKindPlayer, kSeller), nullptr);

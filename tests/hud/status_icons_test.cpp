@@ -40,9 +40,9 @@ protected:
     SkillTarget target{2, 77};
     rules::SkillTable skills;
     StatusDurations durations;
+    SkillEventRing ring;
 
     void SetUp() override {
-        clear_skill_events();
         rules::SkillData s;
         s.id = 40;
         s.debuff = 1;
@@ -52,11 +52,10 @@ protected:
         s.effects.push_back(e);
         skills.insert(40, s);
     }
-    void TearDown() override { clear_skill_events(); }
 
     std::vector<StatusIcon> icons(std::vector<TargetStatus> statuses, std::vector<TargetBuff> buffs,
                                   platform::SteadyClock::time_point now) {
-        return target_status_icons({target, statuses, buffs}, skills, durations, now);
+        return target_status_icons({target, statuses, buffs}, skills, durations, ring, now);
     }
 };
 
@@ -82,7 +81,7 @@ TEST_F(TargetIconsTest, ARefreshedStatusStartsItsShareAgain) {
 
 TEST_F(TargetIconsTest, AStatusAnOwnSkillInflictedShowsTheSkill) {
     const SkillTarget targets[] = {target};
-    skill_event_overlay(40, 3, 2, targets, t0);
+    ring.record(40, 3, 2, targets, t0);
     // First seen 2 s later with 8 s left: the event is younger than (8 - 8) + 4 s.
     const auto a = icons({{2, 8.0f}}, {}, t0 + seconds(2));
     ASSERT_EQ(a.size(), 1u);
@@ -101,19 +100,19 @@ TEST_F(TargetIconsTest, AStatusAnOwnSkillInflictedShowsTheSkill) {
 TEST_F(TargetIconsTest, TheRingKeepsTheNewest256AndForgetsAfter120Seconds) {
     std::vector<SkillTarget> many;
     for (std::uint16_t i = 0; i < 257; ++i) many.push_back({1, i});
-    skill_event_overlay(40, 1, 1, many, t0);
-    ASSERT_EQ(skill_events().size(), 256u);
-    EXPECT_EQ(skill_events().front().target.id, 1u);  // the first one went
+    ring.record(40, 1, 1, many, t0);
+    ASSERT_EQ(ring.events().size(), 256u);
+    EXPECT_EQ(ring.events().front().target.id, 1u);  // the first one went
     const SkillTarget one[] = {{1, 999}};
-    skill_event_overlay(40, 1, 1, one, t0 + seconds(120));
-    EXPECT_EQ(skill_events().size(), 256u);  // 120 s is not older than 120 s
-    skill_event_overlay(40, 1, 1, one, t0 + seconds(120) + milliseconds(1));
-    ASSERT_EQ(skill_events().size(), 2u);
+    ring.record(40, 1, 1, one, t0 + seconds(120));
+    EXPECT_EQ(ring.events().size(), 256u);  // 120 s is not older than 120 s
+    ring.record(40, 1, 1, one, t0 + seconds(120) + milliseconds(1));
+    ASSERT_EQ(ring.events().size(), 2u);
     // Kinds outside 1..8 and empty target lists are ignored.
-    skill_event_overlay(40, 1, 9, one, t0 + seconds(121));
-    skill_event_overlay(40, 1, 0, one, t0 + seconds(121));
-    skill_event_overlay(40, 1, 3, {}, t0 + seconds(121));
-    EXPECT_EQ(skill_events().size(), 2u);
+    ring.record(40, 1, 9, one, t0 + seconds(121));
+    ring.record(40, 1, 0, one, t0 + seconds(121));
+    ring.record(40, 1, 3, {}, t0 + seconds(121));
+    EXPECT_EQ(ring.events().size(), 2u);
 }
 
 TEST_F(TargetIconsTest, BuffsFollowTheStatusesWithTheirShare) {

@@ -36,10 +36,10 @@ std::optional<std::span<const std::uint8_t>> source_tree_assets(std::string_view
 }
 
 TEST(BuiltinImages, EveryImageHasItsSizeAndChannels) {
-    set_embedded_asset_lookup(source_tree_assets);
-    const test::MemoryTextureFiles no_files;
+    test::MemoryTextureFiles no_files;
+    no_files.embedded = source_tree_assets;
     for (const auto& image : builtin_images()) {
-        auto bytes = builtin_image_bytes(image.name);
+        auto bytes = builtin_image_bytes(image.name, source_tree_assets);
         ASSERT_TRUE(bytes) << image.name;
         int w = 0, h = 0, comp = 0;
         ASSERT_TRUE(stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &comp)) << image.name;
@@ -52,7 +52,6 @@ TEST(BuiltinImages, EveryImageHasItsSizeAndChannels) {
         EXPECT_EQ(loaded->file_name, image.name);
     }
     EXPECT_TRUE(no_files.finds.empty());
-    set_embedded_asset_lookup(nullptr);
 }
 
 // The action sheet's cells that windows pick by name draw what the name

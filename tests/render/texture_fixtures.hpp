@@ -23,6 +23,10 @@ public:
     std::optional<render::TextureFileHit> find_texture_file(std::string_view name) const override;
     std::optional<std::filesystem::path> lookup_plain_texture(std::string_view lower_file_name) const override;
     std::optional<Bytes> read(const std::filesystem::path& path) const override;
+    render::EmbeddedAssetLookup embedded_assets() const override { return embedded; }
+
+    // The built-in images' bytes these files bring (the program's embedded files by default).
+    render::EmbeddedAssetLookup embedded = &platform::embedded_asset;
 
     // Every name asked of find() and every path read (workers may ask at once).
     mutable std::mutex record_mutex;

@@ -266,8 +266,8 @@ std::optional<std::span<const std::uint8_t>> fake_assets(std::string_view path) 
 }
 
 TEST(LoadTextureBytes, BuiltInNamesNeverReachTheIndex) {
-    set_embedded_asset_lookup(fake_assets);
     MemoryTextureFiles files;
+    files.embedded = fake_assets;
     files.add("@chat-ui.png", Bytes{1, 2, 3});
     files.add("@Chat-UI.png", Bytes{4, 5, 6});
     const MtfKeys keys = test::test_mtf_keys();
@@ -283,7 +283,6 @@ TEST(LoadTextureBytes, BuiltInNamesNeverReachTheIndex) {
     auto from_files = load_texture_bytes(files, "@Chat-UI.png", keys);
     ASSERT_TRUE(from_files);
     EXPECT_EQ(files.finds, (std::vector<std::string>{"@Chat-UI.png"}));
-    set_embedded_asset_lookup(nullptr);
 }
 
 TEST(BuiltinImages, TableLookup) {

@@ -370,12 +370,11 @@ TEST(TextureUploadGl, FrameRequestsDecodeInTheBackgroundOnlyWhenTheRendererSaysS
     EXPECT_EQ(texture_for_draw(r, "water.png").texture.width(), 1u);
 }
 
-TEST(BuiltinImagesByDefault, ChatUiIsFoundWithNoLookupSet) {
-    for (bool reset : {false, true}) {
-        SCOPED_TRACE(reset ? "after setting the lookup back to null" : "as the program starts");
-        if (reset) set_embedded_asset_lookup(nullptr);
+TEST(BuiltinImagesByDefault, ChatUiIsFoundWithNoLookupGiven) {
+    for (bool null_lookup : {false, true}) {
+        SCOPED_TRACE(null_lookup ? "a null lookup" : "no lookup given");
         for (const char* name : {"@chat-ui.png", "@native-gold.png"}) {
-            auto bytes = builtin_image_bytes(name);
+            auto bytes = null_lookup ? builtin_image_bytes(name, nullptr) : builtin_image_bytes(name);
             ASSERT_TRUE(bytes) << name;
             int w = 0, h = 0, comp = 0;
             ASSERT_TRUE(stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &comp)) << name;

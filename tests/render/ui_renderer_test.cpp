@@ -191,7 +191,6 @@ TEST(UiRenderer, MissingTexturesAreDrawnUntexturedAndLoggedOnce) {
 
 TEST(UiRenderer, BuiltInAndRunTimeImages) {
     VANTO_NEED_UI_DEVICE();
-    set_embedded_asset_lookup(&platform::embedded_asset);
     ui::FontSystem fonts;
     UiRenderer r = create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
     auto target = test::ui_target(dev, 4, 4);
@@ -208,7 +207,6 @@ TEST(UiRenderer, BuiltInAndRunTimeImages) {
     ui::insert_dynamic_image(name, 1, 1, {10, 200, 30, 255});
     build_ui_text_geometry(r, dev, queue, target.create_view(), 4, 4, {quad(name, 0, 0, 4, 4)}, {}, fonts);
     EXPECT_EQ(pixel_at(read(dev, queue, target), 4, 1, 1), (Rgba{10, 200, 30, 255}));
-    set_embedded_asset_lookup(nullptr);
 }
 
 TEST(UiRenderer, SmoothingChangeEmptiesTheCacheOnce) {

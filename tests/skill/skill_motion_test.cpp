@@ -20,9 +20,9 @@ constexpr std::uint32_t kClipSubKind = 7;
 
 class SkillMotionStage : public SkillStage {
 protected:
-    // The stage's neighbour record, offered when a test fills it.
-    SkillNeighbours neighbours;
-    void offer_neighbours() { st->services.offer<SkillNeighbours>(&neighbours, "test"); }
+    // The worn equipment's owner, offered when a test sets its sums.
+    TestEquipment equipment;
+    void offer_equipment() { st->services.offer<SkillEquipment>(&equipment, "test"); }
 
     // A skill whose clip on the own model has blows at these ticks.
     void add_skill(std::uint32_t side, std::vector<std::uint32_t> ticks) {
@@ -80,12 +80,8 @@ TEST_F(SkillMotionStage, ASilentServerIsWaitedForOnlyItsGraceTime) {
     LogCapture log("warn");
     wolf(0x72, {6, 0, 0});
     ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400, 4800}));
-    offer_neighbours();
-    neighbours.equipment_sums = [](const game::GameState&) {
-        EquipmentSums e;
-        e.attack_speed = 0.5f;
-        return e;
-    };
+    equipment.sums.attack_speed = 0.5f;
+    offer_equipment();
     ASSERT_TRUE(use());
     frames(5, 0.25f);  // 1.25 s
     frame(idle(0.05f));  // 1.30 s

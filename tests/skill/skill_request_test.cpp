@@ -20,9 +20,9 @@ constexpr std::uint32_t kNoClipKind = 9;
 
 class SkillRequest : public SkillStage {
 protected:
-    // The stage's neighbour record, offered when a test fills it.
-    SkillNeighbours neighbours;
-    void offer_neighbours() { st->services.offer<SkillNeighbours>(&neighbours, "test"); }
+    // The worn equipment's owner, offered when a test sets its sums.
+    TestEquipment equipment;
+    void offer_equipment() { st->services.offer<SkillEquipment>(&equipment, "test"); }
 
     // An enemy melee skill on one actor: base range 10, area 0, the sample
     // strike clip; learned at `level` and selected.
@@ -194,16 +194,19 @@ TEST_F(SkillRequest, TargetEntriesDropTheOwnCharacterAndMergedIds) {
     EXPECT_EQ(log.count("targets 65541 and 131077 share their low 16 bits"), 1);
 }
 
-// A use that inflicts a status is reported to the HUD with its entries.
+// A use that inflicts a status is reported to the target panel's icons with its entries.
 TEST_F(SkillRequest, AUseThatInflictsAStatusIsReportedToTheHud) {
     ASSERT_NO_FATAL_FAILURE(enter());
     auto& skill = add_skill(0);
     skill.status.kind = 3;
     for (auto& l : skill.levels) l.area = 10;
     wolf_at(0x10069, {6, 0, 0});
-    hud::clear_skill_events();
+    // The target panel keeps the ring its icons read.
+    const hud::SkillEventRing* ring = st->services.find<hud::SkillEventRing>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(ring->events().empty());
     ASSERT_TRUE(use());
-    const auto events = hud::skill_events();
+    const auto& events = ring->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(static_cast<std::uint32_t>(events[0].skill_id), kProbe);
     EXPECT_EQ(events[0].status_kind, 3u);
@@ -255,12 +258,8 @@ TEST_F(SkillRequest, TheCooldownGrowsWithTheLevelOverTheCharacterLevel) {
         for (auto& l : skill.levels) l.cooldown = 2.0f;
         skill.cooldown_per_level = 5;
         st->player_state.level = 10;
-        offer_neighbours();
-        neighbours.equipment_sums = [m = c.multiplier](const game::GameState&) {
-            EquipmentSums e;
-            e.cooldown_multiplier = m;
-            return e;
-        };
+        equipment.sums.cooldown_multiplier = c.multiplier;
+        offer_equipment();
         ASSERT_TRUE(use());
         const auto cd = skill_cooldown(skills(), kProbe);
         ASSERT_TRUE(cd.has_value());

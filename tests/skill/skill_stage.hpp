@@ -18,6 +18,7 @@
 #include "net/wire.hpp"
 #include "render/camera.hpp"
 #include "sample/sample_tables.hpp"
+#include "skill/game_skill.hpp"
 #include "skill/skill.hpp"
 #include "support/world_messages.hpp"
 #include "ui/frame_input.hpp"
@@ -37,6 +38,15 @@ inline ui::FrameInput idle(float dt = 0.0f) {
     in.frame_time = dt;
     return in;
 }
+
+// The worn equipment's sums as a test sets them; no weapon requirement.
+struct TestEquipment final : SkillEquipment {
+    EquipmentSums sums;
+    EquipmentSums equipment_sums(const game::GameState&) const override { return sums; }
+    std::optional<std::string> requirement_text(const game::GameState&, const rules::SkillData&) const override {
+        return std::nullopt;
+    }
+};
 
 inline std::uint32_t u32_at(const PeerBytes& m, std::size_t at) { return net::get_u32(m, at); }
 inline std::uint16_t u16_at(const PeerBytes& m, std::size_t at) { return net::get_u16(m, at); }

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "game/actors.hpp"
+#include "game/name_plates.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
 #include "skill/game_skill.hpp"
 
 namespace vanto::skill {
-
-const TapNeighbours& tap_neighbours(const game::GameState& state) {
-    static const TapNeighbours kNone;
-    const TapNeighbours* offered = state.services.find<TapNeighbours>();
-    return offered ? *offered : kNone;
-}
 
 namespace touch_detail {
 
@@ -79,21 +74,21 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 
 void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
                       std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room) {
-    const TapNeighbours& n = tap_neighbours(state);
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     // 1. Another player's store sign.
-    if (n.store_signs) {
-        const auto signs = n.store_signs(state);
+    if (const TapStoreSigns* signs_owner = state.services.find<TapStoreSigns>()) {
+        const auto signs = signs_owner->store_signs(state);
         for (auto it = signs.rbegin(); it != signs.rend(); ++it)
             if (it->owner != state.own_id && it->rect.contains(fx, fy)) {
-                if (n.view_store) n.view_store(state, session, it->owner);
+                if (auto* stores = state.services.find<game::PersonalStores>())
+                    stores->visit_store(state, session, it->owner);
                 return;
             }
     }
     // 2. An actor's label.
     std::optional<PickedActor> chosen;
-    if (n.actor_labels) {
-        const auto labels = n.actor_labels(state);
+    if (const TapActorLabels* labels_owner = state.services.find<TapActorLabels>()) {
+        const auto labels = labels_owner->actor_labels(state);
         for (auto it = labels.rbegin(); it != labels.rend() && !chosen; ++it) {
             if (!it->rect.contains(fx, fy)) continue;
             const game::FieldPlayer* a = game::find_actor(state, it->id, it->kind);
@@ -126,7 +121,8 @@ void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSessio
     if (chosen->kind == game::kKindNpc) {
         game::talk_to_actor(state, session, chosen->id, chosen->kind);
     } else if (chosen->kind == game::kKindPlayer) {
-        const bool switch_on = n.player_attack_switch && n.player_attack_switch(state);
+        const PlayerAttackSwitch* attack_switch = state.services.find<PlayerAttackSwitch>();
+        const bool switch_on = attack_switch && attack_switch->player_attack_switch(state);
         if (switch_on || (second && enemy)) game::set_attack_target(state, session, chosen->id, chosen->kind);
     } else if (second && enemy) {
         game::set_attack_target(state, session, chosen->id, chosen->kind);

@@ -5,7 +5,6 @@
 // their projected rectangles, so small or distant actors can still be tapped.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,17 +30,25 @@ struct ActorLabel {
     ScreenRect rect;
 };
 
-// What the HUD drew this frame and the neighbours a tap reaches; unset, no
-// signs, no labels, the player-attack switch off and no store opens.
-struct TapNeighbours {
-    std::function<std::span<const StoreSign>(const game::GameState&)> store_signs;
-    std::function<std::span<const ActorLabel>(const game::GameState&)> actor_labels;
-    std::function<bool(const game::GameState&)> player_attack_switch;
-    std::function<void(game::GameState&, net::NetSession&, std::uint32_t owner)> view_store;
+// What the HUD drew this frame and the settings a tap reads, one service per
+// owner on the stage's services. None offered: no signs, no labels, the
+// player-attack switch off. The store a sign opens is game::PersonalStores'
+// (none offered: no store opens).
+class TapStoreSigns {
+public:
+    virtual ~TapStoreSigns() = default;
+    virtual std::span<const StoreSign> store_signs(const game::GameState& state) const = 0;
 };
-// The stage's record, offered on its services by the HUD; none offered: an
-// empty record.
-const TapNeighbours& tap_neighbours(const game::GameState& state);
+class TapActorLabels {
+public:
+    virtual ~TapActorLabels() = default;
+    virtual std::span<const ActorLabel> actor_labels(const game::GameState& state) const = 0;
+};
+class PlayerAttackSwitch {
+public:
+    virtual ~PlayerAttackSwitch() = default;
+    virtual bool player_attack_switch(const game::GameState& state) const = 0;
+};
 
 inline constexpr float kPickTolerance = 18.0f;  // pixels on a 720-line screen
 inline constexpr float kPickToleranceLines = 720.0f;
