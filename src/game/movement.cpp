@@ -664,6 +664,7 @@ void apply_character_position_update(GameState& state, std::uint32_t map_id, mat
     state.attack_target.state = kAttackIdle;
     drop_skill_action(state);
     state.target_marker.on = 0;
+    state.input.selected_target = {};
     reset_death_screen(state);
     if (revive && state.logic && !state.logic->constants.revive_effect.empty())
         effect::spawn_effect(state.effects, state.logic->constants.revive_effect, skin::actor_world_matrix(own),
