@@ -11,6 +11,7 @@
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
+#include "rules/items.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "support/draw_lists.hpp"
 #include "support/motion_messages.hpp"
@@ -22,8 +23,44 @@ namespace worldmap_road_test {
 
 constexpr std::uint32_t kMoveRequest = 3034;
 
+// Until the stage attaches its features itself: the feature attached to the
+// running stage's frame, as the stage's host would.
+class InterimHost final : public game::StageHost {
+public:
+    InterimHost(StageFrame& frame, game::GameState& state, net::NetSession& session)
+        : frame_(frame), state_(state), session_(session) {}
+    game::GameState& state() override { return state_; }
+    net::NetSession& session() override { return session_; }
+    game::GameEvents& events() override { return *state_.events; }
+    void input_slot(hud::InputSlot slot, hud::InputHandler handler) override {
+        frame_.frame().set_input_handler(slot, std::move(handler));
+    }
+    void draw_slot(hud::DrawSlot slot, hud::DrawRow row) override { frame_.frame().set_draw_row(slot, std::move(row)); }
+    void frame_step(hud::InFrameSlot slot, hud::FrameStep* step) override { frame_.frame().set_step(slot, step); }
+    hud::HudProviders& hud_providers() override { return providers_; }
+    void hit_shapes(hud::HitShapes shapes) override { frame_.add_hit_shapes(std::move(shapes)); }
+    hud::GameFrame& frame() override { return frame_.frame(); }
+
+private:
+    StageFrame& frame_;
+    game::GameState& state_;
+    net::NetSession& session_;
+    hud::HudProviders providers_;
+};
+
 class WorldMapRoad : public FrameRoad {
 protected:
+    std::optional<InterimHost> host;
+    std::optional<WorldMapFeature> feature;
+    void attach_if_missing() {
+        if (state().services.find<WorldMapFeature>()) return;
+        host.emplace(*stage_frame(), state(), client->shell->net);
+        feature.emplace(WorldMapLoan{client->fonts.get(), &client->outer.stage->tree.config});
+        if (!state().services.find<hud::GameMenu>()) state().services.offer(&stage_frame()->menu(), "menu");
+        feature->attach(*host);
+        feature->link(*host);
+    }
+
     worldmap::WorldMapState& map() { return state().minimap; }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
@@ -45,6 +82,7 @@ protected:
     // In the game on the sample field, its first whole frame drawn, the map's picture known.
     void enter_field() {
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+        attach_if_missing();
         redraw();
         ASSERT_TRUE(map().minimap.has_value());
         ASSERT_FALSE(map().open);
@@ -126,6 +164,38 @@ TEST_F(WorldMapRoad, AClickOnTheMapWalksThere) {
     ASSERT_EQ(state().move_target.active, 1u);
     EXPECT_EQ(map().route_mark_point.x, state().move_target.point.x);
     EXPECT_GT(state().move_target.point.x, state().own_actor.position.x);
+}
+
+// The "Monsters" tab lists the field's wolf; choosing it lists its drops, and a
+// drop's cell opens the item popup with the item's name; a click closes it.
+TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
+    ASSERT_NO_FATAL_FAILURE(enter_field());
+    key(SDL_SCANCODE_M);
+    redraw();
+    ASSERT_TRUE(map().open);
+    ASSERT_TRUE(map().panel_shown);
+    const worldmap::WorldMapLayout l = window();
+    const ui::UiRect& in = l.panel_inner;
+    click_at(in.left + in.width * 0.75f, in.top + 16);
+    ASSERT_EQ(map().panel_tab, 1);
+    click_at(in.left + in.width / 2, in.top + 39 + 15);
+    ASSERT_TRUE(map().selected_monster.has_value());
+    ASSERT_FALSE(map().drop_items.empty());
+    std::optional<ui::UiPoint> cell;
+    for (float y = in.top; y < in.bottom && !cell; y += 2) {
+        const ui::UiPoint p{in.left + 7 + l.drop_cell / 2, y};
+        if (worldmap::drop_cell_at(l, p) == 0u) cell = ui::UiPoint{p.x, y + l.drop_cell / 3};
+    }
+    ASSERT_TRUE(cell.has_value());
+    click_at(cell->x, cell->y);
+    ASSERT_TRUE(map().drop_popup_open);
+    redraw();
+    const rules::ItemData* item = rules::find_item_data(state().logic->items, map().drop_items.front());
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(test::has_text(list(), item->name));
+    click_at(10, 10);
+    EXPECT_FALSE(map().drop_popup_open);
+    EXPECT_TRUE(map().open);
 }
 
 // A move to another map starts the map view over: the town has no picture, so
