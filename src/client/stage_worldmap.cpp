@@ -130,7 +130,8 @@ bool WorldMapFeature::input(hud::FramePass& pass, const ui::FrameInput& bound) {
     in.touches = pass.main.touches;
     if (!map.open) in = worldmap::minimap_frame_input(map, view, in, pass.width, pass.height);
     const bool small = hud_file_.options.mini_map_small;
-    const bool took = worldmap::update_world_map_window(map, view, host_->session(), in, pass.width, pass.height, false);
+    const bool took = worldmap::update_world_map_window(map, view, host_->session(), in, pass.width, pass.height,
+                                                        pass.another_window_open);
     // The size toggle saved the file; the stage's options follow it.
     if (hud_file_.options.mini_map_small != small) state.settings.options.mini_map_small = hud_file_.options.mini_map_small;
     return took;
