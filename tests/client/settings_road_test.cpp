@@ -96,12 +96,7 @@ protected:
             if (i.group && i.group->name == name) out.push_back(&i);
         return out;
     }
-    std::size_t field_count(std::uint32_t type) const {
-        std::size_t n = 0;
-        for (const test::PeerBytes& m : peer.received(test::PeerRole::field))
-            if (m.size() >= 8 && static_cast<std::uint32_t>(m[4] | m[5] << 8) == type) ++n;
-        return n;
-    }
+    std::size_t field_count(std::uint32_t type) const { return received(type, test::PeerRole::field); }
     // The wolf the field server brings into view in front of the character.
     const game::FieldPlayer& wolf() {
         game::GameState& st = state();

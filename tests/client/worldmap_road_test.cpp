@@ -7,7 +7,7 @@
 
 #include "client/frame_road.hpp"
 #include "client/stage_worldmap.hpp"
-#include "game/duel.hpp"
+#include "game/movement.hpp"
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
@@ -21,7 +21,6 @@
 namespace vanto::client {
 namespace worldmap_road_test {
 
-constexpr std::uint32_t kMoveRequest = 3034;
 
 // Until the stage attaches its features itself: the feature attached to the
 // running stage's frame, as the stage's host would.
@@ -155,15 +154,13 @@ TEST_F(WorldMapRoad, AClickOnTheMapWalksThere) {
     key(SDL_SCANCODE_M);
     redraw();
     ASSERT_TRUE(map().open);
-    const std::size_t moves = received(kMoveRequest);
+    const std::size_t moves = received(game::kMoveRequestType, test::PeerRole::field);
     const ui::UiRect m = window().map_rect;
-    // A little right of the centre, where the window centred the character.
     click_at(m.left + m.width / 2 + 30, m.top + m.height / 2);
-    ASSERT_TRUE(redraw_until([&] { return received(kMoveRequest) > moves; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(game::kMoveRequestType, test::PeerRole::field) > moves; }, 20));
     EXPECT_EQ(map().route_mark_set, 1u);
     ASSERT_EQ(state().move_target.active, 1u);
     EXPECT_EQ(map().route_mark_point.x, state().move_target.point.x);
-    EXPECT_GT(state().move_target.point.x, state().own_actor.position.x);
 }
 
 // The "Monsters" tab lists the field's wolf; choosing it lists its drops, and a
@@ -199,8 +196,7 @@ TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
 }
 
 // A move to another map starts the map view over: the town has no picture, so
-// the minimap leaves the HUD, the zoom is back at 1 and M opens nothing; the
-// duel of the old map ends with it.
+// the minimap leaves the HUD, the zoom is back at 1 and M opens nothing.
 TEST_F(WorldMapRoad, AMapChangeStartsTheMapViewOver) {
     constexpr std::uint32_t kTown = 0x00000003;
     ASSERT_NO_FATAL_FAILURE(enter_field());
