@@ -7,6 +7,7 @@
 
 #include "client/frame_road.hpp"
 #include "client/stage_worldmap.hpp"
+#include "game/game_fixture.hpp"
 #include "game/movement.hpp"
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
@@ -165,8 +166,10 @@ TEST_F(WorldMapRoad, AClickOnTheMapWalksThere) {
 
 // The "Monsters" tab lists the field's wolf; choosing it lists its drops, and a
 // drop's cell opens the item popup with the item's name; a click closes it.
+// The sample folder holds every picture the window draws.
 TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
     ASSERT_NO_FATAL_FAILURE(enter_field());
+    game::test_fixture::LogCapture log("warn");
     key(SDL_SCANCODE_M);
     redraw();
     ASSERT_TRUE(map().open);
@@ -193,6 +196,8 @@ TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
     click_at(10, 10);
     EXPECT_FALSE(map().drop_popup_open);
     EXPECT_TRUE(map().open);
+    EXPECT_EQ(log.count("not found"), 0);
+    EXPECT_EQ(log.count("not configured"), 0);
 }
 
 // A move to another map starts the map view over: the town has no picture, so
