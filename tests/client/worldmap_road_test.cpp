@@ -5,6 +5,9 @@
 // starts the map view over. Keys and clicks go through the window events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "client/frame_road.hpp"
 #include "client/stage_worldmap.hpp"
 #include "game/game_fixture.hpp"
@@ -64,7 +67,15 @@ protected:
     worldmap::WorldMapState& map() { return state().minimap; }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
-    bool minimap_drawn() { return !test::images_named(list(), sample::kSampleFieldMinimap).empty(); }
+    // The field's picture in the frame's list (the map windows cut it with rounded corners).
+    bool pictured() {
+        return std::any_of(list().begin(), list().end(), [](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TriangleCmd>(&c);
+            const auto* i = std::get_if<ui::ImageCmd>(&c);
+            return (t && t->name == sample::kSampleFieldMinimap) || (i && i->name == sample::kSampleFieldMinimap);
+        });
+    }
+    bool minimap_drawn() { return pictured() && !window_shown(); }
     bool window_shown() {
         const hud::FrameResult& r = stage_frame()->last_result();
         return r.end == hud::FrameEnd::exclusive && r.path == hud::ExclusivePath::world_map;
@@ -101,7 +112,7 @@ TEST_F(WorldMapRoad, MOpensTheWindowAndEscapeClosesIt) {
     EXPECT_TRUE(window_shown());
     EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::world_map));
     // The window's map picture covers the screen; its title names the field.
-    EXPECT_FALSE(test::images_named(list(), sample::kSampleFieldMinimap).empty());
+    EXPECT_TRUE(pictured());
     EXPECT_TRUE(test::has_text_starting(list(), state().current_map.map_name));
     key(SDL_SCANCODE_ESCAPE);
     redraw();
