@@ -59,6 +59,13 @@ void WorldMapFeature::attach(game::StageHost& host) {
                      nullptr, this});
     host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) { add_hit_shapes(table, w, h); });
     host.services().offer(this, name());
+    // The HUD's other pieces stand beside the minimap block.
+    host.hud_providers().minimap = [this] {
+        const game::GameState& state = host_->state();
+        return hud::MinimapSide{.present = state.minimap.minimap.has_value(),
+                                .collapsed = state.settings.options.mini_map_small,
+                                .window_open = window_open()};
+    };
 
     view_.handoffs.walk_to_point = [this](math::Vec3 ground) {
         return game::walk_to_map_point(host_->state(), host_->session(), ground);
@@ -99,7 +106,7 @@ void WorldMapFeature::open() {
 const worldmap::WorldMapView& WorldMapFeature::refresh_view() {
     game::GameState& state = host_->state();
     game::fill_world_map_view(state, lists_, view_);
-    view_.ui_config = loan_.config;
+    view_.ui_config = loan().config;
     hud_file_.touch_layout = state.settings.touch_layout;
     hud_file_.layout = state.settings.hud_layout;
     hud_file_.options = state.settings.options;
@@ -138,21 +145,21 @@ bool WorldMapFeature::input(hud::FramePass& pass, const ui::FrameInput& bound) {
 }
 
 void WorldMapFeature::draw_minimap(const hud::FramePass& pass, ui::UiDrawList& list) {
-    if (!loan_.fonts || window_open()) return;
+    if (!loan().fonts || window_open()) return;
     const game::GameState& state = host_->state();
     if (!state.minimap.minimap) return;
     const worldmap::WorldMapView& view = refresh_view();
     const ui::FrameInput in = worldmap::minimap_frame_input(state.minimap, view, pass.main, pass.width, pass.height);
     const ui::UiPoint pointer{static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1])};
-    worldmap::draw_minimap_widget(list, state.minimap, view, *loan_.fonts, pass.width, pass.height, pointer);
+    worldmap::draw_minimap_widget(list, state.minimap, view, *loan().fonts, pass.width, pass.height, pointer);
 }
 
 void WorldMapFeature::draw_window(const hud::FramePass& pass, ui::UiDrawList& list) {
-    if (!loan_.fonts) return;
+    if (!loan().fonts) return;
     const worldmap::WorldMapView& view = refresh_view();
     const ui::UiPoint pointer{static_cast<float>(pass.main.cursor[0]), static_cast<float>(pass.main.cursor[1])};
     ui::UiDrawList window =
-        worldmap::draw_world_map_window(host_->state().minimap, view, *loan_.fonts, pass.width, pass.height, pointer);
+        worldmap::draw_world_map_window(host_->state().minimap, view, *loan().fonts, pass.width, pass.height, pointer);
     list.insert(list.end(), std::make_move_iterator(window.begin()), std::make_move_iterator(window.end()));
 }
 
@@ -163,11 +170,7 @@ void WorldMapFeature::add_hit_shapes(hud::HudHitTable& table, std::uint32_t w, s
     const ui::SidePanelLayout place = worldmap::minimap_widget_layout(state.minimap, view, w, h);
     if (place.kind == 2) return;
     // The widget's own place, moved where the player put panel 27.
-    ui::HudInput side = view.hud;
-    side.touch = view.touch_layout;
-    side.minimap_present = true;
-    side.minimap_collapsed = hud_file_.options.mini_map_small;
-    const hud::HudView hud{.touch_layout = view.touch_layout, .saved = &state.settings.hud_layout, .side = side};
+    const hud::HudView hud = stage_.hud_view();
     table.add_rect(hud::map_rect_to_hud_panel(hud, hud::kMiniMapElement, w, h, place.panel));
     table.add_rect(hud::map_rect_to_hud_panel(hud, hud::kMiniMapElement, w, h, place.round_button));
 }
@@ -175,10 +178,10 @@ void WorldMapFeature::add_hit_shapes(hud::HudHitTable& table, std::uint32_t w, s
 std::optional<worldmap::ItemTooltip> WorldMapFeature::item_tooltip(std::uint32_t item_id) {
     using namespace stage_worldmap_detail;
     const game::GameState& state = host_->state();
-    if (!loan_.fonts || !state.logic) return std::nullopt;
+    if (!loan().fonts || !state.logic) return std::nullopt;
     const rules::ItemData* item = rules::find_item_data(state.logic->items, item_id);
     if (!item || item->name.empty()) return std::nullopt;
-    ui::FontCell* fonts = loan_.fonts;
+    ui::FontCell* fonts = loan().fonts;
     worldmap::ItemTooltip tip;
     const std::string name = item->name;
     const rules::ItemIconFields icon{item->icon_sheet, {item->icon_col, item->icon_row}};

@@ -8,30 +8,22 @@
 // what belonged to the old map (the locker move, the duel).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "client/stage_hud.hpp"
 #include "game/feature.hpp"
 #include "game/world_map_view.hpp"
 #include "settings/options_file.hpp"
 #include "worldmap/world_map_state.hpp"
 
-namespace vanto::ui {
-class FontCell;
-}
-
 namespace vanto::client {
 
-// What the map windows borrow of the shell.
-struct WorldMapLoan {
-    ui::FontCell* fonts = nullptr;  // none: nothing is drawn
-    const ui::UiConfig* config = nullptr;
-};
-
-class WorldMapFeature final : public game::StageFeature {
+class WorldMapFeature final : public HudFeature {
 public:
     static constexpr std::string_view kName = "world map";
 
-    explicit WorldMapFeature(const WorldMapLoan& loan) : loan_(loan) {}
+    using HudFeature::HudFeature;
     std::string_view name() const override { return kName; }
     void attach(game::StageHost& host) override;
     void link(game::StageHost& host) override;
@@ -51,7 +43,6 @@ private:
     void add_hit_shapes(hud::HudHitTable& table, std::uint32_t w, std::uint32_t h);
     std::optional<worldmap::ItemTooltip> item_tooltip(std::uint32_t item_id);
 
-    WorldMapLoan loan_;
     game::StageHost* host_ = nullptr;
     // Kept between frames so a steady frame fills them without allocating.
     game::WorldMapLists lists_;

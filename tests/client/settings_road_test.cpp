@@ -57,8 +57,7 @@ protected:
     std::uint32_t H() const { return interface_size()[1]; }
 
     void open_from_menu(std::string_view entry) {
-        const hud::HudView view{.touch_layout = false, .saved = &state().settings.hud_layout};
-        click(hud::menu_button_rect(view, W(), H()));
+        click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
         ASSERT_TRUE(menu().open);
         std::size_t cell = hud::kMenuEntryCount;
         for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)

@@ -26,44 +26,8 @@ namespace vanto::client {
 namespace worldmap_road_test {
 
 
-// Until the stage attaches its features itself: the feature attached to the
-// running stage's frame, as the stage's host would.
-class InterimHost final : public game::StageHost {
-public:
-    InterimHost(StageFrame& frame, game::GameState& state, net::NetSession& session)
-        : frame_(frame), state_(state), session_(session) {}
-    game::GameState& state() override { return state_; }
-    net::NetSession& session() override { return session_; }
-    game::GameEvents& events() override { return *state_.events; }
-    void input_slot(hud::InputSlot slot, hud::InputHandler handler) override {
-        frame_.frame().set_input_handler(slot, std::move(handler));
-    }
-    void draw_slot(hud::DrawSlot slot, hud::DrawRow row) override { frame_.frame().set_draw_row(slot, std::move(row)); }
-    void frame_step(hud::InFrameSlot slot, hud::FrameStep* step) override { frame_.frame().set_step(slot, step); }
-    hud::HudProviders& hud_providers() override { return providers_; }
-    void hit_shapes(hud::HitShapes shapes) override { frame_.add_hit_shapes(std::move(shapes)); }
-    hud::GameFrame& frame() override { return frame_.frame(); }
-
-private:
-    StageFrame& frame_;
-    game::GameState& state_;
-    net::NetSession& session_;
-    hud::HudProviders providers_;
-};
-
 class WorldMapRoad : public FrameRoad {
 protected:
-    std::optional<InterimHost> host;
-    std::optional<WorldMapFeature> feature;
-    void attach_if_missing() {
-        if (state().services.find<WorldMapFeature>()) return;
-        host.emplace(*stage_frame(), state(), client->shell->net);
-        feature.emplace(WorldMapLoan{client->fonts.get(), &client->outer.stage->tree.config});
-        if (!state().services.find<hud::GameMenu>()) state().services.offer(&stage_frame()->menu(), "menu");
-        feature->attach(*host);
-        feature->link(*host);
-    }
-
     worldmap::WorldMapState& map() { return state().minimap; }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
@@ -93,7 +57,6 @@ protected:
     // In the game on the sample field, its first whole frame drawn, the map's picture known.
     void enter_field() {
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
-        attach_if_missing();
         redraw();
         ASSERT_TRUE(map().minimap.has_value());
         ASSERT_FALSE(map().open);
@@ -146,14 +109,14 @@ TEST_F(WorldMapRoad, TheMinimapsClickOpensAndTheCloseButtonCloses) {
 // The game menu's "Map" entry opens the window through the world map's opener.
 TEST_F(WorldMapRoad, TheGameMenusMapEntryOpensTheWindow) {
     ASSERT_NO_FATAL_FAILURE(enter_field());
-    const hud::HudView view{.touch_layout = false, .saved = &state().settings.hud_layout};
-    click(hud::menu_button_rect(view, W(), H()));
-    ASSERT_TRUE(stage_frame()->menu().state().open);
+    ASSERT_NE(stage_frame()->find<WorldMapFeature>(), nullptr);
+    click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    ASSERT_TRUE(stage_frame()->find<hud::GameMenu>()->state().open);
     std::size_t cell = hud::kMenuEntryCount;
     for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
         if (hud::kMenuEntries[i].action == hud::MenuAction::map) cell = i;
     ASSERT_LT(cell, hud::kMenuEntryCount);
-    click(hud::menu_cell_rect(W(), H(), cell, stage_frame()->menu().state().scroll));
+    click(hud::menu_cell_rect(W(), H(), cell, stage_frame()->find<hud::GameMenu>()->state().scroll));
     redraw();
     EXPECT_TRUE(map().open);
     EXPECT_TRUE(window_shown());
