@@ -170,7 +170,8 @@ TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
     click_at(10, 10);
     EXPECT_FALSE(map().drop_popup_open);
     EXPECT_TRUE(map().open);
-    EXPECT_EQ(log.count("not found"), 0);
+    // The interface's pictures (the world's effects have their own).
+    EXPECT_EQ(log.count("drawn untextured"), 0);
     EXPECT_EQ(log.count("not configured"), 0);
 }
 
