@@ -171,7 +171,7 @@ TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
     EXPECT_FALSE(map().drop_popup_open);
     EXPECT_TRUE(map().open);
     // The interface's pictures (the world's effects have their own).
-    EXPECT_EQ(log.count("drawn untextured"), 0);
+    EXPECT_EQ(log.count("drawn untextured"), 0) << testing::PrintToString(log.lines);
     EXPECT_EQ(log.count("not configured"), 0);
 }
 
