@@ -620,6 +620,15 @@ void order_move_to(GameState& state, net::NetSession& session, math::Vec3 point)
     request_move_to_point(state, session, point);
 }
 
+std::optional<math::Vec3> walk_to_map_point(GameState& state, net::NetSession& session, math::Vec3 ground) {
+    cancel_attack(state, session);
+    state.queued_skill_cast = 2;
+    request_move_to_point(state, session, ground);
+    const bool free = state.own_actor.move_state == kMotionFree && state.mount_change == 2;
+    if (!free || state.move_target.active != 1) return std::nullopt;
+    return state.move_target.point;
+}
+
 void stop_local_move(GameState& state, net::NetSession& session) {
     FieldPlayer& own = state.own_actor;
     if (own.path.empty()) return;
