@@ -6,6 +6,7 @@
 #include "client/stage_frame.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
+#include "client/stage_worldmap.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
 #include "skill/skill.hpp"
@@ -68,6 +69,7 @@ FeatureList stage_feature_list() {
         with_stage<KillFeedFeature>(),
         with_stage<MapMoveFeature>(),
         with_stage<NoticesFeature>(),
+        with_stage<WorldMapFeature>(),
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
         alone<pet::PetActions>(),

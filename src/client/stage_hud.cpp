@@ -419,7 +419,7 @@ void KillFeedFeature::attach(game::StageHost& host) {
                                .own_id = s.own_id,
                                .config = loan().config,
                                .textures = loan().textures,
-                               .side = view.side,
+                               .side = hud::side_input(view),
                                .quest_tracker = tracker ? tracker() : std::nullopt,
                                .placed = hud::hud_panel_rect(view, hud::kKillFeedElement, pass.width, pass.height)
                                              .present != 0};

@@ -11,6 +11,7 @@
 #include "game/characters.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
+#include "game/gate_move.hpp"
 #include "game/quest_book_events.hpp"
 #include "game/quest_item_effect.hpp"
 #include "game/riding.hpp"
@@ -211,6 +212,7 @@ void register_stage_rows(GameEvents& events) {
     events.rows.on<net::DestinyBoxSwitch>(on_destiny_box);
     events.rows.on<net::KillAnnouncement>(on_kill_announcement);
     events.rows.on<net::RegionLand>(on_region_land);
+    events.rows.on<net::MapMoveResult>([](GameState& state, net::MapMoveResult& e) { apply_map_move_answer(state, e); });
     events.follow_up<&net::RegionLand::follow_up>();
     events.raw(kActionMotionCode, 16, raw_action_motion);
     events.raw(kBoosterOffCode, 13, raw_booster_off);

@@ -26,6 +26,8 @@ constexpr std::size_t kDuelResultMin = 12;
 // The full turn of the ring, as the single-precision constant.
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kCountSoundLife = 0.5f;
+constexpr std::string_view kFightCount = "CONFT_NUMBER_COUNT0";
+constexpr std::string_view kFightStartText = "Duel started";
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < kDuelCentreLimit; }
 
@@ -45,7 +47,18 @@ std::vector<std::uint64_t> place_ring(GameState& state, const std::string& name,
 }
 
 void raw_duel_start(GameState& state, const net::RawGameMessage& m, RawSubject) { handle_duel_start(state, m.bytes); }
+// The fight begins: the countdown stops, the fight time runs and the last
+// count plays. Without a duel set up there is nothing to start.
 void raw_fight_start(GameState& state, const net::RawGameMessage& m, RawSubject) {
+    if (state.tick.duel) {
+        state.tick.duel->fight_running = true;
+        state.tick.duel->countdown = 0;
+        auto out = audio::sound_output();
+        out->stop_sound_by_id(audio::hash_name(kFightCount));
+        audio::play_named_sound(audio::named_sound_table(), *out, kFightCount);
+        state.tick.duel_count_sound = DuelCountSound{std::string(kFightCount), 0.0f, kCountSoundLife};
+        push_notice(state.player_state.notices, std::nullopt, kFightStartText, false);
+    }
     if (DuelNotices* n = state.services.find<DuelNotices>()) n->show_duel_start(state, m.bytes);
 }
 void raw_duel_result(GameState& state, const net::RawGameMessage& m, RawSubject) {

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "game/game_state.hpp"
+#include "game/movement.hpp"
 #include "game/sinks.hpp"
+#include "land/map_move.hpp"
 #include "net/field_requests.hpp"
 
 namespace vanto::game {
@@ -52,6 +54,38 @@ void request_school_return(GameState& state, net::NetSession& session, const hud
         net::send_gate_move(session, gate.id);
     state.tick.map_move_wait = 1;
     state.tick.map_move_wait_elapsed = 0;
+}
+
+namespace gate_move_detail {
+
+// The game state as the map-move answers change it.
+class AnswerTarget final : public land::MapMoveTarget {
+public:
+    explicit AnswerTarget(GameState& state) : state_(state) {}
+    void clear_pending_map_move() override {
+        state_.tick.map_move_wait = 0;
+        state_.tick.map_move_wait_elapsed = 0;
+    }
+    void place_own_character(land::MapId map, math::Vec3 position) override {
+        // The points stay what they are: the move is a jump, not a revive.
+        const auto& p = state_.player_state.points;
+        apply_character_position_update(state_, map.value, position, {p[0], p[2], p[4]});
+    }
+    void push_alert_notice(std::optional<std::string_view> key, std::string text) override {
+        push_notice_owned(state_.player_state.notices, key, std::move(text), true);
+    }
+    land::MapId current_map_id() const override { return land::MapId{state_.map_id}; }
+
+private:
+    GameState& state_;
+};
+
+}  // namespace gate_move_detail
+
+void apply_map_move_answer(GameState& state, const net::MapMoveResult& answer) {
+    gate_move_detail::AnswerTarget target(state);
+    land::apply_map_move_result(target, answer.action, answer.code, answer.map_id,
+                                {answer.position[0], answer.position[1], answer.position[2]});
 }
 
 }  // namespace vanto::game

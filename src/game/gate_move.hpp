@@ -7,6 +7,7 @@
 
 #include "hud/map_move.hpp"
 #include "net/session.hpp"
+#include "net/world_wire.hpp"
 
 namespace vanto::game {
 
@@ -30,5 +31,10 @@ std::string map_move_destination_label(const GameState& state, std::uint32_t tar
 // school map the return to the school's start map is refused with a notice:
 // this client reads no start map from default.charclass.
 void request_school_return(GameState& state, net::NetSession& session, const hud::MoveGate& gate);
+
+// The server's answer to an own map move: a move places the character (on
+// this map at once, another map through the pending map change); a refusal
+// ends the pending wait and shows why as an alert notice in the same frame.
+void apply_map_move_answer(GameState& state, const net::MapMoveResult& answer);
 
 }  // namespace vanto::game

@@ -620,6 +620,15 @@ void order_move_to(GameState& state, net::NetSession& session, math::Vec3 point)
     request_move_to_point(state, session, point);
 }
 
+std::optional<math::Vec3> walk_to_map_point(GameState& state, net::NetSession& session, math::Vec3 ground) {
+    cancel_attack(state, session);
+    state.queued_skill_cast = 2;
+    request_move_to_point(state, session, ground);
+    const bool free = state.own_actor.move_state == kMotionFree && state.mount_change == 2;
+    if (!free || state.move_target.active != 1) return std::nullopt;
+    return state.move_target.point;
+}
+
 void stop_local_move(GameState& state, net::NetSession& session) {
     FieldPlayer& own = state.own_actor;
     if (own.path.empty()) return;
@@ -664,6 +673,7 @@ void apply_character_position_update(GameState& state, std::uint32_t map_id, mat
     state.attack_target.state = kAttackIdle;
     drop_skill_action(state);
     state.target_marker.on = 0;
+    state.input.selected_target = {};
     reset_death_screen(state);
     if (revive && state.logic && !state.logic->constants.revive_effect.empty())
         effect::spawn_effect(state.effects, state.logic->constants.revive_effect, skin::actor_world_matrix(own),

@@ -90,6 +90,10 @@ bool step_towards(GameState& state, net::NetSession& session, math::Vec3 target,
 void order_move_to(GameState& state, net::NetSession& session, math::Vec3 point);
 // Stops a walk under way and tells the server.
 void stop_local_move(GameState& state, net::NetSession& session);
+// A walk ordered on a map view: the attack and the queued cast end, then the
+// walk is asked for. Gives the movement target when the character was free to
+// walk (its action state and the interaction lock) and holds one now.
+std::optional<math::Vec3> walk_to_map_point(GameState& state, net::NetSession& session, math::Vec3 ground);
 
 // --- Reposition and death --------------------------------------------------------
 

@@ -128,6 +128,8 @@ void locker_request_refused(GameState& state, std::uint32_t type, std::uint32_t 
     }
 }
 
+void close_locker_move(GameState& state) { state.locker_move = LockerMove{}; }
+
 void register_purchase_events(GameEvents& events) {
     events.hand_offs.purchase_progress = shop_purchase_progress;
     events.hand_offs.locker_precheck = locker_request_refused;

@@ -28,6 +28,10 @@ void shop_purchase_progress(GameState& state, const net::Event& event);
 // the locker move under way and the locker open request.
 void locker_request_refused(GameState& state, std::uint32_t type, std::uint32_t result);
 
+// The locker closes (a map change, a lost connection): the move under way,
+// its message and the open request go with it.
+void close_locker_move(GameState& state);
+
 // Fills the dispatcher's purchase-progress and locker pre-check hand-offs.
 void register_purchase_events(GameEvents& events);
 

@@ -2,6 +2,8 @@
 
 #include "game/game_state.hpp"
 #include "game/quest_book.hpp"
+#include "rules/items.hpp"
+#include "rules/logic.hpp"
 
 namespace vanto::game {
 
@@ -16,6 +18,11 @@ public:
         game::push_notice_pair(state_.player_state.notices, key, argument, text, alert);
     }
     std::string item_name_of(std::uint32_t item_id) override {
+        // The stage's own item table names it; a neighbour only where that has no name.
+        if (state_.logic) {
+            const std::string_view name = rules::item_name_of(state_.logic->items, item_id);
+            if (!name.empty()) return std::string(name);
+        }
         ItemNames* items = state_.services.find<ItemNames>();
         return items ? items->item_name_of(state_, item_id) : std::string();
     }

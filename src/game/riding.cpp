@@ -195,7 +195,6 @@ void toggle_mount(GameState& state, net::NetSession& session) {
     state.queued_skill_cast = 2;
     if (state.offline) {
         own.mounted = mounting ? 1 : 0;
-        state.tick.ride.vehicle_item_id = vehicle;
         rebuild_player_model(state);
         return;
     }

@@ -36,7 +36,10 @@ void ride_wait(GameState& state, net::NetSession& session, float dt) {
     if (state.mount_change == kRideNone) return;
     RideState& ride = state.tick.ride;
     const auto& slots = state.inventory.equip_slots;
-    if (ride.timer == 0.0f && slots.size() > kVehicleSlot && slots[kVehicleSlot].item_id == ride.vehicle_item_id) {
+    // The vehicle record the server's vehicle messages describe: the request
+    // goes out once it names the item in the vehicle slot.
+    const std::uint32_t described = state.own_actor.vehicle_item_override;
+    if (ride.timer == 0.0f && slots.size() > kVehicleSlot && slots[kVehicleSlot].item_id == described) {
         net::MessageBuilder b(kRideRequestType, net::kHeaderSize + 1);
         b.u8(net::kHeaderSize, state.mount_change);
         net::send_field(session, b.view());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "audio/named_sound.hpp"
@@ -22,6 +23,7 @@
 #include "game/state_lookups.hpp"
 #include "game/step.hpp"
 #include "game/strike.hpp"
+#include "land/navi.hpp"
 #include "net/wire.hpp"
 #include "render/camera.hpp"
 #include "skin/actor.hpp"
@@ -163,22 +165,40 @@ void delayed_hits(GameState& state, float dt) {
     t.due_hits.clear();
 }
 
+// The current map's navigation mesh as the walkers' ground: each step of a
+// walk lands on its cell's plane and notes the cell.
+class NavigationGround final : public skin::GroundQuery {
+public:
+    explicit NavigationGround(const land::NavigationMesh& mesh) : mesh_(mesh) {}
+    std::optional<skin::GroundHit> ground_under(math::Vec3 p) const override {
+        const auto hit = land::navmesh_ground_height(mesh_, p.x, p.y, p.z);
+        if (!hit) return std::nullopt;
+        return skin::GroundHit{hit->y, hit->cell};
+    }
+
+private:
+    const land::NavigationMesh& mesh_;
+};
+
 void actor_motion(GameState& state, float dt) {
+    std::optional<NavigationGround> nav;
+    if (state.map.navigation_mesh) nav.emplace(*state.map.navigation_mesh);
+    const skin::GroundQuery* ground = nav ? &*nav : nullptr;
     FieldPlayer& own = state.own_actor;
     own.speed_factor = own_speed_factor(state);
     if (!own.path.empty() && own_character_immobilized(state)) {
         own.path.clear();
         state.move_target.active = 0;
     }
-    skin::update_actor_motion(own, state.skin_index, nullptr, dt);
+    skin::update_actor_motion(own, state.skin_index, ground, dt);
     if (own.path.empty()) state.move_target.active = 0;
     for (auto& [id, c] : state.creature_map) {
         if (c.actor_kind == kKindMonster) c.speed_factor = creature_speed_factor(c);
-        skin::update_actor_motion(c, state.skin_index, nullptr, dt);
+        skin::update_actor_motion(c, state.skin_index, ground, dt);
     }
     for (auto& [id, p] : state.player_map) {
         p.speed_factor = player_speed_factor(state, p);
-        skin::update_actor_motion(p, state.skin_index, nullptr, dt);
+        skin::update_actor_motion(p, state.skin_index, ground, dt);
     }
 }
 

@@ -33,7 +33,6 @@ inline constexpr std::size_t kStatPointKinds = 5;
 struct RideState {
     float timer = 0;                          // of the ride request (mount_change)
     std::uint8_t pending_confirmation = kRideNone;  // the ride answer's state to confirm
-    std::uint32_t vehicle_item_id = 0xFFFFFFFFu;    // the vehicle record's item
     std::uint32_t remount = 0;
     std::uint32_t remount_after = 0;  // the map-load number to wait for
     std::uint32_t map_loads = 0;

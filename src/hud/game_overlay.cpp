@@ -88,7 +88,7 @@ KindLabel target_kind_label(std::uint16_t kind, bool own, bool enemy) {
 ui::UiRect target_panel_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
     const float A = static_cast<float>(w);
     const ui::UiRect buff = layout_buff_icons(view, w, h).rect;
-    const ui::SidePanelLayout side_layout = ui::hud_side_panel_rect(view.side, w, h);
+    const ui::SidePanelLayout side_layout = ui::hud_side_panel_rect(side_input(view), w, h);
     const std::optional<ui::UiRect> side =
         side_layout.kind != 2 ? std::optional<ui::UiRect>(side_layout.panel) : std::nullopt;
     if (!view.touch_layout) {

@@ -92,7 +92,7 @@ ui::UiRect kill_feed_rect(const HudView& view, std::uint32_t w, std::uint32_t h)
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     const float s = view.touch_layout ? std::min(clampf(H / 420.0f, 1.0f, 1.6f), 0.5f * W / 319.0f) : 1.0f;
     const float kw = 319.0f * s, kh = 22.0f * s;
-    const ui::SidePanelLayout side = ui::hud_side_panel_rect(view.side, w, h);
+    const ui::SidePanelLayout side = ui::hud_side_panel_rect(side_input(view), w, h);
     if (side.kind == 2) {
         const float left = std::max(W - 8.0f - kw, 8.0f);
         return ui::UiRect::from_xywh(left, view.touch_layout ? 0.18f * H : 180.0f, kw, kh);
@@ -110,7 +110,7 @@ ui::UiRect voice_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
 
 // The menu button before the touch layout grows and places it.
 ui::UiRect pointer_menu_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
-    const ui::SidePanelLayout side = ui::hud_side_panel_rect(view.side, w, h);
+    const ui::SidePanelLayout side = ui::hud_side_panel_rect(side_input(view), w, h);
     if (side.kind != 2) return side.menu_button;
     const float W = static_cast<float>(w);
     const float t = W < 760.0f ? 10.0f : 0.0f;
@@ -137,6 +137,21 @@ std::int32_t round_to_i32(double v) {
     return static_cast<std::int32_t>(r);
 }
 
+ui::HudInput side_input(const HudView& view) {
+    ui::HudInput in = view.side;
+    if (view.providers && view.providers->minimap) {
+        const MinimapSide m = view.providers->minimap();
+        in.minimap_present = m.present;
+        in.minimap_collapsed = m.collapsed;
+    }
+    return in;
+}
+
+bool world_map_open(const HudView& view) {
+    if (view.world_map_open) return true;
+    return view.providers && view.providers->minimap && view.providers->minimap().window_open;
+}
+
 const settings::HudLayout* active_layout(const HudView& view) { return view.editing ? view.editing : view.saved; }
 
 const settings::ElementPlacement* hud_row(const HudView& view, std::uint32_t element) {
@@ -156,7 +171,7 @@ std::optional<ui::UiRect> default_hud_element_rect(const HudView& view, std::uin
         case kStatusElement: r = status_rect(unplaced_status_frame(view, w, h)); break;
         case kChatElement: r = chat_rect(view, w, h); break;
         case kMiniMapElement: {
-            const ui::SidePanelLayout side = ui::hud_side_panel_rect(view.side, w, h);
+            const ui::SidePanelLayout side = ui::hud_side_panel_rect(side_input(view), w, h);
             if (side.kind != 2) r = side.panel;
             break;
         }
@@ -178,7 +193,7 @@ std::optional<ui::UiRect> default_hud_element_rect(const HudView& view, std::uin
 HudPanelPlacement hud_panel_rect(const HudView& view, std::uint32_t element, std::uint32_t w, std::uint32_t h) {
     if (element < kFirstHudPanel || element > kLastHudPanel) return {};
     if (element == kChatElement && view.touch_layout && view.chat_window_open) return {};
-    if (element == kMiniMapElement && view.world_map_open) return {};
+    if (element == kMiniMapElement && world_map_open(view)) return {};
     const auto d = default_hud_element_rect(view, element, w, h);
     if (!d) return {};
     const settings::ElementPlacement* row = hud_row(view, element);

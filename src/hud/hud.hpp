@@ -59,6 +59,13 @@ struct BuffIconArea {
     std::uint32_t columns = 1;
 };
 
+// The minimap as the HUD's other pieces place themselves by it.
+struct MinimapSide {
+    bool present = false;      // the map has a picture
+    bool collapsed = false;    // the MiniMapSmall option
+    bool window_open = false;  // the world map window covers the screen
+};
+
 // Defaults owned by later pieces, registered by their owners. A missing one
 // makes its element absent.
 struct HudProviders {
@@ -77,6 +84,9 @@ struct HudProviders {
     std::function<std::optional<ui::UiRect>()> quest_tracker_rect;
     // The automatic potion's round button, which the clock keeps clear of.
     std::function<std::optional<RoundButton>()> auto_potion_button;
+    // The minimap block, which the menu button, the target panel and the kill
+    // feed stand beside (none: no minimap).
+    std::function<MinimapSide()> minimap;
 };
 
 // What the HUD geometry reads of the game state.
@@ -92,6 +102,11 @@ struct HudView {
     const ui::InputGate* gate = nullptr;  // the capture question of the party-finder button
     const HudProviders* providers = nullptr;
 };
+
+// The view's minimap block values, with what the minimap's owner answers.
+ui::HudInput side_input(const HudView& view);
+// The world map window is open (the view's flag or the minimap's owner).
+bool world_map_open(const HudView& view);
 
 // The layout the HUD follows: the editor's copy while it is open, else the saved one.
 const settings::HudLayout* active_layout(const HudView& view);

@@ -223,6 +223,8 @@ void animate(LobbyWorld& world, float seconds) {
         } else if (c.chosen == 1) {
             m.battle_stance = 1;
             if (kind != 0 && kind != 13 && !skin::start_animation_clip(m, *world.library, 13, 0)) c.chosen = 2;
+            // The choose clip played out: the character settles into its stance.
+            else if (kind == 13 && m.current_slot.finished != 0) c.chosen = 2;
         } else {
             m.battle_stance = 0;
             if (kind != 1) skin::start_animation_clip(m, *world.library, 1, 0);

@@ -172,6 +172,16 @@ void region_land(NetSession& s, ByteView m) {
     queue_event(s, std::move(e));
 }
 void request_result(NetSession& s, ByteView m) { queue_event(s, RequestResult{get_u32(m, 8), get_u32(m, 12)}); }
+void map_move_result(NetSession& s, ByteView m) {
+    MapMoveResult e;
+    const std::uint32_t action = get_u32(m, 8);
+    e.action = action < world_msg::kMapMoveActions.size() ? std::string(world_msg::kMapMoveActions[action])
+                                                          : fmt::format("move {}", action);
+    e.code = static_cast<std::int32_t>(get_u32(m, 12));
+    e.map_id = get_u32(m, 16);
+    e.position = {get_f32(m, 20), get_f32(m, 24), get_f32(m, 28)};
+    queue_event(s, std::move(e));
+}
 // 1230: the names are read at most their field wide, then cut back to a
 // character boundary of the field's size (a Latin-1 name grows when widened).
 std::string kill_feed_name(ByteView m, std::size_t at) {
@@ -308,6 +318,7 @@ void register_world_family(MessageRegistry& r) {
     r.add(w::kDestinyBox, w::kDestinyBoxMin, destiny_box);
     r.add(w::kRegionLand, w::kRegionLandMin, region_land);
     r.add(w::kRequestResult, w::kRequestResultMin, request_result);
+    r.add(w::kMapMoveResult, w::kMapMoveResultMin, map_move_result);
     r.add(w::kThirdText, w::kThirdTextMin, third_text);
     r.add(w::kKillFeed, w::kKillFeedMin, kill_feed);
     for (const RawType& t : kRawGameTypes) r.add(t.type, t.least_size, raw_message);

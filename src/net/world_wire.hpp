@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/character_look.hpp"
@@ -386,6 +387,26 @@ struct KillAnnouncement {
     std::uint8_t victim_school = 0;
     std::string killer_name;
     std::string victim_name;
+};
+
+// --- Map move results (ours) ------------------------------------------------
+
+namespace world_msg {
+inline constexpr std::uint32_t kMapMoveResult = 1231;
+inline constexpr std::size_t kMapMoveResultMin = 32;
+// The action byte's values; any other is named "move <n>".
+inline constexpr std::array<std::string_view, 4> kMapMoveActions{"gate", "recall", "teleport", "instance"};
+}  // namespace world_msg
+
+// The answer to an own map move: the action it answers, its result code
+// (0: moved) and the arrival map and position.
+struct MapMoveResult {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 118;
+    std::string action;
+    std::int32_t code = 0;
+    std::uint32_t map_id = 0;
+    std::array<float, 3> position{};
 };
 
 void register_world_family(MessageRegistry& registry);

@@ -762,6 +762,10 @@ using TextTable = std::vector<std::pair<std::string_view, std::vector<std::strin
 TextTable word_texts() {
     return {
         {"LOBY_BGM", {"lobby.ogg"}},
+        // The game stage names its quest and duel sounds through these.
+        {"QUEST_ALARM", {"quest_alarm.wav"}},
+        {"CONFT_WAV_BEGIN", {"duel_go.wav", "duel_1.wav", "duel_2.wav", "duel_3.wav", "duel_4.wav", "duel_5.wav"}},
+        {"CONFT_WAV_END", {"duel_win.wav", "duel_lose.wav", "duel_draw.wav"}},
         {"SERVER_NAME", {"Sample Realm"}},
         {"OUTER_LOBBY_TITLE_TEXT",
          {"Server", "Login", "unused 2", "unused 3", "Characters", "New character", "Register"}},

@@ -6,6 +6,7 @@
 
 #include "data/encode_type.hpp"
 #include "platform/files.hpp"
+#include "sample/sample_effskin.hpp"
 #include "sample/sample_particles.hpp"
 #include "sample/sample_x.hpp"
 #include "skin/files.hpp"
@@ -431,7 +432,10 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         !r)
         return r;
     if (auto r = put(root, "data/object/ring.x", x_triangles_text(1, 0)); !r) return r;
-    const std::array<std::pair<std::string_view, std::vector<std::uint8_t>>, 7> pictures = {{
+    // The sword's spark: one triangle in its own texture (fx_spark0.tga).
+    if (auto r = put(root, fmt::format("data/object/{}", kSampleSparkMesh), x_triangles_text(1, 1, "fx_spark")); !r)
+        return r;
+    const std::array<std::pair<std::string_view, std::vector<std::uint8_t>>, 9> pictures = {{
         {"textures/fx_fire.tga", effect_picture(64, 32, {255, 140, 30})},
         {"textures/fx_flame.tga", sheet_picture(64, 32, 4, 2, {255, 140, 30})},
         {"textures/fx_ring.tga", effect_picture(32, 32, {120, 200, 255})},
@@ -439,6 +443,9 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         {"textures/fx_trail.tga", effect_picture(32, 8, {255, 100, 40})},
         {"textures/fx_beam.tga", effect_picture(8, 32, {180, 220, 255})},
         {"textures/fx_slash.tga", effect_picture(32, 16, {230, 230, 255})},
+        // The textures the slash's and the spark's meshes name themselves.
+        {"textures/fx_slash0.tga", effect_picture(32, 16, {230, 230, 255})},
+        {"textures/fx_spark0.tga", effect_picture(16, 16, {255, 240, 160})},
     }};
     for (const auto& [path, bytes] : pictures) {
         if (auto r = put(root, path, bytes); !r) return r;

@@ -85,10 +85,12 @@ std::vector<data::PieceEffect> sample_sword_effect_records() {
     fade.f32(10.0f).f32(1.0f);
     Bytes trail;  // three snapshots, one per frame, while the idle clip plays
     trail.u32(0).u32(3).u32(160).u32(1).u32(0).u32(0).u32(0x0040A0FFu);
-    Bytes spark;  // sparks from the point ARROW01, ten a second, living a second
+    // Sparks from the point ARROW01, ten a second, living a second; each one a
+    // small mesh of the effect folder's.
+    Bytes spark;
     spark.u32(0x90 | 0x40).u32(0).u32(1).u32(10);
     spark.f32(0.5f).f32(1.0f).f32(0.5f).f32(0.0f).f32(1.0f).u32(0xC0FFFFFFu);
-    spark.put(40, "sample_spark.tga");
+    spark.put(40, kSampleSparkMesh);
     return {{11, 0x103, glow.b}, {10, 0x101, fade.b}, {18, 0x101, trail.b}, {6, 0x100, spark.b}};
 }
 

@@ -15,6 +15,8 @@
 namespace vanto::sample {
 
 inline constexpr std::string_view kSampleSwordEffskin = "sample_sword.effskin";
+// The mesh each of the sword's sparks is drawn with (in the model folder).
+inline constexpr std::string_view kSampleSparkMesh = "spark.x";
 inline constexpr std::string_view kSampleAuraEffskin = "sample_aura.effskin_a";
 // The sword's piece slot in the sample characters.
 inline constexpr std::uint32_t kSampleSwordSlot = 4;

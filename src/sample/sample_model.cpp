@@ -237,6 +237,7 @@ CfgSpec clip_spec(const ClipPlan& p) {
         s.flags = 0;
     }
     if (p.kind == 11) s.flags = 0;  // the flinch plays once
+    if (p.kind == 13) s.flags = 0;  // the lobby's choose clip plays once, then the stance
     return s;
 }
 

@@ -40,6 +40,21 @@ Bytes minimap_picture() {
     return out;
 }
 
+// The sample items' icon sheet: a bordered amber cell every 32 px.
+Bytes item_icon_sheet() {
+    Bytes px(static_cast<std::size_t>(kPictureSide * kPictureSide * 4));
+    for (int y = 0; y < kPictureSide; ++y)
+        for (int x = 0; x < kPictureSide; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * kPictureSide + x) * 4)];
+            const bool edge = x % 32 < 2 || y % 32 < 2 || x % 32 > 29 || y % 32 > 29;
+            p[0] = static_cast<std::uint8_t>(edge ? 60 : 200 + (x / 32) * 6);
+            p[1] = static_cast<std::uint8_t>(edge ? 50 : 150 + (y / 32) * 8);
+            p[2] = static_cast<std::uint8_t>(edge ? 40 : 70);
+            p[3] = 255;
+        }
+    return png_bytes(kPictureSide, kPictureSide, 4, px.data());
+}
+
 Result<void> write_file(const std::filesystem::path& root, std::string_view relative, std::span<const std::uint8_t> bytes) {
     return write_under(root, relative, bytes);
 }
@@ -65,6 +80,7 @@ std::string_view sample_wolf_spec_text() { return "ITEMSPEC +12\r\nITEMSPEC 0\r\
 Result<void> write_sample_worldmap(const std::filesystem::path& root) {
     if (auto r = write_text(root, kSampleFieldMmp, sample_field_mmp()); !r) return r;
     if (auto r = write_file(root, fmt::format("textures/{}", kSampleFieldMinimap), minimap_picture()); !r) return r;
+    if (auto r = write_file(root, fmt::format("textures/{}", kSampleItemIcons), item_icon_sheet()); !r) return r;
     if (auto r = write_text(root, "data/genitem/wolf_drops.genitem", sample_wolf_drops_text()); !r) return r;
     return write_text(root, "data/glogic/wolf_spec.genitem", sample_wolf_spec_text());
 }

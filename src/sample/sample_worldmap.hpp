@@ -10,6 +10,8 @@ namespace vanto::sample {
 
 inline constexpr std::string_view kSampleFieldMmp = "data/map/sample_field.mmp";
 inline constexpr std::string_view kSampleFieldMinimap = "sample_field_map.tga";
+// The icon sheet every sample item names (the world map's drop grid and popup draw it).
+inline constexpr std::string_view kSampleItemIcons = "item_icon_sample.png";
 // The wolf's files: one named quoted with a backslash, one by generation spec.
 inline constexpr std::string_view kSampleWolfDrops = "\"genitem\\wolf_drops.genitem\"";
 inline constexpr std::string_view kSampleWolfSpec = "wolf_spec.genitem";

@@ -16,6 +16,7 @@
 #include "game/damage_numbers.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
+#include "hud/info_view.hpp"
 #include "hud/status_icons.hpp"
 #include "land/ground.hpp"
 #include "land/navi.hpp"
@@ -154,10 +155,14 @@ bool start_approach(SkillState& skills, GameState& state, net::NetSession& sessi
     return true;
 }
 
+// The own effects live in the player state (set and ended by the field
+// server's own-effect messages), each value a kind in its low word.
 bool has_blocking_effect(const GameState& state) {
-    for (const auto& [slot, buff] : state.own_actor.buffs)
-        for (const auto& [kind, value] : buff.effects)
+    for (const auto& [slot, buff] : state.player_state.own_buffs)
+        for (const std::uint64_t value : buff.values) {
+            const std::uint32_t kind = hud::impact_kind(value);
             if (kind == kBlockingEffectA || kind == kBlockingEffectB) return true;
+        }
     return false;
 }
 

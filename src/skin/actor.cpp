@@ -58,7 +58,14 @@ void walk(CharacterActor& a, const GroundQuery* ground, float dt) {
     const float speed = round_up_f32(static_cast<double>(a.speeds[a.running ? 1 : 0]) * a.speed_factor);
     const float step = round_up_f32(static_cast<double>(speed) * dt);
     for (int reached = 0; !a.path.empty() && reached < kMaxWaypointsPerFrame; ++reached) {
-        const math::Vec3 p = a.path.front();
+        math::Vec3 p = a.path.front();
+        // On a ground the walker stands where the ground is: a waypoint the
+        // server placed above or below it is aimed at on the ground, or the
+        // walker would keep stepping toward a height it is set back from and
+        // never arrive.
+        if (ground) {
+            if (auto hit = ground->ground_under(p)) p.y = hit->height;
+        }
         const math::Vec3 d = p - a.position;
         const float r = math::length(d);
         const float h = std::sqrt(d.x * d.x + d.z * d.z);

@@ -178,9 +178,9 @@ protected:
         EXPECT_LT(row, box.paragraphs.size());
         return row < box.paragraphs.size() ? box.paragraphs[row].box : ui::UiRect{};
     }
-    std::size_t received(std::uint32_t type) const {
+    std::size_t received(std::uint32_t type, test::PeerRole role = test::PeerRole::game) const {
         std::size_t n = 0;
-        for (const test::PeerBytes& m : peer.received(test::PeerRole::game))
+        for (const test::PeerBytes& m : peer.received(role))
             if (m.size() >= 8 && (m[4] | m[5] << 8) == static_cast<int>(type)) ++n;
         return n;
     }

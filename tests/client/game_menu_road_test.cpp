@@ -23,10 +23,8 @@ protected:
     hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
-    ui::UiRect button() {
-        const hud::HudView view{.touch_layout = false, .saved = &state().settings.hud_layout};
-        return hud::menu_button_rect(view, W(), H());
-    }
+    // Where the stage's HUD puts it (beside the minimap on the sample field).
+    ui::UiRect button() { return hud::menu_button_rect(stage_frame()->hud_view(), W(), H()); }
     ui::UiRect cell(std::size_t c) { return hud::menu_cell_rect(W(), H(), c, menu().scroll); }
     bool drawn(std::string_view image) { return test::find_image(list(), image) != nullptr; }
     std::string last_notice() {
@@ -199,7 +197,8 @@ TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
 class GameMenuPicture : public GameMenuRoad {
 protected:
     ui::UiRect touch_button() {
-        const hud::HudView view{.touch_layout = true, .saved = &state().settings.hud_layout};
+        hud::HudView view = stage_frame()->hud_view();
+        view.touch_layout = true;
         return hud::menu_button_rect(view, W(), H());
     }
     void hover(const ui::UiRect& r) {

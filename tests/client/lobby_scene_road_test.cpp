@@ -374,6 +374,23 @@ TEST_F(LobbySceneRoadNoBackground, OneCharacterStandsInTheMiddleAndStaysChosen) 
     EXPECT_EQ(world().characters[0].chosen != 0, true);
 }
 
+// The chosen character plays its choose clip once, then settles into its
+// stance (clip kind 0) and stays chosen.
+TEST_F(LobbySceneRoadNoBackground, TheChosenCharacterSettlesIntoItsStanceWhenItsChooseClipEnds) {
+    peer.script.character_ids = {102};
+    start(false, 1280, 720);
+    log_in_with(1);
+    key(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(stage->select.selected_character, 102u);
+    ASSERT_TRUE(world().characters[0].model.has_value());
+    ASSERT_TRUE(redraw_until([&] { return world().characters[0].chosen == 2; }, 500));
+    redraw();
+    const skin::AnimationClip* clip = world().characters[0].model->current_clip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->kind, 0u);
+    EXPECT_EQ(stage->select.selected_character, 102u);
+}
+
 // A camera close up: the characters fill the screen, under the pages too.
 class LobbySceneRoadCloseUp : public LobbySceneRoad {
 protected:

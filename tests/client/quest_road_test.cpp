@@ -6,6 +6,8 @@
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
+#include "rules/items.hpp"
+#include "rules/logic.hpp"
 
 namespace vanto::client {
 namespace {
@@ -37,6 +39,19 @@ TEST_F(FrameRoad, QuestMessagesReachTheQuestBookAfterTheEntry) {
     EXPECT_EQ(shown.front().text, "'Wolves' quest has started!");
     ASSERT_FALSE(state().player_state.notices.history.empty());
     EXPECT_EQ(state().player_state.notices.history.front().payload, "QUEST_START");
+}
+
+// A quest item picked up: the notice names the item from the stage's own item table.
+TEST_F(FrameRoad, APickedQuestItemIsNamedInItsNotice) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    const auto& items = state().logic->items;
+    std::size_t named = 0;
+    while (named < items.size() && items.records()[named].name.empty()) ++named;
+    ASSERT_LT(named, items.size());
+    const rules::ItemData& item = items.records()[named];
+    peer.send(PeerRole::field, test::PeerMessage(3574, 12).u32(8, item.id));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_state.notices.on_screen.empty(); }, 10));
+    EXPECT_EQ(state().player_state.notices.on_screen.back().text, "Quest item: " + item.name);
 }
 
 }  // namespace

@@ -148,9 +148,35 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count("game stage: "), 1);
     EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
     EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
+    // From landing on, the wolf walks its square and the scout back and
+    // forth: each is sent along its legs (the corners it heads for) and comes
+    // away from where it appeared. How far it gets depends on how many frames
+    // its seconds hold, so every frame from here on looks, and only the
+    // corners and the start of the walk are checked.
+    const math::Vec3 wolf_start = s.creature_map.at(601).position;
+    const math::Vec3 scout_start = s.player_map.at(502).position;
+    std::set<std::pair<int, int>> wolf_corners, scout_corners;
+    const auto corner = [](const game::FieldPlayer& a) {
+        return std::pair{static_cast<int>(std::lround(a.path.back().x)), static_cast<int>(std::lround(a.path.back().z))};
+    };
+    float wolf_moved = 0, scout_moved = 0;
+    const auto watch_walkers = [&] {
+        const game::GameState& now = *stage_state();
+        if (const auto it = now.creature_map.find(601); it != now.creature_map.end()) {
+            if (!it->second.path.empty()) wolf_corners.insert(corner(it->second));
+            wolf_moved = std::max(wolf_moved, math::length(it->second.position - wolf_start));
+        }
+        if (const auto it = now.player_map.find(502); it != now.player_map.end()) {
+            if (!it->second.path.empty()) scout_corners.insert(corner(it->second));
+            scout_moved = std::max(scout_moved, math::length(it->second.position - scout_start));
+        }
+    };
     // After landing: the level-up, the brightness drop and the kill streak of
     // five with its sound; the join's marks read as the sample field's cells.
-    for (int i = 0; i < 400 && log.count("kill streak 5: PKCOMBO_RAMPAGE") == 0; ++i) redraw();
+    for (int i = 0; i < 400 && log.count("kill streak 5: PKCOMBO_RAMPAGE") == 0; ++i) {
+        redraw();
+        watch_walkers();
+    }
     EXPECT_EQ(log.count("level up: level 13"), 1);
     EXPECT_EQ(log.count("kill streak 5: PKCOMBO_RAMPAGE"), 1);
     EXPECT_EQ(s.player_state.level, 13u);
@@ -163,6 +189,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     controller().game()->state()->status.own_preview.char_window.shown = 1;
     for (int i = 0; i < 1000 && !stage_state()->status.own_info_record; ++i) {
         redraw();
+        watch_walkers();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_NE(s.status.own_info_record, nullptr);
@@ -175,17 +202,6 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(s.inventory.bag[1].item_id, 0x00010002u);
     EXPECT_EQ(s.inventory.bag[1].cell_x, 1u);
     EXPECT_TRUE(s.settings.auto_potion.settings.on);
-    // Meanwhile the wolf walks its square and the scout back and forth: each
-    // is sent along its legs (the corners it heads for) and comes away from
-    // where it appeared. How far it gets depends on how many frames the ten
-    // seconds hold, so only the corners and the start of the walk are checked.
-    const math::Vec3 wolf_start = s.creature_map.at(601).position;
-    const math::Vec3 scout_start = s.player_map.at(502).position;
-    std::set<std::pair<int, int>> wolf_corners, scout_corners;
-    const auto corner = [](const game::FieldPlayer& a) {
-        return std::pair{static_cast<int>(std::lround(a.path.back().x)), static_cast<int>(std::lround(a.path.back().z))};
-    };
-    float wolf_moved = 0, scout_moved = 0;
     // And every two seconds the wolf swings at the own character: its
     // attack clip plays with a blow owed to the own character, and the hit
     // follows. (The flinch at the blow is the game's own timing, shown over the
@@ -194,15 +210,8 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     const std::uint32_t own_points = s.player_state.points[0];
     for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
         redraw();
+        watch_walkers();
         const game::GameState& now = *stage_state();
-        if (const auto it = now.creature_map.find(601); it != now.creature_map.end()) {
-            if (!it->second.path.empty()) wolf_corners.insert(corner(it->second));
-            wolf_moved = std::max(wolf_moved, math::length(it->second.position - wolf_start));
-        }
-        if (const auto it = now.player_map.find(502); it != now.player_map.end()) {
-            if (!it->second.path.empty()) scout_corners.insert(corner(it->second));
-            scout_moved = std::max(scout_moved, math::length(it->second.position - scout_start));
-        }
         const auto& wolf = now.creature_map.at(601);
         const skin::AnimationClip* clip = wolf.model ? wolf.model->current_clip() : nullptr;
         swung = swung || (clip && clip->kind == 4 && wolf.pending_strike.present &&

@@ -57,8 +57,7 @@ protected:
     std::uint32_t H() const { return interface_size()[1]; }
 
     void open_from_menu(std::string_view entry) {
-        const hud::HudView view{.touch_layout = false, .saved = &state().settings.hud_layout};
-        click(hud::menu_button_rect(view, W(), H()));
+        click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
         ASSERT_TRUE(menu().open);
         std::size_t cell = hud::kMenuEntryCount;
         for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
@@ -96,12 +95,7 @@ protected:
             if (i.group && i.group->name == name) out.push_back(&i);
         return out;
     }
-    std::size_t field_count(std::uint32_t type) const {
-        std::size_t n = 0;
-        for (const test::PeerBytes& m : peer.received(test::PeerRole::field))
-            if (m.size() >= 8 && static_cast<std::uint32_t>(m[4] | m[5] << 8) == type) ++n;
-        return n;
-    }
+    std::size_t field_count(std::uint32_t type) const { return received(type, test::PeerRole::field); }
     // The wolf the field server brings into view in front of the character.
     const game::FieldPlayer& wolf() {
         game::GameState& st = state();

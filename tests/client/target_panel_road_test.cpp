@@ -25,6 +25,7 @@
 #include "platform/gpu.hpp"
 #include "sample/sample_summons.hpp"
 #include "support/golden.hpp"
+#include "support/motion_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -252,6 +253,49 @@ TEST_F(TargetPanelRoad, TheCloseBoxDropsTheTarget) {
 
 // V with the pointer over an entry does nothing; elsewhere it is the mount
 // toggle: with an empty vehicle slot it says so.
+// During a duel the wolf is no target; the fight start (3409) runs the fight
+// and the duel's result (3411) ends it, after which the wolf can be attacked.
+TEST_F(TargetPanelRoad, AfterTheDuelsFightAndResultTheWolfCanBeAttackedAgain) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const math::Vec3 own = st->own_actor.position;
+    const auto attacks = [&] { return on(test::PeerRole::field, 3036).size(); };
+    const auto attack_the_wolf = [&] {
+        for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
+    };
+    peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 1));
+    ASSERT_TRUE(redraw_until([&] { return st->in_duel; }, 20));
+    ASSERT_NO_FATAL_FAILURE(attack_the_wolf());
+    EXPECT_EQ(attacks(), 0u);
+
+    peer.send(test::PeerRole::field, test::PeerMessage(3409, 8));
+    ASSERT_TRUE(redraw_until([&] { return st->tick.duel && st->tick.duel->fight_running; }, 20));
+    ASSERT_TRUE(st->tick.duel_count_sound.has_value());
+    EXPECT_EQ(st->tick.duel_count_sound->name, "CONFT_NUMBER_COUNT0");
+    EXPECT_TRUE(st->in_duel);
+
+    peer.send(test::PeerRole::field, test::PeerMessage(3411, 12).u32(8, 2));
+    ASSERT_TRUE(redraw_until([&] { return !st->in_duel; }, 20));
+    EXPECT_FALSE(st->tick.duel.has_value());
+    ASSERT_NO_FATAL_FAILURE(attack_the_wolf());
+    const auto sent = on(test::PeerRole::field, 3036);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0][12] | sent[0][13] << 8, static_cast<int>(kWolfId));
+}
+
+// A jump on the same map (a teleport, a revive) ends the selection with the
+// rest of the own character's actions.
+TEST_F(TargetPanelRoad, ATeleportOnTheSameMapDropsTheSelectedTarget) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    const math::Vec3 own = st->own_actor.position;
+    const auto& p = st->player_state.points;
+    peer.send(test::PeerRole::field,
+              test::motion::own_reposition(st->map_id, {own.x + 20, own.y, own.z}, {p[0], p[2], p[4]}));
+    ASSERT_TRUE(redraw_until([&] { return st->own_actor.position.x == own.x + 20; }, 20));
+    EXPECT_EQ(st->input.selected_target.id, 0u);
+    EXPECT_EQ(st->input.selected_target.flags, 0u);
+}
+
 TEST_F(TargetPanelRoad, TheMountKeyIsTheMenusUnlessThePointerIsOnAnEntry) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());

@@ -234,7 +234,7 @@ TEST_F(RidingRoad, TheMountRequestIsAnsweredAndConfirmed) {
     // What the ride key of the interface asks for.
     st->mount_change = 1;
     st->tick.ride.timer = 0;
-    st->tick.ride.vehicle_item_id = st->inventory.equip_slots[13].item_id;
+    st->own_actor.vehicle_item_override = st->inventory.equip_slots[13].item_id;
     frame();
     ASSERT_TRUE(wait([&] { return peer.received(PeerRole::field).size() > field_before; }));
     EXPECT_EQ(peer.received(PeerRole::field).back()[4], 4312 & 0xFF);

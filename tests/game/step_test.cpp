@@ -140,7 +140,7 @@ TEST_F(StepRoad, AMountWaitsForItsVehicleThenGivesUpSevenSecondsAfterTheRequest)
     constexpr std::uint32_t kVehicle = 5001;
     st->mount_change = 1;
     st->tick.ride.timer = 0;
-    st->tick.ride.vehicle_item_id = kVehicle;
+    st->own_actor.vehicle_item_override = kVehicle;
     frames(12, 0.25f);
     EXPECT_EQ(count_new(PeerRole::field, kRideRequestType), 0u);
     // The server describes the vehicle after 3 s: the dispatcher puts it in

@@ -8,6 +8,7 @@
 #include "game/actors.hpp"
 #include "net/combat_wire.hpp"
 #include "skill_stage.hpp"
+#include "support/info_messages.hpp"
 
 namespace vanto::skill {
 namespace skill_road_test {
@@ -60,6 +61,40 @@ TEST_F(SkillRoad, ARightClickOnTheMonsterUsesStrikeOnIt) {
     EXPECT_FALSE(strikes_pending(skills()));
 }
 
+// An own effect the field server set that holds an element of kind 35 or 26
+// blocks the skill with its notice; once it ends the same click uses it.
+class SkillBlockingEffects : public SkillRoad, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(SkillBlockingEffects, AnOwnEffectOfTheBlockingKindRefusesTheSkillUntilItEnds) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    game::FieldPlayer& w = wolf(0x52, {12, 0, 0});
+    ASSERT_TRUE(w.model.has_value());
+    // The blocking element second among the effect's impacts.
+    deliver({test::info::own_effect(14, 0x00020001, 1, 30.0f, 30.0f, {{7, 1.0f}, {GetParam(), 1.0f}})});
+    ASSERT_TRUE(st->player_state.own_buffs.contains(14));
+    new_field();
+    right_click(pixel_of(w));
+    EXPECT_TRUE(of_type(new_field(), kSkillUseType).empty());
+    EXPECT_EQ(last_notice(), kBlockedText);
+    deliver({test::info::own_effect_ended(14)});
+    frames(2, 0.05f);
+    right_click(pixel_of(w));
+    EXPECT_EQ(of_type(new_field(), kSkillUseType).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SkillBlockingEffects, ::testing::Values(35u, 26u));
+
+// An effect without a blocking element leaves the skill usable.
+TEST_F(SkillRoad, AnOwnEffectOfOtherKindsLeavesTheSkillUsable) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    game::FieldPlayer& w = wolf(0x53, {12, 0, 0});
+    ASSERT_TRUE(w.model.has_value());
+    deliver({test::info::own_effect(14, 0x00020001, 1, 30.0f, 30.0f, {{7, 1.0f}, {34, 1.0f}})});
+    new_field();
+    right_click(pixel_of(w));
+    EXPECT_EQ(of_type(new_field(), kSkillUseType).size(), 1u);
+}
+
 // Every check in its order, each with its notice (or none).
 TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
     ASSERT_NO_FATAL_FAILURE(enter());
@@ -77,8 +112,6 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
         {"mounted", [](game::GameState& g, SkillState&) { g.own_actor.mounted = 1; }, false,
          {std::string(kMountedText)}},
         {"retry lockout", [](game::GameState&, SkillState& k) { k.retry_lockout = 0.1f; }, false, {}},
-        {"blocked", [](game::GameState& g, SkillState&) { g.own_actor.buffs[3].effects = {{35, 1.0f}}; }, false,
-         {std::string(kBlockedText)}},
         {"no selection", [](game::GameState& g, SkillState&) { g.player_state.selected_skill = kNoSkill; }, false,
          {std::string(kNoSelectionText)}},
         {"swinging", [](game::GameState& g, SkillState&) {
@@ -130,7 +163,7 @@ TEST_F(SkillRoad, TheChecksRefuseInOrderWithTheirNotices) {
         st->player_state.points = {200, 200, 100, 100, 100, 100, 0, 0};
         st->own_actor.map_flag = 0;
         st->own_actor.mounted = 0;
-        st->own_actor.buffs.clear();
+        st->player_state.own_buffs.clear();
         st->own_actor.statuses = saved_own;
         st->attack_target.swing_timer = 0;
         st->attack_target.state = game::kAttackIdle;

@@ -93,20 +93,48 @@ private:
     const land::NavigationMesh& mesh_;
 };
 
-TEST(ActorMotion, WalkingKeepsToTheNavigationMesh) {
-    const std::array<std::uint32_t, 3> tri{0, 1, 2};
-    const auto section = sample::navmesh_section_from_triangles({{-100, 5, -100}, {0, 5, 100}, {100, 5, -100}}, {&tri, 1});
-    test::SerialWriter w("land", 1);
-    w.bytes(sample::navmesh_section_bytes(section));
-    data::SerialFile f = test::open_written(w, "x.lnd");
-    auto mesh = land::read_navigation_mesh_section(f);
-    ASSERT_TRUE(mesh && *mesh) << test::error_of(mesh);
-    const NavGround ground(**mesh);
-    CharacterActor a = walker({{10, 0, 0}});
+class WalkingOnGround : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::array<std::uint32_t, 3> tri{0, 1, 2};
+        const auto section =
+            sample::navmesh_section_from_triangles({{-100, 5, -100}, {0, 5, 100}, {100, 5, -100}}, {&tri, 1});
+        test::SerialWriter w("land", 1);
+        w.bytes(sample::navmesh_section_bytes(section));
+        data::SerialFile f = test::open_written(w, "x.lnd");
+        auto read = land::read_navigation_mesh_section(f);
+        ASSERT_TRUE(read && *read) << test::error_of(read);
+        mesh = std::move(**read);
+    }
+    land::NavigationMesh mesh;
+};
+
+TEST_F(WalkingOnGround, WalkingKeepsToTheNavigationMesh) {
+    const NavGround ground(mesh);
+    // From below the ground toward a waypoint on it: one unit along the way,
+    // then set onto the ground.
+    CharacterActor a = walker({{10, 5, 0}});
     update_actor_motion(a, lib, &ground, 1.0f);
-    EXPECT_EQ(a.position.x, 1.0f);
+    EXPECT_NEAR(a.position.x, 10.0f / std::sqrt(125.0f), 1e-6f);
     EXPECT_EQ(a.position.y, 5.0f);
     EXPECT_EQ(a.nav_cell, std::optional<std::uint64_t>(0));
+}
+
+// A server's waypoint need not lie on the ground: the walker goes at its full
+// speed along the ground and arrives, whatever height the waypoint was given.
+TEST_F(WalkingOnGround, WaypointsOffTheGroundAreReachedAtFullSpeed) {
+    const NavGround ground(mesh);
+    const auto frames_to_arrive = [&](float height) {
+        CharacterActor a = walker({{3, height, 0}, {3, height, 2}});
+        a.position = {0, 5, 0};
+        int frames = 0;
+        for (; !a.path.empty() && frames < 100; ++frames) update_actor_motion(a, lib, &ground, 0.5f);
+        EXPECT_EQ(a.position, (Vec3{3, 5, 2})) << "height " << height;
+        return frames;
+    };
+    // Five units at half a unit a frame, and the frame each waypoint goes.
+    EXPECT_EQ(frames_to_arrive(5), 11);
+    for (const float height : {0.0f, 9.0f, -20.0f}) EXPECT_EQ(frames_to_arrive(height), 11) << "height " << height;
 }
 
 TEST(ActorMotion, MotionClipChoiceAndLength) {

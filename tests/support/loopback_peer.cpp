@@ -241,6 +241,9 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);
     if (answer_ride && role == PeerRole::field && type == 4312 && m.size() >= 9) send(role, world::ride_answer(1, m[8], 0));
+    // A mount request: the vehicle in the request is accepted (1164, refusal 0).
+    if (answer_ride && role == PeerRole::field && type == 4315 && m.size() >= 12)
+        send(role, world::vehicle_refused(peer_detail::read32(m, 8), 0));
     if (type == 1001 && m.size() == 60 && role != PeerRole::field) {
         PeerBytes nonce(m.begin() + 12, m.begin() + 28);
         auto expect = peer_detail::hmac(key_, nonce);

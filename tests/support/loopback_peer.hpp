@@ -134,7 +134,8 @@ public:
     bool answer_hello = true;
     std::uint32_t token = 0xA1B2C3D4u;
     // Answer a ride request (4312) on the field connection with a ride answer
-    // of code 1 for the requested state, as the field server does.
+    // of code 1 for the requested state, and a mount request (4315) by
+    // accepting its vehicle (1164, refusal 0), as the field server does.
     bool answer_ride = false;
 
     // When enabled, the peer answers the lobby road by itself: the server list

@@ -80,6 +80,10 @@ PeerBytes region_land(std::uint8_t kind, std::uint8_t pvp, std::uint32_t map_id,
 PeerBytes request_result(std::uint32_t type, std::uint32_t result) {
     return PeerMessage(1120, 16).u32(8, type).u32(12, result);
 }
+PeerBytes map_move_result(std::uint32_t action, std::int32_t code, std::uint32_t map_id, std::array<float, 3> position) {
+    return PeerMessage(1231, 32).u32(8, action).u32(12, static_cast<std::uint32_t>(code)).u32(16, map_id)
+        .f32(20, position[0]).f32(24, position[1]).f32(28, position[2]);
+}
 PeerBytes action_motion(std::uint32_t player, std::uint32_t action, std::size_t size) {
     PeerMessage m(3412, size);
     if (size >= 12) m.u32(8, player);

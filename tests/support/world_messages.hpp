@@ -58,6 +58,10 @@ PeerBytes activity(std::uint32_t points);
 PeerBytes destiny_box(std::uint8_t on);
 PeerBytes region_land(std::uint8_t kind, std::uint8_t pvp, std::uint32_t map_id, float commission);
 PeerBytes request_result(std::uint32_t type, std::uint32_t result);
+// The answer to an own map move (1231, ours): action 0 gate, 1 recall, 2
+// teleport, 3 instance; code 0 moved.
+PeerBytes map_move_result(std::uint32_t action, std::int32_t code, std::uint32_t map_id,
+                          std::array<float, 3> position = {});
 // One kill of the kill feed (1230).
 struct KillSpec {
     std::uint32_t killer_id = 0;

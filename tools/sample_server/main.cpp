@@ -3,7 +3,8 @@
 // (server list, login, the character list of two characters with their looks,
 // create and delete, the join up to game complete, then a field script of
 // players, creatures and a summon coming into view, walking and leaving, a duel
-// and a trade request) from the documented
+// that starts, fights and ends, a trade request, a kill feed line, the own
+// character's fall and revive, and one refused gate move) from the documented
 // message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
 #include <array>
@@ -35,6 +36,8 @@ constexpr std::uint32_t kSampleSwordId = 1;  // item 001/000 of the sample item 
 // The sample mount (item 040/000) and its two parts (040/001, 040/002).
 constexpr std::uint32_t kSampleMountId = 0x00000028;
 constexpr std::array<std::uint32_t, 2> kSampleMountParts{0x00010028, 0x00020028};
+// The equipment slot of the vehicle.
+constexpr std::uint32_t kVehicleSlot = 13;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -252,6 +255,15 @@ private:
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
+            // The equipment (join list kind 1): the sample mount in the
+            // vehicle slot (13), the slots before it empty.
+            Message worn(1035, 16 + kVehicleSlot * 72 + 72);
+            worn.u32(8, 1).u32(12, kVehicleSlot + 1);
+            for (std::uint32_t i = 0; i <= kVehicleSlot; ++i) {
+                const std::size_t at = 16 + 72 * i;
+                worn.u32(at, i == kVehicleSlot ? kSampleMountId : kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
+            }
+            send(r, worn.b);
             // The bag (join list kind 2): five healing and five mana potions.
             // The character starts at 40 of 100 HP, so the wolf's second bite
             // brings it under the automatic potion's mark (35 %) and it drinks.
@@ -363,6 +375,22 @@ private:
                 send(kField, Message(1145, 28).u32(8, 0).u32(12, playing).f32(16, f(12) + 3.0f).f32(20, f(16))
                                  .f32(24, f(20)).b);
             }
+        } else if (r == kField && (type == 3022 || type == 4453) && m.size() >= 12) {
+            // A gate's map move: the first is refused (1231, ours: the gate
+            // action with code 1, "Failed to move to the area.").
+            std::printf("sample server: gate move %u through gate %u\n", type, unsigned(read32(m, 8)));
+            std::fflush(stdout);
+            if (!gate_refused) {
+                gate_refused = true;
+                send(kField, Message(1231, 32).u32(8, type == 4453 ? 3 : 0).u32(12, 1).u32(16, kSampleMap).b);
+            }
+        } else if (r == kField && type == 4315 && m.size() >= 12) {
+            // A mount request: its vehicle is accepted (1164, refusal 0); the
+            // client then asks for the ride (4312).
+            std::printf("sample server: mount request for item %u/%u\n", unsigned(read32(m, 8) & 0xFFFF),
+                        unsigned(read32(m, 8) >> 16));
+            std::fflush(stdout);
+            send(kField, Message(1164, 16).u32(8, read32(m, 8)).u32(12, 0).b);
         } else if (r == kField && type == 4312 && m.size() >= 9) {
             // A mount or dismount request: done (code 1), in the state asked for.
             std::printf("sample server: ride request %u\n", unsigned(m[8]));
@@ -442,6 +470,8 @@ private:
         next_bite = now + kBiteEvery;
         summon_walk = now + kSummonLeg;
         duel_due = now + kDuelAfter;
+        kill_feed_due = now + kKillFeedAfter;
+        death_due = now + kDeathAfter;
         trade_due = now + kTradeAfter;
         stun_due = now + kStunEvery;
         // The wolf walks a square and the scout walks back and forth, one leg
@@ -561,6 +591,42 @@ public:
             // The scout duels the own character: the ring around the point between them.
             duel_due.reset();
             send(kField, Message(3408, 44).u32(8, 1).u32(12, 502).f32(16, -10.0f).f32(24, 10.0f).u8(29, 1).b);
+            fight_due = now + kDuelCountdown;
+        }
+        if (fight_due && now >= *fight_due && playing != 0) {
+            // The countdown is over: the fight starts (3409), and ends in a draw
+            // (3411, result 2) after the duel's time.
+            fight_due.reset();
+            send(kField, Message(3409, 8).b);
+            duel_result_due = now + kDuelTime;
+        }
+        if (duel_result_due && now >= *duel_result_due && playing != 0) {
+            duel_result_due.reset();
+            send(kField, Message(3411, 12).u32(8, kDuelDraw).b);
+            std::printf("sample server: the duel ended\n");
+            std::fflush(stdout);
+        }
+        if (kill_feed_due && now >= *kill_feed_due && playing != 0) {
+            // A kill feed line: the scout defeats the wanderer (1230).
+            kill_feed_due.reset();
+            send(kField, Message(1230, 86).u32(8, 502).u32(12, 501).u8(16, 2).u8(17, 1).u8(18, 0).u8(19, 1)
+                             .text(20, "Scout").text(53, "Wanderer").b);
+        }
+        if (death_due && now >= *death_due && playing != 0) {
+            // The own character falls (1150, action 10: dying) and is revived
+            // where it stands after kReviveAfter (1140 with its points).
+            death_due.reset();
+            send(kField, Message(1150, 20).u32(8, 0).u32(12, playing).u32(16, 10).b);
+            revive_due = now + kReviveAfter;
+            std::printf("sample server: the own character falls\n");
+            std::fflush(stdout);
+        }
+        if (revive_due && now >= *revive_due && playing != 0) {
+            revive_due.reset();
+            send(kField, Message(1140, 36).u32(8, kSampleMap).f32(12, 2.0f).f32(16, 0.0f).f32(20, 2.0f)
+                             .u32(24, 100).u32(28, 50).u32(32, 50).b);
+            std::printf("sample server: the own character is revived\n");
+            std::fflush(stdout);
         }
         if (trade_due && now >= *trade_due && playing != 0) {
             trade_due.reset();
@@ -614,6 +680,21 @@ private:
     static constexpr auto kTradeAfter = std::chrono::seconds(6);
     std::optional<std::chrono::steady_clock::time_point> summon_walk;
     std::optional<std::chrono::steady_clock::time_point> duel_due;
+    // The duel's countdown, then its fight time before the result.
+    static constexpr auto kDuelCountdown = std::chrono::seconds(5);
+    static constexpr auto kDuelTime = std::chrono::seconds(8);
+    static constexpr std::uint32_t kDuelDraw = 2;
+    std::optional<std::chrono::steady_clock::time_point> fight_due;
+    std::optional<std::chrono::steady_clock::time_point> duel_result_due;
+    // The kill feed line, the own character's fall and its revive.
+    static constexpr auto kKillFeedAfter = std::chrono::seconds(12);
+    static constexpr auto kDeathAfter = std::chrono::seconds(24);
+    static constexpr auto kReviveAfter = std::chrono::seconds(5);
+    std::optional<std::chrono::steady_clock::time_point> kill_feed_due;
+    std::optional<std::chrono::steady_clock::time_point> death_due;
+    std::optional<std::chrono::steady_clock::time_point> revive_due;
+    // The first gate move is refused; later ones are left unanswered.
+    bool gate_refused = false;
     std::optional<std::chrono::steady_clock::time_point> trade_due;
     std::optional<std::chrono::steady_clock::time_point> stun_due;
     std::optional<std::chrono::steady_clock::time_point> stun_ends;
