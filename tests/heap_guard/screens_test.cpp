@@ -1,0 +1,105 @@
+// The screens a player looks at for long, each reached through the program's
+// own road (the sample client against the scripted servers on the loopback
+// interface, pointer and keys through the frame's window events) and drawn on
+// the trace backend with its lines off, so what is counted is the program's
+// own work: after the warm-up, a steady frame makes no heap call of our own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "client/frame_road.hpp"
+#include "lobby/outer_stage.hpp"
+#include "steady_frames.hpp"
+
+namespace vanto::client {
+namespace {
+
+class HeapGuardRoad : public FrameRoad {
+protected:
+    void SetUp() override {
+        FrameRoad::SetUp();
+        own_device = platform::gpu::create_trace_device();
+        platform::gpu::keep_trace_lines(*own_device, false);
+    }
+
+    // One steady frame: the shell's clock moves 20 ms, the window asks for a
+    // redraw. The servers send nothing new meanwhile.
+    void steady_frame() {
+        client->shell->clock.advance(std::chrono::milliseconds(20));
+        send(platform::event::RedrawRequested{});
+    }
+
+    // Past the start-up's timed work (the graphics report writes its lines in
+    // the first minute), then the count.
+    void expect_steady_frames_heap_free() {
+        for (int i = 0; i < 3; ++i) {
+            client->shell->clock.advance(std::chrono::seconds(30));
+            steady_frame();
+        }
+        const auto frame = [this] { steady_frame(); };
+        const heap_guard::SteadyCount count = heap_guard::count_steady_frames(frame);
+        EXPECT_EQ(heap_guard::steady_frame_fault(count, frame), "");
+    }
+};
+
+class PregameHeapGuard : public HeapGuardRoad {};
+class CharacterSelectHeapGuard : public HeapGuardRoad {};
+class CreationHeapGuard : public HeapGuardRoad {};
+class GameWorldHeapGuard : public HeapGuardRoad {};
+
+TEST_F(PregameHeapGuard, ServerAndLoginPages) {
+    start(false, 1024, 768);
+    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
+    expect_steady_frames_heap_free();
+    ASSERT_NO_FATAL_FAILURE(to_login_page(false));
+    expect_steady_frames_heap_free();
+}
+
+TEST_F(CharacterSelectHeapGuard, TheCharactersShownInThreeD) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(log_in());
+    click(stage->tree.node(stage->select.rows[0].row).placed_rect);
+    ASSERT_TRUE(stage->select.selected_character.has_value());
+    ASSERT_FALSE(client->outer.world.characters.empty());
+    expect_steady_frames_heap_free();
+}
+
+TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(log_in());
+    click(stage->tree.node(stage->select.new_button).placed_rect);
+    ASSERT_TRUE(outer_page_shown(client->outer, lobby::kCreatePage));
+    click(stage->tree.node(stage->create.schools[1].focus).placed_rect);
+    click(stage->tree.node(stage->create.sexes[1].focus).placed_rect);
+    click(stage->tree.node(stage->create.classes[2].focus).placed_rect);
+    ASSERT_EQ(stage->create.choice, (lobby::CreateChoice{1, 1, 2}));
+    expect_steady_frames_heap_free();
+}
+
+TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    // The sample server's script brings the field's players and creatures.
+    ASSERT_TRUE(redraw_until([&] { return !state().player_map.empty() && !state().creature_map.empty(); }));
+    for (int i = 0; i < 100; ++i) redraw();
+    expect_steady_frames_heap_free();
+}
+
+// The guard itself: the same steady pre-game frame with a string built in it
+// is caught.
+TEST_F(PregameHeapGuard, AStringBuiltInTheFrameIsCaught) {
+    start(false, 1024, 768);
+    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
+    std::size_t built = 0;
+    const auto frame = [&] {
+        steady_frame();
+        const std::string key = "a key past the short-string buffer " + std::to_string(built);
+        built += key.size();
+    };
+    const heap_guard::SteadyCount count = heap_guard::count_steady_frames(frame, 20);
+    EXPECT_GE(count.own, 20u);
+    EXPECT_NE(heap_guard::steady_frame_fault(count, frame), "");
+}
+
+}  // namespace
+}  // namespace vanto::client
