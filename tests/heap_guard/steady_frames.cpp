@@ -14,16 +14,18 @@ SteadyCount count_steady_frames(const std::function<void()>& frame, int steady) 
     return SteadyCount{calls.main_own, calls.other_own + calls.other_driver, steady};
 }
 
-std::string steady_frame_fault(const SteadyCount& count, const std::function<void()>& frame) {
-    if (count.own == 0) return {};
+std::string steady_frame_fault(const SteadyCount& count, const std::function<void()>& frame,
+                               double allowed_per_frame) {
+    if (static_cast<double>(count.own) <= allowed_per_frame * count.frames) return {};
+    // Frames until one makes a call (some calls come every few frames), at most as many as were counted.
     heap_count::trace_heap_calls(true);
-    frame();
+    for (int i = 0; i < count.frames && heap_count::heap_trace_count() == 0; ++i) frame();
     heap_count::trace_heap_calls(false);
     heap_count::print_heap_trace();
-    return fmt::format("{} own heap calls over {} steady frames ({:.2f} a frame; {} on other threads); "
-                       "the call stacks of one more frame's first {} are on stderr",
-                       count.own, count.frames, static_cast<double>(count.own) / count.frames, count.other,
-                       heap_count::heap_trace_count());
+    return fmt::format("{} own heap calls over {} steady frames ({:.2f} a frame, {} allowed; {} on other threads); "
+                       "the call stacks of the next frame that made calls ({} of them) are on stderr",
+                       count.own, count.frames, static_cast<double>(count.own) / count.frames, allowed_per_frame,
+                       count.other, heap_count::heap_trace_count());
 }
 
 }  // namespace vanto::heap_guard

@@ -21,8 +21,10 @@ struct SteadyCount {
 // Runs `frame` kWarmFrames times, then counts it over `steady` frames.
 SteadyCount count_steady_frames(const std::function<void()>& frame, int steady = kSteadyFrames);
 
-// Empty when the count shows no own heap call; else what failed, with the
-// return addresses of the first calls of one more frame (for addr2line).
-std::string steady_frame_fault(const SteadyCount& count, const std::function<void()>& frame);
+// Empty when the count shows no more own heap calls than `allowed_per_frame`
+// a frame (0: none at all); else what failed, with the return addresses of the
+// first calls of one more frame (for addr2line).
+std::string steady_frame_fault(const SteadyCount& count, const std::function<void()>& frame,
+                               double allowed_per_frame = 0);
 
 }  // namespace vanto::heap_guard
