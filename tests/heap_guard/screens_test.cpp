@@ -52,9 +52,9 @@ protected:
 // The own heap calls a steady frame of these screens still makes, until the
 // work that takes them to none lands: each figure may only go down, and every
 // other screen allows none.
-constexpr double kCharacterSelectCallsToday = 1000;
-constexpr double kCreationCallsToday = 1000;
-constexpr double kGameWorldCallsToday = 1000;
+constexpr double kCharacterSelectCallsToday = 62;
+constexpr double kCreationCallsToday = 29;
+constexpr double kGameWorldCallsToday = 86;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};

@@ -9,7 +9,8 @@
 
 namespace vanto::heap_guard {
 
-inline constexpr int kWarmFrames = 60;
+// Past the graphics report's lines of frames 1, 2, 3, 30 and 120, which write a file by design.
+inline constexpr int kWarmFrames = 150;
 inline constexpr int kSteadyFrames = 300;
 
 struct SteadyCount {
