@@ -51,6 +51,7 @@ struct SceneFrameLists {
     std::vector<SkinDispatchItem> skin_dispatch;
     FrameMaterials materials;
     std::vector<IndexRange> ranges;
+    platform::gpu::RenderPassDescriptor pass;  // the scene pass's, filled anew each frame
 };
 
 struct SceneRenderer {
