@@ -64,8 +64,10 @@ Counter g_main_own, g_main_driver, g_other_own, g_other_driver, g_frees;
 __thread bool t_main_thread __attribute__((tls_model("initial-exec"))) = false;
 
 // Under the sanitizer: set while an operator new form or a release forwards
-// to the sanitizer, whose hook must not count the same call again.
-__thread bool t_forwarding __attribute__((tls_model("initial-exec"))) = false;
+// to the sanitizer, whose hook must not count the same call again. Volatile:
+// the compiler takes malloc and free for functions that read no memory of
+// ours, and would drop the store around them (every new was counted twice).
+__thread volatile bool t_forwarding __attribute__((tls_model("initial-exec"))) = false;
 
 void count_allocation(const void* return_address);
 void count_free(const void* p);
