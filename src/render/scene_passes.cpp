@@ -85,11 +85,13 @@ bool glow_chain_runs(const SceneRenderer& renderer, const FramePassInputs& in) {
 void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& encoder, const FramePassInputs& in,
                         std::vector<IndexRange>& scratch) {
     using namespace scene_passes_detail;
-    gpu::RenderPassDescriptor desc;
+    gpu::RenderPassDescriptor& desc = r.frame_lists.pass;
     desc.label = "character silhouettes from the directional light";
+    desc.color_attachments.clear();
     desc.depth_stencil_attachment =
         gpu::RenderPassDepthStencilAttachment{r.shadow_view, gpu::LoadOp::clear, gpu::StoreOp::store, 1.0f};
     gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
+    desc.depth_stencil_attachment.reset();
 
     bind_materials(pass, in);
     if (r.settings.shadow_quality >= 3 && in.material_group) {

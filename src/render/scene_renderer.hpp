@@ -51,7 +51,7 @@ struct SceneFrameLists {
     std::vector<SkinDispatchItem> skin_dispatch;
     FrameMaterials materials;
     std::vector<IndexRange> ranges;
-    platform::gpu::RenderPassDescriptor pass;  // the scene pass's, filled anew each frame
+    platform::gpu::RenderPassDescriptor pass;  // the shadow and scene passes', filled anew for each
 };
 
 struct SceneRenderer {

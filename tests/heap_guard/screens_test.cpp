@@ -51,10 +51,13 @@ protected:
 
 // The own heap calls a steady frame of these screens still makes, until the
 // work that takes them to none lands: each figure may only go down, and every
-// other screen allows none.
-constexpr double kCharacterSelectCallsToday = 62;
-constexpr double kCreationCallsToday = 29;
-constexpr double kGameWorldCallsToday = 86;
+// other screen allows none. What is left: the words of the pages' text boxes
+// copied into the draw list (character select, creation), and in the game
+// world the HUD's clock text, the name plates' badge names and image-name
+// look-ups, and the bone-line effects' new particles.
+constexpr double kCharacterSelectCallsToday = 2;
+constexpr double kCreationCallsToday = 5;
+constexpr double kGameWorldCallsToday = 5.5;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};
