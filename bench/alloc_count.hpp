@@ -1,16 +1,11 @@
-// Heap-call counting for the benchmarks. Every allocation function the
-// process can reach is replaced (all operator new forms, malloc, calloc,
-// realloc and the aligned C forms), and each call is filed under the thread
-// that made it (the main thread or any other) and under who asked: the
-// GPU driver's own libraries or everything else (our code, the C++ runtime,
-// the other libraries we call).
-//
-// Under AddressSanitizer the C forms stay the sanitizer's; only the
-// operator new forms are counted there.
+// Heap-call counting for the benchmarks: the shared counter
+// (tests/heap_count/heap_count.hpp, also behind the heap guard tests) and the
+// benchmark's own report of it.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "heap_count.hpp"
 
 namespace benchmark {
 class State;
@@ -18,50 +13,14 @@ class State;
 
 namespace vanto::bench {
 
-struct HeapCalls {
-    std::uint64_t main_own = 0;      // main thread, outside the driver
-    std::uint64_t main_driver = 0;   // main thread, asked for by the driver
-    std::uint64_t other_own = 0;     // other threads, outside the driver
-    std::uint64_t other_driver = 0;  // other threads, asked for by the driver
-    std::uint64_t frees = 0;         // every thread, every release form
-
-    std::uint64_t own() const { return main_own + other_own; }
-    std::uint64_t driver() const { return main_driver + other_driver; }
-    std::uint64_t total() const { return own() + driver(); }
-};
-
-HeapCalls operator-(const HeapCalls& a, const HeapCalls& b);
-
-// The counters as they stand now.
-HeapCalls heap_calls();
-
-// Whether the C allocation forms (malloc and friends) are counted in this
-// build; false under AddressSanitizer, which owns them.
-bool counts_c_allocations();
-
-// Notes the address ranges of the GPU driver's libraries loaded so far (Mesa,
-// LLVM, libGL/EGL and their dispatchers), so calls made from their code are
-// filed as the driver's. Call it after the GPU device exists; the driver's
-// libraries are loaded lazily. Returns how many libraries were noted.
-int note_driver_libraries();
-
-// Counts heap calls between construction and `stop()`.
-class HeapCallScope {
-public:
-    HeapCallScope() : start_(heap_calls()) {}
-    HeapCalls stop() const { return heap_calls() - start_; }
-
-private:
-    HeapCalls start_;
-};
-
-// While on, the main thread's own heap calls are recorded with their call
-// stacks (the first kHeapTraceEntries of them); `print_heap_trace` writes the
-// raw return addresses to stderr, for `addr2line -f -C -e <program>`. For
-// finding where a frame allocates, not for measuring.
-inline constexpr int kHeapTraceEntries = 256;
-void trace_heap_calls(bool on);
-void print_heap_trace();
+using heap_count::HeapCalls;
+using heap_count::HeapCallScope;
+using heap_count::heap_calls;
+using heap_count::counts_c_allocations;
+using heap_count::note_driver_libraries;
+using heap_count::kHeapTraceEntries;
+using heap_count::trace_heap_calls;
+using heap_count::print_heap_trace;
 
 // Puts the calls per unit (per frame, per message ...) into the benchmark's
 // counters: "<unit>_own_heap" for the main thread's own calls,

@@ -14,8 +14,9 @@
 
 namespace vanto::effect {
 
-// A bounded history, oldest first. The storage grows to its bound once and is
-// reused from then on.
+// A bounded history, oldest first. The storage is taken whole with the first
+// item (a ring fed every frame reaches its bound within seconds anyway) and
+// reused from then on, so no later frame grows it.
 template <class T, std::size_t N>
 class Ring {
 public:
@@ -37,6 +38,7 @@ public:
         if (slot < items_.size()) {
             items_[slot] = v;
         } else {
+            if (items_.capacity() < N) items_.reserve(N);
             items_.push_back(v);
         }
         ++size_;

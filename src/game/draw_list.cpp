@@ -45,20 +45,16 @@ void pose_only(FieldPlayer& actor) {
     skin::sample_skeleton_pose(model, model.world);
 }
 
-std::vector<skin::MeshDrawRecord> full_update(FieldPlayer& actor, bool gpu_skinning) {
-    return skin::update_actor_model(actor, actor.vehicle_seat, skin::ActorFade{}, gpu_skinning);
-}
-
-void append(std::vector<skin::MeshDrawRecord>& out, std::vector<skin::MeshDrawRecord>&& items) {
-    std::move(items.begin(), items.end(), std::back_inserter(out));
+void full_update(FieldPlayer& actor, bool gpu_skinning, const skin::MeshRecordSink& out) {
+    skin::update_actor_model(actor, actor.vehicle_seat, skin::ActorFade{}, gpu_skinning, out);
 }
 
 // Copies of the cached items moved by `d`: every point, and the translation
 // of every bone matrix of the items skinned on the GPU.
-void append_moved(std::vector<skin::MeshDrawRecord>& out, const DrawCache& cache, math::Vec3 d) {
+void append_moved(const skin::MeshRecordSink& out, const DrawCache& cache, math::Vec3 d) {
     const bool still = d.x == 0.0f && d.y == 0.0f && d.z == 0.0f;
     for (const skin::MeshDrawRecord& item : cache.items) {
-        skin::MeshDrawRecord& copy = out.emplace_back(item);
+        skin::MeshDrawRecord& copy = skin::add_mesh_record_copy(out, item);
         if (still) continue;
         for (math::Vec3& p : copy.positions) p = p + d;
         if (copy.gpu_skin)
@@ -89,7 +85,7 @@ struct Bands {
 
 // One monster, NPC or player of the maps.
 void draw_field_character(FieldPlayer& actor, const std::optional<math::Mat4>& vp, math::Vec3 eye, const Bands& bands,
-                          bool gpu_skinning, std::vector<skin::MeshDrawRecord>& out) {
+                          bool gpu_skinning, const skin::MeshRecordSink& out) {
     if (actor.hidden != 0 || !character_in_view(vp, actor)) {
         pose_only(actor);
         actor.draw_cache.reset();
@@ -98,7 +94,7 @@ void draw_field_character(FieldPlayer& actor, const std::optional<math::Mat4>& v
     actor.frame_counter = static_cast<std::uint8_t>(actor.frame_counter + 1);
     const float d2 = distance2(actor.position, eye);
     if (d2 < bands.near2 || actor.dead != 0) {
-        append(out, full_update(actor, gpu_skinning));
+        full_update(actor, gpu_skinning, out);
         actor.draw_cache.reset();
         return;
     }
@@ -108,11 +104,12 @@ void draw_field_character(FieldPlayer& actor, const std::optional<math::Mat4>& v
         append_moved(out, *actor.draw_cache, actor.position - actor.draw_cache->position);
         return;
     }
-    auto items = full_update(actor, gpu_skinning);
+    const std::size_t first = out.out.size();
+    full_update(actor, gpu_skinning, out);
     if (!actor.draw_cache) actor.draw_cache.emplace();
-    actor.draw_cache->items.assign(items.begin(), items.end());
+    // Assigned over the cached records, whose storage is kept.
+    actor.draw_cache->items.assign(out.out.begin() + static_cast<std::ptrdiff_t>(first), out.out.end());
     actor.draw_cache->position = actor.position;
-    append(out, std::move(items));
 }
 
 // The far distance of the animated decorations, from the map's fog block.
@@ -188,7 +185,13 @@ math::Vec3 character_draw_eye(const GameState& state) {
 }
 
 void collect_character_draw_items(GameState& state, const std::optional<math::Mat4>& vp, bool gpu_skinning,
-                                  std::vector<skin::MeshDrawRecord>& out) {
+                                  std::vector<skin::MeshDrawRecord>& list) {
+    skin::MeshRecordStore store;
+    collect_character_draw_items(state, vp, gpu_skinning, {list, store});
+}
+
+void collect_character_draw_items(GameState& state, const std::optional<math::Mat4>& vp, bool gpu_skinning,
+                                  const skin::MeshRecordSink& out) {
     using namespace draw_list_detail;
     // 1. The own character.
     FieldPlayer& own = state.own_actor;
@@ -196,14 +199,14 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
     if (own_hidden) {
         pose_only(own);
     } else {
-        const std::size_t first = out.size();
-        append(out, full_update(own, gpu_skinning));
+        const std::size_t first = out.out.size();
+        full_update(own, gpu_skinning, out);
         if (state.visibility_word & kOwnTranslucentBit)
-            scale_alpha(std::span(out).subspan(first), kOwnTranslucentAlpha);
+            scale_alpha(std::span(out.out).subspan(first), kOwnTranslucentAlpha);
     }
     // 2. Pets, every frame and never culled.
-    if (state.own_pet) append(out, full_update(state.own_pet->actor, gpu_skinning));
-    for (auto& [key, pet] : state.pets) append(out, full_update(pet.actor, gpu_skinning));
+    if (state.own_pet) full_update(state.own_pet->actor, gpu_skinning, out);
+    for (auto& [key, pet] : state.pets) full_update(pet.actor, gpu_skinning, out);
     // 3. The eye and the bands hold for the rest of the frame.
     const math::Vec3 eye = character_draw_eye(state);
     Bands bands;
@@ -221,7 +224,7 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
         if (!near_object(o)) continue;
         if (vp && !box_in_view(*vp, math::translation_of(o.world), kWorldObjectBoxHalfWidth, kWorldObjectBoxHeight))
             continue;
-        append(out, skin::update_character_model(o.model, o.world, gpu_skinning));
+        skin::update_character_model(o.model, o.world, gpu_skinning, out);
     }
     // 6. The models whose effects follow them. Without the effects feature
     // the actors are not walked again (a second walk misses the cache on
@@ -246,7 +249,7 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
 }
 
 void CharacterDrawList::update_character_controller(const math::Mat4& view_projection, bool gpu_skinning,
-                                                    std::vector<skin::MeshDrawRecord>& out) {
+                                                    const skin::MeshRecordSink& out) {
     if (state_) collect_character_draw_items(*state_, view_projection, gpu_skinning, out);
 }
 

@@ -73,13 +73,16 @@ public:
 // decoration to `out`. Without a view matrix nothing is culled by the view.
 void collect_character_draw_items(GameState& state, const std::optional<math::Mat4>& view_projection,
                                   bool gpu_skinning, std::vector<skin::MeshDrawRecord>& out);
+// The same in the storage of the sink's store (the frame's list).
+void collect_character_draw_items(GameState& state, const std::optional<math::Mat4>& view_projection,
+                                  bool gpu_skinning, const skin::MeshRecordSink& out);
 
 // The draw list as the game world scene asks for it.
 class CharacterDrawList final : public lobby::CharacterController {
 public:
     void set_state(GameState* state) { state_ = state; }
     void update_character_controller(const math::Mat4& view_projection, bool gpu_skinning,
-                                     std::vector<skin::MeshDrawRecord>& out) override;
+                                     const skin::MeshRecordSink& out) override;
 
 private:
     GameState* state_ = nullptr;

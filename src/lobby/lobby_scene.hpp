@@ -108,6 +108,9 @@ struct LobbyWorld {
     // The effects the posed characters (or the creation preview) wear this
     // frame, as the store's character-effect update takes them.
     effect::CharEffectList character_effects;
+    // The frame's character draw records, and the storage they reuse.
+    std::vector<skin::MeshDrawRecord> draws;
+    skin::MeshRecordStore draw_store;
 };
 
 // The character pages are up (select or create).

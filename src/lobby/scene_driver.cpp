@@ -196,39 +196,25 @@ platform::gpu::Color background_clear(const land::BackgroundScene& scene) {
 
 std::vector<ShownCharacter> shown_lobby_characters(const LobbyWorld& world) {
     std::vector<ShownCharacter> shown;
-    const std::size_t n = world.characters.size();
-    if (world.slots.size() >= kLobbyMarkers) {
-        const bool chosen = world.state == kWorldChosen && world.chosen_index < n;
-        const std::size_t first = chosen ? world.chosen_index / kLobbyMarkers * kLobbyMarkers : 0;
-        for (std::size_t i = first; i < std::min(first + kLobbyMarkers, n); ++i) {
-            const auto& s = world.slots[i % kLobbyMarkers];
-            shown.push_back({i, {s[0], s[1], s[2]}});
-        }
-        return shown;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& p = world.characters[i].position;
-        shown.push_back({i, {p[0], p[1], p[2]}});
-    }
+    visit_shown_lobby_characters(world, [&](const ShownCharacter& c) { shown.push_back(c); });
     return shown;
 }
 
-std::vector<skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world) {
+std::span<const skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world) {
     const math::Mat4 facing = world.camera_set ? facing_rotation(world.camera_eye - world.camera_target)
                                                : math::Mat4::identity();
-    std::vector<skin::MeshDrawRecord> draws;
+    skin::recycle_mesh_records(world.draws, world.draw_store);
     world.character_effects.clear();
-    for (const ShownCharacter& shown : shown_lobby_characters(world)) {
+    visit_shown_lobby_characters(world, [&](const ShownCharacter& shown) {
         LobbyCharacter& c = world.characters[shown.index];
-        if (!c.model) continue;
+        if (!c.model) return;
         const math::Mat4 placed = math::mul_mat4(facing, math::translation_matrix(shown.position));
-        auto records = skin::update_character_model(*c.model, placed, false);
-        draws.insert(draws.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+        skin::update_character_model(*c.model, placed, false, {world.draws, world.draw_store});
         // Keyed by the character's place in the list, which stays while the list does.
         effect::attach_character_effects(*c.model, fmt::format("{}{}", kLobbyEffectOwner, shown.index),
                                          world.character_effects);
-    }
-    return draws;
+    });
+    return world.draws;
 }
 
 bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer, platform::gpu::Device& device,
@@ -254,7 +240,7 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
     LobbyBackground* select = in.scenes.select ? &*in.scenes.select : nullptr;
 
     math::Mat4 vp;
-    std::vector<skin::MeshDrawRecord> draws;
+    std::span<const skin::MeshDrawRecord> draws;
     if (!select || !create_open) {
         vp = lobby_camera_view_projection(world, in.camera_setting, width, height);
         draws = update_lobby_characters(world);
@@ -266,7 +252,9 @@ bool draw_outer_scene(const OuterSceneInput& in, render::SceneRenderer& renderer
             const auto& f = in.stage.create.new_character.facing;
             const math::Mat4 placed =
                 math::mul_mat4(vertical_turn(creation_preview_turn(f)), math::translation_matrix(kCreatePreviewSpot));
-            draws = skin::update_character_model(*world.creation.model, placed, false);
+            skin::recycle_mesh_records(world.draws, world.draw_store);
+            skin::update_character_model(*world.creation.model, placed, false, {world.draws, world.draw_store});
+            draws = world.draws;
         }
         world.character_effects.clear();
         if (world.creation.model) {

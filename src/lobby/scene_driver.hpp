@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +113,24 @@ struct ShownCharacter {
     math::Vec3 position;
 };
 std::vector<ShownCharacter> shown_lobby_characters(const LobbyWorld& world);
+// The same one by one, without a list: `visit(ShownCharacter)` in order.
+template <class Visit>
+void visit_shown_lobby_characters(const LobbyWorld& world, Visit&& visit) {
+    const std::size_t n = world.characters.size();
+    if (world.slots.size() >= kLobbyMarkers) {
+        const bool chosen = world.state == kWorldChosen && world.chosen_index < n;
+        const std::size_t first = chosen ? world.chosen_index / kLobbyMarkers * kLobbyMarkers : 0;
+        for (std::size_t i = first; i < std::min(first + kLobbyMarkers, n); ++i) {
+            const auto& s = world.slots[i % kLobbyMarkers];
+            visit(ShownCharacter{i, {s[0], s[1], s[2]}});
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& p = world.characters[i].position;
+        visit(ShownCharacter{i, {p[0], p[1], p[2]}});
+    }
+}
 
 // The owner keys of the lobby characters' effects ("lobby" and the index in
 // the character list) and of the creation preview's.
@@ -120,7 +140,8 @@ inline constexpr std::string_view kCreateEffectOwner = "create";
 // Poses the shown characters (skinned on the processor) facing the camera
 // when the select world gave one; their draw records. The effects they wear
 // this frame replace the world's list of character effects.
-std::vector<skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world);
+// The records are the world's frame list (its storage kept between frames).
+std::span<const skin::MeshDrawRecord> update_lobby_characters(LobbyWorld& world);
 
 // What the pre-game screen lends the driver for one frame.
 struct OuterSceneInput {

@@ -100,17 +100,28 @@ std::optional<ContactShadow> next_contact_shadow(ContactShadowWalk& walk) {
 
 std::vector<math::Vec4> collect_contact_shadows(const GameWorldView& view) {
     std::vector<ContactShadow> found;
+    std::vector<math::Vec4> out;
+    collect_contact_shadows(view, found, out);
+    return out;
+}
+
+void collect_contact_shadows(const GameWorldView& view, std::vector<ContactShadow>& found,
+                             std::vector<math::Vec4>& out) {
+    found.clear();
+    out.clear();
     ContactShadowWalk walk = start_contact_shadow_walk(view);
-    while (auto s = next_contact_shadow(walk)) found.push_back(*s);
-    std::stable_sort(found.begin(), found.end(), [](const ContactShadow& a, const ContactShadow& b) {
-        return std::is_lt(std::strong_order(a.distance_squared, b.distance_squared));
+    while (auto s = next_contact_shadow(walk)) {
+        s->walk_order = found.size();
+        found.push_back(*s);
+    }
+    // Not a stable sort: that one takes a buffer from the heap every frame.
+    std::sort(found.begin(), found.end(), [](const ContactShadow& a, const ContactShadow& b) {
+        const auto by_distance = std::strong_order(a.distance_squared, b.distance_squared);
+        return by_distance != 0 ? std::is_lt(by_distance) : a.walk_order < b.walk_order;
     });
     const std::size_t limit = view.low_end ? kContactShadowsLowEnd : render::max_contact_shadows;
-    std::vector<math::Vec4> out;
-    out.reserve(std::min(limit, found.size()));
     for (std::size_t i = 0; i < found.size() && i < limit; ++i)
         out.push_back({found[i].feet.x, found[i].feet.y, found[i].feet.z, found[i].radius});
-    return out;
 }
 
 // -- Light, fog, sky ------------------------------------------------------------------
@@ -240,9 +251,17 @@ void WorldScene::drop_map_buffers() {
     cached_map_ = 0;
 }
 
-WorldFrame WorldScene::prepare(const GameWorldView& view, std::uint32_t width, std::uint32_t height,
-                               bool gpu_skinning) {
-    WorldFrame f;
+const WorldFrame& WorldScene::prepare(const GameWorldView& view, std::uint32_t width, std::uint32_t height,
+                                      bool gpu_skinning) {
+    WorldFrame& f = frame_;
+    skin::recycle_mesh_records(f.meshes, mesh_store_);
+    // Every other field starts as a new frame's; the lists keep their storage.
+    std::vector<math::Vec4> shadows = std::move(f.extras.contact_shadows);
+    f.extras = {};
+    f.extras.contact_shadows = std::move(shadows);
+    f.effects.vertices.clear();
+    f.effects.batches.clear();
+    f.effects.attached_models.clear();
     render::CameraInputs cam;
     if (view.own) {
         cam.position = view.own->position;
@@ -255,7 +274,8 @@ WorldFrame WorldScene::prepare(const GameWorldView& view, std::uint32_t width, s
     cam.fog = view.fog;
     f.view_projection = render::camera_view_projection(cam, width, height);
     f.pose = render::camera_pose(cam);
-    if (view.characters) view.characters->update_character_controller(f.view_projection, gpu_skinning, f.meshes);
+    if (view.characters)
+        view.characters->update_character_controller(f.view_projection, gpu_skinning, {f.meshes, mesh_store_});
     else if (characters_) characters_(f.view_projection, f.meshes);
     f.character_meshes = f.meshes.size();
 
@@ -263,7 +283,7 @@ WorldFrame WorldScene::prepare(const GameWorldView& view, std::uint32_t width, s
     f.fog = world_fog(view.fog, view.view_distance);
     f.clear = world_clear_colour(f.fog, thunder_brightness(view.weather));
 
-    f.extras.contact_shadows = collect_contact_shadows(view);
+    collect_contact_shadows(view, shadow_scratch_, f.extras.contact_shadows);
 
     EffectCamera camera;
     camera.view = math::look_at_matrix(f.pose.eye, f.pose.target, {0.0f, 1.0f, 0.0f});
@@ -271,9 +291,9 @@ WorldFrame WorldScene::prepare(const GameWorldView& view, std::uint32_t width, s
     camera.right = {camera.view.m[0][0], camera.view.m[1][0], camera.view.m[2][0]};
     camera.up = {camera.view.m[0][1], camera.view.m[1][1], camera.view.m[2][1]};
     camera.ground = world_detail::ground_query(view, true);
-    std::vector<EffectModelRequest> requests;
-    if (effects_) effects_(camera, f.effects, requests);
-    effect_models(view, requests, gpu_skinning, f.meshes);
+    model_requests_.clear();
+    if (effects_) effects_(camera, f.effects, model_requests_);
+    effect_models(view, model_requests_, gpu_skinning, f.meshes);
 
     f.rain_streaks = append_rain(view.weather, f.pose.eye, f.pose.target, f.effects);
 
@@ -295,7 +315,8 @@ void WorldScene::effect_models(const GameWorldView& view, std::span<const Effect
         failed_.clear();
         failed_map_ = view.map_id;
     }
-    std::unordered_set<EffectModelKey, EffectModelKeyHash> seen;
+    std::unordered_set<EffectModelKey, EffectModelKeyHash>& seen = models_seen_;
+    seen.clear();
     for (const EffectModelRequest& r : requests) {
         seen.insert(r.key);
         auto it = models_.find(r.key);
@@ -323,8 +344,7 @@ void WorldScene::effect_models(const GameWorldView& view, std::span<const Effect
             skin::take_fired_events(e.model);
             e.clock = r.clock;
         }
-        auto draws = skin::update_character_model(e.model, r.placement, gpu_skinning);
-        std::move(draws.begin(), draws.end(), std::back_inserter(out));
+        skin::update_character_model(e.model, r.placement, gpu_skinning, {out, mesh_store_});
     }
     std::erase_if(models_, [&](const auto& entry) { return !seen.contains(entry.first); });
 }
@@ -337,7 +357,7 @@ std::optional<float> WorldScene::effect_model_clock(const EffectModelKey& key) c
 
 bool WorldScene::draw(GameWorldView& view, const WorldSceneTarget& t) {
     update_map_buffers(view, t.device, t.queue, t.renderer);
-    WorldFrame f = prepare(view, t.width, t.height, t.gpu_skinning);
+    const WorldFrame& f = prepare(view, t.width, t.height, t.gpu_skinning);
     last_character_meshes_ = f.character_meshes;
     // The frame's own textures decode on the workers, not in the frame.
     t.renderer.settings.background_decoding = true;

@@ -100,7 +100,7 @@ class CharacterController {
 public:
     virtual ~CharacterController() = default;
     virtual void update_character_controller(const math::Mat4& view_projection, bool gpu_skinning,
-                                             std::vector<skin::MeshDrawRecord>& out) = 0;
+                                             const skin::MeshRecordSink& out) = 0;
 };
 
 // What the game world scene reads of the game state. The game stage fills it
@@ -136,6 +136,7 @@ struct ContactShadow {
     float distance_squared = 0;
     math::Vec3 feet{};
     float radius = 0;
+    std::size_t walk_order = 0;  // the place in the walk: equal distances keep it
 };
 
 // The walk over the casters: own character, players, creatures. Resumable:
@@ -154,6 +155,9 @@ float contact_shadow_radius(std::uint16_t body_size);
 // Every caster, sorted nearest first (ties keep the walk's order), cut to the
 // adapter's count, as (x, y, z, radius).
 std::vector<math::Vec4> collect_contact_shadows(const GameWorldView& view);
+// The same into `out`, sorting in `found`: both keep their storage.
+void collect_contact_shadows(const GameWorldView& view, std::vector<ContactShadow>& found,
+                             std::vector<math::Vec4>& out);
 
 // -- Light, fog, sky ------------------------------------------------------------------
 
@@ -248,7 +252,8 @@ public:
                             render::SceneRenderer& renderer);
     // The frame's camera, draws, light, fog, shadows, effects and rain. The
     // effect models are loaded and advanced here.
-    WorldFrame prepare(const GameWorldView& view, std::uint32_t width, std::uint32_t height, bool gpu_skinning);
+    // The frame is the scene's own, its lists kept for the next frame's.
+    const WorldFrame& prepare(const GameWorldView& view, std::uint32_t width, std::uint32_t height, bool gpu_skinning);
     // One whole frame into the target. True when the map was ready, no load
     // pending and no texture request left waiting: a settled frame the
     // loading screen counts.
@@ -297,6 +302,12 @@ private:
     std::size_t model_loads_ = 0;
     bool land_failed_ = false;  // logged once per map
     std::size_t last_character_meshes_ = 0;
+    // The frame being drawn, and the working storage of the next ones.
+    WorldFrame frame_;
+    skin::MeshRecordStore mesh_store_;
+    std::vector<ContactShadow> shadow_scratch_;
+    std::vector<EffectModelRequest> model_requests_;
+    std::unordered_set<EffectModelKey, EffectModelKeyHash> models_seen_;
 };
 
 }  // namespace vanto::lobby

@@ -1409,4 +1409,6 @@ void clear_trace(const Device& device) {
     if (auto* t = device.get()->backend->trace()) t->clear();
 }
 
+void keep_trace_lines(const Device& device, bool keep) { device.get()->backend->keep_trace_lines(keep); }
+
 }  // namespace vanto::platform::gpu

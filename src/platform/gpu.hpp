@@ -707,6 +707,10 @@ Device create_trace_device();
 // Empty for other backends.
 std::vector<std::string> trace_lines(const Device& device);
 void clear_trace(const Device& device);
+// Off: a trace device writes no more lines (and makes no heap call for them)
+// until it is turned on again; copies between its buffers still happen. On by
+// default. No effect on other backends.
+void keep_trace_lines(const Device& device, bool keep);
 
 // ---------------------------------------------------------------- window surface
 

@@ -303,6 +303,7 @@ public:
     // Trace only.
     virtual void note(std::string line) { (void)line; }
     virtual std::vector<std::string>* trace() { return nullptr; }
+    virtual void keep_trace_lines(bool keep) { (void)keep; }
 };
 
 std::unique_ptr<BackendImpl> make_trace_backend();

@@ -1,6 +1,8 @@
 // The trace backend: executes nothing, records one text line per submitted
 // command and per queue write, and keeps buffer bytes so that copies between
-// buffers and read mappings behave.
+// buffers and read mappings behave. With its lines off it writes no text (the
+// buffers' bytes still move), so a test can count the heap calls of the code
+// that drives it.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -30,7 +32,8 @@ public:
     void destroy_buffer(BufferObj&) override {}
     void write_buffer(BufferObj& b, std::uint64_t offset, std::span<const std::uint8_t> data) override {
         std::memcpy(b.shadow.data() + offset, data.data(), data.size());
-        lines_.push_back(fmt::format("write_buffer {} {} {}", trace_label(b.desc.label), offset, data.size()));
+        if (keep_lines_)
+            lines_.push_back(fmt::format("write_buffer {} {} {}", trace_label(b.desc.label), offset, data.size()));
     }
     void create_texture(TextureObj&) override {}
     void destroy_texture(TextureObj&) override {}
@@ -49,11 +52,16 @@ public:
     void destroy_program(std::uint32_t, std::uint32_t) override {}
     void write_texture(const TexelCopyTextureInfo& dst, std::span<const std::uint8_t> data, const TexelCopyBufferLayout&,
                        Extent3d size) override {
+        if (!keep_lines_) return;
         lines_.push_back(fmt::format("write_texture {} level {} at {},{} {}x{} ({} bytes)", trace_label(dst.texture.descriptor().label),
                                      dst.mip_level, dst.origin.x, dst.origin.y, size.width, size.height, data.size()));
     }
 
     void submit(const CommandList& list) override {
+        if (!keep_lines_) {
+            for (const auto& c : list.commands) std::visit([this](const auto& cmd) { apply(cmd); }, c);
+            return;
+        }
         lines_.push_back(fmt::format("submit {}", trace_label(list.label)));
         for (const auto& c : list.commands) std::visit([this](const auto& cmd) { record(cmd); }, c);
     }
@@ -67,10 +75,23 @@ public:
     void cancel_map(BufferObj&) override {}
     bool wait_idle(std::uint64_t) override { return true; }
 
-    void note(std::string line) override { lines_.push_back(std::move(line)); }
+    void note(std::string line) override {
+        if (keep_lines_) lines_.push_back(std::move(line));
+    }
     std::vector<std::string>* trace() override { return &lines_; }
+    void keep_trace_lines(bool keep) override { keep_lines_ = keep; }
 
 private:
+    // What a command does to the buffers' bytes, lines or none.
+    void apply(const CmdCopyBufferToBuffer& c) {
+        std::memmove(c.dst->shadow.data() + c.dst_offset, c.src->shadow.data() + c.src_offset, c.size);
+    }
+    void apply(const CmdClearBuffer& c) {
+        std::fill_n(c.buffer->shadow.begin() + static_cast<std::ptrdiff_t>(c.offset), c.size, std::uint8_t{0});
+    }
+    template <class Cmd>
+    void apply(const Cmd&) {}
+
     void record(const CmdBeginRenderPass& c) {
         std::string s = fmt::format("begin_render_pass {}", trace_label(c.desc->label));
         for (const auto& a : c.desc->color_attachments) {
@@ -120,7 +141,7 @@ private:
     }
     void record(const CmdDispatch& c) { lines_.push_back(fmt::format("dispatch_workgroups {} {} {}", c.x, c.y, c.z)); }
     void record(const CmdCopyBufferToBuffer& c) {
-        std::memmove(c.dst->shadow.data() + c.dst_offset, c.src->shadow.data() + c.src_offset, c.size);
+        apply(c);
         lines_.push_back(fmt::format("copy_buffer_to_buffer {} {} {} {} {}", trace_label(c.src->desc.label), c.src_offset,
                                      trace_label(c.dst->desc.label), c.dst_offset, c.size));
     }
@@ -137,11 +158,12 @@ private:
                                      trace_label(c.dst.texture.descriptor().label), c.size.width, c.size.height));
     }
     void record(const CmdClearBuffer& c) {
-        std::fill_n(c.buffer->shadow.begin() + static_cast<std::ptrdiff_t>(c.offset), c.size, std::uint8_t{0});
+        apply(c);
         lines_.push_back(fmt::format("clear_buffer {} {} {}", trace_label(c.buffer->desc.label), c.offset, c.size));
     }
 
     std::vector<std::string> lines_;
+    bool keep_lines_ = true;
 };
 
 }  // namespace

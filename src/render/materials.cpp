@@ -1,7 +1,9 @@
 #include "render/materials.hpp"
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -377,27 +379,39 @@ void add_weapon_level_materials(MaterialBuild& b) {
     }
 }
 
-// Effect batches with equal render values share one record.
+// Effect batches with equal render values share one record. A frame holds
+// few distinct values: they are looked for in a short list on the stack, and
+// only past it in a map.
+inline constexpr std::size_t kEffectValuesOnStack = 64;
+
 void add_effect_batch_materials(MaterialBuild& b) {
     if (!b.in.effects) return;
-    std::unordered_map<RenderValues, std::uint32_t, RenderValuesHash> shared;
+    std::array<std::pair<RenderValues, std::uint32_t>, kEffectValuesOnStack> seen;
+    std::size_t seen_count = 0;
+    std::unordered_map<RenderValues, std::uint32_t, RenderValuesHash> more;
     for (const effect::EffectBatch& batch : b.in.effects->batches) {
         const float mode = effect_mode(batch.blend_mode);
         const RenderValues key{std::bit_cast<std::uint32_t>(mode), std::bit_cast<std::uint32_t>(batch.colour_factor),
                                batch.border_flag, batch.alpha_reference};
-        auto it = shared.find(key);
-        if (it == shared.end()) {
+        std::optional<std::uint32_t> record;
+        for (std::size_t i = 0; i < seen_count && !record; ++i)
+            if (seen[i].first == key) record = seen[i].second;
+        if (!record && seen_count == seen.size())
+            if (auto it = more.find(key); it != more.end()) record = it->second;
+        if (!record) {
             Material m;
             m.diffuse = {1, 1, 1, 1};
             m.params = {mode, 0, float(batch.border_flag), batch.alpha_reference / 255.0f};
             m.factor = {batch.colour_factor, 0, 0, 0};
-            it = shared.emplace(key, b.add(m)).first;
+            record = b.add(m);
+            if (seen_count < seen.size()) seen[seen_count++] = {key, *record};
+            else more.emplace(key, *record);
         }
         const std::uint64_t pipeline =
             batch.blend_mode < kEffectBlendModes
                 ? (batch.two_sided_flag ? batch.blend_mode : batch.blend_mode + kEffectBlendModes)
                 : kNoEffectPipeline;
-        b.out.effect_draws.push_back({it->second, pipeline});
+        b.out.effect_draws.push_back({*record, pipeline});
     }
 }
 

@@ -13,7 +13,7 @@ namespace vanto::render {
 namespace gpu = platform::gpu;
 
 void frame_texture_requests(std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
-                            const effect::EffectBatchList* effects, std::vector<std::string>& names) {
+                            const effect::EffectBatchList* effects, std::vector<std::string_view>& names) {
     names.clear();
     if (effects) {
         for (const effect::EffectBatch& b : effects->batches) {
@@ -101,7 +101,7 @@ bool fits(const skin::MeshDrawRecord& mesh, FitContext& c) {
 // The decision per record is taken once up front: the two walks of
 // build_mesh_streams must see the same answer.
 struct Decisions {
-    std::vector<std::uint8_t> on_gpu;
+    const std::vector<std::uint8_t>& on_gpu;
     const skin::MeshDrawRecord* first = nullptr;
 };
 bool decided(const skin::MeshDrawRecord& mesh, const void* context) {
@@ -118,9 +118,10 @@ void request_frame_textures(SceneRenderer& r, gpu::Device& device, gpu::Queue& q
     if (!textures) return;
     textures->collect_decoded(device, queue, r.settings.low_end_gpu);
     if (r.settings.background_decoding) textures->set_async_decoding(true);
-    std::vector<std::string> names;
+    std::vector<std::string_view>& names = r.frame_lists.texture_names;
     frame_texture_requests(meshes, extras, effects, names);
-    for (const std::string& n : names) textures->request(device, queue, n);
+    for (const std::string_view n : names) textures->request(device, queue, n);
+    names.clear();  // views into this frame's inputs
     textures->set_async_decoding(false);
 }
 
@@ -159,10 +160,10 @@ struct FrameLists {
 };
 
 // The skinning work of the frame: the meshes skinned on the GPU (as far as the
-// device's limits take them) and their index buffers.
+// device's limits take them) and their index buffers, in the renderer's lists.
 struct FrameSkinning {
-    std::vector<gpu::Buffer> index_buffers;
-    std::vector<SkinDispatchItem> dispatch;
+    std::vector<gpu::Buffer>& index_buffers;
+    std::vector<SkinDispatchItem>& dispatch;
 };
 
 // The vertex and index streams of the meshes, and the skin jobs of those the
@@ -170,13 +171,15 @@ struct FrameSkinning {
 FrameSkinning build_streams(SceneRenderer& r, gpu::Device& device, std::span<const skin::MeshDrawRecord> meshes,
                             FrameLists& lists, MeshStreams& streams) {
     FitContext fit{&device.limits()};
-    Decisions decisions;
-    decisions.first = meshes.data();
-    decisions.on_gpu.reserve(meshes.size());
-    for (const auto& m : meshes) decisions.on_gpu.push_back(m.gpu_skin && fits(m, fit) ? 1 : 0);
+    SceneFrameLists& kept = r.frame_lists;
+    kept.on_gpu.clear();
+    for (const auto& m : meshes) kept.on_gpu.push_back(m.gpu_skin && fits(m, fit) ? 1 : 0);
+    const Decisions decisions{kept.on_gpu, meshes.data()};
     build_mesh_streams(meshes, &decided, &decisions, lists.vertex_bytes, lists.indices, streams);
 
-    FrameSkinning skinning;
+    FrameSkinning skinning{kept.skin_index_buffers, kept.skin_dispatch};
+    skinning.index_buffers.clear();
+    skinning.dispatch.clear();
     for (const SkinJobPlan& job : streams.skin_jobs) {
         if (!r.skinning) r.skinning = create_skinning_pipeline(device);
         const auto& mesh = meshes[job.mesh].gpu_skin->mesh;
@@ -253,7 +256,8 @@ void upload_materials(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue,
 // The shadow pass (when shadows are on), the scene pass and the glow chain.
 void record_frame_passes(SceneRenderer& r, gpu::Device& device, gpu::CommandEncoder& encoder,
                          const FramePassInputs& in, std::uint32_t width, std::uint32_t height) {
-    std::vector<IndexRange> scratch;
+    std::vector<IndexRange>& scratch = r.frame_lists.ranges;
+    scratch.clear();
     if (in.shadow_on) record_shadow_pass(r, device, encoder, in, scratch);
     record_scene_pass(r, device, encoder, in, scratch);
     if (glow_chain_runs(r, in)) record_glow_chain(r, device, encoder, in, width, height);
@@ -273,9 +277,9 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     request_frame_textures(r, device, queue, textures, meshes, extras, effects);
     const FrameUniforms uniforms = prepare_globals(r, device, queue, view_projection, light, extras);
     FrameLists lists(r.stream);
-    MeshStreams streams;
+    MeshStreams& streams = r.frame_lists.streams;
     const FrameSkinning skinning = build_streams(r, device, meshes, lists, streams);
-    FrameMaterials materials;
+    FrameMaterials& materials = r.frame_lists.materials;
     build_materials(r, meshes, streams, extras, effects, textures, time, lists, materials);
 
     FramePassInputs in;
@@ -300,6 +304,9 @@ void render_scene_frame(SceneRenderer& r, gpu::Device& device, gpu::Queue& queue
     queue.submit(encoder.finish());
 
     lists.give_back(r.stream);
+    // What the lists hold on to goes with the frame; their storage stays.
+    r.frame_lists.skin_index_buffers.clear();
+    r.frame_lists.skin_dispatch.clear();
 }
 
 }  // namespace vanto::render

@@ -33,7 +33,7 @@ void render_scene_frame(SceneRenderer& renderer, platform::gpu::Device& device, 
 // alternates, detail group keys, then per mesh subset its effect layers'
 // textures, its texture and mask texture, its level mask and "level_flow.dds".
 void frame_texture_requests(std::span<const skin::MeshDrawRecord> meshes, const SceneExtras* extras,
-                            const effect::EffectBatchList* effects, std::vector<std::string>& names);
+                            const effect::EffectBatchList* effects, std::vector<std::string_view>& names);
 
 // The renderer's own texture cache as the frame's texture source (used when
 // the renderer has no other source set).

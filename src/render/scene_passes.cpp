@@ -85,11 +85,13 @@ bool glow_chain_runs(const SceneRenderer& renderer, const FramePassInputs& in) {
 void record_shadow_pass(SceneRenderer& r, gpu::Device&, gpu::CommandEncoder& encoder, const FramePassInputs& in,
                         std::vector<IndexRange>& scratch) {
     using namespace scene_passes_detail;
-    gpu::RenderPassDescriptor desc;
+    gpu::RenderPassDescriptor& desc = r.frame_lists.pass;
     desc.label = "character silhouettes from the directional light";
+    desc.color_attachments.clear();
     desc.depth_stencil_attachment =
         gpu::RenderPassDepthStencilAttachment{r.shadow_view, gpu::LoadOp::clear, gpu::StoreOp::store, 1.0f};
     gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
+    desc.depth_stencil_attachment.reset();
 
     bind_materials(pass, in);
     if (r.settings.shadow_quality >= 3 && in.material_group) {
@@ -148,13 +150,17 @@ void record_scene_pass(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
     using namespace scene_passes_detail;
     const FrameTargets& targets = *r.frame_targets;
     const bool keep_depth = glow_chain_runs(r, in);
-    gpu::RenderPassDescriptor desc;
+    gpu::RenderPassDescriptor& desc = r.frame_lists.pass;
     desc.label = "scene";
+    desc.color_attachments.clear();
     desc.color_attachments.push_back(
         {targets.msaa_colour_view, in.output, gpu::LoadOp::clear, gpu::StoreOp::discard, in.clear});
     desc.depth_stencil_attachment = gpu::RenderPassDepthStencilAttachment{
         targets.depth_view, gpu::LoadOp::clear, keep_depth ? gpu::StoreOp::store : gpu::StoreOp::discard, 1.0f};
     gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
+    // The pass holds what it needs; the kept descriptor holds no view past it.
+    desc.color_attachments.clear();
+    desc.depth_stencil_attachment.reset();
     bind_materials(pass, in);
 
     const LandPassResources res = land_resources(r, in);

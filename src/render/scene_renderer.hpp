@@ -10,6 +10,8 @@
 
 #include "platform/gpu.hpp"
 #include "render/gpu_skinning.hpp"
+#include "render/land_draw.hpp"
+#include "render/materials.hpp"
 #include "render/scene_frame_textures.hpp"
 #include "render/scene_pipelines.hpp"
 #include "render/scene_shaders.hpp"
@@ -37,6 +39,19 @@ struct FrameTargets {
     platform::gpu::Texture depth, msaa_colour;  // "depth", "msaa colour"
     platform::gpu::TextureView depth_view, msaa_colour_view;
     std::uint32_t width = 0, height = 0;
+};
+
+// The scene frame's own lists, emptied every frame and kept with their
+// storage, so a steady frame makes no heap call for them.
+struct SceneFrameLists {
+    std::vector<std::string_view> texture_names;  // views into the frame's inputs
+    std::vector<std::uint8_t> on_gpu;             // per mesh: skinned on the GPU
+    MeshStreams streams;
+    std::vector<platform::gpu::Buffer> skin_index_buffers;
+    std::vector<SkinDispatchItem> skin_dispatch;
+    FrameMaterials materials;
+    std::vector<IndexRange> ranges;
+    platform::gpu::RenderPassDescriptor pass;  // the shadow and scene passes', filled anew for each
 };
 
 struct SceneRenderer {
@@ -83,6 +98,7 @@ struct SceneRenderer {
     // The scene frame's reusable lists, stream buffers, material bind group,
     // interned texture names and two-texture bind groups.
     SceneStreamState stream;
+    SceneFrameLists frame_lists;
     // Made by the first frame with a GPU-skinned mesh.
     std::optional<GpuSkinning> skinning;
     // Where the scene frame requests and looks up its textures; none: the

@@ -40,8 +40,8 @@ StreamWrite write_stream_buffer(gpu::Device& device, gpu::Queue& queue, StreamSl
 }
 
 SharedName intern_texture_name(SceneNameTables& tables, std::string_view name) {
+    if (auto it = tables.names.find(name); it != tables.names.end()) return it->second;
     std::string key(name);
-    if (auto it = tables.names.find(key); it != tables.names.end()) return it->second;
     std::string lowered = key;
     for (char& c : lowered)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -74,8 +74,10 @@ gpu::BindGroup item_texture_binding(gpu::Device& device, SceneNameTables& tables
                                     const GpuTexture& white, const gpu::BindGroupLayout& texture_layout,
                                     const gpu::Sampler& material_sampler, const SceneDrawItem& item) {
     if (!item.second_texture) return slot_texture(textures, white, item.texture).bind_group;
-    auto key = std::make_pair(item.texture ? *item.texture : std::string(), *item.second_texture);
-    if (auto it = tables.pairs.find(key); it != tables.pairs.end()) return it->second;
+    const std::pair<std::string_view, std::string_view> probe(item.texture ? std::string_view(*item.texture)
+                                                                          : std::string_view(),
+                                                             *item.second_texture);
+    if (auto it = tables.pairs.find(probe); it != tables.pairs.end()) return it->second;
     gpu::BindGroup group = device.create_bind_group(
         {{},
          texture_layout,
@@ -84,7 +86,7 @@ gpu::BindGroup item_texture_binding(gpu::Device& device, SceneNameTables& tables
           gpu::BindGroupEntry::of_view(2, slot_texture(textures, white, item.second_texture).view)}});
     if (scene_stream_detail::name_final(textures, item.texture) &&
         scene_stream_detail::name_final(textures, item.second_texture))
-        tables.pairs.emplace(std::move(key), group);
+        tables.pairs.emplace(std::pair<std::string, std::string>(probe.first, probe.second), group);
     return group;
 }
 

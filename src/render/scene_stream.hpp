@@ -82,11 +82,25 @@ struct MaterialRecord {
 static_assert(sizeof(MaterialRecord) == kMaterialStride);
 
 // Texture names and bind groups the renderer keeps for its whole life.
+// Looked up by views of the names, so a frame's look-ups build no strings.
+struct SceneNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+struct SceneNamePairLess {
+    using is_transparent = void;
+    using Views = std::pair<std::string_view, std::string_view>;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return Views(a.first, a.second) < Views(b.first, b.second);
+    }
+};
+
 struct SceneNameTables {
     // A name exactly as given to its shared lower-cased copy.
-    std::unordered_map<std::string, SharedName> names;
+    std::unordered_map<std::string, SharedName, SceneNameHash, std::equal_to<>> names;
     // (first name or "", second name) of a two-texture draw to its bind group.
-    std::map<std::pair<std::string, std::string>, platform::gpu::BindGroup> pairs;
+    std::map<std::pair<std::string, std::string>, platform::gpu::BindGroup, SceneNamePairLess> pairs;
 };
 
 // The stream state the renderer keeps between frames.

@@ -177,7 +177,7 @@ TextureCache::~TextureCache() {
 unsigned TextureCache::worker_count() const { return pool_ ? pool_->live_workers.load() : 0; }
 
 const TextureSlot* TextureCache::find(std::string_view name) const {
-    auto it = slots_.find(lower_ascii(name));
+    auto it = slots_.find(name);
     return it == slots_.end() ? nullptr : &it->second;
 }
 
@@ -206,8 +206,8 @@ void TextureCache::decode_now(const std::string& key, std::string_view name) {
 }
 
 void TextureCache::request_texture(std::string_view name) {
+    if (slots_.contains(name)) return;
     std::string key = lower_ascii(name);
-    if (slots_.contains(key)) return;
     if (!async_) {
         decode_now(key, name);
         return;

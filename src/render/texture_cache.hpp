@@ -114,8 +114,8 @@ private:
     MtfKeys keys_;
     TextureUploader& uploader_;
     TextureCacheOptions options_;
-    std::unordered_map<std::string, TextureSlot> slots_;
-    std::unordered_set<std::string> pending_;
+    std::unordered_map<std::string, TextureSlot, LowerAsciiHash, LowerAsciiEqual> slots_;
+    std::unordered_set<std::string, LowerAsciiHash, LowerAsciiEqual> pending_;
     std::unique_ptr<Pool> pool_;
     bool async_ = false;
     std::uint64_t pending_this_frame_ = 0;

@@ -59,4 +59,15 @@ struct TextureBytes {
 // A-Z to a-z, every other byte unchanged: the key of every texture name.
 std::string lower_ascii(std::string_view text);
 
+// Hash and equality of names as lower_ascii makes them, for maps keyed by the
+// lowered name: a look-up by any spelling needs no lowered copy.
+struct LowerAsciiHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept;
+};
+struct LowerAsciiEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 }  // namespace vanto::render

@@ -77,11 +77,27 @@ float coverage_from(const std::array<std::uint32_t, 256>& hist, std::uint64_t te
 
 }  // namespace load_detail
 
+namespace {
+constexpr char lower_ascii_char(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+}  // namespace
+
 std::string lower_ascii(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (char& c : out) c = lower_ascii_char(c);
     return out;
+}
+
+std::size_t LowerAsciiHash::operator()(std::string_view text) const noexcept {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the lowered bytes
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(lower_ascii_char(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+}
+
+bool LowerAsciiEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower_ascii_char(a[i]) != lower_ascii_char(b[i])) return false;
+    return true;
 }
 
 IndexedTextureFiles::IndexedTextureFiles(std::shared_ptr<const data::TextureIndex> index) : index_(std::move(index)) {}

@@ -49,16 +49,21 @@ std::shared_ptr<const SkinSourceMesh> skin_source_of(const MeshContainer& contai
 
 }  // namespace draw_detail
 
-std::vector<math::Mat4> piece_bone_palette(std::span<const SkinBone> bones, const PieceSlot& piece,
-                                           const MeshContainer& container) {
+void fill_piece_bone_palette(std::span<const SkinBone> bones, const PieceSlot& piece, const MeshContainer& container,
+                             std::vector<math::Mat4>& palette) {
     const std::size_t n = std::min(container.bone_offsets.size(), piece.bone_map.size());
-    std::vector<math::Mat4> palette;
-    palette.reserve(n);
+    palette.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const auto& bone = piece.bone_map[i];
         palette.push_back(bone ? math::mul_mat4(container.bone_offsets[i], draw_detail::bone_world_of(bones, *bone))
                                : container.bone_offsets[i]);
     }
+}
+
+std::vector<math::Mat4> piece_bone_palette(std::span<const SkinBone> bones, const PieceSlot& piece,
+                                           const MeshContainer& container) {
+    std::vector<math::Mat4> palette;
+    fill_piece_bone_palette(bones, piece, container, palette);
     return palette;
 }
 
@@ -110,20 +115,21 @@ std::shared_ptr<const std::vector<MeshSubset>> piece_material_set(PieceSlot& pie
     return cache.set;
 }
 
-std::optional<MeshDrawRecord> build_piece_draw_item(std::span<const SkinBone> bones, PieceSlot& piece,
-                                                    std::size_t piece_slot, std::uint8_t battle_stance,
-                                                    std::span<const data::PieceEffect> skin_records,
-                                                    std::uint64_t records_generation, bool gpu_skinning) {
+bool add_piece_draw_item(std::span<const SkinBone> bones, PieceSlot& piece, std::size_t piece_slot,
+                         std::uint8_t battle_stance, std::span<const data::PieceEffect> skin_records,
+                         std::uint64_t records_generation, bool gpu_skinning, const MeshRecordSink& sink) {
     const MeshContainer* container = piece.mesh();
-    if (!container) return std::nullopt;
-    std::vector<math::Mat4> palette = container->skinned
-                                          ? piece_bone_palette(bones, piece, *container)
-                                          : std::vector<math::Mat4>{rigid_piece_matrix(bones, piece, *container, battle_stance)};
-    MeshDrawRecord item;
+    if (!container) return false;
+    std::vector<math::Mat4>& palette = sink.store.palette;
+    if (container->skinned) fill_piece_bone_palette(bones, piece, *container, palette);
+    else palette.assign(1, rigid_piece_matrix(bones, piece, *container, battle_stance));
+    MeshDrawRecord& item = add_mesh_record(sink);
     if (gpu_skinning) {
         if (piece.material_cache.container != container) piece.material_cache = PieceMaterialCache{.container = container};
         if (!piece.material_cache.skin_source) piece.material_cache.skin_source = draw_detail::skin_source_of(*container);
-        item.gpu_skin = GpuSkinRequest{std::move(palette), piece.material_cache.skin_source};
+        std::vector<math::Mat4> bone_matrices = take_bone_storage(sink.store);
+        bone_matrices.assign(palette.begin(), palette.end());
+        item.gpu_skin = GpuSkinRequest{std::move(bone_matrices), piece.material_cache.skin_source};
     } else {
         skin_on_processor(*container, palette, container->skinned, item.positions, item.normals);
     }
@@ -131,7 +137,58 @@ std::optional<MeshDrawRecord> build_piece_draw_item(std::span<const SkinBone> bo
     item.uvs = container->uvs;
     item.subsets = piece_material_set(piece, *container, skin_records, records_generation);
     item.origin = piece_slot;
-    return item;
+    return true;
+}
+
+std::optional<MeshDrawRecord> build_piece_draw_item(std::span<const SkinBone> bones, PieceSlot& piece,
+                                                    std::size_t piece_slot, std::uint8_t battle_stance,
+                                                    std::span<const data::PieceEffect> skin_records,
+                                                    std::uint64_t records_generation, bool gpu_skinning) {
+    std::vector<MeshDrawRecord> out;
+    MeshRecordStore store;
+    if (!add_piece_draw_item(bones, piece, piece_slot, battle_stance, skin_records, records_generation, gpu_skinning,
+                             {out, store}))
+        return std::nullopt;
+    return std::move(out.front());
+}
+
+void recycle_mesh_records(std::vector<MeshDrawRecord>& list, MeshRecordStore& store) {
+    for (MeshDrawRecord& r : list) {
+        MeshDrawRecord& kept = store.spare.emplace_back();
+        kept.positions = std::move(r.positions);
+        kept.normals = std::move(r.normals);
+        if (r.gpu_skin && r.gpu_skin->bone_matrices.capacity() != 0)
+            store.spare_bones.push_back(std::move(r.gpu_skin->bone_matrices));
+    }
+    list.clear();
+}
+
+MeshDrawRecord& add_mesh_record(const MeshRecordSink& sink) {
+    MeshDrawRecord& r = sink.out.emplace_back();
+    if (sink.store.spare.empty()) return r;
+    MeshDrawRecord& kept = sink.store.spare.back();
+    r.positions = std::move(kept.positions);
+    r.normals = std::move(kept.normals);
+    r.positions.clear();
+    r.normals.clear();
+    sink.store.spare.pop_back();
+    return r;
+}
+
+MeshDrawRecord& add_mesh_record_copy(const MeshRecordSink& sink, const MeshDrawRecord& from) {
+    MeshDrawRecord& r = add_mesh_record(sink);
+    // Both requests set: the copy assigns into the spare bone storage.
+    if (from.gpu_skin) r.gpu_skin = GpuSkinRequest{take_bone_storage(sink.store), nullptr};
+    r = from;
+    return r;
+}
+
+std::vector<math::Mat4> take_bone_storage(MeshRecordStore& store) {
+    if (store.spare_bones.empty()) return {};
+    std::vector<math::Mat4> bones = std::move(store.spare_bones.back());
+    store.spare_bones.pop_back();
+    bones.clear();
+    return bones;
 }
 
 }  // namespace vanto::skin

@@ -16,6 +16,9 @@ namespace vanto::skin {
 // and the piece's bone map both have.
 std::vector<math::Mat4> piece_bone_palette(std::span<const SkinBone> bones, const PieceSlot& piece,
                                            const MeshContainer& container);
+// The same into `palette`, whose storage is kept.
+void fill_piece_bone_palette(std::span<const SkinBone> bones, const PieceSlot& piece, const MeshContainer& container,
+                             std::vector<math::Mat4>& palette);
 // The matrix of a rigid container: its two frame matrices and the bone it
 // hangs on (the weapon-slot bone at rest, its own bone in battle stance).
 math::Mat4 rigid_piece_matrix(std::span<const SkinBone> bones, const PieceSlot& piece, const MeshContainer& container,
@@ -39,5 +42,10 @@ std::optional<MeshDrawRecord> build_piece_draw_item(std::span<const SkinBone> bo
                                                     std::size_t piece_slot, std::uint8_t battle_stance,
                                                     std::span<const data::PieceEffect> skin_records,
                                                     std::uint64_t records_generation, bool gpu_skinning);
+// The same appended to the sink's list, in its store's storage; false (and
+// nothing appended) when the piece has no container.
+bool add_piece_draw_item(std::span<const SkinBone> bones, PieceSlot& piece, std::size_t piece_slot,
+                         std::uint8_t battle_stance, std::span<const data::PieceEffect> skin_records,
+                         std::uint64_t records_generation, bool gpu_skinning, const MeshRecordSink& sink);
 
 }  // namespace vanto::skin

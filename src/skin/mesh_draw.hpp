@@ -104,4 +104,29 @@ struct MeshDrawRecord {
     }
 };
 
+// The storage of earlier frames' records: a frame's list hands its records'
+// vertex lists and bone matrices here when it starts over, and the next
+// frame's records take them back, so a steady frame needs no new storage.
+struct MeshRecordStore {
+    std::vector<MeshDrawRecord> spare;             // only their lists are kept
+    std::vector<std::vector<math::Mat4>> spare_bones;
+    std::vector<math::Mat4> palette;               // a piece's working palette
+};
+
+// Where a model's records go: appended to `out`, in storage from `store`.
+struct MeshRecordSink {
+    std::vector<MeshDrawRecord>& out;
+    MeshRecordStore& store;
+};
+
+// Empties `list`, keeping its records' storage in the store.
+void recycle_mesh_records(std::vector<MeshDrawRecord>& list, MeshRecordStore& store);
+// A new record at the end of the sink's list, every field as a new record's;
+// its vertex lists are a spare's when there is one.
+MeshDrawRecord& add_mesh_record(const MeshRecordSink& sink);
+// A copy of `from` at the end of the sink's list, in spare storage.
+MeshDrawRecord& add_mesh_record_copy(const MeshRecordSink& sink, const MeshDrawRecord& from);
+// Empty storage for a GPU skin request's bone matrices: a spare's when there is one.
+std::vector<math::Mat4> take_bone_storage(MeshRecordStore& store);
+
 }  // namespace vanto::skin

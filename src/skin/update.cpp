@@ -14,26 +14,24 @@ math::Mat4 placement_matrix(const Placement& p) {
                                            {p.scale[0], p.scale[1], p.scale[2]});
 }
 
-std::vector<MeshDrawRecord> update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix,
-                                                   bool gpu_skinning) {
+void update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix, bool gpu_skinning,
+                            const MeshRecordSink& sink) {
     math::Mat4 scale = math::Mat4::identity();
     scale.m[0][0] = scale.m[1][1] = scale.m[2][2] = model.scale;
     model.world = math::mul_mat4(scale, parent_matrix);
     sample_skeleton_pose(model, model.world);
 
-    std::vector<MeshDrawRecord> items;
-    std::vector<MeshDrawRecord> extra;
+    std::vector<MeshDrawRecord> extra;  // the afterimages, after everything else
     for (std::size_t i = 0; i < kPieceSlotCount; ++i) {
         PieceSlot& piece = model.pieces[i];
         if (!piece.filled || piece.visible == 0) continue;
-        auto item = build_piece_draw_item(model.skeleton.bones, piece, i, model.battle_stance, model.skin_records[i],
-                                          model.skin_records_generation, gpu_skinning);
-        if (!item) continue;
+        if (!add_piece_draw_item(model.skeleton.bones, piece, i, model.battle_stance, model.skin_records[i],
+                                 model.skin_records_generation, gpu_skinning, sink))
+            continue;
         if (!model.effect_skins.empty()) {
-            auto ghosts = evaluate_effect_skins(model, i, *item);
+            auto ghosts = evaluate_effect_skins(model, i, sink.out.back());
             std::move(ghosts.begin(), ghosts.end(), std::back_inserter(extra));
         }
-        items.push_back(std::move(*item));
     }
     for (std::size_t n = 0; n < model.attachments.size(); ++n) {
         AttachmentSlot& slot = model.attachments[n];
@@ -49,14 +47,21 @@ std::vector<MeshDrawRecord> update_character_model(SkinnedModel& model, const ma
         auto bone = model.skeleton.index.find(bone_name);
         if (bone == model.skeleton.index.end() || bone->second >= model.skeleton.bones.size()) continue;
         const math::Mat4 m = math::mul_mat4(placement_matrix(*placement), model.skeleton.bones[bone->second].world);
-        auto sub = update_character_model(*slot.model, m, gpu_skinning);
-        for (MeshDrawRecord& item : sub) {
-            item.origin = n;
-            item.attached = true;
-            items.push_back(std::move(item));
+        const std::size_t first = sink.out.size();
+        update_character_model(*slot.model, m, gpu_skinning, sink);
+        for (std::size_t k = first; k < sink.out.size(); ++k) {
+            sink.out[k].origin = n;
+            sink.out[k].attached = true;
         }
     }
-    std::move(extra.begin(), extra.end(), std::back_inserter(items));
+    std::move(extra.begin(), extra.end(), std::back_inserter(sink.out));
+}
+
+std::vector<MeshDrawRecord> update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix,
+                                                   bool gpu_skinning) {
+    std::vector<MeshDrawRecord> items;
+    MeshRecordStore store;
+    update_character_model(model, parent_matrix, gpu_skinning, {items, store});
     return items;
 }
 
@@ -67,20 +72,20 @@ float actor_fade_factor(const ActorFade& fade) {
     return r * (1.0f - fade.end_factor) + fade.end_factor;
 }
 
-std::vector<MeshDrawRecord> update_actor_model(CharacterActor& actor, const ActorSeat& seat, const ActorFade& fade,
-                                               bool gpu_skinning) {
+void update_actor_model(CharacterActor& actor, const ActorSeat& seat, const ActorFade& fade, bool gpu_skinning,
+                        const MeshRecordSink& sink) {
     const float f = actor_fade_factor(fade);
-    if (f <= 0) return {};
+    if (f <= 0) return;
     const math::Mat4 world = actor_world_matrix(actor);
-    if (!actor.model) return {};
+    if (!actor.model) return;
     SkinnedModel& character = *actor.model;
-    std::vector<MeshDrawRecord> items;
+    const std::size_t first = sink.out.size();
     if (!actor.vehicle) {
-        items = update_character_model(character, world, gpu_skinning);
+        update_character_model(character, world, gpu_skinning, sink);
     } else {
         SkinnedModel& vehicle = *actor.vehicle;
         vehicle.scale = character.scale;
-        items = update_character_model(vehicle, world, false);
+        update_character_model(vehicle, world, false, sink);
         math::Mat4 seat_matrix = world;
         if (auto b = vehicle.skeleton.index.find(seat.bone);
             b != vehicle.skeleton.index.end() && b->second < vehicle.skeleton.bones.size())
@@ -90,12 +95,12 @@ std::vector<MeshDrawRecord> update_actor_model(CharacterActor& actor, const Acto
         const math::Mat4 m = math::mul_mat4(placement_matrix(p), seat_matrix);
         const float saved = character.scale;
         character.scale = 1.0f;
-        auto rider = update_character_model(character, m, gpu_skinning);
+        update_character_model(character, m, gpu_skinning, sink);
         character.scale = saved;
-        std::move(rider.begin(), rider.end(), std::back_inserter(items));
     }
     if (f < 1) {
-        for (MeshDrawRecord& item : items) {
+        for (std::size_t k = first; k < sink.out.size(); ++k) {
+            MeshDrawRecord& item = sink.out[k];
             if (!item.subsets) continue;
             auto faded = std::make_shared<std::vector<MeshSubset>>(*item.subsets);
             for (MeshSubset& s : *faded) {
@@ -105,6 +110,13 @@ std::vector<MeshDrawRecord> update_actor_model(CharacterActor& actor, const Acto
             item.subsets = std::move(faded);
         }
     }
+}
+
+std::vector<MeshDrawRecord> update_actor_model(CharacterActor& actor, const ActorSeat& seat, const ActorFade& fade,
+                                               bool gpu_skinning) {
+    std::vector<MeshDrawRecord> items;
+    MeshRecordStore store;
+    update_actor_model(actor, seat, fade, gpu_skinning, {items, store});
     return items;
 }
 

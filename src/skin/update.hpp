@@ -23,6 +23,9 @@ inline constexpr float kSeatBackOffset = 0.5f;
 // its index in the list), then the afterimages of the own pieces.
 std::vector<MeshDrawRecord> update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix,
                                                    bool gpu_skinning);
+// The same appended to the sink's list, in its store's storage (a frame's lists).
+void update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix, bool gpu_skinning,
+                            const MeshRecordSink& sink);
 
 math::Mat4 placement_matrix(const Placement& placement);
 
@@ -45,5 +48,7 @@ float actor_fade_factor(const ActorFade& fade);
 // vehicle is built on the processor, its items before the rider's.
 std::vector<MeshDrawRecord> update_actor_model(CharacterActor& actor, const ActorSeat& seat, const ActorFade& fade,
                                                bool gpu_skinning);
+void update_actor_model(CharacterActor& actor, const ActorSeat& seat, const ActorFade& fade, bool gpu_skinning,
+                        const MeshRecordSink& sink);
 
 }  // namespace vanto::skin

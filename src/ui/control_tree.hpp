@@ -73,6 +73,16 @@ struct EditBox {
     float caret_offset = 0;
     bool focused = false;
     bool password = false;
+    // What the view (visible text, scroll start, caret offset) was last laid
+    // out from; the same inputs again lay out nothing.
+    struct ViewInputs {
+        std::string shown_text;
+        std::uint32_t room = 0;
+        std::size_t style = 0, caret_position = 0, scroll_start = 0;
+        std::uint8_t font_style = 0;
+        bool operator==(const ViewInputs&) const = default;
+    };
+    std::optional<ViewInputs> view_inputs;
 };
 struct CaretPayload {
     float blink_timer = 0;

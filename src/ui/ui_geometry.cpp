@@ -39,9 +39,11 @@ std::int32_t saturate_i32(float v) {
 
 // The batches of the list being built are the first `used` of `batches`; the
 // slots past them are last frame's, kept so their names' storage is reused
-// and a steady frame makes no string per batch.
-void push_batch(std::vector<UiBatch>& batches, std::size_t& used, UiTextureKind kind, std::string_view name,
-                std::uint32_t first, std::uint32_t count) {
+// and a steady frame makes no string per batch. A list with fewer batches
+// than the last one leaves its extra slots in `spare` (a blinking caret does
+// that every other frame), from where a later list takes them back.
+void push_batch(std::vector<UiBatch>& batches, std::vector<UiBatch>& spare, std::size_t& used, UiTextureKind kind,
+                std::string_view name, std::uint32_t first, std::uint32_t count) {
     if (used > 0) {
         UiBatch& last = batches[used - 1];
         if (last.key.kind == kind && last.key.name == name && last.first + last.count == first) {
@@ -49,7 +51,14 @@ void push_batch(std::vector<UiBatch>& batches, std::size_t& used, UiTextureKind 
             return;
         }
     }
-    if (used == batches.size()) batches.emplace_back();
+    if (used == batches.size()) {
+        if (spare.empty()) {
+            batches.emplace_back();
+        } else {
+            batches.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
     UiBatch& slot = batches[used++];
     slot.key.kind = kind;
     slot.key.name.assign(name);
@@ -74,7 +83,10 @@ public:
                 break;
             }
         }
-        out_.batches.resize(batches_used_);
+        while (out_.batches.size() > batches_used_) {
+            out_.spare_batches.push_back(std::move(out_.batches.back()));
+            out_.batches.pop_back();
+        }
         return whole;
     }
 
@@ -85,8 +97,8 @@ private:
 
     void batch_for(std::string_view name, std::uint32_t first, std::uint32_t count) {
         const std::string* key = name.empty() ? nullptr : textures_.resolve(name);
-        if (key) push_batch(out_.batches, batches_used_, UiTextureKind::named, *key, first, count);
-        else push_batch(out_.batches, batches_used_, UiTextureKind::white, {}, first, count);
+        if (key) push_batch(out_.batches, out_.spare_batches, batches_used_, UiTextureKind::named, *key, first, count);
+        else push_batch(out_.batches, out_.spare_batches, batches_used_, UiTextureKind::white, {}, first, count);
     }
 
     void image(const ImageCmd& cmd) {
@@ -221,7 +233,7 @@ private:
         for (const Offset& o : outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style))
             for (const GlyphRect& g : out_.glyphs) glyph_quad(g, o.dx, o.dy, shadow);
         for (const GlyphRect& g : out_.glyphs) glyph_quad(g, 0, 0, colour);
-        push_batch(out_.batches, batches_used_, UiTextureKind::atlas, {}, first,
+        push_batch(out_.batches, out_.spare_batches, batches_used_, UiTextureKind::atlas, {}, first,
                    static_cast<std::uint32_t>(out_.vertices.size()) - first);
     }
 

@@ -114,6 +114,7 @@ struct TextLayoutCache {
 struct UiGeometry {
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
+    std::vector<UiBatch> spare_batches;  // slots a shorter list left, with their names' storage
     std::vector<GlyphRect> glyphs;  // working list of the current text
     TextLayoutCache text_layouts;
     bool atlas_reset = false;       // the glyph atlas started over while building

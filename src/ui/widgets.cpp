@@ -431,11 +431,19 @@ void commit_focused_edit_box(UiTree& tree) {
 }
 
 void update_edit_box_view(UiTree& tree, std::size_t box) {
-    const EditBox snapshot = edit_box_payload(tree, box);
-    if (!snapshot.style) return;
+    const EditBox& now = edit_box_payload(tree, box);
+    if (!now.style) return;
     const float room = tree.node(box).placed_rect.width - 2.0f;
     const std::uint32_t avail =
         !(room > 0) ? 0u : room >= 4294967295.0f ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(room);
+    const std::uint8_t font_style = widgets_detail::font_cell(tree).hold()->font_style;
+    // Laid out once per change: a steady frame finds the same inputs.
+    if (const auto& last = now.view_inputs;
+        last && last->shown_text == now.shown_text && last->room == avail && last->style == *now.style &&
+        last->caret_position == now.caret_position && last->scroll_start == now.scroll_start &&
+        last->font_style == font_style)
+        return;
+    const EditBox snapshot = now;
     const std::vector<char32_t> chars = to_chars(snapshot.shown_text);
     const std::size_t n = chars.size();
     const auto prefix = widgets_detail::prefix_widths(tree, chars, *snapshot.style);
@@ -461,6 +469,13 @@ void update_edit_box_view(UiTree& tree, std::size_t box) {
     while (end > start && width(start, end) > avail) --end;
     e.visible_text = to_utf8(chars, start, end);
     e.scroll_start = start;
+    if (!e.view_inputs) e.view_inputs.emplace();
+    e.view_inputs->shown_text = snapshot.shown_text;
+    e.view_inputs->room = avail;
+    e.view_inputs->style = *snapshot.style;
+    e.view_inputs->caret_position = snapshot.caret_position;
+    e.view_inputs->scroll_start = start;
+    e.view_inputs->font_style = font_style;
 }
 
 void place_edit_caret(UiTree& tree, std::size_t box) {

@@ -59,6 +59,9 @@ protected:
     std::optional<std::uint16_t> login_port;
     // Changes the command line before the program starts (--offline, --page ...).
     std::function<void(LaunchOptions&)> adjust_options;
+    // The device the program draws on; the process's shared headless one when
+    // empty (a trace device, say, for counting what the frames do).
+    std::optional<platform::gpu::Device> own_device;
 
     static std::string session_key() {
         const net::SessionKey k = net::session_key_setting();
@@ -102,7 +105,7 @@ protected:
         client->pacing.last_frame_at = client->shell->clock.now();
         frame.emplace(*client);
         frame->use_window(&window);
-        auto* dev = test::gpu_device();
+        auto* dev = own_device ? &*own_device : test::gpu_device();
         ASSERT_NE(dev, nullptr);
         frame->resumed_headless(*dev, width, height);
         window.switches.clear();

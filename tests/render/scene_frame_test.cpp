@@ -466,9 +466,9 @@ TEST(SceneFrame, TextureRequestsInFrameOrder) {
     const std::vector<skin::MeshDrawRecord> meshes{cpu_mesh(3, 3, sub)};
     effect::EffectBatchList fx;
     push_effect_batch(fx, "fx.dds", std::string_view("alt.dds"), 0, 1, 0, 0, 0, 0);
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     frame_texture_requests(meshes, nullptr, &fx, names);
-    EXPECT_EQ(names, (std::vector<std::string>{"fx.dds", "alt.dds", "A.dds", "Base.dds", "", "lm.dds",
+    EXPECT_EQ(names, (std::vector<std::string_view>{"fx.dds", "alt.dds", "A.dds", "Base.dds", "", "lm.dds",
                                                "level_flow.dds"}));
 }
 

@@ -171,6 +171,45 @@ TEST(PieceDrawItem, MaterialSetIsRebuiltOnlyWhenItsStateChanges) {
         << "new effect-skin record lists";
 }
 
+// A frame's list that starts over hands its storage to the next frame's
+// records: a GPU record made where a processor record was (and back) starts
+// from a new record's fields, and the vertex lists and bone matrices are the
+// earlier ones', so a steady frame makes no new storage.
+TEST(PieceDrawItem, RecycledRecordsStartAsNewOnesInTheEarlierStorage) {
+    SkinnedModel model;
+    model.skeleton = skeleton_of({{"a", {1, 0, 0}}, {"b", {0, 3, 0}}});
+    sample_skeleton_pose(model, math::Mat4::identity());
+    PieceSlot piece = piece_of(mesh_set(true, 4));
+    piece.bone_map = {1, 1, 2, 2};
+    std::vector<MeshDrawRecord> list;
+    MeshRecordStore store;
+    const MeshRecordSink sink{list, store};
+    ASSERT_TRUE(add_piece_draw_item(model.skeleton.bones, piece, 2, 0, {}, 0, false, sink));
+    list.back().attached = true;
+    list.back().fade_alpha = 0.5f;
+    const math::Vec3* positions = list.back().positions.data();
+    const auto cpu = *build_piece_draw_item(model.skeleton.bones, piece, 2, 0, {}, 0, false);
+
+    recycle_mesh_records(list, store);
+    ASSERT_TRUE(list.empty());
+    ASSERT_TRUE(add_piece_draw_item(model.skeleton.bones, piece, 2, 0, {}, 0, true, sink));
+    ASSERT_TRUE(list.back().gpu_skin);
+    EXPECT_FALSE(list.back().attached);
+    EXPECT_EQ(list.back().fade_alpha, 1.0f);
+    EXPECT_TRUE(list.back().positions.empty()) << "a GPU record carries no processor vertices";
+    const math::Mat4* bones = list.back().gpu_skin->bone_matrices.data();
+
+    recycle_mesh_records(list, store);
+    ASSERT_TRUE(add_piece_draw_item(model.skeleton.bones, piece, 2, 0, {}, 0, false, sink));
+    EXPECT_FALSE(list.back().gpu_skin);
+    EXPECT_EQ(list.back().positions.data(), positions) << "the first frame's vertex list";
+    EXPECT_EQ(list.back().positions, cpu.positions);
+    EXPECT_EQ(list.back().normals, cpu.normals);
+    recycle_mesh_records(list, store);
+    ASSERT_TRUE(add_piece_draw_item(model.skeleton.bones, piece, 2, 0, {}, 0, true, sink));
+    EXPECT_EQ(list.back().gpu_skin->bone_matrices.data(), bones) << "the second frame's bone matrices";
+}
+
 // ---- model update ----
 
 std::unique_ptr<SkinnedModel> weapon_model() {

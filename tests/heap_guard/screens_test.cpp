@@ -1,0 +1,129 @@
+// The screens a player looks at for long, each reached through the program's
+// own road (the sample client against the scripted servers on the loopback
+// interface, pointer and keys through the frame's window events) and drawn on
+// the trace backend with its lines off, so what is counted is the program's
+// own work: after the warm-up, a steady frame makes no heap call of our own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "client/frame_road.hpp"
+#include "lobby/outer_stage.hpp"
+#include "support/world_messages.hpp"
+#include "steady_frames.hpp"
+
+namespace vanto::client {
+namespace {
+
+class HeapGuardRoad : public FrameRoad {
+protected:
+    void SetUp() override {
+        FrameRoad::SetUp();
+        own_device = platform::gpu::create_trace_device();
+        platform::gpu::keep_trace_lines(*own_device, false);
+    }
+
+    // One steady frame: the shell's clock moves 20 ms, the window asks for a
+    // redraw. The servers send nothing new meanwhile.
+    void steady_frame() {
+        client->shell->clock.advance(std::chrono::milliseconds(20));
+        send(platform::event::RedrawRequested{});
+    }
+
+    // Past the start-up's timed work (the graphics report writes its lines in
+    // the first minute), then the count.
+    void expect_steady_frames_heap_free(double allowed_per_frame = 0) {
+        for (int i = 0; i < 3; ++i) {
+            client->shell->clock.advance(std::chrono::seconds(30));
+            steady_frame();
+        }
+        const auto frame = [this] { steady_frame(); };
+        const heap_guard::SteadyCount count = heap_guard::count_steady_frames(frame);
+        RecordProperty("own_heap_calls_per_frame", std::to_string(static_cast<double>(count.own) / count.frames));
+        std::printf("%s: %.2f own heap calls a steady frame\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    static_cast<double>(count.own) / count.frames);
+        EXPECT_EQ(heap_guard::steady_frame_fault(count, frame, allowed_per_frame), "");
+    }
+};
+
+// The own heap calls a steady frame of these screens still makes, until the
+// work that takes them to none lands: each figure may only go down, and every
+// other screen allows none. What is left: the words of the pages' text boxes
+// copied into the draw list (character select, creation), and in the game
+// world the HUD's clock text, the name plates' badge names and image-name
+// look-ups, and the bone-line effects' new particles.
+constexpr double kCharacterSelectCallsToday = 2;
+constexpr double kCreationCallsToday = 5;
+constexpr double kGameWorldCallsToday = 5.5;
+
+class PregameHeapGuard : public HeapGuardRoad {};
+class CharacterSelectHeapGuard : public HeapGuardRoad {};
+class CreationHeapGuard : public HeapGuardRoad {};
+class GameWorldHeapGuard : public HeapGuardRoad {};
+
+TEST_F(PregameHeapGuard, ServerAndLoginPages) {
+    start(false, 1024, 768);
+    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
+    expect_steady_frames_heap_free();
+    ASSERT_NO_FATAL_FAILURE(to_login_page(false));
+    expect_steady_frames_heap_free();
+}
+
+TEST_F(CharacterSelectHeapGuard, TheCharactersShownInThreeD) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(log_in());
+    click(stage->tree.node(stage->select.rows[0].row).placed_rect);
+    ASSERT_TRUE(stage->select.selected_character.has_value());
+    ASSERT_FALSE(client->outer.world.characters.empty());
+    expect_steady_frames_heap_free(kCharacterSelectCallsToday);
+}
+
+TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(log_in());
+    click(stage->tree.node(stage->select.new_button).placed_rect);
+    ASSERT_TRUE(outer_page_shown(client->outer, lobby::kCreatePage));
+    click(stage->tree.node(stage->create.schools[1].focus).placed_rect);
+    click(stage->tree.node(stage->create.sexes[1].focus).placed_rect);
+    click(stage->tree.node(stage->create.classes[2].focus).placed_rect);
+    ASSERT_EQ(stage->create.choice, (lobby::CreateChoice{1, 1, 2}));
+    expect_steady_frames_heap_free(kCreationCallsToday);
+}
+
+TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    // The field server brings a player and a wolf beside the own character:
+    // their models, name plates and the HUD are drawn every frame.
+    game::GameState& st = state();
+    const math::Vec3 own = st.own_actor.position;
+    constexpr std::uint32_t kBob = 301, kWolf = 9001;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBob, .map_id = peer.script.map_id,
+                                                                 .name = "Bob", .position = {own.x + 12, own.y, own.z + 16}}));
+    peer.send(test::PeerRole::field, test::world::creature_appear({.id = kWolf, .map_id = peer.script.map_id,
+                                                                   .class_id = 1, .position = {own.x - 9, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.creature_map.contains(kWolf); }));
+    for (int i = 0; i < 20; ++i) redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// The guard itself: the same steady pre-game frame with a string built in it
+// is caught.
+TEST_F(PregameHeapGuard, AStringBuiltInTheFrameIsCaught) {
+    start(false, 1024, 768);
+    ASSERT_TRUE(redraw_until([&] { return !ui::text_box_of(stage->tree, stage->server.list).paragraphs.empty(); }));
+    std::size_t built = 0;
+    const auto frame = [&] {
+        steady_frame();
+        const std::string key = "a key past the short-string buffer " + std::to_string(built);
+        built += key.size();
+    };
+    const heap_guard::SteadyCount count = heap_guard::count_steady_frames(frame, 20);
+    EXPECT_GE(count.own, 20u);
+    EXPECT_NE(heap_guard::steady_frame_fault(count, frame), "");
+}
+
+}  // namespace
+}  // namespace vanto::client
