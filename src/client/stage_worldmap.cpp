@@ -110,9 +110,14 @@ const worldmap::WorldMapView& WorldMapFeature::refresh_view() {
     hud_file_.touch_layout = state.settings.touch_layout;
     hud_file_.layout = state.settings.hud_layout;
     hud_file_.options = state.settings.options;
+    // The view is refreshed several times a frame: the file's path is built
+    // again only when the client folder changes.
     const std::filesystem::path& root = state.status.marks_source.root;
-    hud_file_.path = root.empty() ? std::nullopt
-                                  : std::optional<std::filesystem::path>(root / settings::kOptionsFileName);
+    if (root != hud_file_root_) {
+        hud_file_root_ = root;
+        hud_file_.path = root.empty() ? std::nullopt
+                                      : std::optional<std::filesystem::path>(root / settings::kOptionsFileName);
+    }
     view_.hud_settings = &hud_file_;
     const hud::FrameCounters& counters = host_->frame().counters();
     view_.frames_per_second = counters.frames_per_second;

@@ -8,6 +8,7 @@
 // what belonged to the old map (the locker move, the duel).
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -49,6 +50,7 @@ private:
     worldmap::WorldMapView view_;
     // The options record the minimap's size toggle flips and saves.
     settings::HudSettings hud_file_;
+    std::filesystem::path hud_file_root_;
     std::array<std::uint32_t, 2> size_{};  // the last frame's interface size
     float elapsed_ = 0;
 };

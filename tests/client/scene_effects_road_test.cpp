@@ -148,17 +148,24 @@ TEST_F(SceneEffects, TheSampleFieldShowsItsPlacedEffects) {
     stage->select.game_join = std::move(record);
     ASSERT_TRUE(redraw_until([&] { return game && !controller().loading(); }));
     effect::EffectStore& store = game->state()->effects;
-    store = effect::index_effect_objects(client->root(), &client->shell->keys);
-    std::vector<std::string> names;
-    for (const land::PlacedEffect& p : game->map.effects) {
-        names.push_back(p.effect_file_name);
-        EXPECT_TRUE(effect::spawn_effect(store, p.effect_file_name, p.transform, std::nullopt).started)
-            << p.effect_file_name;
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"Shock_Ring.EGP", "fire.egp", "beam.egp"}));
-    // Half a second of the effects, then the frames until every texture is in.
-    for (int i = 0; i < 11; ++i) effect::update_effects(store, 0.05f);
+    // Half a second of the placed effects from a fresh store.
+    const auto play_placed_effects = [&] {
+        store = effect::index_effect_objects(client->root(), &client->shell->keys);
+        std::vector<std::string> names;
+        for (const land::PlacedEffect& p : game->map.effects) {
+            names.push_back(p.effect_file_name);
+            EXPECT_TRUE(effect::spawn_effect(store, p.effect_file_name, p.transform, std::nullopt).started)
+                << p.effect_file_name;
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Shock_Ring.EGP", "fire.egp", "beam.egp"}));
+        for (int i = 0; i < 11; ++i) effect::update_effects(store, 0.05f);
+    };
+    // The frames until every texture is in; a jagged beam moves its jitter
+    // on every drawn frame, and how many frames the loads take depends on the
+    // machine, so the pictured frame is the first of effects played anew.
+    play_placed_effects();
     ASSERT_TRUE(redraw_until([&] { return render::texture_requests_pending(*client->gpu->scene) == 0; }));
+    play_placed_effects();
     redraw();
     ASSERT_TRUE(client->scene_drawn);
     expect_window_picture("game_scene_effects_640x360.png");

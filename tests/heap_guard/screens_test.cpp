@@ -54,10 +54,11 @@ protected:
 // other screen allows none. What is left: the words of the pages' text boxes
 // copied into the draw list (character select, creation), and in the game
 // world the HUD's clock text, the name plates' badge names and image-name
-// look-ups, and the bone-line effects' new particles.
+// look-ups, the bone-line effects' new particles, and the minimap's status
+// row (its items, icon lists and widths built each frame).
 constexpr double kCharacterSelectCallsToday = 2;
 constexpr double kCreationCallsToday = 5;
-constexpr double kGameWorldCallsToday = 5.5;
+constexpr double kGameWorldCallsToday = 11.5;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};
