@@ -2,6 +2,7 @@
 #include "worldmap/minimap.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -192,6 +193,7 @@ int signal_bars(std::optional<std::uint32_t> rtt) {
 
 std::vector<StatusItem> minimap_status_items(const WorldMapView& view) {
     std::vector<StatusItem> items;
+    items.reserve(kMaxStatusItems);
     const auto uv = [](float u0, float u1, float v0, float v1) { return UiRect{u0, u1, v0, v1, u1 - u0, v1 - v0}; };
     constexpr std::uint32_t kText = 0xFFE9E4D8;
     {
@@ -364,21 +366,23 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
     ui::fill_rounded_rect(list, {}, xywh(P.left, RT, P.width, 22), ui::kFullTextureRect, 11, 0xB0101318);
     const std::vector<StatusItem> items = minimap_status_items(view);
     const float A = P.width - place.round_button.width - 12;
+    // The row's widths are drawn every frame: kept in place, not on the heap.
     auto widths = [&](bool compact) {
-        std::vector<float> out;
-        for (const StatusItem& it : items) {
+        std::array<float, kMaxStatusItems> out{};
+        for (std::size_t i = 0; i < items.size() && i < out.size(); ++i) {
+            const StatusItem& it = items[i];
             float iw = 0;
             for (const StatusIcon& icon : it.icons) iw += icon.size;
             if (it.icons.size() > 1) iw += 2.0f * static_cast<float>(it.icons.size() - 1);
             const auto& t = compact ? it.compact_text : it.long_text;
             if (t) iw += text_width(fonts, 9, *t) + 4;
-            out.push_back(iw);
+            out[i] = iw;
         }
         return out;
     };
     const float k = static_cast<float>(items.size());
     bool compact = false;
-    std::vector<float> iw = widths(false);
+    std::array<float, kMaxStatusItems> iw = widths(false);
     float total = 0;
     for (float x : iw) total += x;
     if ((k - 1) * 8 + total > A) {
@@ -389,7 +393,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
     }
     const float gap = std::max((A - total) / std::max(k - 1, 1.0f), 4.0f);
     float x = P.left + 6;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < items.size() && i < iw.size(); ++i) {
         const StatusItem& it = items[i];
         float ix = x;
         for (const StatusIcon& icon : it.icons) {

@@ -93,6 +93,7 @@ struct StatusItem {
     std::uint32_t colour = 0;
 };
 // Frame rate, network, and the battery when its state calls for one.
+inline constexpr std::size_t kMaxStatusItems = 3;
 std::vector<StatusItem> minimap_status_items(const WorldMapView& view);
 // Signal bars for a round trip: 3 under 81 ms, 2 under 151, 1 under 301, else 0.
 int signal_bars(std::optional<std::uint32_t> round_trip_ms);

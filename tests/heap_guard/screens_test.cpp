@@ -55,10 +55,10 @@ protected:
 // copied into the draw list (character select, creation), and in the game
 // world the HUD's clock text, the name plates' badge names and image-name
 // look-ups, the bone-line effects' new particles, and the minimap's status
-// row (its items, icon lists and widths built each frame).
+// row (its items and icon lists built each frame).
 constexpr double kCharacterSelectCallsToday = 2;
 constexpr double kCreationCallsToday = 5;
-constexpr double kGameWorldCallsToday = 11.5;
+constexpr double kGameWorldCallsToday = 8.5;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};
