@@ -7,6 +7,10 @@
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
+#include "game/automation_feature.hpp"
+#include "game/quest_feature.hpp"
+#include "game/summon_feature.hpp"
+#include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
 #include "skill/skill.hpp"
@@ -73,6 +77,10 @@ FeatureList stage_feature_list() {
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
         alone<pet::PetActions>(),
+        alone<game::SummonsFeature>(),
+        alone<game::TradeDuelFeature>(),
+        alone<game::QuestFeature>(),
+        alone<game::AutomationFeature>(),
         with_stage<SkillsFeature>(),
     };
 }

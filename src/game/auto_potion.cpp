@@ -107,7 +107,8 @@ void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell
 }
 
 void use_quick_slot(GameState& state, net::NetSession& session, std::size_t slot) {
-    if (slot >= kQuickSlots || state.pending_shortcut.state != kShortcutNone) return;
+    const Shortcuts* shortcuts = state.services.find<Shortcuts>();
+    if (slot >= kQuickSlots || (shortcuts && shortcuts->pending.state != kShortcutNone)) return;
     const QuickSlot& q = state.quick_item_slots[slot];
     if (q.set != 1) return;
     for (const net::ItemRecord& r : state.inventory.bag)
@@ -118,9 +119,10 @@ void use_quick_slot(GameState& state, net::NetSession& session, std::size_t slot
     push_notice(state.player_state.notices, std::nullopt, kShortcutOutOfStockText, true);
 }
 
-void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t slot, std::optional<BagCell> cell) {
+void assign_quick_slot(GameState& state, net::NetSession& session, Shortcuts& shortcuts, std::size_t slot,
+                       std::optional<BagCell> cell) {
     using namespace auto_potion_detail;
-    if (slot >= kQuickSlots || state.pending_shortcut.state != kShortcutNone) return;
+    if (slot >= kQuickSlots || shortcuts.pending.state != kShortcutNone) return;
     const auto slot16 = static_cast<std::uint16_t>(slot);
     if (!cell) {
         // Clearing needs no item.
@@ -129,10 +131,10 @@ void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t s
             return;
         }
         send_slot_toggle(session, slot16, false);
-        state.pending_shortcut = {.state = 0, .item_id = net::kNoItem, .slot = slot16, .awaiting = 0, .timer = 0};
+        shortcuts.pending = {.state = 0, .item_id = net::kNoItem, .slot = slot16, .awaiting = 0, .timer = 0};
         return;
     }
-    if (state.held_bag_item.held) {
+    if (shortcuts.held.held) {
         push_notice(state.player_state.notices, std::nullopt, kHeldItemFirstText, true);
         return;
     }
@@ -150,13 +152,14 @@ void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t s
     net::MessageBuilder b(kHoldBagItemType, kHoldBagItemSize);
     b.u32(8, std::uint32_t{cell->column} | std::uint32_t{cell->row} << 16);
     net::send_field(session, b.view());
-    state.pending_shortcut = {.state = 1, .item_id = r->item_id, .slot = slot16, .awaiting = 1, .timer = 0};
+    shortcuts.pending = {.state = 1, .item_id = r->item_id, .slot = slot16, .awaiting = 1, .timer = 0};
 }
 
-void set_quick_slot(GameState& state, std::size_t slot, std::uint32_t assigned, std::uint32_t item_id) {
+void set_quick_slot(GameState& state, Shortcuts& shortcuts, std::size_t slot, std::uint32_t assigned,
+                    std::uint32_t item_id) {
     if (slot >= kQuickSlots) return;
     state.quick_item_slots[slot] = {assigned, item_id};
-    PendingShortcut& p = state.pending_shortcut;
+    PendingShortcut& p = shortcuts.pending;
     if (p.state == kShortcutNone || p.slot != slot) return;
     const bool answered =
         p.state == 1 ? (assigned == 1 && item_id == p.item_id) : p.state == 0 && (assigned & 1u) == 0;
@@ -165,7 +168,8 @@ void set_quick_slot(GameState& state, std::size_t slot, std::uint32_t assigned, 
 
 void register_quick_slot_events(GameEvents& events) {
     events.rows.on<net::QuickSlotEvent>([](GameState& state, net::QuickSlotEvent& e) {
-        set_quick_slot(state, e.slot, e.assigned, e.item_id);
+        if (Shortcuts* shortcuts = state.services.find<Shortcuts>())
+            set_quick_slot(state, *shortcuts, e.slot, e.assigned, e.item_id);
     });
 }
 
@@ -194,10 +198,11 @@ void run_standalone_auto_potion(GameState& state, net::NetSession& session, floa
     }
 }
 
-void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt) {
+void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& shortcuts, const ui::FrameInput& input,
+                       float dt) {
     using namespace auto_potion_detail;
     // The assignment wait.
-    PendingShortcut& p = state.pending_shortcut;
+    PendingShortcut& p = shortcuts.pending;
     if (p.state != kShortcutNone) {
         p.timer += dt;
         const auto& slots = state.inventory.equip_slots;
@@ -211,7 +216,7 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
         }
     }
     // The held item falls when the bag closes or the item left its cell.
-    HeldBagItem& held = state.held_bag_item;
+    HeldBagItem& held = shortcuts.held;
     const auto held_still_in_bag = [&] {
         const net::ItemRecord* r = bag_item_at(state, {held.column, held.row});
         return r && r->item_id == held.item_id;
@@ -228,13 +233,13 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::Fra
         if (held.held) {
             const bool in_bag = held_still_in_bag();
             held.held = false;
-            if (in_bag) assign_quick_slot(state, session, slot, BagCell{held.column, held.row});
+            if (in_bag) assign_quick_slot(state, session, shortcuts, slot, BagCell{held.column, held.row});
             continue;
         }
         if (ctrl) {
             std::optional<BagCell> cell;
             if (bag && bag->bag_window_open(state)) cell = bag->hovered_bag_cell(state);
-            assign_quick_slot(state, session, slot, cell);
+            assign_quick_slot(state, session, shortcuts, slot, cell);
             continue;
         }
         if (p.state != kShortcutNone || state.own_actor.dead != 0) continue;

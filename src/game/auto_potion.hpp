@@ -84,22 +84,34 @@ void send_slot_toggle(net::NetSession& session, std::uint16_t slot, bool set);
 // Uses the bag item in a cell: the items feature's use when it is
 // registered, else a potion is drunk with 3292 and other items stay.
 void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell);
-// Uses the first bag item the quick slot names, or says it is out of stock.
+// The quick slots' shortcuts: the assignment waiting for the server and the
+// bag item the player holds. The automation feature keeps them and offers
+// them on the stage's services; none offered, nothing waits and nothing is held.
+struct Shortcuts {
+    PendingShortcut pending;
+    HeldBagItem held;
+};
+
+// Uses the first bag item the quick slot names, or says it is out of stock;
+// nothing while an assignment waits.
 void use_quick_slot(GameState& state, net::NetSession& session, std::size_t slot);
 // Puts the bag item of `cell` on the quick slot (none: clears the slot) and
 // waits for the server to confirm it.
-void assign_quick_slot(GameState& state, net::NetSession& session, std::size_t slot, std::optional<BagCell> cell);
+void assign_quick_slot(GameState& state, net::NetSession& session, Shortcuts& shortcuts, std::size_t slot,
+                       std::optional<BagCell> cell);
 // The server's value of a quick slot; it ends the wait it answers.
-void set_quick_slot(GameState& state, std::size_t slot, std::uint32_t assigned, std::uint32_t item_id);
+void set_quick_slot(GameState& state, Shortcuts& shortcuts, std::size_t slot, std::uint32_t assigned,
+                    std::uint32_t item_id);
 
 class GameEvents;
-// The row of the server's quick-slot value (set_quick_slot).
+// The row of the server's quick-slot value (set_quick_slot on the stage's Shortcuts).
 void register_quick_slot_events(GameEvents& events);
 
 // The in-game step's standalone automatic potion (cooldowns, then at most one drink).
 void run_standalone_auto_potion(GameState& state, net::NetSession& session, float dt);
 // The in-game step's shortcut part: the assignment wait, the held item and the keys.
-void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt);
+void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& shortcuts, const ui::FrameInput& input,
+                       float dt);
 
 // -- Neighbours behind narrow interfaces (offered by their owners on the
 // stage's services and kept alive while offered).

@@ -7,16 +7,10 @@
 #include "game/battle_pass.hpp"
 #include "game/buff_events.hpp"
 #include "game/codex.hpp"
-#include "game/auto_potion.hpp"
 #include "game/characters.hpp"
-#include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/gate_move.hpp"
-#include "game/quest_book_events.hpp"
-#include "game/quest_item_effect.hpp"
 #include "game/riding.hpp"
-#include "game/trade.hpp"
-#include "game/summons.hpp"
 #include "game/weather.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
@@ -175,7 +169,6 @@ std::shared_ptr<GameEvents> make_game_events() {
         GameEvents& t = *table;
         register_stage_rows(t);
         register_world_events(t);
-        register_quest_events(t.rows);
         register_movement_events(t);
         register_riding_events(t);
         register_weather_events(t);
@@ -185,12 +178,7 @@ std::shared_ptr<GameEvents> make_game_events() {
         register_purchase_events(t);
         register_battle_pass_events(t);
         register_codex_events(t);
-        register_summon_events(t);
-        register_duel_events(t);
-        register_trade_events(t);
-        register_quick_slot_events(t);
         register_buff_events(t);
-        register_quest_item_events(t);
     }
     return table;
 }

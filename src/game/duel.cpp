@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "effect/play.hpp"
 #include "game/dispatch.hpp"
 #include "game/sinks.hpp"
+#include "game/state_lookups.hpp"
+#include "game/step.hpp"
 #include "land/navi.hpp"
 #include "platform/log.hpp"
 
@@ -25,11 +28,17 @@ constexpr std::size_t kFightStartMin = 8;
 constexpr std::size_t kDuelResultMin = 12;
 // The full turn of the ring, as the single-precision constant.
 constexpr float kFullTurn = 6.2831855f;
-constexpr float kCountSoundLife = 0.5f;
 constexpr std::string_view kFightCount = "CONFT_NUMBER_COUNT0";
 constexpr std::string_view kFightStartText = "Duel started";
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < kDuelCentreLimit; }
+
+// Whole seconds left, rounded up (0 when none are).
+std::int64_t ceil_seconds(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int64_t>(std::ceil(v));
+}
 
 
 std::vector<std::uint64_t> place_ring(GameState& state, const std::string& name, math::Vec3 c, float radius) {
@@ -56,7 +65,8 @@ void raw_fight_start(GameState& state, const net::RawGameMessage& m, RawSubject)
         auto out = audio::sound_output();
         out->stop_sound_by_id(audio::hash_name(kFightCount));
         audio::play_named_sound(audio::named_sound_table(), *out, kFightCount);
-        state.tick.duel_count_sound = DuelCountSound{std::string(kFightCount), 0.0f, kCountSoundLife};
+        if (DuelCountdown* c = state.services.find<DuelCountdown>())
+            c->count_sound = DuelCountSound{std::string(kFightCount), 0.0f, kDuelCountSoundLife};
         push_notice(state.player_state.notices, std::nullopt, kFightStartText, false);
     }
     if (DuelNotices* n = state.services.find<DuelNotices>()) n->show_duel_start(state, m.bytes);
@@ -95,17 +105,49 @@ void handle_duel_start(GameState& state, net::ByteView m) {
     d.fight_time = 0;
     d.ring_shown = ring;
     state.tick.duel = std::move(d);
-    state.tick.duel_dismount_sent = 0;
+    DuelCountdown* countdown = state.services.find<DuelCountdown>();
+    if (countdown) countdown->dismount_sent = 0;
     state.tick.trade.session.request_box.reset();
     state.tick.trade.window_waiting = 0;
 
     auto out = audio::sound_output();
     out->stop_sound_by_id(audio::hash_name(kDuelFirstCount));
     audio::play_named_sound(audio::named_sound_table(), *out, kDuelFirstCount);
-    state.tick.duel_count_sound = DuelCountSound{std::string(kDuelFirstCount), 0.0f, kCountSoundLife};
+    if (countdown) countdown->count_sound = DuelCountSound{std::string(kDuelFirstCount), 0.0f, kDuelCountSoundLife};
     std::string notice = fmt::format("Duel with {} — prepare to fight", name);
     log::info(kGameLog, "DUEL {} ({} markers)", notice, state.tick.duel->markers.size());
     push_notice_owned(state.player_state.notices, std::nullopt, std::move(notice), false);
+}
+
+void run_duel_countdown(GameState& state, net::NetSession& session, DuelCountdown& countdown, float dt) {
+    using namespace duel_detail;
+    TickState& t = state.tick;
+    if (!t.duel) return;
+    if (countdown.count_sound) {
+        countdown.count_sound->elapsed += dt;
+        if (countdown.count_sound->elapsed >= countdown.count_sound->duration + 0.1f) countdown.count_sound.reset();
+    }
+    if (state.own_actor.mounted && countdown.dismount_sent == 0) {
+        net::MessageBuilder b(kRideRequestType, net::kHeaderSize + 1);
+        b.u8(net::kHeaderSize, 0);
+        net::send_field(session, b.view());
+        countdown.dismount_sent = 1;
+    }
+    DuelRecord& d = *t.duel;
+    if (d.fight_running) {
+        d.fight_time += dt;
+        return;
+    }
+    const std::int64_t a = ceil_seconds(d.countdown);
+    count_down(d.countdown, dt);
+    const std::int64_t b = ceil_seconds(d.countdown);
+    if (b > 0 && b != a) {
+        std::string name = "CONFT_NUMBER_COUNT" + std::to_string(b);
+        auto out = audio::sound_output();
+        out->stop_sound_by_id(audio::hash_name(name));
+        audio::play_named_sound(audio::named_sound_table(), *out, name);
+        countdown.count_sound = DuelCountSound{std::move(name), 0.0f, kDuelCountSoundLife};
+    }
 }
 
 void clear_duel_effects(GameState& state) {

@@ -6,9 +6,11 @@
 // battlefields feature, reached through the narrow interface below.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "game/game_state.hpp"
+#include "net/session.hpp"
 #include "net/wire.hpp"
 
 namespace vanto::game {
@@ -21,14 +23,26 @@ inline constexpr std::size_t kDuelRingMarkers = 24;
 inline constexpr float kDuelCentreLimit = 1e10f;
 inline constexpr float kDuelCountdownStart = 5.0f;
 inline constexpr std::string_view kDuelFirstCount = "CONFT_NUMBER_COUNT5";
+inline constexpr float kDuelCountSoundLife = 0.5f;
 // The duel-start message and where its fields lie.
 inline constexpr std::uint32_t kDuelStartCode = 516;  // 3408
 inline constexpr std::size_t kDuelStartMin = 44;
 inline constexpr std::uint32_t kDuelStartGo = 1;
 
+// What the countdown keeps between frames: the count sound playing (none
+// between counts) and whether the dismount for the duel was asked. The trade
+// and duel feature owns it and offers it on the stage's services.
+struct DuelCountdown {
+    std::optional<DuelCountSound> count_sound;
+    std::uint8_t dismount_sent = 0;
+};
+
 // The duel-start message (whole, header included); acted on only when long
 // enough, its start code is 1, the opponent is in view and the centre is sane.
 void handle_duel_start(GameState& state, net::ByteView message);
+// The frame's part of the duel: a mounted character is dismounted once, the
+// fight time runs, else the countdown plays a sound at each new second.
+void run_duel_countdown(GameState& state, net::NetSession& session, DuelCountdown& countdown, float dt);
 // Ends the duel visuals: the record and its markers go; `in_duel` and the
 // fight flag are cleared in every case.
 void clear_duel_effects(GameState& state);

@@ -103,18 +103,6 @@ struct DrawCache {
     math::Vec3 position;
 };
 
-// The own character's quest-item effect beyond its kind and value: how long
-// it lasts, whether it is timed, and the last one shown.
-struct QuestItemEffect {
-    float duration = 0;
-    float remaining = 0;  // never negative
-    std::uint32_t value = 0;
-    bool timed = false;
-    std::uint32_t timed_kind = 0;
-    std::uint32_t last_shown = 0;
-    float since_shown = 99.0f;  // seconds; 99 until one is shown
-};
-
 // A sound a character's animation asked for: two words that tell the
 // request apart within the character, and the sound file.
 struct SoundRequest {
@@ -319,9 +307,6 @@ struct GameState {
     rules::AmbientSounds<land::MapSound> ambient_sounds;
     // The quest-item effect kind the music was last chosen for (game/map_sound.hpp).
     std::uint32_t effect_music_kind = 0;
-    // The own quest-item effect as the server set it (game/quest_item_effect.hpp);
-    // its kind and value are the own actor's quest_effect_kind and _value.
-    QuestItemEffect quest_item;
     // The running effects; effects of an actor are stopped by their ids
     // (effect::remove_effects_of) when the actor goes.
     effect::EffectStore effects;
@@ -476,8 +461,6 @@ struct GameState {
     // The own character's automation (automation_state.hpp).
     AutoHuntState auto_hunt;
     AutoPotionCooldowns auto_potion;
-    PendingShortcut pending_shortcut;
-    HeldBagItem held_bag_item;
     PetActionState pet;
     IdMap<PetRecord> pets;
     // The own character's standing, the answers about it and the preview

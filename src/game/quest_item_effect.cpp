@@ -7,7 +7,7 @@
 
 namespace vanto::game {
 
-void apply_quest_item_effect(GameState& state, const net::QuestItemEffectEvent& e) {
+void apply_quest_item_effect(GameState& state, QuestItemEffect& q, const net::QuestItemEffectEvent& e) {
     if (e.actor_id != state.own_id) {
         auto it = state.player_map.find(e.actor_id);
         if (it == state.player_map.end()) return;
@@ -16,7 +16,6 @@ void apply_quest_item_effect(GameState& state, const net::QuestItemEffectEvent& 
         return;
     }
     FieldPlayer& own = state.own_actor;
-    QuestItemEffect& q = state.quest_item;
     // A new effect does not reach a rider; its end does.
     if (e.effect != 0 && own.mounted != 0) return;
     const auto store = [&] {
@@ -46,10 +45,9 @@ void apply_quest_item_effect(GameState& state, const net::QuestItemEffectEvent& 
         if (s.kind == e.effect) effect::spawn_effect(state.effects, s.effect, skin::actor_world_matrix(own), std::nullopt);
 }
 
-void age_quest_item_effect(GameState& state, float dt) {
+void age_quest_item_effect(GameState& state, QuestItemEffect& q, float dt) {
     FieldPlayer& own = state.own_actor;
     if (own.quest_effect_kind == 0) return;
-    QuestItemEffect& q = state.quest_item;
     q.remaining -= dt;
     if (q.remaining > 0) return;
     own.quest_effect_kind = 0;
@@ -60,7 +58,9 @@ void age_quest_item_effect(GameState& state, float dt) {
 
 void register_quest_item_events(GameEvents& events) {
     events.rows.on<net::QuestItemEffectEvent>(
-        [](GameState& state, net::QuestItemEffectEvent& e) { apply_quest_item_effect(state, e); });
+        [](GameState& state, net::QuestItemEffectEvent& e) {
+            if (QuestItemEffect* own = state.services.find<QuestItemEffect>()) apply_quest_item_effect(state, *own, e);
+        });
 }
 
 }  // namespace vanto::game

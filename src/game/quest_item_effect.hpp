@@ -29,11 +29,25 @@ struct QuestItemSpawn {
 inline constexpr std::array<QuestItemSpawn, 3> kQuestItemSpawns{
     {{5, "QI_expget.egp"}, {7, "QI_bomb.egp"}, {12, "QI_heal.egp"}}};
 
+// The own character's quest-item effect beyond its kind and value (which are
+// the own actor's quest_effect_kind and _value): how long it lasts, whether it
+// is timed, and the last one shown. The quests feature keeps it and offers it
+// on the stage's services.
+struct QuestItemEffect {
+    float duration = 0;
+    float remaining = 0;  // never negative
+    std::uint32_t value = 0;
+    bool timed = false;
+    std::uint32_t timed_kind = 0;
+    std::uint32_t last_shown = 0;
+    float since_shown = 99.0f;  // seconds; 99 until one is shown
+};
+
 // Applies one quest-item effect event.
-void apply_quest_item_effect(GameState& state, const net::QuestItemEffectEvent& e);
+void apply_quest_item_effect(GameState& state, QuestItemEffect& own, const net::QuestItemEffectEvent& e);
 
 // Counts the own effect down by `dt`; at 0 its kind, value and time are 0.
-void age_quest_item_effect(GameState& state, float dt);
+void age_quest_item_effect(GameState& state, QuestItemEffect& own, float dt);
 
 void register_quest_item_events(GameEvents& events);
 

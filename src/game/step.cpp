@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/auto_hunt.hpp"
-#include "game/auto_potion.hpp"
 #include "game/riding.hpp"
 #include "game/sinks.hpp"
 #include "game/tick.hpp"
@@ -236,14 +234,13 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
     battle_pass(state, session);
     // 10. Weather.
     step_weather(state, dt);
-    // 11. Automatic hunting.
-    run_auto_hunt(state, session, input, dt, interface_took_pointer);
-    // 12. The standalone automatic potion.
-    run_standalone_auto_potion(state, session, dt);
+    // 11 and 12. Automatic hunting and the standalone automatic potion.
+    AutomationStep* automation = state.services.find<AutomationStep>();
+    if (automation) automation->run_automation(state, session, input, dt, interface_took_pointer);
     // 13. Run keys.
     run_keys(state, session, input);
     // 14. The shortcut request wait and the shortcut keys.
-    run_shortcut_keys(state, session, input, dt);
+    if (automation) automation->run_shortcut_step(state, session, input, dt);
     // 15. Landing handshake.
     landing(state, session);
     // 16. Camera.

@@ -55,6 +55,18 @@ public:
 };
 bool text_entry_has_keyboard(const GameState& state);
 
+// The own character's automation in the step, run by the automation feature
+// that offers it: the automatic hunt and potion after the weather, the
+// shortcut keys after the run keys.
+class AutomationStep {
+public:
+    virtual ~AutomationStep() = default;
+    virtual void run_automation(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,
+                                bool interface_took_pointer) = 0;
+    virtual void run_shortcut_step(GameState& state, net::NetSession& session, const ui::FrameInput& input,
+                                   float dt) = 0;
+};
+
 
 // The own action-state word: visibility, run flag in bit 0, run mode in bit 2.
 std::uint32_t action_state_word(const GameState& state);

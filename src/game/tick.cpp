@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "audio/named_sound.hpp"
 #include "effect/effect_update.hpp"
 #include "effect/play.hpp"
 #include "game/actors.hpp"
@@ -16,9 +15,7 @@
 #include "game/map_sound.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
-#include "game/own_summons.hpp"
 #include "game/sinks.hpp"
-#include "game/quest_item_effect.hpp"
 #include "game/sound_listener.hpp"
 #include "game/state_lookups.hpp"
 #include "game/step.hpp"
@@ -46,12 +43,6 @@ constexpr std::uint32_t kBuffSpeed = 14;
 constexpr std::uint32_t kBuffHeld = 26;
 
 
-std::int64_t ceil_seconds(float v) {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int64_t>(std::ceil(v));
-}
-
 void stat_timeout(GameState& state, float dt) {
     StatRequest& r = state.tick.stat_request;
     if (r.pending != 1) return;
@@ -71,58 +62,6 @@ void option_sync(GameState& state, net::NetSession& session) {
     b.u32(net::kHeaderSize, t.option_flag);
     net::send_field(session, b.view());
     state.last_option_sent = t.option_flag;
-}
-
-void duel(GameState& state, net::NetSession& session, float dt) {
-    TickState& t = state.tick;
-    if (!t.duel) return;
-    if (t.duel_count_sound) {
-        t.duel_count_sound->elapsed += dt;
-        if (t.duel_count_sound->elapsed >= t.duel_count_sound->duration + 0.1f) t.duel_count_sound.reset();
-    }
-    if (state.own_actor.mounted && t.duel_dismount_sent == 0) {
-        net::MessageBuilder b(kRideRequestType, net::kHeaderSize + 1);
-        b.u8(net::kHeaderSize, 0);
-        net::send_field(session, b.view());
-        t.duel_dismount_sent = 1;
-    }
-    DuelRecord& d = *t.duel;
-    if (d.fight_running) {
-        d.fight_time += dt;
-        return;
-    }
-    const std::int64_t a = ceil_seconds(d.countdown);
-    count_down(d.countdown, dt);
-    const std::int64_t b = ceil_seconds(d.countdown);
-    if (b > 0 && b != a) {
-        std::string name = "CONFT_NUMBER_COUNT" + std::to_string(b);
-        auto out = audio::sound_output();
-        out->stop_sound_by_id(audio::hash_name(name));
-        audio::play_named_sound(audio::named_sound_table(), *out, name);
-        t.duel_count_sound = DuelCountSound{std::move(name), 0.0f, kDuelCountSoundLife};
-    }
-}
-
-void trade(GameState& state, net::NetSession& session, float dt) {
-    TradeState& tr = state.tick.trade;
-    count_down(tr.status_time, dt);
-    if (tr.answer_awaited || tr.window_waiting) {
-        tr.wait_elapsed += dt;
-        if (tr.wait_elapsed > kTradeWaitTimeout) {
-            if (tr.answer_awaited) tr.status_text = kTradeTimeoutText;
-            tr.answer_awaited = 0;
-            tr.window_waiting = 0;
-        }
-    }
-    if (!state.own_actor.dead) tr.death_cancel_sent = false;
-    // Once per death: a revive clears the mark.
-    if (!tr.answer_awaited && tr.active && state.own_actor.dead && !tr.death_cancel_sent) {
-        net::MessageBuilder b(kTradeCancelType, net::kHeaderSize);
-        net::send_field(session, b.view());
-        tr.answer_awaited = 1;
-        tr.wait_elapsed = 0;
-        tr.death_cancel_sent = true;
-    }
 }
 
 void map_effects(GameState& state) {
@@ -269,10 +208,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
         t.banner_elapsed += dt;
         if (t.banner_elapsed >= kBannerFlagLife) t.banner_flag = 0;
     }
-    // 11. Duel countdown.
-    duel(state, session, dt);
-    // 12 and 13. Trade status and answer wait.
-    trade(state, session, dt);
+    // 11 to 13. Duel countdown, trade status and answer wait.
+    if (TradeDuelStep* trade = state.services.find<TradeDuelStep>()) trade->run_trade_duel_step(state, session, dt);
     // 14: NPC talk actions join here.
     // 15.
     t.clock_b += dt;
@@ -320,13 +257,13 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 35. The own pet.
     if (PetStep* pet = state.services.find<PetStep>()) pet->run_pet_step(state, session, dt);
     // 36. Own summons.
-    run_own_summons(state, session, dt);
+    if (OwnSummonStep* summons = state.services.find<OwnSummonStep>()) summons->run_own_summon_step(state, session, dt);
     // 37. Sound: the listener, the actors' queued sounds, the map's emitters
     // and the effect music (after the quest-item effect's time is counted).
     place_sound_listener(state);
     play_queued_sounds(state);
     update_map_sounds(state, dt);
-    age_quest_item_effect(state, dt);
+    if (QuestItemClock* quest_item = state.services.find<QuestItemClock>()) quest_item->age_quest_item_effect(state, dt);
     update_effect_music(state);
     // 38. Damage numbers.
     damage_numbers(state, dt, view_width, view_height);

@@ -16,19 +16,15 @@
 namespace vanto::game {
 
 inline constexpr std::uint32_t kOptionSyncType = 4579;
-inline constexpr std::uint32_t kTradeCancelType = 3386;
 
 inline constexpr float kStatRequestTimeout = 10.0f;
 inline constexpr float kBannerFlagLife = 4.5f;
-inline constexpr float kTradeWaitTimeout = 12.0f;
 inline constexpr float kMapMoveWaitTimeout = 10.0f;
-inline constexpr float kDuelCountSoundLife = 0.5f;
 // Horizontal range of placed effects when the view is unlimited (squared).
 inline constexpr float kUnlimitedEffectRange2 = 1000000.0f;
 inline constexpr std::uint8_t kViewModeUnlimited = 2;
 
 inline constexpr std::string_view kStatTimeoutText = "Couldn't apply the points. Try again.";
-inline constexpr std::string_view kTradeTimeoutText = "The trade didn't go through. Try again or cancel.";
 
 // The skill code's hook for hits that waited on their source's animation.
 class DelayedHits {
@@ -43,6 +39,29 @@ class PetStep {
 public:
     virtual ~PetStep() = default;
     virtual void run_pet_step(GameState& state, net::NetSession& session, float dt) = 0;
+};
+
+// The duel countdown and the trade's status and answer wait, run by the
+// trade and duel feature that offers it.
+class TradeDuelStep {
+public:
+    virtual ~TradeDuelStep() = default;
+    virtual void run_trade_duel_step(GameState& state, net::NetSession& session, float dt) = 0;
+};
+
+// The own summons' step (their moves and reports), run by the summons feature.
+class OwnSummonStep {
+public:
+    virtual ~OwnSummonStep() = default;
+    virtual void run_own_summon_step(GameState& state, net::NetSession& session, float dt) = 0;
+};
+
+// The own quest-item effect's time, counted by the quests feature before
+// the effect music is chosen.
+class QuestItemClock {
+public:
+    virtual ~QuestItemClock() = default;
+    virtual void age_quest_item_effect(GameState& state, float dt) = 0;
 };
 
 // The skills feature's frame: cooldowns, the queued use, the walk into reach,

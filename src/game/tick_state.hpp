@@ -109,6 +109,7 @@ struct DuelRecord {
     float radius = 0;
     bool ring_shown = false;
 };
+// The countdown sound playing (game/trade_duel_feature.hpp keeps it).
 struct DuelCountSound {
     std::string name;
     float elapsed = 0;
@@ -158,8 +159,6 @@ struct TickState {
     std::uint32_t banner_flag = 0;
     float banner_elapsed = 0;
     std::optional<DuelRecord> duel;
-    std::optional<DuelCountSound> duel_count_sound;
-    std::uint8_t duel_dismount_sent = 0;
     TradeState trade;
     float clock_b = 0;
     std::uint8_t map_move_wait = 0;

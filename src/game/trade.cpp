@@ -10,6 +10,7 @@
 #include "game/dispatch.hpp"
 #include "game/duel.hpp"
 #include "game/sinks.hpp"
+#include "game/state_lookups.hpp"
 #include "net/item_record.hpp"
 
 namespace vanto::game {
@@ -250,6 +251,28 @@ void reset_trade_session(GameState& state) {
     t.active = 0;
     t.answer_awaited = 0;
     t.window_waiting = 0;
+}
+
+void run_trade_wait(GameState& state, net::NetSession& session, float dt) {
+    TradeState& tr = state.tick.trade;
+    count_down(tr.status_time, dt);
+    if (tr.answer_awaited || tr.window_waiting) {
+        tr.wait_elapsed += dt;
+        if (tr.wait_elapsed > kTradeWaitTimeout) {
+            if (tr.answer_awaited) tr.status_text = kTradeTimeoutText;
+            tr.answer_awaited = 0;
+            tr.window_waiting = 0;
+        }
+    }
+    if (!state.own_actor.dead) tr.death_cancel_sent = false;
+    // Once per death: a revive clears the mark.
+    if (!tr.answer_awaited && tr.active && state.own_actor.dead && !tr.death_cancel_sent) {
+        net::MessageBuilder b(kTradeCancelType, net::kHeaderSize);
+        net::send_field(session, b.view());
+        tr.answer_awaited = 1;
+        tr.wait_elapsed = 0;
+        tr.death_cancel_sent = true;
+    }
 }
 
 void register_trade_events(GameEvents& events) {

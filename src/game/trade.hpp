@@ -8,12 +8,16 @@
 #include <string_view>
 
 #include "game/game_state.hpp"
+#include "net/session.hpp"
 
 namespace vanto::game {
 
 class GameEvents;
 
+inline constexpr std::uint32_t kTradeCancelType = 3386;
 inline constexpr float kTradeStatusLife = 3.0f;
+inline constexpr float kTradeWaitTimeout = 12.0f;
+inline constexpr std::string_view kTradeTimeoutText = "The trade didn't go through. Try again or cancel.";
 inline constexpr std::string_view kTradeOpenText = "Tap a bag item, then an empty cell in your offer.";
 inline constexpr std::string_view kAnotherTradeText = "Another trade request was received";
 inline constexpr std::string_view kAnotherDuelText = "Another duel request was received";
@@ -26,6 +30,11 @@ inline constexpr std::size_t kOfferExtraAt = 100;
 // Every trade field back to closed: offers, gold, flags, request boxes and
 // the remembered duel options emptied.
 void reset_trade_session(GameState& state);
+
+// The frame's part of the trade: the status line's time, the wait for an
+// answer or the window (given up after kTradeWaitTimeout), and a trade the
+// character's death cancels, once per death.
+void run_trade_wait(GameState& state, net::NetSession& session, float dt);
 
 // The rows of the trade, request, invitation and restoration codes.
 void register_trade_events(GameEvents& events);

@@ -320,11 +320,8 @@ void on_leave_view(GameState& state, net::LeaveView& e) {
                 state.inventory.pending_money_pickups.erase(id);
                 if (state.inventory.pickup_target == (id | kMoneyTargetBit)) state.inventory.pickup_target.reset();
                 break;
-            case kKindSummon:
-                remove_foreign_summon(state, id);
-                break;
             default:
-                break;  // pets: their owner's hand-off above
+                break;  // pets and summons: their owners' hand-offs above
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "render/camera.hpp"
 #include "game/name_plates.hpp"
 #include "game/summons.hpp"
+#include "game/trade_duel_feature.hpp"
 #include "platform/gpu.hpp"
 #include "sample/sample_summons.hpp"
 #include "support/golden.hpp"
@@ -269,8 +270,10 @@ TEST_F(TargetPanelRoad, AfterTheDuelsFightAndResultTheWolfCanBeAttackedAgain) {
 
     peer.send(test::PeerRole::field, test::PeerMessage(3409, 8));
     ASSERT_TRUE(redraw_until([&] { return st->tick.duel && st->tick.duel->fight_running; }, 20));
-    ASSERT_TRUE(st->tick.duel_count_sound.has_value());
-    EXPECT_EQ(st->tick.duel_count_sound->name, "CONFT_NUMBER_COUNT0");
+    const game::TradeDuelFeature* trade_duel = st->services.find<game::TradeDuelFeature>();
+    ASSERT_NE(trade_duel, nullptr);
+    ASSERT_TRUE(trade_duel->countdown().count_sound.has_value());
+    EXPECT_EQ(trade_duel->countdown().count_sound->name, "CONFT_NUMBER_COUNT0");
     EXPECT_TRUE(st->in_duel);
 
     peer.send(test::PeerRole::field, test::PeerMessage(3411, 12).u32(8, 2));

@@ -12,6 +12,7 @@
 #include "client/sound_bridge.hpp"
 #include "combat_stage.hpp"
 #include "game/map_sound.hpp"
+#include "game/quest_feature.hpp"
 #include "game/quest_item_effect.hpp"
 #include "support/combat_messages.hpp"
 
@@ -50,6 +51,12 @@ struct Mixer final : audio::SoundOutput {
 class ActorSounds : public combat_stage::CombatStage {
 protected:
     std::shared_ptr<Mixer> mixer = std::make_shared<Mixer>();
+    // The own quest-item effect's record, which the quests feature keeps.
+    QuestItemEffect quest_item() const {
+        const QuestFeature* quests = st->services.find<QuestFeature>();
+        EXPECT_NE(quests, nullptr);
+        return quests ? quests->quest_item() : QuestItemEffect{};
+    }
     void SetUp() override {
         CombatStage::SetUp();
         audio::set_sound_output(mixer);
@@ -170,11 +177,11 @@ TEST_F(ActorSounds, QuestItemEffectsFromTheFieldServerMoveTheMusic) {
         deliver({s.message});
         frame(0.01f);
         EXPECT_EQ(st->own_actor.quest_effect_kind, s.kind);
-        EXPECT_EQ(st->quest_item.timed, s.timed);
+        EXPECT_EQ(quest_item().timed, s.timed);
         EXPECT_EQ(mixer->music, s.music);
         EXPECT_EQ(mixer->names(), s.sounds);
     }
-    EXPECT_EQ(st->quest_item.last_shown, 8u);
+    EXPECT_EQ(quest_item().last_shown, 8u);
 }
 
 // The own effect keeps its value and runs out with its duration; one whose
@@ -187,18 +194,18 @@ TEST_F(ActorSounds, QuestItemEffectsRunOutAndSpareRidersAndOtherPlayers) {
     deliver({cm::quest_item_effect(kOwn, 2, 30, 0x10064)});
     EXPECT_EQ(st->own_actor.quest_effect_kind, 2u);
     EXPECT_EQ(st->own_actor.quest_effect_value, 100u);
-    EXPECT_EQ(st->quest_item.value, 0x10064u);
-    EXPECT_EQ(st->quest_item.since_shown, 0.0f);
+    EXPECT_EQ(quest_item().value, 0x10064u);
+    EXPECT_EQ(quest_item().since_shown, 0.0f);
     frame(10);
     EXPECT_EQ(st->own_actor.quest_effect_kind, 2u);
-    EXPECT_FLOAT_EQ(st->quest_item.remaining, 20);
+    EXPECT_FLOAT_EQ(quest_item().remaining, 20);
     frame(20);
     EXPECT_EQ(st->own_actor.quest_effect_kind, 0u);
     EXPECT_EQ(st->own_actor.quest_effect_value, 0u);
-    EXPECT_EQ(st->quest_item.value, 0u);
+    EXPECT_EQ(quest_item().value, 0u);
     deliver({cm::quest_item_effect(kOwn, 3, -4, 0)});
     EXPECT_EQ(st->own_actor.quest_effect_kind, 0u);
-    EXPECT_EQ(st->quest_item.remaining, 0.0f);  // never negative
+    EXPECT_EQ(quest_item().remaining, 0.0f);  // never negative
 
     deliver({cm::quest_item_effect(kOwn, 2, 30, 0)});
     st->own_actor.mounted = 1;

@@ -5,6 +5,7 @@
 
 #include "automation_stage.hpp"
 #include "game/auto_potion.hpp"
+#include "game/automation_feature.hpp"
 
 namespace vanto::game {
 namespace auto_potion_test {
@@ -16,8 +17,11 @@ protected:
     // Healing at (3, 1), mana at (4, 2), stamina at (5, 0).
     void enter_with_potions() {
         ASSERT_NO_FATAL_FAILURE(enter_stage());
+        ASSERT_NE(st->services.find<AutomationFeature>(), nullptr);
         fill_bag({{kHealing, 3, 1}, {kMana, 4, 2}, {kStamina, 5, 0}});
     }
+    // The shortcut wait and the held item, which the automation feature keeps.
+    Shortcuts& shortcuts() { return st->services.find<AutomationFeature>()->shortcuts(); }
     void potion_on(std::array<std::uint8_t, 3> marks) {
         auto& cfg = st->settings.auto_potion.settings;
         cfg.on = true;
@@ -131,10 +135,10 @@ TEST_F(PotionStage, CtrlQWithNothingHeldAndNoBagCellClearsSlotZero) {
     EXPECT_EQ(net::get_u32(sent[0], 4), kQuickSlotClearType);
     ASSERT_EQ(sent[0].size(), kQuickSlotClearSize);
     EXPECT_EQ(net::get_u16(sent[0], 8), 0u);
-    EXPECT_EQ(st->pending_shortcut.state, 0u);
+    EXPECT_EQ(shortcuts().pending.state, 0u);
     // The server's answer (3329: slot 0 empty) ends the wait and empties the slot.
     deliver({test::PeerMessage(3329, 18).u16(8, 0).u16(10, 0).u32(14, 0xFFFFFFFFu)});
-    EXPECT_EQ(st->pending_shortcut.state, kShortcutNone);
+    EXPECT_EQ(shortcuts().pending.state, kShortcutNone);
     EXPECT_EQ(st->quick_item_slots[0].set, 0u);
 }
 
@@ -160,7 +164,7 @@ TEST_F(PotionStage, AnAssignmentWaitsForTheHoldSlotThenConfirmsOrGivesUp) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(net::get_u32(sent[0], 4), kHoldBagItemType);
     EXPECT_EQ(net::get_u32(sent[0], 8), 4u | 2u << 16);
-    EXPECT_EQ(st->pending_shortcut.state, 1u);
+    EXPECT_EQ(shortcuts().pending.state, 1u);
     // A shortcut key meanwhile does nothing and says nothing.
     step(keys({kShortcutKeys[0]}));
     EXPECT_TRUE(new_field().empty());
@@ -178,7 +182,7 @@ TEST_F(PotionStage, AnAssignmentWaitsForTheHoldSlotThenConfirmsOrGivesUp) {
     steps(9, 0.5f);  // 4.5 s
     EXPECT_EQ(notices(kShortcutFailedText), 0u);
     steps(1, 0.5f);
-    EXPECT_EQ(st->pending_shortcut.state, kShortcutNone);
+    EXPECT_EQ(shortcuts().pending.state, kShortcutNone);
     steps(20, 0.5f);
     EXPECT_EQ(notices(kShortcutFailedText), 1u);
     EXPECT_TRUE(st->player_state.notices.history.back().alert);
@@ -192,7 +196,7 @@ TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
     bag.hovered = BagCell{3, 1};
     st->services.offer<BagWindow>(&bag, "test");
     step(keys({kLeftCtrl, kShortcutKeys[2]}));
-    ASSERT_EQ(st->pending_shortcut.state, 1u);
+    ASSERT_EQ(shortcuts().pending.state, 1u);
     struct Case {
         std::uint16_t slot, state;
         std::uint32_t item;
@@ -202,7 +206,7 @@ TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
                           Case{2, 1, kHealing, true}}) {
         SCOPED_TRACE(testing::Message() << c.slot << " " << c.state << " " << c.item);
         deliver({test::PeerMessage(3329, 18).u16(8, c.slot).u16(10, c.state).u32(14, c.item)});
-        EXPECT_EQ(st->pending_shortcut.state == kShortcutNone, c.ends);
+        EXPECT_EQ(shortcuts().pending.state == kShortcutNone, c.ends);
         EXPECT_EQ(st->quick_item_slots[c.slot], (QuickSlot{c.state == 1 ? 1u : 0u, c.item}));
     }
     steps(30, 0.25f);
@@ -213,21 +217,21 @@ TEST_F(PotionStage, AHeldItemFallsWhenTheBagClosesAndAKeyAssignsIt) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
     st->services.offer<BagWindow>(&bag, "test");
-    st->held_bag_item = {true, 5, 0, kStamina};
+    shortcuts().held = {true, 5, 0, kStamina};
     steps(1, 0.02f);
-    EXPECT_TRUE(st->held_bag_item.held);
+    EXPECT_TRUE(shortcuts().held.held);
     // A key while holding assigns the held item to its slot.
     step(keys({kShortcutKeys[4]}));
-    EXPECT_FALSE(st->held_bag_item.held);
+    EXPECT_FALSE(shortcuts().held.held);
     auto holds = new_field_of(kHoldBagItemType);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(net::get_u32(holds[0], 8), 5u);
-    EXPECT_EQ(st->pending_shortcut.slot, 4u);
+    EXPECT_EQ(shortcuts().pending.slot, 4u);
     // Closing the bag drops a hold on the next frame.
-    st->held_bag_item = {true, 3, 1, kHealing};
+    shortcuts().held = {true, 3, 1, kHealing};
     bag.open = false;
     steps(1, 0.02f);
-    EXPECT_FALSE(st->held_bag_item.held);
+    EXPECT_FALSE(shortcuts().held.held);
 }
 
 }  // namespace auto_potion_test

@@ -10,6 +10,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/duel.hpp"
+#include "game/trade_duel_feature.hpp"
 #include "summon_stage.hpp"
 
 namespace vanto::game {
@@ -76,8 +77,10 @@ TEST_F(Duel, AStartSetsUpTheDuelWithItsRingSoundAndNotice) {
     EXPECT_EQ(duel_sounds, (std::vector<std::string>{"count5.wav"}));
     ASSERT_FALSE(sounds->stopped.empty());
     EXPECT_EQ(sounds->stopped.front(), audio::hash_name(kDuelFirstCount));  // a count still playing ends first
-    ASSERT_TRUE(st->tick.duel_count_sound.has_value());
-    EXPECT_EQ(st->tick.duel_count_sound->name, kDuelFirstCount);
+    const TradeDuelFeature* trade_duel = st->services.find<TradeDuelFeature>();
+    ASSERT_NE(trade_duel, nullptr);
+    ASSERT_TRUE(trade_duel->countdown().count_sound.has_value());
+    EXPECT_EQ(trade_duel->countdown().count_sound->name, kDuelFirstCount);
     ASSERT_FALSE(st->player_state.notices.on_screen.empty());
     EXPECT_EQ(st->player_state.notices.on_screen.back().text, "Duel with Bob — prepare to fight");
     EXPECT_FALSE(st->player_state.notices.on_screen.back().alert);

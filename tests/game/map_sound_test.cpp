@@ -16,8 +16,10 @@
 #include "client/sound_bridge.hpp"
 #include "game/game_fixture.hpp"
 #include "game/sound_listener.hpp"
+#include "game/quest_item_effect.hpp"
 #include "game/tick.hpp"
 #include "net/session.hpp"
+#include "support/stage_features.hpp"
 
 namespace vanto::game {
 namespace map_sound_test {
@@ -335,6 +337,10 @@ TEST_F(MapSounds, TheQuestItemEffectChangesTheMusic) {
     auto logic = std::make_shared<rules::GameLogicData>(*state->logic);
     logic->constants.effect_music = {"", "Quest_Theme.ogg", "quest_theme.OGG", "null", "", "five.ogg", "other.ogg"};
     state->logic = logic;
+    // The quests feature counts the effect's time before the music is chosen.
+    test::StageFeatures features(*state, session, {"quests"});
+    QuestItemEffect* quest_item = state->services.find<QuestItemEffect>();
+    ASSERT_NE(quest_item, nullptr);
     audio::play_bgm("field.OGG");
     mixer->music.clear();
     struct Step {
@@ -361,7 +367,7 @@ TEST_F(MapSounds, TheQuestItemEffectChangesTheMusic) {
         mixer->music.clear();
         mixer->music_stops = 0;
         state->own_actor.quest_effect_kind = s.kind;
-        state->quest_item.remaining = 60;  // the effect lasts beyond the step
+        quest_item->remaining = 60;  // the effect lasts beyond the step
         tick(0.1f);
         EXPECT_EQ(mixer->music, s.music);
         EXPECT_EQ(mixer->music_stops, s.stops);

@@ -3,6 +3,7 @@
 // session's decoders and the stage's event handlers.
 #include <gtest/gtest.h>
 
+#include "game/dispatch.hpp"
 #include "game/entry_settings.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
@@ -12,6 +13,7 @@
 #include "support/client_root.hpp"
 #include "support/crypt_helpers.hpp"
 #include "support/env_guard.hpp"
+#include "support/stage_features.hpp"
 
 namespace vanto::game {
 namespace quest_entry_test {
@@ -92,7 +94,7 @@ TEST(QuestEntry, OptionsReachTheSoundLevelsOnlyFromAFile) {
 }
 
 // The peer's quest messages come through the session's decoders and the
-// quest row of the stage's handlers into the built state.
+// row the quests feature registered into the built state.
 class QuestEvents : public GameRoad {};
 
 TEST_F(QuestEvents, StartedQuestAndKillCountReachTheState) {
@@ -103,8 +105,7 @@ TEST_F(QuestEvents, StartedQuestAndKillCountReachTheState) {
     RecordingNeighbours neighbours;
     state->services.offer<ItemNames>(&neighbours, "test");
     state->services.offer<NpcQuestOffers>(&neighbours, "test");
-    net::EventHandlers<GameState> handlers;
-    register_quest_events(handlers);
+    test::StageFeatures features(*state, s, {"quests"});
 
     LoopbackPeer::QuestRecord wolves;
     wolves.quest_id = 7;
@@ -113,7 +114,10 @@ TEST_F(QuestEvents, StartedQuestAndKillCountReachTheState) {
     peer.send(PeerRole::field, PeerMessage(3574, 12).u32(8, 500));
     std::size_t handled = 0;
     ASSERT_TRUE(wait([&] {
-        for (auto& e : net::take_events(s)) handled += handlers.dispatch(*state, e);
+        for (auto& e : net::take_events(s)) {
+            handled += e.get_if<net::QuestEvent>() != nullptr;
+            dispatch_game_event(*state, std::move(e));
+        }
         return handled >= 3;
     }));
 

@@ -1,6 +1,7 @@
 // Two game stages in one process keep their services apart: what one stage's
 // player does reaches the owners attached to that stage only, and a stage
-// that goes takes its entries with it and leaves the other's untouched.
+// that goes takes its entries with it and leaves the other's untouched; a
+// feature's rows are on the table of the stage it joined.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +9,18 @@
 #include <vector>
 
 #include "game/dispatch.hpp"
+#include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
 #include "game/trade.hpp"
 #include "game/world_input.hpp"
+#include "net/combat_wire.hpp"
+#include "net/item_wire.hpp"
+#include "net/quest_wire.hpp"
 #include "net/session.hpp"
+#include "net/summon_wire.hpp"
+#include "support/stage_features.hpp"
 #include "support/summon_messages.hpp"
 
 namespace vanto::game {
@@ -50,8 +57,12 @@ struct StageOwners final : SkillUse, ItemPickup, NpcWindows, MenuWindowFlags, Ga
     }
 };
 
+// A stage with the trade feature of the program's list (the trade request's
+// row is its) and the owners above.
 struct Stage {
     std::unique_ptr<GameState> state = std::make_unique<GameState>();
+    net::NetSession session;
+    test::StageFeatures features{*state, session, {"trade and duel"}};
     StageOwners owners;
     Stage(std::string name, std::vector<std::string>* log) : owners(std::move(name), log) {
         owners.attach(*state);
@@ -128,6 +139,7 @@ TEST(TwoStagesInOneProcess, AStageWithoutOwnersReachesNoOtherStages) {
     std::vector<std::string> log;
     Stage owned("owned", &log);
     auto bare = std::make_unique<GameState>();
+    test::StageFeatures features(*bare, session, {"trade and duel"});
     bare->offline = true;
     bare->inventory.ground_items[kGroundItem] = {0x10, bare->own_actor.position};
     EXPECT_FALSE(try_use_skill(*bare, session, {kPartner, kKindPlayer}, std::nullopt));
@@ -149,6 +161,42 @@ TEST(StageServices, TheCommonCloseOfGameWindowsReachesEveryOwnerThatJoined) {
     close_game_windows(*stage.state);
     EXPECT_EQ(log, (std::vector<std::string>{"hud close windows"}));
 }
+
+// The rows of the quests, summons, trade and duel and the automation are
+// their features': a stage that attached one of them from the program's list
+// has its rows, the game core's table alone has none of them.
+struct FeatureRows {
+    std::string_view feature;
+    bool (*has_rows)(const GameEvents& table);
+};
+
+class FeatureRowsOfTheList : public ::testing::TestWithParam<FeatureRows> {};
+
+TEST_P(FeatureRowsOfTheList, AreOnTheStageThatAttachedTheFeatureOnly) {
+    const FeatureRows& c = GetParam();
+    net::NetSession session;
+    GameState joined;
+    test::StageFeatures features(joined, session, {c.feature});
+    EXPECT_TRUE(c.has_rows(stage_events(joined)));
+    GameState bare;
+    EXPECT_FALSE(c.has_rows(stage_events(bare)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Features, FeatureRowsOfTheList,
+    ::testing::Values(
+        FeatureRows{"quests",
+                    [](const GameEvents& t) {
+                        return t.rows.handles(net::event_kind<net::QuestEvent>()) &&
+                               t.rows.handles(net::event_kind<net::QuestItemEffectEvent>());
+                    }},
+        FeatureRows{"summons", [](const GameEvents& t) { return t.rows.handles(net::event_kind<net::SummonEvent>()); }},
+        FeatureRows{"trade and duel",
+                    [](const GameEvents& t) {
+                        return t.raw_row(kTradeAnswerCode) != nullptr && t.raw_row(kDuelStartCode) != nullptr;
+                    }},
+        FeatureRows{"automation",
+                    [](const GameEvents& t) { return t.rows.handles(net::event_kind<net::QuickSlotEvent>()); }}));
 
 }  // namespace stage_services_test
 }  // namespace vanto::game

@@ -18,6 +18,8 @@
 #include "game/tick.hpp"
 #include "game/dispatch.hpp"
 #include "game/movement.hpp"
+#include "game/trade.hpp"
+#include "game/trade_duel_feature.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "render/camera.hpp"
@@ -297,8 +299,10 @@ TEST_F(StepRoad, TheDuelCountdownPlaysEachNumberOnce) {
     st->tick.duel->countdown = 3.2f;
     frame(idle(1.3f));
     EXPECT_EQ(sounds->played, (std::vector<std::string>{"CONFT_NUMBER_COUNT2.wav"}));
-    ASSERT_TRUE(st->tick.duel_count_sound.has_value());
-    EXPECT_EQ(st->tick.duel_count_sound->name, "CONFT_NUMBER_COUNT2");
+    const TradeDuelFeature* trade_duel = st->services.find<TradeDuelFeature>();
+    ASSERT_NE(trade_duel, nullptr);
+    ASSERT_TRUE(trade_duel->countdown().count_sound.has_value());
+    EXPECT_EQ(trade_duel->countdown().count_sound->name, "CONFT_NUMBER_COUNT2");
     frame(idle(2.0f));  // down to 0
     EXPECT_EQ(sounds->played.size(), 1u);
     EXPECT_EQ(st->tick.duel->countdown, 0.0f);

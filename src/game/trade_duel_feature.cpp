@@ -1,0 +1,21 @@
+#include "game/trade_duel_feature.hpp"
+
+#include "game/dispatch.hpp"
+#include "game/trade.hpp"
+
+namespace vanto::game {
+
+void TradeDuelFeature::attach(StageHost& host) {
+    register_duel_events(host.events());
+    register_trade_events(host.events());
+    host.services().offer<TradeDuelStep>(this, name());
+    host.services().offer<DuelCountdown>(&countdown_, name());
+    host.services().offer<TradeDuelFeature>(this, name());
+}
+
+void TradeDuelFeature::run_trade_duel_step(GameState& state, net::NetSession& session, float dt) {
+    run_duel_countdown(state, session, countdown_, dt);
+    run_trade_wait(state, session, dt);
+}
+
+}  // namespace vanto::game

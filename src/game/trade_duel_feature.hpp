@@ -1,0 +1,29 @@
+#pragma once
+// Trade and duel as a feature of the game stage: the rows of the trade,
+// request, invitation, restoration and duel messages, and the frame's part of
+// both (the duel countdown, the trade's status and answer wait). It keeps the
+// countdown's sound and dismount; the duel and trade records stay in the
+// tick's state, where the menus, the world input and the automation read them.
+#include <string_view>
+
+#include "game/duel.hpp"
+#include "game/feature.hpp"
+#include "game/tick.hpp"
+
+namespace vanto::game {
+
+class TradeDuelFeature final : public StageFeature, public TradeDuelStep {
+public:
+    std::string_view name() const override { return "trade and duel"; }
+    // Registers the rows and offers the step and the countdown.
+    void attach(StageHost& host) override;
+
+    void run_trade_duel_step(GameState& state, net::NetSession& session, float dt) override;
+
+    const DuelCountdown& countdown() const { return countdown_; }
+
+private:
+    DuelCountdown countdown_;
+};
+
+}  // namespace vanto::game
