@@ -3,11 +3,11 @@
 #include <array>
 #include <span>
 
+#include "chat/chat.hpp"
 #include "client/stage_frame.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
-#include "chat/chat.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
 #include "skill/skill.hpp"
@@ -75,7 +75,9 @@ FeatureList stage_feature_list() {
         alone<game::WornEffects>(),
         alone<pet::PetActions>(),
         with_stage<SkillsFeature>(),
-        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> { return std::make_unique<chat::ChatFeature>(chat::ChatLoan{s.loan().texts, nullptr}); },
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<chat::ChatFeature>(chat::ChatLoan{s.loan().texts, nullptr});
+        },
     };
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "chat/chat.hpp"
+#include "client/game_screen.hpp"
 #include "data/game_text.hpp"
 #include "game/reply_stage.hpp"
 #include "support/chat_messages.hpp"

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "chat/chat.hpp"
+#include "client/game_screen.hpp"
 #include "game/reply_stage.hpp"
 #include "support/chat_messages.hpp"
 
