@@ -51,7 +51,7 @@ TEST(TrimmedWordList, TrimsEachTextAndDropsTheBlankOnes) {
     data::GameTextTable t;
     t.entries["K"] = {" a ", "  ", "b "};
     EXPECT_EQ(data::lookup_trimmed_word_list(t, "K"), "a b");
-    EXPECT_EQ(data::lookup_word_list(t, "K"), " a    b ");
+    EXPECT_EQ(data::lookup_word_list(t, "K"), " a     b ");
     EXPECT_EQ(data::lookup_trimmed_word_list(t, "missing"), "");
 }
 
