@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "chat/chat.hpp"
 #include "ui/text_templates.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,6 +51,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t directives = tpl.size() / 2 + 1;
     const std::size_t bound = tpl.size() + values_bytes + directives * (2 * vanto::ui::kMaxTemplateWidth + 32);
     if (out.size() > bound) std::abort();
+
+    // The notice filler takes the same values as notice parts, integers
+    // also as numbers and ids in turn; an id prints nothing, a number at most
+    // its fixed form at the largest precision.
+    std::vector<vanto::net::NoticePart> parts;
+    std::size_t parts_bytes = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const auto* t = std::get_if<std::string_view>(&values[i])) {
+            parts.emplace_back(std::string(*t));
+            parts_bytes += t->size();
+        } else if (const auto* v = std::get_if<std::int64_t>(&values[i])) {
+            switch (i % 4) {
+                case 0: parts.emplace_back(*v); break;
+                case 1: {
+                    double d = 0;
+                    std::memcpy(&d, v, sizeof d);
+                    parts.emplace_back(d);
+                    break;
+                }
+                case 2: parts.emplace_back(vanto::net::NoticeMapId{static_cast<std::uint32_t>(*v)}); break;
+                default: parts.emplace_back(vanto::net::NoticePlayerId{static_cast<std::uint32_t>(*v)}); break;
+            }
+            parts_bytes += 65535 + 400;
+        }
+    }
+    const std::string notice = vanto::chat::format_notice_template(tpl, parts);
+    if (notice.size() > tpl.size() + parts_bytes) std::abort();
 
     const std::string trimmed = vanto::ui::trim_decimal_zeros(std::string(input));
     if (input.substr(0, trimmed.size()) != trimmed) std::abort();

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "chat/chat.hpp"
 #include "client/stage_frame.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
@@ -82,6 +83,9 @@ FeatureList stage_feature_list() {
         alone<game::QuestFeature>(),
         alone<game::AutomationFeature>(),
         with_stage<SkillsFeature>(),
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<chat::ChatFeature>(chat::ChatLoan{s.loan().texts, nullptr});
+        },
     };
 }
 

@@ -175,6 +175,19 @@ std::string lookup_word_list(const GameTextTable& table, std::string_view key) {
     return out;
 }
 
+std::string lookup_trimmed_word_list(const GameTextTable& table, std::string_view key) {
+    std::string out;
+    const auto it = table.entries.find(key);
+    if (it == table.entries.end()) return out;
+    for (const std::string& word : it->second) {
+        const std::string_view w = trim_white_space(word);
+        if (w.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += w;
+    }
+    return out;
+}
+
 std::string join_lines_with_blanks(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -71,6 +71,10 @@ std::string get_multiline_text(const GameTextTable& table, std::string_view key)
 // (without a log line: callers fall back to their own text).
 std::string lookup_word_list(const GameTextTable& table, std::string_view key);
 
+// The texts of `key` each trimmed of white space, the blank ones dropped,
+// joined by one blank; "" for a missing key (no log line).
+std::string lookup_trimmed_word_list(const GameTextTable& table, std::string_view key);
+
 // `text` with every CR LF pair read as one blank (a multi-line text shown on
 // one line).
 std::string join_lines_with_blanks(std::string_view text);

@@ -334,6 +334,8 @@ struct GameState {
     std::array<std::string, 2> map_mark_texts{};  // recall, respawn
     ClubPart club;
     ChatLog chat;
+    // The system lines features asked for; the chat shows them in its next step.
+    std::vector<SystemLineRequest> pending_system_lines;
     QuestBook quests;
     // The reply families' records (reply_records.hpp) and what they leave
     // for the in-game frame: result texts, the card request time, the modal box.

@@ -1,6 +1,7 @@
 // The message families the client decodes. A new family adds its own
 // net/<family>_wire files and one line here.
 #include "net/buff_wire.hpp"
+#include "net/chat_wire.hpp"
 #include "net/combat_wire.hpp"
 #include "net/game_wire.hpp"
 #include "net/gm_wire.hpp"
@@ -35,6 +36,7 @@ void register_message_families(MessageRegistry& registry) {
     register_item_family(registry);
     register_skill_family(registry);
     register_buff_family(registry);
+    register_chat_family(registry);
 }
 
 }  // namespace vanto::net

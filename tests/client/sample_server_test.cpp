@@ -292,6 +292,30 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         EXPECT_EQ(stage_state()->tick.battle_pass.stored->title, "Sample Season");
         EXPECT_EQ(stage_state()->codex.completion_values.at(11), 1u);
     }
+    // Mira, who came into view after the landing, says her lines, and an
+    // admin line with a blank sender arrives: the log and the program's log
+    // hold them.
+    const std::string party = "[Party] Mira  Party up at the gate?";
+    const std::string admin = "[Admin]:Welcome to the sample field.";
+    const auto said = [&] {
+        const game::GameState* g = stage_state();
+        if (!g) return false;
+        bool p = false, a = false;
+        for (const auto& l : g->chat.lines) {
+            p = p || l.text == party;
+            a = a || l.text == admin;
+        }
+        return p && a;
+    };
+    for (int i = 0; i < 1500 && !said(); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(said());
+    EXPECT_TRUE(stage_state()->player_map.contains(503));
+    EXPECT_EQ(log.count(party), 1);
+    EXPECT_EQ(log.count(admin), 1);
+    EXPECT_EQ(stage_state()->chat.reply_target, "Mira");
 }
 
 }  // namespace sample_server_test

@@ -229,7 +229,7 @@ TEST_F(ReplyStage, GmRepliesAddTheirLinesToTheSystemChannel) {
     }
     for (const ChatLine& l : st->chat.lines) {
         EXPECT_EQ(l.colour, kGmLineColour);
-        EXPECT_EQ(l.channel, kSystemChannel);
+        EXPECT_EQ(l.kind, kSystemChannel);
         EXPECT_FALSE(l.sender.has_value());
         EXPECT_FALSE(l.link.has_value());
     }

@@ -7,6 +7,7 @@
 // character's fall and revive, and one refused gate move) from the documented
 // message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -314,6 +315,8 @@ private:
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
             status_script();
+        } else if (answer_chat(r, type, m)) {
+            // The chat road: answered in answer_chat.
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -425,6 +428,85 @@ private:
         send(kField, Message(4740, 12).u32(8, 5).b);
         send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
         info_script();
+        chat_script();
+    }
+
+    // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
+    // stays; she says a Nearby and a Party line and whispers to the own
+    // character; a system text and an admin line with a blank sender follow.
+    void chat_script() {
+        send(kField, player(kMiraId, "Mira", 1u << 3, 20, -25));
+        send(kField, chat_line(2, "Mira", "Nice weather for a walk."));
+        send(kField, chat_line(3, "Mira", "Party up at the gate?"));
+        send(kField, chat_line(4, "Mira", "Psst, over here."));
+        const std::string_view notice = "The sample server greets you.";
+        send(kField, Message(3839, 20 + notice.size()).u32(8, std::uint32_t(notice.size())).text(20, notice).b);
+        send(kField, chat_line(1, "", "Welcome to the sample field."));
+    }
+
+    // A chat line (2993) without an item link: the link record's defaults.
+    static Bytes chat_line(std::uint32_t wire_kind, std::string_view sender, std::string_view text) {
+        Message m(2993, 336);
+        m.u32(8, wire_kind).text(12, sender.substr(0, 33)).text(46, text.substr(0, 99));
+        m.u32(156, 0xFFFFFFFFu).u32(160, 0xFFFFFFFFu).u16(192, 1).u32(232, 0xFFFFFFFFu);
+        return m.b;
+    }
+
+    // The own character's chat requests, each printed: club, alliance and
+    // region lines come back with the own name; a whisper to Mira is answered
+    // by her, one to anybody else fails; a megaphone line is taken and
+    // broadcast; the attribute reset is done a second later.
+    bool answer_chat(Role r, std::uint32_t type, const Bytes& m) {
+        const auto text_at = [&](std::size_t at, std::size_t width) {
+            std::string t;
+            for (std::size_t i = at; i < std::min(m.size(), at + width) && m[i] != 0; ++i) t += char(m[i]);
+            return t;
+        };
+        const Character* own = find(playing);
+        const std::string own_name = own ? own->name : "Guest";
+        if (type == 2992 && m.size() >= 152) {
+            const std::uint32_t kind = read32(m, 8);
+            const std::string name = text_at(12, 34);
+            const std::string text = text_at(46, 106);
+            std::printf("sample server: chat 2992 kind %u to '%s': %s\n", unsigned(kind), name.c_str(), text.c_str());
+            std::fflush(stdout);
+            if (kind == 5 || kind == 7 || kind == 8) send(kGame, chat_line(kind, own_name, text));
+            if (kind == 4 && name == "Mira") send(kGame, chat_line(4, "Mira", "Hi yourself."));
+            if (kind == 4 && name != "Mira") send(kGame, Message(2994, 42).text(8, name.substr(0, 33)).b);
+            return true;
+        }
+        if (r == kField && type == 2995 && m.size() >= 113) {
+            const std::string text = text_at(12, 101);
+            std::printf("sample server: megaphone 2995 from cell (%u, %u): %s\n", unsigned(m[8] | m[9] << 8),
+                        unsigned(m[10] | m[11] << 8), text.c_str());
+            std::fflush(stdout);
+            send(kField, Message(2997, 12).u32(8, 1).b);
+            send(kField, chat_line(6, own_name, text));
+            return true;
+        }
+        if (r == kField && type == 4797) {
+            std::printf("sample server: attribute reset 4797\n");
+            std::fflush(stdout);
+            reset_due = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            return true;
+        }
+        if (r == kField && type == 4589 && m.size() >= 12) {
+            std::printf("sample server: regional chat fee 4589 of %u\n", unsigned(read32(m, 8)));
+            std::fflush(stdout);
+            return true;
+        }
+        if (r == kField && type == 3435 && m.size() >= 12) {
+            std::printf("sample server: gesture 3435 motion %u\n", unsigned(read32(m, 8)));
+            std::fflush(stdout);
+            return true;
+        }
+        return false;
+    }
+
+    void chat_timers(std::chrono::steady_clock::time_point now) {
+        if (!reset_due || now < *reset_due) return;
+        reset_due.reset();
+        if (playing != 0) send(kField, Message(4798, 8).b);
     }
 
     // The buff news (docs/protocol.md, "Buff HUD"): the sample's Stoneskin buff
@@ -553,6 +635,7 @@ public:
     // Sends what the field script keeps for later.
     void field_timers() {
         const auto now = std::chrono::steady_clock::now();
+        chat_timers(now);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -704,6 +787,9 @@ private:
     static constexpr std::uint32_t kGuardSkill = 0x00010004;
     static constexpr std::uint32_t kStrikeSkill = 0x00000001;  // Power Strike, 001/000
     bool summon_out = false;
+    // The chat road.
+    static constexpr std::uint32_t kMiraId = 503;
+    std::optional<std::chrono::steady_clock::time_point> reset_due;
     bool summon_struck = false;
 };
 

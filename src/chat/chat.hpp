@@ -1,0 +1,98 @@
+#pragma once
+// The chat: one log of everything said in the game (game/sinks.hpp keeps it
+// in the game state, where every feature pushes its lines), the chat events
+// the servers send, the bubbles over the speakers' heads, and the notices and
+// system lines other features queue. Other features post through this header.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chat/recent_lines.hpp"
+#include "game/feature.hpp"
+#include "game/sinks.hpp"
+#include "net/chat_wire.hpp"
+
+namespace vanto::data {
+struct GameTextTable;
+}
+
+namespace vanto::game {
+struct GameState;
+}
+
+namespace vanto::chat {
+
+inline constexpr std::string_view kChatLog = "VantoClient::chat";
+
+using Time = std::chrono::steady_clock::time_point;
+
+// A bubble over a speaker's head: at most one per name, the newest last.
+struct HeadChatBubble {
+    std::string name;
+    std::string text;
+    Time since{};
+};
+inline constexpr std::chrono::seconds kHeadChatLife{8};
+
+// A system line the same as the newest one this soon after it shows once.
+inline constexpr std::chrono::seconds kSystemRepeatWindow{2};
+
+// Trims both; when neither is blank, the name's bubble moves to the end with the text.
+void set_head_chat(std::vector<HeadChatBubble>& bubbles, std::string_view name, std::string_view text, Time now);
+// Drops the bubbles aged kHeadChatLife or more.
+void expire_head_chat(std::vector<HeadChatBubble>& bubbles, Time now);
+
+// Received names and texts lose the controls that reorder or hide text (the
+// bidirectional embeddings, overrides and isolates) and a leading
+// never-translate mark.
+std::string clean_received_text(std::string_view text);
+
+// Applies one event to the log (the admin panel's lines take the admin text).
+void show_chat_event(game::ChatLog& log, RecentLines& admin_lines, net::ChatEvent event, const platform::Clock& clock);
+
+// The entry of every chat event from outside the chat: names the ids of a
+// notice, refunds the attributes of a reset, sets the speaker's bubble, then
+// shows the event. The chat feature of the state's stage keeps the bubbles and
+// the admin lines; without it the lines still reach the log.
+void post_game_message_line(game::GameState& state, net::ChatEvent event);
+
+// A game-text template filled with notice parts: "%%" is one "%", any other
+// placeholder takes the next part ("f" with its precision; widths and flags
+// do nothing); an id part prints nothing.
+std::string format_notice_template(std::string_view templ, const std::vector<net::NoticePart>& parts);
+
+// The queued notices and system lines become lines (`texts` the in-game text
+// table, `server_texts` servertext.xml; either may be missing).
+void show_pending_notices(game::GameState& state, const data::GameTextTable* texts,
+                          const data::GameTextTable* server_texts);
+void show_pending_system_lines(game::GameState& state, const data::GameTextTable* texts);
+
+// What the chat borrows from the stage it runs in.
+struct ChatLoan {
+    const data::GameTextTable* texts = nullptr;         // the in-game texts
+    const data::GameTextTable* server_texts = nullptr;  // servertext.xml
+};
+
+class ChatFeature final : public game::StageFeature {
+public:
+    explicit ChatFeature(ChatLoan loan = {}) : loan_(loan) {}
+    std::string_view name() const override { return "chat"; }
+    void attach(game::StageHost& host) override;
+
+    const std::vector<HeadChatBubble>& bubbles() const { return bubbles_; }
+    std::vector<HeadChatBubble>& bubbles() { return bubbles_; }
+    const RecentLines& admin_lines() const { return admin_lines_; }
+    RecentLines& admin_lines() { return admin_lines_; }
+
+    // The frame's upkeep: the queued lines first, then the old bubbles go.
+    void upkeep(game::GameState& state, Time now);
+
+private:
+    ChatLoan loan_;
+    std::vector<HeadChatBubble> bubbles_;
+    RecentLines admin_lines_;
+};
+
+}  // namespace vanto::chat
