@@ -1,5 +1,6 @@
 #include "audio/named_sound.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vanto::audio {
@@ -69,6 +70,7 @@ struct SilentOutput final : SoundOutput {
 struct OutputSlot {
     std::mutex mutex;
     std::shared_ptr<SoundOutput> output = std::make_shared<SilentOutput>();
+    bool silent = true;
 };
 
 OutputSlot& output_slot() {
@@ -87,7 +89,17 @@ std::shared_ptr<SoundOutput> sound_output() {
 void set_sound_output(std::shared_ptr<SoundOutput> output) {
     auto& slot = named_sound_detail::output_slot();
     std::lock_guard lock(slot.mutex);
+    slot.silent = !output;
     slot.output = output ? std::move(output) : std::make_shared<named_sound_detail::SilentOutput>();
+}
+
+bool set_sound_output_unless_set(std::shared_ptr<SoundOutput> output) {
+    auto& slot = named_sound_detail::output_slot();
+    std::lock_guard lock(slot.mutex);
+    if (!slot.silent || !output) return false;
+    slot.silent = false;
+    slot.output = std::move(output);
+    return true;
 }
 
 void SoundListenerRecord::place(const SoundListener& listener) {
@@ -148,14 +160,27 @@ void note_bgm_name(std::string_view name) {
     named_sound_detail::music_name() = std::string(name);
 }
 
+bool note_bgm_name_unless_playing(std::string_view name, const std::function<bool()>& playing) {
+    std::lock_guard lock(named_sound_detail::music_lock());
+    std::string& noted = named_sound_detail::music_name();
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    const bool same = noted.size() == name.size() &&
+                      std::equal(noted.begin(), noted.end(), name.begin(),
+                                 [&](char a, char b) { return lower(a) == lower(b); });
+    if (same && playing()) return true;
+    noted = std::string(name);
+    return false;
+}
+
 void stop_bgm() {
-    sound_output()->stop_music();
     note_bgm_name({});
+    sound_output()->stop_music();
 }
 
 void play_bgm(std::string_view name) {
-    note_bgm_name(name);
-    sound_output()->play_music(name);
+    auto out = sound_output();
+    if (!out->keeps_music_name()) note_bgm_name(name);
+    out->play_music(name);
 }
 
 }  // namespace vanto::audio

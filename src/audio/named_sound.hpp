@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <mutex>
@@ -32,7 +33,8 @@ std::uint64_t fnv_fold_u64(std::uint64_t state, std::uint64_t v);
 // A pan value cut to -most .. most; not a number pans to the middle (0).
 int saturating_pan(float v, int most);
 
-// Where sounds go. The mixer implements it; until then nothing plays.
+// Where sounds go: the mixer (sound_library.hpp) in the program, a recording
+// output in tests, a silent one when none was set.
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
@@ -58,6 +60,9 @@ public:
     virtual void stop_music() {}
     // Starts the named background music.
     virtual void play_music(std::string_view name) { (void)name; }
+    // Whether play_music keeps the music name itself (the mixer does: it
+    // compares the name with the one playing); otherwise play_bgm notes it.
+    virtual bool keeps_music_name() const { return false; }
 };
 
 // The background music asked for last, shared by whoever starts and stops it.
@@ -65,6 +70,10 @@ public:
 std::string current_bgm_name();
 // Notes the music now playing (the music starter calls it).
 void note_bgm_name(std::string_view name);
+// Under the music name's lock: true, changing nothing, when `name` equals the
+// name asked for last but for ASCII case and `playing` says that music still
+// plays; otherwise notes `name` and gives false.
+bool note_bgm_name_unless_playing(std::string_view name, const std::function<bool()>& playing);
 // Stops the background music on the program's sound output and clears its name.
 void stop_bgm();
 // Notes `name` as the music playing and starts it on the program's sound output.
@@ -74,6 +83,9 @@ void play_bgm(std::string_view name);
 // Setting none puts the silent one back.
 std::shared_ptr<SoundOutput> sound_output();
 void set_sound_output(std::shared_ptr<SoundOutput> output);
+// Sets `output` only while the silent one is in place, so that an output a
+// test set before the start-up stays; true when it was set.
+bool set_sound_output_unless_set(std::shared_ptr<SoundOutput> output);
 
 // Where positional sounds are heard from: the listener the game places each
 // frame. Shared by the game and the mixer under its own lock.

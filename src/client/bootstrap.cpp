@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "audio/output.hpp"
+#include "audio/sound_library.hpp"
 #include "settings/options_file.hpp"
 #include "client/sound_bridge.hpp"
 #include "client/ui_scale.hpp"
@@ -106,6 +108,10 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
 
     r.files = data::index_texture_folder(*root);
     set_sound_root(*root);
+    // The mixer is the program's sound output (unless a test set its own);
+    // the device opens on the "sound" thread while the start-up goes on.
+    audio::set_sound_output_unless_set(audio::mixer_sound_output());
+    audio::start_sound_thread();
     r.options = apply_first_options(*root);
     data::load_ui_text_table(*root);
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <variant>
 
+#include "audio/mixer.hpp"
 #include "client/client_helpers.hpp"
 #include "client/outer_screens.hpp"
 #include "client/screenshot.hpp"
@@ -65,7 +66,10 @@ void ClientFrame::finish_resume(ResumeState& r) {
     c_.ime_allowed = c_.gpu->window && c_.gpu->window->ime_allowed();
 }
 
+void ClientFrame::set_muted_while_inactive(bool muted) { audio::set_paused(audio::sound_mixer(), muted); }
+
 void ClientFrame::resumed(platform::ActiveEventLoop& loop) {
+    set_muted_while_inactive(false);
     if (c_.gpu) return;
     auto r = resume_state();
     on_resumed(r, loop);

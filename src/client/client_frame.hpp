@@ -45,6 +45,9 @@ public:
     std::optional<Result<std::string>> poll_screenshot() override;
     void spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) override;
     float interface_scale(std::uint32_t width, std::uint32_t height) override;
+    // The mixer goes silent (voice aside) while the window is in the
+    // background, and goes on where it was when the window is back.
+    void set_muted_while_inactive(bool muted) override;
 
 private:
     ResumeState resume_state();

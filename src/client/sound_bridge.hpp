@@ -1,7 +1,7 @@
 #pragma once
-// What the start-up hands the sound system: the sound root, the three levels
-// and the lobby music. The mixer is not built yet; this keeps the values in
-// one locked place where it will take them over (log target VantoClient::audio).
+// What the start-up and the settings hand the sound system: the sound root,
+// the three levels and the music. The values live in the audio layer (the
+// mixer and its library); this is the shell's way in.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +21,12 @@ struct SoundSettings {
 };
 
 void set_sound_root(const std::filesystem::path& root);
+// The options' three sound levels, at once on the mixer.
 void apply_sound_options(const settings::ClientOptions& options);
-// Starts the named music unless it already plays (compared without letter case).
+// The named music on the program's sound output (the same track goes on).
 void play_music(std::string_view name);
 
+// What the audio layer holds, read back.
 SoundSettings sound_settings();
 // Back to nothing set; for tests.
 void reset_sound_settings();

@@ -1,6 +1,8 @@
 // Windows, input and the event loop over SDL2.
 #include "platform/window.hpp"
 
+#include "platform/audio.hpp"
+
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 #include <pthread.h>
@@ -271,6 +273,11 @@ void dispatch_sdl_event(ApplicationHandler& h, ActiveEventLoop& loop, const SDL_
             for (auto id : ids) send(id, event::CloseRequested{});
             break;
         }
+        case SDL_AUDIODEVICEREMOVED:
+            // SDL2 has no stream error callback: a removed device is the one
+            // error a playing stream reports.
+            if (e.adevice.iscapture == 0) audio::report_output_device_removed(e.adevice.which);
+            break;
         case SDL_WINDOWEVENT: {
             auto id = e.window.windowID;
             Window* w = window_of(id);

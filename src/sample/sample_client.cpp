@@ -44,6 +44,7 @@
 #include "sample/sample_tables.hpp"
 #include "sample/sample_textures.hpp"
 #include "sample/sample_visuals.hpp"
+#include "sample/sample_sounds.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
@@ -1221,6 +1222,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_player_settings(root); !r) return r;
     if (auto r = write_sample_info(root); !r) return r;
     if (auto r = write_sample_touch_textures(root); !r) return r;
+    if (auto r = write_sample_sounds(root); !r) return r;
     return write_textures(root, keys);
 }
 

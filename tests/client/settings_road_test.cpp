@@ -17,6 +17,8 @@
 #include "gamesettings/settings_layout.hpp"
 #include "gamesettings/settings_windows.hpp"
 #include "hud/client.hpp"
+#include "audio/mixer.hpp"
+#include "client/sound_bridge.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/combat_wire.hpp"
 #include "sample/sample_tables.hpp"
@@ -170,6 +172,66 @@ TEST_F(SettingsRoad, HidingMySkillEffectsInTheWindowHidesTheNextStrike) {
     const std::vector<int> hidden = strike_at_the_wolf(kFrames);
     EXPECT_TRUE(hidden.empty()) << "a flare ran " << hidden.front() << " frames after the click";
     EXPECT_TRUE(running(sample::kSampleHitSpark).empty());
+}
+
+// The sound tab's three levels reach the mixer at once: effects off stops the
+// playing effect sounds (the field fire's loop), the environment at 50 % plays
+// the field's wind at -1000, and the music off keeps the field's track where
+// it is until the level comes back.
+TEST_F(SettingsRoad, TheSoundLevelsTakeEffectOnTheMixerAtOnce) {
+    audio::set_sound_output(nullptr);  // the program's own mixer
+    reset_sound_settings();
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    audio::MixerCell& cell = audio::sound_mixer();
+    const auto playing = [&](audio::SoundCategory c) {
+        std::lock_guard lock(cell.mutex);
+        return std::ranges::count_if(cell.mixer.sounds, [&](const audio::PlayingSound& s) { return s.category == c; });
+    };
+    ASSERT_TRUE(redraw_until([&] {
+        return playing(audio::SoundCategory::effects) > 0 && playing(audio::SoundCategory::environment) > 0;
+    }));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    click(layout().tabs[gamesettings::kTabSound]);
+    ASSERT_EQ(windows().settings.settings_tab, gamesettings::kTabSound);
+
+    ASSERT_NO_FATAL_FAILURE(click_option("Sound effects", "Off"));
+    EXPECT_EQ(playing(audio::SoundCategory::effects), 0);
+    ASSERT_NO_FATAL_FAILURE(click_option("Environment", "50%"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Music", "Off"));
+    {
+        std::lock_guard lock(cell.mutex);
+        EXPECT_EQ(cell.mixer.volumes[0], std::nullopt);
+        EXPECT_EQ(cell.mixer.volumes[1], -1000);
+        EXPECT_EQ(cell.mixer.volumes[2], std::nullopt);
+        ASSERT_TRUE(cell.mixer.music.has_value());
+        EXPECT_EQ(cell.mixer.music->name, "sample_field.ogg");
+    }
+    EXPECT_GT(playing(audio::SoundCategory::environment), 0);
+    const auto place = [&] {
+        std::lock_guard lock(cell.mutex);
+        return std::pair{cell.mixer.music->next_index, cell.mixer.music->phase};
+    };
+    const auto stopped = place();
+    // Whatever the device mixes meanwhile, the music does not move.
+    std::vector<float> buffer(2 * 480);
+    {
+        std::lock_guard lock(cell.mutex);
+        audio::mix_output(cell, buffer.data(), buffer.size(), 2);
+    }
+    EXPECT_EQ(place(), stopped);
+    redraws(3);
+    EXPECT_EQ(playing(audio::SoundCategory::effects), 0);  // the fire's cue does not start again
+    ASSERT_NO_FATAL_FAILURE(click_option("Music", "75%"));
+    {
+        std::lock_guard lock(cell.mutex);
+        EXPECT_EQ(cell.mixer.volumes[2], -500);
+        audio::mix_output(cell, buffer.data(), buffer.size(), 2);
+    }
+    EXPECT_NE(place(), stopped);
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_EQ(settings::read_options(*ini).sound_effects, 0);
+    reset_sound_settings();
 }
 
 // "Control" opens the "Mouse & Keyboard" window; a click on a row waits for

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+#include "audio/mixer.hpp"
+#include "audio/named_sound.hpp"
+#include "client/frame_road.hpp"
+#include "client/sound_bridge.hpp"
+#include "platform/audio.hpp"
+#include "sample/sample_sounds.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
+
+namespace vanto::client {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the program's sound device plays, read through the output tap: the
+// first channel of every converted buffer, as floats.
+struct TapRecord {
+    std::mutex mutex;
+    std::deque<float> left;  // the newest samples
+    std::size_t buffers = 0;
+    std::uint32_t rate = 0;
+    std::vector<float> last_buffer;  // every channel
+};
+
+float sample_at(std::span<const std::byte> b, std::size_t i, platform::audio::SampleFormat f) {
+    using platform::audio::SampleFormat;
+    switch (f) {
+        case SampleFormat::f32: {
+            float v;
+            std::memcpy(&v, b.data() + 4 * i, 4);
+            return v;
+        }
+        case SampleFormat::s16: {
+            std::int16_t v;
+            std::memcpy(&v, b.data() + 2 * i, 2);
+            return static_cast<float>(v) / 32768.0f;
+        }
+        case SampleFormat::u16: {
+            std::uint16_t v;
+            std::memcpy(&v, b.data() + 2 * i, 2);
+            return (static_cast<float>(v) - 32768.0f) / 32768.0f;
+        }
+        case SampleFormat::s32: {
+            std::int32_t v;
+            std::memcpy(&v, b.data() + 4 * i, 4);
+            return static_cast<float>(static_cast<double>(v) / 2147483648.0);
+        }
+        case SampleFormat::unsupported: break;
+    }
+    return 0;
+}
+
+// The amplitude of the `hz` component of `x`.
+float tone_level(const std::vector<float>& x, std::uint32_t rate, double hz) {
+    std::complex<double> sum;
+    for (std::size_t n = 0; n < x.size(); ++n)
+        sum += static_cast<double>(x[n]) * std::polar(1.0, -2 * std::numbers::pi * hz * static_cast<double>(n) / rate);
+    return static_cast<float>(2.0 * std::abs(sum) / static_cast<double>(x.size()));
+}
+
+double hz_of(std::string_view path) {
+    for (const sample::SampleSound& s : sample::sample_sounds())
+        if (s.path.ends_with(path)) return s.tone.frequency;
+    return 0;
+}
+
+class SoundRoad : public FrameRoad {
+protected:
+    std::shared_ptr<TapRecord> tap = std::make_shared<TapRecord>();
+
+    void SetUp() override {
+        FrameRoad::SetUp();
+        // The program's own output: the mixer the start-up installs.
+        audio::set_sound_output(nullptr);
+        reset_sound_settings();
+        std::shared_ptr<TapRecord> t = tap;
+        platform::audio::set_output_tap([t](std::span<const std::byte> bytes, const platform::audio::OutputConfig& c) {
+            const std::size_t n = bytes.size() / platform::audio::bytes_per_sample(c.format);
+            std::lock_guard lock(t->mutex);
+            t->rate = c.rate;
+            t->last_buffer.resize(n);
+            for (std::size_t i = 0; i < n; ++i) t->last_buffer[i] = sample_at(bytes, i, c.format);
+            for (std::size_t i = 0; i < n; i += c.channels) t->left.push_back(t->last_buffer[i]);
+            while (t->left.size() > 96000) t->left.pop_front();
+            ++t->buffers;
+        });
+    }
+    void TearDown() override {
+        platform::audio::set_output_tap(nullptr);
+        reset_sound_settings();
+    }
+
+    // The newest `n` samples of the first channel, and the device rate.
+    std::pair<std::vector<float>, std::uint32_t> newest(std::size_t n) {
+        std::lock_guard lock(tap->mutex);
+        n = std::min(n, tap->left.size());
+        return {std::vector<float>(tap->left.end() - static_cast<std::ptrdiff_t>(n), tap->left.end()), tap->rate};
+    }
+    std::size_t buffers() {
+        std::lock_guard lock(tap->mutex);
+        return tap->buffers;
+    }
+    void wait_buffers(std::size_t more) {
+        const std::size_t until = buffers() + more;
+        for (int i = 0; i < 300 && buffers() < until; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(buffers(), until);
+    }
+    // Waits (real time: the device's own pace) until the tone is heard at least at `level`.
+    bool hears(double hz, float level, Clock::time_point deadline) {
+        while (Clock::now() < deadline) {
+            const auto [x, rate] = newest(2048);
+            if (x.size() == 2048 && rate && tone_level(x, rate, hz) >= level) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    struct MusicPlace {
+        const audio::MusicStream* stream = nullptr;
+        std::size_t index = 0;
+        double phase = 0;
+        bool operator==(const MusicPlace&) const = default;
+    };
+    MusicPlace music_place() {
+        audio::MixerCell& cell = audio::sound_mixer();
+        std::lock_guard lock(cell.mutex);
+        if (!cell.mixer.music) return {};
+        return {cell.mixer.music->stream.get(), cell.mixer.music->next_index, cell.mixer.music->phase};
+    }
+};
+
+// The lobby music is heard within a second of the start; the window going to
+// the background silences the device at once, and coming back goes on with
+// the music where it stopped.
+TEST_F(SoundRoad, TheLobbyMusicPlaysAndStopsWhileTheWindowIsInTheBackground) {
+    ASSERT_NO_FATAL_FAILURE(start(false, 1024, 768));
+    // The music started in the bootstrap; the start-up's window and GPU
+    // take their time meanwhile, so the second counts from their end.
+    const double lobby = hz_of("lobby.ogg");
+    EXPECT_TRUE(hears(lobby, 0.15f, Clock::now() + std::chrono::seconds(1)));
+    EXPECT_EQ(sound_settings().music, "lobby.ogg");
+
+    send(platform::event::Focused{false});
+    ASSERT_NO_FATAL_FAILURE(wait_buffers(2));  // one may have been mixed before
+    const MusicPlace stopped = music_place();
+    ASSERT_NE(stopped.stream, nullptr);
+    ASSERT_NO_FATAL_FAILURE(wait_buffers(3));
+    {
+        std::lock_guard lock(tap->mutex);
+        ASSERT_FALSE(tap->last_buffer.empty());
+        for (float v : tap->last_buffer) ASSERT_EQ(v, 0.0f);
+    }
+    EXPECT_EQ(music_place(), stopped);
+
+    send(platform::event::Focused{true});
+    ASSERT_TRUE(hears(lobby, 0.15f, Clock::now() + std::chrono::seconds(2)));
+    const MusicPlace going = music_place();
+    EXPECT_EQ(going.stream, stopped.stream);  // the same track, not a new one
+}
+
+// Through the loopback peer the duel start sounds its first count, at the
+// effects level the settings give.
+TEST_F(SoundRoad, TheDuelStartSoundsItsFirstCount) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    settings::ClientOptions options;
+    options.sound_effects = 3;  // 75 %: -500
+    apply_sound_options(options);
+    const double count5 = hz_of("duel_5.wav");
+    {
+        const auto [x, rate] = newest(2048);
+        ASSERT_GT(rate, 0u);
+        EXPECT_LT(tone_level(x, rate, count5), 0.02f);
+    }
+    const math::Vec3 own = state().own_actor.position;
+    constexpr std::uint32_t kBobId = 0x501;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                 .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
+    peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 0));
+    ASSERT_TRUE(redraw_until([&] { return state().in_duel; }, 20));
+    // The tone is 0.25 of full scale, played at the effects level.
+    const float at_level = 0.25f * audio::level_to_gain(-500);
+    float loudest = 0;
+    for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
+        const auto [x, rate] = newest(2048);
+        loudest = std::max(loudest, tone_level(x, rate, count5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NEAR(loudest, at_level, 0.2f * at_level);
+}
+
+}  // namespace
+}  // namespace vanto::client
