@@ -13,7 +13,8 @@ namespace vanto::sample {
 
 namespace sample_visuals_detail {
 
-constexpr std::uint32_t kOnActor = 1, kOnArrival = 2, kStatus = 3;
+constexpr std::uint32_t kAtUse = 0, kOnActor = 1, kOnArrival = 2, kStatus = 3;
+constexpr std::uint32_t kAtBone = 1;
 // The body's piece slot: the effect skins lay their glow there.
 constexpr std::uint32_t kBodySlot = 1;
 
@@ -96,11 +97,13 @@ const std::string_view kSampleVisualSkillStrings =
 
 void add_sample_visual_skills(std::vector<rules::SkillData>& skills) {
     using namespace sample_visuals_detail;
-    // Power Strike: the blade flares at its strike point, sparks fly at the
-    // hit point, and the target's body flashes.
+    // Power Strike: the blade flares at its strike point when the skill is
+    // used and again at every strike, sparks fly at the hit point, and the
+    // target's body flashes.
     rules::SkillData& strike = skill(skills, kSampleStrike);
-    slot(strike.effect_files[0], "slash.egp", kOnActor, 1);
-    slot(strike.effect_files[3], kSampleHitSpark, kOnActor, 1);
+    slot(strike.effect_files[0], "slash.egp", kOnActor, kAtBone);
+    slot(strike.effect_files[1], "slash.egp", kAtUse, kAtBone);
+    slot(strike.effect_files[3], kSampleHitSpark, kOnActor, kAtBone);
     slot(strike.effect_files[6], kSampleHitSkin, kOnActor);
     // Whirlwind: its flare follows the weapon (type 1 gives variant 3).
     rules::SkillData& whirl = skill(skills, kSampleWhirl);
