@@ -56,6 +56,10 @@ void add_end_spawn(std::vector<EffectInstance>& instances, std::uint64_t id, std
     if (auto* inst = find_instance(instances, id)) inst->end_spawns.emplace_back(name);
 }
 
+void add_effect_string(EffectStore& store, std::uint64_t id, std::string_view text) {
+    add_end_spawn(store.instances, id, text);
+}
+
 // Every start appends the next id and removals keep the order, so the list is
 // sorted by id and the lookup is a binary search.
 EffectInstance* find_instance(std::vector<EffectInstance>& instances, std::uint64_t id) {

@@ -118,6 +118,10 @@ void remove_effects_of(EffectStore& store, std::uint64_t id);
 // Chains the group `name` to the end of the first instance with that id.
 void add_end_spawn(std::vector<EffectInstance>& instances, std::uint64_t id, std::string_view name);
 
+// The same on a store: the text goes to the string list of the first running
+// instance with that id; an empty text or an unknown id changes nothing.
+void add_effect_string(EffectStore& store, std::uint64_t id, std::string_view text);
+
 // The instance with that id, or null.
 EffectInstance* find_instance(std::vector<EffectInstance>& instances, std::uint64_t id);
 const EffectInstance* find_instance(const std::vector<EffectInstance>& instances, std::uint64_t id);

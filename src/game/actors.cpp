@@ -1,5 +1,7 @@
 #include "game/actors.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "net/combat_wire.hpp"
@@ -43,6 +45,23 @@ FieldPlayer* find_actor(GameState& state, std::uint32_t id, std::uint16_t kind) 
 }
 const FieldPlayer* find_actor(const GameState& state, std::uint32_t id, std::uint16_t kind) {
     return actors_detail::find<const GameState, const FieldPlayer>(state, id, kind);
+}
+
+float head_text_height(const FieldPlayer& actor) {
+    float h = kHeadTextNoModel;
+    if (actor.model) {
+        const float base = actor.model->character ? actor.model->character->height : kHeadTextNoModel;
+        h = base * actor.model->scale;
+        if (actor.model_scale > 0.0f) h *= actor.model_scale;
+    }
+    if (!(h >= kHeadTextMin)) h = kHeadTextMin;  // NaN too
+    return std::min(h, kHeadTextMax);
+}
+
+std::optional<math::Vec3> head_text_anchor(const GameState& state, std::uint32_t id, std::uint16_t kind) {
+    const FieldPlayer* a = find_actor(state, id, kind);
+    if (!a) return std::nullopt;
+    return math::Vec3{a->position.x, a->position.y + head_text_height(*a), a->position.z};
 }
 
 std::string entity_display_name(const GameState& state, std::uint32_t id, std::uint16_t kind) {

@@ -6,11 +6,13 @@
 // returned name.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "game/game_state.hpp"
 #include "game/hostility.hpp"
+#include "math/math.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
 
@@ -21,6 +23,17 @@ namespace vanto::game {
 // summon key, other kinds the creature map under the plain id (never a summon).
 FieldPlayer* find_actor(GameState& state, std::uint32_t id, std::uint16_t kind);
 const FieldPlayer* find_actor(const GameState& state, std::uint32_t id, std::uint16_t kind);
+
+// Where texts over a head (damage numbers) start: the model's height times
+// its scale and the actor's height factor (when positive), this without a
+// model, kept within the two bounds.
+inline constexpr float kHeadTextNoModel = 20.0f;
+inline constexpr float kHeadTextMin = 5.0f;
+inline constexpr float kHeadTextMax = 40.0f;
+// The height of that point above the actor's feet.
+float head_text_height(const FieldPlayer& actor);
+// The point above the actor's head, or none when no actor has that address.
+std::optional<math::Vec3> head_text_anchor(const GameState& state, std::uint32_t id, std::uint16_t kind);
 
 // "Ann (you)", the actor's name, or "player", "NPC", "monster" and "?".
 std::string entity_display_name(const GameState& state, std::uint32_t id, std::uint16_t kind);

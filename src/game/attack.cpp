@@ -35,19 +35,8 @@ std::uint32_t lowered(std::uint32_t points, std::int32_t damage) {
     return points > d ? points - d : 0u;
 }
 
-float number_height(const FieldPlayer& a) {
-    float h = kNumberHeightNoModel;
-    if (a.model) {
-        const float base = a.model->character ? a.model->character->height : kNumberHeightNoModel;
-        h = base * a.model->scale;
-        if (a.model_scale > 0.0f) h *= a.model_scale;
-    }
-    if (!(h >= kNumberHeightMin)) h = kNumberHeightMin;  // NaN too
-    return std::min(h, kNumberHeightMax);
-}
-
 void push_number(GameState& state, const FieldPlayer& a, bool own, std::int32_t amount, std::uint32_t flags) {
-    const float h = number_height(a);
+    const float h = head_text_height(a);
     push_damage_number(state.damage_numbers, {a.position.x, a.position.y + h, a.position.z}, amount, flags,
                        own ? 0 : 1);
 }

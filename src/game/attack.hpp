@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "game/actors.hpp"
 #include "game/game_state.hpp"
 #include "net/session.hpp"
 
@@ -18,11 +19,10 @@ inline constexpr std::uint32_t kHitInterrupts = 0x01;  // the target's hit-react
 inline constexpr std::uint32_t kHitShock = 0x04;       // the shock effect over the target
 inline constexpr std::string_view kShockEffect = "power_shock08.egp";
 inline constexpr float kShockHeight = 10.0f;
-// Where a damage number starts above its actor: the model's height, this
-// without a model, kept within the two bounds.
-inline constexpr float kNumberHeightNoModel = 20.0f;
-inline constexpr float kNumberHeightMin = 5.0f;
-inline constexpr float kNumberHeightMax = 40.0f;
+// Where a damage number starts above its actor: head_text_height (actors.hpp).
+inline constexpr float kNumberHeightNoModel = kHeadTextNoModel;
+inline constexpr float kNumberHeightMin = kHeadTextMin;
+inline constexpr float kNumberHeightMax = kHeadTextMax;
 // Clip kind of the hit reaction a strike plays.
 inline constexpr std::uint32_t kClipHitReaction = 11;
 // A turn toward the target needs more horizontal distance than this.

@@ -80,12 +80,15 @@ std::optional<std::uint32_t> weapon_type_of_class(std::uint32_t weapon_class) {
     return kTypes[weapon_class - 1];
 }
 
-void play_weapon_attack_clips(skin::SkinnedModel& model, skin::ModelLibrary& library, std::uint64_t slot) {
+void restart_attachment_clips(skin::SkinnedModel& model, skin::ModelLibrary& library, std::uint64_t slot) {
     const auto play = [&](std::size_t s) {
         if (s >= model.attachments.size() || !model.attachments[s].model) return;
         skin::SkinnedModel& part = *model.attachments[s].model;
         const auto index = skin::find_clip(part, 1, 0);
         if (!index) return;
+        // Made current from its start tick whether or not it was playing, so
+        // a second swing moves the weapon again.
+        ++part.clip_start_count;
         skin::make_clip_current(part, *index);
         skin::ensure_clip_keys(part, library, *index);
     };

@@ -54,9 +54,15 @@ const rules::ItemData* list_item_definition(std::span<const std::uint32_t> ids, 
 // Weapon type of a weapon class (1..8), none for any other class.
 std::optional<std::uint32_t> weapon_type_of_class(std::uint32_t weapon_class);
 
-// The part attached in `slot` (both weapon slots for 4 or 5) starts its first
-// clip of kind 1, sub-kind 0, from the start.
-void play_weapon_attack_clips(skin::SkinnedModel& model, skin::ModelLibrary& library, std::uint64_t slot);
+// The model attached in `slot` (both weapon slots for 4 or 5) starts its
+// first clip of kind 1, sub-kind 0 again from its first tick, even when that
+// clip is already playing, and counts one more clip start. A slot without an
+// attached model, or a model without such a clip, is left as it is.
+void restart_attachment_clips(skin::SkinnedModel& model, skin::ModelLibrary& library, std::uint64_t slot);
+// The strikes' name for the same.
+inline void play_weapon_attack_clips(skin::SkinnedModel& model, skin::ModelLibrary& library, std::uint64_t slot) {
+    restart_attachment_clips(model, library, slot);
+}
 
 // Appends the blows the actors' clips reached, in clip order: the own
 // character, other players, then monsters, NPCs and summons. Clears a pending

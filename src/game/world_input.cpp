@@ -166,8 +166,7 @@ render::CameraInputs game_camera_inputs(const GameState& state) {
     if (state.map.navigation_mesh) {
         const land::NavigationMesh* nav = &*state.map.navigation_mesh;
         in.ground_height = [nav](math::Vec3 p) -> std::optional<float> {
-            if (const auto hit = land::navmesh_ground_height(*nav, p.x, p.y, p.z)) return hit->y;
-            return std::nullopt;
+            return land::query_ground_height(*nav, p.x, p.y, p.z);
         };
     }
     return in;

@@ -56,7 +56,7 @@ std::optional<float> screen_pick_score(const ActorBox& box, const math::Mat4& vi
                                        float height, float x, float y, float tolerance);
 
 // The camera as the world scene draws it: the own character followed, the
-// eye kept above the navigation mesh.
+// eye kept above the walkable ground under it (land::query_ground_height).
 render::CameraInputs game_camera_inputs(const GameState& state);
 // The ray of the game camera through a screen point of a width x height view.
 land::PickRay camera_pick_ray(const GameState& state, std::int32_t x, std::int32_t y, std::int32_t width,

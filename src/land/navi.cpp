@@ -167,6 +167,21 @@ std::optional<NavGroundHit> navmesh_ground_height(const NavigationMesh& mesh, fl
     return NavGroundHit{qx, cell_plane_height(c, qx, qz), qz, *found};
 }
 
+std::optional<float> query_ground_height(const NavigationMesh& mesh, float x, float y, float z) {
+    const auto it = mesh.grid.find(nav_grid_key(x, z));
+    if (it == mesh.grid.end()) return std::nullopt;
+    const float limit = y + kGroundQueryHeadroom;
+    std::optional<float> best;
+    for (std::uint32_t i : it->second) {
+        if (!point_in_nav_cell(mesh, i, x, z)) continue;
+        const float h = cell_plane_height(mesh.cells[i], x, z);
+        // A NaN height or limit fails the comparison and never counts.
+        if (!(h <= limit)) continue;
+        if (!best || h > *best) best = h;
+    }
+    return best;
+}
+
 NavSegment nav_cell_edge(const NavigationMesh& mesh, std::uint64_t cell, int edge) {
     const NavCell& c = mesh.cells[cell];
     const math::Vec3& a = corner(mesh, c, edge);

@@ -140,6 +140,16 @@ std::optional<std::uint64_t> find_nav_cell(const NavigationMesh& mesh, float x, 
 // a mesh without cells.
 std::optional<NavGroundHit> navmesh_ground_height(const NavigationMesh& mesh, float x, float y, float z);
 
+// How far above a point the ground under it may lie and still count: a floor
+// up to this high is stepped onto, one higher is a ceiling.
+inline constexpr float kGroundQueryHeadroom = 40.0f;
+// The walkable ground under (x, z) at or below y + 40: the highest plane
+// height among the grid square's cells that contain the point (a near-vertical
+// cell counts with its centre's y). None off the listed cells, or when every
+// floor there lies higher. Aiming, picking and the camera read the ground
+// through this one rule so what is drawn and what is hit agree.
+std::optional<float> query_ground_height(const NavigationMesh& mesh, float x, float y, float z);
+
 NavSegment nav_cell_edge(const NavigationMesh& mesh, std::uint64_t cell, int edge);
 
 // Builds what the queries need beside the cells: the grid and the per-cell search

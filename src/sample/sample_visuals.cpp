@@ -13,7 +13,8 @@ namespace vanto::sample {
 
 namespace sample_visuals_detail {
 
-constexpr std::uint32_t kOnActor = 1, kOnArrival = 2, kStatus = 3;
+constexpr std::uint32_t kAtUse = 0, kOnActor = 1, kOnArrival = 2, kStatus = 3;
+constexpr std::uint32_t kAtBone = 1;
 // The body's piece slot: the effect skins lay their glow there.
 constexpr std::uint32_t kBodySlot = 1;
 
@@ -99,13 +100,15 @@ void add_sample_visual_skills(std::vector<rules::SkillData>& skills) {
     // Power Strike: the blade flares at its strike point, sparks fly at the
     // hit point, and the target's body flashes.
     rules::SkillData& strike = skill(skills, kSampleStrike);
-    slot(strike.effect_files[0], "slash.egp", kOnActor, 1);
-    slot(strike.effect_files[3], kSampleHitSpark, kOnActor, 1);
+    slot(strike.effect_files[0], "slash.egp", kOnActor, kAtBone);
+    slot(strike.effect_files[3], kSampleHitSpark, kOnActor, kAtBone);
     slot(strike.effect_files[6], kSampleHitSkin, kOnActor);
-    // Whirlwind: its flare follows the weapon (type 1 gives variant 3).
+    // Whirlwind: the blade flares when the skill is used; its strike's flare
+    // follows the weapon (type 1 gives variant 3).
     rules::SkillData& whirl = skill(skills, kSampleWhirl);
     whirl.effect_weapon_rule = 9;
     slot(whirl.effect_files[0], "spark.egp", kOnActor);
+    slot(whirl.effect_files[1], "slash.egp", kAtUse, kAtBone);
     whirl.effect_files[0].by_variant[3] = std::string(kSampleHitEffect);
     // Fire Ball: launched from the strike point at the hit point, bursting there.
     rules::SkillData& ball = skill(skills, kSampleFireBall);

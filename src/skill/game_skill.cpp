@@ -13,9 +13,11 @@
 
 #include "effect/play.hpp"
 #include "game/actors.hpp"
+#include "game/auto_hunt.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
+#include "game/world_input.hpp"
 #include "hud/info_view.hpp"
 #include "hud/status_icons.hpp"
 #include "land/ground.hpp"
@@ -49,9 +51,6 @@ constexpr std::uint32_t kRangedAttack = 1;
 constexpr float kDemoMinBase = 20.0f;
 constexpr std::uint32_t kDemoTextColour = 0xFF60FF60u;
 constexpr std::string_view kDemoCriticalEffect = "power_shock08.egp";
-constexpr float kDemoNumberHeight = 20.0f;
-constexpr float kDemoMinHeight = 5.0f;
-constexpr float kDemoMaxHeight = 40.0f;
 
 constexpr std::string_view notice_key_notarget = "NOTARGET_SKILL";
 
@@ -624,10 +623,8 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
         skills.sequence = std::move(seq);
     }
     // 18.
-    if (SkillCastVisuals* visuals = state.services.find<SkillCastVisuals>()) {
-        visuals->target_effects(state, state.own_id, game::kKindPlayer, skill.id);
-        visuals->cast_projectiles(state, state.own_id, game::kKindPlayer, targets, skill.id);
-    }
+    skill_caster_effects(state, skills.visuals, state.own_id, game::kKindPlayer, skill.id);
+    skill_hit_effects(state, skills.visuals, state.own_id, game::kKindPlayer, targets, skill.id);
     // 19.
     SkillMotion motion;
     motion.skill_id = skill.id;
@@ -739,6 +736,27 @@ bool advance_skill_motion(SkillState& skills, GameState& state, float dt) {
     return reached_now;
 }
 
+std::optional<game::ActorRef> next_target(const game::GameState& state) {
+    const std::vector<game::NearbyTarget> list = game::list_nearby_targets(state);
+    if (list.empty()) return std::nullopt;
+    const auto& current = state.input.selected_target;
+    std::size_t next = 0;
+    if (current.flags == 1) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].id == current.id && list[i].kind == current.kind) {
+                next = (i + 1) % list.size();
+                break;
+            }
+    }
+    return game::ActorRef{list[next].id, list[next].kind};
+}
+
+void change_target(GameState& state, net::NetSession& session) {
+    const std::optional<game::ActorRef> next = next_target(state);
+    game::cancel_attack(state, session);
+    game::set_current_target(state, next);
+}
+
 void invent_results(SkillState& skills, GameState& state, std::uint32_t skill_id) {
     using namespace game_skill_detail;
     const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
@@ -754,13 +772,8 @@ void invent_results(SkillState& skills, GameState& state, std::uint32_t skill_id
             if (is_own(state, t.id, t.kind)) continue;
             const FieldPlayer* actor = game::find_actor(state, t.id, t.kind);
             if (!actor) continue;
-            float height = kDemoNumberHeight;
-            if (actor->model && actor->model->character) {
-                const auto& rec = *actor->model->character;
-                height = (rec.box_max[1] - rec.box_min[1]) * (actor->model_scale > 0.0f ? actor->model_scale : 1.0f);
-            }
-            height = std::clamp(height, kDemoMinHeight, kDemoMaxHeight);
-            const math::Vec3 at{actor->position.x, actor->position.y + height, actor->position.z};
+            const math::Vec3 at{actor->position.x, actor->position.y + game::head_text_height(*actor),
+                                actor->position.z};
             const std::uint32_t n = state.input.damage_seed;
             const std::uint32_t v =
                 (t.id + 97u * static_cast<std::uint32_t>(i) + 2654435761u * n) % 100u;

@@ -91,14 +91,6 @@ public:
     virtual ~SkillSpCosts() = default;
     virtual std::uint32_t sp_cost(const game::GameState& state, const rules::SkillData& skill, std::uint16_t level) const = 0;
 };
-// Caster-side visuals of a use (none offered: none).
-class SkillCastVisuals {
-public:
-    virtual ~SkillCastVisuals() = default;
-    virtual void target_effects(game::GameState& state, std::uint32_t caster, std::uint16_t kind, std::uint32_t skill) = 0;
-    virtual void cast_projectiles(game::GameState& state, std::uint32_t caster, std::uint16_t kind,
-                                  std::span<const TargetEntry> targets, std::uint32_t skill) = 0;
-};
 // The price of learning a skill (none offered: free).
 class SkillPrices {
 public:
@@ -157,6 +149,15 @@ std::optional<Cooldown> skill_cooldown(const SkillState& skills, std::uint32_t s
 bool advance_skill_motion(SkillState& skills, game::GameState& state, float dt);
 // Local play's made-up results of the final targets.
 void invent_results(SkillState& skills, game::GameState& state, std::uint32_t skill_id);
+
+// The change-target control's choice: among the attackable actors near the
+// own character (game::list_nearby_targets, nearest first) the one after the
+// current target, the first after the last; the nearest when the current
+// target is not listed or not valid. None without candidates.
+std::optional<game::ActorRef> next_target(const game::GameState& state);
+// The change-target control: the next target becomes the current one (none:
+// the current target is dropped), after the running attack is ended.
+void change_target(game::GameState& state, net::NetSession& session);
 
 // One frame of the skills, in its fixed order.
 void update_skill_state(SkillState& skills, game::GameState& state, net::NetSession& session, float dt);

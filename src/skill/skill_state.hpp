@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "math/math.hpp"
+#include "skill/skillui/state.hpp"
 #include "skill/visual_state.hpp"
 #include "skin/clip.hpp"
 
@@ -152,6 +153,8 @@ struct SkillState {
     std::vector<StrikeHit> hits;
     std::vector<TargetEntry> final_targets;
     VisualState visuals;
+    // The skill interface's record for the stage (skill bar, touch HUD, skill window).
+    SkillUiState ui;
 };
 
 }  // namespace vanto::skill

@@ -318,17 +318,77 @@ void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint3
         play_on_target(state, visuals, played->set, t, played->at, caster_id, caster_kind, strike_slot);
 }
 
-void play_skill_use_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
-                            std::uint16_t caster_kind, std::uint32_t skill_id) {
+void skill_caster_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                          std::uint16_t caster_kind, std::uint32_t skill_id) {
     if (!skill_effects_shown(state, visuals, caster_id, caster_kind)) return;
-    game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind);
+    if (game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind)) pose(*caster);
+    const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
+    if (!skill) return;
+    const SkillVisualSet set =
+        skill_visual_set_for(*skill, skill_visual_variant(state, caster_id, caster_kind, skill->effect_weapon_rule));
+    const game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind);
     if (!caster) return;
-    pose(*caster);
+    const math::Vec3 centre = drawn_position(*caster);
+    math::Mat4 turned = math::mul_mat4(quarter_turn_matrix(), skin::actor_world_matrix(*caster));
+    turned.m[3] = {centre.x, centre.y, centre.z, 1};
     // A caster with a main-hand weapon strikes from it; a bare hand from its own hand piece.
     const bool own = caster_kind == game::kKindPlayer && caster_id == state.own_id;
     const std::size_t main_hand = caster->weapon_set == 1 ? kMainHandAlt : kMainHand;
     const std::uint64_t slot = worn_item(state, *caster, own, main_hand) != net::kNoItem ? kWeaponSlot : kHandSlot;
-    (void)play_on_caster(state, visuals, caster_id, caster_kind, skill_id, slot);
+    std::optional<math::Vec3> strike;
+    if (caster->model) strike = strike_bone_point(*caster->model, slot, centre + caster->facing * kCasterReach);
+    for (const SkillVisualEntry& e : set.caster) {
+        if (e.kind != kVisualAtUse) continue;
+        const math::Mat4 world = e.flag == kVisualAtBone && strike ? matrix_at(*strike) : turned;
+        (void)spawn_effect_on_actor(state, visuals, e.name, world, caster_id, caster_kind);
+    }
+    if (set.skin[0].kind == kVisualAtUse) start_skill_aura_effect(state, caster_id, caster_kind, set.skin[0].name);
+}
+
+void skill_hit_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                       std::uint16_t caster_kind, std::span<const TargetEntry> targets, std::uint32_t skill_id) {
+    if (!skill_effects_shown(state, visuals, caster_id, caster_kind)) return;
+    const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
+    if (!skill || skill->target_mode != kVisualShapeActor) return;
+    const SkillVisualSet set =
+        skill_visual_set_for(*skill, skill_visual_variant(state, caster_id, caster_kind, skill->effect_weapon_rule));
+    const game::FieldPlayer* caster = game::find_actor(state, caster_id, caster_kind);
+    const std::optional<math::Vec3> caster_centre =
+        caster ? std::optional(drawn_position(*caster)) : std::nullopt;
+    for (const TargetEntry& t : targets) {
+        game::FieldPlayer* target = game::find_actor(state, t.id, t.kind);
+        if (!target) continue;
+        pose(*target);
+        const math::Vec3 centre = drawn_position(*target);
+        for (const SkillVisualEntry& e : set.target) {
+            if (e.kind != kVisualAtUse) continue;
+            math::Vec3 at = centre;
+            if (e.flag == kVisualAtBone) {
+                // Without a caster in sight the hit point is the one nearest the target's own chest.
+                const math::Vec3 from = caster_centre.value_or(centre);
+                if (auto p = hit_point_of(*target, {from.x, from.y + kChestHeight, from.z})) at = *p;
+            }
+            (void)spawn_effect_on_actor(state, visuals, e.name, matrix_at(at), t.id, t.kind);
+        }
+    }
+}
+
+void start_skill_aura_effect(game::GameState& state, std::uint32_t actor_id, std::uint16_t actor_kind,
+                             std::string_view name) {
+    if (name.empty()) return;
+    game::FieldPlayer* actor = game::find_actor(state, actor_id, actor_kind);
+    if (!actor) return;
+    if (!ends_with_effskin(name)) {
+        effect::spawn_effect(state.effects, name, matrix_at(actor->position), std::nullopt);
+        return;
+    }
+    if (actor_kind != game::kKindPlayer || !actor->model) return;
+    show_actor_effect(state, actor_id, actor_kind, name, {});
+}
+
+void play_skill_use_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                            std::uint16_t caster_kind, std::uint32_t skill_id) {
+    skill_caster_effects(state, visuals, caster_id, caster_kind, skill_id);
 }
 
 void restart_effect_skin(skin::SkinnedModel& model, std::string_view key, StrikeDirection direction) {

@@ -27,12 +27,16 @@ namespace vanto::skill {
 inline constexpr std::uint8_t kVisualVariants = 9;
 inline constexpr std::uint32_t kWeaponVariantKind = 9;
 
-// Entry kinds of a skill's visual slots.
+// Entry kinds of a skill's visual slots (the slot's placement word).
+inline constexpr std::uint32_t kVisualAtUse = 0;      // started when the skill is used
 inline constexpr std::uint32_t kVisualOnActor = 1;    // on the caster / each target / cast skin
 inline constexpr std::uint32_t kVisualOnArrival = 2;  // started when the projectile ends
 inline constexpr std::uint32_t kVisualStatus = 3;     // status visuals
 inline constexpr std::uint32_t kVisualCompanion = 5;  // beside a kind-1 effect
+// The entry flag (the slot's placement kind) that puts an entry at a bone.
+inline constexpr std::uint32_t kVisualAtBone = 1;
 // Target shapes that change the playback.
+inline constexpr std::uint32_t kVisualShapeActor = 1;
 inline constexpr std::uint32_t kVisualShapeLine = 2;
 inline constexpr std::uint32_t kVisualShapeSpot = 3;
 
@@ -111,10 +115,29 @@ void play_skill_visuals(game::GameState& state, VisualState& visuals, std::uint3
                         std::uint16_t caster_kind, std::span<const TargetEntry> targets, std::uint32_t skill_id,
                         math::Vec3 ground_point, std::uint64_t strike_slot);
 
-// The use effects of a skill on its caster (a summon's skill use, say): the
-// caster entries and the caster's cast skin, struck from the main-hand weapon
-// when the caster holds one, else from its bare hand. Under the same display
-// options as the strikes.
+// The effects a skill starts on its caster when it is used (the own request,
+// another actor's use, a summon's): every caster entry whose kind is
+// kVisualAtUse, at the strike bone of the main-hand weapon (else of the bare
+// hand, piece slot 3) when the entry sits at a bone and the bone is there,
+// else with the caster's turned orientation at its centre; then the aura
+// entry (the first skin entry) when it is an at-use one. Under the display
+// options of skill_effects_shown.
+void skill_caster_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                          std::uint16_t caster_kind, std::uint32_t skill_id);
+// The effects a skill of target mode 1 starts on each target when it is used:
+// every target entry whose kind is kVisualAtUse, at the target's centre, or
+// for an entry at a bone at the target's ARROW01 nearest the caster's chest
+// (of its own pieces, else of the first attached model that has one). An
+// effect that sits on its target follows it.
+void skill_hit_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
+                       std::uint16_t caster_kind, std::span<const TargetEntry> targets, std::uint32_t skill_id);
+// A skill's aura file on an actor: an ".effskin" becomes an effect skin on a
+// player's model (other kinds get none), started again from its beginning;
+// any other name starts its group at the actor's position. An empty name
+// starts nothing.
+void start_skill_aura_effect(game::GameState& state, std::uint32_t actor_id, std::uint16_t actor_kind,
+                             std::string_view name);
+// The summons' name for skill_caster_effects.
 void play_skill_use_effects(game::GameState& state, VisualState& visuals, std::uint32_t caster_id,
                             std::uint16_t caster_kind, std::uint32_t skill_id);
 

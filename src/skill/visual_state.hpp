@@ -53,6 +53,14 @@ struct KeyedEffects {
     KeyMap<float> times;
 };
 
+// The keyed effects of the refresh rule (keep_keyed_effect): when each key
+// was last refreshed (seconds on the caller's clock) and the effect started
+// for it.
+struct KeyedEffectTimes {
+    KeyMap<float> refreshed;
+    KeyMap<std::uint64_t> ids;
+};
+
 // An actor's address in one word: kind in the high half.
 inline std::uint64_t actor_word(std::uint32_t id, std::uint16_t kind) {
     return (static_cast<std::uint64_t>(kind) << 32) | id;
@@ -82,6 +90,8 @@ struct VisualState {
     // Every actor's "public/" effects, by actor_word; an actor no longer in
     // view has its effects stopped and its entry dropped.
     std::unordered_map<std::uint64_t, KeyedEffects> actor_keyed;
+    // The effects kept alive by their refreshes (keep_keyed_effect).
+    KeyedEffectTimes refreshed_keyed;
     // Set by the shell on every redraw: the graphics run lean, so other
     // characters' skill effects are left out.
     std::uint8_t reduced_effects = 0;

@@ -142,6 +142,18 @@ bool reset_effect_skin(SkinnedModel& model, std::string_view key, std::optional<
     return found;
 }
 
+bool remove_effect_skin(SkinnedModel& model, std::string_view key) {
+    bool found = false;
+    if (auto it = model.effect_skins.find(key); it != model.effect_skins.end()) {
+        model.effect_skins.erase(it);
+        reset_skin_effects(model);
+        found = true;
+    }
+    for (AttachmentSlot& slot : model.attachments)
+        if (slot.model && remove_effect_skin(*slot.model, key)) found = true;
+    return found;
+}
+
 std::uint32_t effect_frame_number(const SkinnedModel& model) {
     const AnimationClip* clip = model.current_clip();
     if (!clip) return 0;

@@ -46,6 +46,9 @@ void reset_skin_effects(SkinnedModel& model);
 bool reset_effect_skin(SkinnedModel& model, std::string_view key,
                        std::optional<std::array<float, 3>> parameters = std::nullopt);
 
+// Removes the state of that key from the model and its attached models; the
+// record lists are rebuilt for each model that had it. False when none had it.
+bool remove_effect_skin(SkinnedModel& model, std::string_view key);
 // The animation frame number the trails capture by.
 std::uint32_t effect_frame_number(const SkinnedModel& model);
 

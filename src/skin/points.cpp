@@ -69,6 +69,10 @@ PointMatrix find_bone_matrix(const SkinnedModel& model, std::size_t slot, std::s
     return own_point_matrix(model, slot, name);
 }
 
+PointMatrix find_piece_bone_matrix(const SkinnedModel& model, std::size_t slot, std::string_view name) {
+    return own_point_matrix(model, slot, name);
+}
+
 PointDirection find_point_direction(const SkinnedModel& model, std::size_t slot, std::string_view name) {
     if (slot >= kPieceSlotCount) return {};
     if (model.attachments[slot].model) {

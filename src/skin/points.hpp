@@ -22,6 +22,8 @@ struct PointDirection {
 
 // Names compare without regard to ASCII letter case; the first match counts.
 PointMatrix find_bone_matrix(const SkinnedModel& model, std::size_t slot, std::string_view name);
+// The same in the model's own piece of that slot only, never an attached model.
+PointMatrix find_piece_bone_matrix(const SkinnedModel& model, std::size_t slot, std::string_view name);
 PointDirection find_point_direction(const SkinnedModel& model, std::size_t slot, std::string_view name);
 
 }  // namespace vanto::skin

@@ -122,6 +122,12 @@ TEST(EffectSpawn, EndSpawnsGoToTheFirstInstanceWithTheId) {
     add_end_spawn(store.instances, b + 1000, "lost.egp");
     EXPECT_TRUE(find_instance(store.instances, a)->end_spawns.empty());
     EXPECT_EQ(find_instance(store.instances, b)->end_spawns, std::vector<std::string>{"next.egp"});
+    // The store's form: a copy of a non-empty text on the instance with the id.
+    add_effect_string(store, a, "kept.egp");
+    add_effect_string(store, a, "");
+    add_effect_string(store, b + 1000, "lost.egp");
+    EXPECT_EQ(find_instance(store.instances, a)->end_spawns, std::vector<std::string>{"kept.egp"});
+    EXPECT_EQ(find_instance(store.instances, b)->end_spawns, std::vector<std::string>{"next.egp"});
 }
 
 TEST(EffectLoad, AMissingGroupIsReportedOncePerStore) {

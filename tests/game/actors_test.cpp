@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "audio/named_sound.hpp"
 #include "game/characters.hpp"
 #include "game/hostility_facts.hpp"
@@ -56,6 +59,83 @@ TEST(Actors, SummonAndMonsterShareAnIdApart) {
     EXPECT_EQ(find_actor(*s, 77, kKindPlayer), &s->own_actor);
     EXPECT_EQ(find_actor(*s, 300, kKindPlayer), &s->player_map[300]);
     EXPECT_EQ(find_actor(*s, 300, kKindMonster), nullptr);
+}
+
+// The address rules the table of kinds gives: the own id with kind 0 is the
+// own record even with no player entries; with any other kind it is a
+// creature key like any other; an entry that is a summon by its own kind is
+// seen only as kind 6, wherever it is kept.
+TEST(Actors, AddressesByKind) {
+    auto s = stage_with_actors();
+    s->player_map.clear();
+    const std::uint32_t own = s->own_id;
+    s->creature_map[own] = creature(*s, kWolf);
+    FieldPlayer stray = creature(*s, kWolf);
+    stray.actor_kind = kKindSummon;
+    s->creature_map[40] = std::move(stray);
+    s->creature_map[40 | kSummonKeyBit] = creature(*s, kWolf);
+    s->creature_map[40 | kSummonKeyBit].actor_kind = kKindSummon;
+    struct Case {
+        const char* name;
+        std::uint32_t id;
+        std::uint16_t kind;
+        const FieldPlayer* expected;
+    };
+    const Case cases[] = {
+        {"own id, kind 0", own, kKindPlayer, &s->own_actor},
+        {"own id, kind 2: the monster map", own, kKindMonster, &s->creature_map[own]},
+        {"own id, kind 1: the monster map too", own, kKindNpc, &s->creature_map[own]},
+        {"a summon by its own kind under a plain key: not kind 2", 40, kKindMonster, nullptr},
+        {"nor kind 1", 40, kKindNpc, nullptr},
+        {"kind 6 looks under the summon key", 40, kKindSummon, &s->creature_map[40 | kSummonKeyBit]},
+        {"no player entry", 300, kKindPlayer, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(find_actor(*s, c.id, c.kind), c.expected);
+        EXPECT_EQ(find_actor(static_cast<const GameState&>(*s), c.id, c.kind), c.expected);
+    }
+}
+
+// Texts over a head start 20 above the feet without a model, else at the
+// model's height times its scale and the actor's height factor (when
+// positive), kept between 5 and 40; a missing actor has no anchor.
+TEST(Actors, HeadTextAnchor) {
+    auto s = stage_with_actors();
+    FieldPlayer& wolf = s->creature_map[5];
+    wolf.position = {3, 7, -2};
+    struct Case {
+        const char* name;
+        std::optional<float> height;  // none: no model
+        float model_scale;
+        float factor;
+        float above;
+    };
+    const Case cases[] = {
+        {"no model", std::nullopt, 1, 0, 20},
+        {"a giant of height 100", 100, 1, 0, 40},
+        {"a tiny one of height 1", 1, 1, 0, 5},
+        {"model scale and height factor", 30, 0.5f, 2, 30},
+        {"a factor of 0 or less counts 1", 30, 1, -3, 30},
+        {"a NaN height", std::nanf(""), 1, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wolf.model.reset();
+        if (c.height) {
+            wolf.model.emplace();
+            auto rec = std::make_shared<skin::CharacterRecord>();
+            rec->height = *c.height;
+            wolf.model->character = rec;
+            wolf.model->scale = c.model_scale;
+        }
+        wolf.model_scale = c.factor;
+        const auto at = head_text_anchor(*s, 5, kKindMonster);
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(*at, (math::Vec3{3, 7 + c.above, -2}));
+        EXPECT_EQ(head_text_height(wolf), c.above);
+    }
+    EXPECT_FALSE(head_text_anchor(*s, 999, kKindMonster).has_value());
 }
 
 TEST(Actors, DisplayNames) {

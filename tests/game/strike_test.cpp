@@ -4,6 +4,8 @@
 // missile. Through the game screen's frame over the loopback peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/attack.hpp"
 #include "game/strike.hpp"
 #include "net/combat_wire.hpp"
+#include "skin/anim.hpp"
 #include "sample/sample_game.hpp"
 #include "support/combat_messages.hpp"
 #include "support/motion_messages.hpp"
@@ -239,6 +242,50 @@ TEST_F(Strikes, ATargetOnTheAttackersSpotIsStruckAlongX) {
     std::sort(directions.begin(), directions.end(), [](auto a, auto b) { return a.x < b.x; });
     EXPECT_EQ(directions[0], (math::Vec3{0, 0, -1}));
     EXPECT_EQ(directions[1], (math::Vec3{1, 0, 0}));
+}
+
+// The weapon clips restart from their first tick even while they play: a
+// strike slot of 4 or 5 restarts both weapon models, any other slot only its
+// own; each restart counts one clip start. A model without an attack clip,
+// an empty slot and a slot past the list are passed over.
+TEST(RestartAttachmentClips, WeaponSlotsRestartBothAndOtherSlotsTheirOwn) {
+    const auto weapon = [] {
+        auto m = std::make_unique<skin::SkinnedModel>(model_of({{0, 0}, {1, 0, 480, 4800}, {1, 1, 0, 960}}));
+        skin::make_clip_current(*m, 1);
+        m->current_slot.time = 2000;  // halfway through
+        m->current_slot.event_cursor = 3;
+        return m;
+    };
+    struct Case {
+        const char* name;
+        std::uint64_t slot;
+        std::vector<std::size_t> restarted;
+    };
+    const Case cases[] = {
+        {"slot 5: both weapons", 5, {4, 5}},
+        {"slot 4: both weapons", 4, {4, 5}},
+        {"slot 3: only its own", 3, {3}},
+        {"slot 7: an empty slot", 7, {}},
+        {"slot 400: past the list", 400, {}},
+    };
+    skin::ModelLibrary library;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skin::SkinnedModel model = model_of({{0, 0}});
+        for (std::size_t s : {3u, 4u, 5u}) model.attachments[s].model = weapon();
+        model.attachments[6].model = std::make_unique<skin::SkinnedModel>(model_of({{0, 0}}));  // no attack clip
+        restart_attachment_clips(model, library, c.slot);
+        for (std::size_t s : {3u, 4u, 5u}) {
+            const skin::SkinnedModel& w = *model.attachments[s].model;
+            const bool restarted = std::ranges::find(c.restarted, s) != c.restarted.end();
+            EXPECT_EQ(w.clip_start_count, restarted ? 1u : 0u) << s;
+            EXPECT_EQ(w.current_slot.clip, 1u) << s;
+            EXPECT_EQ(w.current_slot.time, restarted ? 480.0f : 2000.0f) << s;
+            EXPECT_EQ(w.current_slot.event_cursor, restarted ? 0u : 3u) << s;
+        }
+        const skin::SkinnedModel& bare = *model.attachments[6].model;
+        EXPECT_EQ(bare.clip_start_count, 0u);
+    }
 }
 
 }  // namespace strike_test

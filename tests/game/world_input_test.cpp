@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 #include <memory>
 
@@ -664,6 +666,43 @@ TEST_F(WorldInputRoad, ClickingANearNpcTalksWithoutWalking) {
     creature(5, kWolf, st->own_actor.position + math::Vec3{10, 0, 0});
     talk_to_actor(*st, s, 5, kKindMonster);
     EXPECT_TRUE(talks.calls.empty());
+}
+
+// The camera's eye stays 6 above the highest floor under it that lies at most
+// 40 above the eye: over a low floor with a second one 30 above the eye the
+// eye climbs onto the second; with the second 50 above it, the first holds.
+// The sound listener and the pick ray share the camera's pose.
+TEST(GameCamera, TheEyeRidesTheFloorTheGroundQueryGives) {
+    struct Case {
+        float upper;
+        float eye_y;
+    };
+    GameState state;
+    state.own_actor.position = {0, 0, 0};
+    state.camera_yaw = 0;
+    state.camera_pitch = 0.1f;
+    state.camera_distance = 100;
+    const float free_eye = 10.0f + std::sin(0.1f) * 100.0f;
+    const Case cases[] = {{free_eye + 30.0f, free_eye + 36.0f}, {free_eye + 50.0f, free_eye}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upper);
+        // Both floors under the eye (x 0, z about -99.5), none under the character.
+        const std::vector<std::array<float, 3>> v{{-50, 0, -150}, {50, 0, -150}, {50, 0, -50}, {-50, 0, -50},
+                                                  {-50, c.upper, -150}, {50, c.upper, -150}, {50, c.upper, -50},
+                                                  {-50, c.upper, -50}};
+        const std::vector<std::array<std::uint32_t, 3>> t{{0, 3, 2}, {0, 2, 1}, {4, 7, 6}, {4, 6, 5}};
+        auto section = sample::navmesh_section_from_triangles(v, t);
+        for (std::size_t i = 2; i < 4; ++i) section.cells[i].plane = {0, 1, 0, -c.upper};
+        test::SerialWriter wr("LAND.MAN", 0x115);
+        wr.bytes(sample::navmesh_section_bytes(section));
+        auto file = test::open_written(wr);
+        auto mesh = land::read_navigation_mesh_section(file);
+        ASSERT_TRUE(mesh && *mesh) << test::error_of(mesh);
+        state.map.navigation_mesh = std::move(**mesh);
+        const render::CameraPose pose = render::camera_pose(game_camera_inputs(state));
+        EXPECT_NEAR(pose.eye.y, c.eye_y, 1e-3f);
+        EXPECT_NEAR(camera_pick_ray(state, kW / 2, kH / 2, kW, kH).origin.y, pose.eye.y, 1e-3f);
+    }
 }
 
 // The pick reaches 1100 units; the unlimited view 2200; a view distance

@@ -380,6 +380,72 @@ TEST(NaviQueries, NearVerticalPlaneAnswersTheCentreHeight) {
     EXPECT_FLOAT_EQ(navmesh_ground_height(tilted, 1, 0, 5)->y, 1.0f);
 }
 
+// ---- the ground under a point ----
+
+// Flat cells given as (x0, z0, x1, z1) rectangles of two triangles each, at a
+// height; a plane's b of 0 leaves the centre's y as the answer.
+struct Floor {
+    float x0, z0, x1, z1, y;
+    std::array<float, 4> plane;
+};
+NavigationMesh floors(const std::vector<Floor>& list) {
+    NavSection s;
+    for (const Floor& f : list) {
+        const auto base = static_cast<std::uint32_t>(s.vertices.size());
+        s.vertices.push_back({f.x0, f.y, f.z0});
+        s.vertices.push_back({f.x0, f.y, f.z1});
+        s.vertices.push_back({f.x1, f.y, f.z1});
+        s.vertices.push_back({f.x1, f.y, f.z0});
+        for (const Tri& t : {Tri{base, base + 1, base + 2}, Tri{base, base + 2, base + 3}}) {
+            NavSectionCell c;
+            c.id = static_cast<std::uint32_t>(s.cells.size());
+            c.vertices = t;
+            c.plane = f.plane;
+            c.centre = {(f.x0 + f.x1) / 2, f.y, (f.z0 + f.z1) / 2};
+            s.cells.push_back(c);
+        }
+    }
+    return mesh_of(s);
+}
+Floor flat(float x0, float z0, float x1, float z1, float y) { return {x0, z0, x1, z1, y, {0, 1, 0, -y}}; }
+
+TEST(NaviGround, HighestFloorAtMostFortyAboveInTheFlooredSquare) {
+    const NavigationMesh m = floors({
+        flat(-64, 0, -0.5f, 10, 5),   // square x -1 only
+        flat(0.5f, 0, 63, 10, 9),     // square x 0 only
+        flat(64, 20, 100, 30, 3),     // square x 1 only
+        flat(10, 40, 50, 60, 0),      // two floors over one another
+        flat(10, 40, 50, 60, 60),
+        {10, 100, 50, 120, 7.5f, {1, 0, 0, -30}},  // a vertical plane: its centre's y
+        {10, 130, 50, 150, 6.5f, {0, 0.000001f, 0, 1}},  // |b| at the bound counts as vertical
+    });
+    struct Case {
+        const char* name;
+        float x, y, z;
+        std::optional<float> height;
+    };
+    const Case cases[] = {
+        {"x -1 looks in square -1 (floor, not truncation)", -1, 0, 5, 5.0f},
+        {"x 64 looks in square 1", 64, 0, 25, 3.0f},
+        {"x 63.9 looks in square 0, which lists no floor there", 63.9f, 0, 25, std::nullopt},
+        {"50 below the upper floor and 10 above the lower: the lower", 20, 10, 50, 0.0f},
+        {"30 below the upper floor: the upper", 20, 30, 50, 60.0f},
+        {"exactly 40 below the upper floor: the upper", 20, 20, 50, 60.0f},
+        {"below both floors by more than 40", 20, -41, 50, std::nullopt},
+        {"a vertical cell gives its fallback height", 20, 0, 110, 7.5f},
+        {"a plane at the vertical bound too", 20, 0, 140, 6.5f},
+        {"a square without cells", 500, 0, 500, std::nullopt},
+        {"a listed square the point lies outside of every cell", 5, 0, 35, std::nullopt},
+        {"a NaN height counts nothing", 20, std::nanf(""), 50, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(query_ground_height(m, c.x, c.y, c.z), c.height);
+    }
+    // NaN coordinates look in square 0, never out of range.
+    EXPECT_EQ(query_ground_height(m, std::nanf(""), 0, std::nanf("")), std::nullopt);
+}
+
 // ---- straight walk ----
 
 TEST(NaviWalk, StraightWalkCases) {

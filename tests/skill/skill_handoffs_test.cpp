@@ -144,10 +144,11 @@ TEST_P(BareHandedAttack, ReachesTheBaseRange) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, BareHandedAttack, ::testing::Values(std::uint16_t{0}, std::uint16_t{30}));
 
-// Another player's summon uses a skill on the wolf (4414): the skill's use
-// effect (Power Strike's flare) starts on the summon and keeps the summon as
-// its target point. No skill (0 or 0xFFFFFFFF), an unknown one, or others'
-// skill effects hidden: nothing starts.
+// Another player's summon uses a skill on the wolf (4414): the skill's effect
+// at use (Whirlwind's flare) starts on the summon and keeps the summon as its
+// target point. No skill (0 or 0xFFFFFFFF), an unknown one, a skill without
+// effects at use (Power Strike's flare is its strikes'), or others' skill
+// effects hidden: nothing starts.
 TEST_F(Handoffs, ASummonsSkillUseFromThePeerFlaresOnTheSummon) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_EQ(st->services.find<game::SummonSkillEffects>(), skill_feature(*st));
@@ -172,8 +173,9 @@ TEST_F(Handoffs, ASummonsSkillUseFromThePeerFlaresOnTheSummon) {
         {"no skill", 0, false, 0},
         {"no skill either", 0xFFFFFFFFu, false, 0},
         {"unknown skill", 0x00630063u, false, 0},
-        {"others' effects hidden", sample::kSampleStrike, true, 0},
-        {"Power Strike", sample::kSampleStrike, false, 1},
+        {"others' effects hidden", sample::kSampleWhirl, true, 0},
+        {"Power Strike: no effect at use", sample::kSampleStrike, false, 0},
+        {"Whirlwind", sample::kSampleWhirl, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,14 @@
 // on the stage of the skill tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "client/game_screen.hpp"
 #include "game/actors.hpp"
 #include "game/movement.hpp"
+#include "skill/skillui/touch.hpp"
 #include "skill_stage.hpp"
+#include "ui/hud_layouts.hpp"
 
 namespace vanto::skill {
 namespace skill_motion_test {
@@ -226,6 +230,83 @@ TEST_F(SkillMotionStage, ACutMotionSendsOneMotionEnd) {
         frame(idle(0.05f));
         EXPECT_EQ(of_type(new_field(), kMotionEndType).size(), offline ? 0u : 1u);
     }
+}
+
+// Ending the own motion while the request waits and no strike is owed: one
+// 8-byte motion end (3309) and the motion timer cleared; asked again, the
+// motion is free and nothing more goes out.
+TEST_F(SkillMotionStage, EndingAPendingRequestSendsOneMotionEnd) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    wolf(0x74, {6, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(add_skill(1, {2400}));
+    game::SkillCasts* casts = st->services.find<game::SkillCasts>();
+    ASSERT_NE(casts, nullptr);
+    ASSERT_TRUE(use());
+    ASSERT_TRUE(casts->cast_pending(*st));
+    ASSERT_GT(st->own_actor.motion_time, 0.0f);
+    new_field();
+    EXPECT_TRUE(casts->end_skill_motion(*st, s));
+    EXPECT_EQ(st->own_actor.motion_time, 0.0f);
+    EXPECT_FALSE(casts->cast_pending(*st));
+    auto sent = of_type(new_field(), kMotionEndType);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 8u);
+    EXPECT_EQ(u32_at(sent[0], 0), 8u);
+    EXPECT_EQ(skill::end_skill_motion(*st, s), 0u);
+    EXPECT_TRUE(casts->end_skill_motion(*st, s));
+    frame(idle(0.05f));
+    EXPECT_TRUE(of_type(new_field(), kMotionEndType).empty());
+}
+
+// The change-target control steps through the attackable actors near the
+// own character, nearest first: after the last comes the first, and a
+// current target that is not listed (or none) gives the nearest. A tap on
+// the touch HUD's change-target button takes the next one through the world
+// input; with nothing near, the tap drops the current target.
+TEST_F(SkillMotionStage, ChangeTargetStepsThroughTheNearestActors) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    EXPECT_FALSE(next_target(*st).has_value());
+    wolf(0x31, {30, 0, 0});
+    wolf(0x32, {10, 0, 0});
+    wolf(0x33, {0, 0, 20});
+    wolf(0x34, {200, 0, 0});  // beyond 125: never a candidate
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        std::uint32_t current;
+        std::uint32_t next;
+    };
+    const Case cases[] = {
+        {"the nearest after none", 0, 0, 0x32},
+        {"the second after the nearest", 1, 0x32, 0x33},
+        {"the first after the last", 1, 0x31, 0x32},
+        {"the nearest for a target out of the list", 1, 0x34, 0x32},
+        {"the nearest for a target no longer valid", 0, 0x33, 0x32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st->input.selected_target = {c.flags, c.current, game::kKindMonster};
+        const auto next = next_target(*st);
+        ASSERT_TRUE(next.has_value());
+        EXPECT_EQ(*next, (game::ActorRef{c.next, game::kKindMonster}));
+    }
+
+    st->settings.touch_layout = true;
+    const ui::CompactPanelLayout ring = ui::compute_compact_panel_scale(kW, kH);
+    ASSERT_EQ(ring.buttons[1].kind, kChangeTargetButton);
+    const std::array<std::int32_t, 2> button{static_cast<std::int32_t>(std::lround(ring.buttons[1].centre.x)),
+                                             static_cast<std::int32_t>(std::lround(ring.buttons[1].centre.y))};
+    st->input.selected_target = {1, 0x32, game::kKindMonster};
+    left_click(button);
+    EXPECT_EQ(st->input.selected_target.flags, 1u);
+    EXPECT_EQ(st->input.selected_target.id, 0x33u);
+    left_click(button);
+    EXPECT_EQ(st->input.selected_target.id, 0x31u);
+    left_click(button);
+    EXPECT_EQ(st->input.selected_target.id, 0x32u);
+    for (std::uint32_t id : {0x31u, 0x32u, 0x33u}) st->creature_map.at(id).dead = 1;
+    left_click(button);
+    EXPECT_EQ(st->input.selected_target.flags, 0u);
 }
 
 }  // namespace skill_motion_test

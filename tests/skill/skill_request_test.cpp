@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "client/game_screen.hpp"
+#include "effect/play.hpp"
 #include "game/actors.hpp"
 #include "game/movement.hpp"
 #include "hud/status_icons.hpp"
+#include "skill/skill_visuals.hpp"
 #include "skill_stage.hpp"
 
 namespace vanto::skill {
@@ -288,6 +290,36 @@ TEST_F(SkillRequest, AMissingClipRefusesAndNoModelCastsAtOnce) {
     EXPECT_TRUE(use());
     EXPECT_EQ(of_type(new_field(), kSkillUseType).size(), 1u);
     EXPECT_FLOAT_EQ(st->own_actor.motion_time, kNoModelActionTime);
+}
+
+// The request starts the skill's effects at use at once: the caster's at-use
+// entries on the own character and the at-use target entries on each target
+// of an actor skill; the strikes' entries wait for the strikes.
+TEST_F(SkillRequest, TheRequestStartsTheEffectsAtUse) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    auto& skill = add_skill(1);
+    const auto slot = [](rules::SkillVisual& v, const char* name, std::uint32_t kind) {
+        v.base = name;
+        v.kind = kind;
+    };
+    slot(skill.effect_files[1], "spark.egp", kVisualAtUse);
+    slot(skill.effect_files[4], "smoke.egp", kVisualAtUse);
+    slot(skill.effect_files[0], "fire.egp", kVisualOnActor);
+    const game::FieldPlayer& w = wolf_at(0x61, {15, 0, 0});
+    const auto running = [&](std::string_view name) {
+        std::vector<const effect::EffectInstance*> out;
+        for (const auto& i : st->effects.instances)
+            if (i.group && i.group->name == name) out.push_back(&i);
+        return out;
+    };
+    ASSERT_TRUE(use(0x61));
+    const auto spark = running("spark.egp");
+    ASSERT_EQ(spark.size(), 1u);
+    EXPECT_EQ(*spark[0]->target, drawn_position(st->own_actor));
+    const auto smoke = running("smoke.egp");
+    ASSERT_EQ(smoke.size(), 1u);
+    EXPECT_EQ(*smoke[0]->target, drawn_position(w));
+    EXPECT_TRUE(running("fire.egp").empty());
 }
 
 }  // namespace skill_request_test

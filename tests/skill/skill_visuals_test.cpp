@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "visual_stage.hpp"
@@ -318,39 +319,176 @@ TEST_F(SkillVisuals, CasterEntriesUseTheStrikeBoneWhenFlagged) {
 }
 
 
-// A skill's use effects on its caster (a summon's skill use, say) strike from
-// the main-hand weapon when one is worn, else from the bare hand's piece (slot
-// 3); the display options hide them as they hide strikes.
+// The effects at use on the caster: only the at-use caster entries start; an
+// entry at a bone sits at the strike bone of the weapon attached in the main
+// hand's slot (ahead of a bone on the model's own weapon piece) when a weapon
+// is worn in the active main hand, else at the bare hand's piece (slot 3);
+// an entry off the bone takes the caster's centre. The display options hide
+// them as they hide strikes.
 TEST_F(SkillVisuals, UseEffectsStrikeFromTheWornWeaponElseTheBareHand) {
     rules::SkillData& s = add_skill(kSkill);
-    set_slot(s.effect_files[0], "slash.egp", kVisualOnActor, 1);
+    set_slot(s.effect_files[0], "slash.egp", kVisualAtUse, kVisualAtBone);
+    set_slot(s.effect_files[1], "spark.egp", kVisualOnActor, kVisualAtBone);  // a strike's, not the use's
+    set_slot(s.effect_files[2], "smoke.egp", kVisualAtUse);
     auto sword = std::make_unique<skin::SkinnedModel>(test_model::posed_model({0, 10, 0}));
     test_model::put_piece(*sword, 0, {{"STRIKE01", {0, 5, 0}}});
     st->own_actor.model->attachments[4].model = std::move(sword);
+    test_model::put_piece(*st->own_actor.model, 4, {{"STRIKE01", {3, 0, 60}}});  // nearer, but not the weapon's
     test_model::put_piece(*st->own_actor.model, 3, {{"STRIKE01", {0, 0, 7}}});
     st->own_actor.position = {3, 0, 4};
-    ASSERT_GT(st->inventory.equip_slots.size(), 5u);
+    st->own_actor.display_offset = {0, 1, 0};
+    ASSERT_GT(st->inventory.equip_slots.size(), 11u);
     struct Case {
         const char* name;
-        bool armed;
+        std::size_t worn_in;  // 0: none
+        std::uint8_t weapon_set;
         bool hidden;
         std::vector<math::Vec3> flares;
     };
     const std::vector<Case> cases{
-        {"a sword in the main hand", true, false, {{0, 15, 0}}},
-        {"bare-handed", false, false, {{0, 0, 7}}},
-        {"own effects hidden", true, true, {}},
+        {"a sword in the main hand", 5, 0, false, {{0, 15, 0}}},
+        {"bare-handed", 0, 0, false, {{0, 0, 7}}},
+        {"a sword in the inactive set's main hand", 5, 1, false, {{0, 0, 7}}},
+        {"a sword in the second set's main hand, that set active", 11, 1, false, {{0, 15, 0}}},
+        {"own effects hidden", 5, 0, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         st->effects.instances.clear();
-        st->inventory.equip_slots[5].item_id = c.armed ? 1u : net::kNoItem;
+        for (std::size_t slot : {5u, 11u}) st->inventory.equip_slots[slot].item_id = net::kNoItem;
+        if (c.worn_in != 0) st->inventory.equip_slots[c.worn_in].item_id = 1u;
+        st->own_actor.weapon_set = c.weapon_set;
         st->settings.options.hide_own_skill_effect = c.hidden;
-        play_skill_use_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
+        skill_caster_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
         std::vector<math::Vec3> placed;
         for (const effect::EffectInstance* i : running("slash.egp")) placed.push_back(place_of(*i));
         EXPECT_EQ(placed, c.flares);
+        EXPECT_TRUE(running("spark.egp").empty());
+        const auto smoke = running("smoke.egp");
+        ASSERT_EQ(smoke.size(), c.hidden ? 0u : 1u);
+        if (!c.hidden) {
+            EXPECT_EQ(place_of(*smoke[0]), (math::Vec3{3, 1, 4}));
+        }
     }
+    // The summons' name for it plays the same.
+    st->effects.instances.clear();
+    st->settings.options.hide_own_skill_effect = false;
+    play_skill_use_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
+    EXPECT_EQ(running("slash.egp").size(), 1u);
+}
+
+// A caster without a model starts every at-use caster entry, at a bone or
+// not, at its centre with the quarter turn (c = -4.371139e-8) laid before its
+// world transform; an unknown skill or a caster not in sight starts nothing.
+TEST_F(SkillVisuals, ACasterWithoutAModelStartsItsEntriesTurnedAtItsCentre) {
+    rules::SkillData& s = add_skill(kSkill);
+    set_slot(s.effect_files[0], "slash.egp", kVisualAtUse, kVisualAtBone);
+    set_slot(s.effect_files[1], "spark.egp", kVisualAtUse);
+    set_slot(s.effect_files[2], "smoke.egp", kVisualAtUse, kVisualAtBone);
+    game::FieldPlayer& caster = monster(9, {10, 2, -4}, false);
+    caster.facing = {0.6f, 0, 0.8f};
+    caster.display_offset = {0, 3, 0};
+    const math::Mat4 q = quarter_turn_matrix();
+    constexpr float c = -4.371139e-8f;
+    EXPECT_EQ(q.m[0], (std::array<float, 4>{c, 0, -1, 0}));
+    EXPECT_EQ(q.m[1], (std::array<float, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(q.m[2], (std::array<float, 4>{1, 0, c, 0}));
+    EXPECT_EQ(q.m[3], (std::array<float, 4>{0, 0, 0, 1}));
+    math::Mat4 expected = math::mul_mat4(q, skin::actor_world_matrix(caster));
+    expected.m[3] = {10, 5, -4, 1};
+
+    skill_caster_effects(*st, vis, 9, game::kKindMonster, kSkill);
+    for (const char* name : {"slash.egp", "spark.egp", "smoke.egp"}) {
+        SCOPED_TRACE(name);
+        const auto started = running(name);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0]->world.m, expected.m);
+        ASSERT_TRUE(started[0]->target.has_value());
+        EXPECT_EQ(*started[0]->target, (math::Vec3{10, 5, -4}));
+    }
+    const std::size_t count = st->effects.instances.size();
+    skill_caster_effects(*st, vis, 9, game::kKindMonster, kSkill + 1);
+    skill_caster_effects(*st, vis, 99, game::kKindMonster, kSkill);
+    EXPECT_EQ(st->effects.instances.size(), count);
+}
+
+// The aura entry (the first skin entry) at use: a group starts at the
+// caster's position; an effect skin goes only onto a player's model.
+TEST_F(SkillVisuals, TheAuraEntryStartsAGroupOrAPlayersSkin) {
+    rules::SkillData& s = add_skill(kSkill);
+    set_slot(s.effect_files[6], "fire.egp", kVisualAtUse);
+    game::FieldPlayer& m = monster(9, {4, 0, 6});
+    skill_caster_effects(*st, vis, 9, game::kKindMonster, kSkill);
+    const auto fire = running("fire.egp");
+    ASSERT_EQ(fire.size(), 1u);
+    EXPECT_EQ(place_of(*fire[0]), (math::Vec3{4, 0, 6}));
+
+    set_slot(s.effect_files[6], "glow.effskin", kVisualAtUse);
+    game::FieldPlayer& rival = player(kRival, {30, 0, 0});
+    skill_caster_effects(*st, vis, 9, game::kKindMonster, kSkill);
+    skill_caster_effects(*st, vis, kRival, game::kKindPlayer, kSkill);
+    EXPECT_TRUE(m.model->effect_skins.empty());
+    EXPECT_TRUE(rival.model->effect_skins.contains("cast/glow.effskin"));
+    // A strike's skin entry is not the aura.
+    rival.model->effect_skins.clear();
+    set_slot(s.effect_files[6], "glow.effskin", kVisualOnActor);
+    skill_caster_effects(*st, vis, kRival, game::kKindPlayer, kSkill);
+    EXPECT_TRUE(rival.model->effect_skins.empty());
+}
+
+// The effects at use on the targets: only for target mode 1, only at-use
+// target entries; an entry at a bone sits at the target's ARROW01 nearest the
+// caster's chest (its own pieces first, else the first attached model with
+// one), or at its centre without one; an entry off the bone at its centre.
+TEST_F(SkillVisuals, HitEffectsAtUseFindTheArrowBoneOrTheCentre) {
+    rules::SkillData& s = add_skill(kSkill);
+    set_slot(s.effect_files[3], "spark.egp", kVisualAtUse, kVisualAtBone);
+    set_slot(s.effect_files[4], "smoke.egp", kVisualAtUse);
+    set_slot(s.effect_files[5], "fire.egp", kVisualOnActor, kVisualAtBone);  // a strike's
+    game::FieldPlayer& bare = monster(9, {0, 0, 40});
+    bare.display_offset = {0, 2, 0};
+    game::FieldPlayer& own_bones = monster(10, {20, 0, 40});
+    // Posed bones stand where the test puts them, whatever the actor's position.
+    test_model::put_piece(*own_bones.model, 2, {{"ARROW01", {0, 0, -20}}});
+    test_model::put_piece(*own_bones.model, 6, {{"ARROW01", {0, 0, 9}}});
+    game::FieldPlayer& carried = monster(11, {-20, 0, 40});
+    auto shield = std::make_unique<skin::SkinnedModel>(test_model::posed_model({-20, 0, 40}));
+    test_model::put_piece(*shield, 1, {{"ARROW01", {0, 4, 0}}});
+    carried.model->attachments[5].model = std::move(shield);
+    monster(12, {0, 0, 80}, false);
+    const std::vector<TargetEntry> targets{{9, game::kKindMonster},
+                                           {10, game::kKindMonster},
+                                           {11, game::kKindMonster},
+                                           {12, game::kKindMonster},
+                                           {99, game::kKindMonster}};
+    struct Case {
+        std::uint32_t mode;
+        std::vector<math::Vec3> sparks;
+    };
+    const Case cases[] = {
+        {1, {{0, 2, 40}, {0, 0, 9}, {-20, 4, 40}, {0, 0, 80}}},
+        {0, {}},
+        {2, {}},
+        {3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        st->effects.instances.clear();
+        s.target_mode = c.mode;
+        skill_hit_effects(*st, vis, kOwn, game::kKindPlayer, targets, kSkill);
+        std::vector<math::Vec3> sparks;
+        for (const effect::EffectInstance* i : running("spark.egp")) sparks.push_back(place_of(*i));
+        EXPECT_EQ(sparks, c.sparks);
+        EXPECT_EQ(running("smoke.egp").size(), c.sparks.size());
+        EXPECT_TRUE(running("fire.egp").empty());
+    }
+    // Others' effects hidden: a monster's use starts nothing on its targets.
+    st->effects.instances.clear();
+    s.target_mode = 1;
+    st->settings.options.hide_skill_effect = true;
+    skill_hit_effects(*st, vis, 9, game::kKindMonster, targets, kSkill);
+    skill_caster_effects(*st, vis, 9, game::kKindMonster, kSkill);
+    EXPECT_TRUE(st->effects.instances.empty());
 }
 
 }  // namespace skill_visuals_test

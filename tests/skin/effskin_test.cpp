@@ -162,6 +162,48 @@ TEST_F(EffectSkinLoad, ResetEffectSkinRestartsAndReplacesFiniteParameters) {
     EXPECT_FALSE(reset_effect_skin(model, "skill/none"));
 }
 
+// Removing a key takes it off the model and every attached model, each
+// rebuilding its lists; a key no model has leaves every list as it was.
+TEST_F(EffectSkinLoad, RemoveEffectSkinByNameOnTheModelAndItsAttachments) {
+    write("burn.effskin", effskin_file(2, {fade_100()}));
+    write("edge.effskin", effskin_file(0, {fade_100(), fade_100()}));
+    auto weapon = std::make_unique<SkinnedModel>();
+    weapon->pieces[0].filled = true;
+    model.attachments[4].model = std::move(weapon);
+    load_effskin_file(model, library, "skill/burn", "burn.effskin", 1);
+    load_effskin_file(*model.attachments[4].model, library, "skill/burn", "edge.effskin", 1);
+    load_effskin_file(model, library, "skill/stay", "burn.effskin", 1);
+    const SkinnedModel& w = *model.attachments[4].model;
+    ASSERT_EQ(model.skin_records[2].size(), 2u);
+    ASSERT_EQ(w.skin_records[0].size(), 2u);
+    const std::uint64_t generation = model.skin_records_generation;
+
+    EXPECT_FALSE(remove_effect_skin(model, "skill/none"));
+    EXPECT_EQ(model.skin_records[2].size(), 2u);
+    EXPECT_EQ(w.skin_records[0].size(), 2u);
+    EXPECT_EQ(model.skin_records_generation, generation);
+
+    EXPECT_TRUE(remove_effect_skin(model, "skill/burn"));
+    EXPECT_FALSE(model.effect_skins.contains("skill/burn"));
+    EXPECT_TRUE(model.effect_skins.contains("skill/stay"));
+    EXPECT_EQ(model.skin_records[2].size(), 1u);
+    EXPECT_TRUE(w.effect_skins.empty());
+    EXPECT_TRUE(w.skin_records[0].empty());
+}
+
+// Two skins that bind one piece append their records in the order of their
+// names, whatever the order they came in.
+TEST_F(EffectSkinLoad, SkinsOnOnePieceAppendInNameOrder) {
+    const data::PieceEffect tint = record(4, 0x101, PayloadWriter{}.f32(9).f32(1).f32(0).f32(0).b);
+    write("fade.effskin", effskin_file(2, {fade_100()}));
+    write("tint.effskin", effskin_file(2, {tint}));
+    load_effskin_file(model, library, "skill/b", "fade.effskin", 0);
+    load_effskin_file(model, library, "skill/a", "tint.effskin", 0);
+    ASSERT_EQ(model.skin_records[2].size(), 2u);
+    EXPECT_EQ(model.skin_records[2][0].kind, 4u);   // "skill/a" first
+    EXPECT_EQ(model.skin_records[2][1].kind, 10u);  // then "skill/b"
+}
+
 // ---- evaluation ----
 
 struct Evaluation : testing::Test {

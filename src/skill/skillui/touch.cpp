@@ -8,6 +8,7 @@
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
 #include "skill/game_skill.hpp"
+#include "ui/hud_layouts.hpp"
 
 namespace vanto::skill {
 
@@ -75,6 +76,17 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
                       std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // The change-target button of the touch HUD's ring.
+    if (state.settings.touch_layout && width > 0 && height > 0) {
+        const ui::CompactPanelLayout ring = ui::compute_compact_panel_scale(static_cast<std::uint32_t>(width),
+                                                                            static_cast<std::uint32_t>(height));
+        for (const ui::RingButton& b : ring.buttons) {
+            const float dx = fx - b.centre.x, dy = fy - b.centre.y;
+            if (b.kind != kChangeTargetButton || dx * dx + dy * dy > b.radius * b.radius) continue;
+            change_target(state, session);
+            return;
+        }
+    }
     // 1. Another player's store sign.
     if (const TapStoreSigns* signs_owner = state.services.find<TapStoreSigns>()) {
         const auto signs = signs_owner->store_signs(state);

@@ -74,7 +74,11 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
                                          std::int32_t width, std::int32_t height, bool filter_by_side,
                                          std::uint32_t side, bool include_own, PickRoom& room);
 
-// A tap at (x, y) on a width x height screen.
+// The touch HUD's change-target button (its kind in the ring layout).
+inline constexpr int kChangeTargetButton = 2;
+
+// A tap at (x, y) on a width x height screen: on the touch layout's
+// change-target button it takes the next target; else it picks in the world.
 void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
                       std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room);
 
