@@ -166,6 +166,10 @@ struct FieldPlayer : skin::CharacterActor {
     std::vector<ActorArea> areas;
     std::uint32_t quest_effect_kind = 0;
     std::uint16_t quest_effect_value = 0;
+    // The state flags the field server sets (kept as numbers), with the
+    // values of flag 1 and flag 2.
+    std::uint32_t state_flags = 0;
+    std::array<std::uint16_t, 2> state_flag_values{};
     std::uint8_t bonus_flags = 0;
     std::uint16_t bonus_speed = 0;
     float extra_speed = 0;
@@ -322,6 +326,11 @@ struct GameState {
     // The own quest-item effect as the server set it (game/quest_item_effect.hpp);
     // its kind and value are the own actor's quest_effect_kind and _value.
     QuestItemEffect quest_item;
+    // The own state flags with the values of flags 1, 2 and 4.
+    struct OwnStateFlags {
+        std::uint32_t flags = 0;
+        std::array<std::uint16_t, 3> values{};
+    } own_flags;
     // The running effects; effects of an actor are stopped by their ids
     // (effect::remove_effects_of) when the actor goes.
     effect::EffectStore effects;
