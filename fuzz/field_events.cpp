@@ -28,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     join->character_id = 7;
     join->map_id = 0x00010002;
     join->name = "Fuzz";
+    // The skills feature outlives the state that holds its services.
+    skill::SkillFeature skills(&session);
     game::StageHooks hooks;
     hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
     auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
                                         std::make_shared<const rules::GameLogicData>(), hooks);
-    skill::SkillFeature skills(&session);
     skills.offer_services(state->services);
     skill::register_skill_result_rows(game::stage_events(*state));
     std::span<const std::uint8_t> rest(bytes, size);

@@ -13,7 +13,6 @@
 #include "game/attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/dispatch.hpp"
-#include "game/quest_item_effect.hpp"
 #include "game/sinks.hpp"
 #include "hud/status_icons.hpp"
 #include "platform/log.hpp"
@@ -488,37 +487,6 @@ void register_skill_result_rows(game::GameEvents& events) {
     events.gate<net::FoodEffectEvent>(gate_food);
     events.gate<net::SystemEffectsEvent>(gate_system);
     events.gate<net::StatusEffectRemoveEvent>(gate_remove);
-}
-
-void handle_skill_result(GameState& state, net::Event event) {
-    SkillFeature* f = skill_feature(state);
-    if (auto* e = event.get_if<net::SkillFailEvent>()) {
-        if (f) apply_skill_fail(f->state(), state, *e);
-    } else if (auto* e = event.get_if<net::SkillUsedEvent>()) {
-        if (f) apply_skill_used(f->state(), state, *e);
-    } else if (auto* e = event.get_if<net::HitResultEvent>()) {
-        if (f) apply_hit_result(f->state(), state, *e);
-    } else if (auto* e = event.get_if<net::SkillConsumeEvent>()) {
-        apply_skill_consume(state, *e);
-    } else if (auto* e = event.get_if<net::MotionEndEvent>()) {
-        apply_motion_end(state, *e);
-    } else if (auto* e = event.get_if<net::SkillSlotEvent>()) {
-        apply_skill_slot(state, *e);
-    } else if (auto* e = event.get_if<net::StatusEffectSetEvent>()) {
-        apply_status_set(state, *e);
-    } else if (auto* e = event.get_if<net::StatusEffectsClearEvent>()) {
-        apply_status_clear(state, *e);
-    } else if (auto* e = event.get_if<net::FoodEffectEvent>()) {
-        apply_food_effect(state, *e);
-    } else if (auto* e = event.get_if<net::SystemEffectsEvent>()) {
-        apply_system_effects(state, *e);
-    } else if (auto* e = event.get_if<net::StatusEffectRemoveEvent>()) {
-        apply_status_remove(state, *e);
-    } else if (auto* e = event.get_if<net::QuestItemEffectEvent>()) {
-        game::apply_quest_item_effect(state, *e);
-    } else if (auto* e = event.get_if<net::ActorFlagsEvent>()) {
-        apply_actor_flags(state, *e);
-    }
 }
 
 }  // namespace vanto::skill

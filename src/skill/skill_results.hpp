@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "game/game_state.hpp"
-#include "net/combat_wire.hpp"
-#include "net/event.hpp"
 #include "net/skill_wire.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill_state.hpp"
@@ -87,14 +85,12 @@ void apply_system_effects(game::GameState& state, const net::SystemEffectsEvent&
 void apply_status_remove(game::GameState& state, const net::StatusEffectRemoveEvent& e);
 void apply_actor_flags(game::GameState& state, const net::ActorFlagsEvent& e);
 
-// Applies one event of the thirteen kinds to the stage of `state` (whose
-// skills feature keeps the strikes and texts); any other event is left as it was.
-void handle_skill_result(game::GameState& state, net::Event event);
-
-// The rows of the thirteen kinds, and the gate of those that name a player
+// The rows of the skill results (the quest-item effect's is below), and the gate of those that name a player
 // who may not be in sight yet (status set and clear for actor kind 0, food,
-// system effects, a removal that names a player). The quest-item effect's
-// row is the game folder's own (the same apply_quest_item_effect).
+// system effects, a removal that names a player). The quest-item effect, the
+// thirteenth kind, keeps the game folder's own row (apply_quest_item_effect).
+// A row of the three kinds that need the skills' state does nothing on a
+// stage without the skills feature.
 void register_skill_result_rows(game::GameEvents& events);
 
 // Appends one strike; at the bound the oldest goes first.
