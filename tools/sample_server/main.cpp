@@ -479,7 +479,7 @@ private:
         death_due = now + kDeathAfter;
         trade_due = now + kTradeAfter;
         stun_due = now + kStunEvery;
-        wolf_cast_due = now + kWolfCastEvery;
+        wolf_cast_due = now + kWolfCastFirst;
         guard_due = now + kGuardEvery;
         once_due = now + kOnceAfter;
         // The wolf walks a square and the scout walks back and forth, one leg
@@ -709,6 +709,9 @@ private:
             send(kField, Message(3440, 16).u32(8, 502).u32(12, 1).b);
         }
     }
+    // The first cast waits until the walkers have gone round once (a cast
+    // stops the wolf's walk until its next leg).
+    static constexpr auto kWolfCastFirst = std::chrono::seconds(12);
     static constexpr auto kWolfCastEvery = std::chrono::seconds(6);
     static constexpr auto kWolfBlowAfter = std::chrono::milliseconds(300);  // Strike's first strike mark
     static constexpr std::int32_t kWolfStrikeDamage = 35;
@@ -718,7 +721,7 @@ private:
     static constexpr float kGuardSeconds = 20.0f;
     static constexpr std::uint16_t kGuardSlot = 3;
     static constexpr std::uint32_t kGuardImpact = 11;
-    static constexpr auto kOnceAfter = std::chrono::seconds(8);
+    static constexpr auto kOnceAfter = std::chrono::seconds(11);
     static constexpr auto kFlagsHeld = std::chrono::seconds(10);
     static constexpr std::int32_t kHealAmount = 20;
     std::optional<std::chrono::steady_clock::time_point> wolf_cast_due;
