@@ -2,7 +2,8 @@
 // (each with its own size field) of any type, handed to the network layer's
 // registered decoders by type (with their least-size check), and every event
 // they make dispatched in order into a game state built from a small join
-// record without a map. Nothing may overrun, and the gate keeps its bounds.
+// record without a map, with the skills feature's rows and state in place.
+// Nothing may overrun, and the gate keeps its bounds.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
 #include "platform/clock.hpp"
+#include "skill/skill.hpp"
+#include "skill/skill_results.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
@@ -25,10 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     join->character_id = 7;
     join->map_id = 0x00010002;
     join->name = "Fuzz";
+    // The skills feature outlives the state that holds its services.
+    skill::SkillFeature skills(&session);
     game::StageHooks hooks;
     hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
     auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
                                         std::make_shared<const rules::GameLogicData>(), hooks);
+    skills.offer_services(state->services);
+    skill::register_skill_result_rows(game::stage_events(*state));
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -37,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         rest = rest.subspan(length);
         for (net::Event& e : net::take_events(session)) game::dispatch_game_event(*state, std::move(e));
     }
+    // A frame of the skills: the strikes queued by the messages advance and land.
+    skill::advance_pending_strikes(skills.state(), *state, 0.5f);
+    if (skills.state().strikes.pending.size() > skill::kMaxPendingStrikes) std::abort();
     if (state->deferred_actor_events.size() > game::kMaxDeferredIds) std::abort();
     for (const auto& [id, held] : state->deferred_actor_events)
         if (held.size() > game::kMaxDeferredPerId || state->player_map.contains(id)) std::abort();

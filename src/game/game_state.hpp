@@ -154,6 +154,10 @@ struct FieldPlayer : skin::CharacterActor {
     std::vector<ActorArea> areas;
     std::uint32_t quest_effect_kind = 0;
     std::uint16_t quest_effect_value = 0;
+    // The state flags the field server sets (kept as numbers), with the
+    // values of flag 1 and flag 2.
+    std::uint32_t state_flags = 0;
+    std::array<std::uint16_t, 2> state_flag_values{};
     std::uint8_t bonus_flags = 0;
     std::uint16_t bonus_speed = 0;
     float extra_speed = 0;
@@ -307,6 +311,11 @@ struct GameState {
     rules::AmbientSounds<land::MapSound> ambient_sounds;
     // The quest-item effect kind the music was last chosen for (game/map_sound.hpp).
     std::uint32_t effect_music_kind = 0;
+    // The own state flags with the values of flags 1, 2 and 4.
+    struct OwnStateFlags {
+        std::uint32_t flags = 0;
+        std::array<std::uint16_t, 3> values{};
+    } own_flags;
     // The running effects; effects of an actor are stopped by their ids
     // (effect::remove_effects_of) when the actor goes.
     effect::EffectStore effects;

@@ -95,6 +95,7 @@ struct DamageWithPointsEvent {
 // message, which carries the player alone) ends it.
 struct QuestItemEffectEvent {
     static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 135;
     std::uint32_t actor_id = 0;
     std::uint32_t effect = 0;
     float duration = 0;

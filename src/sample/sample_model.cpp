@@ -584,8 +584,9 @@ Result<void> write_sample_models(const std::filesystem::path& root, const data::
     ChfSpec wolf = male;
     wolf.version = 0x104;
     wolf.pieces = {"", "sm_body.cps"};
-    wolf.animations = {"sample_stand.ani", "sample_walk.ani",  "sample_run.ani",   "sample_attack.ani",
-                       "sample_death.ani", "sample_swing.ani", "sample_flinch.ani"};
+    // The wolf casts Strike too: the field server's wolf uses it on the character.
+    wolf.animations = {"sample_stand.ani", "sample_walk.ani",  "sample_run.ani",    "sample_attack.ani",
+                       "sample_death.ani", "sample_swing.ani", "sample_flinch.ani", "sample_strike.ani"};
     wolf.scale = 0.8f;
     ChfSpec guard = male;
     guard.version = 0x107;

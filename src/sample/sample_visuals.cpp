@@ -124,6 +124,8 @@ void add_sample_visual_skills(std::vector<rules::SkillData>& skills) {
     guard.target_side = 0;
     guard.target_mode = 1;
     guard.category = 1;
+    // Its effect lasts 20 s at the first level and 5 s more at each further one.
+    for (std::size_t l = 0; l < guard.levels.size(); ++l) guard.levels[l].effect_time = 20.0f + 5.0f * static_cast<float>(l);
     slot(guard.effect_files[3], kSampleGuardAura, kStatus);
     slot(guard.effect_files[6], kSampleGuardSkin, kStatus);
 }

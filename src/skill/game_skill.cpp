@@ -25,6 +25,7 @@
 #include "net/wire.hpp"
 #include "platform/log.hpp"
 #include "skill/skill_learn.hpp"
+#include "skill/skill_results.hpp"
 #include "skill/skill_targets.hpp"
 #include "skill/skill_visuals.hpp"
 #include "skill/status_visuals.hpp"
@@ -932,6 +933,8 @@ void update_skill_state(SkillState& skills, GameState& state, net::NetSession& s
     for (const StrikeHit& hit : skills.hits)
         play_skill_visuals(state, skills.visuals, state.own_id, game::kKindPlayer, hit.targets, hit.skill_id,
                            hit.ground_point, hit.slot);
+    // Other actors' strikes land as their casters' clips reach them.
+    advance_pending_strikes(skills, state, dt);
     // 19. The walk into reach.
     approach(skills, state, session, dt);
     // 20. Selection.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/actors.hpp"
 #include "game/strike.hpp"
+#include "skill/skill_results.hpp"
 #include "skill/skill_tray.hpp"
 #include "skill/skill_visuals.hpp"
 
@@ -10,6 +12,11 @@ namespace vanto::skill {
 
 SkillFeature* skill_feature(game::GameState& state) { return state.services.find<SkillFeature>(); }
 const SkillFeature* skill_feature(const game::GameState& state) { return state.services.find<SkillFeature>(); }
+
+void SkillFeature::attach(game::StageHost& host) {
+    offer_services(host.services());
+    register_skill_result_rows(host.events());
+}
 
 void SkillFeature::offer_services(game::ServiceTable& services) {
     const std::string_view owner = name();

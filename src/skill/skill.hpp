@@ -43,9 +43,10 @@ public:
     const SkillState& state() const { return state_; }
 
     std::string_view name() const override { return "skills"; }
-    // Offers every service of the feature on the stage's table; a service
-    // another owner holds already stays that owner's.
-    void attach(game::StageHost& host) override { offer_services(host.services()); }
+    // Offers every service of the feature on the stage's table (a service
+    // another owner holds already stays that owner's) and registers the rows
+    // of the skill results.
+    void attach(game::StageHost& host) override;
     void offer_services(game::ServiceTable& services);
     ~SkillFeature() override = default;
     SkillFeature(const SkillFeature&) = delete;

@@ -4,6 +4,7 @@
 // the server still has to confirm, the cooldowns, the retry lockout, the
 // learn request in flight and the floating texts of local play. The game
 // stage's screen holds one and lends it to the feature's handlers.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -130,6 +131,28 @@ struct FloatingText {
 };
 inline constexpr std::size_t kMaxFloatingTexts = 64;
 
+// One strike of another actor's skill still to land: it falls when the
+// caster's animation has run `hit_time` more seconds. Its targets are kept in
+// place, so queueing one allocates nothing.
+inline constexpr std::size_t kMaxStrikeTargets = 24;
+struct PendingStrike {
+    std::array<TargetEntry, kMaxStrikeTargets> targets{};
+    std::uint8_t target_count = 0;
+    std::uint32_t caster_id = 0;
+    std::uint16_t caster_kind = 0;
+    skin::HitMark frame_event;  // the clip's strike mark (its piece slot picks the strike bone)
+    float hit_time = 0;         // animation seconds still to run
+    std::uint32_t skill_id = kNoSkill;
+    math::Vec3 point;
+};
+// The queue holds at most this many; a new strike beyond it drops the oldest.
+inline constexpr std::size_t kMaxPendingStrikes = 512;
+struct StrikeQueue {
+    std::vector<PendingStrike> pending;  // arrival order; its room is kept
+    std::uint64_t landed = 0;            // strikes handed to the visuals so far
+    std::uint64_t dropped = 0;           // strikes whose caster went or died, or pushed out
+};
+
 struct SkillState {
     QueuedSkillUse queued;
     SkillApproach approach;
@@ -149,6 +172,8 @@ struct SkillState {
     // table fills it yet; 0 lets a bare-handed attack close to touching distance).
     std::uint16_t base_range = 0;
     std::vector<FloatingText> floating_texts;
+    // Other actors' skill strikes still to land.
+    StrikeQueue strikes;
     // The frame's due strikes and final targets, kept so a steady frame does not allocate.
     std::vector<StrikeHit> hits;
     std::vector<TargetEntry> final_targets;

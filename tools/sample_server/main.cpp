@@ -336,11 +336,16 @@ private:
             std::fflush(stdout);
             send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
         } else if (r == kField && type == 3303 && m.size() >= 63) {
-            // A skill use: logged; its results are left to the skill's grace time.
+            // A skill use (docs/protocol.md, "Skills (ours)"): the strike is
+            // confirmed with the own points (3308) and hits the first target (3306).
             const std::uint32_t id = read32(m, 8);
+            const unsigned count = m[61] | m[62] << 8;
             std::printf("sample server: skill request %u/%u on %u targets\n", unsigned(id & 0xFFFF),
-                        unsigned(id >> 16), unsigned(m[61] | m[62] << 8));
+                        unsigned(id >> 16), count);
             std::fflush(stdout);
+            send(kField, Message(3308, 26).u32(10, 100).u32(14, 50).u32(18, 45).u32(22, 0).b);
+            if (count > 0 && m.size() >= 67)
+                send(kField, skill_hit(m[63] | m[64] << 8, m[65] | m[66] << 8, 0, playing & 0xFFFF, 0, -kSkillDamage));
         } else if (r == kField && type == 3309) {
             std::printf("sample server: skill motion end 3309\n");
             std::fflush(stdout);
@@ -556,6 +561,9 @@ private:
         death_due = now + kDeathAfter;
         trade_due = now + kTradeAfter;
         stun_due = now + kStunEvery;
+        wolf_cast_due = now + kWolfCastFirst;
+        guard_due = now + kGuardEvery;
+        once_due = now + kOnceAfter;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
         walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
@@ -601,6 +609,13 @@ private:
         m.f32(28, to[0]).f32(32, to[1]).f32(36, to[2]);
         if (w.creature) m.u32(40, 0).u8(44, 1);
         return m.b;
+    }
+
+    // A skill's hit-point change (3306): negative a loss, bit 0 of the flags interrupts.
+    static Bytes skill_hit(std::uint32_t kind, std::uint32_t id, std::uint16_t attacker_kind, std::uint16_t attacker,
+                           std::uint32_t flags, std::int32_t change) {
+        return Message(3306, 32).u32(8, kind).u32(12, id).u16(16, attacker_kind).u16(18, attacker).u32(20, flags)
+            .u32(24, std::uint32_t(change)).b;
     }
 
     // A hit (3043) on a target.
@@ -726,12 +741,79 @@ public:
             stun_ends.reset();
             send(kField, Message(1144, 20).u32(8, 2).u32(12, kWolfId).u32(16, kStunStatus).b);
         }
+        skill_timers(now);
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
     }
 
 private:
+    // The skill results (docs/protocol.md, "Skills (ours)"): the wolf's Power
+    // Strike on the character every kWolfCastEvery (3305, then its blow 3306
+    // when the clip's first strike mark is reached); a Guard on the character
+    // every kGuardEvery (3312) and its removal (5944) before the next; once a
+    // heal, a question-mark box, a food effect and the scout's flags.
+    void skill_timers(std::chrono::steady_clock::time_point now) {
+        if (playing == 0) return;
+        const std::uint16_t own = static_cast<std::uint16_t>(playing & 0xFFFF);
+        if (wolf_cast_due && now >= *wolf_cast_due) {
+            wolf_cast_due = now + kWolfCastEvery;
+            wolf_blow_due = now + kWolfBlowAfter;
+            send(kField, Message(3305, 40).u32(8, 2).u32(12, kWolfId).u32(16, kStrikeSkill).u16(34, 1)
+                             .u16(36, 0).u16(38, own).b);
+            std::printf("sample server: the wolf uses Power Strike\n");
+            std::fflush(stdout);
+        }
+        if (wolf_blow_due && now >= *wolf_blow_due) {
+            wolf_blow_due.reset();
+            send(kField, skill_hit(0, playing, 2, kWolfId & 0xFFFF, 1, -kWolfStrikeDamage));
+        }
+        if (guard_due && now >= *guard_due) {
+            guard_due = now + kGuardEvery;
+            guard_ends = now + kGuardHeld;
+            send(kField, Message(3312, 194).u32(8, 0).u32(12, playing).u16(16, kGuardSlot).u32(18, kGuardSkill)
+                             .u16(22, 0).f32(26, kGuardSeconds).u32(86, kGuardImpact).f32(90, 5.0f).b);
+        }
+        if (guard_ends && now >= *guard_ends) {
+            guard_ends.reset();
+            send(kField, Message(5944, 12).u32(8, kGuardSlot).b);
+        }
+        if (once_due && now >= *once_due) {
+            once_due.reset();
+            send(kField, skill_hit(0, playing, 0, 0, 0, kHealAmount));
+            send(kField, Message(3437, 28).u32(8, playing).u32(12, 1).f32(16, 30.0f).u32(20, 0).b);
+            send(kField, Message(4490, 182).u32(8, playing).u16(16, 0).u32(18, 1).u32(22, kGuardSkill).f32(30, 60.0f)
+                             .u32(82, kGuardImpact).f32(86, 2.0f).b);
+            send(kField, Message(3439, 18).u32(8, 502).u32(12, 1).u16(16, 7).b);
+            flags_clear_due = now + kFlagsHeld;
+        }
+        if (flags_clear_due && now >= *flags_clear_due) {
+            flags_clear_due.reset();
+            send(kField, Message(3440, 16).u32(8, 502).u32(12, 1).b);
+        }
+    }
+    // The first cast waits until the walkers have gone round once (a cast
+    // stops the wolf's walk until its next leg).
+    static constexpr auto kWolfCastFirst = std::chrono::seconds(12);
+    static constexpr auto kWolfCastEvery = std::chrono::seconds(6);
+    static constexpr auto kWolfBlowAfter = std::chrono::milliseconds(300);  // Strike's first strike mark
+    static constexpr std::int32_t kWolfStrikeDamage = 35;
+    static constexpr std::int32_t kSkillDamage = 12;
+    static constexpr auto kGuardEvery = std::chrono::seconds(15);
+    static constexpr auto kGuardHeld = std::chrono::seconds(10);
+    static constexpr float kGuardSeconds = 20.0f;
+    static constexpr std::uint16_t kGuardSlot = 3;
+    static constexpr std::uint32_t kGuardImpact = 11;
+    static constexpr auto kOnceAfter = std::chrono::seconds(11);
+    static constexpr auto kFlagsHeld = std::chrono::seconds(10);
+    static constexpr std::int32_t kHealAmount = 20;
+    std::optional<std::chrono::steady_clock::time_point> wolf_cast_due;
+    std::optional<std::chrono::steady_clock::time_point> wolf_blow_due;
+    std::optional<std::chrono::steady_clock::time_point> guard_due;
+    std::optional<std::chrono::steady_clock::time_point> guard_ends;
+    std::optional<std::chrono::steady_clock::time_point> once_due;
+    std::optional<std::chrono::steady_clock::time_point> flags_clear_due;
+
     static constexpr std::uint32_t kSampleMap = 0x00010002;  // where the join puts the character
     static constexpr std::uint32_t kSampleWolf = 1;          // crow 001/000
     static constexpr std::uint32_t kSampleGuard = 2;         // crow 002/000
