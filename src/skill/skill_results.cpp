@@ -63,19 +63,6 @@ bool is_own(const GameState& state, std::uint32_t id, std::uint32_t kind) {
     return kind == game::kKindPlayer && id == state.own_id;
 }
 
-// The height above the feet where numbers start: the model's, kept within
-// the bounds; without a model the fixed one.
-float number_height(const FieldPlayer& a) {
-    float h = game::kNumberHeightNoModel;
-    if (a.model) {
-        const float base = a.model->character ? a.model->character->height : game::kNumberHeightNoModel;
-        h = base * a.model->scale;
-        if (a.model_scale > 0.0f) h *= a.model_scale;
-    }
-    if (!(h >= game::kNumberHeightMin)) h = game::kNumberHeightMin;  // NaN too
-    return std::min(h, game::kNumberHeightMax);
-}
-
 // Points plus a change, kept within 0..cap (cap 0: no upper bound), without
 // overflow on any server value.
 std::uint32_t changed_points(std::uint32_t points, std::int32_t change, std::uint32_t cap) {
@@ -235,8 +222,10 @@ void apply_skill_used(SkillState& skills, GameState& state, const net::SkillUsed
     if (!caster || caster->dead) return;
     if (facing) game::face_toward(*caster, {facing->x, caster->position.y, facing->z});
     if (!start_actor_clip(*caster, state.skin_index, skill->motion_kind, skill->motion_sub_kind)) return;
-    // 9. The caster's effects. (The target side joins when it has its own start.)
-    play_skill_use_effects(state, skills.visuals, e.caster_id, caster_kind, e.skill_id);
+    // 9. The caster's effects, then those a skill starts on its targets at use.
+    skill_caster_effects(state, skills.visuals, e.caster_id, caster_kind, e.skill_id);
+    skill_hit_effects(state, skills.visuals, e.caster_id, caster_kind,
+                      std::span<const TargetEntry>(strike.targets.data(), strike.target_count), e.skill_id);
     // 8 and 10. One strike per strike mark of the clip just started, else one
     // at the skill's delay within the motion.
     caster = game::find_actor(state, e.caster_id, caster_kind);
@@ -296,7 +285,7 @@ void apply_hit_result(SkillState& skills, GameState& state, const net::HitResult
     }
     // 5 and 7. The number above the head (0 for a change of nothing).
     if (const FieldPlayer* t = game::find_actor(state, e.target_id, kind)) {
-        const float h = number_height(*t);
+        const float h = game::head_text_height(*t);
         game::push_damage_number(state.damage_numbers, {t->position.x, t->position.y + h, t->position.z},
                                  shown_amount(e.hp_change), e.flags, own ? 0 : 1);
     }

@@ -53,7 +53,6 @@ TEST_F(FrameRoad, AWolfsPowerStrikeFromTheFieldServerPlaysAndLandsOnTheClock) {
     ASSERT_NE(wolf.model->current_clip(), nullptr);
     EXPECT_EQ(wolf.model->current_clip()->kind, sample::kSampleStrikeClipKind);
     EXPECT_EQ(wolf.model->current_clip()->sub_kind, sample::kSampleStrikeClipSubKind);
-    EXPECT_GT(flares(), flares_before);
 
     // Each strike lands when the clip reaches its mark (0.3 s and 0.6 s),
     // within one 20-ms frame of the shell's clock.
@@ -65,6 +64,8 @@ TEST_F(FrameRoad, AWolfsPowerStrikeFromTheFieldServerPlaysAndLandsOnTheClock) {
         EXPECT_NEAR(seconds_since(), at, 0.025) << count;
     }
     EXPECT_TRUE(queue.pending.empty());
+    // Power Strike's flare is a strike effect: it starts as the blows land.
+    EXPECT_GT(flares(), flares_before);
 
     // 3306: the blow lands on the character for 35, interrupting.
     const std::uint32_t hp = st.player_state.points[0];
