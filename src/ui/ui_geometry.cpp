@@ -162,7 +162,7 @@ private:
         // old contents: it is not kept.
         if (cache.atlas_generation == fonts_.atlas.generation) {
             if (cache.layouts.size() >= kMaxCachedTextLayouts) cache.layouts.clear();
-            cache.layouts.emplace(TextLayoutKey{cmd.text, probe.style, probe.x, probe.y}, out_.glyphs);
+            cache.layouts.emplace(TextLayoutKey{cmd.text.str(), probe.style, probe.x, probe.y}, out_.glyphs);
         }
         emit_text_quads(cmd);
         return true;

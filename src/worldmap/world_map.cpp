@@ -548,7 +548,7 @@ void draw_window(ui::UiDrawList& list, const WorldMapState& state, const WorldMa
     // Title: shortened at the size it is drawn, so it never overhangs its room.
     {
         const float room = std::max(layout.panel_chip.left - layout.monsters_chip.right - 20, 80.0f);
-        const std::string title = ui::ellipsize_text(fonts, 18, map_title(view), room);
+        const ui::DrawString title = ui::ellipsize_text(fonts, 18, map_title(view), room);
         const float x = std::floor((W - text_width(fonts, 18, title)) / 2);
         ui::push_text_at(list, fonts, 18, x + 1, 9, 0xC0000000, title);
         ui::push_text_at(list, fonts, 18, x, 8, kGold, title);
