@@ -134,12 +134,12 @@ MapCell map_cell_of(const MinimapInfo& info, float x, float z) {
             trunc_to_i32((std::floor(z) - info.origin_z) / kMapCellUnits)};
 }
 
-std::string map_coordinate_text(const MinimapInfo& info, float x, float z) {
+ui::DrawString map_coordinate_text(const MinimapInfo& info, float x, float z) {
     const MapCell c = map_cell_of(info, x, z);
-    return fmt::format("{}, {}", c.x, c.z);
+    return ui::format_draw_string("{}, {}", c.x, c.z);
 }
 
-std::string map_title(const WorldMapView& view) {
+std::string_view map_title(const WorldMapView& view) {
     if (view.maps)
         if (const land::MapEntry* e = land::find_map_entry(*view.maps, view.map_id); e && !e->map_name.empty())
             return e->map_name;
@@ -332,7 +332,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
 
     // Name and coordinates.
     const std::uint32_t n = touch ? 10 : 9;
-    const std::string coords = map_coordinate_text(info, view.position.x, view.position.z);
+    const ui::DrawString coords = map_coordinate_text(info, view.position.x, view.position.z);
     const float cw = text_width(fonts, n, coords);
     const float ty = std::floor(header.top + (hh - static_cast<float>(n) - 4) / 2);
     ui::push_text_top_left(list, fonts, xywh(tx, ty, std::max(header.right - tx - cw - 14, 1.0f), hh), map_title(view),

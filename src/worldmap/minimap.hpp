@@ -61,9 +61,10 @@ struct MapCell {
 };
 MapCell map_cell_of(const MinimapInfo& info, float x, float z);
 // "{x}, {z}" of the own character's cell.
-std::string map_coordinate_text(const MinimapInfo& info, float x, float z);
+ui::DrawString map_coordinate_text(const MinimapInfo& info, float x, float z);
 // The map-list name of the current map, else the loaded map's name.
-std::string map_title(const WorldMapView& view);
+// A view into the map list or the view, valid while they are.
+std::string_view map_title(const WorldMapView& view);
 
 // The widget placement of `hud_side_panel_rect` for the view's HUD values, the
 // minimap information and the MiniMapSmall option.

@@ -554,7 +554,7 @@ void draw_window(ui::UiDrawList& list, const WorldMapState& state, const WorldMa
         ui::push_text_at(list, fonts, 18, x, 8, kGold, title);
     }
     {
-        const std::string coords = map_coordinate_text(info, view.position.x, view.position.z);
+        const ui::DrawString coords = map_coordinate_text(info, view.position.x, view.position.z);
         const float w = text_width(fonts, 10, coords);
         const float x = std::floor((W - w) / 2 - 10);
         ui::fill_rounded_rect(list, {}, ltrb(x, 33, x + w + 20, 51), ui::kFullTextureRect, 9, 0xB0101318);

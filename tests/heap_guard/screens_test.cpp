@@ -34,7 +34,7 @@ protected:
 
     // Past the start-up's timed work (the graphics report writes its lines in
     // the first minute), then the count.
-    void expect_steady_frames_heap_free(double allowed_per_frame = 0) {
+    void expect_steady_frames_heap_free() {
         for (int i = 0; i < 3; ++i) {
             client->shell->clock.advance(std::chrono::seconds(30));
             steady_frame();
@@ -45,20 +45,9 @@ protected:
         std::printf("%s: %.2f own heap calls a steady frame\n",
                     ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                     static_cast<double>(count.own) / count.frames);
-        EXPECT_EQ(heap_guard::steady_frame_fault(count, frame, allowed_per_frame), "");
+        EXPECT_EQ(heap_guard::steady_frame_fault(count, frame), "");
     }
 };
-
-// The own heap calls a steady frame of these screens still makes, until the
-// work that takes them to none lands: each figure may only go down, and every
-// other screen allows none. What is left: the words of the pages' text boxes
-// copied into the draw list (character select, creation), and in the game
-// world the HUD's clock text, the name plates' badge names and image-name
-// look-ups, the bone-line effects' new particles, and the minimap's status
-// row (its items and icon lists built each frame).
-constexpr double kCharacterSelectCallsToday = 2;
-constexpr double kCreationCallsToday = 5;
-constexpr double kGameWorldCallsToday = 8.5;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};
@@ -79,7 +68,7 @@ TEST_F(CharacterSelectHeapGuard, TheCharactersShownInThreeD) {
     click(stage->tree.node(stage->select.rows[0].row).placed_rect);
     ASSERT_TRUE(stage->select.selected_character.has_value());
     ASSERT_FALSE(client->outer.world.characters.empty());
-    expect_steady_frames_heap_free(kCharacterSelectCallsToday);
+    expect_steady_frames_heap_free();
 }
 
 TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
@@ -91,7 +80,7 @@ TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
     click(stage->tree.node(stage->create.sexes[1].focus).placed_rect);
     click(stage->tree.node(stage->create.classes[2].focus).placed_rect);
     ASSERT_EQ(stage->create.choice, (lobby::CreateChoice{1, 1, 2}));
-    expect_steady_frames_heap_free(kCreationCallsToday);
+    expect_steady_frames_heap_free();
 }
 
 TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
@@ -107,7 +96,7 @@ TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
                                                                    .class_id = 1, .position = {own.x - 9, own.y, own.z}}));
     ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.creature_map.contains(kWolf); }));
     for (int i = 0; i < 20; ++i) redraw();
-    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    expect_steady_frames_heap_free();
 }
 
 // The guard itself: the same steady pre-game frame with a string built in it
