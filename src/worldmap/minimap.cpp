@@ -313,7 +313,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
     bool tooltip = false;
     if (view.region_owner_club != 0) {
         ui::push_bordered_rect(list, xywh(bx - 1, by - 1, bw + 2, bh + 2), 0xFF000000, 0xFF8C7444);
-        std::optional<std::string> badge;
+        std::optional<ui::DrawString> badge;
         if (view.club_badges) badge = ui::dynamic_texture_name(*view.club_badges, view.region_owner_club);
         if (badge && ui::has_dynamic_image(*badge))
             ui::push_sprite_quad(list, *badge, xywh(bx, by, bw, bh), ui::kFullTextureRect, 0xFFFFFFFF);
