@@ -39,8 +39,8 @@ void image(ui::UiDrawList& list, std::string_view name, const ui::UiRect& dest, 
 using ui::ltrb;
 
 // A text command in the standard style at (x, y) as given.
-void text_at(ui::UiDrawList& list, std::size_t style, float x, float y, std::string text) {
-    list.emplace_back(ui::TextCmd{std::move(text), style, x, y, kWhite});
+void text_at(ui::UiDrawList& list, std::size_t style, float x, float y, std::string_view text) {
+    list.emplace_back(ui::TextCmd{ui::DrawString(text), style, x, y, kWhite});
 }
 
 }  // namespace loading_detail
@@ -143,7 +143,7 @@ void build_loading_screen(const LoadingDescription& d, std::uint32_t frame, ui::
         const float pt = portrait ? (band - 57.0f * F) / 2.0f : 35.5f * F;
         image(list, "mapnameback.dds", ltrb(pl, pt, pl + 336.0f * F, pt + 57.0f * F), 0.65625f, 0.890625f);
         const std::uint32_t size = full ? 12 : 10;
-        std::string title = ui::ellipsize_text(fonts, size, d.title, W - 24.0f);
+        ui::DrawString title = ui::ellipsize_text(fonts, size, d.title, W - 24.0f);
         const std::size_t style = ui::game_text_style(fonts, size);
         std::uint32_t w = 0;
         {
@@ -154,7 +154,7 @@ void build_loading_screen(const LoadingDescription& d, std::uint32_t frame, ui::
     }
     if (!d.hint.empty()) {
         const std::uint32_t size = full ? 9 : 8;
-        std::string hint = ui::ellipsize_text(fonts, size, d.hint, W - 143.0f * F - 20.0f);
+        ui::DrawString hint = ui::ellipsize_text(fonts, size, d.hint, W - 143.0f * F - 20.0f);
         text_at(list, ui::game_text_style(fonts, size), 15.0f, H - 30.0f * F, std::move(hint));
     }
 }

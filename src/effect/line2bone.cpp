@@ -146,6 +146,16 @@ void update_line_to_bone(LineToBoneState& s, const BoneLineParams& params, float
     s.emission -= static_cast<float>(n);
     if (n == 0 || segs.empty()) return;
 
+    // Room for the lists' expected population (births a second times a
+    // particle's life, with headroom), taken once: births do not grow the
+    // lists frame after frame while the effect starts.
+    const float population = static_cast<float>(s.params.emission_rate) * s.params.particle_life;
+    const std::size_t room =
+        population > 0 ? static_cast<std::size_t>(std::min(population, static_cast<float>(kMostLineParticles))) + 32
+                       : 32;
+    for (auto& list : s.particles)
+        if (list.capacity() < room) list.reserve(room);
+
     Random rnd{s.random};
     dists.clear();
     const std::uint32_t m = std::min(n, kMostLineBirths);

@@ -68,9 +68,9 @@ std::string_view party_icon(const PartyFacts& party, const PlateTarget& target, 
 void club_badge(hud::PlateSource& p, const ui::ClubBadgeRegistry* badges, std::uint32_t club, std::string_view name) {
     if (club == 0) return;
     if (badges)
-        if (auto n = ui::dynamic_texture_name(*badges, static_cast<std::int32_t>(club))) p.badge = std::move(*n);
+        if (auto n = ui::dynamic_texture_name(*badges, static_cast<std::int32_t>(club))) p.badge.assign(n->view());
     // Without a registered image the default mark stands for the badge.
-    if (p.badge.empty()) p.badge = ui::club_badge_name(static_cast<std::int32_t>(club), 0);
+    if (p.badge.empty()) p.badge.assign(ui::club_badge_name(static_cast<std::int32_t>(club), 0).view());
     p.club_line.assign(name);
 }
 
@@ -259,14 +259,16 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         const math::Vec3 a = anchor_store[i];
         const math::Vec4 clip = math::transform({a.x, a.y, a.z, 1.0f}, m);
         const float dx = a.x - own.position.x, dz = a.z - own.position.z;
-        order.emplace_back(-(dx * dx + dz * dz), i);
+        const float far = -(dx * dx + dz * dz);
+        order.emplace_back(std::isnan(far) ? 0.0f : far, i);
         if (clip.w <= 0.001f) continue;
         p.sx = (clip.x / clip.w * 0.5f + 0.5f) * w;
         p.sy = (0.5f - clip.y / clip.w * 0.5f) * h;
         p.visible = hud::plate_on_screen(p.sx, p.sy, w, h);
     }
-    // Farthest first; equal distances keep the collection order.
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Farthest first; equal distances keep the collection order (the index
+    // breaks ties, so no stable sort's buffer is taken every frame).
+    std::sort(order.begin(), order.end());
     thread_local std::vector<hud::PlateSource> sorted;
     sorted.resize(used);
     for (std::size_t i = 0; i < used; ++i) std::swap(sorted[i], out[order[i].second]);

@@ -28,7 +28,8 @@ float text_line_height(ui::FontCell& fonts, std::uint32_t point_size) {
 void push_text_vcentered_left(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t point_size, float x,
                               const ui::UiRect& rect, std::uint32_t colour, std::string_view text, float max_width) {
     const std::size_t style = game_text_style_word(fonts, point_size, ui::kStandardStyleWord);
-    std::string shown = max_width > 0 ? ui::ellipsize_text_in_style(fonts, style, text, max_width) : std::string(text);
+    ui::DrawString shown =
+        max_width > 0 ? ui::ellipsize_text_in_style(fonts, style, text, max_width) : ui::DrawString(text);
     float h = 0;
     {
         auto held = fonts.hold();
@@ -41,7 +42,7 @@ void push_text_vcentered_left(ui::UiDrawList& list, ui::FontCell& fonts, std::ui
 void push_text_centred(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t point_size, std::uint32_t style_word,
                        const ui::UiRect& rect, std::uint32_t colour, std::string_view text) {
     const std::size_t style = game_text_style_word(fonts, point_size, style_word);
-    std::string shown = ui::ellipsize_text_in_style(fonts, style, text, rect.width);
+    ui::DrawString shown = ui::ellipsize_text_in_style(fonts, style, text, rect.width);
     ui::TextSize s;
     float ag = 0;
     {

@@ -109,7 +109,7 @@ void confirm_buttons(ui::UiDrawList& list, ui::FontCell& fonts, const ConfirmLay
         else if (hover && ui::rect_contains_inclusive(r, hover->x, hover->y)) fill = 0xFF3A3123u;
         ui::push_bordered_rect(list, r, fill, border);
         const ui::TextSize ts = measure(fonts, st, label);
-        list.push_back(ui::TextCmd{std::string(label), st, std::floor(r.left + (r.width - static_cast<float>(ts.width)) / 2.0f),
+        list.push_back(ui::TextCmd{ui::DrawString(label), st, std::floor(r.left + (r.width - static_cast<float>(ts.width)) / 2.0f),
                                    std::floor(r.top + (kConfirmButtonHeight - static_cast<float>(ts.height)) / 2.0f),
                                    text_colour});
     };

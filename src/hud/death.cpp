@@ -225,7 +225,7 @@ void draw_death_screen(ui::UiDrawList& list, const DeathEnv& env, const DeathLoo
         auto fonts = look.fonts->hold();
         const std::size_t style = ui::get_text_style(*fonts, "GameText", W < 480 ? 24 : 34, kGameTextStyleWord);
         const ui::TextSize size = ui::measure_text(*fonts, style, title);
-        list.push_back(ui::TextCmd{std::string(title), style, (W - static_cast<float>(size.width)) / 2, 0.38f * H,
+        list.push_back(ui::TextCmd{ui::DrawString(title), style, (W - static_cast<float>(size.width)) / 2, 0.38f * H,
                                    kTitleColour});
     }
     if (const auto g = gauge_of(env.battlefield); g && !env.offline) {

@@ -226,7 +226,7 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
 
     // 3. The close glyph.
     const std::string_view close = "\xC3\x97";
-    out.push_back(ui::TextCmd{std::string(close), close_style, L - 21 - width_of(f, close_style, close) / 2, T - 3,
+    out.push_back(ui::TextCmd{ui::DrawString(close), close_style, L - 21 - width_of(f, close_style, close) / 2, T - 3,
                               0xffe8e2d6});
 
     // 4. The level badge.
@@ -350,7 +350,7 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
             ui::push_quad_command(out, in, scaled(look.colour, 0.45f));
             ui::push_quad_command(out, ui::UiRect::from_xywh(in.left, in.top, in.width, in.height / 2), 0x24ffffff);
             const float cw = width_of(f, code_style, look.code);
-            out.push_back(ui::TextCmd{std::string(look.code), code_style, in.left + (in.width - cw) / 2,
+            out.push_back(ui::TextCmd{ui::DrawString(look.code), code_style, in.left + (in.width - cw) / 2,
                                       in.top + (in.height - height_of(f, code_style)) / 2, kOverlayWhite});
         }
         const bool timed = std::isfinite(icon.remaining);

@@ -11,6 +11,7 @@
 #include "hud/key_input.hpp"
 #include "hud/hud_panel.hpp"
 #include "ui/cfg.hpp"
+#include "ui/draw_format.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
@@ -422,7 +423,7 @@ void GameMenu::draw_game_menu(ui::UiDrawList& list, ui::FontCell& fonts, const G
     const std::size_t hover = menu_cell_at(w, h, s.scroll, px, py);
     if (hover > 20) return;
     const std::size_t st = ui::game_text_style(fonts, 9);
-    std::string text = ui::ellipsize_text(fonts, 9, kMenuEntries[hover].description, P - 24.0f);
+    ui::DrawString text = ui::ellipsize_text(fonts, 9, kMenuEntries[hover].description, P - 24.0f);
     const float band_top = H - z.margin - z.row - 22.0f - 16.0f;
     ui::push_quad_command(list, ui::UiRect::from_xywh(X + 6.0f, band_top, P - 12.0f, 15.0f), 0xB0000000u);
     const float tw = text_width(fonts, st, text);
@@ -583,7 +584,7 @@ std::uint32_t buff_icon_count(const InfoView& view, std::uint32_t w, std::uint32
     return static_cast<std::uint32_t>(n);
 }
 
-std::string format_game_clock(std::int64_t unix_secs, std::int64_t clock_offset) {
+ui::DrawString format_game_clock(std::int64_t unix_secs, std::int64_t clock_offset) {
     const std::int64_t t = std::max<std::int64_t>(unix_secs, 0) + kServerZoneSeconds + clock_offset;
     const std::int64_t day = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
     const std::int64_t sec = t - day * 86400;
@@ -591,8 +592,8 @@ std::string format_game_clock(std::int64_t unix_secs, std::int64_t clock_offset)
     unsigned m = 0, d = 0;
     info_detail::civil_from_days(day, y, m, d);
     const std::int64_t wd = ((day % 7) + 7) % 7;
-    return fmt::format("{:04}/{:02}/{:02} ({})  {:02}:{:02}:{:02}", y, m, d, info_detail::kWeekdays[wd], sec / 3600,
-                       sec / 60 % 60, sec % 60);
+    return ui::format_draw_string("{:04}/{:02}/{:02} ({})  {:02}:{:02}:{:02}", y, m, d, info_detail::kWeekdays[wd],
+                                  sec / 3600, sec / 60 % 60, sec % 60);
 }
 
 float effect_gauge_share(const InfoView& view, std::uint16_t slot, const EffectRecord& e) {
@@ -714,7 +715,7 @@ void draw_basic_info(ui::UiDrawList& list, const InfoView& view, ui::FontCell& f
     if (touch && view.has_target) return;
     const std::uint32_t clock_points = touch ? kClockPoints + 1 : kClockPoints;
     const std::size_t clock_style = ui::get_text_style(*held, "GameText", clock_points, kGameTextStyleWord);
-    std::string text = format_game_clock(unix_seconds(view.wall), view.clock_offset);
+    ui::DrawString text = format_game_clock(unix_seconds(view.wall), view.clock_offset);
     const ui::TextSize ts = ui::measure_ui_text(*held, clock_style, text);
     const float W = static_cast<float>(ts.width) + 20.0f;
     const float bottom = kClockTop + static_cast<float>(ts.height) + 6.0f;

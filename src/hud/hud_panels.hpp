@@ -253,7 +253,7 @@ std::optional<ui::UiRect> premium_badge_rect(const InfoView& view, std::uint32_t
 std::uint32_t buff_icon_count(const InfoView& view, std::uint32_t w, std::uint32_t h, IconGridScratch& grid);
 
 // "2026/12/13 (Sun)  09:07:05" for Unix seconds (before 1970 reads as 0) and the clock offset.
-std::string format_game_clock(std::int64_t unix_seconds, std::int64_t clock_offset);
+ui::DrawString format_game_clock(std::int64_t unix_seconds, std::int64_t clock_offset);
 // The remaining share of an effect's gauge (1 for slots 18 and up).
 float effect_gauge_share(const InfoView& view, std::uint16_t slot, const EffectRecord& effect);
 

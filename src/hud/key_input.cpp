@@ -123,7 +123,7 @@ void draw_pet_status_panel(ui::UiDrawList& list, const HudView& view, const std:
         d = 34.0f;
     }
     const float width = kPetPanelWidth - d - 5.0f;
-    std::string name = ui::ellipsize_text(fonts, kPetNamePoints, pet->name, width);
+    ui::DrawString name = ui::ellipsize_text(fonts, kPetNamePoints, pet->name, width);
     std::size_t style = 0;
     {
         auto held = fonts.hold();

@@ -52,7 +52,7 @@ void draw_cell(ui::UiDrawList& list, ui::FontSystem& fonts, std::size_t style, c
     }
     ui::push_quad_command(list, r, argb(alpha, kPlaceholderFill));
     const ui::TextSize size = ui::measure_text(fonts, style, cell.tag);
-    list.push_back(ui::TextCmd{std::string(cell.tag), style,
+    list.push_back(ui::TextCmd{ui::DrawString(cell.tag), style,
                                std::floor(left + (kCellSize * u - static_cast<float>(size.width)) / 2),
                                std::floor(top + (kCellSize * u - static_cast<float>(size.height)) / 2),
                                argb(alpha, kPlaceholderText)});
@@ -135,7 +135,7 @@ void draw_pk_announcements(ui::UiDrawList& list, ui::FontCell& cell, const PkPan
             ui::push_quad_command(list, ui::UiRect::from_xywh(row.right - 1, row.top, 1, row.height), c);
         }
         const float cell_top = top + u;
-        std::string killer, victim;
+        ui::DrawString killer, victim;
         {
             auto fonts = cell.hold();
             const auto at = [&](float offset) { return l.x + offset * u; };
@@ -156,14 +156,14 @@ void draw_pk_announcements(ui::UiDrawList& list, ui::FontCell& cell, const PkPan
         killer = ui::ellipsize_text_in_style(cell, style, e.killer_name, kNameWidth * u);
         victim = ui::ellipsize_text_in_style(cell, style, e.victim_name, kNameWidth * u);
         auto fonts = cell.hold();
-        const auto name = [&](std::string text, float offset, std::uint32_t rgb) {
+        const auto name = [&](std::string_view text, float offset, std::uint32_t rgb) {
             const ui::TextSize size = ui::measure_text(*fonts, style, text);
             const float x = std::floor(l.x + offset * u + (kNameWidth * u - static_cast<float>(size.width)) / 2);
             const float y = std::floor(top + u + (kCellSize * u - static_cast<float>(size.height)) / 2);
-            list.push_back(ui::TextCmd{ui::mark_untranslated(text), style, x, y, argb(alpha, rgb)});
+            list.push_back(ui::TextCmd{ui::marked_draw_text(text), style, x, y, argb(alpha, rgb)});
         };
-        name(std::move(killer), kKillerNameAt, own_killer ? kOwnKillerColour : 0xFFFFFF);
-        name(std::move(victim), kVictimNameAt, own_victim ? kOwnVictimName : 0xFFFFFF);
+        name(killer, kKillerNameAt, own_killer ? kOwnKillerColour : 0xFFFFFF);
+        name(victim, kVictimNameAt, own_victim ? kOwnVictimName : 0xFFFFFF);
     }
 }
 

@@ -57,13 +57,11 @@ float text_width(ui::FontSystem& fonts, std::size_t style, std::string_view text
     return static_cast<float>(ui::measure_text(fonts, style, text).width);
 }
 
-// The title as shown: "<title>".
-std::string bracketed(std::string_view title) {
-    std::string s;
-    s.reserve(title.size() + 2);
-    s += '<';
-    s += title;
-    s += '>';
+// The title as shown: "<title>", held in place.
+ui::DrawString bracketed(std::string_view title) {
+    ui::DrawString s("<");
+    s.append(title);
+    s.append(">");
     return s;
 }
 
@@ -85,7 +83,7 @@ void draw_name_plates(NamePlates& state, ui::FontSystem& fonts, const NamePlateE
     const float gm_width = text_width(fonts, actor_style, kGmTag);
 
     const std::uint32_t call = ++state.calls;
-    std::string title;
+    ui::DrawString title;
     for (const PlateSource& p : plates) {
         if (!p.visible) {
             // A culled plate keeps its corner while it is still collected.
@@ -144,7 +142,7 @@ void draw_name_plates(NamePlates& state, ui::FontSystem& fonts, const NamePlateE
                 push_sprite_quad(out, p.badge, mark, ui::UiRect{0, 1, 0, 1, 1, 1}, kPlateWhite);
             else if (controls.club_mark)
                 push_control(out, *controls.club_mark, mark);
-            out.push_back(ui::TextCmd{ui::mark_untranslated(p.club_line), style, x0 + 2 + sw, yc, kPlateWhite});
+            out.push_back(ui::TextCmd{ui::marked_draw_text(p.club_line), style, x0 + 2 + sw, yc, kPlateWhite});
             lift = ag + 1;
         } else if (p.club_line.find_first_not_of(" \t\r\n") != std::string::npos) {
             const float lw = text_width(fonts, owner_style, p.club_line);
@@ -179,11 +177,11 @@ void draw_name_plates(NamePlates& state, ui::FontSystem& fonts, const NamePlateE
         const float school_x = school_icon ? sw : 1.0f;
         if (p.gm) {
             const float xg = x0 + 2 + school_x;
-            out.push_back(ui::TextCmd{std::string(kGmTag), style, xg + 1, y0 + 3, kGmShadow});
-            out.push_back(ui::TextCmd{std::string(kGmTag), style, xg, y0 + 2, kGmColour});
+            out.push_back(ui::TextCmd{kGmTag, style, xg + 1, y0 + 3, kGmShadow});
+            out.push_back(ui::TextCmd{kGmTag, style, xg, y0 + 2, kGmColour});
         }
         if (!title.empty())
-            out.push_back(ui::TextCmd{ui::mark_untranslated(title), style, x0 + 2 + gm_part + school_x, y0 + 2,
+            out.push_back(ui::TextCmd{ui::marked_draw_text(title), style, x0 + 2 + gm_part + school_x, y0 + 2,
                                       kPlateTitleColour});
         if (school_icon && controls.schools[p.school]) {
             const ui::ControlCfg& c = *controls.schools[p.school];
@@ -192,7 +190,7 @@ void draw_name_plates(NamePlates& state, ui::FontSystem& fonts, const NamePlateE
         }
         const float pre = title_width + gm_part;
         const float name_x = school_icon ? x0 + 2 + sw + pre : x0 + 3 + pre;
-        out.push_back(ui::TextCmd{ui::mark_untranslated(p.name), style, name_x, y0 + 2, p.colour});
+        out.push_back(ui::TextCmd{ui::marked_draw_text(p.name), style, name_x, y0 + 2, p.colour});
     }
     // Plates no longer collected leave the cache.
     std::erase_if(state.cache, [call](const auto& entry) { return entry.second.seen != call; });

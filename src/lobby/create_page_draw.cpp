@@ -390,7 +390,7 @@ std::string create_page_text(const OuterStage& stage, std::string_view key, std:
 
 void draw_centered_caption(ui::FontCell& fonts, ui::UiDrawList& list, const ui::UiRect& rect, std::string_view text,
                            std::uint32_t point_size, std::uint32_t colour) {
-    std::string shown = ui::ellipsize_text(fonts, point_size, text, rect.width - 6.0f);
+    ui::DrawString shown = ui::ellipsize_text(fonts, point_size, text, rect.width - 6.0f);
     const std::size_t style = ui::game_text_style(fonts, point_size);
     ui::TextSize s;
     {

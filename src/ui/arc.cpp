@@ -68,7 +68,7 @@ void fill_rounded_rect(UiDrawList& list, std::string_view texture, const UiRect&
         return UiPoint{(q.x - rect.left) / w * texture_rect.width + texture_rect.left,
                        (q.y - rect.top) / h * texture_rect.height + texture_rect.top};
     };
-    const DrawName name(texture);
+    const DrawString name(texture);
     const UiPoint centre_uv = uv(centre);
     for (int i = 1; i <= kRoundedRectPoints; ++i) {
         const UiPoint a = p[i - 1], b = p[i % kRoundedRectPoints];

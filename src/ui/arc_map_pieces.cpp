@@ -73,7 +73,7 @@ void draw_map_monster_icons(UiDrawList& list, const MapMarkContext& client, floa
     }
     if (!label) return;
     const std::size_t style = game_text_style(client.fonts, kMarkLabelSize);
-    std::string text = ellipsize_text_in_style(client.fonts, style, *label, view.width - 10.0f);
+    DrawString text = ellipsize_text_in_style(client.fonts, style, *label, view.width - 10.0f);
     const float lw = translated_width(client.fonts, style, text);
     const float lx = std::clamp(x - lw / 2.0f, view.left + 3.0f, std::max(view.right - 3.0f - lw, view.left + 3.0f));
     const float ly = std::min(y + 7.0f, view.bottom - 14.0f);

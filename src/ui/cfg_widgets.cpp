@@ -15,8 +15,8 @@ namespace {
 
 UiRect lrtb(float l, float r, float t, float b) { return {l, r, t, b, r - l, b - t}; }
 
-void push_text(UiDrawList& list, std::string text, std::size_t style, float x, float y, std::uint32_t colour) {
-    list.emplace_back(TextCmd{std::move(text), style, x, y, colour});
+void push_text(UiDrawList& list, std::string_view text, std::size_t style, float x, float y, std::uint32_t colour) {
+    list.emplace_back(TextCmd{DrawString(text), style, x, y, colour});
 }
 
 bool usable_image(const ControlCfg* c) {
@@ -122,7 +122,7 @@ void draw_cfg_text_button(UiDrawList& list, const UiConfig& config, FontCell& fo
     draw_cfg_image(list, config, fmt::format("BASIC_TEXT_BUTTON_IMAGE_CENTER{}14", suffix),
                    lrtb(l + 5 * s, l + 5 * s + (w - 10 * s), t0, b));
     draw_cfg_image(list, config, fmt::format("BASIC_TEXT_BUTTON_IMAGE_RIGHT{}14", suffix), lrtb(r - 5 * s, r, t0, b));
-    std::string shown = ellipsize_text(fonts, widget_text_size(s), caption, w - 10 * s);
+    DrawString shown = ellipsize_text(fonts, widget_text_size(s), caption, w - 10 * s);
     float p;
     {
         auto held = fonts.hold();

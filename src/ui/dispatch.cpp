@@ -251,7 +251,7 @@ void draw_control_tree(const UiTree& tree, std::size_t node, UiDrawList& list) {
         draw_control_image(tree, node, list);
         dispatch_detail::draw_children(tree, node, list);
         if (e->style && !e->visible_text.empty())
-            list.emplace_back(TextCmd{mark_untranslated(e->visible_text), *e->style, e->text_x, e->text_y, e->text_colour});
+            list.emplace_back(TextCmd{marked_draw_text(e->visible_text), *e->style, e->text_x, e->text_y, e->text_colour});
     } else if (const auto* c = std::get_if<CaretPayload>(&n.kind)) {
         if (!n.has_texture || !c->phase) return;
         draw_control_image(tree, node, list);

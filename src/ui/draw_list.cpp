@@ -13,7 +13,7 @@ constexpr std::array<UiPoint, 4> kFullUv{UiPoint{0, 0}, UiPoint{1, 0}, UiPoint{1
 
 ImageCmd make_image(std::string_view name, float l, float t, float r, float b, std::array<UiPoint, 4> uv,
                     std::uint32_t colour) {
-    return ImageCmd{DrawName(name), {UiPoint{l, t}, UiPoint{r, t}, UiPoint{r, b}, UiPoint{l, b}}, uv, colour};
+    return ImageCmd{DrawString(name), {UiPoint{l, t}, UiPoint{r, t}, UiPoint{r, b}, UiPoint{l, b}}, uv, colour};
 }
 
 // A NaN bound leaves the coordinate as it was.

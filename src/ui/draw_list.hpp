@@ -46,17 +46,18 @@ inline bool rect_takes_point(const UiRect& r, float x, float y) {
     return r.width > 0.0f && r.height > 0.0f && rect_contains_inclusive(r, x, y);
 }
 
-// A sprite or texture name of a draw command. Names up to kInlineSize bytes
-// are held in place, so the commands a frame appends make no heap call for
-// them; a longer name is kept whole in the heap.
-class DrawName {
+// A sprite or texture name, or a text, of a draw command. Up to kInlineSize
+// bytes are held in place, so the commands a frame appends make no heap call
+// for them; a longer string is kept whole in the heap.
+class DrawString {
 public:
     static constexpr std::size_t kInlineSize = 63;
+    using value_type = char;  // for std::back_inserter
 
-    DrawName() = default;
-    DrawName(std::string_view s) { assign(s); }
-    DrawName(const std::string& s) { assign(s); }
-    DrawName(const char* s) { assign(s); }
+    DrawString() = default;
+    DrawString(std::string_view s) { assign(s); }
+    DrawString(const std::string& s) { assign(s); }
+    DrawString(const char* s) { assign(s); }
 
     void assign(std::string_view s) {
         if (s.size() <= kInlineSize) {
@@ -68,6 +69,24 @@ public:
             size_ = kLong;
         }
     }
+    // Appends in place while the whole still fits, else moves to the heap.
+    DrawString& append(std::string_view s) {
+        if (size_ != kLong && size_ + s.size() <= kInlineSize) {
+            s.copy(inline_.data() + size_, s.size());
+            size_ = static_cast<std::uint8_t>(size_ + s.size());
+        } else {
+            if (size_ != kLong) long_.assign(inline_.data(), size_);
+            long_.append(s);
+            size_ = kLong;
+        }
+        return *this;
+    }
+    void push_back(char c) { append(std::string_view(&c, 1)); }
+    void clear() {
+        size_ = 0;
+        long_.clear();
+    }
+
     std::string_view view() const {
         return size_ == kLong ? std::string_view(long_) : std::string_view(inline_.data(), size_);
     }
@@ -75,37 +94,50 @@ public:
     std::string str() const { return std::string(view()); }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return view().size(); }
+    // Read as a string_view reads.
+    static constexpr std::size_t npos = std::string_view::npos;
+    const char* data() const { return view().data(); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
+    char front() const { return view().front(); }
+    char back() const { return view().back(); }
+    std::size_t find(std::string_view s, std::size_t pos = 0) const { return view().find(s, pos); }
+    std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
+    bool starts_with(std::string_view s) const { return view().starts_with(s); }
+    bool ends_with(std::string_view s) const { return view().ends_with(s); }
+    bool contains(std::string_view s) const { return view().find(s) != npos; }
+    std::string_view substr(std::size_t pos, std::size_t n = npos) const { return view().substr(pos, n); }
 
-    friend bool operator==(const DrawName& a, const DrawName& b) { return a.view() == b.view(); }
-    friend bool operator==(const DrawName& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const DrawName& a, const std::string& b) { return a.view() == b; }
-    friend bool operator==(const DrawName& a, const char* b) { return a.view() == b; }
-    friend std::ostream& operator<<(std::ostream& os, const DrawName& n) { return os << n.view(); }
+    friend bool operator==(const DrawString& a, const DrawString& b) { return a.view() == b.view(); }
+    friend bool operator==(const DrawString& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const DrawString& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const DrawString& a, const char* b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& os, const DrawString& n) { return os << n.view(); }
 
 private:
     static constexpr std::uint8_t kLong = 0xFF;
     std::array<char, kInlineSize> inline_{};
-    std::uint8_t size_ = 0;  // kLong: the name is in long_
+    std::uint8_t size_ = 0;  // kLong: the string is in long_
     std::string long_;
 };
 
 // Colours are 0xAARRGGBB.
 struct ImageCmd {
-    DrawName name;                    // sprite or texture name; empty = untextured
+    DrawString name;                  // sprite or texture name; empty = untextured
     std::array<UiPoint, 4> corners;   // top-left, top-right, bottom-right, bottom-left
     std::array<UiPoint, 4> uv;        // texture coordinates of the same corners
     std::uint32_t colour = 0;
 };
 
 struct TriangleCmd {
-    DrawName name;
+    DrawString name;
     std::array<UiPoint, 3> points;
     std::array<UiPoint, 3> uv;
     std::uint32_t colour = 0;
 };
 
 struct TextCmd {
-    std::string text;        // untranslated: translated when measured or drawn
+    DrawString text;         // untranslated: translated when measured or drawn
     std::size_t style = 0;   // index of a text style of the font system
     float x = 0, y = 0;      // top-left of the line box
     std::uint32_t colour = 0;

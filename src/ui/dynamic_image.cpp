@@ -6,14 +6,21 @@
 #include <fmt/core.h>
 
 #include "platform/log.hpp"
+#include "ui/draw_format.hpp"
 
 namespace vanto::ui {
 
 namespace dynamic_image_detail {
 
+// Looked up by a name held in place: a frame's look-ups make no heap call.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct Table {
     std::mutex lock;
-    std::unordered_map<std::string, DynamicImage> images;
+    std::unordered_map<std::string, DynamicImage, NameHash, std::equal_to<>> images;
     std::deque<std::string> order;  // names in order of first registration
     std::uint64_t bytes = 0;
     bool broken = false;
@@ -85,11 +92,12 @@ bool has_dynamic_image(std::string_view name) { return find_dynamic_image(name).
 
 std::optional<DynamicImage> find_dynamic_image(std::string_view name) {
     using namespace dynamic_image_detail;
-    const std::string key = lower_ascii(name);
+    DrawString key;
+    for (const char c : name) key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     Table& t = table();
     std::lock_guard guard(t.lock);
     if (t.broken) return std::nullopt;
-    auto it = t.images.find(key);
+    auto it = t.images.find(key.view());
     if (it == t.images.end()) return std::nullopt;
     return it->second;
 }
@@ -106,8 +114,8 @@ std::vector<std::uint8_t> argb_to_rgba_bytes(std::span<const std::uint32_t> word
     return out;
 }
 
-std::string club_badge_name(std::int32_t club, std::int32_t version) {
-    return fmt::format("@dyn/clubmark/{}/{}", club, version);
+DrawString club_badge_name(std::int32_t club, std::int32_t version) {
+    return format_draw_string("@dyn/clubmark/{}/{}", club, version);
 }
 
 void upload_dynamic_image(ClubBadgeRegistry& registry, std::int32_t club, std::int32_t version,
@@ -117,7 +125,7 @@ void upload_dynamic_image(ClubBadgeRegistry& registry, std::int32_t club, std::i
     registry.badges[club] = ClubBadge{version, std::move(words)};
 }
 
-std::optional<std::string> dynamic_texture_name(const ClubBadgeRegistry& registry, std::int32_t club) {
+std::optional<DrawString> dynamic_texture_name(const ClubBadgeRegistry& registry, std::int32_t club) {
     if (club == 0) return std::nullopt;
     auto it = registry.badges.find(club);
     if (it == registry.badges.end()) return std::nullopt;

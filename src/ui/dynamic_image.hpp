@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/draw_list.hpp"
+
 namespace vanto::ui {
 
 inline constexpr std::string_view kDynamicImagePrefix = "@dyn/";
@@ -52,11 +54,11 @@ struct ClubBadgeRegistry {
 };
 
 // "@dyn/clubmark/<club>/<version>".
-std::string club_badge_name(std::int32_t club, std::int32_t version);
+DrawString club_badge_name(std::int32_t club, std::int32_t version);
 // Records a 16 x 11 badge; any other pixel count is dropped and nothing changes.
 void upload_dynamic_image(ClubBadgeRegistry& registry, std::int32_t club, std::int32_t version,
                           std::vector<std::uint32_t> words);
 // The newest badge's sprite name; none for club 0 or an unknown club.
-std::optional<std::string> dynamic_texture_name(const ClubBadgeRegistry& registry, std::int32_t club);
+std::optional<DrawString> dynamic_texture_name(const ClubBadgeRegistry& registry, std::int32_t club);
 
 }  // namespace vanto::ui

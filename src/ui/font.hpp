@@ -182,6 +182,8 @@ TextSize measure_ui_text(FontSystem& fonts, std::size_t style, std::string_view 
 SharedText translate_ui_text(FontSystem& fonts, std::string_view text);
 inline constexpr std::string_view kUntranslatedMark = "\xE2\x81\xA3";
 std::string mark_untranslated(std::string_view text);
+// The same, held in place as a draw command's text.
+DrawString marked_draw_text(std::string_view text);
 
 // All of the key's strings joined by one space; a missing key gives what
 // get_game_text gives for index 0 (a warning and an empty text).

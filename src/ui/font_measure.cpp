@@ -156,6 +156,12 @@ std::string mark_untranslated(std::string_view text) {
     return out;
 }
 
+DrawString marked_draw_text(std::string_view text) {
+    DrawString out(kUntranslatedMark);
+    out.append(text);
+    return out;
+}
+
 std::string lookup_window_text(const data::GameTextTable& table, std::string_view key) {
     auto it = table.entries.find(key);
     if (it == table.entries.end()) return data::get_game_text(table, key, 0);

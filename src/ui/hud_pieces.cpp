@@ -187,7 +187,7 @@ void draw_gm_text_field(const GmFieldContext& gm, UiDrawList& list, FontCell& fo
         push_styled_text(list, std::string(placeholder), style, r.left + 8, y, 0xFFA8ACACu);
         return;
     }
-    std::string shown = ellipsize_text_in_style(fonts, style, text, r.width - 16);
+    DrawString shown = ellipsize_text_in_style(fonts, style, text, r.width - 16);
     const float tw = measure_window_text(fonts, style, shown).width;
     push_styled_text(list, std::move(shown), style, r.left + 8, y, 0xFFE9E4D8u);
     if (focused) push_quad_command(list, UiRect::from_xywh(r.left + 9 + tw, y + 1, 1, line), 0xFFD5B479u);

@@ -24,8 +24,8 @@ Size measure(FontCell& fonts, std::size_t style, std::string_view text) {
     return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
-void text(UiDrawList& list, std::string s, std::size_t style, float x, float y, std::uint32_t colour) {
-    list.emplace_back(TextCmd{std::move(s), style, x, y, colour});
+void text(UiDrawList& list, std::string_view s, std::size_t style, float x, float y, std::uint32_t colour) {
+    list.emplace_back(TextCmd{DrawString(s), style, x, y, colour});
 }
 
 // Drops the first UTF-8 sequence of the text, keeping a leading never-translate mark.
@@ -48,7 +48,7 @@ bool caret_blink_on(std::chrono::system_clock::time_point wall) {
 void draw_centered_label(FontCell& fonts, UiDrawList& list, const UiRect& rect, std::string_view label,
                          std::uint32_t point_size, std::uint32_t colour) {
     using namespace touch_widgets_detail;
-    std::string shown = ellipsize_text(fonts, point_size, label, rect.width - 8.0f);
+    DrawString shown = ellipsize_text(fonts, point_size, label, rect.width - 8.0f);
     const std::size_t style = game_text_style(fonts, point_size);
     const Size s = measure(fonts, style, shown);
     const float x = round_half_away(rect.left + (rect.width - s.w) / 2.0f);
@@ -65,7 +65,7 @@ void draw_label_at(FontCell& fonts, UiDrawList& list, float x, float y, std::str
 void draw_left_label(FontCell& fonts, UiDrawList& list, const UiRect& rect, std::string_view label,
                      std::uint32_t point_size, std::uint32_t colour) {
     using namespace touch_widgets_detail;
-    std::string shown = ellipsize_text(fonts, point_size, label, rect.width);
+    DrawString shown = ellipsize_text(fonts, point_size, label, rect.width);
     const std::size_t style = game_text_style(fonts, point_size);
     const float h = measure(fonts, style, "Ag").h;
     text(list, std::move(shown), style, round_half_away(rect.left),

@@ -11,6 +11,8 @@ namespace vanto::ui {
 
 namespace geometry_detail {
 
+constexpr std::size_t kSpareTextLayouts = 64;
+
 struct Offset {
     float dx, dy;
 };
@@ -152,7 +154,8 @@ private:
         refresh_layout_cache(cache);
         const TextLayoutProbe probe{cmd.text, style_index, saturate_i32(cmd.x), saturate_i32(cmd.y)};
         if (auto hit = cache.layouts.find(probe); hit != cache.layouts.end()) {
-            out_.glyphs.assign(hit->second.begin(), hit->second.end());
+            hit->second.drawn = cache.builds;
+            out_.glyphs.assign(hit->second.glyphs.begin(), hit->second.glyphs.end());
             if (!out_.glyphs.empty()) placed_glyph_ = true;
             emit_text_quads(cmd);
             return true;
@@ -162,10 +165,40 @@ private:
         // old contents: it is not kept.
         if (cache.atlas_generation == fonts_.atlas.generation) {
             if (cache.layouts.size() >= kMaxCachedTextLayouts) cache.layouts.clear();
-            cache.layouts.emplace(TextLayoutKey{cmd.text, probe.style, probe.x, probe.y}, out_.glyphs);
+            keep_layout(cache, probe);
         }
         emit_text_quads(cmd);
         return true;
+    }
+
+    // Files the layout just made in `out_.glyphs` under the probe's key, in the
+    // storage of a stale layout when there is one.
+    void keep_layout(TextLayoutCache& cache, const TextLayoutProbe& probe) {
+        if (cache.spare.empty() && cache.swept != cache.builds) {
+            cache.swept = cache.builds;
+            // Room for the texts that change while shown, taken once.
+            if (cache.spare.capacity() == 0) cache.spare.reserve(kSpareTextLayouts);
+            for (auto it = cache.layouts.begin(); it != cache.layouts.end();) {
+                const auto next = std::next(it);
+                if (cache.builds - it->second.drawn > kStaleTextLayoutBuilds)
+                    cache.spare.push_back(cache.layouts.extract(it));
+                it = next;
+            }
+        }
+        if (cache.spare.empty()) {
+            cache.layouts.emplace(TextLayoutKey{std::string(probe.text), probe.style, probe.x, probe.y},
+                                  TextLayout{out_.glyphs, cache.builds});
+            return;
+        }
+        TextLayoutCache::Layouts::node_type node = std::move(cache.spare.back());
+        cache.spare.pop_back();
+        node.key().text.assign(probe.text);
+        node.key().style = probe.style;
+        node.key().x = probe.x;
+        node.key().y = probe.y;
+        node.mapped().glyphs.assign(out_.glyphs.begin(), out_.glyphs.end());
+        node.mapped().drawn = cache.builds;
+        cache.layouts.insert(std::move(node));
     }
 
     // Empties the cache when what its layouts were made against has changed.
@@ -277,6 +310,7 @@ void push_ui_batch(std::vector<UiBatch>& batches, UiTextureKey key, std::uint32_
 
 void build_ui_vertices(FontSystem& fonts, std::span<const UiDrawCmd> commands, UiTextureResolver& textures,
                        UiGeometry& out) {
+    ++out.text_layouts.builds;
     out.atlas_reset = false;
     out.rebuilt = false;
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -100,8 +100,25 @@ struct TextLayoutEqual {
     bool operator()(const TextLayoutKey& a, const TextLayoutProbe& b) const { return same(probe(a), b); }
 };
 
+// A cached layout, with the build that last drew it.
+struct TextLayout {
+    std::vector<GlyphRect> glyphs;
+    std::uint64_t drawn = 0;
+};
+
+// A layout no build drew for this many builds gives its storage to a new
+// text: a text that changes while it is shown (a clock, a rate) is laid out
+// anew without a heap call, while a window shown again soon keeps its layouts.
+inline constexpr std::uint64_t kStaleTextLayoutBuilds = 30;
+
 struct TextLayoutCache {
-    std::unordered_map<TextLayoutKey, std::vector<GlyphRect>, TextLayoutHash, TextLayoutEqual> layouts;
+    using Layouts = std::unordered_map<TextLayoutKey, TextLayout, TextLayoutHash, TextLayoutEqual>;
+    Layouts layouts;
+    // Stale layouts taken out of the map at the first miss of a build, for the
+    // misses to refill.
+    std::vector<Layouts::node_type> spare;
+    std::uint64_t builds = 0;  // vertex builds so far
+    std::uint64_t swept = 0;   // the build that last took the stale layouts out
     // What the cached layouts were made against.
     const FontSystem* fonts = nullptr;
     std::uint64_t atlas_generation = 0;

@@ -23,8 +23,8 @@ Size measured(FontCell& fonts, std::size_t style, std::string_view text) {
 
 float ag_height(FontCell& fonts, std::size_t style) { return measured(fonts, style, "Ag").h; }
 
-void append(UiDrawList& list, std::string text, std::size_t style, float x, float y, std::uint32_t colour) {
-    list.emplace_back(TextCmd{std::move(text), style, x, y, colour});
+void append(UiDrawList& list, std::string_view text, std::size_t style, float x, float y, std::uint32_t colour) {
+    list.emplace_back(TextCmd{DrawString(text), style, x, y, colour});
 }
 
 // Shortened, then placed at x by `align` (0 left, 1 centre, 2 right) and
@@ -32,22 +32,22 @@ void append(UiDrawList& list, std::string text, std::size_t style, float x, floa
 void place_in_rect(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& r, std::uint32_t colour,
                    std::string_view text, float fit_width, bool shorten, int align) {
     const std::size_t style = game_text_style(fonts, point_size);
-    std::string shown = shorten ? ellipsize_text_in_style(fonts, style, text, fit_width) : std::string(text);
+    const DrawString shown = shorten ? ellipsize_text_in_style(fonts, style, text, fit_width) : DrawString(text);
     const Size s = measured(fonts, style, shown);
     float x = r.left;
     if (align == 1) x = r.left + (r.width - s.w) / 2;
     else if (align == 2) x = r.right - s.w;
-    append(list, std::move(shown), style, std::floor(x), std::floor(r.top + (r.height - s.h) / 2), colour);
+    append(list, shown, style, std::floor(x), std::floor(r.top + (r.height - s.h) / 2), colour);
 }
 
 // Shortened to the width, left or right, centred on the Ag height.
 void place_vcentered(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& r,
                      std::uint32_t colour, std::string_view text, float fit_width, bool right) {
     const std::size_t style = game_text_style(fonts, point_size);
-    std::string shown = ellipsize_text_in_style(fonts, style, text, fit_width);
+    const DrawString shown = ellipsize_text_in_style(fonts, style, text, fit_width);
     const float x = right ? r.right - measured(fonts, style, shown).w : r.left;
     const float y = std::floor(r.top + (r.height - ag_height(fonts, style)) / 2);
-    append(list, std::move(shown), style, std::floor(x), y, colour);
+    append(list, shown, style, std::floor(x), y, colour);
 }
 
 // The width of one character as drawn, without translation.
@@ -62,23 +62,23 @@ using text_draw_detail::append;
 using text_draw_detail::measured;
 
 void push_text_at(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
-                  std::uint32_t colour, std::string text) {
-    append(list, std::move(text), game_text_style(fonts, point_size), std::floor(x), std::floor(y), colour);
+                  std::uint32_t colour, std::string_view text) {
+    append(list, text, game_text_style(fonts, point_size), std::floor(x), std::floor(y), colour);
 }
 
 void push_text_at_rounded(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
                           std::uint32_t colour, std::string_view text) {
-    push_text_at(list, fonts, point_size, x, y, colour, std::string(text));
+    push_text_at(list, fonts, point_size, x, y, colour, text);
 }
 
 void push_text_at_styled(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
-                         std::uint32_t colour, std::string text) {
-    append(list, std::move(text), game_text_style(fonts, point_size), x, y, colour);
+                         std::uint32_t colour, std::string_view text) {
+    append(list, text, game_text_style(fonts, point_size), x, y, colour);
 }
 
 void push_text_from_str(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
                         std::uint32_t colour, std::string_view text) {
-    push_text_at_styled(list, fonts, point_size, x, y, colour, std::string(text));
+    push_text_at_styled(list, fonts, point_size, x, y, colour, text);
 }
 
 void push_note_text(UiDrawList& list, FontCell& fonts, float x, float y, std::string_view text) {
@@ -88,7 +88,7 @@ void push_note_text(UiDrawList& list, FontCell& fonts, float x, float y, std::st
 void push_text_centered_on(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y,
                            std::uint32_t colour, std::string_view text) {
     const float w = measured(fonts, style, text).w;
-    append(list, std::string(text), style, x - w / 2, y, colour);
+    append(list, text, style, x - w / 2, y, colour);
 }
 
 void push_text_centered_x(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
@@ -96,16 +96,16 @@ void push_text_centered_x(UiDrawList& list, FontCell& fonts, std::uint32_t point
     const std::size_t style = game_text_style(fonts, point_size);
     const float X = std::floor(x - measured(fonts, style, text).w / 2);
     const float Y = std::floor(y);
-    append(list, std::string(text), style, X + 1, Y + 1, kTextShadowColour);
-    append(list, std::string(text), style, X, Y, colour);
+    append(list, text, style, X + 1, Y + 1, kTextShadowColour);
+    append(list, text, style, X, Y, colour);
 }
 
 void draw_shadowed_text(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
                         float max_width, std::uint32_t colour, std::string_view text) {
     const std::size_t style = game_text_style(fonts, point_size);
-    std::string shown = ellipsize_text_in_style(fonts, style, text, max_width);
+    const DrawString shown = ellipsize_text_in_style(fonts, style, text, max_width);
     append(list, shown, style, std::floor(x + 1), std::floor(y + 1), kTextShadowColour);
-    append(list, std::move(shown), style, std::floor(x), std::floor(y), colour);
+    append(list, shown, style, std::floor(x), std::floor(y), colour);
 }
 
 void push_text_per_char(UiDrawList& list, FontCell& fonts, float x, float y, std::string_view text,
@@ -118,7 +118,7 @@ void push_text_per_char(UiDrawList& list, FontCell& fonts, float x, float y, std
         const std::size_t start = pos;
         next_code_point(text, pos);
         const std::string_view ch = text.substr(start, pos - start);
-        append(list, std::string(ch), style, cx, Y, colour);
+        append(list, ch, style, cx, Y, colour);
         cx += measured(fonts, style, ch).w + spacing;
     }
 }
@@ -183,8 +183,8 @@ void push_text_shrink_to_fit(UiDrawList& list, FontCell& fonts, std::uint32_t po
     const float X = std::floor(rect.left + (rect.width - s.w) / 2);
     const float Y = std::floor(rect.bottom - s.h);
     static constexpr float kOutline[5][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}};
-    for (const auto& d : kOutline) append(list, std::string(text), style, X + d[0], Y + d[1], kShrinkOutlineColour);
-    append(list, std::string(text), style, X, Y, colour);
+    for (const auto& d : kOutline) append(list, text, style, X + d[0], Y + d[1], kShrinkOutlineColour);
+    append(list, text, style, X, Y, colour);
 }
 
 void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
@@ -195,10 +195,10 @@ void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size,
     float x = rect.left;
     for (const TextRun& run : runs) {
         if (!(x < rect.right)) break;
-        std::string shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
+        const DrawString shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
         const bool cut = shown != run.text;
         const float w = measured(fonts, style, shown).w;
-        append(list, std::move(shown), style, std::floor(x), Y, run.colour);
+        append(list, shown, style, std::floor(x), Y, run.colour);
         // A cut run fills the line: a later run would only add a second ellipsis.
         if (cut) break;
         x += w;
@@ -222,7 +222,7 @@ void push_marquee_text(UiDrawList& list, FontCell& fonts, std::size_t style, con
     const auto s = measured(fonts, style, text);
     const float Y = rect.top + (rect.height - s.h) / 2;
     if (s.w <= rect.width - 8) {
-        append(list, std::string(text), style, std::floor(rect.left + (rect.width - s.w) / 2), std::floor(Y), colour);
+        append(list, text, style, std::floor(rect.left + (rect.width - s.w) / 2), std::floor(Y), colour);
         return;
     }
     draw_text_in_box(list, fonts, style, rect.left + 4, Y, rect.width - 8, colour, text, time);
@@ -239,7 +239,7 @@ void draw_text_in_box(UiDrawList& list, FontCell& fonts, std::size_t style, floa
                       std::uint32_t colour, std::string_view text, float time) {
     const float tw = measured(fonts, style, text).w;
     if (window_width < 16 || window_width >= tw) {
-        append(list, std::string(text), style, std::floor(x), std::floor(y), colour);
+        append(list, text, style, std::floor(x), std::floor(y), colour);
         return;
     }
     const std::string base = data::lookup_ui_text(text);
@@ -274,7 +274,7 @@ void draw_text_in_box(UiDrawList& list, FontCell& fonts, std::size_t style, floa
     while (k < pieces.size() && d + taken + pieces[k].width <= x + window_width) taken += pieces[k++].width;
     const std::size_t from = j < pieces.size() ? pieces[j].start : loop.size();
     const std::size_t to = k < pieces.size() ? pieces[k].start : loop.size();
-    append(list, mark_untranslated(std::string_view(loop).substr(from, to - from)), style, std::floor(d), std::floor(y),
+    append(list, marked_draw_text(std::string_view(loop).substr(from, to - from)), style, std::floor(d), std::floor(y),
            colour);
 }
 

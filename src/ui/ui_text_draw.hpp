@@ -23,16 +23,16 @@ inline constexpr std::uint32_t kNoteTextSize = 8;
 inline constexpr float kMarqueeSpeed = 38.0f;
 inline constexpr float kMarqueePause = 1.4f;
 
-// One command at (floor x, floor y); the first takes the text over.
+// One command at (floor x, floor y).
 void push_text_at(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
-                  std::uint32_t colour, std::string text);
+                  std::uint32_t colour, std::string_view text);
 void push_text_at_rounded(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
                           std::uint32_t colour, std::string_view text);
-// One command at (x, y) unchanged; the second takes the text over.
+// One command at (x, y) unchanged.
 void push_text_from_str(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
                         std::uint32_t colour, std::string_view text);
 void push_text_at_styled(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
-                         std::uint32_t colour, std::string text);
+                         std::uint32_t colour, std::string_view text);
 // 8 pt in the note colour, at (x, y) as given.
 void push_note_text(UiDrawList& list, FontCell& fonts, float x, float y, std::string_view text);
 // Centred on x, not floored.

@@ -134,23 +134,41 @@ RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, 
     return out;
 }
 
-std::string ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+DrawString ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width) {
     // Nothing to shorten: an empty text never turns into an ellipsis.
     if (text.empty()) return {};
-    if (fit_detail::width_of(fonts, style, text, false) <= width) return std::string(text);
-    const auto src = fit_detail::source_of(fonts, text);
-    std::string s = src.base;
-    std::string candidate;
-    while (!s.empty()) {
-        candidate.assign(s).append(kEllipsis);
-        if (fit_detail::width_of(fonts, style, candidate, src.marked) <= width) break;
-        s.erase(fit_detail::last_char_start(s));
+    if (fit_detail::width_of(fonts, style, text, false) <= width) return DrawString(text);
+    // The pieces are cut from the translation (held here) or the marked body.
+    SharedText translated;
+    std::string_view base = text;
+    bool marked = false;
+    if (text.starts_with(kUntranslatedMark)) {
+        base.remove_prefix(kUntranslatedMark.size());
+        marked = true;
+    } else {
+        {
+            auto held = fonts.hold();
+            translated = translate_ui_text(*held, text);
+        }
+        if (translated) {
+            base = *translated;
+            marked = true;
+        }
     }
-    s.append(kEllipsis);
-    return fit_detail::emit(s, src.marked);
+    DrawString candidate;
+    while (!base.empty()) {
+        candidate.assign(base);
+        candidate.append(kEllipsis);
+        if (fit_detail::width_of(fonts, style, candidate, marked) <= width) break;
+        base = base.substr(0, fit_detail::last_char_start(base));
+    }
+    DrawString out(marked ? kUntranslatedMark : std::string_view());
+    out.append(base);
+    out.append(kEllipsis);
+    return out;
 }
 
-std::string ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width) {
+DrawString ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width) {
     return ellipsize_text_in_style(fonts, game_text_style(fonts, point_size), text, width);
 }
 

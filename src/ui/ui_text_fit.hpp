@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/draw_list.hpp"
+
 namespace vanto::ui {
 
 class FontCell;
@@ -37,8 +39,10 @@ RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, 
 
 // The text when it fits, else the text cut character by character with "…"
 // appended until it fits ("…" alone when nothing fits). Style "GameText".
-std::string ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width);
-std::string ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// Held in place as a draw command holds its text: shortening what a frame
+// draws makes no heap call.
+DrawString ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width);
+DrawString ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width);
 // Characters are taken while they fit; the first that does not is replaced by
 // "…" (not measured, so the result may overhang by the ellipsis).
 std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width);

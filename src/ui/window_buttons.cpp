@@ -73,7 +73,7 @@ void draw_labeled_box(UiDrawList& list, FontCell& fonts, const UiRect& r, std::s
     if (label.empty()) return;
     const std::uint32_t size = label.size() < 3 ? 17 : 11;
     const std::size_t style = game_text_style(fonts, size);
-    const std::string shown = ellipsize_text_in_style(fonts, style, label, r.width - 14);
+    const DrawString shown = ellipsize_text_in_style(fonts, style, label, r.width - 14);
     const float tw = measure_window_text(fonts, style, shown).width;
     push_text_top_left(list, fonts, UiRect::from_xywh(r.left + (r.width - tw) / 2, r.top + (r.height - 18) / 2,
                                                       r.width - 10, 22),

@@ -11,8 +11,9 @@
 
 namespace vanto::ui {
 
-void push_styled_text(UiDrawList& list, std::string text, std::size_t style, float x, float y, std::uint32_t colour) {
-    list.emplace_back(TextCmd{std::move(text), style, x, y, colour});
+void push_styled_text(UiDrawList& list, std::string_view text, std::size_t style, float x, float y,
+                      std::uint32_t colour) {
+    list.emplace_back(TextCmd{DrawString(text), style, x, y, colour});
 }
 
 namespace window_text_detail {
@@ -65,7 +66,7 @@ void push_text_right_aligned(UiDrawList& list, FontCell& fonts, std::size_t styl
 
 void draw_shop_label(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& r, std::uint32_t colour,
                      std::string_view text) {
-    std::string shown = ellipsize_text_in_style(fonts, style, text, r.width - 6);
+    DrawString shown = ellipsize_text_in_style(fonts, style, text, r.width - 6);
     const float tw = measure_window_text(fonts, style, shown).width;
     const float line = std::max(ag_height_of(fonts, style), 8.0f);
     push_styled_text(list, std::move(shown), style, std::floor(r.left + (r.width - tw) / 2),
@@ -137,7 +138,7 @@ void draw_keypad_key_label(UiDrawList& list, FontCell& fonts, float x, float y, 
 void draw_workshop_label(UiDrawList& list, FontCell& fonts, const UiRect& r, std::string_view text,
                          std::uint32_t point_size, std::uint32_t colour) {
     const std::size_t style = game_text_style(fonts, point_size);
-    std::string shown = ellipsize_text_in_style(fonts, style, text, r.width);
+    DrawString shown = ellipsize_text_in_style(fonts, style, text, r.width);
     const TextExtent e = measure_window_text(fonts, style, shown);
     push_styled_text(list, std::move(shown), style, r.left + (r.width - e.width) / 2, r.top + (r.height - e.height) / 2, colour);
 }

@@ -23,7 +23,8 @@ struct TextExtent {
 TextExtent measure_window_text(FontCell& fonts, std::size_t style, std::string_view text);
 float ag_height_of(FontCell& fonts, std::size_t style);
 // One text command in a style the caller resolved, at (x, y) as given.
-void push_styled_text(UiDrawList& list, std::string text, std::size_t style, float x, float y, std::uint32_t colour);
+void push_styled_text(UiDrawList& list, std::string_view text, std::size_t style, float x, float y,
+                      std::uint32_t colour);
 
 inline constexpr std::uint32_t kRequestLabelColour = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kKeypadKeyLabelColour = 0xFFF4EEE2u;

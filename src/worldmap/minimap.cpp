@@ -16,6 +16,7 @@
 #include "platform/device_status.hpp"
 #include "settings/options_file.hpp"
 #include "ui/arc.hpp"
+#include "ui/draw_format.hpp"
 #include "ui/font.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
@@ -133,12 +134,12 @@ MapCell map_cell_of(const MinimapInfo& info, float x, float z) {
             trunc_to_i32((std::floor(z) - info.origin_z) / kMapCellUnits)};
 }
 
-std::string map_coordinate_text(const MinimapInfo& info, float x, float z) {
+ui::DrawString map_coordinate_text(const MinimapInfo& info, float x, float z) {
     const MapCell c = map_cell_of(info, x, z);
-    return fmt::format("{}, {}", c.x, c.z);
+    return ui::format_draw_string("{}, {}", c.x, c.z);
 }
 
-std::string map_title(const WorldMapView& view) {
+std::string_view map_title(const WorldMapView& view) {
     if (view.maps)
         if (const land::MapEntry* e = land::find_map_entry(*view.maps, view.map_id); e && !e->map_name.empty())
             return e->map_name;
@@ -191,16 +192,16 @@ int signal_bars(std::optional<std::uint32_t> rtt) {
     return 0;
 }
 
-std::vector<StatusItem> minimap_status_items(const WorldMapView& view) {
-    std::vector<StatusItem> items;
-    items.reserve(kMaxStatusItems);
+StatusItems minimap_status_items(const WorldMapView& view) {
+    StatusItems items;
     const auto uv = [](float u0, float u1, float v0, float v1) { return UiRect{u0, u1, v0, v1, u1 - u0, v1 - v0}; };
     constexpr std::uint32_t kText = 0xFFE9E4D8;
     {
         StatusItem fps;
         fps.icons.push_back({"@map-performance.png", uv(0, 0.5f, 0, 1), 16});
-        const std::string n = view.frames_per_second == 0 ? std::string(kDash) : fmt::format("{}", view.frames_per_second);
-        fps.long_text = fmt::format("{} FPS", n);
+        const ui::DrawString n = view.frames_per_second == 0 ? ui::DrawString(kDash)
+                                                             : ui::format_draw_string("{}", view.frames_per_second);
+        fps.long_text = ui::format_draw_string("{} FPS", n.view());
         fps.compact_text = n;
         fps.colour = kText;
         items.push_back(std::move(fps));
@@ -231,9 +232,10 @@ std::vector<StatusItem> minimap_status_items(const WorldMapView& view) {
         } else {
             net.icons.push_back({"@status-icons.png", uv(0.875f, 1, 0, 0.25f), 17});
         }
-        const std::string m = view.round_trip_ms ? fmt::format("{}", *view.round_trip_ms) : std::string(kDash);
-        net.long_text = fmt::format("{} ms", m);
-        net.compact_text = fmt::format("{}ms", m);
+        const ui::DrawString m =
+            view.round_trip_ms ? ui::format_draw_string("{}", *view.round_trip_ms) : ui::DrawString(kDash);
+        net.long_text = ui::format_draw_string("{} ms", m.view());
+        net.compact_text = ui::format_draw_string("{}ms", m.view());
         net.colour = kText;
         items.push_back(std::move(net));
     }
@@ -254,7 +256,7 @@ std::vector<StatusItem> minimap_status_items(const WorldMapView& view) {
             bat.colour = pct < 21 ? 0xFFFF6B6B : kText;
         }
         bat.icons.push_back({"@status-icons.png", uv(c, c + 0.125f, v0, v1), 19});
-        bat.long_text = fmt::format("{}%", pct);
+        bat.long_text = ui::format_draw_string("{}%", pct);
         bat.compact_text = bat.long_text;
         items.push_back(std::move(bat));
     } else if (bs == 3) {
@@ -311,7 +313,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
     bool tooltip = false;
     if (view.region_owner_club != 0) {
         ui::push_bordered_rect(list, xywh(bx - 1, by - 1, bw + 2, bh + 2), 0xFF000000, 0xFF8C7444);
-        std::optional<std::string> badge;
+        std::optional<ui::DrawString> badge;
         if (view.club_badges) badge = ui::dynamic_texture_name(*view.club_badges, view.region_owner_club);
         if (badge && ui::has_dynamic_image(*badge))
             ui::push_sprite_quad(list, *badge, xywh(bx, by, bw, bh), ui::kFullTextureRect, 0xFFFFFFFF);
@@ -330,7 +332,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
 
     // Name and coordinates.
     const std::uint32_t n = touch ? 10 : 9;
-    const std::string coords = map_coordinate_text(info, view.position.x, view.position.z);
+    const ui::DrawString coords = map_coordinate_text(info, view.position.x, view.position.z);
     const float cw = text_width(fonts, n, coords);
     const float ty = std::floor(header.top + (hh - static_cast<float>(n) - 4) / 2);
     ui::push_text_top_left(list, fonts, xywh(tx, ty, std::max(header.right - tx - cw - 14, 1.0f), hh), map_title(view),
@@ -364,7 +366,7 @@ void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const
     // Status row.
     const float RT = P.bottom + 5;
     ui::fill_rounded_rect(list, {}, xywh(P.left, RT, P.width, 22), ui::kFullTextureRect, 11, 0xB0101318);
-    const std::vector<StatusItem> items = minimap_status_items(view);
+    const StatusItems items = minimap_status_items(view);
     const float A = P.width - place.round_button.width - 12;
     // The row's widths are drawn every frame: kept in place, not on the heap.
     auto widths = [&](bool compact) {

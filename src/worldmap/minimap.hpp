@@ -4,6 +4,8 @@
 // world, map and picture; the view reset on map entry; and the HUD widget that
 // shows the part of the picture around the character with its header, collapse
 // toggle and status row.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -59,9 +61,10 @@ struct MapCell {
 };
 MapCell map_cell_of(const MinimapInfo& info, float x, float z);
 // "{x}, {z}" of the own character's cell.
-std::string map_coordinate_text(const MinimapInfo& info, float x, float z);
+ui::DrawString map_coordinate_text(const MinimapInfo& info, float x, float z);
 // The map-list name of the current map, else the loaded map's name.
-std::string map_title(const WorldMapView& view);
+// A view into the map list or the view, valid while they are.
+std::string_view map_title(const WorldMapView& view);
 
 // The widget placement of `hud_side_panel_rect` for the view's HUD values, the
 // minimap information and the MiniMapSmall option.
@@ -80,21 +83,41 @@ ui::FrameInput minimap_frame_input(const WorldMapState& state, const WorldMapVie
 void draw_minimap_widget(ui::UiDrawList& list, const WorldMapState& state, const WorldMapView& view,
                          ui::FontCell& fonts, std::uint32_t w, std::uint32_t h, ui::UiPoint pointer);
 
-// One item of the status row: icons, texts, colour.
+// The status row is drawn every frame: its items and their icons are held in
+// place, at most N of them.
+template <class T, std::size_t N>
+struct FixedList {
+    std::array<T, N> slots{};
+    std::size_t count = 0;
+
+    // Past N the item is left out.
+    void push_back(T item) {
+        if (count < N) slots[count++] = std::move(item);
+    }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const T* begin() const { return slots.data(); }
+    const T* end() const { return slots.data() + count; }
+    const T& operator[](std::size_t i) const { return slots[i]; }
+};
+
+// One item of the status row: icons (at most the network's bars and its
+// generation), texts, colour.
 struct StatusIcon {
     std::string_view sprite;
     ui::UiRect uv;
     float size = 0;
 };
 struct StatusItem {
-    std::vector<StatusIcon> icons;
-    std::optional<std::string> long_text;
-    std::optional<std::string> compact_text;
+    FixedList<StatusIcon, 2> icons;
+    std::optional<ui::DrawString> long_text;
+    std::optional<ui::DrawString> compact_text;
     std::uint32_t colour = 0;
 };
 // Frame rate, network, and the battery when its state calls for one.
 inline constexpr std::size_t kMaxStatusItems = 3;
-std::vector<StatusItem> minimap_status_items(const WorldMapView& view);
+using StatusItems = FixedList<StatusItem, kMaxStatusItems>;
+StatusItems minimap_status_items(const WorldMapView& view);
 // Signal bars for a round trip: 3 under 81 ms, 2 under 151, 1 under 301, else 0.
 int signal_bars(std::optional<std::uint32_t> round_trip_ms);
 

@@ -548,13 +548,13 @@ void draw_window(ui::UiDrawList& list, const WorldMapState& state, const WorldMa
     // Title: shortened at the size it is drawn, so it never overhangs its room.
     {
         const float room = std::max(layout.panel_chip.left - layout.monsters_chip.right - 20, 80.0f);
-        const std::string title = ui::ellipsize_text(fonts, 18, map_title(view), room);
+        const ui::DrawString title = ui::ellipsize_text(fonts, 18, map_title(view), room);
         const float x = std::floor((W - text_width(fonts, 18, title)) / 2);
         ui::push_text_at(list, fonts, 18, x + 1, 9, 0xC0000000, title);
         ui::push_text_at(list, fonts, 18, x, 8, kGold, title);
     }
     {
-        const std::string coords = map_coordinate_text(info, view.position.x, view.position.z);
+        const ui::DrawString coords = map_coordinate_text(info, view.position.x, view.position.z);
         const float w = text_width(fonts, 10, coords);
         const float x = std::floor((W - w) / 2 - 10);
         ui::fill_rounded_rect(list, {}, ltrb(x, 33, x + w + 20, 51), ui::kFullTextureRect, 9, 0xB0101318);

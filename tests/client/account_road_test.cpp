@@ -32,7 +32,7 @@ constexpr std::uint32_t kDisabledCaption = 0xFFA8ACAC;
 std::string joined_texts(const ui::UiDrawList& list) {
     std::string all;
     for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c)) all += "[" + t->text + "]";
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) all += "[" + t->text.str() + "]";
     return all;
 }
 

@@ -112,7 +112,7 @@ TEST_F(SampleClient, FirstFrameDrawsTheServerPage) {
     std::vector<std::string> texts;
     for (const auto& cmd : list) {
         if (const auto* im = std::get_if<ui::ImageCmd>(&cmd); im && !im->name.empty()) ++textured;
-        if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) texts.push_back(t->text);
+        if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) texts.emplace_back(t->text);
     }
     EXPECT_GT(textured, 5u);
     bool titled = false;

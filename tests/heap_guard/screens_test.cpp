@@ -49,16 +49,10 @@ protected:
     }
 };
 
-// The own heap calls a steady frame of these screens still makes, until the
-// work that takes them to none lands: each figure may only go down, and every
-// other screen allows none. What is left: the words of the pages' text boxes
-// copied into the draw list (character select, creation), and in the game
-// world the HUD's clock text, the name plates' badge names and image-name
-// look-ups, the bone-line effects' new particles, and the minimap's status
-// row (its items and icon lists built each frame).
-constexpr double kCharacterSelectCallsToday = 2;
-constexpr double kCreationCallsToday = 5;
-constexpr double kGameWorldCallsToday = 8.5;
+// The game world's one call left: the field link's probe message, built anew
+// at each of its sends (every few seconds, one in the counted frames). Only
+// this figure may go down; every other screen allows none.
+constexpr double kGameWorldCallsToday = 1.0 / 300;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};
@@ -79,7 +73,7 @@ TEST_F(CharacterSelectHeapGuard, TheCharactersShownInThreeD) {
     click(stage->tree.node(stage->select.rows[0].row).placed_rect);
     ASSERT_TRUE(stage->select.selected_character.has_value());
     ASSERT_FALSE(client->outer.world.characters.empty());
-    expect_steady_frames_heap_free(kCharacterSelectCallsToday);
+    expect_steady_frames_heap_free();
 }
 
 TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
@@ -91,7 +85,7 @@ TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
     click(stage->tree.node(stage->create.sexes[1].focus).placed_rect);
     click(stage->tree.node(stage->create.classes[2].focus).placed_rect);
     ASSERT_EQ(stage->create.choice, (lobby::CreateChoice{1, 1, 2}));
-    expect_steady_frames_heap_free(kCreationCallsToday);
+    expect_steady_frames_heap_free();
 }
 
 TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {

@@ -196,7 +196,7 @@ TEST_F(FrameFixture, AnExclusiveWindowsCompanionsComeUnderItInTheirOrder) {
         if (c.path == P::death) f.set_death_step([](FramePass&) { return true; });
         EXPECT_EQ(f.update_game_frame(context(), {}, list).path, c.path);
         std::vector<std::string> drawn;
-        for (const ui::UiDrawCmd& cmd : list) drawn.push_back(std::get<ui::TextCmd>(cmd).text);
+        for (const ui::UiDrawCmd& cmd : list) drawn.emplace_back(std::get<ui::TextCmd>(cmd).text);
         EXPECT_EQ(drawn, *c.drawn);
     }
 }

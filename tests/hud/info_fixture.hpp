@@ -143,7 +143,7 @@ inline const ui::TextCmd* text(const ui::UiDrawList& list, std::string_view t) {
 inline std::vector<std::string> texts(const ui::UiDrawList& list) {
     std::vector<std::string> out;
     for (const ui::UiDrawCmd& c : list)
-        if (const auto* x = std::get_if<ui::TextCmd>(&c)) out.push_back(x->text);
+        if (const auto* x = std::get_if<ui::TextCmd>(&c)) out.emplace_back(x->text);
     return out;
 }
 inline float width_of(const ui::ImageCmd& i) { return i.corners[1].x - i.corners[0].x; }

@@ -63,7 +63,7 @@ protected:
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         for (const auto& c : list)
-            if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.push_back(t->text);
+            if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.emplace_back(t->text);
         return out;
     }
     bool shows(std::string_view text) const {

@@ -43,7 +43,7 @@ ui::UiDrawList draw_outer_pages(const lobby::OuterStage& stage) {
 std::vector<std::string> drawn_texts(const ui::UiDrawList& list) {
     std::vector<std::string> texts;
     for (const ui::UiDrawCmd& cmd : list)
-        if (const auto* text = std::get_if<ui::TextCmd>(&cmd)) texts.push_back(text->text);
+        if (const auto* text = std::get_if<ui::TextCmd>(&cmd)) texts.emplace_back(text->text);
     return texts;
 }
 

@@ -315,7 +315,7 @@ TEST_F(PageHelpersTest, TypingIntoTheLoginPageThroughTheTree) {
     ui::draw_control_tree(stage.tree, page, list);
     std::vector<std::string> texts;
     for (const auto& cmd : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) texts.push_back(t->text);
+        if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) texts.emplace_back(t->text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), ui::mark_untranslated("player")), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), ui::mark_untranslated("***")), texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), ui::mark_untranslated("pw1")), texts.end());

@@ -16,7 +16,7 @@ namespace vanto::test {
 inline std::vector<std::string> texts_of(const ui::UiDrawList& list) {
     std::vector<std::string> out;
     for (const ui::UiDrawCmd& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.push_back(t->text);
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.emplace_back(t->text);
     return out;
 }
 // The first text that is exactly `text`.

@@ -167,7 +167,7 @@ TEST_F(MapPieces, TwoLabelsAtOnePlaceDrawOnlyTheFirst) {
     draw_map_monster_icons(list, client, 100, 100, kMarkNpc, 5, "Beta", placed, view);
     std::vector<std::string> texts;
     for (const auto& c : list)
-        if (const auto* t = std::get_if<TextCmd>(&c)) texts.push_back(t->text);
+        if (const auto* t = std::get_if<TextCmd>(&c)) texts.emplace_back(t->text);
     EXPECT_EQ(texts, std::vector<std::string>{"Alpha"});
     EXPECT_EQ(placed.size(), 1u);
     // Far enough apart, both stand.

@@ -100,7 +100,7 @@ TEST(CfgWidgets, ComboListScrollBarAndThumb) {
     // Six rows of text, items 4..9, inside the narrower item area.
     std::vector<std::string> texts;
     for (const auto& c : list)
-        if (auto* t = std::get_if<TextCmd>(&c)) texts.push_back(t->text);
+        if (auto* t = std::get_if<TextCmd>(&c)) texts.emplace_back(t->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"item4", "item5", "item6", "item7", "item8", "item9"}));
     EXPECT_FLOAT_EQ(g.item_width, 120.0f - 12.0f);
 

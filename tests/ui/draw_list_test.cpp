@@ -41,15 +41,15 @@ TEST(DrawList, BorderedRectIsTheFillThenFourEdges) {
     }
 }
 
-// Sprite names are held in place up to DrawName::kInlineSize bytes and in the
+// Sprite names are held in place up to DrawString::kInlineSize bytes and in the
 // heap past it; either way the command keeps the whole name, through copies
 // and clipping.
 TEST(DrawList, SpriteNamesOfEveryLengthAreKeptWhole) {
     const std::string cases[] = {
         "",
         "a.dds",
-        std::string(DrawName::kInlineSize, 'x'),
-        std::string(DrawName::kInlineSize, 'y') + "z",
+        std::string(DrawString::kInlineSize, 'x'),
+        std::string(DrawString::kInlineSize, 'y') + "z",
         "interface\\login\\" + std::string(300, 'n') + ".tga",
     };
     for (const std::string& name : cases) {

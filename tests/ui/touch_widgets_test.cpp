@@ -79,7 +79,7 @@ TEST(TouchWidgets, EntryFieldScrollsToTheEndAndPlacesTheCaret) {
         const TextCmd* t = first_text(list);
         ASSERT_NE(t, nullptr);
         ASSERT_TRUE(t->text.starts_with(kUntranslatedMark));
-        const std::string shown = t->text.substr(kUntranslatedMark.size());
+        const std::string shown(t->text.substr(kUntranslatedMark.size()));
         EXPECT_LT(shown.size(), text.size());
         EXPECT_TRUE(text.ends_with(shown)) << shown;
         EXPECT_LE(text_width(t->text, 13), r.width - 20.0f);

@@ -22,7 +22,7 @@ using test::MapWorld;
 std::vector<std::string> texts_of(const ui::UiDrawList& list) {
     std::vector<std::string> out;
     for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.push_back(t->text);
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) out.emplace_back(t->text);
     return out;
 }
 bool has_text(const ui::UiDrawList& list, std::string_view text) {
@@ -536,7 +536,7 @@ TEST(WearPreview, SetsMarkTheSlotsTheirMembersFill) {
     const auto list = draw_wear_preview(state, view, fonts, 1280, 720);
     std::vector<std::string> marked;
     for (const auto& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->colour == 0xFFD5B479) marked.push_back(t->text);
+        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->colour == 0xFFD5B479) marked.emplace_back(t->text);
     EXPECT_EQ(marked, (std::vector<std::string>{"ITEM PREVIEW", "Head", "Weapon"}));
     EXPECT_TRUE(has_text(list, "Loading\xE2\x80\xA6"));
     EXPECT_EQ(count_named(list, "@wear-preview", false), 0u);
