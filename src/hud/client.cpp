@@ -206,8 +206,9 @@ void GameFrame::run_probe(const FrameContext& context) {
     probe_.answer.reset();
     probe_.last_sent = now;
     probe_.next_due = now + kFieldProbeInterval;
-    const net::MessageBuilder probe(kFieldProbeType, net::kHeaderSize);
-    net::send_field(context.session, probe.view());
+    // The probe is a bare header, the same bytes every time: built once, not per send.
+    if (probe_message_.empty()) probe_message_ = net::MessageBuilder(kFieldProbeType, net::kHeaderSize).take();
+    net::send_field(context.session, probe_message_);
     ++probe_.sent;
 }
 

@@ -21,6 +21,7 @@
 
 #include "net/event.hpp"
 #include "net/session.hpp"
+#include "net/wire.hpp"
 #include "platform/clock.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
@@ -568,6 +569,7 @@ private:
     Signal connection_lost_;
     FrameCounters counters_;
     FieldProbe probe_;
+    net::NetMessage probe_message_;
     // The taken queue, kept so its storage is reused frame after frame.
     std::vector<net::Event> taken_;
 };

@@ -49,10 +49,9 @@ protected:
     }
 };
 
-// The game world's one call left: the field link's probe message, built anew
-// at each of its sends (every few seconds, one in the counted frames). Only
-// this figure may go down; every other screen allows none.
-constexpr double kGameWorldCallsToday = 1.0 / 300;
+// Every screen allows none. (The game world's last call was the field link's
+// probe message, built anew at each of its sends; it is built once now.)
+constexpr double kGameWorldCallsToday = 0;
 
 class PregameHeapGuard : public HeapGuardRoad {};
 class CharacterSelectHeapGuard : public HeapGuardRoad {};
