@@ -194,6 +194,11 @@ void run_standalone_auto_potion(GameState& state, net::NetSession& session, floa
     }
 }
 
+void drop_shortcut_wait(GameState& state) {
+    state.pending_shortcut = PendingShortcut{};
+    state.held_bag_item = HeldBagItem{};
+}
+
 void run_shortcut_keys(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt) {
     using namespace auto_potion_detail;
     // The assignment wait.

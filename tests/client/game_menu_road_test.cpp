@@ -18,6 +18,8 @@
 namespace vanto::client {
 namespace game_menu_road_test {
 
+constexpr std::uint32_t kMoveRequest = 3034;
+
 class GameMenuRoad : public FrameRoad {
 protected:
     hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
@@ -38,6 +40,35 @@ protected:
         return 0;
     }
 };
+
+// On the touch layout a tap on the ground starts a walk along a path; a tap
+// on the menu button unfolds the menu and the walk ends there: the path is
+// emptied, the character no longer follows it, and the stop is left pending
+// for the skill code, which sends it once.
+TEST_F(GameMenuRoad, OpeningTheMenuEndsTheTouchWalk) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_TRUE(state().settings.touch_layout);
+    const game::FieldPlayer& own = state().own_actor;
+    const auto ahead = window_point({own.position.x + 20.0f, own.position.y, own.position.z});
+    ASSERT_TRUE(ahead.has_value());
+    const float x = (*ahead)[0] / scale(), y = (*ahead)[1] / scale();
+    touch_down(x, y);
+    touch_up(x, y);
+    ASSERT_TRUE(redraw_until([&] { return !own.path.empty() && state().move_target.active == 1; }, 5))
+        << "the tap on the ground starts a walk";
+    const std::size_t moves = received(kMoveRequest, test::PeerRole::field);
+
+    tap(button());
+    ASSERT_TRUE(menu().open);
+    EXPECT_TRUE(own.path.empty());
+    EXPECT_EQ(state().move_target.active, 0u);
+    // The pending stop goes out once: the walk ends where the character stands.
+    ASSERT_TRUE(redraw_until([&] { return received(kMoveRequest, test::PeerRole::field) > moves; }, 5));
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(received(kMoveRequest, test::PeerRole::field), moves + 1);
+    EXPECT_EQ(state().movement_stopped, 0);
+    EXPECT_TRUE(own.path.empty());
+}
 
 // The button at the top right unfolds the panel; the close cell folds it.
 TEST_F(GameMenuRoad, TheMenuButtonUnfoldsAndTheCloseCellFoldsThePanel) {
@@ -121,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(GameMenuRoad, MenuExits, ::testing::Values("Chars", "Lo
 TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     const std::filesystem::path file = dir.path() / std::string(settings::kOptionsFileName);
-    const bool before = state().settings.options.character_simple;
+    const bool before = state().settings.options->character_simple;
     key(SDL_SCANCODE_F9);
     redraw();
-    EXPECT_EQ(state().settings.options.character_simple, !before);
+    EXPECT_EQ(state().settings.options->character_simple, !before);
     EXPECT_EQ(last_notice(), before ? "Simple characters: off" : "Simple characters: on");
     ASSERT_TRUE(std::filesystem::exists(file));
     const auto ini = settings::read_options_ini(dir.path());
@@ -137,14 +168,14 @@ TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
     redraw();
     key(SDL_SCANCODE_F9);
     redraw();
-    EXPECT_EQ(state().settings.options.character_simple, !before);
+    EXPECT_EQ(state().settings.options->character_simple, !before);
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::released, false});
     redraw();
 
-    const bool effects = state().settings.options.hide_skill_effect;
+    const bool effects = state().settings.options->hide_skill_effect;
     key(SDL_SCANCODE_F10);
     redraw();
-    EXPECT_EQ(state().settings.options.hide_skill_effect, !effects);
+    EXPECT_EQ(state().settings.options->hide_skill_effect, !effects);
     EXPECT_EQ(last_notice(), effects ? "Skill effects shown" : "Skill effects hidden");
 }
 

@@ -37,8 +37,8 @@ TEST_F(SkillVisuals, DisplayOptionsHideOwnOrOthersStrikes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         st->effects.instances.clear();
-        st->settings.options.hide_own_skill_effect = c.hide_own;
-        st->settings.options.hide_skill_effect = c.hide_others;
+        st->settings.options->hide_own_skill_effect = c.hide_own;
+        st->settings.options->hide_skill_effect = c.hide_others;
         vis.reduced_effects = c.reduced ? 1 : 0;
         play_skill_visuals(*st, vis, kOwn, game::kKindPlayer, {}, kSkill, {}, 4);
         EXPECT_EQ(running("spark.egp").size(), c.own_shows);
@@ -345,7 +345,7 @@ TEST_F(SkillVisuals, UseEffectsStrikeFromTheWornWeaponElseTheBareHand) {
         SCOPED_TRACE(c.name);
         st->effects.instances.clear();
         st->inventory.equip_slots[5].item_id = c.armed ? 1u : net::kNoItem;
-        st->settings.options.hide_own_skill_effect = c.hidden;
+        st->settings.options->hide_own_skill_effect = c.hidden;
         play_skill_use_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
         std::vector<math::Vec3> placed;
         for (const effect::EffectInstance* i : running("slash.egp")) placed.push_back(place_of(*i));
