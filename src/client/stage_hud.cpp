@@ -347,8 +347,8 @@ void InfoFeature::attach(game::StageHost& host) {
     host.frame().gate().register_entry(
         ui::GateEntry::effect_confirm,
         ui::GateHook{+[](const void* b) {
-                         const auto& hud = *static_cast<const hud::BuffHudState*>(b);
-                         return hud.removal_open != 0 || hud.oblivion != 0;
+                         const auto& confirms = *static_cast<const hud::BuffHudState*>(b);
+                         return confirms.removal_open != 0 || confirms.oblivion != 0;
                      },
                      nullptr, &buff_hud_});
     host.input_slot(hud::InputSlot::buff_tap,
