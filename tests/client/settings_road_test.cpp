@@ -192,6 +192,7 @@ TEST_F(SettingsRoad, TurkishChosenInTheWindowRenamesTheWolfsPlate) {
     click(layout().tabs[gamesettings::kTabInterface]);
     ASSERT_NO_FATAL_FAILURE(click_option("Language", "TR"));
     EXPECT_EQ(client->options->language, 1);
+    redraw();
     EXPECT_EQ(client->language, 1) << "applied on the frame after the click";
     EXPECT_EQ(wolf().label, "Gri Kurt");
     EXPECT_EQ(rules::crow_name_of(state().crow_table, 1), "Gri Kurt");
@@ -216,6 +217,7 @@ TEST_F(SettingsRoad, AFontChosenInTheWindowReachesTheFonts) {
     click(layout().tabs[gamesettings::kTabInterface]);
     const std::string_view choice = before == 1 ? "Noto Sans" : "Roboto";
     ASSERT_NO_FATAL_FAILURE(click_option("Font", choice));
+    redraw();
     EXPECT_EQ(client->fonts->hold()->font_style, before == 1 ? 2 : 1);
 }
 
