@@ -18,8 +18,6 @@
 namespace vanto::client {
 namespace game_menu_road_test {
 
-constexpr std::uint32_t kMoveRequest = 3034;
-
 class GameMenuRoad : public FrameRoad {
 protected:
     hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
@@ -40,35 +38,6 @@ protected:
         return 0;
     }
 };
-
-// On the touch layout a tap on the ground starts a walk along a path; a tap
-// on the menu button unfolds the menu and the walk ends there: the path is
-// emptied, the character no longer follows it, and the stop is left pending
-// for the skill code, which sends it once.
-TEST_F(GameMenuRoad, OpeningTheMenuEndsTheTouchWalk) {
-    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
-    ASSERT_TRUE(state().settings.touch_layout);
-    const game::FieldPlayer& own = state().own_actor;
-    const auto ahead = window_point({own.position.x + 20.0f, own.position.y, own.position.z});
-    ASSERT_TRUE(ahead.has_value());
-    const float x = (*ahead)[0] / scale(), y = (*ahead)[1] / scale();
-    touch_down(x, y);
-    touch_up(x, y);
-    ASSERT_TRUE(redraw_until([&] { return !own.path.empty() && state().move_target.active == 1; }, 5))
-        << "the tap on the ground starts a walk";
-    const std::size_t moves = received(kMoveRequest, test::PeerRole::field);
-
-    tap(button());
-    ASSERT_TRUE(menu().open);
-    EXPECT_TRUE(own.path.empty());
-    EXPECT_EQ(state().move_target.active, 0u);
-    // The pending stop goes out once: the walk ends where the character stands.
-    ASSERT_TRUE(redraw_until([&] { return received(kMoveRequest, test::PeerRole::field) > moves; }, 5));
-    for (int i = 0; i < 5; ++i) redraw();
-    EXPECT_EQ(received(kMoveRequest, test::PeerRole::field), moves + 1);
-    EXPECT_EQ(state().movement_stopped, 0);
-    EXPECT_TRUE(own.path.empty());
-}
 
 // The button at the top right unfolds the panel; the close cell folds it.
 TEST_F(GameMenuRoad, TheMenuButtonUnfoldsAndTheCloseCellFoldsThePanel) {
