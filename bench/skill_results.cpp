@@ -38,7 +38,7 @@ std::unique_ptr<game::GameState> crowded_field() {
     d.id = kSkill;
     d.target_mode = 1;
     s->player_state.skills.insert(d.id, d);
-    s->settings.options.hide_skill_effect = true;
+    s->settings.options->hide_skill_effect = true;
     for (std::uint32_t i = 0; i < kPlayers; ++i) {
         game::FieldPlayer p;
         p.position = {static_cast<float>(i % 20) * 10, 0, static_cast<float>(i / 20) * 10};

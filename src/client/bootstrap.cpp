@@ -28,19 +28,29 @@ std::uint16_t cut_u16(std::uint32_t v) {
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::uint16_t>::max()));
 }
 
-std::optional<settings::ClientOptions> apply_first_options(const std::filesystem::path& root) {
+std::shared_ptr<settings::ClientOptions> apply_first_options(const std::filesystem::path& root) {
     auto ini = settings::read_options_ini(root);
-    if (!ini) return std::nullopt;
-    settings::ClientOptions options = settings::read_options(*ini);
-    apply_sound_options(options);
-    data::set_interface_language(std::min<unsigned>(options.language, data::kMaxInterfaceLanguage));
+    if (!ini) return nullptr;
+    auto options = std::make_shared<settings::ClientOptions>(settings::read_options(*ini));
+    apply_sound_options(*options);
+    data::set_interface_language(std::min<unsigned>(options->language, data::kMaxInterfaceLanguage));
     return options;
 }
 
-void apply_font_style(const std::optional<settings::ClientOptions>& options, ui::FontCell& fonts) {
-    if (!options) return;
+// The file's font style is put on the fonts; without the file the record
+// takes the style the fonts start with and the language the texts are read
+// in, so nothing changes until the player picks another.
+std::shared_ptr<settings::ClientOptions> settle_font_style(std::shared_ptr<settings::ClientOptions> options,
+                                                           ui::FontCell& fonts) {
     auto hold = fonts.hold();
-    ui::set_font_style(*hold, options->ui_font);
+    if (options) {
+        ui::set_font_style(*hold, options->ui_font);
+        return options;
+    }
+    options = std::make_shared<settings::ClientOptions>();
+    options->ui_font = hold->font_style;
+    options->language = static_cast<std::uint8_t>(data::interface_language());
+    return options;
 }
 
 }  // namespace bootstrap_detail
@@ -132,7 +142,7 @@ Result<BootstrapResult> bootstrap_client(const LaunchOptions& options, const Boo
 
     ui::UiConfig config = ui::load_ui_config(*root, settings.country, keys);
     r.fonts = std::make_shared<ui::FontCell>(ui::load_ui_fonts(ui::find_system_fonts(*root, settings.gdi_font)));
-    apply_font_style(r.options, *r.fonts);
+    r.options = settle_font_style(std::move(r.options), *r.fonts);
 
     std::array<std::uint32_t, 2> size{settings.screen_width, settings.screen_height};
     if (options.size) size = {options.size->first, options.size->second};

@@ -48,10 +48,12 @@ struct BootstrapResult {
     // The game-rule tables read at start-up; the lobby and the game stage take
     // them from here instead of reading data/glogic again.
     std::shared_ptr<const rules::GameLogicData> logic;
-    // The program's options as read at start-up (vanto_rs.ini; none without
-    // the file). The frame applies their font style and shadow choice on every
-    // redraw, so a changed option takes effect at the next frame.
-    std::optional<settings::ClientOptions> options;
+    // The program's one options record, read at start-up (vanto_rs.ini; the
+    // defaults without the file, with the font style the fonts start with).
+    // The game stage takes this same record, so what its settings window
+    // changes is what the frame applies: the font style and shadow choice on
+    // every redraw, the language in the game stage, at the next frame.
+    std::shared_ptr<settings::ClientOptions> options;
     // The physical surface size, and the size the window was asked for.
     std::array<std::uint32_t, 2> screen_size{1, 1};
     std::array<std::uint32_t, 2> window_screen_size{1, 1};

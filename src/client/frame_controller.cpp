@@ -174,10 +174,9 @@ void FrameController::update() {
 }
 
 const settings::ClientOptions* FrameController::current_options() {
-    // The client's own record: the stage's copy (the in-game settings
-    // window's) does not steer the language or the font yet, since its
-    // defaults are not the client's.
-    return c_.options ? &*c_.options : nullptr;
+    // The client's one record, which the game stage and its settings window
+    // share: a choice made there applies here on the next frame.
+    return c_.options.get();
 }
 
 void FrameController::apply_font_style() {
@@ -219,7 +218,6 @@ void FrameController::apply_language() {
     game_->tables_reloaded(c_.logic);
     ui::text_box_rewrap_all(c_.outer.stage->tree);
     c_.language = options->language;
-    if (c_.options) c_.options->language = options->language;
 }
 
 void FrameController::apply_scale() {

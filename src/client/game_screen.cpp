@@ -274,7 +274,7 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     // The lobby's world holds the model index and the tables when it was
     // made; it is released with the outer scenes either way.
     lobby::LobbyWorld& world = client.outer.world;
-    game::StageEntry stage_entry{.resources = {client.root(), shell.keys, shell.clock, &client.files},
+    game::StageEntry stage_entry{.resources = {client.root(), shell.keys, shell.clock, &client.files, client.options},
                                  .texts = shell.texts[0],
                                  .logic = world.logic ? world.logic : client.logic,
                                  .skin_index = std::move(world.library),

@@ -7,6 +7,7 @@
 
 #include "client/sound_bridge.hpp"
 #include "effect/play.hpp"
+#include "game/auto_potion.hpp"
 #include "game/codex.hpp"
 #include "game/dispatch.hpp"
 #include "game/duel.hpp"
@@ -117,6 +118,8 @@ void StageFrame::attach(std::vector<std::unique_ptr<game::StageFeature>> feature
 }
 
 void StageFrame::map_changed() {
+    // Nothing the player's hands were doing carries over to the new map.
+    gestures_.cancel_pointer_gestures(state_.settings.touch_layout);
     for (const auto& f : features_) f->map_changed(state_);
 }
 
@@ -164,10 +167,12 @@ void StageFrame::register_frame() {
     frame_.connection_lost().connect([this] { gestures_.cancel_pointer_gestures(state_.settings.touch_layout); });
     // Answers are timed on the clock the frame sends by.
     if (session_.clock) state_.status.clock = session_.clock;
-    // A duel and a trade end with the connection that carried them.
+    // A duel, a trade and a quick-slot assignment end with the connection
+    // that carried them.
     frame_.connection_lost().connect([this] {
         game::clear_duel_effects(state_);
         game::reset_trade_session(state_);
+        game::drop_shortcut_wait(state_);
     });
 }
 
@@ -186,8 +191,8 @@ bool StageFrame::interface_holds_touch() const {
         E::world_map,   E::auto_hunt,  E::auto_potion, E::workshop,        E::destiny_box, E::game_menu,
         E::skill,       E::settings,   E::key_binding, E::bag,             E::character,   E::hud_layout_editor,
         E::mall_shop,   E::mall_bank,  E::locker,      E::reward_box,      E::personal_store, E::trade,
-        E::incoming_request, E::outgoing_request, E::npc_shop, E::npc_talk, E::club_modal, E::held_item};
-    if (state_.own_actor.dead != 0) return true;
+        E::incoming_request, E::outgoing_request, E::npc_shop, E::npc_talk, E::club_modal, E::held_item,
+        E::effect_confirm};
     const ui::InputGate& gate = frame_.gate();
     for (E e : kHolding)
         if (gate.is_open(e)) return true;
@@ -211,6 +216,18 @@ void StageFrame::register_touch_routing() {
     gestures_.on_reset([this] {
         if (touch_.reset()) state_.key_move.active = 0;
     });
+    // On the touch layout the walk along the path ends too; the skill code
+    // sends the stop once a running skill motion is over.
+    gestures_.on_touch_reset(
+        [this] { hud::end_touch_walk(state_.own_actor.path, state_.movement_stopped, state_.move_target.active); });
+    // What the routing reads of the game besides the windows: the layout, the
+    // own death and a bag item held for a quick slot.
+    ui::InputGate& gate = frame_.gate();
+    gate.register_entry(ui::GateEntry::touch_layout, ui::flag_gate_hook(state_.settings.touch_layout));
+    gate.register_entry(ui::GateEntry::held_item, ui::flag_gate_hook(state_.held_bag_item.held));
+    gate.register_entry(ui::GateEntry::own_dead,
+                        ui::GateHook{+[](const void* s) { return static_cast<const game::GameState*>(s)->own_actor.dead != 0; },
+                                     nullptr, &state_});
     frame_.set_touch_routing([this](hud::FramePass& pass) {
         hud::TouchWorld world{.yaw = state_.camera_yaw,
                               .pitch = state_.camera_pitch,
@@ -245,7 +262,7 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .touch_layout = state_.settings.touch_layout,
                                     .overlay_mode = overlay_,
                                     .map_loading = map_loading,
-                                    .character_simple_option = state_.settings.options.character_simple,
+                                    .character_simple_option = state_.settings.options->character_simple,
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple,
                                     .hud_layout_editing = hud_editing(),
                                     .text_entry_active = loan_.entry && loan_.entry->active,

@@ -52,12 +52,12 @@ void MenuFeature::attach(game::StageHost& host) {
     hud::GameMenuHost& h = menu_.host();
     h.cancel_gestures = [this] { stage_.gestures().cancel_pointer_gestures(state().settings.touch_layout); };
     h.notice = [this](std::string_view text) { stage_.world().push_notice(text, false); };
-    h.options = &state().settings.options;
+    h.options = state().settings.options.get();
     h.save_options = [this] {
         if (loan().root.empty()) return;
         settings::HudSettings file{.touch_layout = state().settings.touch_layout,
                                    .layout = state().settings.hud_layout,
-                                   .options = state().settings.options,
+                                   .options = *state().settings.options,
                                    .path = loan().root / settings::kOptionsFileName};
         settings::save_options_file(file);
     };
@@ -343,6 +343,14 @@ void InfoFeature::attach(game::StageHost& host) {
         hud::BuffHudContext ctx{view, buff_hud_, grid_, bag_item, &requests_};
         return hud::handle_buff_hud_input(ctx, in, pass.width, pass.height);
     });
+    // The two confirms hold a touch while open, so a tap on Yes or No reaches them, not the world.
+    host.frame().gate().register_entry(
+        ui::GateEntry::effect_confirm,
+        ui::GateHook{+[](const void* b) {
+                         const auto& confirms = *static_cast<const hud::BuffHudState*>(b);
+                         return confirms.removal_open != 0 || confirms.oblivion != 0;
+                     },
+                     nullptr, &buff_hud_});
     host.input_slot(hud::InputSlot::buff_tap,
                     [this](hud::FramePass& pass, const ui::FrameInput& in) { return buff_hud_tap(pass, in); });
     host.draw_slot(hud::DrawSlot::damage_numbers, [this](const hud::FramePass&, ui::UiDrawList& list) {
@@ -414,7 +422,7 @@ void KillFeedFeature::attach(game::StageHost& host) {
         const game::GameState& s = state();
         const auto& tracker = view.providers ? view.providers->quest_tracker_rect : nullptr;
         hud::PkPanelView panel{.feed = &s.tick.kill_feed,
-                               .enabled = s.settings.options.kill_feed,
+                               .enabled = s.settings.options->kill_feed,
                                .touch_layout = pass.touch_layout,
                                .own_id = s.own_id,
                                .config = loan().config,

@@ -29,13 +29,13 @@ StageSettings::StageSettings(game::GameState& state, const std::filesystem::path
 void StageSettings::lend() {
     hud_.touch_layout = state_.settings.touch_layout;
     hud_.layout = state_.settings.hud_layout;
-    hud_.options = state_.settings.options;
+    hud_.options = *state_.settings.options;
 }
 
 void StageSettings::take_back() {
     state_.settings.touch_layout = hud_.touch_layout;
     state_.settings.hud_layout = hud_.layout;
-    state_.settings.options = hud_.options;
+    *state_.settings.options = hud_.options;
 }
 
 void StageSettings::note_pointer(const ui::FrameInput& input) {

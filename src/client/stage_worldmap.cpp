@@ -63,7 +63,7 @@ void WorldMapFeature::attach(game::StageHost& host) {
     host.hud_providers().minimap = [this] {
         const game::GameState& state = host_->state();
         return hud::MinimapSide{.present = state.minimap.minimap.has_value(),
-                                .collapsed = state.settings.options.mini_map_small,
+                                .collapsed = state.settings.options->mini_map_small,
                                 .window_open = window_open()};
     };
 
@@ -109,7 +109,7 @@ const worldmap::WorldMapView& WorldMapFeature::refresh_view() {
     view_.ui_config = loan().config;
     hud_file_.touch_layout = state.settings.touch_layout;
     hud_file_.layout = state.settings.hud_layout;
-    hud_file_.options = state.settings.options;
+    hud_file_.options = *state.settings.options;
     // The view is refreshed several times a frame: the file's path is built
     // again only when the client folder changes.
     const std::filesystem::path& root = state.status.marks_source.root;
@@ -145,7 +145,7 @@ bool WorldMapFeature::input(hud::FramePass& pass, const ui::FrameInput& bound) {
     const bool took = worldmap::update_world_map_window(map, view, host_->session(), in, pass.width, pass.height,
                                                         pass.another_window_open);
     // The size toggle saved the file; the stage's options follow it.
-    if (hud_file_.options.mini_map_small != small) state.settings.options.mini_map_small = hud_file_.options.mini_map_small;
+    if (hud_file_.options.mini_map_small != small) state.settings.options->mini_map_small = hud_file_.options.mini_map_small;
     return took;
 }
 

@@ -198,6 +198,10 @@ void run_standalone_auto_potion(GameState& state, net::NetSession& session, floa
     }
 }
 
+void drop_shortcut_wait(GameState& state) {
+    if (Shortcuts* shortcuts = state.services.find<Shortcuts>()) *shortcuts = Shortcuts{};
+}
+
 void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& shortcuts, const ui::FrameInput& input,
                        float dt) {
     using namespace auto_potion_detail;

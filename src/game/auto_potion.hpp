@@ -109,6 +109,9 @@ void register_quick_slot_events(GameEvents& events);
 
 // The in-game step's standalone automatic potion (cooldowns, then at most one drink).
 void run_standalone_auto_potion(GameState& state, net::NetSession& session, float dt);
+// A lost connection ends what waited on it: the quick-slot assignment's wait
+// (no failure notice follows) and the bag item held for a quick slot.
+void drop_shortcut_wait(GameState& state);
 // The in-game step's shortcut part: the assignment wait, the held item and the keys.
 void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& shortcuts, const ui::FrameInput& input,
                        float dt);

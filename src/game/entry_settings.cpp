@@ -16,7 +16,8 @@ void hand_voice_panel(const VoicePanel& panel, VoiceOutput& out) {
 
 void read_settings_files(EntrySettings& out, const std::filesystem::path& root, const data::DataKeys& keys,
                          std::string_view character_name,
-                         const std::function<void(const settings::ClientOptions&)>& apply_sound_options) {
+                         const std::function<void(const settings::ClientOptions&)>& apply_sound_options,
+                         std::shared_ptr<settings::ClientOptions> shared_options) {
     out.emoticons = settings::load_emoticons(root, keys);
     out.regional_chat_cost = settings::load_regional_chat_cost(root, keys);
     out.chat_macros = ChatMacroState{};
@@ -25,8 +26,10 @@ void read_settings_files(EntrySettings& out, const std::filesystem::path& root, 
 
     settings::InterfaceSettings ui = settings::load_interface_settings(root, settings::slots_variable());
     out.hud_layout = ui.layout;
-    out.options = ui.options;
-    if (ui.options_read && apply_sound_options) apply_sound_options(ui.options);
+    // The program's own record when it lends one (it read the same file at
+    // start-up and has kept every change since), else the file's values.
+    out.options = shared_options ? std::move(shared_options) : std::make_shared<settings::ClientOptions>(ui.options);
+    if (ui.options_read && apply_sound_options) apply_sound_options(*out.options);
     out.touch_layout = ui.touch_layout;
     out.key_bindings = std::move(ui.key_bindings);
 

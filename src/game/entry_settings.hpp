@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,9 @@ struct EntrySettings {
     settings::EmoticonTable emoticons;
     std::uint32_t regional_chat_cost = settings::kDefaultRegionalChatCost;
     ChatMacroState chat_macros;
-    settings::ClientOptions options;
+    // One record with the program's frame, which applies its font style and
+    // language: the settings window's choices reach both.
+    std::shared_ptr<settings::ClientOptions> options = std::make_shared<settings::ClientOptions>();
     settings::HudLayout hud_layout;
     bool touch_layout = false;
     std::vector<settings::KeyBinding> key_bindings;
@@ -80,10 +83,12 @@ void hand_voice_panel(const VoicePanel& panel, VoiceOutput& output);
 
 // The settings files after the voice, in their order: emoticon.ini,
 // config.ini, vanto_chatmacro.txt, vanto_rs.ini (whose options, when the file
-// is there, go to `apply_sound_options`), VANTO_SLOTS, vanto_controls.ini and
+// is there, go to `apply_sound_options`; a `shared_options` record stands
+// for its options), VANTO_SLOTS, vanto_controls.ini and
 // the character's sections of vanto_auto.ini.
 void read_settings_files(EntrySettings& out, const std::filesystem::path& root, const data::DataKeys& keys,
                          std::string_view character_name,
-                         const std::function<void(const settings::ClientOptions&)>& apply_sound_options);
+                         const std::function<void(const settings::ClientOptions&)>& apply_sound_options,
+                         std::shared_ptr<settings::ClientOptions> shared_options = nullptr);
 
 }  // namespace vanto::game

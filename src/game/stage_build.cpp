@@ -239,10 +239,10 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     reset_weather(s);
 
     // 28. The settings files.
-    read_settings_files(s.settings, res.root, res.keys, j.name, hooks.apply_sound_options);
+    read_settings_files(s.settings, res.root, res.keys, j.name, hooks.apply_sound_options, res.options);
     // The mode the frame last applied starts as the saved one: the first frame
     // finds nothing to change, so the players that came with the entry stay.
-    s.simple_characters = s.settings.options.character_simple;
+    s.simple_characters = s.settings.options->character_simple;
 
     // 20. and 29. The rest at its entry values; the join record kept whole.
     s.logic = std::move(logic);

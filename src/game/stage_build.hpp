@@ -24,6 +24,9 @@ struct StageResources {
     const data::DataKeys& keys;
     const platform::Clock& clock;
     const data::TextureIndex* textures = nullptr;
+    // The program's options record, shared with the stage (none: the stage
+    // reads its own from the client folder).
+    std::shared_ptr<settings::ClientOptions> options = nullptr;
 };
 
 // What the build calls beyond its own folder. Every member may be empty.

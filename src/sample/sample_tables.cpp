@@ -209,6 +209,7 @@ constexpr std::string_view kSkillStrings =
     "SN_006_001\tFlame Field\r\nSD_006_001\tSets the ground ablaze.\r\n"
     "SN_006_002\tFocus\r\nSD_006_002\tA steady mind, always on.\r\n";
 constexpr std::string_view kCrowStrings = "CN_001_000\tGrey Wolf\r\nCN_002_000\tVillage Guard\r\n";
+constexpr std::string_view kCrowStringsTurkish = "CN_001_000\tGri Kurt\r\nCN_002_000\tKöy Muhafızı\r\n";
 
 Result<void> write(const std::filesystem::path& folder, std::string_view name, std::span<const std::uint8_t> bytes) {
     return platform::write_file_atomic(folder / name, bytes);
@@ -257,6 +258,11 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
                    write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n")}) {
         if (!r) return r;
     }
+    // The Turkish names over the crow texts, read when the language is 1.
+    const std::filesystem::path crow_tr = glogic / "lang" / "tr";
+    std::filesystem::create_directories(crow_tr, ec);
+    if (ec) return fail(fmt::format("{}: {}", crow_tr.string(), ec.message()));
+    if (auto r = write(crow_tr, kCrowStringTable, kCrowStringsTurkish); !r) return r;
     return write_sample_quest_tables(root, keys);
 }
 

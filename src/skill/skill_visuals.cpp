@@ -287,7 +287,7 @@ void show_actor_effect(game::GameState& state, std::uint32_t actor_id, std::uint
 
 bool skill_effects_shown(const game::GameState& state, const VisualState& visuals, std::uint32_t caster_id,
                          std::uint16_t caster_kind) {
-    const auto& o = state.settings.options;
+    const auto& o = *state.settings.options;
     if (caster_kind == game::kKindPlayer && caster_id == state.own_id) return !o.hide_own_skill_effect;
     return !o.hide_skill_effect && visuals.reduced_effects == 0;
 }

@@ -65,6 +65,10 @@ enum class GateEntry : std::uint8_t {
     chat,
     quest,
     gm_tool,
+    // The buff HUD's effect-removal and oblivion confirms: they hold a touch
+    // (their buttons are tapped, the world gets nothing) without blocking
+    // the pointer's world click, which their own input step takes.
+    effect_confirm,
     touch_layout,  // not a window: selects the touch rules
     count
 };

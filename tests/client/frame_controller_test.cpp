@@ -397,7 +397,7 @@ TEST_F(Controller, EnterWithoutAFocusedFieldIsLeftForOthers) {
 // the four text tables are read again and replaced, and the tables reloaded.
 TEST_F(Controller, ALanguageChangeWaitsForTheGameStage) {
     start(false, 1024, 768);
-    if (!client->options) client->options.emplace();
+    ASSERT_NE(client->options, nullptr);
     client->options->language = 1;
     const std::string before = data::get_game_text(client->shell->texts[0], "SELECT_SERVER_CONNECT", 0);
     redraw_counted();

@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(GameMenuRoad, MenuExits, ::testing::Values("Chars", "Lo
 TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     const std::filesystem::path file = dir.path() / std::string(settings::kOptionsFileName);
-    const bool before = state().settings.options.character_simple;
+    const bool before = state().settings.options->character_simple;
     key(SDL_SCANCODE_F9);
     redraw();
-    EXPECT_EQ(state().settings.options.character_simple, !before);
+    EXPECT_EQ(state().settings.options->character_simple, !before);
     EXPECT_EQ(last_notice(), before ? "Simple characters: off" : "Simple characters: on");
     ASSERT_TRUE(std::filesystem::exists(file));
     const auto ini = settings::read_options_ini(dir.path());
@@ -137,14 +137,14 @@ TEST_F(GameMenuRoad, TheDisplayHotKeysFlipAndSaveTheOptions) {
     redraw();
     key(SDL_SCANCODE_F9);
     redraw();
-    EXPECT_EQ(state().settings.options.character_simple, !before);
+    EXPECT_EQ(state().settings.options->character_simple, !before);
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::released, false});
     redraw();
 
-    const bool effects = state().settings.options.hide_skill_effect;
+    const bool effects = state().settings.options->hide_skill_effect;
     key(SDL_SCANCODE_F10);
     redraw();
-    EXPECT_EQ(state().settings.options.hide_skill_effect, !effects);
+    EXPECT_EQ(state().settings.options->hide_skill_effect, !effects);
     EXPECT_EQ(last_notice(), effects ? "Skill effects shown" : "Skill effects hidden");
 }
 

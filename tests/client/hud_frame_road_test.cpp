@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/frame_road.hpp"
+#include "game/auto_potion.hpp"
 #include "hud/client.hpp"
 #include "lobby/disconnect.hpp"
 #include "ui/textbox.hpp"
@@ -85,6 +86,30 @@ TEST_F(HudFrameRoad, ALostFieldConnectionShowsTheNoticeAndTheInGameText) {
 }
 
 TEST_F(HudFrameRoad, ABlankInGameTextShowsTheBuiltInOne) { lose_field_connection(true, "Disconnected from Server!"); }
+
+// Ctrl+Q with the bag closed asks the server to clear quick slot 1 and waits
+// for its answer; the peer closes the field connection instead: the wait
+// goes with it, and no "Couldn't set" notice follows later.
+TEST_F(HudFrameRoad, ALostConnectionDropsTheShortcutWait) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    send(platform::event::KeyboardInput{SDL_SCANCODE_LCTRL, platform::ElementState::pressed, false});
+    redraw();
+    key(SDL_SCANCODE_Q);
+    send(platform::event::KeyboardInput{SDL_SCANCODE_LCTRL, platform::ElementState::released, false});
+    redraw();
+    ASSERT_EQ(state().pending_shortcut.state, 0u) << "the clearing waits for the server";
+    ASSERT_TRUE(redraw_until([&] { return received(3328, test::PeerRole::field) == 1; }, 5));
+
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+    EXPECT_EQ(state().pending_shortcut.state, game::kShortcutNone);
+    client->shell->clock.advance(std::chrono::seconds(6));
+    redraw();
+    const auto& notices = state().player_state.notices.on_screen;
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                            [](const game::NoticeEntry& n) { return n.text == game::kShortcutFailedText; }),
+              0);
+}
 
 // The school card's dialog through the window's clicks: OK without a school
 // refuses with the built-in text (the sample leaves that text out), OK on the

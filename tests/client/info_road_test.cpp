@@ -8,6 +8,7 @@
 
 #include "client/frame_road.hpp"
 #include "client/stage_hud.hpp"
+#include "hud/buff_ui.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/wire.hpp"
 #include "sample/sample_info.hpp"
@@ -113,6 +114,36 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     const auto removal = peer.received_of(test::PeerRole::field, 5942)[0];
     ASSERT_EQ(removal.size(), 12u);
     EXPECT_EQ(net::get_u32(removal, 8), kEffectSlot);
+}
+
+// On the touch layout the removal confirm holds the touch: a tap on the
+// effect icon opens it, a tap on its Yes sends the removal, and the world
+// gets no tap (no walk starts toward the button's place on the ground).
+TEST_F(InfoRoad, TheRemovalConfirmsYesIsTappedNotTheWorld) {
+    peer.after_landing = {test::info::own_effect(kEffectSlot, sample::kSampleStoneskinSkill, 0, 30.0f, 25.0f)};
+    ASSERT_NO_FATAL_FAILURE(enter_game(true, 1280, 720));
+    ASSERT_TRUE(state().settings.touch_layout);
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.own_buffs.contains(kEffectSlot); }));
+    redraw();
+    const auto size = interface_size();
+    hud::IconGridScratch grid;
+    const auto cells =
+        hud::layout_effect_icons(stage_frame()->find<client::InfoFeature>()->info_view(), size[0], size[1], grid);
+    const auto cell = std::find_if(cells.begin(), cells.end(), [](const hud::EffectIconCell& c) { return c.slot == kEffectSlot; });
+    ASSERT_NE(cell, cells.end());
+    tap(cell->rect);
+    const hud::BuffHudState& buff_hud = stage_frame()->find<client::InfoFeature>()->buff_hud();
+    ASSERT_EQ(buff_hud.removal_open, 1u);
+    redraw();
+
+    const std::size_t moves = peer.received_of(test::PeerRole::field, 3034).size();
+    tap(hud::confirm_layout(size[0], size[1]).yes);
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }, 10));
+    EXPECT_EQ(net::get_u32(peer.received_of(test::PeerRole::field, 5942)[0], 8), kEffectSlot);
+    EXPECT_EQ(buff_hud.removal_open, 0u);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 3034).size(), moves) << "the tap reached the world";
+    EXPECT_TRUE(state().own_actor.path.empty());
 }
 
 }  // namespace info_road_test

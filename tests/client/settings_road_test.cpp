@@ -21,12 +21,15 @@
 #include "client/sound_bridge.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/combat_wire.hpp"
+#include "rules/crows.hpp"
 #include "sample/sample_tables.hpp"
 #include "sample/sample_visuals.hpp"
 #include "settings/key_bindings.hpp"
 #include "settings/options_file.hpp"
 #include "skill/game_skill.hpp"
 #include "support/golden.hpp"
+#include "support/draw_lists.hpp"
+#include "support/language_guard.hpp"
 #include "support/visual_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -149,7 +152,7 @@ TEST_F(SettingsRoad, HidingMySkillEffectsInTheWindowHidesTheNextStrike) {
     ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768, true));
     ASSERT_EQ(state().player_state.selected_skill, sample::kSampleStrike);
     ASSERT_TRUE(wolf().model.has_value());
-    ASSERT_FALSE(state().settings.options.hide_own_skill_effect);
+    ASSERT_FALSE(state().settings.options->hide_own_skill_effect);
     constexpr int kFrames = 100;  // 2 s: the swing with both strikes and the flare's life
     const std::vector<int> shown = strike_at_the_wolf(kFrames);
     ASSERT_FALSE(shown.empty()) << "the Strike showed no flare before the change";
@@ -160,8 +163,8 @@ TEST_F(SettingsRoad, HidingMySkillEffectsInTheWindowHidesTheNextStrike) {
     click(layout().tabs[gamesettings::kTabGraphics]);
     ASSERT_EQ(windows().settings.settings_tab, gamesettings::kTabGraphics);
     ASSERT_NO_FATAL_FAILURE(click_option("My skill effects", "Hide"));
-    EXPECT_TRUE(state().settings.options.hide_own_skill_effect);
-    EXPECT_FALSE(state().settings.options.hide_skill_effect);  // the other row is left alone
+    EXPECT_TRUE(state().settings.options->hide_own_skill_effect);
+    EXPECT_FALSE(state().settings.options->hide_skill_effect);  // the other row is left alone
     click(layout().close_button);
     ASSERT_FALSE(windows().settings.settings_open);
 
@@ -232,6 +235,45 @@ TEST_F(SettingsRoad, TheSoundLevelsTakeEffectOnTheMixerAtOnce) {
     ASSERT_TRUE(ini.has_value());
     EXPECT_EQ(settings::read_options(*ini).sound_effects, 0);
     reset_sound_settings();
+// "TR" on the "Language" row, clicked in the settings window, reaches the
+// program's frame through the one options record it shares with the stage:
+// on the next frame the texts and tables are read in Turkish and the wolf
+// (whose label its name plate shows) takes the Turkish name; the choice is saved.
+TEST_F(SettingsRoad, TurkishChosenInTheWindowRenamesTheWolfsPlate) {
+    test::LanguageGuard language;
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    ASSERT_EQ(client->options.get(), state().settings.options.get()) << "one record for the frame and the stage";
+    ASSERT_EQ(wolf().label, "Grey Wolf");
+
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_TRUE(windows().settings.settings_open);
+    click(layout().tabs[gamesettings::kTabInterface]);
+    ASSERT_NO_FATAL_FAILURE(click_option("Language", "TR"));
+    EXPECT_EQ(client->options->language, 1);
+    redraw();
+    EXPECT_EQ(client->language, 1) << "applied on the frame after the click";
+    EXPECT_EQ(wolf().label, "Gri Kurt");
+    EXPECT_EQ(rules::crow_name_of(state().crow_table, 1), "Gri Kurt");
+    click(layout().close_button);
+    ASSERT_FALSE(windows().settings.settings_open);
+
+    const auto ini = settings::read_options_ini(dir.path());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_EQ(settings::read_hud_settings(*ini).options.language, 1);
+}
+
+// The font row changes the font system's style through the same record, and
+// entering the game changes nothing by itself.
+TEST_F(SettingsRoad, AFontChosenInTheWindowReachesTheFonts) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
+    const std::uint8_t before = client->fonts->hold()->font_style;
+    EXPECT_EQ(client->options->ui_font, before) << "the sample has no options file: the fonts' own style";
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    click(layout().tabs[gamesettings::kTabInterface]);
+    const std::string_view choice = before == 1 ? "Noto Sans" : "Roboto";
+    ASSERT_NO_FATAL_FAILURE(click_option("Font", choice));
+    redraw();
+    EXPECT_EQ(client->fonts->hold()->font_style, before == 1 ? 2 : 1);
 }
 
 // "Control" opens the "Mouse & Keyboard" window; a click on a row waits for

@@ -48,7 +48,7 @@ protected:
     ui::SidePanelLayout widget() {
         ui::HudInput in;
         in.minimap_present = true;
-        in.minimap_collapsed = state().settings.options.mini_map_small;
+        in.minimap_collapsed = state().settings.options->mini_map_small;
         return ui::hud_side_panel_rect(in, W(), H());
     }
     worldmap::WorldMapLayout window() {

@@ -86,11 +86,32 @@ TEST(QuestEntry, OptionsReachTheSoundLevelsOnlyFromAFile) {
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].sound_music, 2);
     EXPECT_EQ(applied[0].sound_environment, 0);
-    EXPECT_EQ(s.options, applied[0]);
+    EXPECT_EQ(*s.options, applied[0]);
     EXPECT_TRUE(s.touch_layout);
     test::ScopedEnv pc(settings::kSlotsVariable, "pc");
     read_settings_files(s, root.path(), test::test_data_keys(), "Ann", apply);
     EXPECT_FALSE(s.touch_layout);
+}
+
+// The program lends its own record: the stage keeps that very record (what
+// its settings window changes, the program's frame reads), not the file's copy.
+TEST(QuestEntry, ALentOptionsRecordIsTheStagesOwn) {
+    test::ClientRoot root;
+    root.write("vanto_rs.ini", "[Options]\r\nSoundMusic = 2\r\n");
+    auto shared = std::make_shared<settings::ClientOptions>();
+    shared->sound_music = 4;
+    shared->ui_font = 0;
+    std::vector<settings::ClientOptions> applied;
+    EntrySettings s;
+    read_settings_files(
+        s, root.path(), test::test_data_keys(), "Ann", [&](const settings::ClientOptions& o) { applied.push_back(o); },
+        shared);
+    EXPECT_EQ(s.options, shared);
+    EXPECT_EQ(s.options->sound_music, 4);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].sound_music, 4);
+    s.options->language = 1;
+    EXPECT_EQ(shared->language, 1);
 }
 
 // The peer's quest messages come through the session's decoders and the

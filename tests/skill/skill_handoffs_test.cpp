@@ -179,7 +179,7 @@ TEST_F(Handoffs, ASummonsSkillUseFromThePeerFlaresOnTheSummon) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        st->settings.options.hide_skill_effect = c.hidden;
+        st->settings.options->hide_skill_effect = c.hidden;
         const std::size_t before = running(flare);
         const std::size_t count = st->effects.instances.size();
         deliver({sm::attack(4414, kSummon, game::kKindMonster, kWolf, 0, c.skill)});
@@ -200,7 +200,7 @@ TEST_F(Handoffs, ASummonsSkillUseFromThePeerFlaresOnTheSummon) {
         const math::Vec3 placed{started->world.m[3][0], started->world.m[3][1], started->world.m[3][2]};
         EXPECT_LT(std::hypot(placed.x - at.x, placed.z - at.z), 10.0f);
     }
-    st->settings.options.hide_skill_effect = false;
+    st->settings.options->hide_skill_effect = false;
 }
 
 }  // namespace skill_handoffs_test

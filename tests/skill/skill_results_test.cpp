@@ -405,7 +405,7 @@ TEST_F(SkillResults, HiddenEffectsStartNothingButTheStrikesStillLand) {
     };
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden);
-        st->settings.options.hide_skill_effect = hidden;
+        st->settings.options->hide_skill_effect = hidden;
         const auto flares = running("slash.egp");
         const std::uint64_t newest_before = newest();
         const std::uint64_t landed = strikes().landed;
@@ -421,7 +421,7 @@ TEST_F(SkillResults, HiddenEffectsStartNothingButTheStrikesStillLand) {
             EXPECT_LE(newest(), newest_before);
         }
     }
-    st->settings.options.hide_skill_effect = false;
+    st->settings.options->hide_skill_effect = false;
 }
 
 // At most 512 strikes wait; the oldest goes first.

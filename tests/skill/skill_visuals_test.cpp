@@ -38,8 +38,8 @@ TEST_F(SkillVisuals, DisplayOptionsHideOwnOrOthersStrikes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         st->effects.instances.clear();
-        st->settings.options.hide_own_skill_effect = c.hide_own;
-        st->settings.options.hide_skill_effect = c.hide_others;
+        st->settings.options->hide_own_skill_effect = c.hide_own;
+        st->settings.options->hide_skill_effect = c.hide_others;
         vis.reduced_effects = c.reduced ? 1 : 0;
         play_skill_visuals(*st, vis, kOwn, game::kKindPlayer, {}, kSkill, {}, 4);
         EXPECT_EQ(running("spark.egp").size(), c.own_shows);
@@ -358,7 +358,7 @@ TEST_F(SkillVisuals, UseEffectsStrikeFromTheWornWeaponElseTheBareHand) {
         for (std::size_t slot : {5u, 11u}) st->inventory.equip_slots[slot].item_id = net::kNoItem;
         if (c.worn_in != 0) st->inventory.equip_slots[c.worn_in].item_id = 1u;
         st->own_actor.weapon_set = c.weapon_set;
-        st->settings.options.hide_own_skill_effect = c.hidden;
+        st->settings.options->hide_own_skill_effect = c.hidden;
         skill_caster_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
         std::vector<math::Vec3> placed;
         for (const effect::EffectInstance* i : running("slash.egp")) placed.push_back(place_of(*i));
@@ -372,7 +372,7 @@ TEST_F(SkillVisuals, UseEffectsStrikeFromTheWornWeaponElseTheBareHand) {
     }
     // The summons' name for it plays the same.
     st->effects.instances.clear();
-    st->settings.options.hide_own_skill_effect = false;
+    st->settings.options->hide_own_skill_effect = false;
     play_skill_use_effects(*st, vis, kOwn, game::kKindPlayer, kSkill);
     EXPECT_EQ(running("slash.egp").size(), 1u);
 }
@@ -485,7 +485,7 @@ TEST_F(SkillVisuals, HitEffectsAtUseFindTheArrowBoneOrTheCentre) {
     // Others' effects hidden: a monster's use starts nothing on its targets.
     st->effects.instances.clear();
     s.target_mode = 1;
-    st->settings.options.hide_skill_effect = true;
+    st->settings.options->hide_skill_effect = true;
     skill_hit_effects(*st, vis, 9, game::kKindMonster, targets, kSkill);
     skill_caster_effects(*st, vis, 9, game::kKindMonster, kSkill);
     EXPECT_TRUE(st->effects.instances.empty());
