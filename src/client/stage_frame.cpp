@@ -224,7 +224,13 @@ void StageFrame::register_touch_routing() {
     // own death and a bag item held for a quick slot.
     ui::InputGate& gate = frame_.gate();
     gate.register_entry(ui::GateEntry::touch_layout, ui::flag_gate_hook(state_.settings.touch_layout));
-    gate.register_entry(ui::GateEntry::held_item, ui::flag_gate_hook(state_.held_bag_item.held));
+    gate.register_entry(ui::GateEntry::held_item,
+                        ui::GateHook{+[](const void* s) {
+                                         const auto* shortcuts =
+                                             static_cast<const game::GameState*>(s)->services.find<game::Shortcuts>();
+                                         return shortcuts && shortcuts->held.held;
+                                     },
+                                     nullptr, &state_});
     gate.register_entry(ui::GateEntry::own_dead,
                         ui::GateHook{+[](const void* s) { return static_cast<const game::GameState*>(s)->own_actor.dead != 0; },
                                      nullptr, &state_});

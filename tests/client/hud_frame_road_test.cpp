@@ -92,17 +92,19 @@ TEST_F(HudFrameRoad, ABlankInGameTextShowsTheBuiltInOne) { lose_field_connection
 // goes with it, and no "Couldn't set" notice follows later.
 TEST_F(HudFrameRoad, ALostConnectionDropsTheShortcutWait) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
+    const game::Shortcuts* shortcuts = state().services.find<game::Shortcuts>();
+    ASSERT_NE(shortcuts, nullptr);
     send(platform::event::KeyboardInput{SDL_SCANCODE_LCTRL, platform::ElementState::pressed, false});
     redraw();
     key(SDL_SCANCODE_Q);
     send(platform::event::KeyboardInput{SDL_SCANCODE_LCTRL, platform::ElementState::released, false});
     redraw();
-    ASSERT_EQ(state().pending_shortcut.state, 0u) << "the clearing waits for the server";
+    ASSERT_EQ(shortcuts->pending.state, 0u) << "the clearing waits for the server";
     ASSERT_TRUE(redraw_until([&] { return received(3328, test::PeerRole::field) == 1; }, 5));
 
     peer.close(test::PeerRole::field);
     ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
-    EXPECT_EQ(state().pending_shortcut.state, game::kShortcutNone);
+    EXPECT_EQ(shortcuts->pending.state, game::kShortcutNone);
     client->shell->clock.advance(std::chrono::seconds(6));
     redraw();
     const auto& notices = state().player_state.notices.on_screen;

@@ -235,6 +235,8 @@ TEST_F(SettingsRoad, TheSoundLevelsTakeEffectOnTheMixerAtOnce) {
     ASSERT_TRUE(ini.has_value());
     EXPECT_EQ(settings::read_options(*ini).sound_effects, 0);
     reset_sound_settings();
+}
+
 // "TR" on the "Language" row, clicked in the settings window, reaches the
 // program's frame through the one options record it shares with the stage:
 // on the next frame the texts and tables are read in Turkish and the wolf

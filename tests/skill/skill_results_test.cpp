@@ -406,19 +406,18 @@ TEST_F(SkillResults, HiddenEffectsStartNothingButTheStrikesStillLand) {
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden);
         st->settings.options->hide_skill_effect = hidden;
-        const auto flares = running("slash.egp");
         const std::uint64_t newest_before = newest();
         const std::uint64_t landed = strikes().landed;
         deliver({sm::skill_used(game::kKindMonster, kWolf, sample::kSampleStrike, 0, {}, at_own)});
         EXPECT_EQ(strikes().pending.size(), 2u);
-        if (!hidden) {
-            EXPECT_GT(running("slash.egp"), flares);
-        }
         frames(14, 0.05f);
         EXPECT_EQ(strikes().landed - landed, 2u);
         EXPECT_TRUE(strikes().pending.empty());
+        // Power Strike's flare is a strike effect: shown, it started as the blows landed.
         if (hidden) {
             EXPECT_LE(newest(), newest_before);
+        } else {
+            EXPECT_GT(newest(), newest_before);
         }
     }
     st->settings.options->hide_skill_effect = false;
