@@ -187,13 +187,22 @@ TEST_F(SoundRoad, TheDuelStartSoundsItsFirstCount) {
                                                                  .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
     ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
     peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 0));
-    ASSERT_TRUE(redraw_until([&] { return state().in_duel; }, 20));
-    // The tone is 0.25 of full scale, played at the effects level.
+    // The tone is 0.25 of full scale, played at the effects level. It starts
+    // with the event, so the listening starts with the frames that take it
+    // (on a loaded machine the tone can be over before the duel flag is seen).
     const float at_level = 0.25f * audio::level_to_gain(-500);
     float loudest = 0;
-    for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
+    const auto listen = [&] {
         const auto [x, rate] = newest(2048);
         loudest = std::max(loudest, tone_level(x, rate, count5));
+    };
+    ASSERT_TRUE(redraw_until([&] {
+        listen();
+        return state().in_duel;
+    }, 20));
+    for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
+        redraw();
+        listen();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_NEAR(loudest, at_level, 0.2f * at_level);

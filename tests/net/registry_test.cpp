@@ -211,8 +211,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {1254, 10},
         // The quest item's effect and its end.
         {3437, 28}, {3438, 12},
-        // Chat: lines, system texts and the answers to the own chat requests.
-        {2993, 46}, {4361, 46}, {3839, 20}, {2994, 42}, {2997, 12}, {2998, 8}, {4798, 8},
+        // Chat: lines (none from zeros: kind 0 is no channel), system texts and
+        // the answers to the own chat requests.
+        {2993, 46, 0}, {4361, 46, 0}, {3839, 20}, {2994, 42}, {2997, 12}, {2998, 8}, {4798, 8},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
