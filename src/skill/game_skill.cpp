@@ -41,10 +41,6 @@ namespace game_skill_detail {
 
 constexpr std::uint32_t kSideAlly = 0;
 constexpr std::uint32_t kSideEnemy = 1;
-constexpr std::uint32_t kShapeAround = 0;
-constexpr std::uint32_t kShapeActor = 1;
-constexpr std::uint32_t kShapeLine = 2;
-constexpr std::uint32_t kShapeSpot = 3;
 constexpr std::uint32_t kAreaSingle = 0;
 constexpr std::uint32_t kAreaCone = 3;
 constexpr std::uint32_t kRangedAttack = 1;
@@ -262,7 +258,7 @@ bool use_on_actor(SkillState& skills, GameState& state, net::NetSession& session
     }
     const rules::SkillLevelData& l = skill.level(level);
     std::vector<TargetEntry> list{{target.id, target.kind}};
-    if (skill.target_mode == kShapeLine) {
+    if (skill.target_mode == kModeLine) {
         list = line_targets(state, skill, l, sums, *t, rv.area);
         if (list.empty()) {
             notice(state, notice_key_notarget, "No targets in the piercing path");
@@ -449,9 +445,9 @@ bool try_use_skill(SkillState& skills, GameState& state, net::NetSession& sessio
     const EquipmentSums sums = equipment(state);
     const ReachValues rv = reach_values(*skill, skill->level(level), sums, own.body_radius);
     switch (skill->target_mode) {
-    case kShapeActor:
-    case kShapeLine: return use_on_actor(skills, state, session, target, aim, *skill, level, rv, sums);
-    case kShapeAround: return use_around(skills, state, session, *skill, level);
+    case kModeActor:
+    case kModeLine: return use_on_actor(skills, state, session, target, aim, *skill, level, rv, sums);
+    case kModeAround: return use_around(skills, state, session, *skill, level);
     default: return use_on_spot(skills, state, session, target, aim, *skill, level, rv, sums);
     }
 }
@@ -508,12 +504,10 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
     game::cancel_attack(state, session);
     // 3 and 4.
     if (!keep_walking) {
-        const bool by_actor = skill.target_mode == kShapeActor || skill.target_mode == kShapeLine ||
-                              (skill.target_mode == kShapeAround && skill.target_area == 1);
-        if (by_actor && !targets.empty() && !is_own(state, targets[0].id, targets[0].kind)) {
+        if (skill_faces_first_target(skill) && !targets.empty() && !is_own(state, targets[0].id, targets[0].kind)) {
             if (const FieldPlayer* t = game::find_actor(state, targets[0].id, targets[0].kind))
                 turn_towards(own, t->position);
-        } else if (skill.target_mode == kShapeSpot) {
+        } else if (skill.target_mode == kModeSpot) {
             turn_towards(own, aim);
         }
         if (!start_actor_clip(own, state.skin_index, skill.motion_kind, skill.motion_sub_kind)) {

@@ -18,6 +18,7 @@
 #include "platform/log.hpp"
 #include "skill/game_skill.hpp"
 #include "skill/skill.hpp"
+#include "skill/skill_targets.hpp"
 #include "skill/skill_visuals.hpp"
 #include "skin/actor.hpp"
 #include "skin/anim.hpp"
@@ -29,11 +30,6 @@ using game::GameState;
 
 namespace skill_results_detail {
 
-constexpr std::uint32_t kModeAround = 0;
-constexpr std::uint32_t kModeActor = 1;
-constexpr std::uint32_t kModeLine = 2;
-constexpr std::uint32_t kModeSpot = 3;
-constexpr std::uint32_t kFacesFirstTarget = 1;  // target_area of mode 0
 constexpr std::uint32_t kInterrupts = 0x01;     // hit-result flag bit 0
 // The strike mark of a clip without its own marks: the weapon piece.
 constexpr skin::HitMark kPlainStrikeMark{4, 2, 0};
@@ -207,9 +203,7 @@ void apply_skill_used(SkillState& skills, GameState& state, const net::SkillUsed
     strike.target_count = static_cast<std::uint8_t>(count);
     for (std::size_t i = 0; i < count; ++i) strike.targets[i] = {e.targets[i].id, e.targets[i].kind};
     std::optional<math::Vec3> facing;
-    const bool by_target = skill->target_mode == kModeActor || skill->target_mode == kModeLine ||
-                           (skill->target_mode == kModeAround && skill->target_area == kFacesFirstTarget);
-    if (by_target && count > 0) {
+    if (skill_faces_first_target(*skill) && count > 0) {
         const TargetEntry& first = strike.targets[0];
         const bool caster_itself = first.id == e.caster_id && first.kind == caster_kind;
         if (!caster_itself)

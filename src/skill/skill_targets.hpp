@@ -24,6 +24,19 @@ namespace vanto::skill {
 inline constexpr std::size_t kMaxAreaTargets = 24;
 // Players are kind 0; the creature map keeps each actor's own kind.
 inline constexpr std::uint16_t kPlayerKind = 0;
+// A skill record's target modes.
+inline constexpr std::uint32_t kModeAround = 0;  // around the caster
+inline constexpr std::uint32_t kModeActor = 1;
+inline constexpr std::uint32_t kModeLine = 2;
+inline constexpr std::uint32_t kModeSpot = 3;  // a chosen point on the ground
+
+// Whether its caster turns to its first target when the skill is used: modes 1
+// and 2, and mode 0 with target area 1. (Mode 3 turns it to the chosen spot.)
+inline bool skill_faces_first_target(const rules::SkillData& skill) {
+    return skill.target_mode == kModeActor || skill.target_mode == kModeLine ||
+           (skill.target_mode == kModeAround && skill.target_area == 1);
+}
+
 // The side filter: 0 friendly, 1 hostile, anything else any side.
 inline constexpr std::uint32_t kFriendlySide = 0;
 inline constexpr std::uint32_t kHostileSide = 1;
