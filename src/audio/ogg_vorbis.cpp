@@ -19,6 +19,7 @@ std::size_t read_cb(void* ptr, std::size_t size, std::size_t nmemb, void* user) 
     if (size == 0 || nmemb == 0) return 0;
     const std::size_t left = s->bytes->size() - s->pos;
     const std::size_t items = std::min(nmemb, left / size);
+    if (items == 0) return 0;  // an empty file has no data pointer to copy from
     std::memcpy(ptr, s->bytes->data() + s->pos, items * size);
     s->pos += items * size;
     return items;
@@ -89,6 +90,8 @@ OggStream::Read OggStream::read_packet(std::span<std::int16_t> out, std::size_t&
     return Read::samples;
 }
 
-bool OggStream::rewind() { return ov_raw_seek(&state_->file, 0) == 0; }
+// The sample seek, not the byte seek: ov_raw_seek builds a scratch stream
+// state of its own (three heap calls) on every call.
+bool OggStream::rewind() { return ov_pcm_seek(&state_->file, 0) == 0; }
 
 }  // namespace vanto::audio

@@ -30,7 +30,9 @@ public:
     // The next packet's samples, interleaved signed 16-bit, into `out` (whose
     // size is the most it takes); `count` is how many were written.
     Read read_packet(std::span<std::int16_t> out, std::size_t& count);
-    // Back to the first sample without parsing the headers again.
+    // Back to the first sample without parsing the headers again, and
+    // without a heap call once the reader has decoded (it runs on the
+    // device's thread at every loop of the music).
     bool rewind();
 
 private:

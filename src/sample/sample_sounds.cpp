@@ -134,8 +134,10 @@ std::vector<std::uint8_t> ogg_bytes(std::span<const std::int16_t> samples, std::
     while (ogg_stream_flush(&os, &og) != 0) put_page(og);
     const std::size_t frames = samples.size() / static_cast<std::size_t>(ch);
     constexpr std::size_t kChunk = 1024;
-    for (std::size_t at = 0; at <= frames; at += kChunk) {
-        const std::size_t n = std::min(kChunk, frames - at);
+    // The last round writes no samples: that marks the end of the stream,
+    // which flushes the encoder's held-back block and the final page.
+    for (std::size_t at = 0;; at += kChunk) {
+        const std::size_t n = at < frames ? std::min(kChunk, frames - at) : 0;
         if (n == 0) {
             vorbis_analysis_wrote(&vd, 0);
         } else {
