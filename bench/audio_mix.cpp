@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "alloc_count.hpp"
 #include "audio/mixer.hpp"
+#include "audio/ogg_vorbis.hpp"
 #include "audio/output.hpp"
 #include "audio/voice_playback.hpp"
 #include "audio/wav.hpp"
@@ -38,6 +40,19 @@ void add(bench::HeapCalls& sum, const bench::HeapCalls& d) {
     sum.other_own += d.other_own;
     sum.other_driver += d.other_driver;
     sum.frees += d.frees;
+}
+
+double thread_cpu_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// The value at `q` (0..1) of the sorted values; 0 when there are none.
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::ranges::sort(v);
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 struct Scene {
@@ -84,19 +99,31 @@ void BM_MixCallback(benchmark::State& state) {
         audio::fill_output_buffer(scene.out, std::span(device));
     }
     bench::HeapCalls in_callback{};
-    double slowest = 0;
+    // Each buffer's time on the wall clock and on the thread's own clock: on a
+    // shared machine the slowest by the wall is often a preemption, the
+    // thread's clock shows the slowest work (a packet decode, the loop restart).
+    std::vector<double> wall_us, cpu_us;
+    wall_us.reserve(state.max_iterations);
+    cpu_us.reserve(state.max_iterations);
     std::uint64_t buffers = 0;
     for (auto _ : state) {
         scene.speak();
         const auto heap = bench::heap_calls();
+        const double c0 = thread_cpu_us();
         const auto t0 = Clock::now();
         audio::fill_output_buffer(scene.out, std::span(device));
-        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        const auto t1 = Clock::now();
+        const double c1 = thread_cpu_us();
         add(in_callback, bench::heap_calls() - heap);
+        wall_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        cpu_us.push_back(c1 - c0);
         benchmark::DoNotOptimize(device.data());
         ++buffers;
     }
-    state.counters["slowest_us"] = slowest;
+    state.counters["median_us"] = quantile(wall_us, 0.5);
+    state.counters["p999_us"] = quantile(wall_us, 0.999);
+    state.counters["slowest_us"] = quantile(wall_us, 1.0);
+    state.counters["slowest_cpu_us"] = quantile(cpu_us, 1.0);
     state.counters["sounds"] = static_cast<double>(scene.cell.mixer.sounds.size());
     state.counters["music"] = scene.cell.mixer.music ? 1 : 0;
     state.counters["buffer_ms"] = 1000.0 * static_cast<double>(frames) / kRate;
@@ -176,6 +203,32 @@ void BM_OpenMusicTrack(benchmark::State& state) {
     bench::report_heap_calls(state, bench::heap_calls() - heap_before, static_cast<double>(n), "open");
 }
 
+// The loop restart on its own, as the device's thread meets it at the end of
+// the track: the seek back to the start and the first packet after it.
+void BM_MusicLoopRestart(benchmark::State& state) {
+    auto file = std::make_shared<const std::vector<std::uint8_t>>(sample::tone_ogg({262, 4, 0.25, 44100, 2}));
+    auto ogg = audio::OggStream::open(file);
+    std::vector<std::int16_t> packet(audio::kMusicPacketSamples);
+    std::size_t count = 0;
+    bench::HeapCalls in_restart{};
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (ogg->read_packet(packet, count) == audio::OggStream::Read::samples) {
+        }
+        const auto heap = bench::heap_calls();
+        state.ResumeTiming();
+        const bool back = ogg->rewind();
+        const auto read = ogg->read_packet(packet, count);
+        state.PauseTiming();
+        add(in_restart, bench::heap_calls() - heap);
+        if (!back || read != audio::OggStream::Read::samples) state.SkipWithError("no restart");
+        ++n;
+        state.ResumeTiming();
+    }
+    bench::report_heap_calls(state, in_restart, static_cast<double>(n), "restart");
+}
+
 }  // namespace
 
 BENCHMARK(BM_MixCallback)->Arg(480)->Arg(1024)->Unit(benchmark::kMicrosecond);
@@ -184,3 +237,4 @@ BENCHMARK(BM_MixCallbackHeapOver10000)->Iterations(1)->Unit(benchmark::kMillisec
 BENCHMARK(BM_DecodeWav5MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWavAnchorCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMusicTrack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MusicLoopRestart)->Iterations(300)->Unit(benchmark::kMicrosecond);
