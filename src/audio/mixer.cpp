@@ -54,7 +54,7 @@ bool fetch_music_frame(MusicTrack& t) noexcept {
                 t.next_index = 0;
                 break;
             case OggStream::Read::end:
-                if (!t.stream->restart()) return false;
+                if (++t.restarts_this_mix > kMaxMusicRestartsPerMix || !t.stream->restart()) return false;
                 t.decoded_count = 0;
                 t.next_index = 0;
                 break;
@@ -204,6 +204,7 @@ void mix_output(SoundMixer& m, VoicePlayback& voice, float* buffer, std::size_t 
     const float gm = (mv ? level_to_gain(*mv) : 0.0f) * duck;
     if (gm > 0.0f && m.music && m.music->stream) {
         MusicTrack& t = *m.music;
+        t.restarts_this_mix = 0;
         const double step = static_cast<double>(std::max<std::uint32_t>(t.stream->rate(), 1)) / static_cast<double>(rate);
         bool stopped = false;
         for (std::size_t i = 0; i < frames && !stopped; ++i) {

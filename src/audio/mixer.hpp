@@ -29,6 +29,10 @@ enum class SoundCategory : std::uint8_t { effects = 0, environment = 1, music = 
 inline constexpr std::size_t kMaxPlayingSounds = 48;
 // Music fetches that find no whole frame before the music is given up.
 inline constexpr int kMaxEmptyMusicReads = 64;
+// Loop restarts of the music within one device buffer before it is given
+// up: a track of a few frames (or one claiming an absurd rate) would make the
+// device's callback seek again and again with the mixer lock held.
+inline constexpr int kMaxMusicRestartsPerMix = 16;
 // The decoded-packet buffer of a music track, in samples (a Vorbis packet of
 // 2 channels holds at most 2 x 4096).
 inline constexpr std::size_t kMusicPacketSamples = 8192;
@@ -69,6 +73,7 @@ struct MusicTrack {
     std::array<float, 2> prev_frame{};
     std::array<float, 2> next_frame{};
     double phase = 0;
+    int restarts_this_mix = 0;
 };
 
 // A new track at its start: no samples yet, both frames silent.

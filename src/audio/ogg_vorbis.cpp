@@ -60,9 +60,10 @@ std::unique_ptr<OggStream> OggStream::open(SharedBytes bytes) {
     if (ov_open_callbacks(&state->source, &state->file, nullptr, 0, cb) != 0) return nullptr;
     state->opened = true;
     const vorbis_info* info = ov_info(&state->file, -1);
-    if (!info || info->rate <= 0 || info->channels <= 0 || info->channels > 255) return nullptr;
+    if (!info || info->rate <= 0 || info->rate > kMaxOggRate || info->channels <= 0 || info->channels > 255)
+        return nullptr;
     std::unique_ptr<OggStream> s(new OggStream());
-    s->rate_ = static_cast<std::uint32_t>(std::min<long>(info->rate, 0x7FFFFFFF));
+    s->rate_ = static_cast<std::uint32_t>(info->rate);
     s->channels_ = static_cast<std::uint8_t>(info->channels);
     s->state_ = std::move(state);
     return s;

@@ -10,6 +10,11 @@ namespace vanto::audio {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// The highest stream rate opened. The mixer fetches rate / device rate frames
+// for every device frame, so a header claiming billions of frames a second
+// would stall the device's callback; no real track goes beyond 192 kHz.
+inline constexpr std::uint32_t kMaxOggRate = 192000;
+
 class OggStream {
 public:
     // What a packet read gave: samples (possibly none), the end of the
@@ -17,8 +22,8 @@ public:
     enum class Read : std::uint8_t { samples, end, error };
 
     // A reader at the start of `bytes` once the three headers of the first
-    // logical stream were read; none on any error. The reader keeps its own
-    // reference to the bytes.
+    // logical stream were read; none on any error, or for a rate above
+    // kMaxOggRate. The reader keeps its own reference to the bytes.
     static std::unique_ptr<OggStream> open(SharedBytes bytes);
     ~OggStream();
     OggStream(const OggStream&) = delete;

@@ -301,6 +301,35 @@ TEST_F(Mixer, MusicStopsWhenItCannotGoOn) {
     EXPECT_FALSE(m.music.has_value());
 }
 
+// A track so short that one device buffer would seek back again and again
+// (each seek with the mixer lock held) is given up after 16 restarts in one
+// buffer; a short track within that limit goes on, buffer after buffer.
+TEST_F(Mixer, MusicThatRestartsTooOftenInOneBufferStops) {
+    m.output_rate = 48000;
+    using P = ScriptedMusic::Packet;
+    using R = OggStream::Read;
+    const struct {
+        std::size_t track_frames;
+        bool keeps_playing;
+        int restarts;  // over two buffers of 480 frames (a frame fetched every output frame)
+    } cases[] = {
+        {1, false, kMaxMusicRestartsPerMix},
+        {40, true, 11 + 12},
+        {30, true, 15 + kMaxMusicRestartsPerMix},  // the second buffer at the limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.track_frames);
+        auto music = std::make_unique<ScriptedMusic>(
+            48000, 1, std::deque<P>{{R::samples, std::vector<std::int16_t>(c.track_frames, 8192)}, {R::end, {}}});
+        auto restarts = music->restarts;
+        play_scripted(std::move(music));
+        mix(480);
+        mix(480);
+        EXPECT_EQ(m.music.has_value(), c.keeps_playing);
+        EXPECT_EQ(*restarts, c.restarts);
+    }
+}
+
 TEST(VoicePlaybackMix, BuffersPlayOutAndSilentSpeakersGo) {
     VoicePlayback voice;
     const auto now = VoiceClock::now();

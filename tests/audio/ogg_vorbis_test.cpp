@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,42 @@ TEST(OggReader, RewindAtTheEndGivesTheSameSamplesFromTheFirst) {
         ASSERT_EQ(ogg->rewind() ? ogg->read_packet(packet, count) : OggStream::Read::error, OggStream::Read::samples);
         ASSERT_TRUE(ogg->rewind());
         EXPECT_EQ(read_to_end(*ogg), first);
+    }
+}
+
+// The Ogg page checksum (polynomial 0x04c11db7, not reflected, from 0), so a
+// changed header still reaches the Vorbis decoder.
+void reseal_first_page(std::vector<std::uint8_t>& d) {
+    const std::size_t segments = d[26];
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += d[27 + i];
+    std::fill_n(d.begin() + 22, 4, 0);
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<std::uint32_t>(d[i]) << 24;
+        for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int k = 0; k < 4; ++k) d[22 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+}
+
+// A rate beyond 192 kHz would have the mixer fetch that many frames for each
+// device frame: such a header opens nothing, like any damaged file.
+TEST(OggReader, RatesAbove192kHzOpenNothing) {
+    const struct {
+        std::uint32_t rate;
+        bool opens;
+    } cases[] = {{22050, true}, {192000, true}, {192001, false}, {2147483647, false}, {0, false}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> d = sample::tone_ogg({440, 0.2, 0.25, 22050, 1});
+        // The identification header, the first page's only packet: type 1,
+        // "vorbis", version (4 bytes), channels (1), then the rate.
+        const std::size_t body = 27 + d[26];
+        ASSERT_EQ(d[body], 1);
+        for (int k = 0; k < 4; ++k) d[body + 12 + k] = static_cast<std::uint8_t>(c.rate >> (8 * k));
+        reseal_first_page(d);
+        auto ogg = OggStream::open(std::make_shared<const std::vector<std::uint8_t>>(std::move(d)));
+        EXPECT_EQ(ogg != nullptr, c.opens) << c.rate;
+        if (ogg) EXPECT_EQ(ogg->rate(), c.rate);
     }
 }
 
