@@ -55,6 +55,9 @@ protected:
     platform::ActiveEventLoop loop;
     lobby::OuterStage* stage = nullptr;
     std::uint64_t touch_id = 0;
+    // When the program's start called the bootstrap (the sound device and the
+    // lobby music start there; the window and the GPU follow it).
+    std::chrono::steady_clock::time_point bootstrap_called{};
     // Another login server than the peer's (a server program of the test's own).
     std::optional<std::uint16_t> login_port;
     // Changes the command line before the program starts (--offline, --page ...).
@@ -97,6 +100,7 @@ protected:
         if (adjust_options) adjust_options(o);
         BootstrapEnvironment env = process_environment();
         env.current_folder = dir.path();
+        bootstrap_called = std::chrono::steady_clock::now();
         auto r = bootstrap_client(o, env);
         ASSERT_TRUE(r.has_value());
         client.emplace(new_client(std::move(*r), o));

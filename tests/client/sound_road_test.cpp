@@ -31,6 +31,11 @@ struct TapRecord {
     std::size_t buffers = 0;
     std::uint32_t rate = 0;
     std::vector<float> last_buffer;  // every channel
+    // The first channel from the test's start on (the first kHeldSamples),
+    // and when each buffer reached the device: where it ended in `held`.
+    static constexpr std::size_t kHeldSamples = 48000 * 20;
+    std::vector<float> held;
+    std::vector<std::pair<std::size_t, Clock::time_point>> arrivals;
 };
 
 float sample_at(std::span<const std::byte> b, std::size_t i, platform::audio::SampleFormat f) {
@@ -94,6 +99,10 @@ protected:
             for (std::size_t i = 0; i < n; i += c.channels) t->left.push_back(t->last_buffer[i]);
             while (t->left.size() > 96000) t->left.pop_front();
             ++t->buffers;
+            if (t->held.size() < TapRecord::kHeldSamples) {
+                for (std::size_t i = 0; i < n; i += c.channels) t->held.push_back(t->last_buffer[i]);
+                t->arrivals.emplace_back(t->held.size(), Clock::now());
+            }
         });
     }
     void TearDown() override {
@@ -125,6 +134,18 @@ protected:
         }
         return false;
     }
+    // When the first buffer reached the device that completed 2048 samples
+    // carrying the tone at `level` (none yet: the time point's minimum).
+    Clock::time_point first_heard(double hz, float level) {
+        std::lock_guard lock(tap->mutex);
+        for (const auto& [end, at] : tap->arrivals) {
+            if (end < 2048) continue;
+            const std::vector<float> x(tap->held.begin() + static_cast<std::ptrdiff_t>(end - 2048),
+                                       tap->held.begin() + static_cast<std::ptrdiff_t>(end));
+            if (tone_level(x, tap->rate, hz) >= level) return at;
+        }
+        return Clock::time_point::min();
+    }
     struct MusicPlace {
         const audio::MusicStream* stream = nullptr;
         std::size_t index = 0;
@@ -139,15 +160,22 @@ protected:
     }
 };
 
-// The lobby music is heard within a second of the start; the window going to
-// the background silences the device at once, and coming back goes on with
+// The lobby music is heard within a second of the bootstrap; the window going
+// to the background silences the device at once, and coming back goes on with
 // the music where it stopped.
 TEST_F(SoundRoad, TheLobbyMusicPlaysAndStopsWhileTheWindowIsInTheBackground) {
     ASSERT_NO_FATAL_FAILURE(start(false, 1024, 768));
-    // The music started in the bootstrap; the start-up's window and GPU
-    // take their time meanwhile, so the second counts from their end.
+    // The device opens and the music starts in the bootstrap, while the
+    // start-up goes on to the window and the GPU: the second counts from the
+    // bootstrap's call, on the times the device's buffers came.
     const double lobby = hz_of("lobby.ogg");
-    EXPECT_TRUE(hears(lobby, 0.15f, Clock::now() + std::chrono::seconds(1)));
+    ASSERT_TRUE(hears(lobby, 0.15f, Clock::now() + std::chrono::seconds(3)));
+    const Clock::time_point heard = first_heard(lobby, 0.15f);
+    ASSERT_NE(heard, Clock::time_point::min());
+    EXPECT_GE(heard, bootstrap_called);  // the music a test before left is stopped in the set-up
+    EXPECT_LE(heard - bootstrap_called, std::chrono::seconds(1))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(heard - bootstrap_called).count()
+        << " ms after the bootstrap was called";
     EXPECT_EQ(sound_settings().music, "lobby.ogg");
 
     send(platform::event::Focused{false});
