@@ -7,6 +7,7 @@
 // Goal: under 3 ms median a frame; the heap calls per frame are printed.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,13 +86,30 @@ void BM_WholeGameFrame(benchmark::State& state) {
     input.keys.fill(ui::kKeyUp);
     input.frame_time = 0;
     ui::UiDrawList list;
-    for (int i = 0; i < 3; ++i) frame.run(input, kW, kH, list);  // settle
-    vanto::bench::HeapCallScope scope;
+    // Settle past the first frames' one-time work: the landing messages go out
+    // once after the landing frames.
+    for (int i = 0; i < 60; ++i) frame.run(input, kW, kH, list);
+    // Counted around each frame: the benchmark library's own calls between
+    // iterations are not the frame's.
+    vanto::bench::HeapCalls heap;
+    // VANTO_HEAP_TRACE=1: the call stacks of the counted frames' first own heap calls.
+    const bool trace = std::getenv("VANTO_HEAP_TRACE") != nullptr;
+    if (trace) vanto::bench::trace_heap_calls(true);
     for (auto _ : state) {
+        const vanto::bench::HeapCallScope scope;
         frame.run(input, kW, kH, list);
+        const vanto::bench::HeapCalls h = scope.stop();
+        heap.main_own += h.main_own;
+        heap.main_driver += h.main_driver;
+        heap.other_own += h.other_own;
+        heap.other_driver += h.other_driver;
         benchmark::DoNotOptimize(list.data());
     }
-    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+    if (trace) {
+        vanto::bench::trace_heap_calls(false);
+        vanto::bench::print_heap_trace();
+    }
+    vanto::bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
     state.counters["commands"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMicrosecond);

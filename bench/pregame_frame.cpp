@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alloc_count.hpp"
@@ -81,13 +82,25 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     // Warm-up: textures and glyphs are loaded by the first frames, and the
     // graphics report writes its opening lines (frames 1 to 3, 30 and 120, then
     // one every 5 s in the first minute), each a file write that allocates by
-    // design; a steady frame comes after them.
+    // design; a steady frame comes after them. The shell's clock is held and
+    // moved on by hand, past that first minute, then one 60 Hz step a frame: on
+    // a loaded machine the measured frames would otherwise still fall in the
+    // first minute and count the report's writes.
     for (int i = 0; i < 120; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    for (int i = 0; i < 3; ++i) {
+        c.shell->clock.advance(std::chrono::seconds(30));
+        frame.window_event(loop, platform::event::RedrawRequested{});
+    }
+    const auto next_frame = [&] {
+        c.shell->clock.advance(std::chrono::microseconds(16667));
+        frame.window_event(loop, platform::event::RedrawRequested{});
+    };
+    for (int i = 0; i < 10; ++i) next_frame();
     bench::note_driver_libraries();
     // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's own heap calls.
     if (std::getenv("VANTO_HEAP_TRACE")) {
         bench::trace_heap_calls(true);
-        frame.window_event(loop, platform::event::RedrawRequested{});
+        next_frame();
         device->poll(true, std::chrono::seconds(5));
         bench::trace_heap_calls(false);
         bench::print_heap_trace();
@@ -98,7 +111,7 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     for (auto _ : state) {
         const bench::HeapCallScope frame_heap;
         const auto start = std::chrono::steady_clock::now();
-        frame.window_event(loop, platform::event::RedrawRequested{});
+        next_frame();
         // The frame is done when the GPU is: wait for it inside the measure.
         device->poll(true, std::chrono::seconds(5));
         const bench::HeapCalls h = frame_heap.stop();
@@ -127,6 +140,7 @@ struct CharacterSelectBench {
     platform::gpu::Queue queue = device.queue();
     std::optional<render::SceneRenderer> renderer;
     platform::gpu::Texture target;
+    platform::gpu::TextureView target_view;  // kept, as the program keeps its targets' views
     ui::FrameInput input = client::idle_frame_input(1.0f / 60.0f);
 
     bool start() {
@@ -158,9 +172,13 @@ struct CharacterSelectBench {
             stage.select.character_records.push_back(std::move(r));
         }
         stage.select.selected_character = 1;
+        // The trace device's own lines are a test tool's record, not the
+        // program's work: off, as in the heap guards.
+        platform::gpu::keep_trace_lines(device, false);
         renderer = render::create_scene_renderer(device, queue, platform::gpu::TextureFormat::rgba8unorm);
         target = device.create_texture({"bench scene", {1280, 720, 1}, 1, 1, platform::gpu::TextureFormat::rgba8unorm,
                                         platform::gpu::TextureUsage::render_attachment});
+        target_view = target.create_view();
         for (int i = 0; i < 120; ++i) frame();
         return boot->outer.world.characters.size() == 4 && renderer.has_value();
     }
@@ -170,7 +188,7 @@ struct CharacterSelectBench {
         client::run_outer_pages(outer, input);
         const lobby::OuterSceneInput in{outer.scenes, outer.world, *outer.stage, outer.world_sources.camera_setting,
                                         std::nullopt};
-        lobby::draw_outer_scene(in, *renderer, device, queue, target.create_view(), 1280, 720);
+        lobby::draw_outer_scene(in, *renderer, device, queue, target_view, 1280, 720);
     }
 };
 
@@ -186,6 +204,13 @@ void BM_CharacterSelectFrameFour(benchmark::State& state) {
     if (!b.boot) {
         state.SkipWithError("the character-select frame could not be set up");
         return;
+    }
+    // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's own heap calls.
+    if (std::getenv("VANTO_HEAP_TRACE")) {
+        bench::trace_heap_calls(true);
+        b.frame();
+        bench::trace_heap_calls(false);
+        bench::print_heap_trace();
     }
     bench::HeapCalls heap;
     for (auto _ : state) {
@@ -231,7 +256,7 @@ BENCHMARK(BM_CharacterSelectFrameFour_Anchor)->Unit(benchmark::kMicrosecond)->It
 // through `WorldScene::draw`. Goal: at most 5 ms. Its anchor, in the same
 // run, is the scene frame alone with the same draws: the difference is the
 // world scene's own work (camera, shadows, fog, rain, effect models).
-struct WorldFixture {
+struct WorldFixture : lobby::CharacterController {
     land::LoadedMap map;
     lobby::WorldCharacter own;
     std::vector<lobby::WorldCharacter> others;
@@ -288,12 +313,13 @@ struct WorldFixture {
         view.weather.flash_brightness = 0.4f;
         return true;
     }
-    void draws(std::vector<skin::MeshDrawRecord>& out) {
+    // The four characters' draw items, as the game's draw list gives them:
+    // appended in the sink's kept storage.
+    void update_character_controller(const math::Mat4&, bool, const skin::MeshRecordSink& out) override {
         for (std::size_t i = 0; i < models.size(); ++i) {
             math::Mat4 place = math::Mat4::identity();
             place.m[3][0] = places[i].x, place.m[3][1] = places[i].y, place.m[3][2] = places[i].z;
-            auto d = skin::update_character_model(models[i], place, false);
-            std::move(d.begin(), d.end(), std::back_inserter(out));
+            skin::update_character_model(models[i], place, false, out);
         }
     }
 };
@@ -306,22 +332,37 @@ void BM_GameWorldFixtureFrame(benchmark::State& state, bool anchor) {
         return;
     }
     platform::gpu::Device dev = platform::gpu::create_trace_device();
+    platform::gpu::keep_trace_lines(dev, false);  // the trace's lines are not the frame's work
     platform::gpu::Queue q = dev.queue();
     render::SceneRenderer r = render::create_scene_renderer(dev, q, platform::gpu::TextureFormat::rgba8unorm);
     platform::gpu::Texture out = dev.create_texture({"out", {1280, 720, 1}, 1, 1, platform::gpu::TextureFormat::rgba8unorm,
                                                      platform::gpu::TextureUsage::render_attachment});
     const platform::gpu::TextureView target_view = out.create_view();
     lobby::WorldScene scene;
-    scene.register_character_draws([&](const math::Mat4&, std::vector<skin::MeshDrawRecord>& o) { fx.draws(o); });
+    fx.view.characters = &fx;
+    std::vector<skin::MeshDrawRecord> meshes;  // the anchor's, kept as the scene keeps its own
+    skin::MeshRecordStore mesh_store;
     const lobby::WorldSceneTarget target{r, dev, q, target_view, 1280, 720, false, 10.0f};
     scene.draw(fx.view, target);  // builds the map's buffers once
+    // Warm-up: the textures decode on the loader threads and come in over the
+    // first frames (each arrival a cache entry: heap calls by design). Frames
+    // with a pause between them give the loaders the core when the benchmark
+    // is pinned to one.
+    for (int i = 0; i < 400; ++i) {
+        scene.draw(fx.view, target);
+        platform::gpu::clear_trace(dev);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const lobby::WorldFrame frame = scene.prepare(fx.view, 1280, 720, false);
     bench::HeapCalls heap;
+    // VANTO_HEAP_TRACE=1: the call stacks of the counted frames' first own heap calls.
+    const bool trace = std::getenv("VANTO_HEAP_TRACE") != nullptr;
+    if (trace) bench::trace_heap_calls(true);
     for (auto _ : state) {
         const bench::HeapCallScope scope;
         if (anchor) {
-            std::vector<skin::MeshDrawRecord> meshes;
-            fx.draws(meshes);
+            skin::recycle_mesh_records(meshes, mesh_store);
+            fx.update_character_controller(frame.view_projection, false, {meshes, mesh_store});
             render::render_scene_frame(r, dev, q, target_view, 1280, 720, frame.clear, frame.view_projection,
                                        frame.light, meshes, &frame.extras, &frame.effects, 10.0f);
         } else {
@@ -333,6 +374,10 @@ void BM_GameWorldFixtureFrame(benchmark::State& state, bool anchor) {
         heap.other_own += h.other_own;
         heap.other_driver += h.other_driver;
         platform::gpu::clear_trace(dev);
+    }
+    if (trace) {
+        bench::trace_heap_calls(false);
+        bench::print_heap_trace();
     }
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/encode_type.hpp"
@@ -244,22 +245,22 @@ public:
     // value, with the same message, as single reads would.
     Result<std::uint32_t> read_u32() {
         if (!can_take(4)) [[unlikely]]
-            return take_failure(4);
+            return refuse_read<std::uint32_t>(4);
         return load_u32_at(advance(4));
     }
     Result<float> read_f32() {
         if (!can_take(4)) [[unlikely]]
-            return take_failure(4);
+            return refuse_read<float>(4);
         return std::bit_cast<float>(load_u32_at(advance(4)));
     }
     Result<std::uint16_t> read_u16() {
         if (!can_take(2)) [[unlikely]]
-            return take_failure(2);
+            return refuse_read<std::uint16_t>(2);
         return platform::load_u16_le(data.data() + advance(2));
     }
     Result<bool> read_bool32() {
         if (!can_take(4)) [[unlikely]]
-            return take_failure(4);
+            return refuse_read<bool>(4);
         return load_u32_at(advance(4)) != 0;
     }
     Result<NativeId> read_native_id() {
@@ -354,6 +355,23 @@ private:
     }
     // The error `take(n)` gives when `can_take(n)` is false.
     [[gnu::cold, gnu::noinline]] std::unexpected<Error> take_failure(std::uint64_t n) const;
+    // The result of a read of n bytes that do not fit, made out of line, with the
+    // compiler told it holds no value: a loader's check of the result then leaves
+    // its loop on this path, so the loop has no call in it and the compiler keeps
+    // the bounds and `position` in registers (storing the position back each
+    // read). Built inline, the error's moves are calls that might change the
+    // result, the failing path rejoined the loop, and every read reloaded the
+    // file's fields from memory: half the speed of plain loads.
+    template <class T>
+    [[gnu::cold, gnu::noinline]] Result<T> failed_read(std::uint64_t n) const {
+        return take_failure(n);
+    }
+    template <class T>
+    [[gnu::always_inline]] Result<T> refuse_read(std::uint64_t n) const {
+        Result<T> r = failed_read<T>(n);
+        if (r.has_value()) std::unreachable();
+        return r;
+    }
     // The error of a text whose u32 length at `at` is over kMaxSerialStringLength.
     [[gnu::cold, gnu::noinline]] std::unexpected<Error> length_failure(std::uint32_t length, std::uint64_t at) const;
     // Moves past n bytes already checked; gives their offset.

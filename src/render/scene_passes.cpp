@@ -271,14 +271,20 @@ void record_glow_chain(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
     using namespace scene_passes_detail;
     ensure_glow_targets(r, device, width, height);
     const GlowTargets& g = *r.glow_targets;
+    // The passes fill the frame's kept descriptor, as the shadow and scene
+    // passes do: a descriptor of their own would be a new attachment list
+    // (a heap call) for each of the four passes of every frame with a glow.
+    gpu::RenderPassDescriptor& desc = r.frame_lists.pass;
     {
-        gpu::RenderPassDescriptor desc;
         desc.label = "glow source";
+        desc.color_attachments.clear();
         desc.color_attachments.push_back(
             {g.msaa_view, g.source_view, gpu::LoadOp::clear, gpu::StoreOp::discard, {0, 0, 0, 1}});
         desc.depth_stencil_attachment = gpu::RenderPassDepthStencilAttachment{
             r.frame_targets->depth_view, gpu::LoadOp::load, gpu::StoreOp::discard, 1.0f};
         gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
+        desc.color_attachments.clear();  // the pass holds what it needs
+        desc.depth_stencil_attachment.reset();
         pass.set_pipeline(r.glow_source);
         pass.set_bind_group(0, r.scene_globals_bind_group);
         bind_materials(pass, in);
@@ -293,10 +299,11 @@ void record_glow_chain(SceneRenderer& r, gpu::Device& device, gpu::CommandEncode
     }
     auto post = [&](const char* label, const gpu::TextureView& target, gpu::LoadOp load, const gpu::RenderPipeline& pipeline,
                     const gpu::BindGroup& group) {
-        gpu::RenderPassDescriptor desc;
         desc.label = label;
+        desc.color_attachments.clear();
         desc.color_attachments.push_back({target, {}, load, gpu::StoreOp::store, {0, 0, 0, 1}});
         gpu::RenderPassEncoder pass = encoder.begin_render_pass(desc);
+        desc.color_attachments.clear();
         pass.set_pipeline(pipeline);
         pass.set_bind_group(0, group);
         pass.draw(3, 1, 0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "platform/embed.hpp"
 #include "platform/log.hpp"
@@ -17,6 +18,17 @@ namespace vanto::render {
 namespace gpu = platform::gpu;
 
 namespace ui_renderer_detail {
+
+// Rows of zeros written to the device at once where the atlas holds no glyph.
+constexpr std::uint32_t kAtlasZeroRows = 32;
+
+// The end of the rows any glyph (or the white block) can lie in: the packer
+// fills rows top down and its current row ends here; every row below it has
+// stayed zero since the atlas was made or last started over.
+std::uint32_t atlas_content_end(const ui::GlyphAtlas& atlas) {
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{atlas.cursor_y} + atlas.row_height, ui::kAtlasSize));
+}
 
 // A client root with no texture files: only built-in images resolve.
 class NoTextureFiles final : public TextureFiles {
@@ -103,10 +115,20 @@ void upload_atlas_rows(UiRenderer& r, gpu::Queue& queue, ui::GlyphAtlas& atlas) 
     const std::uint32_t y1 = r.atlas_uploaded ? std::min(atlas.dirty_end_row, ui::kAtlasSize) : ui::kAtlasSize;
     r.atlas_uploaded = true;
     if (y0 >= y1) return;
-    const std::span<const std::uint8_t> rows(atlas.pixels.data() + std::size_t{y0} * ui::kAtlasRowBytes,
-                                             std::size_t{y1 - y0} * ui::kAtlasRowBytes);
-    queue.write_texture({r.atlas.texture, 0, {0, y0, 0}}, rows,
-                        {0, static_cast<std::uint32_t>(ui::kAtlasRowBytes), y1 - y0}, {ui::kAtlasSize, y1 - y0, 1});
+    const auto write = [&](const std::uint8_t* bytes, std::uint32_t y, std::uint32_t n) {
+        queue.write_texture({r.atlas.texture, 0, {0, y, 0}}, std::span<const std::uint8_t>(bytes, n * ui::kAtlasRowBytes),
+                            {0, static_cast<std::uint32_t>(ui::kAtlasRowBytes), n}, {ui::kAtlasSize, n, 1});
+    };
+    // The packer fills rows top down: below its current row the atlas's own
+    // copy is still zero, and those pages of it are not made yet. Reading
+    // them for the device would make all 16 MB of them (and fault each page
+    // in first), so the device gets those rows from one small block of zeros.
+    const std::uint32_t split = std::clamp(atlas_content_end(atlas), y0, y1);
+    if (y0 < split) write(atlas.pixels.data() + std::size_t{y0} * ui::kAtlasRowBytes, y0, split - y0);
+    if (split < y1) {
+        const std::vector<std::uint8_t> zeros(std::size_t{kAtlasZeroRows} * ui::kAtlasRowBytes);
+        for (std::uint32_t y = split; y < y1; y += kAtlasZeroRows) write(zeros.data(), y, std::min(kAtlasZeroRows, y1 - y));
+    }
 }
 
 }  // namespace ui_renderer_detail

@@ -1,6 +1,7 @@
 #include "skin/particles.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -140,11 +141,17 @@ void expire_effect_skins(SkinnedModel& model, float dt) {
 
 void animate_effect_skins(SkinnedModel& model, float dt, std::optional<std::pair<std::uint32_t, std::uint32_t>> filter) {
     if (model.effect_skins.empty()) return;
-    std::map<std::uint64_t, PointMatrix> origins;
+    // The emitter point of each piece slot with an emitter record, looked up
+    // once for all the effects on it; kept on the stack, so a frame makes no
+    // heap call for it. Other slots have none (`found` false).
+    std::array<PointMatrix, kPieceSlotCount> origins{};
+    std::array<bool, kPieceSlotCount> looked_up{};
     for (const auto& [key, state] : model.effect_skins)
         for (const auto& [slot, records] : state.piece_records)
-            if (particles_detail::has_emitter_record(records) && !origins.contains(slot))
-                origins.emplace(slot, slot < kPieceSlotCount ? find_bone_matrix(model, slot, kEmitterPoint) : PointMatrix{});
+            if (slot < kPieceSlotCount && !looked_up[slot] && particles_detail::has_emitter_record(records)) {
+                looked_up[slot] = true;
+                origins[slot] = find_bone_matrix(model, slot, kEmitterPoint);
+            }
     bool changed = false;
     for (auto& [key, state] : model.effect_skins) {
         state.elapsed += dt;
@@ -159,8 +166,8 @@ void animate_effect_skins(SkinnedModel& model, float dt, std::optional<std::pair
                 } else if (auto tint = read_tint_record(r); tint && r.kind == 4) {
                     disable = state.elapsed > tint->end_time;
                 } else if (auto def = read_type6_record(r)) {
-                    auto o = origins.find(slot);
-                    const PointMatrix* origin = o != origins.end() && o->second.found ? &o->second : nullptr;
+                    const PointMatrix* origin =
+                        slot < kPieceSlotCount && origins[slot].found ? &origins[slot] : nullptr;
                     disable = !particles_detail::run_emitter(state, id, *def, dt, origin);
                 } else {
                     continue;

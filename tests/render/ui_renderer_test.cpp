@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "data/ui_text.hpp"
 #include "platform/embed.hpp"
@@ -74,6 +75,21 @@ TEST(UiRenderer, QuadsAndTextBatchIntoDraws) {
     EXPECT_NE(std::ranges::find(f.files.finds, "Tile.png"), f.files.finds.end());
 }
 
+// The atlas rows the trace's texture writes cover from row 0 on, each once and
+// top down (a gap or an overlap fails), as the end of the last.
+std::uint32_t atlas_rows_written(const std::vector<std::string>& lines) {
+    std::uint32_t next_row = 0;
+    for (const std::string& l : lines) {
+        unsigned x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(l.c_str(), "write_texture '' level 0 at %u,%u %ux%u", &x, &y, &w, &h) != 4) continue;
+        EXPECT_EQ(x, 0u) << l;
+        EXPECT_EQ(w, 2048u) << l;
+        EXPECT_EQ(y, next_row) << l;
+        next_row = y + h;
+    }
+    return next_row;
+}
+
 TEST(UiRenderer, TheRecordedPass) {
     gpu::Device dev = gpu::create_trace_device();
     gpu::Queue queue = dev.queue();
@@ -87,7 +103,10 @@ TEST(UiRenderer, TheRecordedPass) {
     auto has = [&](std::string_view prefix) {
         return std::ranges::any_of(lines, [&](const std::string& l) { return l.starts_with(prefix); });
     };
-    EXPECT_TRUE(has("write_texture '' level 0 at 0,0 2048x2048"));  // the whole atlas, the first time
+    // The whole atlas the first time, each row once, top down: the rows with
+    // the white block from the atlas, the rest from a block of zeros.
+    EXPECT_EQ(atlas_rows_written(lines), 2048u);
+    EXPECT_TRUE(has("write_texture '' level 0 at 0,0 2048x4 (32768 bytes)"));  // the packer's first row
     EXPECT_TRUE(has("write_buffer 'screen' 0 16"));
     EXPECT_TRUE(has("write_buffer 'ui verts' 0 384"));
     EXPECT_TRUE(has("begin_render_pass 'ui' color['ui target"));
@@ -104,6 +123,19 @@ TEST(UiRenderer, TheRecordedPass) {
     EXPECT_FALSE(std::ranges::any_of(empty, [](const std::string& l) { return l.starts_with("write_texture"); }));
     EXPECT_TRUE(std::ranges::any_of(empty, [](const std::string& l) { return l.starts_with("begin_render_pass 'ui'"); }));
     EXPECT_FALSE(std::ranges::any_of(empty, [](const std::string& l) { return l.starts_with("draw"); }));
+
+    // An atlas that starts over (full) is written whole again: the device's
+    // rows below the new glyphs lose the old ones.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ui::place_glyph(fonts.atlas, 2000, 30).has_value());
+    ui::reset_glyph_atlas(fonts.atlas);
+    ASSERT_TRUE(ui::place_glyph(fonts.atlas, 10, 12).has_value());
+    gpu::clear_trace(dev);
+    build_ui_text_geometry(r, dev, queue, target.create_view(), 16, 16, {}, {}, fonts);
+    const auto again = gpu::trace_lines(dev);
+    EXPECT_EQ(atlas_rows_written(again), 2048u);
+    EXPECT_TRUE(std::ranges::any_of(again, [](const std::string& l) {
+        return l.starts_with("write_texture '' level 0 at 0,0 2048x12 ");
+    }));
 }
 
 TEST(UiRenderer, VertexBufferGrowsInPowersOfTwo) {
