@@ -9,6 +9,9 @@
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
 #include "game/automation_feature.hpp"
+#include "game/battle_pass.hpp"
+#include "game/codex.hpp"
+#include "game/purchase.hpp"
 #include "game/quest_feature.hpp"
 #include "game/summon_feature.hpp"
 #include "game/trade_duel_feature.hpp"
@@ -82,6 +85,9 @@ FeatureList stage_feature_list() {
         alone<game::TradeDuelFeature>(),
         alone<game::QuestFeature>(),
         alone<game::AutomationFeature>(),
+        alone<game::PurchaseFeature>(),
+        alone<game::BattlePassFeature>(),
+        alone<game::CodexFeature>(),
         with_stage<SkillsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<chat::ChatFeature>(chat::ChatLoan{s.loan().texts, nullptr});

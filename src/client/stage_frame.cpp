@@ -8,7 +8,6 @@
 #include "client/sound_bridge.hpp"
 #include "effect/play.hpp"
 #include "game/auto_potion.hpp"
-#include "game/codex.hpp"
 #include "game/dispatch.hpp"
 #include "game/duel.hpp"
 #include "game/name_plates.hpp"
@@ -56,7 +55,6 @@ void StageWorld::push_notice(std::string_view text, bool alert) {
 void StageWorld::world_update(const ui::FrameInput& input, std::uint32_t width, std::uint32_t height,
                               bool interface_has_input) {
     ++updates_;
-    game::age_codex_marks(state_.codex, input.frame_time);
     game::handle_game_server_frame(state_, session_, input, static_cast<std::int32_t>(width),
                                    static_cast<std::int32_t>(height), interface_has_input);
 }

@@ -6,7 +6,6 @@
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
-#include "game/purchase.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
 #include "rules/items.hpp"
@@ -85,7 +84,6 @@ void WorldMapFeature::link(game::StageHost& host) {
 
 void WorldMapFeature::map_changed(game::GameState& state) {
     game::reset_world_map_view(state);
-    game::close_locker_move(state);
     game::clear_duel_effects(state);
 }
 

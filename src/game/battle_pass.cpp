@@ -5,6 +5,8 @@
 
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "net/session.hpp"
+#include "net/wire.hpp"
 
 namespace vanto::game {
 
@@ -15,7 +17,10 @@ constexpr std::uint32_t kRejected = 9;
 constexpr std::uint32_t kUnavailable = 10;
 constexpr std::uint32_t kWait = 12;
 
-void on_record(GameState& state, net::BattlePassRecord& record) { handle_battle_pass_reply(state, std::move(record)); }
+void on_record(GameState& state, net::BattlePassRecord& record) {
+    if (BattlePassFeature* feature = state.services.find<BattlePassFeature>())
+        handle_battle_pass_reply(feature->pass(), std::move(record), state.clock->now());
+}
 
 }  // namespace battle_pass_detail
 
@@ -39,9 +44,8 @@ std::string_view battle_pass_status_text(std::uint32_t result) {
     }
 }
 
-void handle_battle_pass_reply(GameState& state, net::BattlePassRecord record) {
+void handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record, platform::SteadyClock::time_point now) {
     using namespace battle_pass_detail;
-    BattlePassState& bp = state.tick.battle_pass;
     // A late answer, or one for a request this client did not send, changes nothing.
     if (record.request_id != 0 && !(bp.pending && record.request_id == bp.pending_id)) return;
     if (record.show) {
@@ -51,7 +55,6 @@ void handle_battle_pass_reply(GameState& state, net::BattlePassRecord record) {
     bp.pending.reset();
     bp.status = std::string(battle_pass_status_text(record.result));
 
-    const auto now = state.clock->now();
     const bool same_pass = bp.stored && bp.stored->pass_id == record.pass_id;
     if (same_pass && (record.result == kRejected || record.result == kUnavailable || record.result == kWait)) return;
     if (same_pass && record.result == kRulesChanged) {
@@ -74,6 +77,43 @@ void handle_battle_pass_reply(GameState& state, net::BattlePassRecord record) {
     bp.state_value = bp.stored->state_value;
 }
 
-void register_battle_pass_events(GameEvents& events) { events.rows.on<net::BattlePassRecord>(battle_pass_detail::on_record); }
+void send_battle_pass_request(BattlePassState& bp, net::NetSession& session, std::uint8_t action, std::uint8_t value_a,
+                              std::uint16_t value_b, std::uint16_t value_c) {
+    if (bp.pending) return;
+    if (!net::field_open(session)) {
+        bp.status = kBattlePassOfflineText;
+        return;
+    }
+    if (++bp.request_counter == 0) bp.request_counter = 1;
+    net::MessageBuilder b(kBattlePassType, kBattlePassSize);
+    b.u32(8, bp.request_counter).u8(12, action).u8(13, value_a).u16(14, value_b).u16(16, value_c);
+    b.text(18, bp.pass_id, kBattlePassIdBytes);
+    b.u64(50, bp.state_value);
+    net::send_field(session, b.view());
+    bp.pending_id = bp.request_counter;
+    const auto now = session.clock->now();
+    bp.pending = now;
+    bp.last_refresh = now;
+    bp.status = action == 1 ? "Activating pass…" : action == 2 ? "Claiming reward…" : "Checking Battle Pass…";
+}
+
+void step_battle_pass(BattlePassState& bp, net::NetSession& session) {
+    const auto now = session.clock->now();
+    if (bp.pending && request_expired(bp.pending, now, kBattlePassTimeout)) {
+        bp.pending.reset();
+        bp.status = kBattlePassTimeoutText;
+    }
+    if (bp.pending) return;
+    const bool due = !bp.last_refresh || (bp.window_open && request_expired(bp.last_refresh, now, kBattlePassRefresh));
+    if (due && net::field_open(session)) send_battle_pass_request(bp, session, 0, 0, 0, 0);
+}
+
+void BattlePassFeature::attach(StageHost& host) {
+    host.events().rows.on<net::BattlePassRecord>(battle_pass_detail::on_record);
+    host.services().join<StepClock>(this, name());
+    host.services().offer<BattlePassFeature>(this, name());
+}
+
+void BattlePassFeature::run_step_clock(GameState&, net::NetSession& session, float) { step_battle_pass(pass_, session); }
 
 }  // namespace vanto::game

@@ -19,19 +19,21 @@ constexpr std::uint32_t kNoRequirement = 0xFFFFFFFFu;
 // requirement values of the entry in progress, and each slot with a
 // requirement marked complete.
 void on_completed(GameState& state, net::CodexCompleted& e) {
+    CodexFeature* feature = state.services.find<CodexFeature>();
+    if (!feature) return;
+    CodexBook& book = feature->book();
     CodexRecord r;
-    if (auto it = state.codex.in_progress.find(e.codex_id); it != state.codex.in_progress.end()) r = it->second;
+    if (auto it = book.in_progress.find(e.codex_id); it != book.in_progress.end()) r = it->second;
     r.codex_id = e.codex_id;
     r.completion_value = e.completion_value;
     for (std::size_t k = 0; k < kCodexSlots; ++k)
         r.flags[k] = r.requirements[k] != 0 && r.requirements[k] != kNoRequirement ? kCodexSlotComplete : 0;
-    complete_codex_entry(state, r);
+    complete_codex_entry(state, book, r);
 }
 
 }  // namespace codex_detail
 
-void complete_codex_entry(GameState& state, const CodexRecord& record) {
-    CodexBook& book = state.codex;
+void complete_codex_entry(GameState& state, CodexBook& book, const CodexRecord& record) {
     if (auto node = book.in_progress.extract(record.codex_id); !node.empty()) {
         const CodexRecord& was = node.mapped();
         for (std::size_t k = 0; k < kCodexSlots; ++k)
@@ -85,6 +87,13 @@ void age_codex_marks(CodexBook& book, float dt) {
     }
 }
 
-void register_codex_events(GameEvents& events) { events.rows.on<net::CodexCompleted>(codex_detail::on_completed); }
+void CodexFeature::attach(StageHost& host) {
+    if (const net::JoinRecord* join = host.state().own_info.get()) seed_codex_book(book_, *join);
+    host.events().rows.on<net::CodexCompleted>(codex_detail::on_completed);
+    host.services().join<StepClock>(this, name());
+    host.services().offer<CodexFeature>(this, name());
+}
+
+void CodexFeature::run_step_clock(GameState&, net::NetSession&, float dt) { age_codex_marks(book_, dt); }
 
 }  // namespace vanto::game

@@ -4,9 +4,7 @@
 #include <utility>
 
 #include "game/attack.hpp"
-#include "game/battle_pass.hpp"
 #include "game/buff_events.hpp"
-#include "game/codex.hpp"
 #include "game/characters.hpp"
 #include "game/game_state.hpp"
 #include "game/gate_move.hpp"
@@ -14,7 +12,6 @@
 #include "game/weather.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
-#include "game/purchase.hpp"
 #include "game/replies.hpp"
 #include "game/world_events.hpp"
 #include "game/tick.hpp"
@@ -175,9 +172,6 @@ std::shared_ptr<GameEvents> make_game_events() {
         register_attack_events(t);
         register_status_events(t);
         register_reply_events(t);
-        register_purchase_events(t);
-        register_battle_pass_events(t);
-        register_codex_events(t);
         register_buff_events(t);
     }
     return table;

@@ -153,10 +153,10 @@ private:
 };
 
 // A new table with the game core's rows: the dispatcher's own, the world
-// events, movement, riding, weather, attacks, the own status, the replies,
-// the NPC-shop purchase, the battle pass, the codex and the buffs. The
-// stage's features (quests, summons, trade and duel, automation, ...) add
-// theirs when they are attached.
+// events, movement, riding, weather, attacks, the own status, the replies
+// and the buffs. The stage's features (quests, summons, trade and duel,
+// automation, the purchases, the battle pass, the codex, ...) add theirs
+// when they are attached.
 std::shared_ptr<GameEvents> make_game_events();
 // The stage's table: the one the state was lent, else its own, made on first use.
 GameEvents& stage_events(GameState& state);

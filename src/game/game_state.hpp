@@ -349,10 +349,7 @@ struct GameState {
     // The reply families' records (reply_records.hpp) and what they leave
     // for the in-game frame: result texts, the card request time, the modal box.
     hud::FrameFeedback frame_feedback;
-    ShopPurchase shop_purchase;
-    LockerMove locker_move;
     GmToolState gm_tool;
-    CodexBook codex;
     // The player's settings files as read at this entry.
     EntrySettings settings;
 

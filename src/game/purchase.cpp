@@ -87,27 +87,25 @@ void roll_back(LockerMove& l, std::string_view text, platform::SteadyClock::time
 
 }  // namespace purchase_detail
 
-void shop_purchase_progress(GameState& state, const net::Event& event) {
+void shop_purchase_progress(ShopPurchase& p, const Inventory& inventory, const net::Event& event) {
     using namespace purchase_detail;
-    ShopPurchase& p = state.shop_purchase;
     if (p.running != 1) return;
     if (const auto* put = event.get_if<net::BagItemPutEvent>()) {
         if (put->item_id == p.item_id) piece_bought(p);
     } else if (const auto* refresh = event.get_if<net::BagItemRefreshEvent>()) {
         if (refresh->item_id == p.item_id) piece_bought(p);
     } else if (const auto* count = event.get_if<net::BagCountEvent>()) {
-        if (bag_holds(state.inventory, count->x, count->y, p.item_id)) piece_bought(p);
+        if (bag_holds(inventory, count->x, count->y, p.item_id)) piece_bought(p);
     } else if (const auto* result = event.get_if<net::ShopPurchaseResult>()) {
         purchase_result(p, result->result);
     }
 }
 
-void locker_request_refused(GameState& state, std::uint32_t type, std::uint32_t result) {
+void locker_request_refused(LockerMove& l, platform::SteadyClock::time_point now, std::uint32_t type,
+                            std::uint32_t result) {
     using namespace purchase_detail;
     constexpr std::uint32_t kSucceeded = 1;
     if (result == kSucceeded) return;
-    LockerMove& l = state.locker_move;
-    const auto now = state.clock->now();
     if (!l.since) {
         if (type == kLockerOpenType && l.open_request != kNoLockerOpenRequest)
             show_locker_message(l, "This locker cannot be opened here.", now);
@@ -128,11 +126,20 @@ void locker_request_refused(GameState& state, std::uint32_t type, std::uint32_t 
     }
 }
 
-void close_locker_move(GameState& state) { state.locker_move = LockerMove{}; }
-
-void register_purchase_events(GameEvents& events) {
-    events.hand_offs.purchase_progress = shop_purchase_progress;
-    events.hand_offs.locker_precheck = locker_request_refused;
+void PurchaseFeature::attach(StageHost& host) {
+    // The hand-offs find the feature through the state's services, so a
+    // table that outlives the feature reaches nothing.
+    host.events().hand_offs.purchase_progress = [](GameState& state, const net::Event& event) {
+        if (PurchaseFeature* f = state.services.find<PurchaseFeature>())
+            shop_purchase_progress(f->purchase_, state.inventory, event);
+    };
+    host.events().hand_offs.locker_precheck = [](GameState& state, std::uint32_t type, std::uint32_t result) {
+        if (PurchaseFeature* f = state.services.find<PurchaseFeature>())
+            locker_request_refused(f->locker_, state.clock->now(), type, result);
+    };
+    host.services().offer<PurchaseFeature>(this, name());
 }
+
+void PurchaseFeature::map_changed(GameState&) { locker_ = LockerMove{}; }
 
 }  // namespace vanto::game

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "audio/named_sound.hpp"
-#include "game/codex.hpp"
 #include "game/tick.hpp"
 #include "game/weather.hpp"
 #include "land/map_load.hpp"
@@ -247,7 +246,6 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     // 20. and 29. The rest at its entry values; the join record kept whole.
     s.logic = std::move(logic);
     s.clock = &res.clock;
-    seed_codex_book(s.codex, *join);
     s.own_info = std::move(join);
     return state;
 }

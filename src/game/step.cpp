@@ -82,18 +82,6 @@ void bonus_gauge(BonusGauge& g, float dt) {
     }
 }
 
-void battle_pass(GameState& state, net::NetSession& session) {
-    BattlePassState& bp = state.tick.battle_pass;
-    const auto now = session.clock->now();
-    if (bp.pending && request_expired(bp.pending, now, kBattlePassTimeout)) {
-        bp.pending.reset();
-        bp.status = kBattlePassTimeoutText;
-    }
-    if (bp.pending) return;
-    const bool due = !bp.last_refresh || (bp.window_open && request_expired(bp.last_refresh, now, kBattlePassRefresh));
-    if (due && net::field_open(session)) send_battle_pass_request(state, session, 0, 0, 0, 0);
-}
-
 void run_keys(GameState& state, net::NetSession& session, const ui::FrameInput& in) {
     if (text_entry_has_keyboard(state)) return;
     if (ui::key_released(in.keys[kKeyR])) toggle_run_walk(state, session);
@@ -178,27 +166,6 @@ void toggle_run_walk(GameState& state, net::NetSession& session) {
     net::send_field(session, b.view());
 }
 
-void send_battle_pass_request(GameState& state, net::NetSession& session, std::uint8_t action, std::uint8_t value_a,
-                              std::uint16_t value_b, std::uint16_t value_c) {
-    BattlePassState& bp = state.tick.battle_pass;
-    if (bp.pending) return;
-    if (!net::field_open(session)) {
-        bp.status = kBattlePassOfflineText;
-        return;
-    }
-    if (++bp.request_counter == 0) bp.request_counter = 1;
-    net::MessageBuilder b(kBattlePassType, kBattlePassSize);
-    b.u32(8, bp.request_counter).u8(12, action).u8(13, value_a).u16(14, value_b).u16(16, value_c);
-    b.text(18, bp.pass_id, kBattlePassIdBytes);
-    b.u64(50, bp.state_value);
-    net::send_field(session, b.view());
-    bp.pending_id = bp.request_counter;
-    const auto now = session.clock->now();
-    bp.pending = now;
-    bp.last_refresh = now;
-    bp.status = action == 1 ? "Activating pass…" : action == 2 ? "Claiming reward…" : "Checking Battle Pass…";
-}
-
 void clear_landing(GameState& state) {
     state.landed = false;
     state.landing_frames = 0;
@@ -230,8 +197,8 @@ void handle_game_server_frame(GameState& state, net::NetSession& session, const 
         if (t.mall_cooldowns[i] < kMallCooldown && !t.mall_waiting[i]) t.mall_cooldowns[i] += dt;
         t.mall_clocks[i] += dt;
     }
-    // 9. Battle pass.
-    battle_pass(state, session);
+    // 9. The features' own timers (the battle pass's refresh among them).
+    state.services.each<StepClock>([&](StepClock& clock) { clock.run_step_clock(state, session, dt); });
     // 10. Weather.
     step_weather(state, dt);
     // 11 and 12. Automatic hunting and the standalone automatic potion.

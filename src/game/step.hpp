@@ -23,9 +23,6 @@ inline constexpr std::uint32_t kActionStateType = 3031;
 inline constexpr std::uint32_t kRunWalkType = 3032;
 inline constexpr std::uint32_t kRideRequestType = 4312;
 inline constexpr std::uint32_t kRideConfirmType = 4722;
-inline constexpr std::uint32_t kBattlePassType = 6002;
-inline constexpr std::size_t kBattlePassSize = 58;
-inline constexpr std::size_t kBattlePassIdBytes = 31;
 
 // The handshake goes out on the call after this many counted frames.
 inline constexpr std::uint32_t kLandingFrames = 10;
@@ -33,17 +30,12 @@ inline constexpr float kRideGiveUp = 8.0f;
 inline constexpr float kBannerLife = 3.65f;
 inline constexpr float kKillFeedLife = 7.0f;
 inline constexpr float kMallCooldown = 5.0f;
-inline constexpr std::uint32_t kBattlePassTimeout = 15;
-inline constexpr std::uint32_t kBattlePassRefresh = 30;
 inline constexpr float kMinCameraDistance = 30.0f;
 inline constexpr float kMaxCameraDistance = 250.0f;
 inline constexpr float kMinCameraPitch = -0.15f;
 inline constexpr float kMaxCameraPitch = 1.2566371f;
 
 inline constexpr std::string_view kMountTimeoutText = "Couldn't mount. Try again.";
-inline constexpr std::string_view kBattlePassTimeoutText =
-    "Server response timed out. Refresh to check the recorded result.";
-inline constexpr std::string_view kBattlePassOfflineText = "Connect to the game server to use Battle Pass.";
 
 // Whether a text entry (the chat line, a window's edit field) has the
 // keyboard; the chat and the windows offer the one answer on the stage's
@@ -67,6 +59,14 @@ public:
                                    float dt) = 0;
 };
 
+// A feature's own timers in the step (the battle pass's refresh, the codex
+// marks' ageing): every feature that joins runs at step 9, in the order the
+// stage attached them.
+class StepClock {
+public:
+    virtual ~StepClock() = default;
+    virtual void run_step_clock(GameState& state, net::NetSession& session, float dt) = 0;
+};
 
 // The own action-state word: visibility, run flag in bit 0, run mode in bit 2.
 std::uint32_t action_state_word(const GameState& state);
@@ -76,10 +76,6 @@ std::uint32_t action_state_word(const GameState& state);
 void send_ride_confirmation(GameState& state, net::NetSession& session);
 // Flips the run flag and tells the field server (3032).
 void toggle_run_walk(GameState& state, net::NetSession& session);
-// Asks the battle-pass server: action 1 activate, 2 claim, anything else a
-// check; nothing while a request waits.
-void send_battle_pass_request(GameState& state, net::NetSession& session, std::uint8_t action, std::uint8_t value_a,
-                              std::uint16_t value_b, std::uint16_t value_c);
 
 // The handshake is repeated ten frames after this (map move, revive).
 void clear_landing(GameState& state);

@@ -14,7 +14,6 @@
 #include "game/keyed_hash.hpp"
 #include "game/trade_records.hpp"
 #include "math/math.hpp"
-#include "net/progress_wire.hpp"
 #include "platform/clock.hpp"
 
 namespace vanto::game {
@@ -52,23 +51,6 @@ struct BonusGauge {
     std::uint32_t consume_seconds = 0;
     std::uint32_t shown_charge = 0;
     std::uint32_t shown_consume = 0;
-};
-
-struct BattlePassState {
-    RequestClock pending;
-    RequestClock last_refresh;
-    bool window_open = false;
-    std::string status;
-    std::uint32_t request_counter = 0;
-    std::uint32_t pending_id = 0;
-    std::string pass_id;  // at most kBattlePassIdBytes on the wire
-    std::uint64_t state_value = 0;
-    // The last record the server sent that was taken, and when it was taken
-    // (the window's server clock runs from there).
-    std::optional<net::BattlePassRecord> stored;
-    RequestClock stored_at;
-    // The day card the window remembers as selected.
-    std::optional<std::array<std::uint32_t, 2>> card_selection;
 };
 
 struct StatRequest {
@@ -148,7 +130,6 @@ struct TickState {
     std::array<float, 2> mall_cooldowns{5.0f, 5.0f};
     std::array<bool, 2> mall_waiting{};
     std::array<float, 2> mall_clocks{};
-    BattlePassState battle_pass;
     std::uint32_t visibility = 0;  // the own visibility state word
     std::array<std::int32_t, 2> previous_cursor{-1, -1};
 

@@ -22,11 +22,14 @@
 #include "client/frame_road.hpp"
 #include "game/attack.hpp"
 #include "game/auto_potion.hpp"
+#include "game/battle_pass.hpp"
+#include "game/codex.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
 #include "client/selftest.hpp"
 #include "sample/sample_client.hpp"
 #include "support/client_root.hpp"
+#include "support/stage_features.hpp"
 
 extern char** environ;
 
@@ -264,7 +267,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // codex entry completing, and the season's record for the first refresh.
     const auto replied = [&] {
         const game::GameState* g = stage_state();
-        return g && g->codex.completed.contains(11) && g->tick.battle_pass.stored.has_value() &&
+        const game::CodexFeature* codex = g ? g->services.find<game::CodexFeature>() : nullptr;
+        const game::BattlePassFeature* pass = g ? g->services.find<game::BattlePassFeature>() : nullptr;
+        return codex && pass && codex->book().completed.contains(11) && pass->pass().stored.has_value() &&
                g->gm_tool.summon_succeeded;
     };
     for (int i = 0; i < 1500 && !replied(); ++i) {
@@ -288,9 +293,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
         EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
         EXPECT_EQ(log.count("Player Count : 6"), 1);
-        EXPECT_EQ(stage_state()->tick.battle_pass.status, "Pass activated! Day 1 is ready to claim.");
-        EXPECT_EQ(stage_state()->tick.battle_pass.stored->title, "Sample Season");
-        EXPECT_EQ(stage_state()->codex.completion_values.at(11), 1u);
+        EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Pass activated! Day 1 is ready to claim.");
+        EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Sample Season");
+        EXPECT_EQ(test::feature_of<game::CodexFeature>(*stage_state()).book().completion_values.at(11), 1u);
     }
     // Mira, who came into view after the landing, says her lines, and an
     // admin line with a blank sender arrives: the log and the program's log

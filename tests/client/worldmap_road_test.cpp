@@ -12,6 +12,7 @@
 #include "client/stage_worldmap.hpp"
 #include "game/game_fixture.hpp"
 #include "game/movement.hpp"
+#include "game/purchase.hpp"
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
@@ -19,6 +20,7 @@
 #include "sample/sample_worldmap.hpp"
 #include "support/draw_lists.hpp"
 #include "support/motion_messages.hpp"
+#include "support/stage_features.hpp"
 #include "worldmap/minimap.hpp"
 #include "worldmap/world_map.hpp"
 
@@ -203,6 +205,35 @@ TEST_F(WorldMapRoad, AMapChangeStartsTheMapViewOver) {
     redraw();
     EXPECT_FALSE(window_shown());
     EXPECT_FALSE(stage_frame()->frame().gate().is_open(ui::GateEntry::world_map));
+}
+
+// The locker closes with the map: a move under way, its message and the open
+// request are gone once the new map is in place, while a purchase under way
+// is not the map's and goes on.
+TEST_F(WorldMapRoad, AMapChangeClosesTheLockerMoveUnderWay) {
+    constexpr std::uint32_t kTown = 0x00000003;
+    ASSERT_NO_FATAL_FAILURE(enter_field());
+    game::PurchaseFeature& shop = test::feature_of<game::PurchaseFeature>(state());
+    // As the locker and shop windows start them.
+    game::LockerMove& move = shop.locker_move();
+    move.since = platform::SteadyClock::time_point{};
+    move.stage = game::kLockerPutDown;
+    move.open_request = 3;
+    move.message = "moving";
+    move.message_shown = 1;
+    shop.purchase().running = 1;
+    shop.purchase().item_id = 0x300;
+    redraw();
+    ASSERT_TRUE(shop.locker_move().since.has_value());
+
+    peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
+    ASSERT_TRUE(redraw_until([&] { return state().map_id == kTown; }));
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    redraw();
+    EXPECT_FALSE(shop.locker_move().since.has_value());
+    EXPECT_EQ(shop.locker_move().open_request, game::kNoLockerOpenRequest);
+    EXPECT_EQ(shop.locker_move().message_shown, 0);
+    EXPECT_EQ(shop.purchase().running, 1u);
 }
 
 }  // namespace worldmap_road_test

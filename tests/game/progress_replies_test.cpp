@@ -8,12 +8,16 @@
 #include "game/purchase.hpp"
 #include "reply_stage.hpp"
 #include "support/reply_messages.hpp"
+#include "support/stage_features.hpp"
 
 namespace vanto::game {
 namespace progress_replies_test {
 
 namespace r = test::replies;
 using reply_stage::ReplyStage;
+
+// The records live in their features, which the game screen attached from the program's list.
+PurchaseFeature& purchases_of(const GameState& st) { return test::feature_of<PurchaseFeature>(st); }
 
 // --- Purchases ---
 
@@ -22,14 +26,14 @@ protected:
     static constexpr std::uint32_t kGoods = 0x300;
     // As the shop window starts a purchase of `total` pieces.
     void start(std::uint16_t total) {
-        st->shop_purchase = ShopPurchase{};
-        st->shop_purchase.running = 1;
-        st->shop_purchase.item_id = kGoods;
-        st->shop_purchase.total = total;
-        st->shop_purchase.remaining = total;
-        st->shop_purchase.idle_time = 40;
+        purchases_of(*st).purchase() = ShopPurchase{};
+        purchases_of(*st).purchase().running = 1;
+        purchases_of(*st).purchase().item_id = kGoods;
+        purchases_of(*st).purchase().total = total;
+        purchases_of(*st).purchase().remaining = total;
+        purchases_of(*st).purchase().idle_time = 40;
     }
-    const ShopPurchase& p() const { return st->shop_purchase; }
+    const ShopPurchase& p() const { return purchases_of(*st).purchase(); }
 };
 
 TEST_F(Purchase, OnePieceEndsWithItsOwnText) {
@@ -85,12 +89,12 @@ TEST_F(Purchase, OnlyTheGoodsCount) {
              r::bag_count(held.cell_x, held.cell_y, 4)});
     EXPECT_EQ(p().done, 0);
     EXPECT_EQ(p().remaining, 3);
-    st->shop_purchase.item_id = held.item_id;
+    purchases_of(*st).purchase().item_id = held.item_id;
     deliver({r::bag_count(held.cell_x, held.cell_y, 4)});
     EXPECT_EQ(p().done, 1);
     EXPECT_EQ(p().status_text, "Buying… 1 of 3");
     // No purchase under way: nothing counts.
-    st->shop_purchase = ShopPurchase{};
+    purchases_of(*st).purchase() = ShopPurchase{};
     deliver({r::bag_item_put(1, 0, 0)});
     EXPECT_EQ(p().done, 0);
     EXPECT_EQ(p().status_text, "");
@@ -132,7 +136,7 @@ TEST_F(ReplyStage, LockerRefusalsEndOrRollBackTheMoveUnderWay) {
         {"open refused, none asked", false, 0, 0, 0, 0, kNone, 3333, 0, "", false, 0, 0},
     };
     for (const LockerCase& c : cases) {
-        LockerMove& l = st->locker_move;
+        LockerMove& l = purchases_of(*st).locker_move();
         l = LockerMove{};
         const auto started = clock.now() - std::chrono::seconds(2);
         if (c.moving) l.since = started;
@@ -162,7 +166,7 @@ TEST_F(ReplyStage, LockerRefusalsEndOrRollBackTheMoveUnderWay) {
 
 class BattlePass : public ReplyStage {
 protected:
-    BattlePassState& bp() { return st->tick.battle_pass; }
+    BattlePassState& bp() { return test::feature_of<BattlePassFeature>(*st).pass(); }
     // Enters and lets the step's first refresh go out; gives its request id.
     std::uint32_t enter_with_refresh() {
         enter();
@@ -338,15 +342,15 @@ protected:
 
 TEST_F(Codex, AnEntryNeverInProgressIsStoredMarkedAndPlayedWithoutNotices) {
     ASSERT_NO_FATAL_FAILURE(enter_with_effect());
-    ASSERT_FALSE(st->codex.in_progress.contains(40));
+    ASSERT_FALSE(test::feature_of<CodexFeature>(*st).book().in_progress.contains(40));
     const std::size_t effects = st->effects.instances.size();
     deliver({r::codex_completed(40, 0x99)});
-    ASSERT_TRUE(st->codex.completed.contains(40));
-    EXPECT_EQ(st->codex.completed.at(40).completion_value, 0x99u);
-    EXPECT_EQ(st->codex.completion_values.at(40), 0x99u);
-    EXPECT_EQ(st->codex.result_marker.shown, 1u);
-    EXPECT_EQ(st->codex.result_marker.codex_id, 40u);
-    EXPECT_TRUE(st->codex.notices.empty());
+    ASSERT_TRUE(test::feature_of<CodexFeature>(*st).book().completed.contains(40));
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().completed.at(40).completion_value, 0x99u);
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().completion_values.at(40), 0x99u);
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().result_marker.shown, 1u);
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().result_marker.codex_id, 40u);
+    EXPECT_TRUE(test::feature_of<CodexFeature>(*st).book().notices.empty());
     EXPECT_EQ(st->effects.instances.size(), effects + 1);
 }
 
@@ -356,34 +360,34 @@ TEST_F(Codex, AnEntryNeverInProgressIsStoredMarkedAndPlayedWithoutNotices) {
 TEST_F(Codex, SlotsThatCompleteWithTheEntryGetNoticesInOrder) {
     ASSERT_NO_FATAL_FAILURE(enter_with_effect());
     const std::uint32_t id = test::PeerJoinLists::codex_in_progress[0];
-    ASSERT_TRUE(st->codex.in_progress.contains(id));
-    CodexRecord& entry = st->codex.in_progress.at(id);
+    ASSERT_TRUE(test::feature_of<CodexFeature>(*st).book().in_progress.contains(id));
+    CodexRecord& entry = test::feature_of<CodexFeature>(*st).book().in_progress.at(id);
     entry.requirements = {5, 6, 7, 8, 9};
     entry.flags = {0, 1, 0, 1, 0};
     deliver({r::codex_completed(id, 3)});
-    EXPECT_FALSE(st->codex.in_progress.contains(id));
-    EXPECT_EQ(st->codex.notices, (std::vector<CodexNotice>{{0, id, 0.0f}, {2, id, 0.0f}, {4, id, 0.0f}}));
-    EXPECT_EQ(st->codex.completed.at(id).requirements, (std::array<std::uint32_t, 5>{5, 6, 7, 8, 9}));
+    EXPECT_FALSE(test::feature_of<CodexFeature>(*st).book().in_progress.contains(id));
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().notices, (std::vector<CodexNotice>{{0, id, 0.0f}, {2, id, 0.0f}, {4, id, 0.0f}}));
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().completed.at(id).requirements, (std::array<std::uint32_t, 5>{5, 6, 7, 8, 9}));
     deliver({r::codex_completed(id, 4)});
-    EXPECT_EQ(st->codex.notices.size(), 3u);
-    EXPECT_EQ(st->codex.completion_values.at(id), 4u);
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().notices.size(), 3u);
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().completion_values.at(id), 4u);
     // The frame ages the notices out, then the marker.
     frame(1.0f);
     frame(0.7f);
-    EXPECT_TRUE(st->codex.notices.empty());
-    EXPECT_EQ(st->codex.result_marker.shown, 1u);
+    EXPECT_TRUE(test::feature_of<CodexFeature>(*st).book().notices.empty());
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().result_marker.shown, 1u);
     frame(1.9f);
-    EXPECT_EQ(st->codex.result_marker.shown, 0u);
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().result_marker.shown, 0u);
 }
 
 // A requirement of 0 or all bits set is no slot of the entry.
 TEST_F(Codex, RequirementsThatAreNoneGiveNoNotice) {
     ASSERT_NO_FATAL_FAILURE(enter_with_effect());
     const std::uint32_t id = test::PeerJoinLists::codex_in_progress[1];
-    ASSERT_TRUE(st->codex.in_progress.contains(id));
-    st->codex.in_progress.at(id).requirements = {0, 0xFFFFFFFFu, 3, 0, 0};
+    ASSERT_TRUE(test::feature_of<CodexFeature>(*st).book().in_progress.contains(id));
+    test::feature_of<CodexFeature>(*st).book().in_progress.at(id).requirements = {0, 0xFFFFFFFFu, 3, 0, 0};
     deliver({r::codex_completed(id, 1)});
-    EXPECT_EQ(st->codex.notices, (std::vector<CodexNotice>{{2, id, 0.0f}}));
+    EXPECT_EQ(test::feature_of<CodexFeature>(*st).book().notices, (std::vector<CodexNotice>{{2, id, 0.0f}}));
 }
 
 // The Zavidid's box feedback record of a 5966: bytes 8..15, then 20..87.

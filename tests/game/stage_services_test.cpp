@@ -17,6 +17,7 @@
 #include "game/world_input.hpp"
 #include "net/combat_wire.hpp"
 #include "net/item_wire.hpp"
+#include "net/progress_wire.hpp"
 #include "net/quest_wire.hpp"
 #include "net/session.hpp"
 #include "net/summon_wire.hpp"
@@ -162,8 +163,8 @@ TEST(StageServices, TheCommonCloseOfGameWindowsReachesEveryOwnerThatJoined) {
     EXPECT_EQ(log, (std::vector<std::string>{"hud close windows"}));
 }
 
-// The rows of the quests, summons, trade and duel and the automation are
-// their features': a stage that attached one of them from the program's list
+// The rows of the quests, summons, trade and duel, the automation, the
+// purchases, the battle pass and the codex are their features': a stage that attached one of them from the program's list
 // has its rows, the game core's table alone has none of them.
 struct FeatureRows {
     std::string_view feature;
@@ -196,7 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                         return t.raw_row(kTradeAnswerCode) != nullptr && t.raw_row(kDuelStartCode) != nullptr;
                     }},
         FeatureRows{"automation",
-                    [](const GameEvents& t) { return t.rows.handles(net::event_kind<net::QuickSlotEvent>()); }}));
+                    [](const GameEvents& t) { return t.rows.handles(net::event_kind<net::QuickSlotEvent>()); }},
+        FeatureRows{"purchases",
+                    [](const GameEvents& t) {
+                        return static_cast<bool>(t.hand_offs.purchase_progress) &&
+                               static_cast<bool>(t.hand_offs.locker_precheck);
+                    }},
+        FeatureRows{"battle pass",
+                    [](const GameEvents& t) { return t.rows.handles(net::event_kind<net::BattlePassRecord>()); }},
+        FeatureRows{"codex",
+                    [](const GameEvents& t) { return t.rows.handles(net::event_kind<net::CodexCompleted>()); }}));
 
 }  // namespace stage_services_test
 }  // namespace vanto::game

@@ -12,6 +12,7 @@
 
 #include "audio/named_sound.hpp"
 #include "client/game_screen.hpp"
+#include "game/battle_pass.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
 #include "effect/play.hpp"
@@ -23,6 +24,7 @@
 #include "game_fixture.hpp"
 #include "game_road.hpp"
 #include "render/camera.hpp"
+#include "support/stage_features.hpp"
 
 namespace vanto::game {
 namespace {
@@ -174,19 +176,19 @@ TEST_F(StepRoad, ABattlePassRequestTimesOutAfterFifteenSecondsAndAClosedWindowAs
             EXPECT_EQ(m[12], 0u);  // a check
         }
     EXPECT_EQ(asks, 1u);
-    ASSERT_TRUE(st->tick.battle_pass.pending.has_value());
+    ASSERT_TRUE(test::feature_of<BattlePassFeature>(*st).pass().pending.has_value());
     clock.advance(std::chrono::seconds(15));
     frame(idle(0.02f));
-    EXPECT_TRUE(st->tick.battle_pass.pending.has_value());
+    EXPECT_TRUE(test::feature_of<BattlePassFeature>(*st).pass().pending.has_value());
     clock.advance(std::chrono::nanoseconds(1));
     frame(idle(0.02f));
-    EXPECT_FALSE(st->tick.battle_pass.pending.has_value());
-    EXPECT_EQ(st->tick.battle_pass.status, kBattlePassTimeoutText);
+    EXPECT_FALSE(test::feature_of<BattlePassFeature>(*st).pass().pending.has_value());
+    EXPECT_EQ(test::feature_of<BattlePassFeature>(*st).pass().status, kBattlePassTimeoutText);
     clock.advance(std::chrono::seconds(60));
     frames(5, 0.02f);
     EXPECT_EQ(count_new(PeerRole::field, kBattlePassType), 0u);
     // An open window refreshes every 30 s.
-    st->tick.battle_pass.window_open = true;
+    test::feature_of<BattlePassFeature>(*st).pass().window_open = true;
     frame(idle(0.02f));
     EXPECT_EQ(count_new(PeerRole::field, kBattlePassType), 1u);
 }

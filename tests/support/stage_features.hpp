@@ -6,6 +6,7 @@
 // this way, so what it checks is the program's registration.
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "client/stage_frame.hpp"
@@ -26,5 +27,14 @@ public:
 private:
     std::unique_ptr<client::StageFrame> frame_;
 };
+
+// The stage's feature F as its services offer it; a stage that has none
+// fails the test (gtest reports the exception).
+template <class F>
+F& feature_of(const game::GameState& state) {
+    F* f = state.services.find<F>();
+    if (!f) throw std::logic_error("the stage has not attached the feature looked for");
+    return *f;
+}
 
 }  // namespace vanto::test
