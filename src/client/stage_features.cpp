@@ -9,6 +9,7 @@
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
 #include "game/automation_feature.hpp"
+#include "game/hostility_sources.hpp"
 #include "game/quest_feature.hpp"
 #include "game/summon_feature.hpp"
 #include "game/trade_duel_feature.hpp"
@@ -77,6 +78,7 @@ FeatureList stage_feature_list() {
         with_stage<WorldMapFeature>(),
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
+        alone<game::HostilitySources>(),
         alone<pet::PetActions>(),
         alone<game::SummonsFeature>(),
         alone<game::TradeDuelFeature>(),
