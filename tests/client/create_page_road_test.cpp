@@ -412,7 +412,7 @@ TEST_F(CreatePageRoad, ThePreviewWearsItsPiecesEffects) {
         preview += key.starts_with("create/") ? 1 : 0;
         listed += key.starts_with("lobby") ? 1 : 0;
     }
-    EXPECT_EQ(preview, 2u);  // the body's embers and its sparkling arm lines
+    EXPECT_EQ(preview, 3u);  // the body's embers, its sparkling arm lines and the blade's glow
     EXPECT_EQ(listed, 0u);
 }
 

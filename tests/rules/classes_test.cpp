@@ -92,7 +92,7 @@ TEST(ClassData, CreationListsFromTheirFile) {
     const auto lists = decode_creation_items(
         "; comment\r\n"
         "[SCHOOL0]\r\nBRAWLER_M = 5, 4, 1, 0x00010004\r\nshaman_w = 6, x, 2, 7, 3\r\n"
-        "[SCHOOL1]\r\n"
+        "[SCHOOL1]\r\nNOBODY = 5, 4\r\n"
         "[SCHOOL3]\r\nBRAWLER_M = 5, 4\r\n");
     ASSERT_EQ(lists.size(), 2u) << "SCHOOL2 is missing: SCHOOL3 is not reached";
     ASSERT_EQ(lists[0].size(), 4u) << "up to the Shaman (class 3)";
