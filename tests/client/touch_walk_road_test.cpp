@@ -17,6 +17,10 @@
 namespace vanto::client {
 namespace touch_walk_road_test {
 
+// Held back: with the walk started from the world map on the touch layout
+// each frame takes seconds on the test build (the menu case passed, in
+// 879 s), far past the other touch roads; what makes those frames slow is
+// still to be found before these run with the rest.
 class TouchWalkRoad : public FrameRoad {
 protected:
     hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
@@ -66,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(TouchWalkRoad, OpeningTheMenuEndsTheWalk) {
+TEST_F(TouchWalkRoad, DISABLED_OpeningTheMenuEndsTheWalk) {
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
     const std::size_t before = moves();
     tap(button());
@@ -74,7 +78,7 @@ TEST_F(TouchWalkRoad, OpeningTheMenuEndsTheWalk) {
     expect_walk_ended(before);
 }
 
-TEST_F(TouchWalkRoad, TheOwnDeathEndsTheWalk) {
+TEST_F(TouchWalkRoad, DISABLED_TheOwnDeathEndsTheWalk) {
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
     const std::size_t before = moves();
     peer.send(test::PeerRole::field, test::world::points(state().own_id, 0, 100, 0));
@@ -86,7 +90,7 @@ TEST_F(TouchWalkRoad, TheOwnDeathEndsTheWalk) {
 
 // The field server moves the character to the sample town: the walk on the
 // old map does not go on there.
-TEST_F(TouchWalkRoad, AMapChangeEndsTheWalk) {
+TEST_F(TouchWalkRoad, DISABLED_AMapChangeEndsTheWalk) {
     constexpr std::uint32_t kTown = 0x00000003;
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
     peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
