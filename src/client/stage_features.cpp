@@ -11,6 +11,7 @@
 #include "game/automation_feature.hpp"
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
+#include "game/hostility_sources.hpp"
 #include "game/purchase.hpp"
 #include "game/quest_feature.hpp"
 #include "game/summon_feature.hpp"
@@ -80,6 +81,7 @@ FeatureList stage_feature_list() {
         with_stage<WorldMapFeature>(),
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
+        alone<game::HostilitySources>(),
         alone<pet::PetActions>(),
         alone<game::SummonsFeature>(),
         alone<game::TradeDuelFeature>(),

@@ -73,6 +73,16 @@ public:
     virtual void object_left(GameState& state, std::uint16_t kind, std::uint32_t id) = 0;
 };
 
+// A player's record arrived and stands in the player map: owners of facts the
+// record carries beyond the player map (the club of a player, kept by the
+// hostility rule's sources) keep them. A list each owner joins
+// (state.services.join<PlayerAppeared>).
+class PlayerAppeared {
+public:
+    virtual ~PlayerAppeared() = default;
+    virtual void player_appeared(GameState& state, const net::PlayerRecord& record) = 0;
+};
+
 class GameEvents {
 public:
     GameEvents();

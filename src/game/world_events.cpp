@@ -137,6 +137,7 @@ void on_player_appear(GameState& state, net::PlayerAppearEvent& e) {
         if (!r.statuses) actor.statuses = std::move(was.statuses);
     }
     state.player_map.insert_or_assign(r.id, std::move(actor));
+    state.services.each<PlayerAppeared>([&](PlayerAppeared& owner) { owner.player_appeared(state, r); });
     replay_deferred(state, r.id);
 }
 

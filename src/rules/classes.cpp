@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <string>
 
+#include "data/ini.hpp"
 #include "data/text.hpp"
 #include "rules/numbers.hpp"
 
@@ -113,6 +116,29 @@ std::vector<std::uint64_t> ClassData::hair_select_counts() const {
 std::span<const CreationItem> ClassData::creation_list(std::size_t school, std::size_t class_index) const {
     if (school >= creation_items.size() || class_index >= creation_items[school].size()) return {};
     return creation_items[school][class_index];
+}
+
+std::vector<std::vector<std::vector<CreationItem>>> decode_creation_items(std::string_view text) {
+    const data::IniFile ini = data::parse_ini_text(text);
+    std::vector<std::vector<std::vector<CreationItem>>> out;
+    for (std::size_t school = 0;; ++school) {
+        const auto section = ini.sections.find("SCHOOL" + std::to_string(school));
+        if (section == ini.sections.end()) break;
+        std::vector<std::vector<CreationItem>>& classes = out.emplace_back();
+        for (std::size_t c = 0; c < kClassCount; ++c) {
+            std::string key(kClassNames[c]);
+            std::ranges::transform(key, key.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            const auto values = section->second.find(key);
+            if (values == section->second.end()) continue;
+            if (classes.size() <= c) classes.resize(c + 1);
+            const std::vector<std::string>& v = values->second;
+            for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+                const auto slot = parse_token_u32(v[i]), item = parse_token_u32_or_hex(v[i + 1]);
+                if (slot && item) classes[c].push_back({*slot, *item});
+            }
+        }
+    }
+    return out;
 }
 
 void decode_class_constants(ClassData& classes, const GameConstants& constants) {

@@ -101,6 +101,17 @@ struct ClassData {
     std::span<const CreationItem> creation_list(std::size_t school, std::size_t class_index) const;
 };
 
+// The creation lists' file under data/glogic: one section per school in
+// order ("[SCHOOL0]", "[SCHOOL1]", ...; the first missing one ends the
+// schools), in it one key per class name (kClassNames) whose values are
+// (equipment slot, item id) pairs, "BRAWLER_M = 1, 2001, 5, 1".
+inline constexpr std::string_view kCreationItemsFile = "createitems.ini";
+
+// The lists of such a file's text. A school's classes run to the last class
+// it names; a class it does not name, or a pair that is not two numbers, has
+// no entry (the other pairs stay).
+std::vector<std::vector<std::vector<CreationItem>>> decode_creation_items(std::string_view text);
+
 // The class-wide values kept in the game constants file.
 void decode_class_constants(ClassData& classes, const GameConstants& constants);
 

@@ -59,6 +59,9 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root, const data
 
     logic_detail::load_class_files(root, logic.classes, keys);
 
+    if (auto text = logic_detail::load_text(root, kCreationItemsFile, "new characters are shown without equipment", keys))
+        logic.classes.creation_items = decode_creation_items(*text);
+
     if (auto text = logic_detail::load_text(root, kCommentFile, "no comment texts", keys)) {
         logic.comment_table = keyed_texts_from_ini(data::parse_ini_text(*text));
         logic.class_names = scan_class_names(*text);

@@ -968,6 +968,16 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
         text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\nsBEGIN_STATS 5 5 5 5 5 5\r\n", hairs, hairs);
         if (auto r = write(root, "data/glogic/" + name, text); !r) return r;
     }
+    // A new character of every school and class is styled holding a blade.
+    std::string creation = "; The items a new character is shown in while it is styled: per school, per class,\r\n"
+                           "; (equipment slot, item id) pairs\r\n";
+    for (std::size_t school = 0; school < 3; ++school) {
+        creation += fmt::format("[SCHOOL{}]\r\n", school);
+        for (std::string_view name : rules::kClassNames) {
+            creation += fmt::format("{} = 5, {:#010x}\r\n", name, kSampleTwinBlade);
+        }
+    }
+    if (auto r = write(root, fmt::format("data/glogic/{}", rules::kCreationItemsFile), creation); !r) return r;
     // comment.ini is enciphered, as the game ships it.
     auto comment = encipher(keys, 2,
                             "[CHARCLASS]\r\n; number = name, note\r\n0 = Brawler, M\r\n1 = Swordsman, M\r\n"

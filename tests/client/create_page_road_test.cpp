@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "client/frame_controller.hpp"
 #include "lobby/create_page.hpp"
@@ -14,6 +15,7 @@
 #include "lobby/lobby_scene.hpp"
 #include "lobby/touch_login.hpp"
 #include "platform/gpu.hpp"
+#include "sample/sample_game.hpp"
 #include "support/draw_lists.hpp"
 #include "support/golden.hpp"
 #include "support/loopback_peer.hpp"
@@ -410,7 +412,7 @@ TEST_F(CreatePageRoad, ThePreviewWearsItsPiecesEffects) {
         preview += key.starts_with("create/") ? 1 : 0;
         listed += key.starts_with("lobby") ? 1 : 0;
     }
-    EXPECT_EQ(preview, 2u);  // the body's embers and its sparkling arm lines
+    EXPECT_EQ(preview, 3u);  // the body's embers, its sparkling arm lines and the blade's glow
     EXPECT_EQ(listed, 0u);
 }
 
@@ -455,6 +457,31 @@ TEST_F(CreatePageRoad, ThePreviewFollowsTheLook) {
     ASSERT_NO_FATAL_FAILURE(choose(1, 0, 0));
     tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
     EXPECT_EQ(preview.builds, 5u);
+}
+
+// The creation lists the client root holds dress the preview of the school
+// and class chosen by taps: the sample's blade in the right hand, in every
+// school, and nothing in the other worn slots.
+TEST_F(CreatePageRoad, ThePreviewWearsTheCreationListsItems) {
+    ASSERT_NO_FATAL_FAILURE(touch_log_in());
+    const rules::GameLogicData& logic = *client->outer.world.logic;
+    ASSERT_EQ(logic.classes.creation_items.size(), 3u) << "the lists the rule files hold";
+    for (const auto& [school, gender, cell] : {std::tuple{0u, 0u, 0u}, std::tuple{2u, 1u, 2u}}) {
+        ASSERT_NO_FATAL_FAILURE(open_page());
+        ASSERT_NO_FATAL_FAILURE(choose(school, gender, cell));
+        tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowValue));
+        const lobby::CreationPreview& preview = client->outer.world.creation;
+        ASSERT_TRUE(preview.model.has_value()) << school;
+        const net::CharacterLook look = lobby::creation_character_look(logic, stage->create.new_character);
+        for (std::size_t slot = 0; slot < look.worn.size(); ++slot)
+            EXPECT_EQ(look.worn[slot].item_id, slot == 5 ? sample::kSampleTwinBlade : net::kNoWornItem) << slot;
+        const auto blades = std::ranges::count_if(preview.model->pieces, [](const skin::PieceSlot& p) {
+            return p.filled && p.piece && p.piece->file_name == "sample_sword.cps";
+        });
+        EXPECT_EQ(blades, 1) << "school " << school;
+        tap_and_world(L.back_button);  // to the choice step
+        tap_and_world(L.back_button);  // to character select
+    }
 }
 
 // Looks the page cannot make, against the lobby world's own library and rules.

@@ -22,6 +22,8 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "render/texture_load.hpp"
+#include "rules/classes.hpp"
+#include "rules/logic.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/cfg.hpp"
 #include "ui/textbox.hpp"
@@ -59,7 +61,16 @@ protected:
 test::TempDir* SampleClient::dir_ = nullptr;
 
 TEST_F(SampleClient, BootstrapReadsEveryFile) {
+    log::Capture cap(log::Level::warn);
     BootstrapResult r = boot(false);
+    // Every rule file is there: no reader says what the client does without one.
+    for (const std::string& line : cap.lines()) EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    // The creation lists: three schools, each class with its blade in the right hand.
+    ASSERT_TRUE(r.logic);
+    ASSERT_EQ(r.logic->classes.creation_items.size(), 3u);
+    for (std::size_t school = 0; school < 3; ++school)
+        for (std::size_t c = 0; c < rules::kClassCount; ++c)
+            EXPECT_EQ(r.logic->classes.creation_list(school, c).size(), 1u) << school << "/" << c;
     EXPECT_EQ(r.shell->keys, sample::sample_data_keys());
     // param.ini is enciphered; option.ini and config.ini are plain.
     EXPECT_EQ(r.outer.settings.login_address, "127.0.0.1");

@@ -119,6 +119,12 @@ protected:
         if (!p) return {};
         return {std::round((*p)[0]) / scale(), std::round((*p)[1]) / scale()};
     }
+    // A text command of the frame's draw list that holds that text (a plate
+    // may put more beside the name).
+    bool plate_text(std::string_view text) {
+        return std::ranges::any_of(test::texts_of(list()),
+                                   [&](const std::string& t) { return t.find(text) != std::string::npos; });
+    }
     void redraws(int n) {
         for (int i = 0; i < n; ++i) redraw();
     }
@@ -239,13 +245,21 @@ TEST_F(SettingsRoad, TheSoundLevelsTakeEffectOnTheMixerAtOnce) {
 
 // "TR" on the "Language" row, clicked in the settings window, reaches the
 // program's frame through the one options record it shares with the stage:
-// on the next frame the texts and tables are read in Turkish and the wolf
-// (whose label its name plate shows) takes the Turkish name; the choice is saved.
+// on the next frame the texts and tables are read in Turkish, the wolf takes
+// the Turkish name and its name plate, drawn in the frame, reads it; the
+// choice is saved.
 TEST_F(SettingsRoad, TurkishChosenInTheWindowRenamesTheWolfsPlate) {
     test::LanguageGuard language;
     ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
     ASSERT_EQ(client->options.get(), state().settings.options.get()) << "one record for the frame and the stage";
+    // The wolf beside the character, where the camera shows its plate.
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::creature_appear({.id = kWolfId, .map_id = peer.script.map_id,
+                                                                   .class_id = 1, .position = {own.x - 9, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return state().creature_map.contains(kWolfId); }));
     ASSERT_EQ(wolf().label, "Grey Wolf");
+    redraws(2);
+    ASSERT_TRUE(plate_text("Grey Wolf")) << "the plate is drawn before the change";
 
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
     ASSERT_TRUE(windows().settings.settings_open);
@@ -258,6 +272,9 @@ TEST_F(SettingsRoad, TurkishChosenInTheWindowRenamesTheWolfsPlate) {
     EXPECT_EQ(rules::crow_name_of(state().crow_table, 1), "Gri Kurt");
     click(layout().close_button);
     ASSERT_FALSE(windows().settings.settings_open);
+    redraws(2);
+    EXPECT_TRUE(plate_text("Gri Kurt"));
+    EXPECT_FALSE(plate_text("Grey Wolf")) << "the name-plate cache followed the language";
 
     const auto ini = settings::read_options_ini(dir.path());
     ASSERT_TRUE(ini.has_value());

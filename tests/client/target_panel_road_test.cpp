@@ -27,6 +27,7 @@
 #include "sample/sample_summons.hpp"
 #include "support/golden.hpp"
 #include "support/motion_messages.hpp"
+#include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -41,6 +42,7 @@ std::uint32_t type_of(const test::PeerBytes& m) { return static_cast<std::uint32
 class TargetPanelRoad : public FrameRoad {
 protected:
     game::GameState* st = nullptr;
+    std::uint32_t bob_club = 0;  // the club Bob's record names
 
     // In the game with Bob `distance` away from the own character, on the
     // ground where the window shows him clear of the panel and its grid, and
@@ -68,7 +70,8 @@ protected:
         }
         ASSERT_TRUE(at.has_value());
         peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
-                                                                     .name = "Bob", .position = {at->x, at->y, at->z}}));
+                                                                     .club_id = bob_club, .name = "Bob",
+                                                                     .position = {at->x, at->y, at->z}}));
         peer.send(test::PeerRole::field, test::world::creature_appear({.id = kWolfId, .map_id = peer.script.map_id,
                                                                        .class_id = 1,
                                                                        .position = {own.x - 9, own.y, own.z}}));
@@ -213,15 +216,14 @@ TEST_F(TargetPanelRoad, WithoutTheAgentConnectionActionsAreRefused) {
     EXPECT_TRUE(on(test::PeerRole::field, game::kTradeRequestType).empty());
 }
 
-// An enemy (everyone on a PvP map) gets no grid, an "ENEMY" pill, and a
-// click on the panel opens no inspect window.
+// An enemy (everyone outside the party while the region is a PvP zone and
+// the server's free PK is on) gets no grid, an "ENEMY" pill, and a click on
+// the panel opens no inspect window.
 TEST_F(TargetPanelRoad, AnEnemyGetsNoMenuAndNoInspect) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    struct PvpMap final : game::PvpRules {
-        game::PvpSwitches pvp_switches(const game::GameState&) const override { return {.pvp_enable = 1}; }
-    } rules;
-    st->services.offer<game::PvpRules>(&rules, "map");
-    st->region_pvp_flag = 1;
+    peer.send(test::PeerRole::field, test::world::region_land(15, 1, peer.script.map_id, 0.0f));
+    peer.send(test::PeerRole::field, test::status::free_pk(1, 0));
+    ASSERT_TRUE(redraw_until([&] { return st->region_pvp_flag == 1 && st->status.free_pk == 1; }, 20));
     ASSERT_NO_FATAL_FAILURE(select_bob());
     redraw();
     EXPECT_TRUE(entries().empty());
@@ -229,6 +231,33 @@ TEST_F(TargetPanelRoad, AnEnemyGetsNoMenuAndNoInspect) {
     const ui::UiRect r = panel();
     click_at(r.left + r.width / 2, r.top + 10);
     EXPECT_EQ(st->status.inspect.open, 0);
+}
+
+// The club Bob's record names is kept: once the server marks that club
+// hostile in a PvP region he is an enemy; a later record of his without a
+// club makes him a friend again, and free PK off leaves the rest friendly.
+TEST_F(TargetPanelRoad, APlayerOfAHostileClubIsAnEnemyInAPvpRegion) {
+    bob_club = 77;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    peer.send(test::PeerRole::field, test::world::region_land(15, 1, peer.script.map_id, 0.0f));
+    ASSERT_TRUE(redraw_until([&] { return st->region_pvp_flag == 1; }, 20));
+    redraw();
+    EXPECT_FALSE(entries().empty()) << "no club is hostile yet";
+    EXPECT_FALSE(drawn_text("ENEMY"));
+
+    peer.send(test::PeerRole::field, test::status::hostile_club_added(77, 0, 0, "Wolves"));
+    ASSERT_TRUE(redraw_until([&] { return st->hostile_clubs.contains(77); }, 20));
+    redraw();
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(drawn_text("ENEMY"));
+
+    const math::Vec3 at = st->player_map.at(kBobId).position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                 .name = "Bob", .position = {at.x, at.y, at.z}}));
+    ASSERT_TRUE(redraw_until([&] { return !entries().empty(); }, 20)) << "Bob left his club";
+    redraw();
+    EXPECT_FALSE(drawn_text("ENEMY"));
 }
 
 // Equipment opens the inspect window on Bob; a second click closes it.
@@ -371,9 +400,9 @@ protected:
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
 
-    // The owners of what the plates show beyond the game state: the party
-    // with Bob, the Raider's club, the own account and title.
-    struct Owners final : game::PartyMembers, game::PlayerStandings, game::AccountLevel, game::PlayerTitles {
+    // The owners of what the plates show beyond the game state and the
+    // players' records: the party with Bob, the own account and title.
+    struct Owners final : game::PartyMembers, game::AccountLevel, game::PlayerTitles {
         TargetPanelPicture& test;
         explicit Owners(TargetPanelPicture& t) : test(t) {}
         game::PartyFacts party_facts(const game::GameState&) const override {
@@ -382,11 +411,6 @@ protected:
             f.master_id = test.st->own_id;
             f.members = test.party;
             return f;
-        }
-        std::optional<game::PlayerStanding> player_standing(const game::GameState&, std::uint32_t id) const override {
-            game::PlayerStanding p;
-            p.club_id = id == kRaiderId ? 55 : 0;
-            return p;
         }
         std::uint32_t user_level(const game::GameState&) const override { return 20u; }
         std::string_view title(const game::GameState&, std::uint32_t id) const override {
@@ -408,13 +432,12 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     const math::Vec3 own = st->own_actor.position;
     party[0] = st->own_id;
     st->services.offer<game::PartyMembers>(&owners, "party");
-    st->services.offer<game::PlayerStandings>(&owners, "players");
     st->services.offer<game::AccountLevel>(&owners, "GM tools");
     st->services.offer<game::PlayerTitles>(&owners, "titles");
     st->hostile_clubs.insert(55);
     st->region_pvp_flag = 1;
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kRaiderId, .map_id = peer.script.map_id,
-                                                                 .name = "Raider",
+                                                                 .club_id = 55, .name = "Raider",
                                                                  .position = {own.x - 25, own.y, own.z + 35}}));
     peer.send(test::PeerRole::field, test::world::creature_appear({.id = kGuardId, .map_id = peer.script.map_id,
                                                                    .class_id = 2,

@@ -12,6 +12,8 @@
 
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
+#include "game/hostility_sources.hpp"
+#include "net/world_wire.hpp"
 
 namespace vanto::game {
 namespace {
@@ -243,6 +245,51 @@ TEST_F(Hostility, EmptySourcesAreNeutral) {
     d.fight_running = true;
     s->tick.duel = d;
     EXPECT_TRUE(can_act_on_player(*s, kOther));
+}
+
+// The program's sources: a player's club as its last record named it, for a
+// player in view only, dropped when it leaves and on a new map; the server's
+// free-PK values as the default answer and the school-war test.
+TEST(HostilitySources, ClubsFromTheRecordsAndTheServersPkValues) {
+    GameState s;
+    HostilitySources sources;
+    const auto appear = [&](std::uint32_t id, std::uint32_t club) {
+        s.player_map[id].label = "p";
+        net::PlayerRecord r;
+        r.id = id;
+        r.club_id = club;
+        sources.player_appeared(s, r);
+    };
+    const auto club = [&](std::uint32_t id) -> std::optional<std::uint32_t> {
+        const auto standing = sources.player_standing(s, id);
+        return standing ? std::optional(standing->club_id) : std::nullopt;
+    };
+    appear(kOther, kOtherClub);
+    appear(kLoner, 0);
+    EXPECT_EQ(club(kOther), kOtherClub);
+    EXPECT_EQ(club(kLoner), std::nullopt);
+    appear(kOther, kAllyClub);  // a refresh names another club
+    EXPECT_EQ(club(kOther), kAllyClub);
+    s.player_map.erase(kOther);  // gone without a leave: not answered for
+    EXPECT_EQ(club(kOther), std::nullopt);
+    appear(kOther, kOtherClub);
+    sources.object_left(s, kKindMonster, kOther);  // a monster of that id leaves
+    EXPECT_EQ(club(kOther), kOtherClub);
+    sources.object_left(s, kKindPlayer, kOther);
+    EXPECT_EQ(club(kOther), std::nullopt);
+    appear(kOther, kOtherClub);
+    sources.map_changed(s);
+    EXPECT_EQ(club(kOther), std::nullopt);
+
+    EXPECT_FALSE(sources.pvp_switches(s).default_pvp);
+    EXPECT_FALSE(sources.pvp_switches(s).school_war);
+    s.status.free_pk = 1;
+    s.status.free_pk_other_schools = 1;
+    const PvpSwitches sw = sources.pvp_switches(s);
+    EXPECT_TRUE(sw.default_pvp);
+    EXPECT_TRUE(sw.school_war);
+    EXPECT_FALSE(sw.free_pk);
+    EXPECT_EQ(sw.pvp_enable, 0);
 }
 
 }  // namespace

@@ -85,5 +85,23 @@ TEST(ClassData, CountsOnePerRecordAndCreationListsBeyondTheEndAreEmpty) {
     EXPECT_TRUE(logic.classes.creation_list(5, 20).empty());
 }
 
+// The creation lists' file: schools run until the first missing section, a
+// school's classes to the last it names; a pair that is not two numbers is
+// dropped and the others kept; item ids may be written in hex.
+TEST(ClassData, CreationListsFromTheirFile) {
+    const auto lists = decode_creation_items(
+        "; comment\r\n"
+        "[SCHOOL0]\r\nBRAWLER_M = 5, 4, 1, 0x00010004\r\nshaman_w = 6, x, 2, 7, 3\r\n"
+        "[SCHOOL1]\r\nNOBODY = 5, 4\r\n"
+        "[SCHOOL3]\r\nBRAWLER_M = 5, 4\r\n");
+    ASSERT_EQ(lists.size(), 2u) << "SCHOOL2 is missing: SCHOOL3 is not reached";
+    ASSERT_EQ(lists[0].size(), 4u) << "up to the Shaman (class 3)";
+    EXPECT_EQ(lists[0][0], (std::vector<CreationItem>{{5, 4}, {1, 0x00010004}}));
+    EXPECT_TRUE(lists[0][1].empty());
+    EXPECT_EQ(lists[0][3], (std::vector<CreationItem>{{2, 7}}));
+    EXPECT_TRUE(lists[1].empty());
+    EXPECT_TRUE(decode_creation_items("").empty());
+}
+
 }  // namespace
 }  // namespace vanto::rules::classes_test

@@ -86,6 +86,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     const data::DataKeys keys = test::with_encode_tables({data::EncodeType::Activity});
     const std::uint64_t exp[] = {100, 250};
     root.write("Data/GLogic/ExpTable_Max.bin", write_exp_table_file(exp));
+    root.write("Data/GLogic/CreateItems.INI", std::string("[School0]\r\nBrawler_M = 5, 4, 0, 9\r\n"));
     const CodexRecord codex[] = {{7, 1, "Pelts", {}, 30}};
     auto codex_bytes = write_codex_file(codex);
     test::scramble_from(codex_bytes, data::kSerialHeaderSize, data::EncodeType::Activity);
@@ -117,6 +118,9 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     EXPECT_EQ(exp_entry(logic.experience, 2), 250u);
     ASSERT_EQ(logic.codex.records.size(), 1u);
     EXPECT_EQ(logic.codex_amounts.at(7), 30u);
+    ASSERT_EQ(logic.classes.creation_items.size(), 1u);
+    EXPECT_EQ(std::vector<CreationItem>(logic.classes.creation_list(0, 0).begin(), logic.classes.creation_list(0, 0).end()),
+              (std::vector<CreationItem>{{5, 4}, {0, 9}}));
 
     EXPECT_EQ(lines_containing(cap, "class files not found"), 1u);  // the other 13 class files, in one line
     // Besides those, only the id tables that this root lacks.

@@ -18,6 +18,7 @@ namespace vanto::test::world {
 struct PlayerSpec {
     std::uint32_t id = 0;
     std::uint32_t map_id = 0;
+    std::uint32_t club_id = 0;
     std::string name = "player";
     std::uint8_t refresh = 0;
     std::size_t length = 1620;

@@ -1,0 +1,51 @@
+#include "game/hostility_sources.hpp"
+
+#include "game/game_state.hpp"
+#include "net/world_wire.hpp"
+
+namespace vanto::game {
+
+void HostilitySources::attach(StageHost& host) {
+    host.services().offer<PlayerStandings>(this, name());
+    host.services().offer<PvpRules>(this, name());
+    host.services().join<PlayerAppeared>(this, name());
+    host.services().join<ObjectLeft>(this, name());
+}
+
+void HostilitySources::map_changed(GameState&) { clubs_.clear(); }
+void HostilitySources::leaving(GameState&) { clubs_.clear(); }
+
+std::optional<PlayerStanding> HostilitySources::player_standing(const GameState& state, std::uint32_t player) const {
+    // A record kept after its player went (a leave the server never sent)
+    // must not give a newcomer under the same id its club.
+    if (!state.player_map.contains(player)) return std::nullopt;
+    const auto it = clubs_.find(player);
+    if (it == clubs_.end()) return std::nullopt;
+    PlayerStanding standing;
+    standing.club_id = it->second;
+    return standing;
+}
+
+PvpSwitches HostilitySources::pvp_switches(const GameState& state) const {
+    // The server's free-PK value is the answer when no earlier rule decides,
+    // and free PK against other schools is the school-war test. Nothing the
+    // servers send today sets the map's PvP-enable byte or the PK stances.
+    PvpSwitches sw;
+    sw.school_war = state.status.free_pk_other_schools != 0;
+    sw.default_pvp = state.status.free_pk != 0;
+    return sw;
+}
+
+void HostilitySources::player_appeared(GameState& state, const net::PlayerRecord& record) {
+    (void)state;
+    // Every record names the club (0: none), a refresh too.
+    if (record.club_id != 0) clubs_.insert_or_assign(record.id, record.club_id);
+    else clubs_.erase(record.id);
+}
+
+void HostilitySources::object_left(GameState& state, std::uint16_t kind, std::uint32_t id) {
+    (void)state;
+    if (kind == kKindPlayer) clubs_.erase(id);
+}
+
+}  // namespace vanto::game
