@@ -196,8 +196,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(s.status.own_info_record->name, "Swordsman");
     EXPECT_EQ(s.status.own_info_record->id, s.own_id);
     // The character's bag holds the potions its automatic potion (on in the
-    // sample's automation settings) drinks when the wolf's bites wear it down.
-    ASSERT_EQ(s.inventory.bag.size(), 2u);
+    // sample's automation settings) drinks when the wolf's bites wear it down,
+    // the two megaphones of the chat's "$" lines, and 60,000 gold.
+    ASSERT_EQ(s.inventory.bag.size(), 3u);
+    EXPECT_EQ(s.inventory.bag[2].item_id, 0x0000000Bu);
+    EXPECT_EQ(s.inventory.money, 60000u);
     EXPECT_EQ(s.inventory.bag[0].item_id, 0x00000002u);
     EXPECT_EQ(s.inventory.bag[1].item_id, 0x00010002u);
     EXPECT_EQ(s.inventory.bag[1].cell_x, 1u);
@@ -316,6 +319,27 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count(party), 1);
     EXPECT_EQ(log.count(admin), 1);
     EXPECT_EQ(stage_state()->chat.reply_target, "Mira");
+    // Typed through the chat line: a whisper to Mira is answered by her, and
+    // Alt+1 says the first macro, "Hello!", near the character.
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(stage_state()->chat.editing);
+    type("@Mira hello");
+    key(SDL_SCANCODE_RETURN);
+    const auto has_line = [&](std::string_view text) {
+        const game::GameState* g = stage_state();
+        return g && std::ranges::any_of(g->chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
+    };
+    EXPECT_TRUE(has_line("[Whisper] To Mira  hello"));
+    for (int i = 0; i < 1500 && !has_line("[Whisper] Mira  Hi yourself."); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(has_line("[Whisper] Mira  Hi yourself."));
+    send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::pressed, false});
+    key(SDL_SCANCODE_1);
+    send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::released, false});
+    redraw();
+    EXPECT_TRUE(has_line("[" + stage_state()->own_actor.label + "]  Hello!"));
 }
 
 }  // namespace sample_server_test

@@ -53,7 +53,7 @@ TEST(QuestEntry, TheBuildReadsTheSampleCharactersSettingsAndQuests) {
     EXPECT_EQ(s.emoticons, (settings::EmoticonTable{{"wave", 1}, {"bow", 2}}));
     EXPECT_EQ(s.regional_chat_cost, 50000u);
     EXPECT_EQ(s.chat_macros.live[0], "Hello!");
-    EXPECT_EQ(s.chat_macros.live[2], "");
+    EXPECT_EQ(s.chat_macros.live[2], "@Mira hi");
     EXPECT_EQ(s.chat_macros.live[3], "Thanks!");
     // The character's automation sections.
     EXPECT_EQ(s.auto_hunt.settings.radius, 150u);
