@@ -30,7 +30,7 @@
 #include "platform/socket.hpp"
 #include "settings/chat_data.hpp"
 
-namespace {
+namespace chat_command_fuzz {
 
 using namespace vanto;
 
@@ -81,9 +81,12 @@ void check(std::span<const std::uint8_t> bytes) {
     }
 }
 
-}  // namespace
+}  // namespace chat_command_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vanto;
+    using chat_command_fuzz::check;
+    using chat_command_fuzz::drain;
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     if (size < 1) return 0;
     const std::uint8_t scene = data[0];

@@ -9,6 +9,8 @@
 
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
+#include "chat/chat_macro.hpp"
+#include "game/movement.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/reply_stage.hpp"
 #include "net/chat_wire.hpp"
@@ -289,6 +291,29 @@ TEST_F(ChatCommand, FriendRequestsAndClearing) {
     EXPECT_EQ(last().text, "[System] Friend request sent to Bo.");
     EXPECT_TRUE(run("/clear"));
     EXPECT_TRUE(st->chat.lines.empty());
+}
+
+TEST_F(ChatCommand, TheCommonCloseClosesTheMacroWindowAndTheChatOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    std::size_t members = 0;
+    st->services.each<game::GameWindows>([&](game::GameWindows&) { ++members; });
+    std::size_t chat_members = 0;
+    st->services.each<game::GameWindows>([&](game::GameWindows& w) {
+        chat_members += dynamic_cast<ChatFeature*>(&w) != nullptr;
+    });
+    EXPECT_EQ(chat_members, 1u);
+    EXPECT_GE(members, 1u);
+    open_chat_macro_window(st->settings.chat_macros);
+    st->chat.open = true;
+    st->chat.window_scroll = 4;
+    game::close_game_windows(*st);
+    EXPECT_FALSE(st->settings.chat_macros.open);
+    EXPECT_FALSE(st->chat.open);
+    EXPECT_EQ(st->chat.window_scroll, 0u);
+    // The friends command closes the chat through the same road.
+    st->chat.open = true;
+    EXPECT_TRUE(run("/fl"));
+    EXPECT_FALSE(st->chat.open);
 }
 
 TEST_F(ChatCommand, SplitFirstWordStopsAtAnyWhiteSpace) {

@@ -77,7 +77,13 @@ TEST_F(ChatRoad, EnterTypesALineAndEnterSendsIt) {
 TEST_F(ChatRoad, AltAndADigitSendTheFirstMacroOfTheFrameOnNearby) {
     macros("Hello!\r\nsecond\r\nthird\r\n  hi  \r\n");
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
-    state().chat.channel = game::kWhisperChannel;
+    const auto whisper_channel = [&] {
+        key(SDL_SCANCODE_RETURN);
+        type("/w");
+        key(SDL_SCANCODE_RETURN);
+        ASSERT_EQ(state().chat.channel, game::kWhisperChannel);
+    };
+    ASSERT_NO_FATAL_FAILURE(whisper_channel());
     hold(SDL_SCANCODE_LALT);
     hold(SDL_SCANCODE_1);
     hold(SDL_SCANCODE_3);
@@ -90,13 +96,37 @@ TEST_F(ChatRoad, AltAndADigitSendTheFirstMacroOfTheFrameOnNearby) {
     EXPECT_EQ(last_chat_text(), "Hello!");
     EXPECT_EQ(last_chat_kind(), game::kNearbyChannel);
     EXPECT_EQ(state().chat.channel, game::kNearbyChannel);
-    // Alt held alone: the digits never reach the later steps, no macro goes.
+    // Alt held alone: nothing more goes.
+    redraw();
+    let_go(SDL_SCANCODE_LALT);
     redraw();
     EXPECT_EQ(chats(), 1u);
+    // A padded plain macro goes out bare on Nearby from the whisper channel.
+    ASSERT_NO_FATAL_FAILURE(whisper_channel());
+    hold(SDL_SCANCODE_RALT);
     key(SDL_SCANCODE_4);
+    let_go(SDL_SCANCODE_RALT);
     ASSERT_TRUE(wait_chats(2));
     EXPECT_EQ(last_chat_text(), "hi");
+    EXPECT_EQ(last_chat_kind(), game::kNearbyChannel);
+}
+
+TEST_F(ChatRoad, AltHeldKeepsTheDigitsFromTheQuickSlots) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    // The digit with Alt reaches no later step: the working copy the quick
+    // slots read has it up.
+    bool digit_seen = false;
+    stage_frame()->frame().set_input_handler(hud::InputSlot::quick_slot_keys, [&](hud::FramePass& pass, const ui::FrameInput&) {
+        digit_seen = digit_seen || ui::key_pressed(pass.working, 2);
+        return false;
+    });
+    hold(SDL_SCANCODE_LALT);
+    key(SDL_SCANCODE_1);
     let_go(SDL_SCANCODE_LALT);
+    redraw();
+    EXPECT_FALSE(digit_seen);
+    key(SDL_SCANCODE_1);
+    EXPECT_TRUE(digit_seen);
 }
 
 TEST_F(ChatRoad, AltAndADigitSendWhileTypingButJDoesNotOpenTheWindow) {
