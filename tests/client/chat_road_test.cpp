@@ -186,7 +186,7 @@ TEST_F(ChatRoad, MacroWindowPictures) {
     send(platform::event::CursorMoved{(l.ok_button.left + 20) * scale(), (l.ok_button.top + 10) * scale()});
     redraw();
     EXPECT_EQ(macro_state().last_pointer[0], l.ok_button.left + 20);
-    expect_frame_picture("chat_macro_window_pointer");
+    expect_frame_picture("chat_macro_window_pointer.png");
 }
 
 TEST_F(ChatRoad, MacroWindowPictureTouch) {
@@ -199,7 +199,7 @@ TEST_F(ChatRoad, MacroWindowPictureTouch) {
         if (hud::kMenuEntries[i].action == hud::MenuAction::macro) cell = i;
     tap(hud::menu_cell_rect(W(), H(), cell, menu.scroll));
     ASSERT_TRUE(macro_state().open);
-    expect_frame_picture("chat_macro_window_touch");
+    expect_frame_picture("chat_macro_window_touch.png");
 }
 
 }  // namespace chat_road_test
