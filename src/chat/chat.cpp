@@ -10,11 +10,15 @@
 #include <system_error>
 #include <utility>
 
+#include "chat/chat_command.hpp"
+#include "chat/chat_macro.hpp"
 #include "data/game_text.hpp"
 #include "data/text.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
+#include "hud/hud_panels.hpp"
+#include "ui/edit_state.hpp"
 #include "land/maps_list.hpp"
 
 namespace vanto::chat {
@@ -371,17 +375,108 @@ void ChatFeature::upkeep(game::GameState& state, Time now) {
     show_pending_notices(state, loan_.texts, loan_.server_texts);
     show_pending_system_lines(state, loan_.texts);
     expire_head_chat(bubbles_, now);
+    ChatLog& log = state.chat;
+    if (log.attribute_reset_sent && now - *log.attribute_reset_sent >= kResetAnswerWait) {
+        log.attribute_reset_sent.reset();
+        game::push_system_line_str(log, kResetLapsedText, true, now);
+    }
+}
+
+bool ChatFeature::text_entry_has_keyboard(const game::GameState& state) const {
+    return state.chat.editing || state.settings.chat_macros.editing.has_value() || (loan_.entry && loan_.entry->active);
+}
+
+void ChatFeature::close_game_windows(game::GameState& state) {
+    game::ChatMacroState& macros = state.settings.chat_macros;
+    if (macros.open) {
+        if (loan_.entry)
+            close_chat_macro_window(macros, *loan_.entry, false);
+        else
+            macros.open = false;
+    }
+    close_chat_window(state, loan_.entry);
+}
+
+bool ChatFeature::chat_line_input(game::GameState& state, const ui::FrameInput& input) {
+    ui::EditState* entry = loan_.entry;
+    if (!entry || !session_) return false;
+    ChatLog& log = state.chat;
+    if (log.editing && !entry->active) {
+        // Another field took the box; what was typed went with it.
+        log.editing = false;
+        return false;
+    }
+    if (log.editing) {
+        const bool send = ui::enter_pressed(input) || std::exchange(entry->submitted, false);
+        if (send) {
+            const std::string line = ui::to_utf8(entry->characters);
+            if (run_chat_command(state, *session_, entry, line)) {
+                entry->characters.clear();
+                entry->caret = 0;
+                log.unsent_text.clear();
+                log.window_scroll = 0;
+            }
+            game::stop_chat_editing(log, *entry);
+            return true;
+        }
+        if (ui::key_pressed(input, kEscapeKey)) {
+            game::stop_chat_editing(log, *entry);
+            return true;
+        }
+        return false;
+    }
+    if (ui::enter_pressed(input) && !entry->active && !state.settings.chat_macros.open) {
+        game::start_chat_editing(log, *entry);
+        return true;
+    }
+    return false;
 }
 
 void ChatFeature::attach(game::StageHost& host) {
     host.events().rows.on<net::ChatEvent>(
         +[](game::GameState& state, net::ChatEvent& e) { post_game_message_line(state, std::move(e)); });
     game::GameState& state = host.state();
-    host.input_slot(hud::InputSlot::chat, [this, &state](hud::FramePass&, const ui::FrameInput&) {
+    session_ = &host.session();
+    hud::GameFrame& frame = host.frame();
+    host.input_slot(hud::InputSlot::chat, [this, &state](hud::FramePass&, const ui::FrameInput& input) {
         upkeep(state, state.clock->now());
+        return chat_line_input(state, input);
+    });
+    host.input_slot(hud::InputSlot::chat_macro_window, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
+        if (!loan_.entry) return false;
+        return update_chat_macro_window(state.settings.chat_macros, state.chat, *loan_.entry, in, pass.width,
+                                        pass.height, pass.touch_layout);
+    });
+    host.input_slot(hud::InputSlot::chat_macro_keys, [this, &state, &frame](hud::FramePass& pass,
+                                                                             const ui::FrameInput&) {
+        // The digits go from the working copy the later steps read.
+        const bool hot_keys = !frame.gate().is_open(ui::GateEntry::key_binding);
+        handle_chat_macro_keys(state, *session_, loan_.entry, pass.working, hot_keys);
         return false;
     });
+    host.draw_slot(hud::DrawSlot::chat_macro, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts || !loan_.entry) return;
+        ui::UiDrawList own = draw_chat_macro_window(state.settings.chat_macros, *loan_.fonts, *loan_.entry,
+                                                    pass.width, pass.height, pass.touch_layout);
+        list.insert(list.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    });
+    frame.gate().register_entry(
+        ui::GateEntry::chat_macro,
+        ui::GateHook{+[](const void* s) { return static_cast<const game::GameState*>(s)->settings.chat_macros.open; },
+                     nullptr, &state});
     host.services().offer(this, name());
+    host.services().offer<game::KeyboardFocus>(this, name());
+    host.services().join<game::GameWindows>(this, name());
+}
+
+void ChatFeature::link(game::StageHost& host) {
+    // The game menu's Macro entry opens the macro window.
+    hud::GameMenu* menu = host.services().find<hud::GameMenu>();
+    if (!menu) return;
+    game::GameState& state = host.state();
+    menu->host().open[static_cast<std::size_t>(hud::MenuAction::macro)] = [&state] {
+        open_chat_macro_window(state.settings.chat_macros);
+    };
 }
 
 }  // namespace vanto::chat

@@ -11,7 +11,9 @@
 
 #include "chat/recent_lines.hpp"
 #include "game/feature.hpp"
+#include "game/movement.hpp"
 #include "game/sinks.hpp"
+#include "game/step.hpp"
 #include "net/chat_wire.hpp"
 
 namespace vanto::data {
@@ -20,6 +22,10 @@ struct GameTextTable;
 
 namespace vanto::game {
 struct GameState;
+}
+namespace vanto::ui {
+struct EditState;
+class FontCell;
 }
 
 namespace vanto::chat {
@@ -69,17 +75,37 @@ void show_pending_notices(game::GameState& state, const data::GameTextTable* tex
                           const data::GameTextTable* server_texts);
 void show_pending_system_lines(game::GameState& state, const data::GameTextTable* texts);
 
+// A reset request without an answer stops waiting after this long.
+inline constexpr std::chrono::seconds kResetAnswerWait{8};
+
 // What the chat borrows from the stage it runs in.
 struct ChatLoan {
     const data::GameTextTable* texts = nullptr;         // the in-game texts
     const data::GameTextTable* server_texts = nullptr;  // servertext.xml
+    ui::EditState* entry = nullptr;                     // the shared edit box (none: no typing)
+    ui::FontCell* fonts = nullptr;                      // none: the macro window draws nothing
 };
 
-class ChatFeature final : public game::StageFeature {
+// The chat: its rows, the chat line's keys, the macro window and hot keys;
+// it answers whether a text field has the keyboard, and its windows close
+// with the game's other windows.
+class ChatFeature final : public game::StageFeature, public game::KeyboardFocus, public game::GameWindows {
 public:
     explicit ChatFeature(ChatLoan loan = {}) : loan_(loan) {}
     std::string_view name() const override { return "chat"; }
     void attach(game::StageHost& host) override;
+    void link(game::StageHost& host) override;
+
+    // game::KeyboardFocus: the chat line types, a macro row is edited, or
+    // another field holds the shared edit box.
+    bool text_entry_has_keyboard(const game::GameState& state) const override;
+    // game::GameWindows: the macro window closes unsaved, the chat window closes.
+    void close_game_windows(game::GameState& state) override;
+    void reset_death_screen(game::GameState&) override {}
+
+    // The chat line's frame: Enter starts typing, Enter sends the typed line
+    // as a command, Escape stops typing; true when it took the frame's input.
+    bool chat_line_input(game::GameState& state, const ui::FrameInput& input);
 
     const std::vector<HeadChatBubble>& bubbles() const { return bubbles_; }
     std::vector<HeadChatBubble>& bubbles() { return bubbles_; }
@@ -91,6 +117,7 @@ public:
 
 private:
     ChatLoan loan_;
+    net::NetSession* session_ = nullptr;
     std::vector<HeadChatBubble> bubbles_;
     RecentLines admin_lines_;
 };

@@ -289,6 +289,7 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
     // A touch client (VANTO_TOUCH) plays the field on the touch layout.
     if (state && client.outer.touch) state->settings.touch_layout = true;
     const StageFrameLoan loan{.texts = &shell.texts[1],
+                              .server_texts = &shell.texts[3],
                               .entry = client.outer.stage ? &client.outer.stage->tree.editing : nullptr,
                               .force_simple = &client.force_simple_characters,
                               .fonts = client.fonts.get(),

@@ -92,7 +92,9 @@ FeatureList stage_feature_list() {
         alone<game::CodexFeature>(),
         with_stage<SkillsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<chat::ChatFeature>(chat::ChatLoan{s.loan().texts, nullptr});
+            const StageFrameLoan& loan = s.loan();
+            return std::make_unique<chat::ChatFeature>(
+                chat::ChatLoan{loan.texts, loan.server_texts, loan.entry, loan.fonts});
         },
     };
 }

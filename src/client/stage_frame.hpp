@@ -59,6 +59,7 @@ private:
 // What the stage borrows besides its state and session.
 struct StageFrameLoan {
     const data::GameTextTable* texts = nullptr;  // the in-game text table
+    const data::GameTextTable* server_texts = nullptr;  // servertext.xml
     ui::EditState* entry = nullptr;              // the shared text entry
     const bool* force_simple = nullptr;          // the window loop's forcing flag
     ui::FontCell* fonts = nullptr;               // the interface fonts (none: the HUD draws nothing)

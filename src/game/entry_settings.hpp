@@ -31,9 +31,9 @@ struct ChatMacroState {
     std::optional<std::size_t> editing;  // the slot the macro window edits
     settings::ChatMacros live;           // what the chat sends
     settings::ChatMacros edit;           // the macro window's copies
-    std::filesystem::path path;
-    std::uint32_t counter = 0;
-    bool flag = false;
+    std::filesystem::path path;          // empty: OK changes memory only
+    std::array<float, 2> last_pointer{-1.0f, -1.0f};  // for the window's hover colours
+    bool open = false;                   // the macro window is up
 };
 
 struct AutoHuntPart {

@@ -12,6 +12,8 @@
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/map_marks.hpp"
+#include "net/session.hpp"
+#include "net/wire.hpp"
 #include "platform/log.hpp"
 #include "rules/exptable.hpp"
 #include "skin/actor.hpp"
@@ -368,6 +370,43 @@ void register_status_events(GameEvents& events) {
     r.on<BonusTimeEvent>(on_bonus_event);
     r.on<net::WorkshopItemReply>(on_workshop_reply);
     r.on<net::CharacterInfoAnswer>(on_info_answer);
+}
+
+bool apply_attribute_points(GameState& state, net::NetSession& session, const std::array<std::uint16_t, 6>& amounts,
+                            bool single, std::size_t index) {
+    constexpr std::uint32_t kAllAttributesType = 3277;
+    constexpr std::uint32_t kOneAttributeType = 3279;
+    StatRequest& waiting = state.tick.stat_request;
+    if (waiting.pending != 0) return false;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        sum += amounts[i];
+        if (i < state.status.attributes.size() &&
+            std::uint32_t{state.status.attributes[i]} + amounts[i] > kAttributeLimit)
+            return false;
+    }
+    if (sum == 0 || sum > state.stat_points) return false;
+    if (state.offline) {
+        std::array<std::uint32_t, 6> inc{};
+        std::copy(amounts.begin(), amounts.end(), inc.begin());
+        own_status_detail::apply_attributes(state, inc, state.stat_points - sum);
+        return true;
+    }
+    if (single) {
+        if (index >= amounts.size()) return false;
+        net::MessageBuilder b(kOneAttributeType, 16);
+        b.u32(8, static_cast<std::uint32_t>(index));
+        b.u32(12, amounts[index]);
+        net::send_field(session, b.view());
+    } else {
+        net::MessageBuilder b(kAllAttributesType, 24);
+        for (std::size_t i = 0; i < amounts.size(); ++i) b.u16(12 + 2 * i, amounts[i]);
+        net::send_field(session, b.view());
+    }
+    waiting.pending = 1;
+    waiting.elapsed = 0;
+    for (std::size_t i = 0; i < waiting.points.size(); ++i) waiting.points[i] = amounts[i];
+    return true;
 }
 
 }  // namespace vanto::game

@@ -14,6 +14,10 @@
 #include "game/status_state.hpp"
 #include "net/event.hpp"
 
+namespace vanto::net {
+struct NetSession;
+}
+
 namespace vanto::game {
 
 struct GameState;
@@ -91,6 +95,15 @@ void apply_level_to_bonus_time(BonusTimeRecord& record, std::uint16_t level);
 
 // The field probe went out now (the in-game frame's probe).
 void note_probe_sent(GameState& state, platform::SteadyClock::time_point now);
+
+// Attribute points spent by the own request: six amounts (pow, vit, int,
+// dex, -, stm). Refused (false) when they add up to 0 or to more than the
+// free points, while a request waits, or when an attribute would pass its
+// cap. Offline the points apply at once; else the request goes out (one
+// attribute with `single`: 3279 with `index`, else 3277) and waits for
+// its answer (or the tick's time-out).
+bool apply_attribute_points(GameState& state, net::NetSession& session, const std::array<std::uint16_t, 6>& amounts,
+                            bool single, std::size_t index);
 
 // The rows of every record above.
 void register_status_events(GameEvents& events);

@@ -1189,7 +1189,8 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     }
     if (auto r = write(root, "config.ini",
                        "[GAME_FEATURE]\r\nbFeatureRegister = 1\r\nbFeatureDisplayCP = 1\r\n"
-                       "bFeatureCharacterDelete = 1\r\nbFeatureAccountService = 1\r\n");
+                       "bFeatureCharacterDelete = 1\r\nbFeatureAccountService = 1\r\n"
+                       "dwFeatureRegionalChatCost = 500\r\n");
         !r) {
         return r;
     }

@@ -22,6 +22,7 @@ namespace vanto::sample {
 // Ids of the records added here (main id in the low 16 bits).
 inline constexpr std::uint32_t kSampleTraderClass = 0x00000003;  // monster, talked to
 inline constexpr std::uint32_t kSampleCrierClass = 0x00000004;   // NPC, talked to, body radius 0
+inline constexpr std::uint32_t kSampleMegaphone = 0x0000000B;      // item type 14
 inline constexpr std::uint32_t kSampleTwinBlade = 0x00000004;      // weapon kind 1, flags 0
 inline constexpr std::uint32_t kSampleTwinBladeLeft = 0x00010004;  // weapon kind 1, flags 0
 inline constexpr std::uint32_t kSampleDancerBlade = 0x00020004;    // weapon class 1, flags 0x7, stance flag 0x04

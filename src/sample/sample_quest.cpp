@@ -80,7 +80,7 @@ Result<void> write_sample_player_settings(const std::filesystem::path& root) {
                    write(root / "vanto_voice.ini",
                          "channel=2\r\nlisten=1\r\nfriend=\r\ndevice=\r\nasked=0\r\nvolume=100\r\nduck=1\r\n"),
                    write(root / "vanto_chatmacro.txt",
-                         "Hello!\r\nNeed a party for the wolves.\r\n\r\nThanks!\r\n\r\n\r\n\r\n\r\n\r\n\r\n"),
+                         "Hello!\r\n/p Party up?\r\n@Mira hi\r\nThanks!\r\n\r\n\r\n\r\n\r\n\r\n\r\n"),
                    write(root / "vanto_auto.ini", automation)}) {
         if (!r) return r;
     }

@@ -94,6 +94,10 @@ std::vector<ItemData> items() {
     pelt.max_stack = 50;
     pelt.stackable = 1;
     pelt.sell_price = 3;
+    ItemData& megaphone = add(11, 0, 14);  // item type 14: the megaphone's line
+    megaphone.max_stack = 10;
+    megaphone.stackable = 1;
+    megaphone.shop_price = 50;
     add_sample_game_items(out);
     add_sample_hunt_items(out);
     add_sample_vehicle_items(out);
@@ -200,7 +204,8 @@ constexpr std::string_view kItemStrings =
     "IN_002_000\tSmall HP Potion\r\nID_002_000\tRestores 100 HP.\r\n"
     "IN_002_001\tSmall MP Potion\r\nID_002_001\tRestores a tenth of your MP.\r\n"
     "IN_002_002\tSmall SP Potion\r\nID_002_002\tRestores 40 SP.\r\n"
-    "IN_003_000\tWolf Pelt\r\nID_003_000\tTaken from a grey wolf.\r\n";
+    "IN_003_000\tWolf Pelt\r\nID_003_000\tTaken from a grey wolf.\r\n"
+    "IN_011_000\tMegaphone\r\nID_011_000\tCarries a line to the whole server.\r\n";
 constexpr std::string_view kSkillStrings =
     "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"
     "SN_001_001\tWhirlwind\r\nSD_001_001\tStrikes everything around you.\r\n"

@@ -6,6 +6,8 @@
 
 #include "data/fsys.hpp"
 #include "data/text.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
 #include "settings/auto_settings.hpp"
 
 namespace vanto::settings {
@@ -64,6 +66,8 @@ std::string sanitize_macro_line(std::string_view text) {
 
 ChatMacros read_chat_macros_text(std::string_view text) {
     ChatMacros macros;
+    // A byte-order mark would hide the "/" or "@" of the first macro.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     for (std::size_t i = 0; i < kChatMacroCount; ++i) {
         const std::size_t lf = text.find('\n');
         std::string_view piece = text.substr(0, lf);
@@ -76,8 +80,37 @@ ChatMacros read_chat_macros_text(std::string_view text) {
 }
 
 ChatMacros load_chat_macros(const std::filesystem::path& root) {
-    auto text = read_utf8_settings_file(root / kChatMacroFileName);
-    return text ? read_chat_macros_text(*text) : ChatMacros{};
+    const std::filesystem::path path = root / kChatMacroFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return ChatMacros{};
+    auto bytes = platform::read_file(path);
+    if (!bytes) {
+        std::string_view reason = bytes.error().message;
+        // The reader's message begins with the path; the warning names the file alone.
+        const std::string full = path.string();
+        if (reason.starts_with(full)) reason.remove_prefix(std::min(reason.size(), full.size() + 2));
+        log::warn(kChatMacroLog, "{}: {}", kChatMacroFileName, reason);
+        return ChatMacros{};
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!data::is_valid_utf8(text)) {
+        log::warn(kChatMacroLog, "{}: not UTF-8 text", kChatMacroFileName);
+        return ChatMacros{};
+    }
+    return read_chat_macros_text(text);
+}
+
+std::string chat_macros_file_text(const ChatMacros& macros) {
+    std::string out;
+    for (const std::string& m : macros) {
+        out += sanitize_macro_line(m);
+        out += "\r\n";
+    }
+    return out;
+}
+
+Result<void> write_chat_macros(const std::filesystem::path& path, const ChatMacros& macros) {
+    return platform::write_file_atomic(path, chat_macros_file_text(macros));
 }
 
 }  // namespace vanto::settings

@@ -12,10 +12,12 @@
 
 #include "data/ini.hpp"
 #include "data/keys.hpp"
+#include "platform/error.hpp"
 
 namespace vanto::settings {
 
 inline constexpr std::string_view kChatMacroFileName = "vanto_chatmacro.txt";
+inline constexpr std::string_view kChatMacroLog = "VantoClient::chat_macro";
 inline constexpr std::size_t kChatMacroCount = 10;
 inline constexpr std::size_t kMaxMacroLength = 40;  // characters
 inline constexpr std::int64_t kMaxEmoticons = 1000;
@@ -40,9 +42,14 @@ std::string sanitize_macro_line(std::string_view text);
 
 using ChatMacros = std::array<std::string, kChatMacroCount>;
 // Line i is macro i: empty lines stay empty macros, lines after the tenth are
-// dropped, trailing carriage returns go.
+// dropped, trailing carriage returns go, and one leading byte-order mark.
 ChatMacros read_chat_macros_text(std::string_view text);
-// The root's file; ten empty macros when it is missing, unreadable or not UTF-8.
+// The root's file; ten empty macros when it is missing (silently), or
+// unreadable or not UTF-8 (with a warning that names the file).
 ChatMacros load_chat_macros(const std::filesystem::path& root);
+// Ten lines, each ended by CR LF, every macro cleaned.
+std::string chat_macros_file_text(const ChatMacros& macros);
+// Written to a temporary file beside `path` and renamed over it.
+Result<void> write_chat_macros(const std::filesystem::path& path, const ChatMacros& macros);
 
 }  // namespace vanto::settings

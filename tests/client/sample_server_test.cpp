@@ -199,8 +199,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(s.status.own_info_record->name, "Swordsman");
     EXPECT_EQ(s.status.own_info_record->id, s.own_id);
     // The character's bag holds the potions its automatic potion (on in the
-    // sample's automation settings) drinks when the wolf's bites wear it down.
-    ASSERT_EQ(s.inventory.bag.size(), 2u);
+    // sample's automation settings) drinks when the wolf's bites wear it down,
+    // the two megaphones of the chat's "$" lines, and 60,000 gold.
+    ASSERT_EQ(s.inventory.bag.size(), 3u);
+    EXPECT_EQ(s.inventory.bag[2].item_id, 0x0000000Bu);
+    EXPECT_EQ(s.inventory.money, 60000u);
     EXPECT_EQ(s.inventory.bag[0].item_id, 0x00000002u);
     EXPECT_EQ(s.inventory.bag[1].item_id, 0x00010002u);
     EXPECT_EQ(s.inventory.bag[1].cell_x, 1u);

@@ -51,9 +51,9 @@ TEST(QuestEntry, TheBuildReadsTheSampleCharactersSettingsAndQuests) {
     EXPECT_EQ(voice.microphones, (std::vector<std::optional<std::string>>{std::nullopt}));
     // Chat data.
     EXPECT_EQ(s.emoticons, (settings::EmoticonTable{{"wave", 1}, {"bow", 2}}));
-    EXPECT_EQ(s.regional_chat_cost, 50000u);
+    EXPECT_EQ(s.regional_chat_cost, 500u);  // the sample's config.ini
     EXPECT_EQ(s.chat_macros.live[0], "Hello!");
-    EXPECT_EQ(s.chat_macros.live[2], "");
+    EXPECT_EQ(s.chat_macros.live[2], "@Mira hi");
     EXPECT_EQ(s.chat_macros.live[3], "Thanks!");
     // The character's automation sections.
     EXPECT_EQ(s.auto_hunt.settings.radius, 150u);

@@ -252,7 +252,9 @@ TEST_F(StepRoad, RunKeysActOnReleaseAndNotWhileTyping) {
     new_messages(PeerRole::game);
     new_messages(PeerRole::field);
     Typing typing;
-    st->services.offer<KeyboardFocus>(&typing, "test");
+    // The chat answers on the stage; here the answer is the test's.
+    st->services.withdraw<KeyboardFocus>();
+    ASSERT_TRUE(st->services.offer<KeyboardFocus>(&typing, "test"));
     const std::uint8_t mode = st->own_actor.run_mode;
     auto key = [&](std::size_t code, std::uint8_t state) {
         ui::FrameInput in = idle(0.02f);

@@ -249,8 +249,8 @@ private:
             joining = read32(m, 8);
             const Character* c = find(joining);
             send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
-                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u32(188, 40).u32(192, 100)
-                        .u32(196, 80).u32(200, 80).b);
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u64(156, 60000)
+                        .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
             // (150.4, 0, -249.6) on it.
@@ -265,14 +265,16 @@ private:
                 worn.u32(at, i == kVehicleSlot ? kSampleMountId : kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
             }
             send(r, worn.b);
-            // The bag (join list kind 2): five healing and five mana potions.
-            // The character starts at 40 of 100 HP, so the wolf's second bite
-            // brings it under the automatic potion's mark (35 %) and it drinks.
-            Message bag(1035, 16 + 2 * 80);
-            bag.u32(8, 2).u32(12, 2);
-            for (std::uint32_t i = 0; i < 2; ++i) {
+            // The bag (join list kind 2): five healing and five mana potions,
+            // and two megaphones for the chat's "$" lines. The character
+            // starts at 40 of 100 HP, so the wolf's second bite brings it
+            // under the automatic potion's mark (35 %) and it drinks.
+            Message bag(1035, 16 + 3 * 80);
+            bag.u32(8, 2).u32(12, 3);
+            for (std::uint32_t i = 0; i < 3; ++i) {
                 const std::size_t at = 16 + 80 * i;
-                bag.u32(at, i == 0 ? kHealingPotion : kManaPotion).u32(at + 4, kNoItem).u16(at + 32, 5);
+                const std::uint32_t item = i == 0 ? kHealingPotion : i == 1 ? kManaPotion : kMegaphone;
+                bag.u32(at, item).u32(at + 4, kNoItem).u16(at + 32, i == 2 ? 2 : 5);
                 bag.u16(at + 72, std::uint16_t(i)).u16(at + 74, 0);
             }
             send(r, bag.b);
@@ -824,6 +826,7 @@ private:
     static constexpr std::uint32_t kShockFlag = 0x04;
     static constexpr std::int32_t kBiteDamage = 3;
     static constexpr std::uint32_t kHealingPotion = 0x00000002;
+    static constexpr std::uint32_t kMegaphone = 0x0000000B;  // the sample's item of type 14
     static constexpr std::uint32_t kManaPotion = 0x00010002;
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
