@@ -118,11 +118,13 @@ TEST_F(FrameRoad, AWolfsPowerStrikeFromTheFieldServerPlaysAndLandsOnTheClock) {
     const std::optional<ui::UiRect> cell = guard_cell();
     ASSERT_TRUE(cell.has_value());
     EXPECT_EQ(icons_in(*cell), 1);
+    const std::size_t sheet_icons = test::images_named(list(), sample::kSampleSkillIconSheet).size();
     peer.send(test::PeerRole::field, sm::own_status_remove(5944, 3));
     ASSERT_TRUE(redraw_until([&] { return !st.player_state.own_buffs.contains(3); }));
     redraw();
     EXPECT_FALSE(guard_cell().has_value());
-    EXPECT_EQ(icons_in(*cell), 0);
+    // Its icon is gone; the others may close up into its cell.
+    EXPECT_EQ(test::images_named(list(), sample::kSampleSkillIconSheet).size(), sheet_icons - 1);
 }
 
 // The sample client has what the field server's skill results ask of it: the
