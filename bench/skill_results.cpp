@@ -6,7 +6,9 @@
 // 512 pending strikes (goal: under 30 µs), against an anchor that counts down
 // 512 timers in a flat array. None of them allocates in a steady frame (the
 // target lists are inline, the queue keeps its room): the heap calls per call
-// are printed beside the time.
+// are printed beside the time. And the HUD frame step's rectangles, stored
+// into the skill interface's record every frame, on the touch layout with a
+// moved panel (no heap call).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,10 +16,12 @@
 
 #include "alloc_count.hpp"
 #include "game/game_state.hpp"
+#include "hud/hud.hpp"
 #include "net/skill_wire.hpp"
 #include "platform/log.hpp"
 #include "skill/skill_results.hpp"
 #include "skill/skill_state.hpp"
+#include "skill/skillui/state.hpp"
 
 namespace {
 
@@ -153,6 +157,22 @@ void BM_StrikeAdvanceAnchor(benchmark::State& state) {
     }
 }
 
+void BM_HudRects(benchmark::State& state) {
+    settings::HudLayout layout;
+    layout.elements[25] = {1, 0.5f, 0.5f, 1.2f};
+    const hud::HudView view{.touch_layout = true, .saved = &layout};
+    skill::SkillUiState ui;
+    skill::store_hud_rects(ui, view, 1280, 720);
+    const auto before = bench::heap_calls();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        skill::store_hud_rects(ui, view, 1280, 720);
+        benchmark::DoNotOptimize(ui.panels.data());
+        ++frames;
+    }
+    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+}
+
 }  // namespace
 
 BENCHMARK(BM_HitResults);
@@ -160,3 +180,4 @@ BENCHMARK(BM_HitResultsAnchor);
 BENCHMARK(BM_ResultsFrame200Hits20Uses)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrikeAdvance512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrikeAdvanceAnchor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudRects);

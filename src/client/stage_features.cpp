@@ -18,17 +18,20 @@
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
+#include "hud/key_input.hpp"
 #include "skill/skill.hpp"
+#include "skill/skillui/state.hpp"
+#include "skill/skillui/touch_hud.hpp"
 
 namespace vanto::client {
 
 namespace {
 
-// The skills: their steps and hand-offs, the effect icons' order and the
-// touch layout's world tap.
+// The skills: their steps and hand-offs, the effect icons' order, the touch
+// layout's world tap, the HUD frame step's rectangles and the touch HUD.
 class SkillsFeature final : public game::StageFeature {
 public:
-    explicit SkillsFeature(StageFrame& stage) : skills_(&stage.session()) {}
+    explicit SkillsFeature(StageFrame& stage) : stage_(stage), skills_(&stage.session()) {}
     std::string_view name() const override { return skills_.name(); }
     void attach(game::StageHost& host) override {
         skills_.attach(host);
@@ -44,14 +47,31 @@ public:
         tap_.tap = [this, &state, &session](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
             skills_.handle_world_tap(state, session, x, y, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
         };
+        // The HUD frame step hands the skill interface the HUD's rectangles
+        // each frame; the skill bar's own input is not built yet.
+        bar_ = [this](const ui::FrameInput&, std::uint32_t w, std::uint32_t h) {
+            skill::store_hud_rects(skills_.state().ui, stage_.hud_view(), w, h);
+            return false;
+        };
+        ui_.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+            if (!stage_.loan().fonts) return;
+            const hud::HudView view = stage_.hud_view();
+            skill::draw_touch_hud(list, *stage_.loan().fonts, skills_.state().ui, state, hud::active_layout(view),
+                                  pass.width, pass.height);
+        };
         host.services().offer(&order_, name());
         host.services().offer(&tap_, name());
+        host.services().offer(&bar_, name());
+        host.services().offer(&ui_, name());
     }
 
 private:
+    StageFrame& stage_;
     skill::SkillFeature skills_;
     EffectOrder order_;
     WorldTap tap_;
+    hud::SkillBarStep bar_;
+    SkillUiDrawing ui_;
 };
 
 template <class F>

@@ -93,6 +93,13 @@ struct WorldTap {
     std::function<void(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h)> tap;
 };
 
+// The skill interface's part of the HUD windows piece (the touch HUD on the
+// touch layout), offered by its owner; the piece draws it before the settings
+// windows.
+struct SkillUiDrawing {
+    std::function<void(const hud::FramePass& pass, ui::UiDrawList& list)> draw;
+};
+
 // The effect order lists of the three icon groups (the skill visuals keep
 // them); without an owner the icons keep slot order.
 using EffectOrder = std::function<std::array<std::span<const std::uint32_t>, hud::kEffectGroups>()>;

@@ -115,6 +115,9 @@ void SettingsFeature::attach(game::StageHost& host) {
         return true;
     });
     host.draw_slot(hud::DrawSlot::hud_windows_a, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        // The skill interface first (the touch HUD), the settings windows over it.
+        if (const SkillUiDrawing* skill_ui = stage_.find<SkillUiDrawing>(); skill_ui && skill_ui->draw)
+            skill_ui->draw(pass, list);
         if (loan().fonts) settings_->draw_overlay(list, *loan().fonts, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::key_binding_window, [this](const hud::FramePass& pass, ui::UiDrawList& list) {

@@ -6,6 +6,7 @@
 
 #include "net/combat_wire.hpp"
 #include "game/world_input.hpp"
+#include "skin/anim.hpp"
 
 namespace vanto::game {
 
@@ -62,6 +63,12 @@ std::optional<math::Vec3> head_text_anchor(const GameState& state, std::uint32_t
     const FieldPlayer* a = find_actor(state, id, kind);
     if (!a) return std::nullopt;
     return math::Vec3{a->position.x, a->position.y + head_text_height(*a), a->position.z};
+}
+
+void restart_actor_motion(GameState& state, std::uint32_t id, std::uint16_t kind) {
+    FieldPlayer* a = find_actor(state, id, kind);
+    if (!a || a->dead || !a->model) return;
+    skin::restart_current_clip(*a->model, state.skin_index);
 }
 
 std::string entity_display_name(const GameState& state, std::uint32_t id, std::uint16_t kind) {

@@ -35,6 +35,12 @@ float head_text_height(const FieldPlayer& actor);
 // The point above the actor's head, or none when no actor has that address.
 std::optional<math::Vec3> head_text_anchor(const GameState& state, std::uint32_t id, std::uint16_t kind);
 
+// A hit that does not interrupt refreshes the actor's motion: the clip its
+// model plays starts again from its start (the first clip of that kind and
+// sub-kind). Nothing for an actor not at that address, a dead one, or one
+// without a model or a current clip.
+void restart_actor_motion(GameState& state, std::uint32_t id, std::uint16_t kind);
+
 // "Ann (you)", the actor's name, or "player", "NPC", "monster" and "?".
 std::string entity_display_name(const GameState& state, std::uint32_t id, std::uint16_t kind);
 

@@ -32,6 +32,7 @@ constexpr SampleSound kSounds[] = {
     {"Sounds/SFX/fire_loop.wav", tone(349, 1.0, 22050, 1), {}},
     {"Sounds/SFX/swing.wav", tone(698, 0.2, 22050, 1), {}},
     {"Sounds/SFX/quest_alarm.wav", tone(880, 0.4, 22050, 1), {}},
+    {"Sounds/SFX/qitem_fact.wav", tone(932, 0.3, 22050, 1), {}},
     {"Sounds/SFX/duel_go.wav", tone(1175, 0.4, 22050, 1), {}},
     {"Sounds/SFX/duel_1.wav", tone(587, 0.3, 22050, 1), {}},
     {"Sounds/SFX/duel_2.wav", tone(659, 0.3, 22050, 1), {}},

@@ -131,7 +131,8 @@ void add_sample_visual_skills(std::vector<rules::SkillData>& skills) {
 }
 
 std::string sample_visual_constants() {
-    return fmt::format("strBLOW_STUN_EFFECT {}\r\nstrBLOW_BODY_STUN_EFFECT {}\r\n", kSampleStunEffect, kSampleStunSkin);
+    return fmt::format("strBLOW_STUN_EFFECT {}\r\nstrBLOW_BODY_STUN_EFFECT {}\r\nstrQITEM_FACT {}\r\n",
+                       kSampleStunEffect, kSampleStunSkin, kSampleQuestItemSound);
 }
 
 Result<void> write_sample_visual_effects(const std::filesystem::path& root) {
@@ -168,6 +169,23 @@ Result<void> write_sample_visual_effects(const std::filesystem::path& root) {
         EgpNode stars = sized_billboard(0, 1, "fx_spark.tga", kFacesEye, 8, 1, 22);
         g.nodes = {stars};
         groups.push_back({kSampleStunEffect, std::move(g)});
+    }
+    // The question-mark box's three looks on the character: experience rising,
+    // a burst, a healing glow.
+    {
+        EgpGroup g;
+        g.nodes = {sized_billboard(0, 1.2f, "fx_spark.tga", kUpright, 10, 2, 12)};
+        groups.push_back({kSampleQuestItemExp, std::move(g)});
+    }
+    {
+        EgpGroup g;
+        g.nodes = {egp_billboard(0, 0.6f, "fx_fire.tga"), egp_ground_quad(0, 0.8f, "fx_ring.tga")};
+        groups.push_back({kSampleQuestItemBomb, std::move(g)});
+    }
+    {
+        EgpGroup g;
+        g.nodes = {sized_billboard(0, 1.2f, "fx_beam.tga", kUpright, 12, 2, 8)};
+        groups.push_back({kSampleQuestItemHeal, std::move(g)});
     }
     for (const Named& n : groups)
         if (auto r = put(root, "", n.name, egp_file(n.group)); !r) return r;

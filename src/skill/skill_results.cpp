@@ -271,10 +271,12 @@ void apply_hit_result(SkillState& skills, GameState& state, const net::HitResult
     }
     // 6. Damage interrupts or refreshes the target's motion.
     if (e.hp_change < 0) {
-        if ((e.flags & kInterrupts) != 0) {
-            if (own) cancel_skill_motion(skills, state);
-            else if (FieldPlayer* t = game::find_actor(state, e.target_id, kind))
-                skin::start_skill_motion(*t, state.skin_index);  // its hit reaction (clip kind 5)
+        if ((e.flags & kInterrupts) == 0) {
+            game::restart_actor_motion(state, e.target_id, kind);
+        } else if (own) {
+            cancel_skill_motion(skills, state);
+        } else if (FieldPlayer* t = game::find_actor(state, e.target_id, kind)) {
+            skin::start_skill_motion(*t, state.skin_index);  // its hit reaction (clip kind 5)
         }
     }
     // 5 and 7. The number above the head (0 for a change of nothing).

@@ -167,6 +167,27 @@ bool start_animation_clip(SkinnedModel& model, ModelLibrary& library, std::uint3
     return selected;
 }
 
+bool restart_current_clip(SkinnedModel& model, ModelLibrary& library) {
+    const AnimationClip* current = model.current_clip();
+    if (!current) return false;
+    const std::size_t index = find_clip(model, current->kind, current->sub_kind).value_or(model.current_slot.clip);
+    ClipSlot& cur = model.current_slot;
+    const std::uint8_t hold = cur.hold;
+    if (index != cur.clip) {
+        make_clip_current(model, index);
+    } else {
+        // The same clip from its start: no blend from the pose it leaves.
+        const AnimationClip& clip = model.clips[index];
+        cur.time = static_cast<float>(clip.start_tick);
+        cur.finished = 0;
+        cur.event_cursor = first_event_from(clip, clip.start_tick).value_or(0);
+    }
+    cur.hold = hold;
+    ++model.clip_start_count;
+    ensure_clip_keys(model, library, index);
+    return true;
+}
+
 void advance_character_animation(SkinnedModel& model, float seconds) {
     const float ticks = kTicksPerSecond * seconds;
     expire_effect_skins(model, seconds);

@@ -61,6 +61,11 @@ void make_clip_current(SkinnedModel& model, std::size_t index);
 // The same, then the current clip's keys loaded through the library's
 // clip-key cache on first use (none: the clip plays without posing).
 bool start_animation_clip(SkinnedModel& model, ModelLibrary& library, std::uint32_t kind, std::uint32_t sub_kind);
+// Plays the model's current clip again from its start: the first clip of the
+// current one's kind and sub-kind is made current at its start tick, its
+// events fire again and the play counter rises. A held clip stays held (a
+// body on the ground is not stood up). False when no clip is current.
+bool restart_current_clip(SkinnedModel& model, ModelLibrary& library);
 // Loads the keys of clip `index` when they are not loaded and binds its
 // tracks to the model's bones.
 void ensure_clip_keys(SkinnedModel& model, ModelLibrary& library, std::size_t index);

@@ -208,7 +208,8 @@ TEST_F(SkillResults, HitResultsOnTheOwnCharacterKeepHpWithinItsMaximum) {
 
 // Flag bit 0: on the own character it cuts the own skill motion (the server
 // hears 3309); on a monster it plays the hit reaction (clip kind 5); without
-// the bit the monster's clip goes on.
+// the bit the target's clip (the own character's too) starts again from its
+// start, and a dead target's stays where it is.
 TEST_F(SkillResults, TheInterruptingFlagCutsTheOwnMotionAndPlaysAMonstersHitClip) {
     ASSERT_NO_FATAL_FAILURE(enter());
     game::FieldPlayer& w = wolf(kWolf, {12, 0, 0});
@@ -220,12 +221,40 @@ TEST_F(SkillResults, TheInterruptingFlagCutsTheOwnMotionAndPlaysAMonstersHitClip
     EXPECT_EQ(of_type(new_field(), kMotionEndType).size(), 1u);
 
     ASSERT_TRUE(w.model.has_value());
-    const skin::AnimationClip* before = w.model->current_clip();
-    const std::uint32_t kind_before = before ? before->kind : 0xFFFFFFFFu;
-    ASSERT_NE(kind_before, 5u);
+    ASSERT_TRUE(st->own_actor.model.has_value());
+    frames(4, 0.05f);  // both clips run on from their starts
+    struct Seen {
+        std::uint32_t kind;
+        float time;
+        std::uint64_t starts;
+    };
+    const auto seen = [](const game::FieldPlayer& a) {
+        const skin::AnimationClip* c = a.model->current_clip();
+        return c ? Seen{c->kind, a.model->current_slot.time, a.model->clip_start_count} : Seen{0xFFFFFFFFu, 0, 0};
+    };
+    for (game::FieldPlayer* a : {&w, &st->own_actor}) {
+        const bool own = a == &st->own_actor;
+        SCOPED_TRACE(own ? "own character" : "wolf");
+        const Seen before = seen(*a);
+        ASSERT_NE(before.kind, 0xFFFFFFFFu);
+        const float start = static_cast<float>(a->model->current_clip()->start_tick);
+        ASSERT_GT(before.time, start);
+        deliver({own ? sm::hit_result(game::kKindPlayer, kOwn, game::kKindMonster, kWolf, 0, -1)
+                     : sm::hit_result(game::kKindMonster, kWolf, game::kKindPlayer, kOwn, 0, -1)});
+        const Seen after = seen(*a);
+        EXPECT_EQ(after.kind, before.kind);
+        EXPECT_EQ(after.time, start);
+        EXPECT_EQ(after.starts, before.starts + 1);
+    }
+    w.dead = 1;
+    frames(2, 0.0f);  // down on its last pose
+    const Seen dead_before = seen(w);
     deliver({sm::hit_result(game::kKindMonster, kWolf, game::kKindPlayer, kOwn, 0, -1)});
-    ASSERT_NE(w.model->current_clip(), nullptr);
-    EXPECT_EQ(w.model->current_clip()->kind, kind_before);
+    EXPECT_EQ(seen(w).starts, dead_before.starts);
+    EXPECT_EQ(seen(w).time, dead_before.time);
+    w.dead = 0;
+    frames(1, 0.05f);
+    ASSERT_NE(seen(w).kind, 5u);
     deliver({sm::hit_result(game::kKindMonster, kWolf, game::kKindPlayer, kOwn, 1, -1)});
     ASSERT_NE(w.model->current_clip(), nullptr);
     EXPECT_EQ(w.model->current_clip()->kind, 5u);

@@ -148,6 +148,41 @@ TEST(Playback, StartingTheCurrentClipAgainChangesNothing) {
     EXPECT_EQ(m.current_slot.finished, 1);
 }
 
+// A restart plays the current clip again from its start: its events fire a
+// second time, the play counter rises, a held clip stays held, and of two
+// clips of one kind and sub-kind the first is the one that plays.
+TEST(Playback, RestartingTheCurrentClipPlaysItAgainFromItsStart) {
+    ModelLibrary lib;
+    AnimationClip atk = clip("atk", 5, 0);
+    atk.frame_events = {{"hit", 1200}};
+    SkinnedModel m = model_with({atk, clip("death", 6, 0), clip("spare", 5, 0)});
+    EXPECT_FALSE(restart_current_clip(m, lib));  // nothing plays yet
+    ASSERT_TRUE(start_animation_clip(m, lib, 5, 0));
+    advance_character_animation(m, 0.5f);  // past the event at 0.25 s
+    EXPECT_EQ(take_fired_events(m).size(), 1u);
+    const std::uint64_t starts = m.clip_start_count;
+    ASSERT_TRUE(restart_current_clip(m, lib));
+    EXPECT_EQ(m.current_slot.time, 0.0f);
+    EXPECT_EQ(m.current_slot.finished, 0);
+    EXPECT_EQ(m.clip_start_count, starts + 1);
+    advance_character_animation(m, 0.5f);
+    EXPECT_EQ(take_fired_events(m).size(), 1u);
+
+    make_clip_current(m, 2);  // the second clip of kind 5
+    ASSERT_TRUE(restart_current_clip(m, lib));
+    EXPECT_EQ(m.current_slot.clip, 0u);
+    EXPECT_EQ(m.current_slot.time, 0.0f);
+
+    ASSERT_TRUE(start_animation_clip(m, lib, 6, 0));
+    m.current_slot.hold = 1;
+    advance_character_animation(m, 2.0f);
+    ASSERT_TRUE(restart_current_clip(m, lib));
+    EXPECT_EQ(m.current_slot.time, 0.0f);
+    EXPECT_EQ(m.current_slot.hold, 1);
+    advance_character_animation(m, 2.0f);
+    EXPECT_EQ(m.current_slot.time, 4800.0f);  // down again, and held there
+}
+
 TEST(Playback, NoClipAtAllFallsBackToTheFirst) {
     ModelLibrary lib;
     SkinnedModel m = model_with({clip("x", 3, 0)});

@@ -14,6 +14,10 @@
 
 #include "ui/draw_list.hpp"
 
+namespace vanto::hud {
+struct HudView;
+}
+
 namespace vanto::skill {
 
 // The skill bar shows four pages of ten slots.
@@ -93,9 +97,16 @@ struct SkillUiState {
     ClosePress close_press;
     std::uint8_t assign_mode = 0;
     std::uint8_t remove_mode = 0;
-    // Stored by the HUD frame step each frame.
+    // Stored by the HUD frame step each frame (store_hud_rects).
     std::array<ui::UiRect, kSkillBarPanels> panels{};
     ui::UiRect menu_button;
 };
+
+// The HUD frame step's part: the rectangles of panels 25..32 as the layout in
+// effect places them (their desktop placements on the desktop layout), the
+// round touch buttons 33..36 (all width 0 on the desktop layout, and the
+// quick-chat button's while none stands), and the menu button. A panel with
+// no rectangle has width 0. Runs every frame: allocates nothing.
+void store_hud_rects(SkillUiState& ui, const hud::HudView& view, std::uint32_t w, std::uint32_t h);
 
 }  // namespace vanto::skill

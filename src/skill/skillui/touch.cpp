@@ -8,7 +8,7 @@
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
 #include "skill/game_skill.hpp"
-#include "ui/hud_layouts.hpp"
+#include "skill/skillui/touch_hud.hpp"
 
 namespace vanto::skill {
 
@@ -76,13 +76,12 @@ std::optional<PickedActor> pick_actor_at(const game::GameState& state, std::int3
 void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSession& session, std::int32_t x,
                       std::int32_t y, std::int32_t width, std::int32_t height, PickRoom& room) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    // The change-target button of the touch HUD's ring.
+    // The change-target button of the touch HUD, where the player's layout puts it.
     if (state.settings.touch_layout && width > 0 && height > 0) {
-        const ui::CompactPanelLayout ring = ui::compute_compact_panel_scale(static_cast<std::uint32_t>(width),
-                                                                            static_cast<std::uint32_t>(height));
-        for (const ui::RingButton& b : ring.buttons) {
-            const float dx = fx - b.centre.x, dy = fy - b.centre.y;
-            if (b.kind != kChangeTargetButton || dx * dx + dy * dy > b.radius * b.radius) continue;
+        const hud::RoundButton b = change_target_button(&state.settings.hud_layout, static_cast<std::uint32_t>(width),
+                                                        static_cast<std::uint32_t>(height));
+        const float dx = fx - b.centre.x, dy = fy - b.centre.y;
+        if (dx * dx + dy * dy <= b.radius * b.radius) {
             change_target(state, session);
             return;
         }
