@@ -70,7 +70,7 @@ void BM_CountTabLines(benchmark::State& state) {
     game::ChatLog log = full_log();
     log.selected_tab = 4;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(log.lines.data());
+        benchmark::ClobberMemory();
         benchmark::DoNotOptimize(game::count_tab_lines(log));
     }
 }
