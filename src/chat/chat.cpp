@@ -438,8 +438,14 @@ void ChatFeature::attach(game::StageHost& host) {
     game::GameState& state = host.state();
     session_ = &host.session();
     hud::GameFrame& frame = host.frame();
-    host.input_slot(hud::InputSlot::chat, [this, &state](hud::FramePass&, const ui::FrameInput& input) {
+    host.input_slot(hud::InputSlot::chat, [this, &state, &frame](hud::FramePass&, const ui::FrameInput& input) {
         upkeep(state, state.clock->now());
+        // An open confirm answers Enter itself: the chat must not take this
+        // frame's input then, and typing under way ends.
+        if (frame.gate().is_open(ui::GateEntry::effect_confirm)) {
+            if (state.chat.editing && loan_.entry) game::stop_chat_editing(state.chat, *loan_.entry);
+            return false;
+        }
         return chat_line_input(state, input);
     });
     host.input_slot(hud::InputSlot::chat_macro_window, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {

@@ -110,6 +110,7 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     key(SDL_SCANCODE_RETURN);
     redraw();
     EXPECT_EQ(buff_hud.removal_open, 0u);
+    EXPECT_FALSE(state().chat.editing) << "the confirm's Enter does not start typing in the chat";
     ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }, 10));
     const auto removal = peer.received_of(test::PeerRole::field, 5942)[0];
     ASSERT_EQ(removal.size(), 12u);
