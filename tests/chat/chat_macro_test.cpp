@@ -18,17 +18,6 @@
 namespace vanto::chat {
 namespace {
 
-struct LogLines {
-    std::vector<std::string> lines;
-    LogLines() {
-        log::set_sink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogLines() { log::set_sink({}); }
-    bool has(std::string_view text) const {
-        return std::ranges::any_of(lines, [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-};
-
 std::string read_text(const std::filesystem::path& p) {
     auto bytes = platform::read_file(p);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
@@ -86,13 +75,13 @@ TEST_F(ChatMacroWindow, AFailedWriteKeepsTheNewMacrosInMemoryAndLogsThePath) {
     // A folder where the file should be: the rename cannot replace it (root
     // may write anywhere, so a read-only folder would not fail).
     root.write("vanto_chatmacro.txt/keep", "x");
-    LogLines logged;
+    log::Capture logged;
     click_row(0);
     type("z");
     click(layout.ok_button.left + 1, layout.ok_button.top + 1);
     EXPECT_EQ(macros.live[0], "az");
-    EXPECT_TRUE(logged.has("VantoClient::chat_macro")) << (logged.lines.empty() ? "" : logged.lines[0]);
-    EXPECT_TRUE(logged.has(macros.path.string() + ": "));
+    EXPECT_TRUE(logged.contains("VantoClient::chat_macro")) << (logged.lines().empty() ? "" : logged.lines()[0]);
+    EXPECT_TRUE(logged.contains(macros.path.string() + ": "));
     EXPECT_EQ(read_text(macros.path / "keep"), "x");
 }
 
@@ -195,15 +184,15 @@ TEST(ChatMacroFile, AByteOrderMarkIsDroppedAndBadFilesAreNamedInTheLog) {
     root.write("vanto_chatmacro.txt", "\xEF\xBB\xBF/p hi\r\n");
     EXPECT_EQ(settings::load_chat_macros(root.path())[0], "/p hi");
     {
-        LogLines logged;
+        log::Capture logged;
         test::ClientRoot missing;
         EXPECT_EQ(settings::load_chat_macros(missing.path()), settings::ChatMacros{});
-        EXPECT_TRUE(logged.lines.empty());
+        EXPECT_TRUE(logged.lines().empty());
     }
-    LogLines logged;
+    log::Capture logged;
     root.write("vanto_chatmacro.txt", "ok\n\xFF\n");
     EXPECT_EQ(settings::load_chat_macros(root.path()), settings::ChatMacros{});
-    EXPECT_TRUE(logged.has("VantoClient::chat_macro] vanto_chatmacro.txt: ")) << (logged.lines.empty() ? "" : logged.lines[0]);
+    EXPECT_TRUE(logged.contains("VantoClient::chat_macro] vanto_chatmacro.txt: ")) << (logged.lines().empty() ? "" : logged.lines()[0]);
     EXPECT_EQ(settings::chat_macros_file_text(settings::ChatMacros{"a\tb"}),
               "ab\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
