@@ -1,6 +1,7 @@
 #include "game/name_plates.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -232,8 +233,11 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.id = id;
         p.pickup_key = id;
         p.name = item->name;
-        std::string key = "dwItemRank" + std::to_string(item->rank);
-        const auto colour = state.logic->tooltip_colors.find(key);
+        // The rank's colour key, built on the stack: a plate per drop per frame.
+        char key[24] = "dwItemRank";
+        constexpr std::size_t prefix = 10;
+        const auto written = std::to_chars(key + prefix, key + sizeof key, item->rank).ptr;
+        const auto colour = state.logic->tooltip_colors.find(std::string_view(key, static_cast<std::size_t>(written - key)));
         p.colour = colour.value_or(0xFFFFFFFF);
         p.drop = true;
         anchor_store.push_back(g.position);
