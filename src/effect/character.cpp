@@ -750,19 +750,30 @@ void attach_clip_effects(const skin::SkinnedModel& m, std::string_view owner, Ch
 
 void attach_arrows(const skin::SkinnedModel& m, std::string_view owner, CharEffectList& list) {
     // The items of the attached models come with this model's, under "{owner}/abl{i}".
-    for (skin::ParticleDrawItem& item : skin::collect_particle_draw_items(m, owner)) {
+    // Every text goes into the kept descriptor's storage: a steady frame makes no heap call.
+    skin::visit_particle_draw_items(m, owner, [&](const skin::ParticleDrawView& item) {
         CharEffectDesc& d = list.add();
         d.key.assign(item.name);
         ArrowParams& a = d.arrow.fill();
-        a.mesh.assign(item.texture);
+        a.mesh.clear();
+        data::append_latin1_to_nul(a.mesh, item.texture);
         a.segments.clear();
-        for (const skin::ParticleInstance& p : item.instances) a.segments.push_back({p.transform, p.alpha, p.point_a, p.point_b});
-        if (item.extra_names)
-            a.effects = std::array<std::string, 2>{item.extra_names->first, item.extra_names->second};
-        else
+        for (const skin::Particle& p : item.particles) {
+            const skin::ParticleInstance i = item.instance(p);
+            a.segments.push_back({i.transform, i.alpha, i.point_a, i.point_b});
+        }
+        if (item.has_extra_names) {
+            if (!a.effects) a.effects.emplace();
+            auto& names = *a.effects;
+            names[0].clear();
+            data::append_latin1_to_nul(names[0], item.extra_name1);
+            names[1].clear();
+            data::append_latin1_to_nul(names[1], item.extra_name2);
+        } else {
             a.effects.reset();
+        }
         a.blend = static_cast<std::int32_t>(item.value2);
-    }
+    });
 }
 
 void attach_model(const skin::SkinnedModel& m, std::string_view owner, CharEffectList& list) {

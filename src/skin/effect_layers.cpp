@@ -23,10 +23,11 @@ struct Body {
             if (!finite(from + 4 * static_cast<std::size_t>(i))) return false;
         return true;
     }
-    std::string name(std::size_t at) const {
+    std::span<const std::uint8_t> name_bytes(std::size_t at) const {
         if (at >= b.size()) return {};
-        return data::latin1_to_string(b.subspan(at, std::min(kEffectNameBytes, b.size() - at)));
+        return b.subspan(at, std::min(kEffectNameBytes, b.size() - at));
     }
+    std::string name(std::size_t at) const { return data::latin1_to_string(name_bytes(at)); }
 };
 
 struct Table {
@@ -264,12 +265,13 @@ std::vector<EffectLayer> effect_skin_layers(std::span<const data::PieceEffect> r
     return out;
 }
 
-std::optional<EmitterRecord> decode_emitter_body(std::span<const std::uint8_t> body, std::array<float, 3> start,
-                                                 std::array<float, 3> end, std::size_t word_d_at, std::size_t name1_at) {
+std::optional<EmitterFields> decode_emitter_fields(std::span<const std::uint8_t> body, std::array<float, 3> start,
+                                                   std::array<float, 3> end, std::size_t word_d_at,
+                                                   std::size_t name1_at) {
     const Body b{body};
     if (body.size() < word_d_at + 4) return std::nullopt;
     if (!b.all_finite(16, 5)) return std::nullopt;
-    EmitterRecord r;
+    EmitterFields r;
     r.word_a = b.u32(0);
     r.word_b = b.u32(8);
     r.word_c = b.u32(12);
@@ -277,25 +279,55 @@ std::optional<EmitterRecord> decode_emitter_body(std::span<const std::uint8_t> b
     r.start = start;
     r.end = end;
     r.word_d = b.u32(word_d_at);
-    r.name1 = b.name(name1_at);
+    r.name1 = b.name_bytes(name1_at);
     return r;
 }
 
-std::optional<EmitterRecord> read_type6_record(const data::PieceEffect& record) {
+std::optional<EmitterFields> read_type6_fields(const data::PieceEffect& record) {
     if (record.kind != 6) return std::nullopt;
     const Body b{record.data};
     if (record.version == 0x100) {
         if (record.data.size() < 40) return std::nullopt;
-        return decode_emitter_body(record.data, {0, 0, 0}, {0, -5, 0}, 36, 40);
+        return decode_emitter_fields(record.data, {0, 0, 0}, {0, -5, 0}, 36, 40);
     }
     if (record.version != 0x101 || record.data.size() < 64) return std::nullopt;
     if (!b.all_finite(36, 6)) return std::nullopt;
-    auto r = decode_emitter_body(record.data, {b.f32(36), b.f32(40), b.f32(44)}, {b.f32(48), b.f32(52), b.f32(56)}, 60, 64);
+    auto r = decode_emitter_fields(record.data, {b.f32(36), b.f32(40), b.f32(44)}, {b.f32(48), b.f32(52), b.f32(56)},
+                                   60, 64);
     if (r) {
-        r->name2 = b.name(324);
-        r->name3 = b.name(584);
+        r->name2 = b.name_bytes(324);
+        r->name3 = b.name_bytes(584);
     }
     return r;
+}
+
+namespace {
+
+std::optional<EmitterRecord> emitter_with_names(const std::optional<EmitterFields>& f) {
+    if (!f) return std::nullopt;
+    EmitterRecord r;
+    r.word_a = f->word_a;
+    r.word_b = f->word_b;
+    r.word_c = f->word_c;
+    r.f = f->f;
+    r.start = f->start;
+    r.end = f->end;
+    r.word_d = f->word_d;
+    r.name1 = data::latin1_to_string(f->name1);
+    r.name2 = data::latin1_to_string(f->name2);
+    r.name3 = data::latin1_to_string(f->name3);
+    return r;
+}
+
+}  // namespace
+
+std::optional<EmitterRecord> decode_emitter_body(std::span<const std::uint8_t> body, std::array<float, 3> start,
+                                                 std::array<float, 3> end, std::size_t word_d_at, std::size_t name1_at) {
+    return emitter_with_names(decode_emitter_fields(body, start, end, word_d_at, name1_at));
+}
+
+std::optional<EmitterRecord> read_type6_record(const data::PieceEffect& record) {
+    return emitter_with_names(read_type6_fields(record));
 }
 
 }  // namespace vanto::skin

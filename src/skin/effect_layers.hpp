@@ -48,6 +48,21 @@ struct EmitterRecord {
     std::uint32_t word_d = 0;
 };
 
+// The same record with its names left in the record's bytes (Latin-1, up to a
+// NUL): what a frame reads, without building a string.
+struct EmitterFields {
+    std::uint32_t word_a = 0, word_b = 0, word_c = 0;
+    std::array<float, 5> f{};
+    std::array<float, 3> start{};
+    std::array<float, 3> end{};
+    std::uint32_t word_d = 0;
+    std::span<const std::uint8_t> name1, name2, name3;
+};
+
+std::optional<EmitterFields> decode_emitter_fields(std::span<const std::uint8_t> body, std::array<float, 3> start,
+                                                   std::array<float, 3> end, std::size_t word_d_at,
+                                                   std::size_t name1_at);
+std::optional<EmitterFields> read_type6_fields(const data::PieceEffect& record);
 std::optional<EmitterRecord> decode_emitter_body(std::span<const std::uint8_t> body, std::array<float, 3> start,
                                                  std::array<float, 3> end, std::size_t word_d_at, std::size_t name1_at);
 std::optional<EmitterRecord> read_type6_record(const data::PieceEffect& record);

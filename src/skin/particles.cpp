@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include <fmt/format.h>
 
+#include "data/text.hpp"
 #include "skin/effect_layers.hpp"
 #include "skin/effskin.hpp"
 
@@ -64,7 +66,7 @@ math::Vec3 into_frame(math::Vec3 d, const math::Mat4& m) {
 }
 
 // One emitter step; false when the emitter has no live particle afterwards.
-bool run_emitter(EffectSkinState& state, const EffectRecordId& id, const EmitterRecord& def, float dt,
+bool run_emitter(EffectSkinState& state, const EffectRecordId& id, const EmitterFields& def, float dt,
                  const PointMatrix* origin) {
     auto [it, fresh] = state.emitters.try_emplace(id);
     ParticleEmitter& e = it->second;
@@ -165,7 +167,7 @@ void animate_effect_skins(SkinnedModel& model, float dt, std::optional<std::pair
                     disable = !(filter && *filter == *clip);
                 } else if (auto tint = read_tint_record(r); tint && r.kind == 4) {
                     disable = state.elapsed > tint->end_time;
-                } else if (auto def = read_type6_record(r)) {
+                } else if (auto def = read_type6_fields(r)) {
                     const PointMatrix* origin =
                         slot < kPieceSlotCount && origins[slot].found ? &origins[slot] : nullptr;
                     disable = !particles_detail::run_emitter(state, id, *def, dt, origin);
@@ -192,7 +194,7 @@ math::Vec3 map_point(math::Vec3 p, const math::Mat4& m) {
             p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
 }
 
-ParticleInstance particle_instance(const Particle& p, const EmitterRecord& def, const math::Mat4& point,
+ParticleInstance particle_instance(const Particle& p, const EmitterFields& def, const math::Mat4& point,
                                    math::Vec3 origin, float a0, float slope, float age) {
     const std::uint32_t flags = def.word_a;
     const math::Vec3 w = normalised(row_times_3x3(p.direction, point));
@@ -226,44 +228,74 @@ ParticleInstance particle_instance(const Particle& p, const EmitterRecord& def, 
     return out;
 }
 
-void collect_into(const SkinnedModel& model, std::string_view prefix, std::vector<ParticleDrawItem>& out) {
+// Names of the walk: built in a buffer on the stack, which holds them while
+// the visits run.
+using NameBuffer = fmt::basic_memory_buffer<char, 256>;
+
+void visit_into(const SkinnedModel& model, std::string_view prefix, ParticleDrawVisit visit, void* context) {
+    NameBuffer name;
     for (const auto& [key, state] : model.effect_skins) {
         for (const auto& [id, emitter] : state.emitters) {
             const auto [slot, k] = id;
             auto list = std::ranges::find_if(state.piece_records, [&](const auto& p) { return p.first == slot; });
             if (list == state.piece_records.end() || k >= list->second.size()) continue;
-            auto def = read_type6_record(list->second[k]);
+            const std::optional<EmitterFields> def = read_type6_fields(list->second[k]);
             if (!def || slot >= kPieceSlotCount) continue;
             const PointMatrix point = find_bone_matrix(model, slot, kEmitterPoint);
             if (!point.found) continue;
             const PointDirection dir = find_point_direction(model, slot, kEmitterPoint);
             const math::Vec3 d = dir.found ? dir.direction : math::Vec3{};
-            const float a0 = static_cast<float>(def->word_d >> 24) / 255.0f;
+            ParticleDrawView view;
+            view.fields = &*def;
+            view.point = point.matrix;
+            view.a0 = static_cast<float>(def->word_d >> 24) / 255.0f;
             const float lifetime = def->f[1], fade_start = def->f[2];
-            const float slope = lifetime != fade_start ? a0 / (lifetime - fade_start) : 0.0f;
-            const math::Vec3 origin =
-                math::Vec3{point.matrix.m[3][0], point.matrix.m[3][1], point.matrix.m[3][2]} + d * def->f[3];
-            ParticleDrawItem item;
-            item.name = fmt::format("{}/arrow/{}/{}/{}", prefix, key, slot, k);
-            item.texture = def->name1;
-            item.instances.reserve(emitter.particles.size());
-            for (const Particle& p : emitter.particles)
-                item.instances.push_back(particle_instance(p, *def, point.matrix, origin, a0, slope, emitter.age));
-            if (def->word_a & kEmitExtraNames) item.extra_names = std::pair{def->name2, def->name3};
-            item.value2 = def->word_b;
-            out.push_back(std::move(item));
+            view.slope = lifetime != fade_start ? view.a0 / (lifetime - fade_start) : 0.0f;
+            view.origin = math::Vec3{point.matrix.m[3][0], point.matrix.m[3][1], point.matrix.m[3][2]} + d * def->f[3];
+            view.age = emitter.age;
+            name.clear();
+            fmt::format_to(std::back_inserter(name), "{}/arrow/{}/{}/{}", prefix, key, slot, k);
+            view.name = std::string_view(name.data(), name.size());
+            view.texture = def->name1;
+            view.has_extra_names = (def->word_a & kEmitExtraNames) != 0;
+            view.extra_name1 = def->name2;
+            view.extra_name2 = def->name3;
+            view.value2 = def->word_b;
+            view.particles = emitter.particles;
+            visit(view, context);
         }
     }
     for (std::size_t i = 0; i < kPieceSlotCount; ++i)
-        if (model.attachments[i].model)
-            collect_into(*model.attachments[i].model, fmt::format("{}/abl{}", prefix, i), out);
+        if (model.attachments[i].model) {
+            name.clear();
+            fmt::format_to(std::back_inserter(name), "{}/abl{}", prefix, i);
+            visit_into(*model.attachments[i].model, std::string_view(name.data(), name.size()), visit, context);
+        }
 }
 
 }  // namespace particles_detail
 
+ParticleInstance ParticleDrawView::instance(const Particle& p) const {
+    return particles_detail::particle_instance(p, *fields, point, origin, a0, slope, age);
+}
+
+void visit_particle_draw_items(const SkinnedModel& model, std::string_view prefix, ParticleDrawVisit visit,
+                               void* context) {
+    particles_detail::visit_into(model, prefix, visit, context);
+}
+
 std::vector<ParticleDrawItem> collect_particle_draw_items(const SkinnedModel& model, std::string_view prefix) {
     std::vector<ParticleDrawItem> out;
-    particles_detail::collect_into(model, prefix, out);
+    visit_particle_draw_items(model, prefix, [&](const ParticleDrawView& view) {
+        ParticleDrawItem& item = out.emplace_back();
+        item.name = view.name;
+        item.texture = data::latin1_to_string(view.texture);
+        item.instances.reserve(view.particles.size());
+        for (const Particle& p : view.particles) item.instances.push_back(view.instance(p));
+        if (view.has_extra_names)
+            item.extra_names = std::pair{data::latin1_to_string(view.extra_name1), data::latin1_to_string(view.extra_name2)};
+        item.value2 = view.value2;
+    });
     return out;
 }
 

@@ -6,13 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "math/math.hpp"
 #include "skin/char.hpp"
+#include "skin/effskin_state.hpp"
 #include "skin/points.hpp"
 
 namespace vanto::skin {
@@ -54,8 +57,43 @@ struct ParticleDrawItem {
     std::uint32_t value2 = 0;
 };
 
-// One item per live emitter of the model's effect skins, then those of the
-// attached models under "<prefix>/abl<slot>".
+struct EmitterFields;
+
+// One live emitter as the frame draws it. Its texts point into the model's
+// records (Latin-1, up to a NUL) and into the walk's own buffer, and hold only
+// during the visit: a frame reads them without building a string or a list.
+struct ParticleDrawView {
+    std::string_view name;                  // "<prefix>/arrow/<key>/<slot>/<ordinal>"
+    std::span<const std::uint8_t> texture;  // the mesh
+    bool has_extra_names = false;
+    std::span<const std::uint8_t> extra_name1, extra_name2;
+    std::uint32_t value2 = 0;
+    std::span<const Particle> particles;
+
+    ParticleInstance instance(const Particle& p) const;
+
+    const EmitterFields* fields = nullptr;
+    math::Mat4 point = math::Mat4::identity();
+    math::Vec3 origin;
+    float a0 = 0, slope = 0, age = 0;
+};
+
+using ParticleDrawVisit = void (*)(const ParticleDrawView& view, void* context);
+
+// Visits the live emitters of the model's effect skins, then those of the
+// attached models under "<prefix>/abl<slot>". No heap call of its own for
+// names under 256 bytes.
+void visit_particle_draw_items(const SkinnedModel& model, std::string_view prefix, ParticleDrawVisit visit,
+                               void* context);
+template <class F>
+void visit_particle_draw_items(const SkinnedModel& model, std::string_view prefix, F&& visit) {
+    visit_particle_draw_items(
+        model, prefix,
+        [](const ParticleDrawView& view, void* context) { (*static_cast<std::remove_reference_t<F>*>(context))(view); },
+        static_cast<void*>(&visit));
+}
+
+// The same items gathered into owned lists, names decoded.
 std::vector<ParticleDrawItem> collect_particle_draw_items(const SkinnedModel& model, std::string_view prefix);
 
 }  // namespace vanto::skin

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/frame_road.hpp"
+#include "effect/character.hpp"
 #include "lobby/outer_stage.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
@@ -54,7 +55,16 @@ protected:
 constexpr double kGameWorldCallsToday = 0;
 
 class PregameHeapGuard : public HeapGuardRoad {};
-class CharacterSelectHeapGuard : public HeapGuardRoad {};
+class CharacterSelectHeapGuard : public HeapGuardRoad {
+protected:
+    // The particles of the emitters the lobby's frame handed to the effects.
+    std::size_t glow_particles_wanted() {
+        std::size_t n = 0;
+        for (const effect::CharEffectDesc& d : client->outer.world.character_effects)
+            if (d.arrow) n += d.arrow->segments.size();
+        return n;
+    }
+};
 class CreationHeapGuard : public HeapGuardRoad {};
 class GameWorldHeapGuard : public HeapGuardRoad {};
 
@@ -66,13 +76,21 @@ TEST_F(PregameHeapGuard, ServerAndLoginPages) {
     expect_steady_frames_heap_free();
 }
 
+// The first character holds the sample sword at grade 10: its glow runs the
+// effect skins' emitters, whose particles are gathered every frame.
 TEST_F(CharacterSelectHeapGuard, TheCharactersShownInThreeD) {
+    test::PeerLook sword;
+    sword.worn[5].item = 1;  // the sample sword
+    sword.grades[5] = 10;
+    peer.script.characters[101] = {"Swordsman", 12, 1u << 1, 0, sword};
     start(false, 1024, 768);
     ASSERT_NO_FATAL_FAILURE(log_in());
     click(stage->tree.node(stage->select.rows[0].row).placed_rect);
     ASSERT_TRUE(stage->select.selected_character.has_value());
     ASSERT_FALSE(client->outer.world.characters.empty());
+    ASSERT_TRUE(redraw_until([&] { return glow_particles_wanted() > 0; }));
     expect_steady_frames_heap_free();
+    EXPECT_GT(glow_particles_wanted(), 0u);
 }
 
 TEST_F(CreationHeapGuard, TheChosenLooksInThreeD) {
