@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "char_model_fixture.hpp"
+#include "skin/particles.hpp"
 
 namespace vanto::effect {
 namespace {
@@ -105,6 +106,39 @@ TEST(CharAttach, AnimationEffectsBlendBetweenTheirBonesAndAimAtTheSecond) {
     EXPECT_FALSE(list[1].target);
 }
 
+// An arrow emitter (effect-skin record of kind 6) on the sword, with
+// `particles` live particles, as the model update leaves it. With `names`, a
+// version 0x101 record whose mesh and two effect names are set (the effect
+// names only count when the record's extra-names flag is on).
+struct ArrowNames {
+    std::string mesh, main_effect, path_effect;
+    bool flagged = true;
+};
+void add_arrow_emitter(skin::SkinnedModel& m, std::shared_ptr<skin::PieceFile>& piece,
+                       const std::optional<ArrowNames>& names = std::nullopt, std::size_t particles = 1) {
+    data::TracePoint arrow{"ARROW01", {0, 2, 0}, {0, 0, 1}, {}};
+    piece->traces.push_back(arrow);
+    Body def(41);
+    std::uint32_t version = 0x100;
+    if (names) {
+        version = 0x101;
+        def = Body(600);
+        def.u32(0, names->flagged ? skin::kEmitExtraNames : 0).u32(8, 3).u32(60, 0x80000000u);
+        def.text(64, names->mesh).text(324, names->main_effect).text(584, names->path_effect);
+    } else {
+        def.u32(36, 0x80000000u);
+    }
+    def.f32(20, 2).f32(24, 0.5f).f32(32, 1);
+    skin::EffectSkinState s;
+    s.key = "k";
+    s.piece_records.emplace_back(kSwordSlot, std::vector<data::PieceEffect>{{6, version, def.b}});
+    skin::ParticleEmitter e;
+    for (std::size_t i = 0; i < particles; ++i)
+        e.particles.push_back(skin::Particle{{0, 1, 0}, 0.1f * static_cast<float>(i), 0, 0});
+    s.emitters.emplace(skin::EffectRecordId{kSwordSlot, 0}, e);
+    m.effect_skins.emplace("k", std::move(s));
+}
+
 // What a descriptor says, for comparing two lists.
 std::string described(const CharEffectDesc& d) {
     std::string out = fmt::format("{}|{}|{}{}{}{}|", d.key, d.group, d.particles ? "P" : "", d.trail ? "T" : "",
@@ -116,6 +150,12 @@ std::string described(const CharEffectDesc& d) {
     if (d.line) out += fmt::format("|segments {} {}", d.line->segments.size(), d.line->texture_a);
     if (d.particles) out += fmt::format("|points {} {}", d.particles->spawn_points.size(), d.particles->texture);
     if (d.trail) out += fmt::format("|trail {} {} {}", d.trail->texture, d.trail->duration, d.trail->bone_b.y);
+    if (d.arrow) {
+        out += fmt::format("|arrow {} {} {}", d.arrow->mesh, d.arrow->blend, d.arrow->segments.size());
+        for (const ArrowSegment& a : d.arrow->segments)
+            out += fmt::format(" {} {} {} {}", a.alpha, a.start.y, a.end.y, a.world.m[3][1]);
+        if (d.arrow->effects) out += fmt::format(" effects {} {}", (*d.arrow->effects)[0], (*d.arrow->effects)[1]);
+    }
     return out;
 }
 
@@ -133,6 +173,9 @@ TEST(CharAttach, AListKeptAcrossFramesCarriesNothingOfItsEarlierDescriptors) {
     PosedModel plain;
     plain.records({group_record({.name = "plain.egp"}), trail_record(0x106, 1.0f, "STRIKE02", "STRIKE01"),
                    bone_lines_body({}, {}).record(27, 0x102)});
+    // Arrows: with effect names and three particles, without them and with one.
+    add_arrow_emitter(busy.m, busy.piece, ArrowNames{"long-arrow-mesh-name.x", "main-effect-name.egp", "path-effect.egp"}, 3);
+    add_arrow_emitter(plain.m, plain.piece, ArrowNames{"b.x", "unused.egp", "unused.egp", false}, 1);
 
     CharEffectList kept;
     const auto frame = [&](const std::vector<const PosedModel*>& models) {
@@ -146,9 +189,16 @@ TEST(CharAttach, AListKeptAcrossFramesCarriesNothingOfItsEarlierDescriptors) {
         ASSERT_EQ(kept.size(), fresh.size());
         for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(described(kept[i]), described(fresh[i])) << i;
     };
+    // Only an arrow each, so the one takes the other's place in the list.
+    PosedModel named, unnamed;
+    add_arrow_emitter(named.m, named.piece, ArrowNames{"a.x", "main.egp", "path.egp"}, 2);
+    add_arrow_emitter(unnamed.m, unnamed.piece, ArrowNames{"b.x", "main.egp", "path.egp", false}, 1);
     frame({&busy, &busy});
     frame({&plain});
     frame({&plain, &busy, &plain});
+    frame({&named});
+    frame({&unnamed});
+    frame({&named});
     frame({});
     EXPECT_TRUE(kept.empty());
 }
@@ -162,20 +212,30 @@ TEST(CharAttach, AttachedModelsAreKeyedByTheirEntryAndGetNoArrows) {
     EXPECT_EQ(keys_of(p.attach()), std::vector<std::string>{"pc7/abl1/4/sword.cps/0/glow.egp"});
 }
 
-// An arrow emitter (effect-skin record of kind 6) on the sword, with one live
-// particle, as the model update leaves it.
-void add_arrow_emitter(skin::SkinnedModel& m, std::shared_ptr<skin::PieceFile>& piece) {
-    data::TracePoint arrow{"ARROW01", {0, 2, 0}, {0, 0, 1}, {}};
-    piece->traces.push_back(arrow);
-    Body def(41);
-    def.f32(20, 2).f32(24, 0.5f).f32(32, 1).u32(36, 0x80000000u);
-    skin::EffectSkinState s;
-    s.key = "k";
-    s.piece_records.emplace_back(kSwordSlot, std::vector<data::PieceEffect>{{6, 0x100, def.b}});
-    skin::ParticleEmitter e;
-    e.particles.push_back(skin::Particle{{0, 1, 0}, 0, 0, 0});
-    s.emitters.emplace(skin::EffectRecordId{kSwordSlot, 0}, e);
-    m.effect_skins.emplace("k", std::move(s));
+// The mesh and the effect names come from the record's Latin-1 bytes: as
+// UTF-8, each cut at its NUL; the effect names only with the record's flag.
+TEST(CharAttach, AnArrowTakesItsMeshAndEffectNamesFromTheRecord) {
+    struct Case {
+        ArrowNames names;
+        std::string mesh;
+        std::optional<std::array<std::string, 2>> effects;
+    };
+    const Case cases[] = {
+        {{"arrow.x", "hit.egp", "path.egp"}, "arrow.x", std::array<std::string, 2>{"hit.egp", "path.egp"}},
+        {{"fl\xe8" "che.x", "a\xff.egp", ""}, "fl\u00e8" "che.x", std::array<std::string, 2>{"a\u00ff.egp", ""}},
+        {{"arrow.x", "hit.egp", "path.egp", false}, "arrow.x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PosedModel p;
+        add_arrow_emitter(p.m, p.piece, c.names, 2);
+        const auto list = p.attach();
+        ASSERT_EQ(list.size(), 1u);
+        ASSERT_TRUE(list[0].arrow);
+        EXPECT_EQ(list[0].arrow->mesh, c.mesh);
+        EXPECT_EQ(list[0].arrow->effects, c.effects) << c.mesh;
+        EXPECT_EQ(list[0].arrow->blend, 3);
+        EXPECT_EQ(list[0].arrow->segments.size(), 2u);
+    }
 }
 
 // The arrows of a model and of its attached models come once, from the call
