@@ -469,7 +469,9 @@ void update_edit_box_view(UiTree& tree, std::size_t box) {
     while (end > start && width(start, end) > avail) --end;
     e.visible_text = to_utf8(chars, start, end);
     e.scroll_start = start;
-    if (!e.view_inputs) e.view_inputs.emplace();
+    // Assigned, not emplaced: clang decides ViewInputs is not default-constructible
+    // inside EditBox (its member initializers), so emplace() does not compile there.
+    if (!e.view_inputs) e.view_inputs = EditBox::ViewInputs{};
     e.view_inputs->shown_text = snapshot.shown_text;
     e.view_inputs->room = avail;
     e.view_inputs->style = *snapshot.style;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "client/bootstrap.hpp"
+#include "client/stage_frame.hpp"
 #include "client/frame_road.hpp"
 #include "game/attack.hpp"
 #include "game/auto_potion.hpp"
@@ -324,6 +325,41 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count(party), 1);
     EXPECT_EQ(log.count(admin), 1);
     EXPECT_EQ(stage_state()->chat.reply_target, "Mira");
+    // Typed through the chat line: a whisper to Mira is answered by her, and
+    // Alt+1 says the first macro, "Hello!", near the character.
+    // The frames so far are paced by the server's clock, not by their own
+    // count: on a slow machine the join's loading screen (0.6 s of frames)
+    // or the death screen of the server's script (5 s) may still own the
+    // frame, and the keys of such a frame go nowhere, as the player's would.
+    // The line is typed once the game's own interface takes input.
+    const auto interface_up = [&] {
+        return !controller().loading() && !stage_state()->own_actor.dead &&
+               stage_frame()->last_result().end == hud::FrameEnd::normal;
+    };
+    for (int i = 0; i < 1500 && !interface_up(); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(interface_up());
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(stage_state()->chat.editing);
+    type("@Mira hello");
+    key(SDL_SCANCODE_RETURN);
+    const auto has_line = [&](std::string_view text) {
+        const game::GameState* g = stage_state();
+        return g && std::ranges::any_of(g->chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
+    };
+    EXPECT_TRUE(has_line("[Whisper] To Mira  hello"));
+    for (int i = 0; i < 1500 && !has_line("[Whisper] Mira  Hi yourself."); ++i) {
+        redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(has_line("[Whisper] Mira  Hi yourself."));
+    send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::pressed, false});
+    key(SDL_SCANCODE_1);
+    send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::released, false});
+    redraw();
+    EXPECT_TRUE(has_line("[" + stage_state()->own_actor.label + "]  Hello!"));
 }
 
 }  // namespace sample_server_test
