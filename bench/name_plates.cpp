@@ -49,13 +49,13 @@ void BM_NamePlates(benchmark::State& state) {
     ui::FontSystem fonts;
     if (!fonts_ready(fonts, state)) return;
     auto s = crowd(static_cast<int>(state.range(0)));
-    std::vector<hud::PlateSource> plates;
+    game::NamePlateSet plates;
     hud::NamePlates memory;
     ui::UiDrawList list;
     const auto frame = [&] {
         list.clear();
         game::collect_name_plates(*s, nullptr, kW, kH, plates);
-        hud::draw_name_plates(memory, fonts, {}, plates, list);
+        hud::draw_name_plates(memory, fonts, {}, plates.plates, list);
     };
     frame();
     frame();

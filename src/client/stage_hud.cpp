@@ -198,7 +198,7 @@ void PlatesFeature::attach(game::StageHost& host) {
                                     .touch_layout = pass.touch_layout,
                                     .seconds = std::chrono::duration<float>(pass.now - *first_frame_).count()};
         auto held = loan().fonts->hold();
-        hud::draw_name_plates(plates_, *held, env, sources_, list);
+        hud::draw_name_plates(plates_, *held, env, sources_.plates, list);
     });
     host.services().offer(&plates_, name());
 }

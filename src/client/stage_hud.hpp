@@ -14,6 +14,7 @@
 #include "client/stage_frame.hpp"
 #include "client/stage_settings.hpp"
 #include "game/feature.hpp"
+#include "game/name_plates.hpp"
 #include "hud/buff_ui.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/damage.hpp"
@@ -109,7 +110,7 @@ public:
 
 private:
     hud::NamePlates plates_;
-    std::vector<hud::PlateSource> sources_;
+    game::NamePlateSet sources_;
     std::optional<platform::SteadyClock::time_point> first_frame_;
 };
 

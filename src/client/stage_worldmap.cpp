@@ -129,8 +129,13 @@ bool WorldMapFeature::input(hud::FramePass& pass, const ui::FrameInput& bound) {
     size_ = {pass.width, pass.height};
     elapsed_ += pass.main.frame_time;
     worldmap::WorldMapState& map = state.minimap;
-    // A window left open over a map without a picture closes with it.
-    if (map.open && !map.minimap) map.open = false;
+    // A window left open over a map without a picture closes with it; with
+    // no picture the widget is hidden and the window cannot open, so nothing
+    // here takes the input and the view (every actor of the map) is not filled.
+    if (!map.minimap) {
+        map.open = false;
+        return false;
+    }
     const worldmap::WorldMapView& view = refresh_view();
     // The keys come key-bound; the pointer as the window shows it. The map
     // places its own input: the window covers the screen, and the widget is

@@ -6,6 +6,8 @@
 
 #include "game/actors.hpp"
 #include "game/auto_potion.hpp"
+#include "game/hostility.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/riding.hpp"
 #include "game/state_lookups.hpp"
@@ -241,8 +243,10 @@ std::vector<NearbyTarget> list_nearby_targets(const GameState& state) {
     if (own.map_flag == 0 && own.exemption_2 == 0)
         for (const auto& [id, a] : state.creature_map)
             if (a.actor_kind == kKindMonster && a.dead == 0 && a.hidden == 0 && a.model) consider(a, id, kKindMonster);
+    const HostilityPass hostility = hostility_pass(state);
     for (const auto& [id, a] : state.player_map)
-        if (id != state.own_id && a.dead == 0 && a.model && can_act_on_player(state, id)) consider(a, id, kKindPlayer);
+        if (id != state.own_id && a.dead == 0 && a.model && can_act_on_player(state, hostility, id))
+            consider(a, id, kKindPlayer);
     std::ranges::stable_sort(out, {}, &NearbyTarget::distance);
     return out;
 }

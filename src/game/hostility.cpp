@@ -37,30 +37,48 @@ bool duel_started(const GameState& state) {
 
 }  // namespace
 
-bool can_act_on_player(const GameState& state, std::uint32_t p) {
-    return can_act_on_player(state, hostility_facts(state), p);
+HostilityPass hostility_pass(const GameState& state) {
+    HostilityPass pass;
+    pass.owners = hostility_facts(state);
+    const HostilityFacts& o = pass.owners;
+    pass.own = o.own ? o.own->own_standing(state) : OwnStanding{};
+    pass.party = party_facts(state, o);
+    pass.switches = o.rules ? o.rules->pvp_switches(state) : PvpSwitches{};
+    pass.field = o.battlefield ? o.battlefield->battlefield_facts(state) : BattlefieldFacts{};
+    pass.war = o.club_wars ? o.club_wars->club_war_facts(state) : ClubWarFacts{};
+    return pass;
 }
 
-bool can_act_on_player(const GameState& state, const HostilityFacts& owners, std::uint32_t p) {
+bool can_act_on_player(const GameState& state, std::uint32_t p) {
+    return can_act_on_player(state, hostility_pass(state), p);
+}
+
+bool can_act_on_player(const GameState& state, const HostilityPass& pass, std::uint32_t p) {
     if (p == state.own_id) return false;
     const auto it = state.player_map.find(p);
     if (it == state.player_map.end()) return false;
-    const FieldPlayer& player = it->second;
-    const PlayerStanding standing = player_standing(state, owners, p).value_or(PlayerStanding{});
+    return can_act_on_player(state, pass, p, it->second,
+                             player_standing(state, pass.owners, p).value_or(PlayerStanding{}));
+}
+
+bool can_act_on_player(const GameState& state, const HostilityPass& pass, std::uint32_t p, const FieldPlayer& player,
+                       const PlayerStanding& standing) {
+    if (p == state.own_id) return false;
     if (standing.unavailable != 0 || standing.blocked_a != 0 || standing.blocked_b != 0) return false;
-    const OwnStanding own = owners.own ? owners.own->own_standing(state) : OwnStanding{};
+    const HostilityFacts& owners = pass.owners;
+    const OwnStanding& own = pass.own;
     if (state.own_actor.dead != 0 || own.busy != 0) return false;
 
     if (state.in_duel) return duel_started(state) && p == state.duel_opponent;
 
     if (own.pvp_block > kPvpBlockLimit || own.no_pvp != 0) return false;
-    const PartyFacts party = party_facts(state, owners);
+    const PartyFacts& party = pass.party;
     if ((party.snapshot_mode == 1 && party.snapshot_id == p) || party.has_member(p)) return false;
 
-    const PvpSwitches sw = owners.rules ? owners.rules->pvp_switches(state) : PvpSwitches{};
+    const PvpSwitches& sw = pass.switches;
     if ((state.region_pvp_flag & sw.pvp_enable) != 0) return true;
 
-    const BattlefieldFacts field = owners.battlefield ? owners.battlefield->battlefield_facts(state) : BattlefieldFacts{};
+    const BattlefieldFacts& field = pass.field;
     // A team of 2 or more goes straight to the school test.
     bool club_tests = true;
     if (field.team_mode) {
@@ -72,7 +90,7 @@ bool can_act_on_player(const GameState& state, const HostilityFacts& owners, std
         club_tests = false;
     }
     if (club_tests) {
-        const ClubWarFacts war = owners.club_wars ? owners.club_wars->club_war_facts(state) : ClubWarFacts{};
+        const ClubWarFacts& war = pass.war;
         const std::uint32_t own_club = state.club.club_id;
         if (war.battle_land) {
             if (own_club == 0) return true;
@@ -87,7 +105,7 @@ bool can_act_on_player(const GameState& state, const HostilityFacts& owners, std
     // The server's hostile set holds club ids (its add and remove messages
     // name clubs), so a player is tested by its club.
     if (standing.club_id != 0 && state.hostile_clubs.contains(standing.club_id)) return true;
-    const ClubWarFacts war = owners.club_wars ? owners.club_wars->club_war_facts(state) : ClubWarFacts{};
+    const ClubWarFacts& war = pass.war;
     if (war.battle_list_active && state.club.club_id != 0 && standing.club_id != 0 && owners.club_wars) {
         const auto club = owners.club_wars->club_battle_kind(state, standing.club_id);
         if (club && *club != 1) return true;

@@ -12,8 +12,16 @@ struct GameState;
 // True when the player may be attacked now. The own character, an id that is
 // not in the player map and an unavailable player never are.
 bool can_act_on_player(const GameState& state, std::uint32_t player_id);
-// The same with the stage's owners found once, for a pass over many players.
-struct HostilityFacts;
-bool can_act_on_player(const GameState& state, const HostilityFacts& facts, std::uint32_t player_id);
+
+struct HostilityPass;
+struct FieldPlayer;
+struct PlayerStanding;
+// The same with the owners' answers that hold for every player asked once,
+// for a pass over many players (the name plates of a frame).
+bool can_act_on_player(const GameState& state, const HostilityPass& pass, std::uint32_t player_id);
+// For a player of the player map whose standing the pass has already asked
+// (none: the neutral standing).
+bool can_act_on_player(const GameState& state, const HostilityPass& pass, std::uint32_t player_id,
+                       const FieldPlayer& player, const PlayerStanding& standing);
 
 }  // namespace vanto::game

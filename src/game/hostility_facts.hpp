@@ -121,6 +121,19 @@ struct HostilityFacts {
 };
 HostilityFacts hostility_facts(const GameState& state);
 
+// The owners and their answers that do not depend on the player asked about,
+// taken once for a pass over many players. Valid while the state and the
+// owners do not change (the party's member list is a view into its owner).
+struct HostilityPass {
+    HostilityFacts owners;
+    OwnStanding own;
+    PartyFacts party;
+    PvpSwitches switches;
+    BattlefieldFacts field;
+    ClubWarFacts war;
+};
+HostilityPass hostility_pass(const GameState& state);
+
 // The owners' answers, "none" where no owner offers one.
 std::optional<PlayerStanding> player_standing(const GameState& state, std::uint32_t player);
 PartyFacts party_facts(const GameState& state);

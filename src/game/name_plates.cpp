@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "game/hostility.hpp"
 #include "game/hostility_facts.hpp"
@@ -46,17 +48,14 @@ std::uint8_t flags_of(const GameState& state, const Buffs& buffs) {
 hud::PlateSource& next(std::vector<hud::PlateSource>& out, std::size_t& used) {
     if (used == out.size()) out.emplace_back();
     hud::PlateSource& p = out[used++];
-    p.name.clear();
-    p.club_line.clear();
-    p.badge.clear();
-    p.title = {};
-    p.party_icon = {};
-    p.colour = 0xFFFFFFFF;
-    p.hp = p.hp_max = p.pickup_key = 0;
-    p.school = 0;
-    p.buff_flags = 0;
-    p.hp_shown = p.target_key = p.player = p.gm = p.speaking = p.drop = p.targeted = p.visible = false;
+    p = hud::PlateSource{};
     return p;
+}
+
+// A text of this collection that nothing else holds.
+std::string& held_text(NamePlateSet& set) {
+    if (set.texts_used == set.texts.size()) set.texts.emplace_back();
+    return set.texts[set.texts_used++];
 }
 
 std::string_view party_icon(const PartyFacts& party, const PlateTarget& target, std::uint32_t id) {
@@ -66,13 +65,17 @@ std::string_view party_icon(const PartyFacts& party, const PlateTarget& target, 
     return master ? "NAME_DISPLAY_PARTY_MASTER" : "NAME_DISPLAY_PARTY_MEMBER";
 }
 
-void club_badge(hud::PlateSource& p, const ui::ClubBadgeRegistry* badges, std::uint32_t club, std::string_view name) {
+void club_badge(NamePlateSet& set, hud::PlateSource& p, const ui::ClubBadgeRegistry* badges, std::uint32_t club,
+                std::string_view name) {
     if (club == 0) return;
+    std::string& badge = held_text(set);
+    badge.clear();
     if (badges)
-        if (auto n = ui::dynamic_texture_name(*badges, static_cast<std::int32_t>(club))) p.badge.assign(n->view());
+        if (auto n = ui::dynamic_texture_name(*badges, static_cast<std::int32_t>(club))) badge.assign(n->view());
     // Without a registered image the default mark stands for the badge.
-    if (p.badge.empty()) p.badge.assign(ui::club_badge_name(static_cast<std::int32_t>(club), 0).view());
-    p.club_line.assign(name);
+    if (badge.empty()) badge.assign(ui::club_badge_name(static_cast<std::int32_t>(club), 0).view());
+    p.badge = badge;
+    p.club_line = name;
 }
 
 }  // namespace
@@ -127,7 +130,7 @@ std::uint32_t player_kill_colour(const GameState& state, std::int32_t v) {
 }
 
 void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* badges, std::uint32_t width,
-                         std::uint32_t height, std::vector<hud::PlateSource>& out) {
+                         std::uint32_t height, NamePlateSet& set) {
     const ServiceTable& services = state.services;
     const PersonalStores* stores = services.find<PersonalStores>();
     const SpeakingPlayers* speakers = services.find<SpeakingPlayers>();
@@ -135,18 +138,20 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
     const ClubNames* clubs = services.find<ClubNames>();
     const AccountLevel* account = services.find<AccountLevel>();
     const PlayerKillValues* pk_values = services.find<PlayerKillValues>();
-    const HostilityFacts hostility = hostility_facts(state);
-    const PartyFacts party = party_facts(state, hostility);
+    const HostilityPass hostility = hostility_pass(state);
+    const PartyFacts& party = hostility.party;
     const auto& sel = state.input.selected_target;
     const PlateTarget target{(sel.flags & 1u) != 0, sel.id, sel.kind};
     const auto pk = [&](std::uint32_t id) { return pk_values ? pk_values->pk_value(state, id) : 0; };
-    const auto player_colour = [&](std::uint32_t id, bool own) {
+    const auto player_colour = [&](std::uint32_t id, bool own, bool enemy) {
         if (own ? party.in_party() : party.in_party() && party.has_member(id)) return hud::kPlatePartyColour;
-        if (!own && can_act_on_player(state, hostility, id)) return hud::kPlateEnemyColour;
+        if (enemy) return hud::kPlateEnemyColour;
         return player_kill_colour(state, pk(id));
     };
+    std::vector<hud::PlateSource>& out = set.plates;
     std::size_t used = 0;
-    thread_local std::vector<math::Vec3> anchor_store;
+    set.texts_used = 0;
+    std::vector<math::Vec3>& anchor_store = set.anchors;
     anchor_store.clear();
 
     const FieldPlayer& own = state.own_actor;
@@ -156,9 +161,9 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.kind = kKindPlayer;
         p.id = state.own_id;
         p.name = own.label;
-        club_badge(p, badges, state.club.club_id, state.club.name);
+        club_badge(set, p, badges, state.club.club_id, state.club.name);
         if (titles) p.title = titles->title(state, state.own_id);
-        p.colour = player_colour(state.own_id, true);
+        p.colour = player_colour(state.own_id, true, false);
         p.party_icon = party_icon(party, target, state.own_id);
         p.hp_shown = true;
         p.hp = own.points;
@@ -176,13 +181,16 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.kind = kKindPlayer;
         p.id = id;
         p.name = a.label;
-        if (const auto standing = player_standing(state, hostility, id))
-            club_badge(p, badges, standing->club_id, clubs ? clubs->club_name(state, id) : std::string_view{});
+        // One standing and one verdict a player: the rule's colour and its HP bar agree.
+        const std::optional<PlayerStanding> standing = player_standing(state, hostility.owners, id);
+        if (standing)
+            club_badge(set, p, badges, standing->club_id, clubs ? clubs->club_name(state, id) : std::string_view{});
         if (titles) p.title = titles->title(state, id);
-        p.hp_shown = can_act_on_player(state, hostility, id);
+        const bool enemy = can_act_on_player(state, hostility, id, a, standing.value_or(PlayerStanding{}));
+        p.hp_shown = enemy;
         p.hp = p.hp_shown ? a.points : 0;
         p.hp_max = a.max_points;
-        p.colour = player_colour(id, false);
+        p.colour = player_colour(id, false, enemy);
         p.party_icon = party_icon(party, target, id);
         p.target_key = true;
         p.targeted = target.is(id, kKindPlayer);
@@ -247,7 +255,9 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.kind = hud::kPlateMoney;
         p.id = id;
         p.pickup_key = id | hud::kMoneyPickupBit;
-        p.name = ui::format_grouped_number(static_cast<std::int64_t>(m.amount));
+        std::string& amount = held_text(set);
+        amount = ui::format_grouped_number(static_cast<std::int64_t>(m.amount));
+        p.name = amount;
         p.colour = hud::kPlateMoneyColour;
         p.drop = true;
         anchor_store.push_back(m.position);
@@ -256,7 +266,7 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
 
     const math::Mat4 m = render::camera_view_projection(game_camera_inputs(state), width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    thread_local std::vector<std::pair<float, std::size_t>> order;
+    std::vector<std::pair<float, std::size_t>>& order = set.order;
     order.clear();
     for (std::size_t i = 0; i < used; ++i) {
         hud::PlateSource& p = out[i];
@@ -273,9 +283,11 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
     // Farthest first; equal distances keep the collection order (the index
     // breaks ties, so no stable sort's buffer is taken every frame).
     std::sort(order.begin(), order.end());
-    thread_local std::vector<hud::PlateSource> sorted;
+    // Plain copies: a plate holds views, not texts.
+    static_assert(std::is_trivially_copyable_v<hud::PlateSource>);
+    std::vector<hud::PlateSource>& sorted = set.sorted;
     sorted.resize(used);
-    for (std::size_t i = 0; i < used; ++i) std::swap(sorted[i], out[order[i].second]);
+    for (std::size_t i = 0; i < used; ++i) sorted[i] = out[order[i].second];
     std::swap(sorted, out);
 }
 

@@ -3,8 +3,12 @@
 // with its name, colours, lines and flags, projected by the game camera and
 // ordered farthest first. The plates themselves are laid out and drawn by
 // hud/name_display.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.hpp"
@@ -80,9 +84,25 @@ std::uint32_t monster_name_colour(const GameState& state, std::uint16_t monster_
 // The name colour by a player-kill value.
 std::uint32_t player_kill_colour(const GameState& state, std::int32_t pk_value);
 
-// Every plate of this frame, farthest first; `out` is reused. Plates off the
-// screen stay in the list with `visible` clear.
+// The plates of a frame and what their collection keeps from frame to frame.
+struct NamePlateSet {
+    // Farthest first. Plates off the screen stay with `visible` clear. Their
+    // texts are views into the state and into `texts`: valid until the state
+    // changes or the next collection.
+    std::vector<hud::PlateSource> plates;
+
+    // The texts no actor or table holds (money amounts, badge names); a
+    // deque, so the views stay put while it grows.
+    std::deque<std::string> texts;
+    std::size_t texts_used = 0;
+    // The collection's working lists, kept for their capacity.
+    std::vector<math::Vec3> anchors;
+    std::vector<std::pair<float, std::size_t>> order;
+    std::vector<hud::PlateSource> sorted;
+};
+
+// Collects every plate of this frame into `out`, which is reused.
 void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* badges, std::uint32_t width,
-                         std::uint32_t height, std::vector<hud::PlateSource>& out);
+                         std::uint32_t height, NamePlateSet& out);
 
 }  // namespace vanto::game

@@ -141,5 +141,6 @@ void PurchaseFeature::attach(StageHost& host) {
 }
 
 void PurchaseFeature::map_changed(GameState&) { locker_ = LockerMove{}; }
+void PurchaseFeature::connection_lost(GameState&) { locker_ = LockerMove{}; }
 
 }  // namespace vanto::game

@@ -44,6 +44,9 @@ public:
     // The locker closes with the map: the move under way, its message and
     // the open request go with it.
     void map_changed(GameState& state) override;
+    // And with the connection that carried its requests: no answer to them
+    // can come any more.
+    void connection_lost(GameState& state) override;
 
     ShopPurchase& purchase() { return purchase_; }
     const ShopPurchase& purchase() const { return purchase_; }

@@ -144,7 +144,7 @@ void draw_name_plates(NamePlates& state, ui::FontSystem& fonts, const NamePlateE
                 push_control(out, *controls.club_mark, mark);
             out.push_back(ui::TextCmd{ui::marked_draw_text(p.club_line), style, x0 + 2 + sw, yc, kPlateWhite});
             lift = ag + 1;
-        } else if (p.club_line.find_first_not_of(" \t\r\n") != std::string::npos) {
+        } else if (p.club_line.find_first_not_of(" \t\r\n") != std::string_view::npos) {
             const float lw = text_width(fonts, owner_style, p.club_line);
             out.push_back(ui::TextCmd{p.club_line, owner_style, p.sx - lw / 2, y0 - 13, kPlateOwnerLineColour});
             lift = 14;

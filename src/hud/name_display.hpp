@@ -44,13 +44,16 @@ inline bool plate_on_screen(float sx, float sy, float w, float h) {
              sy > h - kPlateCullRightBottom);
 }
 
-// One plate to draw, as the game collected it.
+// One plate to draw, as the game collected it. The texts are views into
+// what holds them (the actors, the item table, the features, the collector's
+// own store), so a source is read in the pass that collected it and a
+// thousand plates a frame copy no text.
 struct PlateSource {
     std::uint16_t kind = 0;
     std::uint32_t id = 0;
-    std::string name;
-    std::string club_line;  // club name, or a pet's owner line without a badge
-    std::string badge;      // the club badge's image name; empty: none
+    std::string_view name;
+    std::string_view club_line;  // club name, or a pet's owner line without a badge
+    std::string_view badge;      // the club badge's image name; empty: none
     std::string_view title;
     std::string_view party_icon;  // control id; empty: none
     std::uint32_t colour = 0xFFFFFFFF;

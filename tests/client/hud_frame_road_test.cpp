@@ -7,8 +7,10 @@
 
 #include "client/frame_road.hpp"
 #include "game/auto_potion.hpp"
+#include "game/purchase.hpp"
 #include "hud/client.hpp"
 #include "lobby/disconnect.hpp"
+#include "support/stage_features.hpp"
 #include "ui/textbox.hpp"
 #include "ui/window_layouts.hpp"
 
@@ -111,6 +113,33 @@ TEST_F(HudFrameRoad, ALostConnectionDropsTheShortcutWait) {
     EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
                             [](const game::NoticeEntry& n) { return n.text == game::kShortcutFailedText; }),
               0);
+}
+
+// A locker move waits for the server's answers to its pick-up and put-down;
+// the peer closes the field connection under it: the move, its message and
+// the open request go with the connection.
+TEST_F(HudFrameRoad, ALostConnectionClosesTheLockerMoveUnderWay) {
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    game::PurchaseFeature& shop = test::feature_of<game::PurchaseFeature>(state());
+    // As the locker window starts it.
+    game::LockerMove& move = shop.locker_move();
+    move.since = platform::SteadyClock::time_point{};
+    move.stage = game::kLockerPutDown;
+    move.to_locker = 1;
+    move.open_request = 3;
+    move.message = "moving";
+    move.message_shown = 1;
+    redraw();
+    ASSERT_TRUE(shop.locker_move().since.has_value());
+
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+    EXPECT_FALSE(shop.locker_move().since.has_value());
+    EXPECT_EQ(shop.locker_move().stage, game::kLockerPickUp);
+    EXPECT_EQ(shop.locker_move().open_request, game::kNoLockerOpenRequest);
+    EXPECT_EQ(shop.locker_move().message_shown, 0);
+    EXPECT_TRUE(shop.locker_move().message.empty());
+    EXPECT_EQ(shop.locker_move().rolled_back, 0);
 }
 
 // The school card's dialog through the window's clicks: OK without a school

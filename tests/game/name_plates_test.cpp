@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/hostility_facts.hpp"
 #include "rules/logic.hpp"
+#include "ui/number_format.hpp"
 
 namespace vanto::game {
 namespace {
@@ -20,7 +23,8 @@ class NamePlateFixture : public ::testing::Test {
 protected:
     std::unique_ptr<GameState> s = std::make_unique<GameState>();
     std::shared_ptr<rules::GameLogicData> logic = std::make_shared<rules::GameLogicData>();
-    std::vector<hud::PlateSource> plates;
+    NamePlateSet collected;
+    const std::vector<hud::PlateSource>& plates = collected.plates;
     std::vector<std::uint32_t> party;
 
     void SetUp() override {
@@ -40,7 +44,7 @@ protected:
         s->logic = logic;
     }
 
-    void collect() { collect_name_plates(*s, nullptr, 1024, 768, plates); }
+    void collect() { collect_name_plates(*s, nullptr, 1024, 768, collected); }
     const hud::PlateSource* plate(std::uint16_t kind, std::uint32_t id) {
         const auto it = std::find_if(plates.begin(), plates.end(),
                                      [&](const hud::PlateSource& p) { return p.kind == kind && p.id == id; });
@@ -167,6 +171,56 @@ TEST_F(NamePlateFixture, OpenStoresHideTheirOwnersPlatesButNotThePets) {
     const hud::PlateSource* rex = plate(hud::kPlatePet, kAnn);
     ASSERT_NE(rex, nullptr);
     EXPECT_EQ(rex->club_line, "Ann");  // the owner line
+}
+
+// A plate holds views of its texts: a label changed between frames shows the
+// new one, and the texts the collection makes itself (money amounts, badge
+// names) stay readable while more of them are made than the last frame held.
+TEST_F(NamePlateFixture, PlateTextsFollowTheirHoldersFromFrameToFrame) {
+    struct Clubs final : PlayerStandings, ClubNames {
+        std::optional<PlayerStanding> player_standing(const GameState&, std::uint32_t id) const override {
+            PlayerStanding standing;
+            standing.club_id = 40 + id;
+            return standing;
+        }
+        std::string_view club_name(const GameState&, std::uint32_t id) const override {
+            return id == kBob ? "Wolves" : "Bears";
+        }
+    } clubs;
+    s->services.offer<PlayerStandings>(&clubs, "players");
+    s->services.offer<ClubNames>(&clubs, "clubs");
+    s->player_map[kSeller].label = "Seller";
+    s->club.club_id = 7;
+    s->club.name = "Keep";
+    struct Round {
+        std::size_t drops;
+        const char* bob;
+    };
+    // The middle round makes more texts than the first held, the last fewer.
+    for (const Round& r : {Round{1, "Bob"}, Round{40, "Bobby of the Far Northern Marches"}, Round{2, "B"}}) {
+        SCOPED_TRACE(r.bob);
+        s->inventory.ground_money.clear();
+        for (std::size_t i = 0; i < r.drops; ++i)
+            s->inventory.ground_money[static_cast<std::uint32_t>(100 + i)] = GroundMoney{1'000'000'007ull * (i + 1), {}};
+        s->player_map[kBob].label = r.bob;
+        collect();
+        for (std::size_t i = 0; i < r.drops; ++i) {
+            const hud::PlateSource* money = plate(hud::kPlateMoney, static_cast<std::uint32_t>(100 + i));
+            ASSERT_NE(money, nullptr);
+            EXPECT_EQ(money->name, ui::format_grouped_number(static_cast<std::int64_t>(1'000'000'007ull * (i + 1))));
+        }
+        const hud::PlateSource* bob = plate(kKindPlayer, kBob);
+        const hud::PlateSource* seller = plate(kKindPlayer, kSeller);
+        const hud::PlateSource* own = plate(kKindPlayer, kAnn);
+        ASSERT_TRUE(bob && seller && own);
+        EXPECT_EQ(bob->name, r.bob);
+        EXPECT_EQ(bob->club_line, "Wolves");
+        EXPECT_EQ(bob->badge, "@dyn/clubmark/42/0");
+        EXPECT_EQ(seller->club_line, "Bears");
+        EXPECT_EQ(seller->badge, "@dyn/clubmark/43/0");
+        EXPECT_EQ(own->club_line, "Keep");
+        EXPECT_EQ(own->badge, "@dyn/clubmark/7/0");
+    }
 }
 
 // Nearer plates come later; at equal distance the collection order holds:
