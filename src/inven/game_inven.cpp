@@ -18,6 +18,7 @@
 #include "game/riding.hpp"
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
+#include "hud/card_dialogs.hpp"
 #include "hud/reward_box.hpp"
 #include "lobby/assembly.hpp"
 #include "net/item_wire.hpp"
@@ -273,6 +274,16 @@ constexpr std::uint32_t kFloatingGreen = 0xFF60FF60u;
 constexpr std::string_view kPotionsBlockedText = "Potions are blocked by an active effect";
 constexpr std::string_view kHpPotionMapText = "HP potions can not be used on this map";
 constexpr std::string_view kRewardWaitText = "Waiting for the reward box result";
+constexpr std::uint32_t kRenameCardType = 31;
+constexpr std::uint32_t kPetRenameCardType = 37;
+constexpr std::uint32_t kSchoolCardType = 78;
+constexpr std::uint32_t kPetSkillBookType40 = 40;
+constexpr std::uint32_t kPetSkillBookType = 4002;
+constexpr std::size_t kPetSkillBookSize = 17;
+// Travel items, the use confirmation, locker cards, the store permit, the
+// Destiny Box, style cards, pet cards, pet food and the dual-skill card.
+constexpr std::array<std::uint32_t, 17> kHandedOnTypes{6, 13, 23, 44, 84, 11, 18, 19, 21,
+                                                       26, 32, 33, 53, 49, 35, 36, 59};
 
 bool hp_potion_kind(std::uint32_t kind) { return kind == 1 || kind == 4 || kind == 6 || kind == 12 || kind == 13; }
 
@@ -316,6 +327,25 @@ void open_reward_box(game::GameState& state, const net::ItemRecord& box, const r
     window->open(std::move(open));
 }
 
+void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y,
+                        std::uint32_t skill_id) {
+    if (!state.own_pet) return notice(state, "Summon a pet before using its skill book");
+    game::PetActionState& pet = state.pet;
+    if (pet.skill_book_clock) return;
+    auto& known = state.own_pet->learned_skills;
+    if (std::find(known.begin(), known.end(), skill_id) != known.end())
+        return notice(state, "Your pet already knows this skill");
+    if (state.offline) {
+        known.push_back(skill_id);
+        consume_bag_item(state, cell_x, cell_y);
+        return notice(state, "Pet skill learned", false);
+    }
+    pet.skill_book_clock = session.clock->now();
+    net::MessageBuilder b(kPetSkillBookType, kPetSkillBookSize);
+    b.u16(net::kHeaderSize, cell_x).u16(net::kHeaderSize + 2, cell_y);
+    net::send_field(session, b.view());
+}
+
 void use_inventory_item(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y) {
     const net::ItemRecord* item = bag_item_at(state, cell_x, cell_y);
     if (!item) return;
@@ -324,6 +354,27 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
     const rules::ItemData& d = *found;
     const std::uint32_t t = d.item_type;
     if (t == kPotionType && game::potions_blocked(state)) return notice(state, std::string(kPotionsBlockedText));
+    hud::CardDialogs* cards = state.services.find<hud::CardDialogs>();
+    switch (t) {
+    case kRenameCardType:
+        if (cards) cards->open_rename(cell_x, cell_y, false);
+        return;
+    case kPetRenameCardType:
+        if (!state.own_pet) return notice(state, "Summon the pet you want to rename first");
+        if (cards) cards->open_rename(cell_x, cell_y, true);
+        return;
+    case kSchoolCardType:
+        if (cards) cards->open_school_change(cell_x, cell_y);
+        return;
+    case kPetSkillBookType40:
+        if (d.teaches_pet_skill == 0 || d.pet_skill_id == rules::kNoId)
+            return notice(state, "This pet skill book has no skill data");
+        return use_pet_skill_book(state, session, cell_x, cell_y, d.pet_skill_id);
+    default: break;
+    }
+    // Kinds whose owners are not in the program yet end here, as they would
+    // once handed on.
+    if (std::ranges::find(kHandedOnTypes, t) != kHandedOnTypes.end()) return;
     if (t == 0 || t == 1 || t == 7 || t == 45 || t == 57) return equip_item(state, session, cell_x, cell_y);
     if (t == kPotionType && d.stack_kind != kNeverStacks && state.current_map.hp_potions_forbidden &&
         hp_potion_kind(d.potion_kind))

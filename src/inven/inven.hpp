@@ -125,6 +125,9 @@ void rebuild_player_model(game::GameState& state);
 inline constexpr double kRewardBoxWait = 12.0;
 void use_inventory_item(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y);
 void consume_bag_item(game::GameState& state, std::uint16_t cell_x, std::uint16_t cell_y);
+// Teaches the summoned pet the book's skill (offline at once, online 4002).
+void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y,
+                        std::uint32_t skill_id);
 // The reward-box window for a box the player picks from; a box whose list is
 // shorter than its pick count, longer than the window's choices or names an
 // unknown item is refused.

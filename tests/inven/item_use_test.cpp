@@ -300,3 +300,70 @@ TEST(ItemUse, RewardBoxWaitsTwelveWholeSeconds) {
 
 }  // namespace use_test
 }  // namespace vanto::inven
+
+namespace vanto::inven {
+namespace use_test {
+
+constexpr std::uint32_t kBook = 0x40, kFood = 0x41;
+
+TEST(ItemUse, PetSkillBook) {
+    Gear g;
+    rules::ItemData& book = g.add_item(kBook);
+    book.item_type = 40;
+    book.teaches_pet_skill = 1;
+    book.pet_skill_id = 77;
+    rules::ItemData& empty_book = g.add_item(kFood);
+    empty_book.item_type = 40;
+    empty_book.name = "Blank";
+    g.publish();
+    g.put_in_bag(kFood, 1, 0);
+    use_inventory_item(*g.state, g.session, 1, 0);
+    EXPECT_EQ(g.last_notice(), "This pet skill book has no skill data");
+    g.put_in_bag(kBook, 0, 0, 2);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Summon a pet before using its skill book");
+    g.state->own_pet.emplace();
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Pet skill learned");
+    EXPECT_EQ(g.state->own_pet->learned_skills, std::vector<std::uint32_t>{77});
+    EXPECT_EQ(g.state->inventory.bag[1].count, 1);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Your pet already knows this skill");
+    g.state->own_pet->learned_skills.clear();
+    g.state->offline = false;
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_TRUE(g.state->pet.skill_book_clock.has_value());
+    EXPECT_EQ(g.state->own_pet->learned_skills.size(), 0u);  // the server teaches it
+}
+
+TEST(ItemUse, CardsWithoutTheirOwnersEndQuietly) {
+    Gear g;
+    for (std::uint32_t type : {31u, 78u, 36u, 35u, 6u}) {
+        g.logic.items.insert(kFood, [&] {
+            rules::ItemData d;
+            d.id = kFood;
+            d.item_type = type;
+            d.name = "Card";
+            return d;
+        }());
+        g.publish();
+        g.state->inventory.bag.clear();
+        g.put_in_bag(kFood, 0, 0);
+        g.state->player_state.notices = {};
+        use_inventory_item(*g.state, g.session, 0, 0);
+        EXPECT_TRUE(g.state->player_state.notices.history.empty()) << type;
+        EXPECT_EQ(g.state->inventory.bag.size(), 1u) << type;
+    }
+    g.logic.items.insert(kFood, [&] {
+        rules::ItemData d;
+        d.id = kFood;
+        d.item_type = 37;
+        return d;
+    }());
+    g.publish();
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Summon the pet you want to rename first");
+}
+
+}  // namespace use_test
+}  // namespace vanto::inven
