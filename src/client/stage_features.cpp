@@ -19,6 +19,7 @@
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
 #include "hud/key_input.hpp"
+#include "inven/inven.hpp"
 #include "skill/skill.hpp"
 #include "skill/skillui/state.hpp"
 #include "skill/skillui/touch_hud.hpp"
@@ -110,6 +111,7 @@ FeatureList stage_feature_list() {
         alone<game::PurchaseFeature>(),
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
+        alone<inven::ItemsFeature>(),
         with_stage<SkillsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();

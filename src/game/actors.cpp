@@ -197,4 +197,8 @@ bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y) {
     return window && window->split_stack_state(state, x, y);
 }
 
+bool own_character_busy(const GameState& state) {
+    return state.own_actor.motion_time > 0 || state.pending_action.state == 1 || state.personal_store_open;
+}
+
 }  // namespace vanto::game

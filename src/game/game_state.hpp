@@ -236,7 +236,7 @@ struct PlayerState {
     bool local_skill_mode = false;
 };
 
-inline constexpr std::size_t kEquipSlots = 22;  // slot 21 is the pet card
+inline constexpr std::size_t kEquipSlots = 22;  // 0..20 worn, 21 the hold slot (the item in the hand)
 inline constexpr std::uint32_t kFirstDropNumber = 0x7000;
 
 struct GroundItem {
@@ -382,6 +382,8 @@ struct GameState {
     land::WeatherState weather;
     bool offline = false;
     bool simple_characters = false;
+    // Set when the worn items changed here; the tick rebuilds the own model once and clears it.
+    std::uint8_t model_dirty = 0;
     struct MoveTarget {
         std::uint32_t active = 0;
         math::Vec3 point;

@@ -10,11 +10,13 @@
 #include "effect/play.hpp"
 #include "game/actors.hpp"
 #include "game/auto_attack.hpp"
+#include "game/auto_potion.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/ground_items.hpp"
 #include "game/map_sound.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
+#include "game/riding.hpp"
 #include "game/sinks.hpp"
 #include "game/sound_listener.hpp"
 #include "game/state_lookups.hpp"
@@ -226,18 +228,24 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     update_target_marker(state);
     // 20. Movement by direction keys.
     update_key_move(state, session, dt);
-    // 21: equipment sums join here.
+    // 21. Equipment sums.
+    if (EquipmentBonuses* bonuses = state.services.find<EquipmentBonuses>()) bonuses->sum_equipment_bonuses(state);
     // 22. The skills.
     if (SkillStep* skills = state.services.find<SkillStep>()) skills->run_skill_step(state, session, dt);
     // 23.
     count_down(t.attack_cooldown, dt);
     // 24. Auto-attack.
     update_auto_attack(state, session, dt);
-    // 25: ammunition joins here.
+    // 25. Ammunition.
+    reload_ammunition(state, session, false);
     // 26 and 27. Pick-ups asked for, and the walk to one.
     expire_pending_pickups(state, session.clock->now());
     walk_to_pickup(state, session);
-    // 28: the own model's rebuild joins with the items feature.
+    // 28. The own model, once after the worn items changed here.
+    if (state.model_dirty) {
+        state.model_dirty = 0;
+        rebuild_player_model(state);
+    }
     // 29. Item markers and coin models.
     sync_ground_objects(state);
     // 30. Delayed hits.

@@ -23,4 +23,20 @@ void send_slot_flags(NetSession& session, std::uint16_t cell_x, std::uint16_t ce
     send_field(session, b.view());
 }
 
+namespace {
+void send_cell_slot(NetSession& session, std::uint32_t type, std::uint16_t x, std::uint16_t y, std::uint32_t slot) {
+    MessageBuilder b(type, kCellSlotSize);
+    b.u16(kHeaderSize, x).u16(kHeaderSize + 2, y).u32(kHeaderSize + 4, slot);
+    send_field(session, b.view());
+}
+}  // namespace
+
+void send_equip_request(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y, std::uint32_t slot) {
+    send_cell_slot(session, kEquipRequestType, cell_x, cell_y, slot);
+}
+
+void send_item_use(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y, std::uint32_t slot) {
+    send_cell_slot(session, kItemUseType, cell_x, cell_y, slot);
+}
+
 }  // namespace vanto::net

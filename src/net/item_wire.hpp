@@ -39,4 +39,12 @@ inline constexpr std::size_t kSlotFlagsSize = 92;  // header, two u16, 20 u32
 void send_slot_flags(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y,
                      const std::array<std::uint8_t, kSlotFlagCount>& flags);
 
+// Wearing a bag item and refilling the ammunition slot: u16 cell x, u16 cell
+// y, u32 equipment slot.
+inline constexpr std::uint32_t kEquipRequestType = 4496;
+inline constexpr std::uint32_t kItemUseType = 3203;
+inline constexpr std::size_t kCellSlotSize = 16;
+void send_equip_request(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y, std::uint32_t slot);
+void send_item_use(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y, std::uint32_t slot);
+
 }  // namespace vanto::net

@@ -20,12 +20,13 @@ using game::PetCardRef;
 
 
 
-// Whether the worn pet card is the one the request is about.
-bool card_worn(const GameState& state, const PetCardRef& card) {
+// Whether the hold slot holds the item a pending request took into it (the
+// food of a feed, the card of an upgrade).
+bool item_held(const GameState& state, const PetCardRef& item) {
     const auto& slots = state.inventory.equip_slots;
-    if (slots.size() <= kPetCardSlot) return false;
-    const net::ItemRecord& worn = slots[kPetCardSlot];
-    return worn.item_id == card.item_id && (card.serial == 0 || card.serial == worn.serial);
+    if (slots.size() <= game::kHoldSlot) return false;
+    const net::ItemRecord& held = slots[game::kHoldSlot];
+    return held.item_id == item.item_id && (item.serial == 0 || item.serial == held.serial);
 }
 
 const net::ItemRecord* bag_entry_with_key(const GameState& state, std::uint32_t key) {
@@ -58,7 +59,7 @@ void upgrade(GameState& state, net::NetSession& session, platform::SteadyClock::
         game::push_notice(state.player_state.notices, std::nullopt, kUpgradeTimeoutText, true);
         return;
     }
-    if (up.sent || !card_worn(state, up.card)) return;
+    if (up.sent || !item_held(state, up.card)) return;
     const net::ItemRecord* entry = bag_entry_with_key(state, up.bag_key);
     if (!entry || !state.own_pet || state.own_pet->card_key != up.bag_key) return;
     if (!state.offline) {
@@ -78,7 +79,7 @@ void feed(GameState& state, net::NetSession& session, platform::SteadyClock::tim
         game::push_notice(state.player_state.notices, std::nullopt, kFeedTimeoutText, true);
         return;
     }
-    if (pending->sent || !card_worn(state, pending->card)) return;
+    if (pending->sent || !item_held(state, pending->card)) return;
     std::uint16_t main = pending->food_main;
     std::uint16_t sub = pending->food_sub;
     for (const net::ItemRecord& r : state.inventory.bag) {
@@ -102,8 +103,8 @@ void item_refresh(GameState& state, net::NetSession& session) {
     if (!refresh.due) return;
     refresh.due = false;
     const auto& slots = state.inventory.equip_slots;
-    if (slots.size() <= kPetCardSlot || slots[kPetCardSlot].empty()) return;
-    if (card_worn(state, refresh.card)) send_item_query(state, session, refresh.card);
+    if (slots.size() <= game::kHoldSlot || slots[game::kHoldSlot].empty()) return;
+    if (item_held(state, refresh.card)) send_item_query(state, session, refresh.card);
 }
 
 void pick_up(GameState& state, net::NetSession& session, float dt) {

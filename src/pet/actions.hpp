@@ -44,7 +44,6 @@ inline constexpr std::uint32_t kFirstPickupSkill = 19;
 inline constexpr std::uint32_t kLastPickupSkill = 23;
 inline constexpr std::uint32_t kPotionSkill = 28;
 
-inline constexpr std::size_t kPetCardSlot = 21;
 inline constexpr float kPetFeedTimeout = 8;       // seconds
 inline constexpr std::uint32_t kPetFeedTimeoutSeconds = 8;
 inline constexpr std::uint32_t kPetUpgradeTimeoutSeconds = 10;

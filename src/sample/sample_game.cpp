@@ -40,7 +40,9 @@ const std::string_view kSampleGameItemStrings =
     "IN_004_001\tTwin Blade (left)\r\nID_004_001\tThe left-hand half of the pair.\r\n"
     "IN_004_002\tDancer's Blade\r\nID_004_002\tA light blade for a dancing stance.\r\n"
     "IN_004_003\tHunting Bow\r\nID_004_003\tShoots the arrows held in the left hand.\r\n"
-    "IN_004_004\tArrows\r\nID_004_004\tA quiver of arrows for a bow.\r\n";
+    "IN_004_004\tArrows\r\nID_004_004\tA quiver of arrows for a bow.\r\n"
+    "IN_004_005\tSilver Ring\r\nID_004_005\tA plain band.\r\n"
+    "IN_004_006\tGold Ring\r\nID_004_006\tA heavier band.\r\n";
 const std::string_view kSampleGameSkillStrings =
     "SN_000_001\tShove\r\nSD_000_001\tPushes an enemy back.\r\n"
     "SN_000_002\tSteady\r\nSD_000_002\tSteadies yourself or an ally.\r\n"
@@ -96,6 +98,21 @@ void add_sample_game_items(std::vector<rules::ItemData>& items) {
     arrows.strike_effect = "fireball.egp";
     arrows.target_effect = "power_shock08.egp";
     for (auto& f : arrows.wear_files) f.clear();
+    for (std::uint32_t id : {kSampleSilverRing, kSampleGoldRing}) {
+        rules::ItemData& ring = items.emplace_back();
+        ring.id = id;
+        ring.name_key = fmt::format("IN_{:03}_{:03}", main_of(id), sub_of(id));
+        ring.description_key = fmt::format("ID_{:03}_{:03}", main_of(id), sub_of(id));
+        ring.item_type = 0;
+        ring.is_equipment = 1;
+        ring.equip_kind = 8;
+        ring.class_mask = 0xFFFFFFFFu;
+        ring.school_mask = 0xFFFFFFFFu;
+        ring.alignment = 2;
+        ring.req_level_min = 1;
+        ring.max_stack = 1;
+        ring.shop_price = 40;
+    }
 }
 
 void add_sample_game_skills(std::vector<rules::SkillData>& skills) {

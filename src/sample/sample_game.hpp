@@ -28,6 +28,9 @@ inline constexpr std::uint32_t kSampleTwinBladeLeft = 0x00010004;  // weapon kin
 inline constexpr std::uint32_t kSampleDancerBlade = 0x00020004;    // weapon class 1, flags 0x7, stance flag 0x04
 inline constexpr std::uint32_t kSampleBow = 0x00030004;     // ranged kind 7, weapon class 2
 inline constexpr std::uint32_t kSampleArrows = 0x00040004;  // ammunition kind 1: flies as fireball.egp
+// Two rings every class and school may wear (equipment kind 8).
+inline constexpr std::uint32_t kSampleSilverRing = 0x00050004;
+inline constexpr std::uint32_t kSampleGoldRing = 0x00060004;
 // The skills added: groups 0 and 3 (groups 1 and 2 come with the first tables).
 inline constexpr std::uint32_t kSampleShove = 0x00010000;   // group 0, hostile side
 inline constexpr std::uint32_t kSampleSteady = 0x00020000;  // group 0, friendly side

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/auto_attack.hpp"
 #include "game/auto_hunt.hpp"
@@ -114,5 +115,18 @@ bool own_strikes_pending(const game::GameState& state);
 void confirm_own_strikes(game::GameState& state, std::uint32_t count);
 // A skill's cooldown (remaining, total), none when ready.
 std::optional<Cooldown> cooldown_of(const game::GameState& state, std::uint32_t skill_id);
+
+// -- Skill texts (the tray's information box, the skill window, the item checks) --
+// The weapon requirement: the skill's own text when it has one, else the
+// hands' weapon names ("Right: Sword · Left: Bow", "Any weapon", ...).
+std::string skill_weapon_text(const rules::SkillData& skill);
+// Two decimals at most, trailing zeros dropped, whole numbers bare; never "-0".
+std::string format_effect_number(float x);
+// "Max HP + amount" reads "max HP": the part before a sign, lower case but
+// for capital abbreviations; "stat" when nothing is left.
+std::string stat_display_name(std::string_view name);
+// One effect sentence ("Decreases the enemy's defense by 20 for 10 s").
+std::string skill_effect_text(const rules::SkillData& skill, std::string_view stat_name, float value, float scale,
+                              float duration);
 
 }  // namespace vanto::skill

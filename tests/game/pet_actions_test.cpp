@@ -222,7 +222,7 @@ TEST_F(PetStage, AFeedingWithoutItsWornCardTimesOutAfterEightSeconds) {
 // card's state (3200 with the id halves).
 TEST_F(PetStage, AWornCardSendsTheFeedingAndAnUnansweredUpgradeAsksForTheCard) {
     ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
-    st->inventory.equip_slots[pet::kPetCardSlot].item_id = kCard;
+    st->inventory.equip_slots[kHoldSlot].item_id = kCard;
     const PetCardRef card{0, kCard, 5, 7};
     st->pet.feed = PetFeedRequest{.clock = clock.now(), .card = card, .food_main = 9, .food_sub = 1, .value = 3};
     pet().key = 0xABCD;

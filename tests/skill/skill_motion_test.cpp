@@ -24,9 +24,13 @@ constexpr std::uint32_t kClipSubKind = 7;
 
 class SkillMotionStage : public SkillStage {
 protected:
-    // The worn equipment's owner, offered when a test sets its sums.
+    // The worn equipment's owner, offered in place of the items feature's
+    // when a test sets its sums.
     TestEquipment equipment;
-    void offer_equipment() { st->services.offer<SkillEquipment>(&equipment, "test"); }
+    void offer_equipment() {
+        st->services.withdraw<SkillEquipment>();
+        ASSERT_TRUE(st->services.offer<SkillEquipment>(&equipment, "test"));
+    }
 
     // A skill whose clip on the own model has blows at these ticks.
     void add_skill(std::uint32_t side, std::vector<std::uint32_t> ticks) {

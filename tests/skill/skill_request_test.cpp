@@ -22,9 +22,13 @@ constexpr std::uint32_t kNoClipKind = 9;
 
 class SkillRequest : public SkillStage {
 protected:
-    // The worn equipment's owner, offered when a test sets its sums.
+    // The worn equipment's owner, offered in place of the items feature's
+    // when a test sets its sums.
     TestEquipment equipment;
-    void offer_equipment() { st->services.offer<SkillEquipment>(&equipment, "test"); }
+    void offer_equipment() {
+        st->services.withdraw<SkillEquipment>();
+        ASSERT_TRUE(st->services.offer<SkillEquipment>(&equipment, "test"));
+    }
 
     // An enemy melee skill on one actor: base range 10, area 0, the sample
     // strike clip; learned at `level` and selected.

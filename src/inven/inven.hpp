@@ -1,0 +1,150 @@
+#pragma once
+// The items feature: what the own character may use and wear, what its gear
+// adds up to, putting bag items on and using them. Every refusal here only
+// spares the server a request; the server decides.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "game/feature.hpp"
+#include "net/session.hpp"
+#include "platform/clock.hpp"
+#include "game/game_state.hpp"
+#include "net/item_record.hpp"
+#include "rules/items.hpp"
+#include "rules/skills.hpp"
+
+namespace vanto::inven {
+
+// --- Kind tables ------------------------------------------------------------------
+
+struct SlotCategory {
+    bool wearable = false;
+    std::size_t slot = 13;
+};
+// The equipment slot an item goes to by its type and equipment kind (the ring
+// and earring pick the free one of their pair).
+SlotCategory item_slot_category(const rules::ItemData& item, std::span<const net::ItemRecord> equipment);
+struct UseRequest {
+    std::uint32_t type = 0;  // 0: the reward box's own request
+    std::string_view verb;
+};
+std::optional<UseRequest> item_use_request_of(std::uint32_t item_type);
+std::string_view item_drop_sound(const rules::ItemData& item);
+
+// --- Requirement checks -----------------------------------------------------------
+
+inline constexpr std::uint32_t kAnyWeaponCode = 22;
+inline constexpr std::uint32_t kArrowType = 1;
+inline constexpr std::uint32_t kCharmType = 7;
+inline constexpr std::uint32_t kBulletType = 57;
+inline constexpr std::size_t kRightHand = 5;
+inline constexpr std::size_t kLeftHand = 6;
+inline constexpr std::size_t kSecondRightHand = 11;
+inline constexpr std::size_t kSecondLeftHand = 12;
+
+// Nothing when the own character may use the item, else the first unmet
+// requirement ("requires level 60").
+std::optional<std::string> check_item_usable(const game::GameState& state, const rules::ItemData& item);
+// Whether a worn item (none: an empty hand) meets a weapon requirement code.
+bool weapon_matches_requirement(std::uint32_t code, const rules::ItemData* worn, bool wildcard);
+// The weapon and ammunition requirement of one level of a skill against one
+// weapon set (the second when `second_set`).
+std::optional<std::string> check_skill_weapon_set(const game::GameState& state, const rules::SkillData& skill,
+                                                  const rules::SkillLevelData& level, bool second_set);
+// The skill's requirement against the active set; a class that switches sets
+// may use the skill when the other set meets it.
+std::optional<std::string> skill_equipment_requirement(const game::GameState& state, const rules::SkillData& skill);
+
+// --- Bonus totals -----------------------------------------------------------------
+
+struct EquipmentBonusTotals {
+    float total_factor = 1.0f;
+    float volume_total = 0.0f;
+    float attack_reach_bonus = 0.0f;
+    float skill_range_bonus = 0.0f;
+    float skill_area_bonus = 0.0f;
+    float skill_time_factor = 1.0f;
+    std::int32_t extra_targets = 0;
+    std::uint16_t hand_value = 0;
+};
+EquipmentBonusTotals sum_equipment_bonuses(const game::GameState& state);
+float base_effect_factor(const game::GameState& state);
+std::uint32_t skill_sp_cost(const game::GameState& state, const rules::SkillData& skill);
+// The active right hand holds equipment of a weapon kind above 6.
+bool check_active_weapon_kind(const game::GameState& state);
+// Two random options of an instance applied to a stat range (kind 1 a
+// percentage, kind 18 an amount).
+std::pair<std::uint32_t, std::uint32_t> apply_item_option_range(
+    const std::array<net::ItemOption, net::kItemOptionCount>& options, std::uint32_t lo, std::uint32_t hi);
+
+// --- Equipping, ammunition and the worn look ---------------------------------------
+
+// The armed ammunition refill.
+struct AmmoReload {
+    bool active = false;
+    std::size_t slot = kLeftHand;
+    std::uint32_t ammo_type = 0;
+    std::uint32_t preferred_ammo = net::kNoItem;
+};
+// What the items feature keeps between calls: which ring and earring slot is
+// next, the armed refill and when the last reward box was asked for.
+struct ItemsState {
+    std::uint8_t ring_toggle = 0;
+    std::uint8_t accessory_toggle = 0;
+    AmmoReload reload;
+    std::optional<platform::SteadyClock::time_point> reward_box_sent_at;
+};
+// The stage's items state (the items feature's); null when none is attached.
+ItemsState* items_state(game::GameState& state);
+
+inline constexpr std::size_t kBagColumns = 6;
+inline constexpr float kEquipCooldown = 1.0f;
+inline constexpr float kReloadCooldown = 5.0f;
+// The two gear cool-downs in the tick's pair.
+inline constexpr std::size_t kEquipCooldownIndex = 0;
+inline constexpr std::size_t kReloadCooldownIndex = 1;
+
+std::optional<std::pair<std::uint16_t, std::uint16_t>> first_free_bag_cell(const game::GameState& state);
+// Takes the first bag item at a cell out of the bag.
+std::optional<net::ItemRecord> take_bag_item_at(game::GameState& state, std::uint16_t x, std::uint16_t y);
+void put_bag_item(game::GameState& state, net::ItemRecord item, std::uint16_t x, std::uint16_t y);
+
+void equip_item(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y);
+bool reload_ammunition(game::GameState& state, net::NetSession& session, bool force);
+void rebuild_player_model(game::GameState& state);
+
+// --- Using bag items ------------------------------------------------------------------
+
+inline constexpr double kRewardBoxWait = 12.0;
+void use_inventory_item(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y);
+void consume_bag_item(game::GameState& state, std::uint16_t cell_x, std::uint16_t cell_y);
+// Teaches the summoned pet the book's skill (offline at once, online 4002).
+void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y,
+                        std::uint32_t skill_id);
+// The reward-box window for a box the player picks from; a box whose list is
+// shorter than its pick count, longer than the window's choices or names an
+// unknown item is refused.
+void open_reward_box(game::GameState& state, const net::ItemRecord& box, const rules::ItemData& data);
+
+// --- The feature ------------------------------------------------------------------
+
+class ItemsFeature final : public game::StageFeature {
+public:
+    ItemsFeature();
+    ~ItemsFeature() override;
+    std::string_view name() const override { return "items"; }
+    void attach(game::StageHost& host) override;
+
+private:
+    struct Services;
+    std::unique_ptr<Services> services_;
+};
+
+}  // namespace vanto::inven
