@@ -346,6 +346,11 @@ void draw_scene(FrameRun& f) {
     const float automatic =
         compute_adaptive_scale(s.adaptive_resolution, f.dt, adaptive_target_frame_time(f.graphics.cap), ceiling, s.touch);
     f.death = in_game && f.look.scene_to_own_image;
+    // The interface's sampling of this frame is asked for before the scene,
+    // so a change of it (which empties the interface's images) is made by the
+    // pictures drawn ahead of the interface, and what they register stays
+    // for this frame's interface pass.
+    if (g.ui_renderer) g.ui_renderer->linear_wanted = s.ui_scale > 1.0f;
     float scale = 1.0f;
     if (in_game && !f.death && !f.shot) scale = f.options.resolution_3d == 0 ? automatic : f.graphics.fixed_scale;
     const auto scene_size = scene_size_for(f.width, f.height, scale);

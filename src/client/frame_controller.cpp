@@ -471,9 +471,14 @@ ScreenRequests FrameController::take_requests() {
 bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
     if (scene_hidden_ || leave_list_) return false;
     GameScreen* game_ = game();
-    lobby::GameWorldView* view = game_ && gpu.scene && !draw.death_scene ? game_->world_view() : nullptr;
+    lobby::GameWorldView* view = game_ && gpu.scene ? game_->world_view() : nullptr;
     if (!view) return current().draw_scene(gpu, draw);
-    const lobby::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, draw.target,
+    // On the death screen the world goes into the game screen's own picture,
+    // drawn anew each frame, which the death screen shows blurred.
+    const platform::gpu::TextureView* output = &draw.target;
+    if (draw.death_scene) output = game_->death_scene_target(gpu, draw.width, draw.height);
+    if (!output) return false;
+    const lobby::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, *output,
                                          draw.width, draw.height, render::gpu_skinning_enabled(), draw.time};
     // A settled frame (map ready, no texture left waiting) counts toward the
     // loading screen's end.

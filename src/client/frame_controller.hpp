@@ -62,6 +62,13 @@ public:
     // The game state as the game world scene draws it; none: the stage draws
     // its own scene (or none).
     virtual lobby::GameWorldView* world_view() { return nullptr; }
+    // Where the world is drawn on the death screen: the screen's own picture
+    // at this size, which its death screen shows blurred; none: no picture.
+    virtual const platform::gpu::TextureView* death_scene_target(GraphicsState& gpu, std::uint32_t width,
+                                                                 std::uint32_t height) {
+        (void)gpu, (void)width, (void)height;
+        return nullptr;
+    }
     // The game state as a map change reads and writes it; none: the stage
     // changes maps on its own.
     virtual std::optional<lobby::MapChangeView> map_change_view() { return std::nullopt; }

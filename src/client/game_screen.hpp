@@ -51,6 +51,11 @@ public:
     StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
     lobby::GameWorldView* world_view() override;
+    // The death screen's picture, kept with the preview pictures.
+    const platform::gpu::TextureView* death_scene_target(GraphicsState& gpu, std::uint32_t width,
+                                                         std::uint32_t height) override {
+        return previews_.death_scene(gpu, width, height);
+    }
     // A map move the game state recorded, carried out by the frame controller
     // over the state's own map, position and map-load count.
     bool map_change_pending() const override;

@@ -40,4 +40,11 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
     }
 }
 
+const platform::gpu::TextureView* StagePreviews::death_scene(GraphicsState& gpu, std::uint32_t width,
+                                                             std::uint32_t height) {
+    if (!gpu.ui_renderer || width == 0 || height == 0) return nullptr;
+    render::render_death_scene_image(images_, *gpu.ui_renderer, gpu.device, width, height);
+    return &images_.death_scene->view;
+}
+
 }  // namespace vanto::client

@@ -1,8 +1,10 @@
 #pragma once
-// The game stage's turning figures drawn off screen: every preview model the
-// game state holds (character, inspect, style-card and wear windows) is
-// framed turned by an angle that grows with the shell's clock and rendered
-// into its window's picture, which the interface draws by name.
+// The game stage's pictures drawn off screen: every preview model the game
+// state holds (character, inspect, style-card and wear windows) is framed
+// turned by an angle that grows with the shell's clock and rendered into its
+// window's picture, which the interface draws by name; and the death
+// screen's picture of the world ("@death-scene"), into which the frame draws
+// the scene while the own character lies dead.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,6 +31,12 @@ public:
     // Draws every figure that has a model; a figure whose render data was
     // dropped (a new model) is measured again.
     void draw(GraphicsState& gpu, game::GameState& state, platform::SteadyClock::time_point now);
+    // The death screen's picture at this size (made again when the size
+    // changes, registered under its name again when the interface dropped
+    // it): the frame draws the world into the view instead of the window, so
+    // the picture is the scene of this very frame. None without an interface
+    // renderer.
+    const platform::gpu::TextureView* death_scene(GraphicsState& gpu, std::uint32_t width, std::uint32_t height);
     const render::PreviewImages& images() const { return images_; }
     // The angle the figures were turned by at the last draw.
     float last_yaw() const { return yaw_; }

@@ -1067,8 +1067,15 @@ Result<Device> create_device_on(std::unique_ptr<Context> context, const DeviceOp
     dl.comparison_samplers = true;
     dl.max_samples = static_cast<std::uint32_t>(gl_int(GL_MAX_SAMPLES));
     dl.multisampled_render_targets = dl.max_samples >= 4;
-    dl.anisotropic_filtering = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                               epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    // Mesa's software renderers offer anisotropic filtering, but their
+    // sampling loop has no usable bound where a surface's texture
+    // coordinates do not change along one screen direction (a face whose
+    // corners share a coordinate, as a box's top often does): one small face
+    // then keeps a rasterizer thread busy for minutes and the frame, or the
+    // next resolve that waits for it, never ends. There the samplers filter
+    // trilinearly instead.
+    dl.anisotropic_filtering = !software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"));
     if (dl.anisotropic_filtering) {
         GLfloat an = 1;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &an);

@@ -80,7 +80,10 @@ PreviewTarget render_death_scene_image(PreviewImages& previews, UiRenderer& ui, 
     const bool remade = !previews.death_scene || previews.death_scene->width != width ||
                         previews.death_scene->height != height;
     if (remade) previews.death_scene = make_target(device, ui.target_format, width, height);
-    if (remade || !ui.textures.contains(kDeathSceneImage))
+    // An interface pass that looked the name up while it was not registered
+    // (a smoothing change dropped it) left an empty entry: that is no image.
+    const auto entry = ui.textures.find(kDeathSceneImage);
+    if (remade || entry == ui.textures.end() || !entry->second)
         register_image(ui, device, *previews.death_scene, "death scene", kDeathSceneImage);
     return *previews.death_scene;
 }

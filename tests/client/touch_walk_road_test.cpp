@@ -17,10 +17,6 @@
 namespace vanto::client {
 namespace touch_walk_road_test {
 
-// Held back: with the walk started from the world map on the touch layout
-// each frame takes seconds on the test build (the menu case passed, in
-// 879 s), far past the other touch roads; what makes those frames slow is
-// still to be found before these run with the rest.
 class TouchWalkRoad : public FrameRoad {
 protected:
     hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
@@ -70,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(TouchWalkRoad, DISABLED_OpeningTheMenuEndsTheWalk) {
+TEST_F(TouchWalkRoad, OpeningTheMenuEndsTheWalk) {
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
     const std::size_t before = moves();
     tap(button());
@@ -78,9 +74,8 @@ TEST_F(TouchWalkRoad, DISABLED_OpeningTheMenuEndsTheWalk) {
     expect_walk_ended(before);
 }
 
-TEST_F(TouchWalkRoad, DISABLED_TheOwnDeathEndsTheWalk) {
+TEST_F(TouchWalkRoad, TheOwnDeathEndsTheWalk) {
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
-    const std::size_t before = moves();
     peer.send(test::PeerRole::field, test::world::points(state().own_id, 0, 100, 0));
     ASSERT_TRUE(redraw_until([&] { return state().own_actor.dead != 0; }, 20));
     redraw();
@@ -90,7 +85,7 @@ TEST_F(TouchWalkRoad, DISABLED_TheOwnDeathEndsTheWalk) {
 
 // The field server moves the character to the sample town: the walk on the
 // old map does not go on there.
-TEST_F(TouchWalkRoad, DISABLED_AMapChangeEndsTheWalk) {
+TEST_F(TouchWalkRoad, AMapChangeEndsTheWalk) {
     constexpr std::uint32_t kTown = 0x00000003;
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
     peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));

@@ -12,6 +12,7 @@
 #include "client/frame_road.hpp"
 #include "effect/character.hpp"
 #include "lobby/outer_stage.hpp"
+#include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
 
@@ -119,6 +120,21 @@ TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
     ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.creature_map.contains(kWolf); }));
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// The death screen: the world is drawn into its own picture every frame and
+// shown blurred under the veil, for as long as the character lies dead.
+TEST_F(GameWorldHeapGuard, TheDeathScreenOverTheWorld) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    game::GameState& st = state();
+    peer.send(test::PeerRole::field, test::motion::actor_motion(0, st.own_id, 10));
+    ASSERT_TRUE(redraw_until([&] { return st.own_actor.dead != 0; }));
+    for (int i = 0; i < 20; ++i) redraw();
+    auto* screen = dynamic_cast<StageScreen*>(controller().game());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->previews().images().death_scene.has_value());
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_NE(st.own_actor.dead, 0);
 }
 
 // The guard itself: the same steady pre-game frame with a string built in it
