@@ -11,49 +11,13 @@
 #include "effect/effect_nodes.hpp"
 #include "effect/emitter.hpp"
 #include "math/math.hpp"
+#include "platform/ring.hpp"
 
 namespace vanto::effect {
 
-// A bounded history, oldest first. The storage is taken whole with the first
-// item (a ring fed every frame reaches its bound within seconds anyway) and
-// reused from then on, so no later frame grows it.
+// A bounded history, oldest first (timed copies of a node, trail samples).
 template <class T, std::size_t N>
-class Ring {
-public:
-    static constexpr std::size_t capacity = N;
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const T& operator[](std::size_t i) const { return items_[(head_ + i) % N]; }
-    T& operator[](std::size_t i) { return items_[(head_ + i) % N]; }
-    const T& front() const { return (*this)[0]; }
-    const T& back() const { return (*this)[size_ - 1]; }
-    void clear() {
-        head_ = 0;
-        size_ = 0;
-    }
-    // Appends; a full ring first drops its oldest item.
-    void push_back(const T& v) {
-        if (size_ == N) pop_front();
-        const std::size_t slot = (head_ + size_) % N;
-        if (slot < items_.size()) {
-            items_[slot] = v;
-        } else {
-            if (items_.capacity() < N) items_.reserve(N);
-            items_.push_back(v);
-        }
-        ++size_;
-    }
-    void pop_front() {
-        if (size_ == 0) return;
-        head_ = (head_ + 1) % N;
-        --size_;
-    }
-
-private:
-    std::vector<T> items_;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
-};
+using Ring = platform::Ring<T, N>;
 
 struct NodeState {
     float time = 0;

@@ -81,7 +81,6 @@ void push_chat_log_line(ChatLog& log, std::string text, std::uint32_t colour, st
                         std::chrono::steady_clock::time_point now) {
     // Until the chat window draws the log, its lines go to the program's log.
     vanto::log::info(sinks_detail::kChatLogTarget, "{}", text);
-    if (log.lines.size() >= kChatLogLines) log.lines.pop_front();
     if (kind != kSystemChannel && !log.open) {
         if (log.unread != 0xFFFFFFFFu) ++log.unread;
         if (kind == kWhisperChannel) log.unread_whisper = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/chat_wire.hpp"
+#include "platform/ring.hpp"
 
 namespace vanto::ui {
 struct EditState;
@@ -96,7 +97,7 @@ struct PinnedNotice {
 // target, the channel, the unsent text, the focus request, the window's open
 // flag). The chat's own view state stays with the chat.
 struct ChatLog {
-    std::deque<ChatLine> lines;  // oldest first, at most kChatLogLines
+    platform::Ring<ChatLine, kChatLogLines> lines;  // oldest first
     std::string unsent_text;
     std::deque<std::string> recent_whisper_names;  // latest first, no two equal
     std::vector<TemplatedNotice> pending_notices;
