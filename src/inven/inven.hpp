@@ -243,8 +243,9 @@ public:
     virtual std::vector<std::int64_t> character_stat_entries(const game::GameState& state) const = 0;
 };
 
-// None when the item table lacks the item.
-std::optional<ItemTooltip> build_item_tooltip(const game::GameState& state, const TooltipUi& ui,
+// None when the item table lacks the item. The state is changed only for the
+// length of the comparison (the what-if equipment is set and cleared again).
+std::optional<ItemTooltip> build_item_tooltip(game::GameState& state, const TooltipUi& ui,
                                               const net::ItemRecord& item, bool viewing_equipped);
 
 struct TooltipSize {

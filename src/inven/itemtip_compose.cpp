@@ -2,7 +2,7 @@
 
 namespace vanto::inven {
 
-std::optional<ItemTooltip> build_item_tooltip(const game::GameState&, const TooltipUi&, const net::ItemRecord&, bool) {
+std::optional<ItemTooltip> build_item_tooltip(game::GameState&, const TooltipUi&, const net::ItemRecord&, bool) {
     return std::nullopt;
 }
 
