@@ -112,7 +112,7 @@ FeatureList stage_feature_list() {
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<inven::ItemsFeature>(s.loan().fonts);
+            return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
         },
         with_stage<SkillsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

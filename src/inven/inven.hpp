@@ -20,7 +20,10 @@
 #include "net/item_record.hpp"
 #include "rules/items.hpp"
 #include "rules/skills.hpp"
+#include "data/game_text.hpp"
+#include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::inven {
@@ -137,6 +140,7 @@ void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::u
 void open_reward_box(game::GameState& state, const net::ItemRecord& box, const rules::ItemData& data);
 
 // === Inventory window ================================================================
+struct TooltipUi;
 // The bag window and its neighbours: its record, geometry and action row, the
 // item actions and bag moves, the window's input and the split-stack dialog.
 
@@ -298,12 +302,14 @@ std::optional<BagCellXY> find_fitting_column(FittingColumns& walk, std::uint64_t
 
 // The detail panel's tooltip: draws the item's tooltip at (x, y) in `width`
 // at scale k into `list` and answers its height.
-float draw_detail_tooltip(ui::UiDrawList& list, ui::FontCell& fonts, const game::GameState& state,
+// Answers 0 and draws nothing when the item has no tooltip.
+float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
                           const net::ItemRecord& item, bool viewing_equipped, float x, float y, float width, float k);
 
-ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, ui::FontCell& fonts,
+// Both draw nothing without the tooltip's fonts.
+ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip,
                                     std::uint32_t w, std::uint32_t h);
-ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, ui::FontCell& fonts,
+ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
                                      std::uint32_t w, std::uint32_t h);
 // The dragged bag item's icon on the pointer.
 void draw_held_item(const InventoryUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h,
@@ -367,7 +373,8 @@ public:
 class ItemsFeature final : public game::StageFeature {
 public:
     // Without fonts the bag window draws nothing and takes no input.
-    explicit ItemsFeature(ui::FontCell* fonts = nullptr);
+    explicit ItemsFeature(ui::FontCell* fonts = nullptr, const data::GameTextTable* texts = nullptr,
+                          const ui::UiConfig* config = nullptr);
     ~ItemsFeature() override;
     std::string_view name() const override { return "items"; }
     void attach(game::StageHost& host) override;
@@ -377,5 +384,119 @@ private:
     struct Services;
     std::unique_ptr<Services> services_;
 };
+
+// ==== Item tooltip (module itemtip) ================================================
+// The one panel that explains an item under the pointer: composed from the item
+// and the viewer's state, laid out, measured and drawn. A window measures the
+// record, places it, paints the backdrop (kTooltipFill / kTooltipBorder) and
+// then draws it at the measured width.
+
+inline constexpr std::uint32_t kTooltipFill = 0xE80C0F14;
+inline constexpr std::uint32_t kTooltipBorder = 0xFF3A4250;
+
+struct TooltipRun {
+    std::string text;
+    std::uint32_t color = 0xFFFFFFFF;
+    bool operator==(const TooltipRun&) const = default;
+};
+// An empty line holds one run with empty text; a line with no runs occurs too.
+using TooltipLine = std::vector<TooltipRun>;
+using TooltipSection = std::vector<TooltipLine>;
+
+struct BoxContentEntry {
+    std::string text;  // the count, or the chance with "%"
+    std::uint32_t item_id = 0;
+    bool operator==(const BoxContentEntry&) const = default;
+};
+struct StatDelta {
+    std::string_view name;  // a static text
+    std::int64_t delta = 0;
+    bool operator==(const StatDelta&) const = default;
+};
+struct EquipComparison {
+    std::string caption;
+    std::vector<StatDelta> deltas;
+    bool operator==(const EquipComparison&) const = default;
+};
+struct ElementPair {
+    std::int32_t base = 0;
+    std::int32_t bonus = 0;
+    bool operator==(const ElementPair&) const = default;
+};
+// Spirit, Fire, Ice, Electric, Poison.
+struct ElementRow {
+    std::array<ElementPair, 5> pairs{};
+    bool operator==(const ElementRow&) const = default;
+};
+
+struct ItemTooltip {
+    std::optional<std::uint64_t> unit_price;  // a shop that sells by the piece sets it
+    std::string title;
+    TooltipSection requirement_lines;
+    TooltipSection basic_lines;  // line 0 is the subtitle
+    TooltipSection addon_lines;
+    TooltipSection random_option_lines;
+    TooltipSection abnormal_lines;
+    TooltipSection note_lines;
+    TooltipSection reform_lines;
+    std::vector<BoxContentEntry> box_contents;
+    std::string contents_note;
+    std::optional<EquipComparison> comparison;
+    std::optional<ElementRow> element_row;
+    std::uint32_t title_color = 0xFFFFFFFF;
+    std::uint32_t item_id = 0;
+    std::uint32_t purchase_price = 0;  // 0: none
+    bool purchase_affordable = false;
+};
+
+// What the tooltip reads of the interface: the word and sentence tables (the
+// client passes its in-game table for both), the controls and the fonts.
+struct TooltipUi {
+    const data::GameTextTable* words = nullptr;
+    const data::GameTextTable* sentences = nullptr;
+    const ui::UiConfig* config = nullptr;
+    ui::FontCell* fonts = nullptr;
+};
+
+// The basic section's lines (line 0 the subtitle), offered by the item-text
+// owner through the stage's services; without it the section stays empty.
+class ItemBasicLines {
+public:
+    virtual ~ItemBasicLines() = default;
+    virtual TooltipSection build_item_basic_lines(const game::GameState& state, const rules::ItemData& item,
+                                                  const net::ItemRecord& instance, bool viewing_equipped,
+                                                  const TooltipUi& ui) const = 0;
+};
+// The character's 21 values in the comparison's order, offered by the
+// character windows; it honours the what-if equipment. Without it no
+// comparison is built.
+class CharacterStatEntries {
+public:
+    virtual ~CharacterStatEntries() = default;
+    virtual std::vector<std::int64_t> character_stat_entries(const game::GameState& state) const = 0;
+};
+
+// None when the item table lacks the item. The state is changed only for the
+// length of the comparison (the what-if equipment is set and cleared again).
+std::optional<ItemTooltip> build_item_tooltip(game::GameState& state, const TooltipUi& ui,
+                                              const net::ItemRecord& item, bool viewing_equipped);
+
+struct TooltipSize {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+// The panel size at `scale`; draw with the same scale and this width.
+TooltipSize measure_item_tooltip(const ItemTooltip& tooltip, ui::FontCell& fonts, float scale);
+// Appends the panel's commands at (x, y) over a backdrop the caller painted.
+void draw_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
+                       ui::UiDrawList& cmds, float x, float y, float scale, float width);
+// The pointer rule: 18 right and 12 down, flipped back inside the screen.
+ui::UiPoint place_item_tooltip(ui::UiPoint pointer, TooltipSize size, float screen_width, float screen_height);
+// Measure, place at `at` (the caller's chosen top left), paint the backdrop
+// and draw; returns the panel's rectangle.
+ui::UiRect show_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
+                             ui::UiDrawList& cmds, ui::UiPoint at, float scale);
+
+// ==== End of the item tooltip ========================================================
 
 }  // namespace vanto::inven

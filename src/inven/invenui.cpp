@@ -300,8 +300,9 @@ std::optional<BagCellXY> find_fitting_column(FittingColumns& walk, std::uint64_t
 
 namespace invenui_detail {
 
-void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::GameState& state, ui::FontCell& fonts,
+void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip_ui,
                        const InventoryLayout& L, const net::ItemRecord& item) {
+    ui::FontCell& fonts = *tip_ui.fonts;
     const ui::UiRect& D = L.detail_rect;
     const float s = L.scale;
     const InventoryWindow* window = inventory_window(state);
@@ -318,7 +319,7 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
     const float vh = D.height - 116.0f;
     ui::UiDrawList tip;
     const float off_guess = std::max(0.0f, ui.detail_scroll);
-    const float th = draw_detail_tooltip(tip, fonts, state, item, ui.selection_kind != 0, D.left + 9.0f,
+    const float th = draw_detail_tooltip(tip, tip_ui, state, item, ui.selection_kind != 0, D.left + 9.0f,
                                          D.top + 46.0f - off_guess, D.width - 18.0f, k);
     ui.detail_max_scroll = std::max(0.0f, th - vh);
     const float off = std::min(ui.detail_scroll, ui.detail_max_scroll);
@@ -365,10 +366,12 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
 
 }  // namespace invenui_detail
 
-ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, ui::FontCell& fonts,
+ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip,
                                     std::uint32_t w, std::uint32_t h) {
     using namespace invenui_detail;
     ui::UiDrawList list;
+    if (!tip.fonts) return list;
+    ui::FontCell& fonts = *tip.fonts;
     const bool touch = state.settings.touch_layout;
     const InventoryLayout L = compute_inventory_layout(w, h, touch);
     const float s = L.scale;
@@ -396,7 +399,7 @@ ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState&
     // 3. The selected item; on a narrow screen its detail page replaces the grid.
     const net::ItemRecord* selected = selected_record(ui, state);
     if (L.narrow && selected) {
-        draw_detail_panel(list, ui, state, fonts, L, *selected);
+        draw_detail_panel(list, ui, state, tip, L, *selected);
         return list;
     }
     // 4-6. Frame, title, close button.
@@ -529,7 +532,7 @@ ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState&
             list.push_back(ui::TextCmd{"Let go on a slot to move it", small, sx, sy, kCyan});
     }
     // 14. Detail panel.
-    if (selected) draw_detail_panel(list, ui, state, fonts, L, *selected);
+    if (selected) draw_detail_panel(list, ui, state, tip, L, *selected);
     return list;
 }
 
@@ -554,7 +557,7 @@ void draw_held_item(const InventoryUiState& ui, const game::GameState& state, st
     push_grid_lines(list, r, kGold);
 }
 
-ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, ui::FontCell& fonts,
+ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
                                      std::uint32_t w, std::uint32_t h) {
     using namespace invenui_detail;
     InventoryUiState& ui = window.ui;
@@ -567,15 +570,17 @@ ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameSt
                                                                          fh / 310.0f)))
             : 0;
     ui::UiDrawList list;
+    if (!tip.fonts) return list;
+    ui::FontCell& fonts = *tip.fonts;
     const bool narrow = w < 760 && h > w;
     CharacterWindow* character =
         state.services.find<CharacterWindow>();
     if (!ui.character_open || (narrow && ui.inventory_open && !ui.narrow_tab_character)) {
-        list = draw_inventory_panel(ui, state, fonts, w, h);
+        list = draw_inventory_panel(ui, state, tip, w, h);
     } else {
         if (character) character->draw(list, ui, state, fonts, w, h);
         if (w > h && w >= 760 && !ui.touch_layout && ui.inventory_open) {
-            ui::UiDrawList panel = draw_inventory_panel(ui, state, fonts, w, h);
+            ui::UiDrawList panel = draw_inventory_panel(ui, state, tip, w, h);
             list.insert(list.end(), std::make_move_iterator(panel.begin()), std::make_move_iterator(panel.end()));
         }
     }

@@ -91,19 +91,20 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         return ui.inventory_open || ui.character_open || ui.split_press != kSplitClosed;
     }
     void draw(const game::GameState& state, std::uint32_t w, std::uint32_t h, ui::UiDrawList& list) {
-        if (!fonts || !any_open()) return;
-        ui::UiDrawList own = draw_inventory_window(window, state, *fonts, w, h);
+        if (!tip.fonts || !any_open()) return;
+        ui::UiDrawList own = draw_inventory_window(window, state, tip, w, h);
         list.insert(list.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     }
 
     EquipmentBonusTotals last;
     ItemsState items;
     InventoryWindow window;
-    ui::FontCell* fonts = nullptr;
+    TooltipUi tip;
 };
 
-ItemsFeature::ItemsFeature(ui::FontCell* fonts) : services_(std::make_unique<Services>()) {
-    services_->fonts = fonts;
+ItemsFeature::ItemsFeature(ui::FontCell* fonts, const data::GameTextTable* texts, const ui::UiConfig* config)
+    : services_(std::make_unique<Services>()) {
+    services_->tip = TooltipUi{texts, texts, config, fonts};
 }
 ItemsFeature::~ItemsFeature() = default;
 
@@ -126,7 +127,7 @@ void ItemsFeature::attach(game::StageHost& host) {
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
     host.input_slot(hud::InputSlot::split_stack, [self, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
-        if (!self->fonts) return false;
+        if (!self->tip.fonts) return false;
         return update_inventory_window(self->window, state, session, in, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::inventory, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
