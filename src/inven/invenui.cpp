@@ -543,7 +543,7 @@ void draw_held_item(const InventoryUiState& ui, const game::GameState& state, st
     const net::ItemRecord* item = find_bag_item(state, ui.held_x, ui.held_y);
     const rules::ItemData* d = item ? data_of(state, item->item_id) : nullptr;
     if (!d) return;
-    const bool touch = state.settings.touch_layout;
+    const bool touch = ui.touch_layout;
     const InventoryLayout L = compute_inventory_layout(w, h, touch);
     float side = 286.0f * L.scale / 6.0f;
     float cy = ui.pointer_y;
@@ -579,7 +579,7 @@ ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameSt
         list = draw_inventory_panel(ui, state, tip, w, h);
     } else {
         if (character) character->draw(list, ui, state, fonts, w, h);
-        if (w > h && w >= 760 && !ui.touch_layout && ui.inventory_open) {
+        if (w > h && w >= 760 && !ui.touch_layout && !touch && ui.inventory_open) {
             ui::UiDrawList panel = draw_inventory_panel(ui, state, tip, w, h);
             list.insert(list.end(), std::make_move_iterator(panel.begin()), std::make_move_iterator(panel.end()));
         }

@@ -39,6 +39,7 @@ struct Bag : ItemWorld {
         sword.equip_kind = 5;
         sword.weapon_kind = 1;
         sword.item_flags = 0x4;
+        sword.icon_sheet = "item_icons.dds";
         rules::ItemData& potion = add_item(kPotion);
         potion.name = "Red Potion";
         potion.item_type = 2;
