@@ -26,7 +26,7 @@ class BagRoad : public FrameRoad {
 protected:
     // The join's lists with a bag of the sword at (0, 1) and two tonic stacks
     // (15 at (3, 0), 10 at (4, 0)).
-    void enter_with_the_bag(std::uint32_t w = 1280, std::uint32_t h = 720) {
+    void enter_with_the_bag(std::uint32_t w = 1280, std::uint32_t h = 720, bool touch = false) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
             if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
@@ -43,9 +43,10 @@ protected:
         }
         parts.push_back(items);
         peer.script.join_parts = parts;
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
         ASSERT_EQ(state().inventory.bag.size(), 3u);
     }
+    void enter_with_the_bag_touch() { enter_with_the_bag(1280, 720, true); }
     inven::InventoryUiState& bag() { return state().services.find<inven::InventoryWindow>()->ui; }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
@@ -143,6 +144,58 @@ TEST_F(BagRoad, TheGameMenusBagEntryOpensTheBagAndItsCloseButtonShutsIt) {
     const inven::InventoryLayout l = layout();
     click_at(l.inventory_rect.right - 25.0f * l.scale, l.inventory_rect.top + 25.0f * l.scale);
     EXPECT_FALSE(bag().inventory_open);
+}
+
+}  // namespace bag_road_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace bag_road_test {
+
+// ---- Pictures of the bag window on the sample client ----
+
+class BagPicture : public BagRoad {};
+
+TEST_F(BagPicture, Pointer1280x720WithTheSwordSelected) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(1280, 720));
+    key(SDL_SCANCODE_I);
+    const auto sword = cell(0, 1);
+    click_at(sword[0], sword[1]);
+    ASSERT_EQ(bag().selection_kind, 0);
+    move_to(sword[0], sword[1] + 60.0f);  // off the cells: no hover mark
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_sword_selected_1280x720.png"));
+}
+
+TEST_F(BagPicture, Narrow600x900DetailPage) {
+    // The lobby's pages stand landscape: the game is entered there and the
+    // window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(1280, 720));
+    send(platform::event::Resized{600, 900});
+    redraw();
+    ASSERT_EQ(W(), 600u);
+    key(SDL_SCANCODE_I);
+    ASSERT_TRUE(layout().narrow);
+    const auto tonic = cell(3, 0);
+    click_at(tonic[0], tonic[1]);
+    ASSERT_EQ(bag().selection_kind, 0);
+    EXPECT_FALSE(test::has_text(list(), "Array"));  // the detail page stands in the grid's place
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_narrow_detail_600x900.png"));
+}
+
+TEST_F(BagPicture, Touch1280x720DraggingATonic) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag_touch());
+    ASSERT_TRUE(state().settings.touch_layout);
+    key(SDL_SCANCODE_I);
+    redraw();
+    ASSERT_TRUE(bag().inventory_open);
+    const auto from = cell(4, 0);
+    touch_down(from[0], from[1]);
+    for (int i = 0; i < 25 && bag().held_state != inven::kDragging; ++i) redraw();  // held 0.38 s
+    ASSERT_EQ(bag().held_state, inven::kDragging);
+    const auto to = cell(2, 2);
+    send(platform::event::Touch{platform::TouchPhase::moved, to[0] * scale(), to[1] * scale(), touch_id});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_touch_dragging_1280x720.png"));
 }
 
 }  // namespace bag_road_test
