@@ -253,6 +253,7 @@ struct BagGridEntry {
     std::uint16_t kind = 0;
     std::uint16_t x = 0;
     std::uint16_t y = 0;
+    std::uint32_t index = 0;  // kind 1: the bag item's place in the bag list
 };
 using BagCellXY = std::pair<std::uint16_t, std::uint16_t>;
 
@@ -265,7 +266,8 @@ struct InventoryWindow {
     std::optional<SteadyTime> last_drop_at;
     // Reused each frame so a steady frame allocates nothing.
     std::vector<BagGridEntry> cells;
-    ui::UiDrawList scratch;
+    std::vector<ItemAction> actions;
+    ui::UiDrawList tooltip_list;
 };
 // The stage's window (the items feature's); null when none is attached.
 InventoryWindow* inventory_window(game::GameState& state);
@@ -281,6 +283,7 @@ InventoryLayout compute_inventory_layout(std::uint32_t w, std::uint32_t h, bool 
 std::uint64_t visible_grid_rows(const InventoryLayout& layout);
 void list_bag_cells(const game::GameState& state, std::uint8_t category, std::vector<BagGridEntry>& out);
 std::vector<ItemAction> list_item_actions(const InventoryUiState& ui, const game::GameState& state);
+void list_item_actions(const InventoryUiState& ui, const game::GameState& state, std::vector<ItemAction>& out);
 std::optional<BagCellXY> hit_test_bag_grid(const InventoryUiState& ui, const game::GameState& state,
                                            const InventoryLayout& layout, float x, float y);
 std::size_t fit_text_style(ui::FontCell& fonts, std::size_t style, std::string_view text, float max_width);
@@ -311,6 +314,11 @@ ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState&
                                     std::uint32_t w, std::uint32_t h);
 ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
                                      std::uint32_t w, std::uint32_t h);
+// The same appended to `out`: a frame that reuses its list allocates nothing.
+void draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
+                           std::uint32_t w, std::uint32_t h, ui::UiDrawList& out);
+void draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip, std::uint32_t w,
+                          std::uint32_t h, ui::UiDrawList& out);
 // The dragged bag item's icon on the pointer.
 void draw_held_item(const InventoryUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h,
                     ui::UiDrawList& list);

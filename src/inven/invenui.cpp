@@ -185,13 +185,22 @@ void list_bag_cells(const game::GameState& state, std::uint8_t category, std::ve
         out.resize(std::size_t{rows} * kBagColumns);
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = {0, static_cast<std::uint16_t>(i % kBagColumns), static_cast<std::uint16_t>(i / kBagColumns)};
-        for (const net::ItemRecord& r : state.inventory.bag)
-            if (r.cell_x < kBagColumns && r.cell_y < rows) out[std::size_t{r.cell_y} * kBagColumns + r.cell_x].kind = 1;
+        // Walked backwards so that the first item of a cell names it.
+        const auto& bag = state.inventory.bag;
+        for (std::size_t i = bag.size(); i-- > 0;) {
+            const net::ItemRecord& r = bag[i];
+            if (r.cell_x >= kBagColumns || r.cell_y >= rows) continue;
+            BagGridEntry& e = out[std::size_t{r.cell_y} * kBagColumns + r.cell_x];
+            e.kind = 1;
+            e.index = static_cast<std::uint32_t>(i);
+        }
         return;
     }
-    for (const net::ItemRecord& r : state.inventory.bag) {
+    const auto& bag = state.inventory.bag;
+    for (std::size_t i = 0; i < bag.size(); ++i) {
+        const net::ItemRecord& r = bag[i];
         const rules::ItemData* d = data_of(state, r.item_id);
-        if (d && tab_of(*d) == category) out.push_back({1, r.cell_x, r.cell_y});
+        if (d && tab_of(*d) == category) out.push_back({1, r.cell_x, r.cell_y, static_cast<std::uint32_t>(i)});
     }
     std::sort(out.begin(), out.end(), [](const BagGridEntry& a, const BagGridEntry& b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
@@ -209,12 +218,18 @@ void push_grid_lines(ui::UiDrawList& list, const ui::UiRect& r, std::uint32_t co
 }
 
 std::vector<ItemAction> list_item_actions(const InventoryUiState& ui, const game::GameState& state) {
-    using namespace invenui_detail;
     std::vector<ItemAction> out;
+    list_item_actions(ui, state, out);
+    return out;
+}
+
+void list_item_actions(const InventoryUiState& ui, const game::GameState& state, std::vector<ItemAction>& out) {
+    using namespace invenui_detail;
+    out.clear();
     const net::ItemRecord* item = selected_record(ui, state);
-    if (!item) return out;
+    if (!item) return;
     const rules::ItemData* d = data_of(state, item->item_id);
-    if (!d) return out;
+    if (!d) return;
     const bool bag = ui.selection_kind == 0;
     const bool wearable = item_slot_category(*d, state.inventory.equip_slots).wearable;
     using K = ItemActionKind;
@@ -230,7 +245,7 @@ std::vector<ItemAction> list_item_actions(const InventoryUiState& ui, const game
     out.push_back({K::link, true});
     const std::uint32_t t = d->item_type;
     out.push_back({K::assign, bag && (t == 2 || t == 4 || t == 35 || t == 51)});
-    if (!bag) return out;
+    if (!bag) return;
     if (d->stack_kind != 2 && d->max_stack >= 2 && (d->stackable & 1u)) {
         const ItemAction split{K::split, item->count >= 2};
         if (wearable)
@@ -240,7 +255,7 @@ std::vector<ItemAction> list_item_actions(const InventoryUiState& ui, const game
     }
     if ((d->item_flags & 0x10u) && d->item_type == 0) out.push_back({K::attach, true});
     if (ui.touch_layout) out.push_back({K::move, true});
-    return out;
+    return;
 }
 
 std::optional<BagCellXY> hit_test_bag_grid(const InventoryUiState& ui, const game::GameState& state,
@@ -317,7 +332,11 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
     // The tooltip, clipped to the text area and scrolled within it.
     const float k = std::min(1.15f, std::max(0.64f, (D.width - 18.0f) / 345.0f));
     const float vh = D.height - 116.0f;
-    ui::UiDrawList tip;
+    // The window's own storage when it has one: a steady frame allocates nothing.
+    InventoryWindow* window_store = const_cast<InventoryWindow*>(window);
+    ui::UiDrawList local_tip;
+    ui::UiDrawList& tip = window_store ? window_store->tooltip_list : local_tip;
+    tip.clear();
     const float off_guess = std::max(0.0f, ui.detail_scroll);
     const float th = draw_detail_tooltip(tip, tip_ui, state, item, ui.selection_kind != 0, D.left + 9.0f,
                                          D.top + 46.0f - off_guess, D.width - 18.0f, k);
@@ -331,7 +350,7 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
                 else for (ui::UiPoint& p : c.points) p.y += off_guess - off;
             }, cmd);
     ui::clip_draw_list(tip, fonts, ui::xywh(D.left + 9.0f, D.top + 46.0f, D.width - 18.0f, vh));
-    list.insert(list.end(), std::make_move_iterator(tip.begin()), std::make_move_iterator(tip.end()));
+    list.insert(list.end(), tip.begin(), tip.end());
     if (ui.detail_max_scroll > 0.0f && th > 0.0f) {
         const float thumb = vh * vh / th;
         ui::push_quad_command(list,
@@ -339,7 +358,9 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
                               0xFFE6A23C);
     }
     // The action row.
-    const std::vector<ItemAction> actions = list_item_actions(ui, state);
+    std::vector<ItemAction> local_actions;
+    std::vector<ItemAction>& actions = window_store ? window_store->actions : local_actions;
+    list_item_actions(ui, state, actions);
     if (actions.empty()) return;
     const float p = (D.width - 16.0f) / static_cast<float>(actions.size());
     const bool confirm_here =
@@ -368,9 +389,15 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
 
 ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip,
                                     std::uint32_t w, std::uint32_t h) {
-    using namespace invenui_detail;
     ui::UiDrawList list;
-    if (!tip.fonts) return list;
+    draw_inventory_panel(ui, state, tip, w, h, list);
+    return list;
+}
+
+void draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip, std::uint32_t w,
+                          std::uint32_t h, ui::UiDrawList& list) {
+    using namespace invenui_detail;
+    if (!tip.fonts) return;
     ui::FontCell& fonts = *tip.fonts;
     const bool touch = state.settings.touch_layout;
     const InventoryLayout L = compute_inventory_layout(w, h, touch);
@@ -395,12 +422,12 @@ ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState&
         }
     }
     // 2.
-    if (!ui.inventory_open || (L.narrow && ui.character_open && ui.narrow_tab_character)) return list;
+    if (!ui.inventory_open || (L.narrow && ui.character_open && ui.narrow_tab_character)) return;
     // 3. The selected item; on a narrow screen its detail page replaces the grid.
     const net::ItemRecord* selected = selected_record(ui, state);
     if (L.narrow && selected) {
         draw_detail_panel(list, ui, state, tip, L, *selected);
-        return list;
+        return;
     }
     // 4-6. Frame, title, close button.
     ui::draw_frame_panel(list, I, 48.0f * s, 64.0f * s);
@@ -481,7 +508,8 @@ ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState&
             const BagGridEntry& entry = cells[e];
             const ui::UiRect cell = ui::xywh(I.left + 12.0f * s + 2.0f + static_cast<float>(col) * c,
                                              I.top + 82.0f * s + 2.0f + static_cast<float>(r) * c, c - 4.0f, c - 4.0f);
-            const net::ItemRecord* item = entry.kind == 1 ? find_bag_item(state, entry.x, entry.y) : nullptr;
+            const net::ItemRecord* item =
+                entry.kind == 1 && entry.index < state.inventory.bag.size() ? &state.inventory.bag[entry.index] : nullptr;
             const rules::ItemData* d = item ? data_of(state, item->item_id) : nullptr;
             const bool selected_cell = ui.selection_kind == 0 && entry.kind == 1 && entry.x == ui.selected_x &&
                                        entry.y == ui.selected_y;
@@ -533,7 +561,7 @@ ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState&
     }
     // 14. Detail panel.
     if (selected) draw_detail_panel(list, ui, state, tip, L, *selected);
-    return list;
+    return;
 }
 
 void draw_held_item(const InventoryUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h,
@@ -559,6 +587,13 @@ void draw_held_item(const InventoryUiState& ui, const game::GameState& state, st
 
 ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
                                      std::uint32_t w, std::uint32_t h) {
+    ui::UiDrawList list;
+    draw_inventory_window(window, state, tip, w, h, list);
+    return list;
+}
+
+void draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
+                           std::uint32_t w, std::uint32_t h, ui::UiDrawList& list) {
     using namespace invenui_detail;
     InventoryUiState& ui = window.ui;
     const bool touch = state.settings.touch_layout;
@@ -569,26 +604,23 @@ ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameSt
             ? static_cast<std::uint32_t>(360.0f * std::max(0.6f, std::min(std::clamp(0.32f * fw, 360.0f, 620.0f) / 360.0f,
                                                                          fh / 310.0f)))
             : 0;
-    ui::UiDrawList list;
-    if (!tip.fonts) return list;
+    if (!tip.fonts) return;
     ui::FontCell& fonts = *tip.fonts;
     const bool narrow = w < 760 && h > w;
     CharacterWindow* character =
         state.services.find<CharacterWindow>();
     if (!ui.character_open || (narrow && ui.inventory_open && !ui.narrow_tab_character)) {
-        list = draw_inventory_panel(ui, state, tip, w, h);
+        draw_inventory_panel(ui, state, tip, w, h, list);
     } else {
         if (character) character->draw(list, ui, state, fonts, w, h);
         if (w > h && w >= 760 && !ui.touch_layout && !touch && ui.inventory_open) {
-            ui::UiDrawList panel = draw_inventory_panel(ui, state, tip, w, h);
-            list.insert(list.end(), std::make_move_iterator(panel.begin()), std::make_move_iterator(panel.end()));
+            draw_inventory_panel(ui, state, tip, w, h, list);
         }
     }
     if (ui.split_press != kSplitClosed)
         if (SplitStackDialog* split = state.services.find<SplitStackDialog>())
             split->draw(list, ui, state, fonts, w, h);
     draw_held_item(ui, state, w, h, list);
-    return list;
 }
 
 }  // namespace vanto::inven

@@ -92,8 +92,7 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
     void draw(const game::GameState& state, std::uint32_t w, std::uint32_t h, ui::UiDrawList& list) {
         if (!tip.fonts || !any_open()) return;
-        ui::UiDrawList own = draw_inventory_window(window, state, tip, w, h);
-        list.insert(list.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+        draw_inventory_window(window, state, tip, w, h, list);
     }
 
     EquipmentBonusTotals last;
