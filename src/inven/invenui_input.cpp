@@ -662,10 +662,21 @@ bool update_inventory_window(InventoryWindow& window, game::GameState& state, ne
     InventoryUiState ui = std::move(window.ui);
     window.ui = InventoryUiState{};
     bool took = false;
+    const bool was_dragging = ui.held_state == kDragging;
     if (ui.split_press != kSplitClosed)
         took = split_dialog_path(ui, state, session, input, w, h);
     else
         took = main_path(ui, state, session, input, w, h, window.inventory_side_width);
+    // The dragged item is the one the quick-slot keys put on a slot while it
+    // is carried.
+    if (game::Shortcuts* shortcuts = state.services.find<game::Shortcuts>()) {
+        const net::ItemRecord* carried =
+            ui.held_state == kDragging ? find_bag_item(state, ui.held_x, ui.held_y) : nullptr;
+        if (carried)
+            shortcuts->held = game::HeldBagItem{true, ui.held_x, ui.held_y, carried->item_id};
+        else if (was_dragging)
+            shortcuts->held.held = false;
+    }
     window.ui = std::move(ui);
     return took;
 }

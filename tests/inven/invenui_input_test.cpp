@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bag_fixture.hpp"
+#include "game/auto_potion.hpp"
 #include "platform/key_codes.hpp"
 
 namespace vanto::inven {
@@ -363,6 +364,28 @@ TEST(SplitDialogInput, APendingRequestWaitsEightSeconds) {
     EXPECT_FALSE(s.ui().split_sent_at);
     s.key(platform::kKeyEscape, ui::kKeyReleased);
     EXPECT_EQ(s.ui().split_press, kSplitClosed);
+}
+
+}  // namespace invenui_input_test
+}  // namespace vanto::inven
+
+namespace vanto::inven {
+namespace invenui_input_test {
+
+TEST(InventoryWindowInput, TheDraggedItemIsTheOneTheShortcutKeysHold) {
+    Pad p;
+    game::Shortcuts shortcuts;
+    p.state->services.offer<game::Shortcuts>(&shortcuts, "test");
+    p.put_in_bag(kPotion, 1, 1, 3);
+    const ui::UiPoint at = p.cell(1, 1);
+    p.press(at);
+    p.hold({at.x + 20, at.y});
+    ASSERT_EQ(p.ui().held_state, kDragging);
+    EXPECT_TRUE(shortcuts.held.held);
+    EXPECT_EQ(shortcuts.held.column, 1);
+    EXPECT_EQ(shortcuts.held.item_id, kPotion);
+    p.release({at.x + 20, at.y});
+    EXPECT_FALSE(shortcuts.held.held);
 }
 
 }  // namespace invenui_input_test
