@@ -7,6 +7,7 @@
 // the time.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "alloc_count.hpp"
@@ -94,6 +95,13 @@ void BM_InventoryWindowFrame(benchmark::State& bs) {
         benchmark::DoNotOptimize(list.data());
     };
     for (int i = 0; i < 3; ++i) frame();  // styles interned, storage grown
+    // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's heap calls.
+    if (std::getenv("VANTO_HEAP_TRACE")) {
+        bench::trace_heap_calls(true);
+        frame();
+        bench::trace_heap_calls(false);
+        bench::print_heap_trace();
+    }
     const auto before = bench::heap_calls();
     std::uint64_t frames = 0;
     for (auto _ : bs) {
