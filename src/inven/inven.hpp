@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/feature.hpp"
 #include "net/session.hpp"
@@ -19,6 +20,11 @@
 #include "net/item_record.hpp"
 #include "rules/items.hpp"
 #include "rules/skills.hpp"
+#include "data/game_text.hpp"
+#include "ui/cfg.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/font.hpp"
+#include "ui/frame_input.hpp"
 
 namespace vanto::inven {
 
@@ -133,18 +139,372 @@ void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::u
 // unknown item is refused.
 void open_reward_box(game::GameState& state, const net::ItemRecord& box, const rules::ItemData& data);
 
+// === Inventory window ================================================================
+struct TooltipUi;
+// The bag window and its neighbours: its record, geometry and action row, the
+// item actions and bag moves, the window's input and the split-stack dialog.
+
+inline constexpr std::uint16_t kNothingSelected = 2;  // selection and Shred kinds: none
+inline constexpr std::uint8_t kNothingHeld = 2;       // held_state: no item carried
+inline constexpr std::uint8_t kMoveMode = 0;
+inline constexpr std::uint8_t kDragging = 1;
+inline constexpr std::uint32_t kSplitClosed = 2;
+inline constexpr std::uint16_t kBagMaxRows = 50;
+inline constexpr std::uint8_t kCategoryCount = 7;
+
+enum class ItemActionKind : std::uint8_t { equip, remove, drop, use, shred, link, assign, attach, split, move };
+struct ItemAction {
+    ItemActionKind kind = ItemActionKind::equip;
+    bool enabled = false;
+    friend bool operator==(const ItemAction&, const ItemAction&) = default;
+};
+
+using SteadyTime = platform::SteadyClock::time_point;
+
+// The item an Assign names for the next quick-slot key.
+struct QuickSlotChoose {
+    std::uint32_t flag = 0;
+    std::uint32_t cell = 0;  // x low, y high
+    std::uint32_t item_id = 0;
+};
+
+// The bag and character windows' record; the items feature keeps it for the
+// whole stage. Other features open and close the windows through the calls below.
+struct InventoryUiState {
+    // Grid swipe (touch).
+    std::uint64_t swipe_active = 0;
+    float swipe_start_y = 0;
+    std::uint64_t swipe_start_row = 0;
+    // Split dialog.
+    std::uint32_t split_press = kSplitClosed;
+    std::uint64_t split_press_button = 0;
+    std::array<float, 2> split_press_pos{};
+    std::string split_amount_text;
+    std::string split_message;
+    std::optional<SteadyTime> split_sent_at;
+    std::uint16_t split_count_before = 0;
+    std::uint16_t split_amount = 0;
+    std::uint8_t split_source_done = 0;
+    std::uint8_t split_new_done = 0;
+    std::uint64_t split_serial = 0;
+    std::uint32_t split_item_id = 0;
+    std::uint16_t split_cell_x = 0;
+    std::uint16_t split_cell_y = 0;
+    std::uint8_t split_replace_text = 0;
+    std::optional<SteadyTime> last_sort_at;
+    std::uint16_t selection_kind = kNothingSelected;
+    std::uint16_t selected_x = 0;
+    std::uint16_t selected_y = 0;
+    std::uint16_t selected_pad = 0;
+    std::uint64_t selected_slot = 0;
+    std::uint16_t shred_confirm_kind = kNothingSelected;
+    std::uint16_t shred_confirm_x = 0;
+    std::uint16_t shred_confirm_y = 0;
+    std::uint16_t shred_confirm_pad = 0;
+    std::uint64_t shred_confirm_slot = 0;
+    // Double-click record: kind (0 bag cell, 1 slot, 2 none), cell, slot and
+    // the clock of the first click.
+    std::uint16_t click_kind = kNothingSelected;
+    std::uint16_t click_x = 0;
+    std::uint16_t click_y = 0;
+    std::uint64_t click_slot = 0;
+    float click_clock = 0;
+    std::string_view status_message;
+    std::uint64_t gear_page = 0;
+    std::uint64_t scroll_row = 0;
+    float pointer_x = 0;
+    float pointer_y = 0;
+    std::uint32_t screen_w = 0;
+    std::uint32_t screen_h = 0;
+    std::uint32_t detail_drag = 0;
+    float detail_drag_y = 0;
+    float detail_drag_scroll = 0;
+    std::uint32_t press_pending = 0;
+    std::array<float, 2> press_pos{};
+    std::uint16_t press_x = 0;
+    std::uint16_t press_y = 0;
+    float press_time = 0;
+    std::uint16_t held_x = 0;
+    std::uint16_t held_y = 0;
+    float autoscroll_timer = 0;
+    std::uint8_t held_state = kNothingHeld;
+    float clock = 0;
+    float detail_scroll = 0;
+    float detail_max_scroll = 0;
+    bool inventory_open = false;
+    bool character_open = false;
+    bool stats_tab = false;
+    bool narrow_tab_character = false;
+    bool touch_layout = false;
+    bool press_consumed = false;
+    std::uint8_t category = 0;
+};
+
+struct InventoryLayout {
+    float scale = 1;
+    ui::UiRect character_rect;
+    ui::UiRect detail_rect;
+    ui::UiRect inventory_rect;
+    bool narrow = false;
+};
+
+// One grid entry: kind 1 names a bag item's cell, 0 an empty cell.
+struct BagGridEntry {
+    std::uint16_t kind = 0;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint32_t index = 0;  // kind 1: the bag item's place in the bag list
+};
+using BagCellXY = std::pair<std::uint16_t, std::uint16_t>;
+
+// The window's pieces the feature keeps beside the record: the side width the
+// character window leaves free, the bag's cell index and reused storage.
+struct InventoryWindow {
+    InventoryUiState ui;
+    std::uint32_t inventory_side_width = 0;
+    QuickSlotChoose quick_slot_choose;
+    std::optional<SteadyTime> last_drop_at;
+    // Reused each frame so a steady frame allocates nothing.
+    std::vector<BagGridEntry> cells;
+    std::vector<ItemAction> actions;
+    ui::UiDrawList tooltip_list;
+};
+// The stage's window (the items feature's); null when none is attached.
+InventoryWindow* inventory_window(game::GameState& state);
+const InventoryWindow* inventory_window(const game::GameState& state);
+// Other windows open and close the bag and the character window here.
+void set_bag_windows_open(game::GameState& state, bool inventory, bool character);
+std::uint32_t inventory_side_width(const game::GameState& state);
+
+std::uint16_t bag_row_count(const game::GameState& state);
+const net::ItemRecord* find_bag_item(const game::GameState& state, std::uint16_t x, std::uint16_t y);
+InventoryLayout compute_inventory_layout(std::uint32_t w, std::uint32_t h, bool touch_layout);
+// Grid rows the panel shows.
+std::uint64_t visible_grid_rows(const InventoryLayout& layout);
+void list_bag_cells(const game::GameState& state, std::uint8_t category, std::vector<BagGridEntry>& out);
+std::vector<ItemAction> list_item_actions(const InventoryUiState& ui, const game::GameState& state);
+void list_item_actions(const InventoryUiState& ui, const game::GameState& state, std::vector<ItemAction>& out);
+std::optional<BagCellXY> hit_test_bag_grid(const InventoryUiState& ui, const game::GameState& state,
+                                           const InventoryLayout& layout, float x, float y);
+std::size_t fit_text_style(ui::FontCell& fonts, std::size_t style, std::string_view text, float max_width);
+std::string_view item_action_label(ItemActionKind kind);
+// A 2-pixel outline inside the rectangle.
+void push_grid_lines(ui::UiDrawList& list, const ui::UiRect& rect, std::uint32_t colour);
+
+// The bag arrangement's column walk for one row: the first column of the range
+// where a w x h item fits the occupancy grid (one byte a cell, 1 = taken).
+struct FittingColumns {
+    std::uint64_t row = 0;
+    std::uint64_t next = 0;
+    std::uint64_t last = 0;
+    std::uint64_t grid_width = kBagColumns;
+    std::uint64_t grid_height = 0;
+};
+std::optional<BagCellXY> find_fitting_column(FittingColumns& walk, std::uint64_t w, std::uint64_t h,
+                                             std::span<const std::uint8_t> occupancy);
+
+// The detail panel's tooltip: draws the item's tooltip at (x, y) in `width`
+// at scale k into `list` and answers its height.
+// Answers 0 and draws nothing when the item has no tooltip.
+float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
+                          const net::ItemRecord& item, bool viewing_equipped, float x, float y, float width, float k);
+
+// Both draw nothing without the tooltip's fonts.
+ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip,
+                                    std::uint32_t w, std::uint32_t h);
+ui::UiDrawList draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
+                                     std::uint32_t w, std::uint32_t h);
+// The same appended to `out`: a frame that reuses its list allocates nothing.
+void draw_inventory_window(InventoryWindow& window, const game::GameState& state, const TooltipUi& tip,
+                           std::uint32_t w, std::uint32_t h, ui::UiDrawList& out);
+void draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip, std::uint32_t w,
+                          std::uint32_t h, ui::UiDrawList& out);
+// The dragged bag item's icon on the pointer.
+void draw_held_item(const InventoryUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h,
+                    ui::UiDrawList& list);
+
+// Item actions and bag moves.
+void run_item_action(InventoryUiState& ui, game::GameState& state, net::NetSession& session, ItemActionKind kind);
+void move_bag_item(game::GameState& state, net::NetSession& session, std::uint16_t from_x, std::uint16_t from_y,
+                   std::uint16_t to_x, std::uint16_t to_y);
+void place_held_item(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y);
+void shred_item(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y);
+std::string item_name_of(const game::GameState& state, std::uint32_t item_id);
+std::optional<std::vector<BagCellXY>> find_free_bag_spots(const game::GameState& state, std::uint16_t w,
+                                                          std::uint16_t h, std::uint64_t n);
+void request_unequip_to_bag(game::GameState& state, net::NetSession& session, std::uint64_t slot);
+void open_split_dialog(InventoryUiState& ui, const game::GameState& state, std::uint16_t x, std::uint16_t y);
+
+// Panel and window input.
+bool update_inventory_panel(InventoryUiState& ui, game::GameState& state, net::NetSession& session,
+                            const ui::FrameInput& input, std::uint32_t w, std::uint32_t h);
+void request_bag_sort(InventoryUiState& ui, game::GameState& state, net::NetSession& session);
+bool update_inventory_window(InventoryWindow& window, game::GameState& state, net::NetSession& session,
+                             const ui::FrameInput& input, std::uint32_t w, std::uint32_t h);
+
+// Neighbours behind narrow services; none offered: the character window draws
+// nothing and takes no input, the split dialog draws nothing and sends nothing,
+// the sort fit check lets the server decide, a link only closes the windows.
+class CharacterWindow {
+public:
+    virtual ~CharacterWindow() = default;
+    virtual void draw(ui::UiDrawList& list, const InventoryUiState& ui, const game::GameState& state,
+                      ui::FontCell& fonts, std::uint32_t w, std::uint32_t h) = 0;
+    virtual bool update(InventoryUiState& ui, game::GameState& state, net::NetSession& session,
+                        const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) = 0;
+    virtual bool text_entry_open(const game::GameState& state) const = 0;
+    virtual bool slot_selected(const game::GameState& state) const = 0;
+    virtual void clear_slot_selection(game::GameState& state) = 0;
+};
+class SplitStackDialog {
+public:
+    virtual ~SplitStackDialog() = default;
+    virtual void draw(ui::UiDrawList& list, const InventoryUiState& ui, const game::GameState& state,
+                      ui::FontCell& fonts, std::uint32_t w, std::uint32_t h) = 0;
+    virtual void submit(InventoryUiState& ui, game::GameState& state, net::NetSession& session) = 0;
+};
+class BagSortCheck {
+public:
+    virtual ~BagSortCheck() = default;
+    virtual bool bag_sort_fits(const game::GameState& state) const = 0;
+};
+class ChatItemLink {
+public:
+    virtual ~ChatItemLink() = default;
+    virtual void link_item(game::GameState& state, std::string text, const net::ItemRecord& item) = 0;
+};
+
+// === End of the inventory window ========================================================
+
 // --- The feature ------------------------------------------------------------------
 
 class ItemsFeature final : public game::StageFeature {
 public:
-    ItemsFeature();
+    // Without fonts the bag window draws nothing and takes no input.
+    explicit ItemsFeature(ui::FontCell* fonts = nullptr, const data::GameTextTable* texts = nullptr,
+                          const ui::UiConfig* config = nullptr);
     ~ItemsFeature() override;
     std::string_view name() const override { return "items"; }
     void attach(game::StageHost& host) override;
+    void link(game::StageHost& host) override;
 
 private:
     struct Services;
     std::unique_ptr<Services> services_;
 };
+
+// ==== Item tooltip (module itemtip) ================================================
+// The one panel that explains an item under the pointer: composed from the item
+// and the viewer's state, laid out, measured and drawn. A window measures the
+// record, places it, paints the backdrop (kTooltipFill / kTooltipBorder) and
+// then draws it at the measured width.
+
+inline constexpr std::uint32_t kTooltipFill = 0xE80C0F14;
+inline constexpr std::uint32_t kTooltipBorder = 0xFF3A4250;
+
+struct TooltipRun {
+    std::string text;
+    std::uint32_t color = 0xFFFFFFFF;
+    bool operator==(const TooltipRun&) const = default;
+};
+// An empty line holds one run with empty text; a line with no runs occurs too.
+using TooltipLine = std::vector<TooltipRun>;
+using TooltipSection = std::vector<TooltipLine>;
+
+struct BoxContentEntry {
+    std::string text;  // the count, or the chance with "%"
+    std::uint32_t item_id = 0;
+    bool operator==(const BoxContentEntry&) const = default;
+};
+struct StatDelta {
+    std::string_view name;  // a static text
+    std::int64_t delta = 0;
+    bool operator==(const StatDelta&) const = default;
+};
+struct EquipComparison {
+    std::string caption;
+    std::vector<StatDelta> deltas;
+    bool operator==(const EquipComparison&) const = default;
+};
+struct ElementPair {
+    std::int32_t base = 0;
+    std::int32_t bonus = 0;
+    bool operator==(const ElementPair&) const = default;
+};
+// Spirit, Fire, Ice, Electric, Poison.
+struct ElementRow {
+    std::array<ElementPair, 5> pairs{};
+    bool operator==(const ElementRow&) const = default;
+};
+
+struct ItemTooltip {
+    std::optional<std::uint64_t> unit_price;  // a shop that sells by the piece sets it
+    std::string title;
+    TooltipSection requirement_lines;
+    TooltipSection basic_lines;  // line 0 is the subtitle
+    TooltipSection addon_lines;
+    TooltipSection random_option_lines;
+    TooltipSection abnormal_lines;
+    TooltipSection note_lines;
+    TooltipSection reform_lines;
+    std::vector<BoxContentEntry> box_contents;
+    std::string contents_note;
+    std::optional<EquipComparison> comparison;
+    std::optional<ElementRow> element_row;
+    std::uint32_t title_color = 0xFFFFFFFF;
+    std::uint32_t item_id = 0;
+    std::uint32_t purchase_price = 0;  // 0: none
+    bool purchase_affordable = false;
+};
+
+// What the tooltip reads of the interface: the word and sentence tables (the
+// client passes its in-game table for both), the controls and the fonts.
+struct TooltipUi {
+    const data::GameTextTable* words = nullptr;
+    const data::GameTextTable* sentences = nullptr;
+    const ui::UiConfig* config = nullptr;
+    ui::FontCell* fonts = nullptr;
+};
+
+// The basic section's lines (line 0 the subtitle), offered by the item-text
+// owner through the stage's services; without it the section stays empty.
+class ItemBasicLines {
+public:
+    virtual ~ItemBasicLines() = default;
+    virtual TooltipSection build_item_basic_lines(const game::GameState& state, const rules::ItemData& item,
+                                                  const net::ItemRecord& instance, bool viewing_equipped,
+                                                  const TooltipUi& ui) const = 0;
+};
+// The character's 21 values in the comparison's order, offered by the
+// character windows; it honours the what-if equipment. Without it no
+// comparison is built.
+class CharacterStatEntries {
+public:
+    virtual ~CharacterStatEntries() = default;
+    virtual std::vector<std::int64_t> character_stat_entries(const game::GameState& state) const = 0;
+};
+
+// None when the item table lacks the item. The state is changed only for the
+// length of the comparison (the what-if equipment is set and cleared again).
+std::optional<ItemTooltip> build_item_tooltip(game::GameState& state, const TooltipUi& ui,
+                                              const net::ItemRecord& item, bool viewing_equipped);
+
+struct TooltipSize {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+// The panel size at `scale`; draw with the same scale and this width.
+TooltipSize measure_item_tooltip(const ItemTooltip& tooltip, ui::FontCell& fonts, float scale);
+// Appends the panel's commands at (x, y) over a backdrop the caller painted.
+void draw_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
+                       ui::UiDrawList& cmds, float x, float y, float scale, float width);
+// The pointer rule: 18 right and 12 down, flipped back inside the screen.
+ui::UiPoint place_item_tooltip(ui::UiPoint pointer, TooltipSize size, float screen_width, float screen_height);
+// Measure, place at `at` (the caller's chosen top left), paint the backdrop
+// and draw; returns the panel's rectangle.
+ui::UiRect show_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
+                             ui::UiDrawList& cmds, ui::UiPoint at, float scale);
+
+// ==== End of the item tooltip ========================================================
 
 }  // namespace vanto::inven

@@ -7,9 +7,13 @@
 
 #include "game/auto_attack.hpp"
 #include "game/auto_potion.hpp"
+#include "game/actors.hpp"
+#include "game/movement.hpp"
 #include "game/riding.hpp"
+#include "hud/hud_panels.hpp"
 #include "inven/inven.hpp"
 #include "skill/game_skill.hpp"
+#include "ui/input_gate.hpp"
 
 namespace vanto::inven {
 
@@ -17,7 +21,10 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
                                      skill::SkillSpCosts,
                                      game::EquipmentBonuses,
                                      game::ItemActions,
-                                     game::OwnModelRebuild {
+                                     game::OwnModelRebuild,
+                                     game::BagWindow,
+                                     game::SplitStackWindow,
+                                     game::GameWindows {
     skill::EquipmentSums equipment_sums(const game::GameState& state) const override {
         const EquipmentBonusTotals t = inven::sum_equipment_bonuses(state);
         skill::EquipmentSums s;
@@ -56,11 +63,48 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
     void rebuild_player_model(game::GameState& state) override { inven::rebuild_player_model(state); }
 
+    bool bag_window_open(const game::GameState&) const override { return window.ui.inventory_open; }
+    std::optional<game::BagCell> hovered_bag_cell(const game::GameState& state) const override {
+        const InventoryUiState& ui = window.ui;
+        if (!ui.inventory_open) return std::nullopt;
+        const InventoryLayout l = compute_inventory_layout(ui.screen_w, ui.screen_h, state.settings.touch_layout);
+        const auto cell = hit_test_bag_grid(ui, state, l, ui.pointer_x, ui.pointer_y);
+        if (!cell || !find_bag_item(state, cell->first, cell->second)) return std::nullopt;
+        return game::BagCell{cell->first, cell->second};
+    }
+
+    void prepare(game::GameState&) override { window.ui.inventory_open = true; }
+    bool split_stack_state(game::GameState& state, std::uint16_t x, std::uint16_t y) override {
+        open_split_dialog(window.ui, state, x, y);
+        return window.ui.split_press != kSplitClosed;
+    }
+
+    void close_game_windows(game::GameState&) override {
+        window.ui.inventory_open = window.ui.character_open = false;
+        window.ui.selection_kind = kNothingSelected;
+        window.ui.held_state = kNothingHeld;
+    }
+    void reset_death_screen(game::GameState&) override {}
+
+    bool any_open() const {
+        const InventoryUiState& ui = window.ui;
+        return ui.inventory_open || ui.character_open || ui.split_press != kSplitClosed;
+    }
+    void draw(const game::GameState& state, std::uint32_t w, std::uint32_t h, ui::UiDrawList& list) {
+        if (!tip.fonts || !any_open()) return;
+        draw_inventory_window(window, state, tip, w, h, list);
+    }
+
     EquipmentBonusTotals last;
     ItemsState items;
+    InventoryWindow window;
+    TooltipUi tip;
 };
 
-ItemsFeature::ItemsFeature() : services_(std::make_unique<Services>()) {}
+ItemsFeature::ItemsFeature(ui::FontCell* fonts, const data::GameTextTable* texts, const ui::UiConfig* config)
+    : services_(std::make_unique<Services>()) {
+    services_->tip = TooltipUi{texts, texts, config, fonts};
+}
 ItemsFeature::~ItemsFeature() = default;
 
 void ItemsFeature::attach(game::StageHost& host) {
@@ -71,6 +115,78 @@ void ItemsFeature::attach(game::StageHost& host) {
     services.offer<game::ItemActions>(services_.get(), name());
     services.offer<game::OwnModelRebuild>(services_.get(), name());
     services.offer<ItemsState>(&services_->items, name());
+    services.offer<InventoryWindow>(&services_->window, name());
+    services.offer<game::BagWindow>(services_.get(), name());
+    services.offer<game::SplitStackWindow>(services_.get(), name());
+    services.join<game::GameWindows>(services_.get(), name());
+
+    // The bag and character windows' input pass: modal first while a split
+    // dialog is open, else in the chain of window inputs.
+    Services* self = services_.get();
+    game::GameState& state = host.state();
+    net::NetSession& session = host.session();
+    host.input_slot(hud::InputSlot::split_stack, [self, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
+        if (!self->tip.fonts) return false;
+        return update_inventory_window(self->window, state, session, in, pass.width, pass.height);
+    });
+    host.draw_slot(hud::DrawSlot::inventory, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        self->draw(state, pass.width, pass.height, list);
+    });
+    hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::inventory);
+    path.guard = [self](const hud::FramePass&) { return self->window.ui.split_press != kSplitClosed; };
+    path.draw = [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        self->draw(state, pass.width, pass.height, list);
+    };
+    path.companions = true;
+    ui::InputGate& gate = host.frame().gate();
+    gate.register_entry(ui::GateEntry::bag,
+                        ui::GateHook{+[](const void* o) { return static_cast<const Services*>(o)->window.ui.inventory_open; },
+                                     nullptr, self});
+    gate.register_entry(ui::GateEntry::character,
+                        ui::GateHook{+[](const void* o) { return static_cast<const Services*>(o)->window.ui.character_open; },
+                                     nullptr, self});
+    gate.register_entry(
+        ui::GateEntry::bag_windows,
+        ui::GateHook{nullptr,
+                     +[](const void* o, float x, float y, std::uint32_t w, std::uint32_t h, bool touch) {
+                         const InventoryUiState& ui = static_cast<const Services*>(o)->window.ui;
+                         const ui::BagGateState g{.bag_open = ui.inventory_open,
+                                                  .character_open = ui.character_open,
+                                                  .action_state = ui.held_state == kDragging ? 1 : ui::kBagActionIdle,
+                                                  .split_state = static_cast<std::uint16_t>(ui.split_press),
+                                                  .combined_shows_character = ui.narrow_tab_character};
+                         return ui::bag_windows_contain(g, x, y, w, h, touch);
+                     },
+                     self});
+}
+
+void ItemsFeature::link(game::StageHost& host) {
+    hud::GameMenu* menu = host.services().find<hud::GameMenu>();
+    if (!menu) return;
+    Services* self = services_.get();
+    menu->host().open[static_cast<std::size_t>(hud::MenuAction::bag)] = [self] {
+        self->window.ui.inventory_open = true;
+        self->window.ui.narrow_tab_character = false;
+    };
+    menu->host().close[static_cast<std::size_t>(hud::MenuWindow::bag)] = [self] {
+        self->window.ui.inventory_open = false;
+        self->window.ui.selection_kind = kNothingSelected;
+    };
+}
+
+InventoryWindow* inventory_window(game::GameState& state) { return state.services.find<InventoryWindow>(); }
+const InventoryWindow* inventory_window(const game::GameState& state) { return state.services.find<InventoryWindow>(); }
+
+void set_bag_windows_open(game::GameState& state, bool inventory, bool character) {
+    if (InventoryWindow* w = inventory_window(state)) {
+        w->ui.inventory_open = inventory;
+        w->ui.character_open = character;
+    }
+}
+
+std::uint32_t inventory_side_width(const game::GameState& state) {
+    const InventoryWindow* w = inventory_window(state);
+    return w ? w->inventory_side_width : 0;
 }
 
 }  // namespace vanto::inven

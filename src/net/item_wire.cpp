@@ -39,4 +39,44 @@ void send_item_use(NetSession& session, std::uint16_t cell_x, std::uint16_t cell
     send_cell_slot(session, kItemUseType, cell_x, cell_y, slot);
 }
 
+namespace {
+void send_cell(NetSession& session, std::uint32_t type, std::uint16_t x, std::uint16_t y) {
+    MessageBuilder b(type, kCellSize);
+    b.u16(kHeaderSize, x).u16(kHeaderSize + 2, y);
+    send_field(session, b.view());
+}
+void send_u32(NetSession& session, std::uint32_t type, std::uint32_t value) {
+    MessageBuilder b(type, kCellSize);
+    b.u32(kHeaderSize, value);
+    send_field(session, b.view());
+}
+}  // namespace
+
+void send_hold_bag_cell(NetSession& session, std::uint16_t x, std::uint16_t y) {
+    send_cell(session, kHoldBagCellType, x, y);
+}
+void send_swap_held(NetSession& session, std::uint16_t x, std::uint16_t y) { send_cell(session, kSwapHeldType, x, y); }
+void send_hold_worn(NetSession& session, std::uint32_t slot) { send_u32(session, kHoldWornType, slot); }
+void send_drop_held(NetSession& session, float x, float y, float z) {
+    MessageBuilder b(kDropHeldType, kDropHeldSize);
+    b.f32(kHeaderSize, x).f32(kHeaderSize + 4, y).f32(kHeaderSize + 8, z);
+    send_field(session, b.view());
+}
+void send_place_held(NetSession& session, std::uint16_t x, std::uint16_t y) {
+    MessageBuilder b(kPlaceHeldType, kCellSlotSize);
+    b.u16(kHeaderSize, x).u16(kHeaderSize + 2, y);
+    send_field(session, b.view());
+}
+void send_shred_start(NetSession& session) {
+    MessageBuilder b(kShredStartType, kShredStartSize);
+    b.u8(kHeaderSize + 4, 1);
+    send_field(session, b.view());
+}
+void send_shred_item(NetSession& session, std::uint16_t x, std::uint16_t y) { send_cell(session, kShredItemType, x, y); }
+void send_unequip_to_bag(NetSession& session, std::uint32_t slot) { send_u32(session, kUnequipToBagType, slot); }
+void send_inventory_sort(NetSession& session) {
+    MessageBuilder b(kInventorySortType, kInventorySortSize);
+    send_field(session, b.view());
+}
+
 }  // namespace vanto::net

@@ -47,4 +47,37 @@ inline constexpr std::size_t kCellSlotSize = 16;
 void send_equip_request(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y, std::uint32_t slot);
 void send_item_use(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y, std::uint32_t slot);
 
+// Bag moves through the hold slot (equipment entry 21): 3195 takes a bag item
+// into it, 3197 a worn one; 3196 swaps the held item with a bag cell, 3199
+// drops it at a world position and 3200 puts it into an empty cell.
+inline constexpr std::uint32_t kHoldBagCellType = 3195;
+inline constexpr std::uint32_t kSwapHeldType = 3196;
+inline constexpr std::uint32_t kHoldWornType = 3197;
+inline constexpr std::uint32_t kDropHeldType = 3199;
+inline constexpr std::uint32_t kPlaceHeldType = 3200;
+inline constexpr std::uint32_t kShredStartType = 3498;
+inline constexpr std::uint32_t kShredItemType = 3500;
+inline constexpr std::uint32_t kUnequipToBagType = 4497;
+inline constexpr std::uint32_t kInventorySortType = 4771;
+inline constexpr std::size_t kCellSize = 12;
+inline constexpr std::size_t kDropHeldSize = 24;
+inline constexpr std::size_t kShredStartSize = 13;
+inline constexpr std::size_t kInventorySortSize = 1208;
+// u16 x, u16 y.
+void send_hold_bag_cell(NetSession& session, std::uint16_t x, std::uint16_t y);
+void send_swap_held(NetSession& session, std::uint16_t x, std::uint16_t y);
+// u32 equipment slot.
+void send_hold_worn(NetSession& session, std::uint32_t slot);
+// f32 x, y, z, u32 0.
+void send_drop_held(NetSession& session, float x, float y, float z);
+// u16 x, u16 y, u32 0.
+void send_place_held(NetSession& session, std::uint16_t x, std::uint16_t y);
+// u32 0, u8 1: the first message of a shred; then the cell.
+void send_shred_start(NetSession& session);
+void send_shred_item(NetSession& session, std::uint16_t x, std::uint16_t y);
+// u32 worn slot: the item goes back into the bag.
+void send_unequip_to_bag(NetSession& session, std::uint32_t slot);
+// The header and 1200 zero bytes: the server arranges the bag.
+void send_inventory_sort(NetSession& session);
+
 }  // namespace vanto::net

@@ -60,7 +60,16 @@ std::vector<ItemData> items() {
         d.icon_row = main;
         return d;
     };
+    // Equipment any class, campus and alignment may wear.
+    const auto wearable_by_all = [](ItemData& d) {
+        d.class_mask = 0xFFFFFFFFu;
+        d.school_mask = 0xFFFFFFFFu;
+        d.alignment = 2;
+    };
+    constexpr std::uint32_t kDroppable = 0x4;
     ItemData& sword = add(1, 0, 0);
+    wearable_by_all(sword);
+    sword.item_flags = kDroppable;
     sword.is_equipment = 1;
     sword.equip_kind = 5;
     sword.weapon_kind = 1;
@@ -76,6 +85,8 @@ std::vector<ItemData> items() {
     sword.effect_skin = "sample_sword.effskin";
     sword.gen_spec = kSampleDropSpec;
     ItemData& cap = add(1, 1, 0);
+    wearable_by_all(cap);
+    cap.item_flags = kDroppable;
     cap.is_equipment = 1;
     cap.equip_kind = 0;
     cap.defense = 3;
@@ -90,10 +101,26 @@ std::vector<ItemData> items() {
     potion.max_stack = 100;
     potion.stackable = 1;
     potion.shop_price = 10;
+    potion.item_flags = kDroppable;
     ItemData& pelt = add(3, 0, 6);
     pelt.max_stack = 50;
     pelt.stackable = 1;
     pelt.sell_price = 3;
+    pelt.item_flags = kDroppable;
+    // A tonic that piles to 20: the bag's two stacks of it fill one another.
+    ItemData& tonic = add(2, 3, 2);
+    tonic.has_potion = true;
+    tonic.required_level = 1;
+    tonic.potion_kind = 1;
+    tonic.potion_amount = 60;
+    tonic.potion_cooldown = 5;
+    tonic.max_stack = 20;
+    tonic.stackable = 1;
+    tonic.shop_price = 15;
+    tonic.item_flags = kDroppable;
+    ItemData& destiny = add(12, 0, 26);  // item type 26: a Destiny Box
+    destiny.max_stack = 1;
+    destiny.item_flags = kDroppable;
     ItemData& megaphone = add(11, 0, 14);  // item type 14: the megaphone's line
     megaphone.max_stack = 10;
     megaphone.stackable = 1;
@@ -204,7 +231,9 @@ constexpr std::string_view kItemStrings =
     "IN_002_000\tSmall HP Potion\r\nID_002_000\tRestores 100 HP.\r\n"
     "IN_002_001\tSmall MP Potion\r\nID_002_001\tRestores a tenth of your MP.\r\n"
     "IN_002_002\tSmall SP Potion\r\nID_002_002\tRestores 40 SP.\r\n"
+    "IN_002_003\tTravel Tonic\r\nID_002_003\tRestores 60 HP.\r\n"
     "IN_003_000\tWolf Pelt\r\nID_003_000\tTaken from a grey wolf.\r\n"
+    "IN_012_000\tDestiny Box\r\nID_012_000\tWhat it holds is decided when it opens.\r\n"
     "IN_011_000\tMegaphone\r\nID_011_000\tCarries a line to the whole server.\r\n";
 constexpr std::string_view kSkillStrings =
     "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"

@@ -15,7 +15,7 @@ constexpr std::array<UiPoint, 3> kNoUv{};
 
 void quad(UiDrawList& list, std::string_view name, float l, float t, float r, float b,
           const std::array<UiPoint, 4>& uv, std::uint32_t colour) {
-    list.emplace_back(ImageCmd{std::string(name), {UiPoint{l, t}, UiPoint{r, t}, UiPoint{r, b}, UiPoint{l, b}}, uv, colour});
+    list.emplace_back(ImageCmd{DrawString(name), {UiPoint{l, t}, UiPoint{r, t}, UiPoint{r, b}, UiPoint{l, b}}, uv, colour});
 }
 
 std::uint32_t lerp_colour(std::uint32_t a, std::uint32_t b, float f) {

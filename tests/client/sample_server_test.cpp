@@ -201,8 +201,13 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(s.status.own_info_record->id, s.own_id);
     // The character's bag holds the potions its automatic potion (on in the
     // sample's automation settings) drinks when the wolf's bites wear it down,
-    // the two megaphones of the chat's "$" lines, and 60,000 gold.
-    ASSERT_EQ(s.inventory.bag.size(), 3u);
+    // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
+    // bag window's pieces in seven rows.
+    ASSERT_EQ(s.inventory.bag.size(), 9u);
+    EXPECT_EQ(s.inventory.bag_value, 3u);
+    EXPECT_EQ(s.inventory.bag[3].count, 15u);
+    EXPECT_EQ(s.inventory.bag[4].count, 10u);
+    EXPECT_EQ(s.inventory.bag[3].item_id, s.inventory.bag[4].item_id);
     EXPECT_EQ(s.inventory.bag[2].item_id, 0x0000000Bu);
     EXPECT_EQ(s.inventory.money, 60000u);
     EXPECT_EQ(s.inventory.bag[0].item_id, 0x00000002u);

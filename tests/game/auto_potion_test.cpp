@@ -157,6 +157,7 @@ TEST_F(PotionStage, AnAssignmentWaitsForTheHoldSlotThenConfirmsOrGivesUp) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
     bag.hovered = BagCell{4, 2};
+    st->services.withdraw<BagWindow>();  // the items feature's window stands in for the test's
     st->services.offer<BagWindow>(&bag, "test");
     st->quick_item_slots[0] = {1, kHealing};
     step(keys({kRightCtrl, kShortcutKeys[1]}));
@@ -194,6 +195,7 @@ TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
     bag.hovered = BagCell{3, 1};
+    st->services.withdraw<BagWindow>();  // the items feature's window stands in for the test's
     st->services.offer<BagWindow>(&bag, "test");
     step(keys({kLeftCtrl, kShortcutKeys[2]}));
     ASSERT_EQ(shortcuts().pending.state, 1u);
@@ -216,6 +218,7 @@ TEST_F(PotionStage, TheServersSlotValueEndsAMatchingAssignment) {
 TEST_F(PotionStage, AHeldItemFallsWhenTheBagClosesAndAKeyAssignsIt) {
     ASSERT_NO_FATAL_FAILURE(enter_with_potions());
     FakeBag bag;
+    st->services.withdraw<BagWindow>();  // the items feature's window stands in for the test's
     st->services.offer<BagWindow>(&bag, "test");
     shortcuts().held = {true, 5, 0, kStamina};
     steps(1, 0.02f);

@@ -249,7 +249,7 @@ private:
             joining = read32(m, 8);
             const Character* c = find(joining);
             send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
-                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u64(156, 60000)
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u16(154, kExtraBagRows).u64(156, 60000)
                         .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
@@ -265,17 +265,29 @@ private:
                 worn.u32(at, i == kVehicleSlot ? kSampleMountId : kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
             }
             send(r, worn.b);
-            // The bag (join list kind 2): five healing and five mana potions,
-            // and two megaphones for the chat's "$" lines. The character
-            // starts at 40 of 100 HP, so the wolf's second bite brings it
-            // under the automatic potion's mark (35 %) and it drinks.
-            Message bag(1035, 16 + 3 * 80);
-            bag.u32(8, 2).u32(12, 3);
-            for (std::uint32_t i = 0; i < 3; ++i) {
+            // The bag (join list kind 2), seven rows: five healing and five
+            // mana potions, and two megaphones for the chat's "$" lines (they
+            // can not be dropped). The character starts at 40 of 100 HP, so
+            // the wolf's second bite brings it under the automatic potion's
+            // mark (35 %) and it drinks. Then the bag window's pieces: two
+            // stacks of the tonic (15 and 10 of 20) that fill one another, the
+            // short sword and the cap to put on, one wolf pelt (a pile of one
+            // splits nothing) and a Destiny Box.
+            struct BagEntry {
+                std::uint32_t item;
+                std::uint16_t count, x, y;
+            };
+            static constexpr BagEntry kBag[] = {{kHealingPotion, 5, 0, 0}, {kManaPotion, 5, 1, 0},
+                                                {kMegaphone, 2, 2, 0},     {kTonic, 15, 3, 0},
+                                                {kTonic, 10, 4, 0},        {kShortSword, 1, 0, 1},
+                                                {kLeatherCap, 1, 1, 1},    {kWolfPelt, 1, 2, 1},
+                                                {kDestinyBox, 1, 3, 1}};
+            Message bag(1035, 16 + std::size(kBag) * 80);
+            bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
+            for (std::size_t i = 0; i < std::size(kBag); ++i) {
                 const std::size_t at = 16 + 80 * i;
-                const std::uint32_t item = i == 0 ? kHealingPotion : i == 1 ? kManaPotion : kMegaphone;
-                bag.u32(at, item).u32(at + 4, kNoItem).u16(at + 32, i == 2 ? 2 : 5);
-                bag.u16(at + 72, std::uint16_t(i)).u16(at + 74, 0);
+                bag.u32(at, kBag[i].item).u32(at + 4, kNoItem).u64(at + 24, 5000 + i).u16(at + 32, kBag[i].count);
+                bag.u16(at + 72, kBag[i].x).u16(at + 74, kBag[i].y);
             }
             send(r, bag.b);
             // The learned skills (join list kind 3) and the skill bar (kind 4):
@@ -365,6 +377,14 @@ private:
             // The potion road (docs/protocol.md, "Automation"): logged, the bag keeps its count.
             std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(m[8] | m[9] << 8),
                         unsigned(m[10] | m[11] << 8));
+            std::fflush(stdout);
+        } else if (r == kField && (type == 3195 || type == 3196 || type == 3197 || type == 3199 || type == 3200 ||
+                                   type == 3498 || type == 3500 || type == 4496 || type == 4497 || type == 4771)) {
+            // The bag window's requests (docs/protocol.md, "Bag"): logged; the
+            // answers come with the inventory results.
+            std::printf("sample server: bag request %u (%zu bytes)", type, m.size());
+            if (m.size() >= 12) std::printf(", first word %u", unsigned(read32(m, 8)));
+            std::printf("\n");
             std::fflush(stdout);
         } else if (r == kField && type == 3038) {
             std::printf("sample server: attack end 3038\n");
@@ -828,6 +848,12 @@ private:
     static constexpr std::uint32_t kHealingPotion = 0x00000002;
     static constexpr std::uint32_t kMegaphone = 0x0000000B;  // the sample's item of type 14
     static constexpr std::uint32_t kManaPotion = 0x00010002;
+    static constexpr std::uint32_t kTonic = 0x00030002;
+    static constexpr std::uint32_t kShortSword = 0x00000001;
+    static constexpr std::uint32_t kLeatherCap = 0x00010001;
+    static constexpr std::uint32_t kWolfPelt = 0x00000003;
+    static constexpr std::uint32_t kDestinyBox = 0x0000000C;
+    static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
     std::optional<std::chrono::steady_clock::time_point> next_bite;

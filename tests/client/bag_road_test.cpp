@@ -1,0 +1,202 @@
+// The bag window through the program's own road: I and the game menu's "Bag"
+// open it, a click on the sword shows its detail panel and Equip asks the
+// server to put it on, a potion dragged onto an empty cell moves through the
+// hold slot, and Sort asks for the bag to be arranged.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include <string>
+#include <vector>
+
+#include "client/frame_road.hpp"
+#include "hud/hud_panels.hpp"
+#include "inven/inven.hpp"
+#include "net/item_wire.hpp"
+#include "net/wire.hpp"
+#include "support/draw_lists.hpp"
+
+namespace vanto::client {
+namespace bag_road_test {
+
+constexpr std::uint32_t kSword = 0x00000001;  // the sample's short sword
+constexpr std::uint32_t kTonic = 0x00030002;  // piles to 20
+
+class BagRoad : public FrameRoad {
+protected:
+    // The join's lists with a bag of the sword at (0, 1) and two tonic stacks
+    // (15 at (3, 0), 10 at (4, 0)).
+    void enter_with_the_bag(std::uint32_t w = 1280, std::uint32_t h = 720, bool touch = false) {
+        std::vector<test::PeerBytes> parts;
+        for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
+            if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+        const struct {
+            std::uint32_t id;
+            std::uint16_t count, x, y;
+        } bag[] = {{kSword, 1, 0, 1}, {kTonic, 15, 3, 0}, {kTonic, 10, 4, 0}};
+        test::PeerMessage items(1035, 16 + 80 * std::size(bag));
+        items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(bag)));
+        for (std::size_t i = 0; i < std::size(bag); ++i) {
+            const std::size_t at = 16 + 80 * i;
+            items.u32(at, bag[i].id).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, bag[i].count);
+            items.u16(at + 72, bag[i].x).u16(at + 74, bag[i].y);
+        }
+        parts.push_back(items);
+        peer.script.join_parts = parts;
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
+        ASSERT_EQ(state().inventory.bag.size(), 3u);
+    }
+    void enter_with_the_bag_touch() { enter_with_the_bag(1280, 720, true); }
+    inven::InventoryUiState& bag() { return state().services.find<inven::InventoryWindow>()->ui; }
+    std::uint32_t W() const { return interface_size()[0]; }
+    std::uint32_t H() const { return interface_size()[1]; }
+    inven::InventoryLayout layout() { return inven::compute_inventory_layout(W(), H(), state().settings.touch_layout); }
+    std::array<float, 2> cell(std::uint16_t x, std::uint16_t y) {
+        const inven::InventoryLayout l = layout();
+        const float c = 286.0f * l.scale / 6.0f;
+        return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c, l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
+    }
+    std::vector<test::PeerBytes> field_of(std::uint32_t type) { return peer.received_of(test::PeerRole::field, type); }
+    void move_to(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        redraw();
+    }
+    void button(platform::ElementState s) {
+        send(platform::event::MouseInput{platform::MouseButton::left, s});
+        redraw();
+    }
+};
+
+TEST_F(BagRoad, ISwordEquipDragAndSort) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    EXPECT_FALSE(test::has_text(list(), "Array"));
+    key(SDL_SCANCODE_I);
+    redraw();
+    ASSERT_TRUE(bag().inventory_open);
+    EXPECT_TRUE(test::has_text(list(), "Array"));
+    EXPECT_TRUE(test::has_text(list(), "3 / 24"));
+
+    // The sword: its detail panel with the action row.
+    const auto sword = cell(0, 1);
+    click_at(sword[0], sword[1]);
+    ASSERT_EQ(bag().selection_kind, 0);
+    EXPECT_EQ(bag().selected_y, 1);
+    EXPECT_TRUE(test::has_text(list(), "ITEM DETAILS"));
+    EXPECT_TRUE(test::has_text(list(), "Equip"));
+    const std::vector<inven::ItemAction> actions = inven::list_item_actions(bag(), state());
+    ASSERT_FALSE(actions.empty());
+    ASSERT_EQ(actions.front(), (inven::ItemAction{inven::ItemActionKind::equip, true}));
+    const ui::UiRect d = layout().detail_rect;
+    const float p = (d.width - 16.0f) / static_cast<float>(actions.size());
+    click_at(d.left + 8.0f + p / 2.0f, d.bottom - 30.0f);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }, 20));
+    const auto equip = field_of(net::kEquipRequestType);
+    ASSERT_EQ(equip.size(), 1u);
+    EXPECT_EQ(equip[0].size(), 16u);
+    EXPECT_EQ(net::get_u16(equip[0], 8), 0);
+    EXPECT_EQ(net::get_u16(equip[0], 10), 1);
+    EXPECT_EQ(net::get_u32(equip[0], 12), 5u);  // the right hand
+
+    // Close the detail panel (Escape), wait past the double click, drag a tonic onto an empty cell.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_EQ(bag().selection_kind, inven::kNothingSelected);
+    ASSERT_TRUE(bag().inventory_open);
+    const auto from = cell(3, 0), to = cell(5, 2);
+    move_to(from[0], from[1]);
+    button(platform::ElementState::pressed);
+    move_to(from[0] + 10, from[1] + 10);
+    ASSERT_EQ(bag().held_state, inven::kDragging);
+    move_to(to[0], to[1]);
+    EXPECT_TRUE(test::find_image(list(), "item_icon_sample.png"));
+    button(platform::ElementState::released);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kPlaceHeldType).empty(); }, 20));
+    const auto field = peer.received(test::PeerRole::field);
+    std::vector<std::uint32_t> moves;
+    for (const auto& m : field)
+        if (net::get_u32(m, 4) == net::kHoldBagCellType || net::get_u32(m, 4) == net::kPlaceHeldType)
+            moves.push_back(net::get_u32(m, 4));
+    EXPECT_EQ(moves, (std::vector<std::uint32_t>{3195, 3200}));
+    const auto place = field_of(net::kPlaceHeldType);
+    EXPECT_EQ(net::get_u16(place[0], 8), 5);
+    EXPECT_EQ(net::get_u16(place[0], 10), 2);
+    EXPECT_EQ(net::get_u16(field_of(net::kHoldBagCellType)[0], 8), 3);
+
+    // Sort.
+    const ui::UiRect i = layout().inventory_rect;
+    click_at(i.left + 60.0f * layout().scale, i.bottom - 30.0f * layout().scale);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kInventorySortType).empty(); }, 20));
+    EXPECT_EQ(field_of(net::kInventorySortType)[0].size(), 1208u);
+}
+
+TEST_F(BagRoad, TheGameMenusBagEntryOpensTheBagAndItsCloseButtonShutsIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    const hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    ASSERT_TRUE(menu.open);
+    std::size_t bag_cell = 0;
+    for (std::size_t c = 0; c < hud::kMenuEntryCount; ++c)
+        if (hud::kMenuEntries[c].label == "Bag") bag_cell = c;
+    click(hud::menu_cell_rect(W(), H(), bag_cell, menu.scroll));
+    redraw();
+    ASSERT_TRUE(bag().inventory_open);
+    EXPECT_TRUE(test::has_text(list(), "Array"));
+    const inven::InventoryLayout l = layout();
+    click_at(l.inventory_rect.right - 25.0f * l.scale, l.inventory_rect.top + 25.0f * l.scale);
+    EXPECT_FALSE(bag().inventory_open);
+}
+
+}  // namespace bag_road_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace bag_road_test {
+
+// ---- Pictures of the bag window on the sample client ----
+
+class BagPicture : public BagRoad {};
+
+TEST_F(BagPicture, Pointer1280x720WithTheSwordSelected) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(1280, 720));
+    key(SDL_SCANCODE_I);
+    const auto sword = cell(0, 1);
+    click_at(sword[0], sword[1]);
+    ASSERT_EQ(bag().selection_kind, 0);
+    move_to(sword[0], sword[1] + 60.0f);  // off the cells: no hover mark
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_sword_selected_1280x720.png"));
+}
+
+TEST_F(BagPicture, Narrow600x900DetailPage) {
+    // The lobby's pages stand landscape: the game is entered there and the
+    // window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(1280, 720));
+    send(platform::event::Resized{600, 900});
+    redraw();
+    ASSERT_EQ(W(), 600u);
+    key(SDL_SCANCODE_I);
+    ASSERT_TRUE(layout().narrow);
+    const auto tonic = cell(3, 0);
+    click_at(tonic[0], tonic[1]);
+    ASSERT_EQ(bag().selection_kind, 0);
+    EXPECT_FALSE(test::has_text(list(), "Array"));  // the detail page stands in the grid's place
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_narrow_detail_600x900.png"));
+}
+
+TEST_F(BagPicture, Touch1280x720DraggingATonic) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag_touch());
+    ASSERT_TRUE(state().settings.touch_layout);
+    key(SDL_SCANCODE_I);
+    redraw();
+    ASSERT_TRUE(bag().inventory_open);
+    const auto from = cell(4, 0);
+    touch_down(from[0], from[1]);
+    for (int i = 0; i < 25 && bag().held_state != inven::kDragging; ++i) redraw();  // held 0.38 s
+    ASSERT_EQ(bag().held_state, inven::kDragging);
+    const auto to = cell(2, 2);
+    send(platform::event::Touch{platform::TouchPhase::moved, to[0] * scale(), to[1] * scale(), touch_id});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_touch_dragging_1280x720.png"));
+}
+
+}  // namespace bag_road_test
+}  // namespace vanto::client
