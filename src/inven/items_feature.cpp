@@ -7,6 +7,7 @@
 
 #include "game/auto_attack.hpp"
 #include "game/auto_potion.hpp"
+#include "game/ground_items.hpp"
 #include "game/riding.hpp"
 #include "inven/inven.hpp"
 #include "skill/game_skill.hpp"
@@ -17,7 +18,8 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
                                      skill::SkillSpCosts,
                                      game::EquipmentBonuses,
                                      game::ItemActions,
-                                     game::OwnModelRebuild {
+                                     game::OwnModelRebuild,
+                                     game::ItemPickup {
     skill::EquipmentSums equipment_sums(const game::GameState& state) const override {
         const EquipmentBonusTotals t = inven::sum_equipment_bonuses(state);
         skill::EquipmentSums s;
@@ -55,9 +57,14 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         return inven::reload_ammunition(state, session, may_send);
     }
     void rebuild_player_model(game::GameState& state) override { inven::rebuild_player_model(state); }
+    void pick_up_item(game::GameState& state, net::NetSession& session, std::uint32_t target) override {
+        inven::pick_up_item(state, session, target);
+    }
 
     EquipmentBonusTotals last;
     ItemsState items;
+    InventoryResults results;
+    StyleCardState style_card;
 };
 
 ItemsFeature::ItemsFeature() : services_(std::make_unique<Services>()) {}
@@ -71,6 +78,10 @@ void ItemsFeature::attach(game::StageHost& host) {
     services.offer<game::ItemActions>(services_.get(), name());
     services.offer<game::OwnModelRebuild>(services_.get(), name());
     services.offer<ItemsState>(&services_->items, name());
+    services.offer<game::ItemPickup>(services_.get(), name());
+    services.offer<InventoryResults>(&services_->results, name());
+    services.offer<StyleCardState>(&services_->style_card, name());
+    register_inventory_result_rows(host.events());
 }
 
 }  // namespace vanto::inven

@@ -165,14 +165,14 @@ TEST(ItemUse, ReloadPrefersTheHeldKindThenTopLeft) {
     g.put_in_bag(kArrows, 2, 1);
     g.put_in_bag(kArrows, 1, 1);
     g.items.reload = {true, kLeftHand, kArrowType, kArrows};
-    EXPECT_TRUE(reload_ammunition(*g.state, g.session, false));
+    EXPECT_TRUE(inven::reload_ammunition(*g.state, g.session, false));
     EXPECT_EQ(g.worn(6), kArrows);
     EXPECT_EQ(g.state->inventory.bag.size(), 3u);
     for (const auto& r : g.state->inventory.bag) EXPECT_FALSE(r.cell_x == 1 && r.cell_y == 1);
     EXPECT_FALSE(g.items.reload.active);
     // Emptied again, a forced call finds the first fitting ammunition by cell.
     g.state->inventory.equip_slots[6] = net::empty_item_record();
-    EXPECT_TRUE(reload_ammunition(*g.state, g.session, true));
+    EXPECT_TRUE(inven::reload_ammunition(*g.state, g.session, true));
     EXPECT_EQ(g.worn(6), kOtherArrows);
 }
 
@@ -182,13 +182,13 @@ TEST(ItemUse, ReloadOnlineStartsBothCooldowns) {
     g.state->own_actor.weapon_set = 1;
     g.wear(11, kBow);
     g.put_in_bag(kArrows, 0, 0);
-    EXPECT_FALSE(reload_ammunition(*g.state, g.session, false));  // nothing armed
-    EXPECT_TRUE(reload_ammunition(*g.state, g.session, true));
+    EXPECT_FALSE(inven::reload_ammunition(*g.state, g.session, false));  // nothing armed
+    EXPECT_TRUE(inven::reload_ammunition(*g.state, g.session, true));
     EXPECT_EQ(g.items.reload.slot, kSecondLeftHand);
     EXPECT_FLOAT_EQ(g.state->tick.gear_cooldowns[kEquipCooldownIndex], 1.0f);
     EXPECT_FLOAT_EQ(g.state->tick.gear_cooldowns[kReloadCooldownIndex], 5.0f);
     EXPECT_TRUE(g.state->inventory.equip_slots[12].empty());
-    EXPECT_TRUE(reload_ammunition(*g.state, g.session, false));  // still armed, waiting
+    EXPECT_TRUE(inven::reload_ammunition(*g.state, g.session, false));  // still armed, waiting
 }
 
 TEST(ItemUse, OfflinePotionLeavesTheStackSmaller) {
