@@ -18,6 +18,7 @@
 #include "game/game_state.hpp"
 #include "net/item_record.hpp"
 #include "net/event.hpp"
+#include "data/game_text.hpp"
 #include "rules/items.hpp"
 #include "rules/skills.hpp"
 
@@ -199,6 +200,38 @@ void reset_style_card(game::GameState& state);
 // Gives the card up: the saved look back on the character (not for the
 // gender card), then the state reset.
 void close_style_card(game::GameState& state);
+
+inline constexpr std::uint32_t kHairStyleCardType = 32, kHairColorCardType = 33, kFaceCardType = 53,
+                               kGenderCardType = 49;
+inline constexpr std::uint32_t kHairStyleRequest = 3486, kHairColorRequest = 3489, kFaceRequest = 4433,
+                               kGenderRequest = 4358;
+inline constexpr double kStyleCardWait = 8.0;
+inline constexpr std::size_t kHairPalette = 20;
+// The card kind of a bag item's type; none for other items.
+std::optional<std::uint8_t> style_card_kind(std::uint32_t item_type);
+// Opens the card window for the card at a bag cell (nothing while a request
+// of an open card waits): the look saved, the preview starting from it (the
+// gender card's at face and hair 0), the character halted.
+void open_style_card(game::GameState& state, std::uint16_t x, std::uint16_t y, std::uint8_t kind);
+// Browses the previewed value: row 0 (the gender card's face) or 1 (its hair style).
+void step_style_preview(game::GameState& state, int row, std::int32_t delta);
+// Puts the previewed hair style, colour or face on the character.
+void show_style_preview(game::GameState& state);
+// Sends the card's request (offline: the new value at once).
+void apply_style_card(game::GameState& state, net::NetSession& session);
+// The palette entry of a swatch for a class (swatches past the twentieth repeat the last).
+std::uint16_t style_palette_color(std::size_t class_index, std::size_t swatch);
+// Hair colour channel k (0 red, 1 green, 2 blue) raised or lowered by one within 0..31.
+void step_color_channel(game::GameState& state, int channel, int delta);
+// The own class's counts the card browses through, limited as the card uses them.
+struct StyleCounts {
+    std::uint32_t faces = 1, hair = 1;
+    std::uint32_t other_faces = 1, other_hair = 1;  // the other gender's class
+};
+StyleCounts style_counts(const game::GameState& state);
+// The name a school is shown under: its game text, else the list of school
+// names, else "School <index + 1>".
+std::string school_display_name(const data::GameTextTable& texts, const game::GameState& state, std::uint64_t index);
 
 // --- End of picking up drops and the server's answers ------------------------------
 
