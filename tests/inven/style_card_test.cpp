@@ -69,6 +69,7 @@ TEST_F(StyleCard, BrowsingWrapsWithinTheClasssCounts) {
     open_style_card(*state, 2, 0, kFaceCard);
     step_style_preview(*state, 0, 2);
     EXPECT_EQ(card().preview_face, 0);  // (1 + 2) mod 3
+    close_style_card(*state);
 
     open_style_card(*state, 3, 0, kGenderCard);
     EXPECT_EQ(card().step, kGenderWarningStep);
