@@ -659,6 +659,7 @@ private:
     static constexpr auto kDropEvery = std::chrono::seconds(20);
     static constexpr float kPickUpReach = 30.0f;
     static constexpr std::uint64_t kDroppedMoney = 250;
+    static constexpr std::uint64_t kJoinPurse = 60000;  // the join answer's money
     // The kinds of the leaving-the-view record (1111).
     static constexpr std::uint16_t kGroundItemKind = 3, kGroundMoneyKind = 4;
     struct GroundDrop {
@@ -677,6 +678,7 @@ private:
         ground_items.clear();
         ground_money.clear();
         taken_cells.clear();
+        purse = kJoinPurse;
         own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
         drop_due = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     }
