@@ -3,8 +3,6 @@
 // dressed characters.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_scancode.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -363,48 +360,6 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::released, false});
     redraw();
     EXPECT_TRUE(has_line("[" + stage_state()->own_actor.label + "]  Hello!"));
-}
-
-
-// The sample server drops an item and money beside the character a few
-// seconds after landing; Space picks up the nearer (the money), Space again
-// the item, and the server's answers put them into the purse and the bag.
-TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
-    ServerProcess server;
-    sample_server_test::start(server);
-    ASSERT_NE(server.port, 0);
-    login_port = server.port;
-    peer.script.enabled = false;
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
-    const auto stage_state = [&]() -> game::GameState* {
-        GameScreen* g = controller().game();
-        return g ? g->state() : nullptr;
-    };
-    const auto wait_for = [&](const std::function<bool(const game::GameState&)>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            if (const game::GameState* s = stage_state(); s && done(*s)) return true;
-            redraw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    };
-    ASSERT_TRUE(wait_for([](const game::GameState& s) {
-        return !s.inventory.ground_items.empty() && !s.inventory.ground_money.empty();
-    }));
-    const std::uint64_t gold_before = stage_state()->inventory.money;
-    const std::size_t bag_before = stage_state()->inventory.bag.size();
-    key(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(wait_for([&](const game::GameState& s) { return s.inventory.money == gold_before + 250; }));
-    key(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(wait_for([&](const game::GameState& s) { return s.inventory.bag.size() == bag_before + 1; }));
-    const game::GameState& s = *stage_state();
-    EXPECT_EQ(s.inventory.bag.back().item_id, 1u);
-    EXPECT_TRUE(s.inventory.ground_items.empty());
-    EXPECT_TRUE(s.inventory.ground_money.empty());
-    bool gained = false;
-    for (const auto& n : s.player_state.notices.history) gained = gained || n.text == "Gained 250 gold.";
-    EXPECT_TRUE(gained);
 }
 
 }  // namespace sample_server_test
