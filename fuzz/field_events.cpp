@@ -2,7 +2,8 @@
 // (each with its own size field) of any type, handed to the network layer's
 // registered decoders by type (with their least-size check), and every event
 // they make dispatched in order into a game state built from a small join
-// record without a map, with the skills feature's rows and state in place.
+// record without a map, with the skills feature's rows and state in place and
+// the inventory answers' rows (their feature's state absent).
 // Nothing may overrun, and the gate keeps its bounds.
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_build.hpp"
+#include "inven/inven.hpp"
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
 #include "platform/clock.hpp"
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                         std::make_shared<const rules::GameLogicData>(), hooks);
     skills.offer_services(state->services);
     skill::register_skill_result_rows(game::stage_events(*state));
+    inven::register_inventory_result_rows(game::stage_events(*state));
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);

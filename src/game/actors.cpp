@@ -197,6 +197,17 @@ bool split_stack_state(GameState& state, std::uint16_t x, std::uint16_t y) {
     return window && window->split_stack_state(state, x, y);
 }
 
+void halt_own_character(GameState& state) {
+    state.own_actor.path.clear();
+    state.move_target.active = 0;
+    state.deferred_move.active = 0;
+    state.inventory.pickup_walk = false;
+    state.input.interaction_target = {};
+    state.attack_target.state = kAttackIdle;
+    state.queued_skill_cast = 2;
+    state.pending_action.state = 2;
+}
+
 bool own_character_busy(const GameState& state) {
     return state.own_actor.motion_time > 0 || state.pending_action.state == 1 || state.personal_store_open;
 }

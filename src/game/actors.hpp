@@ -57,6 +57,10 @@ void set_attack_target(GameState& state, net::NetSession& session, std::uint32_t
 inline constexpr std::uint32_t kCancelAttackType = 3038;
 void cancel_attack(GameState& state, net::NetSession& session);
 
+// Before a modal card or panel opens: the own character's walk, its targets
+// and its pending action are dropped; nothing is sent.
+void halt_own_character(GameState& state);
+
 // Whether the own character is in the middle of something an equipment
 // change must wait for: an action clip, a pending action, an open store.
 bool own_character_busy(const GameState& state);

@@ -14,6 +14,7 @@
 #include "game/tick.hpp"
 #include "land/navi.hpp"
 #include "render/camera_ray.hpp"
+#include "rules/items.hpp"
 #include "rules/skills.hpp"
 
 namespace vanto::game {
@@ -339,20 +340,43 @@ void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id,
 }
 
 void loot_nearest_item(GameState& state, net::NetSession& session) {
+    if (own_character_busy(state)) return;
     const Inventory& inv = state.inventory;
     const math::Vec3 own = state.own_actor.position;
-    std::optional<std::uint32_t> pick;
-    float best = 0;
-    const auto consider = [&](std::uint32_t id, math::Vec3 at) {
-        const float d = world_input_detail::distance(own, at);
-        if (!pick || d < best) {
-            pick = id;
-            best = d;
-        }
+    const bool skip_boxes = state.destiny_box_pickup == 0;
+    struct Best {
+        std::uint32_t id = 0;
+        float distance = 0;
     };
-    for (const auto& [id, item] : inv.ground_items) consider(id, item.position);
-    for (const auto& [id, heap] : inv.ground_money) consider(id | kMoneyTarget, heap.position);
-    if (pick) pick_up_ground_item(state, session, *pick);
+    // The smallest distance within reach; on equal distances the smaller id.
+    const auto better = [](const std::optional<Best>& best, std::uint32_t id, float d) {
+        return !best || d < best->distance || (d == best->distance && id < best->id);
+    };
+    std::optional<Best> item;
+    for (const auto& [id, drop] : inv.ground_items) {
+        if (inv.pending_item_pickups.contains(id)) continue;
+        if (skip_boxes && state.logic) {
+            const rules::ItemData* data = rules::find_item_data(state.logic->items, drop.item_id);
+            if (data && data->item_type == kLootDestinyBoxType) continue;
+        }
+        const float d = world_input_detail::distance(own, drop.position);
+        if (d <= kLootReach && better(item, id, d)) item = Best{id, d};
+    }
+    std::optional<Best> money;
+    for (const auto& [key, heap] : inv.ground_money) {
+        if (inv.pending_money_pickups.contains(key)) continue;
+        const float d = world_input_detail::distance(own, heap.position);
+        if (d <= kLootReach && better(money, key | kMoneyTarget, d)) money = Best{key | kMoneyTarget, d};
+    }
+    std::optional<std::uint32_t> pick;
+    if (money && (!item || money->distance < item->distance))
+        pick = money->id;
+    else if (item)
+        pick = item->id;
+    if (!pick) return;
+    cancel_attack(state, session);
+    state.queued_skill_cast = 2;
+    pick_up_ground_item(state, session, *pick);
 }
 
 namespace world_input_detail {

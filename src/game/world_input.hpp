@@ -77,7 +77,12 @@ void set_current_target(GameState& state, std::optional<ActorRef> pick);
 void pick_up_ground_item(GameState& state, net::NetSession& session, std::uint32_t id);
 // Talks to an NPC (or a monster of an interaction class), walking up to it first.
 void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind);
-// The loot key: picks up the nearest item or money on the ground.
+// The loot key: the nearest item or money within reach is walked to and
+// picked up. Nothing while the own character is busy; drops already asked
+// for, and Destiny Boxes while their pickup is off, are passed over; money
+// wins only when strictly nearer than the nearest item.
+inline constexpr float kLootReach = 83.33333f;  // the f32 nearest to 250/3
+inline constexpr std::uint32_t kLootDestinyBoxType = 26;
 void loot_nearest_item(GameState& state, net::NetSession& session);
 
 // The in-game step's world input (its right-button part, the loot key, then

@@ -1,5 +1,6 @@
 // The items feature joins the game stage: it answers the skills' questions
 // about the gear, the auto-attack's reach and the tick's equipment steps.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "game/auto_potion.hpp"
 #include "game/actors.hpp"
 #include "game/movement.hpp"
+#include "game/ground_items.hpp"
 #include "game/riding.hpp"
 #include "hud/hud_panels.hpp"
 #include "inven/inven.hpp"
@@ -24,7 +26,8 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
                                      game::OwnModelRebuild,
                                      game::BagWindow,
                                      game::SplitStackWindow,
-                                     game::GameWindows {
+                                     game::GameWindows,
+                                     game::ItemPickup {
     skill::EquipmentSums equipment_sums(const game::GameState& state) const override {
         const EquipmentBonusTotals t = inven::sum_equipment_bonuses(state);
         skill::EquipmentSums s;
@@ -56,12 +59,30 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
 
     void use_inventory_item(game::GameState& state, net::NetSession& session, game::BagCell cell) override {
+        if (open_card_at(state, cell)) return;
         inven::use_inventory_item(state, session, cell.column, cell.row);
+    }
+    // A style card opens its window instead of being used (nothing while
+    // one of its requests waits).
+    static bool open_card_at(game::GameState& state, game::BagCell cell) {
+        const auto& bag = state.inventory.bag;
+        const auto it = std::find_if(bag.begin(), bag.end(), [&](const net::ItemRecord& r) {
+            return r.cell_x == cell.column && r.cell_y == cell.row;
+        });
+        if (it == bag.end() || !state.logic) return false;
+        const rules::ItemData* data = rules::find_item_data(state.logic->items, it->item_id);
+        const auto kind = data ? style_card_kind(data->item_type) : std::nullopt;
+        if (!kind) return false;
+        open_style_card(state, cell.column, cell.row, *kind);
+        return true;
     }
     bool reload_ammunition(game::GameState& state, net::NetSession& session, bool may_send) override {
         return inven::reload_ammunition(state, session, may_send);
     }
     void rebuild_player_model(game::GameState& state) override { inven::rebuild_player_model(state); }
+    void pick_up_item(game::GameState& state, net::NetSession& session, std::uint32_t target) override {
+        inven::pick_up_item(state, session, target);
+    }
 
     bool bag_window_open(const game::GameState&) const override { return window.ui.inventory_open; }
     std::optional<game::BagCell> hovered_bag_cell(const game::GameState& state) const override {
@@ -99,6 +120,8 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     ItemsState items;
     InventoryWindow window;
     TooltipUi tip;
+    InventoryResults results;
+    StyleCardState style_card;
 };
 
 ItemsFeature::ItemsFeature(ui::FontCell* fonts, const data::GameTextTable* texts, const ui::UiConfig* config)
@@ -119,6 +142,10 @@ void ItemsFeature::attach(game::StageHost& host) {
     services.offer<game::BagWindow>(services_.get(), name());
     services.offer<game::SplitStackWindow>(services_.get(), name());
     services.join<game::GameWindows>(services_.get(), name());
+    services.offer<game::ItemPickup>(services_.get(), name());
+    services.offer<InventoryResults>(&services_->results, name());
+    services.offer<StyleCardState>(&services_->style_card, name());
+    register_inventory_result_rows(host.events());
 
     // The bag and character windows' input pass: modal first while a split
     // dialog is open, else in the chain of window inputs.

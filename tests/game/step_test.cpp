@@ -599,6 +599,7 @@ struct PickupLog : ItemPickup, PickupStop {
 TEST_F(StepRoad, WalkingToAPickUpStopsAndPicksUpAtExactlyItsReach) {
     ASSERT_NO_FATAL_FAILURE(enter());
     PickupLog log;
+    st->services.withdraw<ItemPickup>();  // the items feature's own pick-up stands aside
     st->services.offer<ItemPickup>(&log, "test");
     st->services.offer<PickupStop>(&log, "test");
     FieldPlayer& own = st->own_actor;
@@ -639,6 +640,7 @@ TEST_F(StepRoad, TheStopBeforeAPickUpIsTheMoveRequestFromTheOwnPositionToItself)
     register_movement_events(table);
     st->events = &table;
     PickupLog log;
+    st->services.withdraw<ItemPickup>();  // the items feature's own pick-up stands aside
     st->services.offer<ItemPickup>(&log, "test");
     FieldPlayer& own = st->own_actor;
     own.body_radius = 4;

@@ -615,7 +615,7 @@ TEST_F(WorldInputRoad, ClickingAnItemPicksItUpWithinReach) {
 }
 
 // Space picks up the nearest money; a second Space while that pick-up is
-// pending does nothing.
+// pending passes it over for the next nearest drop.
 TEST_F(WorldInputRoad, TheLootKeyPicksUpTheNearestMoneyOnce) {
     ASSERT_NO_FATAL_FAILURE(enter());
     const math::Vec3 own = st->own_actor.position;
@@ -627,7 +627,7 @@ TEST_F(WorldInputRoad, TheLootKeyPicksUpTheNearestMoneyOnce) {
     frame(space);
     EXPECT_EQ(pickups.calls, (std::vector<std::uint32_t>{7 | kMoneyTarget}));
     frame(space);
-    EXPECT_EQ(pickups.calls.size(), 1u);
+    EXPECT_EQ(pickups.calls, (std::vector<std::uint32_t>{7 | kMoneyTarget, 9}));
     EXPECT_FALSE(st->inventory.pickup_walk);
 }
 

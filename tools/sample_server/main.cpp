@@ -217,6 +217,7 @@ private:
     void handle(Role r, const Bytes& m) {
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
+        if (r == kField && item_answers(type, m)) return;
         if (r == kLogin && type == 1010) {
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
@@ -320,6 +321,7 @@ private:
             // The movement road (docs/protocol.md, "Movement"): the character is
             // placed beside its join point.
             send(kField, Message(1146, 28).u32(8, 0).u32(12, playing).f32(16, 2.0f).f32(20, 0.0f).f32(24, 2.0f).b);
+            drops_start();
             // The quest road (docs/protocol.md, "Quest family"): quest 7 starts with
             // its progress record, moves to step 0 and counts one kill.
             Message started(3547, 77);
@@ -668,6 +670,106 @@ private:
             .f32(44, 1.0f).u32(48, 100).b;
     }
 
+
+    // ---- Drops and the answers to item requests ----
+    // Every kDropEvery an item (3012) and money (3013) fall a few units from
+    // the own character; a pick-up (3193) within kPickUpReach answers with the
+    // item in the first free bag cell (3114, 3092) or the money (3113), a
+    // farther one with the pick-up result code 4 (3192).
+    static constexpr auto kDropEvery = std::chrono::seconds(20);
+    static constexpr float kPickUpReach = 30.0f;
+    static constexpr std::uint64_t kDroppedMoney = 250;
+    static constexpr std::uint64_t kJoinPurse = 60000;  // the join answer's money
+    // The kinds of the leaving-the-view record (1111).
+    static constexpr std::uint16_t kGroundItemKind = 3, kGroundMoneyKind = 4;
+    struct GroundDrop {
+        std::uint32_t item = 0;
+        std::uint64_t amount = 0;
+        float x = 0, y = 0, z = 0;
+    };
+    std::map<std::uint32_t, GroundDrop> ground_items, ground_money;
+    std::uint32_t next_drop = 0x9000;
+    std::uint64_t purse = 0;
+    float own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
+    std::vector<std::array<std::uint16_t, 2>> taken_cells;
+    std::optional<std::chrono::steady_clock::time_point> drop_due;
+
+    void drops_start() {
+        ground_items.clear();
+        ground_money.clear();
+        taken_cells.clear();
+        purse = kJoinPurse;
+        own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
+        drop_due = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    }
+    void drop_timers(std::chrono::steady_clock::time_point now) {
+        if (!drop_due || now < *drop_due || playing == 0) return;
+        drop_due = now + kDropEvery;
+        const std::uint32_t item_drop = next_drop++, money_drop = next_drop++;
+        ground_items[item_drop] = {kSampleSwordId, 0, own_x + 6.0f, own_y, own_z + 4.0f};
+        ground_money[money_drop] = {0, kDroppedMoney, own_x - 5.0f, own_y, own_z + 5.0f};
+        const GroundDrop& i = ground_items[item_drop];
+        send(kField, Message(3012, 48).u32(8, i.item).u32(28, item_drop).f32(32, i.x).f32(36, i.y).f32(40, i.z)
+                         .f32(44, 0.0f).b);
+        const GroundDrop& g = ground_money[money_drop];
+        send(kField, Message(3013, 36).f32(8, 0.0f).u32(12, money_drop).f32(16, g.x).f32(20, g.y).f32(24, g.z)
+                         .u64(28, g.amount).b);
+        std::printf("sample server: item drop %u and money drop %u\n", unsigned(item_drop), unsigned(money_drop));
+        std::fflush(stdout);
+    }
+    std::optional<std::array<std::uint16_t, 2>> free_cell() const {
+        for (std::uint16_t y = 0; y < 4; ++y)
+            for (std::uint16_t x = 0; x < 6; ++x)
+                if (std::find(taken_cells.begin(), taken_cells.end(), std::array{x, y}) == taken_cells.end())
+                    return std::array{x, y};
+        return std::nullopt;
+    }
+    // True when the message was one of these requests (then it is answered here).
+    bool item_answers(std::uint32_t type, const Bytes& m) {
+        const auto f = [&](std::size_t at) {
+            const std::uint32_t u = read32(m, at);
+            float v;
+            std::memcpy(&v, &u, 4);
+            return v;
+        };
+        if (type == 3034 && m.size() >= 36) {
+            own_x = f(24), own_y = f(28), own_z = f(32);
+            return false;  // the movement road answers it too
+        }
+        if (type != 3193 || m.size() < 17) return false;
+        const std::uint32_t kind = read32(m, 8), id = read32(m, 12);
+        std::printf("sample server: pick up 3193 kind %u id %u\n", unsigned(kind), unsigned(id));
+        std::fflush(stdout);
+        auto& map = kind == 4 ? ground_money : ground_items;
+        const auto it = map.find(id);
+        if (it == map.end()) {
+            send(kField, Message(3192, 12).u32(8, 0).b);
+            return true;
+        }
+        const float dx = it->second.x - own_x, dy = it->second.y - own_y, dz = it->second.z - own_z;
+        if (dx * dx + dy * dy + dz * dz > kPickUpReach * kPickUpReach) {
+            send(kField, Message(3192, 12).u32(8, 4).b);
+            return true;
+        }
+        if (kind == 4) {
+            purse += it->second.amount;
+            send(kField, Message(3113, 24).u64(8, purse).u64(16, it->second.amount).b);
+        } else {
+            const auto cell = free_cell();
+            if (!cell) {
+                send(kField, Message(3192, 12).u32(8, 2).b);
+                return true;
+            }
+            taken_cells.push_back(*cell);
+            send(kField, Message(3114, 12).u32(8, it->second.item).b);
+            send(kField, Message(3092, 104).u16(8, (*cell)[0]).u16(10, (*cell)[1]).u32(16, it->second.item)
+                             .u32(20, kNoItem).u64(40, 0x5A000000u + id).u16(48, 1).b);
+        }
+        map.erase(it);
+        send(kField, Message(1111, 16).u32(8, 1).u16(12, kind == 4 ? kGroundMoneyKind : kGroundItemKind).u16(14, std::uint16_t(id)).b);
+        return true;
+    }
+
 public:
     // Sends what the field script keeps for later.
     void field_timers() {
@@ -764,6 +866,7 @@ public:
             send(kField, Message(1144, 20).u32(8, 2).u32(12, kWolfId).u32(16, kStunStatus).b);
         }
         skill_timers(now);
+        drop_timers(now);
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);

@@ -1,0 +1,402 @@
+// The server's answers about the player's belongings: the bag and the body
+// change at the cells and slots the server names, gold and drops arrive with
+// their sounds, and the named results become notices. Only what the server
+// says changes the bag here; nothing is guessed ahead of it.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "audio/named_sound.hpp"
+#include "game/auto_potion.hpp"
+#include "game/sinks.hpp"
+#include "inven/inven.hpp"
+#include "game/dispatch.hpp"
+#include "net/inven_wire.hpp"
+#include "net/world_wire.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::inven {
+
+namespace results_detail {
+
+constexpr std::uint16_t kLargestBagRows = 50;
+constexpr std::uint32_t kHoldRequestType = 3195;
+constexpr std::uint32_t kAccepted = 1;
+constexpr float kJustFallen = 0.01f;
+constexpr std::string_view kPickUpSound = "PICKUP_ITEM";
+constexpr std::string_view kCoinDropSound = "ITEMDROP_COIN";
+
+void notice(game::GameState& state, std::string text, bool alert) {
+    game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), alert);
+}
+void play(std::string_view key) {
+    if (auto out = audio::sound_output()) audio::play_named_sound(audio::named_sound_table(), *out, key);
+}
+std::string item_name(const game::GameState& state, std::uint32_t item_id) {
+    return state.logic ? std::string(rules::item_name_of(state.logic->items, item_id)) : std::string();
+}
+const rules::ItemData* item_data(const game::GameState& state, std::uint32_t item_id) {
+    return state.logic ? rules::find_item_data(state.logic->items, item_id) : nullptr;
+}
+float seconds_since(platform::SteadyClock::time_point at, platform::SteadyClock::time_point now) {
+    if (now <= at) return 0.0f;
+    return std::chrono::duration<float>(now - at).count();
+}
+
+// A cell beyond the largest bag cannot be shown nor asked about again.
+bool cell_in_reach(std::uint16_t x, std::uint16_t y) { return x < kBagColumns && y < kLargestBagRows; }
+
+std::vector<net::ItemRecord>::iterator find_cell(game::GameState& state, std::uint16_t x, std::uint16_t y) {
+    auto& bag = state.inventory.bag;
+    return std::find_if(bag.begin(), bag.end(), [&](const net::ItemRecord& r) { return r.cell_x == x && r.cell_y == y; });
+}
+void remove_cell(game::GameState& state, std::uint16_t x, std::uint16_t y) {
+    if (auto it = find_cell(state, x, y); it != state.inventory.bag.end()) state.inventory.bag.erase(it);
+}
+void put_cell(game::GameState& state, const net::ItemRecord& item, std::uint16_t x, std::uint16_t y) {
+    if (!cell_in_reach(x, y)) {
+        log::warn(kGameInvenLog, "bag item {} at cell ({}, {}) beyond the bag: dropped", item.item_id, x, y);
+        return;
+    }
+    remove_cell(state, x, y);
+    put_bag_item(state, item, x, y);
+}
+
+void set_gold(game::GameState& state, std::uint64_t gold) {
+    state.inventory.money = gold;
+    if (state.own_info) state.own_info->money = gold;
+}
+
+void on_expand(game::GameState& state, const net::InvenExpandEvent& e) {
+    switch (e.result) {
+    case 1:
+        state.inventory.bag_value = e.extra_rows;
+        if (state.own_info) state.own_info->bag_value = e.extra_rows;
+        notice(state, "Inventory expanded", false);
+        return;
+    case 2: notice(state, "Inventory expansion item not found", true); return;
+    case 3: notice(state, "Inventory is already fully expanded", true); return;
+    default: notice(state, "Inventory expansion failed", true); return;
+    }
+}
+
+void on_put(game::GameState& state, const net::BagItemPutEvent& e) { put_cell(state, e.item, e.x, e.y); }
+void on_refresh(game::GameState& state, const net::BagItemRefreshEvent& e) { put_cell(state, e.item, e.x, e.y); }
+void on_remove(game::GameState& state, const net::BagItemRemoveEvent& e) { remove_cell(state, e.x, e.y); }
+void on_move(game::GameState& state, const net::BagItemMoveEvent& e) {
+    remove_cell(state, e.from_x, e.from_y);
+    put_cell(state, e.item, e.x, e.y);
+}
+void on_count(game::GameState& state, const net::BagCountEvent& e) {
+    if (auto it = find_cell(state, e.x, e.y); it != state.inventory.bag.end()) it->count = e.count;
+}
+
+bool is_ammunition(std::uint32_t type) { return type == kArrowType || type == kCharmType || type == kBulletType; }
+
+void on_equip_clear(game::GameState& state, const net::EquipClearEvent& e) {
+    auto& slots = state.inventory.equip_slots;
+    ItemsState* items = items_state(state);
+    const std::size_t ammo_slot = state.own_actor.weapon_set == 1 ? kSecondLeftHand : kLeftHand;
+    if (e.used_up && e.slot == ammo_slot) {
+        if (ammo_slot >= slots.size()) return;
+        const net::ItemRecord& worn = slots[ammo_slot];
+        const rules::ItemData* data = worn.empty() ? nullptr : item_data(state, worn.item_id);
+        if (data && is_ammunition(data->item_type) && items) {
+            items->reload = AmmoReload{true, ammo_slot, data->item_type, worn.item_id};
+            state.tick.gear_cooldowns[kReloadCooldownIndex] = 0;
+        }
+    } else {
+        if (items && items->reload.active && items->reload.slot == e.slot) items->reload.active = false;
+        if (e.slot >= slots.size()) return;
+        if (e.slot != game::kHoldSlot && !e.used_up && !slots[e.slot].empty())
+            if (InventoryResults* memory = inventory_results(state))
+                memory->last_unequip = {slots[e.slot].item_id, state.clock->now()};
+    }
+    slots[e.slot] = net::empty_item_record();
+    if (e.slot != game::kHoldSlot) state.model_dirty = 1;
+}
+
+void on_equip_count(game::GameState& state, const net::EquipCountEvent& e) {
+    auto& slots = state.inventory.equip_slots;
+    if (e.slot < slots.size() && !slots[e.slot].empty()) slots[e.slot].count = e.count;
+}
+
+void on_equip_move(game::GameState& state, const net::EquipMoveEvent& e) {
+    if (ItemsState* items = items_state(state); items && items->reload.active && items->reload.slot == e.to_slot) {
+        items->reload.active = false;
+        state.tick.gear_cooldowns[kReloadCooldownIndex] = 0;
+    }
+    auto& slots = state.inventory.equip_slots;
+    if (e.from_slot < slots.size()) slots[e.from_slot] = net::empty_item_record();
+    if (e.to_slot < slots.size()) slots[e.to_slot] = e.item;
+    state.model_dirty = 1;
+}
+
+void on_hold_fail(game::GameState& state, const net::RequestResult& e) {
+    log::info(kGameInvenLog, "REQ_HOLD_FB msg {} fb {}", e.type, e.result);
+    if (e.result == kAccepted) return;
+    if (e.type == kHoldRequestType)
+        if (game::Shortcuts* shortcuts = state.services.find<game::Shortcuts>();
+            shortcuts && shortcuts->pending.state != game::kShortcutNone && shortcuts->pending.awaiting != 0) {
+            shortcuts->pending.state = game::kShortcutNone;
+            shortcuts->pending.awaiting = 0;
+        }
+    notice(state, "That item can't be moved there", true);
+}
+
+void on_ground_item(game::GameState& state, const net::GroundItemEvent& e) {
+    const auto now = state.clock->now();
+    if (e.age < kJustFallen) {
+        InventoryResults* memory = inventory_results(state);
+        if (memory && memory->last_unequip.at && recently_unequipped(e.item_id, memory->last_unequip, now)) {
+            const bool own_drop =
+                memory->last_drop_at && seconds_since(*memory->last_drop_at, now) < kUnequipMemorySeconds;
+            const math::Vec3 own = state.own_actor.position;
+            const float dx = e.x - own.x, dz = e.z - own.z;
+            if (!own_drop && std::sqrt(dx * dx + dz * dz) < kDeathDropReach) {
+                memory->last_unequip = {};
+                notice(state,
+                       fmt::format("{} dropped on the ground when you died. Pick it up before someone else does!",
+                                   item_name(state, e.item_id)),
+                       true);
+            }
+        }
+        if (const rules::ItemData* data = item_data(state, e.item_id)) play(item_drop_sound(*data));
+    }
+    state.inventory.ground_items.insert_or_assign(e.drop_id, game::GroundItem{e.item_id, {e.x, e.y, e.z}});
+}
+
+void on_ground_money(game::GameState& state, const net::GroundMoneyEvent& e) {
+    state.inventory.ground_money.insert_or_assign(e.drop_id, game::GroundMoney{e.amount, {e.x, e.y, e.z}});
+    if (e.age < kJustFallen) play(kCoinDropSound);
+}
+
+void on_picked_up(game::GameState& state, const net::PickedUpEvent& e) {
+    play(kPickUpSound);
+    notice(state, fmt::format("picked up {}", item_name(state, e.item_id)), false);
+}
+
+void on_gold_gain(game::GameState& state, const net::GoldGainEvent& e) {
+    set_gold(state, e.gold);
+    play(kPickUpSound);
+    notice(state, fmt::format("Gained {} gold.", e.gained), false);
+}
+
+std::string_view pick_up_text(std::uint32_t code) {
+    switch (code) {
+    case 0: return "This drop is no longer available";
+    case 1: return "This drop belongs to another player";
+    case 2: return "Your inventory is full";
+    case 3: return "You already have this event item";
+    case 4: return "Move closer to the drop";
+    default: return "Unable to pick up this item";
+    }
+}
+std::string_view reward_box_text(std::uint32_t code) {
+    switch (code) {
+    case 1: return "Reward box opened";
+    case 2:
+    case 3: return "The reward box is no longer in that slot";
+    case 4: return "This reward box is empty";
+    case 5: return "Free up space in your inventory and try again";
+    case 6: return "The server could not find a reward item";
+    default: return "The server could not open the reward box";
+    }
+}
+
+void on_action_result(game::GameState& state, const net::ActionResultEvent& e) {
+    if (e.name == "pick up") {
+        state.inventory.pending_item_pickups.clear();
+        notice(state, std::string(pick_up_text(e.code)), true);
+        return;
+    }
+    if (e.name == "reward box") {
+        if (ItemsState* items = items_state(state)) items->reward_box_sent_at.reset();
+        notice(state, std::string(reward_box_text(e.code)), e.code != 1);
+        return;
+    }
+    log::info(kGameInvenLog, "{} result {}", e.name, e.code);
+    if (!e.success_code) return;
+    if (e.code != *e.success_code)
+        notice(state, fmt::format("{} failed", e.name), true);
+    else if (e.name != "shred")
+        notice(state, fmt::format("{}: done", e.name), false);
+}
+
+void on_stat_reset(game::GameState& state, const net::StatResetEvent& e) {
+    switch (e.result) {
+    case 1:
+        apply_stat_reset(state, e.reset_points);
+        notice(state, "Stats and skills reset! Your points are back to spend.", false);
+        return;
+    case 2: notice(state, "You don't have the required item for the reset!", true); return;
+    case 3: notice(state, fmt::format("Not enough inventory space (free {} slots)", e.slots_needed), true); return;
+    default: notice(state, "Stats and skills reset failed", true); return;
+    }
+}
+
+// The own look's three values; the model follows on rebuild_player_model.
+std::uint16_t* own_look_value(game::GameState& state, int which) {
+    auto& look = state.own_actor.look;
+    if (!look) return nullptr;
+    return which == 0 ? &look->hair : which == 1 ? &look->face : &look->hair_colour;
+}
+void set_own_look(game::GameState& state, int which, std::uint16_t value) {
+    if (std::uint16_t* v = own_look_value(state, which)) *v = value;
+    inven::rebuild_player_model(state);
+}
+
+std::string_view hair_color_failure(std::uint32_t result) {
+    switch (result) {
+    case 2: return "You don't have the hair color card";
+    case 3: return "This card can't be used";
+    case 4: return "Your class can't use this card";
+    case 5: return "The card is cooling down";
+    default: return "The hair color change failed";
+    }
+}
+
+void on_hair_color(game::GameState& state, const net::HairColorEvent& e) {
+    StyleCardState* card = style_card_state(state);
+    const bool open_card = card && card->kind == kHairColorCard;
+    if (e.result == 1) {
+        if (open_card && card->sent_at) reset_style_card(state);
+        set_own_look(state, 2, e.value);
+        notice(state, "hair color changed", false);
+        return;
+    }
+    if (open_card && card->sent_at) close_style_card(state);
+    notice(state, std::string(hair_color_failure(e.result)), true);
+}
+
+std::string_view gender_failure(std::uint32_t result) {
+    switch (result) {
+    case 2: return "You don't have the gender change card";
+    case 3: return "This is not a gender change card";
+    case 4: return "Your class can't change gender";
+    case 5: return "That face or hair isn't available";
+    default: return "The gender change failed";
+    }
+}
+
+void on_gender(game::GameState& state, const net::GenderEvent& e) {
+    StyleCardState* card = style_card_state(state);
+    if (e.result == 1) {
+        if (card) {
+            card->kind = kGenderCard;
+            card->step = kGenderDoneStep;
+            card->sent_at.reset();
+        }
+        notice(state, "Gender changed", false);
+        return;
+    }
+    const std::string_view text = gender_failure(e.result);
+    if (card) {
+        if (card->kind == kGenderCard) card->sent_at.reset();
+        card->message = text;
+    }
+    notice(state, std::string(text), true);
+}
+
+void on_style_change(game::GameState& state, const net::StyleChangeEvent& e) {
+    StyleCardState* card = style_card_state(state);
+    const bool belongs = card && card->sent_at &&
+                         ((card->kind == kHairStyleCard && !e.is_face) || (card->kind == kFaceCard && e.is_face));
+    if (e.result == 1) {
+        if (belongs) reset_style_card(state);
+        set_own_look(state, e.is_face ? 1 : 0, e.value);
+        notice(state, e.is_face ? "face changed" : "hair style changed", false);
+        return;
+    }
+    if (belongs) close_style_card(state);
+    notice(state, fmt::format("{} change failed ({})", e.is_face ? "face" : "hair", e.result), true);
+}
+
+template <class T, void (*Apply)(game::GameState&, const T&)>
+void row(game::GameState& state, T& e) {
+    Apply(state, e);
+}
+
+}  // namespace results_detail
+
+InventoryResults* inventory_results(game::GameState& state) { return state.services.find<InventoryResults>(); }
+
+bool recently_unequipped(std::uint32_t item_id, const LastUnequip& memory, platform::SteadyClock::time_point now) {
+    if (memory.item_id != item_id || !memory.at) return false;
+    return results_detail::seconds_since(*memory.at, now) < kUnequipMemorySeconds;
+}
+
+void apply_stat_reset(game::GameState& state, std::uint16_t points) {
+    (void)points;  // the six allocations are not kept on this side yet: none to take back
+    std::uint64_t skill_points = 0;
+    const rules::SkillTable* table = state.logic ? &state.logic->skills : nullptr;
+    for (const auto& [id, level] : state.player_state.learned) {
+        const rules::SkillData* skill = table ? rules::find_skill_data(*table, id) : nullptr;
+        if (!skill) continue;
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(level) + 1, rules::kSkillLevels);
+        for (std::size_t i = 0; i < n; ++i) skill_points += skill->learn[i].skill_points;
+    }
+    state.player_state.learned.clear();
+    const std::uint64_t free_points =
+        std::min<std::uint64_t>(static_cast<std::uint32_t>(state.skill_points) + skill_points,
+                                std::numeric_limits<std::uint32_t>::max());
+    state.skill_points = static_cast<std::int32_t>(static_cast<std::uint32_t>(free_points));
+    if (state.own_info) state.own_info->skill_points = state.skill_points;
+    state.player_state.skill_bar.fill(game::kEmptySkillSlot);
+    state.player_state.selected_skill = game::kEmptySkillSlot;
+    state.player_state.active_slot.reset();
+}
+
+void handle_inventory_result(game::GameState& state, net::Event event) {
+    using namespace results_detail;
+    if (auto* e = event.get_if<net::InvenExpandEvent>()) on_expand(state, *e);
+    else if (auto* e = event.get_if<net::GoldEvent>()) set_gold(state, e->gold);
+    else if (auto* e = event.get_if<net::BagItemPutEvent>()) on_put(state, *e);
+    else if (auto* e = event.get_if<net::BagItemRemoveEvent>()) on_remove(state, *e);
+    else if (auto* e = event.get_if<net::BagItemMoveEvent>()) on_move(state, *e);
+    else if (auto* e = event.get_if<net::BagItemRefreshEvent>()) on_refresh(state, *e);
+    else if (auto* e = event.get_if<net::BagCountEvent>()) on_count(state, *e);
+    else if (auto* e = event.get_if<net::EquipClearEvent>()) on_equip_clear(state, *e);
+    else if (auto* e = event.get_if<net::EquipCountEvent>()) on_equip_count(state, *e);
+    else if (auto* e = event.get_if<net::EquipMoveEvent>()) on_equip_move(state, *e);
+    else if (auto* e = event.get_if<net::RequestResult>()) on_hold_fail(state, *e);
+    else if (auto* e = event.get_if<net::GroundItemEvent>()) on_ground_item(state, *e);
+    else if (auto* e = event.get_if<net::PickedUpEvent>()) on_picked_up(state, *e);
+    else if (auto* e = event.get_if<net::GoldGainEvent>()) on_gold_gain(state, *e);
+    else if (auto* e = event.get_if<net::GroundMoneyEvent>()) on_ground_money(state, *e);
+    else if (auto* e = event.get_if<net::ActionResultEvent>()) on_action_result(state, *e);
+    else if (auto* e = event.get_if<net::StatResetEvent>()) on_stat_reset(state, *e);
+    else if (auto* e = event.get_if<net::HairColorEvent>()) on_hair_color(state, *e);
+    else if (auto* e = event.get_if<net::GenderEvent>()) on_gender(state, *e);
+    else if (auto* e = event.get_if<net::StyleChangeEvent>()) on_style_change(state, *e);
+}
+
+void register_inventory_result_rows(game::GameEvents& events) {
+    using namespace results_detail;
+    auto& r = events.rows;
+    r.on<net::InvenExpandEvent>(row<net::InvenExpandEvent, on_expand>);
+    r.on<net::GoldEvent>([](game::GameState& s, net::GoldEvent& e) { set_gold(s, e.gold); });
+    r.on<net::BagItemPutEvent>(row<net::BagItemPutEvent, on_put>);
+    r.on<net::BagItemRemoveEvent>(row<net::BagItemRemoveEvent, on_remove>);
+    r.on<net::BagItemMoveEvent>(row<net::BagItemMoveEvent, on_move>);
+    r.on<net::BagItemRefreshEvent>(row<net::BagItemRefreshEvent, on_refresh>);
+    r.on<net::BagCountEvent>(row<net::BagCountEvent, on_count>);
+    r.on<net::EquipClearEvent>(row<net::EquipClearEvent, on_equip_clear>);
+    r.on<net::EquipCountEvent>(row<net::EquipCountEvent, on_equip_count>);
+    r.on<net::EquipMoveEvent>(row<net::EquipMoveEvent, on_equip_move>);
+    r.on<net::RequestResult>(row<net::RequestResult, on_hold_fail>);
+    r.on<net::GroundItemEvent>(row<net::GroundItemEvent, on_ground_item>);
+    r.on<net::PickedUpEvent>(row<net::PickedUpEvent, on_picked_up>);
+    r.on<net::GoldGainEvent>(row<net::GoldGainEvent, on_gold_gain>);
+    r.on<net::GroundMoneyEvent>(row<net::GroundMoneyEvent, on_ground_money>);
+    r.on<net::ActionResultEvent>(row<net::ActionResultEvent, on_action_result>);
+    r.on<net::StatResetEvent>(row<net::StatResetEvent, on_stat_reset>);
+    r.on<net::HairColorEvent>(row<net::HairColorEvent, on_hair_color>);
+    r.on<net::GenderEvent>(row<net::GenderEvent, on_gender>);
+    r.on<net::StyleChangeEvent>(row<net::StyleChangeEvent, on_style_change>);
+}
+
+}  // namespace vanto::inven
