@@ -22,6 +22,7 @@
 #include "inven/inven.hpp"
 #include "skill/skill.hpp"
 #include "client/stage_settings.hpp"
+#include "skill/skill_aim_overlay.hpp"
 #include "skill/skillui/input.hpp"
 #include "skill/skillui/state.hpp"
 #include "skill/skillui/tray.hpp"
@@ -87,6 +88,11 @@ public:
             const hud::HudView view = stage_.hud_view();
             const skill::SkillUiState& ui = skills_.state().ui;
             if (state.settings.touch_layout) {
+                // The skill aim on the ground first, then the touch HUD over it.
+                const skill::TouchSkillPress& press = ui.touch_press;
+                if (press.preview.state != skill::kPressIdle && press.aiming)
+                    skill::draw_skill_aim(state, skill::touch_aim_input(state, press, pass.width, pass.height), *fonts,
+                                          list, pass.width, pass.height, aim_room_);
                 skill::draw_touch_hud(list, *fonts, ui, state, hud::active_layout(view), pass.width, pass.height);
                 return;
             }
@@ -158,6 +164,7 @@ private:
     hud::SkillBarStep bar_;
     SkillUiDrawing ui_;
     hud::JoystickProvider joystick_;
+    skill::SkillAimState aim_room_;
 };
 
 template <class F>

@@ -4,6 +4,7 @@
 // floating joystick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/tray.hpp"
 #include "skill_stage.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::skill {
 namespace skill_bar_test {
@@ -331,6 +333,146 @@ TEST(FloatingJoystick, PlacedInsideTheScreenAndNotOnATinyOne) {
     const TouchHudLayout l = touch_hud_layout(fresh, state, 1280, 720);
     EXPECT_TRUE(floating_joystick_zone_hit(ui, state, l.joystick.x, l.joystick.y, 1280, 720));
     EXPECT_FALSE(floating_joystick_zone_hit(ui, state, 1270, 100, 1280, 720));
+}
+
+// ---- Touch HUD drawing ----
+
+class TouchDrawing : public ::testing::Test {
+protected:
+    game::GameState state;
+    SkillFeature feature{nullptr};
+    ui::FontCell fonts{[] {
+        ui::FontSystem f;
+        ui::set_font_style(f, 3);
+        return f;
+    }()};
+    ui::UiDrawList list;
+
+    void SetUp() override {
+        state.settings.touch_layout = true;
+        state.services.offer<SkillFeature>(&feature, "skills");
+        rules::SkillData d;
+        d.id = kStrike;
+        d.name = "Strike";
+        d.icon_sheet = "icons.tga";
+        d.target_mode = 1;
+        d.target_side = 1;
+        state.player_state.skills.insert(d.id, d);
+        state.player_state.learned[d.id] = 0;
+        state.player_state.skill_bar[0] = kStrike;
+    }
+    SkillUiState& ui() { return feature.state().ui; }
+    void draw(std::uint32_t w = 1280, std::uint32_t h = 720) {
+        list.clear();
+        draw_touch_hud(list, fonts, ui(), state, &state.settings.hud_layout, w, h);
+    }
+    std::size_t triangles(std::uint32_t colour) const {
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TriangleCmd>(&c);
+            return t && t->colour == colour;
+        }));
+    }
+    std::vector<const ui::ImageCmd*> images(std::string_view name) const {
+        std::vector<const ui::ImageCmd*> out;
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name == name) out.push_back(i);
+        return out;
+    }
+    std::vector<const ui::TextCmd*> texts(std::string_view text) const {
+        std::vector<const ui::TextCmd*> out;
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text == text) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(TouchDrawing, CooldownSweepsFromFullToOneTriangle) {
+    constexpr std::uint32_t kSweep = 0xA8000000u;
+    feature.state().cooldowns[kStrike] = {4.0f, 0.0f};  // no total: the whole disc
+    draw();
+    EXPECT_EQ(triangles(kSweep), 28u);
+    EXPECT_EQ(texts("4").size(), 1u);
+    feature.state().cooldowns[kStrike] = {0.03f, 10.0f};
+    draw();
+    EXPECT_EQ(triangles(kSweep), 1u);
+    EXPECT_EQ(texts("1").size(), 1u);
+    feature.state().cooldowns.clear();
+    draw();
+    EXPECT_EQ(triangles(kSweep), 0u);
+}
+
+TEST_F(TouchDrawing, SelectedEdgeEvenForAnUnknownSkill) {
+    state.player_state.skill_bar[1] = 0x00ABCDEF;  // not in the skill table
+    state.player_state.selected_skill = 0x00ABCDEF;
+    draw();
+    const auto edges = images("@hud-ring-edge.png");
+    ASSERT_EQ(edges.size(), 10u);
+    EXPECT_EQ(edges[0]->colour, 0xFFFFFFFFu);
+    EXPECT_EQ(edges[1]->colour, 0xFFFFC850u);
+    EXPECT_EQ(texts("+").size(), 9u);  // the unknown id and the eight empty slots
+}
+
+TEST_F(TouchDrawing, CurrentPageStaysGoldWhileAnotherIsPressed) {
+    ui().page = 1;
+    ui().pressed_button = {kPageButton, 3};
+    draw();
+    const auto rings = images("@hud-ring.png");
+    ASSERT_EQ(rings.size(), 14u);  // ten slots, four pages
+    const auto side = [](const ui::ImageCmd* i) { return i->corners[1].x - i->corners[0].x; };
+    EXPECT_EQ(rings[11]->colour, 0xFFFFE0A0u);
+    EXPECT_EQ(rings[13]->colour, 0xB0FFFFFFu);
+    EXPECT_NEAR(side(rings[13]), 0.9f * side(rings[12]), 1e-3f);
+}
+
+TEST_F(TouchDrawing, AFloatingJoystickWithoutAFingerShowsOnlyTheHint) {
+    state.settings.options->joystick_floating = true;
+    draw();
+    EXPECT_EQ(triangles(0x50202020u), 0u);
+    EXPECT_EQ(triangles(0x30FFFFFFu), 64u + 28u);  // the hint ring and its dot
+    state.settings.options->joystick_floating = false;
+    draw();
+    EXPECT_EQ(triangles(0x50202020u), 28u);
+}
+
+TEST_F(TouchDrawing, TheAimPadWithoutAPreviewNamesTheSkillOverAnEmptyLine) {
+    const TouchHudLayout l = touch_hud_layout(ui(), state, 1280, 720);
+    TouchSkillPress& press = ui().touch_press;
+    press.button = 0;
+    press.slot = 0;
+    press.origin = {l.skills[0].x, l.skills[0].y};
+    press.aim = {-0.5f, -0.5f};
+    press.preview.state = 0;
+    press.aiming = true;
+    draw();
+    const auto name = texts("Strike");
+    ASSERT_EQ(name.size(), 1u);
+    EXPECT_EQ(name[0]->colour, 0xFFFFFFFFu);
+    const auto cancel = texts("CANCEL");
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(cancel[0]->colour, 0xFFFFFFFFu);
+    press.in_cancel_zone = true;
+    draw();
+    EXPECT_EQ(texts("CANCEL")[0]->colour, 0xFFFF9A90u);
+    // The box keeps 6 pixels from the right edge when the press is near it.
+    press.origin = {1275, 600};
+    draw();
+    const auto fill = std::find_if(list.begin(), list.end(), [](const ui::UiDrawCmd& c) {
+        const auto* i = std::get_if<ui::ImageCmd>(&c);
+        return i && i->colour == 0xE00C0E12u;
+    });
+    ASSERT_NE(fill, list.end());
+    EXPECT_NEAR(std::get<ui::ImageCmd>(*fill).corners[1].x, 1280 - 6, 1e-3f);
+    press.origin = {3, 600};
+    draw();
+    const auto left = std::find_if(list.begin(), list.end(), [](const ui::UiDrawCmd& c) {
+        const auto* i = std::get_if<ui::ImageCmd>(&c);
+        return i && i->colour == 0xE00C0E12u;
+    });
+    EXPECT_NEAR(std::get<ui::ImageCmd>(*left).corners[0].x, 6, 1e-3f);
+    // Released: no pad.
+    press.preview.state = kPressIdle;
+    draw();
+    EXPECT_TRUE(texts("CANCEL").empty());
 }
 
 }  // namespace skill_bar_test

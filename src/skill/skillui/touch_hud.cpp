@@ -11,7 +11,10 @@
 #include "game/movement.hpp"
 #include "game/riding.hpp"
 #include "game/step.hpp"
+#include "game/sinks.hpp"
 #include "game/world_input.hpp"
+#include "land/navi.hpp"
+#include "land/wld.hpp"
 #include "rules/skills.hpp"
 #include "settings/key_bindings.hpp"
 #include "skill/game_skill.hpp"
@@ -109,6 +112,45 @@ void button_release(SkillUiState& ui, game::GameState& state, SkillState& skills
         case kForcePkButton: ui.force_pk = ui.force_pk ? 0 : 1; break;
         default: break;
     }
+}
+
+// An aimed press released outside the cancel zone.
+void release_aimed(game::GameState& state, SkillState& skills, net::NetSession& session, const TouchSkillPress& press,
+                   std::uint32_t w, std::uint32_t h) {
+    SkillAimState room;
+    const std::optional<AimResult> aim = resolve_touch_aim(state, press, w, h, room);
+    if (!aim) {
+        use_skill_slot(state, skills, session, press.slot);
+        return;
+    }
+    if (!skill::select_skill_slot(state, session, press.slot)) return;
+    const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, state.player_state.selected_skill);
+    if (!skill) return;
+    if (skill->target_mode == 1 || skill->target_mode == 2) {
+        if (!aim->found_actor) {
+            game::push_notice_owned(state.player_state.notices, std::string("NOTARGET_SKILL"),
+                                    skill->name + ": no target there", true);
+            return;
+        }
+        game::set_current_target(state, aim->actor);
+        game::try_use_skill(state, session, aim->actor, std::nullopt);
+        return;
+    }
+    if (skill->target_mode == 0) {
+        const game::InputState::Selected& sel = state.input.selected_target;
+        game::try_use_skill(state, session, game::ActorRef{sel.id, sel.kind}, std::nullopt);
+        return;
+    }
+    math::Vec3 point = aim->point;
+    // The ground under the aimed point: the navigation mesh where it has a
+    // cell there, else the land mesh, else the aimed height stays.
+    std::optional<float> ground;
+    if (state.map.navigation_mesh)
+        if (const auto hit = land::navmesh_ground_height(*state.map.navigation_mesh, point.x, point.y, point.z))
+            ground = hit->y;
+    if (!ground && state.map.static_mesh) ground = land::land_mesh_height(*state.map.static_mesh, point.x, point.z);
+    if (ground) point.y = *ground;
+    game::try_use_skill(state, session, game::ActorRef{}, point);
 }
 
 bool over_button(const TouchHudLayout& l, const ui::FrameInput& input) {
@@ -235,6 +277,44 @@ hud::RoundButton change_target_button(const settings::HudLayout* layout, std::ui
     return place(layout, kChangeTargetPanel, entry->centre, entry->radius, w, h);
 }
 
+AimInput touch_aim_input(const game::GameState& state, const TouchSkillPress& press, std::uint32_t w, std::uint32_t h) {
+    const SkillUiState none;
+    const TouchHudLayout l = touch_hud_layout(none, state, w, h);
+    const float s = touch_hud_scale(w, h);
+    const float radius = l.skill_radius[std::min<std::uint64_t>(press.button, 9)];
+    AimInput in;
+    in.slot = press.slot;
+    // Back from the aim vector to the finger's offset: the dead half radius
+    // plus the pad's 78 s, in button radii.
+    const float len = std::sqrt(press.aim[0] * press.aim[0] + press.aim[1] * press.aim[1]);
+    if (len > 0.0f && radius > 0.0f) {
+        const float px = press.aim[0] * 78.0f * s + press.aim[0] / len * 0.5f * radius;
+        const float py = press.aim[1] * 78.0f * s + press.aim[1] / len * 0.5f * radius;
+        in.drag_x = px / radius;
+        in.drag_y = py / radius;
+    }
+    in.clock = press.held;
+    const game::InputState::Selected& sel = state.input.selected_target;
+    if (sel.flags & 1u) in.preferred_target = game::ActorRef{sel.id, sel.kind};
+    in.cancel = press.in_cancel_zone;
+    return in;
+}
+
+std::optional<AimResult> resolve_touch_aim(const game::GameState& state, const TouchSkillPress& press,
+                                           std::uint32_t w, std::uint32_t h, SkillAimState& room) {
+    if (!compute_skill_aim(state, touch_aim_input(state, press, w, h), room)) return std::nullopt;
+    AimResult r;
+    r.found_actor = room.locked.has_value();
+    if (room.locked) r.actor = *room.locked;
+    r.skill_id = room.skill_id;
+    r.reach = room.reach;
+    r.distance = room.distance;
+    r.area_holds_enemy = room.usable;
+    r.must_move_in = room.out_of_range;
+    r.point = room.focus;
+    return r;
+}
+
 bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skills, net::NetSession& session,
                      const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) {
     const TouchHudLayout l = touch_hud_layout(ui, state, w, h);
@@ -315,8 +395,7 @@ bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skill
             }
             ui.pressed_button = {};
             if (aim_cancel_zone(w, h).contains(x, y)) return true;
-            // Without an aim preview the skill is used as a tap would use it.
-            use_skill_slot(state, skills, session, press.slot);
+            release_aimed(state, skills, session, press, w, h);
             return true;
         }
         if (down) {
@@ -332,7 +411,11 @@ bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skill
                 press.aim = {dx / len * f, dy / len * f};
             }
             if (press.aiming) press.in_cancel_zone = aim_cancel_zone(w, h).contains(x, y);
-            press.preview.state = 0;
+            SkillAimState room;
+            if (const std::optional<AimResult> r = resolve_touch_aim(state, press, w, h, room); r && r->found_actor)
+                press.preview = {1, r->actor.id, r->actor.kind};
+            else
+                press.preview = {0, 0, 0};
             return true;
         }
         press.preview.state = kPressIdle;
@@ -415,6 +498,30 @@ const settings::KeyBinding* slot_binding(const game::GameState& state, std::uint
     for (const settings::KeyBinding& b : state.settings.key_bindings)
         if (b.kind == settings::KeyBindingKind::skill_slot && b.index == position) return &b;
     return nullptr;
+}
+
+struct AimMessage {
+    std::string text;
+    std::uint32_t colour = 0;
+};
+
+// What the release would do, in the first row that applies.
+AimMessage aim_message(const game::GameState& state, const TouchSkillPress& press,
+                       const std::optional<AimResult>& preview, const rules::SkillData* skill) {
+    if (!preview) return {{}, press.in_cancel_zone ? 0xFFB0B0B0u : kWhite};
+    if (press.in_cancel_zone) return {"Release to cancel", 0xFFB0B0B0u};
+    const AimResult& a = *preview;
+    if (a.found_actor) {
+        if (a.actor.kind == game::kKindPlayer && a.actor.id == state.own_id) return {"Cast on yourself", 0xFF9CF08Cu};
+        return {fmt::format("{}: {}", a.must_move_in ? "Move in & hit" : "Hit", game::entity_display_name(state, a.actor.id, a.actor.kind)),
+                a.must_move_in ? 0xFFFFD060u : 0xFFFFE890u};
+    }
+    const std::uint32_t mode = skill ? skill->target_mode : 0;
+    if (mode == 1 || mode == 2) return {"No target in range", 0xFFFF7A6Au};
+    if (!a.area_holds_enemy) return {"No enemy inside the area", 0xFFFF7A6Au};
+    if (mode == 0) return {"Cast around you", 0xFFFFE890u};
+    if (a.must_move_in) return {fmt::format("Move in & cast  {:.0f}/{:.0f}", a.distance, a.reach), 0xFFFFD060u};
+    return {fmt::format("Cast here  {:.0f}/{:.0f}", a.distance, a.reach), 0xFFFFE890u};
 }
 
 }  // namespace touch_hud_detail
@@ -550,9 +657,11 @@ void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiStat
     const float vx = press.aim[0], vy = press.aim[1];
     const std::uint32_t id = press.slot < ps.skill_bar.size() ? ps.skill_bar[press.slot] : game::kEmptySkillSlot;
     const rules::SkillData* skill = id == game::kEmptySkillSlot ? nullptr : rules::find_skill_data(ps.skills, id);
-    // No aim preview is worked out: the message stays empty.
-    const std::string_view message;
-    const std::uint32_t C = press.in_cancel_zone ? 0xFFB0B0B0u : kWhite;
+    SkillAimState room;
+    const std::optional<AimResult> preview = resolve_touch_aim(state, press, w, h, room);
+    const AimMessage m = aim_message(state, press, preview, skill);
+    const std::string_view message = m.text;
+    const std::uint32_t C = m.colour;
     disc(list, cx, cy, P + 4 * s, 0x5A080A0Eu);
     ui::push_ring(list, cx, cy, P, 3 * s, 0x90000000u);
     ui::push_ring(list, cx, cy, P, 1.5f * s, with_alpha(C, 0xBF));

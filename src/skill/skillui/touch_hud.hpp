@@ -15,6 +15,7 @@
 #include "hud/hud_panel.hpp"
 #include "net/session.hpp"
 #include "settings/options_file.hpp"
+#include "skill/skill_aim.hpp"
 #include "skill/skill_state.hpp"
 #include "skill/skillui/state.hpp"
 #include "ui/draw_list.hpp"
@@ -103,6 +104,28 @@ void place_floating_joystick(SkillUiState& ui, const game::GameState& state, flo
 
 // The joystick as the touch routing sees it (fixed ring, or the floating zone).
 hud::RoundButton touch_joystick(const SkillUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h);
+
+// What a held skill button's aim comes to: the actor it found (none: the
+// ground), the slot's skill, the reach and the distance to the aimed point,
+// whether the area holds an enemy, whether the character must walk in first,
+// and the aimed point.
+struct AimResult {
+    bool found_actor = false;
+    game::ActorRef actor;
+    std::uint32_t skill_id = 0;
+    float reach = 0;
+    float distance = 0;
+    bool area_holds_enemy = false;
+    bool must_move_in = false;
+    math::Vec3 point;
+};
+// The press as the skill aim sees it; none when the aim has nothing for the
+// slot. `room` keeps the aim's lists from frame to frame.
+std::optional<AimResult> resolve_touch_aim(const game::GameState& state, const TouchSkillPress& press,
+                                           std::uint32_t w, std::uint32_t h, SkillAimState& room);
+// The aim's input for a press (the drag in button radii, the current target
+// preferred, cancel while over the cancel zone).
+AimInput touch_aim_input(const game::GameState& state, const TouchSkillPress& press, std::uint32_t w, std::uint32_t h);
 
 // The change-target button's circle: its place in the default ring, put on
 // panel 11 of `layout` (none: where the ring puts it).
