@@ -205,7 +205,13 @@ void draw_quick_skill_tray(ui::UiDrawList& list, const TrayDrawContext& context,
     }
     // 4. Slot end, page tab, close button.
     push_image(list, l.slot_end_image, l.slot_end);
-    std::string tab = context.texts ? data::get_game_text(*context.texts, "SKILL_TAB_INFO", page) : std::string();
+    // The page's own text when the game texts have one; a missing one falls
+    // back to the key name quietly, since the tray asks every frame.
+    std::string tab;
+    if (context.texts) {
+        const auto it = context.texts->entries.find(std::string_view("SKILL_TAB_INFO"));
+        if (it != context.texts->entries.end() && page < it->second.size()) tab = it->second[page];
+    }
     if (tab.empty()) tab = binding_name(state, settings::KeyBindingKind::skill_page, static_cast<std::uint32_t>(page));
     if (!tab.empty()) {
         float w = 0;
