@@ -11,7 +11,10 @@
 
 #include "net/tray_wire.hpp"
 #include "rules/skills.hpp"
+#include "game/ground_items.hpp"
+#include "hud/name_display.hpp"
 #include "skill/skillui/input.hpp"
+#include "skill/skillui/picking.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/tray.hpp"
 #include "skill_stage.hpp"
@@ -473,6 +476,28 @@ TEST_F(TouchDrawing, TheAimPadWithoutAPreviewNamesTheSkillOverAnEmptyLine) {
     press.preview.state = kPressIdle;
     draw();
     EXPECT_TRUE(texts("CANCEL").empty());
+}
+
+// ---- Picking ----
+
+TEST(DropPicking, TheLastDrawnLabelOfADropStillThereWins) {
+    game::GameState state;
+    hud::NamePlates plates;
+    state.services.offer(&plates, "plates");
+    // Far off the camera's view, so only the labels can pick them.
+    state.inventory.ground_items.emplace(5, game::GroundItem{1, {9000, 0, 9000}});
+    state.inventory.ground_money.emplace(7, game::GroundMoney{10, {9000, 0, 9000}});
+    plates.drops.push_back({5, ui::UiRect::from_xywh(10, 10, 40, 20)});
+    plates.drops.push_back({7 | game::kMoneyTarget, ui::UiRect::from_xywh(30, 10, 40, 20)});
+    EXPECT_EQ(pick_ground_drop_at(state, 40, 20, 1280, 720), std::optional<std::uint32_t>(7 | game::kMoneyTarget));
+    EXPECT_EQ(pick_ground_drop_at(state, 15, 20, 1280, 720), std::optional<std::uint32_t>(5));
+    EXPECT_EQ(pick_ground_drop_at(state, 70, 30, 1280, 720), std::optional<std::uint32_t>(7 | game::kMoneyTarget));
+    // The money was picked up since the labels were drawn: the item's label answers.
+    state.inventory.ground_money.erase(7);
+    EXPECT_EQ(pick_ground_drop_at(state, 40, 20, 1280, 720), std::optional<std::uint32_t>(5));
+    state.inventory.ground_items.erase(5);
+    EXPECT_EQ(pick_ground_drop_at(state, 40, 20, 1280, 720), std::nullopt);
+    EXPECT_EQ(pick_ground_drop_at(state, 40, 20, 0, 0), std::nullopt);  // a zero-sized screen counts as 1 x 1
 }
 
 }  // namespace skill_bar_test
