@@ -18,6 +18,7 @@
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/tray.hpp"
 #include "ui/font.hpp"
+#include "ui/ui_text_fit.hpp"
 
 namespace {
 
