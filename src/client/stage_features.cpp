@@ -21,18 +21,44 @@
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
 #include "skill/skill.hpp"
+#include "client/stage_settings.hpp"
+#include "skill/skill_aim_overlay.hpp"
+#include "skill/skillui/input.hpp"
 #include "skill/skillui/state.hpp"
+#include "skill/skillui/tray.hpp"
+#include "ui/ui_text_fit.hpp"
 #include "skill/skillui/touch_hud.hpp"
 
 namespace vanto::client {
 
 namespace {
 
+// The settings windows as the skill bar's pass sees them.
+class SettingsForSkillBar final : public skill::SkillBarWindows {
+public:
+    explicit SettingsForSkillBar(StageFrame& stage) : stage_(stage) {}
+    bool settings_open() const override {
+        const StageSettings* s = stage_.find<StageSettings>();
+        return s && s->settings_open();
+    }
+    void close_settings() override {
+        if (StageSettings* s = stage_.find<StageSettings>()) s->close_settings();
+    }
+    bool settings_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) override {
+        StageSettings* s = stage_.find<StageSettings>();
+        return s && s->field_input(input, w, h);
+    }
+
+private:
+    StageFrame& stage_;
+};
+
 // The skills: their steps and hand-offs, the effect icons' order, the touch
-// layout's world tap, the HUD frame step's rectangles and the touch HUD.
+// layout's world tap, the skill bar's pass (keys, tray, touch HUD), the
+// touch HUD's shapes and joystick, and the bar's drawing.
 class SkillsFeature final : public game::StageFeature {
 public:
-    explicit SkillsFeature(StageFrame& stage) : stage_(stage), skills_(&stage.session()) {}
+    explicit SkillsFeature(StageFrame& stage) : stage_(stage), skills_(&stage.session()), windows_(stage) {}
     std::string_view name() const override { return skills_.name(); }
     void attach(game::StageHost& host) override {
         skills_.attach(host);
@@ -48,31 +74,97 @@ public:
         tap_.tap = [this, &state, &session](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
             skills_.handle_world_tap(state, session, x, y, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
         };
-        // The HUD frame step hands the skill interface the HUD's rectangles
-        // each frame; the skill bar's own input is not built yet.
-        bar_ = [this](const ui::FrameInput&, std::uint32_t w, std::uint32_t h) {
-            skill::store_hud_rects(skills_.state().ui, stage_.hud_view(), w, h);
-            return false;
+        // The HUD frame step hands the skill interface the HUD's rectangles,
+        // then the skill bar's pass runs with the state lent out of the feature.
+        bar_ = [this, &state, &session](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
+            skill::SkillUiState& ui = skills_.state().ui;
+            skill::store_hud_rects(ui, stage_.hud_view(), w, h);
+            skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_};
+            return skill::update_skill_ui(ui, state, skills_.state(), frame, in);
         };
         ui_.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-            if (!stage_.loan().fonts) return;
+            ui::FontCell* fonts = stage_.loan().fonts;
+            if (!fonts) return;
             const hud::HudView view = stage_.hud_view();
-            skill::draw_touch_hud(list, *stage_.loan().fonts, skills_.state().ui, state, hud::active_layout(view),
-                                  pass.width, pass.height);
+            const skill::SkillUiState& ui = skills_.state().ui;
+            if (state.settings.touch_layout) {
+                // The skill aim on the ground first, then the touch HUD over it.
+                const skill::TouchSkillPress& press = ui.touch_press;
+                if (press.preview.state != skill::kPressIdle && press.aiming)
+                    skill::draw_skill_aim(state, skill::touch_aim_input(state, press, pass.width, pass.height), *fonts,
+                                          list, pass.width, pass.height, aim_room_);
+                skill::draw_touch_hud(list, *fonts, ui, state, hud::active_layout(view), pass.width, pass.height);
+                return;
+            }
+            // The editor draws the desktop panels itself while it runs.
+            if (view.editing) return;
+            const skill::TrayDrawContext context{*fonts, stage_.loan().texts,
+                                                 static_cast<std::uint16_t>(std::min<std::uint32_t>(pass.width, 0xFFFF)),
+                                                 static_cast<std::uint16_t>(std::min<std::uint32_t>(pass.height, 0xFFFF)),
+                                                 ui::game_text_style(*fonts, 8), ui::game_text_style(*fonts, 9)};
+            skill::draw_quick_skill_tray(list, context, ui, state, tray_.get(stage_.loan().config));
         };
+        // The touch HUD's controls count as the HUD: a touch on them is the pointer.
+        host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+            if (!state.settings.touch_layout) return;
+            const skill::TouchHudLayout l = skill::touch_hud_layout(skills_.state().ui, state, w, h);
+            table.add_circle(l.attack.x, l.attack.y, l.attack_radius);
+            for (std::size_t i = 0; i < l.skills.size(); ++i) table.add_circle(l.skills[i].x, l.skills[i].y, l.skill_radius[i]);
+            for (std::size_t i = 0; i < l.buttons.size() && l.buttons[i].kind != skill::kNoTouchButton; ++i) {
+                const skill::TouchButtonEntry& b = l.buttons[i];
+                if (b.kind != skill::kPageButton) {
+                    table.add_circle(b.x, b.y, l.button_radius[i]);
+                    continue;
+                }
+                const float d = 2.13f * l.button_radius[i];
+                for (int k = 0; k < 4; ++k)
+                    table.add_circle(b.x + (static_cast<float>(k) - 1.5f) * d, b.y, l.button_radius[i]);
+            }
+        });
+        // The touch routing drives the joystick where the touch HUD stands.
+        joystick_ = [this, &state](std::uint32_t w, std::uint32_t h) -> std::optional<hud::JoystickPlace> {
+            if (!state.settings.touch_layout) return std::nullopt;
+            const hud::RoundButton j = skill::touch_joystick(skills_.state().ui, state, w, h);
+            hud::JoystickPlace place{j.centre.x, j.centre.y, j.radius, state.settings.options->joystick_floating, {}};
+            if (place.floating) {
+                // The zone's box: the lower left of the screen up to the joystick's reach.
+                const float W = static_cast<float>(w), H = static_cast<float>(h);
+                const float right = std::max(std::min(0.38f * W, j.centre.x + 1.6f * j.radius), 0.2f * W);
+                place.zone = ui::ltrb(0.0f, 0.35f * H, right, H);
+            }
+            return place;
+        };
+        // The skill window's gate entry answers its open flag.
+        host.frame().gate().register_entry(
+            ui::GateEntry::skill,
+            ui::GateHook{+[](const void* ui) { return static_cast<const skill::SkillUiState*>(ui)->skill_window_open != 0; },
+                         nullptr, &skills_.state().ui});
         host.services().offer(&order_, name());
         host.services().offer(&tap_, name());
         host.services().offer(&bar_, name());
         host.services().offer(&ui_, name());
+        host.services().offer(&joystick_, name());
+    }
+    void link(game::StageHost& host) override {
+        // The game menu's "Skill" opens the skill window.
+        hud::GameMenu* menu = host.services().find<hud::GameMenu>();
+        if (!menu) return;
+        skill::SkillUiState* ui = &skills_.state().ui;
+        menu->host().open[static_cast<std::size_t>(hud::MenuAction::skill)] = [ui] { ui->skill_window_open = 1; };
+        menu->host().close[static_cast<std::size_t>(hud::MenuWindow::skill)] = [ui] { ui->skill_window_open = 0; };
     }
 
 private:
     StageFrame& stage_;
     skill::SkillFeature skills_;
+    SettingsForSkillBar windows_;
+    skill::TrayLayoutCache tray_;
     EffectOrder order_;
     WorldTap tap_;
     hud::SkillBarStep bar_;
     SkillUiDrawing ui_;
+    hud::JoystickProvider joystick_;
+    skill::SkillAimState aim_room_;
 };
 
 template <class F>

@@ -139,13 +139,17 @@ void StageFrame::register_frame() {
     frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
         // The settings windows come first in the field input pass: one that
         // holds the input keeps it from the skill bar and the world.
+        // The HUD layout editor holds the whole field input while it runs;
+        // else the skill bar's pass runs its keys before the settings window
+        // takes the input (the bar hands it over itself).
         LayoutEditing* editing = find<LayoutEditing>();
-        if (editing && editing->field_input(in, pass.width, pass.height)) return true;
+        if (editing && editing->editing()) return editing->field_input(in, pass.width, pass.height);
+        const hud::SkillBarStep* bar = find<hud::SkillBarStep>();
+        if (!bar || !*bar) return editing && editing->field_input(in, pass.width, pass.height);
         const hud::HudView view{.touch_layout = pass.touch_layout,
                                 .saved = &state_.settings.hud_layout,
                                 .editing = editing ? editing->working_layout() : nullptr};
-        const hud::SkillBarStep* bar = find<hud::SkillBarStep>();
-        return hud::run_skill_bar_step(view, nullptr, bar ? *bar : no_skill_bar_, in, pass.width, pass.height);
+        return hud::run_skill_bar_step(view, nullptr, *bar, in, pass.width, pass.height);
     });
     // The mouse camera turns only from a known last position: a reset one
     // makes the next frame take no turn.
@@ -240,15 +244,7 @@ void StageFrame::register_touch_routing() {
                               .stick_direction = state_.key_move.direction,
                               .stick_time = state_.key_move.countdown,
                               .interface_holds = pass.touch_layout && interface_holds_touch()};
-        world.stop_move = [this] {
-            // A walk in force ends where the character stands.
-            if (state_.move_target.active != 1) return;
-            state_.move_target.active = 0;
-            state_.deferred_move.active = 0;
-            state_.own_actor.path.clear();
-            const math::Vec3 here = state_.own_actor.position;
-            game::send_move_request(session_, game::own_move_flags(state_), here, here);
-        };
+        world.stop_move = [this] { game::stop_joystick_move(state_, session_); };
         if (const WorldTap* tap = find<WorldTap>(); tap && tap->tap)
             world.world_tap = [tap, &pass](std::int32_t x, std::int32_t y) { tap->tap(x, y, pass.width, pass.height); };
         touch_.route_field_touches(world, pass.main, pass.touch_layout, pass.width, pass.height);

@@ -1,5 +1,7 @@
 #include "client/stage_hud.hpp"
 
+#include "skill/skill.hpp"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "net/buff_wire.hpp"
 #include "rules/bag.hpp"
 #include "settings/options_file.hpp"
+#include "skill/skill.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
@@ -91,7 +94,10 @@ void SettingsFeature::attach(game::StageHost& host) {
         .clear_touch_input = [this] { stage_.gestures().cancel_pointer_gestures(true); },
         .forget_joystick_anchor = {},
         .open_auto_potion = {},
-        .close_skill_window = {},
+        .close_skill_window =
+            [this] {
+                if (skill::SkillFeature* f = state().services.find<skill::SkillFeature>()) f->state().ui.skill_window_open = 0;
+            },
         .notice = [this](std::string text) {
             game::push_notice_owned(state().player_state.notices, std::nullopt, std::move(text), true);
         }};

@@ -520,6 +520,16 @@ float player_speed_factor(const GameState& state, const FieldPlayer& player) {
     return add_up(t, u);
 }
 
+void stop_joystick_move(GameState& state, net::NetSession& session) {
+    state.key_move.active = 0;
+    if (state.move_target.active != 1) return;
+    state.move_target.active = 0;
+    state.deferred_move.active = 0;
+    state.own_actor.path.clear();
+    const math::Vec3 here = state.own_actor.position;
+    send_move_request(session, own_move_flags(state), here, here);
+}
+
 std::uint32_t own_move_flags(const GameState& state) {
     return (state.own_actor.running ? 1u : 0u) | state.visibility_word | (std::uint32_t{state.own_actor.run_mode} << 2);
 }

@@ -79,6 +79,11 @@ std::uint32_t own_move_flags(const GameState& state);
 // The 36-byte move request on the field connection.
 void send_move_request(net::NetSession& session, std::uint32_t flags, math::Vec3 from, math::Vec3 to);
 
+// The one stop of a joystick drive (the touch routing's, the skill bar's and
+// the layout switch's): the drive record goes inactive and a walk in force
+// ends where the character stands, with the stop move request.
+void stop_joystick_move(GameState& state, net::NetSession& session);
+
 bool own_character_immobilized(const GameState& state);
 // Walks the own character to the point (snapped to the mesh when it lies on
 // it) and tells the server; the point holds the one used afterwards.

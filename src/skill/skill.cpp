@@ -7,6 +7,7 @@
 #include "skill/skill_results.hpp"
 #include "skill/skill_tray.hpp"
 #include "skill/skill_visuals.hpp"
+#include "skill/skillui/picking.hpp"
 
 namespace vanto::skill {
 
@@ -72,7 +73,7 @@ std::optional<game::ActorRef> SkillFeature::pick_actor_at(const game::GameState&
 std::optional<std::uint32_t> SkillFeature::pick_ground_item_at(const game::GameState& state, std::int32_t x,
                                                                std::int32_t y, std::int32_t width,
                                                                std::int32_t height) const {
-    return game::pick_ground_drop_near(state, x, y, width, height);
+    return skill::pick_ground_drop_at(state, x, y, width, height);
 }
 
 std::uint32_t SkillFeature::end_skill_motion(game::GameState& state) {

@@ -90,6 +90,20 @@ void push_circle_segments(UiDrawList& list, std::string_view name, float cx, flo
     }
 }
 
+void push_ring(UiDrawList& list, float cx, float cy, float outer_radius, float thickness, std::uint32_t colour) {
+    const float inner = std::max(0.0f, outer_radius - thickness);
+    const UiPoint none{0, 0};
+    for (int i = 0; i < kRingSegments; ++i) {
+        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRingSegments;
+        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kRingSegments;
+        const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+        const UiPoint o0{cx + outer_radius * c0, cy + outer_radius * s0}, o1{cx + outer_radius * c1, cy + outer_radius * s1};
+        const UiPoint i0{cx + inner * c0, cy + inner * s0}, i1{cx + inner * c1, cy + inner * s1};
+        list.emplace_back(TriangleCmd{DrawString{}, {o0, o1, i1}, {none, none, none}, colour});
+        list.emplace_back(TriangleCmd{DrawString{}, {o0, i1, i0}, {none, none, none}, colour});
+    }
+}
+
 void push_rounded_rect(UiDrawList& list, const UiRect& r, float radius, std::uint32_t colour) {
     using shapes_detail::kFullUv;
     using shapes_detail::quad;

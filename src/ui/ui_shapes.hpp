@@ -18,6 +18,10 @@ void push_gradient_rect(UiDrawList& list, const UiRect& rect, std::uint32_t top_
 // A filled disc of 28 triangles; the texture rectangle's inscribed ellipse is mapped on it.
 void push_circle_segments(UiDrawList& list, std::string_view name, float cx, float cy, float radius,
                           const std::optional<UiRect>& uv, std::uint32_t colour);
+inline constexpr int kRingSegments = 32;
+// A ring of 32 segments, two triangles each, from the outer radius inwards by
+// the thickness (to the centre when thicker than the radius).
+void push_ring(UiDrawList& list, float cx, float cy, float outer_radius, float thickness, std::uint32_t colour);
 // One quad when the corner is under a pixel, else 3 quads and 4 fans of 6 triangles.
 void push_rounded_rect(UiDrawList& list, const UiRect& rect, float radius, std::uint32_t colour);
 // A quad of the size centred on (cx, cy), turned by the angle (radians, clockwise on screen).

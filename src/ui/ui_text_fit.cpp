@@ -82,6 +82,20 @@ std::size_t last_char_start(std::string_view s) {
     return 0;
 }
 
+// The length of the Unicode white-space character at `at`, 0 when there is none.
+std::size_t white_space_at(std::string_view s, std::size_t at) {
+    const auto b = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
+    const unsigned c = b(0);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;  // U+1680
+    if (c == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+        return 3;  // U+2000..200A, U+2028, U+2029, U+202F
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;  // U+205F
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;  // U+3000
+    return 0;
+}
+
 }  // namespace fit_detail
 
 std::size_t game_text_style(FontCell& fonts, std::uint32_t point_size) {
@@ -114,6 +128,37 @@ std::vector<std::string> wrap_words(FontCell& fonts, std::size_t style, std::str
     std::vector<std::string> out;
     if (src.base.empty()) return out;
     fit_detail::wrap_paragraph(fonts, style, src.base, width, src.marked, false, out);
+    return out;
+}
+
+std::vector<std::string> wrap_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    const auto src = fit_detail::source_of(fonts, text);
+    std::vector<std::string> out;
+    std::string current, candidate;
+    const std::string_view all = src.base;
+    std::size_t pos = 0;
+    while (pos < all.size()) {
+        if (const std::size_t n = fit_detail::white_space_at(all, pos)) {
+            pos += n;
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < all.size() && fit_detail::white_space_at(all, end) == 0) ++end;
+        const std::string_view word = all.substr(pos, end - pos);
+        pos = end;
+        if (current.empty()) {
+            current.assign(word);
+            continue;
+        }
+        candidate.assign(current).append(" ").append(word);
+        if (fit_detail::width_of(fonts, style, candidate, src.marked) > width) {
+            out.push_back(fit_detail::emit(current, src.marked));
+            current.assign(word);
+        } else {
+            current.swap(candidate);
+        }
+    }
+    if (!current.empty()) out.push_back(fit_detail::emit(current, src.marked));
     return out;
 }
 

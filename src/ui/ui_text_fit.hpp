@@ -33,6 +33,10 @@ std::vector<std::string> layout_glyphs(FontCell& fonts, std::size_t style, std::
 std::vector<std::string> wrap_text_lines(FontCell& fonts, std::size_t style, std::string_view text, float width);
 // The whole text is one paragraph; empty lines dropped.
 std::vector<std::string> wrap_words(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// The words of the text, split at any Unicode white space (line feeds and
+// runs of blanks included), joined by one blank and wrapped greedily; a word
+// wider than the width stands alone and no line is empty.
+std::vector<std::string> wrap_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width);
 // A line of one run wider than the width is wrapped into lines of that run's
 // colour; every other line is copied unchanged. Style "GameText" at the size.
 RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, const RichText& text);

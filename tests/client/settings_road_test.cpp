@@ -439,7 +439,7 @@ TEST_F(SettingsRoad, EscapeClosesTheSettingsWindowAndOnlyThat) {
 TEST_F(SettingsRoad, WhileTheSettingsWindowIsOpenTheWorldGetsNoClick) {
     ASSERT_NO_FATAL_FAILURE(enter_game(1024, 768));
     const ui::UiPoint at_wolf = on_screen(wolf());
-    const ui::UiPoint ground{40, 40};  // outside the window, under its shade
+    const ui::UiPoint ground{60, 300};  // outside the window, under its shade, beside the skill tray
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "window open" : "window closed");
         if (open) {

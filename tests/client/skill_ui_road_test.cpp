@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_scancode.h>
+
 #include "client/frame_road.hpp"
 #include "game/auto_hunt.hpp"
 #include "hud/hud.hpp"
@@ -18,7 +20,10 @@
 #include "platform/files.hpp"
 #include "settings/options_file.hpp"
 #include "skill/skill.hpp"
+#include "net/tray_wire.hpp"
+#include "net/wire.hpp"
 #include "skill/skillui/touch_hud.hpp"
+#include "skill/skillui/tray.hpp"
 #include "support/draw_lists.hpp"
 #include "support/world_messages.hpp"
 
@@ -35,7 +40,123 @@ protected:
                                                                        .class_id = 1, .position = {own.x + dx, own.y, own.z}}));
         ASSERT_TRUE(redraw_until([&] { return state().creature_map.contains(id); }));
     }
+    // The field messages of one type the peer received since `from`.
+    std::vector<test::PeerBytes> field_of(std::uint32_t type, std::size_t from = 0) {
+        std::vector<test::PeerBytes> out;
+        const auto& all = peer.received(test::PeerRole::field);
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (net::get_u32(all[i], 4) == type) out.push_back(all[i]);
+        return out;
+    }
+    std::size_t field_count() { return peer.received(test::PeerRole::field).size(); }
+    void right_click_at(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
+        redraw();
+    }
+    void touch_move(float x, float y) {
+        send(platform::event::Touch{platform::TouchPhase::moved, x * scale(), y * scale(), touch_id});
+        redraw();
+    }
 };
+
+// On the desktop layout the number key 3 selects slot 2 (the select request
+// goes out once), a click on a tray slot selects that slot and a right click
+// on it empties it with the clear request.
+TEST_F(SkillUiRoad, KeysAndTrayClicksSelectAndClearSlots) {
+    peer.script.join_parts = test::LoopbackPeer::skill_join_parts();
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_FALSE(state().settings.touch_layout);
+    const auto& bar = state().player_state.skill_bar;
+    ASSERT_NE(bar[2], game::kEmptySkillSlot);
+    ASSERT_NE(bar[4], game::kEmptySkillSlot);
+    std::size_t from = field_count();
+    key(SDL_SCANCODE_3);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTraySelectType, from).empty(); }, 20));
+    redraw();
+    auto selects = field_of(net::kTraySelectType, from);
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(selects[0].size(), 10u);
+    EXPECT_EQ(net::get_u16(selects[0], 8), 2);
+    EXPECT_EQ(state().player_state.selected_skill, bar[2]);
+
+    const ui::UiConfig none;
+    const ui::UiConfig* config = stage_frame()->loan().config;
+    const skill::QuickSkillTrayLayout tray = skill::quick_skill_tray_layout(config ? *config : none);
+    const ui::UiRect slot = tray.slots[4];
+    from = field_count();
+    click(slot);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTraySelectType, from).empty(); }, 20));
+    selects = field_of(net::kTraySelectType, from);
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(net::get_u16(selects[0], 8), 4);
+
+    from = field_count();
+    right_click_at(slot.left + slot.width / 2, slot.top + slot.height / 2);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayClearType, from).empty(); }, 20));
+    const auto clears = field_of(net::kTrayClearType, from);
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].size(), 10u);
+    EXPECT_EQ(net::get_u16(clears[0], 8), 4);
+    EXPECT_EQ(bar[4], game::kEmptySkillSlot);
+}
+
+// On the touch layout a tap on skill button 0 uses Strike on the wolf beside
+// the character; a press dragged into the aim cancel zone and released there
+// sends nothing.
+TEST_F(SkillUiRoad, ATapOnASkillButtonUsesItAndADragIntoTheCancelZoneDoesNot) {
+    peer.script.join_parts = test::LoopbackPeer::skill_join_parts();
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_TRUE(state().settings.touch_layout);
+    ASSERT_NO_FATAL_FAILURE(wolf(0x6C1, 10));
+    redraw();
+    const auto [w, h] = interface_size();
+    const skill::TouchHudLayout l = skill::touch_hud_layout(ui(), state(), w, h);
+    const ui::UiPoint b = l.skills[0];
+    std::size_t from = field_count();
+    touch_down(b.x, b.y);
+    EXPECT_EQ(ui().pressed_button.kind, skill::kSkillButton);
+    touch_up(b.x, b.y);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3303, from).empty(); }, 40));
+    EXPECT_EQ(net::get_u32(field_of(3303, from)[0], 8), state().player_state.skill_bar[0]);
+
+    // Held, dragged towards the cancel target and released on it.
+    ASSERT_TRUE(redraw_until([&] { return !skill::cooldown_of(state(), state().player_state.skill_bar[0]); }, 400));
+    const skill::CancelZone z = skill::aim_cancel_zone(w, h);
+    from = field_count();
+    touch_down(b.x, b.y);
+    touch_move((b.x + z.x) / 2, (b.y + z.y) / 2);
+    EXPECT_TRUE(ui().touch_press.aiming);
+    // The aim pad is drawn while the press aims.
+    const auto rings = test::images_named(list(), "@hud-ring.png");
+    EXPECT_FALSE(rings.empty());
+    touch_move(z.x, z.y);
+    EXPECT_TRUE(ui().touch_press.in_cancel_zone);
+    touch_up(z.x, z.y);
+    for (int i = 0; i < 10; ++i) redraw();
+    EXPECT_TRUE(field_of(3303, from).empty());
+    EXPECT_EQ(ui().touch_press.preview.state, skill::kPressIdle);
+}
+
+// A finger on the joystick walks the character; lifting it stops the walk
+// with the move request at the character's place.
+TEST_F(SkillUiRoad, TheJoystickWalksAndItsReleaseStops) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    const auto [w, h] = interface_size();
+    const skill::TouchHudLayout l = skill::touch_hud_layout(ui(), state(), w, h);
+    touch_down(l.joystick.x, l.joystick.y);
+    touch_move(l.joystick.x + 0.8f * l.joystick_radius, l.joystick.y);
+    EXPECT_EQ(state().key_move.active, 1u);
+    const math::Vec3 before = state().own_actor.position;
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }, 100));
+    std::size_t from = field_count();
+    touch_up(l.joystick.x + 0.8f * l.joystick_radius, l.joystick.y);
+    EXPECT_EQ(state().key_move.active, 0u);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3034, from).empty(); }, 20));
+}
 
 // The status panel (25) moved to the middle by the saved desktop layout: the
 // skill interface's rectangle follows it, at its default size; the menu

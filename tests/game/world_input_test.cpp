@@ -566,8 +566,9 @@ TEST_F(WorldInputRoad, ATouchThatTravelsIsNoTap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         skills.taps.clear();
-        frame(button(Button::left, ui::kButtonPressed, {300, 200}));
-        frame(button(Button::left, ui::kButtonReleased, {300 + c.dx, 200 + c.dy}));
+        // Clear of the touch HUD's controls (the loot button stands below).
+        frame(button(Button::left, ui::kButtonPressed, {500, 150}));
+        frame(button(Button::left, ui::kButtonReleased, {500 + c.dx, 150 + c.dy}));
         EXPECT_EQ(skills.taps.size(), c.tap ? 1u : 0u);
     }
     // While a finger is still down nothing is judged.

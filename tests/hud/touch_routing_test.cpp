@@ -42,6 +42,7 @@ protected:
     void enter_touch(bool joystick = true) {
         ASSERT_NO_FATAL_FAILURE(enter_hud(true));
         client::StageFrame& f = *screen->stage_frame();
+        f.services().withdraw<JoystickProvider>();  // the test's stick stands in for the skill bar's
         if (joystick) f.services().offer(&stick, "test stick");
         f.services().withdraw<client::WorldTap>();  // the test's tap stands in for the skills'
         f.services().offer(&world_tap, "test tap");

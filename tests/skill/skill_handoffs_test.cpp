@@ -18,6 +18,7 @@
 #include "net/combat_wire.hpp"
 #include "sample/sample_summons.hpp"
 #include "skill/skill_visuals.hpp"
+#include "skill/skillui/touch_hud.hpp"
 #include "skill_stage.hpp"
 #include "support/summon_messages.hpp"
 
@@ -27,25 +28,17 @@ namespace skill_handoffs_test {
 using namespace test_stage;
 namespace sm = test::summon;
 
-constexpr float kStickX = 200, kStickY = 600, kStickR = 100;
 constexpr std::uint32_t kWolf = 0x51;
 
 class Handoffs : public SkillStage {
 protected:
-    // The touch layout with a stick at a fixed place; the stick is the only
-    // road to the key movement.
-    // The skill bar's stick is not built: a stand-in offered on the stage.
-    hud::JoystickProvider stick_place = [](std::uint32_t, std::uint32_t) {
-        return std::optional<hud::JoystickPlace>(hud::JoystickPlace{.x = kStickX, .y = kStickY, .r = kStickR});
-    };
-    void take_touch_layout() {
-        st->settings.touch_layout = true;
-        screen->stage_frame()->services().offer(&stick_place, "test stick");
-    }
+    // The touch layout; the skill bar's stick is the only road to the key movement.
+    void take_touch_layout() { st->settings.touch_layout = true; }
     // One frame with a finger on the stick, half way out to the right.
     void stick(std::uint8_t state, float dt) {
+        const hud::RoundButton j = touch_joystick(skills().ui, *st, kW, kH);
         ui::FrameInput in = idle(dt);
-        in.touches[0] = {1, static_cast<std::int32_t>(kStickX + kStickR / 2), static_cast<std::int32_t>(kStickY),
+        in.touches[0] = {1, static_cast<std::int32_t>(j.centre.x + j.radius / 2), static_cast<std::int32_t>(j.centre.y),
                          state, true};
         frame(in);
     }

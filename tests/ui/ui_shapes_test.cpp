@@ -75,6 +75,30 @@ TEST(UiShapes, RoundedRectangle) {
     }
 }
 
+// A ring: 32 segments of two untextured triangles each, every corner on the
+// outer or the inner circle; thicker than its radius it fills to the centre.
+TEST(UiShapes, RingOfThirtyTwoSegments) {
+    UiDrawList list;
+    push_ring(list, 10, 20, 8, 3, 0xFF00FF00u);
+    ASSERT_EQ(list.size(), 64u);
+    for (const UiDrawCmd& c : list) {
+        const auto& t = std::get<TriangleCmd>(c);
+        EXPECT_TRUE(t.name.empty());
+        EXPECT_EQ(t.colour, 0xFF00FF00u);
+        for (const UiPoint& p : t.points) {
+            const float d = std::hypot(p.x - 10, p.y - 20);
+            EXPECT_TRUE(std::fabs(d - 8) < 1e-4f || std::fabs(d - 5) < 1e-4f) << d;
+        }
+    }
+    list.clear();
+    push_ring(list, 0, 0, 4, 9, 1);
+    for (const UiDrawCmd& c : list)
+        for (const UiPoint& p : std::get<TriangleCmd>(c).points) {
+            const float d = std::hypot(p.x, p.y);
+            EXPECT_TRUE(std::fabs(d - 4) < 1e-4f || d < 1e-4f) << d;
+        }
+}
+
 TEST(UiShapes, DiscRotationAndNineSlice) {
     UiDrawList list;
     push_circle_segments(list, "disc", 5, 5, 2, UiRect{0.5f, 1, 0, 0.5f, 0.5f, 0.5f}, 1);

@@ -50,6 +50,29 @@ TEST(UiTextFit, Wrappers) {
     EXPECT_EQ(wrap_text_lines(f.cell, s, "aa\r\nbb", 50), (Lines{"aa\r", "bb"}));
 }
 
+// The information boxes' wrapper splits at any white space: a line feed joins
+// words like a blank, runs of blanks collapse and nothing empty is kept.
+TEST(UiTextFit, WrapToWidthSplitsAtAnyWhiteSpace) {
+    test::TenPxFonts f;
+    const std::size_t s = f.style(9);
+    const struct Case {
+        std::string_view text;
+        float width;
+        Lines lines;
+    } cases[] = {
+        {"aa\nbb", 60, {"aa bb"}},                       // joined across the line feed
+        {"aa   bb\t\tcc", 80, {"aa bb cc"}},             // runs collapse to one blank
+        {"   \n  \t ", 60, {}},                          // blanks only: no line
+        {"", 60, {}},
+        {"aa bb cc", 50, {"aa bb", "cc"}},
+        {"aaaaaaaa bb", 50, {"aaaaaaaa", "bb"}},         // a long word stands alone
+        {"aa\xE3\x80\x80" "bb", 60, {"aa bb"}},            // an ideographic space splits too
+        {"aa\\nbb", 80, {"aa\\nbb"}},                  // backslash-n is no break here
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_text_to_width(f.cell, s, c.text, c.width), c.lines) << c.text;
+    EXPECT_FALSE(f.cell.held());
+}
+
 TEST(UiTextFit, RichLines) {
     test::TenPxFonts f;
     const RichText in = {

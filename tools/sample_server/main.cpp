@@ -331,6 +331,8 @@ private:
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
             status_script();
+        } else if (r == kField && answer_tray(type, m)) {
+            // The skill bar road: answered in answer_tray.
         } else if (answer_chat(r, type, m)) {
             // The chat road: answered in answer_chat.
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
@@ -485,6 +487,20 @@ private:
     // region lines come back with the own name; a whisper to Mira is answered
     // by her, one to anybody else fails; a megaphone line is taken and
     // broadcast; the attribute reset is done a second later.
+    // The skill bar's slot requests, read field by field: a select (3322) is
+    // only logged; filling (3323) and emptying (3324) a slot are confirmed
+    // with the slot's new content (3325, empty as 0xFFFFFFFF).
+    bool answer_tray(std::uint32_t type, const Bytes& m) {
+        if (type != 3322 && type != 3323 && type != 3324) return false;
+        if (m.size() < (type == 3323 ? 14u : 10u)) return true;
+        const std::uint16_t slot = std::uint16_t(m[8] | m[9] << 8);
+        const std::uint32_t skill = type == 3323 ? read32(m, 10) : 0xFFFFFFFFu;
+        std::printf("sample server: skill slot request %u, slot %u\n", unsigned(type), unsigned(slot));
+        std::fflush(stdout);
+        if (type != 3322) send(kField, Message(3325, 14).u16(8, slot).u32(10, skill).b);
+        return true;
+    }
+
     bool answer_chat(Role r, std::uint32_t type, const Bytes& m) {
         const auto text_at = [&](std::size_t at, std::size_t width) {
             std::string t;

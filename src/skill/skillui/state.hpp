@@ -86,6 +86,8 @@ struct SkillUiState {
     std::array<float, 2> joystick_anchor{};
     std::array<float, 2> cursor{};
     std::uint8_t pointer_down = 0;
+    // The touch HUD's "Force PK": while on, tapping a player attacks it.
+    std::uint8_t force_pk = 0;
     // The skill window.
     std::uint8_t skill_window_open = 0;
     std::uint64_t skill_tab = 0;
