@@ -376,7 +376,6 @@ public:
 };
 
 // === End of the inventory window ========================================================
-=======
 // --- Picking up drops and the server's answers -------------------------------------
 
 inline constexpr std::string_view kGameInvenLog = "VantoClient::game_inven";
