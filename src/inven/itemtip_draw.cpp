@@ -234,8 +234,9 @@ TooltipSize measure_item_tooltip(const ItemTooltip& tip, ui::FontCell& fonts, fl
             float widest = 0;
             for (std::uint32_t i = 0; i < e.count; ++i) {
                 const StatDelta& d = tip.comparison->deltas[e.first + i];
-                const std::string text = fmt::format("{:+} {}", d.delta, d.name);
-                widest = std::max(widest, width_of(fs, st.small, text) + 24 * s);
+                fmt::basic_memory_buffer<char, 64> text;
+                fmt::format_to(std::back_inserter(text), "{:+} {}", d.delta, d.name);
+                widest = std::max(widest, width_of(fs, st.small, std::string_view(text.data(), text.size())) + 24 * s);
             }
             demand = e.count == 0 ? 28 * s : 2 * widest + 28 * s;
             break;
