@@ -79,6 +79,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string notice = vanto::chat::format_notice_template(tpl, parts);
     if (notice.size() > tpl.size() + parts_bytes) std::abort();
 
+    // The item texts' filler over the same values, every second integer read
+    // as a double's bits: a directive yields at most a number's fixed form at
+    // the largest precision, padded to the width limit.
+    std::vector<vanto::ui::FormatArg> args;
+    std::size_t args_bytes = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const auto* t = std::get_if<std::string_view>(&values[i])) {
+            args.emplace_back(*t);
+            args_bytes += t->size();
+        } else if (i % 2 == 0) {
+            args.emplace_back(std::get<std::int64_t>(values[i]));
+        } else {
+            double d = 0;
+            std::memcpy(&d, &std::get<std::int64_t>(values[i]), sizeof d);
+            args.emplace_back(d);
+        }
+    }
+    const std::string filled = vanto::ui::format_tooltip_text(tpl, args);
+    if (filled.size() > tpl.size() + args_bytes + directives * (65535 + 400 + vanto::ui::kMaxTemplateWidth)) std::abort();
+
     const std::string trimmed = vanto::ui::trim_decimal_zeros(std::string(input));
     if (input.substr(0, trimmed.size()) != trimmed) std::abort();
     const std::string masked = vanto::ui::mask_email(input);

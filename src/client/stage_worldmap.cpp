@@ -8,6 +8,8 @@
 #include "game/movement.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
+#include "inven/inven.hpp"
+#include "net/item_record.hpp"
 #include "rules/items.hpp"
 #include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
@@ -19,26 +21,6 @@
 
 namespace vanto::client {
 
-namespace stage_worldmap_detail {
-
-// The drop popup's item card until the items feature lends its tooltip: the
-// item's icon beside its name, at the popup's scale.
-constexpr std::uint32_t kCardNamePoints = 12;
-constexpr float kCardIcon = 34.0f;
-constexpr float kCardPad = 10.0f;
-constexpr std::uint32_t kCardNameColour = 0xFFE9E4D8;
-
-float name_width(ui::FontCell& fonts, std::uint32_t points, std::string_view text) {
-    const std::size_t style = ui::game_text_style(fonts, points);
-    auto held = fonts.hold();
-    return static_cast<float>(ui::measure_ui_text(*held, style, text).width);
-}
-
-std::uint32_t scaled_points(float scale) {
-    return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(static_cast<float>(kCardNamePoints) * scale + 0.5f));
-}
-
-}  // namespace stage_worldmap_detail
 
 void WorldMapFeature::attach(game::StageHost& host) {
     host_ = &host;
@@ -184,28 +166,26 @@ void WorldMapFeature::add_hit_shapes(hud::HudHitTable& table, std::uint32_t w, s
 }
 
 std::optional<worldmap::ItemTooltip> WorldMapFeature::item_tooltip(std::uint32_t item_id) {
-    using namespace stage_worldmap_detail;
-    const game::GameState& state = host_->state();
-    if (!loan().fonts || !state.logic) return std::nullopt;
-    const rules::ItemData* item = rules::find_item_data(state.logic->items, item_id);
-    if (!item || item->name.empty()) return std::nullopt;
-    ui::FontCell* fonts = loan().fonts;
-    worldmap::ItemTooltip tip;
-    const std::string name = item->name;
-    const rules::ItemIconFields icon{item->icon_sheet, {item->icon_col, item->icon_row}};
-    tip.measure = [fonts, name](float s) {
-        const float text = name_width(*fonts, scaled_points(s), name);
-        return ui::UiPoint{(3 * kCardPad + kCardIcon) * s + text, (2 * kCardPad + kCardIcon) * s};
+    const StageFrameLoan& lent = loan();
+    if (!lent.fonts || !lent.texts) return std::nullopt;
+    game::GameState& state = host_->state();
+    const inven::TooltipUi ui{lent.texts, lent.texts, lent.config, lent.fonts};
+    net::ItemRecord drop = net::empty_item_record();
+    drop.item_id = item_id;
+    auto composed = inven::build_item_tooltip(state, ui, drop, false);
+    if (!composed) return std::nullopt;
+    // The record is shared by the two calls; the state outlives the popup's frame.
+    auto tip = std::make_shared<const inven::ItemTooltip>(std::move(*composed));
+    worldmap::ItemTooltip out;
+    out.measure = [tip, fonts = lent.fonts](float s) {
+        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, *fonts, s);
+        return ui::UiPoint{size.width, size.height};
     };
-    tip.draw = [fonts, name, icon](ui::UiDrawList& list, float x, float y, float s) {
-        const ui::UiRect cell = ui::UiRect::from_xywh(x + kCardPad * s, y + kCardPad * s, kCardIcon * s, kCardIcon * s);
-        if (!icon.icon_sheet.empty()) ui::push_item_icon(list, icon, cell, 0xFFFFFFFF);
-        const std::uint32_t points = scaled_points(s);
-        ui::push_text_vcentered_at(list, *fonts, points,
-                                   ui::UiRect::from_xywh(cell.right + kCardPad * s, cell.top, 10000, cell.height),
-                                   kCardNameColour, name, false);
+    out.draw = [tip, ui, &state](ui::UiDrawList& list, float x, float y, float s) {
+        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, *ui.fonts, s);
+        inven::draw_item_tooltip(*tip, state, ui, list, x, y, s, size.width);
     };
-    return tip;
+    return out;
 }
 
 }  // namespace vanto::client

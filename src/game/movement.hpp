@@ -162,6 +162,11 @@ class RandomOptionValues {
 public:
     virtual ~RandomOptionValues() = default;
     virtual float random_option_display_value(std::uint8_t kind, std::int16_t value) const = 0;
+    // Whether the option's value is shown with "%" (the item tooltip's lines).
+    virtual bool random_option_is_percent(std::uint8_t kind) const {
+        (void)kind;
+        return false;
+    }
 };
 
 }  // namespace vanto::game

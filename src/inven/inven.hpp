@@ -584,10 +584,99 @@ public:
     virtual std::vector<std::int64_t> character_stat_entries(const game::GameState& state) const = 0;
 };
 
+// --- The composer's steps (each reads the state and changes nothing) ---
+
+// The colour map's value of a key, else the key's built-in default.
+std::uint32_t tooltip_color(const game::GameState& state, std::string_view key);
+// The colour of an item rank (above 5 counts as 5).
+std::uint32_t item_rank_color(const game::GameState& state, std::uint32_t rank);
+struct PurchasePrice {
+    std::uint32_t price = 0;  // 0: none
+    bool affordable = false;
+};
+PurchasePrice shop_purchase_price(const game::GameState& state, const rules::ItemData& item);
+// The laid-out width of a text in the tooltip's 9-point text style.
+float tooltip_text_width(ui::FontCell& fonts, std::string_view text);
+// The tooltip's text width limit (the label control's width, else 300).
+float tooltip_width_limit(const TooltipUi& ui);
+// Breaks lines between runs (never inside one) at the limit; a "/" run that
+// would open a line is dropped.
+TooltipSection wrap_tooltip_runs(ui::FontCell& fonts, const TooltipSection& section, float limit);
+
+// Who may use the item (line 1) and its level and stat requirements (line 2).
+TooltipSection build_requirement_lines(const game::GameState& state, const TooltipUi& ui,
+                                       const rules::ItemData& item, const net::ItemRecord& instance);
+// The viewer's six base stats with what the worn items add (never below 0).
+std::array<std::uint16_t, 6> effective_base_stats(const game::GameState& state);
+
+struct AddonSection {
+    TooltipSection lines;
+    std::optional<ElementRow> element_row;
+};
+AddonSection build_addon_lines(const game::GameState& state, const TooltipUi& ui, const rules::ItemData& item,
+                               const net::ItemRecord& instance);
+TooltipSection build_random_option_lines(const game::GameState& state, const TooltipUi& ui,
+                                         const net::ItemRecord& instance);
+TooltipSection build_abnormal_lines(const game::GameState& state, const TooltipUi& ui, const rules::ItemData& item);
+// One piece of a description split at spaces into lines within the limit;
+// an empty piece gives one empty line.
+std::vector<std::string> wrap_description_words(ui::FontCell& fonts, std::string_view piece, float limit);
+TooltipSection build_note_lines(const game::GameState& state, const TooltipUi& ui, const rules::ItemData& item,
+                                const net::ItemRecord& instance);
+TooltipSection build_reform_lines(const game::GameState& state, const TooltipUi& ui, const rules::ItemData& item);
+
+struct BoxContents {
+    std::vector<BoxContentEntry> entries;
+    std::string note;
+};
+BoxContents build_box_contents(const game::GameState& state, const TooltipUi& ui, const rules::ItemData& item);
+// How the viewer's values change with the item worn; none for a worn item
+// itself, an item the viewer cannot wear, or without the values' owner.
+std::optional<EquipComparison> build_equip_comparison(game::GameState& state, const rules::ItemData& item,
+                                                      const net::ItemRecord& instance);
+std::vector<StatDelta> stat_deltas(std::span<const std::int64_t> before, std::span<const std::int64_t> after);
+
 // None when the item table lacks the item. The state is changed only for the
 // length of the comparison (the what-if equipment is set and cleared again).
 std::optional<ItemTooltip> build_item_tooltip(game::GameState& state, const TooltipUi& ui,
                                               const net::ItemRecord& item, bool viewing_equipped);
+
+// --- Layout ---
+
+enum class TooltipEntryKind : std::uint8_t {
+    separator,
+    labeled_row,
+    plain_line,
+    elements,
+    comparison_header,
+    comparison_row,
+    contents_block,
+};
+// A run of a laid-out line; its text borrows from the tooltip (or the
+// layout's price text), so a layout lives no longer than its tooltip.
+struct TooltipLayoutRun {
+    std::string_view text;
+    std::uint32_t color = 0xFFFFFFFF;
+    bool space_before = false;  // a value run that opens with '('
+};
+struct TooltipLayoutEntry {
+    TooltipEntryKind kind = TooltipEntryKind::separator;
+    std::string_view label;  // labelled row
+    std::uint32_t label_color = 0xFFFFFFFF;
+    // Runs of a plain line or values of a labelled row, in the layout's runs;
+    // deltas of a comparison row, in the tooltip's comparison.
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+// The flattened tooltip; kept by a caller it is rebuilt without allocating.
+struct TooltipLayout {
+    std::vector<TooltipLayoutEntry> entries;
+    std::vector<TooltipLayoutRun> runs;
+    std::string price;
+};
+TooltipLayout build_tooltip_layout(const ItemTooltip& tooltip);
+void build_tooltip_layout(const ItemTooltip& tooltip, TooltipLayout& out);
+void append_tooltip_section(TooltipLayout& layout, std::span<const TooltipLine> lines, bool split_labels);
 
 struct TooltipSize {
     float width = 0.0f;
@@ -595,9 +684,13 @@ struct TooltipSize {
 };
 // The panel size at `scale`; draw with the same scale and this width.
 TooltipSize measure_item_tooltip(const ItemTooltip& tooltip, ui::FontCell& fonts, float scale);
+// The same with the caller's layout storage.
+TooltipSize measure_item_tooltip(const ItemTooltip& tooltip, ui::FontCell& fonts, float scale, TooltipLayout& scratch);
 // Appends the panel's commands at (x, y) over a backdrop the caller painted.
 void draw_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
                        ui::UiDrawList& cmds, float x, float y, float scale, float width);
+void draw_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
+                       ui::UiDrawList& cmds, float x, float y, float scale, float width, TooltipLayout& scratch);
 // The pointer rule: 18 right and 12 down, flipped back inside the screen.
 ui::UiPoint place_item_tooltip(ui::UiPoint pointer, TooltipSize size, float screen_width, float screen_height);
 // Measure, place at `at` (the caller's chosen top left), paint the backdrop

@@ -48,4 +48,39 @@ std::optional<ItemRecord> read_item_record(ByteView bytes, std::size_t size) {
     return r;
 }
 
+namespace {
+
+std::uint64_t raw_u64(const ItemRecord& item, std::size_t at) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(item.raw[at + i]) << (8 * i);
+    return v;
+}
+
+void put_raw_u64(ItemRecord& item, std::size_t at, std::uint64_t v) {
+    for (std::size_t i = 0; i < 8; ++i) item.raw[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item) {
+    std::array<std::uint8_t, 5> g{};
+    std::copy_n(item.raw.begin() + kResistGradesAt, g.size(), g.begin());
+    return g;
+}
+
+std::uint8_t item_generation_kind(const ItemRecord& item) { return item.raw[kGenerationKindAt]; }
+std::uint64_t item_creation_time(const ItemRecord& item) { return raw_u64(item, kCreationTimeAt); }
+std::uint64_t item_expiry_time(const ItemRecord& item) { return raw_u64(item, kExpiryTimeAt); }
+
+void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>& grades) {
+    std::copy(grades.begin(), grades.end(), item.raw.begin() + kResistGradesAt);
+}
+
+void set_item_generation_kind(ItemRecord& item, std::uint8_t kind) { item.raw[kGenerationKindAt] = kind; }
+
+void set_item_times(ItemRecord& item, std::uint64_t creation, std::uint64_t expiry) {
+    put_raw_u64(item, kCreationTimeAt, creation);
+    put_raw_u64(item, kExpiryTimeAt, expiry);
+}
+
 }  // namespace vanto::net

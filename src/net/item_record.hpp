@@ -47,4 +47,23 @@ ItemRecord empty_item_record();
 // start of `bytes`; none when fewer bytes are left or the size is another.
 std::optional<ItemRecord> read_item_record(ByteView bytes, std::size_t size);
 
+// Fields kept in the record's bytes that the item tooltip reads (ours where
+// the game's layout is not known, docs/protocol.md "Joining"): five resistance
+// grades (fire, ice, electric, poison, spirit), the generation kind (6: made by
+// a GM), the creation and the expiry time (Unix seconds, 0: none).
+inline constexpr std::size_t kResistGradesAt = 39;
+inline constexpr std::size_t kGenerationKindAt = 44;
+inline constexpr std::size_t kCreationTimeAt = 48;
+inline constexpr std::size_t kExpiryTimeAt = 56;
+inline constexpr std::uint8_t kGmGeneration = 6;
+
+std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item);
+std::uint8_t item_generation_kind(const ItemRecord& item);
+std::uint64_t item_creation_time(const ItemRecord& item);
+std::uint64_t item_expiry_time(const ItemRecord& item);
+// Writers of the same bytes (the sample server's items, tests).
+void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>& grades);
+void set_item_generation_kind(ItemRecord& item, std::uint8_t kind);
+void set_item_times(ItemRecord& item, std::uint64_t creation, std::uint64_t expiry);
+
 }  // namespace vanto::net

@@ -46,6 +46,7 @@
 #include "sample/sample_visuals.hpp"
 #include "sample/sample_sounds.hpp"
 #include "sample/sample_touch.hpp"
+#include "sample/sample_tooltip.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -736,6 +737,8 @@ Layouts basic_layouts() {
     Layouts rows = message_layouts();
     for (const TouchControl& c : touch_controls())
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    for (const TouchControl& c : tooltip_controls())
+        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
 }
 
@@ -923,6 +926,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : touch_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : tooltip_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -954,7 +958,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
-                           sample_plate_constants());
+                           sample_plate_constants() + std::string(kSampleTooltipConstants));
         !r) {
         return r;
     }
@@ -984,7 +988,8 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                             "2 = Archer, W\r\n3 = Shaman, W\r\n4 = Extreme, M\r\n5 = Extreme, W\r\n6 = Brawler, W\r\n"
                             "7 = Swordsman, W\r\n8 = Archer, M\r\n9 = Shaman, M\r\n10 = Scientist, M\r\n"
                             "11 = Scientist, W\r\n12 = Assassin, M\r\n13 = Assassin, W\r\n14 = Tricker, M\r\n"
-                            "15 = Tricker, W\r\n");
+                            "15 = Tricker, W\r\n" +
+                                std::string(kSampleTooltipComments));
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
     return write_sample_rule_tables(root, keys);

@@ -11,6 +11,7 @@
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
+#include "sample/sample_tooltip.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
@@ -129,6 +130,7 @@ std::vector<ItemData> items() {
     add_sample_hunt_items(out);
     add_sample_vehicle_items(out);
     add_sample_touch_items(out);
+    add_sample_tooltip_items(out);
     return out;
 }
 
@@ -279,7 +281,10 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
 
 
     const std::string item_strings =
-        std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
+        std::string(kItemStrings)
+            .append(kSampleGameItemStrings)
+            .append(kSampleVehicleItemStrings)
+            .append(kSampleTooltipItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "data/text.hpp"
@@ -134,6 +136,128 @@ std::string fill_printf_template(std::string_view t, std::span<const TemplateVal
         } else {
             out.append(pad, zeros ? '0' : ' ');
             out += inserted;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An unsigned decimal with an optional '+', the whole text; none otherwise.
+std::optional<std::uint64_t> read_spec_number(std::string_view t) {
+    if (t.starts_with('+')) t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : t) {
+        if (!is_digit(c)) return std::nullopt;
+        v = std::min<std::uint64_t>(v * 10 + static_cast<std::uint64_t>(c - '0'), 1u << 30);
+    }
+    return v;
+}
+
+constexpr std::size_t kMaxTooltipPrecision = 65535;
+constexpr std::size_t kDefaultPrecision = 6;
+
+std::int64_t truncate_to_i64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+std::string format_tooltip_text(std::string_view t, std::span<const FormatArg> args) {
+    std::string out;
+    out.reserve(t.size() + 16);
+    std::size_t next_arg = 0;
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+        if (t[pos] != '%') {
+            out.push_back(t[pos++]);
+            continue;
+        }
+        ++pos;
+        if (pos >= t.size()) break;
+        if (t[pos] == '%') {
+            out.push_back('%');
+            ++pos;
+            continue;
+        }
+        const std::size_t spec_start = pos;
+        while (pos < t.size() && (!is_ascii_letter(t[pos]) || t[pos] == 'I' || t[pos] == 'h' || t[pos] == 'l')) ++pos;
+        if (pos >= t.size()) break;
+        const std::string_view spec_with_modifiers = t.substr(spec_start, pos - spec_start);
+        const char conv = t[pos++];
+
+        // The length modifiers (with the digits of I32 and I64) are taken out,
+        // so "%5ld" keeps its width as printf would.
+        std::string spec;
+        for (std::size_t i = 0; i < spec_with_modifiers.size(); ++i) {
+            const char c = spec_with_modifiers[i];
+            if (c == 'h' || c == 'l') continue;
+            if (c == 'I') {
+                const std::string_view after = spec_with_modifiers.substr(i + 1, 2);
+                if (after == "32" || after == "64") i += 2;
+                continue;
+            }
+            spec.push_back(c);
+        }
+        const bool zero_pad = !spec.empty() && spec.front() == '0';
+        const bool plus = spec.find('+') != std::string::npos;
+        std::size_t first = 0;
+        while (first < spec.size() && (spec[first] == ' ' || spec[first] == '+' || spec[first] == '-' || spec[first] == '0'))
+            ++first;
+        const std::string_view rest = std::string_view(spec).substr(first);
+        std::size_t width = 0;
+        std::size_t precision = kDefaultPrecision;
+        if (const std::size_t dot = rest.find('.'); dot != std::string_view::npos) {
+            width = static_cast<std::size_t>(read_spec_number(rest.substr(0, dot)).value_or(0));
+            const auto p = read_spec_number(rest.substr(dot + 1));
+            precision = p && *p <= kMaxTooltipPrecision ? static_cast<std::size_t>(*p) : kDefaultPrecision;
+        } else {
+            width = static_cast<std::size_t>(read_spec_number(rest).value_or(0));
+        }
+        width = std::min(width, kMaxTemplateWidth);
+
+        const FormatArg arg = next_arg < args.size() ? args[next_arg] : FormatArg{std::int64_t{0}};
+        ++next_arg;
+        const bool real = conv == 'e' || conv == 'f' || conv == 'g';
+        const bool whole = conv == 'd' || conv == 'i' || conv == 'u';
+        std::string text;
+        if (const auto* s = std::get_if<std::string_view>(&arg)) {
+            text = *s;
+        } else if (const auto* i = std::get_if<std::int64_t>(&arg)) {
+            if (real) {
+                text = fmt::format("{:.{}f}", static_cast<double>(*i), precision);
+            } else {
+                text = fmt::format("{}", *i);
+                if (plus && *i >= 0 && (whole || conv == 'x')) text.insert(0, 1, '+');
+            }
+        } else {
+            const double d = std::get<double>(arg);
+            if (real) {
+                text = fmt::format("{:.{}f}", d, precision);
+                if (plus && d >= 0 && !std::signbit(d)) text.insert(0, 1, '+');
+            } else if (whole) {
+                text = fmt::format("{}", truncate_to_i64(d));
+            } else {
+                text = fmt::format("{}", d);
+            }
+        }
+        const std::size_t chars = char_count(text);
+        if (chars >= width) {
+            out += text;
+        } else if (zero_pad && conv != 's') {
+            std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+            out.append(text, 0, sign);
+            out.append(width - chars, '0');
+            out.append(text, sign);
+        } else {
+            out.append(width - chars, ' ');
+            out += text;
         }
     }
     return out;

@@ -33,6 +33,16 @@ inline constexpr std::size_t kMaxTemplateWidth = 256;
 // directive ends with "%".
 std::string fill_printf_template(std::string_view tpl, std::span<const TemplateValue> values);
 
+// One value of a game text's placeholder: an integer, a number or a text.
+using FormatArg = std::variant<std::int64_t, double, std::string_view>;
+
+// The item texts' filler ("DES_STATE_BLOW_STUN_KN" and its sisters). Unlike
+// fill_printf_template it writes "%x" in decimal, always aligns right, turns
+// on zero padding only when the specification starts with "0", fills a
+// missing value with 0 and drops a trailing "%" or an unfinished placeholder.
+// A width above kMaxTemplateWidth counts as that; a precision above 65535 as 6.
+std::string format_tooltip_text(std::string_view tpl, std::span<const FormatArg> args);
+
 // The game text of key and index when it is there and not empty, else the fallback.
 std::string game_text_or_default(const data::GameTextTable& texts, std::string_view key, std::size_t index,
                                  std::string_view fallback);

@@ -141,7 +141,7 @@ TEST_F(WorldMapRoad, AClickOnTheMapWalksThere) {
 }
 
 // The "Monsters" tab lists the field's wolf; choosing it lists its drops, and a
-// drop's cell opens the item popup with the item's name; a click closes it.
+// drop's cell opens the item popup with the item's tooltip; a click closes it.
 // The sample folder holds every picture the window draws.
 TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
     ASSERT_NO_FATAL_FAILURE(enter_field());
@@ -169,6 +169,8 @@ TEST_F(WorldMapRoad, ADropsCellOpensTheItemPopup) {
     const rules::ItemData* item = rules::find_item_data(state().logic->items, map().drop_items.front());
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(test::has_text(list(), item->name));
+    // The popup is the items feature's tooltip: its requirement line is there too.
+    EXPECT_TRUE(test::has_text(list(), "All schools"));
     click_at(10, 10);
     EXPECT_FALSE(map().drop_popup_open);
     EXPECT_TRUE(map().open);

@@ -30,7 +30,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 20u);  // the megaphone, the two rings, the tonic and the Destiny Box among them
+    EXPECT_EQ(items.size(), 27u);  // the megaphone, the two rings, the tonic, the Destiny Box and the tooltip items among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);

@@ -114,6 +114,60 @@ TEST(FillPrintfTemplate, HugeWidthsAreBounded) {
     EXPECT_EQ(out.substr(kMaxTemplateWidth - 1, 2), "1|");
 }
 
+// The item texts' filler beside the windows' one: the same templates, the
+// rules where the two part.
+TEST(FormatTooltipText, TableBesideTheWindowFiller) {
+    using A = std::vector<FormatArg>;
+    const std::int64_t none = std::numeric_limits<std::int64_t>::min();  // no value for the other filler
+    struct Case {
+        const char* tpl;
+        A args;
+        std::string expected;
+        std::string printf_expected;  // fill_printf_template's (empty: not compared)
+        std::int64_t printf_value = none;
+    };
+    const std::string ab = "\xCE\xB1\xCE\xB2";  // two Greek letters, four bytes
+    const Case cases[] = {
+        {"%x", A{std::int64_t{255}}, "255", "ff", 255},
+        {"%-4d", A{std::int64_t{7}}, "   7", "7   ", 7},
+        {"%+05d", A{std::int64_t{42}}, "  +42", "00042", 42},
+        {"%I64d", A{std::int64_t{5}}, "5"},
+        {"%d", A{}, "0"},
+        {"%.2f", A{std::int64_t{3}}, "3.00"},
+        {"%+.1f", A{std::int64_t{3}}, "3.0"},
+        {"%+.1f", A{3.0}, "+3.0"},
+        {"%+d", A{std::int64_t{0}}, "+0"},
+        {"%+d", A{std::int64_t{-3}}, "-3"},
+        {"%05s", A{std::string_view("ab")}, "   ab"},
+        {"%05.1f", A{-2.5}, "-02.5"},
+        {"%4s", A{std::string_view(ab)}, "  " + ab},
+        {"%s", A{0.1}, "0.1"},
+        {"%d", A{-2.7}, "-2"},
+        {"%d", A{std::numeric_limits<double>::quiet_NaN()}, "0"},
+        {"%d", A{1e300}, "9223372036854775807"},
+        {"%%", A{}, "%"},
+        {"50%", A{}, "50"},
+        {"a%5.2", A{std::int64_t{1}}, "a"},
+        {"%5ld|", A{std::int64_t{1}}, "    1|"},
+        {"%.2lf", A{1.0}, "1.00"},
+        {"%s %s", A{std::string_view("%d"), std::string_view("x")}, "%d x"},  // inserted text is not read again
+        {"%d %d", A{std::int64_t{1}, std::int64_t{2}, std::int64_t{3}}, "1 2"},
+        {"%.99999f", A{1.0}, "1.000000"},  // a precision above 65535 counts as 6
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format_tooltip_text(c.tpl, c.args), c.expected) << c.tpl;
+        if (c.printf_value != none) EXPECT_EQ(fill(c.tpl, {c.printf_value}), c.printf_expected) << c.tpl;
+    }
+    EXPECT_EQ(fill("%d", {}), "");
+    EXPECT_EQ(fill("50%", {}), "50%");
+}
+
+TEST(FormatTooltipText, HugeWidthsAreBounded) {
+    const std::string out = format_tooltip_text("%999999999d|", std::vector<FormatArg>{std::int64_t{5}});
+    EXPECT_EQ(out.size(), kMaxTemplateWidth + 1);
+    EXPECT_EQ(out.substr(kMaxTemplateWidth - 1), "5|");
+}
+
 TEST(TextUtilities, TrimDecimalZeros) {
     const std::pair<const char*, const char*> cases[] = {
         {"1.50", "1.5"}, {"2.0", "2"}, {".0", ""}, {"100", "100"}, {"10.000", "10"}, {"0.0", "0"}, {"5.", "5"}};
