@@ -24,10 +24,11 @@ bool visible(std::uint32_t colour) { return (colour >> 24) != 0; }
 }  // namespace
 
 std::optional<ui::UiPoint> project_to_screen(const math::Mat4& m, float width, float height, math::Vec3 p) {
-    const auto row = [&](int r) { return m.m[r][0] * p.x + m.m[r][1] * p.y + m.m[r][2] * p.z + m.m[r][3]; };
-    const float w = row(3);
+    // Row vectors, as every matrix of the renderer: clip = (x, y, z, 1) * m.
+    const auto clip = [&](int c) { return p.x * m.m[0][c] + p.y * m.m[1][c] + p.z * m.m[2][c] + m.m[3][c]; };
+    const float w = clip(3);
     if (!(w > kMinClipW)) return std::nullopt;
-    const float x = row(0) / w, y = row(1) / w;
+    const float x = clip(0) / w, y = clip(1) / w;
     return ui::UiPoint{(x * 0.5f + 0.5f) * width, (0.5f - y * 0.5f) * height};
 }
 

@@ -163,7 +163,7 @@ void draw_name_tag(const Painter& paint, const SkillAimState& aim, const Colours
     auto fonts = cell.hold();
     const std::size_t style = ui::get_text_style(*fonts, "GameText", 9, 0x2029);
     const auto width_of = [&](const ui::DrawString& text) {
-        return static_cast<float>(ui::measure_text(*fonts, style, *ui::translate_ui_text(*fonts, text)).width);
+        return static_cast<float>(ui::measure_ui_text(*fonts, style, text).width);
     };
     const float name_w = width_of(name), second_w = width_of(second);
     const float sx = anchor->x, sy = anchor->y;

@@ -13,21 +13,21 @@
 namespace vanto::skill {
 namespace {
 
-// x and z straight to the screen, clip w 1: everything in front.
+// Row vectors as the renderer's: x and z straight to the screen, clip w 1.
 math::Mat4 flat_view() {
     math::Mat4 m;
-    m.m[0] = {0.01f, 0, 0, 0};
-    m.m[1] = {0, 0, 0.01f, 0};
-    m.m[3] = {0, 0, 0, 1};
+    m.m[0][0] = 0.01f;
+    m.m[2][1] = 0.01f;
+    m.m[3][3] = 1.0f;
     return m;
 }
 
 // Clip w = x: points at x <= 0.001 lie behind the camera.
 math::Mat4 behind_below_x() {
     math::Mat4 m;
-    m.m[0] = {0, 0, 0.01f, 0};
-    m.m[1] = {0, 0.01f, 0, 0};
-    m.m[3] = {1, 0, 0, 0};
+    m.m[2][0] = 0.01f;
+    m.m[1][1] = 0.01f;
+    m.m[0][3] = 1.0f;
     return m;
 }
 
