@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace vanto::skill {
-namespace {
+namespace ground_decal_test {
 
 // Row vectors as the renderer's: x and z straight to the screen, clip w 1.
 math::Mat4 flat_view() {
@@ -156,5 +156,5 @@ TEST_F(Decal, PolygonSkipsPointsBehindTheCamera) {
     EXPECT_TRUE(list.empty());
 }
 
-}  // namespace
+}  // namespace ground_decal_test
 }  // namespace vanto::skill

@@ -23,7 +23,7 @@ namespace skill_aim_overlay_test {
 
 using namespace aim_stage;
 
-constexpr std::uint32_t kW = 640, kH = 360;
+constexpr std::uint32_t kW = 640, kH = 360;  // the screen
 
 // A decal is a run of textured triangles of one sprite and colour (the grid's
 // first cell in front of the camera); a stroke

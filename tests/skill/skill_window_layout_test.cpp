@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vanto::skill {
-namespace {
+namespace skill_window_layout_test {
 
 void expect_rect(const ui::UiRect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.left, x, 1e-3);
@@ -80,5 +80,5 @@ TEST(SkillWindowLayout, ShortScreensKeepTheMinimumHeights) {
     }
 }
 
-}  // namespace
+}  // namespace skill_window_layout_test
 }  // namespace vanto::skill
