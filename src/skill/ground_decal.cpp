@@ -36,7 +36,9 @@ void push_stroke(ui::UiDrawList& list, ui::UiPoint a, ui::UiPoint b, float strok
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::hypot(dx, dy);
     if (len < kMinStrokeLength) return;
-    const float nx = -dy / len * stroke_width * 0.5f, ny = dx / len * stroke_width * 0.5f;
+    // Corners in the rectangle's own order (top-left, top-right, bottom-right,
+    // bottom-left for a segment running right): clockwise on the screen.
+    const float nx = dy / len * stroke_width * 0.5f, ny = -dx / len * stroke_width * 0.5f;
     ui::ImageCmd cmd;
     cmd.corners = {ui::UiPoint{a.x + nx, a.y + ny}, ui::UiPoint{b.x + nx, b.y + ny}, ui::UiPoint{b.x - nx, b.y - ny},
                    ui::UiPoint{a.x - nx, a.y - ny}};

@@ -139,6 +139,10 @@ TEST_F(Decal, EdgeIsAQuadOfTheWidthAcrossTheSegment) {
     EXPECT_EQ(q.colour, 0xFF112233u);
     // A horizontal segment on screen: its corners 2 pixels above and below.
     EXPECT_FLOAT_EQ(std::abs(q.corners[0].y - q.corners[3].y), 4.0f);
+    // In the rectangle's own corner order (top-left first, clockwise on the
+    // screen): the renderer drops quads wound the other way.
+    EXPECT_LT(q.corners[0].y, q.corners[3].y);
+    EXPECT_LT(q.corners[1].y, q.corners[2].y);
     EXPECT_FLOAT_EQ(q.corners[1].x - q.corners[0].x, 0.05f * 800);
 }
 
