@@ -16,6 +16,7 @@
 #include "rules/items.hpp"
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
+#include "sample/sample_aim_skills.hpp"
 #include "sample/sample_game.hpp"
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
@@ -164,6 +165,7 @@ std::vector<SkillData> skills() {
     add_sample_game_skills(out);
     add_sample_visual_skills(out);
     add_sample_info_skills(out);
+    add_sample_aim_skills(out);
     return out;
 }
 
@@ -252,7 +254,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     const std::string item_strings =
         std::string(kItemStrings).append(kSampleGameItemStrings).append(kSampleVehicleItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
-                                          .append(kSampleInfoSkillStrings);
+                                          .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
