@@ -8,7 +8,6 @@
 #include "skill/game_skill.hpp"
 #include "skill/ground_decal.hpp"
 #include "skill/skill_targets.hpp"
-#include "skill/skill_tray.hpp"
 
 namespace vanto::skill {
 namespace {
@@ -124,8 +123,8 @@ bool compute_skill_aim(const game::GameState& state, const AimInput& input, Skil
         out.radius = area + rho;
         out.mode = level.area == 0 ? kAimModeNone : kAimModeCircle;
         if (side == game::kSideHostile) {
-            const auto near = nearby_enemies(state);
-            out.usable = any_actor_within(state, near, p, area + rho);
+            game::list_nearby_targets(state, out.candidates);
+            out.usable = any_actor_within(state, out.candidates, p, area + rho);
         } else {
             out.usable = true;
         }
@@ -152,15 +151,12 @@ bool compute_skill_aim(const game::GameState& state, const AimInput& input, Skil
     }
 
     // Shapes 1 and 2. 1. Candidates, then those in range.
-    struct Candidate {
-        game::ActorRef ref;
-        bool in_range = false;
-        const game::FieldPlayer* actor = nullptr;
-    };
-    std::vector<game::NearbyTarget> near;
+    // The nearby enemy list (nearby_enemies) into the kept room.
+    std::vector<game::NearbyTarget>& near = out.candidates;
     if (side == game::kSideHostile) {
-        near = nearby_enemies(state);
+        game::list_nearby_targets(state, near);
     } else {
+        near.clear();
         const auto consider = [&](std::uint32_t id) {
             if (allowed(state, {id, game::kKindPlayer}, side)) near.push_back({0.0f, id, game::kKindPlayer});
         };
