@@ -233,8 +233,14 @@ void decide(GameState& state, net::NetSession& session) {
 }  // namespace auto_hunt_detail
 
 std::vector<NearbyTarget> list_nearby_targets(const GameState& state) {
-    using auto_hunt_detail::horizontal_distance;
     std::vector<NearbyTarget> out;
+    list_nearby_targets(state, out);
+    return out;
+}
+
+void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out) {
+    using auto_hunt_detail::horizontal_distance;
+    out.clear();
     const FieldPlayer& own = state.own_actor;
     const auto consider = [&](const FieldPlayer& a, std::uint32_t id, std::uint16_t kind) {
         const float d = horizontal_distance(a.position, own.position);
@@ -248,7 +254,6 @@ std::vector<NearbyTarget> list_nearby_targets(const GameState& state) {
         if (id != state.own_id && a.dead == 0 && a.model && can_act_on_player(state, hostility, id))
             consider(a, id, kKindPlayer);
     std::ranges::stable_sort(out, {}, &NearbyTarget::distance);
-    return out;
 }
 
 bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind) {

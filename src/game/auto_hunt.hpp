@@ -71,6 +71,8 @@ struct NearbyTarget {
 // players with a model that may be attacked now, within 125 units
 // horizontally, nearest first.
 std::vector<NearbyTarget> list_nearby_targets(const GameState& state);
+// The same into `out`, whose room is kept (a steady frame makes no heap call).
+void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out);
 
 // Whether the hunt may fight this actor: a living monster with a model, no
 // duel and no safe zone, the class filter, not skipped, and near enough to

@@ -17,6 +17,7 @@
 #include "rules/items.hpp"
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
+#include "sample/sample_aim_skills.hpp"
 #include "sample/sample_game.hpp"
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
@@ -193,6 +194,7 @@ std::vector<SkillData> skills() {
     add_sample_game_skills(out);
     add_sample_visual_skills(out);
     add_sample_info_skills(out);
+    add_sample_aim_skills(out);
     return out;
 }
 
@@ -286,7 +288,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleVehicleItemStrings)
             .append(kSampleTooltipItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
-                                          .append(kSampleInfoSkillStrings);
+                                          .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),

@@ -4,6 +4,7 @@
 // fill and an outline. World points are projected with the camera's
 // view-projection; nothing enters the 3-D scene.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,13 @@ namespace vanto::skill {
 // outlines a little less, so a decal's edge stays under them.
 inline constexpr float kDecalLift = 0.8f;
 inline constexpr float kPolygonLift = 0.6f;
+
+// A world point on a width x height screen, when it lies in front of the camera.
+std::optional<ui::UiPoint> project_to_screen(const math::Mat4& view_projection, float width, float height,
+                                             math::Vec3 point);
+// A solid quad `stroke_width` pixels wide along the segment; nothing for a
+// segment shorter than 0.01 pixels.
+void push_stroke(ui::UiDrawList& list, ui::UiPoint a, ui::UiPoint b, float stroke_width, std::uint32_t colour);
 
 // The ground under (x, z) near the reference height: the mesh's height when
 // the map has one and it lies within 60 of the reference, else the reference.

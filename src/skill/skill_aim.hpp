@@ -47,6 +47,8 @@ struct SkillAimState {
     float distance = 0.0f;  // horizontal, own character to focus
     bool usable = false;
     bool out_of_range = false;
+    // The candidate search's room, kept between calls; not part of the answer.
+    std::vector<game::NearbyTarget> candidates;
 };
 
 // Nothing for a slot past the bar, an empty slot, a skill the table lacks or

@@ -110,7 +110,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
     EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
     EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
-    EXPECT_EQ(skills.size(), 14u);
+    EXPECT_EQ(skills.size(), 15u);
 
     const CrowTable crows = load_crow_table(dir.path(), keys);
     // A monster and an NPC that are attacked or talked to, and one of each
