@@ -3,13 +3,13 @@
 // benchmark's own report of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+
+#include <benchmark/benchmark.h>
 
 #include "heap_count.hpp"
-
-namespace benchmark {
-class State;
-}
 
 namespace vanto::bench {
 
@@ -27,5 +27,20 @@ using heap_count::print_heap_trace;
 // "<unit>_driver_heap" for the driver's and "<unit>_other_thread_heap" for the
 // other threads' (both kinds).
 void report_heap_calls(benchmark::State& state, const HeapCalls& calls, double units, const std::string& unit);
+
+// The steady-frame loop: `frame` once per iteration, its heap calls reported
+// per frame under `unit`. The caller warms the frame up first. Returns how
+// many frames ran.
+template <class Frame>
+std::uint64_t run_counted_frames(benchmark::State& state, Frame&& frame, const std::string& unit = "frame") {
+    const HeapCalls before = heap_calls();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    report_heap_calls(state, heap_calls() - before, static_cast<double>(frames), unit);
+    return frames;
+}
 
 }  // namespace vanto::bench

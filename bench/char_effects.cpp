@@ -66,13 +66,7 @@ void BM_CharEffects200(benchmark::State& state) {
         frame();
         effect::update_effects(store, kFrame);
     }
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    bench::run_counted_frames(state, frame);
     state.counters["descriptors"] = static_cast<double>(list.size());
     state.counters["instances"] = static_cast<double>(store.instances.size());
 }

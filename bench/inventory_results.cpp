@@ -65,13 +65,7 @@ void BM_BagEventsFrame(benchmark::State& state) {
         for (int i = 0; i < kEventsPerFrame; ++i) inven::handle_inventory_result(*s, event_of(n++));
     };
     frame();
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    const std::uint64_t frames = bench::run_counted_frames(state, frame);
     state.counters["bag"] = static_cast<double>(s->inventory.bag.size());
     state.SetItemsProcessed(static_cast<std::int64_t>(frames) * kEventsPerFrame);
 }

@@ -102,13 +102,7 @@ void BM_InventoryWindowFrame(benchmark::State& bs) {
         bench::trace_heap_calls(false);
         bench::print_heap_trace();
     }
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : bs) {
-        frame();
-        ++frames;
-    }
-    bench::report_heap_calls(bs, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    bench::run_counted_frames(bs, frame);
     bs.counters["commands"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_InventoryWindowFrame)->Unit(benchmark::kMicrosecond);

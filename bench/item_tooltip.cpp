@@ -144,17 +144,13 @@ void BM_ComposeMeasureDraw(benchmark::State& state) {
     World w;
     ui::UiDrawList cmds;
     inven::TooltipLayout layout;
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
+    bench::run_counted_frames(state, [&] {
         const auto tip = inven::build_item_tooltip(*w.state, w.ui(), w.instance, false);
         const inven::TooltipSize size = inven::measure_item_tooltip(*tip, w.fonts, kScale, layout);
         cmds.clear();
         inven::draw_item_tooltip(*tip, *w.state, w.ui(), cmds, 40, 40, kScale, size.width, layout);
         benchmark::DoNotOptimize(cmds.data());
-        ++frames;
-    }
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    });
 }
 BENCHMARK(BM_ComposeMeasureDraw)->Unit(benchmark::kMicrosecond);
 
@@ -165,21 +161,14 @@ void BM_SteadyFrame(benchmark::State& state) {
     const auto tip = inven::build_item_tooltip(*w.state, w.ui(), w.instance, false);
     ui::UiDrawList cmds;
     inven::TooltipLayout layout;
-    for (int warm = 0; warm < 3; ++warm) {
-        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, w.fonts, kScale, layout);
-        cmds.clear();
-        inven::draw_item_tooltip(*tip, *w.state, w.ui(), cmds, 40, 40, kScale, size.width, layout);
-    }
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
+    const auto frame = [&] {
         const inven::TooltipSize size = inven::measure_item_tooltip(*tip, w.fonts, kScale, layout);
         cmds.clear();
         inven::draw_item_tooltip(*tip, *w.state, w.ui(), cmds, 40, 40, kScale, size.width, layout);
         benchmark::DoNotOptimize(cmds.data());
-        ++frames;
-    }
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    };
+    for (int warm = 0; warm < 3; ++warm) frame();
+    bench::run_counted_frames(state, frame);
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -66,16 +66,12 @@ void BM_SkillAimConeAmong60(benchmark::State& state) {
         (void)skill::compute_skill_aim(*s, input, aim);
         skill::draw_skill_aim(*s, input, fonts, list, kW, kH, drawn);
     }
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
+    bench::run_counted_frames(state, [&] {
         list.clear();
         benchmark::DoNotOptimize(skill::compute_skill_aim(*s, input, aim));
         skill::draw_skill_aim(*s, input, fonts, list, kW, kH, drawn);
         benchmark::DoNotOptimize(list.data());
-        ++frames;
-    }
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    });
     state.counters["commands"] = static_cast<double>(list.size());
     state.counters["locked"] = aim.locked ? 1.0 : 0.0;
 }

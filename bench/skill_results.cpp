@@ -116,13 +116,7 @@ void BM_ResultsFrame200Hits20Uses(benchmark::State& state) {
         skill::advance_pending_strikes(skills, *s, kFrame);
     };
     for (int i = 0; i < 60; ++i) frame();  // the queue and the number list reach their steady size
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+    bench::run_counted_frames(state, frame);
     state.counters["pending"] = static_cast<double>(skills.strikes.pending.size());
 }
 

@@ -39,6 +39,8 @@ std::int32_t saturate_i32(float v) {
     return static_cast<std::int32_t>(v);
 }
 
+constexpr std::size_t kBatchNameRoom = 64;
+
 // The batches of the list being built are the first `used` of `batches`; the
 // slots past them are last frame's, kept so their names' storage is reused
 // and a steady frame makes no string per batch. A list with fewer batches
@@ -55,7 +57,10 @@ void push_batch(std::vector<UiBatch>& batches, std::vector<UiBatch>& spare, std:
     }
     if (used == batches.size()) {
         if (spare.empty()) {
-            batches.emplace_back();
+            // Batches are reused frame after frame, but not always for the same
+            // texture: room for any ordinary texture name from the start keeps
+            // a later, longer name at this place from growing the string.
+            batches.emplace_back().key.name.reserve(kBatchNameRoom);
         } else {
             batches.push_back(std::move(spare.back()));
             spare.pop_back();

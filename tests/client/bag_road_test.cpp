@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,12 @@ namespace bag_road_test {
 
 constexpr std::uint32_t kSword = 0x00000001;  // the sample's short sword
 constexpr std::uint32_t kTonic = 0x00030002;  // piles to 20
+constexpr std::uint32_t kTempestBlade = 0x00000030;  // the sample item whose tooltip shows every section
 
 class BagRoad : public FrameRoad {
 protected:
-    // The join's lists with a bag of the sword at (0, 1) and two tonic stacks
-    // (15 at (3, 0), 10 at (4, 0)).
+    // The join's lists with a bag of the sword at (0, 1), two tonic stacks
+    // (15 at (3, 0), 10 at (4, 0)) and the Tempest Blade at (1, 1).
     void enter_with_the_bag(std::uint32_t w = 1280, std::uint32_t h = 720, bool touch = false) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
@@ -33,7 +35,7 @@ protected:
         const struct {
             std::uint32_t id;
             std::uint16_t count, x, y;
-        } bag[] = {{kSword, 1, 0, 1}, {kTonic, 15, 3, 0}, {kTonic, 10, 4, 0}};
+        } bag[] = {{kSword, 1, 0, 1}, {kTonic, 15, 3, 0}, {kTonic, 10, 4, 0}, {kTempestBlade, 1, 1, 1}};
         test::PeerMessage items(1035, 16 + 80 * std::size(bag));
         items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(bag)));
         for (std::size_t i = 0; i < std::size(bag); ++i) {
@@ -44,7 +46,7 @@ protected:
         parts.push_back(items);
         peer.script.join_parts = parts;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
-        ASSERT_EQ(state().inventory.bag.size(), 3u);
+        ASSERT_EQ(state().inventory.bag.size(), 4u);
     }
     void enter_with_the_bag_touch() { enter_with_the_bag(1280, 720, true); }
     inven::InventoryUiState& bag() { return state().services.find<inven::InventoryWindow>()->ui; }
@@ -74,7 +76,7 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     redraw();
     ASSERT_TRUE(bag().inventory_open);
     EXPECT_TRUE(test::has_text(list(), "Array"));
-    EXPECT_TRUE(test::has_text(list(), "3 / 24"));
+    EXPECT_TRUE(test::has_text(list(), "4 / 24"));
 
     // The sword: its detail panel with the action row.
     const auto sword = cell(0, 1);
@@ -127,6 +129,31 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     click_at(i.left + 60.0f * layout().scale, i.bottom - 30.0f * layout().scale);
     ASSERT_TRUE(redraw_until([&] { return !field_of(net::kInventorySortType).empty(); }, 20));
     EXPECT_EQ(field_of(net::kInventorySortType)[0].size(), 1208u);
+}
+
+// A click on the blade puts its tooltip in the detail panel: the title, the
+// requirement lines and the add-on rows (label and value), each inside the
+// panel.
+TEST_F(BagRoad, AClickedItemsTooltipIsDrawnInTheDetailPanel) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto blade = cell(1, 1);
+    click_at(blade[0], blade[1]);
+    ASSERT_EQ(bag().selection_kind, 0);
+    ASSERT_EQ(bag().selected_x, 1);
+    redraw();
+    const ui::UiRect d = layout().detail_rect;
+    const float s = scale();
+    std::vector<std::string> in_panel;
+    for (const ui::UiDrawCmd& c : list())
+        if (const auto* t = std::get_if<ui::TextCmd>(&c);
+            t && t->x / s >= d.left && t->x / s <= d.right && t->y / s >= d.top && t->y / s <= d.bottom)
+            in_panel.emplace_back(t->text);
+    std::string seen;
+    for (const std::string& t : in_panel) seen += t + " | ";
+    for (const std::string_view text : {"Tempest Blade", "All classes", "Level 1~60", "Defense", "+12"})
+        EXPECT_TRUE(std::ranges::find(in_panel, text) != in_panel.end()) << text << " among " << seen;
 }
 
 TEST_F(BagRoad, TheGameMenusBagEntryOpensTheBagAndItsCloseButtonShutsIt) {

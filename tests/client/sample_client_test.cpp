@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include <functional>
@@ -263,9 +267,14 @@ void show_only(OuterStage& s, std::uint32_t page) {
 void each_message(BootstrapResult& r, std::size_t table, const std::string& scene) {
     OuterStage& s = *r.outer.stage;
     std::vector<std::string> keys;
-    // The class names the creation page puts in its cells are no message.
+    // The class names the creation page puts in its cells and the word tables
+    // the item tooltip picks its labels from are no message.
+    static constexpr std::string_view kWordTables[] = {
+        "NEW_CHAR_SELECT_CLASS_NAME",     "ITEM_SHOP_SEARCH_CLASS",   "ITEM_ADDON_INFO",
+        "ITEM_RANDOM_OPTION",             "ITEM_ADVANCED_INFO_SPECIAL_ADD", "ITEM_ADVANCED_INFO_CONDITION",
+        "ITEM_ADVANCED_INFO_CONDITION_STATS", "ITEM_BASIC_INFO",  "ITEM_INFO_TRADE_KN"};
     for (const auto& [key, values] : s.texts[table].entries)
-        if (key != "NEW_CHAR_SELECT_CLASS_NAME") keys.push_back(key);
+        if (std::ranges::find(kWordTables, key) == std::end(kWordTables)) keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {
         for (const std::string& key : keys) {
             lobby::show_outer_message_box(s, data::get_multiline_text(s.texts[table], key), kind, 0);

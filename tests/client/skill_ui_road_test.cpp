@@ -141,6 +141,40 @@ TEST_F(SkillUiRoad, ATapOnASkillButtonUsesItAndADragIntoTheCancelZoneDoesNot) {
     EXPECT_EQ(ui().touch_press.preview.state, skill::kPressIdle);
 }
 
+// On the touch layout a skill button held and dragged halfway towards the wolf
+// aims: the frame's interface list holds the reach and lock rings laid on the
+// ground and the lock's name tag with its distance and reach, beside the touch
+// HUD's aim pad.
+TEST_F(SkillUiRoad, ASkillButtonHeldAndDraggedShowsTheAimOverlay) {
+    peer.script.join_parts = test::LoopbackPeer::skill_join_parts();
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(wolf(0x6C1, 10));
+    redraw();
+    const auto [w, h] = interface_size();
+    const skill::TouchHudLayout l = skill::touch_hud_layout(ui(), state(), w, h);
+    const ui::UiPoint b = l.skills[0];
+    const std::size_t from = field_count();
+    touch_down(b.x, b.y);
+    for (int i = 0; i < 10; ++i) redraw();  // held 0.2 s: the press aims
+    touch_move(b.x + 0.5f * l.skill_radius[0], b.y);
+    ASSERT_TRUE(ui().touch_press.aiming);
+    const ui::UiDrawList& drawn = list();
+    const auto triangles_of = [&](std::string_view name) {
+        return std::count_if(drawn.begin(), drawn.end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TriangleCmd>(&c);
+            return t && t->name == name;
+        });
+    };
+    EXPECT_GT(triangles_of("@aim-range.png"), 0);
+    EXPECT_GT(triangles_of("@aim-lock.png"), 0);
+    const bool tag = std::ranges::any_of(test::texts_of(drawn), [](const std::string& t) {
+        return t.find(" / ") != std::string::npos && !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
+    });
+    EXPECT_TRUE(tag) << testing::PrintToString(test::texts_of(drawn));
+    EXPECT_FALSE(test::images_named(drawn, "@hud-ring.png").empty());
+    EXPECT_TRUE(field_of(3303, from).empty());  // nothing is used while the press aims
+}
+
 // A finger on the joystick walks the character; lifting it stops the walk
 // with the move request at the character's place.
 TEST_F(SkillUiRoad, TheJoystickWalksAndItsReleaseStops) {

@@ -273,21 +273,27 @@ private:
             // mark (35 %) and it drinks. Then the bag window's pieces: two
             // stacks of the tonic (15 and 10 of 20) that fill one another, the
             // short sword and the cap to put on, one wolf pelt (a pile of one
-            // splits nothing) and a Destiny Box.
+            // splits nothing), a Destiny Box, and the blade, chest and lantern
+            // whose tooltips show every section.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
+                std::uint32_t costume = kNoItem;
+                std::uint64_t created = 0;
             };
             static constexpr BagEntry kBag[] = {{kHealingPotion, 5, 0, 0}, {kManaPotion, 5, 1, 0},
                                                 {kMegaphone, 2, 2, 0},     {kTonic, 15, 3, 0},
                                                 {kTonic, 10, 4, 0},        {kShortSword, 1, 0, 1},
                                                 {kLeatherCap, 1, 1, 1},    {kWolfPelt, 1, 2, 1},
-                                                {kDestinyBox, 1, 3, 1}};
+                                                {kDestinyBox, 1, 3, 1},    {kTempestBlade, 1, 4, 1, kTempestShroud},
+                                                {kTravellersChest, 1, 5, 1},
+                                                {kLanternOfHours, 1, 0, 2, kNoItem, kLanternCreated}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
                 const std::size_t at = 16 + 80 * i;
-                bag.u32(at, kBag[i].item).u32(at + 4, kNoItem).u64(at + 24, 5000 + i).u16(at + 32, kBag[i].count);
+                bag.u32(at, kBag[i].item).u32(at + 4, kBag[i].costume).u64(at + 24, 5000 + i).u16(at + 32, kBag[i].count);
+                bag.u64(at + 48, kBag[i].created);
                 bag.u16(at + 72, kBag[i].x).u16(at + 74, kBag[i].y);
             }
             send(r, bag.b);
@@ -972,6 +978,13 @@ private:
     static constexpr std::uint32_t kLeatherCap = 0x00010001;
     static constexpr std::uint32_t kWolfPelt = 0x00000003;
     static constexpr std::uint32_t kDestinyBox = 0x0000000C;
+    // The items whose tooltips show every section: the blade in its costume, a
+    // chest of nine things and a lantern that lasts 30 days from 2030-01-01.
+    static constexpr std::uint32_t kTempestBlade = 0x00000030;
+    static constexpr std::uint32_t kTempestShroud = 0x00010030;
+    static constexpr std::uint32_t kLanternOfHours = 0x00030030;
+    static constexpr std::uint32_t kTravellersChest = 0x00040030;
+    static constexpr std::uint64_t kLanternCreated = 1893456000;
     static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
