@@ -38,7 +38,7 @@ using FormatArg = std::variant<std::int64_t, double, std::string_view>;
 
 // The item texts' filler ("DES_STATE_BLOW_STUN_KN" and its sisters). Unlike
 // fill_printf_template it writes "%x" in decimal, always aligns right, turns
-// on zero padding only when the specification starts with "0", fills a
+// on zero padding only when the placeholder's flags begin with "0", fills a
 // missing value with 0 and drops a trailing "%" or an unfinished placeholder.
 // A width above kMaxTemplateWidth counts as that; a precision above 65535 as 6.
 std::string format_tooltip_text(std::string_view tpl, std::span<const FormatArg> args);

@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -23,7 +21,6 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "client/game_screen.hpp"
-#include "client/gfx_report.hpp"
 #include "client/outer_screens.hpp"
 #include "client/switch_window.hpp"
 #include "effect/play.hpp"
@@ -96,12 +93,6 @@ protected:
         align_effect_ids();
         test::ScopedEnv touch_env("VANTO_TOUCH", touch ? std::optional<std::string>("1") : std::nullopt);
         test::ScopedEnv scale_env("VANTO_UI_SCALE", std::nullopt);
-        // Each start begins from an empty player folder, as on a fresh machine:
-        // what an earlier run of the entry left there is not this test's.
-        if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home) {
-            std::error_code ec;
-            std::filesystem::remove_all(std::filesystem::path(home) / kPlayerFolderName, ec);
-        }
         LaunchOptions o;
         o.root = dir.path();
         o.login = "127.0.0.1:" + std::to_string(login_port ? *login_port : peer.port(test::PeerRole::login));
