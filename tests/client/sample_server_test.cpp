@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -164,8 +165,14 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return std::pair{static_cast<int>(std::lround(a.path.back().x)), static_cast<int>(std::lround(a.path.back().z))};
     };
     float wolf_moved = 0, scout_moved = 0;
+    // The buff news comes with the landing and ends with the fall the server
+    // schedules later (a revive clears the own buffs): it is looked for in
+    // every frame from here on.
+    bool buffed = false;
     const auto watch_walkers = [&] {
         const game::GameState& now = *stage_state();
+        if (const auto it = now.player_state.own_buffs.find(3); it != now.player_state.own_buffs.end())
+            buffed = buffed || it->second.skill_id == 20u;
         if (const auto it = now.creature_map.find(601); it != now.creature_map.end()) {
             if (!it->second.path.empty()) wolf_corners.insert(corner(it->second));
             wolf_moved = std::max(wolf_moved, math::length(it->second.position - wolf_start));
@@ -218,9 +225,21 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // attack clip plays with a blow owed to the own character, and the hit
     // follows. (The flinch at the blow is the game's own timing, shown over the
     // loopback peer; here the server's wall clock runs apart from the game's.)
-    bool swung = false, hit = false, drank = false;
+    // Meanwhile the scout's summon comes into view, the scout starts a duel
+    // with its ring around the own character and asks to trade, and the
+    // wanderer leaves. The server keeps its own wall clock, so on a loaded
+    // machine some of this may have come before this point: what is seen is
+    // gathered until all of it was, however many frames that takes.
+    bool swung = false, hit = false, drank = false, summoned = false, dueled = false, asked = false;
     const std::uint32_t own_points = s.player_state.points[0];
-    for (int i = 0; i < 3000 && stage_state()->player_map.contains(501); ++i) {
+    const auto seen_all = [&] {
+        return swung && hit && drank && summoned && dueled && asked && wolf_corners.contains({60, -20}) &&
+               wolf_corners.contains({60, 0}) && scout_corners.contains({-30, 45}) &&
+               scout_corners.contains({-30, 25}) && wolf_moved > 1.0f && scout_moved > 1.0f &&
+               !stage_state()->player_map.contains(501);
+    };
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+         std::chrono::steady_clock::now() < until && !seen_all();) {
         redraw();
         watch_walkers();
         const game::GameState& now = *stage_state();
@@ -232,6 +251,10 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         // The bites bring the points under the automatic potion's mark: it drinks
         // the healing potion (its 5 s cooldown starts with the request).
         drank = drank || now.auto_potion.bars[game::kBarHp] > 0;
+        summoned = summoned || now.summon_map.contains(701);
+        dueled = dueled || now.in_duel;
+        asked = asked || (now.tick.trade.session.request_box.has_value() &&
+                          now.tick.trade.session.request_box->requester_id == 502u);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(stage_state()->player_map.contains(501));
@@ -243,17 +266,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_TRUE(swung);
     EXPECT_TRUE(hit);
     EXPECT_TRUE(drank);
-    // Within those seconds the scout's summon came into view, the scout started
-    // a duel with its ring around the own character, and asked to trade.
-    {
-        const game::GameState& now = *stage_state();
-        EXPECT_EQ(log.count("SUMMON 701 class 5 of player 502 at"), 1);
-        EXPECT_TRUE(now.summon_map.contains(701));
-        EXPECT_EQ(log.count("DUEL Duel with Scout — prepare to fight (24 markers)"), 1);
-        EXPECT_TRUE(now.in_duel);
-        ASSERT_TRUE(now.tick.trade.session.request_box.has_value());
-        EXPECT_EQ(now.tick.trade.session.request_box->requester_id, 502u);
-    }
+    EXPECT_TRUE(summoned);
+    EXPECT_TRUE(dueled);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(log.count("SUMMON 701 class 5 of player 502 at"), 1);
+    EXPECT_EQ(log.count("DUEL Duel with Scout — prepare to fight (24 markers)"), 1);
     // An own swing at the wolf is answered with a shock hit: the wolf's points
     // drop and the shock effect runs in the game's effect store, which the
     // world scene draws.
@@ -283,6 +300,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     };
     for (int i = 0; i < 1500 && !replied(); ++i) {
         redraw();
+        watch_walkers();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(replied());
@@ -290,8 +308,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // and attack-speed events and the premium badge.
     {
         const game::GameState& g = *stage_state();
-        ASSERT_TRUE(g.player_state.own_buffs.contains(3));
-        EXPECT_EQ(g.player_state.own_buffs.at(3).skill_id, 20u);
+        EXPECT_TRUE(buffed);
         EXPECT_EQ(g.server_events.exp_rate, 1.5f);
         EXPECT_EQ(g.server_events.speed_mask, 2u);
         EXPECT_EQ(g.server_events.premium, 1u);

@@ -36,6 +36,10 @@ struct TapRecord {
     static constexpr std::size_t kHeldSamples = 48000 * 20;
     std::vector<float> held;
     std::vector<std::pair<std::size_t, Clock::time_point>> arrivals;
+    // Everything the device took since `record()`: a short sound is heard
+    // whole however seldom the test's frames come on a loaded machine.
+    bool recording = false;
+    std::vector<float> recorded;
 };
 
 float sample_at(std::span<const std::byte> b, std::size_t i, platform::audio::SampleFormat f) {
@@ -103,6 +107,8 @@ protected:
                 for (std::size_t i = 0; i < n; i += c.channels) t->held.push_back(t->last_buffer[i]);
                 t->arrivals.emplace_back(t->held.size(), Clock::now());
             }
+            if (t->recording && t->recorded.size() < TapRecord::kHeldSamples)
+                for (std::size_t i = 0; i < n; i += c.channels) t->recorded.push_back(t->last_buffer[i]);
         });
     }
     void TearDown() override {
@@ -115,6 +121,23 @@ protected:
         std::lock_guard lock(tap->mutex);
         n = std::min(n, tap->left.size());
         return {std::vector<float>(tap->left.end() - static_cast<std::ptrdiff_t>(n), tap->left.end()), tap->rate};
+    }
+    void record() {
+        std::lock_guard lock(tap->mutex);
+        tap->recorded.clear();
+        tap->recording = true;
+    }
+    // The loudest the tone was in any 2048-sample window of the recording.
+    float loudest_recorded(double hz) {
+        std::lock_guard lock(tap->mutex);
+        tap->recording = false;
+        const std::vector<float>& r = tap->recorded;
+        float loudest = 0;
+        for (std::size_t at = 0; at + 2048 <= r.size(); at += 256)
+            loudest = std::max(loudest, tone_level(std::vector<float>(r.begin() + static_cast<std::ptrdiff_t>(at),
+                                                                      r.begin() + static_cast<std::ptrdiff_t>(at + 2048)),
+                                                   tap->rate, hz));
+        return loudest;
     }
     std::size_t buffers() {
         std::lock_guard lock(tap->mutex);
@@ -214,25 +237,18 @@ TEST_F(SoundRoad, TheDuelStartSoundsItsFirstCount) {
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
                                                                  .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
     ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
+    record();
     peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 0));
-    // The tone is 0.25 of full scale, played at the effects level. It starts
-    // with the event, so the listening starts with the frames that take it
-    // (on a loaded machine the tone can be over before the duel flag is seen).
+    // The tone is 0.25 of full scale, played at the effects level. The
+    // device's whole output from the event on is recorded, so the tone is
+    // found even when it is over before the next frame is drawn.
     const float at_level = 0.25f * audio::level_to_gain(-500);
-    float loudest = 0;
-    const auto listen = [&] {
-        const auto [x, rate] = newest(2048);
-        loudest = std::max(loudest, tone_level(x, rate, count5));
-    };
-    ASSERT_TRUE(redraw_until([&] {
-        listen();
-        return state().in_duel;
-    }, 20));
+    ASSERT_TRUE(redraw_until([&] { return state().in_duel; }, 20));
     for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
         redraw();
-        listen();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    const float loudest = loudest_recorded(count5);
     EXPECT_NEAR(loudest, at_level, 0.2f * at_level);
 }
 

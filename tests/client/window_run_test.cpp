@@ -277,6 +277,18 @@ public:
         run_xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(at[0]), std::to_string(at[1]),
                      "click", "1"});
     }
+    // Waits until the window pixel at `at` differs from `before`: the sign
+    // that the program took the last click, on a machine where that may take
+    // seconds.
+    bool wait_for_change(std::array<int, 2> at, std::uint32_t before) {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (pixel_at(display_.x(), window_, at[0], at[1]) != before) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    std::uint32_t pixel(std::array<int, 2> at) const { return pixel_at(display_.x(), window_, at[0], at[1]); }
     void key(const char* name) {
         run_xdotool({"windowfocus", "--sync", std::to_string(window_)});
         run_xdotool({"key", name});
@@ -311,6 +323,9 @@ private:
 struct Ending {
     const char* name;
     std::function<void(RunningClient&, Display*)> act;
+    // Over a still background (no login world behind the pages), so that a
+    // box's coming shows in its pixels.
+    bool still = false;
 };
 
 // Each way out ends the program with status 0 through the loop's normal end:
@@ -322,16 +337,24 @@ TEST(WindowRun, EveryWayOutEndsCleanly) {
     const fs::path& root = test::shared_sample_client_root("window-run");
     ASSERT_FALSE(root.empty());
     const Ending endings[] = {
+        // The quit box's OK is clicked, or Return pressed, once the box is
+        // drawn where OK stands (over a still background).
         {"Quit then OK",
          [](RunningClient& c, Display*) {
+             const std::uint32_t before = c.pixel(RunningClient::kQuitOk);
              c.click(RunningClient::kQuit);
+             ASSERT_TRUE(c.wait_for_change(RunningClient::kQuitOk, before)) << "no quit box";
              c.click(RunningClient::kQuitOk);
-         }},
+         },
+         true},
         {"Quit then Return",
          [](RunningClient& c, Display*) {
+             const std::uint32_t before = c.pixel(RunningClient::kQuitOk);
              c.click(RunningClient::kQuit);
+             ASSERT_TRUE(c.wait_for_change(RunningClient::kQuitOk, before)) << "no quit box";
              c.key("Return");
-         }},
+         },
+         true},
         {"the window's close button", [](RunningClient& c, Display* x) { send_close_request(x, c.window()); }},
         {"SIGINT", [](RunningClient& c, Display*) { kill(c.pid(), SIGINT); }},
         {"SIGTERM", [](RunningClient& c, Display*) { kill(c.pid(), SIGTERM); }},
@@ -339,10 +362,11 @@ TEST(WindowRun, EveryWayOutEndsCleanly) {
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
         test::TempDir folder;
-        RunningClient client(*display, root, folder.path());
+        RunningClient client(*display, root, folder.path(),
+                             ending.still ? std::vector<std::string>{"VANTO_NO_BG="} : std::vector<std::string>{});
         ASSERT_GT(client.pid(), 0);
         ASSERT_TRUE(client.wait_for_window()) << client.err();
-        ending.act(client, display->x());
+        ASSERT_NO_FATAL_FAILURE(ending.act(client, display->x()));
         auto status = client.exit_status();
         ASSERT_TRUE(status) << "still running\n" << client.err();
         EXPECT_EQ(*status, 0) << client.err();
