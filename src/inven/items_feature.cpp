@@ -159,6 +159,9 @@ void ItemsFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::inventory, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         self->draw(state, pass.width, pass.height, list);
     });
+    host.draw_slot(hud::DrawSlot::style_card, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (self->tip.fonts) draw_style_card_window(list, state, self->style_card, *self->tip.fonts, pass.width, pass.height);
+    });
     hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::inventory);
     path.guard = [self](const hud::FramePass&) { return self->window.ui.split_press != kSplitClosed; };
     path.draw = [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
@@ -171,6 +174,11 @@ void ItemsFeature::attach(game::StageHost& host) {
                                      nullptr, self});
     gate.register_entry(ui::GateEntry::character,
                         ui::GateHook{+[](const void* o) { return static_cast<const Services*>(o)->window.ui.character_open; },
+                                     nullptr, self});
+    gate.register_entry(ui::GateEntry::style_card,
+                        ui::GateHook{+[](const void* o) {
+                                         return static_cast<const Services*>(o)->style_card.kind != kNoStyleCard;
+                                     },
                                      nullptr, self});
     gate.register_entry(
         ui::GateEntry::bag_windows,
