@@ -59,22 +59,7 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
 
     void use_inventory_item(game::GameState& state, net::NetSession& session, game::BagCell cell) override {
-        if (open_card_at(state, cell)) return;
         inven::use_inventory_item(state, session, cell.column, cell.row);
-    }
-    // A style card opens its window instead of being used (nothing while
-    // one of its requests waits).
-    static bool open_card_at(game::GameState& state, game::BagCell cell) {
-        const auto& bag = state.inventory.bag;
-        const auto it = std::find_if(bag.begin(), bag.end(), [&](const net::ItemRecord& r) {
-            return r.cell_x == cell.column && r.cell_y == cell.row;
-        });
-        if (it == bag.end() || !state.logic) return false;
-        const rules::ItemData* data = rules::find_item_data(state.logic->items, it->item_id);
-        const auto kind = data ? style_card_kind(data->item_type) : std::nullopt;
-        if (!kind) return false;
-        open_style_card(state, cell.column, cell.row, *kind);
-        return true;
     }
     bool reload_ammunition(game::GameState& state, net::NetSession& session, bool may_send) override {
         return inven::reload_ammunition(state, session, may_send);
