@@ -86,6 +86,16 @@ TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
     EXPECT_TRUE(state().own_actor.model.has_value());  // rebuilt with the new hair
     redraw();
     EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
+
+    // Opened again (this server left the card in the bag), Escape gives it up.
+    click_at(at[0], at[1] + 1);
+    click_at(at[0], at[1] + 1);
+    ASSERT_EQ(card().kind, inven::kHairStyleCard);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(card().kind, inven::kNoStyleCard);
+    EXPECT_EQ(state().own_actor.look->hair, 7);
+    EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
 }
 
 }  // namespace style_card_road_test
