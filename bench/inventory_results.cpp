@@ -1,10 +1,14 @@
 // The server's bag answers applied in one frame: 1,000 events (a put on an
 // occupied cell, a move between two cells, a count) on a 300-item bag
 // (goal: under 200 µs a frame, no heap call besides the records added: the
-// bag keeps its room, so a steady frame makes none), against an anchor that
-// writes 1,000 counts into a flat array by cell.
+// bag keeps its room, so a steady frame makes none), against two anchors in
+// the same run: 1,000 counts written into a flat array by cell, and the same
+// events done by hand on a plain list of records that keeps its order (the
+// first record at a cell taken out, the new one appended), which is what the
+// answers must do: a record taken out of the middle moves every later one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -84,7 +88,40 @@ void BM_BagEventsFrameAnchor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
 }
 
+// The order-keeping floor: the same events on a plain list, found by a scan,
+// taken out with erase and appended.
+void BM_BagEventsFrameOrderFloor(benchmark::State& state) {
+    auto s = full_bag();
+    std::vector<net::ItemRecord>& bag = s->inventory.bag;
+    std::uint32_t n = 0;
+    const auto at = [&](std::uint16_t x, std::uint16_t y) {
+        return std::find_if(bag.begin(), bag.end(),
+                            [&](const net::ItemRecord& r) { return r.cell_x == x && r.cell_y == y; });
+    };
+    const auto frame = [&] {
+        for (int i = 0; i < kEventsPerFrame; ++i, ++n) {
+            const std::uint32_t k = (n * 7) % kItems;
+            const auto x = static_cast<std::uint16_t>(k % kColumns), y = static_cast<std::uint16_t>((k / kColumns) % kRows);
+            if (n % 3 == 2) {
+                if (auto it = at(x, y); it != bag.end()) it->count = static_cast<std::uint16_t>(n % 99 + 1);
+                continue;
+            }
+            if (auto it = at(x, y); it != bag.end()) bag.erase(it);
+            net::ItemRecord item = net::empty_item_record();
+            item.item_id = 0x200 + n % 64;
+            item.cell_x = x;
+            item.cell_y = y;
+            bag.push_back(item);
+        }
+        benchmark::DoNotOptimize(bag.data());
+    };
+    frame();
+    bench::run_counted_frames(state, frame);
+    state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
+}
+
 BENCHMARK(BM_BagEventsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BagEventsFrameOrderFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BagEventsFrameAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -354,6 +354,8 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
     const rules::ItemData& d = *found;
     const std::uint32_t t = d.item_type;
     if (t == kPotionType && game::potions_blocked(state)) return notice(state, std::string(kPotionsBlockedText));
+    // A style card opens its window (nothing while one of its requests waits).
+    if (const auto card = style_card_kind(t)) return open_style_card(state, cell_x, cell_y, *card);
     hud::CardDialogs* cards = state.services.find<hud::CardDialogs>();
     switch (t) {
     case kRenameCardType:

@@ -26,6 +26,7 @@
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
 #include "ui/frame_input.hpp"
+#include "ui/window_layouts.hpp"
 
 namespace vanto::inven {
 
@@ -400,13 +401,46 @@ inline constexpr float kDeathDropReach = 12.0f;
 // the future counts as no time at all).
 bool recently_unequipped(std::uint32_t item_id, const LastUnequip& memory, platform::SteadyClock::time_point now);
 // What the server's answers keep between events.
+// The player's own last drop is the bag window's (`InventoryWindow::last_drop_at`).
 struct InventoryResults {
     LastUnequip last_unequip;
-    // The player's own last drop (set by the drop request).
-    std::optional<platform::SteadyClock::time_point> last_drop_at;
 };
 // The stage's answers memory (the items feature's); null when none is attached.
 InventoryResults* inventory_results(game::GameState& state);
+
+// What the bag answers touch of the workshop, offered by the workshop's owner
+// through the stage's services (none: the answers leave the workshop alone).
+struct WorkshopAnswers {
+    static constexpr std::uint32_t kRebuildPage = 0;
+    static constexpr std::uint32_t kHoldRequestKind = 5;
+    static constexpr std::uint8_t kEnchantItemLost = 3;
+    // The lock card chosen (an item id) and the lock count its item data gives.
+    std::optional<std::uint32_t> lock_card;
+    std::uint32_t lock_card_count = 0;
+    std::uint32_t page = kRebuildPage;
+    // The gear item selected: its cell, item id and serial.
+    bool gear_selected = false;
+    std::uint16_t gear_x = 0, gear_y = 0;
+    std::uint32_t gear_item_id = net::kNoItem;
+    std::uint64_t gear_serial = 0;
+    std::vector<std::uint8_t> locked_kinds;
+    std::array<bool, 4> lock_flags{};
+    // The options as they were before the rebuild request.
+    bool snapshot_taken = false;
+    std::array<net::ItemOption, 4> snapshot{};
+    std::array<bool, 4> changed{};
+    std::optional<SteadyTime> result_at;
+    // The enchant under way.
+    std::optional<SteadyTime> enchant_result_at;
+    std::optional<SteadyTime> enchant_second_at;
+    std::uint8_t enchant_result_kind = 0;
+    std::uint32_t enchant_stat_index = 0;
+    std::optional<std::uint8_t> enchant_new_grade;
+    // The workshop's own request waiting for an answer.
+    std::uint32_t request_kind = 0;
+    std::optional<SteadyTime> request_at;
+    std::string message;
+};
 
 // Applies one of the items family's events; other events are left alone.
 void handle_inventory_result(game::GameState& state, net::Event event);
@@ -470,6 +504,22 @@ struct StyleCounts {
     std::uint32_t other_faces = 1, other_hair = 1;  // the other gender's class
 };
 StyleCounts style_counts(const game::GameState& state);
+// The own class the cards read their counts and palette for (the lowest set
+// bit of the class set, 0 for none).
+std::size_t style_class_index(const game::GameState& state);
+// A card button: disabled, highlighted (the right-hand one) or plain, its
+// label centred in "GameText" of `size`.
+void push_card_button(ui::UiDrawList& list, ui::FontCell& fonts, const ui::UiRect& rect, std::string_view label,
+                      std::uint32_t size, bool highlighted, bool enabled);
+// The card window's rectangles for the screen (the preview column while the
+// preview figure is shown).
+ui::WindowColumnsLayout style_card_layout(const game::GameState& state, const StyleCardState& card, std::uint32_t w,
+                                          std::uint32_t h);
+// The bar of a colour channel row, between its "-" and "+" buttons.
+ui::UiRect style_channel_bar(const ui::UiRect& row);
+// The card window (nothing while no card is open).
+void draw_style_card_window(ui::UiDrawList& list, const game::GameState& state, const StyleCardState& card,
+                            ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);
 // The name a school is shown under: its game text, else the list of school
 // names, else "School <index + 1>".
 std::string school_display_name(const data::GameTextTable& texts, const game::GameState& state, std::uint64_t index);

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "audio/named_sound.hpp"
 #include "game/auto_potion.hpp"
 #include "game/sinks.hpp"
+#include "game/status_state.hpp"
 #include "inven/inven.hpp"
 #include "game/dispatch.hpp"
 #include "net/inven_wire.hpp"
@@ -53,6 +55,10 @@ std::vector<net::ItemRecord>::iterator find_cell(game::GameState& state, std::ui
     auto& bag = state.inventory.bag;
     return std::find_if(bag.begin(), bag.end(), [&](const net::ItemRecord& r) { return r.cell_x == x && r.cell_y == y; });
 }
+bool find_cell_of_item(const game::GameState& state, std::uint32_t item_id) {
+    const auto& bag = state.inventory.bag;
+    return std::any_of(bag.begin(), bag.end(), [&](const net::ItemRecord& r) { return r.item_id == item_id; });
+}
 void remove_cell(game::GameState& state, std::uint16_t x, std::uint16_t y) {
     if (auto it = find_cell(state, x, y); it != state.inventory.bag.end()) state.inventory.bag.erase(it);
 }
@@ -83,14 +89,104 @@ void on_expand(game::GameState& state, const net::InvenExpandEvent& e) {
     }
 }
 
-void on_put(game::GameState& state, const net::BagItemPutEvent& e) { put_cell(state, e.item, e.x, e.y); }
-void on_refresh(game::GameState& state, const net::BagItemRefreshEvent& e) { put_cell(state, e.item, e.x, e.y); }
+// The split dialog waiting for the answer to its request; null otherwise.
+InventoryUiState* waiting_split(game::GameState& state) {
+    InventoryWindow* window = inventory_window(state);
+    if (!window || window->ui.split_press == kSplitClosed || !window->ui.split_sent_at) return nullptr;
+    return &window->ui;
+}
+void split_done(game::GameState& state, InventoryUiState& ui) {
+    ui.split_press = kSplitClosed;
+    ui.split_amount_text.clear();
+    ui.split_message.clear();
+    notice(state, "Stack split", false);
+}
+// The split is done once the new stack and the reduced source have both
+// arrived, whichever comes first (or when the server says so at once).
+void split_progress(game::GameState& state, InventoryUiState& ui) {
+    if (ui.split_source_done == 1 && ui.split_new_done != 0) split_done(state, ui);
+}
+
+void on_split_result(game::GameState& state, const net::SplitResultEvent& e) {
+    InventoryUiState* ui = waiting_split(state);
+    if (!ui || e.x != ui->split_cell_x || e.y != ui->split_cell_y || e.amount != ui->split_amount ||
+        e.count_before != ui->split_count_before || e.serial != ui->split_serial || e.item_id != ui->split_item_id)
+        return;
+    if (e.result == kAccepted) {
+        split_done(state, *ui);
+        return;
+    }
+    ui->split_sent_at.reset();
+    ui->split_message = "Split rejected. Check the stack, inventory lock, and free space.";
+}
+
+// The lock card's count limits how many options stay locked; changed flags
+// and the enchant's new grade follow the item as the server now has it.
+void workshop_refresh(game::GameState& state, const net::BagItemRefreshEvent& e) {
+    WorkshopAnswers* shop = state.services.find<WorkshopAnswers>();
+    if (!shop) return;
+    const net::ItemRecord& item = e.item;
+    std::uint32_t limit = 0;
+    if (shop->lock_card && find_cell_of_item(state, *shop->lock_card)) limit = shop->lock_card_count;
+    const bool same_gear = shop->gear_selected && e.x == shop->gear_x && e.y == shop->gear_y &&
+                           item.item_id == shop->gear_item_id;
+    if (shop->page == WorkshopAnswers::kRebuildPage && same_gear) {
+        if (!shop->locked_kinds.empty())
+            for (std::size_t k = 0; k < shop->lock_flags.size(); ++k)
+                shop->lock_flags[k] = item.options[k].kind != 0 &&
+                                      std::find(shop->locked_kinds.begin(), shop->locked_kinds.end(),
+                                                item.options[k].kind) != shop->locked_kinds.end();
+        const auto locked = static_cast<std::uint32_t>(
+            std::count(shop->lock_flags.begin(), shop->lock_flags.end(), true));
+        if (limit < locked) {
+            shop->lock_flags.fill(false);
+            shop->locked_kinds.clear();
+        }
+        if (shop->snapshot_taken) {
+            shop->snapshot_taken = false;
+            for (std::size_t k = 0; k < shop->changed.size(); ++k)
+                shop->changed[k] = item.options[k].kind != 0 && item.options[k] != shop->snapshot[k] &&
+                                   !shop->lock_flags[k];
+            shop->result_at = state.clock->now();
+        }
+    }
+    if (same_gear && item.serial == shop->gear_serial && shop->enchant_result_at && shop->enchant_second_at &&
+        shop->enchant_result_kind != WorkshopAnswers::kEnchantItemLost) {
+        const std::uint32_t s = shop->enchant_stat_index;
+        if (s >= 1 && s <= 7) {
+            const std::array<std::uint8_t, 5> resists = net::item_resist_grades(item);
+            shop->enchant_new_grade = s == 1 ? item.attack_grade : s == 2 ? item.defense_grade : resists[s - 3];
+        } else {
+            shop->enchant_new_grade.reset();
+        }
+    }
+}
+
+void on_put(game::GameState& state, const net::BagItemPutEvent& e) {
+    if (InventoryUiState* ui = waiting_split(state);
+        ui && (e.x != ui->split_cell_x || e.y != ui->split_cell_y) && e.item.item_id == ui->split_item_id &&
+        e.item.serial == ui->split_serial && e.item.count == ui->split_amount) {
+        ui->split_new_done = 1;
+        split_progress(state, *ui);
+    }
+    put_cell(state, e.item, e.x, e.y);
+}
+void on_refresh(game::GameState& state, const net::BagItemRefreshEvent& e) {
+    workshop_refresh(state, e);
+    put_cell(state, e.item, e.x, e.y);
+}
 void on_remove(game::GameState& state, const net::BagItemRemoveEvent& e) { remove_cell(state, e.x, e.y); }
 void on_move(game::GameState& state, const net::BagItemMoveEvent& e) {
     remove_cell(state, e.from_x, e.from_y);
     put_cell(state, e.item, e.x, e.y);
 }
 void on_count(game::GameState& state, const net::BagCountEvent& e) {
+    if (InventoryUiState* ui = waiting_split(state);
+        ui && e.x == ui->split_cell_x && e.y == ui->split_cell_y &&
+        std::int32_t{e.count} == std::int32_t{ui->split_count_before} - ui->split_amount) {
+        ui->split_source_done = 1;
+        split_progress(state, *ui);
+    }
     if (auto it = find_cell(state, e.x, e.y); it != state.inventory.bag.end()) it->count = e.count;
 }
 
@@ -144,6 +240,12 @@ void on_hold_fail(game::GameState& state, const net::RequestResult& e) {
             shortcuts->pending.state = game::kShortcutNone;
             shortcuts->pending.awaiting = 0;
         }
+    if (WorkshopAnswers* shop = state.services.find<WorkshopAnswers>();
+        shop && e.type == kHoldRequestType && shop->request_kind == WorkshopAnswers::kHoldRequestKind &&
+        shop->request_at) {
+        shop->request_at.reset();
+        shop->message = "The material could not be moved";
+    }
     notice(state, "That item can't be moved there", true);
 }
 
@@ -152,8 +254,9 @@ void on_ground_item(game::GameState& state, const net::GroundItemEvent& e) {
     if (e.age < kJustFallen) {
         InventoryResults* memory = inventory_results(state);
         if (memory && memory->last_unequip.at && recently_unequipped(e.item_id, memory->last_unequip, now)) {
-            const bool own_drop =
-                memory->last_drop_at && seconds_since(*memory->last_drop_at, now) < kUnequipMemorySeconds;
+            const InventoryWindow* window = inventory_window(state);
+            const bool own_drop = window && window->last_drop_at &&
+                                  seconds_since(*window->last_drop_at, now) < kUnequipMemorySeconds;
             const math::Vec3 own = state.own_actor.position;
             const float dx = e.x - own.x, dz = e.z - own.z;
             if (!own_drop && std::sqrt(dx * dx + dz * dz) < kDeathDropReach) {
@@ -330,7 +433,31 @@ bool recently_unequipped(std::uint32_t item_id, const LastUnequip& memory, platf
 }
 
 void apply_stat_reset(game::GameState& state, std::uint16_t points) {
-    (void)points;  // the six allocations are not kept on this side yet: none to take back
+    auto& allocations = state.status.attributes;
+    std::uint32_t refunded = 0;
+    if (points == 0xFFFF) {
+        for (std::uint16_t& a : allocations) refunded += std::exchange(a, std::uint16_t{0});
+    } else {
+        // Rounds over the six, one from each still above 0, so a partial
+        // refund spreads instead of emptying the first allocation.
+        bool any = true;
+        while (refunded < points && any) {
+            any = false;
+            for (std::uint16_t& a : allocations) {
+                if (refunded == points) break;
+                if (a == 0) continue;
+                --a;
+                ++refunded;
+                any = true;
+            }
+        }
+    }
+    state.stat_points = static_cast<std::uint16_t>(std::min<std::uint32_t>(std::uint32_t{state.stat_points} + refunded, 0xFFFF));
+    if (state.own_info) state.own_info->attribute_points = state.stat_points;
+    // The own info record keeps the copy of the allocations the character window shows.
+    if (state.status.own_info_record) state.status.own_info_record->attributes = allocations;
+    state.tick.stat_request = {};
+
     std::uint64_t skill_points = 0;
     const rules::SkillTable* table = state.logic ? &state.logic->skills : nullptr;
     for (const auto& [id, level] : state.player_state.learned) {
@@ -372,6 +499,7 @@ void handle_inventory_result(game::GameState& state, net::Event event) {
     else if (auto* e = event.get_if<net::HairColorEvent>()) on_hair_color(state, *e);
     else if (auto* e = event.get_if<net::GenderEvent>()) on_gender(state, *e);
     else if (auto* e = event.get_if<net::StyleChangeEvent>()) on_style_change(state, *e);
+    else if (auto* e = event.get_if<net::SplitResultEvent>()) on_split_result(state, *e);
 }
 
 void register_inventory_result_rows(game::GameEvents& events) {
@@ -397,6 +525,7 @@ void register_inventory_result_rows(game::GameEvents& events) {
     r.on<net::HairColorEvent>(row<net::HairColorEvent, on_hair_color>);
     r.on<net::GenderEvent>(row<net::GenderEvent, on_gender>);
     r.on<net::StyleChangeEvent>(row<net::StyleChangeEvent, on_style_change>);
+    r.on<net::SplitResultEvent>(row<net::SplitResultEvent, on_split_result>);
 }
 
 }  // namespace vanto::inven

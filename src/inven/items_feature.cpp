@@ -59,22 +59,7 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
 
     void use_inventory_item(game::GameState& state, net::NetSession& session, game::BagCell cell) override {
-        if (open_card_at(state, cell)) return;
         inven::use_inventory_item(state, session, cell.column, cell.row);
-    }
-    // A style card opens its window instead of being used (nothing while
-    // one of its requests waits).
-    static bool open_card_at(game::GameState& state, game::BagCell cell) {
-        const auto& bag = state.inventory.bag;
-        const auto it = std::find_if(bag.begin(), bag.end(), [&](const net::ItemRecord& r) {
-            return r.cell_x == cell.column && r.cell_y == cell.row;
-        });
-        if (it == bag.end() || !state.logic) return false;
-        const rules::ItemData* data = rules::find_item_data(state.logic->items, it->item_id);
-        const auto kind = data ? style_card_kind(data->item_type) : std::nullopt;
-        if (!kind) return false;
-        open_style_card(state, cell.column, cell.row, *kind);
-        return true;
     }
     bool reload_ammunition(game::GameState& state, net::NetSession& session, bool may_send) override {
         return inven::reload_ammunition(state, session, may_send);
@@ -115,6 +100,21 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         if (!tip.fonts || !any_open()) return;
         draw_inventory_window(window, state, tip, w, h, list);
     }
+
+    // Until the card window takes its full input, Escape gives the card up
+    // (the done step of the gender card only closes), so an open card never
+    // holds the game.
+    struct CardEscape final : hud::FrameStep {
+        Services* self = nullptr;
+        game::GameState* state = nullptr;
+        void run(hud::FramePass& pass) override {
+            if (self->style_card.kind == kNoStyleCard || !ui::key_pressed(pass.main, platform::kKeyEscape)) return;
+            if (self->style_card.step == kGenderDoneStep) reset_style_card(*state);
+            else close_style_card(*state);
+            pass.main.keys[platform::kKeyEscape] = 0;
+        }
+        bool blocks_world() const override { return self->style_card.kind != kNoStyleCard; }
+    } card_escape;
 
     EquipmentBonusTotals last;
     ItemsState items;
@@ -159,6 +159,12 @@ void ItemsFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::inventory, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         self->draw(state, pass.width, pass.height, list);
     });
+    self->card_escape.self = self;
+    self->card_escape.state = &state;
+    host.frame_step(hud::InFrameSlot::style_card, &self->card_escape);
+    host.draw_slot(hud::DrawSlot::style_card, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (self->tip.fonts) draw_style_card_window(list, state, self->style_card, *self->tip.fonts, pass.width, pass.height);
+    });
     hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::inventory);
     path.guard = [self](const hud::FramePass&) { return self->window.ui.split_press != kSplitClosed; };
     path.draw = [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
@@ -171,6 +177,11 @@ void ItemsFeature::attach(game::StageHost& host) {
                                      nullptr, self});
     gate.register_entry(ui::GateEntry::character,
                         ui::GateHook{+[](const void* o) { return static_cast<const Services*>(o)->window.ui.character_open; },
+                                     nullptr, self});
+    gate.register_entry(ui::GateEntry::style_card,
+                        ui::GateHook{+[](const void* o) {
+                                         return static_cast<const Services*>(o)->style_card.kind != kNoStyleCard;
+                                     },
                                      nullptr, self});
     gate.register_entry(
         ui::GateEntry::bag_windows,

@@ -65,9 +65,11 @@ std::optional<UseRequest> item_use_request_of(std::uint32_t item_type) {
 }
 
 std::string_view item_drop_sound(const rules::ItemData& item) {
+    // Only equipment has a wear part; another item's kind field means nothing here.
+    const std::uint32_t equip_kind = (item.is_equipment & 1) != 0 ? item.equip_kind : 0xFFFFFFFFu;
     switch (item.item_type) {
     case 0: case 34: case 43: case 45:
-        switch (item.equip_kind) {
+        switch (equip_kind) {
         case 0: case 1: case 2: case 3: case 11: return "ITEMDROP_SUIT";
         case 4: return "ITEMDROP_SHOES";
         case 5: return "ITEMDROP_WAPON";

@@ -80,6 +80,8 @@ bool set_look(game::GameState& state, std::uint16_t net::CharacterLook::*field, 
 
 StyleCardState* style_card_state(game::GameState& state) { return state.services.find<StyleCardState>(); }
 
+std::size_t style_class_index(const game::GameState& state) { return style_card_detail::own_class(state); }
+
 std::optional<std::uint8_t> style_card_kind(std::uint32_t item_type) {
     switch (item_type) {
     case kHairStyleCardType: return kHairStyleCard;

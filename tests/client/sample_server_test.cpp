@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "game/codex.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
+#include "inven/inven.hpp"
 #include "client/selftest.hpp"
 #include "sample/sample_client.hpp"
 #include "support/client_root.hpp"
@@ -382,6 +384,75 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::released, false});
     redraw();
     EXPECT_TRUE(has_line("[" + stage_state()->own_actor.label + "]  Hello!"));
+}
+
+}  // namespace sample_server_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace sample_server_test {
+
+// Space against the server program: its first drops fall a few units from the
+// character (the money a little nearer), Space takes the money, then the
+// item; the server reads each 3193 and answers with the gold (3113), or the
+// pick-up (3114) and the item in the first free bag cell (3092).
+TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
+    ServerProcess server;
+    sample_server_test::start(server);
+    ASSERT_NE(server.port, 0);
+    login_port = server.port;
+    peer.script.enabled = false;
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    const auto stage_state = [&]() -> game::GameState* {
+        GameScreen* g = controller().game();
+        return g ? g->state() : nullptr;
+    };
+    const auto wait = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            redraw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    const auto noticed = [&](std::string_view text) {
+        const game::GameState* g = stage_state();
+        return g && std::ranges::any_of(g->player_state.notices.history, [&](const auto& n) { return n.text == text; });
+    };
+    ASSERT_TRUE(wait([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && !g->inventory.ground_items.empty() && !g->inventory.ground_money.empty() &&
+               stage_frame()->last_result().end == hud::FrameEnd::normal;
+    }));
+    game::GameState& g = *stage_state();
+    const std::uint64_t gold = g.inventory.money;
+    const std::size_t bag = g.inventory.bag.size();
+    const std::uint32_t item = g.inventory.ground_items.begin()->second.item_id;
+    // Space, again while the character was busy (a bite's flinch) or walking
+    // and nothing went out, as the player would press it.
+    const auto loot_until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 20 && !done(); ++i) {
+            key(SDL_SCANCODE_SPACE);
+            for (int k = 0; k < 100 && !done(); ++k) {
+                redraw();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return done();
+    };
+    ASSERT_TRUE(loot_until([&] { return g.inventory.money == gold + 250; }));
+    EXPECT_TRUE(noticed("Gained 250 gold."));
+    EXPECT_EQ(g.own_info->money, gold + 250);
+    EXPECT_TRUE(g.inventory.ground_money.empty());  // the server's 1111 took it out of view
+    ASSERT_TRUE(loot_until([&] { return g.inventory.bag.size() == bag + 1; }));
+    EXPECT_EQ(g.inventory.bag.back().item_id, item);
+    EXPECT_TRUE(noticed("picked up " + inven::item_name_of(g, item)));
+    // The first free cell: none of the join's items was replaced.
+    const net::ItemRecord& got = g.inventory.bag.back();
+    EXPECT_EQ(std::ranges::count_if(g.inventory.bag, [&](const net::ItemRecord& r) {
+                  return r.cell_x == got.cell_x && r.cell_y == got.cell_y;
+              }),
+              1);
 }
 
 }  // namespace sample_server_test

@@ -3,10 +3,13 @@
 // rows the items feature registers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <optional>
 
 #include "game/auto_potion.hpp"
 #include "game/ground_items.hpp"
+#include "game/status_state.hpp"
 #include "inven_fixture.hpp"
 
 namespace vanto::inven {
@@ -28,7 +31,11 @@ protected:
         rules::ItemData& arrows = add_item(kArrows);
         arrows.name = "Arrows";
         arrows.item_type = kArrowType;
-        add_item(kGem).name = "Gem";
+        rules::ItemData& gem = add_item(kGem);
+        gem.name = "Gem";
+        gem.max_stack = 20;
+        gem.stackable = 1;
+        gem.item_flags = 0x4;  // may be dropped
         publish();
         state->offline = false;
     }
@@ -117,11 +124,18 @@ TEST_F(Results, GearFallingSoonAfterItWasTakenOffIsTheDeathDrop) {
     EXPECT_EQ(state->inventory.ground_items.at(900).item_id, kSword);
     EXPECT_EQ(sounds->played.size(), 2u);  // the drop sound of each
 
-    // The player's own drop within 3 s: no notice.
+    // The player's own drop (a gem from the bag window) within 3 s: no notice.
+    state->status.clock = &clock;  // the stage gives both the same clock
+    put_in_bag(kGem, 0, 0);
+    InventoryUiState& ui = inventory_window(*state)->ui;
+    ui.selection_kind = 0;
+    ui.selected_x = ui.selected_y = 0;
+    run_item_action(ui, *state, s, ItemActionKind::drop);
+    ASSERT_EQ(last_notice(), "dropped Gem");
     state->player_state.notices.history.clear();
     wear(kRightHand, kSword);
     deliver({im::equip_clear(kRightHand, false)});
-    memory().last_drop_at = clock.now();
+    clock.advance(std::chrono::seconds(2));
     deliver({im::ground_item(kSword, 902, 5, 0, 5, 0.0f)});
     EXPECT_TRUE(notices().empty());
 }
@@ -258,6 +272,254 @@ TEST_F(Results, AResetGivesTheSkillPointsBackAndEmptiesTheBar) {
     state->skill_points = -10;  // 4294967286 as the u32 it is
     apply_stat_reset(*state, 0);
     EXPECT_EQ(static_cast<std::uint32_t>(state->skill_points), std::numeric_limits<std::uint32_t>::max());
+}
+
+TEST_F(Results, AResetTakesTheAllocationsBackInRounds) {
+    using Six = std::array<std::uint16_t, 6>;
+    struct Case {
+        Six before;
+        std::uint16_t points;
+        Six after;
+        std::uint16_t free_before, free_after;
+    } cases[] = {
+        {{1, 0, 5, 0, 0, 0}, 3, {0, 0, 3, 0, 0, 0}, 10, 13},
+        {{4, 9, 1, 0, 2, 7}, 0xFFFF, {0, 0, 0, 0, 0, 0}, 0, 23},
+        {{2, 2, 0, 0, 0, 0}, 9, {0, 0, 0, 0, 0, 0}, 1, 5},      // fewer allocated than asked
+        {{3, 3, 3, 3, 3, 3}, 0, {3, 3, 3, 3, 3, 3}, 7, 7},
+        {{50, 0, 0, 0, 0, 0}, 0xFFFF, {0, 0, 0, 0, 0, 0}, 65530, 65535},  // saturates
+    };
+    state->status.own_info_record = std::make_unique<net::CharacterInfoRecord>();
+    for (const Case& c : cases) {
+        state->status.attributes = c.before;
+        state->stat_points = c.free_before;
+        state->tick.stat_request.pending = 1;
+        state->tick.stat_request.elapsed = 2.0f;
+        state->tick.stat_request.points.fill(1);
+        apply_stat_reset(*state, c.points);
+        EXPECT_EQ(state->status.attributes, c.after) << c.points;
+        EXPECT_EQ(state->stat_points, c.free_after) << c.points;
+        EXPECT_EQ(state->own_info->attribute_points, c.free_after);
+        EXPECT_EQ(state->status.own_info_record->attributes, c.after);
+        EXPECT_EQ(state->tick.stat_request.pending, 0u);
+        EXPECT_EQ(state->tick.stat_request.elapsed, 0.0f);
+        EXPECT_EQ(state->tick.stat_request.points, decltype(state->tick.stat_request.points){});
+    }
+    // The server's answer reaches the same refund.
+    state->status.attributes = {1, 0, 5, 0, 0, 0};
+    state->stat_points = 0;
+    deliver({im::stat_reset(0, 3, 1)});
+    EXPECT_EQ(state->status.attributes, (Six{0, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(state->stat_points, 3);
+}
+
+TEST_F(Results, OnlyEquipmentDropsByItsWearPart) {
+    for (std::string_view key : {"ITEMDROP_SHOES", "ITEMDROP_RING"})
+        audio::named_sound_table().register_named_sound(key, std::string(key) + ".wav");
+    constexpr std::uint32_t kBoots = 0x51, kTrinket = 0x52;
+    rules::ItemData& boots = add_item(kBoots);
+    boots.is_equipment = 1;
+    boots.equip_kind = 4;
+    rules::ItemData& trinket = add_item(kTrinket);  // type 0, a kind field that is no wear part
+    trinket.equip_kind = 6;
+    publish();
+    deliver({im::ground_item(kBoots, 1, 0, 0, 0, 0.0f), im::ground_item(kTrinket, 2, 0, 0, 0, 0.0f)});
+    EXPECT_EQ(sounds->played, (std::vector<std::string>{"ITEMDROP_SHOES.wav", "ITEMDROP_COIN.wav"}));
+}
+
+// The split dialog's request as its submit leaves it: 4 of the 10 gems at
+// (1, 0) to go to a free cell.
+class SplitAnswers : public Results {
+protected:
+    static constexpr std::uint64_t kSerial = 0x5151;
+    InventoryUiState* ui = nullptr;
+    void SetUp() override {
+        Results::SetUp();
+        put_in_bag(kGem, 1, 0, 10).serial = kSerial;
+        ui = &inventory_window(*state)->ui;
+        open_split_dialog(*ui, *state, 1, 0);
+        ASSERT_NE(ui->split_press, kSplitClosed);
+        ui->split_amount = 4;
+        ui->split_count_before = 10;
+        ui->split_sent_at = clock.now();
+    }
+    vanto::test::item::Split echo() const { return {1, 0, 4, kGem, kSerial, 10}; }
+    long splits_shown() const {
+        const auto shown = notices();
+        return std::count(shown.begin(), shown.end(), "Stack split");
+    }
+};
+
+TEST_F(SplitAnswers, TheServersYesClosesTheDialogOnce) {
+    deliver({im::split_result(echo(), 1)});
+    EXPECT_EQ(ui->split_press, kSplitClosed);
+    EXPECT_TRUE(ui->split_amount_text.empty());
+    EXPECT_EQ(splits_shown(), 1);
+    EXPECT_FALSE(last_alert());
+    // The new stack and the source that follow find the dialog closed.
+    deliver({im::bag_put(3, 0, {kGem, net::kNoItem, kSerial, 4}), im::bag_count(1, 0, 6)});
+    EXPECT_EQ(splits_shown(), 1);
+    EXPECT_EQ(at(3, 0)->count, 4);
+    EXPECT_EQ(at(1, 0)->count, 6);
+}
+
+TEST_F(SplitAnswers, TheNewStackAndTheSourceTogetherCloseIt) {
+    for (const bool source_first : {false, true}) {
+        SCOPED_TRACE(source_first);
+        state->player_state.notices.history.clear();
+        open_split_dialog(*ui, *state, 1, 0);
+        ui->split_amount = 4;
+        ui->split_count_before = 10;
+        ui->split_sent_at = clock.now();
+        ui->split_new_done = ui->split_source_done = 0;
+        state->inventory.bag.front().count = 10;  // the gem stack at (1, 0)
+        const auto put = im::bag_put(3, 0, {kGem, net::kNoItem, kSerial, 4});
+        const auto count = im::bag_count(1, 0, 6);
+        deliver({source_first ? count : put});
+        EXPECT_NE(ui->split_press, kSplitClosed);
+        EXPECT_EQ(splits_shown(), 0);
+        deliver({source_first ? put : count});
+        EXPECT_EQ(ui->split_press, kSplitClosed);
+        EXPECT_EQ(splits_shown(), 1);
+        deliver({im::split_result(echo(), 1)});
+        EXPECT_EQ(splits_shown(), 1);
+    }
+}
+
+TEST_F(SplitAnswers, AnAnswerThatDoesNotEchoTheRequestIsIgnored) {
+    using Split = vanto::test::item::Split;
+    const Split base = echo();
+    std::vector<Split> others(6, base);
+    others[0].x = 2;
+    others[1].y = 1;
+    others[2].amount = 5;
+    others[3].count_before = 9;
+    others[4].serial = kSerial + 1;
+    others[5].item_id = kSword;
+    for (const Split& o : others) deliver({im::split_result(o, 1), im::split_result(o, 2)});
+    // Neither a put at the source cell, nor one of another serial or amount,
+    // nor a count other than before − amount counts.
+    deliver({im::bag_put(1, 0, {kGem, net::kNoItem, kSerial, 4}), im::bag_put(4, 0, {kGem, net::kNoItem, 9, 4}),
+             im::bag_put(5, 0, {kGem, net::kNoItem, kSerial, 3}), im::bag_count(1, 0, 7)});
+    EXPECT_NE(ui->split_press, kSplitClosed);
+    EXPECT_TRUE(ui->split_sent_at.has_value());
+    EXPECT_TRUE(ui->split_message.empty());
+    EXPECT_EQ(splits_shown(), 0);
+}
+
+TEST_F(SplitAnswers, ARefusalKeepsTheDialogOpenAndStopsTheWait) {
+    deliver({im::split_result(echo(), 2)});
+    EXPECT_NE(ui->split_press, kSplitClosed);
+    EXPECT_FALSE(ui->split_sent_at.has_value());
+    EXPECT_EQ(ui->split_message, "Split rejected. Check the stack, inventory lock, and free space.");
+    EXPECT_EQ(splits_shown(), 0);
+    // No longer waiting: a late yes changes nothing.
+    deliver({im::split_result(echo(), 1)});
+    EXPECT_NE(ui->split_press, kSplitClosed);
+}
+
+// The workshop's side offered as its owner would.
+class WorkshopRefresh : public Results {
+protected:
+    static constexpr std::uint32_t kLockCard = 0x61;
+    static constexpr std::uint64_t kSerial = 0x77;
+    WorkshopAnswers shop;
+    void SetUp() override {
+        Results::SetUp();
+        put_in_bag(kSword, 2, 1).serial = kSerial;
+        shop.gear_selected = true;
+        shop.gear_x = 2;
+        shop.gear_y = 1;
+        shop.gear_item_id = kSword;
+        shop.gear_serial = kSerial;
+        state->services.offer<WorkshopAnswers>(&shop, "crafting");
+    }
+    void TearDown() override {
+        state->services.withdraw<WorkshopAnswers>();
+        Results::TearDown();
+    }
+    vanto::test::item::Item rebuilt() const {
+        vanto::test::item::Item item{kSword, net::kNoItem, kSerial, 1};
+        item.options = {{{3, 10}, {5, 7}, {0, 0}, {9, 2}}};
+        item.grades = {4, 2, 1, 0, 6, 0, 3};
+        return item;
+    }
+};
+
+TEST_F(WorkshopRefresh, LocksFollowTheItemAndChangedOptionsAreMarked) {
+    put_in_bag(kLockCard, 0, 3);
+    shop.lock_card = kLockCard;
+    shop.lock_card_count = 2;
+    shop.locked_kinds = {5, 9};
+    shop.snapshot_taken = true;
+    shop.snapshot = {{{3, 4}, {5, 1}, {0, 0}, {8, 2}}};
+    shop.changed = {false, true, true, true};
+    deliver({im::bag_refresh(2, 1, rebuilt())});
+    EXPECT_EQ(shop.lock_flags, (std::array<bool, 4>{false, true, false, true}));
+    EXPECT_FALSE(shop.snapshot_taken);
+    // Option 0 changed its value; 1 and 3 changed but are locked; 2 is empty.
+    EXPECT_EQ(shop.changed, (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_EQ(shop.result_at, clock.now());
+    EXPECT_EQ(at(2, 1)->options[3].kind, 9);  // and the bag has the new record
+}
+
+TEST_F(WorkshopRefresh, MoreLocksThanTheCardAllowsAreAllDropped) {
+    // The card is not in the bag: nothing may stay locked.
+    shop.lock_card = kLockCard;
+    shop.lock_card_count = 4;
+    shop.locked_kinds = {3};
+    deliver({im::bag_refresh(2, 1, rebuilt())});
+    EXPECT_EQ(shop.lock_flags, (std::array<bool, 4>{}));
+    EXPECT_TRUE(shop.locked_kinds.empty());
+    EXPECT_FALSE(shop.result_at.has_value());  // no snapshot was taken
+}
+
+TEST_F(WorkshopRefresh, AnotherCellOrPageLeavesTheLocks) {
+    shop.lock_flags = {true, false, false, false};
+    shop.lock_card = kLockCard;
+    put_in_bag(kLockCard, 0, 3);
+    shop.lock_card_count = 1;
+    shop.locked_kinds = {5};
+    deliver({im::bag_refresh(3, 1, rebuilt())});
+    shop.page = 1;
+    deliver({im::bag_refresh(2, 1, rebuilt())});
+    EXPECT_EQ(shop.lock_flags, (std::array<bool, 4>{true, false, false, false}));
+}
+
+TEST_F(WorkshopRefresh, TheEnchantReadsItsGradeByte) {
+    struct Case {
+        std::uint32_t stat;
+        std::uint8_t kind;
+        std::optional<std::uint8_t> grade;
+    } cases[] = {{1, 0, 4}, {2, 0, 2}, {3, 0, 1}, {7, 0, 3}, {0, 0, std::nullopt}, {8, 0, std::nullopt}};
+    for (const Case& c : cases) {
+        shop.enchant_result_at = shop.enchant_second_at = clock.now();
+        shop.enchant_stat_index = c.stat;
+        shop.enchant_result_kind = c.kind;
+        shop.enchant_new_grade = 99;
+        deliver({im::bag_refresh(2, 1, rebuilt())});
+        EXPECT_EQ(shop.enchant_new_grade, c.grade) << c.stat;
+    }
+    // The item lost, or another serial: the grade is left alone.
+    shop.enchant_stat_index = 1;
+    shop.enchant_new_grade = 99;
+    shop.enchant_result_kind = WorkshopAnswers::kEnchantItemLost;
+    deliver({im::bag_refresh(2, 1, rebuilt())});
+    shop.enchant_result_kind = 0;
+    auto other = rebuilt();
+    other.serial = 1;
+    deliver({im::bag_refresh(2, 1, other)});
+    EXPECT_EQ(shop.enchant_new_grade, 99);
+}
+
+TEST_F(WorkshopRefresh, ARefusedHoldEndsTheWorkshopsOwnWait) {
+    shop.request_kind = WorkshopAnswers::kHoldRequestKind;
+    shop.request_at = clock.now();
+    deliver({im::hold_refused(3196, 2)});
+    EXPECT_TRUE(shop.request_at.has_value());
+    deliver({im::hold_refused(3195, 2)});
+    EXPECT_FALSE(shop.request_at.has_value());
+    EXPECT_EQ(shop.message, "The material could not be moved");
+    EXPECT_EQ(last_notice(), "That item can't be moved there");
 }
 
 TEST(RecentlyUnequipped, CountsThreeSecondsAndAFutureStampAsNow) {

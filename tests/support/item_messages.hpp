@@ -5,7 +5,9 @@
 // tests can cut it short; the default is the full layout. Item records are
 // the 72-byte layout of docs/protocol.md "Joining".
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "support/loopback_peer.hpp"
 
@@ -16,6 +18,10 @@ struct Item {
     std::uint32_t costume = 0xFFFFFFFFu;
     std::uint64_t serial = 0;
     std::uint16_t count = 1;
+    // Random options {kind, value} packed from @8; attack, defence and the
+    // five resistance grades from @37.
+    std::array<std::pair<std::uint8_t, std::int16_t>, 4> options{};
+    std::array<std::uint8_t, 7> grades{};
 };
 // The 72-byte item record.
 PeerBytes record(const Item& item);

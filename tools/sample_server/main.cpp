@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "net/crypto.hpp"
@@ -125,6 +126,7 @@ public:
         if (!l.socket.valid()) return;
         l.outbox.insert(l.outbox.end(), bytes.begin(), bytes.end());
         if (r == kGame && read32(bytes, 4) == 1034) l.token_on = true;
+        if (r == kGame && read32(bytes, 4) == 1035) remember_join_list(bytes);
     }
 
     void step() {
@@ -713,13 +715,11 @@ private:
     std::uint32_t next_drop = 0x9000;
     std::uint64_t purse = 0;
     float own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
-    std::vector<std::array<std::uint16_t, 2>> taken_cells;
     std::optional<std::chrono::steady_clock::time_point> drop_due;
 
     void drops_start() {
         ground_items.clear();
         ground_money.clear();
-        taken_cells.clear();
         purse = kJoinPurse;
         own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
         drop_due = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -740,11 +740,231 @@ private:
         std::fflush(stdout);
     }
     std::optional<std::array<std::uint16_t, 2>> free_cell() const {
-        for (std::uint16_t y = 0; y < 4; ++y)
+        for (std::uint16_t y = 0; y < 4 + kExtraBagRows; ++y)
             for (std::uint16_t x = 0; x < 6; ++x)
-                if (std::find(taken_cells.begin(), taken_cells.end(), std::array{x, y}) == taken_cells.end())
-                    return std::array{x, y};
+                if (!bag_cells.contains(std::array{x, y})) return std::array{x, y};
         return std::nullopt;
+    }
+
+    // ---- The bag and the body as the server keeps them ----
+    // Learned from the join lists it sends (kind 1 the equipment, kind 2 the
+    // bag); the answers to the bag window's requests change them as they say.
+    using Cell = std::array<std::uint16_t, 2>;
+    using ItemBytes = std::array<std::uint8_t, 72>;  // the item record (docs/protocol.md, "Joining")
+    static constexpr std::uint32_t kHoldSlot = 21;
+    static constexpr std::uint32_t kFromBag = 0xFFFFFFFF;  // 3097's source slot for a bag cell
+    static constexpr std::uint16_t kSortParkingRow = 30;   // beyond the bag, within the largest one
+    std::map<Cell, ItemBytes> bag_cells;
+    std::map<std::uint32_t, ItemBytes> worn_slots;
+    std::optional<Cell> held_cell;  // taken by 3195, placed by 3199 or 3200
+    bool shred_armed = false;       // 3498 came, 3500 says which
+
+    static std::uint16_t read16(const Bytes& m, std::size_t at) { return std::uint16_t(m[at] | m[at + 1] << 8); }
+    static std::uint32_t item_of(const ItemBytes& r) { return r[0] | r[1] << 8 | r[2] << 16 | std::uint32_t(r[3]) << 24; }
+    static std::uint16_t count_of(const ItemBytes& r) { return std::uint16_t(r[32] | r[33] << 8); }
+    static ItemBytes new_item(std::uint32_t item, std::uint64_t serial) {
+        ItemBytes r{};
+        Message m(0, 72);
+        m.u32(0, item).u32(4, kNoItem).u64(24, serial).u16(32, 1);
+        std::copy_n(m.b.begin(), 72, r.begin());
+        return r;
+    }
+    void remember_join_list(const Bytes& m) {
+        if (m.size() < 16) return;
+        const std::uint32_t kind = read32(m, 8), n = read32(m, 12);
+        const std::size_t stride = kind == 2 ? 80 : 72;
+        if (kind == 1) worn_slots.clear();
+        if (kind == 2) bag_cells.clear();
+        if (kind != 1 && kind != 2) return;
+        for (std::uint32_t i = 0; i < n && 16 + stride * (i + 1) <= m.size(); ++i) {
+            const std::size_t at = 16 + stride * i;
+            ItemBytes r;
+            std::copy_n(m.begin() + std::ptrdiff_t(at), 72, r.begin());
+            if (item_of(r) == kNoItem) continue;
+            if (kind == 1) worn_slots[i] = r;
+            else bag_cells[Cell{read16(m, at + 72), read16(m, at + 74)}] = r;
+        }
+        held_cell.reset();
+        shred_armed = false;
+    }
+    static Message with_item(Message m, std::size_t at, const ItemBytes& r) {
+        std::copy(r.begin(), r.end(), m.b.begin() + std::ptrdiff_t(at));
+        return m;
+    }
+    void send_put(Cell c, const ItemBytes& r) {
+        send(kField, with_item(Message(3092, 104).u16(8, c[0]).u16(10, c[1]), 16, r).b);
+    }
+    void send_removed(Cell c) { send(kField, Message(3093, 12).u16(8, c[0]).u16(10, c[1]).b); }
+    void send_moved(Cell from, Cell to, const ItemBytes& r) {
+        send(kField, with_item(Message(3094, 112).u16(8, from[0]).u16(10, from[1]).u16(16, to[0]).u16(18, to[1]), 24, r).b);
+    }
+    void refuse(std::uint32_t request) { send(kField, Message(3202, 16).u32(8, request).u32(12, 0).b); }
+    void log_bag(const char* what, std::uint32_t type, Cell c) {
+        std::printf("sample server: bag %s %u at cell (%u, %u)\n", what, unsigned(type), unsigned(c[0]), unsigned(c[1]));
+        std::fflush(stdout);
+    }
+
+    // Wear (4496), hold and place or drop (3195, 3200, 3199), shred (3498,
+    // 3500), a potion (3292), the reward box (3388) and arranging the bag
+    // (4771); true when the message was answered here.
+    bool bag_answers(std::uint32_t type, const Bytes& m) {
+        const auto cell_at = [&](std::size_t at) { return Cell{read16(m, at), read16(m, at + 2)}; };
+        const auto f = [&](std::size_t at) {
+            const std::uint32_t u = read32(m, at);
+            float v;
+            std::memcpy(&v, &u, 4);
+            return v;
+        };
+        if (type == 4496 && m.size() >= 16) {
+            // The item goes on (3097 from the bag to the slot); what the slot
+            // wore takes its cell, else the cell empties (3093).
+            const Cell c = cell_at(8);
+            const std::uint32_t slot = read32(m, 12);
+            log_bag("wear", type, c);
+            const auto it = bag_cells.find(c);
+            if (it == bag_cells.end() || slot >= kHoldSlot) return refuse(type), true;
+            const ItemBytes item = it->second;
+            bag_cells.erase(it);
+            send(kField, with_item(Message(3097, 96).u32(8, kFromBag).u32(12, slot), 16, item).b);
+            if (const auto worn = worn_slots.find(slot); worn != worn_slots.end()) {
+                bag_cells[c] = worn->second;
+                send_put(c, worn->second);
+            } else {
+                send_removed(c);
+            }
+            worn_slots[slot] = item;
+            return true;
+        }
+        if (type == 3195 && m.size() >= 12) {
+            const Cell c = cell_at(8);
+            log_bag("hold", type, c);
+            if (!bag_cells.contains(c)) return refuse(type), true;
+            held_cell = c;
+            return true;
+        }
+        if (type == 3200 && m.size() >= 16 && held_cell) {
+            // Without a held item 3200 is the pet's item query: not ours.
+            const Cell from = *held_cell, to = cell_at(8);
+            held_cell.reset();
+            log_bag("place", type, to);
+            if (bag_cells.contains(to) || !bag_cells.contains(from)) return refuse(type), true;
+            const ItemBytes item = bag_cells.at(from);
+            bag_cells.erase(from);
+            bag_cells[to] = item;
+            send_moved(from, to, item);
+            return true;
+        }
+        if (type == 3199 && m.size() >= 24 && held_cell) {
+            // Dropped where the client says: out of the bag and the hold slot,
+            // onto the ground as a fresh drop that may be picked up again.
+            const Cell from = *held_cell;
+            held_cell.reset();
+            log_bag("drop", type, from);
+            const auto it = bag_cells.find(from);
+            if (it == bag_cells.end()) return refuse(type), true;
+            const std::uint32_t item = item_of(it->second);
+            bag_cells.erase(it);
+            send_removed(from);
+            send(kField, Message(3095, 12).u32(8, kHoldSlot).b);
+            const std::uint32_t drop = next_drop++;
+            ground_items[drop] = {item, 0, f(8), f(12), f(16)};
+            send(kField, Message(3012, 48).u32(8, item).u32(28, drop).f32(32, f(8)).f32(36, f(12)).f32(40, f(16))
+                             .f32(44, 0.0f).b);
+            return true;
+        }
+        if (type == 3498 && m.size() >= 13) {
+            shred_armed = true;
+            return true;
+        }
+        if (type == 3500 && m.size() >= 12) {
+            const Cell c = cell_at(8);
+            log_bag("shred", type, c);
+            if (!std::exchange(shred_armed, false) || !bag_cells.erase(c)) {
+                send(kField, Message(3501, 12).u32(8, 0).b);
+                return true;
+            }
+            send_removed(c);
+            send(kField, Message(3501, 12).u32(8, 1).b);  // done: the client says nothing
+            return true;
+        }
+        if (type == 3292 && m.size() >= 12) {
+            // A potion drunk: one less (3099), the cell emptied at the last.
+            const Cell c = cell_at(8);
+            std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(c[0]), unsigned(c[1]));
+            std::fflush(stdout);
+            const auto it = bag_cells.find(c);
+            if (it == bag_cells.end()) return true;
+            const std::uint16_t left = std::uint16_t(count_of(it->second) - 1);
+            if (left == 0) {
+                bag_cells.erase(it);
+                send_removed(c);
+                return true;
+            }
+            it->second[32] = left & 0xFF;
+            it->second[33] = left >> 8;
+            send(kField, Message(3099, 18).u16(8, c[0]).u16(10, c[1]).u16(16, left).b);
+            return true;
+        }
+        if (type == 3388 && m.size() >= 12) {
+            // The box opens (3389 code 1) and its reward, a healing potion,
+            // takes the box's cell.
+            const Cell c = cell_at(8);
+            log_bag("reward box", type, c);
+            if (!bag_cells.contains(c)) {
+                send(kField, Message(3389, 12).u32(8, 2).b);
+                return true;
+            }
+            const ItemBytes reward = new_item(kHealingPotion, 0x5B000000u + next_drop++);
+            bag_cells[c] = reward;
+            send(kField, Message(3389, 12).u32(8, 1).b);
+            send_put(c, reward);
+            return true;
+        }
+        if (type == 4771) {
+            // Arranged by item and serial from the first cell on. Each item
+            // first goes to a parking row beyond the bag, so no move lands on
+            // a cell another item still holds (the client empties the target).
+            std::printf("sample server: bag arranged (%zu items)\n", bag_cells.size());
+            std::fflush(stdout);
+            std::vector<std::pair<Cell, ItemBytes>> items(bag_cells.begin(), bag_cells.end());
+            std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+                return item_of(a.second) < item_of(b.second);
+            });
+            bag_cells.clear();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Cell park{std::uint16_t(i % 6), std::uint16_t(kSortParkingRow + i / 6)};
+                send_moved(items[i].first, park, items[i].second);
+                items[i].first = park;
+            }
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Cell to{std::uint16_t(i % 6), std::uint16_t(i / 6)};
+                send_moved(items[i].first, to, items[i].second);
+                bag_cells[to] = items[i].second;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // ---- The style cards ----
+    // Every card request succeeds with the value asked for (3484, 3490,
+    // 3494, 4359 result 1); the card is used up.
+    bool style_card_answers(std::uint32_t type, const Bytes& m) {
+        if (type != 3486 && type != 3489 && type != 4433 && type != 4358) return false;
+        if (m.size() < 14) return true;
+        const Cell c{read16(m, 8), read16(m, 10)};
+        const std::uint16_t value = read16(m, 12);
+        std::printf("sample server: style card %u at cell (%u, %u), value %u\n", unsigned(type), unsigned(c[0]),
+                    unsigned(c[1]), unsigned(value));
+        std::fflush(stdout);
+        if (bag_cells.erase(c)) send_removed(c);
+        switch (type) {
+        case 3486: send(kField, Message(3484, 16).u32(8, 1).u32(12, value).b); break;
+        case 4433: send(kField, Message(3494, 16).u32(8, 1).u32(12, value).b); break;
+        case 3489: send(kField, Message(3490, 14).u32(8, 1).u16(12, value).b); break;
+        default: send(kField, Message(4359, 12).u32(8, 1).b); break;
+        }
+        return true;
     }
     // True when the message was one of these requests (then it is answered here).
     bool item_answers(std::uint32_t type, const Bytes& m) {
@@ -758,6 +978,7 @@ private:
             own_x = f(24), own_y = f(28), own_z = f(32);
             return false;  // the movement road answers it too
         }
+        if (bag_answers(type, m) || style_card_answers(type, m)) return true;
         if (type != 3193 || m.size() < 17) return false;
         const std::uint32_t kind = read32(m, 8), id = read32(m, 12);
         std::printf("sample server: pick up 3193 kind %u id %u\n", unsigned(kind), unsigned(id));
@@ -782,10 +1003,10 @@ private:
                 send(kField, Message(3192, 12).u32(8, 2).b);
                 return true;
             }
-            taken_cells.push_back(*cell);
+            const ItemBytes item = new_item(it->second.item, 0x5A000000u + id);
+            bag_cells[*cell] = item;
             send(kField, Message(3114, 12).u32(8, it->second.item).b);
-            send(kField, Message(3092, 104).u16(8, (*cell)[0]).u16(10, (*cell)[1]).u32(16, it->second.item)
-                             .u32(20, kNoItem).u64(40, 0x5A000000u + id).u16(48, 1).b);
+            send_put(*cell, item);
         }
         map.erase(it);
         send(kField, Message(1111, 16).u32(8, 1).u16(12, kind == 4 ? kGroundMoneyKind : kGroundItemKind).u16(14, std::uint16_t(id)).b);

@@ -1,0 +1,32 @@
+#include "sample/sample_cards.hpp"
+
+#include <fmt/format.h>
+
+namespace vanto::sample {
+
+const std::string_view kSampleCardItemStrings =
+    "IN_050_000\tHair Style Card\r\nID_050_000\tPick a new hair style.\r\n"
+    "IN_050_001\tHair Color Card\r\nID_050_001\tPick a new hair colour.\r\n"
+    "IN_050_002\tFace Style Card\r\nID_050_002\tPick a new face.\r\n"
+    "IN_050_003\tGender Change Card\r\nID_050_003\tChange your character's gender.\r\n";
+
+void add_sample_card_items(std::vector<rules::ItemData>& items) {
+    constexpr std::uint32_t kCards[][2] = {{kSampleHairStyleCard, 32}, {kSampleHairColorCard, 33},
+                                           {kSampleFaceCard, 53}, {kSampleGenderCard, 49}};
+    for (const auto& [id, type] : kCards) {
+        rules::ItemData& d = items.emplace_back();
+        d.id = id;
+        d.item_type = type;
+        d.name_key = fmt::format("IN_{:03}_{:03}", id & 0xFFFF, id >> 16);
+        d.description_key = fmt::format("ID_{:03}_{:03}", id & 0xFFFF, id >> 16);
+        d.icon_sheet = "item_icon_sample.png";
+        d.icon_col = static_cast<std::uint16_t>(id >> 16);
+        d.icon_row = 3;
+        d.max_stack = 1;
+        d.class_mask = 0xFFFFFFFFu;
+        d.school_mask = 0xFFFFFFFFu;
+        d.alignment = 2;
+    }
+}
+
+}  // namespace vanto::sample

@@ -1,0 +1,102 @@
+// The hair style card through the program's own road: a double click on the
+// card in the bag window opens the card window, drawn in its row with the
+// off-screen figure; the server's yes to the card's request sets the hair
+// style, rebuilds the own model and says so.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include <string>
+#include <vector>
+
+#include "client/frame_road.hpp"
+#include "game/status_state.hpp"
+#include "inven/inven.hpp"
+#include "net/wire.hpp"
+#include "sample/sample_cards.hpp"
+#include "support/draw_lists.hpp"
+#include "support/item_messages.hpp"
+
+namespace vanto::client {
+namespace style_card_road_test {
+
+namespace im = test::item;
+
+class StyleCardRoad : public FrameRoad {
+protected:
+    // The join's lists with the hair style card alone in the bag, at (2, 0).
+    void enter_with_the_card() {
+        std::vector<test::PeerBytes> parts;
+        for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
+            if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+        test::PeerMessage items(1035, 16 + 80);
+        items.u32(8, 2).u32(12, 1);
+        items.u32(16, sample::kSampleHairStyleCard).u32(20, 0xFFFFFFFFu).u16(48, 1).u16(88, 2).u16(90, 0);
+        parts.push_back(items.bytes());
+        peer.script.join_parts = parts;
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+        ASSERT_EQ(state().inventory.bag.size(), 1u);
+    }
+    inven::InventoryUiState& bag() { return state().services.find<inven::InventoryWindow>()->ui; }
+    inven::StyleCardState& card() { return *state().services.find<inven::StyleCardState>(); }
+    std::array<float, 2> cell(std::uint16_t x, std::uint16_t y) {
+        const auto size = interface_size();
+        const inven::InventoryLayout l = inven::compute_inventory_layout(size[0], size[1], state().settings.touch_layout);
+        const float c = 286.0f * l.scale / 6.0f;
+        return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c, l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
+    }
+    bool noticed(const std::string& text) {
+        for (const auto& n : state().player_state.notices.history)
+            if (n.text == text) return true;
+        return false;
+    }
+};
+
+TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_card());
+    key(SDL_SCANCODE_I);
+    redraw();
+    ASSERT_TRUE(bag().inventory_open);
+    const auto at = cell(2, 0);
+    click_at(at[0], at[1]);
+    click_at(at[0], at[1]);
+    ASSERT_EQ(card().kind, inven::kHairStyleCard);
+    EXPECT_EQ(card().card_x, 2);
+    EXPECT_EQ(state().status.card_preview.open, 1);
+    redraw();
+    EXPECT_TRUE(test::has_text(list(), "HAIR STYLE CARD"));
+    EXPECT_NE(test::find_image(list(), "@style-preview"), nullptr);
+
+    // Apply: the card's input pass is not in the frame yet, so the test asks
+    // as its Enter would.
+    inven::apply_style_card(state(), client->shell->net);
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3486).empty(); }, 50));
+    const test::PeerBytes ask = peer.received_of(test::PeerRole::field, 3486).front();
+    ASSERT_EQ(ask.size(), 14u);
+    EXPECT_EQ(net::get_u16(ask, 8), 2);
+    EXPECT_EQ(net::get_u16(ask, 10), 0);
+    EXPECT_TRUE(test::has_text(list(), "Waiting for the server\xE2\x80\xA6"));
+
+    peer.send(test::PeerRole::field, im::style_change(3484, 1, 7));
+    ASSERT_TRUE(redraw_until([&] { return noticed("hair style changed"); }, 50));
+    ASSERT_TRUE(state().own_actor.look.has_value());
+    EXPECT_EQ(state().own_actor.look->hair, 7);
+    EXPECT_EQ(card().kind, inven::kNoStyleCard);
+    EXPECT_EQ(state().status.card_preview.open, 0);
+    EXPECT_TRUE(state().own_actor.model.has_value());  // rebuilt with the new hair
+    redraw();
+    EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
+
+    // Opened again (this server left the card in the bag), Escape gives it up.
+    click_at(at[0], at[1] + 1);
+    click_at(at[0], at[1] + 1);
+    ASSERT_EQ(card().kind, inven::kHairStyleCard);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(card().kind, inven::kNoStyleCard);
+    EXPECT_EQ(state().own_actor.look->hair, 7);
+    EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
+}
+
+}  // namespace style_card_road_test
+}  // namespace vanto::client
