@@ -13,6 +13,7 @@
 
 #include "bag_fixture.hpp"
 #include "game/game_state.hpp"
+#include "game/trade_duel_feature.hpp"
 #include "hud/game_overlay.hpp"
 #include "inven/request_box.hpp"
 #include "inven_fixture.hpp"
@@ -75,6 +76,8 @@ struct Clubs final : ClubRequestList {
 
 class RequestBoxTest : public InvenStage {
 protected:
+    // The invitations' row (3354) is the trade feature's.
+    game::TradeDuelFeature trade;
     RequestBoxFeature box_feature;
     Friends friends;
     Clubs clubs;
@@ -82,6 +85,7 @@ protected:
 
     void SetUp() override {
         InvenStage::SetUp();
+        trade.attach(*host);
         box_feature.attach(*host);
         ASSERT_EQ(host->error(), "");
         // The target panel's part: the cards under a panel at the top middle.
@@ -99,6 +103,7 @@ protected:
     void TearDown() override {
         state->services.withdraw_owner("friends");
         state->services.withdraw_owner("clubs");
+        state->services.withdraw_owner(trade.name());
         InvenStage::TearDown();
     }
     RequestBoxEnv env() { return {&host->frame().gate(), &host->hud_providers()}; }
@@ -502,11 +507,12 @@ TEST(RequestMessage, ALongLineIsShortenedAsTheSharedShorteningDoes) {
 // pointer and the touch layout, and the folded box.
 TEST_F(RequestBoxTest, GoldenPictures) {
     ASSERT_NE(vanto::test::gpu_device(), nullptr) << "no headless GL device: " << vanto::test::gpu_device_error();
-    friends.names = {"Ann"};
-    clubs.list = {{12, {}, false,
-                   "The Silver Lances invite you to join their club. Members share a hall, a banner and a "
-                   "weekly hunt on the northern plains; answer before the hour ends"}};
-    state->player_map[0x77].label = "Cid";
+    // A name that takes the message onto a second line, and a label so long
+    // that the second line ends in "…".
+    friends.names = {"Aurelia Morningstar-Vandersloot"};
+    clubs.list = {{12, {}, false, "The Silver Lances invite you to join their club"}};
+    state->player_map[0x77].label =
+        "Cid of the Western Marches, Warden of the Old Gate, Keeper of the Lantern Road and Friend of the Ravens";
     deliver({sm::invitation(1, 0x77, {}), sm::invitation(2, 0x78, {}), sm::invitation(3, 0x79, {})});
     ASSERT_EQ(count_pending_requests(*state), 5u);
     const vanto::test::SampleClientRoot& root = vanto::test::shared_sample_client_root();
