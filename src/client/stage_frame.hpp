@@ -80,14 +80,6 @@ public:
     virtual bool field_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) = 0;
 };
 
-// The requests that wait for the player's answer (the request box's owner
-// offers it): their count and whether the box is folded.
-struct WaitingRequests {
-    std::uint32_t count = 0;
-    bool folded = false;
-};
-using WaitingRequestsProvider = std::function<WaitingRequests()>;
-
 // A finger's tap on the field, at a point of the interface of that size.
 struct WorldTap {
     std::function<void(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h)> tap;

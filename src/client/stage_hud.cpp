@@ -222,6 +222,8 @@ game::PanelFrame TargetPanelFeature::panel_frame(const hud::FramePass& pass, con
 
 void TargetPanelFeature::attach(game::StageHost& host) {
     // The panel's default place is HUD element 30's default rectangle.
+    // The request cards sit under the panel.
+    host.hud_providers().request_cards = [this](std::uint32_t w, std::uint32_t h) { return request_cards(w, h); };
     host.hud_providers().target_panel_rect = [this]() -> std::optional<ui::UiRect> {
         const auto size = stage_.panel_size();
         return hud::target_panel_rect(stage_.hud_view(), size[0], size[1]);
@@ -267,8 +269,8 @@ void TargetPanelFeature::add_panel_shapes(hud::HudHitTable& table, std::uint32_t
 }
 
 std::optional<hud::RequestCardLayout> TargetPanelFeature::request_cards(std::uint32_t w, std::uint32_t h) {
-    const WaitingRequestsProvider* provider = stage_.find<WaitingRequestsProvider>();
-    const WaitingRequests waiting = provider && *provider ? (*provider)() : WaitingRequests{};
+    const hud::HudProviders& providers = stage_.hud_providers();
+    const hud::WaitingRequests waiting = providers.waiting_requests ? providers.waiting_requests() : hud::WaitingRequests{};
     if (waiting.count == 0) return std::nullopt;
     const hud::HudView view = stage_.hud_view();
     const game::PanelFrame frame{.view = &view, .width = w, .height = h, .now = stage_.session().clock->now()};

@@ -223,6 +223,7 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
         t.map_move_wait_elapsed += dt;
         if (t.map_move_wait_elapsed > kMapMoveWaitTimeout) t.map_move_wait = 0;
     }
+    if (t.party_request_wait) t.party_request_wait_elapsed += dt;
     // 18: shops join here.
     // 19. Target marker.
     update_target_marker(state);

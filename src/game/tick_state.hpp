@@ -144,6 +144,10 @@ struct TickState {
     float clock_b = 0;
     std::uint8_t map_move_wait = 0;
     float map_move_wait_elapsed = 0;
+    // The wait after an accepted party invitation: set by the answer, its
+    // timer grows by the frame time while it is set (the party's owner ends it).
+    std::uint8_t party_request_wait = 0;
+    float party_request_wait_elapsed = 0;
     // The map's gates are in place (1), and the seconds spent on this map.
     std::uint8_t gates_ready = 0;
     float map_time = 0;

@@ -4,6 +4,7 @@
 // another friendly player the grid of action buttons under it; and where the
 // pending request cards go below both. Geometry and drawing only: the game
 // decides who the target is, which entries it gets and what they do.
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -165,14 +166,30 @@ KindLabel target_kind_label(std::uint16_t kind, bool own, bool enemy);
 struct RequestCard {
     ui::UiRect card, first_button, second_button;
 };
+inline constexpr std::size_t kShownRequestCards = 3;
+// The shown cards, held in place: the layout is asked for every frame and
+// makes no heap call.
+class RequestCards {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void push_back(const RequestCard& c) { cards_.at(count_++) = c; }
+    const RequestCard& operator[](std::size_t i) const { return cards_[i]; }
+    const RequestCard& back() const { return cards_[count_ - 1]; }
+    const RequestCard* begin() const { return cards_.data(); }
+    const RequestCard* end() const { return cards_.data() + count_; }
+
+private:
+    std::array<RequestCard, kShownRequestCards> cards_{};
+    std::size_t count_ = 0;
+};
 struct RequestCardLayout {
-    std::vector<RequestCard> cards;
+    RequestCards cards;
     ui::UiRect header;
     bool more = false;
     ui::UiRect more_line;
     bool touch = false;
 };
-inline constexpr std::size_t kShownRequestCards = 3;
 // What the cards sit under: the panel's extent, the menu's entries and the
 // battlefield's school mode.
 struct RequestCardInputs {

@@ -66,6 +66,15 @@ struct MinimapSide {
     bool window_open = false;  // the world map window covers the screen
 };
 
+struct RequestCardLayout;  // hud/game_overlay.hpp
+
+// The requests that wait for the player's answer: their count and whether
+// their box is folded.
+struct WaitingRequests {
+    std::uint32_t count = 0;
+    bool folded = false;
+};
+
 // Defaults owned by later pieces, registered by their owners. A missing one
 // makes its element absent.
 struct HudProviders {
@@ -87,6 +96,11 @@ struct HudProviders {
     // The minimap block, which the menu button, the target panel and the kill
     // feed stand beside (none: no minimap).
     std::function<MinimapSide()> minimap;
+    // The request box's owner: what waits (none: nothing waits, no cards).
+    std::function<WaitingRequests()> waiting_requests;
+    // The request cards' place for a screen size, for what waits now (the
+    // target panel's owner: the cards sit under it); none while nothing waits.
+    std::function<std::optional<RequestCardLayout>(std::uint32_t w, std::uint32_t h)> request_cards;
 };
 
 // What the HUD geometry reads of the game state.

@@ -59,6 +59,13 @@ void draw_request_button_label(UiDrawList& list, FontCell& fonts, std::size_t st
            std::floor(r.top + (r.height - line_height) / 2), kRequestLabelColour);
 }
 
+void push_centered_label(UiDrawList& list, FontSystem& fonts, const UiRect& r, std::string_view text,
+                         std::size_t style, float line_height) {
+    const auto tw = static_cast<float>(measure_ui_text(fonts, style, text).width);
+    push_styled_text(list, text, style, std::round(r.left + (r.width - tw) * 0.5f),
+                     std::round(r.top + (r.height - line_height) * 0.5f), kRequestLabelColour);
+}
+
 void push_text_right_aligned(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y,
                              std::uint32_t colour, std::string_view text) {
     push_styled_text(list, std::string(text), style, x - measure_window_text(fonts, style, text).width, y, colour);

@@ -15,6 +15,7 @@
 namespace vanto::ui {
 
 class FontCell;
+class FontSystem;
 
 // Width and line height of a text as the window measures it (translated).
 struct TextExtent {
@@ -37,6 +38,11 @@ inline constexpr int kHuntSettingsMaxSize = 16;
 
 void draw_request_button_label(UiDrawList& list, FontCell& fonts, std::size_t style, float line_height,
                                const UiRect& rect, std::string_view label);
+// The label centred both ways in the rectangle, at the nearest whole pixel, in
+// white (kRequestLabelColour); its width is measured translated, with the
+// font system the caller holds.
+void push_centered_label(UiDrawList& list, FontSystem& fonts, const UiRect& rect, std::string_view text,
+                         std::size_t style, float line_height);
 void push_text_right_aligned(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y,
                              std::uint32_t colour, std::string_view text);
 void draw_shop_label(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& rect, std::uint32_t colour,

@@ -15,6 +15,7 @@
 #include "hud/touch_routing.hpp"
 #include "net/combat_wire.hpp"
 #include "skill_stage.hpp"
+#include "support/summon_messages.hpp"
 
 namespace vanto::skill {
 namespace skill_tap_test {
@@ -211,10 +212,8 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
     const game::FieldPlayer& w = wolf(0x87, {10, 0, 10});
     finger_tap(pixel_of(w));
     ASSERT_EQ(st->input.selected_target.id, 0x87u);
-    std::uint32_t waiting = 1;
-    // The request box is not built: a stand-in owner of the waiting requests.
-    client::WaitingRequestsProvider requests = [&] { return client::WaitingRequests{waiting, false}; };
-    stage().services().offer(&requests, "test requests");
+    // The field server's party invitation waits in the request box.
+    deliver({test::summon::invitation(7, 0x99, {})});
     frame(idle(0.05f));
     const ui::UiRect panel = hud::target_panel_rect(stage().hud_view(), kW, kH);
     const auto cards = stage().find<client::TargetPanelFeature>()->request_cards(kW, kH);
@@ -251,8 +250,11 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
         EXPECT_TRUE(of_type(new_field(), game::kMoveRequestType).empty());
     }
     st->inventory.ground_items.clear();
-    // No request waits: the card's place is the world's.
-    waiting = 0;
+    // A tap on Decline answers it; no request waits then, and the card's place is the world's.
+    const ui::UiRect& decline = cards->cards[0].second_button;
+    finger_tap({static_cast<std::int32_t>(decline.left + decline.width / 2),
+                static_cast<std::int32_t>(decline.top + decline.height / 2)});
+    EXPECT_TRUE(st->tick.trade.session.invite_queue.empty());
     finger_down(on_card);
     EXPECT_TRUE(stage().touch_router().camera_touch().has_value());
     finger_up(on_card);

@@ -339,6 +339,9 @@ private:
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
             status_script();
+            party_script();
+        } else if (answer_party(r, type, m)) {
+            // The request box's road: answered in answer_party.
         } else if (r == kField && answer_tray(type, m)) {
             // The skill bar road: answered in answer_tray.
         } else if (answer_chat(r, type, m)) {
@@ -621,6 +624,24 @@ private:
     // The status script (docs/protocol.md, "Game world (ours)"): after
     // landing the character reaches level 13, loses 5 brightness and makes a
     // kill streak of 5.
+    // The request box's road (docs/protocol.md, "Request box"): the scout invites
+    // the own character to its party (3354: party value, inviter, 8 carried bytes).
+    void party_script() {
+        Message m(3354, 24);
+        m.u32(8, 0x5C0u).u32(12, 502);
+        for (std::size_t i = 0; i < 8; ++i) m.b[16 + i] = static_cast<std::uint8_t>(0xA0 + i);
+        send(kField, m.b);
+    }
+    // 3355, the party answer: logged (the sample world has no party to join).
+    bool answer_party(Role r, std::uint32_t type, const Bytes& m) {
+        if (r != kGame || type != 3355 || m.size() < 20) return false;
+        std::printf("sample server: party answer 3355 %s, party %u, inviter %u (%zu bytes)\n",
+                    read32(m, 8) == 0 ? "accept" : "decline", unsigned(read32(m, 12)), unsigned(read32(m, 16)),
+                    m.size());
+        std::fflush(stdout);
+        return true;
+    }
+
     void status_script() {
         send(kField, Message(1200, 16).u32(8, 4).u16(12, 13).u16(14, 5).b);
         send(kField, Message(1188, 12).u32(8, 100).b);
