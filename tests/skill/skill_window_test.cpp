@@ -244,34 +244,39 @@ TEST_F(SkillWindow, TheFirstListedSkillIsChosenAndATabChangeStartsOver) {
 // its refusal; its left part raises by one level. On an unlearned skill the
 // whole button learns.
 TEST_F(SkillWindow, TheActionButtonsPartsRaiseToTheMaximumRaiseOnceOrLearn) {
-    peer.skill_learn_answer = test::LoopbackPeer::SkillLearnAnswer{{{kWhirl, 2}, {sample::kSampleMendingTouch, 2}}, false};
-    ASSERT_NO_FATAL_FAILURE(enter_fighter({{sample::kSampleMendingTouch, 2}}));
+    constexpr std::uint32_t kHymn = sample::kSampleBattleHymn, kMending = sample::kSampleMendingTouch;
+    peer.skill_learn_answer = test::LoopbackPeer::SkillLearnAnswer{{{kWhirl, 2}, {kHymn, 0}, {kMending, 2}}, false};
+    ASSERT_NO_FATAL_FAILURE(enter_fighter({{kHymn, 0}, {kMending, 2}}));
     const ui::UiRect& a = layout.learn_bar;
     const float m = std::floor(kMaxPartShare * a.width);
     const auto max_part = at(a.right - m + 1, a.top + a.height / 2);
-    const auto add_part = at(a.left + 10, a.top + a.height / 2);
+    const auto add_part = at(a.right - m - 8 * layout.scale - 2, a.top + a.height / 2);
     const auto settle = [&] { frames(6, 0.016f); };
+    // The left part: one level up.
     click(middle(layout.tabs[1]));
-    click(row(1));  // Whirlwind, learned at level 2
+    click(row(1));
     ASSERT_EQ(ui().chosen_skill.skill_id, kWhirl);
-    click(max_part);
-    EXPECT_TRUE(skills().auto_raise.on);
-    EXPECT_EQ(skills().auto_raise.skill_id, kWhirl);
-    click(max_part);
-    EXPECT_FALSE(skills().auto_raise.on);
-    settle();
-    (void)new_field();
-    const std::uint16_t before = st->player_state.learned.at(kWhirl);
     click(add_part);
     settle();
     auto raises = sent(kRaiseSkillType);
     ASSERT_EQ(raises.size(), 1u);
     EXPECT_EQ(u32_at(raises[0], 8), kWhirl);
-    EXPECT_EQ(st->player_state.learned.at(kWhirl), before + 1);
+    EXPECT_EQ(st->player_state.learned.at(kWhirl), 3);
+    // The right part starts the raise to the maximum, a second click stops it.
+    click(middle(layout.tabs[0]));
+    click(row(2));
+    ASSERT_EQ(ui().chosen_skill.skill_id, kHymn);
+    click(max_part);
+    EXPECT_TRUE(skills().auto_raise.on);
+    EXPECT_EQ(skills().auto_raise.skill_id, kHymn);
+    click(max_part);
+    EXPECT_FALSE(skills().auto_raise.on);
+    settle();
+    for (const PeerBytes& r : sent(kRaiseSkillType)) EXPECT_EQ(u32_at(r, 8), kHymn);
     // A skill at its maximum: the MAX part shows why not and starts nothing.
     click(middle(layout.tabs[2]));
     click(row(1));
-    ASSERT_EQ(ui().chosen_skill.skill_id, sample::kSampleMendingTouch);
+    ASSERT_EQ(ui().chosen_skill.skill_id, kMending);
     click(max_part);
     EXPECT_FALSE(skills().auto_raise.on);
     ASSERT_FALSE(st->player_state.notices.on_screen.empty());
@@ -279,6 +284,7 @@ TEST_F(SkillWindow, TheActionButtonsPartsRaiseToTheMaximumRaiseOnceOrLearn) {
     EXPECT_TRUE(st->player_state.notices.on_screen.back().alert);
     // An unlearned skill: the whole button learns it.
     click(middle(layout.tabs[0]));
+    click(row(0));
     ASSERT_EQ(ui().chosen_skill.skill_id, kShove);
     click(max_part);
     const auto learns = sent(kLearnSkillType);

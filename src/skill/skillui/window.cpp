@@ -15,20 +15,20 @@ namespace vanto::skill {
 
 namespace {
 
-constexpr std::uint64_t kWheelDetailStep = 2;
-constexpr std::uint64_t kArrowDetailStep = 2;
+constexpr std::uint64_t kWindowWheelDetailStep = 2;
+constexpr std::uint64_t kWindowArrowDetailStep = 2;
 
-bool inside(const ui::UiRect& r, float x, float y) { return ui::rect_takes_point(r, x, y); }
+bool in_window_rect(const ui::UiRect& r, float x, float y) { return ui::rect_takes_point(r, x, y); }
 
 // The strip target under the point, if any.
-std::optional<std::size_t> strip_target_at(const SkillWindowLayout& l, float x, float y) {
+std::optional<std::size_t> window_strip_target_at(const SkillWindowLayout& l, float x, float y) {
     for (std::size_t j = 0; j < l.slots.size(); ++j)
-        if (inside(l.slots[j], x, y)) return j;
+        if (in_window_rect(l.slots[j], x, y)) return j;
     return std::nullopt;
 }
 
 // The listed row under the point: its index among the visible rows.
-std::optional<std::size_t> row_at(const SkillWindowLayout& l, std::uint64_t scroll, std::size_t count, float x,
+std::optional<std::size_t> window_row_at(const SkillWindowLayout& l, std::uint64_t scroll, std::size_t count, float x,
                                   float y) {
     if (x < l.list.left || x > l.list.right) return std::nullopt;
     for (std::uint64_t r = 0; r < l.visible_rows && scroll + r < count; ++r) {
@@ -38,19 +38,19 @@ std::optional<std::size_t> row_at(const SkillWindowLayout& l, std::uint64_t scro
     return std::nullopt;
 }
 
-std::uint64_t step_down(std::uint64_t v, std::uint64_t by) { return v > by ? v - by : 0; }
-std::uint64_t step_up(std::uint64_t v, std::uint64_t by, std::uint64_t max) { return std::min(v + by, max); }
+std::uint64_t window_step_down(std::uint64_t v, std::uint64_t by) { return v > by ? v - by : 0; }
+std::uint64_t window_step_up(std::uint64_t v, std::uint64_t by, std::uint64_t max) { return std::min(v + by, max); }
 
 // Whole rows (or lines) nearest to the start minus the pointer's travel, in 0..max.
-std::uint64_t dragged_scroll(std::uint64_t start, float travel, float pitch, std::uint64_t max) {
+std::uint64_t window_dragged_scroll(std::uint64_t start, float travel, float pitch, std::uint64_t max) {
     const double v = std::round(static_cast<double>(start) - static_cast<double>(travel) / pitch);
     if (v <= 0.0) return 0;
     return std::min(static_cast<std::uint64_t>(v), max);
 }
 
-bool is_learned(const game::GameState& state, std::uint32_t id) { return state.player_state.learned.contains(id); }
+bool window_skill_learned(const game::GameState& state, std::uint32_t id) { return state.player_state.learned.contains(id); }
 
-void choose(SkillUiState& ui, std::uint32_t id) { ui.chosen_skill = {1, id}; }
+void choose_window_skill(SkillUiState& ui, std::uint32_t id) { ui.chosen_skill = {1, id}; }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ std::vector<std::uint32_t> skill_tab_list(const SkillUiState& ui, const game::Ga
 }
 
 bool skill_can_be_slotted(const game::GameState& state, std::uint32_t skill_id) {
-    if (!is_learned(state, skill_id)) return false;
+    if (!window_skill_learned(state, skill_id)) return false;
     const rules::SkillData* s = rules::find_skill_data(state.player_state.skills, skill_id);
     return !s || s->passive != 1;
 }
@@ -136,12 +136,12 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
         ui.close_press.flag = 0;
     }
     if (click) {
-        if (inside(l.close, px, py)) {
+        if (in_window_rect(l.close, px, py)) {
             close_skill_window(ui);
             return true;
         }
         for (std::size_t i = 0; i < l.tabs.size(); ++i) {
-            if (!inside(l.tabs[i], px, py)) continue;
+            if (!in_window_rect(l.tabs[i], px, py)) continue;
             ui.skill_tab = i;
             ui.chosen_skill.flag = 0;
             ui.assign_mode = 0;
@@ -160,7 +160,7 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
     // 4. The press: on a row, a skill to drag or not; in the list or the detail, a scroll.
     SkillWindowPress& press = ui.skill_press;
     if (pressed) {
-        const std::optional<std::size_t> row = row_at(l, ui.skill_list_scroll, list.size(), px, py);
+        const std::optional<std::size_t> row = window_row_at(l, ui.skill_list_scroll, list.size(), px, py);
         const std::uint32_t id = row ? list[ui.skill_list_scroll + *row] : kNoSkill;
         press = {row && skill_can_be_slotted(state, id) ? 1u : 0u,
                  id,
@@ -168,8 +168,8 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
                  ui.skill_list_scroll,
                  ui.detail_scroll,
                  0.0f,
-                 inside(l.list, px, py),
-                 inside(l.info, px, py),
+                 in_window_rect(l.list, px, py),
+                 in_window_rect(l.info, px, py),
                  0};
     }
 
@@ -179,16 +179,16 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
         const float dx = std::fabs(px - press.point[0]), dy = std::fabs(py - press.point[1]);
         if (press.mode == 1) {
             const float travel = py - press.point[1];
-            if (press.in_list) ui.skill_list_scroll = dragged_scroll(press.list_scroll, travel, l.row_height, largest);
+            if (press.in_list) ui.skill_list_scroll = window_dragged_scroll(press.list_scroll, travel, l.row_height, largest);
             if (press.in_detail)
-                ui.detail_scroll = dragged_scroll(press.detail_scroll, travel, kDetailLinePitch * g, ui.detail_scroll_max);
+                ui.detail_scroll = window_dragged_scroll(press.detail_scroll, travel, kDetailLinePitch * g, ui.detail_scroll_max);
             ui.close_press.flag = 0;
         } else if (press.mode == 0) {
             const bool swipe = dx > 1.3f * dy && dx > 26.0f;
             const bool drag = press.held > kDragHoldSeconds ? (swipe || dx + dy < 10.0f) : swipe;
             if (press.state == 1 && press.in_list && drag) {
                 press.mode = 2;
-                choose(ui, press.skill_id);
+                choose_window_skill(ui, press.skill_id);
                 ui.assign_mode = 1;
                 ui.remove_mode = 0;
                 ui.close_press.flag = 0;
@@ -205,7 +205,7 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
         if (press.mode == 1) return true;
         if (press.mode == 2) {
             const SkillWindowLayout strip = skill_window_layout(w, h, true);
-            if (const std::optional<std::size_t> j = strip_target_at(strip, px, py)) {
+            if (const std::optional<std::size_t> j = window_strip_target_at(strip, px, py)) {
                 assign_skill_slot(state, session, *j + ui.page * kTraySlotsShown, press.skill_id);
                 ui.assign_mode = 0;
             }
@@ -214,48 +214,48 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
     }
 
     // 7.1, 7.2
-    if (!ui.chosen_skill.flag && !list.empty()) choose(ui, list.front());
+    if (!ui.chosen_skill.flag && !list.empty()) choose_window_skill(ui, list.front());
     ui.detail_scroll = std::min(ui.detail_scroll, ui.detail_scroll_max);
 
     // 7.3 The description's arrows.
     if (click) {
         const float top = l.info.top + (l.narrow ? 61.0f : 102.0f) * g + 12.0f * g;
         const float side = 26.0f * g;
-        if (inside(ui::xywh(l.info.right - 60.0f * g, top, side, side), px, py))
-            ui.detail_scroll = step_down(ui.detail_scroll, kArrowDetailStep);
-        if (inside(ui::xywh(l.info.right - 30.0f * g, top, side, side), px, py))
-            ui.detail_scroll = step_up(ui.detail_scroll, kArrowDetailStep, ui.detail_scroll_max);
+        if (in_window_rect(ui::xywh(l.info.right - 60.0f * g, top, side, side), px, py))
+            ui.detail_scroll = window_step_down(ui.detail_scroll, kWindowArrowDetailStep);
+        if (in_window_rect(ui::xywh(l.info.right - 30.0f * g, top, side, side), px, py))
+            ui.detail_scroll = window_step_up(ui.detail_scroll, kWindowArrowDetailStep, ui.detail_scroll_max);
     }
     // 7.4 The wheel and the list's buttons.
     if (input.wheel != 0) {
-        if (inside(l.info, px, py)) {
-            ui.detail_scroll = input.wheel < 0 ? step_up(ui.detail_scroll, kWheelDetailStep, ui.detail_scroll_max)
-                                               : step_down(ui.detail_scroll, kWheelDetailStep);
+        if (in_window_rect(l.info, px, py)) {
+            ui.detail_scroll = input.wheel < 0 ? window_step_up(ui.detail_scroll, kWindowWheelDetailStep, ui.detail_scroll_max)
+                                               : window_step_down(ui.detail_scroll, kWindowWheelDetailStep);
         } else {
             ui.skill_list_scroll =
-                input.wheel < 0 ? step_up(ui.skill_list_scroll, 1, largest) : step_down(ui.skill_list_scroll, 1);
+                input.wheel < 0 ? window_step_up(ui.skill_list_scroll, 1, largest) : window_step_down(ui.skill_list_scroll, 1);
         }
     }
-    if (click && inside(l.page_down, px, py)) ui.skill_list_scroll = step_up(ui.skill_list_scroll, 1, largest);
-    if (click && inside(l.page_up, px, py)) ui.skill_list_scroll = step_down(ui.skill_list_scroll, 1);
+    if (click && in_window_rect(l.page_down, px, py)) ui.skill_list_scroll = window_step_up(ui.skill_list_scroll, 1, largest);
+    if (click && in_window_rect(l.page_up, px, py)) ui.skill_list_scroll = window_step_down(ui.skill_list_scroll, 1);
 
     bool rows_react = true;
     if (ui.assign_mode) {
         // 7.5 The strip.
         if (click) {
             for (std::size_t k = 0; k < l.pages.size(); ++k)
-                if (inside(l.pages[k], px, py)) ui.page = k;
-            if (inside(l.done, px, py)) {
+                if (in_window_rect(l.pages[k], px, py)) ui.page = k;
+            if (in_window_rect(l.done, px, py)) {
                 ui.assign_mode = 0;
                 ui.remove_mode = 0;
                 return true;
             }
-            if (inside(l.remove_toggle, px, py)) {
+            if (in_window_rect(l.remove_toggle, px, py)) {
                 ui.remove_mode = ui.remove_mode ? 0 : 1;
                 return true;
             }
         }
-        if (const std::optional<std::size_t> j = strip_target_at(l, px, py)) {
+        if (const std::optional<std::size_t> j = window_strip_target_at(l, px, py)) {
             rows_react = false;
             const std::uint64_t slot = *j + ui.page * kTraySlotsShown;
             if (click) {
@@ -270,10 +270,10 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
         }
     } else if (click) {
         // 7.6 The action button and the bottom bar's two buttons.
-        if (ui.chosen_skill.flag && inside(l.learn_bar, px, py)) {
+        if (ui.chosen_skill.flag && in_window_rect(l.learn_bar, px, py)) {
             rows_react = false;
             const std::uint32_t id = ui.chosen_skill.skill_id;
-            if (is_learned(state, id)) {
+            if (window_skill_learned(state, id)) {
                 const float m = std::floor(kMaxPartShare * l.learn_bar.width);
                 if (px >= l.learn_bar.right - m) {
                     if (skills.auto_raise.on) {
@@ -289,13 +289,13 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
             } else {
                 request_learn_skill(skills, state, session, id);
             }
-        } else if (inside(l.assign, px, py)) {
+        } else if (in_window_rect(l.assign, px, py)) {
             rows_react = false;
             if (ui.chosen_skill.flag && skill_can_be_slotted(state, ui.chosen_skill.skill_id)) {
                 ui.assign_mode = 1;
                 ui.remove_mode = 0;
             }
-        } else if (inside(l.remove, px, py)) {
+        } else if (in_window_rect(l.remove, px, py)) {
             rows_react = false;
             if (ui.chosen_skill.flag) {
                 const auto& bar = state.player_state.skill_bar;
@@ -310,13 +310,13 @@ bool skill_window_input(SkillUiState& ui, game::GameState& state, SkillState& sk
         for (std::uint64_t r = 0; r < l.visible_rows && ui.skill_list_scroll + r < list.size(); ++r) {
             const std::uint32_t id = list[ui.skill_list_scroll + r];
             const float top = l.list.top + static_cast<float>(r) * l.row_height;
-            if (click && is_learned(state, id) &&
-                inside(ui::xywh(l.list.right - 40.0f * g, top + 20.0f * g, 30.0f * g, 30.0f * g), px, py)) {
-                choose(ui, id);
+            if (click && window_skill_learned(state, id) &&
+                in_window_rect(ui::xywh(l.list.right - 40.0f * g, top + 20.0f * g, 30.0f * g, 30.0f * g), px, py)) {
+                choose_window_skill(ui, id);
                 request_learn_skill(skills, state, session, id);
             }
             if (pressed && px >= l.list.left && px <= l.list.right && py >= top && py <= top + l.row_height - 4.0f) {
-                choose(ui, id);
+                choose_window_skill(ui, id);
                 ui.detail_scroll = 0;
             }
         }
