@@ -25,10 +25,12 @@
 #include "client/stage_settings.hpp"
 #include "skill/skill_aim_overlay.hpp"
 #include "skill/skillui/input.hpp"
+#include "skill/skillui/window.hpp"
 #include "skill/skillui/state.hpp"
 #include "skill/skillui/tray.hpp"
 #include "ui/ui_text_fit.hpp"
 #include "skill/skillui/touch_hud.hpp"
+#include "skill/skillui/window_draw.hpp"
 
 namespace vanto::client {
 
@@ -152,7 +154,19 @@ public:
         if (!menu) return;
         skill::SkillUiState* ui = &skills_.state().ui;
         menu->host().open[static_cast<std::size_t>(hud::MenuAction::skill)] = [ui] { ui->skill_window_open = 1; };
-        menu->host().close[static_cast<std::size_t>(hud::MenuWindow::skill)] = [ui] { ui->skill_window_open = 0; };
+        menu->host().close[static_cast<std::size_t>(hud::MenuWindow::skill)] = [ui] { skill::close_skill_window(*ui); };
+        // The skill window is drawn in the settings' overlay pass, below the settings window.
+        if (StageSettings* settings = host.services().find<StageSettings>()) {
+            game::GameState& state = host.state();
+            settings->set_overlay_step(gamesettings::OverlayStep::skill_window,
+                                       [this, &state](ui::UiDrawList& list, const gamesettings::OverlayFrame& f) {
+                                           skill::SkillUiState& ui = skills_.state().ui;
+                                           if (!ui.skill_window_open) return;
+                                           skill::draw_skill_window(ui, state, skills_.state(), list,
+                                                                    {f.fonts, stage_.loan().texts, f.w, f.h},
+                                                                    window_room_);
+                                       });
+        }
     }
 
 private:
@@ -166,6 +180,7 @@ private:
     SkillUiDrawing ui_;
     hud::JoystickProvider joystick_;
     skill::SkillAimState aim_room_;
+    skill::SkillWindowRoom window_room_;
 };
 
 template <class F>

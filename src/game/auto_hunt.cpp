@@ -253,7 +253,16 @@ void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out)
     for (const auto& [id, a] : state.player_map)
         if (id != state.own_id && a.dead == 0 && a.model && can_act_on_player(state, hostility, id))
             consider(a, id, kKindPlayer);
-    std::ranges::stable_sort(out, {}, &NearbyTarget::distance);
+    // Nearest first, ties in the order found. An insertion sort keeps that
+    // order without the buffer a stable sort takes from the heap on every
+    // call (the touch aim asks each frame); the list holds only what stands
+    // within reach.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        const NearbyTarget t = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1].distance > t.distance; --j) out[j] = out[j - 1];
+        out[j] = t;
+    }
 }
 
 bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind) {

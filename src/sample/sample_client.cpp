@@ -47,6 +47,7 @@
 #include "sample/sample_sounds.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
+#include "sample/sample_skill_window.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -927,6 +928,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : touch_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : tooltip_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

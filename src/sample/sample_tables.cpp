@@ -23,6 +23,7 @@
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
+#include "sample/sample_skill_window.hpp"
 #include "sample/sample_vehicle.hpp"
 #include "sample/sample_visuals.hpp"
 #include "sample/sample_quest.hpp"
@@ -197,6 +198,7 @@ std::vector<SkillData> skills() {
     add_sample_visual_skills(out);
     add_sample_info_skills(out);
     add_sample_aim_skills(out);
+    add_sample_window_skills(out);
     return out;
 }
 
@@ -291,7 +293,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleTooltipItemStrings)
             .append(kSampleCardItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
-                                          .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings);
+                                          .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
+                                          .append(kSampleWindowSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),

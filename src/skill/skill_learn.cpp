@@ -34,35 +34,56 @@ std::string unknown_skill_name(std::uint32_t skill_id) {
     return fmt::format("Skill {}/{}", skill_id & 0xFFFFu, skill_id >> 16);
 }
 
-std::optional<std::string> learn_block_reason(const SkillState& skills, const game::GameState& state,
-                                              std::uint32_t skill_id) {
+std::optional<LearnBlock> learn_block(const SkillState& skills, const game::GameState& state, std::uint32_t skill_id) {
     using namespace skill_learn_detail;
     const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
-    if (!skill) return "Unknown skill";
-    if (skills.learn.pending) return "Learning a skill…";
+    if (!skill) return LearnBlock{LearnBlock::unknown_skill};
+    if (skills.learn.pending) return LearnBlock{LearnBlock::pending};
     const auto& learned = state.player_state.learned;
     const auto it = learned.find(skill_id);
     const std::uint32_t next = it == learned.end() ? 0 : std::uint32_t{it->second} + 1;
-    if (next >= std::min<std::uint32_t>(skill->max_level, rules::kSkillLevels)) return "Maximum level reached";
+    if (next >= std::min<std::uint32_t>(skill->max_level, rules::kSkillLevels)) return LearnBlock{LearnBlock::max_level};
     if (skill->class_mask != 0 && (skill->class_mask & own_class_bits(state)) == 0)
-        return "Skill belongs to another class";
+        return LearnBlock{LearnBlock::other_class};
     const rules::SkillLearnReq& req = skill->learn[next];
     if (next == 0) {
         const std::uint64_t price = price_of(state, skill_id);
-        if (state.inventory.money < price) return fmt::format("Requires {} gold", price);
+        if (state.inventory.money < price) return LearnBlock{LearnBlock::gold, price};
     }
-    if (state.player_state.level < req.level) return fmt::format("Requires character level {}", req.level);
+    if (state.player_state.level < req.level) return LearnBlock{LearnBlock::character_level, req.level};
     if (static_cast<std::int64_t>(state.skill_points) < static_cast<std::int64_t>(req.skill_points))
-        return fmt::format("Requires {} skill points", req.skill_points);
+        return LearnBlock{LearnBlock::skill_points, req.skill_points};
     if (skill->required_skill != kNoSkill) {
         const auto pre = learned.find(skill->required_skill);
-        if (pre == learned.end() || pre->second < req.required_skill_level) {
-            const rules::SkillData* p = rules::find_skill_data(state.player_state.skills, skill->required_skill);
-            const std::string name = p ? p->name : unknown_skill_name(skill->required_skill);
-            return fmt::format("Requires {} Lv. {}", name, req.required_skill_level + 1);
-        }
+        if (pre == learned.end() || pre->second < req.required_skill_level)
+            return LearnBlock{LearnBlock::prerequisite, req.required_skill_level + 1, skill->required_skill};
     }
     return std::nullopt;
+}
+
+std::string learn_block_text(const game::GameState& state, const LearnBlock& block) {
+    switch (block.kind) {
+    case LearnBlock::unknown_skill: return "Unknown skill";
+    case LearnBlock::pending: return "Learning a skill…";
+    case LearnBlock::max_level: return "Maximum level reached";
+    case LearnBlock::other_class: return "Skill belongs to another class";
+    case LearnBlock::gold: return fmt::format("Requires {} gold", block.value);
+    case LearnBlock::character_level: return fmt::format("Requires character level {}", block.value);
+    case LearnBlock::skill_points: return fmt::format("Requires {} skill points", block.value);
+    case LearnBlock::prerequisite: {
+        const rules::SkillData* p = rules::find_skill_data(state.player_state.skills, block.skill_id);
+        const std::string name = p ? p->name : unknown_skill_name(block.skill_id);
+        return fmt::format("Requires {} Lv. {}", name, block.value);
+    }
+    }
+    return "Unknown skill";
+}
+
+std::optional<std::string> learn_block_reason(const SkillState& skills, const game::GameState& state,
+                                              std::uint32_t skill_id) {
+    const std::optional<LearnBlock> block = learn_block(skills, state, skill_id);
+    if (!block) return std::nullopt;
+    return learn_block_text(state, *block);
 }
 
 void request_learn_skill(SkillState& skills, game::GameState& state, net::NetSession& session,

@@ -20,6 +20,24 @@ inline constexpr std::size_t kLearnRequestSize = 12;
 inline constexpr float kLearnWaitLimit = 8.0f;
 inline constexpr std::string_view kLearnTimeoutText = "The skill didn't go off. Try again.";
 
+// Why the skill cannot be learned or raised now, without its text (a
+// window asking every frame builds no text): a refusal kind and its numbers.
+struct LearnBlock {
+    enum Kind : std::uint8_t {
+        unknown_skill,
+        pending,
+        max_level,
+        other_class,
+        gold,             // value: the price
+        character_level,  // value: the level needed
+        skill_points,     // value: the points needed
+        prerequisite,     // value: the level shown (from 1), skill_id: the skill needed
+    } kind = unknown_skill;
+    std::uint64_t value = 0;
+    std::uint32_t skill_id = 0;
+};
+std::optional<LearnBlock> learn_block(const SkillState& skills, const game::GameState& state, std::uint32_t skill_id);
+std::string learn_block_text(const game::GameState& state, const LearnBlock& block);
 // The reason the skill cannot be learned or raised now, none when it can.
 std::optional<std::string> learn_block_reason(const SkillState& skills, const game::GameState& state,
                                               std::uint32_t skill_id);

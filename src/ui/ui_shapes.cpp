@@ -151,4 +151,16 @@ void draw_frame_panel(UiDrawList& list, const UiRect& r, float top_cap, float bo
     }
 }
 
+void draw_corner_brackets(UiDrawList& list, const UiRect& r, std::uint32_t colour) {
+    constexpr float kLong = 12.0f, kThick = 2.0f;
+    push_quad_command(list, xywh(r.left, r.top, kLong, kThick), colour);
+    push_quad_command(list, xywh(r.left, r.top, kThick, kLong), colour);
+    push_quad_command(list, xywh(r.right - kLong, r.top, kLong, kThick), colour);
+    push_quad_command(list, xywh(r.right - kThick, r.top, kThick, kLong), colour);
+    push_quad_command(list, xywh(r.left, r.bottom - kThick, kLong, kThick), colour);
+    push_quad_command(list, xywh(r.left, r.bottom - kLong, kThick, kLong), colour);
+    push_quad_command(list, xywh(r.right - kLong, r.bottom - kThick, kLong, kThick), colour);
+    push_quad_command(list, xywh(r.right - kThick, r.bottom - kLong, kThick, kLong), colour);
+}
+
 }  // namespace vanto::ui

@@ -27,6 +27,10 @@ void push_rounded_rect(UiDrawList& list, const UiRect& rect, float radius, std::
 // A quad of the size centred on (cx, cy), turned by the angle (radians, clockwise on screen).
 void push_rotated_sprite(UiDrawList& list, std::string_view name, float cx, float cy, float width, float height,
                          float angle, const UiRect& uv, std::uint32_t colour);
+// At each corner of the rectangle a 12 x 2 bar along its horizontal edge and
+// a 2 x 12 bar along its vertical edge, both reaching inward (eight quads):
+// the frame of a drop target.
+void draw_corner_brackets(UiDrawList& list, const UiRect& rect, std::uint32_t colour);
 // The nine-slice frame of "@inventory-frame.png" with the given top and bottom caps.
 void draw_frame_panel(UiDrawList& list, const UiRect& rect, float top_cap, float bottom_cap);
 

@@ -217,22 +217,45 @@ DrawString ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string
     return ellipsize_text_in_style(fonts, game_text_style(fonts, point_size), text, width);
 }
 
-std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width) {
-    const auto src = fit_detail::source_of(fonts, text);
-    std::string r;
-    std::string candidate;
-    std::size_t pos = 0;
-    while (pos < src.base.size()) {
-        const std::size_t start = pos;
-        next_code_point(src.base, pos);
-        candidate.assign(r).append(std::string_view(src.base).substr(start, pos - start));
-        if (fit_detail::width_of(fonts, style, candidate, src.marked) > width) {
-            r.append(kEllipsis);
+DrawString truncate_text_in_place(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    // The pieces are cut from the translation (held here) or the marked body.
+    SharedText translated;
+    std::string_view base = text;
+    bool marked = false;
+    if (text.starts_with(kUntranslatedMark)) {
+        base.remove_prefix(kUntranslatedMark.size());
+        marked = true;
+    } else {
+        {
+            auto held = fonts.hold();
+            translated = translate_ui_text(*held, text);
+        }
+        if (translated) {
+            base = *translated;
+            marked = true;
+        }
+    }
+    std::size_t kept = 0;
+    bool cut = false;
+    DrawString candidate;
+    for (std::size_t pos = 0; pos < base.size();) {
+        next_code_point(base, pos);
+        candidate.assign(base.substr(0, pos));
+        if (fit_detail::width_of(fonts, style, candidate, marked) > width) {
+            cut = true;
             break;
         }
-        r.swap(candidate);
+        kept = pos;
     }
-    return fit_detail::emit(r, src.marked);
+    DrawString out;
+    if (marked && (kept > 0 || cut)) out.assign(kUntranslatedMark);
+    out.append(base.substr(0, kept));
+    if (cut) out.append(kEllipsis);
+    return out;
+}
+
+std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    return truncate_text_in_place(fonts, style, text, width).str();
 }
 
 }  // namespace vanto::ui

@@ -50,6 +50,9 @@ DrawString ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::stri
 // Characters are taken while they fit; the first that does not is replaced by
 // "…" (not measured, so the result may overhang by the ellipsis).
 std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// The same, held in place as a draw command holds its text (no heap call for
+// what a button or a row shows).
+DrawString truncate_text_in_place(FontCell& fonts, std::size_t style, std::string_view text, float width);
 
 // The interface's standard text style: "GameText" at the size, style word 0x2029.
 std::size_t game_text_style(FontCell& fonts, std::uint32_t point_size);

@@ -180,9 +180,9 @@ void draw_skill_button(UiDrawList& list, FontCell& fonts, std::size_t style, con
     if (active) push_bordered_rect(list, r, 0xFF29271Du, 0xFF9B8B5Fu);
     else push_bordered_rect(list, r, 0xFF111515u, 0xFF3D403Au);
     if (label.empty()) return;
-    std::string shown = truncate_text_to_width(fonts, style, label, r.width - std::min(0.25f * r.width, 20.0f));
+    const DrawString shown = truncate_text_in_place(fonts, style, label, r.width - std::min(0.25f * r.width, 20.0f));
     const TextExtent e = measure_window_text(fonts, style, shown);
-    push_styled_text(list, std::move(shown), style, r.left + (r.width - e.width) / 2, r.top + (r.height - e.height) / 2,
+    push_styled_text(list, shown, style, r.left + (r.width - e.width) / 2, r.top + (r.height - e.height) / 2,
            active ? 0xFFD6C49Cu : 0xFF777B71u);
 }
 

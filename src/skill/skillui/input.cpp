@@ -4,6 +4,7 @@
 
 #include "skill/skill_tray.hpp"
 #include "skill/skillui/touch_hud.hpp"
+#include "skill/skillui/window.hpp"
 
 namespace vanto::skill {
 
@@ -70,7 +71,7 @@ bool update_skill_ui(SkillUiState& ui, game::GameState& state, SkillState& skill
     // 4.
     if (frame.windows && frame.windows->settings_input(input, frame.width, frame.height)) return true;
     // 5. The skill window holds the pointer while it is open.
-    if (ui.skill_window_open) return true;
+    if (skill_window_step(ui, state, skills, frame.session, input, frame.width, frame.height)) return true;
     // 6.
     if (state.settings.touch_layout)
         return touch_hud_input(ui, state, skills, frame.session, input, frame.width, frame.height);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "ui/draw_list.hpp"
 
@@ -99,6 +100,8 @@ struct SkillUiState {
     ClosePress close_press;
     std::uint8_t assign_mode = 0;
     std::uint8_t remove_mode = 0;
+    // The window's listed skills, rebuilt each frame in room kept from the last.
+    std::vector<std::uint32_t> tab_list;
     // Stored by the HUD frame step each frame (store_hud_rects).
     std::array<ui::UiRect, kSkillBarPanels> panels{};
     ui::UiRect menu_button;

@@ -1,0 +1,29 @@
+#pragma once
+// The sample client's share of the skill window: the fighter class's tab
+// titles (the last one "ETC", which the window shows as "Basic") and a few
+// skills in the fighter's groups 0 to 3 that give each tab something to show:
+// one with a description long enough to scroll on a narrow screen, one without
+// a sort value (listed last), a passive one, one with three levels only (so a
+// join can hand it over at its maximum) and one that needs a high character
+// level (never learnable by the sample characters).
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "rules/skills.hpp"
+
+namespace vanto::sample {
+
+inline constexpr std::uint32_t kSampleBattleHymn = 0x00030000;   // group 0: the long description
+inline constexpr std::uint32_t kSampleLastStand = 0x00040000;    // group 0: no sort value
+inline constexpr std::uint32_t kSampleMendingTouch = 0x00010002; // group 2: three levels
+inline constexpr std::uint32_t kSampleInnerCalm = 0x00020003;    // group 3: passive
+inline constexpr std::uint32_t kSampleSkyfall = 0x00020001;      // group 1: character level 60 to learn
+
+extern const std::string_view kSampleWindowSkillStrings;
+
+void add_sample_window_skills(std::vector<rules::SkillData>& skills);
+std::vector<std::pair<std::string_view, std::vector<std::string_view>>> skill_window_in_texts();
+
+}  // namespace vanto::sample

@@ -1,0 +1,77 @@
+#pragma once
+// The skill window's page: header, tabs, the tab's skill list, the shown
+// skill's description with its learn and raise buttons, and the bottom bar
+// with the slot strip. Drawing reads the game state and the skill interface
+// state; it writes back only how far the description can scroll, which the
+// window's input reads the next frame.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/game_text.hpp"
+#include "game/game_state.hpp"
+#include "skill/skill_state.hpp"
+#include "skill/skillui/state.hpp"
+#include "ui/draw_list.hpp"
+
+namespace vanto::ui {
+class FontCell;
+}
+
+namespace vanto::skill {
+
+inline constexpr std::uint32_t kWindowLight = 0xFFE7E5DDu;
+inline constexpr std::uint32_t kWindowGrey = 0xFF888A87u;
+inline constexpr std::uint32_t kWindowGold = 0xFFD6C49Cu;
+inline constexpr std::uint32_t kWindowAlertNotice = 0xFFE08475u;
+inline constexpr std::uint32_t kWindowPlainNotice = 0xFFACD890u;
+// A notice younger than this shows above the action buttons.
+inline constexpr float kWindowNoticeLife = 5.0f;
+
+// The text upper-cased (ASCII letters) with one blank between every two
+// characters, UTF-8 characters kept whole: "Dex" gives "D E X", "a b" "A   B".
+std::string letter_spaced_upper(std::string_view text);
+
+// The tab names of a class index: the class's game texts, else "Dex", "Pow",
+// "Int", "Basic"; "etc" in any case reads "Basic".
+std::array<std::string, 4> skill_tab_names(const data::GameTextTable* texts, std::uint32_t class_index);
+
+// One display line of the description.
+struct SkillWindowLine {
+    std::string text;  // headings already letter-spaced
+    std::uint32_t colour = 0;
+    bool heading = false;
+};
+
+// What the page keeps between frames so a steady frame makes no heap call:
+// the listed skills, the tab labels of the class, and the description wrapped
+// for the shown skill, its level and the panel's width.
+struct SkillWindowRoom {
+    std::vector<std::uint32_t> list;
+    std::array<std::string, 4> tab_labels;
+    std::uint32_t tab_class = 0xFFFFFFFFu;
+    const data::GameTextTable* tab_texts = nullptr;
+    bool tabs_ready = false;
+    std::vector<SkillWindowLine> lines;
+    std::uint32_t lines_skill = kNoSkill;
+    std::uint16_t lines_level = 0;
+    bool lines_learned = false;
+    float lines_width = -1.0f;
+    std::size_t lines_style = 0;
+    bool lines_ready = false;
+};
+
+struct SkillWindowFrame {
+    ui::FontCell& fonts;
+    const data::GameTextTable* texts = nullptr;  // none: the built-in tab names
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Appends the whole page; sets ui.detail_scroll_max.
+void draw_skill_window(SkillUiState& ui, const game::GameState& state, const SkillState& skills,
+                       ui::UiDrawList& list, const SkillWindowFrame& frame, SkillWindowRoom& room);
+
+}  // namespace vanto::skill
