@@ -166,7 +166,7 @@ TEST(BagActions, MovesSoundThePickUp) {
             played.emplace_back(file);
         }
     };
-    audio::named_sound_table().register_named_sound("PICKUP_ITEM", "pickup.wav");
+    audio::named_sound_table().register_named_sound("PICKUP_ITEM", "PICKUP_ITEM.wav");
     const auto sounds = std::make_shared<Sounds>();
     audio::set_sound_output(sounds);
     Bag o;
@@ -175,7 +175,7 @@ TEST(BagActions, MovesSoundThePickUp) {
     o.put_in_bag(kStone, 2, 0);
     move_bag_item(*o.state, o.session, 0, 0, 1, 0);  // stacks
     move_bag_item(*o.state, o.session, 2, 0, 0, 0);  // swaps
-    move_bag_item(*o.state, o.session, 2, 0, 3, 0);  // nothing there
+    move_bag_item(*o.state, o.session, 5, 3, 4, 3);  // nothing there
     EXPECT_EQ(sounds->played.size(), 2u);
     Bag online;
     online.go_online();
@@ -184,7 +184,7 @@ TEST(BagActions, MovesSoundThePickUp) {
     online.wear(kHoldEntry, kStone);
     move_bag_item(*online.state, online.session, 0, 0, 4, 2);  // refused: the hand is full
     audio::set_sound_output(nullptr);
-    EXPECT_EQ(sounds->played, (std::vector<std::string>{"pickup.wav", "pickup.wav", "pickup.wav"}));
+    EXPECT_EQ(sounds->played, (std::vector<std::string>(3, "PICKUP_ITEM.wav")));
 }
 
 // Attach and the travel items go to the travel items' owner with the cell and

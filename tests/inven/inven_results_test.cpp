@@ -7,6 +7,7 @@
 
 #include "game/auto_potion.hpp"
 #include "game/ground_items.hpp"
+#include "game/quest_feature.hpp"
 #include "inven_fixture.hpp"
 
 namespace vanto::inven {
@@ -171,8 +172,13 @@ TEST_F(Results, PickUpAnswersShowAndSound) {
 // rule; a known one by its name.
 TEST_F(Results, AQuestNoticeNamesAnUnknownItemByItsNumbers) {
     using vanto::test::PeerMessage;
+    game::QuestFeature quests;
+    quests.attach(*host);
     deliver({PeerMessage(3574, 12).u32(8, 0x00020005u), PeerMessage(3574, 12).u32(8, kSword)});
-    EXPECT_EQ(notices(), (std::vector<std::string>{"Quest item: item 5/2", "Quest item: Sword"}));
+    std::vector<std::string> shown;
+    for (const auto& n : state->player_state.notices.on_screen) shown.emplace_back(n.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Quest item: item 5/2", "Quest item: Sword"}));
+    state->services.withdraw_owner(quests.name());
 }
 
 // The purse's message of 24 bytes or more also carries the premium currency;
