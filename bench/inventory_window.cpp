@@ -4,7 +4,8 @@
 // no heap call in a steady frame (the grid finds each cell's item through
 // its cell index, the text styles are interned, the draw list and the
 // tooltip's storage are reused). The heap calls per frame are printed beside
-// the time.
+// the time. The anchor, in the same run, copies the same number of commands
+// from a list made once.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -55,6 +56,18 @@ struct FullBag {
             d.max_stack = k % 3 == 0 ? 20 : 1;
             d.stackable = k % 3 == 0 ? 1 : 0;
             d.item_flags = 0x4;
+            if (d.is_equipment) {
+                // Gear the tooltip has something to say about: requirements,
+                // add-ons, resistances and a description.
+                d.req_level_min = 10;
+                d.req_level_max = 60;
+                d.addons[0] = {4, 12};
+                d.addons[1] = {5, 30};
+                d.resists = {3, 0, 5, 0, 2};
+                d.damage_min = 10;
+                d.damage_max = 16;
+                d.description = "A blade for the bench.\nIt has two lines of description.";
+            }
             logic.items.insert(d.id, d);
         }
         state->logic = std::make_shared<const rules::GameLogicData>(std::move(logic));
@@ -77,7 +90,7 @@ struct FullBag {
         state->offline = true;
         window.ui.inventory_open = true;
         window.ui.selection_kind = 0;
-        window.ui.selected_x = 2;
+        window.ui.selected_x = 1;  // item 19: gear
         window.ui.selected_y = 3;
     }
 };
@@ -106,5 +119,23 @@ void BM_InventoryWindowFrame(benchmark::State& bs) {
     bs.counters["commands"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_InventoryWindowFrame)->Unit(benchmark::kMicrosecond);
+
+// Anchor: the same commands copied from a list made once.
+void BM_AnchorCopyInventoryCommands(benchmark::State& bs) {
+    FullBag bag;
+    ui::UiDrawList made;
+    ui::FrameInput input;
+    input.cursor = {1700, 400};
+    input.frame_time = 0.016f;
+    inven::update_inventory_window(bag.window, *bag.state, bag.session, input, 1920, 1080);
+    inven::draw_inventory_window(bag.window, *bag.state, bag.tip, 1920, 1080, made);
+    ui::UiDrawList list;
+    for (auto _ : bs) {
+        list = made;
+        benchmark::DoNotOptimize(list.data());
+    }
+    bs.counters["commands"] = static_cast<double>(made.size());
+}
+BENCHMARK(BM_AnchorCopyInventoryCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

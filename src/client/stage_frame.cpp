@@ -222,17 +222,10 @@ void StageFrame::register_touch_routing() {
     // sends the stop once a running skill motion is over.
     gestures_.on_touch_reset(
         [this] { hud::end_touch_walk(state_.own_actor.path, state_.movement_stopped, state_.move_target.active); });
-    // What the routing reads of the game besides the windows: the layout, the
-    // own death and a bag item held for a quick slot.
+    // What the routing reads of the game besides the windows: the layout and
+    // the own death (the items feature answers for an item on the pointer).
     ui::InputGate& gate = frame_.gate();
     gate.register_entry(ui::GateEntry::touch_layout, ui::flag_gate_hook(state_.settings.touch_layout));
-    gate.register_entry(ui::GateEntry::held_item,
-                        ui::GateHook{+[](const void* s) {
-                                         const auto* shortcuts =
-                                             static_cast<const game::GameState*>(s)->services.find<game::Shortcuts>();
-                                         return shortcuts && shortcuts->held.held;
-                                     },
-                                     nullptr, &state_});
     gate.register_entry(ui::GateEntry::own_dead,
                         ui::GateHook{+[](const void* s) { return static_cast<const game::GameState*>(s)->own_actor.dead != 0; },
                                      nullptr, &state_});

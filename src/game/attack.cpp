@@ -11,6 +11,7 @@
 #include "game/movement.hpp"
 #include "lobby/assembly.hpp"
 #include "net/combat_wire.hpp"
+#include "rules/items.hpp"
 #include "skin/actor.hpp"
 #include "skin/anim.hpp"
 
@@ -21,7 +22,6 @@ namespace attack_detail {
 // The stance of a first weapon with the special stance flag.
 constexpr std::uint32_t kSpecialStance = 0x10;
 constexpr std::uint8_t kSpecialStanceFlag = 0x04;
-constexpr std::uint32_t kItemTypeEquipment = 1;
 
 std::uint16_t kind16(std::uint32_t kind) { return static_cast<std::uint16_t>(kind); }
 
@@ -106,7 +106,7 @@ std::uint32_t attack_stance(const GameState& state, const FieldPlayer& a) {
     const std::size_t first = a.weapon_set == 1 ? 11 : 5;
     if (first < worn.size()) {
         const rules::ItemData* w = rules::find_item_data(state.logic->items, worn[first].item_id);
-        if (w && w->item_type == kItemTypeEquipment && (w->stance_flags & kSpecialStanceFlag) != 0)
+        if (w && rules::is_gear_item(*w) && (w->stance_flags & kSpecialStanceFlag) != 0)
             return kSpecialStance;
     }
     return lobby::look_weapon_pair_value(state.logic->items, worn, a.weapon_set == 1);

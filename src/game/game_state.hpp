@@ -252,6 +252,7 @@ struct Inventory {
     std::vector<net::ItemRecord> bag;
     std::vector<net::ItemRecord> equip_slots;  // exactly kEquipSlots
     std::uint64_t money = 0;
+    std::uint32_t premium_points = 0;  // the premium currency, as the purse's message last gave it
     std::uint16_t bag_value = 0;
     std::uint32_t drop_counter = kFirstDropNumber;
     IdMap<GroundItem> ground_items;

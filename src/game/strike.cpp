@@ -6,6 +6,7 @@
 #include "effect/play.hpp"
 #include "game/actors.hpp"
 #include "game/attack.hpp"
+#include "rules/items.hpp"
 #include "skin/anim.hpp"
 #include "skin/update.hpp"
 
@@ -13,7 +14,6 @@ namespace vanto::game {
 
 namespace strike_detail {
 
-constexpr std::uint32_t kItemTypeEquipment = 1;
 constexpr std::size_t kMainWeapon = 5, kSecondWeapon = 6, kMainWeaponAlt = 11, kSecondWeaponAlt = 12;
 
 // Collects one actor's due events; false when its strike was dropped or done.
@@ -51,7 +51,7 @@ std::optional<std::size_t> entry_of_slot(std::uint64_t slot, bool alternate) {
 const rules::ItemData* equipment_at(std::span<const std::uint32_t> ids, const rules::ItemTable& items,
                                     std::size_t index) {
     const rules::ItemData* d = list_item_definition(ids, items, index);
-    return d && d->item_type == kItemTypeEquipment ? d : nullptr;
+    return d && rules::is_gear_item(*d) ? d : nullptr;
 }
 
 // The item ids of the attacker's equipment, in slot order.
@@ -166,7 +166,7 @@ void play_strike(GameState& state, const StrikeEvent& s) {
         melee(name1);
         return;
     }
-    const std::uint32_t r = x->item_type != 0 ? x->ranged_kind : 0;
+    const std::uint32_t r = rules::is_gear_item(*x) ? x->ranged_kind : 0;
     if (r < kRangedBow) {
         melee(x->strike_effect.empty() ? name1 : x->strike_effect);
         return;

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "audio/named_sound.hpp"
 #include "game/auto_potion.hpp"
 #include "game/sinks.hpp"
 #include "game/state_lookups.hpp"
@@ -27,8 +28,11 @@ constexpr std::string_view kDestinyBoxText = "Destiny Boxes cannot be dropped on
 constexpr std::string_view kShredAgainText = "press Shred again to destroy the item";
 constexpr std::string_view kBagFullText = "the inventory is full";
 constexpr std::uint32_t kDestinyBoxType = 26;
+// The item type the Attach action hands the travel items' owner.
+constexpr std::uint32_t kAttachItemType = 0;
 constexpr float kDropTurn = 2.399f;
 constexpr float kDropRadius = 6.0f;
+constexpr std::string_view kMoveSound = "PICKUP_ITEM";
 
 void notice(game::GameState& state, std::string text, bool alert) {
     game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), alert);
@@ -41,6 +45,9 @@ net::ItemRecord* bag_item(game::GameState& state, std::uint16_t x, std::uint16_t
 bool holding(const game::GameState& state) {
     const auto& eq = state.inventory.equip_slots;
     return eq.size() > game::kHoldSlot && !eq[game::kHoldSlot].empty();
+}
+void play_move_sound() {
+    if (auto out = audio::sound_output()) audio::play_named_sound(audio::named_sound_table(), *out, kMoveSound);
 }
 bool stacks(const rules::ItemData& d) { return d.stack_kind != 2 && (d.stackable & 1u) && d.max_stack >= 2; }
 void clear_selection(InventoryUiState& ui) { ui.selection_kind = kNothingSelected; }
@@ -154,8 +161,9 @@ void run_item_action(InventoryUiState& ui, game::GameState& state, net::NetSessi
             }
             break;
         case K::attach:
-            // The costume attach state belongs to the workshop, which is not
-            // part of this client yet: the action has nothing to open.
+            if (!bag_selected) break;
+            if (TravelItemUse* travel = state.services.find<TravelItemUse>())
+                travel->use_travel_item(state, session, x, y, kAttachItemType);
             break;
         case K::split:
             if (bag_selected) open_split_dialog(ui, state, x, y);
@@ -202,7 +210,7 @@ void move_bag_item(game::GameState& state, net::NetSession& session, std::uint16
             net::send_swap_held(session, to_x, to_y);
             net::send_place_held(session, from_x, from_y);
         }
-        return;
+        return play_move_sound();
     }
     const rules::ItemData* d = game::item_data_of(state, source->item_id);
     if (target && target->item_id == source->item_id && d && stacks(*d) && source->count < d->max_stack &&
@@ -213,7 +221,7 @@ void move_bag_item(game::GameState& state, net::NetSession& session, std::uint16
             source->count = static_cast<std::uint16_t>(sum - d->max_stack);
         else
             take_bag_item_at(state, from_x, from_y);
-        return;
+        return play_move_sound();
     }
     if (target) {
         target->cell_x = from_x;
@@ -221,6 +229,7 @@ void move_bag_item(game::GameState& state, net::NetSession& session, std::uint16
     }
     source->cell_x = to_x;
     source->cell_y = to_y;
+    play_move_sound();
 }
 
 void place_held_item(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y) {

@@ -23,6 +23,7 @@
 #include "lobby/assembly.hpp"
 #include "net/item_wire.hpp"
 #include "net/session.hpp"
+#include "pet/actions.hpp"
 #include "skill/skill.hpp"
 
 namespace vanto::inven {
@@ -278,12 +279,13 @@ constexpr std::uint32_t kRenameCardType = 31;
 constexpr std::uint32_t kPetRenameCardType = 37;
 constexpr std::uint32_t kSchoolCardType = 78;
 constexpr std::uint32_t kPetSkillBookType40 = 40;
+constexpr std::uint32_t kPetCardType = 35;
 constexpr std::uint32_t kPetSkillBookType = 4002;
 constexpr std::size_t kPetSkillBookSize = 17;
-// Travel items, the use confirmation, locker cards, the store permit, the
-// Destiny Box, style cards, pet cards, pet food and the dual-skill card.
-constexpr std::array<std::uint32_t, 17> kHandedOnTypes{6, 13, 23, 44, 84, 11, 18, 19, 21,
-                                                       26, 32, 33, 53, 49, 35, 36, 59};
+constexpr std::array<std::uint32_t, 5> kTravelTypes{6, 13, 23, 44, 84};
+// The use confirmation, locker cards, the store permit, the Destiny Box,
+// style cards, pet food and the dual-skill card.
+constexpr std::array<std::uint32_t, 11> kHandedOnTypes{11, 18, 19, 21, 26, 32, 33, 53, 49, 36, 59};
 
 bool hp_potion_kind(std::uint32_t kind) { return kind == 1 || kind == 4 || kind == 6 || kind == 12 || kind == 13; }
 
@@ -368,11 +370,23 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
     case kSchoolCardType:
         if (cards) cards->open_school_change(cell_x, cell_y);
         return;
+    case kPetCardType:
+        if (pet::PetSummoner* summoner = state.services.find<pet::PetSummoner>()) {
+            const game::PetCardRef card{item->serial, item->item_id, static_cast<std::uint16_t>(item->item_id & 0xFFFFu),
+                                        static_cast<std::uint16_t>(item->item_id >> 16)};
+            summoner->request_pet_summon(state, session, card);
+        }
+        return;
     case kPetSkillBookType40:
         if (d.teaches_pet_skill == 0 || d.pet_skill_id == rules::kNoId)
             return notice(state, "This pet skill book has no skill data");
         return use_pet_skill_book(state, session, cell_x, cell_y, d.pet_skill_id);
     default: break;
+    }
+    if (std::ranges::find(kTravelTypes, t) != kTravelTypes.end()) {
+        if (TravelItemUse* travel = state.services.find<TravelItemUse>())
+            travel->use_travel_item(state, session, cell_x, cell_y, t);
+        return;
     }
     // Kinds whose owners are not in the program yet end here, as they would
     // once handed on.

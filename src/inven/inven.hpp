@@ -375,6 +375,15 @@ public:
     virtual ~ChatItemLink() = default;
     virtual void link_item(game::GameState& state, std::string text, const net::ItemRecord& item) = 0;
 };
+// The travel items' owner (the NPC conversation and travel feature): a bag
+// item of type 6, 13, 23, 44 or 84 used, or Attach with type 0 (the costume
+// attach of an attachable item). None offered: the item stays where it is.
+class TravelItemUse {
+public:
+    virtual ~TravelItemUse() = default;
+    virtual void use_travel_item(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y,
+                                 std::uint32_t item_type) = 0;
+};
 
 // === End of the inventory window ========================================================
 // --- Picking up drops and the server's answers -------------------------------------

@@ -75,6 +75,10 @@ void set_gold(game::GameState& state, std::uint64_t gold) {
     state.inventory.money = gold;
     if (state.own_info) state.own_info->money = gold;
 }
+void on_gold(game::GameState& state, const net::GoldEvent& e) {
+    set_gold(state, e.gold);
+    if (e.has_points) state.inventory.premium_points = e.premium_points;
+}
 
 void on_expand(game::GameState& state, const net::InvenExpandEvent& e) {
     switch (e.result) {
@@ -480,7 +484,7 @@ void apply_stat_reset(game::GameState& state, std::uint16_t points) {
 void handle_inventory_result(game::GameState& state, net::Event event) {
     using namespace results_detail;
     if (auto* e = event.get_if<net::InvenExpandEvent>()) on_expand(state, *e);
-    else if (auto* e = event.get_if<net::GoldEvent>()) set_gold(state, e->gold);
+    else if (auto* e = event.get_if<net::GoldEvent>()) on_gold(state, *e);
     else if (auto* e = event.get_if<net::BagItemPutEvent>()) on_put(state, *e);
     else if (auto* e = event.get_if<net::BagItemRemoveEvent>()) on_remove(state, *e);
     else if (auto* e = event.get_if<net::BagItemMoveEvent>()) on_move(state, *e);
@@ -506,7 +510,7 @@ void register_inventory_result_rows(game::GameEvents& events) {
     using namespace results_detail;
     auto& r = events.rows;
     r.on<net::InvenExpandEvent>(row<net::InvenExpandEvent, on_expand>);
-    r.on<net::GoldEvent>([](game::GameState& s, net::GoldEvent& e) { set_gold(s, e.gold); });
+    r.on<net::GoldEvent>(row<net::GoldEvent, on_gold>);
     r.on<net::BagItemPutEvent>(row<net::BagItemPutEvent, on_put>);
     r.on<net::BagItemRemoveEvent>(row<net::BagItemRemoveEvent, on_remove>);
     r.on<net::BagItemMoveEvent>(row<net::BagItemMoveEvent, on_move>);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,6 @@ constexpr std::uint32_t kGreyLabel = 0xFF8C9098;
 constexpr std::uint32_t kCyan = 0xFF7CF0FF;
 constexpr std::uint32_t kGold = 0xFFD8B46A;
 constexpr float kSortWait = 5.0f;
-// The game state keeps no premium-currency amount yet.
-constexpr std::uint64_t kPremiumAmount = 0;
 
 constexpr std::array<std::string_view, kCategoryCount> kCategoryLabels{
     "All Items", "Armors", "Weapons", "Accessories", "Costumes", "Consumables", "Others"};
@@ -473,7 +472,7 @@ void draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, co
         ui::push_sprite_quad(list, "@currency-native-hd.png",
                              ui::xywh(I.left + 214.0f * s, I.top + 52.0f * s, side, side),
                              ui::ltrb(0.58061f, 0.16460f, 0.91657f, 0.83653f), kWhite);
-    const std::string premium = ui::format_grouped_number(static_cast<std::int64_t>(kPremiumAmount));
+    const std::string premium = ui::format_grouped_number(static_cast<std::int64_t>(state.inventory.premium_points));
     ui::push_text_right_aligned(list, fonts, fit_text_style(fonts, small, premium, std::max(24.0f * s, I.width - 252.0f * s)),
                                 I.right - 15.0f * s, I.top + 56.0f * s, 0xFFE6A23C, premium);
     // 11. Category buttons.
@@ -612,7 +611,17 @@ void draw_inventory_window(InventoryWindow& window, const game::GameState& state
     if (!ui.character_open || (narrow && ui.inventory_open && !ui.narrow_tab_character)) {
         draw_inventory_panel(ui, state, tip, w, h, list);
     } else {
-        if (character) character->draw(list, ui, state, fonts, w, h);
+        // On the touch layout a tall screen zooms the character window: it is
+        // drawn for a smaller screen and its commands scaled up.
+        const float zoom = touch ? std::clamp(fh / 400.0f, 1.0f, 1.18f) : 1.0f;
+        if (character && zoom > 1.0f) {
+            const auto side = [zoom](float v) { return static_cast<std::uint32_t>(std::max(1.0f, std::round(v / zoom))); };
+            const std::size_t first = list.size();
+            character->draw(list, ui, state, fonts, side(fw), side(fh));
+            ui::rescale_text_styles(fonts, std::span<ui::UiDrawCmd>(list).subspan(first), zoom);
+        } else if (character) {
+            character->draw(list, ui, state, fonts, w, h);
+        }
         if (w > h && w >= 760 && !ui.touch_layout && !touch && ui.inventory_open) {
             draw_inventory_panel(ui, state, tip, w, h, list);
         }

@@ -11,6 +11,7 @@
 #include "game/actors.hpp"
 #include "game/movement.hpp"
 #include "game/ground_items.hpp"
+#include "game/quest_book_events.hpp"
 #include "game/riding.hpp"
 #include "hud/hud_panels.hpp"
 #include "inven/inven.hpp"
@@ -27,7 +28,8 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
                                      game::BagWindow,
                                      game::SplitStackWindow,
                                      game::GameWindows,
-                                     game::ItemPickup {
+                                     game::ItemPickup,
+                                     game::ItemNames {
     skill::EquipmentSums equipment_sums(const game::GameState& state) const override {
         const EquipmentBonusTotals t = inven::sum_equipment_bonuses(state);
         skill::EquipmentSums s;
@@ -92,6 +94,10 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
     void reset_death_screen(game::GameState&) override {}
 
+    std::string item_name_of(const game::GameState& state, std::uint32_t item_id) override {
+        return inven::item_name_of(state, item_id);
+    }
+
     bool any_open() const {
         const InventoryUiState& ui = window.ui;
         return ui.inventory_open || ui.character_open || ui.split_press != kSplitClosed;
@@ -145,6 +151,7 @@ void ItemsFeature::attach(game::StageHost& host) {
     services.offer<game::ItemPickup>(services_.get(), name());
     services.offer<InventoryResults>(&services_->results, name());
     services.offer<StyleCardState>(&services_->style_card, name());
+    services.offer<game::ItemNames>(services_.get(), name());
     register_inventory_result_rows(host.events());
 
     // The bag and character windows' input pass: modal first while a split
@@ -182,6 +189,11 @@ void ItemsFeature::attach(game::StageHost& host) {
                         ui::GateHook{+[](const void* o) {
                                          return static_cast<const Services*>(o)->style_card.kind != kNoStyleCard;
                                      },
+                                     nullptr, self});
+    // An item carried on the pointer keeps every click for the window until
+    // it is put down.
+    gate.register_entry(ui::GateEntry::held_item,
+                        ui::GateHook{+[](const void* o) { return static_cast<const Services*>(o)->window.ui.held_state == kDragging; },
                                      nullptr, self});
     gate.register_entry(
         ui::GateEntry::bag_windows,

@@ -261,8 +261,9 @@ std::optional<skin::SkinnedModel> build_character_model(skin::ModelLibrary& libr
 }
 
 std::uint32_t weapon_pair_value(const rules::ItemData* right, const rules::ItemData* left) {
-    if (right && right->item_type != 1) right = nullptr;
-    if (left && left->item_type == 0) left = nullptr;
+    // Only a weapon (gear) counts in the right hand; the left hand's item counts
+    // whatever it is, gear or ammunition.
+    if (right && !rules::is_gear_item(*right)) right = nullptr;
     if (!right) return 0;
     const std::uint32_t w = right->weapon_kind;
     const std::uint32_t f = right->weapon_flags;

@@ -31,7 +31,15 @@ void hold_refused(NetSession& s, ByteView m) { queue_event(s, RequestResult{get_
 void inven_expand(NetSession& s, ByteView m) {
     queue_event(s, InvenExpandEvent{get_u16(m, 8), get_u32(m, 10)});
 }
-void gold(NetSession& s, ByteView m) { queue_event(s, GoldEvent{get_u64(m, 8)}); }
+void gold(NetSession& s, ByteView m) {
+    GoldEvent e{get_u64(m, 8)};
+    if (m.size() >= i::kGoldWithPoints) {
+        e.has_points = true;
+        e.premium_points = get_u32(m, 16);
+        e.combat_points = get_u32(m, 20);
+    }
+    queue_event(s, e);
+}
 void bag_item_remove(NetSession& s, ByteView m) { queue_event(s, BagItemRemoveEvent{get_u16(m, 8), get_u16(m, 10)}); }
 void bag_item_move(NetSession& s, ByteView m) {
     queue_event(s, BagItemMoveEvent{get_u16(m, 8), get_u16(m, 10), get_u16(m, 16), get_u16(m, 18),

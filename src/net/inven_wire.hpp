@@ -29,7 +29,8 @@ inline constexpr std::uint32_t kHoldRefused = 3202;  // the request-result recor
 inline constexpr std::uint32_t kInvenExpand = 3455;
 inline constexpr std::size_t kInvenExpandMin = 14;
 inline constexpr std::uint32_t kGold = 3048;
-inline constexpr std::size_t kGoldMin = 16;  // 24 and more: the item mall's variant, still the purse
+inline constexpr std::size_t kGoldMin = 16;
+inline constexpr std::size_t kGoldWithPoints = 24;  // the item mall's variant: the purse and the points
 inline constexpr std::uint32_t kBagItemRemove = 3093;
 inline constexpr std::uint32_t kBagItemMove = 3094;
 inline constexpr std::size_t kBagItemMoveMin = 112;
@@ -137,11 +138,15 @@ struct InvenExpandEvent {
     std::uint32_t result = 0;
 };
 
-// The purse (3048: u64 @8).
+// The purse (3048: u64 @8); from 24 bytes on also the item mall's two
+// point balances (premium points u32 @16, combat points u32 @20).
 struct GoldEvent {
     static constexpr EventScope kScope = EventScope::game;
     static constexpr int kVariant = 66;
     std::uint64_t gold = 0;
+    bool has_points = false;
+    std::uint32_t premium_points = 0;
+    std::uint32_t combat_points = 0;
 };
 
 // Money picked up (3113: the purse u64 @8, the amount gained u64 @16).

@@ -261,6 +261,18 @@ void resolve_item_texts(std::vector<ItemData>& items, const data::StringTable& s
 // callers scramble it with the Item encode table for a real client root.
 std::vector<std::uint8_t> write_item_file(std::span<const ItemData> items);
 
+// The item type codes every reader shares: worn gear, weapons included, is
+// type 0; the three ammunition types are arrows (1), charms (7) and bullets
+// (57). A weapon is gear, never ammunition.
+inline constexpr std::uint32_t kGearItemType = 0;
+inline constexpr std::uint32_t kArrowItemType = 1;
+inline constexpr std::uint32_t kCharmItemType = 7;
+inline constexpr std::uint32_t kBulletItemType = 57;
+inline bool is_gear_item(const ItemData& d) { return d.item_type == kGearItemType; }
+inline bool is_ammunition_item(const ItemData& d) {
+    return d.item_type == kArrowItemType || d.item_type == kCharmItemType || d.item_type == kBulletItemType;
+}
+
 // The record of an id; none for an unknown id, for 0xFFFFFFFF and in an empty table.
 const ItemData* find_item_data(const ItemTable& table, std::uint32_t item_id);
 // The item's name; empty when the id is unknown.

@@ -28,8 +28,9 @@ static_assert(kSampleShove == id_of(0, 1) && kSampleSteady == id_of(0, 2) && kSa
 // The equipment kinds of the two hands.
 constexpr std::uint32_t kRightHand = 5;
 constexpr std::uint32_t kLeftHand = 6;
-// Item type of weapons as the stance checks read it.
-constexpr std::uint32_t kWeaponItemType = 1;
+// Item types: weapons are gear; the arrows are ammunition.
+constexpr std::uint32_t kWeaponItemType = 0;
+constexpr std::uint32_t kArrowItemType = 1;
 // Flag byte bit of the special weapon stance.
 constexpr std::uint8_t kSpecialStanceFlag = 0x04;
 
@@ -92,6 +93,7 @@ void add_sample_game_items(std::vector<rules::ItemData>& items) {
     bow.weapon_class = 2;
     bow.ranged_kind = 7;
     rules::ItemData& arrows = weapon(kSampleArrows, kLeftHand);
+    arrows.item_type = kArrowItemType;
     arrows.weapon_kind = 0;
     arrows.ammo_kind = 1;
     arrows.max_stack = 100;

@@ -17,7 +17,6 @@ namespace {
 
 // Weapon type 1..8 to visual variant.
 constexpr std::array<std::uint8_t, 8> kVariantOfWeaponType{3, 7, 5, 1, 2, 6, 4, 8};
-constexpr std::uint32_t kEquipmentItemType = 1;
 constexpr std::size_t kMainHand = 5, kOffHand = 6, kMainHandAlt = 11, kOffHandAlt = 12;
 // The piece slots a use's caster effects strike from: the weapon, or the bare hand.
 constexpr std::uint64_t kWeaponSlot = 4, kHandSlot = 3;
@@ -50,7 +49,7 @@ std::optional<std::uint32_t> weapon_type_in(const game::GameState& state, const 
     const std::uint32_t id = worn_item(state, actor, own, slot);
     if (id == net::kNoItem) return std::nullopt;
     const rules::ItemData* item = rules::find_item_data(state.logic->items, id);
-    if (!item || item->item_type != kEquipmentItemType || item->weapon_type == 0) return std::nullopt;
+    if (!item || !rules::is_gear_item(*item) || item->weapon_type == 0) return std::nullopt;
     return item->weapon_type;
 }
 

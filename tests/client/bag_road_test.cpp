@@ -15,7 +15,9 @@
 #include "inven/inven.hpp"
 #include "net/item_wire.hpp"
 #include "net/wire.hpp"
+#include "sample/sample_game.hpp"
 #include "support/draw_lists.hpp"
+#include "ui/input_gate.hpp"
 
 namespace vanto::client {
 namespace bag_road_test {
@@ -28,14 +30,17 @@ class BagRoad : public FrameRoad {
 protected:
     // The join's lists with a bag of the sword at (0, 1), two tonic stacks
     // (15 at (3, 0), 10 at (4, 0)) and the Tempest Blade at (1, 1).
+    struct BagEntry {
+        std::uint32_t id;
+        std::uint16_t count, x, y;
+    };
     void enter_with_the_bag(std::uint32_t w = 1280, std::uint32_t h = 720, bool touch = false) {
+        enter_with({{kSword, 1, 0, 1}, {kTonic, 15, 3, 0}, {kTonic, 10, 4, 0}, {kTempestBlade, 1, 1, 1}}, w, h, touch);
+    }
+    void enter_with(const std::vector<BagEntry>& bag, std::uint32_t w = 1280, std::uint32_t h = 720, bool touch = false) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
             if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
-        const struct {
-            std::uint32_t id;
-            std::uint16_t count, x, y;
-        } bag[] = {{kSword, 1, 0, 1}, {kTonic, 15, 3, 0}, {kTonic, 10, 4, 0}, {kTempestBlade, 1, 1, 1}};
         test::PeerMessage items(1035, 16 + 80 * std::size(bag));
         items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(bag)));
         for (std::size_t i = 0; i < std::size(bag); ++i) {
@@ -46,7 +51,7 @@ protected:
         parts.push_back(items);
         peer.script.join_parts = parts;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
-        ASSERT_EQ(state().inventory.bag.size(), 4u);
+        ASSERT_EQ(state().inventory.bag.size(), bag.size());
     }
     void enter_with_the_bag_touch() { enter_with_the_bag(1280, 720, true); }
     inven::InventoryUiState& bag() { return state().services.find<inven::InventoryWindow>()->ui; }
@@ -109,9 +114,16 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     button(platform::ElementState::pressed);
     move_to(from[0] + 10, from[1] + 10);
     ASSERT_EQ(bag().held_state, inven::kDragging);
+    // While the item is carried the world takes no click, also off the window.
+    const ui::InputGate& gate = stage_frame()->frame().gate();
+    const float off_x = 4.0f, off_y = static_cast<float>(H()) - 4.0f;
+    EXPECT_TRUE(gate.is_open(ui::GateEntry::held_item));
+    EXPECT_TRUE(ui::is_world_input_blocked(gate, off_x, off_y, W(), H()));
     move_to(to[0], to[1]);
     EXPECT_TRUE(test::find_image(list(), "item_icon_sample.png"));
     button(platform::ElementState::released);
+    EXPECT_FALSE(gate.is_open(ui::GateEntry::held_item));
+    EXPECT_FALSE(ui::is_world_input_blocked(gate, off_x, off_y, W(), H()));
     ASSERT_TRUE(redraw_until([&] { return !field_of(net::kPlaceHeldType).empty(); }, 20));
     const auto field = peer.received(test::PeerRole::field);
     std::vector<std::uint32_t> moves;
@@ -154,6 +166,39 @@ TEST_F(BagRoad, AClickedItemsTooltipIsDrawnInTheDetailPanel) {
     for (const std::string& t : in_panel) seen += t + " | ";
     for (const std::string_view text : {"Tempest Blade", "All classes", "Level 1~60", "Defense", "+12"})
         EXPECT_TRUE(std::ranges::find(in_panel, text) != in_panel.end()) << text << " among " << seen;
+}
+
+// The sample's weapons are gear and its arrows ammunition: Equip puts the
+// Twin Blade in the right hand, where the arrows' slot is the left.
+TEST_F(BagRoad, WeaponsGoToTheRightHandAndArrowsToTheLeft) {
+    ASSERT_NO_FATAL_FAILURE(enter_with({{sample::kSampleTwinBlade, 1, 0, 0}, {sample::kSampleArrows, 50, 1, 0}}));
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto equip = [&](std::uint16_t x) {
+        const auto at = cell(x, 0);
+        click_at(at[0], at[1]);
+        ASSERT_EQ(bag().selection_kind, 0);
+        const std::vector<inven::ItemAction> actions = inven::list_item_actions(bag(), state());
+        ASSERT_FALSE(actions.empty());
+        ASSERT_EQ(actions.front(), (inven::ItemAction{inven::ItemActionKind::equip, true}));
+        const ui::UiRect d = layout().detail_rect;
+        const float p = (d.width - 16.0f) / static_cast<float>(actions.size());
+        click_at(d.left + 8.0f + p / 2.0f, d.bottom - 30.0f);
+    };
+    ASSERT_NO_FATAL_FAILURE(equip(0));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }, 20));
+    const auto blade = field_of(net::kEquipRequestType);
+    ASSERT_EQ(blade.size(), 1u);
+    EXPECT_EQ(net::get_u32(blade[0], 12), 5u);  // the right hand
+
+    // The arrows are ammunition, worn in the left hand.
+    const auto arrows = cell(1, 0);
+    click_at(arrows[0], arrows[1]);
+    ASSERT_EQ(bag().selected_x, 1);
+    const inven::SlotCategory slot = inven::item_slot_category(
+        *rules::find_item_data(state().logic->items, sample::kSampleArrows), state().inventory.equip_slots);
+    EXPECT_TRUE(slot.wearable);
+    EXPECT_EQ(slot.slot, 6u);
 }
 
 TEST_F(BagRoad, TheGameMenusBagEntryOpensTheBagAndItsCloseButtonShutsIt) {

@@ -19,7 +19,7 @@ std::unique_ptr<GameState> stage_with_weapons() {
     const auto weapon = [&](std::uint32_t id, std::uint32_t kind, std::uint32_t flags) {
         rules::ItemData d;
         d.id = id;
-        d.item_type = 1;
+        d.item_type = rules::kGearItemType;
         d.weapon_kind = kind;
         d.weapon_flags = flags;
         logic.items.insert(id, d);

@@ -184,7 +184,7 @@ TEST_F(SampleGameRoad, TheWeaponsGiveTheirStances) {
     ASSERT_NE(alt_first, nullptr);
     ASSERT_NE(alt_second, nullptr);
     EXPECT_EQ(alt_first->id, sample::kSampleDancerBlade);
-    EXPECT_EQ(alt_first->item_type, 1u);  // a weapon, of class 1 with the special-stance flags
+    EXPECT_EQ(alt_first->item_type, rules::kGearItemType);  // a weapon, of class 1 with the special-stance flags
     EXPECT_EQ(alt_first->weapon_class, 1u);
     EXPECT_NE(alt_first->weapon_flags & 0x04u, 0u);
     EXPECT_NE(alt_first->stance_flags & 0x04u, 0u);

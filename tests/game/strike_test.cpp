@@ -67,12 +67,12 @@ std::shared_ptr<const rules::GameLogicData> strike_logic() {
     logic->constants.hit_effect = "smoke.egp";
     rules::ItemData four;
     four.id = kClassFourItem;
-    four.item_type = 1;
+    four.item_type = rules::kGearItemType;
     four.weapon_class = 4;
     logic->items.insert(four.id, four);
     rules::ItemData bullets;
     bullets.id = kBullets;
-    bullets.item_type = 1;
+    bullets.item_type = rules::kBulletItemType;
     bullets.ammo_kind = kAmmoBullet;
     bullets.strike_effect = "fireball.egp";
     logic->items.insert(bullets.id, bullets);

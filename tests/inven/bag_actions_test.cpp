@@ -2,9 +2,15 @@
 // online, what changes at once offline, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "bag_fixture.hpp"
+#include "audio/named_sound.hpp"
 #include "net/item_wire.hpp"
 
 namespace vanto::inven {
@@ -149,6 +155,77 @@ TEST(BagActions, MovesThatGoNowhere) {
     move_bag_item(*o.state, o.session, 0, 0, 1, 0);
     EXPECT_EQ(o.at(1, 0)->item_id, kPotion);
     EXPECT_EQ(o.at(0, 0)->item_id, kStone);
+}
+
+// Every move that happens sounds the pick-up, online as soon as it is asked
+// for; a refused move is quiet.
+TEST(BagActions, MovesSoundThePickUp) {
+    struct Sounds : audio::SoundOutput {
+        std::vector<std::string> played;
+        void play_sound(std::uint64_t, std::string_view file, std::uint8_t, bool, float, float) override {
+            played.emplace_back(file);
+        }
+    };
+    audio::named_sound_table().register_named_sound("PICKUP_ITEM", "PICKUP_ITEM.wav");
+    const auto sounds = std::make_shared<Sounds>();
+    audio::set_sound_output(sounds);
+    Bag o;
+    o.put_in_bag(kPotion, 0, 0, 15);
+    o.put_in_bag(kPotion, 1, 0, 10);
+    o.put_in_bag(kStone, 2, 0);
+    move_bag_item(*o.state, o.session, 0, 0, 1, 0);  // stacks
+    move_bag_item(*o.state, o.session, 2, 0, 0, 0);  // swaps
+    move_bag_item(*o.state, o.session, 5, 3, 4, 3);  // nothing there
+    EXPECT_EQ(sounds->played.size(), 2u);
+    Bag online;
+    online.go_online();
+    online.put_in_bag(kPotion, 0, 0, 2);
+    move_bag_item(*online.state, online.session, 0, 0, 4, 1);
+    online.wear(kHoldEntry, kStone);
+    move_bag_item(*online.state, online.session, 0, 0, 4, 2);  // refused: the hand is full
+    audio::set_sound_output(nullptr);
+    EXPECT_EQ(sounds->played, (std::vector<std::string>(3, "PICKUP_ITEM.wav")));
+}
+
+// Attach and the travel items go to the travel items' owner with the cell and
+// the type it tells them apart by; without an owner nothing happens.
+TEST(BagActions, AttachAndTravelItemsGoToTheirOwner) {
+    struct Travel : TravelItemUse {
+        std::vector<std::array<std::uint32_t, 3>> calls;
+        void use_travel_item(game::GameState&, net::NetSession&, std::uint16_t x, std::uint16_t y,
+                             std::uint32_t type) override {
+            calls.push_back({x, y, type});
+        }
+    };
+    constexpr std::uint32_t kCoat = 0x120, kTicket = 0x121, kCard = 0x122;
+    for (const bool offered : {true, false}) {
+        Bag b;
+        b.go_online();
+        rules::ItemData& coat = b.add_item(kCoat);
+        coat.is_equipment = 1;
+        coat.equip_kind = 1;
+        coat.item_flags = 0x10;  // takes a costume
+        b.add_item(kTicket).item_type = 13;
+        b.add_item(kCard).item_type = 44;
+        b.publish();
+        Travel travel;
+        if (offered) b.state->services.offer<TravelItemUse>(&travel, "travel");
+        b.put_in_bag(kCoat, 2, 1);
+        b.put_in_bag(kTicket, 3, 1);
+        b.put_in_bag(kCard, 4, 1);
+        b.select(2, 1);
+        const std::vector<ItemAction> actions = list_item_actions(b.ui(), *b.state);
+        EXPECT_NE(std::ranges::find(actions, ItemAction{ItemActionKind::attach, true}), actions.end());
+        run_item_action(b.ui(), *b.state, b.session, ItemActionKind::attach);
+        use_inventory_item(*b.state, b.session, 3, 1);
+        use_inventory_item(*b.state, b.session, 4, 1);
+        EXPECT_TRUE(b.sent().empty());
+        EXPECT_EQ(b.state->inventory.bag.size(), 3u);
+        if (offered)
+            EXPECT_EQ(travel.calls, (std::vector<std::array<std::uint32_t, 3>>{{2, 1, 0}, {3, 1, 13}, {4, 1, 44}}));
+        else
+            EXPECT_EQ(b.last_notice(), "");
+    }
 }
 
 TEST(BagActions, HeldItemGoesIntoAnEmptyCell) {

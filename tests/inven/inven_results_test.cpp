@@ -9,6 +9,7 @@
 
 #include "game/auto_potion.hpp"
 #include "game/ground_items.hpp"
+#include "game/quest_feature.hpp"
 #include "game/status_state.hpp"
 #include "inven_fixture.hpp"
 
@@ -179,6 +180,33 @@ TEST_F(Results, PickUpAnswersShowAndSound) {
     deliver({im::gold(77)});
     EXPECT_EQ(state->inventory.money, 77u);
     EXPECT_EQ(notices().size(), 2u);
+}
+
+// A quest item the item table does not know is named by the items feature's
+// rule; a known one by its name.
+TEST_F(Results, AQuestNoticeNamesAnUnknownItemByItsNumbers) {
+    using vanto::test::PeerMessage;
+    game::QuestFeature quests;
+    quests.attach(*host);
+    deliver({PeerMessage(3574, 12).u32(8, 0x00020005u), PeerMessage(3574, 12).u32(8, kSword)});
+    std::vector<std::string> shown;
+    for (const auto& n : state->player_state.notices.on_screen) shown.emplace_back(n.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Quest item: item 5/2", "Quest item: Sword"}));
+    state->services.withdraw_owner(quests.name());
+}
+
+// The purse's message of 24 bytes or more also carries the premium currency;
+// a shorter one leaves the last amount as it was.
+TEST_F(Results, ThePursesLongMessageCarriesThePremiumCurrency) {
+    using vanto::test::PeerMessage;
+    deliver({PeerMessage(3048, 24).u64(8, 900).u32(16, 12345).u32(20, 7)});
+    EXPECT_EQ(state->inventory.money, 900u);
+    EXPECT_EQ(state->inventory.premium_points, 12345u);
+    deliver({PeerMessage(3048, 23).u64(8, 40).u32(16, 1)});
+    EXPECT_EQ(state->inventory.money, 40u);
+    EXPECT_EQ(state->inventory.premium_points, 12345u);
+    deliver({PeerMessage(3048, 28).u64(8, 41).u32(16, 0)});
+    EXPECT_EQ(state->inventory.premium_points, 0u);
 }
 
 TEST_F(Results, NamedResultsByTheirTables) {

@@ -2,10 +2,12 @@
 // button's wait, the footer, counts, the action row and the carried icon.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "bag_fixture.hpp"
 
@@ -111,6 +113,73 @@ TEST(InventoryDrawing, SortButtonWaitsFiveSeconds) {
     EXPECT_EQ(label->colour, 0xFF8C9098u);
     d.clock.set(at + std::chrono::milliseconds(5000));
     EXPECT_EQ(Drawn::text(d.panel(), "Array")->colour, 0xFFF0F0F0u);
+}
+
+// Gold and the premium currency as the game state holds them, grouped.
+TEST(InventoryDrawing, GoldAndThePremiumCurrency) {
+    Drawn d;
+    d.ui().inventory_open = true;
+    d.state->inventory.money = 1234567;
+    d.state->inventory.premium_points = 12345;
+    const ui::UiDrawList list = d.panel();
+    EXPECT_NE(Drawn::text(list, "1,234,567"), nullptr);
+    const ui::TextCmd* premium = Drawn::text(list, "12,345");
+    ASSERT_NE(premium, nullptr);
+    EXPECT_EQ(premium->colour, 0xFFE6A23Cu);
+}
+
+// On the touch layout a tall screen zooms the character window by
+// clamp(h / 400, 1, 1.18): it draws for the smaller screen and its quads and
+// texts grow, the texts at the rounded larger size.
+TEST(InventoryDrawing, TheTouchLayoutZoomsTheCharacterWindow) {
+    struct Character : CharacterWindow {
+        std::vector<std::array<std::uint32_t, 2>> sizes;
+        void draw(ui::UiDrawList& list, const InventoryUiState&, const game::GameState&, ui::FontCell& fonts,
+                  std::uint32_t w, std::uint32_t h) override {
+            sizes.push_back({w, h});
+            ui::push_quad_command(list, ui::xywh(10.0f, 20.0f, 100.0f, 50.0f), 0xFF000000u);
+            const std::size_t style = ui::get_text_style(*fonts.hold(), "GameText", 10, 0x2029);
+            list.push_back(ui::TextCmd{"Stats", style, 10.5f, 20.5f, 0xFFFFFFFFu});
+        }
+        bool update(InventoryUiState&, game::GameState&, net::NetSession&, const ui::FrameInput&, std::uint32_t,
+                    std::uint32_t) override {
+            return false;
+        }
+        bool text_entry_open(const game::GameState&) const override { return false; }
+        bool slot_selected(const game::GameState&) const override { return false; }
+        void clear_slot_selection(game::GameState&) override {}
+    };
+    struct Case {
+        bool touch;
+        std::uint32_t w, h;
+        std::array<std::uint32_t, 2> drawn_for;
+        float zoom;
+        std::uint32_t points;
+    } cases[] = {
+        {true, 600, 900, {508, 763}, 1.18f, 12},  // the zoom's ceiling
+        {true, 800, 440, {727, 400}, 1.1f, 11},
+        {true, 800, 400, {800, 400}, 1.0f, 10},   // not above 1: as it is
+        {false, 600, 900, {600, 900}, 1.0f, 10},  // the pointer layout never zooms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.touch ? " touch" : ""));
+        Drawn d;
+        Character character;
+        d.state->services.offer<CharacterWindow>(&character, "character");
+        d.state->settings.touch_layout = c.touch;
+        d.ui().character_open = true;
+        ui::UiDrawList list;
+        draw_inventory_window(d.window, *d.state, d.tip, c.w, c.h, list);
+        ASSERT_EQ(character.sizes, (std::vector<std::array<std::uint32_t, 2>>{c.drawn_for}));
+        const auto* quad = std::get_if<ui::ImageCmd>(&list.at(0));
+        ASSERT_NE(quad, nullptr);
+        EXPECT_NEAR(quad->corners[2].x, 110.0f * c.zoom, 1e-3f);
+        EXPECT_NEAR(quad->corners[2].y, 70.0f * c.zoom, 1e-3f);
+        const ui::TextCmd* text = Drawn::text(list, "Stats");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x, c.zoom > 1.0f ? std::floor(10.5f * c.zoom) : 10.5f);
+        EXPECT_EQ(d.fonts.hold()->style(text->style).point_size, c.points);
+    }
 }
 
 TEST(InventoryDrawing, FooterStatusTexts) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "inven/inven.hpp"
 #include "item_fixture.hpp"
 #include "net/session.hpp"
+#include "pet/actions.hpp"
 #include "support/net_pump.hpp"
 
 namespace vanto::inven {
@@ -334,6 +336,33 @@ TEST(ItemUse, PetSkillBook) {
     use_inventory_item(*g.state, g.session, 0, 0);
     EXPECT_TRUE(g.state->pet.skill_book_clock.has_value());
     EXPECT_EQ(g.state->own_pet->learned_skills.size(), 0u);  // the server teaches it
+}
+
+// A pet card asks the pet window's summoner for its pet, naming the card
+// by serial and item number; the card stays in the bag.
+TEST(ItemUse, APetCardAsksItsPetSummoned) {
+    struct Summoner : pet::PetSummoner {
+        std::vector<game::PetCardRef> asked;
+        void request_pet_summon(game::GameState&, net::NetSession&, const game::PetCardRef& card) override {
+            asked.push_back(card);
+        }
+    };
+    constexpr std::uint32_t kPetCard = 0x00050007;
+    Gear g;
+    g.add_item(kPetCard).item_type = 35;
+    g.publish();
+    Summoner summoner;
+    g.state->services.offer<pet::PetSummoner>(&summoner, "pet window");
+    g.put_in_bag(kOddItem, 0, 0);
+    const net::ItemRecord card = g.put_in_bag(kPetCard, 3, 2);
+    use_inventory_item(*g.state, g.session, 3, 2);
+    ASSERT_EQ(summoner.asked.size(), 1u);
+    EXPECT_EQ(summoner.asked[0].serial, card.serial);
+    EXPECT_EQ(summoner.asked[0].item_id, kPetCard);
+    EXPECT_EQ(summoner.asked[0].main, 7);
+    EXPECT_EQ(summoner.asked[0].sub, 5);
+    EXPECT_EQ(g.state->inventory.bag.size(), 2u);
+    g.state->services.withdraw_owner("pet window");
 }
 
 TEST(ItemUse, CardsWithoutTheirOwnersEndQuietly) {

@@ -97,7 +97,7 @@ protected:
         add(kUpper, 0, "upper_a.cps");
         add(kUpperLook, 0, "upper_look.cps");
         add(kMount, 0, "mount.cps");
-        rules::ItemData& sword = add(kSword, 1, "sample_sword.cps");
+        rules::ItemData& sword = add(kSword, rules::kGearItemType, "sample_sword.cps");
         sword.weapon_kind = 1;
         add(kUndrawn, kUndrawnItemType, "upper_a.cps");
         add(kBroken, 0, "missing.cps");
@@ -162,9 +162,10 @@ TEST(AssemblyRules, WeaponPairValue) {
         d.weapon_flags = flags;
         return d;
     };
-    const rules::ItemData one = item(1, 1, 0), one_flags3 = item(1, 1, 3), one_flags1 = item(1, 1, 1),
-                          two = item(1, 2, 0), shield_kind1 = item(2, 1, 0), not_weapon = item(0, 1, 0),
-                          nine = item(1, 9, 0), big = item(1, 16, 0), zero_type_left = item(0, 1, 0);
+    // Weapons are gear (type 0); arrows (type 1) are ammunition.
+    const rules::ItemData one = item(0, 1, 0), one_flags3 = item(0, 1, 3), one_flags1 = item(0, 1, 1),
+                          two = item(0, 2, 0), shield_kind1 = item(2, 1, 0), not_weapon = item(1, 1, 0),
+                          nine = item(0, 9, 0), big = item(0, 16, 0), arrows_left = item(1, 0, 0);
     struct Case {
         const rules::ItemData* right;
         const rules::ItemData* left;
@@ -173,7 +174,8 @@ TEST(AssemblyRules, WeaponPairValue) {
     const std::vector<Case> cases = {
         {&one, &shield_kind1, 3}, {&one, nullptr, 1},        {&one_flags3, nullptr, 9}, {&one_flags3, &one, 9},
         {&one_flags1, nullptr, 2}, {&two, &shield_kind1, 14}, {&two, nullptr, 11},      {&nine, nullptr, 18},
-        {&big, nullptr, 0},        {nullptr, &one, 0},        {&not_weapon, nullptr, 0}, {&one, &zero_type_left, 1},
+        {&big, nullptr, 0},        {nullptr, &one, 0},        {&not_weapon, nullptr, 0}, {&one, &arrows_left, 1},
+        {&one, &one, 3},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(weapon_pair_value(cases[i].right, cases[i].left), cases[i].value) << "case " << i;

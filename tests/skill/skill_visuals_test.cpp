@@ -203,9 +203,9 @@ TEST_F(SkillVisuals, WeaponVariantFollowsTheMainHandThenTheOffHand) {
         d.weapon_type = weapon_type;
         logic->items.insert(id, d);
     };
-    item(kTypeFour, 1, 4);
-    item(kTypeOne, 1, 1);
-    item(kShield, 2, 4);  // not a weapon item
+    item(kTypeFour, rules::kGearItemType, 4);
+    item(kTypeOne, rules::kGearItemType, 1);
+    item(kShield, rules::kArrowItemType, 4);  // ammunition, not a weapon item
     st->logic = logic;
     auto& eq = st->inventory.equip_slots;
     struct Case {
