@@ -20,6 +20,7 @@
 #include "pet/actions.hpp"
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
+#include "inven/quick_item.hpp"
 #include "skill/skill.hpp"
 #include "client/stage_settings.hpp"
 #include "skill/skill_aim_overlay.hpp"
@@ -205,6 +206,11 @@ FeatureList stage_feature_list() {
         alone<game::CodexFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
+        },
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            // The slots follow the layout editor's working copy while it runs.
+            return std::make_unique<inven::QuickItemsFeature>(
+                s.loan().fonts, [&s] { return hud::active_layout(s.hud_view()); });
         },
         with_stage<SkillsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

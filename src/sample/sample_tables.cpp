@@ -11,6 +11,7 @@
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
+#include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
@@ -132,6 +133,7 @@ std::vector<ItemData> items() {
     add_sample_vehicle_items(out);
     add_sample_touch_items(out);
     add_sample_tooltip_items(out);
+    add_sample_quick_items(out);
     return out;
 }
 
@@ -286,7 +288,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
         std::string(kItemStrings)
             .append(kSampleGameItemStrings)
             .append(kSampleVehicleItemStrings)
-            .append(kSampleTooltipItemStrings);
+            .append(kSampleTooltipItemStrings)
+            .append(kSampleQuickItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
