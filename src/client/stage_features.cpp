@@ -21,6 +21,7 @@
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
 #include "inven/request_box.hpp"
+#include "inven/quick_item.hpp"
 #include "skill/skill.hpp"
 #include "client/stage_settings.hpp"
 #include "skill/skill_aim_overlay.hpp"
@@ -224,6 +225,11 @@ FeatureList stage_feature_list() {
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::RequestBoxFeature>(s.loan().fonts);
+        },
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            // The slots follow the layout editor's working copy while it runs.
+            return std::make_unique<inven::QuickItemsFeature>(
+                s.loan().fonts, [&s] { return hud::active_layout(s.hud_view()); });
         },
         with_stage<SkillsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

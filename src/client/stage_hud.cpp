@@ -14,6 +14,8 @@
 #include "hud/debug_line.hpp"
 #include "hud/kill_feed.hpp"
 #include "hud/status_icons.hpp"
+#include "inven/inven.hpp"
+#include "inven/reward_box.hpp"
 #include "net/buff_wire.hpp"
 #include "rules/bag.hpp"
 #include "settings/options_file.hpp"
@@ -148,30 +150,21 @@ void SettingsFeature::link(game::StageHost& host) {
 // ---- reward box ----
 
 const net::ItemRecord* StageRewardBag::item_at(std::uint16_t x, std::uint16_t y) const {
-    for (const net::ItemRecord& item : state_.inventory.bag)
-        if (item.cell_x == x && item.cell_y == y) return &item;
-    return nullptr;
+    return inven::find_bag_item(state_, x, y);
 }
-std::size_t StageRewardBag::item_count() const { return state_.inventory.bag.size(); }
-std::uint16_t StageRewardBag::expansion() const { return state_.inventory.bag_value; }
 void StageRewardBag::append(net::ItemRecord item) { state_.inventory.bag.push_back(item); }
 
-void StageRewardBag::consume_bag_item(std::uint16_t x, std::uint16_t y) {
-    auto& bag = state_.inventory.bag;
-    const auto it = std::find_if(bag.begin(), bag.end(),
-                                 [&](const net::ItemRecord& i) { return i.cell_x == x && i.cell_y == y; });
-    if (it == bag.end()) return;
-    if (it->count > 1) --it->count;
-    else bag.erase(it);
-}
+void StageRewardBag::consume_bag_item(std::uint16_t x, std::uint16_t y) { inven::consume_bag_item(state_, x, y); }
 
-// The first cell, row by row, that no bag item takes.
-std::optional<std::array<std::uint16_t, 2>> StageRewardBag::free_cell() const {
-    const std::uint32_t rows = rules::bag_rows(state_.inventory.bag_value);
-    for (std::uint16_t y = 0; y < rows; ++y)
-        for (std::uint16_t x = 0; x < rules::kBagColumns; ++x)
-            if (!item_at(x, y)) return std::array<std::uint16_t, 2>{x, y};
-    return std::nullopt;
+// Each reward takes one cell, as every bag placement does; the cells come in
+// the bag's own search order.
+std::optional<std::vector<std::array<std::uint16_t, 2>>> StageRewardBag::free_cells(std::uint64_t n) const {
+    const auto spots = inven::find_free_bag_spots(state_, 1, 1, n);
+    if (!spots) return std::nullopt;
+    std::vector<std::array<std::uint16_t, 2>> out;
+    out.reserve(spots->size());
+    for (const auto& [x, y] : *spots) out.push_back({x, y});
+    return out;
 }
 
 void RewardBoxFeature::attach(game::StageHost& host) {
@@ -190,6 +183,13 @@ void RewardBoxFeature::attach(game::StageHost& host) {
             .now = pass.now};
         return box_.handle_input(env, in, pass.width, pass.height);
     });
+    // The window draws in its row and, while it owns the screen, as its path.
+    const auto draw = [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (loan().fonts && box_.state())
+            inven::draw_reward_box_window(list, state(), *box_.state(), *loan().fonts, pass.width, pass.height);
+    };
+    host.draw_slot(hud::DrawSlot::reward_box, draw);
+    frame.exclusive(hud::ExclusivePath::reward_box).draw = draw;
     host.services().offer(&box_, name());
 }
 

@@ -81,10 +81,8 @@ class StageRewardBag final : public hud::RewardBag {
 public:
     explicit StageRewardBag(game::GameState& state) : state_(state) {}
     const net::ItemRecord* item_at(std::uint16_t x, std::uint16_t y) const override;
-    std::size_t item_count() const override;
-    std::uint16_t expansion() const override;
     void consume_bag_item(std::uint16_t x, std::uint16_t y) override;
-    std::optional<std::array<std::uint16_t, 2>> free_cell() const override;
+    std::optional<std::vector<std::array<std::uint16_t, 2>>> free_cells(std::uint64_t n) const override;
     void append(net::ItemRecord item) override;
 
 private:

@@ -31,6 +31,14 @@ bool drinkable(const GameState& state, const rules::ItemData& d, std::uint8_t ba
            state.player_state.level >= d.required_level && potion_restores(d.potion_kind, bar);
 }
 
+// Whether a quick slot takes the item; says why not when it does not.
+bool quick_slot_item(GameState& state, std::uint32_t item_id) {
+    const rules::ItemData* d = item_data_of(state, item_id);
+    if (d && std::ranges::find(kQuickSlotTypes, d->item_type) != kQuickSlotTypes.end()) return true;
+    push_notice(state.player_state.notices, std::nullopt, kShortcutKindText, true);
+    return false;
+}
+
 }  // namespace auto_potion_detail
 
 bool potion_restores(std::uint32_t potion_kind, std::uint8_t bar) {
@@ -134,17 +142,14 @@ void assign_quick_slot(GameState& state, net::NetSession& session, Shortcuts& sh
         shortcuts.pending = {.state = 0, .item_id = net::kNoItem, .slot = slot16, .awaiting = 0, .timer = 0};
         return;
     }
-    if (shortcuts.held.held) {
+    // The bag item goes through the hold slot, so that must be free.
+    if (shortcuts.held.held || hold_slot_occupied(state)) {
         push_notice(state.player_state.notices, std::nullopt, kHeldItemFirstText, true);
         return;
     }
     const net::ItemRecord* r = bag_item_at(state, *cell);
     if (!r) return;
-    const rules::ItemData* d = item_data_of(state, r->item_id);
-    if (!d || std::ranges::find(kQuickSlotTypes, d->item_type) == kQuickSlotTypes.end()) {
-        push_notice(state.player_state.notices, std::nullopt, kShortcutKindText, true);
-        return;
-    }
+    if (!quick_slot_item(state, r->item_id)) return;
     if (state.offline) {
         state.quick_item_slots[slot] = {1, r->item_id};
         return;
@@ -153,6 +158,26 @@ void assign_quick_slot(GameState& state, net::NetSession& session, Shortcuts& sh
     b.u32(8, std::uint32_t{cell->column} | std::uint32_t{cell->row} << 16);
     net::send_field(session, b.view());
     shortcuts.pending = {.state = 1, .item_id = r->item_id, .slot = slot16, .awaiting = 1, .timer = 0};
+}
+
+bool hold_slot_occupied(const GameState& state) {
+    const auto& slots = state.inventory.equip_slots;
+    return slots.size() > kHoldSlot && !slots[kHoldSlot].empty();
+}
+
+void assign_hold_slot_to_quick_slot(GameState& state, net::NetSession& session, Shortcuts& shortcuts,
+                                    std::size_t slot) {
+    using namespace auto_potion_detail;
+    if (slot >= kQuickSlots || shortcuts.pending.state != kShortcutNone || !hold_slot_occupied(state)) return;
+    const std::uint32_t item_id = state.inventory.equip_slots[kHoldSlot].item_id;
+    if (!quick_slot_item(state, item_id)) return;
+    if (state.offline) {
+        state.quick_item_slots[slot] = {1, item_id};
+        return;
+    }
+    const auto slot16 = static_cast<std::uint16_t>(slot);
+    send_slot_toggle(session, slot16, true);
+    shortcuts.pending = {.state = 1, .item_id = item_id, .slot = slot16, .awaiting = 0, .timer = 0};
 }
 
 void set_quick_slot(GameState& state, Shortcuts& shortcuts, std::size_t slot, std::uint32_t assigned,
@@ -225,7 +250,8 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& sh
         const net::ItemRecord* r = bag_item_at(state, {held.column, held.row});
         return r && r->item_id == held.item_id;
     };
-    const BagWindow* bag = state.services.find<BagWindow>();
+    BagWindow* bag_service = state.services.find<BagWindow>();
+    const BagWindow* bag = bag_service;
     if (held.held && (!(bag && bag->bag_window_open(state)) || !held_still_in_bag())) held.held = false;
     // The keys.
     if (text_entry_has_keyboard(state) || exclusive_window_open(state) || state.tick.trade.active != 0 ||
@@ -234,6 +260,11 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& sh
     const bool ctrl = ui::key_held(input, kLeftCtrl) || ui::key_held(input, kRightCtrl);
     for (std::size_t slot = 0; slot < kShortcutKeys.size(); ++slot) {
         if (!ui::key_pressed(input, kShortcutKeys[slot])) continue;
+        // A key is a slot choice for the item the bag's Assign action chose.
+        if (std::optional<BagCell> chosen; bag_service && bag_service->take_chosen_cell(state, chosen)) {
+            if (chosen) assign_quick_slot(state, session, shortcuts, slot, chosen);
+            continue;
+        }
         if (held.held) {
             const bool in_bag = held_still_in_bag();
             held.held = false;

@@ -99,6 +99,13 @@ void use_quick_slot(GameState& state, net::NetSession& session, std::size_t slot
 // waits for the server to confirm it.
 void assign_quick_slot(GameState& state, net::NetSession& session, Shortcuts& shortcuts, std::size_t slot,
                        std::optional<BagCell> cell);
+// Puts the item of the hold slot (equipment entry 21) on the quick slot: 3327
+// at once, or the slot set at once while offline. Nothing while the hold
+// slot is empty or an assignment waits.
+void assign_hold_slot_to_quick_slot(GameState& state, net::NetSession& session, Shortcuts& shortcuts,
+                                    std::size_t slot);
+// The hold slot (equipment entry 21) holds an item.
+bool hold_slot_occupied(const GameState& state);
 // The server's value of a quick slot; it ends the wait it answers.
 void set_quick_slot(GameState& state, Shortcuts& shortcuts, std::size_t slot, std::uint32_t assigned,
                     std::uint32_t item_id);
@@ -137,6 +144,14 @@ public:
     virtual ~BagWindow() = default;
     virtual bool bag_window_open(const GameState& state) const = 0;
     virtual std::optional<BagCell> hovered_bag_cell(const GameState& state) const = 0;
+    // The bag item the bag's Assign action chose for the next slot: false
+    // when no choice is open; else the choice ends and `cell` names the item
+    // while it is still at its cell with its id (none: the choice ends silently).
+    virtual bool take_chosen_cell(GameState& state, std::optional<BagCell>& cell) {
+        (void)state;
+        (void)cell;
+        return false;
+    }
 };
 
 }  // namespace vanto::game

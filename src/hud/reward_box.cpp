@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "rules/bag.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::hud {
@@ -59,24 +58,23 @@ bool RewardBox::claim(const RewardBoxEnv& env, RewardBoxState& s) {
     }
     if (!env.bag) return false;
     RewardBag& bag = *env.bag;
-    const std::uint64_t capacity = rules::bag_capacity(bag.expansion());
-    const std::uint64_t items = bag.item_count();
-    const std::uint64_t room = capacity > items ? capacity - items : 0;
-    if (room < s.required) {
+    // The room is found before the box goes, so a full bag keeps the box.
+    const auto cells = bag.free_cells(s.required);
+    if (!cells || cells->size() < s.required) {
         s.status = kRewardBagFull;
         return false;
     }
     bag.consume_bag_item(s.cell_x, s.cell_y);
+    std::size_t next = 0;
     for (const RewardEntry& e : s.entries) {
-        if (e.choice >= kRewardChoices || s.chosen[e.choice] == 0) continue;
+        if (e.choice >= kRewardChoices || s.chosen[e.choice] == 0 || next >= cells->size()) continue;
         net::ItemRecord item{};
         item.item_id = e.item_id;
         item.costume_id = net::kNoItem;
         item.count = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(e.count, 1, 0xFFFF));
-        if (const auto cell = bag.free_cell()) {
-            item.cell_x = (*cell)[0];
-            item.cell_y = (*cell)[1];
-        }
+        item.cell_x = (*cells)[next][0];
+        item.cell_y = (*cells)[next][1];
+        ++next;
         bag.append(item);
     }
     if (env.notice) env.notice(kRewardBoxOpened, false);

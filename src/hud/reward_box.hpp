@@ -67,13 +67,11 @@ class RewardBag {
 public:
     virtual ~RewardBag() = default;
     virtual const net::ItemRecord* item_at(std::uint16_t x, std::uint16_t y) const = 0;
-    virtual std::size_t item_count() const = 0;
-    // The bag expansion value (extra rows).
-    virtual std::uint16_t expansion() const = 0;
     // One item off the stack at the cell (the whole item when it is the last).
     virtual void consume_bag_item(std::uint16_t x, std::uint16_t y) = 0;
-    // The bag's free-cell search; none when the bag is full.
-    virtual std::optional<std::array<std::uint16_t, 2>> free_cell() const = 0;
+    // The bag's free-room search: `n` free cells in the order the rewards
+    // take them; none when the bag has not that much room.
+    virtual std::optional<std::vector<std::array<std::uint16_t, 2>>> free_cells(std::uint64_t n) const = 0;
     virtual void append(net::ItemRecord item) = 0;
 };
 

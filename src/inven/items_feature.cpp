@@ -15,6 +15,7 @@
 #include "game/riding.hpp"
 #include "hud/hud_panels.hpp"
 #include "inven/inven.hpp"
+#include "inven/quick_item.hpp"
 #include "skill/game_skill.hpp"
 #include "ui/input_gate.hpp"
 
@@ -79,6 +80,10 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         const auto cell = hit_test_bag_grid(ui, state, l, ui.pointer_x, ui.pointer_y);
         if (!cell || !find_bag_item(state, cell->first, cell->second)) return std::nullopt;
         return game::BagCell{cell->first, cell->second};
+    }
+
+    bool take_chosen_cell(game::GameState& state, std::optional<game::BagCell>& cell) override {
+        return inven::take_chosen_cell(state, cell);
     }
 
     void prepare(game::GameState&) override { window.ui.inventory_open = true; }

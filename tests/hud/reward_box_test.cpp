@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/bag.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,16 +58,18 @@ public:
             if (i.cell_x == x && i.cell_y == y) return &i;
         return nullptr;
     }
-    std::size_t item_count() const override { return items.size(); }
-    std::uint16_t expansion() const override { return rows; }
     void consume_bag_item(std::uint16_t x, std::uint16_t y) override {
         std::erase_if(items, [&](const net::ItemRecord& i) { return i.cell_x == x && i.cell_y == y; });
     }
-    std::optional<std::array<std::uint16_t, 2>> free_cell() const override {
-        for (std::uint16_t y = 0; y < 60; ++y)
-            for (std::uint16_t x = 0; x < 6; ++x)
-                if (!item_at(x, y)) return std::array<std::uint16_t, 2>{x, y};
-        return std::nullopt;
+    // Room by count against the bag's capacity; the free cells row by row.
+    std::optional<std::vector<std::array<std::uint16_t, 2>>> free_cells(std::uint64_t n) const override {
+        const std::uint64_t capacity = rules::bag_capacity(rows);
+        if (capacity < items.size() || capacity - items.size() < n) return std::nullopt;
+        std::vector<std::array<std::uint16_t, 2>> out;
+        for (std::uint16_t y = 0; y < 60 && out.size() < n; ++y)
+            for (std::uint16_t x = 0; x < 6 && out.size() < n; ++x)
+                if (!item_at(x, y)) out.push_back({x, y});
+        return out;
     }
     void append(net::ItemRecord item) override { items.push_back(item); }
 };

@@ -1,5 +1,7 @@
 #include "support/loopback_peer.hpp"
 
+#include "support/item_messages.hpp"
+
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -237,6 +239,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         answer.result = *battle_pass_result;
         send(role, replies::battle_pass(answer));
     }
+    if (quick_slot_answer && !quick_slot_answer->silent && role == PeerRole::field) answer_quick_slot(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);
@@ -262,6 +265,27 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         auto mac = peer_detail::hmac(key, signed_part);
         answer.raw(28, PeerBytes(mac.begin(), mac.end()));
         send(role, answer);
+    }
+}
+
+void LoopbackPeer::answer_quick_slot(const PeerBytes& m) {
+    QuickSlotAnswer& q = *quick_slot_answer;
+    const std::uint32_t type = peer_detail::read32(m, 4);
+    constexpr std::uint32_t kHoldEntry = 21, kNone = 0xFFFFFFFFu;
+    const auto slot_value = [&](std::uint16_t slot, std::uint16_t state, std::uint32_t item) {
+        send(PeerRole::field, PeerMessage(3329, 18).u16(8, slot).u16(10, state).u32(14, item));
+    };
+    if (type == 3195 && m.size() >= 12) {
+        const auto it = q.bag.find(peer_detail::read32(m, 8));
+        if (it == q.bag.end()) return;
+        q.held = it->second;
+        send(PeerRole::field, item::equip_move(kNone, kHoldEntry, item::Item{.id = q.held}));
+    } else if (type == 3327 && m.size() >= 12 && q.held != kNone) {
+        slot_value(static_cast<std::uint16_t>(m[8] | m[9] << 8), 1, q.held);
+        q.held = kNone;
+        send(PeerRole::field, item::equip_clear(kHoldEntry, false));
+    } else if (type == 3328 && m.size() >= 10) {
+        slot_value(static_cast<std::uint16_t>(m[8] | m[9] << 8), 0, kNone);
     }
 }
 

@@ -198,6 +198,17 @@ public:
         bool silent = false;
     };
     std::optional<SkillLearnAnswer> skill_learn_answer;
+    // When set, the field server answers the quick slots: a hold request
+    // (3195) for a cell of `bag` puts that item in the hold slot (3097 to
+    // equipment entry 21); a slot set (3327) then answers the slot's value
+    // with the held item (3329, state 1) and empties the hold slot (3095); a
+    // slot clear (3328) answers state 0. `silent` leaves them unanswered.
+    struct QuickSlotAnswer {
+        std::map<std::uint32_t, std::uint32_t> bag;  // cell (x | y << 16) -> item id
+        bool silent = false;
+        std::uint32_t held = 0xFFFFFFFFu;
+    };
+    std::optional<QuickSlotAnswer> quick_slot_answer;
     // The skill level result (docs/protocol.md "Skills (ours)").
     static PeerBytes skill_level_result(std::uint32_t skill_id, std::uint32_t result, std::uint16_t level);
     // The join of the skill tests: the join answer at character level 20 with
@@ -292,6 +303,7 @@ private:
     void flush(PeerRole role, Link& link);
     void handle(PeerRole role, Link& link, PeerBytes message);
     void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
+    void answer_quick_slot(const PeerBytes& message);
     std::uint32_t joining_ = 0;
     struct Created {
         std::uint32_t id = 0;

@@ -289,7 +289,9 @@ private:
                                                 {kLeatherCap, 1, 1, 1},    {kWolfPelt, 1, 2, 1},
                                                 {kDestinyBox, 1, 3, 1},    {kTempestBlade, 1, 4, 1, kTempestShroud},
                                                 {kTravellersChest, 1, 5, 1},
-                                                {kLanternOfHours, 1, 0, 2, kNoItem, kLanternCreated}};
+                                                {kLanternOfHours, 1, 0, 2, kNoItem, kLanternCreated},
+                                                {kWolfCard, 1, 1, 2},
+                                                {kHuntersCache, 1, 2, 2}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -299,6 +301,8 @@ private:
                 bag.u16(at + 72, kBag[i].x).u16(at + 74, kBag[i].y);
             }
             send(r, bag.b);
+            for (const BagEntry& e : kBag) quick.bag[std::uint32_t{e.x} | std::uint32_t{e.y} << 16] = e.item;
+            send(r, quick_slot_join());
             // The learned skills (join list kind 3) and the skill bar (kind 4):
             // slots 0 to 5, slot 0 active (the join answer's active slot), and
             // Guard in slot 6.
@@ -393,6 +397,7 @@ private:
             std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(m[8] | m[9] << 8),
                         unsigned(m[10] | m[11] << 8));
             std::fflush(stdout);
+        } else if (r == kField && answer_quick_slot(type, m)) {
         } else if (r == kField && (type == 3195 || type == 3196 || type == 3197 || type == 3199 || type == 3200 ||
                                    type == 3498 || type == 3500 || type == 4496 || type == 4497 || type == 4771)) {
             // The bag window's requests (docs/protocol.md, "Bag"): logged; the
@@ -1227,6 +1232,58 @@ private:
     static constexpr std::uint32_t kLanternOfHours = 0x00030030;
     static constexpr std::uint32_t kTravellersChest = 0x00040030;
     static constexpr std::uint64_t kLanternCreated = 1893456000;
+    // The quick slots (docs/protocol.md, "Automation"): the healing potions
+    // in slot 0, the wolf card in slot 1 and a return scroll the bag no longer
+    // holds in slot 2; the hunter's cache picks two of twenty rewards.
+    static constexpr std::uint32_t kWolfCard = 0x00000031;
+    static constexpr std::uint32_t kReturnScroll = 0x00010031;
+    static constexpr std::uint32_t kHuntersCache = 0x00020031;
+    struct QuickSlots {
+        std::map<std::uint32_t, std::uint32_t> bag;  // cell (x | y << 16) -> item id
+        std::uint32_t held = kNoItem;                // the item in the hold slot
+    } quick;
+
+    // Join list kind 14: (set, item id) per slot.
+    static Bytes quick_slot_join() {
+        const std::array<std::uint32_t, 3> items{kHealingPotion, kWolfCard, kReturnScroll};
+        Message m(1035, 16 + 8 * items.size());
+        m.u32(8, 14).u32(12, std::uint32_t(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) m.u32(16 + 8 * i, 1).u32(20 + 8 * i, items[i]);
+        return m.b;
+    }
+
+    // A hold request (3195) puts the cell's item into the hold slot (3097 to
+    // entry 21); a slot set (3327) gives the slot the held item (3329) and
+    // empties the hold slot (3095); a slot clear (3328) answers an empty slot.
+    bool answer_quick_slot(std::uint32_t type, const Bytes& m) {
+        constexpr std::uint32_t kHoldEntry = 21;
+        const auto slot_value = [&](std::uint16_t slot, std::uint16_t state, std::uint32_t item) {
+            send(kField, Message(3329, 18).u16(8, slot).u16(10, state).u32(14, item).b);
+        };
+        if (type == 3195 && m.size() >= 12) {
+            const auto it = quick.bag.find(read32(m, 8));
+            if (it == quick.bag.end()) return false;  // the bag window's own hold
+            quick.held = it->second;
+            std::printf("sample server: quick slot hold of item %u\n", unsigned(quick.held));
+            Message held(3097, 96);
+            held.u32(8, kNoItem).u32(12, kHoldEntry).u32(16, quick.held).u32(20, kNoItem).u16(48, 1);
+            send(kField, held.b);
+        } else if (type == 3327 && m.size() >= 12) {
+            const auto slot = static_cast<std::uint16_t>(m[8] | m[9] << 8);
+            std::printf("sample server: quick slot %u set to item %u\n", unsigned(slot), unsigned(quick.held));
+            slot_value(slot, quick.held == kNoItem ? 0 : 1, quick.held);
+            quick.held = kNoItem;
+            send(kField, Message(3095, 12).u32(8, kHoldEntry).b);
+        } else if (type == 3328 && m.size() >= 10) {
+            const auto slot = static_cast<std::uint16_t>(m[8] | m[9] << 8);
+            std::printf("sample server: quick slot %u cleared\n", unsigned(slot));
+            slot_value(slot, 0, kNoItem);
+        } else {
+            return false;
+        }
+        std::fflush(stdout);
+        return true;
+    }
     static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
