@@ -4,6 +4,7 @@
 #include <span>
 
 #include "chat/chat.hpp"
+#include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
@@ -21,6 +22,7 @@
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
 #include "skill/skill.hpp"
+#include "social/social.hpp"
 #include "client/stage_settings.hpp"
 #include "skill/skill_aim_overlay.hpp"
 #include "skill/skillui/input.hpp"
@@ -167,6 +169,23 @@ private:
     skill::SkillAimState aim_room_;
 };
 
+// The friends: the social feature with the chat's "/fl" opening its window.
+class FriendsFeature final : public game::StageFeature, public chat::FriendsWindowOpener {
+public:
+    explicit FriendsFeature(StageFrame& stage)
+        : social_(social::SocialLoan{stage.loan().texts, stage.loan().entry, stage.loan().outer, stage.loan().fonts}) {}
+    std::string_view name() const override { return social_.name(); }
+    void attach(game::StageHost& host) override {
+        social_.attach(host);
+        host.services().offer<chat::FriendsWindowOpener>(this, name());
+    }
+    void link(game::StageHost& host) override { social_.link(host); }
+    void open_friends_window(game::GameState&) override { social_.open_from_chat(); }
+
+private:
+    social::SocialFeature social_;
+};
+
 template <class F>
 FeatureMaker with_stage() {
     return [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> { return std::make_unique<F>(stage); };
@@ -207,6 +226,7 @@ FeatureList stage_feature_list() {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
         },
         with_stage<SkillsFeature>(),
+        with_stage<FriendsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();
             return std::make_unique<chat::ChatFeature>(
