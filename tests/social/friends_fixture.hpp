@@ -12,7 +12,10 @@
 #include "game/reply_stage.hpp"
 #include "social/social.hpp"
 #include "support/friend_messages.hpp"
+#include "lobby/outer_stage.hpp"
+#include "support/lent_stage.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::social::test_friends {
 
@@ -25,8 +28,13 @@ inline constexpr std::uint32_t kCardItem = 0x5001;
 class FriendsStage : public game::reply_stage::ReplyStage {
 protected:
     ui::EditState entry;
+    std::unique_ptr<test::LentStage> outer;
 
+    // The stage with the shared edit box and the lobby's pages lent, as the program lends them.
     void enter_with_entry() {
+        outer = std::make_unique<test::LentStage>();
+        outer->tree.fonts = std::make_shared<ui::FontCell>(ui::FontSystem{});
+        lobby::build_outer_pages(*outer);
         auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", {});
         ASSERT_NE(record, nullptr);
         auto state = game::test_fixture::build_stage(std::move(record), land::fresh_loaded_map("test map"), &clock);
@@ -34,6 +42,7 @@ protected:
         client::StageFrameLoan loan;
         loan.texts = &texts;
         loan.entry = &entry;
+        loan.outer = outer.get();
         screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
         screen->set_view_size(1024, 768);
         test::pump(s, peer, 5);
@@ -55,8 +64,8 @@ protected:
         return peer.received_of(PeerRole::game, type);
     }
     // A frame with this input.
-    void frame_with(ui::FrameInput in) {
-        in.frame_time = 0.0f;
+    void frame_with(ui::FrameInput in, float dt = 0.0f) {
+        in.frame_time = dt;
         peer.step();
         screen->input(in);
         screen->update();
