@@ -296,7 +296,8 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
                               .root = client.root(),
                               .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
                               .display_cp = client.outer.settings.feature_display_cp,
-                              .textures = &client.files};
+                              .textures = &client.files,
+                              .outer = client.outer.stage.get()};
     // The features join before the events that came before the stage are
     // dispatched, so each reaches the row its feature registered.
     auto screen = std::make_unique<StageScreen>(std::move(state), &shell.net, loan, features);

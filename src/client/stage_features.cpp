@@ -4,6 +4,7 @@
 #include <span>
 
 #include "chat/chat.hpp"
+#include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
@@ -23,6 +24,7 @@
 #include "inven/request_box.hpp"
 #include "inven/quick_item.hpp"
 #include "skill/skill.hpp"
+#include "social/social.hpp"
 #include "client/stage_settings.hpp"
 #include "skill/skill_aim_overlay.hpp"
 #include "skill/skillui/input.hpp"
@@ -184,6 +186,23 @@ private:
     skill::SkillWindowRoom window_room_;
 };
 
+// The friends: the social feature with the chat's "/fl" opening its window.
+class FriendsFeature final : public game::StageFeature, public chat::FriendsWindowOpener {
+public:
+    explicit FriendsFeature(StageFrame& stage)
+        : social_(social::SocialLoan{stage.loan().texts, stage.loan().entry, stage.loan().outer, stage.loan().fonts}) {}
+    std::string_view name() const override { return social_.name(); }
+    void attach(game::StageHost& host) override {
+        social_.attach(host);
+        host.services().offer<chat::FriendsWindowOpener>(this, name());
+    }
+    void link(game::StageHost& host) override { social_.link(host); }
+    void open_friends_window(game::GameState&) override { social_.open_from_chat(); }
+
+private:
+    social::SocialFeature social_;
+};
+
 template <class F>
 FeatureMaker with_stage() {
     return [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> { return std::make_unique<F>(stage); };
@@ -232,6 +251,7 @@ FeatureList stage_feature_list() {
                 s.loan().fonts, [&s] { return hud::active_layout(s.hud_view()); });
         },
         with_stage<SkillsFeature>(),
+        with_stage<FriendsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();
             return std::make_unique<chat::ChatFeature>(

@@ -259,7 +259,8 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple,
                                     .hud_layout_editing = hud_editing(),
                                     .text_entry_active = loan_.entry && loan_.entry->active,
-                                    .shared_entry_active = loan_.entry && loan_.entry->active};
+                                    .shared_entry_active = loan_.entry && loan_.entry->active,
+                                    .outer_box_shown = outer_box_shown()};
     panel_size_ = {width, height};
     last_ = frame_.update_game_frame(context, input, out);
     // A field probe that went out this frame is what the next answer measures.

@@ -34,6 +34,10 @@
 #include "ui/cfg.hpp"
 #include "ui/edit_state.hpp"
 
+namespace vanto::lobby {
+struct OuterStage;
+}
+
 namespace vanto::client {
 
 class StageWorld final : public hud::FrameWorld {
@@ -67,6 +71,7 @@ struct StageFrameLoan {
     const ui::UiConfig* config = nullptr;        // the interface controls (none: the HUD's images are left out)
     bool display_cp = false;                     // the CP bar is shown
     const data::TextureIndex* textures = nullptr;  // the client's texture files
+    lobby::OuterStage* outer = nullptr;            // the lobby's pages, kept for boxes over the game
 };
 
 // What a feature answers when the HUD layout editor is open: the working copy
@@ -157,6 +162,10 @@ private:
     void register_frame();
     void register_touch_routing();
     bool interface_holds_touch() const;
+    bool outer_box_shown() const {
+        const hud::OuterBoxHold* hold = find<hud::OuterBoxHold>();
+        return hold && hold->shown && hold->shown();
+    }
     bool hud_editing() const {
         const LayoutEditing* editing = find<LayoutEditing>();
         return editing && editing->editing();

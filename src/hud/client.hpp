@@ -128,6 +128,12 @@ struct FrameContext {
     bool outer_box_shown = false;
 };
 
+// A feature that shows one of the lobby's boxes over the game answers whether
+// it does (the stage sets FrameContext::outer_box_shown from it).
+struct OuterBoxHold {
+    std::function<bool()> shown;
+};
+
 // The shared working record of one frame, handed to every step.
 struct FramePass {
     ui::FrameInput main;                 // the frame's working input

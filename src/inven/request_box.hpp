@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/feature.hpp"
+#include "game/friend_requests.hpp"
 #include "hud/game_overlay.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
@@ -57,14 +58,8 @@ struct PendingRequest {
     std::uint32_t accent = 0;
 };
 
-// The friends' owner: the incoming friend requests, in queue order.
-class FriendRequestQueue {
-public:
-    virtual ~FriendRequestQueue() = default;
-    virtual std::size_t friend_request_count() const = 0;
-    virtual std::string_view friend_requester(std::size_t index) const = 0;
-    virtual void remove_friend_request(std::size_t index) = 0;
-};
+// The friends' owner offers the incoming friend requests.
+using game::FriendRequestQueue;
 
 // One entry of the clubs' request list; its text is already expanded by the
 // clubs' own formatting (the box never fills a template with server data).

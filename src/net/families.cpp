@@ -3,6 +3,7 @@
 #include "net/buff_wire.hpp"
 #include "net/chat_wire.hpp"
 #include "net/combat_wire.hpp"
+#include "net/friend_wire.hpp"
 #include "net/game_wire.hpp"
 #include "net/gm_wire.hpp"
 #include "net/inven_wire.hpp"
@@ -37,6 +38,7 @@ void register_message_families(MessageRegistry& registry) {
     register_skill_family(registry);
     register_buff_family(registry);
     register_chat_family(registry);
+    register_friend_family(registry);
 }
 
 }  // namespace vanto::net

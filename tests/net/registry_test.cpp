@@ -218,6 +218,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // Chat: lines (none from zeros: kind 0 is no channel), system texts and
         // the answers to the own chat requests.
         {2993, 46, 0}, {4361, 46, 0}, {3839, 20}, {2994, 42}, {2997, 12}, {2998, 8}, {4798, 8},
+        // Friends: a reply whose name is empty gives none.
+        {2944, 42, 0}, {2946, 46, 0}, {2948, 46, 0}, {2949, 72, 0}, {2950, 53, 0}, {2952, 46, 0}, {3127, 12},
+        {3520, 78, 0},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
