@@ -14,6 +14,7 @@
 #include "hud/game_overlay.hpp"
 #include "hud/touch_routing.hpp"
 #include "net/combat_wire.hpp"
+#include "skill/skillui/touch_hud.hpp"
 #include "skill_stage.hpp"
 
 namespace vanto::skill {
@@ -262,6 +263,26 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
     finger_down(inside(panel));
     EXPECT_TRUE(stage().touch_router().camera_touch().has_value());
     finger_up(inside(panel));
+}
+
+// "Force PK" on the touch HUD: a player two taps only select attacks at one
+// tap while it is on.
+TEST_F(SkillTaps, WithForcePkOnATapOnAPlayerAttacksIt) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    deliver({test::world::player_appear({.id = 0x502, .map_id = st->map_id, .name = "Cy", .position = {-10, 0, 10}})});
+    ASSERT_TRUE(st->player_map.contains(0x502));
+    const game::FieldPlayer& cy = st->player_map.at(0x502);
+    finger_tap(pixel_of(cy));
+    finger_tap(pixel_of(cy));
+    EXPECT_EQ(st->input.selected_target.id, 0x502u);
+    EXPECT_NE(st->attack_target.id, 0x502u);
+    const TouchHudLayout l = touch_hud_layout(skills().ui, *st, kW, kH);
+    ASSERT_EQ(l.buttons[5].kind, kForcePkButton);
+    finger_tap({static_cast<std::int32_t>(l.buttons[5].x), static_cast<std::int32_t>(l.buttons[5].y)});
+    ASSERT_EQ(skills().ui.force_pk, 1);
+    finger_tap(pixel_of(cy));
+    EXPECT_EQ(st->attack_target.id, 0x502u);
 }
 
 // A panel the player moved and scaled takes its touches where it is drawn:
