@@ -578,12 +578,12 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     ASSERT_TRUE(state().settings.touch_layout);
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
     ASSERT_NO_FATAL_FAILURE(click_option("Edit interface", "Edit layout"));
-    const StageSettings& settings = *stage_frame()->find<client::StageSettings>();
-    ASSERT_TRUE(settings.editing());
+    const StageSettings& editor = *stage_frame()->find<client::StageSettings>();
+    ASSERT_TRUE(editor.editing());
     EXPECT_EQ(windows().editor.selected, gamesettings::kAttackElement);
     const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
     const skill::TouchHudLayout before = skill::touch_hud_layout(ui, state(), W(), H());
-    const ui::UiRect stick = settings.editor_rects(W(), H())[0];
+    const ui::UiRect stick = editor.editor_rects(W(), H())[0];
     ASSERT_GT(stick.width, 0);
     EXPECT_NEAR(stick.left + stick.width / 2, before.joystick.x, 1e-3f) << "the square around the joystick";
     const float x = stick.left + stick.width / 2, y = stick.top + stick.height / 2;
@@ -592,7 +592,7 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     send(platform::event::Touch{platform::TouchPhase::moved, (x + 60) * scale(), (y - 40) * scale(), touch_id});
     redraw();
     touch_up(x + 60, y - 40);
-    ASSERT_TRUE(settings.editing());
+    ASSERT_TRUE(editor.editing());
     EXPECT_EQ(state().settings.hud_layout.elements[0].custom, 0u) << "the saved layout waits for Save";
     // The touch HUD draws from the working copy meanwhile.
     const skill::TouchHudLayout moved = skill::touch_hud_layout(
@@ -601,10 +601,10 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     EXPECT_NEAR(moved.joystick.y, before.joystick.y - 40, 1e-3f);
     ui::UiRect save{};
     for (const gamesettings::EditorButton& b :
-         gamesettings::hud_settings_panel(windows().editor.selected, false, W(), H(), settings.editor_rects(W(), H())))
+         gamesettings::hud_settings_panel(windows().editor.selected, false, W(), H(), editor.editor_rects(W(), H())))
         if (b.label == "Save") save = b.rect;
     tap(save);
-    EXPECT_FALSE(settings.editing());
+    EXPECT_FALSE(editor.editing());
     const settings::ElementPlacement& kept = state().settings.hud_layout.elements[0];
     EXPECT_EQ(kept.custom, 1u);
     EXPECT_NEAR(kept.x * static_cast<float>(W()), before.joystick.x + 60, 1e-2f);

@@ -122,6 +122,19 @@ TEST_F(HudEditor, ResetAllInThePcLayoutKeepsTheTouchPlacements) {
     EXPECT_EQ(w.windows.editor.selected, 32u);
 }
 
+TEST_F(HudEditor, ResetAllInTheTouchLayoutClearsEveryPlacementAndTheSkillScale) {
+    settings::HudLayout saved;
+    saved.elements[3] = {1, 0.25f, 0.5f, 1.5f};
+    saved.elements[30] = {1, 0.5f, 0.5f, 1.2f};
+    saved.skill_scale = 1.3f;
+    saved.pc_panels[0] = {1, 0.1f, 0.1f, 1.0f};
+    w.hud.layout = saved;
+    start(true);
+    press("Reset all");
+    EXPECT_EQ(*w.windows.editor.working, settings::HudLayout{});
+    EXPECT_FLOAT_EQ(w.windows.editor.working->skill_scale, 1.0f);
+}
+
 TEST_F(HudEditor, DraggingOffTheRightEdgeStoresOneAndPlacesFlush) {
     start();
     // Press on the chat panel, drag far to the right.
@@ -236,6 +249,22 @@ TEST_F(HudEditor, CancelAndEscapeLeaveTheSavedLayoutAndFileUntouched) {
     EXPECT_EQ(w.hud.layout, saved);
     EXPECT_EQ(test::read_text(w.options_path()), file);
     EXPECT_FALSE(w.frame());  // the field has its input back
+}
+
+TEST_F(HudEditor, SaveWithNoChangeWritesTheFileUnchanged) {
+    w.hud.layout.elements[4] = {1, 0.25f, 0.75f, 1.3f};
+    w.hud.layout.pc_panels[3] = {1, 0.5f, 0.5f, 0.8f};
+    settings::save_options_file(w.hud);
+    const std::string file = test::read_text(w.options_path());
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "pc");
+        start(touch);
+        press("Save");
+        EXPECT_FALSE(w.windows.editor.working);
+        // The layout line of [UI] follows the layout the editor ran in.
+        const std::string now = test::read_text(w.options_path());
+        EXPECT_EQ(now.substr(now.find("[HUD]")), file.substr(file.find("[HUD]")));
+    }
 }
 
 TEST_F(HudEditor, SaveWritesTheHudSection) {
