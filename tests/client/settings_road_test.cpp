@@ -586,7 +586,8 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     const ui::UiRect stick = editor.editor_rects(W(), H())[0];
     ASSERT_GT(stick.width, 0);
     EXPECT_NEAR(stick.left + stick.width / 2, before.joystick.x, 1e-3f) << "the square around the joystick";
-    const float x = stick.left + stick.width / 2, y = stick.top + stick.height / 2;
+    // Whole pixels, as the window reports touches.
+    const float x = std::round(stick.left + stick.width / 2), y = std::round(stick.top + stick.height / 2);
     touch_down(x, y);
     EXPECT_EQ(windows().editor.selected, 0u);
     send(platform::event::Touch{platform::TouchPhase::moved, (x + 60) * scale(), (y - 40) * scale(), touch_id});
@@ -597,8 +598,8 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     // The touch HUD draws from the working copy meanwhile.
     const skill::TouchHudLayout moved = skill::touch_hud_layout(
         ui, *state().settings.options, stage_frame()->hud_view().editing, W(), H());
-    EXPECT_NEAR(moved.joystick.x, before.joystick.x + 60, 1e-3f);
-    EXPECT_NEAR(moved.joystick.y, before.joystick.y - 40, 1e-3f);
+    EXPECT_NEAR(moved.joystick.x, before.joystick.x + 60, 1.0f);
+    EXPECT_NEAR(moved.joystick.y, before.joystick.y - 40, 1.0f);
     ui::UiRect save{};
     for (const gamesettings::EditorButton& b :
          gamesettings::hud_settings_panel(windows().editor.selected, false, W(), H(), editor.editor_rects(W(), H())))
@@ -607,7 +608,7 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     EXPECT_FALSE(editor.editing());
     const settings::ElementPlacement& kept = state().settings.hud_layout.elements[0];
     EXPECT_EQ(kept.custom, 1u);
-    EXPECT_NEAR(kept.x * static_cast<float>(W()), before.joystick.x + 60, 1e-2f);
+    EXPECT_NEAR(kept.x * static_cast<float>(W()), before.joystick.x + 60, 1.0f);
     std::ifstream file(dir.path() / settings::kOptionsFileName, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find(fmt::format("Control0 = {:.5f},{:.5f},1.000\r\n", kept.x, kept.y)), std::string::npos)
@@ -625,7 +626,6 @@ TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
     ASSERT_EQ(l.buttons[5].kind, skill::kForcePkButton);
     tap(hud::round_button_box({{l.buttons[5].x, l.buttons[5].y}, l.button_radius[5]}));
     ASSERT_EQ(ui.force_pk, 1);
-    const std::size_t stops_before = field_count(3034);
     constexpr std::uint64_t kStickFinger = 900;
     send(platform::event::Touch{platform::TouchPhase::started, l.joystick.x * scale(), l.joystick.y * scale(),
                                 kStickFinger});
@@ -637,10 +637,14 @@ TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
     const math::Vec3 before = state().own_actor.position;
     ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }, 100));
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    // The finger still drives when the choice is made.
+    ASSERT_EQ(state().key_move.active, 1u);
+    const bool walking = state().move_target.active == 1;
+    const std::size_t stops_before = field_count(3034);
     ASSERT_NO_FATAL_FAILURE(click_option("Layout", "Mobile"));
     redraws(5);
     EXPECT_EQ(state().key_move.active, 0u);
-    EXPECT_EQ(field_count(3034), stops_before + 1) << "one stop for the joystick's walk";
+    EXPECT_EQ(field_count(3034), stops_before + (walking ? 1 : 0)) << "a stop only for a walk under way";
     EXPECT_EQ(ui.force_pk, 0);
     EXPECT_EQ(ui.joystick_held, 0);
     EXPECT_EQ(ui.pressed_button.kind, skill::kNoTouchButton);

@@ -105,10 +105,10 @@ TEST_F(SkillUiRoad, KeysAndTrayClicksSelectAndClearSlots) {
     EXPECT_EQ(bar[4], game::kEmptySkillSlot);
 }
 
-// Escape as a player expects it: with a current target and no window open it
-// lets the target go and leaves the game menu folded; the next Escape, with
-// no target, unfolds the menu and a third folds it. With the skill window
-// open Escape only closes that window and the target stays.
+// Escape as a player expects it: with the skill window open it only closes
+// that window and the target stays; with a current target and no window open
+// it lets the target go and leaves the game menu folded; the next Escape, with
+// no target, unfolds the menu and a third folds it.
 TEST_F(SkillUiRoad, EscapeLetsTheTargetGoBeforeItOpensTheMenu) {
     peer.script.join_parts = test::LoopbackPeer::skill_join_parts();
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
@@ -127,21 +127,20 @@ TEST_F(SkillUiRoad, EscapeLetsTheTargetGoBeforeItOpensTheMenu) {
         redraw();
     };
     ASSERT_NO_FATAL_FAILURE(target_on_wolf());
+    key(SDL_SCANCODE_K);
+    redraw();
+    ASSERT_EQ(ui().skill_window_open, 1);
+    escape();
+    EXPECT_EQ(ui().skill_window_open, 0);
+    EXPECT_EQ(state().input.selected_target.flags & 1u, 1u) << "the window alone closes";
+    EXPECT_FALSE(menu.open);
+
     escape();
     EXPECT_EQ(state().input.selected_target.flags & 1u, 0u);
     EXPECT_FALSE(menu.open);
     escape();
     EXPECT_TRUE(menu.open);
     escape();
-    EXPECT_FALSE(menu.open);
-
-    ASSERT_NO_FATAL_FAILURE(target_on_wolf());
-    key(SDL_SCANCODE_K);
-    redraw();
-    ASSERT_EQ(ui().skill_window_open, 1);
-    escape();
-    EXPECT_EQ(ui().skill_window_open, 0);
-    EXPECT_EQ(state().input.selected_target.flags & 1u, 1u);
     EXPECT_FALSE(menu.open);
 }
 
