@@ -39,7 +39,8 @@ namespace vanto::client {
 
 namespace {
 
-// The settings windows as the skill bar's pass sees them.
+// The settings windows as the skill bar's keys see them (the windows' input is
+// their own part of the field step).
 class SettingsForSkillBar final : public skill::SkillBarWindows {
 public:
     explicit SettingsForSkillBar(StageFrame& stage) : stage_(stage) {}
@@ -49,10 +50,6 @@ public:
     }
     void close_settings() override {
         if (StageSettings* s = stage_.find<StageSettings>()) s->close_settings();
-    }
-    bool settings_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) override {
-        StageSettings* s = stage_.find<StageSettings>();
-        return s && s->field_input(input, w, h);
     }
 
 private:
@@ -80,36 +77,22 @@ public:
         tap_.tap = [this, &state, &session](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
             skills_.handle_world_tap(state, session, x, y, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
         };
-        // The HUD frame step hands the skill interface the HUD's rectangles,
-        // then the skill bar's pass runs with the state lent out of the feature.
-        bar_ = [this, &state, &session](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
+        // The field step's parts: the keys before the settings windows (the
+        // HUD frame step hands the skill interface the HUD's rectangles
+        // first), the skill window and the bar after them.
+        stage_.field_input_slot(FieldInputSlot::skill_bar_keys, [this, &state, &session](const ui::FrameInput& in,
+                                                                                         std::uint32_t w, std::uint32_t h) {
             skill::SkillUiState& ui = skills_.state().ui;
             skill::store_hud_rects(ui, stage_.hud_view(), w, h);
             skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_};
-            return skill::update_skill_ui(ui, state, skills_.state(), frame, in);
-        };
-        ui_.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-            ui::FontCell* fonts = stage_.loan().fonts;
-            if (!fonts) return;
-            const hud::HudView view = stage_.hud_view();
-            const skill::SkillUiState& ui = skills_.state().ui;
-            if (state.settings.touch_layout) {
-                // The skill aim on the ground first, then the touch HUD over it.
-                const skill::TouchSkillPress& press = ui.touch_press;
-                if (press.preview.state != skill::kPressIdle && press.aiming)
-                    skill::draw_skill_aim(state, skill::touch_aim_input(state, press, pass.width, pass.height), *fonts,
-                                          list, pass.width, pass.height, aim_room_);
-                skill::draw_touch_hud(list, *fonts, ui, state, hud::active_layout(view), pass.width, pass.height);
-                return;
-            }
-            // The editor draws the desktop panels itself while it runs.
-            if (view.editing) return;
-            const skill::TrayDrawContext context{*fonts, stage_.loan().texts,
-                                                 static_cast<std::uint16_t>(std::min<std::uint32_t>(pass.width, 0xFFFF)),
-                                                 static_cast<std::uint16_t>(std::min<std::uint32_t>(pass.height, 0xFFFF)),
-                                                 ui::game_text_style(*fonts, 8), ui::game_text_style(*fonts, 9)};
-            skill::draw_quick_skill_tray(list, context, ui, state, tray_.get(stage_.loan().config));
-        };
+            skill::skill_bar_keys(ui, state, skills_.state(), frame, in);
+            return false;
+        });
+        stage_.field_input_slot(FieldInputSlot::skill_bar, [this, &state, &session](const ui::FrameInput& in,
+                                                                                    std::uint32_t w, std::uint32_t h) {
+            skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_};
+            return skill::skill_bar_input(skills_.state().ui, state, skills_.state(), frame, in);
+        });
         // The touch HUD's controls count as the HUD: a touch on them is the pointer.
         host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
             if (!state.settings.touch_layout) return;
@@ -147,11 +130,51 @@ public:
                          nullptr, &skills_.state().ui});
         host.services().offer(&order_, name());
         host.services().offer(&tap_, name());
-        host.services().offer(&bar_, name());
-        host.services().offer(&ui_, name());
         host.services().offer(&joystick_, name());
+        // What the settings window's choices hand the skill bar: the layout
+        // switch stops the joystick's walk, turns force PK off and lets go of
+        // the touch controls; the joystick row forgets the floating anchor;
+        // Escape there closes the skill window too.
+        skill::SkillUiState* ui = &skills_.state().ui;
+        handoffs_.end_movement = [&state, &session] { game::stop_joystick_move(state, session); };
+        handoffs_.clear_touch_input = [ui] {
+            ui->force_pk = 0;
+            ui->joystick_held = 0;
+            ui->joystick_vector = {};
+            ui->pressed_button = {};
+        };
+        handoffs_.forget_joystick_anchor = [ui] { ui->joystick_placed = 0; };
+        handoffs_.close_skill_window = [ui] { ui->skill_window_open = 0; };
+        host.services().offer(&handoffs_, name());
+        // The touch controls as the layout editor finds them, laid out from
+        // the layout it edits; the menu button, enlarged on the touch layout,
+        // stands beside them.
+        hud::HudProviders& providers = host.hud_providers();
+        for (std::uint32_t e = 0; e < hud::kHudElements; ++e) {
+            if (e == hud::kMenuElement) {
+                providers.element_rect[e] = [this, &state](const settings::HudLayout& layout, std::uint32_t w,
+                                                           std::uint32_t h) -> std::optional<ui::UiRect> {
+                    if (!state.settings.touch_layout) return std::nullopt;
+                    hud::HudView view = stage_.hud_view();
+                    view.editing = &layout;
+                    return hud::menu_button_rect(view, w, h);
+                };
+                continue;
+            }
+            // Elements 15..20 are the quick slots', 25 on the HUD panels'.
+            const bool control = e <= skill::kSkillPagePanel || (e >= hud::kMenuElement && e < hud::kFirstHudPanel);
+            if (!control) continue;
+            providers.element_rect[e] = [this, &state, e](const settings::HudLayout& layout, std::uint32_t w,
+                                                          std::uint32_t h) -> std::optional<ui::UiRect> {
+                if (!state.settings.touch_layout) return std::nullopt;
+                const skill::TouchHudLayout l =
+                    skill::touch_hud_layout(skills_.state().ui, *state.settings.options, &layout, w, h);
+                return skill::touch_hud_element_rect(l, e);
+            };
+        }
     }
     void link(game::StageHost& host) override {
+        if (StageSettings* settings = host.services().find<StageSettings>()) draw_in_overlay(*settings, host.state());
         // The game menu's "Skill" opens the skill window.
         hud::GameMenu* menu = host.services().find<hud::GameMenu>();
         if (!menu) return;
@@ -170,18 +193,54 @@ public:
                                                                     window_room_);
                                        });
         }
+        // Escape lets a current target go before it opens the menu.
+        game::GameState* state = &host.state();
+        menu->host().target_held = [state] { return (state->input.selected_target.flags & 1u) != 0; };
     }
 
 private:
+    // The bar's pieces of the overlay pass: the skill aim while a touch skill
+    // button is aimed, then the touch HUD (touch layout) or the quick skill
+    // tray; while the layout editor runs, the touch HUD drawn from the
+    // working copy, over the editor's shade.
+    void draw_in_overlay(StageSettings& settings, game::GameState& state) {
+        using gamesettings::OverlayFrame;
+        using gamesettings::OverlayStep;
+        settings.set_overlay_step(OverlayStep::skill_aim, [this, &state](ui::UiDrawList& list, const OverlayFrame& f) {
+            const skill::TouchSkillPress& press = skills_.state().ui.touch_press;
+            if (!state.settings.touch_layout || press.preview.state == skill::kPressIdle || !press.aiming) return;
+            skill::draw_skill_aim(state, skill::touch_aim_input(state, press, f.w, f.h), f.fonts, list, f.w, f.h,
+                                  aim_room_);
+        });
+        settings.set_overlay_step(
+            OverlayStep::action_ring_or_skill_info, [this, &state](ui::UiDrawList& list, const OverlayFrame& f) {
+                const skill::SkillUiState& ui = skills_.state().ui;
+                if (state.settings.touch_layout) {
+                    skill::draw_touch_hud(list, f.fonts, ui, state, &state.settings.hud_layout, f.w, f.h);
+                    return;
+                }
+                const skill::TrayDrawContext context{f.fonts, stage_.loan().texts,
+                                                     static_cast<std::uint16_t>(std::min<std::uint32_t>(f.w, 0xFFFF)),
+                                                     static_cast<std::uint16_t>(std::min<std::uint32_t>(f.h, 0xFFFF)),
+                                                     ui::game_text_style(f.fonts, 8), ui::game_text_style(f.fonts, 9)};
+                skill::draw_quick_skill_tray(list, context, ui, state, tray_.get(stage_.loan().config));
+            });
+        gamesettings::EditorScreenPieces pieces;
+        pieces.action_ring = [this, &state](ui::UiDrawList& list, const OverlayFrame& f) {
+            skill::draw_touch_hud(list, f.fonts, skills_.state().ui, state, hud::active_layout(stage_.hud_view()), f.w,
+                                  f.h);
+        };
+        settings.set_editor_pieces(std::move(pieces));
+    }
+
     StageFrame& stage_;
     skill::SkillFeature skills_;
     SettingsForSkillBar windows_;
     skill::TrayLayoutCache tray_;
     EffectOrder order_;
     WorldTap tap_;
-    hud::SkillBarStep bar_;
-    SkillUiDrawing ui_;
     hud::JoystickProvider joystick_;
+    gamesettings::SettingsHandoffs handoffs_;
     skill::SkillAimState aim_room_;
     skill::SkillWindowRoom window_room_;
 };

@@ -100,6 +100,10 @@ void StageFrame::frame_step(hud::InFrameSlot slot, hud::FrameStep* step) {
     if (take_slot(step_owners_, slot, "frame step")) frame_.set_step(slot, step);
 }
 
+void StageFrame::field_input_slot(FieldInputSlot slot, FieldInputHandler handler) {
+    if (take_slot(field_owners_, slot, "field input slot")) field_input_[static_cast<std::size_t>(slot)] = std::move(handler);
+}
+
 void StageFrame::attach(std::vector<std::unique_ptr<game::StageFeature>> features) {
     for (std::unique_ptr<game::StageFeature>& f : features) {
         attaching_ = f->name();
@@ -137,19 +141,14 @@ void StageFrame::register_frame() {
     });
     frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
     frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
-        // The settings windows come first in the field input pass: one that
-        // holds the input keeps it from the skill bar and the world.
-        // The HUD layout editor holds the whole field input while it runs;
-        // else the skill bar's pass runs its keys before the settings window
-        // takes the input (the bar hands it over itself).
-        LayoutEditing* editing = find<LayoutEditing>();
-        if (editing && editing->editing()) return editing->field_input(in, pass.width, pass.height);
-        const hud::SkillBarStep* bar = find<hud::SkillBarStep>();
-        if (!bar || !*bar) return editing && editing->field_input(in, pass.width, pass.height);
-        const hud::HudView view{.touch_layout = pass.touch_layout,
-                                .saved = &state_.settings.hud_layout,
-                                .editing = editing ? editing->working_layout() : nullptr};
-        return hud::run_skill_bar_step(view, nullptr, *bar, in, pass.width, pass.height);
+        const auto run = [&](FieldInputSlot slot) {
+            const FieldInputHandler& part = field_input_[static_cast<std::size_t>(slot)];
+            return part && part(in, pass.width, pass.height);
+        };
+        if (run(FieldInputSlot::hud_editor)) return true;
+        run(FieldInputSlot::skill_bar_keys);
+        if (run(FieldInputSlot::settings_window)) return true;
+        return run(FieldInputSlot::skill_bar);
     });
     // The mouse camera turns only from a known last position: a reset one
     // makes the next frame take no turn.

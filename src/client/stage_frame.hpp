@@ -75,26 +75,27 @@ struct StageFrameLoan {
 };
 
 // What a feature answers when the HUD layout editor is open: the working copy
-// the HUD shows, and the first step of the field input pass (the editor or
-// the settings window takes the input before the skill bar and the world).
+// the HUD shows.
 class LayoutEditing {
 public:
     virtual ~LayoutEditing() = default;
     virtual const settings::HudLayout* working_layout() const = 0;
     virtual bool editing() const = 0;
-    virtual bool field_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) = 0;
 };
+
+// The parts of the field step (the input pass's skill-bar step), in the order
+// the frame runs them: the HUD layout editor, which holds the whole field
+// input while it runs; the skill bar's keys; the settings windows, which hold
+// the pointer while open; then the skill bar itself (the skill window, the
+// tray or the touch HUD). Each answers whether it took the input; an empty
+// one takes nothing.
+enum class FieldInputSlot : std::uint8_t { hud_editor, skill_bar_keys, settings_window, skill_bar, count };
+inline constexpr std::size_t kFieldInputSlots = static_cast<std::size_t>(FieldInputSlot::count);
+using FieldInputHandler = std::function<bool(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h)>;
 
 // A finger's tap on the field, at a point of the interface of that size.
 struct WorldTap {
     std::function<void(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h)> tap;
-};
-
-// The skill interface's part of the HUD windows piece (the touch HUD on the
-// touch layout), offered by its owner; the piece draws it before the settings
-// windows.
-struct SkillUiDrawing {
-    std::function<void(const hud::FramePass& pass, ui::UiDrawList& list)> draw;
 };
 
 // The effect order lists of the three icon groups (the skill visuals keep
@@ -144,6 +145,8 @@ public:
     }
     // The features attached, in list order.
     std::size_t feature_count() const { return features_.size(); }
+    // A part of the field step; a part another feature holds fails the attach.
+    void field_input_slot(FieldInputSlot slot, FieldInputHandler handler);
     // The player's bindings changed: the key-bound input follows them from the next step on.
     void refresh_key_bindings();
 
@@ -182,7 +185,7 @@ private:
     hud::KeyBindingList bindings_;
     hud::TouchRouter touch_;
     hud::HudProviders providers_;
-    hud::SkillBarStep no_skill_bar_;
+    std::array<FieldInputHandler, kFieldInputSlots> field_input_{};
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;
@@ -191,6 +194,7 @@ private:
     std::array<std::string_view, hud::kInputSlots> input_owners_{};
     std::array<std::string_view, static_cast<std::size_t>(hud::DrawSlot::count)> draw_owners_{};
     std::array<std::string_view, hud::kInFrameSlots> step_owners_{};
+    std::array<std::string_view, kFieldInputSlots> field_owners_{};
     std::string_view attaching_;  // the feature being attached
     std::vector<std::unique_ptr<game::StageFeature>> features_;
 };

@@ -89,6 +89,8 @@ void MenuFeature::attach(game::StageHost& host) {
 
 void SettingsFeature::attach(game::StageHost& host) {
     game::GameState& s = state();
+    // The skills offer the joystick's, force PK's and the skill window's
+    // hand-offs (taken at link); the stage's own stand until then.
     gamesettings::SettingsHandoffs handoffs{
         .apply_sound = [](const settings::ClientOptions& options) { apply_sound_options(options); },
         .end_movement = [this] { game::stop_local_move(state(), stage_.session()); },
@@ -96,16 +98,38 @@ void SettingsFeature::attach(game::StageHost& host) {
         .clear_touch_input = [this] { stage_.gestures().cancel_pointer_gestures(true); },
         .forget_joystick_anchor = {},
         .open_auto_potion = {},
-        .close_skill_window =
-            [this] {
-                if (skill::SkillFeature* f = state().services.find<skill::SkillFeature>()) f->state().ui.skill_window_open = 0;
-            },
+        .close_skill_window = {},
         .notice = [this](std::string text) {
             game::push_notice_owned(state().player_state.notices, std::nullopt, std::move(text), true);
         }};
-    gamesettings::HudElementDefaults defaults = [this](std::uint32_t element, std::uint32_t w, std::uint32_t h) {
-        const std::optional<ui::UiRect> r = hud::default_hud_element_rect(stage_.hud_view(), element, w, h);
-        return gamesettings::HudElementDefault{r.value_or(ui::UiRect{}), r.has_value()};
+    // Where the editor finds each element: the panels' default places and the
+    // round dock buttons, which the edited layout then moves, and the places
+    // the touch controls' owners lay out from the edited layout themselves.
+    gamesettings::HudElementDefaults defaults = [this](const settings::HudLayout& layout, std::uint32_t element,
+                                                       std::uint32_t w, std::uint32_t h) {
+        using gamesettings::HudElementDefault;
+        const hud::HudView view = stage_.hud_view();
+        if (element >= hud::kFirstHudPanel && element <= hud::kLastHudPanel) {
+            const std::optional<ui::UiRect> r = hud::default_hud_element_rect(view, element, w, h);
+            return HudElementDefault{r.value_or(ui::UiRect{}), r.has_value()};
+        }
+        if (!view.touch_layout) return HudElementDefault{{}, false};
+        if (element > hud::kLastHudPanel) {
+            std::optional<hud::RoundButton> potion;
+            if (view.providers && view.providers->auto_potion_button) potion = view.providers->auto_potion_button();
+            const hud::TouchButtonSources sources{true, &layout, potion.value_or(hud::RoundButton{}), {}};
+            const ui::UiRect r = hud::touch_button_boxes(sources, w, h)[element - hud::kLastHudPanel - 1];
+            return HudElementDefault{r, r.width > 0, true};
+        }
+        if (const auto& answer = stage_.hud_providers().element_rect[element]) {
+            const std::optional<ui::UiRect> r = answer(layout, w, h);
+            return HudElementDefault{r.value_or(ui::UiRect{}), r.has_value(), true};
+        }
+        // The quick slots' squares on the dock's bottom row while their owner gives none.
+        if (element >= hud::kFirstQuickSlotElement && element < hud::kFirstQuickSlotElement + hud::kQuickSlotElements)
+            return HudElementDefault{hud::quick_slot_row_rect(layout, element - hud::kFirstQuickSlotElement, w, h), true,
+                                     true};
+        return HudElementDefault{{}, false};
     };
     settings_.emplace(s, loan().root, std::move(handoffs), std::move(defaults));
     StageSettings* windows = &*settings_;
@@ -123,19 +147,29 @@ void SettingsFeature::attach(game::StageHost& host) {
         return true;
     });
     host.draw_slot(hud::DrawSlot::hud_windows_a, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
-        // The skill interface first (the touch HUD), the settings windows over it.
-        if (const SkillUiDrawing* skill_ui = stage_.find<SkillUiDrawing>(); skill_ui && skill_ui->draw)
-            skill_ui->draw(pass, list);
+        // The overlay pass: the skill interface's steps, then the settings windows over them.
         if (loan().fonts) settings_->draw_overlay(list, *loan().fonts, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::key_binding_window, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (loan().fonts) settings_->draw_key_binding_window(list, *loan().fonts, pass.width, pass.height);
+    });
+    // The field step: the editor before the skill bar's keys, the settings
+    // windows after them.
+    stage_.field_input_slot(FieldInputSlot::hud_editor, [windows](const ui::FrameInput& in, std::uint32_t w,
+                                                                  std::uint32_t h) {
+        return windows->editing() && windows->field_input(in, w, h);
+    });
+    stage_.field_input_slot(FieldInputSlot::settings_window, [windows](const ui::FrameInput& in, std::uint32_t w,
+                                                                       std::uint32_t h) {
+        return windows->field_input(in, w, h);
     });
     host.services().offer(windows, name());
     host.services().offer<LayoutEditing>(this, name());
 }
 
 void SettingsFeature::link(game::StageHost& host) {
+    if (const auto* offered = host.services().find<gamesettings::SettingsHandoffs>())
+        settings_->accept_handoffs(*offered);
     // The game menu's Settings and Control entries open these windows.
     hud::GameMenu* menu = host.services().find<hud::GameMenu>();
     if (!menu) return;

@@ -68,9 +68,6 @@ public:
 
     const settings::HudLayout* working_layout() const override { return settings_->working_layout(); }
     bool editing() const override { return settings_->editing(); }
-    bool field_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) override {
-        return settings_->field_input(input, w, h);
-    }
 
 private:
     std::optional<StageSettings> settings_;

@@ -26,6 +26,42 @@ StageSettings::StageSettings(game::GameState& state, const std::filesystem::path
     overlay_.set_step(gamesettings::OverlayStep::key_binding_window, {});
 }
 
+void StageSettings::accept_handoffs(const gamesettings::SettingsHandoffs& offered) {
+    gamesettings::SettingsHandoffs& own = target_.handoffs;
+    const auto take = [](auto& mine, const auto& theirs) {
+        if (theirs) mine = theirs;
+    };
+    take(own.apply_sound, offered.apply_sound);
+    take(own.end_movement, offered.end_movement);
+    take(own.forget_joystick_anchor, offered.forget_joystick_anchor);
+    take(own.open_auto_potion, offered.open_auto_potion);
+    take(own.close_skill_window, offered.close_skill_window);
+    take(own.notice, offered.notice);
+    if (offered.clear_touch_input) {
+        own.clear_touch_input = [gestures = std::move(own.clear_touch_input), skills = offered.clear_touch_input] {
+            if (gestures) gestures();
+            skills();
+        };
+    }
+}
+
+void StageSettings::set_overlay_step(gamesettings::OverlayStep step, gamesettings::OverlayDraw draw) {
+    overlay_.set_step(step, std::move(draw));
+}
+
+void StageSettings::set_editor_pieces(gamesettings::EditorScreenPieces pieces) {
+    overlay_.set_step(gamesettings::OverlayStep::editor_screen,
+                      [this, pieces = std::move(pieces)](ui::UiDrawList& list, const gamesettings::OverlayFrame& f) {
+                          gamesettings::draw_editor_screen(list, f, windows_.editor, hud_, target_.element_defaults,
+                                                           pieces);
+                      });
+}
+
+std::array<ui::UiRect, settings::kHudElementCount> StageSettings::editor_rects(std::uint32_t w, std::uint32_t h) const {
+    if (!windows_.editor.working) return {};
+    return gamesettings::hud_element_rects(*windows_.editor.working, hud_.touch_layout, target_.element_defaults, w, h);
+}
+
 void StageSettings::lend() {
     hud_.touch_layout = state_.settings.touch_layout;
     hud_.layout = state_.settings.hud_layout;

@@ -29,6 +29,15 @@ public:
     StageSettings(const StageSettings&) = delete;
     StageSettings& operator=(const StageSettings&) = delete;
 
+    // Hand-offs another feature offers: each entry it fills replaces the
+    // stage's own, but for the touch input's reset, which runs beside it.
+    void accept_handoffs(const gamesettings::SettingsHandoffs& offered);
+
+    // The overlay pass's steps and the editor screen's pieces other features
+    // draw in their own state (the skill aim, the touch HUD or the tray).
+    void set_overlay_step(gamesettings::OverlayStep step, gamesettings::OverlayDraw draw);
+    void set_editor_pieces(gamesettings::EditorScreenPieces pieces);
+
     // The game menu's openers and closers.
     void open_settings();
     void close_settings();
@@ -61,6 +70,9 @@ public:
         return windows_.editor.working ? &*windows_.editor.working : nullptr;
     }
     const gamesettings::SettingsWindows& windows() const { return windows_; }
+    // The rectangles the editor selects, drags and frames, from its working
+    // copy (all width 0 while it is closed).
+    std::array<ui::UiRect, settings::kHudElementCount> editor_rects(std::uint32_t w, std::uint32_t h) const;
 
 private:
     void lend();

@@ -148,9 +148,9 @@ std::array<ui::UiRect, settings::kHudElementCount> hud_element_rects(const setti
     std::array<ui::UiRect, settings::kHudElementCount> out{};
     if (!defaults) return out;
     for (std::uint32_t e = 0; e < out.size(); ++e) {
-        const HudElementDefault d = defaults(e, w, h);
+        const HudElementDefault d = defaults(layout, e, w, h);
         if (!d.shown || d.rect.height <= 0) continue;
-        out[e] = hud::layout_hud_panel(layout, e, d.rect, w, h, !touch);
+        out[e] = d.placed ? d.rect : hud::layout_hud_panel(layout, e, d.rect, w, h, !touch);
     }
     return out;
 }
@@ -203,9 +203,8 @@ void handle_hud_editor_input(SettingsWindows& windows, SettingsTarget& target, c
         return std::nullopt;
     };
     if ((input.left & ui::kButtonPressed) != 0) {
-        ed.pressed_button = button_at();
         ed.drag.active = false;
-        if (!ed.pressed_button) {
+        if (!button_at()) {
             if (const auto e = element_at(rects, touch, x, y)) ed.selected = *e;
             if (ed.selected < rects.size() && visible(rects[ed.selected])) {
                 ed.drag.active = true;
@@ -223,11 +222,11 @@ void handle_hud_editor_input(SettingsWindows& windows, SettingsTarget& target, c
         }
     }
     if ((input.left & ui::kButtonReleased) == 0) return;
-    ed.drag.active = false;
-    const auto pressed_on = std::exchange(ed.pressed_button, std::nullopt);
-    if (pressed_on && button_at() == pressed_on) {
-        press_button(windows, target, buttons[*pressed_on].label, rects, w, h);
-    }
+    // Buttons act on the release over them, wherever the press began; a
+    // release that ends a drag moves the panel and nothing else.
+    const bool dragged = std::exchange(ed.drag.active, false);
+    if (dragged) return;
+    if (const auto b = button_at()) press_button(windows, target, buttons[*b].label, rects, w, h);
 }
 
 void draw_hud_layout_editor(ui::UiDrawList& list, const HudEditorState& editor, bool touch, ui::FontCell& fonts,

@@ -67,7 +67,6 @@ struct HudEditorState {
         ui::UiPoint press;
         ui::UiPoint centre;  // the element's centre at the press
     } drag;
-    std::optional<std::size_t> pressed_button;  // grid button the press began on
 };
 
 // What the HUD state keeps of the three windows.
@@ -77,13 +76,18 @@ struct SettingsWindows {
     HudEditorState editor;
 };
 
-// A HUD element's default rectangle and whether the HUD shows it now; the HUD
-// owns both (a hidden element has no rectangle to edit).
+// A HUD element's rectangle as its owner answers it, and whether the HUD shows
+// it now (a hidden element has no rectangle to edit). Most owners give the
+// default place, which the layout then moves and sizes; an owner that lays its
+// element out from the layout itself (the touch controls, which stand in a
+// ring around "Attack") gives it `placed`.
 struct HudElementDefault {
     ui::UiRect rect;
     bool shown = true;
+    bool placed = false;
 };
-using HudElementDefaults = std::function<HudElementDefault(std::uint32_t element, std::uint32_t w, std::uint32_t h)>;
+using HudElementDefaults = std::function<HudElementDefault(const settings::HudLayout& layout, std::uint32_t element,
+                                                           std::uint32_t w, std::uint32_t h)>;
 
 // What a choice hands to the owners of other state. Empty hooks do nothing.
 struct SettingsHandoffs {

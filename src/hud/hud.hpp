@@ -8,6 +8,7 @@
 // Nothing is cached: every answer is worked out from the HUD view, the screen
 // size and the active layout when it is asked for, and nothing allocates
 // except draw_hud_panel's new text styles.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -101,6 +102,13 @@ struct HudProviders {
     // The request cards' place for a screen size, for what waits now (the
     // target panel's owner: the cards sit under it); none while nothing waits.
     std::function<std::optional<RequestCardLayout>(std::uint32_t w, std::uint32_t h)> request_cards;
+    // Where a touch-layout element stands with a layout (the layout editor's
+    // copy while it runs), one answer per element, each filled by the
+    // element's owner: the skill bar its controls and the menu button, the
+    // quick slots their squares. An empty one: the owner gives no place.
+    using ElementRect =
+        std::function<std::optional<ui::UiRect>(const settings::HudLayout& layout, std::uint32_t w, std::uint32_t h)>;
+    std::array<ElementRect, kHudElements> element_rect;
 };
 
 // What the HUD geometry reads of the game state.

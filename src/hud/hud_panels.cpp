@@ -209,7 +209,8 @@ bool GameMenu::handle_game_menu_input(const GameMenuView& view, const ui::FrameI
                             gate.is_open(E::bag) || gate.is_open(E::character) || gate.is_open(E::npc_shop) ||
                             gate.is_open(E::npc_talk) || gate.is_open(E::trade) ||
                             gate.is_open(E::incoming_request) || gate.is_open(E::outgoing_request);
-        const bool may_flip = others ? s.open : (s.open || !gate.is_open(E::destiny_box));
+        const bool target = host_.target_held && host_.target_held();
+        const bool may_flip = others ? s.open : (s.open || (!gate.is_open(E::destiny_box) && !target));
         if (may_flip) {
             flip(true);
             return true;

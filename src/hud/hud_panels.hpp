@@ -146,6 +146,9 @@ struct GameMenuHost {
     std::function<void()> request_item_mall;
     // The pointer gestures' reset (cancel_pointer_gestures).
     std::function<void()> cancel_gestures;
+    // A current target is held: Escape with no window open lets it go first
+    // (the skill bar's keys clear it), and opens the menu only once none is.
+    std::function<bool()> target_held;
     // A plain HUD notice.
     std::function<void(std::string_view)> notice;
     // The options the hot keys flip, and their saving.

@@ -5,11 +5,13 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "hud/name_display.hpp"
 #include "net/wire.hpp"
 #include "rules/items.hpp"
 #include "sample/sample_game.hpp"
@@ -57,12 +59,12 @@ protected:
         ASSERT_FALSE(name.empty());
         EXPECT_TRUE(noticed("picked up " + name));
     }
-    void enter_with_an_empty_bag() {
+    void enter_with_an_empty_bag(bool touch = false) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
             if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
         peer.script.join_parts = parts;
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, 1280, 720));
         ASSERT_TRUE(state().inventory.bag.empty());
     }
 };
@@ -80,6 +82,30 @@ TEST_F(PickupRoad, AClickOnTheDropPicksItUp) {
     const auto p = window_point(at);
     ASSERT_TRUE(p.has_value());
     click_at((*p)[0], (*p)[1]);
+    ASSERT_NO_FATAL_FAILURE(answer_the_pick_up());
+}
+
+// On the touch layout a finger's tap on the drop's label, at the corner of
+// the label farthest from the drop itself (beyond the 22 pixels of the
+// nearest-drop search), asks for the drop.
+TEST_F(PickupRoad, ATapOnTheDropsLabelPicksItUp) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_an_empty_bag(true));
+    const math::Vec3 at = drop_ring();
+    redraw();
+    const hud::NamePlates* plates = stage_frame()->find<hud::NamePlates>();
+    ASSERT_NE(plates, nullptr);
+    const auto label = std::find_if(plates->drops.begin(), plates->drops.end(),
+                                    [](const hud::DropLabelRect& d) { return d.pickup_key == kDrop; });
+    ASSERT_NE(label, plates->drops.end());
+    const auto p = window_point(at);
+    ASSERT_TRUE(p.has_value());
+    const float dx = (*p)[0] / scale(), dy = (*p)[1] / scale();
+    const ui::UiRect& r = label->rect;
+    const float x = std::fabs(r.left + 1 - dx) > std::fabs(r.right - 1 - dx) ? r.left + 1 : r.right - 1;
+    const float y = std::fabs(r.top + 1 - dy) > std::fabs(r.bottom - 1 - dy) ? r.top + 1 : r.bottom - 1;
+    ASSERT_GT(std::hypot(x - dx, y - dy), 22.0f) << "the label alone reaches this point";
+    touch_down(x, y);
+    touch_up(x, y);
     ASSERT_NO_FATAL_FAILURE(answer_the_pick_up());
 }
 

@@ -5,8 +5,12 @@
 // game reads and land in the client root's files.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "client/frame_road.hpp"
@@ -27,6 +31,8 @@
 #include "settings/key_bindings.hpp"
 #include "settings/options_file.hpp"
 #include "skill/game_skill.hpp"
+#include "skill/skill.hpp"
+#include "skill/skillui/touch_hud.hpp"
 #include "support/golden.hpp"
 #include "support/draw_lists.hpp"
 #include "support/language_guard.hpp"
@@ -42,7 +48,7 @@ class SettingsRoad : public FrameRoad {
 protected:
     // `skills`: the join of the skill tests (Strike learned and in bar slot
     // 0), for a character of the brawler class that swings the sample sword.
-    void enter_game(std::uint32_t w, std::uint32_t h, bool skills = false) {
+    void enter_game(std::uint32_t w, std::uint32_t h, bool skills = false, bool touch = false) {
         if (skills) {
             peer.script.join_messages = [this](std::uint32_t id) {
                 test::PeerBytes answer = test::LoopbackPeer::skill_join_answer(id, peer.script.map_id, "Ann");
@@ -53,7 +59,7 @@ protected:
                 return out;
             };
         }
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
         ASSERT_NE(stage_frame(), nullptr);
     }
     const gamesettings::SettingsWindows& windows() { return stage_frame()->find<client::StageSettings>()->windows(); }
@@ -61,14 +67,16 @@ protected:
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
 
+    // By clicks, or by taps on the touch layout.
+    void press(const ui::UiRect& r) { state().settings.touch_layout ? tap(r) : click(r); }
     void open_from_menu(std::string_view entry) {
-        click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+        press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
         ASSERT_TRUE(menu().open);
         std::size_t cell = hud::kMenuEntryCount;
         for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
             if (hud::kMenuEntries[i].label == entry) cell = i;
         ASSERT_LT(cell, hud::kMenuEntryCount) << entry;
-        click(hud::menu_cell_rect(W(), H(), cell, menu().scroll));
+        press(hud::menu_cell_rect(W(), H(), cell, menu().scroll));
         EXPECT_FALSE(menu().open);
     }
     gamesettings::SettingsLayout layout() {
@@ -88,7 +96,7 @@ protected:
             const auto rects = gamesettings::settings_option_rects(l, row, options.size());
             const ui::UiRect r = rects[static_cast<std::size_t>(at - options.begin())];
             ASSERT_TRUE(ui::rect_contains_inclusive(l.list, r.left + r.width / 2, r.top + r.height / 2)) << label;
-            click(r);
+            press(r);
             return;
         }
         FAIL() << "no row " << label;
@@ -505,13 +513,7 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
         EXPECT_FALSE(windows().settings.settings_open);
         EXPECT_EQ(windows().editor.selected, gamesettings::kChatElement);
     };
-    const auto rects = [&] {
-        const gamesettings::HudElementDefaults defaults = [&](std::uint32_t e, std::uint32_t w, std::uint32_t h) {
-            const auto r = hud::default_hud_element_rect(stage_frame()->hud_view(), e, w, h);
-            return gamesettings::HudElementDefault{r.value_or(ui::UiRect{}), r.has_value()};
-        };
-        return gamesettings::hud_element_rects(*windows().editor.working, false, defaults, W(), H());
-    };
+    const auto rects = [&] { return stage_frame()->find<client::StageSettings>()->editor_rects(W(), H()); };
     const auto buttons = [&] {
         return gamesettings::hud_settings_panel(windows().editor.selected, true, W(), H(), rects());
     };
@@ -568,6 +570,84 @@ TEST_F(SettingsRoad, TheLayoutEditorOfTheSettingsWindowSavesOrDropsTheCopy) {
     EXPECT_FALSE(menu().open);
 }
 
+// On the touch layout "Edit layout" starts the editor with "Attack" chosen; a
+// finger dragging the joystick moves it on the working copy, which the touch
+// HUD follows, and "Save" writes its Control0 line to the options file.
+TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720, false, true));
+    ASSERT_TRUE(state().settings.touch_layout);
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Edit interface", "Edit layout"));
+    const StageSettings& editor = *stage_frame()->find<client::StageSettings>();
+    ASSERT_TRUE(editor.editing());
+    EXPECT_EQ(windows().editor.selected, gamesettings::kAttackElement);
+    const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
+    const skill::TouchHudLayout before = skill::touch_hud_layout(ui, state(), W(), H());
+    const ui::UiRect stick = editor.editor_rects(W(), H())[0];
+    ASSERT_GT(stick.width, 0);
+    EXPECT_NEAR(stick.left + stick.width / 2, before.joystick.x, 1e-3f) << "the square around the joystick";
+    // Whole pixels, as the window reports touches.
+    const float x = std::round(stick.left + stick.width / 2), y = std::round(stick.top + stick.height / 2);
+    touch_down(x, y);
+    EXPECT_EQ(windows().editor.selected, 0u);
+    send(platform::event::Touch{platform::TouchPhase::moved, (x + 60) * scale(), (y - 40) * scale(), touch_id});
+    redraw();
+    touch_up(x + 60, y - 40);
+    ASSERT_TRUE(editor.editing());
+    EXPECT_EQ(state().settings.hud_layout.elements[0].custom, 0u) << "the saved layout waits for Save";
+    // The touch HUD draws from the working copy meanwhile.
+    const skill::TouchHudLayout moved = skill::touch_hud_layout(
+        ui, *state().settings.options, stage_frame()->hud_view().editing, W(), H());
+    EXPECT_NEAR(moved.joystick.x, before.joystick.x + 60, 1.0f);
+    EXPECT_NEAR(moved.joystick.y, before.joystick.y - 40, 1.0f);
+    ui::UiRect save{};
+    for (const gamesettings::EditorButton& b :
+         gamesettings::hud_settings_panel(windows().editor.selected, false, W(), H(), editor.editor_rects(W(), H())))
+        if (b.label == "Save") save = b.rect;
+    tap(save);
+    EXPECT_FALSE(editor.editing());
+    const settings::ElementPlacement& kept = state().settings.hud_layout.elements[0];
+    EXPECT_EQ(kept.custom, 1u);
+    EXPECT_NEAR(kept.x * static_cast<float>(W()), before.joystick.x + 60, 1.0f);
+    std::ifstream file(dir.path() / settings::kOptionsFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find(fmt::format("Control0 = {:.5f},{:.5f},1.000\r\n", kept.x, kept.y)), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Control9 ="), std::string::npos) << "only the moved control";
+}
+
+// "Layout" chosen while a finger walks the character with the joystick and
+// "Force PK" is on: the walk ends with one stop request, the joystick lets
+// go, force PK goes off, and the options file holds the layout.
+TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720, false, true));
+    const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
+    const skill::TouchHudLayout l = skill::touch_hud_layout(ui, state(), W(), H());
+    ASSERT_EQ(l.buttons[5].kind, skill::kForcePkButton);
+    tap(hud::round_button_box({{l.buttons[5].x, l.buttons[5].y}, l.button_radius[5]}));
+    ASSERT_EQ(ui.force_pk, 1);
+    constexpr std::uint64_t kStickFinger = 900;
+    send(platform::event::Touch{platform::TouchPhase::started, l.joystick.x * scale(), l.joystick.y * scale(),
+                                kStickFinger});
+    redraw();
+    send(platform::event::Touch{platform::TouchPhase::moved, (l.joystick.x + 0.8f * l.joystick_radius) * scale(),
+                                l.joystick.y * scale(), kStickFinger});
+    redraw();
+    ASSERT_EQ(state().key_move.active, 1u);
+    const math::Vec3 before = state().own_actor.position;
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }, 100));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Layout", "Mobile"));
+    redraws(5);
+    EXPECT_EQ(state().key_move.active, 0u);
+    EXPECT_EQ(ui.force_pk, 0);
+    EXPECT_EQ(ui.joystick_held, 0);
+    EXPECT_EQ(ui.pressed_button.kind, skill::kNoTouchButton);
+    std::ifstream file(dir.path() / settings::kOptionsFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("SkillSlotMode = Mobile\r\n"), std::string::npos) << text;
+}
+
 // ---- The picture ----
 
 class SettingsPicture : public SettingsRoad {};
@@ -583,6 +663,19 @@ TEST_F(SettingsPicture, GraphicsTab1280x720) {
                                       (rects[1].top + rects[1].height / 2) * scale()});
     redraw();
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("settings_window_graphics_1280x720.png"));
+}
+
+// The layout editor on the touch layout with "Attack" chosen: the touch HUD
+// from the working copy over the shade, the quick slots' and the menu's
+// boxes, the panels and the chosen control framed where they stand, and the
+// eleven buttons.
+TEST_F(SettingsPicture, TouchLayoutEditor1280x720) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720, false, true));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_NO_FATAL_FAILURE(click_option("Edit interface", "Edit layout"));
+    ASSERT_TRUE(stage_frame()->find<client::StageSettings>()->editing());
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("hud_editor_touch_1280x720.png"));
 }
 
 }  // namespace settings_road_test

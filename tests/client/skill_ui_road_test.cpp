@@ -22,6 +22,7 @@
 #include "skill/skill.hpp"
 #include "net/tray_wire.hpp"
 #include "net/wire.hpp"
+#include "hud/hud_panels.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/tray.hpp"
 #include "support/draw_lists.hpp"
@@ -102,6 +103,45 @@ TEST_F(SkillUiRoad, KeysAndTrayClicksSelectAndClearSlots) {
     EXPECT_EQ(clears[0].size(), 10u);
     EXPECT_EQ(net::get_u16(clears[0], 8), 4);
     EXPECT_EQ(bar[4], game::kEmptySkillSlot);
+}
+
+// Escape as a player expects it: with the skill window open it only closes
+// that window and the target stays; with a current target and no window open
+// it lets the target go and leaves the game menu folded; the next Escape, with
+// no target, unfolds the menu and a third folds it.
+TEST_F(SkillUiRoad, EscapeLetsTheTargetGoBeforeItOpensTheMenu) {
+    peer.script.join_parts = test::LoopbackPeer::skill_join_parts();
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(wolf(0x6C2, 10));
+    redraw();
+    const hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    const auto target_on_wolf = [&] {
+        const auto p = window_point_of(state().creature_map.at(0x6C2));
+        ASSERT_TRUE(p.has_value());
+        click_at((*p)[0] / scale(), (*p)[1] / scale());
+        ASSERT_EQ(state().input.selected_target.flags & 1u, 1u);
+        ASSERT_EQ(state().input.selected_target.id, 0x6C2u);
+    };
+    const auto escape = [&] {
+        key(SDL_SCANCODE_ESCAPE);
+        redraw();
+    };
+    ASSERT_NO_FATAL_FAILURE(target_on_wolf());
+    key(SDL_SCANCODE_K);
+    redraw();
+    ASSERT_EQ(ui().skill_window_open, 1);
+    escape();
+    EXPECT_EQ(ui().skill_window_open, 0);
+    EXPECT_EQ(state().input.selected_target.flags & 1u, 1u) << "the window alone closes";
+    EXPECT_FALSE(menu.open);
+
+    escape();
+    EXPECT_EQ(state().input.selected_target.flags & 1u, 0u);
+    EXPECT_FALSE(menu.open);
+    escape();
+    EXPECT_TRUE(menu.open);
+    escape();
+    EXPECT_FALSE(menu.open);
 }
 
 // On the touch layout a tap on skill button 0 uses Strike on the wolf beside

@@ -122,6 +122,19 @@ TEST_F(HudEditor, ResetAllInThePcLayoutKeepsTheTouchPlacements) {
     EXPECT_EQ(w.windows.editor.selected, 32u);
 }
 
+TEST_F(HudEditor, ResetAllInTheTouchLayoutClearsEveryPlacementAndTheSkillScale) {
+    settings::HudLayout saved;
+    saved.elements[3] = {1, 0.25f, 0.5f, 1.5f};
+    saved.elements[30] = {1, 0.5f, 0.5f, 1.2f};
+    saved.skill_scale = 1.3f;
+    saved.pc_panels[0] = {1, 0.1f, 0.1f, 1.0f};
+    w.hud.layout = saved;
+    start(true);
+    press("Reset all");
+    EXPECT_EQ(*w.windows.editor.working, settings::HudLayout{});
+    EXPECT_FLOAT_EQ(w.windows.editor.working->skill_scale, 1.0f);
+}
+
 TEST_F(HudEditor, DraggingOffTheRightEdgeStoresOneAndPlacesFlush) {
     start();
     // Press on the chat panel, drag far to the right.
@@ -147,6 +160,63 @@ TEST_F(HudEditor, DraggingOffTheRightEdgeStoresOneAndPlacesFlush) {
     w.in.release();
     w.frame();
     EXPECT_EQ(*w.windows.editor.working, before);
+    // Two pixels are.
+    w.in.move(1100, 500).press();
+    w.frame();
+    w.in.move(1101, 501);
+    w.frame();
+    w.in.release();
+    w.frame();
+    EXPECT_NE(*w.windows.editor.working, before);
+}
+
+// A toolbar button acts on the release over it, whatever the press began on;
+// a release that ends a panel's drag presses nothing.
+TEST_F(HudEditor, TheButtonUnderTheReleaseActs) {
+    start();
+    const auto b = buttons();
+    const auto centre = [](const ui::UiRect& r) { return ui::UiPoint{r.left + r.width / 2, r.top + r.height / 2}; };
+    struct Case {
+        const char* what;
+        ui::UiPoint press, release;
+        std::uint32_t selected;
+    };
+    const Case cases[] = {
+        {"Previous, then Next", centre(b[0].rect), centre(b[1].rect), kChatElement + 1},
+        {"Next, then off the grid", centre(b[1].rect), {640, 20}, kChatElement + 1},
+        // The press selects the chat panel and drags it onto the grid.
+        {"the chat panel, then Next", {100, 500}, centre(b[1].rect), kChatElement},
+        // A press on no panel drags the selected one: again no button.
+        {"empty ground, then Previous", {1270, 20}, centre(b[0].rect), kChatElement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.in.move(int(c.press.x), int(c.press.y)).press();
+        w.frame();
+        w.in.move(int(c.release.x), int(c.release.y)).release();
+        w.frame();
+        EXPECT_EQ(w.windows.editor.selected, c.selected);
+    }
+}
+
+// An owner that lays its element out from the layout gives the rectangle as
+// it stands; the editor does not move it a second time.
+TEST_F(HudEditor, APlacedAnswerIsTakenAsItStands) {
+    w.hud.touch_layout = true;
+    settings::HudLayout moved;
+    moved.elements[3] = {1, 0.5f, 0.5f, 2.0f};
+    moved.elements[4] = {1, 0.5f, 0.5f, 2.0f};
+    const ui::UiRect at = ui::UiRect::from_xywh(100, 100, 40, 40);
+    const HudElementDefaults answers = [&](const settings::HudLayout& layout, std::uint32_t e, std::uint32_t, std::uint32_t) {
+        EXPECT_EQ(&layout, &moved);
+        return HudElementDefault{at, true, e == 3};
+    };
+    const auto r = hud_element_rects(moved, true, answers, w.W, w.H);
+    EXPECT_FLOAT_EQ(r[3].left, at.left);
+    EXPECT_FLOAT_EQ(r[3].top, at.top);
+    EXPECT_FLOAT_EQ(r[3].width, at.width);
+    EXPECT_FLOAT_EQ(r[4].width, 80);
+    EXPECT_FLOAT_EQ(r[4].left, 600);
 }
 
 TEST_F(HudEditor, PressingAnotherPanelSelectsTheSmallestUnderThePointer) {
@@ -179,6 +249,22 @@ TEST_F(HudEditor, CancelAndEscapeLeaveTheSavedLayoutAndFileUntouched) {
     EXPECT_EQ(w.hud.layout, saved);
     EXPECT_EQ(test::read_text(w.options_path()), file);
     EXPECT_FALSE(w.frame());  // the field has its input back
+}
+
+TEST_F(HudEditor, SaveWithNoChangeWritesTheFileUnchanged) {
+    w.hud.layout.elements[4] = {1, 0.25f, 0.75f, 1.3f};
+    w.hud.layout.pc_panels[3] = {1, 0.5f, 0.5f, 0.8f};
+    settings::save_options_file(w.hud);
+    const std::string file = test::read_text(w.options_path());
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "pc");
+        start(touch);
+        press("Save");
+        EXPECT_FALSE(w.windows.editor.working);
+        // The layout line of [UI] follows the layout the editor ran in.
+        const std::string now = test::read_text(w.options_path());
+        EXPECT_EQ(now.substr(now.find("[HUD]")), file.substr(file.find("[HUD]")));
+    }
 }
 
 TEST_F(HudEditor, SaveWritesTheHudSection) {

@@ -116,7 +116,7 @@ struct SettingsWorld {
         return h;
     }
     gamesettings::HudElementDefaults defaults() {
-        return [this](std::uint32_t e, std::uint32_t w, std::uint32_t h) {
+        return [this](const settings::HudLayout&, std::uint32_t e, std::uint32_t w, std::uint32_t h) {
             return gamesettings::HudElementDefault{elements.element(e, w, h), true};
         };
     }

@@ -308,6 +308,58 @@ TEST(TouchHudLayout, TheNearerCentreWinsWhereControlsOverlap) {
         EXPECT_EQ(touch_hud_hit_test(d, page.x + (static_cast<float>(k) - 1.5f) * gap, page.y), (TouchHit{kPageButton, k}));
 }
 
+// The layout editor's rectangles of the touch controls: the squares around
+// their circles, and the span of the four page dots.
+TEST(TouchHudLayout, TheEditorsSquaresAroundTheControls) {
+    TouchHudLayout l;
+    l.joystick = {100, 600};
+    l.joystick_radius = 50;
+    l.attack = {1000, 600};
+    l.attack_radius = 40;
+    for (std::size_t i = 0; i < 10; ++i) {
+        l.skills[i] = {500.0f + 10 * static_cast<float>(i), 300};
+        l.skill_radius[i] = 20 + static_cast<float>(i);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        l.buttons[i] = {static_cast<std::int64_t>(i) + 2, 0, 800, 100.0f + 50 * static_cast<float>(i)};
+        l.button_radius[i] = 10;
+    }
+    struct Case {
+        std::uint32_t element;
+        std::optional<ui::UiRect> want;
+    };
+    const Case cases[] = {
+        {0, ui::ltrb(50, 550, 150, 650)},
+        {9, ui::ltrb(960, 560, 1040, 640)},
+        {1, ui::ltrb(480, 280, 520, 320)},
+        {8, ui::ltrb(543, 273, 597, 327)},     // skill button 7
+        {23, ui::ltrb(552, 272, 608, 328)},    // skill button 8
+        {24, ui::ltrb(561, 271, 619, 329)},    // skill button 9
+        {10, ui::ltrb(790, 90, 810, 110)},     // the first four entries
+        {13, ui::ltrb(790, 240, 810, 260)},
+        {14, ui::ltrb(800 - 1.5f * 21.3f - 10, 290, 800 + 1.5f * 21.3f + 10, 310)},  // d = 2.13 r
+        {22, ui::ltrb(790, 340, 810, 360)},    // Force PK
+        {15, std::nullopt},                    // the quick slots are not the bar's
+        {21, std::nullopt},
+        {25, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::optional<ui::UiRect> r = touch_hud_element_rect(l, c.element);
+        ASSERT_EQ(r.has_value(), c.want.has_value());
+        if (!r) continue;
+        EXPECT_NEAR(r->left, c.want->left, 1e-3f);
+        EXPECT_NEAR(r->top, c.want->top, 1e-3f);
+        EXPECT_NEAR(r->right, c.want->right, 1e-3f);
+        EXPECT_NEAR(r->bottom, c.want->bottom, 1e-3f);
+    }
+    // A button list that ends early leaves the later controls without a square.
+    l.buttons[2].kind = kNoTouchButton;
+    EXPECT_TRUE(touch_hud_element_rect(l, 11).has_value());
+    EXPECT_FALSE(touch_hud_element_rect(l, 12).has_value());
+    EXPECT_FALSE(touch_hud_element_rect(l, 22).has_value());
+}
+
 TEST(TouchHudLayout, CancelZoneOnA1280By720Screen) {
     const CancelZone z = aim_cancel_zone(1280, 720);
     EXPECT_NEAR(z.x, 1186.816f, 1e-3f);

@@ -14,6 +14,7 @@
 #include "hud/game_overlay.hpp"
 #include "hud/touch_routing.hpp"
 #include "net/combat_wire.hpp"
+#include "skill/skillui/touch_hud.hpp"
 #include "skill_stage.hpp"
 #include "support/summon_messages.hpp"
 
@@ -264,6 +265,31 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
     finger_down(inside(panel));
     EXPECT_TRUE(stage().touch_router().camera_touch().has_value());
     finger_up(inside(panel));
+}
+
+// "Force PK" on the touch HUD: in a PvP region, the first tap on a hostile
+// player only selects it; with Force PK on, the first tap attacks.
+TEST_F(SkillTaps, WithForcePkOnTheFirstTapOnAPlayerAttacksIt) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->settings.touch_layout = true;
+    // The region allows PvP and the players' club is at war with the own one.
+    st->region_pvp_flag = 1;
+    st->hostile_clubs.insert(5);
+    deliver({test::world::player_appear(
+                 {.id = 0x502, .map_id = st->map_id, .club_id = 5, .name = "Cy", .position = {-10, 0, 10}}),
+             test::world::player_appear(
+                 {.id = 0x503, .map_id = st->map_id, .club_id = 5, .name = "Dee", .position = {10, 0, 10}})});
+    ASSERT_TRUE(st->player_map.contains(0x502) && st->player_map.contains(0x503));
+    finger_tap(pixel_of(st->player_map.at(0x503)));
+    ASSERT_EQ(st->input.selected_target.id, 0x503u);
+    EXPECT_NE(st->attack_target.id, 0x503u) << "a first tap only selects";
+    const TouchHudLayout l = touch_hud_layout(skills().ui, *st, kW, kH);
+    ASSERT_EQ(l.buttons[5].kind, kForcePkButton);
+    finger_tap({static_cast<std::int32_t>(l.buttons[5].x), static_cast<std::int32_t>(l.buttons[5].y)});
+    ASSERT_EQ(skills().ui.force_pk, 1);
+    finger_tap(pixel_of(st->player_map.at(0x502)));
+    EXPECT_EQ(st->input.selected_target.id, 0x502u);
+    EXPECT_EQ(st->attack_target.id, 0x502u);
 }
 
 // A panel the player moved and scaled takes its touches where it is drawn:

@@ -10,7 +10,10 @@ namespace vanto::skill {
 
 void skill_bar_keys(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,
                     const ui::FrameInput& input) {
-    // 1. K
+    // 1.
+    ui.cursor = {static_cast<float>(input.cursor[0]), static_cast<float>(input.cursor[1])};
+    ui.pointer_down = ui::button_down(input.left) ? 1 : 0;
+    // K
     if (ui::key_pressed(input, kSkillWindowKey)) ui.skill_window_open = ui.skill_window_open ? 0 : 1;
     const bool settings_open = frame.windows && frame.windows->settings_open();
     // 2. Escape: the target goes only when no window was open to close.
@@ -60,22 +63,24 @@ bool quick_skill_tray_input(SkillUiState& ui, game::GameState& state, net::NetSe
     return ui::rect_contains_inclusive(tray.window, x, y) || ui::rect_contains_inclusive(tray.basic_slot, x, y);
 }
 
-bool update_skill_ui(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,
+bool skill_bar_input(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,
                      const ui::FrameInput& input) {
-    // 1.
-    ui.cursor = {static_cast<float>(input.cursor[0]), static_cast<float>(input.cursor[1])};
-    ui.pointer_down = ui::button_down(input.left) ? 1 : 0;
-    // 2. The HUD layout editor ran before the pass and kept the input.
-    // 3.
-    skill_bar_keys(ui, state, skills, frame, input);
-    // 4.
-    if (frame.windows && frame.windows->settings_input(input, frame.width, frame.height)) return true;
     // 5. The skill window holds the pointer while it is open.
     if (skill_window_step(ui, state, skills, frame.session, input, frame.width, frame.height)) return true;
     // 6.
     if (state.settings.touch_layout)
         return touch_hud_input(ui, state, skills, frame.session, input, frame.width, frame.height);
     return quick_skill_tray_input(ui, state, frame.session, frame.tray, input);
+}
+
+bool update_skill_ui(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,
+                     const ui::FrameInput& input) {
+    // 2. The HUD layout editor ran before the pass and kept the input.
+    // 1, 3.
+    skill_bar_keys(ui, state, skills, frame, input);
+    // 4.
+    if (frame.windows && frame.windows->settings_input(input, frame.width, frame.height)) return true;
+    return skill_bar_input(ui, state, skills, frame, input);
 }
 
 }  // namespace vanto::skill

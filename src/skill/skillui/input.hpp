@@ -28,9 +28,13 @@ public:
     virtual ~SkillBarWindows() = default;
     virtual bool settings_open() const = 0;
     virtual void close_settings() = 0;
-    // The settings window's own input; true while a settings window is open
-    // and holds the input.
-    virtual bool settings_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) = 0;
+    // The settings window's own input, step 4 of the whole pass; true while a
+    // settings window is open and holds the input. None here: the caller runs
+    // the settings windows itself between the keys and the bar.
+    virtual bool settings_input(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) {
+        (void)input, (void)w, (void)h;
+        return false;
+    }
 };
 
 // What the pass works on besides the input.
@@ -42,9 +46,15 @@ struct SkillBarFrame {
     SkillBarWindows* windows = nullptr;
 };
 
-// The keys alone (K, Escape, F1..F4, 1..0), step 3 of the pass.
+// The pointer's place (step 1 of the pass) and the keys (K, Escape, F1..F4,
+// 1..0, step 3), which the game stage runs before the settings windows.
 void skill_bar_keys(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,
                     const ui::FrameInput& input);
+
+// The skill window, then the tray or the touch HUD (steps 5 and 6), which the
+// game stage runs after the settings windows; true when it took the pointer.
+bool skill_bar_input(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,
+                     const ui::FrameInput& input);
 
 // The whole pass; true when the skill interface took the pointer this frame.
 bool update_skill_ui(SkillUiState& ui, game::GameState& state, SkillState& skills, SkillBarFrame& frame,

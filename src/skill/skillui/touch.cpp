@@ -132,8 +132,10 @@ void handle_world_tap(SkillState& skills, game::GameState& state, net::NetSessio
     if (chosen->kind == game::kKindNpc) {
         game::talk_to_actor(state, session, chosen->id, chosen->kind);
     } else if (chosen->kind == game::kKindPlayer) {
+        // The touch HUD's "Force PK" makes any tapped player a target to attack.
         const PlayerAttackSwitch* attack_switch = state.services.find<PlayerAttackSwitch>();
-        const bool switch_on = attack_switch && attack_switch->player_attack_switch(state);
+        const bool switch_on =
+            skills.ui.force_pk != 0 || (attack_switch && attack_switch->player_attack_switch(state));
         if (switch_on || (second && enemy)) game::set_attack_target(state, session, chosen->id, chosen->kind);
     } else if (second && enemy) {
         game::set_attack_target(state, session, chosen->id, chosen->kind);

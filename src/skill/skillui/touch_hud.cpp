@@ -187,11 +187,9 @@ TouchHudLayout touch_hud_layout(const SkillUiState& ui, const settings::ClientOp
         l.skills[i] = b.centre;
         l.skill_radius[i] = b.radius;
     }
-    // The ring's buttons: loot, change target, walk / run, ride, skill page, force PK.
-    constexpr std::array<std::uint32_t, 6> kPanels{10, 11, 12, 13, 14, 22};
     for (std::size_t i = 0; i < l.buttons.size(); ++i) {
         const ui::RingButton& r = d.buttons[i];
-        const hud::RoundButton b = place(layout, kPanels[i], r.centre, r.radius, w, h);
+        const hud::RoundButton b = place(layout, kRingButtonPanels[i], r.centre, r.radius, w, h);
         l.buttons[i] = {r.kind, 0, b.centre.x, b.centre.y};
         l.button_radius[i] = b.radius;
     }
@@ -200,6 +198,27 @@ TouchHudLayout touch_hud_layout(const SkillUiState& ui, const settings::ClientOp
 
 TouchHudLayout touch_hud_layout(const SkillUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h) {
     return touch_hud_layout(ui, *state.settings.options, &state.settings.hud_layout, w, h);
+}
+
+std::optional<ui::UiRect> touch_hud_element_rect(const TouchHudLayout& l, std::uint32_t element) {
+    const auto square = [](ui::UiPoint c, float r) { return hud::round_button_box({c, r}); };
+    if (element == kJoystickPanel) return square(l.joystick, l.joystick_radius);
+    if (element == kAttackPanel) return square(l.attack, l.attack_radius);
+    for (std::size_t i = 0; i < kSkillButtonPanels.size(); ++i)
+        if (kSkillButtonPanels[i] == element) return square(l.skills[i], l.skill_radius[i]);
+    for (std::size_t i = 0; i < kRingButtonPanels.size(); ++i) {
+        if (kRingButtonPanels[i] != element) continue;
+        // The list ends at its first empty entry.
+        for (std::size_t j = 0; j <= i; ++j)
+            if (l.buttons[j].kind == kNoTouchButton) return std::nullopt;
+        const TouchButtonEntry& b = l.buttons[i];
+        const float r = l.button_radius[i];
+        if (element != kSkillPagePanel) return square({b.x, b.y}, r);
+        // The four dots stand 2.13 r apart around the entry's centre.
+        const float d = 2.13f * r;
+        return ui::ltrb(b.x - 1.5f * d - r, b.y - r, b.x + 1.5f * d + r, b.y + r);
+    }
+    return std::nullopt;
 }
 
 TouchHit touch_hud_hit_test(const TouchHudLayout& l, float x, float y) {

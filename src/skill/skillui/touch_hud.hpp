@@ -39,6 +39,10 @@ inline constexpr std::int64_t kForcePkButton = 7;
 inline constexpr std::uint32_t kJoystickPanel = 0;
 inline constexpr std::uint32_t kAttackPanel = 9;
 inline constexpr std::array<std::uint32_t, 10> kSkillButtonPanels{1, 2, 3, 4, 5, 6, 7, 8, 23, 24};
+// The ring's buttons (loot, change target, walk / run, ride, skill page, force
+// PK) and the HUD layout panels they are placed by.
+inline constexpr std::array<std::uint32_t, 6> kRingButtonPanels{10, 11, 12, 13, 14, 22};
+inline constexpr std::uint32_t kSkillPagePanel = 14;
 // The HUD layout panel the change-target button is placed by.
 inline constexpr std::uint32_t kChangeTargetPanel = 11;
 // Its look: cell 8 of the flat button strip, no label.
@@ -77,6 +81,13 @@ TouchHudLayout touch_hud_layout(const SkillUiState& ui, const settings::ClientOp
                                 const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h);
 // The game state's own: its saved layout and options.
 TouchHudLayout touch_hud_layout(const SkillUiState& ui, const game::GameState& state, std::uint32_t w, std::uint32_t h);
+
+// The square around the touch control of HUD element `element` as `layout`
+// places it, which the layout editor selects and drags: the joystick (0), the
+// skill buttons (1..8, 23, 24), "Attack" (9), the round buttons (10..13, 22)
+// and, for the skill page (14), the span of its four dots. None for any other
+// element, and for a button the ring leaves out.
+std::optional<ui::UiRect> touch_hud_element_rect(const TouchHudLayout& layout, std::uint32_t element);
 
 struct TouchHit {
     std::int64_t kind = kNoTouchButton;
