@@ -144,7 +144,7 @@ public:
             ui->pressed_button = {};
         };
         handoffs_.forget_joystick_anchor = [ui] { ui->joystick_placed = 0; };
-        handoffs_.close_skill_window = [ui] { ui->skill_window_open = 0; };
+        handoffs_.close_skill_window = [ui] { skill::close_skill_window(*ui); };
         host.services().offer(&handoffs_, name());
         // The touch controls as the layout editor finds them, laid out from
         // the layout it edits; the menu button, enlarged on the touch layout,

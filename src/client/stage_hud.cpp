@@ -125,10 +125,6 @@ void SettingsFeature::attach(game::StageHost& host) {
             const std::optional<ui::UiRect> r = answer(layout, w, h);
             return HudElementDefault{r.value_or(ui::UiRect{}), r.has_value(), true};
         }
-        // The quick slots' squares on the dock's bottom row while their owner gives none.
-        if (element >= hud::kFirstQuickSlotElement && element < hud::kFirstQuickSlotElement + hud::kQuickSlotElements)
-            return HudElementDefault{hud::quick_slot_row_rect(layout, element - hud::kFirstQuickSlotElement, w, h), true,
-                                     true};
         return HudElementDefault{{}, false};
     };
     settings_.emplace(s, loan().root, std::move(handoffs), std::move(defaults));

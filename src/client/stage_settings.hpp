@@ -34,7 +34,8 @@ public:
     void accept_handoffs(const gamesettings::SettingsHandoffs& offered);
 
     // The overlay pass's steps and the editor screen's pieces other features
-    // draw in their own state (the skill aim, the touch HUD or the tray).
+    // draw in their own state (the skill aim, the touch HUD or the tray, the
+    // skill window).
     void set_overlay_step(gamesettings::OverlayStep step, gamesettings::OverlayDraw draw);
     void set_editor_pieces(gamesettings::EditorScreenPieces pieces);
 
@@ -56,10 +57,6 @@ public:
     // The overlay pass (the settings window, the editor screen) and the
     // key-binding window, each where the frame stacks it.
     void draw_overlay(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);
-    // Another owner's step of the overlay pass (the skill window).
-    void set_overlay_step(gamesettings::OverlayStep step, gamesettings::OverlayDraw draw) {
-        overlay_.set_step(step, std::move(draw));
-    }
     void draw_key_binding_window(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);
 
     bool settings_open() const { return windows_.settings.settings_open; }

@@ -39,15 +39,6 @@ ui::UiRect round_button_box(const RoundButton& b) {
             2.0f * b.radius, 2.0f * b.radius};
 }
 
-ui::UiRect quick_slot_row_rect(const settings::HudLayout& layout, std::uint32_t k, std::uint32_t screen_w,
-                               std::uint32_t screen_h) {
-    const ui::WidePanelLayout dock = ui::compute_wide_panel_scale(screen_w, screen_h);
-    const float x = dock.first_slot.x + static_cast<float>(k) * dock.pitch;
-    const float half = dock.slot_size / 2;
-    const ui::UiRect square = ui::UiRect::from_xywh(x - half, dock.first_slot.y - half, dock.slot_size, dock.slot_size);
-    return layout_hud_panel(layout, kFirstQuickSlotElement + k, square, screen_w, screen_h, false);
-}
-
 std::array<ui::UiRect, 4> touch_button_boxes(const TouchButtonSources& sources, std::uint32_t screen_w,
                                              std::uint32_t screen_h) {
     if (!sources.touch_layout) return {};

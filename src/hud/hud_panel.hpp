@@ -27,13 +27,10 @@ inline constexpr std::uint32_t kPlacedRow = 1;
 ui::UiRect layout_hud_panel(const settings::HudLayout& layout, std::uint32_t element, const ui::UiRect& default_rect,
                             std::uint32_t screen_w, std::uint32_t screen_h, bool pointer_rows);
 
-// The six quick item slots (elements 15..20) of the touch layout while their
-// owner gives no place of its own: slot k of the touch action dock's bottom
-// row, the square of the row's slot size, put on element 15 + k of `layout`.
+// The six quick item slots of the touch layout are HUD elements 15..20; their
+// owner gives their places.
 inline constexpr std::uint32_t kFirstQuickSlotElement = 15;
 inline constexpr std::uint32_t kQuickSlotElements = 6;
-ui::UiRect quick_slot_row_rect(const settings::HudLayout& layout, std::uint32_t k, std::uint32_t screen_w,
-                               std::uint32_t screen_h);
 
 // ---- Touch button boxes ----
 

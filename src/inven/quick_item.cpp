@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/state_lookups.hpp"
+#include "hud/hud.hpp"
 #include "hud/hud_panel.hpp"
 #include "inven/inven.hpp"
 #include "rules/icon_fields.hpp"
@@ -396,6 +397,16 @@ void QuickItemsFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::quick_slot_chooser, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (fonts_) draw_shortcut_chooser(list, state, *fonts_, pass.width, pass.height, state.settings.touch_layout);
     });
+    // The layout editor finds the six squares where the bar draws them, laid
+    // out from the layout it edits.
+    hud::HudProviders& providers = host.hud_providers();
+    for (std::uint32_t k = 0; k < hud::kQuickSlotElements; ++k)
+        providers.element_rect[hud::kFirstQuickSlotElement + k] =
+            [&state, k](const settings::HudLayout& layout, std::uint32_t w,
+                        std::uint32_t h) -> std::optional<ui::UiRect> {
+            if (!state.settings.touch_layout) return std::nullopt;
+            return quick_slot_rect(&layout, w, h, true, k);
+        };
     // On the touch layout the shown squares are the HUD, and the chooser the
     // whole screen while it is open.
     host.hit_shapes([&state, frame](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
