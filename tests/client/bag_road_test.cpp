@@ -169,9 +169,10 @@ TEST_F(BagRoad, AClickedItemsTooltipIsDrawnInTheDetailPanel) {
 }
 
 // The sample's weapons are gear and its arrows ammunition: Equip puts the
-// Twin Blade in the right hand, where the arrows' slot is the left.
+// short sword (which every class wears) in the right hand, where the arrows'
+// slot is the left.
 TEST_F(BagRoad, WeaponsGoToTheRightHandAndArrowsToTheLeft) {
-    ASSERT_NO_FATAL_FAILURE(enter_with({{sample::kSampleTwinBlade, 1, 0, 0}, {sample::kSampleArrows, 50, 1, 0}}));
+    ASSERT_NO_FATAL_FAILURE(enter_with({{kSword, 1, 0, 0}, {sample::kSampleArrows, 50, 1, 0}}));
     key(SDL_SCANCODE_I);
     redraw();
     const auto equip = [&](std::uint16_t x) {

@@ -211,8 +211,8 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // The character's bag holds the potions its automatic potion (on in the
     // sample's automation settings) drinks when the wolf's bites wear it down,
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
-    // bag window's pieces and the tooltip items in seven rows.
-    ASSERT_EQ(s.inventory.bag.size(), 12u);
+    // bag window's pieces, the tooltip items, the pet card and the reward box.
+    ASSERT_EQ(s.inventory.bag.size(), 14u);
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);

@@ -30,7 +30,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 27u);  // the megaphone, the two rings, the tonic, the Destiny Box and the tooltip items among them
+    EXPECT_EQ(items.size(), 34u);  // the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards and the quick-slot items among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -42,7 +42,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     ASSERT_NE(bow, nullptr);
     ASSERT_NE(arrows, nullptr);
     EXPECT_EQ(item_name_of(items, sample::kSampleBow), "Hunting Bow");
-    EXPECT_EQ(std::tuple(bow->item_type, bow->ranged_kind, bow->weapon_class), std::tuple(1u, 7u, 2u));
+    EXPECT_EQ(std::tuple(bow->item_type, bow->ranged_kind, bow->weapon_class), std::tuple(0u, 7u, 2u));  // gear
     EXPECT_EQ(std::tuple(arrows->item_type, arrows->ammo_kind, arrows->strike_effect, arrows->target_effect),
               std::tuple(1u, 1u, std::string("fireball.egp"), std::string("power_shock08.egp")));
     EXPECT_EQ(item_name_of(items, 0x00000001), "Short Sword");
@@ -74,7 +74,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         const ItemData* d = find_item_data(items, w.id);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->name, w.name);
-        EXPECT_EQ(d->item_type, 1u);
+        EXPECT_EQ(d->item_type, 0u);  // gear; type 1 is ammunition
         EXPECT_EQ(d->weapon_kind, 1u);
         EXPECT_EQ(d->equip_kind, w.equip_kind);
         EXPECT_EQ(d->weapon_class, w.weapon_class);
@@ -83,15 +83,19 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     }
 
     const SkillTable skills = load_skill_table(dir.path(), keys);
-    ASSERT_EQ(list_group_skills(skills, 1).size(), 2u);
+    ASSERT_EQ(list_group_skills(skills, 1).size(), 3u);
     EXPECT_EQ(list_group_skills(skills, 1)[1]->name, "Whirlwind");
     // Every group from 0 to 4 and group 6 has skills, hostile (side 1) and not.
     struct Group {
         std::uint16_t group;
         std::vector<std::pair<std::string, std::uint32_t>> skills;  // name and side, in group order
     };
-    for (const Group& g : {Group{0, {{"Shove", 1}, {"Steady", 0}}}, Group{1, {{"Power Strike", 1}, {"Whirlwind", 1}}},
-                           Group{2, {{"First Aid", 0}}}, Group{3, {{"Rend", 1}, {"Rally", 2}}},
+    // Groups 0 to 3 also hold the skill window's skills (a passive one, one
+    // without a sort value, one of three levels, one learned at level 60).
+    for (const Group& g : {Group{0, {{"Shove", 1}, {"Steady", 0}, {"Battle Hymn", 0}, {"Last Stand", 0}}},
+                           Group{1, {{"Power Strike", 1}, {"Whirlwind", 1}, {"Skyfall", 1}}},
+                           Group{2, {{"First Aid", 0}, {"Mending Touch", 0}}},
+                           Group{3, {{"Rend", 1}, {"Rally", 2}, {"Inner Calm", 0}}},
                            Group{4, {{"Fire Ball", 1}, {"Guard", 0}}},
                            Group{6, {{"Pierce", 1}, {"Flame Field", 1}, {"Focus", 0}}}}) {
         SCOPED_TRACE(g.group);
@@ -110,7 +114,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
     EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
     EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
-    EXPECT_EQ(skills.size(), 15u);
+    EXPECT_EQ(skills.size(), 20u);
 
     const CrowTable crows = load_crow_table(dir.path(), keys);
     // A monster and an NPC that are attacked or talked to, and one of each
