@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -27,6 +28,17 @@ using heap_count::print_heap_trace;
 // "<unit>_driver_heap" for the driver's and "<unit>_other_thread_heap" for the
 // other threads' (both kinds).
 void report_heap_calls(benchmark::State& state, const HeapCalls& calls, double units, const std::string& unit);
+
+// With VANTO_HEAP_TRACE set, runs `frame` once more and prints the call
+// stacks of its heap calls, to find where a steady frame allocates.
+template <class Frame>
+void trace_one_frame_on_request(Frame&& frame) {
+    if (!std::getenv("VANTO_HEAP_TRACE")) return;
+    trace_heap_calls(true);
+    frame();
+    trace_heap_calls(false);
+    print_heap_trace();
+}
 
 // The steady-frame loop: `frame` once per iteration, its heap calls reported
 // per frame under `unit`. The caller warms the frame up first. Returns how

@@ -9,7 +9,6 @@
 // the time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -95,13 +94,7 @@ void BM_QuickSlotBarFrame(benchmark::State& bs) {
         benchmark::DoNotOptimize(list.data());
     };
     for (int i = 0; i < 3; ++i) frame();  // styles interned, storage grown
-    // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's heap calls.
-    if (std::getenv("VANTO_HEAP_TRACE")) {
-        bench::trace_heap_calls(true);
-        frame();
-        bench::trace_heap_calls(false);
-        bench::print_heap_trace();
-    }
+    bench::trace_one_frame_on_request(frame);
     bench::run_counted_frames(bs, frame);
     bs.counters["commands"] = static_cast<double>(list.size());
 }

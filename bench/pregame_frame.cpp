@@ -205,13 +205,7 @@ void BM_CharacterSelectFrameFour(benchmark::State& state) {
         state.SkipWithError("the character-select frame could not be set up");
         return;
     }
-    // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's own heap calls.
-    if (std::getenv("VANTO_HEAP_TRACE")) {
-        bench::trace_heap_calls(true);
-        b.frame();
-        bench::trace_heap_calls(false);
-        bench::print_heap_trace();
-    }
+    bench::trace_one_frame_on_request([&] { b.frame(); });
     bench::HeapCalls heap;
     for (auto _ : state) {
         const bench::HeapCallScope scope;
