@@ -311,6 +311,10 @@ std::optional<BagCellXY> find_fitting_column(FittingColumns& walk, std::uint64_t
 float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
                           const net::ItemRecord& item, bool viewing_equipped, float x, float y, float width, float k);
 
+// An item's icon from its sheet cell (a grey square when it has no sheet).
+void push_item_data_icon(ui::UiDrawList& list, const rules::ItemData& item, const ui::UiRect& dest,
+                         std::uint32_t colour);
+
 // Both draw nothing without the tooltip's fonts.
 ui::UiDrawList draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, const TooltipUi& tip,
                                     std::uint32_t w, std::uint32_t h);

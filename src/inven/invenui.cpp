@@ -86,17 +86,6 @@ struct Decimal {
     explicit Decimal(std::uint64_t v) { n = static_cast<std::size_t>(std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr - buf.data()); }
     std::string_view view() const { return {buf.data(), n}; }
 };
-void push_icon_of(ui::UiDrawList& list, const rules::ItemData& item, const ui::UiRect& dest, std::uint32_t colour) {
-    if (item.icon_sheet.empty()) {
-        ui::push_quad_command(list, dest, 0xFF404048);
-        return;
-    }
-    using rules::kIconCellSize;
-    const float u = (kIconCellSize * item.icon_col + 0.25f) / rules::kIconSheetWidth;
-    const float v = (kIconCellSize * item.icon_row + 0.25f) / rules::kIconSheetHeight;
-    const float du = kIconCellSize / rules::kIconSheetWidth, dv = kIconCellSize / rules::kIconSheetHeight;
-    ui::push_sprite_quad(list, item.icon_sheet, dest, ui::UiRect{u, u + du, v, v + dv, du, dv}, colour);
-}
 const rules::ItemData* data_of(const game::GameState& state, std::uint32_t id) {
     return state.logic ? rules::find_item_data(state.logic->items, id) : nullptr;
 }
@@ -130,6 +119,20 @@ std::uint8_t tab_of(const rules::ItemData& d) {
 float grid_height(const InventoryLayout& l) { return (l.inventory_rect.height / l.scale - 140.0f) * l.scale; }
 
 }  // namespace invenui_detail
+
+void push_item_data_icon(ui::UiDrawList& list, const rules::ItemData& item, const ui::UiRect& dest,
+                         std::uint32_t colour) {
+    if (item.icon_sheet.empty()) {
+        ui::push_quad_command(list, dest, ui::kMissingIconColour);
+        return;
+    }
+    using rules::kIconCellSize;
+    // A quarter pixel into the cell keeps the neighbour's edge out of the sample.
+    const float u = (kIconCellSize * item.icon_col + 0.25f) / rules::kIconSheetWidth;
+    const float v = (kIconCellSize * item.icon_row + 0.25f) / rules::kIconSheetHeight;
+    const float du = kIconCellSize / rules::kIconSheetWidth, dv = kIconCellSize / rules::kIconSheetHeight;
+    ui::push_sprite_quad(list, item.icon_sheet, dest, ui::UiRect{u, u + du, v, v + dv, du, dv}, colour);
+}
 
 std::uint16_t bag_row_count(const game::GameState& state) {
     using namespace invenui_detail;
@@ -515,7 +518,7 @@ void draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, co
             slot_quad(list, d ? std::min<std::uint32_t>(d->rank, 5) + 1 : 0, cell);
             if (d) {
                 if (d->is_equipment != 0 && check_item_usable(state, *d)) slot_quad(list, 7, cell);
-                push_icon_of(list, *d, ui::xywh(cell.left + 3.0f, cell.top + 3.0f, c - 10.0f, c - 10.0f), kWhite);
+                push_item_data_icon(list, *d, ui::xywh(cell.left + 3.0f, cell.top + 3.0f, c - 10.0f, c - 10.0f), kWhite);
                 if ((d->stack_kind != 2 && d->max_stack >= 2) || item->count >= 2) {
                     const Decimal count(item->count);
                     ui::push_text_right_aligned(list, fonts, small, cell.right - 3.0f, cell.bottom - 14.0f * s, kLabel,
@@ -580,7 +583,7 @@ void draw_held_item(const InventoryUiState& ui, const game::GameState& state, st
     }
     const ui::UiRect r = ui::xywh(ui.pointer_x - side / 2.0f, cy - side / 2.0f, side, side);
     ui::push_quad_command(list, ui::xywh(r.left + 3.0f, r.top + 4.0f, side, side), 0x70000000);
-    push_icon_of(list, *d, r, 0xE6FFFFFF);
+    push_item_data_icon(list, *d, r, 0xE6FFFFFF);
     push_grid_lines(list, r, kGold);
 }
 

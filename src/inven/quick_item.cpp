@@ -45,17 +45,6 @@ const rules::ItemData* slot_item_data(const game::GameState& state, std::uint32_
     return game::item_data_of(state, id);
 }
 
-void push_slot_icon(ui::UiDrawList& list, const rules::ItemData& item, const ui::UiRect& dest, std::uint32_t colour) {
-    if (item.icon_sheet.empty()) {
-        ui::push_quad_command(list, dest, 0xFF404048);
-        return;
-    }
-    using rules::kIconCellSize;
-    const float u = (kIconCellSize * item.icon_col + 0.25f) / rules::kIconSheetWidth;
-    const float v = (kIconCellSize * item.icon_row + 0.25f) / rules::kIconSheetHeight;
-    const float du = kIconCellSize / rules::kIconSheetWidth, dv = kIconCellSize / rules::kIconSheetHeight;
-    ui::push_sprite_quad(list, item.icon_sheet, dest, ui::UiRect{u, u + du, v, v + dv, du, dv}, colour);
-}
 
 ui::UiRect inset_by(const ui::UiRect& r, float by) {
     return ui::ltrb(r.left + by, r.top + by, r.right - by, r.bottom - by);
@@ -301,7 +290,7 @@ void draw_quick_slots(ui::UiDrawList& list, const game::GameState& state, ui::Fo
         const rules::ItemData* item = q.set == 1 ? slot_item_data(state, q.item_id) : nullptr;
         if (item) {
             const std::uint64_t count = quick_slot_count(state, q.item_id);
-            push_slot_icon(list, *item, inset_by(r, touch ? 0.11f * r.width : 3.0f), count > 0 ? kSlotWhite : kOutOfStockTint);
+            push_item_data_icon(list, *item, inset_by(r, touch ? 0.11f * r.width : 3.0f), count > 0 ? kSlotWhite : kOutOfStockTint);
             const std::uint32_t size = touch ? round_size(r.width / 5.0f, 8, 12) : 8;
             const float x = r.left + (touch ? 0.14f * r.width : 4.0f);
             const float y = r.bottom - static_cast<float>(size) - (touch ? 0.1f * r.width : 6.0f);
@@ -338,7 +327,7 @@ void draw_shortcut_chooser(ui::UiDrawList& list, const game::GameState& state, u
     if (const rules::ItemData* item = slot_item_data(state, c->item_id)) {
         const ui::UiRect square = ui::xywh(P.left + 20.0f * m, P.top + 18.0f * m, 44.0f * m, 44.0f * m);
         ui::push_bordered_rect(list, square, kBoxFill, kChosenEdge);
-        push_slot_icon(list, *item, inset_by(square, 1.0f), kSlotWhite);
+        push_item_data_icon(list, *item, inset_by(square, 1.0f), kSlotWhite);
         const float x = square.right + 14.0f * m;
         const std::uint32_t name_size = std::max<std::uint32_t>(8, round_size(11.0f * m, 0, 1000));
         const ui::DrawString name = ui::ellipsize_text(fonts, name_size, item_name_of(state, c->item_id), P.width - 100.0f * m);
@@ -353,7 +342,7 @@ void draw_shortcut_chooser(ui::UiDrawList& list, const game::GameState& state, u
         ui::push_bordered_rect(list, box, kBoxFill, kHighlightEdge);
         const game::QuickSlot& q = state.quick_item_slots[g];
         if (const rules::ItemData* item = q.set == 1 ? slot_item_data(state, q.item_id) : nullptr)
-            push_slot_icon(list, *item, inset_by(box, 6.0f * m), kBoxIconTint);
+            push_item_data_icon(list, *item, inset_by(box, 6.0f * m), kBoxIconTint);
         const std::string label = key_label(state, g);
         if (label.empty()) continue;
         const float x = box.left + (box.width - label_width(fonts, label_style, label)) / 2.0f;

@@ -179,27 +179,40 @@ RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, 
     return out;
 }
 
+namespace {
+// The text a shortened piece is cut from: the translation (held here) or the
+// marked body, which are drawn marked; else the text itself.
+struct CutBase {
+    SharedText translated;
+    std::string_view base;
+    bool marked = false;
+};
+CutBase cut_base(FontCell& fonts, std::string_view text) {
+    CutBase b{{}, text, false};
+    if (text.starts_with(kUntranslatedMark)) {
+        b.base.remove_prefix(kUntranslatedMark.size());
+        b.marked = true;
+        return b;
+    }
+    {
+        auto held = fonts.hold();
+        b.translated = translate_ui_text(*held, text);
+    }
+    if (b.translated) {
+        b.base = *b.translated;
+        b.marked = true;
+    }
+    return b;
+}
+}  // namespace
+
 DrawString ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width) {
     // Nothing to shorten: an empty text never turns into an ellipsis.
     if (text.empty()) return {};
     if (fit_detail::width_of(fonts, style, text, false) <= width) return DrawString(text);
-    // The pieces are cut from the translation (held here) or the marked body.
-    SharedText translated;
-    std::string_view base = text;
-    bool marked = false;
-    if (text.starts_with(kUntranslatedMark)) {
-        base.remove_prefix(kUntranslatedMark.size());
-        marked = true;
-    } else {
-        {
-            auto held = fonts.hold();
-            translated = translate_ui_text(*held, text);
-        }
-        if (translated) {
-            base = *translated;
-            marked = true;
-        }
-    }
+    const CutBase cut = cut_base(fonts, text);
+    std::string_view base = cut.base;
+    const bool marked = cut.marked;
     DrawString candidate;
     while (!base.empty()) {
         candidate.assign(base);
@@ -218,23 +231,9 @@ DrawString ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string
 }
 
 DrawString truncate_text_in_place(FontCell& fonts, std::size_t style, std::string_view text, float width) {
-    // The pieces are cut from the translation (held here) or the marked body.
-    SharedText translated;
-    std::string_view base = text;
-    bool marked = false;
-    if (text.starts_with(kUntranslatedMark)) {
-        base.remove_prefix(kUntranslatedMark.size());
-        marked = true;
-    } else {
-        {
-            auto held = fonts.hold();
-            translated = translate_ui_text(*held, text);
-        }
-        if (translated) {
-            base = *translated;
-            marked = true;
-        }
-    }
+    const CutBase from = cut_base(fonts, text);
+    std::string_view base = from.base;
+    const bool marked = from.marked;
     std::size_t kept = 0;
     bool cut = false;
     DrawString candidate;
