@@ -257,7 +257,7 @@ hud::FrameResult StageFrame::run(const ui::FrameInput& input, std::uint32_t widt
                                     .character_simple_option = state_.settings.options->character_simple,
                                     .force_simple_characters = loan_.force_simple && *loan_.force_simple,
                                     .hud_layout_editing = hud_editing(),
-                                    .text_entry_active = loan_.entry && loan_.entry->active,
+                                    .text_entry_active = (loan_.entry && loan_.entry->active) || feature_text_entry(),
                                     .shared_entry_active = loan_.entry && loan_.entry->active,
                                     .outer_box_shown = outer_box_shown()};
     panel_size_ = {width, height};

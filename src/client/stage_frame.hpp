@@ -169,6 +169,7 @@ private:
         const hud::OuterBoxHold* hold = find<hud::OuterBoxHold>();
         return hold && hold->shown && hold->shown();
     }
+    bool feature_text_entry() const { return providers_.text_entry && providers_.text_entry(); }
     bool hud_editing() const {
         const LayoutEditing* editing = find<LayoutEditing>();
         return editing && editing->editing();

@@ -282,6 +282,8 @@ void TargetPanelFeature::attach(game::StageHost& host) {
         if (cards->more) table.add_rect(cards->more_line);
     });
     host.services().offer(this, name());
+    // The menu's recent requests, which a duel challenge sent from its own modal joins.
+    host.services().offer(&memory_, name());
     // The skills report the statuses their uses inflict to the panel's icons.
     host.services().offer(&memory_.skill_events, name());
 }

@@ -156,25 +156,30 @@ void clear_duel_effects(GameState& state) {
     state.in_duel = false;
 }
 
+DuelChoices duel_choices(const GameState& state) {
+    DuelChoices c;
+    if (state.logic) {
+        c.values = state.logic->constants.conft_state_type;
+        c.ranges = state.logic->constants.conft_rc_type;
+    }
+    c.value_count = c.values.size();
+    c.range_count = c.ranges.size();
+    // The game data pads a short list with zeros; the padding offers nothing.
+    if (std::ranges::none_of(c.values, [](float v) { return v > 0.0f; })) c.values = kDefaultStateChoices;
+    else while (c.value_count > 1 && c.values[c.value_count - 1] == 0.0f) --c.value_count;
+    if (std::ranges::all_of(c.ranges, [](std::uint16_t v) { return v == 0; })) c.ranges = kDefaultRcChoices;
+    else while (c.range_count > 1 && c.ranges[c.range_count - 1] == 0) --c.range_count;
+    return c;
+}
+
 DuelOptions normalize_duel_options(const GameState& state) {
     DuelOptions o;
     o.state_choice_1 = 1.0f;
     o.state_choice_2 = 1.0f;
     if (const auto& last = state.tick.trade.session.last_duel_options) o = *last;
-    std::array<float, 8> s{};
-    std::array<std::uint16_t, 10> r{};
-    if (state.logic) {
-        s = state.logic->constants.conft_state_type;
-        r = state.logic->constants.conft_rc_type;
-    }
-    // The game data pads a short list with zeros; the padding offers nothing.
-    std::size_t s_count = s.size(), r_count = r.size();
-    if (std::ranges::none_of(s, [](float v) { return v > 0.0f; })) s = kDefaultStateChoices;
-    else while (s_count > 1 && s[s_count - 1] == 0.0f) --s_count;
-    if (std::ranges::all_of(r, [](std::uint16_t v) { return v == 0; })) r = kDefaultRcChoices;
-    else while (r_count > 1 && r[r_count - 1] == 0) --r_count;
-    const std::span<const float> states(s.data(), s_count);
-    const std::span<const std::uint16_t> rcs(r.data(), r_count);
+    const DuelChoices c = duel_choices(state);
+    const std::span<const float> states = c.value_list();
+    const std::span<const std::uint16_t> rcs = c.range_list();
     if (std::ranges::find(rcs, o.rc_choice) == rcs.end()) o.rc_choice = rcs[0];
     if (std::ranges::find(states, o.state_choice_1) == states.end()) o.state_choice_1 = states[0];
     if (std::ranges::find(states, o.state_choice_2) == states.end()) o.state_choice_2 = states[0];

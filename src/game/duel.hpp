@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "game/game_state.hpp"
@@ -50,6 +51,17 @@ void clear_duel_effects(GameState& state);
 // The allowed choices when the game constants give none.
 inline constexpr std::array<float, 8> kDefaultStateChoices{1.0f, 1.2f, 1.5f, 1.6f, 2.0f, 2.5f, 3.0f, 4.0f};
 inline constexpr std::array<std::uint16_t, 10> kDefaultRcChoices{0, 4, 6, 8, 10, 12, 16, 20, 30, 0xFFFF};
+// The choices the game constants allow (their zero padding offers nothing),
+// or the defaults when they give none.
+struct DuelChoices {
+    std::array<float, 8> values{};
+    std::size_t value_count = 0;
+    std::array<std::uint16_t, 10> ranges{};
+    std::size_t range_count = 0;
+    std::span<const float> value_list() const { return {values.data(), value_count}; }
+    std::span<const std::uint16_t> range_list() const { return {ranges.data(), range_count}; }
+};
+DuelChoices duel_choices(const GameState& state);
 // The options of a new duel challenge: the remembered ones (or the starting
 // values), each choice among those the game constants allow.
 DuelOptions normalize_duel_options(const GameState& state);

@@ -52,11 +52,6 @@ void offer_updated(GameState& state) {
     if (TradeWindow* w = state.services.find<TradeWindow>()) w->on_trade_offer_updated(state);
 }
 
-void set_status(TradeState& t, std::string_view text) {
-    t.status_text = std::string(text);
-    t.status_time = kTradeStatusLife;
-}
-
 void notice(GameState& state, std::string_view text, bool alert) {
     push_notice(state.player_state.notices, std::nullopt, text, alert);
 }
@@ -72,7 +67,7 @@ void open_answer(GameState& state, const net::RawGameMessage& m, RawSubject) {
     reset_trade_session(state);
     t.active = 1;
     t.session.partner_id = u32(m, 8);
-    set_status(t, kTradeOpenText);
+    set_trade_status(t, kTradeOpenText);
     FieldPlayer& own = state.own_actor;
     if (!own.path.empty()) state.movement_stopped = 1;
     own.path.clear();
@@ -80,13 +75,14 @@ void open_answer(GameState& state, const net::RawGameMessage& m, RawSubject) {
     state.attack_target.state = kAttackIdle;
     if (NpcWindows* w = state.services.find<NpcWindows>()) w->close_npc_windows(state);
     if (MenuWindowFlags* f = state.services.find<MenuWindowFlags>()) f->clear_menu_window_flags(state);
+    if (TradeWindow* w = state.services.find<TradeWindow>()) w->on_trade_opened(state);
 }
 
 // 482: another player asks to trade.
 void trade_request(GameState& state, const net::RawGameMessage&, RawSubject subject) {
     TradeState& t = state.tick.trade;
     if (t.active || t.session.request_box || t.session.duel_box) {
-        t.status_text = std::string(kAnotherTradeText);
+        set_trade_status(t, kAnotherTradeText);
         return;
     }
     t.session.request_box = RequestBox{{}, kTradeRequestBox, subject.id, 0};
@@ -100,7 +96,7 @@ void confirmation(GameState& state, const net::RawGameMessage& m, RawSubject sub
     switch (u32(m, 12)) {
         case 0: t.session.confirmed[*side] = 1; break;
         case 1: t.session.confirmed[*side] = 0; break;
-        default: t.status_text = "Wait for the offer review timer before confirming."; break;
+        default: set_trade_status(t, "Wait for the offer review timer before confirming."); break;
     }
     t.answer_awaited = 0;
 }
@@ -207,7 +203,7 @@ void duel_request(GameState& state, const net::RawGameMessage& m, RawSubject) {
     if (u32(m, 8) != kDuelRequestFlag) return;
     TradeState& t = state.tick.trade;
     if (t.session.duel_box || t.active) {
-        t.status_text = std::string(kAnotherDuelText);
+        set_trade_status(t, kAnotherDuelText);
         return;
     }
     const std::uint32_t requester = u32(m, 12);
@@ -251,6 +247,12 @@ void reset_trade_session(GameState& state) {
     t.active = 0;
     t.answer_awaited = 0;
     t.window_waiting = 0;
+    if (TradeWindow* w = state.services.find<TradeWindow>()) w->on_trade_ended(state);
+}
+
+void set_trade_status(TradeState& trade, std::string_view text) {
+    trade.status_text = std::string(text);
+    trade.status_time = kTradeStatusLife;
 }
 
 void run_trade_wait(GameState& state, net::NetSession& session, float dt) {
@@ -259,7 +261,7 @@ void run_trade_wait(GameState& state, net::NetSession& session, float dt) {
     if (tr.answer_awaited || tr.window_waiting) {
         tr.wait_elapsed += dt;
         if (tr.wait_elapsed > kTradeWaitTimeout) {
-            if (tr.answer_awaited) tr.status_text = kTradeTimeoutText;
+            if (tr.answer_awaited) set_trade_status(tr, kTradeTimeoutText);
             tr.answer_awaited = 0;
             tr.window_waiting = 0;
         }

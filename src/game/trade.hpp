@@ -28,8 +28,11 @@ inline constexpr std::size_t kOfferRecordAt = 12;
 inline constexpr std::size_t kOfferExtraAt = 100;
 
 // Every trade field back to closed: offers, gold, flags, request boxes and
-// the remembered duel options emptied.
+// the remembered duel options emptied; the trade window hears of it.
 void reset_trade_session(GameState& state);
+
+// The trade's status line: the text, shown for kTradeStatusLife seconds.
+void set_trade_status(TradeState& trade, std::string_view text);
 
 // The frame's part of the trade: the status line's time, the wait for an
 // answer or the window (given up after kTradeWaitTimeout), and a trade the
@@ -42,11 +45,15 @@ void register_trade_events(GameEvents& events);
 // --- Neighbours behind narrow interfaces ------------------------------------------
 // Each is one owner's, offered on the stage's services; none offered: nothing happens.
 
-// The social windows: an offer changed (the trade window shows its status).
+// The social windows: an offer changed (the trade window shows its status), a
+// trade opened, or the session went back to closed (the window's own fields
+// go back to their defaults).
 class TradeWindow {
 public:
     virtual ~TradeWindow() = default;
     virtual void on_trade_offer_updated(GameState& state) = 0;
+    virtual void on_trade_opened(GameState& state) = 0;
+    virtual void on_trade_ended(GameState& state) = 0;
 };
 // The shops and quests: the NPC shop and the NPC talk window close when a trade opens.
 class NpcWindows {

@@ -109,6 +109,8 @@ struct HudProviders {
     using ElementRect =
         std::function<std::optional<ui::UiRect>(const settings::HudLayout& layout, std::uint32_t w, std::uint32_t h)>;
     std::array<ElementRect, kHudElements> element_rect;
+    // A window of a feature takes typed text (its owner answers; none: no such window).
+    std::function<bool()> text_entry;
 };
 
 // What the HUD geometry reads of the game state.

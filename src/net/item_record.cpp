@@ -71,12 +71,23 @@ std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item) {
 std::uint8_t item_generation_kind(const ItemRecord& item) { return item.raw[kGenerationKindAt]; }
 std::uint64_t item_creation_time(const ItemRecord& item) { return raw_u64(item, kCreationTimeAt); }
 std::uint64_t item_expiry_time(const ItemRecord& item) { return raw_u64(item, kExpiryTimeAt); }
+std::uint32_t item_pet_id(const ItemRecord& item) { return static_cast<std::uint32_t>(raw_u64(item, kPetIdAt)); }
+std::uint32_t item_linked_value(const ItemRecord& item) {
+    return static_cast<std::uint32_t>(raw_u64(item, kLinkedValueAt));
+}
 
 void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>& grades) {
     std::copy(grades.begin(), grades.end(), item.raw.begin() + kResistGradesAt);
 }
 
 void set_item_generation_kind(ItemRecord& item, std::uint8_t kind) { item.raw[kGenerationKindAt] = kind; }
+
+void set_item_links(ItemRecord& item, std::uint32_t pet_id, std::uint32_t linked_value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        item.raw[kPetIdAt + i] = static_cast<std::uint8_t>(pet_id >> (8 * i));
+        item.raw[kLinkedValueAt + i] = static_cast<std::uint8_t>(linked_value >> (8 * i));
+    }
+}
 
 void set_item_times(ItemRecord& item, std::uint64_t creation, std::uint64_t expiry) {
     put_raw_u64(item, kCreationTimeAt, creation);

@@ -78,6 +78,7 @@ void SocialFeature::attach(game::StageHost& host) {
     host.services().offer<FriendAddBox>(this, name());
     host.services().offer(&outer_box_, name());
     host.services().join<game::GameWindows>(this, name());
+    attach_trade(host, trade_, TradeLook{loan_.config, loan_.texts, loan_.fonts});
 }
 
 void SocialFeature::link(game::StageHost& host) {

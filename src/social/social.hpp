@@ -16,6 +16,7 @@
 #include "game/player_menu.hpp"
 #include "hud/game_overlay.hpp"
 #include "social/friends.hpp"
+#include "social/trade_room.hpp"
 
 namespace vanto::social {
 
@@ -34,6 +35,7 @@ struct SocialLoan {
     ui::EditState* entry = nullptr;              // the shared edit box
     lobby::OuterStage* outer = nullptr;          // the lobby's pages, for the move's boxes
     ui::FontCell* fonts = nullptr;               // none: the window draws nothing
+    const ui::UiConfig* config = nullptr;        // the interface controls (none: the duel modal's images are left out)
 };
 
 class SocialFeature final : public game::StageFeature,
@@ -77,6 +79,8 @@ private:
     FriendsState friends_;
     hud::TargetMemory invites_;
     hud::OuterBoxHold outer_box_;
+    // The trade, request and duel windows.
+    TradeRoom trade_;
 };
 
 }  // namespace vanto::social

@@ -269,6 +269,15 @@ std::string game_text_or_default(const data::GameTextTable& texts, std::string_v
     return t.empty() ? std::string(fallback) : t;
 }
 
+std::string game_text_unless_blank(const data::GameTextTable& texts, std::string_view key, std::size_t index,
+                                   std::string_view builtin) {
+    std::string t = data::get_game_text(texts, key, index);
+    const bool blank = std::ranges::all_of(t, [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+    });
+    return blank ? std::string(builtin) : t;
+}
+
 std::string trim_decimal_zeros(std::string text) {
     if (text.find('.') == std::string::npos) return text;
     while (!text.empty() && text.back() == '0') text.pop_back();

@@ -47,6 +47,11 @@ std::string format_tooltip_text(std::string_view tpl, std::span<const FormatArg>
 std::string game_text_or_default(const data::GameTextTable& texts, std::string_view key, std::size_t index,
                                  std::string_view fallback);
 
+// The game text of key and index unless it is missing, empty or only white
+// space (then the built-in text); a text kept is returned untrimmed.
+std::string game_text_unless_blank(const data::GameTextTable& texts, std::string_view key, std::size_t index,
+                                   std::string_view builtin);
+
 // "1.50" -> "1.5", "2.0" -> "2"; a text without '.' is returned unchanged.
 std::string trim_decimal_zeros(std::string text);
 

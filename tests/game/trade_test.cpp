@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <limits>
 
 #include "game/duel.hpp"
@@ -18,8 +19,17 @@ using summon_stage::SummonStage;
 namespace sm = test::summon;
 
 struct NeighbourLog : TradeWindow, NpcWindows, MenuWindowFlags {
-    int offers = 0, npc_closes = 0, menu_clears = 0;
+    int offers = 0, npc_closes = 0, menu_clears = 0, opened = 0, ended = 0;
     void on_trade_offer_updated(GameState&) override { ++offers; }
+    void on_trade_opened(GameState& state) override {
+        ++opened;
+        // The session is open by the time the window hears of it.
+        EXPECT_EQ(state.tick.trade.active, 1);
+    }
+    void on_trade_ended(GameState& state) override {
+        ++ended;
+        EXPECT_EQ(state.tick.trade.active, 0);
+    }
     void close_npc_windows(GameState&) override { ++npc_closes; }
     void clear_menu_window_flags(GameState&) override { ++menu_clears; }
 };
@@ -37,6 +47,8 @@ protected:
     }
     // The three owners' services, each answered by the log.
     void offer_log() {
+        // The log stands in for the social windows.
+        st->services.withdraw<TradeWindow>();
         st->services.offer<TradeWindow>(&log, "test");
         st->services.offer<NpcWindows>(&log, "test");
         st->services.offer<MenuWindowFlags>(&log, "test");
@@ -202,6 +214,55 @@ TEST_F(Trade, TheEndOfATradeResetsTheSessionWithItsNotice) {
         EXPECT_EQ(last_notice().text, c.text);
         EXPECT_EQ(last_notice().alert, c.alert);
     }
+}
+
+// Every writer of the status line gives it its three seconds, and the tick
+// takes them away again.
+TEST_F(Trade, EveryStatusWriterShowsItsTextForThreeSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_and_open());
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"second trade request", [&] { deliver({sm::trade_request(301)}); }, kAnotherTradeText},
+        {"refused confirmation", [&] { deliver({sm::trade_confirm(kOwn, 7)}); },
+         "Wait for the offer review timer before confirming."},
+        {"duel request in a trade", [&] { deliver({sm::duel_request(1, 301, {})}); }, kAnotherDuelText},
+        {"time-out",
+         [&] {
+             st->tick.trade.answer_awaited = 1;
+             run_trade_wait(*st, s, kTradeWaitTimeout + 0.5f);
+         },
+         kTradeTimeoutText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st->tick.trade.status_text.clear();
+        st->tick.trade.status_time = 0;
+        c.write();
+        EXPECT_EQ(st->tick.trade.status_text, c.text);
+        EXPECT_FLOAT_EQ(st->tick.trade.status_time, kTradeStatusLife);
+        run_trade_wait(*st, s, 2.9f);
+        EXPECT_GT(st->tick.trade.status_time, 0.0f);
+        run_trade_wait(*st, s, 0.2f);
+        EXPECT_EQ(st->tick.trade.status_time, 0.0f);
+    }
+}
+
+TEST_F(Trade, TheWindowHearsOfEveryOpeningAndEnd) {
+    ASSERT_NO_FATAL_FAILURE(enter_and_open());
+    EXPECT_EQ(log.opened, 1);
+    const int ended = log.ended;
+    deliver({sm::trade_cancel(0, 8)});
+    EXPECT_EQ(log.ended, ended + 1);
+    deliver({sm::trade_open(kBob, 1)});  // refused: nothing opens
+    EXPECT_EQ(log.opened, 1);
+    deliver({sm::trade_open(kBob, 0), sm::trade_done()});
+    EXPECT_EQ(log.opened, 2);
+    reset_trade_session(*st);  // as a lost connection does
+    EXPECT_EQ(log.ended, ended + 4);
 }
 
 TEST_F(Trade, ATradeRequestOpensTheBoxUnlessOneIsBusy) {

@@ -220,6 +220,7 @@ private:
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
         if (r == kField && item_answers(type, m)) return;
+        if (trade_road(r, type, m)) return;
         if (r == kLogin && type == 1010) {
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
@@ -1044,6 +1045,7 @@ public:
     void field_timers() {
         const auto now = std::chrono::steady_clock::now();
         chat_timers(now);
+        trade_road_timers(now);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -1255,6 +1257,143 @@ private:
     // A hold request (3195) puts the cell's item into the hold slot (3097 to
     // entry 21); a slot set (3327) gives the slot the held item (3329) and
     // empties the hold slot (3095); a slot clear (3328) answers an empty slot.
+    // ---- The Scout's side of a trade and of a duel challenge ----
+    // The player's acceptance opens the trade; the Scout offers a potion and
+    // 2,500 gold and locks. Each own offer, take-back, gold, lock and confirm
+    // of the player is answered for the player's side; the trade completes once
+    // both confirmed. The Scout also invites the player to its party and
+    // challenges the player to a duel, and accepts the player's challenge.
+    static constexpr std::uint32_t kScout = 502;
+    static constexpr auto kInviteAfter = std::chrono::seconds(10);
+    static constexpr auto kChallengeAfter = std::chrono::seconds(30);
+    struct TradeRoad {
+        bool open = false;
+        std::array<bool, 2> confirmed{};  // the player's, the Scout's
+        std::array<bool, 2> locked{};
+        std::optional<std::chrono::steady_clock::time_point> invite_due, challenge_due;
+    };
+    TradeRoad trade_road_state;
+
+    Bytes trade_item_message(std::uint32_t owner, const ItemBytes& r, Cell offer, Cell from) {
+        Message m = with_item(Message(3380, 108).u32(8, owner), 12, r);
+        m.u16(84, offer[0]).u16(86, offer[1]).u16(100, from[0]).u16(102, from[1]);
+        return m.b;
+    }
+    void open_trade_with_scout() {
+        TradeRoad& t = trade_road_state;
+        t = TradeRoad{false, {}, {}, t.invite_due, t.challenge_due};
+        t.open = true;
+        send(kField, Message(3373, 16).u32(8, kScout).u32(12, 0).b);
+        ItemBytes potion = new_item(kHealingPotion, 0x5C000001u);
+        potion[32] = 1;
+        send(kField, trade_item_message(kScout, potion, {0, 0}, {0, 0}));
+        send(kField, Message(3384, 20).u32(8, kScout).u64(12, 2500).b);
+        t.locked[1] = true;
+        send(kField, Message(4591, 16).u32(8, kScout).u32(12, 0).b);
+    }
+    bool trade_road(Role r, std::uint32_t type, const Bytes& m) {
+        TradeRoad& t = trade_road_state;
+        const auto log = [&](const char* what) {
+            std::printf("sample server: trade %s (%u)\n", what, unsigned(type));
+            std::fflush(stdout);
+        };
+        if (r == kGame && type == 3375 && m.size() >= 16) {
+            log(read32(m, 12) == 0 ? "accepted" : "declined");
+            if (read32(m, 12) == 0) open_trade_with_scout();
+            return true;
+        }
+        if (r == kGame && type == 3355 && m.size() >= 28) {
+            log(read32(m, 8) == 0 ? "party invitation accepted" : "party invitation declined");
+            return true;
+        }
+        if (r == kGame && type == 3403 && m.size() >= 32) {
+            // The Scout takes the challenge, and the duel starts.
+            log("duel challenge");
+            send(kField, Message(3406, 20).u32(8, 1).u32(12, kScout).u32(16, 1).b);
+            send(kField, Message(3408, 44).u32(8, 1).u32(12, kScout).f32(16, -10.0f).f32(24, 10.0f).u8(29, 1).b);
+            return true;
+        }
+        if (r == kGame && type == 3405 && m.size() >= 36) {
+            log(read32(m, 16) == 1 ? "duel accepted" : "duel declined");
+            return true;
+        }
+        if (r == kField && type == kTradeRequest && m.size() >= 12) {
+            // Every trade the player asks for opens (the Scout's offers come only with its own request).
+            std::printf("sample server: trade request 3372 to %u\n", unsigned(read32(m, 8)));
+            std::fflush(stdout);
+            t = TradeRoad{true, {}, {}, t.invite_due, t.challenge_due};
+            send(kField, Message(3373, 16).u32(8, read32(m, 8)).u32(12, 0).b);
+            return true;
+        }
+        if (r != kField || !t.open) return false;
+        if (type == 3379 && m.size() >= 16) {
+            const Cell offer{read16(m, 8), read16(m, 10)}, from{read16(m, 12), read16(m, 14)};
+            const auto it = bag_cells.find(from);
+            if (it == bag_cells.end()) return true;
+            log("offer");
+            t.confirmed = {};
+            send(kField, trade_item_message(playing, it->second, offer, from));
+            return true;
+        }
+        if (type == 3381 && m.size() >= 12) {
+            log("take back");
+            t.confirmed = {};
+            send(kField, Message(3382, 16).u32(8, playing).u16(12, read16(m, 8)).u16(14, read16(m, 10)).b);
+            return true;
+        }
+        if (type == 3383 && m.size() >= 16) {
+            log("gold");
+            t.confirmed = {};
+            send(kField, Message(3384, 20).u32(8, playing).u64(12, read32(m, 8) | std::uint64_t(read32(m, 12)) << 32).b);
+            return true;
+        }
+        if (type == 4590) {
+            log("lock");
+            t.locked[0] = !t.locked[0];
+            if (!t.locked[0]) t.confirmed[0] = false;
+            send(kField, Message(4591, 16).u32(8, playing).u32(12, t.locked[0] ? 0 : 1).b);
+            return true;
+        }
+        if (type == 3376) {
+            log("confirm");
+            t.confirmed[0] = true;
+            send(kField, Message(3378, 16).u32(8, playing).u32(12, 0).b);
+            if (!t.confirmed[1]) {
+                t.confirmed[1] = true;
+                send(kField, Message(3378, 16).u32(8, kScout).u32(12, 0).b);
+            }
+            send(kField, Message(3385, 8).b);
+            t.open = false;
+            return true;
+        }
+        if (type == 3386) {
+            log("cancel");
+            send(kField, Message(3387, 12).u32(8, 0).b);
+            t.open = false;
+            return true;
+        }
+        return false;
+    }
+    void trade_road_landed(std::chrono::steady_clock::time_point now) {
+        trade_road_state = TradeRoad{};
+        trade_road_state.invite_due = now + kInviteAfter;
+        trade_road_state.challenge_due = now + kChallengeAfter;
+    }
+    void trade_road_timers(std::chrono::steady_clock::time_point now) {
+        TradeRoad& t = trade_road_state;
+        if (playing == 0) return;
+        if (t.invite_due && now >= *t.invite_due) {
+            t.invite_due.reset();
+            send(kField, Message(3354, 24).u32(8, 1).u32(12, kScout).u32(16, 0x0002).u32(20, 0x0001).b);
+        }
+        if (t.challenge_due && now >= *t.challenge_due) {
+            t.challenge_due.reset();
+            Message c(3404, 32);
+            c.u32(8, 1).u32(12, kScout).u8(16, 0).u8(17, 1).u16(18, 20).f32(20, 1.5f).f32(24, 1.0f);
+            send(kField, c.b);
+        }
+    }
+
     bool answer_quick_slot(std::uint32_t type, const Bytes& m) {
         constexpr std::uint32_t kHoldEntry = 21;
         const auto slot_value = [&](std::uint16_t slot, std::uint16_t state, std::uint32_t item) {

@@ -1,0 +1,163 @@
+// The trade, its requests and the duel challenge in a running program: the
+// loopback peer plays the field server (and Bob, the other player), the
+// window's own clicks and keys answer the modals, offer a bag item by a right
+// click, lock and confirm, and the peer's answers drive the window to the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+
+#include "client/frame_road.hpp"
+#include "client/stage_frame.hpp"
+#include "game/duel.hpp"
+#include "game/game_state.hpp"
+#include "social/request_modal.hpp"
+#include "social/trade_actions.hpp"
+#include "social/trade_window.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
+
+namespace vanto::client {
+namespace {
+
+constexpr std::uint32_t kBobId = 0x501;
+namespace sm = test::summon;
+
+class TradeRoad : public FrameRoad {
+protected:
+    void enter_with_bob(bool touch = false, std::uint32_t w = 1024, std::uint32_t h = 768) {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
+        const math::Vec3 own = state().own_actor.position;
+        peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                     .name = "Bob",
+                                                                     .position = {own.x + 3, own.y, own.z + 4}}));
+        ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
+    }
+    bool shows(std::string_view text) {
+        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            if (!t) return false;
+            std::string_view v = t->text;
+            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
+            return v == text;
+        });
+    }
+    std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) {
+        for (int i = 0; i < 3; ++i) redraw();
+        return peer.received_of(role, type);
+    }
+    static std::uint32_t u32(const test::PeerBytes& m, std::size_t at) {
+        return m[at] | m[at + 1] << 8 | m[at + 2] << 16 | std::uint32_t(m[at + 3]) << 24;
+    }
+    void right_click(const ui::UiRect& r) {
+        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
+        redraw();
+    }
+    social::TradeLayout layout() {
+        const auto size = interface_size();
+        return social::trade_window_layout(state().settings.touch_layout, size[0], size[1]);
+    }
+};
+
+TEST_F(TradeRoad, ATradeRequestIsAcceptedByAClickOnAccept) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    peer.send(test::PeerRole::field, sm::trade_request(kBobId));
+    ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
+    EXPECT_TRUE(shows("Bob"));
+    EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::incoming_request));
+    const auto size = interface_size();
+    click(social::request_modal_layout(size[0], size[1]).accept);
+    const auto answers = sent(social::kTradeAnswerType, test::PeerRole::game);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), 16u);
+    EXPECT_EQ(u32(answers[0], 8), kBobId);
+    EXPECT_EQ(u32(answers[0], 12), 0u);
+    EXPECT_EQ(state().tick.trade.window_waiting, 1);
+    EXPECT_FALSE(shows("TRADE REQUEST"));
+}
+
+TEST_F(TradeRoad, EscapeDeclinesARequest) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    peer.send(test::PeerRole::field, sm::trade_request(kBobId));
+    ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
+    key(SDL_SCANCODE_ESCAPE);
+    const auto answers = sent(social::kTradeAnswerType, test::PeerRole::game);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(u32(answers[0], 12), 1u);
+}
+
+TEST_F(TradeRoad, AChallengeWithANaNIsAnsweredByEnterWithTheReceivedConditions) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    const auto bytes = game::duel_options_bytes(
+        game::DuelOptions{0, 0, 8, std::numeric_limits<float>::quiet_NaN(), 1.2f, 3, 4});
+    peer.send(test::PeerRole::field, sm::duel_request(1, kBobId, bytes));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
+    redraw();
+    EXPECT_TRUE(shows("Unlimited"));
+    EXPECT_TRUE(shows("1.0"));
+    EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::incoming_request));
+    key(SDL_SCANCODE_RETURN);
+    const auto answers = sent(social::kDuelAnswerType, test::PeerRole::game);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), 36u);
+    EXPECT_EQ(u32(answers[0], 16), 1u);
+    EXPECT_EQ(test::PeerBytes(answers[0].begin() + 20, answers[0].end()), test::PeerBytes(bytes.begin(), bytes.end()));
+}
+
+// The whole trade: the player right-clicks a bag item, the peer places it,
+// the player locks, waits out the review and confirms; Bob's side locks and
+// confirms; the completion empties both offers.
+TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    game::GameState& st = state();
+    ASSERT_FALSE(st.inventory.bag.empty());
+    peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return shows("Your offer"); }));
+    EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::trade));
+    // The first tradeable bag item, by a right click on its cell.
+    const social::TradeLayout l = layout();
+    const float cw = l.bag_grid.width / static_cast<float>(l.bag_columns);
+    std::size_t index = 0;
+    while (index < st.inventory.bag.size() && social::check_tradeable(st, st.inventory.bag[index])) ++index;
+    ASSERT_LT(index, std::min<std::size_t>(st.inventory.bag.size(), l.bag_columns * l.bag_rows));
+    const net::ItemRecord item = st.inventory.bag[index];
+    right_click(ui::xywh(l.bag_grid.left + static_cast<float>(index % l.bag_columns) * cw,
+                         l.bag_grid.top + static_cast<float>(index / l.bag_columns) * l.cell, cw, l.cell));
+    const auto offers = sent(social::kTradeOfferItemType, test::PeerRole::field);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0][12] | offers[0][13] << 8, item.cell_x);
+    peer.send(test::PeerRole::field, sm::trade_item(st.own_id, item.item_id, offers[0][8], offers[0][10],
+                                                    item.cell_x | std::uint32_t{item.cell_y} << 16));
+    peer.send(test::PeerRole::field, sm::trade_item(kBobId, item.item_id, 0, 0, 0));
+    peer.send(test::PeerRole::field, sm::trade_gold(kBobId, 2500));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.items[1].size() == 1; }));
+    click(layout().lock);
+    ASSERT_EQ(sent(social::kTradeLockType, test::PeerRole::field).size(), 1u);
+    peer.send(test::PeerRole::field, sm::trade_lock(st.own_id, 0));
+    peer.send(test::PeerRole::field, sm::trade_lock(kBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return shows("Both offers are locked: check them, then Confirm"); }));
+    click(layout().confirm);
+    const auto confirms = sent(social::kTradeConfirmType, test::PeerRole::field);
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].size(), 8u);
+    peer.send(test::PeerRole::field, sm::trade_confirm(st.own_id, 0));
+    peer.send(test::PeerRole::field, sm::trade_confirm(kBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return shows("CONFIRMED"); }));
+    peer.send(test::PeerRole::field, sm::trade_done());
+    ASSERT_TRUE(redraw_until([&] { return st.tick.trade.active == 0; }));
+    EXPECT_TRUE(st.tick.trade.session.items[0].empty());
+    EXPECT_TRUE(st.tick.trade.session.items[1].empty());
+    EXPECT_EQ(st.player_state.notices.on_screen.back().text, "Trade completed");
+    redraw();
+    EXPECT_FALSE(shows("Your offer"));
+}
+
+}  // namespace
+}  // namespace vanto::client
