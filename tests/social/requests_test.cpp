@@ -177,7 +177,9 @@ TEST_F(Challenge, TheRangeListOpensScrollsAndSetsTheRange) {
     EXPECT_TRUE(duel_modal_shown(*st));
     for (int i = 0; i < 6; ++i) wheel_at(list.left + 5, list.top + 20, -120);
     EXPECT_EQ(social().duel.list_scroll, 4u);
-    EXPECT_TRUE(draws_text("Unlimited"));
+    // The last row is the unlimited text (shortened to the narrow list), never the number.
+    EXPECT_TRUE(draws_text_starting("Unl"));
+    EXPECT_FALSE(draws_text_starting("65535"));
     // The last visible row is the tenth range: 65535.
     click(list.left + 5, list.top + 1 + 5 * 13 + 6);
     EXPECT_EQ(social().duel.open_list, kNoList);

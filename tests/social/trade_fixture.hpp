@@ -213,16 +213,17 @@ protected:
         draw_social_windows(list, *st, social(), SocialLook{&config, &texts, &fonts}, width, height);
         return list;
     }
-    bool draws_text(std::string_view text) {
+    bool draws_text(std::string_view text, bool prefix = false) {
         const ui::UiDrawList l = drawn();
         return std::any_of(l.begin(), l.end(), [&](const ui::UiDrawCmd& c) {
             const auto* t = std::get_if<ui::TextCmd>(&c);
             if (!t) return false;
             std::string_view v = t->text;
             if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-            return v == text;
+            return prefix ? v.starts_with(text) : v == text;
         });
     }
+    bool draws_text_starting(std::string_view text) { return draws_text(text, true); }
 
     std::uint32_t width = 1024, height = 768;
 };

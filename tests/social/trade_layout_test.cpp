@@ -82,14 +82,17 @@ TEST_F(TradeFocus, TheWindowHasTheKeysOnlyWithNothingOverIt) {
 }
 
 TEST_F(TradeFocus, ALongPartnerNameIsCutInTheTitle) {
-    ASSERT_NO_FATAL_FAILURE(enter_trade_stage());
-    ASSERT_NO_FATAL_FAILURE(bob_in_view(kBob, std::string(60, 'W')));
+    // The portrait touch window is the narrowest; names are at most 32 bytes.
+    ASSERT_NO_FATAL_FAILURE(enter_trade_stage(true, 700, 1200));
+    ASSERT_NO_FATAL_FAILURE(bob_in_view(kBob, std::string(32, 'W')));
     ASSERT_NO_FATAL_FAILURE(open_trade());
-    bool cut = false;
+    std::string title;
     for (const ui::UiDrawCmd& c : drawn())
         if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.view().find("Trade  ") != std::string_view::npos)
-            cut = t->text.view().ends_with(ui::kEllipsis) && t->text.view().size() < 60;
-    EXPECT_TRUE(cut);
+            title = std::string(t->text.view());
+    EXPECT_TRUE(title.starts_with("Trade  \xC2\xB7  WWW")) << title;
+    EXPECT_TRUE(title.ends_with(ui::kEllipsis)) << title;
+    EXPECT_LT(title.size(), std::string("Trade  \xC2\xB7  ").size() + 32);
 }
 
 }  // namespace
