@@ -47,6 +47,7 @@
 #include "sample/sample_sounds.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
+#include "sample/sample_trade.hpp"
 #include "sample/sample_skill_window.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
@@ -740,6 +741,8 @@ Layouts basic_layouts() {
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     for (const TouchControl& c : tooltip_controls())
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    for (const TouchControl& c : duel_modal_controls())
+        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
 }
 
@@ -928,6 +931,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : touch_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : tooltip_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : trade_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));

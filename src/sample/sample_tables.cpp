@@ -13,6 +13,7 @@
 #include "sample/sample_touch.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
+#include "sample/sample_trade.hpp"
 #include "sample/sample_cards.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
@@ -137,6 +138,7 @@ std::vector<ItemData> items() {
     add_sample_tooltip_items(out);
     add_sample_card_items(out);
     add_sample_quick_items(out);
+    add_sample_trade_items(out);
     return out;
 }
 

@@ -14,6 +14,8 @@
 #include "client/stage_frame.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
+#include "game/player_menu.hpp"
+#include "social/duel_modal.hpp"
 #include "social/request_modal.hpp"
 #include "social/trade_actions.hpp"
 #include "social/trade_window.hpp"
@@ -157,6 +159,80 @@ TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
     EXPECT_EQ(st.player_state.notices.on_screen.back().text, "Trade completed");
     redraw();
     EXPECT_FALSE(shows("Your offer"));
+}
+
+// ---- Pictures ----
+
+TEST_F(TradeRoad, PictureOfTheRequestModal) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    peer.send(test::PeerRole::field, sm::trade_request(kBobId));
+    ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("trade_request_modal_1024x768.png"));
+}
+
+// Two own items, Bob's offer locked and confirmed, a bag item pressed and
+// carried by the pointer.
+TEST_F(TradeRoad, PictureOfTheTradeWindowWithAPressedItem) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    game::GameState& st = state();
+    peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.trade.active == 1; }));
+    ASSERT_GE(st.inventory.bag.size(), 3u);
+    const net::ItemRecord a = st.inventory.bag[0], b = st.inventory.bag[1];
+    peer.send(test::PeerRole::field, sm::trade_item(st.own_id, a.item_id, 0, 0, a.cell_x | std::uint32_t{a.cell_y} << 16));
+    peer.send(test::PeerRole::field, sm::trade_item(st.own_id, b.item_id, 1, 0, b.cell_x | std::uint32_t{b.cell_y} << 16));
+    peer.send(test::PeerRole::field, sm::trade_item(kBobId, a.item_id, 2, 1, 0));
+    peer.send(test::PeerRole::field, sm::trade_gold(kBobId, 2500));
+    peer.send(test::PeerRole::field, sm::trade_lock(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_confirm(kBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.confirmed[1] == 1; }));
+    // The review runs out before the picture.
+    for (int i = 0; i < 200; ++i) redraw();
+    std::size_t index = 2;
+    while (index < st.inventory.bag.size() && social::check_tradeable(st, st.inventory.bag[index])) ++index;
+    const social::TradeLayout l = layout();
+    const float cw = l.bag_grid.width / static_cast<float>(l.bag_columns);
+    const float x = l.bag_grid.left + static_cast<float>(index % l.bag_columns) * cw + cw / 2;
+    const float y = l.bag_grid.top + static_cast<float>(index / l.bag_columns) * l.cell + l.cell / 2;
+    send(platform::event::CursorMoved{x * scale(), y * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+    redraw();
+    send(platform::event::CursorMoved{(x + 40) * scale(), (y - 120) * scale()});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("trade_window_pressed_1024x768.png"));
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+    redraw();
+}
+
+TEST_F(TradeRoad, PictureOfThePortraitTouchWindowWithTheKeypad) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob(true, 700, 1200));
+    peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }));
+    tap(layout().own_gold);
+    ASSERT_TRUE(redraw_until([&] { return shows("Offer gold"); }));
+    for (int i = 0; i < 200; ++i) redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("trade_window_keypad_touch_700x1200.png"));
+}
+
+TEST_F(TradeRoad, PictureOfTheAnsweringDuelModal) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    const auto bytes = game::duel_options_bytes(game::DuelOptions{0, 1, 20, 1.5f, 1.0f, 0, 0});
+    peer.send(test::PeerRole::field, sm::duel_request(1, kBobId, bytes));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("duel_modal_answering_1024x768.png"));
+}
+
+TEST_F(TradeRoad, PictureOfTheChallengingDuelModalWithTheRangeListOpen) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    game::DuelSetup* setup = state().services.find<game::DuelSetup>();
+    ASSERT_NE(setup, nullptr);
+    setup->duel_challenge(state(), kBobId, "Bob");
+    redraw();
+    const auto size = interface_size();
+    click(social::duel_combo_rect(social::duel_modal_place({}, false, size[0], size[1]), social::kDuelRangeList));
+    ASSERT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::outgoing_request));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("duel_modal_range_list_1024x768.png"));
 }
 
 }  // namespace
