@@ -440,9 +440,11 @@ void ChatFeature::attach(game::StageHost& host) {
     hud::GameFrame& frame = host.frame();
     host.input_slot(hud::InputSlot::chat, [this, &state, &frame](hud::FramePass&, const ui::FrameInput& input) {
         upkeep(state, state.clock->now());
-        // An open confirm answers Enter itself: the chat must not take this
-        // frame's input then, and typing under way ends.
-        if (frame.gate().is_open(ui::GateEntry::effect_confirm)) {
+        // An open confirm (or a request or duel modal) answers Enter itself:
+        // the chat must not take this frame's input then, and typing under way ends.
+        const ui::InputGate& gate = frame.gate();
+        if (gate.is_open(ui::GateEntry::effect_confirm) || gate.is_open(ui::GateEntry::incoming_request) ||
+            gate.is_open(ui::GateEntry::outgoing_request)) {
             if (state.chat.editing && loan_.entry) game::stop_chat_editing(state.chat, *loan_.entry);
             return false;
         }

@@ -576,7 +576,7 @@ std::string_view trade_status_line(const game::GameState& state, const SocialSta
                        .size);
     }
     return state.settings.touch_layout ? "Tap an item, then a slot in your offer \xC2\xB7 Lock when ready"
-                                       : "Drag or right-trade_click items to offer them \xC2\xB7 Lock when ready";
+                                       : "Drag or right-click items to offer them \xC2\xB7 Lock when ready";
 }
 
 bool update_trade_window(SocialContext& c, const ui::FrameInput& input, std::uint32_t width, std::uint32_t height) {

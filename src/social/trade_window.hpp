@@ -3,7 +3,10 @@
 // the duel modal first, then the request modal, then the trade window, each
 // turning the frame's clicks, drags and keys into the trade's actions, and
 // each drawn from the trade record and the window's own fields.
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "social/duel_modal.hpp"
 #include "social/social_state.hpp"

@@ -19,6 +19,8 @@
 #include "social/request_modal.hpp"
 #include "social/trade_actions.hpp"
 #include "social/trade_window.hpp"
+#include "sample/sample_game.hpp"
+#include "support/item_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -38,13 +40,13 @@ protected:
                                                                      .position = {own.x + 3, own.y, own.z + 4}}));
         ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
     }
-    bool shows(std::string_view text) {
+    bool shows(std::string_view text, bool prefix = false) {
         return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
             const auto* t = std::get_if<ui::TextCmd>(&c);
             if (!t) return false;
             std::string_view v = t->text;
             if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-            return v == text;
+            return prefix ? v.starts_with(text) : v == text;
         });
     }
     std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) {
@@ -102,7 +104,9 @@ TEST_F(TradeRoad, AChallengeWithANaNIsAnsweredByEnterWithTheReceivedConditions) 
     peer.send(test::PeerRole::field, sm::duel_request(1, kBobId, bytes));
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
     redraw();
-    EXPECT_TRUE(shows("Unlimited"));
+    // The range box shows the sample's UNLIMITED text ("No limit", shortened to the box), not the number.
+    EXPECT_TRUE(shows("No l", true));
+    EXPECT_FALSE(shows("65535"));
     EXPECT_TRUE(shows("1.0"));
     EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::incoming_request));
     key(SDL_SCANCODE_RETURN);
@@ -119,7 +123,11 @@ TEST_F(TradeRoad, AChallengeWithANaNIsAnsweredByEnterWithTheReceivedConditions) 
 TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
     game::GameState& st = state();
-    ASSERT_FALSE(st.inventory.bag.empty());
+    // The field server gives the player a blade to trade.
+    peer.send(test::PeerRole::field, test::item::bag_put(4, 4, {.id = sample::kSampleTwinBlade, .serial = 77}));
+    ASSERT_TRUE(redraw_until([&] {
+        return std::ranges::any_of(st.inventory.bag, [](const net::ItemRecord& r) { return r.serial == 77; });
+    }));
     peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return shows("Your offer"); }));
     EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::trade));
@@ -175,9 +183,10 @@ TEST_F(TradeRoad, PictureOfTheRequestModal) {
 TEST_F(TradeRoad, PictureOfTheTradeWindowWithAPressedItem) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
     game::GameState& st = state();
+    peer.send(test::PeerRole::field, test::item::bag_put(4, 4, {.id = sample::kSampleTwinBlade, .serial = 77}));
+    ASSERT_TRUE(redraw_until([&] { return st.inventory.bag.size() >= 3; }));
     peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return st.tick.trade.active == 1; }));
-    ASSERT_GE(st.inventory.bag.size(), 3u);
     const net::ItemRecord a = st.inventory.bag[0], b = st.inventory.bag[1];
     peer.send(test::PeerRole::field, sm::trade_item(st.own_id, a.item_id, 0, 0, a.cell_x | std::uint32_t{a.cell_y} << 16));
     peer.send(test::PeerRole::field, sm::trade_item(st.own_id, b.item_id, 1, 0, b.cell_x | std::uint32_t{b.cell_y} << 16));
@@ -188,8 +197,9 @@ TEST_F(TradeRoad, PictureOfTheTradeWindowWithAPressedItem) {
     ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.confirmed[1] == 1; }));
     // The review runs out before the picture.
     for (int i = 0; i < 200; ++i) redraw();
-    std::size_t index = 2;
+    std::size_t index = 0;
     while (index < st.inventory.bag.size() && social::check_tradeable(st, st.inventory.bag[index])) ++index;
+    ASSERT_LT(index, st.inventory.bag.size());
     const social::TradeLayout l = layout();
     const float cw = l.bag_grid.width / static_cast<float>(l.bag_columns);
     const float x = l.bag_grid.left + static_cast<float>(index % l.bag_columns) * cw + cw / 2;
@@ -206,7 +216,11 @@ TEST_F(TradeRoad, PictureOfTheTradeWindowWithAPressedItem) {
 }
 
 TEST_F(TradeRoad, PictureOfThePortraitTouchWindowWithTheKeypad) {
-    ASSERT_NO_FATAL_FAILURE(enter_with_bob(true, 700, 1200));
+    // The lobby's pages stand landscape: the game is entered there and the window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob(true, 1280, 720));
+    send(platform::event::Resized{700, 1200});
+    redraw();
+    ASSERT_EQ(interface_size()[0], 700u);
     peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }));
     tap(layout().own_gold);
