@@ -249,7 +249,8 @@ private:
 class FriendsFeature final : public game::StageFeature, public chat::FriendsWindowOpener {
 public:
     explicit FriendsFeature(StageFrame& stage)
-        : social_(social::SocialLoan{stage.loan().texts, stage.loan().entry, stage.loan().outer, stage.loan().fonts}) {}
+        : social_(social::SocialLoan{stage.loan().texts, stage.loan().entry, stage.loan().outer, stage.loan().fonts,
+                                     stage.loan().config}) {}
     std::string_view name() const override { return social_.name(); }
     void attach(game::StageHost& host) override {
         social_.attach(host);

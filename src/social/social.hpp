@@ -16,6 +16,7 @@
 #include "game/player_menu.hpp"
 #include "hud/game_overlay.hpp"
 #include "social/friends.hpp"
+#include "social/party.hpp"
 
 namespace vanto::social {
 
@@ -34,6 +35,7 @@ struct SocialLoan {
     ui::EditState* entry = nullptr;              // the shared edit box
     lobby::OuterStage* outer = nullptr;          // the lobby's pages, for the move's boxes
     ui::FontCell* fonts = nullptr;               // none: the window draws nothing
+    const ui::UiConfig* config = nullptr;        // the interface layouts (none: the party draws nothing)
 };
 
 class SocialFeature final : public game::StageFeature,
@@ -48,6 +50,7 @@ public:
     void link(game::StageHost& host) override;
 
     FriendsState& friends() { return friends_; }
+    PartyBook& party() { return party_; }
     const FriendsState& friends() const { return friends_; }
     // The friend code's borrowings for one call.
     FriendsContext context(game::GameState& state);
@@ -77,6 +80,8 @@ private:
     FriendsState friends_;
     hud::TargetMemory invites_;
     hud::OuterBoxHold outer_box_;
+    // The own party and its window, display and requests.
+    PartyBook party_;
 };
 
 }  // namespace vanto::social
