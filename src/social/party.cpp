@@ -174,24 +174,4 @@ const std::vector<PartyMemberView>& PartyBook::party_members(const game::GameSta
     return party_.in_party() ? roster_ : no_roster_;
 }
 
-void attach_party(game::StageHost& host, PartyBook& book, const PartyLoan& loan) {
-    (void)loan;
-    host.events().rows.on<net::PartyLootReply>(+[](game::GameState& s, net::PartyLootReply& r) {
-        if (PartyBook* b = s.services.find<PartyBook>()) handle_party_loot_reply(s, b->state(), r, s.clock->now());
-    });
-    host.frame().gate().register_entry(ui::GateEntry::party, ui::party_gate_hook(book.state().gate));
-    constexpr std::string_view owner = "party";
-    host.services().offer(&book, owner);
-    host.services().offer<game::PartyView>(&book, owner);
-    host.services().offer<game::PartyMembers>(&book, owner);
-    host.services().offer<game::PartyInvites>(&book, owner);
-    host.services().offer<PartyRoster>(&book, owner);
-}
-
-void link_party(game::StageHost& host, PartyBook& book, const PartyLoan& loan) {
-    (void)host;
-    (void)book;
-    (void)loan;
-}
-
 }  // namespace vanto::social

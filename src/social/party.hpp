@@ -29,6 +29,9 @@ struct GameTextTable;
 namespace vanto::game {
 class StageHost;
 }
+namespace vanto::hud {
+struct GameMenuHost;
+}
 namespace vanto::ui {
 class FontCell;
 }
@@ -173,7 +176,16 @@ public:
     // PartyRoster (empty outside a party)
     const std::vector<PartyMemberView>& party_members(const game::GameState& state) const override;
 
+    // The game menu's openers (the own row's view button opens the character window).
+    hud::GameMenuHost* menu() const { return menu_; }
+    void set_menu(hud::GameMenuHost* menu) { menu_ = menu; }
+    // The screen of the latest frame (0 × 0 before the first).
+    std::array<std::uint32_t, 2> screen() const { return screen_; }
+    void set_screen(std::uint32_t w, std::uint32_t h) { screen_ = {w, h}; }
+
 private:
+    hud::GameMenuHost* menu_ = nullptr;
+    std::array<std::uint32_t, 2> screen_{};
     void refresh();
     PartyState party_;
     std::vector<std::uint32_t> ids_;
