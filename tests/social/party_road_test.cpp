@@ -14,6 +14,7 @@
 #include "platform/key_codes.hpp"
 #include "social/party_display.hpp"
 #include "social/party_input.hpp"
+#include "support/party_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::social::test_party {
@@ -22,22 +23,7 @@ namespace {
 using Road = PartyStage;
 using namespace std::chrono_literals;
 
-PeerBytes loot_reply(std::uint32_t party, std::uint32_t leader, std::uint32_t item, std::uint32_t money,
-                     std::uint32_t result, std::size_t size = net::party_msg::kLootReplySize) {
-    PeerBytes m(size, 0);
-    const auto put = [&](std::size_t at, std::uint32_t v) {
-        for (std::size_t i = 0; i < 4; ++i)
-            if (at + i < m.size()) m[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    put(0, static_cast<std::uint32_t>(size));
-    put(4, net::party_msg::kLootReply);
-    put(8, party);
-    put(12, leader);
-    put(16, item);
-    put(20, money);
-    put(24, result);
-    return m;
-}
+using test::party::loot_reply;
 
 std::uint32_t u32_at(const PeerBytes& m, std::size_t at) {
     return m[at] | (m[at + 1] << 8) | (m[at + 2] << 16) | (static_cast<std::uint32_t>(m[at + 3]) << 24);
