@@ -115,7 +115,7 @@ Result<void> write_sample_party(const fs::path& root) {
         !r)
         return r;
     if (auto r = add_party_texts(root / "data/gui/gameintext.xml",
-                                 party_text("PARTY_NAME_STATIC", {"Party"}) + party_text("MAP_HAVE_NO_PARTY", {"No party"}));
+                                 party_text("PARTY_NAME_STATIC", {"Party"}) + party_text("MAP_HAVE_NO_PARTY", {"Not in a party"}));
         !r)
         return r;
     // Not plain ASCII: the window shows its built-in "No party" instead.

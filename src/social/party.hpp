@@ -21,6 +21,7 @@
 #include "platform/clock.hpp"
 #include "social/friends.hpp"
 #include "ui/cfg.hpp"
+#include "ui/draw_list.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::data {
@@ -182,10 +183,13 @@ public:
     // The screen of the latest frame (0 × 0 before the first).
     std::array<std::uint32_t, 2> screen() const { return screen_; }
     void set_screen(std::uint32_t w, std::uint32_t h) { screen_ = {w, h}; }
+    // The display's list before the HUD layout moves it, kept between frames.
+    ui::UiDrawList& scratch() { return scratch_; }
 
 private:
     hud::GameMenuHost* menu_ = nullptr;
     std::array<std::uint32_t, 2> screen_{};
+    ui::UiDrawList scratch_;
     void refresh();
     PartyState party_;
     std::vector<std::uint32_t> ids_;

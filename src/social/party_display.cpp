@@ -133,7 +133,9 @@ void draw_party_display(const PartyDrawContext& c, const hud::HudView& view, boo
     }
     const game::GameState& st = c.state;
     const PartySlots slots = party_display_slots(view, st, c.party, c.width, c.height);
-    ui::UiDrawList own;
+    ui::UiDrawList local;
+    ui::UiDrawList& own = c.scratch ? *c.scratch : local;
+    own.clear();
     SlotPen p{c, own};
     p.style = ui::game_text_style(c.fonts, 9);
     const bool target_player = (st.input.selected_target.flags & 1u) != 0 && st.input.selected_target.kind == 0;
@@ -195,6 +197,7 @@ void draw_party_display(const PartyDrawContext& c, const hud::HudView& view, boo
         hud::draw_hud_panel(own, view, *held, hud::kPartyElement, c.width, c.height);
     }
     list.insert(list.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    own.clear();
 }
 
 }  // namespace vanto::social

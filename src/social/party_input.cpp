@@ -313,8 +313,8 @@ void attach_party(game::StageHost& host, PartyBook& book, const PartyLoan& loan)
         return [&book, &state, loan, view, window](const hud::FramePass& pass, ui::UiDrawList& list) {
             book.set_screen(pass.width, pass.height);
             if (!loan.config || !loan.fonts) return;
-            const PartyDrawContext c{state, book.state(), *loan.config, *loan.fonts, loan.texts, pass.touch_layout,
-                                     pass.width, pass.height};
+            const PartyDrawContext c{state,       book.state(), *loan.config, *loan.fonts, loan.texts,
+                                     pass.touch_layout, pass.width, pass.height, &book.scratch()};
             draw_party_display(c, view(), window, list);
         };
     };

@@ -65,6 +65,9 @@ struct PartyDrawContext {
     const data::GameTextTable* texts = nullptr;
     bool touch = false;
     std::uint32_t width = 0, height = 0;
+    // Kept between frames so the display's own list is not built anew each
+    // frame (none: a list of the call's own).
+    ui::UiDrawList* scratch = nullptr;
 };
 
 void draw_party_window(const PartyDrawContext& c, ui::UiDrawList& list);
