@@ -13,9 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kPanelPicture = "outer_panel.tga";
 constexpr std::string_view kButtonPicture = "outer_button.tga";
 constexpr std::string_view kFramePicture = "login_frame.tga";
+// Pictures that stand out from the white line boxes of the member rows.
+constexpr std::string_view kClassPicture = "sample_wood.tga";
+constexpr std::string_view kGonePicture = "sample_hollow.tga";
+constexpr std::string_view kMarkPicture = "sample_icons.tga";
+constexpr std::string_view kBarPicture = "sample_gauge.tga";
 
 struct PartyPart {
     std::string id;
@@ -36,42 +40,40 @@ constexpr std::string_view kClasses[] = {"FIGHTER_M", "ARMS_M",    "ARCHER_W",  
 
 std::vector<PartyPart> party_parts() {
     std::vector<PartyPart> out;
-    // The window frame at fixed places; the parts only need their pictures.
+    // The window frame at fixed places; the parts only need their pictures. The
+    // body, the region and the selection have none: the ground shows through.
     for (std::string_view id : {"BASIC_WINDOW_TITLE_LEFT", "BASIC_WINDOW_TITLE_MID", "BASIC_WINDOW_TITLE_RIGHT",
                                 "BASIC_WINDOW_BODY_LEFT", "BASIC_WINDOW_BODY_UP", "BASIC_WINDOW_BODY_DOWN",
                                 "BASIC_WINDOW_BODY_RIGHT"})
         out.push_back({std::string(id), 0, 0, 0, 0, kFramePicture});
-    out.push_back({"BASIC_WINDOW_BODY_MAIN_BLACK", 0, 0, 0, 0, kPanelPicture});
     out.push_back({"BASIC_WINDOW_CLOSE", 0, 0, 0, 0, kButtonPicture});
     out.push_back({"BASIC_WINDOW_CLOSE_OVER", 0, 0, 0, 0, kFramePicture});
     for (std::string_view id : {"BASIC_TEXT_BUTTON_IMAGE_LEFT_F23", "BASIC_TEXT_BUTTON_IMAGE_CENTER_F23",
                                 "BASIC_TEXT_BUTTON_IMAGE_RIGHT_F23"})
         out.push_back({std::string(id), 0, 0, 0, 0, kButtonPicture});
-    // Width and height 0: the built-in region holds.
-    out.push_back({"PARTY_WINDOW_RENEWAL_REGION", 4, 42, 0, 0, kPanelPicture});
     out.push_back({"PARTY_WINDOW_CHECKBOX_ON", 0, 0, 0, 0, kButtonPicture});
     out.push_back({"PARTY_WINDOW_CHECKBOX_OFF", 0, 0, 0, 0, kFramePicture});
-    out.push_back({"PARTY_INFO_SLOT_MASTER", 0, 0, 0, 0, kFramePicture});
-    out.push_back({"PARTY_INFO_DIE", 280, 8, 18, 18, kFramePicture});
-    out.push_back({"PARTY_INFO_SELECT", 0, 0, 0, 0, kFramePicture});
+    // Width and height 0: the built-in place (2, 12, 16, 16) holds, not this one.
+    out.push_back({"PARTY_INFO_SLOT_MASTER", 50, 50, 0, 0, kMarkPicture});
+    out.push_back({"PARTY_INFO_DIE", 280, 8, 18, 18, kGonePicture});
     // Only a height: taken as configured (the row number centres on x 10).
     out.push_back({"PARTY_INFO_SLOT_TEXT", 10, 0, 0, 40, kFramePicture});
     for (std::string_view id : {"PARTY_INFO_OV", "PARTY_INFO_VL", "PARTY_INFO_TS"})
-        out.push_back({std::string(id), 0, 0, 0, 0, kButtonPicture});
+        out.push_back({std::string(id), 0, 0, 0, 0, kMarkPicture});
     for (std::string_view id : {"PARTY_INFO_VIEW_BUTTON", "PARTY_INFO_ADD_BUTTON"}) {
-        out.push_back({std::string(id), 0, 0, 0, 0, kButtonPicture});
+        out.push_back({std::string(id), 0, 0, 0, 0, kMarkPicture});
         out.push_back({fmt::format("{}_OVER", id), 0, 0, 0, 0, kFramePicture});
     }
     for (std::string_view cls : kClasses) {
-        out.push_back({fmt::format("PARTY_SLOT_CLASS_{}", cls), 0, 0, 0, 0, kButtonPicture});
-        out.push_back({fmt::format("PARTY_SLOT_CLASS_{}_DIE", cls), 0, 0, 0, 0, kFramePicture});
-        out.push_back({fmt::format("PARTYDISPLAY_SLOT_CLASS_{}", cls), 0, 0, 0, 0, kButtonPicture});
-        out.push_back({fmt::format("PARTYDISPLAY_PROGRESSBAR_SLOT_CLASS_{}", cls), 0, 0, 0, 0, kFramePicture});
+        out.push_back({fmt::format("PARTY_SLOT_CLASS_{}", cls), 0, 0, 0, 0, kClassPicture});
+        out.push_back({fmt::format("PARTY_SLOT_CLASS_{}_DIE", cls), 0, 0, 0, 0, kGonePicture});
+        out.push_back({fmt::format("PARTYDISPLAY_SLOT_CLASS_{}", cls), 0, 0, 0, 0, kClassPicture});
+        out.push_back({fmt::format("PARTYDISPLAY_PROGRESSBAR_SLOT_CLASS_{}", cls), 0, 0, 0, 0, kBarPicture});
     }
     for (int school = 0; school < 3; ++school)
-        out.push_back({fmt::format("PARTYDISPLAY_SLOT_SCHOOL{}", school), 0, 0, 0, 0, kButtonPicture});
+        out.push_back({fmt::format("PARTYDISPLAY_SLOT_SCHOOL{}", school), 0, 0, 0, 0, kMarkPicture});
     out.push_back({"PARTYDISPLAY_REDLINEBOX", 0, 0, 0, 0, kFramePicture});
-    out.push_back({"PARTYDISPLAY_NUMBER_M", 0, 0, 0, 0, kFramePicture});
+    out.push_back({"PARTYDISPLAY_NUMBER_M", 0, 0, 0, 0, kMarkPicture});
     // The buttons' background: the rectangle holds the border sizes in texels.
     out.push_back({"KNBUTTON_DEFAULT_TEXTURE", 4, 4, 4, 4, kButtonPicture});
     out.push_back({"KNBUTTON_OVER_TEXTURE", 4, 4, 4, 4, kFramePicture});

@@ -13,6 +13,7 @@
 #include "social/party_display.hpp"
 #include "social/party_window.hpp"
 #include "support/golden.hpp"
+#include "support/language_guard.hpp"
 #include "support/sample_client_root.hpp"
 #include "support/temp_dir.hpp"
 #include "support/ui_picture.hpp"
@@ -120,7 +121,11 @@ TEST_F(PartyPictures, TheDisplayWithShadedBuffsAndADeadMember) {
 TEST(PartySampleTexts, TheTurkishNoPartyTextIsNotPlainAsciiSoTheBuiltInOneShows) {
     const test::SampleClientRoot& root = test::shared_sample_client_root();
     const data::GameTextTable common = data::load_game_text_table(root.path(), "gameintext.xml", "Common");
-    const data::GameTextTable turkish = data::load_game_text_table(root.path(), "gameintext.xml", "tr");
+    const test::LanguageGuard keep;
+    data::set_interface_language(1);
+    ASSERT_EQ(data::language_folder_code(1), std::optional<std::string_view>("tr"));
+    data::GameTextTable turkish = common;
+    data::load_game_text_overlay(turkish, root.path(), "gameintext.xml", "Common");
     EXPECT_EQ(party_no_party_text(&common), "Not in a party");
     EXPECT_EQ(party_no_party_text(&turkish), "No party");
     EXPECT_EQ(party_window_text(&common, 5), "Kick");
