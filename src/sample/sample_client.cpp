@@ -49,6 +49,7 @@
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_skill_window.hpp"
+#include "sample/sample_party.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -1219,6 +1220,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write(root, "data/gui/uiextcfg.xml", *ext); !r) return r;
     if (auto r = write_texts(root); !r) return r;
     if (auto r = write_sample_widgets(root); !r) return r;
+    if (auto r = write_sample_party(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
     if (auto r = write_sample_levels(root, keys); !r) return r;

@@ -63,7 +63,9 @@ using Texts = std::vector<std::pair<std::string_view, std::vector<std::string_vi
 
 Texts game_texts() {
     return {
-        {"PARTY_RENEWAL_INFO_TEXT", {"Item", "Money", "  "}},
+        // Index 5 is blank: "Kick" is the window's own.
+        {"PARTY_RENEWAL_INFO_TEXT",
+         {"Item", "Money", "  ", "Disband party", "Buff", " ", "Delegate", "", "Leave", "", "", "", "Member"}},
         // Index 3 is blank: the window falls back to its built-in name.
         {"PARTY_MODAL_ITEM_OPTION", {"Killer", "Free", "Leader", " "}},
         {"PARTY_MODAL_MONEY_OPTION", {"Killer", "Free", "Leader", "Even Share"}},

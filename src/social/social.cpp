@@ -79,9 +79,11 @@ void SocialFeature::attach(game::StageHost& host) {
     host.services().offer(&outer_box_, name());
     host.services().join<game::GameWindows>(this, name());
     attach_trade(host, trade_, TradeLook{loan_.config, loan_.texts, loan_.fonts});
+    attach_party(host, party_, PartyLoan{loan_.config, loan_.texts, loan_.fonts});
 }
 
 void SocialFeature::link(game::StageHost& host) {
+    link_party(host, party_, PartyLoan{loan_.config, loan_.texts, loan_.fonts});
     hud::GameMenu* menu = host.services().find<hud::GameMenu>();
     if (!menu) return;
     game::GameState& state = host.state();

@@ -17,6 +17,7 @@
 #include "hud/game_overlay.hpp"
 #include "social/friends.hpp"
 #include "social/trade_room.hpp"
+#include "social/party.hpp"
 
 namespace vanto::social {
 
@@ -35,7 +36,7 @@ struct SocialLoan {
     ui::EditState* entry = nullptr;              // the shared edit box
     lobby::OuterStage* outer = nullptr;          // the lobby's pages, for the move's boxes
     ui::FontCell* fonts = nullptr;               // none: the window draws nothing
-    const ui::UiConfig* config = nullptr;        // the interface controls (none: the duel modal's images are left out)
+    const ui::UiConfig* config = nullptr;        // the interface controls (none: no duel modal images, no party)
 };
 
 class SocialFeature final : public game::StageFeature,
@@ -50,6 +51,7 @@ public:
     void link(game::StageHost& host) override;
 
     FriendsState& friends() { return friends_; }
+    PartyBook& party() { return party_; }
     const FriendsState& friends() const { return friends_; }
     // The friend code's borrowings for one call.
     FriendsContext context(game::GameState& state);
@@ -81,6 +83,8 @@ private:
     hud::OuterBoxHold outer_box_;
     // The trade, request and duel windows.
     TradeRoom trade_;
+    // The own party and its window, display and requests.
+    PartyBook party_;
 };
 
 }  // namespace vanto::social

@@ -1,5 +1,7 @@
 #include "ui/cfg_widgets.hpp"
 
+#include "ui/draw_format.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,8 @@ void draw_line_box(UiDrawList& list, const UiConfig& config, std::string_view st
                    bool draw_top) {
     const float l = rect.left, r = rect.right, t0 = rect.top, b = rect.bottom, w = rect.width, h = rect.height;
     const auto part = [&](std::string_view name, const UiRect& dest) {
-        draw_cfg_image(list, config, fmt::format("BASIC_LINE_BOX_{}_{}", name, style), dest);
+        // Formatted in place: a frame's line boxes make no heap call.
+        draw_cfg_image(list, config, format_draw_string("BASIC_LINE_BOX_{}_{}", name, style).view(), dest);
     };
     part("BODY", rect);
     part("LEFT", {l, l + t, t0, t0 + h, t, h});

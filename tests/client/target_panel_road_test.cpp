@@ -30,6 +30,9 @@
 #include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
+#include "social/party.hpp"
+#include "social/party_input.hpp"
+#include "social/party_window.hpp"
 
 namespace vanto::client {
 namespace {
@@ -191,6 +194,42 @@ TEST_F(TargetPanelRoad, PartyAndFriendGoOnTheAgentConnection) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&friends[0][8]), 3), "Bob");
     EXPECT_EQ(friends[0][11], 0);
     EXPECT_EQ(last_notice(), "Friend request sent to Bob");
+}
+
+// P opens the party window through the frame's input; the item rule chosen
+// there without a party is the preferred one, and the player menu's Party on
+// Bob carries it: one 20-byte 3352 {Bob, 2, 0} on the agent connection.
+TEST_F(TargetPanelRoad, ThePartyWindowsPreferredRulesGoWithTheInvitation) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    social::PartyBook* book = st->services.find<social::PartyBook>();
+    ASSERT_NE(book, nullptr);
+    key(SDL_SCANCODE_P);
+    redraw();
+    ASSERT_TRUE(book->state().gate.open);
+    const auto size = interface_size();
+    const social::PartyWindowFrame f = social::party_window_frame(book->state(), false, size[0], size[1]);
+    const ui::UiConfig builtin;  // the sample places the combos where the built-in table does
+    click(social::place_design(social::party_control_rect(builtin, "PARTY_INFO_ITEM_COMBO_OPEN"), f.x, f.y, f.scale));
+    ASSERT_EQ(book->state().open_drop_down, 0u);
+    const ui::UiRect rows = social::party_combo_list_rect(builtin, f, false);
+    click_at(rows.left + 10, rows.top + 2.5f * social::kComboRowUnits * f.scale);  // "Leader"
+    EXPECT_EQ(book->state().preferred, (social::PartyRules{2, 0}));
+    EXPECT_FALSE(book->state().open_drop_down);
+    key(SDL_SCANCODE_P);
+    redraw();
+    ASSERT_FALSE(book->state().gate.open);
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    press(entry("Party"));
+    const auto invites = on(test::PeerRole::game, game::kPartyInviteType);
+    ASSERT_EQ(invites.size(), 1u);
+    ASSERT_EQ(invites[0].size(), 20u);
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(invites[0][at] | invites[0][at + 1] << 8 | invites[0][at + 2] << 16 |
+                                          std::uint32_t(invites[0][at + 3]) << 24);
+    };
+    EXPECT_EQ(u32(8), kBobId);
+    EXPECT_EQ(u32(12), 2u);
+    EXPECT_EQ(u32(16), 0u);
 }
 
 // Farther than 100 units a trade is refused with an alert and nothing goes.

@@ -221,6 +221,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // Friends: a reply whose name is empty gives none.
         {2944, 42, 0}, {2946, 46, 0}, {2948, 46, 0}, {2949, 72, 0}, {2950, 53, 0}, {2952, 46, 0}, {3127, 12},
         {3520, 78, 0},
+        // Party: the loot-rule answer, of exactly its size.
+        {5982, 28},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -221,6 +221,7 @@ private:
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
         if (r == kField && item_answers(type, m)) return;
         if (trade_road(r, type, m)) return;
+        if (r == kGame && party_answers(type, m)) return;
         if (r == kLogin && type == 1010) {
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
@@ -991,6 +992,24 @@ private:
         case 3489: send(kField, Message(3490, 14).u32(8, 1).u16(12, value).b); break;
         default: send(kField, Message(4359, 12).u32(8, 1).b); break;
         }
+        return true;
+    }
+    // ---- The party ----
+    // The party requests are printed; a loot-rule change is accepted with the
+    // playing character as the leader, or refused when its item rule is 3
+    // (the cue for a refusal).
+    bool party_answers(std::uint32_t type, const Bytes& m) {
+        if (type == 3356 || type == 3361 || type == 3362) {
+            std::printf("sample server: party request %u, %zu bytes\n", unsigned(type), m.size());
+            std::fflush(stdout);
+            return true;
+        }
+        if (type != 5981 || m.size() < 20) return false;
+        const std::uint32_t party = read32(m, 8), item = read32(m, 12), money = read32(m, 16);
+        std::printf("sample server: loot rules %u/%u for party %u\n", unsigned(item), unsigned(money), unsigned(party));
+        std::fflush(stdout);
+        send(kGame, Message(5982, 28).u32(8, party).u32(12, playing).u32(16, item).u32(20, money)
+                        .u32(24, item == 3 ? 1u : 0u).b);
         return true;
     }
     // True when the message was one of these requests (then it is answered here).

@@ -1,0 +1,298 @@
+// The party reached as the program reaches it: P and the window's clicks
+// through the frame's input pass, the requests at the peer's agent
+// connection, the loot-rule answers from the peer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "game/hostility.hpp"
+#include "game/hostility_facts.hpp"
+#include "game/party_view.hpp"
+#include "hud/hud_panels.hpp"
+#include "net/party_wire.hpp"
+#include "party_fixture.hpp"
+#include "platform/key_codes.hpp"
+#include "social/party_display.hpp"
+#include "social/party_input.hpp"
+#include "support/party_messages.hpp"
+#include "support/world_messages.hpp"
+
+namespace vanto::social::test_party {
+namespace {
+
+using Road = PartyStage;
+using namespace std::chrono_literals;
+
+using test::party::loot_reply;
+
+std::uint32_t u32_at(const PeerBytes& m, std::size_t at) {
+    return m[at] | (m[at + 1] << 8) | (m[at + 2] << 16) | (static_cast<std::uint32_t>(m[at + 3]) << 24);
+}
+
+class LootRoad : public Road {
+protected:
+    // Opens the drop-down by its combo and releases on row `row` of its list.
+    void choose(bool money, float row) {
+        click(at(money ? "PARTY_INFO_MONEY_COMBO_OPEN" : "PARTY_INFO_ITEM_COMBO_OPEN"));
+        const PartyWindowFrame f = window();
+        const ui::UiRect list = party_combo_list_rect(config, f, money);
+        release_at(list.left + list.width / 2, list.top + row * kComboRowUnits * f.scale);
+    }
+    std::vector<PeerBytes> loot_sent() { return sent(net::party_msg::kLootRule); }
+    std::string last_line() const {
+        const auto lines = system_lines();
+        return lines.empty() ? std::string() : lines.back().first;
+    }
+};
+
+TEST_F(Road, PTogglesTheWindowAndTheGameMenuOpensIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    key(kPartyKey);
+    EXPECT_TRUE(party().gate.open);
+    // Escape closes an open drop-down first, then the window.
+    click(at("PARTY_INFO_ITEM_COMBO_OPEN"));
+    ASSERT_EQ(party().open_drop_down, 0u);
+    key(platform::kKeyEscape);
+    EXPECT_FALSE(party().open_drop_down);
+    EXPECT_TRUE(party().gate.open);
+    key(platform::kKeyEscape);
+    EXPECT_FALSE(party().gate.open);
+    hud::GameMenu* menu = st->services.find<hud::GameMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->host().open[static_cast<std::size_t>(hud::MenuAction::party)]();
+    EXPECT_TRUE(party().gate.open);
+}
+
+TEST_F(Road, PDoesNothingWhileTheKeyboardIsBusy) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    ui::FrameInput in = idle();
+    in.keys[kPartyKey] = ui::kKeyTapped;
+    const hud::HudView view{};
+    PartyInputContext c{*st, party(), s, config, view, nullptr, kW, kH, clock.now()};
+    EXPECT_FALSE(update_party_info(c, in, true));
+    EXPECT_FALSE(party().gate.open);
+    EXPECT_TRUE(update_party_info(c, in, false));
+    EXPECT_TRUE(party().gate.open);
+}
+
+TEST_F(LootRoad, WithoutAPartyAChoiceIsOnlyThePreferredRule) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    key(kPartyKey);
+    choose(false, 2.5f);
+    choose(true, 3.5f);
+    EXPECT_EQ(party().preferred, (PartyRules{2, 3}));
+    EXPECT_TRUE(loot_sent().empty());
+    // Row 4 lies inside the list's rectangle but is no rule.
+    choose(false, 4.2f);
+    EXPECT_EQ(party().preferred, (PartyRules{2, 3}));
+    EXPECT_FALSE(party().open_drop_down);
+    // The invitation carries the preferred rules.
+    EXPECT_EQ(book().party_options(*st), (std::array<std::uint32_t, 2>{2, 3}));
+}
+
+TEST_F(LootRoad, TheLeadersChangeGoesOutOnceAndTheAnswerSetsTheRules) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    key(kPartyKey);
+    choose(false, 0.5f);  // the rule in force: nothing to send
+    EXPECT_TRUE(loot_sent().empty());
+    choose(false, 1.5f);
+    choose(true, 2.5f);  // within 6 s of the first: ignored
+    const auto out = loot_sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].size(), 20u);
+    EXPECT_EQ(u32_at(out[0], 8), kPartyId);
+    EXPECT_EQ(u32_at(out[0], 12), 1u);
+    EXPECT_EQ(u32_at(out[0], 16), 0u);
+    EXPECT_TRUE(system_lines().empty());
+    // A reply of another size is no reply.
+    agent({loot_reply(kPartyId, kOwnId, 3, 3, 0, 27), loot_reply(kPartyId, kOwnId, 3, 3, 0, 29)});
+    EXPECT_EQ(party().rules, (PartyRules{0, 0}));
+    EXPECT_TRUE(party().pending_loot.has_value());
+    agent({loot_reply(kPartyId, kOwnId, 1, 0, 0)});
+    EXPECT_EQ(party().rules, (PartyRules{1, 0}));
+    EXPECT_FALSE(party().pending_loot);
+    EXPECT_EQ(system_lines().back(), (std::pair<std::string, bool>{"[System] Party loot: Free \xC2\xB7 Gold: Killer", false}));
+}
+
+TEST_F(LootRoad, AnAnswerFromAnotherLeaderOrARefusalIsRejected) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    const std::vector<PeerBytes> replies{loot_reply(kPartyId, kBo, 2, 1, 0), loot_reply(kPartyId, kOwnId, 2, 1, 5),
+                                         loot_reply(kPartyId, kOwnId, 4, 1, 0), loot_reply(kPartyId, kOwnId, 2, 4, 0)};
+    for (const PeerBytes& r : replies) {
+        agent({r});
+        EXPECT_EQ(system_lines().back(),
+                  (std::pair<std::string, bool>{"[System] Party loot change rejected. Only the current leader can change it.",
+                                                true}));
+        EXPECT_EQ(party().rules, (PartyRules{0, 0}));
+    }
+    // Another party's answer is not this party's.
+    const std::size_t lines = system_lines().size();
+    agent({loot_reply(kPartyId + 1, kOwnId, 2, 1, 0)});
+    EXPECT_EQ(system_lines().size(), lines);
+}
+
+TEST_F(LootRoad, AnUnansweredChangeTimesOutOnceAfterSixSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    key(kPartyKey);
+    choose(false, 1.5f);
+    ASSERT_EQ(loot_sent().size(), 1u);
+    clock.advance(5900ms);
+    frame_with(idle());
+    EXPECT_TRUE(system_lines().empty());
+    clock.advance(200ms);
+    frame_with(idle());
+    frame_with(idle());
+    const auto lines = system_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first,
+              "[System] No loot-rule confirmation. Update ServerAgent and ServerField, then try again.");
+    EXPECT_TRUE(lines[0].second);
+    choose(true, 3.5f);
+    const auto out = loot_sent();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(u32_at(out[1], 12), 0u);
+    EXPECT_EQ(u32_at(out[1], 16), 3u);
+}
+
+TEST_F(LootRoad, AMemberWhoDoesNotLeadCannotOpenTheRules) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form(kBo);
+    key(kPartyKey);
+    click(at("PARTY_INFO_MONEY_COMBO_OPEN"));
+    EXPECT_FALSE(party().open_drop_down);
+    EXPECT_EQ(last_line(), "[System] Only the party leader can change loot rules.");
+    EXPECT_TRUE(loot_sent().empty());
+}
+
+TEST_F(Road, TheLeadersButtonsActOnTheSelectedMember) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    key(kPartyKey);
+    click(row(1));
+    EXPECT_EQ(party().selected, 1u);
+    click(row(0));  // the first row is never selected
+    EXPECT_FALSE(party().selected);
+    click(bottom("PARTY_INFO_BAN_BUTTON"));
+    ASSERT_FALSE(system_lines().empty());
+    EXPECT_EQ(system_lines().back(), (std::pair<std::string, bool>{"[System] Select a member to kick.", false}));
+    EXPECT_TRUE(sent(net::party_msg::kRemoveMember).empty());
+
+    click(row(2));
+    click(bottom("PARTY_INFO_BAN_BUTTON"));
+    EXPECT_FALSE(party().selected);
+    click(row(3));
+    click(bottom("PARTY_INFO_DELEGATE_BUTTON"));
+    click(bottom("PARTY_INFO_RELEASE_PARTY_BUTTON"));
+    const auto kicks = sent(net::party_msg::kRemoveMember);
+    const auto delegates = sent(net::party_msg::kDelegate);
+    const auto releases = sent(net::party_msg::kRelease);
+    ASSERT_EQ(kicks.size(), 1u);
+    ASSERT_EQ(delegates.size(), 1u);
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(kicks[0].size(), 16u);
+    EXPECT_EQ(u32_at(kicks[0], 8), kPartyId);
+    EXPECT_EQ(u32_at(kicks[0], 12), kCy);
+    EXPECT_EQ(delegates[0].size(), 16u);
+    EXPECT_EQ(u32_at(delegates[0], 12), kDi);
+    EXPECT_EQ(releases[0].size(), 12u);
+    EXPECT_EQ(u32_at(releases[0], 8), kPartyId);
+}
+
+TEST_F(Road, AMemberHasOnlyLeaveWhichSendsTheOwnId) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form(kBo);
+    key(kPartyKey);
+    click(row(2));
+    click(bottom("PARTY_INFO_BAN_BUTTON"));  // not the leader: no kick button there
+    click(bottom("PARTY_INFO_WITHDRAW_BUTTON"));
+    const auto removes = sent(net::party_msg::kRemoveMember);
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(u32_at(removes[0], 12), kOwnId);
+    EXPECT_TRUE(sent(net::party_msg::kDelegate).empty());
+}
+
+TEST_F(Road, TheRowButtonsAddAFriendAndOpenTheCharacterWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    bool character_opened = false;
+    hud::GameMenu* menu = st->services.find<hud::GameMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->host().open[static_cast<std::size_t>(hud::MenuAction::character)] = [&] { character_opened = true; };
+    key(kPartyKey);
+    click(in_row(1, "PARTY_INFO_ADD_BUTTON"));
+    const auto adds = sent(net::kFriendAddType);
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].size(), 42u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(adds[0].data() + 8)), "Bo");
+    EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{"Friend request sent to Bo", false}));
+    // The own row has no add button; its view button opens the character window.
+    click(in_row(0, "PARTY_INFO_ADD_BUTTON"));
+    EXPECT_EQ(sent(net::kFriendAddType).size(), 1u);
+    click(in_row(0, "PARTY_INFO_VIEW_BUTTON"));
+    EXPECT_TRUE(character_opened);
+}
+
+TEST_F(Road, TheDisplayTargetsNearbyMembersAndNamesTheFarOnes) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    test::world::PlayerSpec cy;
+    cy.id = kCy;
+    cy.map_id = game::test_fixture::kListedMap;
+    cy.name = "Cy";
+    deliver({test::world::player_appear(cy)});
+    ASSERT_TRUE(st->player_map.contains(kCy));
+    const hud::HudView view{.touch_layout = false, .saved = &st->settings.hud_layout};
+    const PartySlots slots = party_slot_rects(view, *st, party(), kW, kH);
+    ASSERT_EQ(slots.count, 5u);
+    click(slots.slots[1].rect);  // Bo is not in view
+    EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{"Bo is too far away", true}));
+    EXPECT_EQ(st->input.selected_target.flags & 1u, 0u);
+    const ui::UiRect c = slots.slots[2].rect;
+    right_release_at(c.left + 5, c.top + 5);
+    EXPECT_EQ(st->input.selected_target.id, kCy);
+    EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
+    // Under the open window a slot takes nothing.
+    party().gate.drag_x = -1000;
+    key(kPartyKey);
+    ASSERT_TRUE(party().gate.open);
+    const ui::UiRect own = slots.slots[0].rect;
+    ASSERT_TRUE(window().panel.left <= own.left);
+    click(own);
+    EXPECT_EQ(st->input.selected_target.id, kCy);
+}
+
+TEST_F(Road, TheStageReadsThePartyThroughItsViews) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    const game::PartyView* view = st->services.find<game::PartyView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->in_party());
+    EXPECT_FALSE(game::party_facts(*st).in_party());
+    form();
+    book().change_member(member(kBo, "Bo", 0x00030004));
+    EXPECT_TRUE(view->in_party());
+    EXPECT_EQ(view->party_id(), kPartyId);
+    EXPECT_EQ(view->leader_id(), kOwnId);
+    ASSERT_EQ(view->member_count(), 5u);
+    EXPECT_EQ(view->member(1).name, "Bo");
+    EXPECT_EQ(view->member(1).map_id, 0x00030004u);
+    const game::PartyFacts facts = game::party_facts(*st);
+    EXPECT_TRUE(facts.in_party());
+    EXPECT_TRUE(facts.has_member(kEd));
+    // A member in view is not someone to attack.
+    test::world::PlayerSpec ed;
+    ed.id = kEd;
+    ed.map_id = game::test_fixture::kListedMap;
+    ed.name = "Ed";
+    deliver({test::world::player_appear(ed)});
+    st->status.free_pk = 1;
+    EXPECT_FALSE(game::can_act_on_player(*st, kEd));
+    book().clear_party();
+    EXPECT_FALSE(view->in_party());
+    EXPECT_EQ(view->member_count(), 0u);
+}
+
+}  // namespace
+}  // namespace vanto::social::test_party
