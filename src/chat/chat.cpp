@@ -440,7 +440,15 @@ void ChatFeature::attach(game::StageHost& host) {
         // frame's input then, and typing under way ends.
         const bool suppressed = pass.chat_yields_focus || frame.gate().is_open(ui::GateEntry::effect_confirm);
         ChatContext c = context(state);
-        return update_chat(c, input, suppressed);
+        const bool took = update_chat(c, input, suppressed);
+        // The later steps get a neutral input while the chat types, but Alt
+        // and a digit still send a macro then.
+        if (took && state.chat.editing && session_) {
+            ui::FrameInput keys = input;
+            handle_chat_macro_keys(state, *session_, loan_.entry, keys,
+                                   !frame.gate().is_open(ui::GateEntry::key_binding));
+        }
+        return took;
     });
     host.draw_slot(hud::DrawSlot::chat_window, [this, &state](const hud::FramePass&, ui::UiDrawList& list) {
         ChatContext c = context(state);
