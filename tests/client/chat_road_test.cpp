@@ -13,6 +13,7 @@
 #include "chat/chat_window.hpp"
 #include "support/chat_messages.hpp"
 #include "support/friend_messages.hpp"
+#include "support/world_messages.hpp"
 #include "client/frame_road.hpp"
 #include "game/step.hpp"
 #include "hud/hud_panels.hpp"
@@ -376,6 +377,71 @@ TEST_F(ChatRoad, TheWhisperTabWithoutATargetOpensThePickerAndThePlayerMenusWhisp
     key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(wait_chats(1));
     EXPECT_EQ(last_chat_kind(), game::kWhisperChannel);
+}
+
+TEST_F(ChatRoad, EquipOnANearbyPlayerInspectsHerAndAHiddenOneIsNotNearby) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 9, .map_id = peer.script.map_id, .name = "Mira",
+                                                                 .position = {own.x + 10, own.y, own.z}}));
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 10, .map_id = peer.script.map_id, .name = "Bo",
+                                                                 .position = {own.x + 20, own.y, own.z}}));
+    peer.send(test::PeerRole::field, test::world::state_word(10, 0x3000));
+    ASSERT_TRUE(redraw_until([&] {
+        const auto bo = state().player_map.find(10);
+        return state().player_map.contains(9) && bo != state().player_map.end() && bo->second.hidden != 0;
+    }, 100));
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Mira", "ready"), test::chat::chat_line(3, "Bo", "here")}));
+    key(SDL_SCANCODE_RETURN);
+    const chat::NameMenuLayout menu = chat::name_menu_layout(layout());
+    for (std::size_t k : {2u, 3u, 4u, 5u}) {
+        click(*row_of("Bo  here"));
+        ASSERT_TRUE(feature().view().popup) << k;
+        click(menu.buttons[k]);
+        EXPECT_EQ(last_line(), "[System] Bo is not nearby.") << k;
+    }
+    const std::size_t asks = received(4577, test::PeerRole::field);
+    click(*row_of("Mira  ready"));
+    ASSERT_TRUE(feature().view().popup);
+    click(menu.buttons[5]);
+    EXPECT_FALSE(state().chat.open);
+    EXPECT_EQ(state().input.selected_target.id, 9u);
+    ASSERT_TRUE(redraw_until([&] { return received(4577, test::PeerRole::field) > asks; }, 50));
+    for (int i = 0; i < 5; ++i) redraw();
+    const auto sent = peer.received_of(test::PeerRole::field, 4577);
+    ASSERT_EQ(sent.size(), asks + 1);
+    EXPECT_EQ(sent.back().size(), 12u);
+    EXPECT_EQ(sent.back()[8], 9);
+    EXPECT_NE(state().status.inspect.open, 0);
+    EXPECT_EQ(state().status.inspect.id, 9u);
+    EXPECT_EQ(state().status.inspect.name, "Mira");
+}
+
+TEST_F(ChatRoad, TouchEnterDoesNothingClosedAndATapOnTheBarOpensWithoutTyping) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(state().chat.open);
+    const chat::ChatScreen screen{W(), H(), std::nullopt, nullptr};
+    const auto bar = chat::chat_input_rect(state(), screen);
+    tap(bar ? *bar : chat::chat_button_hit_rect(chat::chat_button_anchor(state(), screen)));
+    ASSERT_TRUE(state().chat.open);
+    EXPECT_FALSE(state().chat.editing);
+    // A tap on the input starts typing; a blank line only ends it.
+    tap(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    type("  ");
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(state().chat.open);
+    EXPECT_FALSE(state().chat.editing);
+    // A sent line ends typing too.
+    tap(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    type("hi");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_chats(1));
+    EXPECT_EQ(last_chat_text(), "hi");
+    EXPECT_FALSE(state().chat.editing);
+    EXPECT_TRUE(state().chat.open);
 }
 
 TEST_F(ChatRoad, OpenWindowPicture) {
