@@ -426,9 +426,12 @@ TEST_F(ChatRoad, TouchEnterDoesNothingClosedAndATapOnTheBarOpensWithoutTyping) {
     tap(bar ? *bar : chat::chat_button_hit_rect(chat::chat_button_anchor(state(), screen)));
     ASSERT_TRUE(state().chat.open);
     EXPECT_FALSE(state().chat.editing);
-    // A tap on the input starts typing; a blank line only ends it.
+    // A tap on the input starts typing through the screen's own keyboard
+    // button; a blank line only ends it.
+    EXPECT_FALSE(controller().game()->look().own_keyboard_button);
     tap(layout().input_box);
     ASSERT_TRUE(state().chat.editing);
+    EXPECT_TRUE(controller().game()->look().own_keyboard_button);
     type("  ");
     key(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(state().chat.open);
