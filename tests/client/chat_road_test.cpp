@@ -363,8 +363,41 @@ TEST_F(ChatRoad, TheWhisperTabWithoutATargetOpensThePickerAndThePlayerMenusWhisp
     key(SDL_SCANCODE_ESCAPE);
     click(chat::chat_button_hit_rect(chat::chat_button_anchor(state(), chat::ChatScreen{W(), H(), std::nullopt, nullptr})));
     ASSERT_TRUE(state().chat.open);
+    key(SDL_SCANCODE_ESCAPE);  // typing ends with the window
+    hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    std::size_t cell = 0;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].action == hud::MenuAction::chat) cell = i;
+    click(hud::menu_cell_rect(W(), H(), cell, menu.scroll));
+    ASSERT_TRUE(state().chat.open);
+    ASSERT_FALSE(state().chat.editing);
+    const chat::ChatWindowLayout l = layout();
+    const float pitch = l.tab_row.width / 6;
+    click(ui::xywh(l.tab_row.left + 3 * pitch, l.tab_row.top, pitch - 2, l.tab_row.height));
+    ASSERT_TRUE(feature().view().popup);
+    EXPECT_TRUE(std::holds_alternative<chat::popup::WhisperTargets>(*feature().view().popup));
+    EXPECT_FALSE(state().chat.editing);
     key(SDL_SCANCODE_ESCAPE);
-    // Open without typing through the menu's whisper source.
+    // The channel list: Whisper behaves as the tab; the others set their channel and start typing.
+    const auto channels = chat::channel_picker_layout(l);
+    click(l.channel_button);
+    click(channels[2]);
+    ASSERT_TRUE(feature().view().popup);
+    EXPECT_TRUE(std::holds_alternative<chat::popup::WhisperTargets>(*feature().view().popup));
+    EXPECT_FALSE(state().chat.editing);
+    key(SDL_SCANCODE_ESCAPE);
+    const std::pair<std::size_t, std::uint32_t> picks[] = {{0, 2}, {1, 3}, {3, 5}, {4, 7}, {5, 8}, {6, 6}};
+    for (const auto& [entry, channel] : picks) {
+        click(l.channel_button);
+        ASSERT_TRUE(feature().view().popup);
+        click(channels[entry]);
+        EXPECT_FALSE(feature().view().popup);
+        EXPECT_EQ(state().chat.channel, channel);
+        EXPECT_TRUE(state().chat.editing);
+    }
+    key(SDL_SCANCODE_ESCAPE);
+    // The player menu's whisper source opens the chat typing to the name.
     auto* whispers = state().services.find<game::Whispers>();
     ASSERT_NE(whispers, nullptr);
     whispers->whisper(state(), "Ann");
