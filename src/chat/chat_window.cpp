@@ -175,6 +175,9 @@ void name_action(ChatContext& c, std::size_t k, const std::string& name) {
 
 bool popup_step(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInput& in) {
     ChatLog& log = c.state.chat;
+    // Enter does nothing over a popup: a line ended through the text path
+    // must not go out once the popup closes.
+    if (c.edit) c.edit->submitted = false;
     if (ui::key_pressed(in, kEscape)) {
         c.view.popup.reset();
         return true;
