@@ -450,9 +450,10 @@ void ChatFeature::attach(game::StageHost& host) {
         }
         return took;
     });
-    host.draw_slot(hud::DrawSlot::chat_window, [this, &state](const hud::FramePass&, ui::UiDrawList& list) {
+    // While another window could want the keys the chat yields, and hides.
+    host.draw_slot(hud::DrawSlot::chat_window, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         ChatContext c = context(state);
-        draw_chat_window(c, &tips_, false, list);
+        draw_chat_window(c, &tips_, pass.chat_yields_focus, list);
     });
     hud::HudProviders& providers = host.hud_providers();
     providers.chat_input_rect = [this, &state] { return chat_input_rect(state, screen()); };

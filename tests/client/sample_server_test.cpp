@@ -320,7 +320,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
         EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
         EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
-        EXPECT_EQ(log.count("Player Count : 6"), 1);
+        EXPECT_EQ(log.count("Player Count : 6"), 0);  // the chat's lines stay out of the program's log
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Pass activated! Day 1 is ready to claim.");
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Sample Season");
         EXPECT_EQ(test::feature_of<game::CodexFeature>(*stage_state()).book().completion_values.at(11), 1u);
