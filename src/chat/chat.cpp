@@ -397,39 +397,33 @@ void ChatFeature::close_game_windows(game::GameState& state) {
     close_chat_window(state, loan_.entry);
 }
 
-bool ChatFeature::chat_line_input(game::GameState& state, const ui::FrameInput& input) {
-    ui::EditState* entry = loan_.entry;
-    if (!entry || !session_) return false;
+ChatScreen ChatFeature::screen() const {
+    ChatScreen screen;
+    if (loan_.screen_size) {
+        const auto size = loan_.screen_size();
+        screen.width = size[0];
+        screen.height = size[1];
+    }
+    if (loan_.hud_layout) screen.layout = loan_.hud_layout();
+    return screen;
+}
+
+ChatContext ChatFeature::context(game::GameState& state) {
+    return ChatContext{state, session_, loan_.entry, loan_.fonts, view_, screen()};
+}
+
+void ChatFeature::whisper(game::GameState& state, std::string_view name) {
     ChatLog& log = state.chat;
-    if (log.editing && !entry->active) {
-        // Another field took the box; what was typed went with it.
-        log.editing = false;
-        return false;
-    }
-    if (log.editing) {
-        const bool send = ui::enter_pressed(input) || std::exchange(entry->submitted, false);
-        if (send) {
-            const std::string line = ui::to_utf8(entry->characters);
-            if (run_chat_command(state, *session_, entry, line)) {
-                entry->characters.clear();
-                entry->caret = 0;
-                log.unsent_text.clear();
-                log.window_scroll = 0;
-            }
-            game::stop_chat_editing(log, *entry);
-            return true;
-        }
-        if (ui::key_pressed(input, kEscapeKey)) {
-            game::stop_chat_editing(log, *entry);
-            return true;
-        }
-        return false;
-    }
-    if (ui::enter_pressed(input) && !entry->active && !state.settings.chat_macros.open) {
-        game::start_chat_editing(log, *entry);
-        return true;
-    }
-    return false;
+    log.channel = game::kWhisperChannel;
+    game::set_whisper_target(log, name);
+    log.unsent_text.clear();
+    log.focus_request = true;
+}
+
+void ChatFeature::link_item(game::GameState& state, std::string text, const net::ItemRecord& item) {
+    state.chat.attached_link = net::ChatLink{std::move(text), item};
+    ChatContext c = context(state);
+    open_chat_window(c, true);
 }
 
 void ChatFeature::attach(game::StageHost& host) {
@@ -438,18 +432,52 @@ void ChatFeature::attach(game::StageHost& host) {
     game::GameState& state = host.state();
     session_ = &host.session();
     hud::GameFrame& frame = host.frame();
-    host.input_slot(hud::InputSlot::chat, [this, &state, &frame](hud::FramePass&, const ui::FrameInput& input) {
+    providers_ = &host.hud_providers();
+    tips_ = inven::TooltipUi{loan_.texts, loan_.texts, loan_.config, loan_.fonts};
+    host.input_slot(hud::InputSlot::chat, [this, &state, &frame](hud::FramePass& pass, const ui::FrameInput& input) {
         upkeep(state, state.clock->now());
-        // An open confirm (or a request or duel modal) answers Enter itself:
-        // the chat must not take this frame's input then, and typing under way ends.
+        // An open confirm, request or duel modal answers Enter itself: the chat
+        // must not take this frame's input then, and typing under way ends.
         const ui::InputGate& gate = frame.gate();
-        if (gate.is_open(ui::GateEntry::effect_confirm) || gate.is_open(ui::GateEntry::incoming_request) ||
-            gate.is_open(ui::GateEntry::outgoing_request)) {
-            if (state.chat.editing && loan_.entry) game::stop_chat_editing(state.chat, *loan_.entry);
-            return false;
+        const bool suppressed = pass.chat_yields_focus || gate.is_open(ui::GateEntry::effect_confirm) ||
+                                gate.is_open(ui::GateEntry::incoming_request) ||
+                                gate.is_open(ui::GateEntry::outgoing_request);
+        ChatContext c = context(state);
+        const bool took = update_chat(c, input, suppressed);
+        // The later steps get a neutral input while the chat types, but Alt
+        // and a digit still send a macro then.
+        if (took && state.chat.editing && session_) {
+            ui::FrameInput keys = input;
+            handle_chat_macro_keys(state, *session_, loan_.entry, keys,
+                                   !frame.gate().is_open(ui::GateEntry::key_binding));
         }
-        return chat_line_input(state, input);
+        return took;
     });
+    // While another window could want the keys the chat yields, and hides.
+    host.draw_slot(hud::DrawSlot::chat_window, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        ChatContext c = context(state);
+        draw_chat_window(c, &tips_, pass.chat_yields_focus, list);
+    });
+    hud::HudProviders& providers = host.hud_providers();
+    providers.chat_input_rect = [this, &state] { return chat_input_rect(state, screen()); };
+    providers.chat_button_anchor = [this, &state]() -> std::optional<hud::RoundButton> {
+        return chat_button_anchor(state, screen());
+    };
+    host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        ChatScreen s = screen();
+        s.width = w;
+        s.height = h;
+        if (state.chat.open) {
+            table.add_rect(chat_window_layout(state, s).window);
+        } else if (const auto bar = chat_input_rect(state, s)) {
+            table.add_rect(*bar);
+        } else {
+            table.add_rect(chat_button_hit_rect(chat_button_anchor(state, s)));
+        }
+    });
+    frame.gate().register_entry(
+        ui::GateEntry::chat,
+        ui::GateHook{+[](const void* s) { return static_cast<const game::GameState*>(s)->chat.open; }, nullptr, &state});
     host.input_slot(hud::InputSlot::chat_macro_window, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
         if (!loan_.entry) return false;
         return update_chat_macro_window(state.settings.chat_macros, state.chat, *loan_.entry, in, pass.width,
@@ -474,6 +502,8 @@ void ChatFeature::attach(game::StageHost& host) {
                      nullptr, &state});
     host.services().offer(this, name());
     host.services().offer<game::KeyboardFocus>(this, name());
+    host.services().offer<game::Whispers>(this, name());
+    host.services().offer<inven::ChatItemLink>(this, name());
     host.services().join<game::GameWindows>(this, name());
 }
 
@@ -485,6 +515,11 @@ void ChatFeature::link(game::StageHost& host) {
     menu->host().open[static_cast<std::size_t>(hud::MenuAction::macro)] = [&state] {
         open_chat_macro_window(state.settings.chat_macros);
     };
+    menu->host().open[static_cast<std::size_t>(hud::MenuAction::chat)] = [this, &state] {
+        ChatContext c = context(state);
+        open_chat_window(c, false);
+    };
+    menu->host().unread_chat = [&state] { return state.chat.unread; };
 }
 
 }  // namespace vanto::chat

@@ -3,14 +3,19 @@
 // in the game state, where every feature pushes its lines), the chat events
 // the servers send, the bubbles over the speakers' heads, and the notices and
 // system lines other features queue. Other features post through this header.
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chat/chat_window.hpp"
 #include "chat/recent_lines.hpp"
 #include "game/feature.hpp"
+#include "game/player_menu.hpp"
+#include "inven/inven.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/step.hpp"
@@ -84,12 +89,20 @@ struct ChatLoan {
     const data::GameTextTable* server_texts = nullptr;  // servertext.xml
     ui::EditState* entry = nullptr;                     // the shared edit box (none: no typing)
     ui::FontCell* fonts = nullptr;                      // none: the macro window draws nothing
+    const ui::UiConfig* config = nullptr;               // the item tooltips' images
+    // This frame's interface size and the HUD layout in effect (none: the saved one).
+    std::function<std::array<std::uint32_t, 2>()> screen_size;
+    std::function<const settings::HudLayout*()> hud_layout;
 };
 
 // The chat: its rows, the chat line's keys, the macro window and hot keys;
 // it answers whether a text field has the keyboard, and its windows close
 // with the game's other windows.
-class ChatFeature final : public game::StageFeature, public game::KeyboardFocus, public game::GameWindows {
+class ChatFeature final : public game::StageFeature,
+                          public game::KeyboardFocus,
+                          public game::GameWindows,
+                          public game::Whispers,
+                          public inven::ChatItemLink {
 public:
     explicit ChatFeature(ChatLoan loan = {}) : loan_(loan) {}
     std::string_view name() const override { return "chat"; }
@@ -103,9 +116,15 @@ public:
     void close_game_windows(game::GameState& state) override;
     void reset_death_screen(game::GameState&) override {}
 
-    // The chat line's frame: Enter starts typing, Enter sends the typed line
-    // as a command, Escape stops typing; true when it took the frame's input.
-    bool chat_line_input(game::GameState& state, const ui::FrameInput& input);
+    // game::Whispers: the next frame opens the chat typing to the name.
+    void whisper(game::GameState& state, std::string_view name) override;
+    // inven::ChatItemLink: the item goes with the next line; the chat opens typing.
+    void link_item(game::GameState& state, std::string text, const net::ItemRecord& item) override;
+
+    // The chat's context for this frame's screen.
+    ChatContext context(game::GameState& state);
+    ChatScreen screen() const;
+    ChatView& view() { return view_; }
 
     const std::vector<HeadChatBubble>& bubbles() const { return bubbles_; }
     std::vector<HeadChatBubble>& bubbles() { return bubbles_; }
@@ -118,6 +137,9 @@ public:
 private:
     ChatLoan loan_;
     net::NetSession* session_ = nullptr;
+    const hud::HudProviders* providers_ = nullptr;
+    ChatView view_;
+    inven::TooltipUi tips_;
     std::vector<HeadChatBubble> bubbles_;
     RecentLines admin_lines_;
 };

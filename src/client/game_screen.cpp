@@ -7,6 +7,7 @@
 
 #include "client/client_state.hpp"
 #include "client/sound_bridge.hpp"
+#include "client/touch_chat.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/stage_entry.hpp"
@@ -67,7 +68,19 @@ ScreenLook StageScreen::look() const {
                               frame_->last_result().path == hud::ExclusivePath::death;
     // On the touch layout the frame's touch routing makes the pointer.
     look.takes_touches = state_->settings.touch_layout;
+    // The touch chat types through the on-screen keyboard of its own.
+    look.own_keyboard_button = state_->settings.touch_layout && state_->chat.editing;
     return look;
+}
+
+void StageScreen::ime_disabled() {
+    if (!state_ || !frame_ || !frame_->loan().entry) return;
+    ui::EditState& entry = *frame_->loan().entry;
+    std::size_t composition = entry.composition.size();
+    game::ChatLog& log = state_->chat;
+    commit_touch_chat_text(TouchChatState{log.open, log.editing, state_->settings.touch_layout, log.unsent_text,
+                                          entry.characters, entry.active, composition});
+    if (composition == 0) entry.composition.clear();
 }
 
 void StageScreen::input(const ui::FrameInput& input) { input_ = input; }

@@ -39,6 +39,8 @@ public:
     // The death screen draws the scene into its own image; the touch layout
     // routes the touches itself.
     ScreenLook look() const override;
+    // The touch chat's keyboard closed: what was typed goes to the chat line.
+    void ime_disabled() override;
     bool take_connection_lost() override;
     void set_view_size(std::int32_t width, std::int32_t height) override;
     void set_interface_size(std::array<std::uint32_t, 2> size) override { interface_size_ = size; }

@@ -314,8 +314,9 @@ FeatureList stage_feature_list() {
         with_stage<FriendsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();
-            return std::make_unique<chat::ChatFeature>(
-                chat::ChatLoan{loan.texts, loan.server_texts, loan.entry, loan.fonts});
+            return std::make_unique<chat::ChatFeature>(chat::ChatLoan{
+                loan.texts, loan.server_texts, loan.entry, loan.fonts, loan.config, [&s] { return s.panel_size(); },
+                [&s] { return hud::active_layout(s.hud_view()); }});
         },
     };
 }

@@ -7,13 +7,9 @@
 #include "data/text.hpp"
 #include "ui/edit_state.hpp"
 
-#include "platform/log.hpp"
-
 namespace vanto::game {
 
 namespace sinks_detail {
-
-constexpr std::string_view kChatLogTarget = "VantoClient::chat";
 
 void append(std::deque<NoticeEntry>& list, NoticeEntry e, std::size_t limit) {
     while (list.size() >= limit) list.pop_front();
@@ -79,8 +75,6 @@ bool tab_shows(std::uint8_t tab, std::uint32_t kind) {
 void push_chat_log_line(ChatLog& log, std::string text, std::uint32_t colour, std::uint32_t kind,
                         std::optional<std::string> sender, std::optional<ChatLink> link,
                         std::chrono::steady_clock::time_point now) {
-    // Until the chat window draws the log, its lines go to the program's log.
-    vanto::log::info(sinks_detail::kChatLogTarget, "{}", text);
     if (kind != kSystemChannel && !log.open) {
         if (log.unread != 0xFFFFFFFFu) ++log.unread;
         if (kind == kWhisperChannel) log.unread_whisper = true;

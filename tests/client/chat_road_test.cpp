@@ -8,7 +8,12 @@
 #include <string>
 
 #include "chat/chat.hpp"
+#include "chat/chat_layout.hpp"
 #include "chat/chat_macro.hpp"
+#include "chat/chat_window.hpp"
+#include "support/chat_messages.hpp"
+#include "support/friend_messages.hpp"
+#include "support/world_messages.hpp"
 #include "client/frame_road.hpp"
 #include "game/step.hpp"
 #include "hud/hud_panels.hpp"
@@ -45,6 +50,30 @@ protected:
     bool wait_chats(std::size_t n) { return redraw_until([&] { return chats() >= n; }, 50); }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
+    chat::ChatFeature& feature() { return *state().services.find<chat::ChatFeature>(); }
+    chat::ChatWindowLayout layout() {
+        return chat::chat_window_layout(state(), chat::ChatScreen{W(), H(), std::nullopt, nullptr});
+    }
+    // Lines from the server, waited for in the log.
+    void receive(const std::vector<test::PeerBytes>& messages) {
+        const std::size_t before = state().chat.lines.size();
+        for (const auto& m : messages) peer.send(test::PeerRole::game, m);
+        ASSERT_TRUE(redraw_until([&] { return state().chat.lines.size() >= before + messages.size(); }, 100));
+    }
+    // The row of the list that shows the log line whose text has `part`.
+    std::optional<ui::UiRect> row_of(std::string_view part) {
+        const chat::ChatWindowLayout l = layout();
+        for (const chat::ChatRow& r : chat::layout_chat_rows(state(), *client->fonts, l.message_list, l.row_height,
+                                                             12, false))
+            if (state().chat.lines[r.line].text.find(part) != std::string::npos) return r.rect;
+        return std::nullopt;
+    }
+    void wheel(float x, float y, int notches) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        send(platform::event::MouseWheel{0.0f, static_cast<float>(notches)});
+        redraw();
+    }
+    std::string last_line() { return state().chat.lines.empty() ? std::string() : state().chat.lines.back().text; }
 };
 
 TEST_F(ChatRoad, EnterTypesALineAndEnterSendsIt) {
@@ -52,25 +81,28 @@ TEST_F(ChatRoad, EnterTypesALineAndEnterSendsIt) {
     EXPECT_FALSE(game::text_entry_has_keyboard(state()));
     key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(state().chat.editing);
+    EXPECT_TRUE(state().chat.open);
     EXPECT_TRUE(game::text_entry_has_keyboard(state()));
     type("/s hello there");
     key(SDL_SCANCODE_RETURN);
-    EXPECT_FALSE(state().chat.editing);
-    EXPECT_FALSE(game::text_entry_has_keyboard(state()));
     ASSERT_TRUE(wait_chats(1));
     EXPECT_EQ(last_chat_text(), "hello there");
     EXPECT_EQ(last_chat_kind(), game::kNearbyChannel);
     ASSERT_FALSE(state().chat.lines.empty());
     EXPECT_EQ(state().chat.lines.back().text, "[" + state().own_actor.label + "]  hello there");
-    // A refused line stays as the unsent text; Escape ends typing.
-    key(SDL_SCANCODE_RETURN);
+    // The window stays open and typing goes on with an empty line.
+    EXPECT_TRUE(state().chat.editing);
+    EXPECT_TRUE(stage->tree.editing.characters.empty());
+    // A refused line stays in the input and typing goes on; Escape closes
+    // the chat and keeps it as the unsent text.
     type("#party?");
     key(SDL_SCANCODE_RETURN);
     EXPECT_EQ(state().chat.lines.back().text, "[System] You are not in a party.");
-    EXPECT_EQ(state().chat.unsent_text, "#party?");
-    key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(state().chat.editing);
+    EXPECT_EQ(ui::to_utf8(stage->tree.editing.characters), "#party?");
     key(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(state().chat.editing);
+    EXPECT_FALSE(state().chat.open);
     EXPECT_EQ(state().chat.unsent_text, "#party?");
 }
 
@@ -78,7 +110,7 @@ TEST_F(ChatRoad, AltAndADigitSendTheFirstMacroOfTheFrameOnNearby) {
     macros("Hello!\r\nsecond\r\nthird\r\n  hi  \r\n");
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     const auto whisper_channel = [&] {
-        key(SDL_SCANCODE_RETURN);
+        if (!state().chat.editing) key(SDL_SCANCODE_RETURN);
         type("/w");
         key(SDL_SCANCODE_RETURN);
         ASSERT_EQ(state().chat.channel, game::kWhisperChannel);
@@ -200,6 +232,269 @@ TEST_F(ChatRoad, MacroWindowPictureTouch) {
     tap(hud::menu_cell_rect(W(), H(), cell, menu.scroll));
     ASSERT_TRUE(macro_state().open);
     expect_frame_picture("chat_macro_window_touch.png");
+}
+
+TEST_F(ChatRoad, TheGameMenusChatEntryOpensTheWindowWithoutTyping) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "one"), test::chat::chat_line(3, "Kell", "two")}));
+    EXPECT_EQ(state().chat.unread, 2u);
+    hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    ASSERT_TRUE(menu.open);
+    std::size_t cell = 0;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].action == hud::MenuAction::chat) cell = i;
+    click(hud::menu_cell_rect(W(), H(), cell, menu.scroll));
+    EXPECT_TRUE(state().chat.open);
+    EXPECT_FALSE(state().chat.editing);
+    EXPECT_EQ(state().chat.unread, 0u);
+    // The party finder's button steps aside while the window is open.
+    EXPECT_FALSE(hud::party_finder_button_rect(stage_frame()->hud_view(), W(), H()));
+    // A click on the input box starts typing; a line of spaces closes the chat.
+    click(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    type("   ");
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(state().chat.open);
+    EXPECT_EQ(chats(), 0u);
+}
+
+TEST_F(ChatRoad, TheChatButtonOpensTheWindowTypingAndTheWheelScrollsThreeLinesANotch) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    std::vector<test::PeerBytes> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back(test::chat::chat_line(3, "Kell", "line " + std::to_string(i)));
+    ASSERT_NO_FATAL_FAILURE(receive(lines));
+    const hud::RoundButton b = chat::chat_button_anchor(state(), chat::ChatScreen{W(), H(), std::nullopt, nullptr});
+    click_at(b.centre.x, b.centre.y);
+    ASSERT_TRUE(state().chat.open);
+    EXPECT_TRUE(state().chat.editing);
+    const chat::ChatWindowLayout l = layout();
+    const float x = l.message_list.left + 20, y = l.message_list.top + 20;
+    wheel(x, y, 1);
+    EXPECT_EQ(state().chat.window_scroll, 3u);
+    wheel(x, y, -2);
+    EXPECT_EQ(state().chat.window_scroll, 0u);
+    for (int i = 0; i < 5; ++i) wheel(x, y, 1);
+    EXPECT_EQ(state().chat.window_scroll, 11u);  // the tab's lines less one
+    // The Party tab holds the twelve lines too; the System tab none.
+    click(ui::xywh(l.tab_row.left + 5 * l.tab_row.width / 6, l.tab_row.top, l.tab_row.width / 6 - 2, l.tab_row.height));
+    EXPECT_EQ(state().chat.selected_tab, 5);
+    wheel(x, y, 1);
+    EXPECT_EQ(state().chat.window_scroll, 0u);
+}
+
+TEST_F(ChatRoad, AClickOnANameOpensItsMenuAndFriendAndPartyAnswerInTheLog) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    peer.send(test::PeerRole::game, test::friends::friend_entry("Kell", test::friends::kBlocked, 10, true, 0));
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "hello"), test::chat::chat_line(3, "Bo", "hey")}));
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(state().chat.open);
+    const auto kell = row_of("Kell  hello");
+    ASSERT_TRUE(kell);
+    click(*kell);
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::NameMenu>(*feature().view().popup));
+    EXPECT_EQ(std::get<chat::popup::NameMenu>(*feature().view().popup).name, "Kell");
+    const chat::NameMenuLayout menu = chat::name_menu_layout(layout());
+    const std::size_t friend_adds = received(2943, test::PeerRole::game);
+    click(menu.buttons[1]);  // Friend on the blocked Kell
+    EXPECT_FALSE(feature().view().popup);
+    EXPECT_EQ(last_line(), "[System] Kell is already on your friend list.");
+    EXPECT_EQ(state().chat.lines.back().colour, game::kSystemLineColour);
+    // Friend on Bo sends the request.
+    click(*row_of("Bo  hey"));
+    ASSERT_TRUE(feature().view().popup);
+    click(menu.buttons[1]);
+    ASSERT_TRUE(redraw_until([&] { return received(2943, test::PeerRole::game) > friend_adds; }, 50));
+    EXPECT_EQ(received(2943, test::PeerRole::game), friend_adds + 1);
+    for (const test::PeerBytes& m : peer.received_of(test::PeerRole::game, 2943)) EXPECT_EQ(m.size(), 42u);
+    EXPECT_EQ(last_line(), "[System] Friend request sent to Bo.");
+    // Party on a player who is not in the field.
+    click(*row_of("Bo  hey"));
+    click(menu.buttons[2]);
+    EXPECT_EQ(last_line(), "[System] Bo is not nearby.");
+    EXPECT_EQ(state().chat.lines.back().colour, game::kSystemAlertColour);
+    EXPECT_TRUE(state().chat.open);
+    // A press that moves 7 pixels scrolls and opens nothing.
+    const ui::UiRect r = *row_of("Bo  hey");
+    send(platform::event::CursorMoved{(r.left + 10) * scale(), (r.top + 5) * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+    redraw();
+    send(platform::event::CursorMoved{(r.left + 10) * scale(), (r.top + 12) * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+    redraw();
+    EXPECT_FALSE(feature().view().popup);
+}
+
+TEST_F(ChatRoad, ALinkedLineOpensTheLinkPopupAndEscapeClosesThePopupFirst) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(
+        receive({test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{.item_id = 0xFFFFF})}));
+    key(SDL_SCANCODE_RETURN);
+    const auto row = row_of("see <Sword>");
+    ASSERT_TRUE(row);
+    click(*row);
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::ItemLink>(*feature().view().popup));
+    EXPECT_EQ(std::get<chat::popup::ItemLink>(*feature().view().popup).link.text, "Sword");
+    redraw();
+    bool fallback = false;
+    for (const ui::UiDrawCmd& cmd : list())
+        if (const auto* t = std::get_if<ui::TextCmd>(&cmd))
+            fallback = fallback || t->text.contains("<Sword>  (item not in this client's data)");
+    EXPECT_TRUE(fallback);
+    // Enter does nothing over a popup; Escape closes only the popup.
+    const bool editing = state().chat.editing;
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(feature().view().popup);
+    EXPECT_EQ(state().chat.editing, editing);
+    key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(feature().view().popup);
+    EXPECT_TRUE(state().chat.open);
+    key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(state().chat.open);
+}
+
+TEST_F(ChatRoad, TheWhisperTabWithoutATargetOpensThePickerAndThePlayerMenusWhisperTypesToTheName) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    key(SDL_SCANCODE_RETURN);
+    key(SDL_SCANCODE_ESCAPE);
+    click(chat::chat_button_hit_rect(chat::chat_button_anchor(state(), chat::ChatScreen{W(), H(), std::nullopt, nullptr})));
+    ASSERT_TRUE(state().chat.open);
+    key(SDL_SCANCODE_ESCAPE);  // typing ends with the window
+    hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    std::size_t cell = 0;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].action == hud::MenuAction::chat) cell = i;
+    click(hud::menu_cell_rect(W(), H(), cell, menu.scroll));
+    ASSERT_TRUE(state().chat.open);
+    ASSERT_FALSE(state().chat.editing);
+    const chat::ChatWindowLayout l = layout();
+    const float pitch = l.tab_row.width / 6;
+    click(ui::xywh(l.tab_row.left + 3 * pitch, l.tab_row.top, pitch - 2, l.tab_row.height));
+    ASSERT_TRUE(feature().view().popup);
+    EXPECT_TRUE(std::holds_alternative<chat::popup::WhisperTargets>(*feature().view().popup));
+    EXPECT_FALSE(state().chat.editing);
+    key(SDL_SCANCODE_ESCAPE);
+    // The channel list: Whisper behaves as the tab; the others set their channel and start typing.
+    const auto channels = chat::channel_picker_layout(l);
+    click(l.channel_button);
+    click(channels[2]);
+    ASSERT_TRUE(feature().view().popup);
+    EXPECT_TRUE(std::holds_alternative<chat::popup::WhisperTargets>(*feature().view().popup));
+    EXPECT_FALSE(state().chat.editing);
+    key(SDL_SCANCODE_ESCAPE);
+    const std::pair<std::size_t, std::uint32_t> picks[] = {{0, 2}, {1, 3}, {3, 5}, {4, 7}, {5, 8}, {6, 6}};
+    for (const auto& [entry, channel] : picks) {
+        click(l.channel_button);
+        ASSERT_TRUE(feature().view().popup);
+        click(channels[entry]);
+        EXPECT_FALSE(feature().view().popup);
+        EXPECT_EQ(state().chat.channel, channel);
+        EXPECT_TRUE(state().chat.editing);
+    }
+    key(SDL_SCANCODE_ESCAPE);
+    // The player menu's whisper source opens the chat typing to the name.
+    auto* whispers = state().services.find<game::Whispers>();
+    ASSERT_NE(whispers, nullptr);
+    whispers->whisper(state(), "Ann");
+    redraw();
+    EXPECT_TRUE(state().chat.open);
+    EXPECT_TRUE(state().chat.editing);
+    EXPECT_EQ(state().chat.channel, game::kWhisperChannel);
+    EXPECT_EQ(state().chat.whisper_target, "Ann");
+    type("psst");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_chats(1));
+    EXPECT_EQ(last_chat_kind(), game::kWhisperChannel);
+}
+
+TEST_F(ChatRoad, EquipOnANearbyPlayerInspectsHerAndAHiddenOneIsNotNearby) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 9, .map_id = peer.script.map_id, .name = "Mira",
+                                                                 .position = {own.x + 10, own.y, own.z}}));
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 10, .map_id = peer.script.map_id, .name = "Bo",
+                                                                 .position = {own.x + 20, own.y, own.z}}));
+    peer.send(test::PeerRole::field, test::world::state_word(10, 0x3000));
+    ASSERT_TRUE(redraw_until([&] {
+        const auto bo = state().player_map.find(10);
+        return state().player_map.contains(9) && bo != state().player_map.end() && bo->second.hidden != 0;
+    }, 100));
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Mira", "ready"), test::chat::chat_line(3, "Bo", "here")}));
+    key(SDL_SCANCODE_RETURN);
+    const chat::NameMenuLayout menu = chat::name_menu_layout(layout());
+    for (std::size_t k : {2u, 3u, 4u, 5u}) {
+        click(*row_of("Bo  here"));
+        ASSERT_TRUE(feature().view().popup) << k;
+        click(menu.buttons[k]);
+        EXPECT_EQ(last_line(), "[System] Bo is not nearby.") << k;
+    }
+    const std::size_t asks = received(4577, test::PeerRole::field);
+    click(*row_of("Mira  ready"));
+    ASSERT_TRUE(feature().view().popup);
+    click(menu.buttons[5]);
+    EXPECT_FALSE(state().chat.open);
+    EXPECT_EQ(state().input.selected_target.id, 9u);
+    ASSERT_TRUE(redraw_until([&] { return received(4577, test::PeerRole::field) > asks; }, 50));
+    for (int i = 0; i < 5; ++i) redraw();
+    const auto sent = peer.received_of(test::PeerRole::field, 4577);
+    ASSERT_EQ(sent.size(), asks + 1);
+    EXPECT_EQ(sent.back().size(), 12u);
+    EXPECT_EQ(sent.back()[8], 9);
+    EXPECT_NE(state().status.inspect.open, 0);
+    EXPECT_EQ(state().status.inspect.id, 9u);
+    EXPECT_EQ(state().status.inspect.name, "Mira");
+}
+
+TEST_F(ChatRoad, TouchEnterDoesNothingClosedAndATapOnTheBarOpensWithoutTyping) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(state().chat.open);
+    const chat::ChatScreen screen{W(), H(), std::nullopt, nullptr};
+    const auto bar = chat::chat_input_rect(state(), screen);
+    tap(bar ? *bar : chat::chat_button_hit_rect(chat::chat_button_anchor(state(), screen)));
+    ASSERT_TRUE(state().chat.open);
+    EXPECT_FALSE(state().chat.editing);
+    // A tap on the input starts typing through the screen's own keyboard
+    // button; a blank line only ends it.
+    EXPECT_FALSE(controller().game()->look().own_keyboard_button);
+    tap(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    EXPECT_TRUE(controller().game()->look().own_keyboard_button);
+    type("  ");
+    key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(state().chat.open);
+    EXPECT_FALSE(state().chat.editing);
+    // A sent line ends typing too.
+    tap(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    type("hi");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_chats(1));
+    EXPECT_EQ(last_chat_text(), "hi");
+    EXPECT_FALSE(state().chat.editing);
+    EXPECT_TRUE(state().chat.open);
+}
+
+TEST_F(ChatRoad, OpenWindowPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "party up at the gate?"),
+                                     test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{}),
+                                     test::chat::system_text("The server restarts soon.")}));
+    key(SDL_SCANCODE_RETURN);
+    type("hello");
+    expect_frame_picture("chat_window_pointer.png");
+}
+
+TEST_F(ChatRoad, ClosedOverlayPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "party up at the gate?"),
+                                     test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{})}));
+    expect_frame_picture("chat_closed_overlay.png");
 }
 
 }  // namespace chat_road_test

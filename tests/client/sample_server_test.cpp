@@ -320,14 +320,15 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
         EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
         EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
-        EXPECT_EQ(log.count("Player Count : 6"), 1);
+        EXPECT_EQ(log.count("Player Count : 6"), 0);  // the chat's lines stay out of the program's log
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Pass activated! Day 1 is ready to claim.");
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Sample Season");
         EXPECT_EQ(test::feature_of<game::CodexFeature>(*stage_state()).book().completion_values.at(11), 1u);
     }
-    // Mira, who came into view after the landing, says her lines, and an
-    // admin line with a blank sender arrives: the log and the program's log
-    // hold them.
+    // Mira, who came into view after the landing, says her lines (the Nearby
+    // one with a link to the sword), Bo stands hidden and says his, and an
+    // admin line with a blank sender arrives: the chat log holds them, the
+    // program's log no longer does.
     const std::string party = "[Party] Mira  Party up at the gate?";
     const std::string admin = "[Admin]:Welcome to the sample field.";
     const auto said = [&] {
@@ -346,8 +347,21 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     }
     ASSERT_TRUE(said());
     EXPECT_TRUE(stage_state()->player_map.contains(503));
-    EXPECT_EQ(log.count(party), 1);
-    EXPECT_EQ(log.count(admin), 1);
+    EXPECT_EQ(log.count(party), 0);
+    EXPECT_EQ(log.count(admin), 0);
+    {
+        const game::GameState& g = *stage_state();
+        const auto linked = std::ranges::find_if(g.chat.lines, [](const game::ChatLine& l) {
+            return l.text == "[Mira]  Nice weather for a walk. <Short Sword>";
+        });
+        ASSERT_NE(linked, g.chat.lines.end());
+        ASSERT_TRUE(linked->link);
+        EXPECT_EQ(linked->link->text, "Short Sword");
+        EXPECT_EQ(linked->link->item.item_id, 1u);
+        const auto bo = g.player_map.find(504);
+        ASSERT_NE(bo, g.player_map.end());
+        EXPECT_NE(bo->second.hidden, 0);
+    }
     EXPECT_EQ(stage_state()->chat.reply_target, "Mira");
     // Typed through the chat line: a whisper to Mira is answered by her, and
     // Alt+1 says the first macro, "Hello!", near the character.

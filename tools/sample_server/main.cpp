@@ -481,11 +481,16 @@ private:
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
-    // stays; she says a Nearby and a Party line and whispers to the own
-    // character; a system text and an admin line with a blank sender follow.
+    // stays; she says a Nearby line with a link to the sample sword and a
+    // Party line and whispers to the own character; Bo stands hidden (state
+    // bits 0x3000) and says a Nearby line; a system text and an admin line
+    // with a blank sender follow.
     void chat_script() {
         send(kField, player(kMiraId, "Mira", 1u << 3, 20, -25));
-        send(kField, chat_line(2, "Mira", "Nice weather for a walk."));
+        send(kField, player(kBoId, "Bo", 1u << 3, -30, -20));
+        send(kField, Message(1108, 16).u32(8, kBoId).u32(12, 0x3000).b);
+        send(kField, linked_chat_line(2, "Mira", "Nice weather for a walk.", kShortSword, "Short Sword"));
+        send(kField, chat_line(2, "Bo", "Who said that?"));
         send(kField, chat_line(3, "Mira", "Party up at the gate?"));
         send(kField, chat_line(4, "Mira", "Psst, over here."));
         const std::string_view notice = "The sample server greets you.";
@@ -493,6 +498,16 @@ private:
         send(kField, chat_line(1, "", "Welcome to the sample field."));
     }
 
+    // A chat line (2993) with an item link: the record's mark, the item, one
+    // of it and the link text.
+    static Bytes linked_chat_line(std::uint32_t wire_kind, std::string_view sender, std::string_view text,
+                                  std::uint32_t item, std::string_view link) {
+        Message m(2993, 336);
+        m.u32(8, wire_kind).text(12, sender.substr(0, 33)).text(46, text.substr(0, 99));
+        m.u8(152, 1).u32(156, item).u32(160, 0xFFFFFFFFu).u16(192, 1).u32(232, 0xFFFFFFFFu);
+        m.text(236, link.substr(0, 99));
+        return m.b;
+    }
     // A chat line (2993) without an item link: the link record's defaults.
     static Bytes chat_line(std::uint32_t wire_kind, std::string_view sender, std::string_view text) {
         Message m(2993, 336);
@@ -1489,6 +1504,7 @@ private:
     bool summon_out = false;
     // The chat road.
     static constexpr std::uint32_t kMiraId = 503;
+    static constexpr std::uint32_t kBoId = 504;
     std::optional<std::chrono::steady_clock::time_point> reset_due;
     bool summon_struck = false;
 };
