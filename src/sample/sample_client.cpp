@@ -45,6 +45,7 @@
 #include "sample/sample_textures.hpp"
 #include "sample/sample_visuals.hpp"
 #include "sample/sample_sounds.hpp"
+#include "sample/sample_destiny_box.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_skill_window.hpp"
@@ -740,6 +741,8 @@ Layouts basic_layouts() {
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     for (const TouchControl& c : tooltip_controls())
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    for (const TouchControl& c : destiny_box_controls())
+        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
 }
 
@@ -1246,6 +1249,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_player_settings(root); !r) return r;
     if (auto r = write_sample_info(root); !r) return r;
     if (auto r = write_sample_touch_textures(root); !r) return r;
+    if (auto r = write_sample_destiny_box_textures(root); !r) return r;
     if (auto r = write_sample_sounds(root); !r) return r;
     return write_textures(root, keys);
 }
