@@ -76,12 +76,10 @@ void DestinyBoxFeature::attach(game::StageHost& host) {
         }
         return r.took;
     });
-    host.draw_slot(hud::DrawSlot::destiny_box_low, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (box_.open == 0) draw(pass, list);
-    });
-    host.draw_slot(hud::DrawSlot::destiny_box_high, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (box_.open != 0) draw(pass, list);
-    });
+    // The frame draws this row low while the window is closed and high (row
+    // 50) while it is open, by the gate's answer.
+    host.draw_slot(hud::DrawSlot::destiny_box_low,
+                   [this](const hud::FramePass& pass, ui::UiDrawList& list) { draw(pass, list); });
     host.frame().gate().register_entry(
         ui::GateEntry::destiny_box,
         ui::GateHook{+[](const void* b) { return static_cast<const hud::DestinyBoxState*>(b)->open != 0; }, nullptr, &box_});

@@ -62,6 +62,32 @@ TEST_F(DestinyBoxRoad, APickupLightsTheButtonAndAClickOpensTheWindow) {
     EXPECT_NE(test::find_image(list(), "qbox_lock.png"), nullptr);
 }
 
+// Pictures of the piece alone over a plain ground with the sample's own
+// pieces: the button with a third of its time left and the banner's three
+// copies, and the window with that box active (VANTO_UPDATE_GOLDENS=1
+// writes them anew).
+TEST_F(DestinyBoxRoad, PicturesOfTheButtonBannerAndWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    const ui::UiConfig* config = stage_frame()->loan().config;
+    ASSERT_NE(config, nullptr);
+    const auto [w, h] = interface_size();
+    hud::DestinyBoxView view;
+    view.buff_icons = ui::UiRect::from_xywh(20, 90, 120, 40);
+    hud::DestinyBoxState box;
+    box.active_kind = 3;
+    box.remaining = 10.0f;
+    box.total = 30.0f;
+    box.banner_kind = 3;
+    box.banner_time = 0.25f;
+    ui::UiDrawList l;
+    hud::draw_destiny_box(l, config, *client->fonts, box, 1, view, w, h);
+    expect_picture_of("destiny_box_button_banner_1024x768.png", l);
+    box.open = 1;
+    l.clear();
+    hud::draw_destiny_box(l, config, *client->fonts, box, 0, view, w, h);
+    expect_picture_of("destiny_box_window_1024x768.png", l);
+}
+
 // With the bag open the button is neither drawn nor clickable.
 TEST_F(DestinyBoxRoad, TheBagHidesTheButton) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
