@@ -6,6 +6,7 @@
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
+#include "client/stage_destiny_box.hpp"
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
@@ -285,6 +286,7 @@ FeatureList stage_feature_list() {
         with_stage<InfoFeature>(),
         with_stage<DeathFeature>(),
         with_stage<KillFeedFeature>(),
+        with_stage<DestinyBoxFeature>(),
         with_stage<MapMoveFeature>(),
         with_stage<NoticesFeature>(),
         with_stage<WorldMapFeature>(),

@@ -365,6 +365,8 @@ bool InfoFeature::buff_hud_tap(const hud::FramePass& pass, const ui::FrameInput&
 }
 
 void InfoFeature::attach(game::StageHost& host) {
+    // The bag's use-confirm items (type 11) open the oblivion confirm here.
+    host.services().offer<hud::BuffHudState>(&buff_hud_, name());
     requests_.u16_pair = [this](std::uint32_t type, std::uint16_t a, std::uint16_t b) {
         net::send_u16_pair_message(stage_.session(), type, a, b);
     };

@@ -19,6 +19,7 @@
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
 #include "hud/card_dialogs.hpp"
+#include "hud/info_view.hpp"
 #include "hud/reward_box.hpp"
 #include "lobby/assembly.hpp"
 #include "net/item_wire.hpp"
@@ -283,9 +284,14 @@ constexpr std::uint32_t kPetCardType = 35;
 constexpr std::uint32_t kPetSkillBookType = 4002;
 constexpr std::size_t kPetSkillBookSize = 17;
 constexpr std::array<std::uint32_t, 5> kTravelTypes{6, 13, 23, 44, 84};
-// The use confirmation, locker cards, the store permit, the Destiny Box,
-// style cards, pet food and the dual-skill card.
-constexpr std::array<std::uint32_t, 11> kHandedOnTypes{11, 18, 19, 21, 26, 32, 33, 53, 49, 36, 59};
+constexpr std::uint32_t kUseConfirmType = 11;
+constexpr std::uint32_t kLockerKind2Type = 18;
+constexpr std::uint32_t kLockerKind1Type = 19;
+constexpr std::uint32_t kStorePermitType = 21;
+constexpr std::uint32_t kPetFoodType = 36;
+constexpr std::uint32_t kDualSkillCardType = 59;
+constexpr std::int32_t kFullSatiety = 1000;
+constexpr std::int32_t kFoodSatiety = 300;
 
 bool hp_potion_kind(std::uint32_t kind) { return kind == 1 || kind == 4 || kind == 6 || kind == 12 || kind == 13; }
 
@@ -348,6 +354,54 @@ void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::u
     net::send_field(session, b.view());
 }
 
+void feed_pet(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y) {
+    if (state.pet.feed) return;
+    if (game::own_character_busy(state)) return notice(state, "Finish your current action before feeding your pet");
+    // The pet cards in bag order; the summoned pet's card is the one at the
+    // bag key its record names.
+    const net::ItemRecord* card = nullptr;
+    const net::ItemRecord* first = nullptr;
+    const auto& pet = state.own_pet;
+    for (const net::ItemRecord& r : state.inventory.bag) {
+        const rules::ItemData* d = r.empty() ? nullptr : game::item_data_of(state, r.item_id);
+        if (!d || d->item_type != kPetCardType) continue;
+        if (!first) first = &r;
+        if (pet && pet::bag_key_of(r) == pet->card_key) {
+            card = &r;
+            break;
+        }
+    }
+    const bool holds_summoned = card != nullptr;
+    if (!card) card = first;
+    if (!card) return notice(state, "You need a pet card in your inventory to feed");
+    const rules::ItemData* card_data = game::item_data_of(state, card->item_id);
+    const std::string pet_name = holds_summoned ? pet->name : card_data->name;
+    const std::uint32_t pet_type = card_data->pet_type.value_or(0);
+    if (holds_summoned && pet->satiety >= kFullSatiety) return notice(state, "Your pet is already full");
+    const net::ItemRecord* food = bag_item_at(state, cell_x, cell_y);
+    if (!food) return;
+    if (state.offline) {
+        consume_bag_item(state, cell_x, cell_y);
+        if (state.own_pet) state.own_pet->satiety = std::min(state.own_pet->satiety + kFoodSatiety, kFullSatiety);
+        return notice(state, fmt::format("{} ate the food", pet_name), false);
+    }
+    if (!net::field_open(session)) return;
+    const auto& slots = state.inventory.equip_slots;
+    if (slots.size() > game::kHoldSlot && !slots[game::kHoldSlot].empty())
+        return notice(state, "Put the held item back before feeding your pet");
+    // The pet step sends the second step once the hold slot holds this food.
+    game::PetFeedRequest request;
+    request.clock = session.clock->now();
+    request.card = {food->serial, food->item_id, food->cell_x, food->cell_y};
+    request.food_main = card->cell_x;
+    request.food_sub = card->cell_y;
+    request.bag_key = pet::bag_key_of(*card);
+    request.value = pet_type;
+    state.pet.feed = request;
+    net::send_hold_bag_cell(session, cell_x, cell_y);
+    notice(state, fmt::format("Feeding {}\u2026", pet_name), false);
+}
+
 void use_inventory_item(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y) {
     const net::ItemRecord* item = bag_item_at(state, cell_x, cell_y);
     if (!item) return;
@@ -377,6 +431,30 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
             summoner->request_pet_summon(state, session, card);
         }
         return;
+    case kUseConfirmType:
+        if (hud::BuffHudState* confirms = state.services.find<hud::BuffHudState>())
+            hud::open_oblivion_confirm(*confirms, cell_x, cell_y);
+        return;
+    case kLockerKind2Type:
+        if (LockerCards* lockers = state.services.find<LockerCards>())
+            lockers->open_locker_by_item_kind2(state, session, cell_x, cell_y);
+        return;
+    case kLockerKind1Type:
+        if (LockerCards* lockers = state.services.find<LockerCards>())
+            lockers->open_locker_by_item_kind1(state, session, cell_x, cell_y);
+        return;
+    case kStorePermitType:
+        if (PersonalStorePermit* store = state.services.find<PersonalStorePermit>())
+            store->try_open_personal_store(state, cell_x, cell_y);
+        return;
+    case kDestinyBoxType:
+        if (DestinyBoxWindow* box = state.services.find<DestinyBoxWindow>()) box->open_destiny_box(state);
+        return;
+    case kPetFoodType: return feed_pet(state, session, cell_x, cell_y);
+    case kDualSkillCardType:
+        if (PetDualSkillCard* dual = state.services.find<PetDualSkillCard>())
+            dual->use_pet_dual_skill_card(state, session, cell_x, cell_y);
+        return;
     case kPetSkillBookType40:
         if (d.teaches_pet_skill == 0 || d.pet_skill_id == rules::kNoId)
             return notice(state, "This pet skill book has no skill data");
@@ -388,9 +466,6 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
             travel->use_travel_item(state, session, cell_x, cell_y, t);
         return;
     }
-    // Kinds whose owners are not in the program yet end here, as they would
-    // once handed on.
-    if (std::ranges::find(kHandedOnTypes, t) != kHandedOnTypes.end()) return;
     if (t == 0 || t == 1 || t == 7 || t == 45 || t == 57) return equip_item(state, session, cell_x, cell_y);
     if (t == kPotionType && d.stack_kind != kNeverStacks && state.current_map.hp_potions_forbidden &&
         hp_potion_kind(d.potion_kind))
@@ -399,6 +474,8 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
         return equip_item(state, session, cell_x, cell_y);
     if (state.player_state.level < d.required_level)
         return notice(state, fmt::format("{}: requires level {}", d.name, d.required_level));
+    if (BattlePassKey* key = state.services.find<BattlePassKey>())
+        if (key->use_battle_pass_key(state, session, cell_x, cell_y)) return;
     ItemsState* items = items_state(state);
     const auto now = session.clock->now();
     if (t == kRewardBoxType && items && items->reward_box_sent_at) {

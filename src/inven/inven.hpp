@@ -389,6 +389,51 @@ public:
                                  std::uint32_t item_type) = 0;
 };
 
+// The bag item kinds whose owners are other features, each offered through
+// the stage's services by its owner. None offered: the item stays in the bag
+// and nothing is sent.
+// The account locker (piece of the locker window): cards of item type 19
+// open kind 1, of type 18 kind 2.
+class LockerCards {
+public:
+    virtual ~LockerCards() = default;
+    virtual void open_locker_by_item_kind1(game::GameState& state, net::NetSession& session, std::uint16_t x,
+                                           std::uint16_t y) = 0;
+    virtual void open_locker_by_item_kind2(game::GameState& state, net::NetSession& session, std::uint16_t x,
+                                           std::uint16_t y) = 0;
+};
+// The personal store's permit (item type 21).
+class PersonalStorePermit {
+public:
+    virtual ~PersonalStorePermit() = default;
+    virtual void try_open_personal_store(game::GameState& state, std::uint16_t x, std::uint16_t y) = 0;
+};
+// The pet's dual-skill card (item type 59).
+class PetDualSkillCard {
+public:
+    virtual ~PetDualSkillCard() = default;
+    virtual void use_pet_dual_skill_card(game::GameState& state, net::NetSession& session, std::uint16_t x,
+                                         std::uint16_t y) = 0;
+};
+// The battle pass key: true when it took the item (the use ends there).
+class BattlePassKey {
+public:
+    virtual ~BattlePassKey() = default;
+    virtual bool use_battle_pass_key(game::GameState& state, net::NetSession& session, std::uint16_t x,
+                                     std::uint16_t y) = 0;
+};
+// The Destiny Box window of the HUD (item type 26 opens it).
+class DestinyBoxWindow {
+public:
+    virtual ~DestinyBoxWindow() = default;
+    virtual void open_destiny_box(game::GameState& state) = 0;
+};
+
+// The food at the cell goes to a pet: the summoned pet's card, else the
+// first pet card of the bag. Offline the pet eats at once; online the server
+// takes the food into the hold slot (3195) and the pet step finishes.
+void feed_pet(game::GameState& state, net::NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y);
+
 // === End of the inventory window ========================================================
 // --- Picking up drops and the server's answers -------------------------------------
 
@@ -530,6 +575,18 @@ ui::WindowColumnsLayout style_card_layout(const game::GameState& state, const St
                                           std::uint32_t h);
 // The bar of a colour channel row, between its "-" and "+" buttons.
 ui::UiRect style_channel_bar(const ui::UiRect& row);
+// The buttons of a browse row and of a colour channel row, as drawn and clicked.
+struct StyleBrowseButtons {
+    ui::UiRect previous, next;
+};
+StyleBrowseButtons style_browse_buttons(const ui::UiRect& row);
+struct StyleChannelButtons {
+    ui::UiRect minus, bar, plus;
+};
+StyleChannelButtons style_channel_buttons(const ui::UiRect& row);
+// The open card's input for one frame: it takes the whole frame's input.
+void run_style_card_input(game::GameState& state, net::NetSession& session, StyleCardState& card,
+                          hud::FramePass& pass);
 // The card window (nothing while no card is open).
 void draw_style_card_window(ui::UiDrawList& list, const game::GameState& state, const StyleCardState& card,
                             ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);

@@ -112,20 +112,14 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         draw_inventory_window(window, state, tip, w, h, list);
     }
 
-    // Until the card window takes its full input, Escape gives the card up
-    // (the done step of the gender card only closes), so an open card never
-    // holds the game.
-    struct CardEscape final : hud::FrameStep {
+    // The card window takes the whole frame while a card is open.
+    struct CardInput final : hud::FrameStep {
         Services* self = nullptr;
         game::GameState* state = nullptr;
-        void run(hud::FramePass& pass) override {
-            if (self->style_card.kind == kNoStyleCard || !ui::key_pressed(pass.main, platform::kKeyEscape)) return;
-            if (self->style_card.step == kGenderDoneStep) reset_style_card(*state);
-            else close_style_card(*state);
-            pass.main.keys[platform::kKeyEscape] = 0;
-        }
+        net::NetSession* session = nullptr;
+        void run(hud::FramePass& pass) override { run_style_card_input(*state, *session, self->style_card, pass); }
         bool blocks_world() const override { return self->style_card.kind != kNoStyleCard; }
-    } card_escape;
+    } card_input;
 
     EquipmentBonusTotals last;
     ItemsState items;
@@ -171,9 +165,10 @@ void ItemsFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::inventory, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         self->draw(state, pass.width, pass.height, list);
     });
-    self->card_escape.self = self;
-    self->card_escape.state = &state;
-    host.frame_step(hud::InFrameSlot::style_card, &self->card_escape);
+    self->card_input.self = self;
+    self->card_input.state = &state;
+    self->card_input.session = &session;
+    host.frame_step(hud::InFrameSlot::style_card, &self->card_input);
     host.draw_slot(hud::DrawSlot::style_card, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (self->tip.fonts) draw_style_card_window(list, state, self->style_card, *self->tip.fonts, pass.width, pass.height);
     });

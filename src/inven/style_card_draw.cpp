@@ -77,11 +77,9 @@ void wrapped(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t size, cons
 void browse_row(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t size, const ui::UiRect& r,
                 std::string_view name, std::uint32_t value, std::uint32_t count, bool enabled) {
     ui::push_bordered_rect(list, r, kRowFill, kRowEdge);
-    const float side = r.height - 8.0f;
     const ui::UiRect label = ui::xywh(r.left + 10.0f, r.top, r.width * 0.35f, r.height);
     ui::push_text_vcentered(list, fonts, size, label, kBodyColour, name);
-    const ui::UiRect next = ui::xywh(r.right - 4.0f - side, r.top + 4.0f, side, side);
-    const ui::UiRect prev = ui::xywh(label.right, r.top + 4.0f, side, side);
+    const auto [prev, next] = style_browse_buttons(r);
     push_card_button(list, fonts, prev, "<", size, false, enabled);
     push_card_button(list, fonts, next, ">", size, false, enabled);
     const ui::UiRect middle = ui::xywh(prev.right, r.top, next.left - prev.right, r.height);
@@ -92,13 +90,10 @@ void browse_row(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t size, c
 // button; the buttons are disabled at the channel's ends.
 void channel_row(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t size, const ui::UiRect& r,
                  std::string_view name, int value, std::uint32_t bar_colour, bool enabled) {
-    const float side = r.height;
     ui::push_text_vcentered(list, fonts, size, ui::xywh(r.left, r.top, 24.0f, r.height), kBodyColour, name);
-    const ui::UiRect minus = ui::xywh(r.left + 24.0f, r.top, side, side);
-    const ui::UiRect plus = ui::xywh(r.right - side, r.top, side, side);
+    const auto [minus, bar, plus] = style_channel_buttons(r);
     push_card_button(list, fonts, minus, "-", size, false, enabled && value > 0);
     push_card_button(list, fonts, plus, "+", size, false, enabled && value < 31);
-    const ui::UiRect bar = style_channel_bar(r);
     ui::push_bordered_rect(list, bar, kBarFill, kRowEdge);
     const float filled = std::floor((bar.width - 2.0f) * static_cast<float>(value) / 31.0f);
     if (filled > 0.0f) ui::push_quad_command(list, ui::xywh(bar.left + 1.0f, bar.top + 1.0f, filled, bar.height - 2.0f), bar_colour);
@@ -144,6 +139,17 @@ ui::UiRect style_channel_bar(const ui::UiRect& row) {
     const float side = row.height;
     const float left = row.left + 24.0f + side + 6.0f;
     return ui::xywh(left, row.top + 4.0f, row.right - side - 6.0f - left, row.height - 8.0f);
+}
+
+StyleBrowseButtons style_browse_buttons(const ui::UiRect& r) {
+    const float side = r.height - 8.0f;
+    const float label_right = r.left + 10.0f + r.width * 0.35f;
+    return {ui::xywh(label_right, r.top + 4.0f, side, side), ui::xywh(r.right - 4.0f - side, r.top + 4.0f, side, side)};
+}
+
+StyleChannelButtons style_channel_buttons(const ui::UiRect& r) {
+    const float side = r.height;
+    return {ui::xywh(r.left + 24.0f, r.top, side, side), style_channel_bar(r), ui::xywh(r.right - side, r.top, side, side)};
 }
 
 ui::WindowColumnsLayout style_card_layout(const game::GameState& state, const StyleCardState& card, std::uint32_t w,

@@ -9,10 +9,14 @@ namespace item_wire_detail {
 void quick_slot_value(NetSession& s, ByteView m) {
     queue_event(s, QuickSlotEvent{get_u16(m, 8), get_u16(m, 10) == 1 ? 1u : 0u, get_u32(m, 14)});
 }
+void box_pickup(NetSession& s, ByteView m) {
+    queue_event(s, BoxPickupEvent{get_u32(m, 8), get_f32(m, 12), get_f32(m, 16), get_u8(m, 20)});
+}
 }  // namespace item_wire_detail
 
 void register_item_family(MessageRegistry& registry) {
     registry.add(item_msg::kQuickSlotValue, item_msg::kQuickSlotValueMin, item_wire_detail::quick_slot_value);
+    registry.add(item_msg::kBoxPickup, item_msg::kBoxPickupMin, item_wire_detail::box_pickup);
 }
 
 void send_slot_flags(NetSession& session, std::uint16_t cell_x, std::uint16_t cell_y,

@@ -14,6 +14,8 @@ namespace vanto::net {
 namespace item_msg {
 inline constexpr std::uint32_t kQuickSlotValue = 3329;
 inline constexpr std::size_t kQuickSlotValueMin = 18;
+inline constexpr std::uint32_t kBoxPickup = 1400;  // ours
+inline constexpr std::size_t kBoxPickupMin = 21;
 }  // namespace item_msg
 
 // The server's value of one quick item slot, which ends the client's wait for
@@ -25,6 +27,18 @@ struct QuickSlotEvent {
     std::uint16_t slot = 0;
     std::uint32_t assigned = 0;  // 1 or 0
     std::uint32_t item_id = 0;
+};
+
+// A Destiny Box picked up (ours until the real message is known): u32 kind
+// @8 (1..12), f32 remaining seconds @12, f32 total seconds @16, u8 after-image
+// flag @20.
+struct BoxPickupEvent {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 150;
+    std::uint32_t kind = 0;
+    float remaining = 0;
+    float total = 0;
+    std::uint8_t after_image = 0;
 };
 
 void register_item_family(MessageRegistry& registry);

@@ -446,4 +446,10 @@ void register_weather_messages(MessageRegistry& r) {
     r.add(w::kWeatherThunder, w::kWeatherThunderMin, weather_thunder);
 }
 
+void send_qbox_toggle(NetSession& session, std::uint32_t on) {
+    MessageBuilder b(kQboxToggleType, kQboxToggleSize);
+    b.u32(kHeaderSize, on != 0 ? 1u : 0u);
+    send_agent(session, b.view());
+}
+
 }  // namespace vanto::net

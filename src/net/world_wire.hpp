@@ -366,6 +366,13 @@ inline constexpr std::size_t kRequestResultMin = 16;
 inline constexpr std::size_t kThirdTextMin = 45;
 }  // namespace world_msg
 
+// --- The Destiny Box pickup switch ---------------------------------------------
+inline constexpr std::uint32_t kQboxToggleType = 4364;
+inline constexpr std::size_t kQboxToggleSize = 12;
+// u32 the new switch value (0 or 1) @8, on the agent connection.
+struct NetSession;
+void send_qbox_toggle(NetSession& session, std::uint32_t on);
+
 // --- The kill feed (ours) -------------------------------------------------------
 
 namespace world_msg {

@@ -45,6 +45,7 @@
 #include "sample/sample_textures.hpp"
 #include "sample/sample_visuals.hpp"
 #include "sample/sample_sounds.hpp"
+#include "sample/sample_destiny_box.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_trade.hpp"
@@ -744,6 +745,8 @@ Layouts basic_layouts() {
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     for (const TouchControl& c : duel_modal_controls())
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    for (const TouchControl& c : destiny_box_controls())
+        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
 }
 
@@ -957,6 +960,9 @@ Result<void> write_texts(const fs::path& root) {
                  "Next\tİleri\r\nDone\tTamam\r\nHide keyboard\tKlavyeyi gizle\r\n") + std::string(account_panel_ui_texts()));
 }
 
+// The class with three faces whose data names 25 hair styles.
+constexpr std::size_t kManyHairClass = 1;
+
 Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
     if (auto r = write(root, "data/glogic/default.charclass",
                        "// Game constants of the sample client\r\n"
@@ -976,7 +982,10 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
         for (std::size_t h = 0; h < heads; ++h) text += fmt::format("{}head{:02}.cps{}", h ? " " : "", h, h + 1 < heads ? "," : "");
         text += fmt::format(" }}\r\ndwHEADNUM {}\r\ndwHEADNUM_SELECT {}\r\nstrHAIR_CPS {{ ", heads, heads);
         for (std::size_t h = 0; h < hairs; ++h) text += fmt::format("{}hair{:02}.cps{}", h ? " " : "", h, h + 1 < hairs ? "," : "");
-        text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\nsBEGIN_STATS 5 5 5 5 5 5\r\n", hairs, hairs);
+        // One class names more hair styles than the style card browses (25, used as 20).
+        const std::size_t hair_styles = i == kManyHairClass ? 25 : hairs;
+        text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\nsBEGIN_STATS 5 5 5 5 5 5\r\n", hair_styles,
+                            hairs);
         if (auto r = write(root, "data/glogic/" + name, text); !r) return r;
     }
     // A new character of every school and class is styled holding a blade.
@@ -1246,6 +1255,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_player_settings(root); !r) return r;
     if (auto r = write_sample_info(root); !r) return r;
     if (auto r = write_sample_touch_textures(root); !r) return r;
+    if (auto r = write_sample_destiny_box_textures(root); !r) return r;
     if (auto r = write_sample_sounds(root); !r) return r;
     return write_textures(root, keys);
 }

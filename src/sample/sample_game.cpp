@@ -43,7 +43,8 @@ const std::string_view kSampleGameItemStrings =
     "IN_004_003\tHunting Bow\r\nID_004_003\tShoots the arrows held in the left hand.\r\n"
     "IN_004_004\tArrows\r\nID_004_004\tA quiver of arrows for a bow.\r\n"
     "IN_004_005\tSilver Ring\r\nID_004_005\tA plain band.\r\n"
-    "IN_004_006\tGold Ring\r\nID_004_006\tA heavier band.\r\n";
+    "IN_004_006\tGold Ring\r\nID_004_006\tA heavier band.\r\n"
+    "IN_004_007\tHeavy Blade\r\nID_004_007\tEvery skill swung with it costs 10 SP more.\r\n";
 const std::string_view kSampleGameSkillStrings =
     "SN_000_001\tShove\r\nSD_000_001\tPushes an enemy back.\r\n"
     "SN_000_002\tSteady\r\nSD_000_002\tSteadies yourself or an ally.\r\n"
@@ -100,6 +101,11 @@ void add_sample_game_items(std::vector<rules::ItemData>& items) {
     arrows.strike_effect = "fireball.egp";
     arrows.target_effect = "power_shock08.egp";
     for (auto& f : arrows.wear_files) f.clear();
+    rules::ItemData& heavy = weapon(kSampleHeavyBlade, kRightHand);
+    heavy.class_mask = 0xFFFFFFFFu;
+    heavy.school_mask = 0xFFFFFFFFu;
+    heavy.alignment = 2;
+    heavy.skill_sp_surcharge = 10;
     for (std::uint32_t id : {kSampleSilverRing, kSampleGoldRing}) {
         rules::ItemData& ring = items.emplace_back();
         ring.id = id;

@@ -31,6 +31,7 @@ inline constexpr std::uint32_t kSampleArrows = 0x00040004;  // ammunition kind 1
 // Two rings every class and school may wear (equipment kind 8).
 inline constexpr std::uint32_t kSampleSilverRing = 0x00050004;
 inline constexpr std::uint32_t kSampleGoldRing = 0x00060004;
+inline constexpr std::uint32_t kSampleHeavyBlade = 0x00070004;  // a right-hand weapon whose skills cost 10 SP more
 // The skills added: groups 0 and 3 (groups 1 and 2 come with the first tables).
 inline constexpr std::uint32_t kSampleShove = 0x00010000;   // group 0, hostile side
 inline constexpr std::uint32_t kSampleSteady = 0x00020000;  // group 0, friendly side

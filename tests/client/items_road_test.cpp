@@ -14,6 +14,9 @@
 #include "net/wire.hpp"
 #include "rules/items.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_tables.hpp"
+#include "support/visual_messages.hpp"
+#include "support/world_messages.hpp"
 
 namespace vanto::client {
 namespace items_road_test {
@@ -103,6 +106,53 @@ TEST_F(ItemsRoad, ERightAfterWIsHeldByTheCooldown) {
     wait_seconds(0.2);
     EXPECT_EQ(field_of(net::kEquipRequestType).size(), 1u);
     EXPECT_TRUE(noticed("Wait a moment before changing equipment again"));
+}
+
+// The heavy blade in the right hand makes Strike cost 10 SP more: with 12 SP
+// of 100 (Strike itself costs 5) a right click on the wolf is refused before
+// any request.
+TEST_F(ItemsRoad, TheSurchargeWeaponLeavesTooLittleSpForStrike) {
+    peer.script.join_messages = [this](std::uint32_t id) {
+        test::PeerBytes answer = test::LoopbackPeer::skill_join_answer(id, peer.script.map_id, "Ann");
+        answer[28] = 1;  // class bits: the brawler
+        answer[29] = answer[30] = answer[31] = 0;
+        const auto put_u32 = [&](std::size_t at, std::uint32_t v) {
+            for (std::size_t i = 0; i < 4; ++i) answer[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put_u32(204, 12);   // SP now
+        put_u32(208, 100);  // SP at most
+        std::vector<test::PeerBytes> out{answer};
+        for (test::PeerBytes& p : test::visuals::skill_join_parts()) out.push_back(std::move(p));
+        // The worn list up to the right hand, the heavy blade in it.
+        test::PeerMessage worn(1035, 16 + 72 * 6);
+        worn.u32(8, 1).u32(12, 6);
+        for (std::size_t slot = 0; slot < 6; ++slot) {
+            const std::size_t at = 16 + 72 * slot;
+            worn.u32(at, slot == 5 ? sample::kSampleHeavyBlade : 0xFFFFFFFFu).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, 1);
+        }
+        out.push_back(worn);
+        return out;
+    };
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_EQ(state().inventory.equip_slots[5].item_id, sample::kSampleHeavyBlade);
+    ASSERT_EQ(state().player_state.selected_skill, sample::kSampleStrike);
+    ASSERT_EQ(state().player_state.points[4], 12u);
+    const math::Vec3 own = state().own_actor.position;
+    constexpr std::uint32_t kWolf = 0x6D1;
+    peer.send(test::PeerRole::field, test::world::creature_appear({.id = kWolf, .map_id = peer.script.map_id,
+                                                                   .class_id = 1, .position = {own.x + 8, own.y, own.z + 6}}));
+    ASSERT_TRUE(redraw_until([&] { return state().creature_map.contains(kWolf); }));
+    redraw();
+    const auto at = window_point(state().creature_map.at(kWolf).position + math::Vec3{0, 8, 0});
+    ASSERT_TRUE(at.has_value());
+    send(platform::event::CursorMoved{(*at)[0], (*at)[1]});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
+    ASSERT_TRUE(redraw_until([&] { return noticed("Not enough SP"); }, 100));
+    wait_seconds(0.5);
+    EXPECT_TRUE(field_of(3303).empty());
 }
 
 }  // namespace items_road_test

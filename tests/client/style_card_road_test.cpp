@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,14 +68,23 @@ TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
     EXPECT_TRUE(test::has_text(list(), "HAIR STYLE CARD"));
     EXPECT_NE(test::find_image(list(), "@style-preview"), nullptr);
 
-    // Apply: the card's input pass is not in the frame yet, so the test asks
-    // as its Enter would.
-    inven::apply_style_card(state(), client->shell->net);
+    // One step right, then Enter applies the new style.
+    const std::uint16_t before = state().own_actor.look->hair;
+    const std::uint32_t styles = inven::style_counts(state()).hair;
+    const auto chosen = static_cast<std::uint16_t>((before + 1) % styles);
+    key(SDL_SCANCODE_RIGHT);
+    redraw();
+    EXPECT_EQ(card().preview_style, chosen);
+    EXPECT_EQ(state().own_actor.look->hair, chosen);  // previewed on the character
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3486).empty());
+    key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3486).empty(); }, 50));
     const test::PeerBytes ask = peer.received_of(test::PeerRole::field, 3486).front();
     ASSERT_EQ(ask.size(), 14u);
     EXPECT_EQ(net::get_u16(ask, 8), 2);
     EXPECT_EQ(net::get_u16(ask, 10), 0);
+    EXPECT_EQ(net::get_u16(ask, 12), chosen);
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 3486).size(), 1u);
     EXPECT_TRUE(test::has_text(list(), "Waiting for the server\xE2\x80\xA6"));
 
     peer.send(test::PeerRole::field, im::style_change(3484, 1, 7));
@@ -87,15 +97,55 @@ TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
     redraw();
     EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
 
-    // Opened again (this server left the card in the bag), Escape gives it up.
+    // Opened again (this server left the card in the bag), a preview step
+    // and Escape put the old style back.
     click_at(at[0], at[1] + 1);
     click_at(at[0], at[1] + 1);
     ASSERT_EQ(card().kind, inven::kHairStyleCard);
+    key(SDL_SCANCODE_LEFT);
+    redraw();
+    EXPECT_NE(state().own_actor.look->hair, 7);
     key(SDL_SCANCODE_ESCAPE);
     redraw();
     EXPECT_EQ(card().kind, inven::kNoStyleCard);
     EXPECT_EQ(state().own_actor.look->hair, 7);
     EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
+}
+
+// A request that gets no answer: after eight seconds (and a little) on the
+// shell's clock the old look is back, the window says so and stays usable.
+TEST_F(StyleCardRoad, SilenceGivesTheRequestUpAfterEightSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_card());
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = cell(2, 0);
+    click_at(at[0], at[1]);
+    click_at(at[0], at[1]);
+    ASSERT_EQ(card().kind, inven::kHairStyleCard);
+    const std::uint16_t before = state().own_actor.look->hair;
+    key(SDL_SCANCODE_RIGHT);
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    ASSERT_TRUE(card().sent_at.has_value());
+    const auto sent = *card().sent_at;
+    // While the request waits, the arrows do nothing and the world hears nothing.
+    const std::uint16_t previewed = state().own_actor.look->hair;
+    key(SDL_SCANCODE_RIGHT);
+    redraw();
+    EXPECT_EQ(state().own_actor.look->hair, previewed);
+    client->shell->clock.set(sent + std::chrono::seconds(8) - std::chrono::milliseconds(20));
+    redraw();  // the frame lands exactly on 8.000 s: still waiting
+    EXPECT_TRUE(card().sent_at.has_value());
+    redraw();
+    EXPECT_FALSE(card().sent_at.has_value());
+    EXPECT_EQ(card().message, "The server didn't answer");
+    EXPECT_EQ(state().own_actor.look->hair, before);
+    EXPECT_EQ(card().kind, inven::kHairStyleCard);
+    redraw();
+    EXPECT_TRUE(test::has_text(list(), "The server didn't answer"));
+    key(SDL_SCANCODE_RIGHT);  // usable again
+    redraw();
+    EXPECT_NE(state().own_actor.look->hair, before);
 }
 
 }  // namespace style_card_road_test

@@ -10,6 +10,7 @@
 #include "net/session.hpp"
 #include "pet/actions.hpp"
 #include "support/net_pump.hpp"
+#include "hud/info_view.hpp"
 
 namespace vanto::inven {
 namespace use_test {
@@ -65,6 +66,10 @@ struct Gear : ItemWorld {
     std::string last_notice() const {
         const auto& h = state->player_state.notices.history;
         return h.empty() ? std::string() : std::string(h.back().text);
+    }
+    bool last_alert() const {
+        const auto& h = state->player_state.notices.history;
+        return !h.empty() && h.back().alert;
     }
     std::uint32_t worn(std::size_t slot) const { return state->inventory.equip_slots[slot].item_id; }
     void equip(std::uint16_t x, std::uint16_t y) { equip_item(*state, session, x, y); }
@@ -367,7 +372,7 @@ TEST(ItemUse, APetCardAsksItsPetSummoned) {
 
 TEST(ItemUse, CardsWithoutTheirOwnersEndQuietly) {
     Gear g;
-    for (std::uint32_t type : {31u, 78u, 36u, 35u, 6u}) {
+    for (std::uint32_t type : {31u, 78u, 35u, 6u, 11u, 18u, 19u, 21u, 26u, 59u}) {
         g.logic.items.insert(kFood, [&] {
             rules::ItemData d;
             d.id = kFood;
@@ -392,6 +397,169 @@ TEST(ItemUse, CardsWithoutTheirOwnersEndQuietly) {
     g.publish();
     use_inventory_item(*g.state, g.session, 0, 0);
     EXPECT_EQ(g.last_notice(), "Summon the pet you want to rename first");
+}
+
+}  // namespace use_test
+}  // namespace vanto::inven
+
+namespace vanto::inven {
+namespace use_test {
+
+// The kinds other features own reach them with the item's cell, and the
+// bag keeps the item (the owner's request or window decides what follows).
+TEST(ItemUse, KindsOfOtherOwnersReachTheirServices) {
+    struct Owners : LockerCards, PersonalStorePermit, PetDualSkillCard, DestinyBoxWindow {
+        std::vector<std::string> calls;
+        void open_locker_by_item_kind1(game::GameState&, net::NetSession&, std::uint16_t x, std::uint16_t y) override {
+            calls.push_back(fmt("locker1", x, y));
+        }
+        void open_locker_by_item_kind2(game::GameState&, net::NetSession&, std::uint16_t x, std::uint16_t y) override {
+            calls.push_back(fmt("locker2", x, y));
+        }
+        void try_open_personal_store(game::GameState&, std::uint16_t x, std::uint16_t y) override {
+            calls.push_back(fmt("store", x, y));
+        }
+        void use_pet_dual_skill_card(game::GameState&, net::NetSession&, std::uint16_t x, std::uint16_t y) override {
+            calls.push_back(fmt("dual", x, y));
+        }
+        void open_destiny_box(game::GameState&) override { calls.push_back("destiny"); }
+        static std::string fmt(std::string_view what, std::uint16_t x, std::uint16_t y) {
+            return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
+        }
+    };
+    struct Case {
+        std::uint32_t type;
+        std::string call;
+    };
+    const Case cases[] = {{18, "locker2 4,3"}, {19, "locker1 4,3"}, {21, "store 4,3"},
+                          {59, "dual 4,3"},    {26, "destiny"}};
+    for (const Case& c : cases) {
+        Gear g;
+        Owners owners;
+        g.state->services.offer<LockerCards>(&owners, "owners");
+        g.state->services.offer<PersonalStorePermit>(&owners, "owners");
+        g.state->services.offer<PetDualSkillCard>(&owners, "owners");
+        g.state->services.offer<DestinyBoxWindow>(&owners, "owners");
+        g.add_item(kFood).item_type = c.type;
+        g.publish();
+        g.put_in_bag(kOddItem, 0, 0);
+        g.put_in_bag(kFood, 4, 3);
+        use_inventory_item(*g.state, g.session, 4, 3);
+        EXPECT_EQ(owners.calls, std::vector<std::string>{c.call}) << c.type;
+        EXPECT_EQ(g.state->inventory.bag.size(), 2u) << c.type;
+        EXPECT_TRUE(g.state->player_state.notices.history.empty()) << c.type;
+    }
+}
+
+// The use-confirm item opens the buff HUD's oblivion confirm for its cell;
+// nothing is used until the player accepts.
+TEST(ItemUse, TheUseConfirmItemArmsTheConfirmForItsCell) {
+    Gear g;
+    hud::BuffHudState confirms;
+    g.state->services.offer<hud::BuffHudState>(&confirms, "hud");
+    g.add_item(kFood).item_type = 11;
+    g.publish();
+    g.put_in_bag(kFood, 2, 5);
+    use_inventory_item(*g.state, g.session, 2, 5);
+    EXPECT_EQ(confirms.oblivion, 1);
+    EXPECT_EQ(confirms.oblivion_cell, (std::array<std::uint16_t, 2>{2, 5}));
+    EXPECT_EQ(g.state->inventory.bag.size(), 1u);
+}
+
+// A battle pass key that takes the item ends the use before the kinds'
+// requests; one that does not lets the item go on; a level refusal comes first.
+TEST(ItemUse, TheBattlePassKeyComesAfterTheLevelAndBeforeTheRequest) {
+    struct Key : BattlePassKey {
+        bool takes = true;
+        int asked = 0;
+        bool use_battle_pass_key(game::GameState&, net::NetSession&, std::uint16_t, std::uint16_t) override {
+            ++asked;
+            return takes;
+        }
+    };
+    Gear g;
+    Key key;
+    g.state->services.offer<BattlePassKey>(&key, "pass");
+    g.put_in_bag(kBox86, 0, 0);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(key.asked, 1);
+    EXPECT_TRUE(g.state->player_state.notices.history.empty());
+    EXPECT_EQ(g.state->inventory.bag.size(), 1u);
+    key.takes = false;
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "opened Lucky Chest");
+    EXPECT_TRUE(g.state->inventory.bag.empty());
+    g.logic.items.insert(kBox86, [&] {
+        rules::ItemData d = *rules::find_item_data(g.logic.items, kBox86);
+        d.required_level = 60;
+        return d;
+    }());
+    g.publish();
+    g.put_in_bag(kBox86, 0, 0);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Lucky Chest: requires level 60");
+    EXPECT_EQ(key.asked, 2);
+}
+
+constexpr std::uint32_t kPetCardA = 0x51, kPetCardB = 0x52, kPetFood = 0x53;
+
+struct Feeding : Gear {
+    Feeding() {
+        rules::ItemData& a = add_item(kPetCardA);
+        a.item_type = 35;
+        a.name = "Wolf Card";
+        a.pet_type = 4;
+        rules::ItemData& b = add_item(kPetCardB);
+        b.item_type = 35;
+        b.name = "Owl Card";
+        b.pet_type = 9;
+        rules::ItemData& food = add_item(kPetFood);
+        food.item_type = 36;
+        food.name = "Pet Food";
+        publish();
+    }
+    void summon(std::uint16_t card_x, std::uint16_t card_y, std::int32_t satiety) {
+        auto& pet = state->own_pet.emplace();
+        pet.name = "Rex";
+        pet.card_key = static_cast<std::uint32_t>(card_x) | (static_cast<std::uint32_t>(card_y) << 16);
+        pet.satiety = satiety;
+    }
+};
+
+TEST(ItemUse, FoodGoesToTheSummonedPetsCardElseTheFirstCard) {
+    Feeding g;
+    g.put_in_bag(kPetFood, 0, 0, 3);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "You need a pet card in your inventory to feed");
+    EXPECT_EQ(g.state->inventory.bag[0].count, 3);
+    g.put_in_bag(kPetCardB, 5, 2);
+    g.put_in_bag(kPetCardA, 1, 0);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Owl Card ate the food");  // first in bag order, not in cell order
+    EXPECT_EQ(g.state->inventory.bag[0].count, 2);
+    g.summon(1, 0, 999);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Rex ate the food");
+    EXPECT_EQ(g.state->own_pet->satiety, 1000);
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Your pet is already full");
+    EXPECT_TRUE(g.last_alert());
+    EXPECT_EQ(g.state->inventory.bag[0].count, 1);
+}
+
+TEST(ItemUse, FeedingWaitsForTheCharacterAndAPendingFeed) {
+    Feeding g;
+    g.put_in_bag(kPetFood, 0, 0, 3);
+    g.put_in_bag(kPetCardA, 1, 0);
+    g.state->own_actor.motion_time = 0.5f;
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_EQ(g.last_notice(), "Finish your current action before feeding your pet");
+    g.state->own_actor.motion_time = 0;
+    g.state->pet.feed.emplace();
+    g.state->player_state.notices = {};
+    use_inventory_item(*g.state, g.session, 0, 0);
+    EXPECT_TRUE(g.state->player_state.notices.history.empty());
+    EXPECT_EQ(g.state->inventory.bag[0].count, 3);
 }
 
 }  // namespace use_test

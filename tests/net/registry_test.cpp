@@ -207,6 +207,7 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {4414, 42},  {4417, 12}, {4418, 12}, {4419, 12}, {4420, 12}, {4421, 12}, {4422, 12},
         // The item family's quick-slot value.
         {3329, 18},
+        {1400, 21},  // the Destiny Box pickup result (ours)
         // The buff HUD's news.
         {1250, 30},
         {1251, 28},

@@ -637,6 +637,7 @@ private:
         wolf_cast_due = now + kWolfCastFirst;
         guard_due = now + kGuardEvery;
         once_due = now + kOnceAfter;
+        destiny_box_due = now + kDestinyBoxAfter;
         // The wolf walks a square and the scout walks back and forth, one leg
         // at a time; the first legs start at once.
         walkers = {Walker{kWolfId, true, {{{40, 0, -20}, {60, 0, -20}, {60, 0, 0}, {40, 0, 0}}}, 0, now, kWolfLeg},
@@ -1171,6 +1172,7 @@ public:
             send(kField, Message(1144, 20).u32(8, 2).u32(12, kWolfId).u32(16, kStunStatus).b);
         }
         skill_timers(now);
+        destiny_box_script(now);
         drop_timers(now);
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
@@ -1183,6 +1185,18 @@ private:
     // when the clip's first strike mark is reached); a Guard on the character
     // every kGuardEvery (3312) and its removal (5944) before the next; once a
     // heal, a question-mark box, a food effect and the scout's flags.
+    // A while after landing the character picks up a Destiny Box: Power Up
+    // for 30 s, with the banner's after-image (ours, 1400, docs/protocol.md).
+    void destiny_box_script(std::chrono::steady_clock::time_point now) {
+        if (!destiny_box_due || now < *destiny_box_due) return;
+        destiny_box_due.reset();
+        send(kField, Message(1400, 21).u32(8, 3).f32(12, 30.0f).f32(16, 30.0f).u8(20, 1).b);
+        std::printf("sample server: Destiny Box picked up\n");
+        std::fflush(stdout);
+    }
+    static constexpr auto kDestinyBoxAfter = std::chrono::seconds(8);
+    std::optional<std::chrono::steady_clock::time_point> destiny_box_due;
+
     void skill_timers(std::chrono::steady_clock::time_point now) {
         if (playing == 0) return;
         const std::uint16_t own = static_cast<std::uint16_t>(playing & 0xFFFF);
