@@ -8,6 +8,7 @@
 
 #include "game/game_state.hpp"
 #include "land/maps_list.hpp"
+#include "platform/key_codes.hpp"
 #include "social/friends.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
@@ -117,6 +118,12 @@ bool update_friends_window(FriendsContext& c, const ui::FrameInput& in, std::uin
             unfocus_friend_add_box(c);
         else
             f.window_shown = false;
+        return true;
+    }
+    // The window takes the frame's input before the display hot keys see it,
+    // so F, which opened it, closes it here; while the add box types, F is text.
+    if (!f.add_focus && ui::key_pressed(in, platform::kKeyF)) {
+        close_friends_window(c);
         return true;
     }
     if (f.add_focus && (ui::key_pressed(in, kKeyReturn) || ui::key_pressed(in, kKeyPadEnter) ||
