@@ -213,8 +213,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // The character's bag holds the potions its automatic potion (on in the
     // sample's automation settings) drinks when the wolf's bites wear it down,
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
-    // bag window's pieces, the tooltip items, the pet card and the reward box.
-    ASSERT_EQ(s.inventory.bag.size(), 14u);
+    // bag window's pieces, the tooltip items, the pet card, the reward box and
+    // the stack of Friend Cards.
+    ASSERT_EQ(s.inventory.bag.size(), 15u);
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);

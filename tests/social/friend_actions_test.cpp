@@ -164,6 +164,11 @@ TEST_F(Actions, FOpensTheWindowAndTheAddBoxSendsATypedName) {
     EXPECT_TRUE(friends().window_shown);
     key(platform::kKeyEscape);
     EXPECT_FALSE(friends().window_shown);
+    // Without the box's focus F flips the window both ways.
+    key(platform::kKeyF);
+    EXPECT_TRUE(friends().window_shown);
+    key(platform::kKeyF);
+    EXPECT_FALSE(friends().window_shown);
 }
 
 TEST_F(Actions, FocusingTheAddBoxKeepsTheChatsTypedTextAndDemoSessionsTakeTheAdd) {
