@@ -3,8 +3,10 @@
 // registered decoders by type (with their least-size check), and every event
 // they make dispatched in order into a game state built from a small join
 // record without a map, with the skills feature's rows and state in place and
-// the inventory answers' rows (their feature's state absent).
-// Nothing may overrun, and the gate keeps its bounds.
+// the inventory answers' rows (their feature's state absent), and the social
+// feature attached as the stage attaches it (its friend replies' row, its
+// lists and its window's name list).
+// Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -14,12 +16,44 @@
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_build.hpp"
+#include "hud/client.hpp"
 #include "inven/inven.hpp"
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
 #include "platform/clock.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_results.hpp"
+#include "social/social.hpp"
+
+namespace {
+
+// The stage's side of attaching a feature: the state's services and
+// dispatcher table, and a frame of its own for the slots.
+class FuzzHost final : public vanto::game::StageHost {
+public:
+    FuzzHost(vanto::game::GameState& state, vanto::net::NetSession& session) : state_(state), session_(session) {}
+    vanto::game::GameState& state() override { return state_; }
+    vanto::net::NetSession& session() override { return session_; }
+    vanto::game::GameEvents& events() override { return vanto::game::stage_events(state_); }
+    void input_slot(vanto::hud::InputSlot slot, vanto::hud::InputHandler handler) override {
+        frame_.set_input_handler(slot, std::move(handler));
+    }
+    void draw_slot(vanto::hud::DrawSlot slot, vanto::hud::DrawRow row) override {
+        frame_.set_draw_row(slot, std::move(row));
+    }
+    void frame_step(vanto::hud::InFrameSlot slot, vanto::hud::FrameStep* step) override { frame_.set_step(slot, step); }
+    vanto::hud::HudProviders& hud_providers() override { return providers_; }
+    void hit_shapes(vanto::hud::HitShapes) override {}
+    vanto::hud::GameFrame& frame() override { return frame_; }
+
+private:
+    vanto::game::GameState& state_;
+    vanto::net::NetSession& session_;
+    vanto::hud::GameFrame frame_;
+    vanto::hud::HudProviders providers_;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace vanto;
@@ -39,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     skills.offer_services(state->services);
     skill::register_skill_result_rows(game::stage_events(*state));
     inven::register_inventory_result_rows(game::stage_events(*state));
+    // The social feature outlives the state that holds its services.
+    social::SocialFeature social;
+    FuzzHost host(*state, session);
+    social.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -53,5 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (state->deferred_actor_events.size() > game::kMaxDeferredIds) std::abort();
     for (const auto& [id, held] : state->deferred_actor_events)
         if (held.size() > game::kMaxDeferredPerId || state->player_map.contains(id)) std::abort();
+    // The friend lists as the window reads them: both tabs, every second line.
+    social::FriendsState& friends = social.friends();
+    if (friends.friends.size() > social::kMaxFriendEntries) std::abort();
+    if (friends.incoming_requests.size() > social::kMaxFriendRequests) std::abort();
+    std::size_t listed = 0;
+    for (std::uint64_t tab : {0u, 1u}) {
+        friends.tab = tab;
+        for (const std::string& name : social::cached_names_for_tab(friends)) {
+            const auto it = friends.friends.find(name);
+            if (it == friends.friends.end() || name.empty()) std::abort();
+            (void)social::friend_second_line(*state, friends, name, it->second);
+            ++listed;
+        }
+    }
+    if (listed != friends.friends.size()) std::abort();
+    state->services.withdraw_owner(social.name());
     return 0;
 }

@@ -33,6 +33,7 @@
 #include "sample/sample_account.hpp"
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_effects.hpp"
+#include "sample/sample_friends.hpp"
 #include "sample/sample_particles.hpp"
 #include "sample/sample_plates.hpp"
 #include "sample/sample_ground.hpp"
@@ -937,6 +938,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : tooltip_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : trade_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

@@ -11,6 +11,7 @@
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
+#include "sample/sample_friends.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_trade.hpp"
@@ -139,6 +140,7 @@ std::vector<ItemData> items() {
     add_sample_card_items(out);
     add_sample_quick_items(out);
     add_sample_trade_items(out);
+    add_sample_friend_items(out);
     return out;
 }
 
@@ -296,7 +298,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleVehicleItemStrings)
             .append(kSampleTooltipItemStrings)
             .append(kSampleCardItemStrings)
-            .append(kSampleQuickItemStrings);
+            .append(kSampleQuickItemStrings)
+            .append(kSampleFriendItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);

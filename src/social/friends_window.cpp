@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "game/game_state.hpp"
 #include "land/maps_list.hpp"
+#include "platform/key_codes.hpp"
 #include "social/friends.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
@@ -117,6 +120,12 @@ bool update_friends_window(FriendsContext& c, const ui::FrameInput& in, std::uin
             f.window_shown = false;
         return true;
     }
+    // The window takes the frame's input before the display hot keys see it,
+    // so F, which opened it, closes it here; while the add box types, F is text.
+    if (!f.add_focus && ui::key_pressed(in, platform::kKeyF)) {
+        close_friends_window(c);
+        return true;
+    }
     if (f.add_focus && (ui::key_pressed(in, kKeyReturn) || ui::key_pressed(in, kKeyPadEnter) ||
                         (c.entry && std::exchange(c.entry->submitted, false)))) {
         submit_friend_add(c);
@@ -147,20 +156,28 @@ bool update_friends_window(FriendsContext& c, const ui::FrameInput& in, std::uin
     return true;
 }
 
-std::string friend_second_line(const game::GameState& state, const FriendsState& friends, std::string_view name,
-                               const FriendInfo& info) {
-    (void)friends;
-    if (info.relation == kRelationRemovedYou) return "removed you";
-    if (info.relation == kRelationBlocked) return "blocked: whispers are refused";
-    if (info.online == 0) return fmt::format("offline  ·  Lv. {}", info.level);
+namespace {
+
+// The second line written into `out`; the window writes it into a buffer
+// of its own each frame, so a steady frame makes no heap call for it.
+void write_second_line(fmt::memory_buffer& out, const game::GameState& state, std::string_view name,
+                       const FriendInfo& info) {
+    const auto put = [&out](std::string_view text) { out.append(text); };
+    if (info.relation == kRelationRemovedYou) return put("removed you");
+    if (info.relation == kRelationBlocked) return put("blocked: whispers are refused");
+    if (info.online == 0) {
+        fmt::format_to(std::back_inserter(out), "offline  ·  Lv. {}", info.level);
+        return;
+    }
     const std::uint32_t channel = info.channel + 1;
-    const auto plain = [&] { return fmt::format("Lv. {}  ·  channel {}", info.level, channel); };
+    const auto plain = [&] { fmt::format_to(std::back_inserter(out), "Lv. {}  ·  channel {}", info.level, channel); };
     const auto placed = [&](const land::MapEntry& entry, bool here, std::optional<math::Vec3> at) {
         if (at && here && state.minimap.minimap) {
             const worldmap::MapCell cell = worldmap::map_cell_of(*state.minimap.minimap, at->x, at->z);
-            return fmt::format("{} {}/{}", entry.map_name, cell.x, cell.z);
+            fmt::format_to(std::back_inserter(out), "{} {}/{}", entry.map_name, cell.x, cell.z);
+        } else {
+            fmt::format_to(std::back_inserter(out), "Lv. {}  ·  ch {}  ·  {}", info.level, channel, entry.map_name);
         }
-        return fmt::format("Lv. {}  ·  ch {}  ·  {}", info.level, channel, entry.map_name);
     };
     if (const PartyRoster* roster = state.services.find<PartyRoster>()) {
         for (const PartyMemberView& m : roster->party_members(state)) {
@@ -172,8 +189,7 @@ std::string friend_second_line(const game::GameState& state, const FriendsState&
                 at = it->second.position;
             else if (m.position_valid == 1)
                 at = m.position;
-            if (!at) return fmt::format("Lv. {}  ·  ch {}  ·  {}", info.level, channel, entry->map_name);
-            return placed(*entry, m.map_id == state.map_id, at);
+            return placed(*entry, m.map_id == state.map_id && at.has_value(), at);
         }
     }
     for (const auto& [id, player] : state.player_map) {
@@ -182,7 +198,26 @@ std::string friend_second_line(const game::GameState& state, const FriendsState&
         if (!entry) return plain();
         return placed(*entry, true, player.position);
     }
-    return plain();
+    plain();
+}
+
+// A text from the network (a name, a line that holds one), marked so it is
+// never translated, held in place while it fits a draw command's text.
+template <class... A>
+ui::DrawString untranslated(fmt::format_string<A...> format, A&&... args) {
+    fmt::memory_buffer b;
+    fmt::format_to(std::back_inserter(b), format, std::forward<A>(args)...);
+    return ui::marked_draw_text(std::string_view(b.data(), b.size()));
+}
+
+}  // namespace
+
+std::string friend_second_line(const game::GameState& state, const FriendsState& friends, std::string_view name,
+                               const FriendInfo& info) {
+    (void)friends;
+    fmt::memory_buffer out;
+    write_second_line(out, state, name, info);
+    return fmt::to_string(out);
 }
 
 void draw_friends_window(FriendsContext& c, ui::FontCell& fonts, std::uint32_t width, std::uint32_t height,
@@ -258,6 +293,7 @@ void draw_friends_window(FriendsContext& c, ui::FontCell& fonts, std::uint32_t w
     if (names.empty())
         ui::push_text_at(list, fonts, 9, std::floor(l.list.left + 8), std::floor(l.list.top + 12), 0xFF80868A,
                          f.tab == 1 ? "Nobody is blocked." : "No friends yet. Add someone by name, or tap a name in chat.");
+    fmt::memory_buffer second;
     for (std::size_t k = 0; k < l.visible_rows; ++k) {
         const std::size_t index = static_cast<std::size_t>(f.scroll) + k;
         if (index >= names.size()) break;
@@ -274,9 +310,11 @@ void draw_friends_window(FriendsContext& c, ui::FontCell& fonts, std::uint32_t w
         const std::uint32_t dot = info.relation == kRelationBlocked ? 0xFFD86A5A : info.online ? 0xFF6CD46A : 0xFF5A6064;
         ui::push_circle_segments(list, "", l.list.left + 18, y + 23, 6, std::nullopt, dot);
         ui::push_text_at(list, fonts, 11, std::floor(l.list.left + 34), std::floor(y + 7),
-                         info.online ? 0xFFF1EEE6 : 0xFF9AA0A4, ui::mark_untranslated(name));
+                         info.online ? 0xFFF1EEE6 : 0xFF9AA0A4, ui::marked_draw_text(name));
+        second.clear();
+        write_second_line(second, c.state, name, info);
         ui::push_text_at(list, fonts, 9, std::floor(l.list.left + 34), std::floor(y + 27), 0xFF80868A,
-                         ui::mark_untranslated(friend_second_line(c.state, f, name, info)));
+                         ui::marked_draw_text(std::string_view(second.data(), second.size())));
         if (info.relation == kRelationFriend && f.tab != 1) {
             const ui::UiRect b = ui::xywh(l.list.right - 48, y + 5, 42, 36);
             ui::push_sprite_quad(list, kSlots, b, slot_cell(inside(b, mx, my) ? 12 : 11), 0xFFFFFFFF);
@@ -319,7 +357,7 @@ void draw_friends_window(FriendsContext& c, ui::FontCell& fonts, std::uint32_t w
     }
     if (selected)
         ui::push_text_at(list, fonts, 9, std::floor(px + 16), std::floor(py + ph - 73), 0xFFE8D9A8,
-                         ui::mark_untranslated(fmt::format("Selected: {}", *f.selected_name)));
+                         untranslated("Selected: {}", *f.selected_name));
     if (!cards)
         ui::push_text_at(list, fonts, 9, std::floor(px + pw - 220), std::floor(py + ph - 73), 0xFF80868A,
                          "Go to needs a Friend Card");

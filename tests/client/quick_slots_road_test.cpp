@@ -18,6 +18,7 @@
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_quick.hpp"
 #include "support/draw_lists.hpp"
+#include "support/item_messages.hpp"
 
 namespace vanto::client {
 namespace quick_slots_road_test {
@@ -153,6 +154,70 @@ TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
     redraw_until([] { return false; }, 300);
     EXPECT_TRUE(state().inventory.equip_slots[game::kHoldSlot].empty());
     for (const auto& n : state().player_state.notices.history) EXPECT_NE(n.text, game::kShortcutFailedText);
+}
+
+// The server stays silent on a slot clear: while its answer is awaited
+// neither a click, nor Q, nor another right click starts a request; after
+// 5 s the wait gives up with its notice and a click drinks again.
+TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    peer.quick_slot_answer->silent = true;
+    const ui::UiRect slot0 = inven::quick_slot_rect(nullptr, W(), H(), false, 0);
+    const ui::UiRect slot1 = inven::quick_slot_rect(nullptr, W(), H(), false, 1);
+    const auto right_click = [&](const ui::UiRect& r) {
+        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
+        redraw();
+    };
+    right_click(slot0);
+    ASSERT_TRUE(redraw_until([&] { return field_of(3328).size() == 1; }, 20));
+    click_rect(slot0);
+    key(SDL_SCANCODE_Q);
+    right_click(slot1);
+    redraw_until([] { return false; }, 20);
+    EXPECT_TRUE(field_of(3292).empty());
+    EXPECT_EQ(field_of(3328).size(), 1u);
+    EXPECT_EQ(state().quick_item_slots[0], (game::QuickSlot{1, kPotion}));
+    const auto failed = [&] {
+        const auto& h = state().player_state.notices.history;
+        return std::any_of(h.begin(), h.end(), [](const auto& n) { return n.text == game::kShortcutFailedText; });
+    };
+    EXPECT_FALSE(failed());
+    // 20 ms a frame: the 5 s run out within 250 frames.
+    ASSERT_TRUE(redraw_until(failed, 260));
+    click_rect(slot0);
+    ASSERT_TRUE(redraw_until([&] { return field_of(3292).size() == 1; }, 20));
+}
+
+// The server moves the chosen card to another cell while the chooser is
+// open: the release on box 4 ends the choice without a word or a request.
+TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    ASSERT_NO_FATAL_FAILURE(assign_from_bag(0, 0));
+    test::item::Item card;
+    card.id = kCard;
+    peer.send(test::PeerRole::field, test::item::bag_move(0, 0, 4, 3, card));
+    ASSERT_TRUE(redraw_until([&] {
+        const auto& bag = state().inventory.bag;
+        return std::any_of(bag.begin(), bag.end(), [](const net::ItemRecord& r) {
+            return r.item_id == kCard && r.cell_x == 4 && r.cell_y == 3;
+        });
+    }, 40));
+    ASSERT_NE(window().quick_slot_choose.flag, 0u);
+    const std::size_t notices = state().player_state.notices.history.size();
+    const inven::ShortcutChooserLayout l = inven::shortcut_chooser_layout(W(), H(), false);
+    click_rect(l.slots[4]);
+    EXPECT_EQ(window().quick_slot_choose.flag, 0u);
+    redraw_until([] { return false; }, 10);
+    EXPECT_TRUE(field_of(3195).empty());
+    EXPECT_TRUE(field_of(3327).empty());
+    EXPECT_EQ(state().quick_item_slots[4].set, 0u);
+    EXPECT_EQ(state().player_state.notices.history.size(), notices);
+    redraw();
+    EXPECT_FALSE(test::has_text(list(), inven::kChooseSlotText));
 }
 
 // Offline the same road sets the slot at once and sends nothing; Q then

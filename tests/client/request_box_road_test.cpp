@@ -1,8 +1,11 @@
 // The request box in a running program: the field server's party invitation
 // (3354) shows in the box under the target panel, and a click on Accept
-// reaches the loopback peer as the 28-byte party answer while the row goes.
-// (The friend request's road waits for the friends' owner of the requests.)
+// reaches the loopback peer as the 28-byte party answer while the row goes;
+// the game server's friend request (2944) waits there too, and Accept answers
+// it with the name (2945). An open window hides the box and takes its clicks.
 #include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +15,8 @@
 #include "client/stage_frame.hpp"
 #include "hud/game_overlay.hpp"
 #include "net/friend_wire.hpp"
+#include "social/social.hpp"
+#include "support/friend_messages.hpp"
 #include "support/summon_messages.hpp"
 
 namespace vanto::client {
@@ -80,6 +85,46 @@ TEST_F(RequestBoxRoad, ATapOnDeclineOnTheTouchLayoutAnswersNo) {
     redraw();
     EXPECT_FALSE(shows("Party invitation"));
     EXPECT_EQ(state().tick.party_request_wait, 0);
+}
+
+TEST_F(RequestBoxRoad, AFriendRequestIsAcceptedWithItsName) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    peer.send(test::PeerRole::game, test::friends::friend_request("Ann"));
+    ASSERT_TRUE(redraw_until([&] { return shows("Ann wants to be your friend"); }));
+    EXPECT_TRUE(shows("Friend request"));
+    EXPECT_TRUE(shows("Requests (1)"));
+    const auto l = cards();
+    ASSERT_TRUE(l.has_value());
+    ASSERT_EQ(l->cards.size(), 1u);
+
+    // While the friends window is open the box is neither drawn nor clicked.
+    social::FriendsState& friends = state().services.find<social::SocialFeature>()->friends();
+    key(SDL_SCANCODE_F);
+    redraw();
+    ASSERT_TRUE(friends.window_shown);
+    EXPECT_FALSE(shows("Requests (1)"));
+    click(l->cards[0].first_button);
+    redraw_until([] { return false; }, 5);
+    EXPECT_EQ(received(net::kFriendAnswerType), 0u);
+    EXPECT_EQ(friends.incoming_requests.size(), 1u);
+    if (friends.window_shown) key(SDL_SCANCODE_F);
+    redraw();
+    ASSERT_FALSE(friends.window_shown);
+    EXPECT_TRUE(shows("Requests (1)"));
+
+    click(l->cards[0].first_button);
+    ASSERT_TRUE(redraw_until([&] { return received(net::kFriendAnswerType) == 1; }, 20));
+    const auto sent = peer.received_of(test::PeerRole::game, net::kFriendAnswerType);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 43u);
+    EXPECT_EQ(sent[0][8], 1);
+    std::string name;
+    for (std::size_t i = 9; i < 43 && sent[0][i] != 0; ++i) name += static_cast<char>(sent[0][i]);
+    EXPECT_EQ(name, "Ann");
+    EXPECT_TRUE(std::all_of(sent[0].begin() + 12, sent[0].end(), [](std::uint8_t b) { return b == 0; }));
+    redraw();
+    EXPECT_FALSE(shows("Friend request"));
+    EXPECT_FALSE(cards().has_value());
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_friends.hpp"
+#include "social/social.hpp"
 #include "support/client_root.hpp"
 #include "support/stage_features.hpp"
 
@@ -211,8 +213,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // The character's bag holds the potions its automatic potion (on in the
     // sample's automation settings) drinks when the wolf's bites wear it down,
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
-    // bag window's pieces, the tooltip items, the pet card and the reward box.
-    ASSERT_EQ(s.inventory.bag.size(), 14u);
+    // bag window's pieces, the tooltip items, the pet card, the reward box and
+    // the stack of Friend Cards.
+    ASSERT_EQ(s.inventory.bag.size(), 15u);
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);
@@ -467,6 +470,66 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
                   return r.cell_x == got.cell_x && r.cell_y == got.cell_y;
               }),
               1);
+}
+
+// The friends road against the server: after landing the lists hold its four
+// names and Tova's request waits; the bag holds three Friend Cards; Accept on
+// the request lists Tova, and a name typed into the add box comes back as
+// added and listed.
+TEST_F(SampleServerRoad, TheServersFriendsFillTheListsAndAnswerTheAdd) {
+    ServerProcess server;
+    sample_server_test::start(server);
+    ASSERT_NE(server.port, 0);
+    login_port = server.port;
+    peer.script.enabled = false;
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    const auto social = [&]() -> social::SocialFeature* {
+        GameScreen* g = controller().game();
+        return g && g->state() ? g->state()->services.find<social::SocialFeature>() : nullptr;
+    };
+    const auto wait = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            redraw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(wait([&] {
+        return social() && social()->friends().friends.size() == 4 && social()->incoming_requests().size() == 1 &&
+               !controller().loading() && stage_frame()->last_result().end == hud::FrameEnd::normal;
+    }));
+    const social::FriendsState& f = social()->friends();
+    EXPECT_EQ(f.friends.at("Mira"), (social::FriendInfo{social::kRelationFriend, 0, 30, 1}));
+    EXPECT_EQ(f.friends.at("Bram").online, 0);
+    EXPECT_EQ(f.friends.at("Rook").relation, social::kRelationRemovedYou);
+    EXPECT_EQ(f.friends.at("Kell").relation, social::kRelationBlocked);
+    EXPECT_EQ(f.incoming_requests.front(), "Tova");
+    const std::optional<social::FriendCards> cards = social::find_friend_cards(state());
+    ASSERT_TRUE(cards.has_value());
+    EXPECT_EQ(cards->count, 3);
+    EXPECT_TRUE(std::ranges::any_of(state().inventory.bag, [](const net::ItemRecord& r) {
+        return r.item_id == sample::kSampleFriendCard && r.count == 3 && r.cell_x == 3 && r.cell_y == 2;
+    }));
+
+    const auto size = interface_size();
+    const auto box = stage_frame()->hud_providers().request_cards(size[0], size[1]);
+    ASSERT_TRUE(box.has_value());
+    click(box->cards[0].first_button);
+    ASSERT_TRUE(wait([&] { return f.friends.contains("Tova"); }));
+    EXPECT_TRUE(f.incoming_requests.empty());
+
+    key(SDL_SCANCODE_F);
+    redraw();
+    ASSERT_TRUE(f.window_shown);
+    const social::FriendsLayout l = social::friends_layout(size[0], size[1]);
+    click(l.add_box);
+    type("Ivo");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait([&] { return f.friends.contains("Ivo"); }));
+    const auto& history = state().player_state.notices.history;
+    EXPECT_TRUE(std::ranges::any_of(history, [](const auto& n) { return n.text == "Friend request sent to Ivo"; }));
+    EXPECT_TRUE(std::ranges::any_of(history, [](const auto& n) { return n.text == "Ivo was added to your friends."; }));
 }
 
 }  // namespace sample_server_test

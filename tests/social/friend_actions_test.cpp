@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "client/game_screen.hpp"
 #include "friends_fixture.hpp"
 #include "game/sinks.hpp"
+#include "hud/client.hpp"
+#include "support/item_messages.hpp"
+#include "ui/widgets.hpp"
 #include "lobby/outer_stage.hpp"
 #include "platform/key_codes.hpp"
 
@@ -159,6 +164,11 @@ TEST_F(Actions, FOpensTheWindowAndTheAddBoxSendsATypedName) {
     EXPECT_TRUE(friends().window_shown);
     key(platform::kKeyEscape);
     EXPECT_FALSE(friends().window_shown);
+    // Without the box's focus F flips the window both ways.
+    key(platform::kKeyF);
+    EXPECT_TRUE(friends().window_shown);
+    key(platform::kKeyF);
+    EXPECT_FALSE(friends().window_shown);
 }
 
 TEST_F(Actions, FocusingTheAddBoxKeepsTheChatsTypedTextAndDemoSessionsTakeTheAdd) {
@@ -290,6 +300,174 @@ TEST_F(Actions, GoToOnAListedFriendAsksInTheLobbysMessageBoxOverTheGame) {
     EXPECT_EQ(friends().confirm_name, "Mira");
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(sent(3123).empty());
+}
+
+// What follows OK (the box's confirming button) in the move's box, case by case: what was under way when
+// it was pressed, and which text the wait box shows.
+struct MoveCase {
+    const char* name;
+    bool attacking, walking;
+    std::optional<std::string> wait_text;  // WAITSERVER_MESSAGE (none: the key is missing)
+    std::string shown;
+};
+
+class MoveConfirm : public FriendsStage, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    ui::UiRect rect_of(std::size_t node) const { return outer->tree.node(node).placed_rect; }
+    std::optional<std::size_t> wait_root() const {
+        const auto root = lobby::find_outer_page(*outer, lobby::kWaitPage);
+        if (!root || !outer->tree.node(*root).visible) return std::nullopt;
+        return root;
+    }
+    // F, Mira's row and Go to: the confirmation box is up.
+    void ask_for_mira() {
+        key(platform::kKeyF);
+        const FriendsLayout l = layout();
+        click(l.list.left + 100, l.list.top + 20);
+        ASSERT_EQ(friends().selected_name, "Mira");
+        click(l.actions[kMoveTo]);
+        ASSERT_TRUE(lobby::outer_message_box_visible(*outer));
+    }
+    std::size_t field_count(std::uint32_t type) {
+        for (int i = 0; i < 3; ++i) frame();
+        return peer.received_of(PeerRole::field, type).size();
+    }
+};
+
+TEST_P(MoveConfirm, OkSendsTheMoveEndsWhatWasUnderWayAndWaitsInTheLobbysWaitBox) {
+    const MoveCase& c = GetParam();
+    if (c.wait_text) texts.entries["WAITSERVER_MESSAGE"] = {*c.wait_text};
+    ASSERT_NO_FATAL_FAILURE(enter_with_entry());
+    give_cards({0, 5});
+    agent({fm::friend_entry("Mira", 1, 30, true, 0)});
+    ASSERT_NO_FATAL_FAILURE(ask_for_mira());
+    const std::size_t attacks_before = field_count(3038), moves_before = field_count(3034);
+
+    const ui::UiRect ok = rect_of(outer->message.yes);
+    press_at(ok.left + ok.width / 2, ok.top + ok.height / 2);
+    // A swing in its motion and a walk along a path, as the world left them.
+    if (c.attacking) {
+        st->attack_target.state = game::kAttackUnderWay;
+        st->own_actor.motion_time = 5.0f;
+    }
+    if (c.walking) st->own_actor.path = {{40, 0, 40}, {80, 0, 40}};
+    release_at(ok.left + ok.width / 2, ok.top + ok.height / 2);
+
+    const auto moves = sent(3123);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].size(), 45u);
+    EXPECT_EQ(field_text(moves[0], 8, 33), "Mira");
+    // The first stack's cell, though it holds 0.
+    EXPECT_EQ(moves[0][41] | (moves[0][42] << 8), 3);
+    EXPECT_EQ(moves[0][43] | (moves[0][44] << 8), 2);
+    EXPECT_FALSE(lobby::outer_message_box_visible(*outer));
+    EXPECT_FALSE(friends().window_shown);
+    EXPECT_FALSE(friends().confirm_name);
+    EXPECT_EQ(friends().moving_name, "Mira");
+    EXPECT_EQ(field_count(3038) - attacks_before, c.attacking ? 1u : 0u);
+    EXPECT_EQ(field_count(3034) - moves_before, c.walking ? 1u : 0u);
+    EXPECT_TRUE(st->own_actor.path.empty());
+    EXPECT_EQ(st->attack_target.state, c.attacking ? game::kAttackIdle : st->attack_target.state);
+
+    // The wait box over the game, with its text; it holds the gate.
+    ASSERT_TRUE(wait_root());
+    EXPECT_EQ(outer->wait.text, c.shown);
+    EXPECT_TRUE(friends().move_wait_shown);
+    EXPECT_TRUE(screen->stage_frame()->frame().gate().is_open(ui::GateEntry::move_to_friend));
+    const hud::OuterBoxHold* hold = st->services.find<hud::OuterBoxHold>();
+    ASSERT_NE(hold, nullptr);
+    EXPECT_TRUE(hold->shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveConfirm,
+    ::testing::Values(MoveCase{"Standing", false, false, "Hold on", "Hold on"},
+                      MoveCase{"Attacking", true, false, "Hold on", "Hold on"},
+                      MoveCase{"Walking", false, true, std::nullopt, "Please wait..."},
+                      MoveCase{"AttackingWhileWalking", true, true, "   ", "Please wait..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The wait box answers to its own OK and its time, never to the move's result;
+// a second Go to within the 10 s names the first friend.
+TEST_F(MoveConfirm, TheWaitBoxClosesByItsOkOrItsTimeNotByTheResult) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_entry());
+    give_cards({3});
+    // Bram offline lists after Mira; the guard refuses before the offline check.
+    agent({fm::friend_entry("Mira", 1, 30, true, 0), fm::friend_entry("Bram", 1, 12, false, 0)});
+    ASSERT_NO_FATAL_FAILURE(ask_for_mira());
+    click(rect_of(outer->message.yes));
+    ASSERT_EQ(sent(3123).size(), 1u);
+    ASSERT_TRUE(wait_root());
+
+    agent({fm::move_result(1)});
+    EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{"Moved to friend.", false}));
+    EXPECT_FALSE(friends().moving_name);
+    EXPECT_TRUE(wait_root());
+    EXPECT_TRUE(friends().move_wait_shown);
+
+    // Its OK closes it; the world sees the frame's input again.
+    const auto button = ui::find_child_by_id(outer->tree, *wait_root(), 5);
+    ASSERT_TRUE(button);
+    click(rect_of(*button));
+    EXPECT_FALSE(wait_root());
+    EXPECT_FALSE(friends().move_wait_shown);
+    EXPECT_FALSE(screen->stage_frame()->frame().gate().is_open(ui::GateEntry::move_to_friend));
+
+    // A second move; its box counts 10 s by the frames and goes once less than 1 s is left.
+    ASSERT_NO_FATAL_FAILURE(ask_for_mira());
+    click(rect_of(outer->message.yes));
+    ASSERT_EQ(sent(3123).size(), 2u);
+    frame_with(idle(), 8.5f);
+    EXPECT_TRUE(wait_root());
+    frame_with(idle(), 0.4f);
+    EXPECT_TRUE(wait_root());
+    frame_with(idle(), 0.2f);
+    EXPECT_FALSE(wait_root());
+    EXPECT_FALSE(friends().move_wait_shown);
+
+    // Within the 10 s of the request another friend is refused with the first name.
+    key(platform::kKeyF);
+    const FriendsLayout l = layout();
+    click(l.list.left + 100, l.list.top + 70);
+    ASSERT_EQ(friends().selected_name, "Bram");
+    click(l.actions[kMoveTo]);
+    EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{"Already moving to Mira…", true}));
+    EXPECT_FALSE(friends().confirm_name);
+    EXPECT_FALSE(lobby::outer_message_box_visible(*outer));
+    EXPECT_EQ(sent(3123).size(), 2u);
+}
+
+// The card that was there at Go to has left the bag by the time of OK.
+TEST_F(MoveConfirm, OkAfterTheLastCardLeftTheBagSendsNothingAndSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_entry());
+    give_cards({1});
+    agent({fm::friend_entry("Mira", 1, 30, true, 0)});
+    ASSERT_NO_FATAL_FAILURE(ask_for_mira());
+    { const auto r = rect_of(outer->message.yes); fprintf(stderr, "OK %f %f %f %f vis %d\n", r.left, r.top, r.width, r.height, (int)outer->tree.node(outer->message.yes).visible); }
+    deliver({test::item::bag_remove(3, 2)});
+    ASSERT_FALSE(find_friend_cards(*st));
+    click(rect_of(outer->message.yes));
+    EXPECT_TRUE(sent(3123).empty());
+    EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{"You need a Friend Card in your bag", true}));
+    EXPECT_FALSE(lobby::outer_message_box_visible(*outer));
+    EXPECT_FALSE(wait_root());
+    EXPECT_FALSE(friends().moving_name);
+    EXPECT_TRUE(friends().window_shown);
+}
+
+// Cancel closes the box and sends nothing; the window stays for another choice.
+TEST_F(MoveConfirm, CancelClosesTheBoxAndSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_entry());
+    give_cards({1});
+    agent({fm::friend_entry("Mira", 1, 30, true, 0)});
+    ASSERT_NO_FATAL_FAILURE(ask_for_mira());
+    click(rect_of(outer->message.no));
+    EXPECT_FALSE(lobby::outer_message_box_visible(*outer));
+    EXPECT_FALSE(friends().confirm_name);
+    EXPECT_FALSE(wait_root());
+    EXPECT_TRUE(sent(3123).empty());
+    EXPECT_TRUE(friends().window_shown);
+    EXPECT_TRUE(notices().empty());
 }
 
 }  // namespace

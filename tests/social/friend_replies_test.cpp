@@ -96,8 +96,9 @@ TEST_F(Replies, ResultCodesPickTheirNoticesAndAlerts) {
         friends().moving_name = "Mira";
         agent({c.message});
         EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{c.text, c.alert})) << c.text;
-        if (c.text.find("ov") != std::string::npos && c.text.find("Tova") == std::string::npos)
+        if (c.text.find("ov") != std::string::npos && c.text.find("Tova") == std::string::npos) {
             EXPECT_FALSE(friends().moving_name) << c.text;
+        }
     }
     // The add result leaves the list as it was.
     EXPECT_TRUE(friends().friends.empty());

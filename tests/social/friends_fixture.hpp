@@ -13,7 +13,10 @@
 #include "social/social.hpp"
 #include "support/friend_messages.hpp"
 #include "lobby/outer_stage.hpp"
+#include "lobby/page_hooks.hpp"
 #include "support/lent_stage.hpp"
+#include "support/sample_client_root.hpp"
+#include "ui/cfg.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 
@@ -28,13 +31,22 @@ inline constexpr std::uint32_t kCardItem = 0x5001;
 class FriendsStage : public game::reply_stage::ReplyStage {
 protected:
     ui::EditState entry;
+    lobby::PageCodeServices page_code;
     std::unique_ptr<test::LentStage> outer;
 
-    // The stage with the shared edit box and the lobby's pages lent, as the program lends them.
+    // The stage with the shared edit box and the lobby's pages lent, as the
+    // program lends them: built from the sample client's interface
+    // configuration on the 1024 x 768 interface screen.
     void enter_with_entry() {
         outer = std::make_unique<test::LentStage>();
         outer->tree.fonts = std::make_shared<ui::FontCell>(ui::FontSystem{});
+        const test::SampleClientRoot& root = test::shared_sample_client_root();
+        outer->tree.config = ui::load_ui_config(root.path(), "English", root.keys());
+        outer->tree.screen_width = 1024;
+        outer->tree.screen_height = 768;
+        outer->services = &page_code;
         lobby::build_outer_pages(*outer);
+        lobby::install_outer_page_hooks(*outer);
         auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", {});
         ASSERT_NE(record, nullptr);
         auto state = game::test_fixture::build_stage(std::move(record), land::fresh_loaded_map("test map"), &clock);

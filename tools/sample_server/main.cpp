@@ -293,7 +293,8 @@ private:
                                                 {kTravellersChest, 1, 5, 1},
                                                 {kLanternOfHours, 1, 0, 2, kNoItem, kLanternCreated},
                                                 {kWolfCard, 1, 1, 2},
-                                                {kHuntersCache, 1, 2, 2}};
+                                                {kHuntersCache, 1, 2, 2},
+                                                {kFriendCard, 3, 3, 2}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -346,6 +347,8 @@ private:
             field_script();
             status_script();
             party_script();
+        } else if (answer_friends(r, type, m)) {
+            // The friends road: answered in answer_friends.
         } else if (answer_party(r, type, m)) {
             // The request box's road: answered in answer_party.
         } else if (r == kField && answer_tray(type, m)) {
@@ -478,6 +481,7 @@ private:
         send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
         info_script();
         chat_script();
+        friend_script();
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -1081,6 +1085,7 @@ public:
         const auto now = std::chrono::steady_clock::now();
         chat_timers(now);
         trade_road_timers(now);
+        friend_timers(now);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -1471,6 +1476,94 @@ private:
         std::fflush(stdout);
         return true;
     }
+    // ---- Friends (docs/protocol.md, "Friends") ----
+    // After landing the lists hold Mira (online, the chat road's player in
+    // view), Bram (offline), Rook (who removed the character) and Kell
+    // (blocked); Tova asks to be a friend, and Bram comes online 20 s later.
+    // The bag holds three Friend Cards for the move.
+    static constexpr std::uint32_t kFriendCard = 0x0000003C;
+    static constexpr std::uint32_t kRelationFriend = 1, kRelationRemovedYou = 2, kRelationBlocked = 0xFFFFFFFFu;
+    static constexpr auto kBramOnlineAfter = std::chrono::seconds(20);
+    static constexpr auto kFriendMoveAnswerAfter = std::chrono::seconds(1);
+    std::optional<std::chrono::steady_clock::time_point> bram_online_due;
+    std::optional<std::chrono::steady_clock::time_point> friend_move_due;
+
+    static Bytes friend_entry(std::string_view name, std::uint32_t relation, std::uint16_t level, bool online,
+                              std::uint32_t channel) {
+        return Message(2949, 72).u32(12, relation).text(16, name.substr(0, 33)).u16(64, level)
+            .u8(66, online ? 1 : 0).u32(68, channel).b;
+    }
+    static Bytes friend_status(std::string_view name, std::uint32_t relation, bool online, std::uint32_t channel,
+                               std::uint16_t level) {
+        return Message(2950, 53).text(8, name.substr(0, 33)).u32(42, relation).u8(46, online ? 1 : 0)
+            .u32(47, channel).u16(51, level).b;
+    }
+    // A reply of a code and a name (2946, 2948, 2952: 46 bytes).
+    static Bytes friend_result(std::uint32_t type, std::uint32_t code, std::string_view name) {
+        return Message(type, 46).u32(8, code).text(12, name.substr(0, 33)).b;
+    }
+
+    void friend_script() {
+        send(kGame, friend_entry("Mira", kRelationFriend, 30, true, 0));
+        send(kGame, friend_entry("Bram", kRelationFriend, 12, false, 0));
+        send(kGame, friend_entry("Rook", kRelationRemovedYou, 18, true, 1));
+        send(kGame, friend_entry("Kell", kRelationBlocked, 22, false, 0));
+        send(kGame, Message(2944, 42).text(8, "Tova").b);
+        bram_online_due = std::chrono::steady_clock::now() + kBramOnlineAfter;
+    }
+
+    // The friend requests, each printed: an add (2943) is taken and the name
+    // listed as an offline friend; a remove (2947), a block or unblock (2951)
+    // and the answer to a friend request (2945) are done; a move (3123) arrives
+    // a second later.
+    bool answer_friends(Role r, std::uint32_t type, const Bytes& m) {
+        if (r != kGame) return false;
+        const auto name_at = [&](std::size_t at, std::size_t width) {
+            std::string t;
+            for (std::size_t i = at; i < std::min(m.size(), at + width) && m[i] != 0; ++i) t += char(m[i]);
+            return t;
+        };
+        if (type == 2943 && m.size() >= 42) {
+            const std::string name = name_at(8, 34);
+            std::printf("sample server: friend add 2943 '%s'\n", name.c_str());
+            send(kGame, friend_result(2946, 1, name));
+            send(kGame, friend_entry(name, kRelationFriend, 1, false, 0));
+        } else if (type == 2947 && m.size() >= 42) {
+            const std::string name = name_at(8, 34);
+            std::printf("sample server: friend remove 2947 '%s'\n", name.c_str());
+            send(kGame, friend_result(2948, 1, name));
+        } else if (type == 2951 && m.size() >= 43) {
+            const std::string name = name_at(9, 34);
+            std::printf("sample server: friend %s 2951 '%s'\n", m[8] != 0 ? "block" : "unblock", name.c_str());
+            send(kGame, friend_result(2952, m[8] != 0 ? 1 : 2, name));
+        } else if (type == 2945 && m.size() >= 43) {
+            const std::string name = name_at(9, 34);
+            std::printf("sample server: friend request answer 2945 %s '%s'\n", m[8] != 0 ? "accept" : "decline",
+                        name.c_str());
+            if (m[8] != 0) send(kGame, friend_entry(name, kRelationFriend, 9, true, 0));
+        } else if (type == 3123 && m.size() >= 45) {
+            std::printf("sample server: friend move 3123 to '%s' with the card at (%u, %u)\n",
+                        name_at(8, 33).c_str(), unsigned(m[41] | m[42] << 8), unsigned(m[43] | m[44] << 8));
+            friend_move_due = std::chrono::steady_clock::now() + kFriendMoveAnswerAfter;
+        } else {
+            return false;
+        }
+        std::fflush(stdout);
+        return true;
+    }
+
+    void friend_timers(std::chrono::steady_clock::time_point now) {
+        if (playing == 0) return;
+        if (bram_online_due && now >= *bram_online_due) {
+            bram_online_due.reset();
+            send(kGame, friend_status("Bram", kRelationFriend, true, 1, 12));
+        }
+        if (friend_move_due && now >= *friend_move_due) {
+            friend_move_due.reset();
+            send(kGame, Message(3127, 12).u32(8, 1).b);
+        }
+    }
+
     static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
