@@ -71,6 +71,14 @@ std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item) {
 std::uint8_t item_generation_kind(const ItemRecord& item) { return item.raw[kGenerationKindAt]; }
 std::uint64_t item_creation_time(const ItemRecord& item) { return raw_u64(item, kCreationTimeAt); }
 std::uint64_t item_expiry_time(const ItemRecord& item) { return raw_u64(item, kExpiryTimeAt); }
+std::uint32_t item_pet_id(const ItemRecord& item) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(item.raw[kPetIdAt + i]) << (8 * i);
+    return v;
+}
+void set_item_pet_id(ItemRecord& item, std::uint32_t pet_id) {
+    for (std::size_t i = 0; i < 4; ++i) item.raw[kPetIdAt + i] = static_cast<std::uint8_t>(pet_id >> (8 * i));
+}
 
 void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>& grades) {
     std::copy(grades.begin(), grades.end(), item.raw.begin() + kResistGradesAt);

@@ -56,14 +56,19 @@ inline constexpr std::size_t kGenerationKindAt = 44;
 inline constexpr std::size_t kCreationTimeAt = 48;
 inline constexpr std::size_t kExpiryTimeAt = 56;
 inline constexpr std::uint8_t kGmGeneration = 6;
+// A pet card's pet: u32 pet id in the four bytes between the options and the
+// serial (0: none).
+inline constexpr std::size_t kPetIdAt = 20;
 
 std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item);
 std::uint8_t item_generation_kind(const ItemRecord& item);
 std::uint64_t item_creation_time(const ItemRecord& item);
 std::uint64_t item_expiry_time(const ItemRecord& item);
+std::uint32_t item_pet_id(const ItemRecord& item);
 // Writers of the same bytes (the sample server's items, tests).
 void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>& grades);
 void set_item_generation_kind(ItemRecord& item, std::uint8_t kind);
 void set_item_times(ItemRecord& item, std::uint64_t creation, std::uint64_t expiry);
+void set_item_pet_id(ItemRecord& item, std::uint32_t pet_id);
 
 }  // namespace vanto::net
