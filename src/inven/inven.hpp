@@ -143,6 +143,7 @@ void open_reward_box(game::GameState& state, const net::ItemRecord& box, const r
 
 // === Inventory window =========================================================
 struct TooltipUi;
+struct DetailTooltipCache;
 // The bag window and its neighbours: its record, geometry and action row, the
 // item actions and bag moves, the window's input and the split-stack dialog.
 
@@ -270,6 +271,8 @@ struct InventoryWindow {
     std::vector<BagGridEntry> cells;
     std::vector<ItemAction> actions;
     ui::UiDrawList tooltip_list;
+    // The detail panel's tooltip, kept while its item and the viewer stay the same.
+    std::shared_ptr<DetailTooltipCache> detail_tooltip;
 };
 // The stage's window (the items feature's); null when none is attached.
 InventoryWindow* inventory_window(game::GameState& state);
@@ -310,6 +313,14 @@ std::optional<BagCellXY> find_fitting_column(FittingColumns& walk, std::uint64_t
 // Answers 0 and draws nothing when the item has no tooltip.
 float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
                           const net::ItemRecord& item, bool viewing_equipped, float x, float y, float width, float k);
+// The same through a kept tooltip: composed again only when the item, the
+// viewer's values the tooltip reads or the texts change (none: every call).
+float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
+                          const net::ItemRecord& item, bool viewing_equipped, float x, float y, float width, float k,
+                          std::shared_ptr<DetailTooltipCache>& cache);
+// A digest of what the tooltip reads of the viewer (level, school, class,
+// purse, worn items, skills, buffs and the rest); equal digests, equal tooltips.
+std::uint64_t tooltip_viewer_stamp(const game::GameState& state);
 
 // An item's icon from its sheet cell (a grey square when it has no sheet).
 void push_item_data_icon(ui::UiDrawList& list, const rules::ItemData& item, const ui::UiRect& dest,
@@ -374,6 +385,35 @@ public:
     virtual ~BagSortCheck() = default;
     virtual bool bag_sort_fits(const game::GameState& state) const = 0;
 };
+
+// --- The split-stack dialog (module stack_split) ---
+// The stack the dialog was opened on, while it still lies at its cell (same
+// item and serial); null once it changed.
+const net::ItemRecord* split_source(const InventoryUiState& ui, const game::GameState& state);
+// The largest stack an item forms: 1 for a kind that never piles, else its
+// pile limit, at least 1 (1 for an unknown item).
+std::uint32_t split_stack_limit(const game::GameState& state, std::uint32_t item_id);
+// The dialog's quantity as a decimal u16 (a leading "+" allowed); none when
+// empty, overflowing or holding anything but digits.
+std::optional<std::uint16_t> parse_split_quantity(std::string_view text);
+void draw_split_stack_dialog(const InventoryUiState& ui, const game::GameState& state, ui::FontCell& fonts,
+                             std::uint32_t w, std::uint32_t h, ui::UiDrawList& list);
+// Checks the quantity, the stack, what the character is doing and the bag's
+// room, then sends the split (offline: splits at once); a refusal is the
+// dialog's message and keeps it open.
+void submit_split_stack(InventoryUiState& ui, game::GameState& state, net::NetSession& session);
+
+// --- The bag sort's fit check (module sort_fit) ---
+// Whether the bag, sorted as the server sorts it, fits the grid again.
+bool check_sort_fits(const game::GameState& state);
+// Where each bag item lands in that packing (from its cell to its place), in
+// packing order: the rest first, then the piles; none when it does not fit.
+struct SortedPlace {
+    std::uint16_t from_x = 0, from_y = 0;
+    BagCellXY to;
+};
+std::optional<std::vector<SortedPlace>> sorted_bag_places(const game::GameState& state);
+
 class ChatItemLink {
 public:
     virtual ~ChatItemLink() = default;
@@ -703,6 +743,18 @@ public:
     virtual ~CharacterStatEntries() = default;
     virtual std::vector<std::int64_t> character_stat_entries(const game::GameState& state) const = 0;
 };
+
+// The information block (the composer's basic section): the worn marker, the
+// kind and costume, damage and defence with enchant grades and options, hit,
+// avoid, stack, consumable, time, the pet, point-card and other type lines,
+// the recall and teleport places and the preview hint. Line 0 is the subtitle.
+TooltipSection build_item_info_lines(const game::GameState& state, const TooltipUi& ui, const rules::ItemData& item,
+                                     const net::ItemRecord& instance, bool worn);
+// The enchant grade's bonus for one grade and power: linear to grade 4, then
+// the rate, from grade 10 the top factors (1.0 above 15); the grade is cut to
+// the highest.
+std::uint32_t enchant_grade_bonus(std::uint32_t step, float rate, std::span<const float> top_factors,
+                                  std::uint32_t highest, std::uint32_t grade, std::uint32_t power);
 
 // --- The composer's steps (each reads the state and changes nothing) ---
 

@@ -340,8 +340,10 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
     ui::UiDrawList& tip = window_store ? window_store->tooltip_list : local_tip;
     tip.clear();
     const float off_guess = std::max(0.0f, ui.detail_scroll);
+    std::shared_ptr<DetailTooltipCache> local_cache;
+    std::shared_ptr<DetailTooltipCache>& cache = window_store ? window_store->detail_tooltip : local_cache;
     const float th = draw_detail_tooltip(tip, tip_ui, state, item, ui.selection_kind != 0, D.left + 9.0f,
-                                         D.top + 46.0f - off_guess, D.width - 18.0f, k);
+                                         D.top + 46.0f - off_guess, D.width - 18.0f, k, cache);
     ui.detail_max_scroll = std::max(0.0f, th - vh);
     const float off = std::min(ui.detail_scroll, ui.detail_max_scroll);
     if (off != off_guess)

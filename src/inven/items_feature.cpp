@@ -30,7 +30,10 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
                                      game::SplitStackWindow,
                                      game::GameWindows,
                                      game::ItemPickup,
-                                     game::ItemNames {
+                                     game::ItemNames,
+                                     SplitStackDialog,
+                                     BagSortCheck,
+                                     ItemBasicLines {
     skill::EquipmentSums equipment_sums(const game::GameState& state) const override {
         const EquipmentBonusTotals t = inven::sum_equipment_bonuses(state);
         skill::EquipmentSums s;
@@ -103,6 +106,20 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         return inven::item_name_of(state, item_id);
     }
 
+    void draw(ui::UiDrawList& list, const InventoryUiState& ui, const game::GameState& state, ui::FontCell& fonts,
+              std::uint32_t w, std::uint32_t h) override {
+        draw_split_stack_dialog(ui, state, fonts, w, h, list);
+    }
+    void submit(InventoryUiState& ui, game::GameState& state, net::NetSession& session) override {
+        submit_split_stack(ui, state, session);
+    }
+    bool bag_sort_fits(const game::GameState& state) const override { return check_sort_fits(state); }
+    TooltipSection build_item_basic_lines(const game::GameState& state, const rules::ItemData& item,
+                                          const net::ItemRecord& instance, bool viewing_equipped,
+                                          const TooltipUi& ui) const override {
+        return build_item_info_lines(state, ui, item, instance, viewing_equipped);
+    }
+
     bool any_open() const {
         const InventoryUiState& ui = window.ui;
         return ui.inventory_open || ui.character_open || ui.split_press != kSplitClosed;
@@ -151,6 +168,9 @@ void ItemsFeature::attach(game::StageHost& host) {
     services.offer<InventoryResults>(&services_->results, name());
     services.offer<StyleCardState>(&services_->style_card, name());
     services.offer<game::ItemNames>(services_.get(), name());
+    services.offer<SplitStackDialog>(services_.get(), name());
+    services.offer<BagSortCheck>(services_.get(), name());
+    services.offer<ItemBasicLines>(services_.get(), name());
     register_inventory_result_rows(host.events());
 
     // The bag and character windows' input pass: modal first while a split

@@ -60,6 +60,16 @@ void put_raw_u64(ItemRecord& item, std::size_t at, std::uint64_t v) {
     for (std::size_t i = 0; i < 8; ++i) item.raw[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+std::uint32_t raw_u32(const ItemRecord& item, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(item.raw[at + i]) << (8 * i);
+    return v;
+}
+
+void put_raw_u32(ItemRecord& item, std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) item.raw[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item) {
@@ -71,10 +81,9 @@ std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item) {
 std::uint8_t item_generation_kind(const ItemRecord& item) { return item.raw[kGenerationKindAt]; }
 std::uint64_t item_creation_time(const ItemRecord& item) { return raw_u64(item, kCreationTimeAt); }
 std::uint64_t item_expiry_time(const ItemRecord& item) { return raw_u64(item, kExpiryTimeAt); }
-std::uint32_t item_pet_id(const ItemRecord& item) { return static_cast<std::uint32_t>(raw_u64(item, kPetIdAt)); }
-std::uint32_t item_linked_value(const ItemRecord& item) {
-    return static_cast<std::uint32_t>(raw_u64(item, kLinkedValueAt));
-}
+std::uint32_t item_pet_id(const ItemRecord& item) { return raw_u32(item, kPetIdAt); }
+std::uint32_t item_linked_value(const ItemRecord& item) { return raw_u32(item, kLinkedValueAt); }
+void set_item_pet_id(ItemRecord& item, std::uint32_t pet_id) { put_raw_u32(item, kPetIdAt, pet_id); }
 
 void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>& grades) {
     std::copy(grades.begin(), grades.end(), item.raw.begin() + kResistGradesAt);
@@ -83,10 +92,8 @@ void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>&
 void set_item_generation_kind(ItemRecord& item, std::uint8_t kind) { item.raw[kGenerationKindAt] = kind; }
 
 void set_item_links(ItemRecord& item, std::uint32_t pet_id, std::uint32_t linked_value) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        item.raw[kPetIdAt + i] = static_cast<std::uint8_t>(pet_id >> (8 * i));
-        item.raw[kLinkedValueAt + i] = static_cast<std::uint8_t>(linked_value >> (8 * i));
-    }
+    put_raw_u32(item, kPetIdAt, pet_id);
+    put_raw_u32(item, kLinkedValueAt, linked_value);
 }
 
 void set_item_times(ItemRecord& item, std::uint64_t creation, std::uint64_t expiry) {

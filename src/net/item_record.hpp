@@ -56,10 +56,11 @@ inline constexpr std::size_t kGenerationKindAt = 44;
 inline constexpr std::size_t kCreationTimeAt = 48;
 inline constexpr std::size_t kExpiryTimeAt = 56;
 inline constexpr std::uint8_t kGmGeneration = 6;
-// The pet a pet card holds and the item's second linked value (the trade's
-// rules read both; 0: none).
-inline constexpr std::size_t kPetIdAt = 64;
-inline constexpr std::size_t kLinkedValueAt = 68;
+// A pet card's pet: u32 pet id in the four bytes between the options and the
+// serial (0: none). The item's second linked value sits after the times (the
+// trade's rules read both; 0: none).
+inline constexpr std::size_t kPetIdAt = 20;
+inline constexpr std::size_t kLinkedValueAt = 64;
 
 std::array<std::uint8_t, 5> item_resist_grades(const ItemRecord& item);
 std::uint8_t item_generation_kind(const ItemRecord& item);
@@ -72,5 +73,6 @@ void set_item_resist_grades(ItemRecord& item, const std::array<std::uint8_t, 5>&
 void set_item_generation_kind(ItemRecord& item, std::uint8_t kind);
 void set_item_times(ItemRecord& item, std::uint64_t creation, std::uint64_t expiry);
 void set_item_links(ItemRecord& item, std::uint32_t pet_id, std::uint32_t linked_value);
+void set_item_pet_id(ItemRecord& item, std::uint32_t pet_id);
 
 }  // namespace vanto::net

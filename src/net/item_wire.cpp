@@ -82,5 +82,12 @@ void send_inventory_sort(NetSession& session) {
     MessageBuilder b(kInventorySortType, kInventorySortSize);
     send_field(session, b.view());
 }
+void send_split_stack(NetSession& session, std::uint16_t x, std::uint16_t y, std::uint16_t quantity,
+                      std::uint32_t item_id, std::uint64_t serial, std::uint16_t count_before) {
+    MessageBuilder b(kSplitStackType, kSplitStackSize);
+    b.u16(kHeaderSize, x).u16(kHeaderSize + 2, y).u16(kHeaderSize + 4, quantity).u32(kHeaderSize + 6, item_id);
+    b.u64(kHeaderSize + 10, serial).u16(kHeaderSize + 18, count_before);
+    send_field(session, b.view());
+}
 
 }  // namespace vanto::net

@@ -94,4 +94,11 @@ void send_unequip_to_bag(NetSession& session, std::uint32_t slot);
 // The header and 1200 zero bytes: the server arranges the bag.
 void send_inventory_sort(NetSession& session);
 
+// Splits a bag stack: u16 x, u16 y, u16 quantity, u32 item id, u64 serial,
+// u16 the stack's count before the split. The server picks the new cell.
+inline constexpr std::uint32_t kSplitStackType = 3205;
+inline constexpr std::size_t kSplitStackSize = 28;
+void send_split_stack(NetSession& session, std::uint16_t x, std::uint16_t y, std::uint16_t quantity,
+                      std::uint32_t item_id, std::uint64_t serial, std::uint16_t count_before);
+
 }  // namespace vanto::net

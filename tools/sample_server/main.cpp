@@ -994,6 +994,39 @@ private:
         return false;
     }
 
+    // ---- Splitting a stack ----
+    // 3205 echoed by 6007 with result 1, then the source's new count (3099)
+    // and the new stack at the first cell no item starts on (3092).
+    bool split_answers(std::uint32_t type, const Bytes& m) {
+        if (type != 3205) return false;
+        if (m.size() < 28) return true;
+        const Cell c{read16(m, 8), read16(m, 10)};
+        const std::uint16_t amount = read16(m, 12);
+        std::printf("sample server: split %u of the stack at cell (%u, %u)\n", unsigned(amount), unsigned(c[0]),
+                    unsigned(c[1]));
+        std::fflush(stdout);
+        Message echo(6007, 32);
+        std::copy(m.begin() + 8, m.begin() + 28, echo.b.begin() + 8);
+        const auto it = bag_cells.find(c);
+        std::optional<Cell> free;
+        for (std::uint16_t y = 0; y < kSortParkingRow && !free; ++y)
+            for (std::uint16_t x = 0; x < 6 && !free; ++x)
+                if (!bag_cells.contains(Cell{x, y})) free = Cell{x, y};
+        if (it == bag_cells.end() || amount == 0 || amount >= count_of(it->second) || !free) {
+            send(kField, echo.u32(28, 0).b);
+            return true;
+        }
+        ItemBytes part = it->second;
+        const std::uint16_t left = std::uint16_t(count_of(it->second) - amount);
+        it->second[32] = std::uint8_t(left), it->second[33] = std::uint8_t(left >> 8);
+        part[32] = std::uint8_t(amount), part[33] = std::uint8_t(amount >> 8);
+        bag_cells[*free] = part;
+        send(kField, echo.u32(28, 1).b);
+        send(kField, Message(3099, 18).u16(8, c[0]).u16(10, c[1]).u16(16, left).b);
+        send_put(*free, part);
+        return true;
+    }
+
     // ---- The style cards ----
     // Every card request succeeds with the value asked for (3484, 3490,
     // 3494, 4359 result 1); the card is used up.
@@ -1044,7 +1077,7 @@ private:
             own_x = f(24), own_y = f(28), own_z = f(32);
             return false;  // the movement road answers it too
         }
-        if (bag_answers(type, m) || style_card_answers(type, m)) return true;
+        if (bag_answers(type, m) || style_card_answers(type, m) || split_answers(type, m)) return true;
         if (type != 3193 || m.size() < 17) return false;
         const std::uint32_t kind = read32(m, 8), id = read32(m, 12);
         std::printf("sample server: pick up 3193 kind %u id %u\n", unsigned(kind), unsigned(id));
