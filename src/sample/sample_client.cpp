@@ -740,6 +740,8 @@ Layouts basic_layouts() {
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     for (const TouchControl& c : tooltip_controls())
         rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    for (const TouchControl& c : skill_tray_controls())
+        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
 }
 
