@@ -66,18 +66,22 @@ void add_sample_window_skills(std::vector<rules::SkillData>& skills) {
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> skill_window_in_texts() {
     return {
         {"SKILL_TAB_TITLE_FIGHTER", {"Sword", "Power", "Spirit", "ETC"}},
-        // Page 3 has no text: its tab shows the page key's name.
-        {"SKILL_TAB_INFO", {"I", "II", "III"}},
+        // Page 3 has no text: its tab shows the page key's name. Page 0's text
+        // reads as its key does, so pictures of the first page look the same
+        // with or without the texts.
+        {"SKILL_TAB_INFO", {"F1", "II", "III"}},
     };
 }
 
+// The configured controls stand where the built-in places are and carry no
+// pictures of their own (the mouse-over frame aside), so the tray looks as it
+// does without them; slot 3 alone of the ten positions is configured.
 std::vector<TouchControl> skill_tray_controls() {
     return {
-        {"QUICK_SKILL_TRAY_TAB_WINDOW", 0, 41, 41, 415, "outer_panel.tga"},
+        {"QUICK_SKILL_TRAY_TAB_WINDOW", 0, 41, 41, 415, ""},
         {"BASIC_QUICK_SKILL_TRAY", 0, 0, 41, 380, ""},
-        // Slot 3 alone is configured, a little inset from its built-in place.
-        {"BASIC_QUICK_SKILL_TRAY_SLOT3", 2, 115, 37, 36, "outer_band.tga"},
-        {"BASIC_QUICK_SKILL_TRAY_SLOT_END", 0, 380, 41, 19, "outer_band.tga"},
+        {"BASIC_QUICK_SKILL_TRAY_SLOT3", 0, 114, 41, 38, ""},
+        {"BASIC_QUICK_SKILL_TRAY_SLOT_END", 0, 380, 41, 19, ""},
         {"QUICK_SKILL_MOUSE_OVER", 4, 4, 33, 33, "sample_pressed.tga"},
         {"QUICK_SKILL_TRAY_TAB_BUTTON", 3, 382, 35, 16, ""},
     };

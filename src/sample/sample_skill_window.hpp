@@ -9,7 +9,8 @@
 // skill records carry their prices. Beside them the quick skill tray's
 // controls: the tray window, its origin, slot 3 alone of the ten positions,
 // the slot end, the mouse-over frame and the page tab (the others missing, so
-// their built-in places show), and the page tab's texts for pages 0 to 2.
+// their built-in places show), and the page tab's texts for pages 0 to 2
+// (`SKILL_TAB_INFO`; page 3 shows its key's name).
 #include <cstdint>
 #include <string_view>
 #include <utility>
