@@ -4,7 +4,9 @@
 // and the bottom bar (goal: under 200 us). The description is wrapped once and
 // kept while the skill, its level and the panel's width stay; a steady frame
 // may not call the heap: the calls per frame are printed beside the time. A
-// second case draws the strip of assign mode over a filled page.
+// second case draws the strip of assign mode over a filled page, a third the
+// page of a skill that cannot be raised now, whose refusal stands in for the
+// cost line.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,8 +74,10 @@ ui::FontCell built_in_fonts() {
     }()};
 }
 
-void run_window(benchmark::State& state, bool assign) {
+void run_window(benchmark::State& state, bool assign, bool refused = false) {
     auto s = window_state();
+    if (refused) s->skill_points = 0;  // "Requires 1 skill points"
+
     skill::SkillState skills;
     skills.ui.skill_window_open = 1;
     skills.ui.chosen_skill = {1, 0};
@@ -88,6 +92,10 @@ void run_window(benchmark::State& state, bool assign) {
         list.clear();
         skill::draw_skill_window(skills.ui, *s, skills, list, frame, room);
     }
+    bench::trace_one_frame_on_request([&] {
+        list.clear();
+        skill::draw_skill_window(skills.ui, *s, skills, list, frame, room);
+    });
     bench::run_counted_frames(state, [&] {
         list.clear();
         skill::draw_skill_window(skills.ui, *s, skills, list, frame, room);
@@ -102,5 +110,8 @@ BENCHMARK(BM_SkillWindow30SkillsLongDescription);
 
 void BM_SkillWindowAssignStrip(benchmark::State& state) { run_window(state, true); }
 BENCHMARK(BM_SkillWindowAssignStrip);
+
+void BM_SkillWindowRefusal(benchmark::State& state) { run_window(state, false, true); }
+BENCHMARK(BM_SkillWindowRefusal);
 
 }  // namespace

@@ -141,9 +141,10 @@ void skill_fields(IO& io, SkillData& r) {
     io.u32(r.effect_weapon_rule);
     io.u32(r.sort_value);
     io.u8(r.preview_excluded);
+    io.u64(r.learn_price);
 }
 
-constexpr std::uint32_t kMinSkillRecordSize = 1419;
+constexpr std::uint32_t kMinSkillRecordSize = 1427;
 
 Result<std::vector<SkillData>> decode_skills_4b01(data::SerialFile& file) {
     return read_record_list<SkillData>(file, kMaxSkillRecords, kMinSkillRecordSize,

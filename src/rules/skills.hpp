@@ -169,6 +169,7 @@ struct SkillData {
     std::uint32_t effect_weapon_rule = 0;  // 9: follows the weapon type
     std::uint32_t sort_value = 0xFFFFFFFFu;
     std::uint8_t preview_excluded = 0;  // kept out of the preview's public buffs
+    std::uint64_t learn_price = 0;      // gold paid to learn it (0: free)
 
     std::uint16_t group() const { return static_cast<std::uint16_t>(id & 0xFFFFu); }
     std::uint16_t sub() const { return static_cast<std::uint16_t>(id >> 16); }

@@ -740,14 +740,11 @@ Layouts outer_layouts() {
 // The shared modal boxes, kept in the enciphered file.
 Layouts basic_layouts() {
     Layouts rows = message_layouts();
-    for (const TouchControl& c : touch_controls())
-        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
-    for (const TouchControl& c : tooltip_controls())
-        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
-    for (const TouchControl& c : duel_modal_controls())
-        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
-    for (const TouchControl& c : destiny_box_controls())
-        rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
+    // Each window's controls, as the sample's interface files list them.
+    for (std::vector<TouchControl> (*controls)() : {&touch_controls, &tooltip_controls, &duel_modal_controls,
+                                                    &destiny_box_controls, &skill_tray_controls})
+        for (const TouchControl& c : controls())
+            rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
 }
 

@@ -138,6 +138,7 @@ void add_sample_game_skills(std::vector<rules::SkillData>& skills) {
         s.sort_value = sub_of(id);
         s.target_side = side;
         s.target_mode = mode;
+        s.learn_price = 250u * (1u + sub_of(id));
         for (std::size_t l = 0; l < rules::kSkillLevels; ++l) {
             s.levels[l].cooldown = 3.0f;
             s.levels[l].range = 15;

@@ -45,11 +45,19 @@ void add_sample_window_skills(std::vector<rules::SkillData>& skills) {
     };
     rules::SkillData& hymn = add(kSampleBattleHymn, 9);
     hymn.category = 1;
+    hymn.learn_price = 1200;
     rules::SkillData& last = add(kSampleLastStand, 9);
     last.sort_value = 0xFFFFFFFFu;
-    add(kSampleMendingTouch, 3).category = 1;
-    add(kSampleInnerCalm, 5).passive = 1;
+    last.learn_price = 800;
+    rules::SkillData& mending = add(kSampleMendingTouch, 3);
+    mending.category = 1;
+    mending.learn_price = 300;
+    rules::SkillData& calm = add(kSampleInnerCalm, 5);
+    calm.passive = 1;
+    calm.learn_price = 500;
     rules::SkillData& skyfall = add(kSampleSkyfall, 9);
+    // More gold than the sample server's character carries.
+    skyfall.learn_price = 90000;
     skyfall.target_side = 1;
     skyfall.target_mode = 1;
     for (std::size_t l = 0; l < rules::kSkillLevels; ++l) skyfall.learn[l].level = static_cast<std::uint32_t>(60 + l);
@@ -58,6 +66,24 @@ void add_sample_window_skills(std::vector<rules::SkillData>& skills) {
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> skill_window_in_texts() {
     return {
         {"SKILL_TAB_TITLE_FIGHTER", {"Sword", "Power", "Spirit", "ETC"}},
+        // Page 3 has no text: its tab shows the page key's name. Page 0's text
+        // reads as its key does, so pictures of the first page look the same
+        // with or without the texts.
+        {"SKILL_TAB_INFO", {"F1", "II", "III"}},
+    };
+}
+
+// The configured controls stand where the built-in places are and carry no
+// pictures of their own (the mouse-over frame aside), so the tray looks as it
+// does without them; slot 3 alone of the ten positions is configured.
+std::vector<TouchControl> skill_tray_controls() {
+    return {
+        {"QUICK_SKILL_TRAY_TAB_WINDOW", 0, 41, 41, 415, ""},
+        {"BASIC_QUICK_SKILL_TRAY", 0, 0, 41, 380, ""},
+        {"BASIC_QUICK_SKILL_TRAY_SLOT3", 0, 114, 41, 38, ""},
+        {"BASIC_QUICK_SKILL_TRAY_SLOT_END", 0, 380, 41, 19, ""},
+        {"QUICK_SKILL_MOUSE_OVER", 4, 4, 33, 33, "sample_pressed.tga"},
+        {"QUICK_SKILL_TRAY_TAB_BUTTON", 3, 382, 35, 16, ""},
     };
 }
 

@@ -5,13 +5,19 @@
 // one with a description long enough to scroll on a narrow screen, one without
 // a sort value (listed last), a passive one, one with three levels only (so a
 // join can hand it over at its maximum) and one that needs a high character
-// level (never learnable by the sample characters).
+// level (never learnable by the sample characters). Learning costs gold: the
+// skill records carry their prices. Beside them the quick skill tray's
+// controls: the tray window, its origin, slot 3 alone of the ten positions,
+// the slot end, the mouse-over frame and the page tab (the others missing, so
+// their built-in places show), and the page tab's texts for pages 0 to 2
+// (`SKILL_TAB_INFO`; page 3 shows its key's name).
 #include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "rules/skills.hpp"
+#include "sample/sample_touch.hpp"
 
 namespace vanto::sample {
 
@@ -25,5 +31,7 @@ extern const std::string_view kSampleWindowSkillStrings;
 
 void add_sample_window_skills(std::vector<rules::SkillData>& skills);
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> skill_window_in_texts();
+// The quick skill tray's controls of the interface configuration.
+std::vector<TouchControl> skill_tray_controls();
 
 }  // namespace vanto::sample

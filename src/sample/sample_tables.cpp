@@ -157,6 +157,7 @@ std::vector<SkillData> skills() {
         s.level_count = 9;
         s.max_level = 9;
         s.sort_value = sub;
+        s.learn_price = 100u * (1u + sub);
         for (std::size_t l = 0; l < kSkillLevels; ++l) {
             s.levels[l].cooldown = 2.0f;
             s.levels[l].range = 20;

@@ -91,12 +91,6 @@ public:
     virtual ~SkillSpCosts() = default;
     virtual std::uint32_t sp_cost(const game::GameState& state, const rules::SkillData& skill, std::uint16_t level) const = 0;
 };
-// The price of learning a skill (none offered: free).
-class SkillPrices {
-public:
-    virtual ~SkillPrices() = default;
-    virtual std::uint64_t learn_price(const game::GameState& state, std::uint32_t skill) const = 0;
-};
 
 // The reach values of a use.
 struct ReachValues {

@@ -13,11 +13,6 @@ namespace vanto::skill {
 
 namespace skill_learn_detail {
 
-std::uint64_t price_of(const game::GameState& state, std::uint32_t skill_id) {
-    const SkillPrices* prices = state.services.find<SkillPrices>();
-    return prices ? prices->learn_price(state, skill_id) : 0;
-}
-
 std::uint32_t own_class_bits(const game::GameState& state) {
     return state.own_actor.look ? state.own_actor.look->class_flags : 0;
 }
@@ -29,6 +24,11 @@ void send_request(net::NetSession& session, std::uint32_t type, std::uint32_t sk
 }
 
 }  // namespace skill_learn_detail
+
+std::uint64_t skill_learn_price(const game::GameState& state, std::uint32_t skill_id) {
+    const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, skill_id);
+    return skill ? skill->learn_price : 0;
+}
 
 std::string unknown_skill_name(std::uint32_t skill_id) {
     return fmt::format("Skill {}/{}", skill_id & 0xFFFFu, skill_id >> 16);
@@ -47,7 +47,7 @@ std::optional<LearnBlock> learn_block(const SkillState& skills, const game::Game
         return LearnBlock{LearnBlock::other_class};
     const rules::SkillLearnReq& req = skill->learn[next];
     if (next == 0) {
-        const std::uint64_t price = price_of(state, skill_id);
+        const std::uint64_t price = skill_learn_price(state, skill_id);
         if (state.inventory.money < price) return LearnBlock{LearnBlock::gold, price};
     }
     if (state.player_state.level < req.level) return LearnBlock{LearnBlock::character_level, req.level};
@@ -104,7 +104,7 @@ void request_learn_skill(SkillState& skills, game::GameState& state, net::NetSes
         return;
     }
     if (state.offline) {
-        const std::uint64_t price = price_of(state, skill_id);
+        const std::uint64_t price = skill_learn_price(state, skill_id);
         state.inventory.money -= std::min(price, state.inventory.money);
         apply_learn_result(skills, state, skill_id, 0, 0);
         return;

@@ -35,6 +35,7 @@ struct LearnBlock {
     } kind = unknown_skill;
     std::uint64_t value = 0;
     std::uint32_t skill_id = 0;
+    bool operator==(const LearnBlock&) const = default;
 };
 std::optional<LearnBlock> learn_block(const SkillState& skills, const game::GameState& state, std::uint32_t skill_id);
 std::string learn_block_text(const game::GameState& state, const LearnBlock& block);
@@ -49,6 +50,9 @@ void apply_learn_result(SkillState& skills, game::GameState& state, std::uint32_
                         std::uint32_t result);
 // "Skill {low}/{high}".
 std::string unknown_skill_name(std::uint32_t skill_id);
+
+// The gold learning the skill costs, from its skill record (0: free or unknown).
+std::uint64_t skill_learn_price(const game::GameState& state, std::uint32_t skill_id);
 // The text of a refusing result code.
 std::string_view learn_result_text(std::uint32_t result);
 

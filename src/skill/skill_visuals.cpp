@@ -104,7 +104,7 @@ void play_spot(game::GameState& state, const SkillVisualSet& set, math::Vec3 gro
         const effect::SpawnResult r = effect::spawn_effect(state.effects, set.caster[0].name, at, std::nullopt);
         if (r.started)
             for (const SkillVisualEntry& e : set.target)
-                if (e.kind == kVisualOnArrival) effect::add_end_spawn(state.effects.instances, r.id, e.name);
+                if (e.kind == kVisualOnArrival) effect::add_effect_string(state.effects, r.id, e.name);
     }
     for (const SkillVisualEntry& e : set.target) {
         if (e.kind != kVisualOnActor) continue;

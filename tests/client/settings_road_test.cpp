@@ -109,6 +109,17 @@ protected:
         return out;
     }
     std::size_t field_count(std::uint32_t type) const { return received(type, test::PeerRole::field); }
+    // The move requests (3034) the field server read: the stops (from the
+    // character's place to itself) or the walks.
+    std::size_t moves(bool stops) const {
+        std::size_t n = 0;
+        for (const test::PeerBytes& m : peer.received_of(test::PeerRole::field, 3034)) {
+            if (m.size() < 36) continue;
+            const bool stop = std::equal(m.begin() + 12, m.begin() + 24, m.begin() + 24);
+            if (stop == stops) ++n;
+        }
+        return n;
+    }
     // The wolf the field server brings into view in front of the character.
     const game::FieldPlayer& wolf() {
         game::GameState& st = state();
@@ -616,9 +627,13 @@ TEST_F(SettingsRoad, ATouchControlDraggedInTheEditorIsSavedAsItsControlLine) {
     EXPECT_EQ(text.find("Control9 ="), std::string::npos) << "only the moved control";
 }
 
-// "Layout" chosen while a finger walks the character with the joystick and
-// "Force PK" is on: the walk ends with one stop request, the joystick lets
-// go, force PK goes off, and the options file holds the layout.
+// "Layout" chosen after a finger walked the character with the joystick and
+// "Force PK" was on: the walk ends with exactly one stop request (3034 from the
+// character's place to itself; the walk's own steps are 3034 requests too)
+// and no walk request after it, the joystick lets go, force PK goes off, and
+// the options file holds the layout. The stop goes out when the game menu
+// opens, which ends the touch gestures and with them the finger's drive; the
+// row then finds no walk to stop and sends no second one.
 TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
     ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720, false, true));
     const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
@@ -636,10 +651,16 @@ TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
     ASSERT_EQ(state().key_move.active, 1u);
     const math::Vec3 before = state().own_actor.position;
     ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; }, 50)) << "the walk goes out step by step";
+    ASSERT_EQ(moves(true), 0u);
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+    ASSERT_TRUE(redraw_until([&] { return moves(true) == 1; }, 20)) << "the menu ended the walk";
+    const std::size_t walks = moves(false);
     ASSERT_NO_FATAL_FAILURE(click_option("Layout", "Mobile"));
     redraws(5);
     EXPECT_EQ(state().key_move.active, 0u);
+    EXPECT_EQ(moves(true), 1u) << "one stop for the joystick's walk";
+    EXPECT_EQ(moves(false), walks) << "no walk after the stop";
     EXPECT_EQ(ui.force_pk, 0);
     EXPECT_EQ(ui.joystick_held, 0);
     EXPECT_EQ(ui.pressed_button.kind, skill::kNoTouchButton);

@@ -138,6 +138,7 @@ TEST_F(SkillWindowRoad, ChoosingStrikeShowsItsDescriptionInTheInformationPanel) 
 // page 2 shown and let go: the peer reads one 14-byte 3323 for slot 23 with
 // Strike's id, and the server's 3325 answer leaves Strike in slot 23 of the bar.
 TEST_F(SkillWindowRoad, StrikeDraggedOntoStripTargetThreeFillsSlot23) {
+    peer.answer_skill_slots = true;
     ASSERT_NO_FATAL_FAILURE(enter_as_fighter());
     ASSERT_NO_FATAL_FAILURE(open_window());
     key(SDL_SCANCODE_F3);
@@ -158,9 +159,9 @@ TEST_F(SkillWindowRoad, StrikeDraggedOntoStripTargetThreeFillsSlot23) {
     EXPECT_EQ(net::get_u16(assigns[0], 8), 23);
     EXPECT_EQ(net::get_u32(assigns[0], 10), kStrike);
     EXPECT_FALSE(ui().assign_mode);
-    // The field server confirms the slot with its content.
-    peer.send(test::PeerRole::field, test::skill_msgs::skill_slot(23, kStrike));
-    for (int i = 0; i < 10; ++i) redraw();
+    // The peer answers with the slot's content (3325), which the bar keeps.
+    ASSERT_TRUE(redraw_until([&] { return peer.skill_slot_answers == 1; }, 20));
+    for (int i = 0; i < 5; ++i) redraw();
     EXPECT_EQ(state().player_state.skill_bar[23], kStrike);
 }
 
@@ -173,6 +174,8 @@ TEST_F(SkillWindowRoad, TheActionButtonLearnsAndARowsPlusRaises) {
     ASSERT_NO_FATAL_FAILURE(open_window());
     ASSERT_EQ(ui().chosen_skill.skill_id, sample::kSampleShove);
     ASSERT_FALSE(state().player_state.learned.contains(sample::kSampleShove));
+    // Shove's learn price comes from the sample's skill table.
+    EXPECT_TRUE(drawn("Cost: 0 skill point(s)   500 gold"));
     click(layout().learn_bar);
     ASSERT_TRUE(redraw_until([&] { return !field_of(skill::kLearnSkillType).empty(); }, 20));
     EXPECT_EQ(net::get_u32(field_of(skill::kLearnSkillType)[0], 8), sample::kSampleShove);

@@ -207,6 +207,7 @@ SkillData full_skill() {
     s.effect_weapon_rule = 9;
     s.sort_value = 5;
     s.preview_excluded = 1;
+    s.learn_price = 0x1'0000'0005ull;  // past 32 bits
     return s;
 }
 
@@ -478,7 +479,7 @@ TEST_F(RuleTables, UnsupportedVersionsAndBrokenFiles) {
     EXPECT_TRUE(load_skill_table(root.path(), keys).empty());
     EXPECT_TRUE(load_crow_table(root.path(), keys).empty());
     EXPECT_TRUE(cap.contains("item.isf: version 0x2ab not supported"));
-    EXPECT_TRUE(cap.contains("skill.ssf: read past end (136 + 7095 > 156)"));
+    EXPECT_TRUE(cap.contains("skill.ssf: read past end (136 + 7135 > 156)"));
     EXPECT_TRUE(cap.contains("crow.mnsf: too short for a serial file header"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/game_screen.hpp"
 #include "game/sinks.hpp"
+#include "sample/sample_game.hpp"
 #include "skill_stage.hpp"
 
 namespace vanto::skill {
@@ -134,6 +135,16 @@ TEST_F(SkillLearning, BlockReasonsInTheirOrder) {
              g.player_state.skills.insert(s.id, s);
          },
          sample::kSampleStrike, "Skill belongs to another class"},
+        // Shove's price in the sample's skill table is 500 gold; only a first learning pays.
+        {"gold short", [](game::GameState& g) { g.inventory.money = 499; }, sample::kSampleShove, "Requires 500 gold"},
+        {"gold enough", [](game::GameState& g) { g.inventory.money = 500; }, sample::kSampleShove, std::nullopt},
+        {"gold before level",
+         [](game::GameState& g) {
+             g.inventory.money = 0;
+             g.player_state.level = 0;
+         },
+         sample::kSampleShove, "Requires 500 gold"},
+        {"a raise costs no gold", [](game::GameState& g) { g.inventory.money = 0; }, sample::kSampleWhirl, std::nullopt},
     };
     const auto learned = st->player_state.learned;
     const auto table_copy = st->player_state.skills;
@@ -143,6 +154,7 @@ TEST_F(SkillLearning, BlockReasonsInTheirOrder) {
         st->player_state.skills = table_copy;
         st->player_state.level = 20;
         st->skill_points = 3;
+        st->inventory.money = 1'000'000;
         c.arrange(*st);
         EXPECT_EQ(learn_block_reason(*st, c.skill), c.reason);
     }

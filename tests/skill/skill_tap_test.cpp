@@ -16,6 +16,7 @@
 #include "net/combat_wire.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill_stage.hpp"
+#include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 
 namespace vanto::skill {
@@ -272,9 +273,11 @@ TEST_F(SkillTaps, TheTargetPanelAndTheRequestCardsKeepTheirTouchesFromTheWorld) 
 TEST_F(SkillTaps, WithForcePkOnTheFirstTapOnAPlayerAttacksIt) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
-    // The region allows PvP and the players' club is at war with the own one.
-    st->region_pvp_flag = 1;
-    st->hostile_clubs.insert(5);
+    // The field server says the region allows PvP and the players' club is
+    // hostile to the own one.
+    deliver({test::world::region_land(15, 1, st->map_id, 0.0f), test::status::hostile_club_added(5, 0, 0, "Wolves")});
+    ASSERT_EQ(st->region_pvp_flag, 1);
+    ASSERT_TRUE(st->hostile_clubs.contains(5));
     deliver({test::world::player_appear(
                  {.id = 0x502, .map_id = st->map_id, .club_id = 5, .name = "Cy", .position = {-10, 0, 10}}),
              test::world::player_appear(

@@ -118,6 +118,69 @@ TEST_F(Page, ASkillAtItsMaximumShowsTheRefusalInsteadOfTheCost) {
     EXPECT_EQ(skills.ui.detail_scroll_max, 0u);
 }
 
+// A description line wider than a draw command holds in place is drawn in
+// pieces of at most 63 bytes, cut before blanks, one after the other on the
+// line: together they read the whole line.
+TEST_F(Page, ALongDescriptionLineIsDrawnInPiecesThatReadTheWholeLine) {
+    rules::SkillData& s = add(1, 9);
+    s.description = "Every word of this sentence runs on across the wide panel of a large screen, far past the room "
+                    "one draw command keeps for its text.";
+    list.clear();
+    skills.ui.skill_window_open = 1;
+    draw_skill_window(skills.ui, state, skills, list, {fonts, nullptr, 1920, 1080}, room);
+    const auto line = std::find_if(room.lines.begin(), room.lines.end(),
+                                   [](const SkillWindowLine& l) { return l.text.find("Every word") != std::string::npos; });
+    ASSERT_NE(line, room.lines.end());
+    ASSERT_GT(line->text.size(), ui::DrawString::kInlineSize);
+    ASSERT_GE(line->pieces.size(), 2u);
+    std::vector<const ui::TextCmd*> drawn;
+    for (const SkillWindowLinePiece& p : line->pieces) {
+        const ui::TextCmd* t = text(std::string_view(line->text).substr(p.begin, p.end - p.begin));
+        ASSERT_NE(t, nullptr) << p.begin;
+        drawn.push_back(t);
+    }
+    std::string whole;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_LE(drawn[i]->text.size(), ui::DrawString::kInlineSize);
+        if (i > 0) {
+            EXPECT_GT(drawn[i]->x, drawn[i - 1]->x);
+            EXPECT_EQ(drawn[i]->y, drawn[0]->y);
+            EXPECT_EQ(drawn[i]->text.view().front(), ' ') << "cut before a blank";
+        }
+        whole += drawn[i]->text.view();
+    }
+    EXPECT_EQ(whole, line->text);
+}
+
+// The cost line names the skill record's learn price for a skill not yet
+// learned and no gold for a raise; gold short of the price shows the refusal.
+TEST_F(Page, TheCostLineNamesTheLearnPrice) {
+    struct Case {
+        const char* name;
+        bool learned;
+        std::uint64_t money;
+        std::string_view line;
+    } cases[] = {
+        {"unlearned, enough gold", false, 750, "Cost: 1 skill point(s)   750 gold"},
+        {"unlearned, short by one", false, 749, "Requires 750 gold"},
+        {"learned: a raise", true, 0, "Cost: 2 skill point(s)   0 gold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.player_state.skills = {};
+        state.player_state.learned.clear();
+        rules::SkillData& s = add(1, 9);
+        s.learn_price = 750;
+        s.learn[0].skill_points = 1;
+        s.learn[1].skill_points = 2;
+        state.skill_points = 5;
+        if (c.learned) state.player_state.learned[s.id] = 0;
+        state.inventory.money = c.money;
+        draw();
+        EXPECT_NE(text(c.line), nullptr);
+    }
+}
+
 // The raise to the maximum of another skill leaves "M A X" on this one; its
 // own shows "STOP". A raisable skill shows its cost.
 TEST_F(Page, TheRaiseOfAnotherSkillStillShowsMax) {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "support/reply_messages.hpp"
+#include "support/skill_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::test {
@@ -240,6 +241,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         send(role, replies::battle_pass(answer));
     }
     if (quick_slot_answer && !quick_slot_answer->silent && role == PeerRole::field) answer_quick_slot(m);
+    if (answer_skill_slots && role == PeerRole::field) answer_skill_slot(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);
@@ -287,6 +289,15 @@ void LoopbackPeer::answer_quick_slot(const PeerBytes& m) {
     } else if (type == 3328 && m.size() >= 10) {
         slot_value(static_cast<std::uint16_t>(m[8] | m[9] << 8), 0, kNone);
     }
+}
+
+void LoopbackPeer::answer_skill_slot(const PeerBytes& m) {
+    const std::uint32_t type = peer_detail::read32(m, 4);
+    const bool assign = type == 3323 && m.size() >= 14, clear = type == 3324 && m.size() >= 10;
+    if (!assign && !clear) return;
+    const auto slot = static_cast<std::uint16_t>(m[8] | m[9] << 8);
+    send(PeerRole::field, skill_msgs::skill_slot(slot, assign ? peer_detail::read32(m, 10) : 0xFFFFFFFFu));
+    ++skill_slot_answers;
 }
 
 void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes& m) {

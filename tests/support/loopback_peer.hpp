@@ -209,6 +209,11 @@ public:
         std::uint32_t held = 0xFFFFFFFFu;
     };
     std::optional<QuickSlotAnswer> quick_slot_answer;
+    // When set, the field server confirms the skill bar's changes: a slot
+    // assigned (3323) or cleared (3324) is answered with the slot's new
+    // content (3325; a cleared slot holds 0xFFFFFFFF), as the game server does.
+    bool answer_skill_slots = false;
+    std::size_t skill_slot_answers = 0;  // the 3325 answers sent so far
     // The skill level result (docs/protocol.md "Skills (ours)").
     static PeerBytes skill_level_result(std::uint32_t skill_id, std::uint32_t result, std::uint16_t level);
     // The join of the skill tests: the join answer at character level 20 with
@@ -304,6 +309,7 @@ private:
     void handle(PeerRole role, Link& link, PeerBytes message);
     void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
     void answer_quick_slot(const PeerBytes& message);
+    void answer_skill_slot(const PeerBytes& message);
     std::uint32_t joining_ = 0;
     struct Created {
         std::uint32_t id = 0;

@@ -307,8 +307,9 @@ private:
             for (const BagEntry& e : kBag) quick.bag[std::uint32_t{e.x} | std::uint32_t{e.y} << 16] = e.item;
             send(r, quick_slot_join());
             // The learned skills (join list kind 3) and the skill bar (kind 4):
-            // slots 0 to 5, slot 0 active (the join answer's active slot), and
-            // Guard in slot 6.
+            // slots 0 to 5, slot 0 active (the join answer's active slot),
+            // Guard in slot 6, and in slot 7 an id the skill table lacks (the
+            // bar shows its slot empty).
             Message learned(1035, 16 + 6 * skill_levels.size());
             learned.u32(8, 3).u32(12, std::uint32_t(skill_levels.size()));
             std::size_t at = 16;
@@ -317,8 +318,8 @@ private:
                 at += 6;
             }
             send(r, learned.b);
-            constexpr std::array<std::uint32_t, 7> bar{0x00000001, 0x00010001, 0x00000002, 0x00000006,
-                                                       0x00010006, 0x00020006, kGuardSkill};
+            constexpr std::array<std::uint32_t, 8> bar{0x00000001, 0x00010001, 0x00000002, 0x00000006,
+                                                       0x00010006, 0x00020006, kGuardSkill, 0x00070009};
             Message slots(1035, 16 + 4 * bar.size());
             slots.u32(8, 4).u32(12, std::uint32_t(bar.size()));
             for (std::size_t i = 0; i < bar.size(); ++i) slots.u32(16 + 4 * i, bar[i]);

@@ -99,25 +99,47 @@ const settings::KeyBinding* first_window_binding(const game::GameState& state, s
     return nullptr;
 }
 
-std::uint64_t window_learn_price(const game::GameState& state, std::uint32_t skill_id) {
-    const SkillPrices* prices = state.services.find<SkillPrices>();
-    return prices ? prices->learn_price(state, skill_id) : 0;
-}
-
 bool window_on_skill_bar(const game::GameState& state, std::uint32_t skill_id) {
     const auto& bar = state.player_state.skill_bar;
     return std::find(bar.begin(), bar.end(), skill_id) != bar.end();
 }
 
+// The most bytes a draw command keeps in its own room.
+constexpr std::size_t kInPlaceText = ui::DrawString::kInlineSize;
+
+// Cuts a line longer than a draw command holds in place into pieces that fit,
+// each ending before a blank where one is near (else on a character's edge),
+// and measures where each piece starts.
+void cut_window_line(SkillWindowLine& line, ui::FontCell& fonts, std::size_t style) {
+    line.pieces.clear();
+    const std::string_view t = line.text;
+    if (t.size() <= kInPlaceText) return;
+    std::size_t begin = 0;
+    while (begin < t.size()) {
+        std::size_t end = t.size();
+        if (end - begin > kInPlaceText) {
+            end = begin + kInPlaceText;
+            while (end > begin && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) --end;  // a character's edge
+            const std::size_t blank = t.rfind(' ', end);
+            if (blank != std::string_view::npos && blank > begin) end = blank;
+        }
+        const float x = begin == 0 ? 0.0f : ui::measure_window_text(fonts, style, t.substr(0, begin)).width;
+        line.pieces.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), x});
+        begin = end;
+    }
+}
+
 // The description's display lines: headings alone (after an empty line),
 // every other entry wrapped with a bullet on its first line.
 void build_window_lines(SkillWindowRoom& room, ui::FontCell& fonts, const game::GameState& state,
-                 const rules::SkillData& skill, std::uint16_t level, bool learned, std::size_t style, float width) {
+                        const rules::SkillData& skill, std::uint16_t level, bool learned, std::size_t style,
+                        std::size_t heading_style, float width) {
     room.lines.clear();
     for (const SkillInfoLine& entry : skill_info_lines(state, skill, level, learned)) {
         if (entry.header) {
-            if (!room.lines.empty()) room.lines.push_back({{}, entry.colour, false});
-            room.lines.push_back({letter_spaced_upper(entry.text), entry.colour, true});
+            if (!room.lines.empty()) room.lines.push_back({{}, entry.colour, false, {}});
+            room.lines.push_back({letter_spaced_upper(entry.text), entry.colour, true, {}});
+            cut_window_line(room.lines.back(), fonts, heading_style);
             continue;
         }
         const bool indented = entry.text.starts_with("   ");
@@ -125,10 +147,21 @@ void build_window_lines(SkillWindowRoom& room, ui::FontCell& fonts, const game::
         for (std::string& piece : ui::wrap_text_to_width(fonts, style, trim_entry(entry.text), width)) {
             std::string shown = first && !indented ? "\xE2\x80\xA2  " : "    ";
             shown += piece;
-            room.lines.push_back({std::move(shown), entry.colour, false});
+            room.lines.push_back({std::move(shown), entry.colour, false, {}});
+            cut_window_line(room.lines.back(), fonts, style);
             first = false;
         }
     }
+}
+
+void draw_window_line(ui::UiDrawList& list, const SkillWindowLine& line, std::size_t style, float x, float y) {
+    if (line.pieces.empty()) {
+        window_text(list, style, x, y, line.colour, line.text);
+        return;
+    }
+    const std::string_view t = line.text;
+    for (const SkillWindowLinePiece& p : line.pieces)
+        window_text(list, style, x + p.x, y, line.colour, t.substr(p.begin, p.end - p.begin));
 }
 
 }  // namespace
@@ -268,13 +301,15 @@ void draw_skill_window(SkillUiState& ui, const game::GameState& state, const Ski
         ui::push_quad_command(list, ui::xywh(x_d, divider, l.info.width, 1), kDividerColour);
         const float wrap = l.info.width - 28 * g;
         if (!room.lines_ready || room.lines_skill != *shown || room.lines_level != stored ||
-            room.lines_learned != shown_learned || room.lines_width != wrap || room.lines_style != t11) {
-            build_window_lines(room, fonts, state, *shown_data, stored, shown_learned, t11, wrap);
+            room.lines_learned != shown_learned || room.lines_width != wrap || room.lines_style != t11 ||
+            room.lines_heading_style != th) {
+            build_window_lines(room, fonts, state, *shown_data, stored, shown_learned, t11, th, wrap);
             room.lines_skill = *shown;
             room.lines_level = stored;
             room.lines_learned = shown_learned;
             room.lines_width = wrap;
             room.lines_style = t11;
+            room.lines_heading_style = th;
             room.lines_ready = true;
         }
         const float y_t = divider + 16 * g, pitch = kDetailLinePitch * g;
@@ -287,8 +322,8 @@ void draw_skill_window(SkillUiState& ui, const game::GameState& state, const Ski
             const SkillWindowLine& line = room.lines[first + k];
             const float ly = y_t + static_cast<float>(k) * pitch;
             if (line.text.empty()) continue;
-            if (line.heading) window_text(list, th, x_d, ly + 3 * g, line.colour, line.text);
-            else window_text(list, t11, x_d + 4 * g, ly, line.colour, line.text);
+            if (line.heading) draw_window_line(list, line, th, x_d, ly + 3 * g);
+            else draw_window_line(list, line, t11, x_d + 4 * g, ly);
         }
         if (total > visible) {
             ui::draw_skill_button(list, fonts, t9, ui::xywh(l.info.right - 60 * g, divider + 12 * g, 26 * g, 26 * g),
@@ -313,6 +348,10 @@ void draw_skill_window(SkillUiState& ui, const game::GameState& state, const Ski
         // 9. Action buttons.
         const std::optional<LearnBlock> refusal = learn_block(skills, state, *shown);
         const bool can = !refusal;
+        if (refusal != room.refusal) {
+            room.refusal = refusal;
+            room.refusal_text = refusal ? learn_block_text(state, *refusal) : std::string();
+        }
         if (!shown_learned) {
             ui::draw_skill_button(list, fonts, t11, A, "L E A R N  S K I L L", can);
         } else {
@@ -328,10 +367,10 @@ void draw_skill_window(SkillUiState& ui, const game::GameState& state, const Ski
             const std::size_t next = shown_learned ? std::min<std::size_t>(shown_level->second, 7) + 1 : 0;
             window_text(list, t9, x_d, A.bottom + 3, kWindowGrey,
                  WindowFormatted("Cost: {} skill point(s)   {} gold", shown_data->learn[next].skill_points,
-                           shown_learned ? 0 : window_learn_price(state, *shown)));
+                           shown_learned ? 0 : skill_learn_price(state, *shown)));
         } else {
             window_text(list, t9, x_d, A.bottom + 3, kWindowGrey,
-                 ui::truncate_text_in_place(fonts, t9, learn_block_text(state, *refusal), l.info.width));
+                 ui::truncate_text_in_place(fonts, t9, room.refusal_text, l.info.width));
         }
     }
 

@@ -6,12 +6,14 @@
 // window's input reads the next frame.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/game_text.hpp"
 #include "game/game_state.hpp"
+#include "skill/skill_learn.hpp"
 #include "skill/skill_state.hpp"
 #include "skill/skillui/state.hpp"
 #include "ui/draw_list.hpp"
@@ -38,16 +40,28 @@ std::string letter_spaced_upper(std::string_view text);
 // "Int", "Basic"; "etc" in any case reads "Basic".
 std::array<std::string, 4> skill_tab_names(const data::GameTextTable* texts, std::uint32_t class_index);
 
-// One display line of the description.
+// A stretch of a display line too long for one draw command's own room,
+// with its offset from the line's start.
+struct SkillWindowLinePiece {
+    std::uint32_t begin = 0, end = 0;  // bytes of the line's text
+    float x = 0;
+};
+
+// One display line of the description. A line longer than a draw command
+// holds without a heap call is kept cut at its blanks (`pieces`), so a steady
+// frame draws it piece by piece; a shorter one has no pieces.
 struct SkillWindowLine {
     std::string text;  // headings already letter-spaced
     std::uint32_t colour = 0;
     bool heading = false;
+    std::vector<SkillWindowLinePiece> pieces;
 };
 
 // What the page keeps between frames so a steady frame makes no heap call:
-// the listed skills, the tab labels of the class, and the description wrapped
-// for the shown skill, its level and the panel's width.
+// the listed skills, the tab labels of the class, the description wrapped
+// for the shown skill, its level and the panel's width, and the text of the
+// reason the shown skill cannot be learned or raised, kept while the reason
+// stays the same.
 struct SkillWindowRoom {
     std::vector<std::uint32_t> list;
     std::array<std::string, 4> tab_labels;
@@ -60,7 +74,10 @@ struct SkillWindowRoom {
     bool lines_learned = false;
     float lines_width = -1.0f;
     std::size_t lines_style = 0;
+    std::size_t lines_heading_style = 0;
     bool lines_ready = false;
+    std::optional<LearnBlock> refusal;
+    std::string refusal_text;
 };
 
 struct SkillWindowFrame {
