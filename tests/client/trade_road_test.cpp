@@ -27,7 +27,7 @@
 namespace vanto::client {
 namespace {
 
-constexpr std::uint32_t kBobId = 0x501;
+constexpr std::uint32_t kTradeBobId = 0x501;
 namespace sm = test::summon;
 
 class TradeRoad : public FrameRoad {
@@ -35,10 +35,10 @@ protected:
     void enter_with_bob(bool touch = false, std::uint32_t w = 1024, std::uint32_t h = 768) {
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, w, h));
         const math::Vec3 own = state().own_actor.position;
-        peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+        peer.send(test::PeerRole::field, test::world::player_appear({.id = kTradeBobId, .map_id = peer.script.map_id,
                                                                      .name = "Bob",
                                                                      .position = {own.x + 3, own.y, own.z + 4}}));
-        ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
+        ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kTradeBobId); }));
     }
     bool shows(std::string_view text, bool prefix = false) {
         return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(TradeRoad, ATradeRequestIsAcceptedByAClickOnAccept) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
-    peer.send(test::PeerRole::field, sm::trade_request(kBobId));
+    peer.send(test::PeerRole::field, sm::trade_request(kTradeBobId));
     ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
     EXPECT_TRUE(shows("Bob"));
     EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::incoming_request));
@@ -81,7 +81,7 @@ TEST_F(TradeRoad, ATradeRequestIsAcceptedByAClickOnAccept) {
     const auto answers = sent(social::kTradeAnswerType, test::PeerRole::game);
     ASSERT_EQ(answers.size(), 1u);
     ASSERT_EQ(answers[0].size(), 16u);
-    EXPECT_EQ(u32(answers[0], 8), kBobId);
+    EXPECT_EQ(u32(answers[0], 8), kTradeBobId);
     EXPECT_EQ(u32(answers[0], 12), 0u);
     EXPECT_EQ(state().tick.trade.window_waiting, 1);
     EXPECT_FALSE(shows("TRADE REQUEST"));
@@ -89,7 +89,7 @@ TEST_F(TradeRoad, ATradeRequestIsAcceptedByAClickOnAccept) {
 
 TEST_F(TradeRoad, EscapeDeclinesARequest) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
-    peer.send(test::PeerRole::field, sm::trade_request(kBobId));
+    peer.send(test::PeerRole::field, sm::trade_request(kTradeBobId));
     ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
     key(SDL_SCANCODE_ESCAPE);
     const auto answers = sent(social::kTradeAnswerType, test::PeerRole::game);
@@ -101,7 +101,7 @@ TEST_F(TradeRoad, AChallengeWithANaNIsAnsweredByEnterWithTheReceivedConditions) 
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
     const auto bytes = game::duel_options_bytes(
         game::DuelOptions{0, 0, 8, std::numeric_limits<float>::quiet_NaN(), 1.2f, 3, 4});
-    peer.send(test::PeerRole::field, sm::duel_request(1, kBobId, bytes));
+    peer.send(test::PeerRole::field, sm::duel_request(1, kTradeBobId, bytes));
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
     redraw();
     // The range box shows the sample's UNLIMITED text ("No limit", shortened to the box), not the number.
@@ -128,7 +128,7 @@ TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
     ASSERT_TRUE(redraw_until([&] {
         return std::ranges::any_of(st.inventory.bag, [](const net::ItemRecord& r) { return r.serial == 77; });
     }));
-    peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_open(kTradeBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return shows("Your offer"); }));
     EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::trade));
     // The first tradeable bag item, by a right click on its cell.
@@ -145,20 +145,20 @@ TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
     EXPECT_EQ(offers[0][12] | offers[0][13] << 8, item.cell_x);
     peer.send(test::PeerRole::field, sm::trade_item(st.own_id, item.item_id, offers[0][8], offers[0][10],
                                                     item.cell_x | std::uint32_t{item.cell_y} << 16));
-    peer.send(test::PeerRole::field, sm::trade_item(kBobId, item.item_id, 0, 0, 0));
-    peer.send(test::PeerRole::field, sm::trade_gold(kBobId, 2500));
+    peer.send(test::PeerRole::field, sm::trade_item(kTradeBobId, item.item_id, 0, 0, 0));
+    peer.send(test::PeerRole::field, sm::trade_gold(kTradeBobId, 2500));
     ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.items[1].size() == 1; }));
     click(layout().lock);
     ASSERT_EQ(sent(social::kTradeLockType, test::PeerRole::field).size(), 1u);
     peer.send(test::PeerRole::field, sm::trade_lock(st.own_id, 0));
-    peer.send(test::PeerRole::field, sm::trade_lock(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_lock(kTradeBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return shows("Both offers are locked: check them, then Confirm"); }));
     click(layout().confirm);
     const auto confirms = sent(social::kTradeConfirmType, test::PeerRole::field);
     ASSERT_EQ(confirms.size(), 1u);
     EXPECT_EQ(confirms[0].size(), 8u);
     peer.send(test::PeerRole::field, sm::trade_confirm(st.own_id, 0));
-    peer.send(test::PeerRole::field, sm::trade_confirm(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_confirm(kTradeBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return shows("CONFIRMED"); }));
     peer.send(test::PeerRole::field, sm::trade_done());
     ASSERT_TRUE(redraw_until([&] { return st.tick.trade.active == 0; }));
@@ -173,7 +173,7 @@ TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
 
 TEST_F(TradeRoad, PictureOfTheRequestModal) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
-    peer.send(test::PeerRole::field, sm::trade_request(kBobId));
+    peer.send(test::PeerRole::field, sm::trade_request(kTradeBobId));
     ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("trade_request_modal_1024x768.png"));
 }
@@ -185,15 +185,15 @@ TEST_F(TradeRoad, PictureOfTheTradeWindowWithAPressedItem) {
     game::GameState& st = state();
     peer.send(test::PeerRole::field, test::item::bag_put(4, 4, {.id = sample::kSampleTwinBlade, .serial = 77}));
     ASSERT_TRUE(redraw_until([&] { return st.inventory.bag.size() >= 3; }));
-    peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_open(kTradeBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return st.tick.trade.active == 1; }));
     const net::ItemRecord a = st.inventory.bag[0], b = st.inventory.bag[1];
     peer.send(test::PeerRole::field, sm::trade_item(st.own_id, a.item_id, 0, 0, a.cell_x | std::uint32_t{a.cell_y} << 16));
     peer.send(test::PeerRole::field, sm::trade_item(st.own_id, b.item_id, 1, 0, b.cell_x | std::uint32_t{b.cell_y} << 16));
-    peer.send(test::PeerRole::field, sm::trade_item(kBobId, a.item_id, 2, 1, 0));
-    peer.send(test::PeerRole::field, sm::trade_gold(kBobId, 2500));
-    peer.send(test::PeerRole::field, sm::trade_lock(kBobId, 0));
-    peer.send(test::PeerRole::field, sm::trade_confirm(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_item(kTradeBobId, a.item_id, 2, 1, 0));
+    peer.send(test::PeerRole::field, sm::trade_gold(kTradeBobId, 2500));
+    peer.send(test::PeerRole::field, sm::trade_lock(kTradeBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_confirm(kTradeBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.confirmed[1] == 1; }));
     // The review runs out before the picture.
     for (int i = 0; i < 200; ++i) redraw();
@@ -221,7 +221,7 @@ TEST_F(TradeRoad, PictureOfThePortraitTouchWindowWithTheKeypad) {
     send(platform::event::Resized{700, 1200});
     redraw();
     ASSERT_EQ(interface_size()[0], 700u);
-    peer.send(test::PeerRole::field, sm::trade_open(kBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_open(kTradeBobId, 0));
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }));
     tap(layout().own_gold);
     ASSERT_TRUE(redraw_until([&] { return shows("Offer gold"); }));
@@ -232,7 +232,7 @@ TEST_F(TradeRoad, PictureOfThePortraitTouchWindowWithTheKeypad) {
 TEST_F(TradeRoad, PictureOfTheAnsweringDuelModal) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
     const auto bytes = game::duel_options_bytes(game::DuelOptions{0, 1, 20, 1.5f, 1.0f, 0, 0});
-    peer.send(test::PeerRole::field, sm::duel_request(1, kBobId, bytes));
+    peer.send(test::PeerRole::field, sm::duel_request(1, kTradeBobId, bytes));
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("duel_modal_answering_1024x768.png"));
 }
@@ -241,7 +241,7 @@ TEST_F(TradeRoad, PictureOfTheChallengingDuelModalWithTheRangeListOpen) {
     ASSERT_NO_FATAL_FAILURE(enter_with_bob());
     game::DuelSetup* setup = state().services.find<game::DuelSetup>();
     ASSERT_NE(setup, nullptr);
-    setup->duel_challenge(state(), kBobId, "Bob");
+    setup->duel_challenge(state(), kTradeBobId, "Bob");
     redraw();
     const auto size = interface_size();
     click(social::duel_combo_rect(social::duel_modal_place({}, false, size[0], size[1]), social::kDuelRangeList));
