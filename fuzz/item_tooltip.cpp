@@ -162,7 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const inven::TooltipUi ui{&texts, &texts, nullptr, &fonts};
 
     const auto tip = inven::build_item_tooltip(*state, ui, *record, (record->count & 1) != 0);
-    if (!tip) std::abort();  // the item is in the table
+    // The item is in the table, but the empty-slot id never has a tooltip.
+    if (record->item_id == net::kNoItem) {
+        if (tip) std::abort();
+        return 0;
+    }
+    if (!tip) std::abort();
     if (state->inventory.what_if) std::abort();
     ui::UiDrawList cmds;
     inven::TooltipLayout layout;

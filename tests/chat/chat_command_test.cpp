@@ -33,7 +33,7 @@ constexpr std::uint32_t kResetType = 4797;
 constexpr std::uint32_t kGestureType = 3435;
 constexpr std::uint32_t kOneAttributeType = 3279;
 
-// The party's owner is not built yet: a member list stands in for it.
+// A member list stands in for a party the server formed.
 struct InParty : game::PartyMembers {
     std::vector<std::uint32_t> members{77, 78};
     game::PartyFacts party_facts(const game::GameState&) const override {
@@ -65,7 +65,11 @@ protected:
     }
     std::vector<PeerBytes> chats() { return sent(kChatType, PeerRole::game); }
     const game::ChatLine& last() const { return st->chat.lines.back(); }
-    void join_party() { st->services.offer<game::PartyMembers>(&party, "test"); }
+    // The stage's own party is empty: the test's member list takes its place.
+    void join_party() {
+        st->services.withdraw<game::PartyMembers>();
+        st->services.offer<game::PartyMembers>(&party, "test");
+    }
     // Refused: the alert line and false, nothing sent on either connection.
     void expect_refused(std::string_view line, std::string_view text) {
         const std::size_t agent = peer.received(PeerRole::game).size();

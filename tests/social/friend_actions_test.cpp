@@ -230,6 +230,8 @@ TEST_F(Actions, TheListScrollsSelectsAndWhispersByThePointer) {
     std::vector<PeerBytes> many;
     for (int i = 0; i < 20; ++i) many.push_back(fm::friend_entry(fmt::format("p{:02}", i), 1, 1, false, 0));
     agent(many);
+    // The whisper left the chat typing; Escape ends it, so F reaches the window.
+    key(platform::kKeyEscape);
     key(platform::kKeyF);
     ASSERT_TRUE(friends().window_shown);
     wheel_at(x, row1, -120);
