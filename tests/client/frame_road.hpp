@@ -8,6 +8,9 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
+#include <string_view>
+#include <variant>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -144,15 +147,28 @@ protected:
         return false;
     }
     // Pointer and touch at interface units, sent in window pixels.
-    void click_at(float x, float y) {
+    void click_at(float x, float y, platform::MouseButton button = platform::MouseButton::left) {
         send(platform::event::CursorMoved{x * scale(), y * scale()});
         redraw();
-        send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+        send(platform::event::MouseInput{button, platform::ElementState::pressed});
         redraw();
-        send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+        send(platform::event::MouseInput{button, platform::ElementState::released});
         redraw();
     }
     void click(const ui::UiRect& r) { click_at(r.left + r.width / 2, r.top + r.height / 2); }
+    void right_click_at(float x, float y) { click_at(x, y, platform::MouseButton::right); }
+    void right_click(const ui::UiRect& r) { right_click_at(r.left + r.width / 2, r.top + r.height / 2); }
+    // A text of the last drawn list, without the untranslated mark; with
+    // `prefix`, a text that starts with it.
+    bool shows(std::string_view text, bool prefix = false) {
+        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            if (!t) return false;
+            std::string_view v = t->text;
+            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
+            return prefix ? v.starts_with(text) : v == text;
+        });
+    }
     void touch_down(float x, float y) {
         send(platform::event::Touch{platform::TouchPhase::started, x * scale(), y * scale(), ++touch_id});
         redraw();

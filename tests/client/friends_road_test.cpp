@@ -28,15 +28,6 @@ namespace fm = test::friends;
 
 class FriendsRoad : public FrameRoad {
 protected:
-    bool shows(std::string_view text) {
-        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
-            const auto* t = std::get_if<ui::TextCmd>(&c);
-            if (!t) return false;
-            std::string_view v = t->text;
-            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-            return v == text;
-        });
-    }
     // The join's lists with three Friend Cards at bag cell (4, 0).
     void enter_with_cards() {
         std::vector<test::PeerBytes> parts;

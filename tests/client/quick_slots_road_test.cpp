@@ -164,14 +164,6 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
     peer.quick_slot_answer->silent = true;
     const ui::UiRect slot0 = inven::quick_slot_rect(nullptr, W(), H(), false, 0);
     const ui::UiRect slot1 = inven::quick_slot_rect(nullptr, W(), H(), false, 1);
-    const auto right_click = [&](const ui::UiRect& r) {
-        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
-        redraw();
-    };
     right_click(slot0);
     ASSERT_TRUE(redraw_until([&] { return field_of(3328).size() == 1; }, 20));
     click_rect(slot0);

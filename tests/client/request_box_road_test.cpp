@@ -24,15 +24,6 @@ namespace {
 
 class RequestBoxRoad : public FrameRoad {
 protected:
-    bool shows(std::string_view text) {
-        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
-            const auto* t = std::get_if<ui::TextCmd>(&c);
-            if (!t) return false;
-            std::string_view v = t->text;
-            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-            return v == text;
-        });
-    }
     std::optional<hud::RequestCardLayout> cards() {
         const auto size = interface_size();
         return stage_frame()->hud_providers().request_cards(size[0], size[1]);

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <ranges>
 #include <string>
 
 #include "client/bootstrap.hpp"
@@ -29,6 +30,7 @@
 #include "game/codex.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
+#include "game/actors.hpp"
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
 #include "sample/sample_client.hpp"
@@ -123,31 +125,59 @@ TEST(SampleServer, SelftestPassesAgainstIt) {
 // guard into view (player 501's early update applied), the wolf and player
 // 502 walk, player 502's summon comes into view, player 502 starts a duel and
 // asks to trade, and player 501 leaves after its ten seconds.
-class SampleServerRoad : public FrameRoad {};
-
-TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
+class SampleServerRoad : public FrameRoad {
+protected:
     ServerProcess server;
-    sample_server_test::start(server);
-    ASSERT_NE(server.port, 0);
-    login_port = server.port;
-    peer.script.enabled = false;
-    game::test_fixture::LogCapture log("error,VantoClient::game=info,VantoClient::chat=info");
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
-    const auto stage_state = [&]() -> const game::GameState* {
+
+    // Logs in against the server program on the 1024 x 768 window and starts
+    // the first character.
+    void join_the_server() {
+        sample_server_test::start(server);
+        ASSERT_NE(server.port, 0);
+        login_port = server.port;
+        peer.script.enabled = false;
+        start(false, 1024, 768);
+        ASSERT_NO_FATAL_FAILURE(join());
+    }
+    game::GameState* stage_state() {
         GameScreen* g = controller().game();
         return g ? g->state() : nullptr;
-    };
+    }
+    // The server is another process: frames wait for it as the program's do.
+    bool wait_for(const std::function<bool()>& done, int frames = 2000) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            redraw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    // The Scout asks to trade a few seconds after the landing, and its modal
+    // holds the keys and clicks until it is answered: the player turns it
+    // down with Escape, as the modal offers.
+    void decline_the_scouts_trade() {
+        const auto asked = [&] {
+            const game::GameState* g = stage_state();
+            return g && g->tick.trade.session.request_box.has_value();
+        };
+        ASSERT_TRUE(wait_for(asked));
+        for (int i = 0; i < 20 && asked(); ++i) {
+            key(SDL_SCANCODE_ESCAPE);
+            wait_for([&] { return !asked(); }, 100);
+        }
+        ASSERT_FALSE(asked());
+    }
+};
+
+TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
+    game::test_fixture::LogCapture log("error,VantoClient::game=info,VantoClient::chat=info");
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
     const auto settled = [&] {
         const game::GameState* s = stage_state();
         return s && s->player_map.contains(501) && s->player_map.contains(502) && s->creature_map.contains(601) &&
                s->creature_map.contains(602);
     };
     // The server is another process: frames wait for it as the program's do.
-    for (int i = 0; i < 1500 && !settled(); ++i) {
-        redraw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    wait_for([&] { return settled(); }, 1500);
     ASSERT_TRUE(settled());
     const game::GameState& s = *stage_state();
     EXPECT_EQ(s.player_map.at(501).label, "Wanderer");
@@ -262,6 +292,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
                           now.tick.trade.session.request_box->requester_id == 502u);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     EXPECT_FALSE(stage_state()->player_map.contains(501));
     EXPECT_TRUE(stage_state()->player_map.contains(502));
     EXPECT_TRUE(wolf_corners.contains({60, -20}) && wolf_corners.contains({60, 0})) << wolf_corners.size();
@@ -344,10 +375,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         }
         return p && a;
     };
-    for (int i = 0; i < 1500 && !said(); ++i) {
-        redraw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    wait_for([&] { return said(); }, 1500);
     ASSERT_TRUE(said());
     EXPECT_TRUE(stage_state()->player_map.contains(503));
     EXPECT_EQ(log.count(party), 0);
@@ -377,10 +405,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return !controller().loading() && !stage_state()->own_actor.dead &&
                stage_frame()->last_result().end == hud::FrameEnd::normal;
     };
-    for (int i = 0; i < 1500 && !interface_up(); ++i) {
-        redraw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    wait_for([&] { return interface_up(); }, 1500);
     ASSERT_TRUE(interface_up());
     key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(stage_state()->chat.editing);
@@ -391,10 +416,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return g && std::ranges::any_of(g->chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
     };
     EXPECT_TRUE(has_line("[Whisper] To Mira  hello"));
-    for (int i = 0; i < 1500 && !has_line("[Whisper] Mira  Hi yourself."); ++i) {
-        redraw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    wait_for([&] { return has_line("[Whisper] Mira  Hi yourself."); }, 1500);
     EXPECT_TRUE(has_line("[Whisper] Mira  Hi yourself."));
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::pressed, false});
     key(SDL_SCANCODE_1);
@@ -414,24 +436,9 @@ namespace sample_server_test {
 // item; the server reads each 3193 and answers with the gold (3113), or the
 // pick-up (3114) and the item in the first free bag cell (3092).
 TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
-    ServerProcess server;
-    sample_server_test::start(server);
-    ASSERT_NE(server.port, 0);
-    login_port = server.port;
-    peer.script.enabled = false;
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
-    const auto stage_state = [&]() -> game::GameState* {
-        GameScreen* g = controller().game();
-        return g ? g->state() : nullptr;
-    };
-    const auto wait = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            redraw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    const auto wait = [&](const std::function<bool()>& done) { return wait_for(done); };
     const auto noticed = [&](std::string_view text) {
         const game::GameState* g = stage_state();
         return g && std::ranges::any_of(g->player_state.notices.history, [&](const auto& n) { return n.text == text; });
@@ -445,22 +452,24 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
     const std::uint64_t gold = g.inventory.money;
     const std::size_t bag = g.inventory.bag.size();
     const std::uint32_t item = g.inventory.ground_items.begin()->second.item_id;
-    // Space, again while the character was busy (a bite's flinch) or walking
-    // and nothing went out, as the player would press it.
+    // The heaps lie side by side: Space takes the oldest, the smallest key.
+    const std::uint32_t first_heap = std::ranges::min(g.inventory.ground_money | std::views::keys);
+    // Space, as the player presses it: when the character stands free (the
+    // wolf's Power Strike interrupts it every few seconds, and its flinch
+    // takes a second), and again when nothing went out.
     const auto loot_until = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 20 && !done(); ++i) {
+            wait_for([&] { return !game::own_character_busy(g); }, 400);
             key(SDL_SCANCODE_SPACE);
-            for (int k = 0; k < 100 && !done(); ++k) {
-                redraw();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            wait_for(done, 100);
         }
         return done();
     };
     ASSERT_TRUE(loot_until([&] { return g.inventory.money == gold + 250; }));
     EXPECT_TRUE(noticed("Gained 250 gold."));
     EXPECT_EQ(g.own_info->money, gold + 250);
-    EXPECT_TRUE(g.inventory.ground_money.empty());  // the server's 1111 took it out of view
+    // The server's 1111 took the heap out of view (it drops another every 20 s).
+    EXPECT_FALSE(g.inventory.ground_money.contains(first_heap));
     ASSERT_TRUE(loot_until([&] { return g.inventory.bag.size() == bag + 1; }));
     EXPECT_EQ(g.inventory.bag.back().item_id, item);
     EXPECT_TRUE(noticed("picked up " + inven::item_name_of(g, item)));
@@ -477,24 +486,13 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
 // the request lists Tova, and a name typed into the add box comes back as
 // added and listed.
 TEST_F(SampleServerRoad, TheServersFriendsFillTheListsAndAnswerTheAdd) {
-    ServerProcess server;
-    sample_server_test::start(server);
-    ASSERT_NE(server.port, 0);
-    login_port = server.port;
-    peer.script.enabled = false;
-    start(false, 1024, 768);
-    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     const auto social = [&]() -> social::SocialFeature* {
-        GameScreen* g = controller().game();
-        return g && g->state() ? g->state()->services.find<social::SocialFeature>() : nullptr;
+        game::GameState* g = stage_state();
+        return g ? g->services.find<social::SocialFeature>() : nullptr;
     };
-    const auto wait = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            redraw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
+    const auto wait = [&](const std::function<bool()>& done) { return wait_for(done); };
     ASSERT_TRUE(wait([&] {
         return social() && social()->friends().friends.size() == 4 && social()->incoming_requests().size() == 1 &&
                !controller().loading() && stage_frame()->last_result().end == hud::FrameEnd::normal;

@@ -147,19 +147,11 @@ protected:
     void redraws(int n) {
         for (int i = 0; i < n; ++i) redraw();
     }
-    void right_click_at(ui::UiPoint p) {
-        send(platform::event::CursorMoved{p.x * scale(), p.y * scale()});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
-        redraw();
-    }
     // A right click on the wolf with Strike selected, then `frames` redraws:
     // the frames after the click at which the flare of the sword ran.
     std::vector<int> strike_at_the_wolf(int frames) {
         const std::size_t uses = field_count(skill::kSkillUseType);
-        right_click_at(on_screen(wolf()));
+        right_click_at(on_screen(wolf()).x, on_screen(wolf()).y);
         std::vector<int> flares;
         for (int i = 0; i < frames; ++i) {
             if (!running("slash.egp").empty()) flares.push_back(i);

@@ -50,14 +50,6 @@ protected:
         return out;
     }
     std::size_t field_count() { return peer.received(test::PeerRole::field).size(); }
-    void right_click_at(float x, float y) {
-        send(platform::event::CursorMoved{x * scale(), y * scale()});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
-        redraw();
-    }
     void touch_move(float x, float y) {
         send(platform::event::Touch{platform::TouchPhase::moved, x * scale(), y * scale(), touch_id});
         redraw();

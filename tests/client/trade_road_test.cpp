@@ -40,29 +40,12 @@ protected:
                                                                      .position = {own.x + 3, own.y, own.z + 4}}));
         ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kTradeBobId); }));
     }
-    bool shows(std::string_view text, bool prefix = false) {
-        return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
-            const auto* t = std::get_if<ui::TextCmd>(&c);
-            if (!t) return false;
-            std::string_view v = t->text;
-            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-            return prefix ? v.starts_with(text) : v == text;
-        });
-    }
     std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) {
         for (int i = 0; i < 3; ++i) redraw();
         return peer.received_of(role, type);
     }
     static std::uint32_t u32(const test::PeerBytes& m, std::size_t at) {
         return m[at] | m[at + 1] << 8 | m[at + 2] << 16 | std::uint32_t(m[at + 3]) << 24;
-    }
-    void right_click(const ui::UiRect& r) {
-        send(platform::event::CursorMoved{(r.left + r.width / 2) * scale(), (r.top + r.height / 2) * scale()});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
-        redraw();
-        send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
-        redraw();
     }
     social::TradeLayout layout() {
         const auto size = interface_size();

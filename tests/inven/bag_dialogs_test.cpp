@@ -158,24 +158,8 @@ protected:
     }
     // The field messages of a type sent since the last call, without the filler token.
     std::vector<std::vector<std::uint8_t>> sent(std::uint32_t type) {
-
-        std::array<std::uint8_t, 4096> buf{};
-        for (;;) {
-            const platform::IoResult r = far_end.receive(buf);
-            if (r.status != platform::IoResult::Status::ok || r.bytes == 0) break;
-            pending.insert(pending.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(r.bytes));
-        }
-        std::vector<std::vector<std::uint8_t>> out;
-        std::size_t at = 0;
-        while (pending.size() - at >= 8) {
-            const std::uint32_t size = net::get_u32(net::ByteView(pending.data() + at, 4), 0);
-            if (size < 8 || pending.size() - at < size) break;
-            if (net::get_u32(net::ByteView(pending.data() + at, 8), 4) == type)
-                out.emplace_back(pending.begin() + static_cast<std::ptrdiff_t>(at),
-                                 pending.begin() + static_cast<std::ptrdiff_t>(at + size - net::msg::kFillerTokenSize));
-            at += size;
-        }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<std::vector<std::uint8_t>> out = test::drain_field_messages(far_end, pending);
+        std::erase_if(out, [&](const auto& m) { return m.size() < 8 || net::get_u32(net::ByteView(m.data(), 8), 4) != type; });
         return out;
     }
     static std::uint32_t u16(const std::vector<std::uint8_t>& m, std::size_t at) { return m[at] | m[at + 1] << 8; }

@@ -4,6 +4,7 @@
 // and a field connection whose far end the test reads message by message.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,29 @@ inline constexpr std::uint32_t kSword = 0x101, kPotion = 0x102, kStone = 0x103, 
 
 // The hold slot: the last equipment entry.
 inline constexpr std::size_t kHoldEntry = game::kEquipSlots - 1;
+
+// The whole messages that reached the far end of the field socket since the
+// last call, each without its filler token; a message cut short stays pending.
+inline std::vector<std::vector<std::uint8_t>> drain_field_messages(platform::TcpSocket& far_end,
+                                                                   std::vector<std::uint8_t>& pending) {
+    std::array<std::uint8_t, 4096> buf{};
+    for (;;) {
+        const platform::IoResult r = far_end.receive(buf);
+        if (r.status != platform::IoResult::Status::ok || r.bytes == 0) break;
+        pending.insert(pending.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(r.bytes));
+    }
+    std::vector<std::vector<std::uint8_t>> out;
+    std::size_t at = 0;
+    while (pending.size() - at >= 8) {
+        const std::uint32_t size = net::get_u32(net::ByteView(pending.data() + at, 4), 0);
+        if (size < 8 || pending.size() - at < size) break;
+        out.emplace_back(pending.begin() + static_cast<std::ptrdiff_t>(at),
+                         pending.begin() + static_cast<std::ptrdiff_t>(at + size - net::msg::kFillerTokenSize));
+        at += size;
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+    return out;
+}
 
 struct Bag : ItemWorld {
     InventoryWindow window;
@@ -86,22 +110,7 @@ struct Bag : ItemWorld {
     }
     // The messages that arrived since the last call, without the filler token.
     std::vector<std::vector<std::uint8_t>> sent() {
-        std::array<std::uint8_t, 4096> buf{};
-        for (;;) {
-            const platform::IoResult r = far_end.receive(buf);
-            if (r.status != platform::IoResult::Status::ok || r.bytes == 0) break;
-            pending.insert(pending.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(r.bytes));
-        }
-        std::vector<std::vector<std::uint8_t>> out;
-        std::size_t at = 0;
-        while (pending.size() - at >= 8) {
-            const std::uint32_t size = net::get_u32(net::ByteView(pending.data() + at, 4), 0);
-            if (size < 8 || pending.size() - at < size) break;
-            out.emplace_back(pending.begin() + static_cast<std::ptrdiff_t>(at),
-                             pending.begin() + static_cast<std::ptrdiff_t>(at + size - net::msg::kFillerTokenSize));
-            at += size;
-        }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<std::vector<std::uint8_t>> out = drain_field_messages(far_end, pending);
         // The size field counts the token; the test compares bodies.
         for (auto& m : out) {
             const auto n = static_cast<std::uint32_t>(m.size());

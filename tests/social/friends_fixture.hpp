@@ -47,16 +47,21 @@ protected:
         outer->services = &page_code;
         lobby::build_outer_pages(*outer);
         lobby::install_outer_page_hooks(*outer);
+        client::StageFrameLoan loan;
+        loan.outer = outer.get();
+        enter_with_loan(loan);
+    }
+    // Ann joins the test map; the stage borrows what the loan names beside the
+    // texts and the shared edit box.
+    void enter_with_loan(client::StageFrameLoan loan, std::uint32_t w = 1024, std::uint32_t h = 768) {
         auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", {});
         ASSERT_NE(record, nullptr);
         auto state = game::test_fixture::build_stage(std::move(record), land::fresh_loaded_map("test map"), &clock);
         st = state.get();
-        client::StageFrameLoan loan;
         loan.texts = &texts;
         loan.entry = &entry;
-        loan.outer = outer.get();
         screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
-        screen->set_view_size(1024, 768);
+        screen->set_view_size(w, h);
         test::pump(s, peer, 5);
     }
     SocialFeature& social() { return *st->services.find<SocialFeature>(); }

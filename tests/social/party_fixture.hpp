@@ -55,18 +55,10 @@ protected:
     static constexpr std::uint32_t kW = 1024, kH = 768;
 
     void enter_party_stage() {
-        auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", {});
-        ASSERT_NE(record, nullptr);
-        auto state = game::test_fixture::build_stage(std::move(record), land::fresh_loaded_map("test map"), &clock);
-        st = state.get();
         client::StageFrameLoan loan;
-        loan.texts = &texts;
-        loan.entry = &entry;
         loan.config = &config;
         loan.fonts = fonts.get();
-        screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
-        screen->set_view_size(kW, kH);
-        test::pump(s, peer, 5);
+        enter_with_loan(loan, kW, kH);
     }
     PartyBook& book() { return *st->services.find<PartyBook>(); }
     PartyState& party() { return book().state(); }

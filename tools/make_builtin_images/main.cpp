@@ -587,7 +587,6 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
                 round_rect_gradient(c, x + 6, y + 30, x + 122, y + 98, 20, mix(edge, kPanel, 0.4f), kPanel);
                 round_frame(c, x + 6, y + 30, x + 122, y + 98, 20, 3, edge);
             }
-            text(c, std::to_string(n), x + 64, y + 64, 3, kWhite);
         }
     } else if (name == "@map-performance.png") {
         icon_grid(c, 2, 1, bolt);

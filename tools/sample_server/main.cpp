@@ -1349,10 +1349,12 @@ private:
     // 2,500 gold and locks. Each own offer, take-back, gold, lock and confirm
     // of the player is answered for the player's side; the trade completes once
     // both confirmed. The Scout also invites the player to its party and
-    // challenges the player to a duel, and accepts the player's challenge.
+    // challenges the player to a duel once the player has answered the
+    // invitation (a modal challenge on a timer would take the keys of whatever
+    // the player is doing then), and accepts the player's challenge.
     static constexpr std::uint32_t kScout = 502;
     static constexpr auto kInviteAfter = std::chrono::seconds(10);
-    static constexpr auto kChallengeAfter = std::chrono::seconds(30);
+    static constexpr auto kChallengeAfter = std::chrono::seconds(5);
     struct TradeRoad {
         bool open = false;
         std::array<bool, 2> confirmed{};  // the player's, the Scout's
@@ -1391,6 +1393,7 @@ private:
         }
         if (r == kGame && type == 3355 && m.size() >= 28) {
             log(read32(m, 8) == 0 ? "party invitation accepted" : "party invitation declined");
+            t.challenge_due = std::chrono::steady_clock::now() + kChallengeAfter;
             return true;
         }
         if (r == kGame && type == 3403 && m.size() >= 32) {
@@ -1464,7 +1467,6 @@ private:
     void trade_road_landed(std::chrono::steady_clock::time_point now) {
         trade_road_state = TradeRoad{};
         trade_road_state.invite_due = now + kInviteAfter;
-        trade_road_state.challenge_due = now + kChallengeAfter;
     }
     void trade_road_timers(std::chrono::steady_clock::time_point now) {
         TradeRoad& t = trade_road_state;
