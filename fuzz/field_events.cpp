@@ -5,13 +5,15 @@
 // record without a map, with the skills feature's rows and state in place and
 // the inventory answers' rows (their feature's state absent), and the social
 // feature attached as the stage attaches it (its friend replies' row, its
-// lists and its window's name list).
+// lists and its window's name list), and the club feature attached the same
+// way (its club messages' row, its record and the clubs of players in view).
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 
+#include "club/club_feature.hpp"
 #include "fuzz_support.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
@@ -77,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     social::SocialFeature social;
     FuzzHost host(*state, session);
     social.attach(host);
+    // The club feature outlives the state that holds its services too.
+    club::ClubFeature club;
+    club.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -107,5 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     if (listed != friends.friends.size()) std::abort();
     state->services.withdraw_owner(social.name());
+    state->services.withdraw_owner(club.name());
     return 0;
 }

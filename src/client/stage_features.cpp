@@ -10,6 +10,7 @@
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
+#include "club/club_feature.hpp"
 #include "game/automation_feature.hpp"
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
@@ -320,6 +321,7 @@ FeatureList stage_feature_list() {
                 loan.texts, loan.server_texts, loan.entry, loan.fonts, loan.config, [&s] { return s.panel_size(); },
                 [&s] { return hud::active_layout(s.hud_view()); }});
         },
+        alone<club::ClubFeature>(),
     };
 }
 

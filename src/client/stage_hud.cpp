@@ -229,7 +229,8 @@ void PlatesFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::name_plates, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan().fonts) return;
         if (!first_frame_) first_frame_ = pass.now;
-        game::collect_name_plates(state(), nullptr, pass.width, pass.height, sources_);
+        game::collect_name_plates(state(), state().services.find<ui::ClubBadgeRegistry>(), pass.width, pass.height,
+                                  sources_);
         const hud::NamePlateEnv env{.controls = loan().config,
                                     .touch_layout = pass.touch_layout,
                                     .seconds = std::chrono::duration<float>(pass.now - *first_frame_).count()};

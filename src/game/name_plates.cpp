@@ -71,9 +71,9 @@ void club_badge(NamePlateSet& set, hud::PlateSource& p, const ui::ClubBadgeRegis
     std::string& badge = held_text(set);
     badge.clear();
     if (badges)
-        if (auto n = ui::dynamic_texture_name(*badges, static_cast<std::int32_t>(club))) badge.assign(n->view());
+        if (auto n = ui::dynamic_texture_name(*badges, club)) badge.assign(n->view());
     // Without a registered image the default mark stands for the badge.
-    if (badge.empty()) badge.assign(ui::club_badge_name(static_cast<std::int32_t>(club), 0).view());
+    if (badge.empty()) badge.assign(ui::club_badge_name(club, 0).view());
     p.badge = badge;
     p.club_line = name;
 }

@@ -19,6 +19,7 @@
 #include "net/status_wire.hpp"
 #include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
+#include "net/club_wire.hpp"
 
 namespace vanto::net {
 
@@ -41,6 +42,7 @@ void register_message_families(MessageRegistry& registry) {
     register_chat_family(registry);
     register_friend_family(registry);
     register_party_family(registry);
+    register_club_family(registry);
 }
 
 }  // namespace vanto::net

@@ -98,6 +98,43 @@ std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width) {
     return out;
 }
 
+std::string read_wire_lines(ByteView m, std::size_t offset, std::size_t width) {
+    if (offset >= m.size()) return {};
+    ByteView field = m.subspan(offset, std::min(width, m.size() - offset));
+    std::size_t len = 0;
+    while (len < field.size() && field[len] != 0) ++len;
+    Bytes lines;
+    lines.reserve(len);
+    for (std::size_t i = 0; i < len; ++i) {
+        if (field[i] != '\r') {
+            lines.push_back(field[i]);
+            continue;
+        }
+        lines.push_back('\n');
+        if (i + 1 < len && field[i + 1] == '\n') ++i;
+    }
+    // The whole field decides between UTF-8 and Latin-1; line breaks never
+    // split a UTF-8 character, so each line then decodes alone.
+    std::string out;
+    const bool utf8 = wire_detail::decode_utf8(lines, out);
+    out.clear();
+    out.reserve(lines.size());
+    std::size_t start = 0;
+    while (start <= lines.size()) {
+        std::size_t end = start;
+        while (end < lines.size() && lines[end] != '\n') ++end;
+        const ByteView line = ByteView(lines).subspan(start, end - start);
+        if (utf8)
+            wire_detail::decode_utf8(line, out);
+        else
+            for (std::uint8_t c : line) wire_detail::append_code_point(out, c);
+        if (end == lines.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 MessageBuilder::MessageBuilder(std::uint32_t type, std::size_t size) : bytes_(size, 0) {
     if (size < kHeaderSize) vanto::panic(fmt::format("message {} built with size {}", type, size));
     u32(0, static_cast<std::uint32_t>(size));

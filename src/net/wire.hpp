@@ -58,6 +58,9 @@ std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes);
 // (and never past the message end), UTF-8 when valid else Latin-1, with control
 // characters (below 32 and 127..159) dropped.
 std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width);
+// The same for a field of several lines: CR LF and a lone CR become LF, which
+// is kept; the other control characters are dropped.
+std::string read_wire_lines(ByteView m, std::size_t offset, std::size_t width);
 
 // Builds one message: zero-filled body of the full size, header written.
 // Writing outside the message is a programming error and panics.

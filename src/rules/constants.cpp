@@ -5,6 +5,8 @@
 #include <limits>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "data/text.hpp"
 #include "rules/numbers.hpp"
 
@@ -79,7 +81,6 @@ const ScalarKey kScalarKeys[] = {
     {"", &GameConstants::creature_value_c},
     {"", &GameConstants::level_allowance},
     {"", &GameConstants::bare_hand_value},
-    {"", &GameConstants::club_rank_count},
 };
 
 constexpr std::array<std::string_view, kResistElements> kResistGradeKeys = {
@@ -251,6 +252,21 @@ void decode_player_kills(GameConstants& c) {
     }
 }
 
+// GLCLUBRANK_<n> <master level> <average living points> <money>, for n from 0
+// up: the ranks are the lines up to the first missing or unreadable one.
+void decode_club_ranks(GameConstants& c) {
+    for (std::size_t n = 0; n < kMaxClubRanks; ++n) {
+        auto tokens = find_tokens(c.bracketed, fmt::format("GLCLUBRANK_{}", n));
+        if (!tokens || tokens->size() < 3) break;
+        auto level = parse_token_u32((*tokens)[0]);
+        auto living = parse_token_u32((*tokens)[1]);
+        auto money = parse_token_u32((*tokens)[2]);
+        if (!level || !living || !money) break;
+        c.club_ranks.push_back(ClubRank{*level, *living, *money});
+    }
+    c.club_rank_count = static_cast<std::uint32_t>(c.club_ranks.size());
+}
+
 bool is_sound_file(std::string_view file) {
     std::string lower = data::ascii_lower(file);
     return lower.ends_with(".wav") || lower.ends_with(".ogg");
@@ -319,6 +335,7 @@ GameConstants decode_game_constants(std::string_view text) {
     for (const auto& entry : constants_detail::kScalarKeys) constants_detail::apply_scalar(c, entry);
     constants_detail::decode_lists(c);
     constants_detail::decode_player_kills(c);
+    constants_detail::decode_club_ranks(c);
     constants_detail::decode_sound_keys(c, text);
     return c;
 }

@@ -76,6 +76,9 @@ struct SoundKey {
     bool operator==(const SoundKey&) const = default;
 };
 
+// The most club ranks read from the game data.
+inline constexpr std::size_t kMaxClubRanks = 32;
+
 struct ClubRank {
     std::uint32_t master_level = 0;
     std::uint32_t average_living_points = 0;

@@ -32,6 +32,7 @@
 #include "sample/sample_maps.hpp"
 #include "sample/sample_account.hpp"
 #include "sample/sample_effskin.hpp"
+#include "sample/sample_club.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_friends.hpp"
 #include "sample/sample_particles.hpp"
@@ -936,6 +937,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : trade_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -970,7 +972,8 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
-                           sample_plate_constants() + std::string(kSampleTooltipConstants));
+                           sample_plate_constants() + std::string(kSampleTooltipConstants) +
+                           sample_club_constants());
         !r) {
         return r;
     }

@@ -114,18 +114,18 @@ std::vector<std::uint8_t> argb_to_rgba_bytes(std::span<const std::uint32_t> word
     return out;
 }
 
-DrawString club_badge_name(std::int32_t club, std::int32_t version) {
+DrawString club_badge_name(std::uint32_t club, std::uint32_t version) {
     return format_draw_string("@dyn/clubmark/{}/{}", club, version);
 }
 
-void upload_dynamic_image(ClubBadgeRegistry& registry, std::int32_t club, std::int32_t version,
+void upload_dynamic_image(ClubBadgeRegistry& registry, std::uint32_t club, std::uint32_t version,
                           std::vector<std::uint32_t> words) {
     if (words.size() != std::size_t{kClubBadgeWidth} * kClubBadgeHeight) return;
     insert_dynamic_image(club_badge_name(club, version), kClubBadgeWidth, kClubBadgeHeight, argb_to_rgba_bytes(words));
     registry.badges[club] = ClubBadge{version, std::move(words)};
 }
 
-std::optional<DrawString> dynamic_texture_name(const ClubBadgeRegistry& registry, std::int32_t club) {
+std::optional<DrawString> dynamic_texture_name(const ClubBadgeRegistry& registry, std::uint32_t club) {
     if (club == 0) return std::nullopt;
     auto it = registry.badges.find(club);
     if (it == registry.badges.end()) return std::nullopt;

@@ -44,21 +44,21 @@ inline constexpr std::uint32_t kClubBadgeWidth = 16;
 inline constexpr std::uint32_t kClubBadgeHeight = 11;
 
 struct ClubBadge {
-    std::int32_t version = 0;
+    std::uint32_t version = 0;
     std::vector<std::uint32_t> pixels;  // 176 words, 0xAARRGGBB, rows top first
 };
 
 // Badges per club id; main thread only.
 struct ClubBadgeRegistry {
-    std::unordered_map<std::int32_t, ClubBadge> badges;
+    std::unordered_map<std::uint32_t, ClubBadge> badges;
 };
 
 // "@dyn/clubmark/<club>/<version>".
-DrawString club_badge_name(std::int32_t club, std::int32_t version);
+DrawString club_badge_name(std::uint32_t club, std::uint32_t version);
 // Records a 16 x 11 badge; any other pixel count is dropped and nothing changes.
-void upload_dynamic_image(ClubBadgeRegistry& registry, std::int32_t club, std::int32_t version,
+void upload_dynamic_image(ClubBadgeRegistry& registry, std::uint32_t club, std::uint32_t version,
                           std::vector<std::uint32_t> words);
 // The newest badge's sprite name; none for club 0 or an unknown club.
-std::optional<DrawString> dynamic_texture_name(const ClubBadgeRegistry& registry, std::int32_t club);
+std::optional<DrawString> dynamic_texture_name(const ClubBadgeRegistry& registry, std::uint32_t club);
 
 }  // namespace vanto::ui

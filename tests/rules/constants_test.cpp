@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace vanto::rules::constants_test {
 namespace {
@@ -181,6 +184,38 @@ TEST(GameConstants, SoundKeysInFileOrderFirstLineWins) {
                                                    {"DOOR_OPEN", "door.OGG"}}));
     EXPECT_EQ(c.pkcombo_double, "null");
 }
+
+namespace club_rank_test {
+
+struct ClubRankCase {
+    const char* text;
+    std::vector<ClubRank> ranks;
+};
+
+TEST(GameConstants, ClubRanksRunUpToTheFirstMissingOrUnreadableLine) {
+    const std::vector<ClubRankCase> cases = {
+        {"", {}},
+        {"GLCLUBRANK_0 10 0 100000\nGLCLUBRANK_1 { 20, 5, 500000 }\nGLCLUBRANK_2 30 10 1000000\n",
+         {{10, 0, 100000}, {20, 5, 500000}, {30, 10, 1000000}}},
+        // A gap ends the table: rank 2 is never reached.
+        {"GLCLUBRANK_0 10 0 100\nGLCLUBRANK_2 30 0 300\n", {{10, 0, 100}}},
+        // Too few values, or one that does not read, end it too.
+        {"GLCLUBRANK_0 10 0 100\nGLCLUBRANK_1 20 5\nGLCLUBRANK_2 30 0 300\n", {{10, 0, 100}}},
+        {"GLCLUBRANK_0 10 -1 100\n", {}},
+        {"GLCLUBRANK_1 10 0 100\n", {}},
+    };
+    for (const ClubRankCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const GameConstants k = decode_game_constants(c.text);
+        EXPECT_EQ(k.club_ranks, c.ranks);
+        EXPECT_EQ(k.club_rank_count, c.ranks.size());
+    }
+    std::string many;
+    for (std::size_t n = 0; n < kMaxClubRanks + 5; ++n) many += fmt::format("GLCLUBRANK_{} {} 0 1\n", n, n);
+    EXPECT_EQ(decode_game_constants(many).club_ranks.size(), kMaxClubRanks);
+}
+
+}  // namespace club_rank_test
 
 }  // namespace
 }  // namespace vanto::rules::constants_test

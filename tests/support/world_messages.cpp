@@ -9,7 +9,7 @@ PeerBytes player_appear(const PlayerSpec& s) {
     if (s.third_text) flags |= 2;
     const bool lists = !s.buffs.empty() && s.length >= 1624 + 12 * s.buffs.size();
     if (lists) flags |= 4;
-    m.u8(8, s.refresh).u8(9, flags).u32(12, s.id).u32(16, s.map_id).u32(20, s.club_id).u32(28, s.class_bits).u32(32, s.points);
+    m.u8(8, s.refresh).u8(9, flags).u32(12, s.id).u32(16, s.map_id).u32(20, s.club_id).u32(24, s.badge_version).u32(28, s.class_bits).u32(32, s.points);
     m.u32(36, s.points).u16(42, 10);
     m.f32(44, s.position[0]).f32(48, s.position[1]).f32(52, s.position[2]).f32(64, -1.0f);
     m.u8(93, 2);

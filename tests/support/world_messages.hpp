@@ -20,6 +20,7 @@ struct PlayerSpec {
     std::uint32_t map_id = 0;
     std::uint32_t club_id = 0;
     std::string name = "player";
+    std::uint32_t badge_version = 0;
     std::uint8_t refresh = 0;
     std::size_t length = 1620;
     std::uint32_t class_bits = 1;

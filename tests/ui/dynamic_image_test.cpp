@@ -70,8 +70,11 @@ TEST(DynamicImages, BadgesKeepEveryVersionAndNameTheNewest) {
     EXPECT_EQ(dynamic_texture_name(registry, 5), "@dyn/clubmark/5/3");
     EXPECT_EQ(registry.badges.at(5).pixels.size(), 176u);
 
-    upload_dynamic_image(registry, 6, -1, pixels);
-    EXPECT_EQ(dynamic_texture_name(registry, 6), "@dyn/clubmark/6/-1");
+    // Ids and versions are unsigned on the wire and in the name.
+    upload_dynamic_image(registry, 6, 0xFFFFFFFFu, pixels);
+    EXPECT_EQ(dynamic_texture_name(registry, 6), "@dyn/clubmark/6/4294967295");
+    upload_dynamic_image(registry, 4000000000u, 7, pixels);
+    EXPECT_EQ(dynamic_texture_name(registry, 4000000000u), "@dyn/clubmark/4000000000/7");
     upload_dynamic_image(registry, 0, 1, pixels);
     EXPECT_EQ(dynamic_texture_name(registry, 0), std::nullopt);
     EXPECT_EQ(dynamic_texture_name(registry, 77), std::nullopt);

@@ -1,0 +1,33 @@
+#pragma once
+// The club badges: each club's picture is asked for once per badge version and
+// kept for drawing under "@dyn/clubmark/<club>/<version>". A pair asked for
+// that got no answer may be asked again after a minute, so a lost answer does
+// not leave a club without its badge for the rest of the stage.
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/dynamic_image.hpp"
+
+namespace vanto::club {
+
+// How long a pair asked for waits for its answer before it may be asked again.
+inline constexpr double kBadgeRetrySeconds = 60.0;
+
+struct BadgeCache {
+    // The stored pictures, one per club (the last stored wins).
+    ui::ClubBadgeRegistry entries;
+    // (club id, version) pairs asked for, with the clock's seconds at the ask.
+    std::unordered_map<std::uint64_t, double> pending_marks;
+};
+
+// Queues a request into `requests` unless the pair is stored, or was asked for
+// less than kBadgeRetrySeconds ago; club 0 or version 0: nothing.
+void find_or_request_club_mark(BadgeCache& cache, std::vector<std::uint32_t>& requests, std::uint32_t club_id,
+                               std::uint32_t badge_version, double now);
+// Stores a picture that arrived (176 words, else nothing changes).
+void store_club_badge(BadgeCache& cache, std::uint32_t club_id, std::uint32_t badge_version,
+                      std::span<const std::uint32_t> pixels);
+
+}  // namespace vanto::club

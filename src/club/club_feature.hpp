@@ -1,0 +1,53 @@
+#pragma once
+// The club as a feature of the game stage: it keeps the club record, applies
+// the server's club messages, keeps the clubs of the players in view and
+// answers the neighbours' questions about clubs (badges for the stage build
+// and the appearing players, club names for the name plates, the alliance and
+// the battle list for the hostility rule).
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "club/club_state.hpp"
+#include "game/dispatch.hpp"
+#include "game/feature.hpp"
+#include "game/hostility_facts.hpp"
+#include "game/name_plates.hpp"
+#include "game/stage_build.hpp"
+
+namespace vanto::club {
+
+class ClubFeature final : public game::StageFeature,
+                          public game::ClubMarks,
+                          public game::ClubWars,
+                          public game::ClubNames,
+                          public game::PlayerAppeared,
+                          public game::ObjectLeft {
+public:
+    std::string_view name() const override { return "club"; }
+    // Registers the club message row, offers the club's services and the
+    // badge registry, and joins the appear and leave signals.
+    void attach(game::StageHost& host) override;
+    // The players of the old map are gone with it, and their clubs with them.
+    void map_changed(game::GameState& state) override;
+
+    ClubState& state() { return club_; }
+    const ClubState& state() const { return club_; }
+
+    void find_or_request_club_mark(game::ClubPart& club, std::uint32_t club_id, std::uint32_t badge_version) override;
+    // Only the battle list is the club's; the battle lands are the club war's.
+    game::ClubWarFacts club_war_facts(const game::GameState& state) const override;
+    bool allied_club(const game::GameState& state, std::uint32_t club) const override;
+    // 0 for a club battle, 1 for an alliance battle; none without a battle.
+    std::optional<std::uint8_t> club_battle_kind(const game::GameState& state, std::uint32_t club) const override;
+    // The name of a club the own record knows: the own club, an allied club or an opponent.
+    std::string_view club_name(const game::GameState& state, std::uint32_t player) const override;
+    void player_appeared(game::GameState& state, const net::PlayerRecord& record) override;
+    void object_left(game::GameState& state, std::uint16_t kind, std::uint32_t id) override;
+
+private:
+    ClubState club_;
+    game::GameState* game_ = nullptr;
+};
+
+}  // namespace vanto::club

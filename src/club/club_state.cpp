@@ -1,0 +1,43 @@
+#include "club/club_state.hpp"
+
+#include <utility>
+
+namespace vanto::club {
+
+void reset_club_info(ClubInfo& info) { info = ClubInfo{}; }
+
+void push_club_notice(ClubState& club, std::string key, std::vector<std::string> args, bool alert) {
+    club.notices.push_back(ClubNotice{std::move(args), std::move(key), 0, alert});
+}
+
+void push_secede_notice(ClubState& club, std::uint64_t index, std::vector<std::string> args) {
+    club.notices.push_back(ClubNotice{std::move(args), "EMCLUB_MEMBER_SECEDE_FB_OK", index, false});
+}
+
+void insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers) {
+    ClubMember& m = info.members[char_id];
+    m.char_id = char_id;
+    m.name = std::move(name);
+    m.powers = powers;
+}
+
+bool is_own_or_allied_club(const ClubInfo& info, std::uint32_t club_id) {
+    if (club_id == 0 || info.club_id == 0) return false;
+    return club_id == info.club_id || info.alliance_clubs.contains(club_id);
+}
+
+bool is_club_master(const ClubInfo& info, std::uint32_t own_char_id) {
+    return info.club_id != 0 && own_char_id == info.master_id;
+}
+
+bool is_alliance_chief(const ClubInfo& info) { return info.club_id != 0 && info.alliance_id == info.club_id; }
+
+bool dissolution_scheduled(const ClubInfo& info) { return info.dissolution_at >= kDissolutionScheduled; }
+
+bool has_club_power(const ClubInfo& info, std::uint32_t own_char_id, std::uint32_t power) {
+    if (is_club_master(info, own_char_id)) return true;
+    auto it = info.members.find(own_char_id);
+    return it != info.members.end() && (it->second.powers & power) != 0;
+}
+
+}  // namespace vanto::club

@@ -1,0 +1,28 @@
+#include "sample/sample_club.hpp"
+
+namespace vanto::sample {
+
+std::string sample_club_constants() {
+    return "dwCLUB_PARTYNUM 3\r\ndwCLUB_DISSOLUTION_DAY 7\r\ndwCLUB_JOINBLOCK_DAY 3\r\n"
+           "dwCLUB_BATTLE_TIMEMIN 60\r\ndwCLUB_BATTLE_TIMEMAX 240\r\ndwCLUB_BATTLE_DIS_TIME 30\r\n"
+           "dwCLUB_DEATHMATCH_MEM 5\r\nbCLUB_BATTLE 1\r\nbCLUB_BATTLE_ALLIANCE 1\r\n"
+           "GLCLUBRANK_0 10 0 100000\r\nGLCLUBRANK_1 20 0 500000\r\nGLCLUBRANK_2 30 0 1000000\r\n";
+}
+
+std::vector<std::pair<std::string_view, std::vector<std::string_view>>> club_in_texts() {
+    // EMCLUB_MEMBER_DEL_FB_FAIL is left out: its answer shows no notice.
+    return {
+        {"EMCLUB_NEW_FB_OK", {"The club %s was founded."}},
+        {"EMCLUB_NEW_FB_BADNAME", {"The name %s is not allowed for a club."}},
+        {"EMCLUB_MEMBER_DEL_FB_OK", {"The member was expelled."}},
+        {"EMCLUB_NOTICE_FB_OK", {"The club notice was changed."}},
+        {"CLUB_NOTICE", {"[%s] notice %s"}},
+        {"CLUB_JOIN_ASK", {"Join the club %s? %s invites you."}},
+        {"CLUB_BATTLE_ASK", {"The club %s challenges you to a club battle.", "Length: %s hour(s) %s minute(s).",
+                             "Do you accept?"}},
+        {"CLUB_BATTLE_BEGIN", {"The battle of %s against %s begins."}},
+        {"ALLIANCE_ADD", {"%s and %s are allied."}},
+    };
+}
+
+}  // namespace vanto::sample
