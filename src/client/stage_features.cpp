@@ -10,6 +10,7 @@
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
+#include "commerce/commerce.hpp"
 #include "game/automation_feature.hpp"
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
@@ -319,6 +320,11 @@ FeatureList stage_feature_list() {
             return std::make_unique<chat::ChatFeature>(chat::ChatLoan{
                 loan.texts, loan.server_texts, loan.entry, loan.fonts, loan.config, [&s] { return s.panel_size(); },
                 [&s] { return hud::active_layout(s.hud_view()); }});
+        },
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            // Both store text sources read the in-game table, as the item texts do.
+            return std::make_unique<commerce::CommerceFeature>(
+                commerce::PrivateMarketLoan{s.loan().fonts, {s.loan().texts, s.loan().texts}});
         },
     };
 }
