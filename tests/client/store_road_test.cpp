@@ -107,11 +107,11 @@ TEST_F(StoreRoad, ATapOnHerSignAsksForHerStore) {
     ASSERT_NO_FATAL_FAILURE(enter_with_brisa(true));
     const auto sign = brisa_sign();
     ASSERT_TRUE(sign.has_value());
-    // The touch layout's hit rectangle reaches beyond the board: a tap 4
-    // pixels outside its left edge still counts.
+    // The touch layout's hit rectangle (interface units, as the tap) reaches
+    // 8 beyond the board: a tap 4 outside its left edge still counts.
     const float x = sign->rect.left + 4, y = sign->rect.top + sign->rect.height / 2;
-    touch_down(x / scale(), y / scale());
-    touch_up(x / scale(), y / scale());
+    touch_down(x, y);
+    touch_up(x, y);
     const auto sent = views();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(test::store::read_view_request(sent[0]), kRoadBrisa);
