@@ -11,6 +11,7 @@
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
 #include "club/club_feature.hpp"
+#include "commerce/commerce.hpp"
 #include "game/automation_feature.hpp"
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
@@ -322,6 +323,11 @@ FeatureList stage_feature_list() {
                 [&s] { return hud::active_layout(s.hud_view()); }});
         },
         alone<club::ClubFeature>(),
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            // Both store text sources read the in-game table, as the item texts do.
+            return std::make_unique<commerce::CommerceFeature>(
+                commerce::PrivateMarketLoan{s.loan().fonts, {s.loan().texts, s.loan().texts}});
+        },
     };
 }
 

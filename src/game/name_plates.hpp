@@ -41,6 +41,12 @@ public:
     virtual bool own_store_open(const GameState& state) const = 0;
     // Goes to the player's open store (the target menu's market entry).
     virtual void visit_store(GameState& state, net::NetSession& session, std::uint32_t player) = 0;
+    // The own store is open, being set up or a store is being visited (bag
+    // stacks stay as they are meanwhile).
+    virtual bool store_in_use(const GameState& state) const {
+        (void)state;
+        return false;
+    }
 };
 // Who spoke in the last 0.4 s (the own character: 0.3 s).
 class SpeakingPlayers {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "game/auto_potion.hpp"
+#include "game/name_plates.hpp"
 #include "game/sinks.hpp"
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
@@ -158,7 +159,9 @@ void submit_split_stack(InventoryUiState& ui, game::GameState& state, net::NetSe
         ui.split_message = fmt::format("Choose 1 to {}.", most);
         return;
     }
-    if (state.own_actor.dead != 0 || state.tick.trade.active != 0 || state.personal_store_open || holding(state)) {
+    const game::PersonalStores* stores = state.services.find<game::PersonalStores>();
+    const bool store_in_use = state.personal_store_open || (stores && stores->store_in_use(state));
+    if (state.own_actor.dead != 0 || state.tick.trade.active != 0 || store_in_use || holding(state)) {
         ui.split_message = kBusyText;
         return;
     }

@@ -11,6 +11,7 @@
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/party_wire.hpp"
+#include "net/private_market_wire.hpp"
 #include "net/progress_wire.hpp"
 #include "net/quest_wire.hpp"
 #include "net/registry.hpp"
@@ -43,6 +44,7 @@ void register_message_families(MessageRegistry& registry) {
     register_friend_family(registry);
     register_party_family(registry);
     register_club_family(registry);
+    register_private_market_family(registry);
 }
 
 }  // namespace vanto::net

@@ -51,6 +51,7 @@
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_trade.hpp"
+#include "sample/sample_market.hpp"
 #include "sample/sample_skill_window.hpp"
 #include "sample/sample_party.hpp"
 #include "sample/sample_widgets.hpp"
@@ -935,6 +936,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : touch_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : tooltip_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : trade_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : market_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));

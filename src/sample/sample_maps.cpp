@@ -83,7 +83,7 @@ std::vector<MapRecord> sample_map_records() {
     town.bgm_name = "sample_town.ogg";
     town.loading_image = "loading_sample_town.tga";
     town.flags.assign(16, 0);
-    town.flags[8] = 1;   // personal store
+    town.flags[8] = 0;   // no personal stores
     town.flags[15] = 1;  // no HP potions
     return out;
 }

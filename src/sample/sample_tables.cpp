@@ -12,6 +12,7 @@
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_friends.hpp"
+#include "sample/sample_market.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_trade.hpp"
@@ -141,6 +142,7 @@ std::vector<ItemData> items() {
     add_sample_quick_items(out);
     add_sample_trade_items(out);
     add_sample_friend_items(out);
+    add_sample_market_items(out);
     return out;
 }
 
@@ -300,7 +302,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleTooltipItemStrings)
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
-            .append(kSampleFriendItemStrings);
+            .append(kSampleFriendItemStrings)
+            .append(kSampleMarketItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);

@@ -278,6 +278,40 @@ std::string game_text_unless_blank(const data::GameTextTable& texts, std::string
     return blank ? std::string(builtin) : t;
 }
 
+std::string ui_text_or(const data::GameTextTable* texts, std::string_view key, std::size_t index,
+                       std::string_view builtin) {
+    if (!texts) return std::string(builtin);
+    const auto it = texts->entries.find(key);
+    if (it == texts->entries.end() || index >= it->second.size()) return std::string(builtin);
+    const std::string& t = it->second[index];
+    constexpr std::string_view kBlanks = " \t\n\r\v\f";
+    const std::size_t first = t.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return std::string(builtin);
+    const std::size_t last = t.find_last_not_of(kBlanks);
+    return t.substr(first, last - first + 1);
+}
+
+std::string substitute_text_args(std::string_view text, std::span<const std::string_view> args) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch != '%' || i + 1 >= text.size()) {
+            out.push_back(ch);
+            continue;
+        }
+        const char d = text[i + 1];
+        if (d == 'd' || d == 's' || d == 'u') {
+            if (next < args.size()) out.append(args[next++]);
+            ++i;
+            continue;
+        }
+        out.push_back('%');
+    }
+    return out;
+}
+
 std::string trim_decimal_zeros(std::string text) {
     if (text.find('.') == std::string::npos) return text;
     while (!text.empty() && text.back() == '0') text.pop_back();

@@ -52,6 +52,18 @@ std::string game_text_or_default(const data::GameTextTable& texts, std::string_v
 std::string game_text_unless_blank(const data::GameTextTable& texts, std::string_view key, std::size_t index,
                                    std::string_view builtin);
 
+// The game text of key and index trimmed of white space; the built-in text
+// when there is no table, the key or index is missing (no log line: the
+// caller has its own text) or nothing is left after trimming.
+std::string ui_text_or(const data::GameTextTable* texts, std::string_view key, std::size_t index,
+                       std::string_view builtin);
+
+// Fills "%d", "%s" and "%u" with the arguments in order (nothing once they
+// run out); any other '%' is copied and the character after it is read as
+// usual, so "%%s" with "a" gives "%a" and "%x" stays "%x". An argument is
+// inserted as it is and never read for directives.
+std::string substitute_text_args(std::string_view text, std::span<const std::string_view> args);
+
 // "1.50" -> "1.5", "2.0" -> "2"; a text without '.' is returned unchanged.
 std::string trim_decimal_zeros(std::string text);
 

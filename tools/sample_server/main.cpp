@@ -278,7 +278,7 @@ private:
             // stacks of the tonic (15 and 10 of 20) that fill one another, the
             // short sword and the cap to put on, one wolf pelt (a pile of one
             // splits nothing), a Destiny Box, and the blade, chest and lantern
-            // whose tooltips show every section.
+            // whose tooltips show every section, and the Personal Store permit.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -294,7 +294,8 @@ private:
                                                 {kLanternOfHours, 1, 0, 2, kNoItem, kLanternCreated},
                                                 {kWolfCard, 1, 1, 2},
                                                 {kHuntersCache, 1, 2, 2},
-                                                {kFriendCard, 3, 3, 2}};
+                                                {kFriendCard, 3, 3, 2},
+                                                {kStorePermit, 1, 4, 2}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -404,6 +405,7 @@ private:
                         unsigned(m[10] | m[11] << 8));
             std::fflush(stdout);
         } else if (r == kField && answer_quick_slot(type, m)) {
+        } else if (r == kField && answer_private_market(type, m)) {
         } else if (r == kField && (type == 3195 || type == 3196 || type == 3197 || type == 3199 || type == 3200 ||
                                    type == 3498 || type == 3500 || type == 4496 || type == 4497 || type == 4771)) {
             // The bag window's requests (docs/protocol.md, "Bag"): logged; the
@@ -620,6 +622,7 @@ private:
         send(kField, Message(1113, 21).u32(8, 501).u32(12, 80).u32(16, 120).b);
         send(kField, player(501, "Wanderer", 1u << 1, 30, 30));
         send(kField, player(502, "Scout", 1u << 2, -30, 25, true));
+        private_market_script();
         send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
         // The weather: rain on by default and on the sample field, and a thunder.
@@ -1314,6 +1317,7 @@ private:
     static constexpr std::uint32_t kLeatherCap = 0x00010001;
     static constexpr std::uint32_t kWolfPelt = 0x00000003;
     static constexpr std::uint32_t kDestinyBox = 0x0000000C;
+    static constexpr std::uint32_t kStorePermit = 0x00000034;  // item type 21
     // The items whose tooltips show every section: the blade in its costume, a
     // chest of nine things and a lantern that lasts 30 days from 2030-01-01.
     static constexpr std::uint32_t kTempestBlade = 0x00000030;
@@ -1481,6 +1485,84 @@ private:
             c.u32(8, 1).u32(12, kScout).u8(16, 0).u8(17, 1).u16(18, 20).f32(20, 1.5f).f32(24, 1.0f);
             send(kField, c.b);
         }
+    }
+
+    // ---- The personal stores (docs/protocol.md, "Personal store") ----
+    // Brisa (1100) stands 30 units from the spawn point with her store open:
+    // 30 healing potions at 150 gold, a short sword at 1,500 and a cap
+    // already sold. Cato (1200) is known only from a listing (no title).
+    static constexpr std::uint32_t kBrisa = 1100;
+    static constexpr std::uint32_t kCato = 1200;
+    struct StoreOffer {
+        std::uint16_t x;
+        std::uint32_t item;
+        std::uint64_t price;
+        std::uint32_t quantity;
+        bool sold;
+    };
+    static constexpr StoreOffer kBrisaOffers[] = {{0, kHealingPotion, 150, 30, false},
+                                                  {1, kShortSword, 1500, 1, false},
+                                                  {2, kLeatherCap, 900, 0, true}};
+    std::uint32_t own_store_cells = 0;  // listings the own store holds
+    std::string own_store_title;
+
+    static Bytes store_title(std::uint32_t seller, std::string_view title) {
+        return Message(3601, 113).u32(8, seller).text(12, title.substr(0, 100)).b;
+    }
+    static Bytes store_listing(std::uint32_t seller, const StoreOffer& o) {
+        Message m(3608, 113);
+        m.u32(8, seller).u16(12, o.x).u16(14, 0).u16(16, o.x).u16(18, 3);
+        m.u32(20, o.item).u32(24, kNoItem).u16(52, static_cast<std::uint16_t>(o.quantity == 0 ? 1 : o.quantity));
+        m.u64(100, o.price).u32(108, o.quantity).u8(112, o.sold ? 1 : 0);
+        return m.b;
+    }
+    void private_market_script() {
+        send(kField, player(kBrisa, "Brisa", 1u << 1, 30, 0));
+        send(kField, store_title(kBrisa, "Brisa's Bazaar"));
+        for (const StoreOffer& o : kBrisaOffers) send(kField, store_listing(kBrisa, o));
+        send(kField, store_listing(kCato, {0, kShortSword, 2000, 1, false}));
+    }
+    bool answer_private_market(std::uint32_t type, const Bytes& m) {
+        const auto log = [&](const char* what) {
+            std::printf("sample server: personal store %s (%u)\n", what, unsigned(type));
+            std::fflush(stdout);
+        };
+        if (type == 3607 && m.size() >= 12) {
+            log("view");
+            if (read32(m, 8) == kBrisa)
+                for (const StoreOffer& o : kBrisaOffers) send(kField, store_listing(kBrisa, o));
+        } else if (type == 3605 && m.size() >= 20) {
+            log("buy");
+            const std::uint16_t x = static_cast<std::uint16_t>(m[12] | m[13] << 8);
+            send(kField, Message(3606, 24).u32(8, 1).u32(12, read32(m, 8)).u16(16, x).u16(18, m[14] | m[15] << 8)
+                             .u32(20, read32(m, 16)).b);
+            send(kField, Message(3609, 21).u32(8, read32(m, 8)).u16(12, x).u32(16, 0).u8(20, 1).b);
+        } else if (type == 3593 && m.size() >= 109) {
+            log("title");
+            own_store_title.assign(reinterpret_cast<const char*>(m.data() + 8), 101);
+            own_store_title.resize(own_store_title.find('\0') == std::string::npos ? 101 : own_store_title.find('\0'));
+            own_store_cells = 0;
+            send(kField, Message(3594, 109).text(8, own_store_title).b);
+        } else if (type == 3595 && m.size() >= 24) {
+            log("register");
+            const std::uint32_t cell = own_store_cells++;
+            send(kField, Message(3596, 32).u32(8, 1).u16(12, m[8] | m[9] << 8).u16(14, m[10] | m[11] << 8)
+                             .u64(16, read32(m, 12) | std::uint64_t{read32(m, 16)} << 32).u32(24, read32(m, 20))
+                             .u16(28, static_cast<std::uint16_t>(cell % 6)).u16(30, static_cast<std::uint16_t>(cell / 6)).b);
+        } else if (type == 3597 && m.size() >= 12) {
+            log("take back");
+            send(kField, Message(3598, 12).u16(8, m[8] | m[9] << 8).u16(10, m[10] | m[11] << 8).b);
+        } else if (type == 3599 && m.size() >= 12) {
+            log("open");
+            send(kField, Message(3600, 12).u32(8, 1).b);
+            send(kField, store_title(playing, own_store_title));
+        } else if (type == 3602) {
+            log("close");
+            send(kField, Message(3604, 12).u32(8, playing).b);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     bool answer_quick_slot(std::uint32_t type, const Bytes& m) {
