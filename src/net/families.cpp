@@ -10,6 +10,7 @@
 #include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
+#include "net/party_finder_wire.hpp"
 #include "net/party_wire.hpp"
 #include "net/progress_wire.hpp"
 #include "net/quest_wire.hpp"
@@ -41,6 +42,7 @@ void register_message_families(MessageRegistry& registry) {
     register_chat_family(registry);
     register_friend_family(registry);
     register_party_family(registry);
+    register_party_finder_family(registry);
 }
 
 }  // namespace vanto::net
