@@ -26,8 +26,10 @@ public:
         party_finder_upkeep(f, pass.main.frame_time, own.in_party);
         std::optional<ui::UiRect> button;
         if (book_.loan_.button && !f.open) button = book_.loan_.button(pass.width, pass.height);
+        // On a touch screen the touch that went down or up acts as the pointer.
+        const ui::FrameInput in = pass.touch_layout ? hud::select_active_pointer(pass.main) : pass.main;
         const FinderInputResult r =
-            party_finder_input(f, pass.main, pass.width, pass.height, pass.touch_layout, button, own,
+            party_finder_input(f, in, pass.width, pass.height, pass.touch_layout, button, own,
                                [this](const net::NetMessage& m) { net::send_agent(session_, m); });
         // The exclusive path takes the frame with the input still there for
         // nobody; otherwise the later steps and the world see an idle input.
