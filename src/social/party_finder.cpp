@@ -267,8 +267,10 @@ namespace {
 // A keyed notice: the game text of the key with its "%s" made the argument.
 void keyed_notice(game::GameState& state, const data::GameTextTable* texts, std::string_view key,
                   std::string_view argument) {
-    std::string tpl = texts ? ui::game_text_or_default(*texts, key, 0, key) : std::string(key);
-    std::string built = tpl.find("%s") != std::string::npos ? duel_question_text(tpl, argument) : tpl;
+    const std::string tpl = texts ? ui::game_text_or_default(*texts, key, 0, {}) : std::string();
+    std::string built;
+    if (tpl.empty()) built = argument.empty() ? std::string(key) : std::string(key) + " " + std::string(argument);
+    else built = tpl.find("%s") != std::string::npos ? duel_question_text(tpl, argument) : tpl;
     game::push_notice_pair(state.player_state.notices, key, argument, built, true);
 }
 
