@@ -143,6 +143,8 @@ FinderHit hit_test(const PartyFinderState& f, float x, float y, std::uint32_t w,
             if (ui::rect_contains_inclusive(l.slots[i], x, y)) return {FinderTarget::slot, i};
         }
         if (ui::rect_contains_inclusive(l.window, x, y)) return {FinderTarget::inert, 0};
+        // Beside the window the HUD button closes it again.
+        if (button && ui::rect_contains_inclusive(*button, x, y)) return {FinderTarget::hud_button, 0};
         return {};
     }
     if (button && ui::rect_contains_inclusive(*button, x, y)) return {FinderTarget::hud_button, 0};

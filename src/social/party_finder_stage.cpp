@@ -25,7 +25,7 @@ public:
         const FinderOwn own = finder_own(state_);
         party_finder_upkeep(f, pass.main.frame_time, own.in_party);
         std::optional<ui::UiRect> button;
-        if (book_.loan_.button && !f.open) button = book_.loan_.button(pass.width, pass.height);
+        if (book_.loan_.button) button = book_.loan_.button(pass.width, pass.height);
         // On a touch screen the touch that went down or up acts as the pointer.
         const ui::FrameInput in = pass.touch_layout ? hud::select_active_pointer(pass.main) : pass.main;
         const FinderInputResult r =

@@ -84,8 +84,8 @@ TEST_F(FinderRoad, TheHudButtonSearchesAndTheSearchTimesOut) {
     for (int i = 0; i < 7; ++i) frame_with(idle(), 1.0f);
     EXPECT_FALSE(shows(kFinderListFailedText));
     EXPECT_TRUE(shows(kFinderNoPartyText));
-    // The button closes the window; a click again sends a new request.
-    click(button());
+    // Closed and opened again: a new request.
+    click(layout().close_box);
     EXPECT_FALSE(finder().open);
     click(button());
     EXPECT_EQ(sent(net::finder_msg::kListRequest).size(), 2u);
@@ -125,21 +125,26 @@ TEST_F(FinderRoad, TheListOpensOnPagesAndAPressMovedToAnotherRowSelectsNothing) 
 
 TEST_F(FinderRoad, TheWheelScrollsTheAreaListOnlyUnderThePointer) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
-    st->settings.touch_layout = false;
+    // The touch layout's list is shorter than its 19 rows.
+    st->settings.touch_layout = true;
     ASSERT_NO_FATAL_FAILURE(open_with({}));
     const PartyFinderLayout l = layout();
-    const float most = std::max(0.0f, 19 * l.row_height - l.area_list.height);
+    const float most = 19 * l.row_height - l.area_list.height;
+    ASSERT_GT(most, 2 * l.row_height);
     struct Step {
         float x, y;
         std::int32_t wheel;
         float scroll;
     };
     const float ix = l.area_list.left + 10, iy = l.area_list.top + 10;
-    for (const Step s : {Step{ix, iy, -120, std::min(most, l.row_height)}, Step{ix, iy, 120, 0},
-                         Step{ix, iy, 120, 0}, Step{l.search.left + 5, l.search.top + 5, -120, 0}}) {
+    for (const Step s : {Step{ix, iy, -120, l.row_height}, Step{ix, iy, -120, 2 * l.row_height},
+                         Step{ix, iy, 120, l.row_height}, Step{l.search.left + 5, l.search.top + 5, -120, l.row_height},
+                         Step{ix, iy, 120, 0}, Step{ix, iy, 120, 0}}) {
         wheel_at(s.x, s.y, s.wheel);
-        EXPECT_FLOAT_EQ(finder().area_scroll, s.scroll) << s.wheel;
+        EXPECT_FLOAT_EQ(finder().area_scroll, s.scroll) << s.wheel << " at " << s.y;
     }
+    for (int i = 0; i < 40; ++i) wheel_at(ix, iy, -120);
+    EXPECT_FLOAT_EQ(finder().area_scroll, most);
 }
 
 TEST_F(FinderRoad, JoinAsksOncePerTenSecondsAndNeverWhileInAParty) {
@@ -259,7 +264,7 @@ TEST_F(FinderRoad, ListRepliesBySubCode) {
     ASSERT_EQ(f.results.size(), 1u);
     EXPECT_EQ(f.results[0].party_id, 300u);
     // Cool-down: no listings, no search, the text in the results and as an alert.
-    click(button());  // closes
+    click(layout().close_box);
     click(button());  // opens and searches
     agent({pf::list_code(net::kFinderListCooldown)});
     EXPECT_TRUE(f.listings.empty());
