@@ -58,10 +58,12 @@ protected:
         agent(replies);
         ASSERT_EQ(finder().search_state, 0u);
     }
-    static std::vector<pf::Listing> parties(std::uint32_t n) {
+    // The own character's school, which the listed parties share unless a test says otherwise.
+    std::uint16_t school() const { return st->own_actor.school; }
+    std::vector<pf::Listing> parties(std::uint32_t n) const {
         std::vector<pf::Listing> out;
         for (std::uint32_t i = 0; i < n; ++i)
-            out.push_back({.slot = i, .party_id = 100 + i, .leader_id = 900 + i, .leader = "Lead"});
+            out.push_back({.slot = i, .party_id = 100 + i, .leader_id = 900 + i, .leader = "Lead", .school = school()});
         return out;
     }
     std::size_t frames_until_exclusive() {
@@ -94,9 +96,9 @@ TEST_F(FinderRoad, TheHudButtonSearchesAndTheSearchTimesOut) {
 TEST_F(FinderRoad, TheListOpensOnPagesAndAPressMovedToAnotherRowSelectsNothing) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
     std::vector<pf::Listing> ls = parties(9);
-    ls.push_back({.slot = 9, .party_id = 103, .leader_id = 903, .leader = "Later"});   // the same party again
-    ls.push_back({.slot = 10, .party_id = 500, .leader_id = 950, .members = 0});        // no members
-    ls.push_back({.slot = 11, .party_id = 501, .leader_id = 951, .school = 2});         // another school
+    ls.push_back({.slot = 9, .party_id = 103, .leader_id = 903, .leader = "Later", .school = school()});  // again
+    ls.push_back({.slot = 10, .party_id = 500, .leader_id = 950, .school = school(), .members = 0});  // no members
+    ls.push_back({.slot = 11, .party_id = 501, .leader_id = 951, .school = std::uint16_t(school() + 1)});
     ASSERT_NO_FATAL_FAILURE(open_with(ls));
     ASSERT_EQ(finder().results.size(), 9u);
     EXPECT_EQ(finder().results.front().party_id, 108u);
@@ -150,9 +152,10 @@ TEST_F(FinderRoad, TheWheelScrollsTheAreaListOnlyUnderThePointer) {
 TEST_F(FinderRoad, JoinAsksOncePerTenSecondsAndNeverWhileInAParty) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
     std::vector<pf::Listing> ls = parties(2);
-    ls.push_back({.slot = 2, .party_id = 50, .leader_id = kOwnId});
+    ls.push_back({.slot = 2, .party_id = 50, .leader_id = kOwnId, .school = school()});
     ASSERT_NO_FATAL_FAILURE(open_with(ls));
     const PartyFinderLayout l = layout();
+    ASSERT_EQ(finder().results.size(), 3u);
     ASSERT_EQ(finder().results[0].party_id, 101u);
     click(finder_join_rect(l, l.slots[0]));
     auto joins = sent(net::finder_msg::kJoinRequest);
@@ -259,7 +262,8 @@ TEST_F(FinderRoad, ListRepliesBySubCode) {
     f.selected_area = 0;
     click(layout().area_list.left + 20, layout().area_list.top + 2.5f * layout().row_height);
     ASSERT_EQ(f.selected_area, 2u);
-    agent({pf::listing({.slot = 2, .party_id = 300, .leader_id = 1, .map_id = 2}), pf::list_code(0)});
+    agent({pf::listing({.slot = 2, .party_id = 300, .leader_id = 1, .map_id = 2, .school = school()}),
+           pf::list_code(0)});
     EXPECT_EQ(f.selected_area, 2u);
     ASSERT_EQ(f.results.size(), 1u);
     EXPECT_EQ(f.results[0].party_id, 300u);
