@@ -316,7 +316,7 @@ void apply_party_list_reply(game::GameState& state, PartyFinderState& f, const n
 void apply_party_join_asked(game::GameState& state, PartyFinderState& f, const data::GameTextTable* texts,
                             net::PartyJoinAsked r) {
     if (!f.pending_request) {
-        f.pending_request = JoinRequestPrompt{std::move(r.name), r.request_id, r.class_mask, r.level, r.school};
+        f.pending_request = std::move(r);
         return;
     }
     // One prompt at a time: the second asker is told no at once, so nobody waits unanswered.

@@ -34,14 +34,8 @@ namespace vanto::social {
 
 using PartyListing = net::PartyListing;
 
-// Another player's request to join the own party.
-struct JoinRequestPrompt {
-    std::string name;  // display text only
-    std::int32_t request_id = 0;
-    std::uint32_t class_mask = 0;
-    std::uint16_t level = 0;
-    std::uint16_t school = 0;
-};
+// Another player's request to join the own party, as the server sent it.
+using JoinRequestPrompt = net::PartyJoinAsked;
 
 inline constexpr std::size_t kFinderAreas = 19;
 inline constexpr float kAskedPartySeconds = 10.0f;

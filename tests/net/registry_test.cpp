@@ -224,6 +224,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3520, 78, 0},
         // Party: the loot-rule answer, of exactly its size.
         {5982, 28},
+        // Party finder: the list reply, a join request to the own party, the own join result.
+        {4785, 12}, {4787, 53}, {4788, 53},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -10,6 +10,7 @@
 
 #include "data/game_text.hpp"
 #include "game/game_state.hpp"
+#include "render/mtf.hpp"
 #include "rules/logic.hpp"
 #include "social/party_finder.hpp"
 #include "support/golden.hpp"
@@ -62,7 +63,7 @@ struct FinderPictures : ::testing::Test {
     }
     FinderLook look() { return {&config, &texts, &fonts}; }
     void expect_picture(const ui::UiDrawList& list, const std::string& file, std::uint32_t w, std::uint32_t h) {
-        const test::FolderTextures textures(root.path(), {});
+        const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
         const auto picture = test::ui_picture(list, w, h, textures.source(), fonts);
         ASSERT_FALSE(picture.empty());
         EXPECT_EQ(test::check_golden(file, picture, w, h), "");
@@ -85,7 +86,7 @@ TEST_F(FinderPictures, TheWindowInTheTouchLayout) {
 TEST_F(FinderPictures, TheJoinPromptAndTheButtonsBadge) {
     finder.open = false;
     finder.pressed = {};
-    finder.pending_request = JoinRequestPrompt{"Tova", 31, 0x0402, 24, 1};
+    finder.pending_request = JoinRequestPrompt{31, "Tova", 0x0402, 24, 1};
     ui::UiDrawList list;
     draw_party_finder_window(list, finder, *state, look(), 1024, 768, false);
     draw_party_finder_button(list, finder, ui::xywh(900, 120, 40, 40));

@@ -12,6 +12,7 @@
 #include "party_fixture.hpp"
 #include "platform/key_codes.hpp"
 #include "social/party_finder.hpp"
+#include "support/draw_lists.hpp"
 #include "support/party_finder_messages.hpp"
 
 namespace vanto::social::test_party {
@@ -40,13 +41,7 @@ protected:
     }
     bool shows(std::string_view text) {
         const ui::UiDrawList list = drawn();
-        return std::any_of(list.begin(), list.end(), [&](const ui::UiDrawCmd& c) {
-            const auto* t = std::get_if<ui::TextCmd>(&c);
-            if (!t) return false;
-            std::string_view v = t->text;
-            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-            return v == text;
-        });
+        return test::has_text(list, text) || test::has_text(list, ui::mark_untranslated(text));
     }
     // Opens the window by its HUD button and answers with the listings.
     void open_with(const std::vector<pf::Listing>& listings) {
