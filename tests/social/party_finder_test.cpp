@@ -102,9 +102,10 @@ TEST(PartyFinderUpkeep, AskedPartiesTheListTimeOutAndTheErrorAge) {
     EXPECT_EQ(f.search_state, 0u);
     ASSERT_TRUE(f.error_text);
     EXPECT_EQ(*f.error_text, kFinderListFailedText);
-    party_finder_upkeep(f, 6.0f, false);
+    // The text aged 0.01 s in the frame that set it.
+    party_finder_upkeep(f, 5.98f, false);
     EXPECT_TRUE(f.error_text);
-    party_finder_upkeep(f, 0.01f, false);
+    party_finder_upkeep(f, 0.02f, false);
     EXPECT_FALSE(f.error_text);
     f.asked_parties = {{5, 0.0f}};
     party_finder_upkeep(f, 0.0f, true);  // in a party nobody stays asked
@@ -159,7 +160,8 @@ TEST(PartyFinderLayout, TheJoinPromptIsCentredWithItsButtons) {
     EXPECT_NEAR(p.cancel.left - p.ok.right, 12 * 1.4f, 1e-3);
     EXPECT_NEAR(p.prompt.bottom - p.ok.bottom, 10 * 1.4f, 1e-3);
     // A narrow screen keeps 8 px each side.
-    EXPECT_FLOAT_EQ(join_prompt_layout(300, 600, false).prompt.width, 284.0f);
+    EXPECT_FLOAT_EQ(join_prompt_layout(250, 600, false).prompt.width, 234.0f);
+    EXPECT_FLOAT_EQ(join_prompt_layout(250, 600, false).prompt.left, 8.0f);
 }
 
 TEST(PartyFinderText, ClassMasksReadAsTheFinderShowsThem) {
