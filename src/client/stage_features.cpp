@@ -253,7 +253,10 @@ class FriendsFeature final : public game::StageFeature, public chat::FriendsWind
 public:
     explicit FriendsFeature(StageFrame& stage)
         : social_(social::SocialLoan{stage.loan().texts, stage.loan().entry, stage.loan().outer, stage.loan().fonts,
-                                     stage.loan().config}) {}
+                                     stage.loan().config,
+                                     [&stage](std::uint32_t w, std::uint32_t h) {
+                                         return hud::party_finder_button_rect(stage.hud_view(), w, h);
+                                     }}) {}
     std::string_view name() const override { return social_.name(); }
     void attach(game::StageHost& host) override {
         social_.attach(host);

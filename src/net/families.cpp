@@ -10,6 +10,7 @@
 #include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
+#include "net/party_finder_wire.hpp"
 #include "net/party_wire.hpp"
 #include "net/private_market_wire.hpp"
 #include "net/progress_wire.hpp"
@@ -45,6 +46,7 @@ void register_message_families(MessageRegistry& registry) {
     register_party_family(registry);
     register_club_family(registry);
     register_private_market_family(registry);
+    register_party_finder_family(registry);
 }
 
 }  // namespace vanto::net

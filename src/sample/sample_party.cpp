@@ -77,6 +77,12 @@ std::vector<PartyPart> party_parts() {
     // The buttons' background: the rectangle holds the border sizes in texels.
     out.push_back({"KNBUTTON_DEFAULT_TEXTURE", 4, 4, 4, 4, kButtonPicture});
     out.push_back({"KNBUTTON_OVER_TEXTURE", 4, 4, 4, 4, kFramePicture});
+    // The party finder: one school logo and one class picture (the others
+    // missing, so their fallbacks show) and the two page buttons.
+    out.push_back({"PARTYFINDER_SCHOOL_LOGO_1", 0, 0, 0, 0, kMarkPicture});
+    out.push_back({"PARTYFINDER_CLASS_IMAGE0", 0, 0, 0, 0, kClassPicture});
+    out.push_back({"PARTYFINDER_PRE_PAGE_BUTTON", 0, 0, 0, 0, kButtonPicture});
+    out.push_back({"PARTYFINDER_NEXT_PAGE_BUTTON", 0, 0, 0, 0, kButtonPicture});
     return out;
 }
 
@@ -85,6 +91,18 @@ std::string party_text(std::string_view id, const std::vector<std::string_view>&
     for (std::size_t i = 0; i < values.size(); ++i)
         body += fmt::format("<VALUE Lang=\"Common\" Index=\"{}\">{}</VALUE>", i, values[i]);
     return fmt::format("  <SENTENSE Ver=\"1\" Id=\"{}\">{}</SENTENSE>\n", id, body);
+}
+
+// The finder's texts: areas 0 to 4 (the others keep their built-in names),
+// the area header, the slot labels up to Join (OK and Cancel stay built in)
+// and two of the join results.
+std::string finder_texts() {
+    return party_text("PARTYFINDER_AREAS", {"All Areas", "Marketplace", "Sacred Gate Campus", "Mystic Peak Campus",
+                                            "Phoenix Campus"}) +
+           party_text("PARTYFINDER_WINDOW", {"Areas"}) +
+           party_text("PARTYFINDER_SLOT", {"Leader", "Map", "Items", "Money", "Members", "Join"}) +
+           party_text("PARTY_LURE_FULL", {"The party of %s is full."}) +
+           party_text("PARTY_LURE_REFUSE_AUTO", {"%s asked to join your party and was turned down: another request waits."});
 }
 
 Result<std::string> read_party_file(const fs::path& path) {
@@ -117,7 +135,8 @@ Result<void> write_sample_party(const fs::path& root) {
         !r)
         return r;
     if (auto r = add_party_texts(root / "data/gui/gameintext.xml",
-                                 party_text("PARTY_NAME_STATIC", {"Party"}) + party_text("MAP_HAVE_NO_PARTY", {"Not in a party"}));
+                                 party_text("PARTY_NAME_STATIC", {"Party"}) + party_text("MAP_HAVE_NO_PARTY", {"Not in a party"}) +
+                                     finder_texts());
         !r)
         return r;
     // Not plain ASCII: the window shows its built-in "No party" instead.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/dispatch.hpp"
 #include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/previews.hpp"

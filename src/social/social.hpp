@@ -6,6 +6,7 @@
 // is (FriendAddBox).
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "social/friends.hpp"
 #include "social/trade_room.hpp"
 #include "social/party.hpp"
+#include "social/party_finder.hpp"
 
 namespace vanto::social {
 
@@ -37,6 +39,8 @@ struct SocialLoan {
     lobby::OuterStage* outer = nullptr;          // the lobby's pages, for the move's boxes
     ui::FontCell* fonts = nullptr;               // none: the window draws nothing
     const ui::UiConfig* config = nullptr;        // the interface controls (none: no duel modal images, no party)
+    // The party finder's HUD button at a screen size, while the HUD shows it.
+    std::function<std::optional<ui::UiRect>(std::uint32_t, std::uint32_t)> finder_button;
 };
 
 class SocialFeature final : public game::StageFeature,
@@ -52,6 +56,7 @@ public:
 
     FriendsState& friends() { return friends_; }
     PartyBook& party() { return party_; }
+    PartyFinderBook& finder() { return finder_; }
     const FriendsState& friends() const { return friends_; }
     // The friend code's borrowings for one call.
     FriendsContext context(game::GameState& state);
@@ -85,6 +90,8 @@ private:
     TradeRoom trade_;
     // The own party and its window, display and requests.
     PartyBook party_;
+    // The party finder and the join requests to the own party.
+    PartyFinderBook finder_;
 };
 
 }  // namespace vanto::social

@@ -232,6 +232,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3732, 12}, {3734, 12}, {3736, 12}, {3738, 12}, {3740, 9}, {3742, 49}, {3763, 49}, {3744, 12},
         {3765, 12}, {3746, 42}, {3747, 62}, {3749, 20}, {3751, 12}, {3767, 12}, {3753, 12}, {3769, 12},
         {3755, 12}, {3771, 12}, {3758, 16}, {3759, 16}, {4470, 8}, {4472, 24}, {4473, 12}, {4474, 16},
+        // Party finder: the list reply, a join request to the own party, the own join result.
+        {4785, 12}, {4787, 53}, {4788, 53},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

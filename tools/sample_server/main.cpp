@@ -222,6 +222,7 @@ private:
         if (r == kField && item_answers(type, m)) return;
         if (trade_road(r, type, m)) return;
         if (r == kGame && party_answers(type, m)) return;
+        if (r == kGame && finder_answers(type, m)) return;
         if (r == kLogin && type == 1010) {
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
@@ -485,6 +486,7 @@ private:
         info_script();
         chat_script();
         friend_script();
+        finder_landed();
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -1123,6 +1125,7 @@ public:
         chat_timers(now);
         trade_road_timers(now);
         friend_timers(now);
+        finder_timers(now);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -1681,6 +1684,67 @@ private:
             send(kGame, Message(3127, 12).u32(8, 1).b);
         }
     }
+
+    // ---- The party finder (docs/protocol.md, "Party finder") ----
+    // 4784 is answered with nine listings (slots 0 to 8: party 104 twice, the
+    // later one led by "Nell"; one with no members; one of school 1) and the
+    // end of the list; 4786 with "the party is full" (4788 code 2). Forty
+    // seconds after landing "Tova" asks to join, and "Uma" a second later.
+    bool finder_answers(std::uint32_t type, const Bytes& m) {
+        if (type == 4784) {
+            struct L { std::uint32_t party, leader; const char* name; std::uint32_t classes, map; std::uint16_t school, members; };
+            static constexpr L kListings[] = {
+                {101, 9101, "Arden", 0x0001, 22, 0, 3}, {102, 9102, "Brisk", 0x0402, 2, 0, 5},
+                {103, 9103, "Cato", 0x0008, 16, 0, 2},  {104, 9104, "Dell", 0x0041, 22, 0, 4},
+                {105, 9105, "Eska", 0x0004, 5, 0, 7},   {104, 9104, "Nell", 0x0041, 22, 0, 6},
+                {107, 9107, "Gard", 0x0010, 22, 0, 0},  {108, 9108, "Hale", 0x0020, 23, 1, 2},
+                {109, 9109, "Imre", 0xFFFF, 222, 0, 8},
+            };
+            for (std::uint32_t i = 0; i < 9; ++i) {
+                const L& l = kListings[i];
+                Message r(4785, 88);
+                r.u32(8, 1).u32(12, i).u32(16, l.party).u32(20, l.leader).text(24, l.name).u32(60, l.classes).u8(64, 1);
+                r.u32(68, l.map).u16(74, l.school).u16(76, l.members).u32(80, i % 4).u32(84, (i + 1) % 4);
+                send(kGame, r.b);
+            }
+            send(kGame, Message(4785, 12).u32(8, 0).b);
+            return true;
+        }
+        if (type == 4786 && m.size() >= 16) {
+            std::printf("sample server: join request to party %u (leader %u)\n", unsigned(read32(m, 12)),
+                        unsigned(read32(m, 8)));
+            std::fflush(stdout);
+            send(kGame, Message(4788, 53).u32(12, read32(m, 8)).text(16, "Dell").u32(49, 2).b);
+            return true;
+        }
+        if (type == 4789 && m.size() >= 28) {
+            std::printf("sample server: join answer %u for request %u, rules %u/%u\n", unsigned(read32(m, 8)),
+                        unsigned(read32(m, 16)), unsigned(read32(m, 20)), unsigned(read32(m, 24)));
+            std::fflush(stdout);
+            return true;
+        }
+        return false;
+    }
+    void finder_landed() {
+        const auto now = std::chrono::steady_clock::now();
+        finder_ask_due = now + std::chrono::seconds(40);
+        finder_second_due = now + std::chrono::seconds(41);
+    }
+    static Bytes finder_asked(std::uint32_t request, const char* name, std::uint32_t classes, std::uint16_t level) {
+        return Message(4787, 53).u32(8, request).text(12, name).u32(45, classes).u16(49, level).u16(51, 0).b;
+    }
+    void finder_timers(std::chrono::steady_clock::time_point now) {
+        if (playing == 0) return;
+        if (finder_ask_due && now >= *finder_ask_due) {
+            finder_ask_due.reset();
+            send(kGame, finder_asked(31, "Tova", 0x0402, 24));
+        }
+        if (finder_second_due && now >= *finder_second_due) {
+            finder_second_due.reset();
+            send(kGame, finder_asked(32, "Uma", 0x0001, 18));
+        }
+    }
+    std::optional<std::chrono::steady_clock::time_point> finder_ask_due, finder_second_due;
 
     static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
