@@ -1688,8 +1688,10 @@ private:
     // ---- The party finder (docs/protocol.md, "Party finder") ----
     // 4784 is answered with nine listings (slots 0 to 8: party 104 twice, the
     // later one led by "Nell"; one with no members; one of school 1) and the
-    // end of the list; 4786 with "the party is full" (4788 code 2). Forty
-    // seconds after landing "Tova" asks to join, and "Uma" a second later.
+    // end of the list; 4786 with "the party is full" (4788 code 2). Ten
+    // seconds after the player's first search "Tova" asks to join, and "Uma"
+    // a second later (their prompt takes the frame, so it waits for a player
+    // who uses the finder rather than falling into whatever else is going on).
     bool finder_answers(std::uint32_t type, const Bytes& m) {
         if (type == 4784) {
             struct L { std::uint32_t party, leader; const char* name; std::uint32_t classes, map; std::uint16_t school, members; };
@@ -1708,6 +1710,12 @@ private:
                 send(kGame, r.b);
             }
             send(kGame, Message(4785, 12).u32(8, 0).b);
+            if (!finder_asks_scheduled) {
+                finder_asks_scheduled = true;
+                const auto now = std::chrono::steady_clock::now();
+                finder_ask_due = now + std::chrono::seconds(10);
+                finder_second_due = now + std::chrono::seconds(11);
+            }
             return true;
         }
         if (type == 4786 && m.size() >= 16) {
@@ -1726,9 +1734,9 @@ private:
         return false;
     }
     void finder_landed() {
-        const auto now = std::chrono::steady_clock::now();
-        finder_ask_due = now + std::chrono::seconds(40);
-        finder_second_due = now + std::chrono::seconds(41);
+        finder_asks_scheduled = false;
+        finder_ask_due.reset();
+        finder_second_due.reset();
     }
     static Bytes finder_asked(std::uint32_t request, const char* name, std::uint32_t classes, std::uint16_t level) {
         return Message(4787, 53).u32(8, request).text(12, name).u32(45, classes).u16(49, level).u16(51, 0).b;
@@ -1745,6 +1753,7 @@ private:
         }
     }
     std::optional<std::chrono::steady_clock::time_point> finder_ask_due, finder_second_due;
+    bool finder_asks_scheduled = false;
 
     static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
