@@ -30,7 +30,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 40u);  // the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the quick-slot items, the trade items, the Friend Card and the Heavy Blade among them
+    EXPECT_EQ(items.size(), 43u);  // the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card and the Heavy Blade among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
