@@ -646,7 +646,7 @@ inline constexpr std::uint32_t kPetRenameCard = 37;
 inline constexpr std::uint32_t kSchoolChangeCard = 78;
 inline constexpr std::string_view kBadNameKey = "CHARACTER_BADNAME";
 inline constexpr std::string_view kBadNameText = "That name can't be used.";
-inline constexpr std::string_view kCardGoneText = "The card is no longer in your bag.";
+inline constexpr std::string_view kNameCardGoneText = "The card is no longer in your bag.";
 
 // A name (trimmed by the caller) that is not empty and holds none of the
 // forbidden characters and no control character; any script's letters pass.

@@ -70,7 +70,7 @@ bool check_card_name(game::GameState& state, bool pet, std::uint16_t x, std::uin
     }
     // Any item at the cell is not enough: it must be a card of this kind.
     if (!card_at(state, x, y, pet ? kPetRenameCard : kCharacterRenameCard)) {
-        refuse(state, pet ? "EMPET_REQ_RENAME_FB_FB_NOITEM" : "EMINVEN_RENAME_FB_NOITEM", kCardGoneText);
+        refuse(state, pet ? "EMPET_REQ_RENAME_FB_FB_NOITEM" : "EMINVEN_RENAME_FB_NOITEM", kNameCardGoneText);
         return false;
     }
     return true;

@@ -473,7 +473,7 @@ TEST_F(CardStage, TheCardMustStillLieAtItsCellAndBeOfItsKind) {
         const std::vector<std::string> q = queued();
         if (c.passes) continue;
         ASSERT_EQ(q.size(), 1u);
-        EXPECT_EQ(q[0], c.name.size() > 12 ? "The pet name is too long." : std::string(kCardGoneText));
+        EXPECT_EQ(q[0], c.name.size() > 12 ? "The pet name is too long." : std::string(kNameCardGoneText));
     }
 }
 
@@ -482,8 +482,6 @@ TEST_F(CardStage, OnlineTheRenamesAndTheSchoolChangeGoOutAsTheirRequests) {
     put_in_bag(kPetCard, 5, 2);
     put_in_bag(kSchoolCard, 0, 1);
     submit_card_name(*state, s, false, 4, 3, " Mira2 ");
-    submit_card_name(*state, s, true, 5, 2, "Rex");
-    submit_card_name(*state, s, false, 4, 3, "Bo Bo");  // refused: nothing goes out
     const auto rename = sent(net::kCardRenameType);
     ASSERT_EQ(rename.size(), 1u);
     ASSERT_EQ(rename[0].size(), 45u);
@@ -491,12 +489,16 @@ TEST_F(CardStage, OnlineTheRenamesAndTheSchoolChangeGoOutAsTheirRequests) {
     EXPECT_EQ(rename[0][40], 0);
     EXPECT_EQ(u16(rename[0], 41), 4u);
     EXPECT_EQ(u16(rename[0], 43), 3u);
+    submit_card_name(*state, s, true, 5, 2, "Rex");
     const auto pet = sent(net::kPetRenameType);
     ASSERT_EQ(pet.size(), 1u);
     ASSERT_EQ(pet[0].size(), 25u);
     EXPECT_EQ(text_at(pet[0], 8, 13), "Rex");
     EXPECT_EQ(u16(pet[0], 21), 5u);
     EXPECT_EQ(u16(pet[0], 23), 2u);
+    submit_card_name(*state, s, false, 4, 3, "Bo Bo");  // refused: nothing goes out
+    EXPECT_TRUE(sent(net::kCardRenameType).empty());
+    queued();
     // The school change: refusals first, then one request with the index.
     struct Case {
         std::uint8_t school;
