@@ -715,23 +715,23 @@ TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
             EXPECT_GT(state().key_move.direction[0], 0.5f) << "the push is to the right";
             ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; }, 50));
         }
-        if (&c == &cases[0]) {
-            // The game menu opened by another finger ends the hold and the walk.
-            press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
-            ASSERT_TRUE(menu().open);
-            EXPECT_EQ(state().key_move.active, 0u);
-            ASSERT_TRUE(redraw_until([&] { return moves(true) == stops + 1; }, 20)) << "one stop for the walk";
-            finger(platform::TouchPhase::moved, px + 0.9f * fixed.joystick_radius, py + 4);
-            EXPECT_EQ(state().key_move.active, 0u) << "the finger no longer holds the stick";
-            finger(platform::TouchPhase::ended, px + 0.9f * fixed.joystick_radius, py + 4);
-            press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
-            ASSERT_FALSE(menu().open);
-            continue;
-        }
         finger(platform::TouchPhase::ended, px + 0.8f * fixed.joystick_radius, py);
         EXPECT_EQ(state().key_move.active, 0u);
         EXPECT_EQ(moves(true), stops + (c.floating ? 1u : 0u)) << "the release stops only a walk";
     }
+    // The game menu opened by another finger ends the hold and the walk.
+    const std::size_t stops = moves(true);
+    finger(platform::TouchPhase::started, px, py);
+    finger(platform::TouchPhase::moved, px + 0.8f * fixed.joystick_radius, py);
+    ASSERT_EQ(state().key_move.active, 1u);
+    press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    ASSERT_TRUE(menu().open);
+    EXPECT_EQ(state().key_move.active, 0u);
+    ASSERT_TRUE(redraw_until([&] { return moves(true) == stops + 1; }, 20)) << "one stop for the walk";
+    finger(platform::TouchPhase::moved, px + 0.9f * fixed.joystick_radius, py + 4);
+    EXPECT_EQ(state().key_move.active, 0u) << "the finger no longer holds the stick";
+    finger(platform::TouchPhase::ended, px + 0.9f * fixed.joystick_radius, py + 4);
+    EXPECT_EQ(moves(true), stops + 1);
 }
 
 // ---- The picture ----

@@ -278,8 +278,7 @@ private:
             // stacks of the tonic (15 and 10 of 20) that fill one another, the
             // short sword and the cap to put on, one wolf pelt (a pile of one
             // splits nothing), a Destiny Box, and the blade, chest and lantern
-            // whose tooltips show every section; last the rename, school
-            // change and pet rename cards.
+            // whose tooltips show every section.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -295,10 +294,7 @@ private:
                                                 {kLanternOfHours, 1, 0, 2, kNoItem, kLanternCreated},
                                                 {kWolfCard, 1, 1, 2},
                                                 {kHuntersCache, 1, 2, 2},
-                                                {kFriendCard, 3, 3, 2},
-                                                {kRenameCard, 1, 4, 2},
-                                                {kSchoolCard, 1, 5, 2},
-                                                {kPetRenameCard, 1, 0, 3}};
+                                                {kFriendCard, 3, 3, 2}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
