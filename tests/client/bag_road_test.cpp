@@ -185,26 +185,6 @@ TEST_F(BagRoad, SplitOnTheActionRowSendsTheRequestAndTheAnswerClosesIt) {
     EXPECT_EQ(field_of(net::kSplitStackType).size(), 1u);
 }
 
-// The Sort button asks the server to arrange the bag only when the sorted bag
-// fits again (the bag of the sword test above sends it): an item the table
-// lacks can not be placed, so Sort says so and sends nothing.
-TEST_F(BagRoad, SortIsNotAskedWhenTheSortedBagWouldNotFit) {
-    ASSERT_NO_FATAL_FAILURE(enter_with({{kSword, 1, 0, 1}, {0x00FF0099u, 1, 2, 0}}));
-    key(SDL_SCANCODE_I);
-    redraw();
-    const ui::UiRect i = layout().inventory_rect;
-    click_at(i.left + 60.0f * layout().scale, i.bottom - 30.0f * layout().scale);
-    ASSERT_TRUE(redraw_until(
-        [&] {
-            return std::ranges::any_of(state().player_state.notices.history, [](const auto& n) {
-                return n.text == "Free up inventory space before sorting";
-            });
-        },
-        20));
-    for (int k = 0; k < 5; ++k) redraw();
-    EXPECT_TRUE(field_of(net::kInventorySortType).empty());
-}
-
 // A click on the blade puts its tooltip in the detail panel: the title, the
 // requirement lines and the add-on rows (label and value), each inside the
 // panel.

@@ -717,6 +717,7 @@ TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
         }
         finger(platform::TouchPhase::ended, px + 0.8f * fixed.joystick_radius, py);
         EXPECT_EQ(state().key_move.active, 0u);
+        redraw_until([&] { return moves(true) > stops; }, 10);
         EXPECT_EQ(moves(true), stops + (c.floating ? 1u : 0u)) << "the release stops only a walk";
     }
     // The game menu opened by another finger ends the hold and the walk.
