@@ -1,9 +1,10 @@
 // libFuzzer target for the item tooltip: an item instance (read as the wire
 // record it arrives as), an item record, game texts with printf directives,
-// "BLOW" and "ITEMVAR" comment rows and colour keys, all from the input; then
-// the tooltip is composed, measured and drawn at three scales. Nothing may
-// fault, the what-if equipment must be cleared again, and a drawn panel must
-// keep its sizes finite.
+// "BLOW" and "ITEMVAR" comment rows and colour keys, all from the input, with
+// the items feature's information block in the composer; then the tooltip is
+// composed, measured and drawn at three scales. Nothing may fault, the what-if
+// equipment must be cleared again, and a drawn panel must keep its sizes
+// finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +59,19 @@ constexpr const char* kTextKeys[] = {
     "ITEM_RANDOM_OPTION", "DES_STATE_BLOW_NUMB_KN", "DES_STATE_BLOW_STUN_KN", "DES_STATE_BLOW_STONE_KN",
     "DES_STATE_BLOW_BURN_KN", "DES_STATE_BLOW_FROZEN_KN", "DES_STATE_BLOW_MAD_KN", "DES_STATE_BLOW_POISON_KN",
     "DES_STATE_BLOW_CURSE_KN", "ITEM_INFO_TRADE_KN", "ITEM_INFO_GM_GEN", "ITEM_BASIC_INFO", "ITEM_REFORM_SHOW",
-    "INFO_BOX_CONTENTS_BUTTON_TEXT", "ITEM_BASIC_RANDOM_STAT_PREVIEW", "ITEM_EXPIRE_DATE"};
+    "INFO_BOX_CONTENTS_BUTTON_TEXT", "ITEM_BASIC_RANDOM_STAT_PREVIEW", "ITEM_EXPIRE_DATE", "ITEM_ADVANCED_INFO",
+    "ITEM_BASIC_TIME", "ITEM_TURN_INFO", "ITEM_CALL_MAP", "ITEM_TELEPORT_MAP", "WEAR_ITEM", "POINT_CARD_POINT_VOLUME",
+    "ITEMSUIT", "ITEMTYPE", "ITEMDRUG", "ITEMATTACK"};
+
+// The items feature's entry of the composer: the information block.
+struct InfoLines final : vanto::inven::ItemBasicLines {
+    vanto::inven::TooltipSection build_item_basic_lines(const vanto::game::GameState& state,
+                                                        const vanto::rules::ItemData& item,
+                                                        const vanto::net::ItemRecord& instance, bool viewing_equipped,
+                                                        const vanto::inven::TooltipUi& ui) const override {
+        return vanto::inven::build_item_info_lines(state, ui, item, instance, viewing_equipped);
+    }
+};
 
 struct Stats final : vanto::inven::CharacterStatEntries {
     std::vector<std::int64_t> character_stat_entries(const vanto::game::GameState& state) const override {
@@ -119,6 +132,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t brightness = in.get<std::int32_t>();
     logic.constants.player_kill_grades.push_back({in.get<std::int32_t>(), 0, in.get<float>(), 0, ""});
     for (auto& g : logic.constants.resistance_grades) g = {in.get<std::uint8_t>(), in.get<std::int32_t>()};
+    // The information block's inputs: the weapon and its costume flag, the
+    // combat values, the suit and consumable data (present by the bits of one
+    // byte), the pile and the enchant grade constants.
+    item.attack_kind = in.get<std::int32_t>();
+    item.flag_byte = in.get<std::uint8_t>();
+    item.damage_min = in.get<std::uint32_t>();
+    item.damage_max = in.get<std::uint32_t>();
+    item.defense = in.get<std::int16_t>();
+    const std::uint8_t present = in.get<std::uint8_t>();
+    const rules::ItemSuit suit{in.get<std::uint32_t>(), in.get<std::uint32_t>(), in.get<std::uint32_t>()};
+    if (present & 1) item.suit_data = suit;
+    item.has_potion = (present & 2) != 0;
+    item.potion_kind = in.get<std::uint32_t>();
+    item.potion_amount = in.get<std::uint16_t>();
+    item.potion_flags = in.get<std::uint8_t>();
+    item.max_stack = in.get<std::uint16_t>();
+    item.stackable = in.get<std::uint8_t>();
+    item.stack_kind = in.get<std::uint8_t>();
+    logic.constants.damage_grade = in.get<std::uint32_t>();
+    logic.constants.defense_grade = in.get<std::uint32_t>();
+    logic.constants.grade_max = in.get<std::uint8_t>();
 
     std::string_view text = in.rest();
     item.name = cut(text, '\0');
@@ -159,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->inventory.equip_slots[record->serial % game::kEquipSlots] = *record;
     Stats stats;
     state->services.offer<inven::CharacterStatEntries>(&stats, "fuzz");
+    InfoLines info;
+    state->services.offer<inven::ItemBasicLines>(&info, "fuzz");
     const inven::TooltipUi ui{&texts, &texts, nullptr, &fonts};
 
     const auto tip = inven::build_item_tooltip(*state, ui, *record, (record->count & 1) != 0);

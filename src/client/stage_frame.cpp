@@ -19,6 +19,7 @@
 #include "game/movement.hpp"
 #include "hud/debug_line.hpp"
 #include "hud/hud_panels.hpp"
+#include "hud/key_input.hpp"
 #include "hud/status_icons.hpp"
 #include "net/buff_wire.hpp"
 #include "hud/kill_feed.hpp"
@@ -148,7 +149,10 @@ void StageFrame::register_frame() {
         if (run(FieldInputSlot::hud_editor)) return true;
         run(FieldInputSlot::skill_bar_keys);
         if (run(FieldInputSlot::settings_window)) return true;
-        return run(FieldInputSlot::skill_bar);
+        // The bar through the HUD's own hand-off; no editor rectangles, as
+        // the editor above works from its own.
+        const FieldInputHandler& bar = field_input_[static_cast<std::size_t>(FieldInputSlot::skill_bar)];
+        return hud::run_skill_bar_step(hud_view(), nullptr, bar, in, pass.width, pass.height);
     });
     // The mouse camera turns only from a known last position: a reset one
     // makes the next frame take no turn.

@@ -44,6 +44,11 @@ void CardsFeature::attach(game::StageHost& host) {
     host.services().offer(&cards_, name());
 }
 
+void CardsFeature::link(game::StageHost& host) {
+    // The items feature checks and sends what the dialogs take.
+    cards_.set_requests(host.services().find<hud::CardRequests>());
+}
+
 // ---- game menu ----
 
 void MenuFeature::attach(game::StageHost& host) {

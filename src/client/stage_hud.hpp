@@ -42,6 +42,7 @@ public:
     explicit CardsFeature(StageFrame& stage);
     std::string_view name() const override { return "card dialogs"; }
     void attach(game::StageHost& host) override;
+    void link(game::StageHost& host) override;
     void connection_lost(game::GameState&) override { cards_.reset(); }
 
 private:

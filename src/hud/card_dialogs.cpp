@@ -116,6 +116,10 @@ void CardDialogs::run_rename(FramePass& pass, const RenameCard& card) {
     }
     const bool submitted = name_started_ && env_.entry && env_.entry->submitted;
     if (clicked(pass, l.left_button) || ui::enter_pressed(pass.main) || submitted) {
+        if (env_.requests && !env_.requests->check_card_name(card.pet, card.x, card.y, name_)) {
+            if (env_.entry) env_.entry->submitted = false;
+            return;
+        }
         close();
         feedback().card_request_since = pass.now;
         if (env_.requests) env_.requests->submit_card_name(card.pet, card.x, card.y, name_);

@@ -55,6 +55,9 @@ using CardDialog = std::variant<RenameCard, SchoolChangeCard, MessageCard>;
 class CardRequests {
 public:
     virtual ~CardRequests() = default;
+    // Asked before the rename dialog closes: false keeps the dialog and the
+    // typed name (the refusal is queued as a notice).
+    virtual bool check_card_name(bool pet, std::uint16_t x, std::uint16_t y, const std::string& name) = 0;
     virtual void submit_card_name(bool pet, std::uint16_t x, std::uint16_t y, const std::string& name) = 0;
     virtual void change_school_input(std::uint16_t x, std::uint16_t y, std::uint8_t school) = 0;
 };
@@ -78,6 +81,8 @@ public:
     void open_rename(std::uint16_t x, std::uint16_t y, bool pet);
     void open_school_change(std::uint16_t x, std::uint16_t y);
     void open_message();
+    // The items subsystem's checks and requests, once it has joined the stage.
+    void set_requests(CardRequests* requests) { env_.requests = requests; }
 
     void run(FramePass& pass) override;
     bool blocks_world() const override { return dialog_.has_value(); }

@@ -636,6 +636,36 @@ std::string school_display_name(const data::GameTextTable& texts, const game::Ga
 
 // --- End of picking up drops and the server's answers ------------------------------
 
+// --- Item cards (module item_card) -------------------------------------------------
+// The rename card, the pet rename card and the school change card: the name
+// rules, the checks before a request and the requests (or, offline, their
+// success at once), and the own character's new name.
+
+inline constexpr std::uint32_t kCharacterRenameCard = 31;
+inline constexpr std::uint32_t kPetRenameCard = 37;
+inline constexpr std::uint32_t kSchoolChangeCard = 78;
+inline constexpr std::string_view kBadNameKey = "CHARACTER_BADNAME";
+inline constexpr std::string_view kBadNameText = "That name can't be used.";
+inline constexpr std::string_view kNameCardGoneText = "The card is no longer in your bag.";
+
+// A name (trimmed by the caller) that is not empty and holds none of the
+// forbidden characters and no control character; any script's letters pass.
+bool card_name_allowed(std::string_view name);
+// The checks before a rename request: the name (trimmed) is allowed, a pet
+// name fits 12 bytes, and a card of the right kind still lies at the cell.
+// A refusal is queued as a notice and gives false.
+bool check_card_name(game::GameState& state, bool pet, std::uint16_t x, std::uint16_t y, std::string_view name);
+// The checks, then the request (3512 or 3967); offline the card is used up
+// and the name changes at once.
+void submit_card_name(game::GameState& state, net::NetSession& session, bool pet, std::uint16_t x, std::uint16_t y,
+                      std::string_view name);
+// The school change card's request (4606) after its checks; offline the school
+// changes at once and the closing dialog opens.
+void change_school_input(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y,
+                         std::uint8_t school);
+// The own character's new name, and its notice.
+void apply_own_rename(game::GameState& state, std::string_view name);
+
 // --- The feature ------------------------------------------------------------------
 
 class ItemsFeature final : public game::StageFeature {

@@ -13,7 +13,9 @@
 #include "game/ground_items.hpp"
 #include "game/quest_book_events.hpp"
 #include "game/riding.hpp"
+#include "hud/card_dialogs.hpp"
 #include "hud/hud_panels.hpp"
+#include "game/replies.hpp"
 #include "inven/inven.hpp"
 #include "inven/quick_item.hpp"
 #include "skill/game_skill.hpp"
@@ -33,7 +35,9 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
                                      game::ItemNames,
                                      SplitStackDialog,
                                      BagSortCheck,
-                                     ItemBasicLines {
+                                     ItemBasicLines,
+                                     hud::CardRequests,
+                                     game::RenameResults {
     skill::EquipmentSums equipment_sums(const game::GameState& state) const override {
         const EquipmentBonusTotals t = inven::sum_equipment_bonuses(state);
         skill::EquipmentSums s;
@@ -120,6 +124,22 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
         return build_item_info_lines(state, ui, item, instance, viewing_equipped);
     }
 
+    // The card dialogs' checks and requests, on the stage's state and session.
+    bool check_card_name(bool pet, std::uint16_t x, std::uint16_t y, const std::string& name) override {
+        return inven::check_card_name(*stage_state, pet, x, y, name);
+    }
+    void submit_card_name(bool pet, std::uint16_t x, std::uint16_t y, const std::string& name) override {
+        inven::submit_card_name(*stage_state, *stage_session, pet, x, y, name);
+    }
+    void change_school_input(std::uint16_t x, std::uint16_t y, std::uint8_t school) override {
+        inven::change_school_input(*stage_state, *stage_session, x, y, school);
+    }
+    void handle_rename_result(game::GameState& state, std::string_view name) override {
+        apply_own_rename(state, name);
+    }
+    game::GameState* stage_state = nullptr;
+    net::NetSession* stage_session = nullptr;
+
     bool any_open() const {
         const InventoryUiState& ui = window.ui;
         return ui.inventory_open || ui.character_open || ui.split_press != kSplitClosed;
@@ -171,6 +191,10 @@ void ItemsFeature::attach(game::StageHost& host) {
     services.offer<SplitStackDialog>(services_.get(), name());
     services.offer<BagSortCheck>(services_.get(), name());
     services.offer<ItemBasicLines>(services_.get(), name());
+    services_->stage_state = &host.state();
+    services_->stage_session = &host.session();
+    services.offer<hud::CardRequests>(services_.get(), name());
+    services.offer<game::RenameResults>(services_.get(), name());
     register_inventory_result_rows(host.events());
 
     // The bag and character windows' input pass: modal first while a split

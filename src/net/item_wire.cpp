@@ -90,4 +90,21 @@ void send_split_stack(NetSession& session, std::uint16_t x, std::uint16_t y, std
     send_field(session, b.view());
 }
 
+void send_card_rename(NetSession& session, std::string_view name, std::uint16_t x, std::uint16_t y) {
+    MessageBuilder b(kCardRenameType, kCardRenameSize);
+    // 32 bytes at most, so the field's last byte stays 0.
+    b.text(kHeaderSize, name, 32).u16(41, x).u16(43, y);
+    send_field(session, b.view());
+}
+void send_pet_rename(NetSession& session, std::string_view name, std::uint16_t x, std::uint16_t y) {
+    MessageBuilder b(kPetRenameType, kPetRenameSize);
+    b.text(kHeaderSize, name, 12).u16(21, x).u16(23, y);
+    send_field(session, b.view());
+}
+void send_school_change(NetSession& session, std::uint16_t school) {
+    MessageBuilder b(kSchoolChangeType, kSchoolChangeSize);
+    b.u16(kHeaderSize, school);
+    send_field(session, b.view());
+}
+
 }  // namespace vanto::net

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "net/event.hpp"
 #include "net/registry.hpp"
@@ -100,5 +101,18 @@ inline constexpr std::uint32_t kSplitStackType = 3205;
 inline constexpr std::size_t kSplitStackSize = 28;
 void send_split_stack(NetSession& session, std::uint16_t x, std::uint16_t y, std::uint16_t quantity,
                       std::uint32_t item_id, std::uint64_t serial, std::uint16_t count_before);
+
+// The card requests: the new name of the own character (3512: a 33-byte name
+// field, then the card's cell) or of the own pet (3967: a 13-byte field, then
+// the cell), and the school a school change card asks for (4606).
+inline constexpr std::uint32_t kCardRenameType = 3512;
+inline constexpr std::size_t kCardRenameSize = 45;
+inline constexpr std::uint32_t kPetRenameType = 3967;
+inline constexpr std::size_t kPetRenameSize = 25;
+inline constexpr std::uint32_t kSchoolChangeType = 4606;
+inline constexpr std::size_t kSchoolChangeSize = 10;
+void send_card_rename(NetSession& session, std::string_view name, std::uint16_t x, std::uint16_t y);
+void send_pet_rename(NetSession& session, std::string_view name, std::uint16_t x, std::uint16_t y);
+void send_school_change(NetSession& session, std::uint16_t school);
 
 }  // namespace vanto::net

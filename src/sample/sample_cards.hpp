@@ -1,6 +1,7 @@
 #pragma once
 // The sample client's style cards: one of each kind (hair style, hair
-// colour, face, gender), which open the card window from the bag.
+// colour, face, gender), which open the card window from the bag; and the
+// rename, pet rename and school change cards, which open their dialogs.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ inline constexpr std::uint32_t kSampleHairStyleCard = 0x00000032;  // 50/0: item
 inline constexpr std::uint32_t kSampleHairColorCard = 0x00010032;  // 50/1: item type 33
 inline constexpr std::uint32_t kSampleFaceCard = 0x00020032;       // 50/2: item type 53
 inline constexpr std::uint32_t kSampleGenderCard = 0x00030032;     // 50/3: item type 49
+// The cards that open the rename and school dialogs.
+inline constexpr std::uint32_t kSampleRenameCard = 0x00040032;     // 50/4: item type 31
+inline constexpr std::uint32_t kSamplePetRenameCard = 0x00050032;  // 50/5: item type 37
+inline constexpr std::uint32_t kSampleSchoolCard = 0x00060032;     // 50/6: item type 78
 
 void add_sample_card_items(std::vector<rules::ItemData>& items);
 extern const std::string_view kSampleCardItemStrings;

@@ -17,6 +17,7 @@
 #include "net/wire.hpp"
 #include "sample/sample_game.hpp"
 #include "support/draw_lists.hpp"
+#include "support/item_messages.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::client {
@@ -141,6 +142,47 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     click_at(i.left + 60.0f * layout().scale, i.bottom - 30.0f * layout().scale);
     ASSERT_TRUE(redraw_until([&] { return !field_of(net::kInventorySortType).empty(); }, 20));
     EXPECT_EQ(field_of(net::kInventorySortType)[0].size(), 1208u);
+}
+
+// Split on the tonic stack's action row opens the split dialog; Enter sends
+// one 28-byte request for the quantity the dialog opened with, the button
+// waits, and the server's yes (6007, result 1) closes the dialog with
+// "Stack split".
+TEST_F(BagRoad, SplitOnTheActionRowSendsTheRequestAndTheAnswerClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_with({{kTonic, 15, 3, 0}}));
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto tonic = cell(3, 0);
+    click_at(tonic[0], tonic[1]);
+    const std::vector<inven::ItemAction> actions = inven::list_item_actions(bag(), state());
+    const auto split = std::ranges::find_if(actions, [](const inven::ItemAction& a) {
+        return a.kind == inven::ItemActionKind::split;
+    });
+    ASSERT_NE(split, actions.end());
+    ASSERT_TRUE(split->enabled);
+    const ui::UiRect d = layout().detail_rect;
+    const float p = (d.width - 16.0f) / static_cast<float>(actions.size());
+    click_at(d.left + 8.0f + p * (static_cast<float>(split - actions.begin()) + 0.5f), d.bottom - 30.0f);
+    ASSERT_NE(bag().split_press, inven::kSplitClosed);
+    const std::string opened = bag().split_amount_text;
+    ASSERT_FALSE(opened.empty());
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kSplitStackType).empty(); }, 20));
+    const auto ask = field_of(net::kSplitStackType);
+    ASSERT_EQ(ask.size(), 1u);
+    ASSERT_EQ(ask[0].size(), 28u);
+    EXPECT_EQ(net::get_u16(ask[0], 8), 3);
+    EXPECT_EQ(net::get_u16(ask[0], 10), 0);
+    EXPECT_EQ(std::to_string(net::get_u16(ask[0], 12)), opened);
+    EXPECT_EQ(net::get_u32(ask[0], 14), kTonic);
+    EXPECT_EQ(net::get_u16(ask[0], 26), 15);
+    EXPECT_TRUE(test::has_text(list(), "Waiting\xE2\x80\xA6"));
+    const test::item::Split sent{3, 0, net::get_u16(ask[0], 12), kTonic, net::get_u64(ask[0], 18), 15};
+    peer.send(test::PeerRole::field, test::item::split_result(sent, 1));
+    ASSERT_TRUE(redraw_until([&] { return bag().split_press == inven::kSplitClosed; }, 20));
+    EXPECT_TRUE(std::ranges::any_of(state().player_state.notices.history,
+                                    [](const auto& n) { return n.text == "Stack split"; }));
+    EXPECT_EQ(field_of(net::kSplitStackType).size(), 1u);
 }
 
 // A click on the blade puts its tooltip in the detail panel: the title, the

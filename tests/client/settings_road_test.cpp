@@ -661,6 +661,72 @@ TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
     EXPECT_NE(text.find("SkillSlotMode = Mobile\r\n"), std::string::npos) << text;
 }
 
+// The player picks the joystick's way in the settings window ("Controls",
+// "Joystick"), and the next finger on the field follows the choice at once:
+// with "Floating" a press anywhere in the lower left puts the stick down under
+// the finger and pushing it walks, with "Fixed" the same press is far from the
+// ring and only turns the camera. A finger that holds the floating stick when
+// the game menu opens lets go of it (the menu's opening ends every gesture),
+// so the walk stops with one stop request before the window is even shown.
+TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720, false, true));
+    ASSERT_FALSE(state().settings.options->joystick_floating);
+    const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
+    const skill::TouchHudLayout fixed = skill::touch_hud_layout(ui, state(), W(), H());
+    // Left of the screen's middle, above the fixed ring and far from it.
+    const float px = 0.12f * static_cast<float>(W()), py = 0.52f * static_cast<float>(H());
+    ASSERT_GT(std::hypot(px - fixed.joystick.x, py - fixed.joystick.y), 2.0f * fixed.joystick_radius);
+    constexpr std::uint64_t kJoystickFinger = 910;
+    const auto finger = [&](platform::TouchPhase phase, float x, float y) {
+        send(platform::event::Touch{phase, x * scale(), y * scale(), kJoystickFinger});
+        redraw();
+    };
+    struct Case {
+        std::string_view choice;
+        bool floating;
+    };
+    const Case cases[] = {{"Floating", true}, {"Fixed", false}, {"Floating", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
+        press(layout().tabs[1]);
+        ASSERT_EQ(windows().settings.settings_tab, 1u);
+        ASSERT_NO_FATAL_FAILURE(click_option("Joystick", c.choice));
+        EXPECT_EQ(state().settings.options->joystick_floating, c.floating);
+        std::ifstream file(dir.path() / settings::kOptionsFileName, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_NE(text.find(fmt::format("Joystick = {}\r\n", c.choice)), std::string::npos) << text;
+        press(layout().close_button);
+        ASSERT_FALSE(windows().settings.settings_open);
+        redraws(2);
+        const std::size_t stops = moves(true);
+        finger(platform::TouchPhase::started, px, py);
+        finger(platform::TouchPhase::moved, px + 0.8f * fixed.joystick_radius, py);
+        EXPECT_EQ(state().key_move.active, c.floating ? 1u : 0u) << "a push on the stick put down under the finger";
+        if (c.floating) {
+            EXPECT_GT(state().key_move.direction[0], 0.5f) << "the push is to the right";
+            ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; }, 50));
+        }
+        finger(platform::TouchPhase::ended, px + 0.8f * fixed.joystick_radius, py);
+        EXPECT_EQ(state().key_move.active, 0u);
+        redraw_until([&] { return moves(true) > stops; }, 10);
+        EXPECT_EQ(moves(true), stops + (c.floating ? 1u : 0u)) << "the release stops only a walk";
+    }
+    // The game menu opened by another finger ends the hold and the walk.
+    const std::size_t stops = moves(true);
+    finger(platform::TouchPhase::started, px, py);
+    finger(platform::TouchPhase::moved, px + 0.8f * fixed.joystick_radius, py);
+    ASSERT_EQ(state().key_move.active, 1u);
+    press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+    ASSERT_TRUE(menu().open);
+    EXPECT_EQ(state().key_move.active, 0u);
+    ASSERT_TRUE(redraw_until([&] { return moves(true) == stops + 1; }, 20)) << "one stop for the walk";
+    finger(platform::TouchPhase::moved, px + 0.9f * fixed.joystick_radius, py + 4);
+    EXPECT_EQ(state().key_move.active, 0u) << "the finger no longer holds the stick";
+    finger(platform::TouchPhase::ended, px + 0.9f * fixed.joystick_radius, py + 4);
+    EXPECT_EQ(moves(true), stops + 1);
+}
+
 // ---- The picture ----
 
 class SettingsPicture : public SettingsRoad {};

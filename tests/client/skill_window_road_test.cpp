@@ -159,10 +159,44 @@ TEST_F(SkillWindowRoad, StrikeDraggedOntoStripTargetThreeFillsSlot23) {
     EXPECT_EQ(net::get_u16(assigns[0], 8), 23);
     EXPECT_EQ(net::get_u32(assigns[0], 10), kStrike);
     EXPECT_FALSE(ui().assign_mode);
+    EXPECT_EQ(state().player_state.skill_bar[23], kStrike) << "the bar holds the skill as soon as it asks";
     // The peer answers with the slot's content (3325), which the bar keeps.
     ASSERT_TRUE(redraw_until([&] { return peer.skill_slot_answers == 1; }, 20));
     for (int i = 0; i < 5; ++i) redraw();
     EXPECT_EQ(state().player_state.skill_bar[23], kStrike);
+}
+
+// The bar fills a slot as it asks for it, and the field server's slot
+// message (3325) has the last word on every slot: an answer that leaves the
+// slot empty (a refused assignment) empties it again, and a slot the server
+// fills on its own shows its skill without any request.
+TEST_F(SkillWindowRoad, TheServersSlotMessageHasTheLastWordOnTheBar) {
+    ASSERT_NO_FATAL_FAILURE(enter_as_fighter());
+    ASSERT_NO_FATAL_FAILURE(open_window());
+    key(SDL_SCANCODE_F3);
+    redraw();
+    click(layout().tabs[1]);
+    move_to(row(0)[0], row(0)[1]);
+    left(platform::ElementState::pressed);
+    for (int i = 0; i < 25; ++i) redraw();
+    ASSERT_TRUE(ui().assign_mode);
+    const ui::UiRect target = layout(true).slots[3];
+    move_to(target.left + target.width / 2, target.top + target.height / 2);
+    left(platform::ElementState::released);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayAssignType).empty(); }, 20));
+    ASSERT_EQ(state().player_state.skill_bar[23], kStrike);
+    struct Answer {
+        std::uint16_t slot;
+        std::uint32_t skill;
+    };
+    const Answer answers[] = {{23, game::kEmptySkillSlot}, {24, kStrike}, {24, game::kEmptySkillSlot}, {23, kStrike}};
+    for (const Answer& a : answers) {
+        peer.send(test::PeerRole::field, test::skill_msgs::skill_slot(a.slot, a.skill));
+        ASSERT_TRUE(redraw_until([&] { return state().player_state.skill_bar[a.slot] == a.skill; }, 20))
+            << "slot " << a.slot << " skill " << a.skill;
+    }
+    EXPECT_EQ(field_of(net::kTrayAssignType).size(), 1u) << "the answers ask for nothing";
+    EXPECT_TRUE(field_of(net::kTrayClearType).empty());
 }
 
 // The action button of an unlearned skill learns it (4774) and the peer's

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "client/frame_road.hpp"
@@ -17,6 +18,8 @@
 #include "sample/sample_cards.hpp"
 #include "support/draw_lists.hpp"
 #include "support/item_messages.hpp"
+#include "support/reply_messages.hpp"
+#include "hud/card_dialogs.hpp"
 
 namespace vanto::client {
 namespace style_card_road_test {
@@ -25,14 +28,14 @@ namespace im = test::item;
 
 class StyleCardRoad : public FrameRoad {
 protected:
-    // The join's lists with the hair style card alone in the bag, at (2, 0).
-    void enter_with_the_card() {
+    // The join's lists with the hair style card (or another) alone in the bag, at (2, 0).
+    void enter_with_the_card(std::uint32_t card_id = sample::kSampleHairStyleCard) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
             if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
         test::PeerMessage items(1035, 16 + 80);
         items.u32(8, 2).u32(12, 1);
-        items.u32(16, sample::kSampleHairStyleCard).u32(20, 0xFFFFFFFFu).u16(48, 1).u16(88, 2).u16(90, 0);
+        items.u32(16, card_id).u32(20, 0xFFFFFFFFu).u16(48, 1).u16(88, 2).u16(90, 0);
         parts.push_back(items.bytes());
         peer.script.join_parts = parts;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
@@ -110,6 +113,51 @@ TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
     EXPECT_EQ(card().kind, inven::kNoStyleCard);
     EXPECT_EQ(state().own_actor.look->hair, 7);
     EXPECT_FALSE(test::has_text(list(), "HAIR STYLE CARD"));
+}
+
+// The rename card through the bag: a double click opens the rename dialog
+// with its name field taking the keys; a name the rules refuse is told and
+// keeps the dialog with the typed text, nothing sent; "Mira2" and Enter put
+// one 45-byte request at the field server, whose yes renames the character.
+TEST_F(StyleCardRoad, TheRenameCardRefusesABadNameAndSendsAGoodOne) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_card(sample::kSampleRenameCard));
+    const hud::CardDialogs* dialogs = state().services.find<hud::CardDialogs>();
+    ASSERT_NE(dialogs, nullptr);
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = cell(2, 0);
+    click_at(at[0], at[1]);
+    click_at(at[0], at[1]);
+    ASSERT_TRUE(dialogs->dialog().has_value());
+    ASSERT_TRUE(std::holds_alternative<hud::RenameCard>(*dialogs->dialog()));
+    for (const std::string bad : {"Bo!", "Bo Bo"}) {
+        type(bad);
+        redraw();
+        key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(redraw_until([&] { return noticed("That name can't be used."); }, 10)) << bad;
+        state().player_state.notices.history.clear();
+        EXPECT_TRUE(dialogs->dialog().has_value()) << bad;
+        EXPECT_EQ(dialogs->name(), bad);
+        for (std::size_t i = 0; i < bad.size(); ++i) key(SDL_SCANCODE_BACKSPACE);
+        redraw();
+        ASSERT_EQ(dialogs->name(), "");
+    }
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3512).empty());
+    type("Mira2");
+    redraw();
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3512).empty(); }, 20));
+    EXPECT_FALSE(dialogs->dialog().has_value());
+    const test::PeerBytes ask = peer.received_of(test::PeerRole::field, 3512).front();
+    ASSERT_EQ(ask.size(), 45u);
+    EXPECT_EQ(std::string(ask.begin() + 8, ask.begin() + 13), "Mira2");
+    EXPECT_EQ(ask[13], 0);
+    EXPECT_EQ(ask[40], 0);
+    EXPECT_EQ(net::get_u16(ask, 41), 2);
+    EXPECT_EQ(net::get_u16(ask, 43), 0);
+    peer.send(test::PeerRole::field, test::replies::rename_result(1, "Mira2"));
+    ASSERT_TRUE(redraw_until([&] { return noticed("Name changed to [Mira2]"); }, 20));
+    EXPECT_EQ(state().own_actor.label, "Mira2");
 }
 
 // A request that gets no answer: after eight seconds (and a little) on the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "hud/frame_fixture.hpp"
 #include "ui/window_layouts.hpp"
 
@@ -17,6 +19,12 @@ struct Request {
 };
 struct RecordingRequests final : CardRequests {
     std::vector<Request> requests;
+    std::vector<std::string> checked;
+    bool name_passes = true;
+    bool check_card_name(bool, std::uint16_t, std::uint16_t, const std::string& name) override {
+        checked.push_back(name);
+        return name_passes;
+    }
     void submit_card_name(bool pet, std::uint16_t x, std::uint16_t y, const std::string& name) override {
         requests.push_back({"name", pet, x, y, name, 0});
     }
@@ -98,6 +106,45 @@ TEST_F(CardFrame, PendingTextsResolveTheirFallbacksAndArguments) {
     run();
     ASSERT_EQ(world.notices.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(world.notices[i].text, cases[i].want) << i;
+}
+
+// A name the items subsystem refuses keeps the dialog up with the typed text
+// in the entry and sends nothing, whether OK, Enter or the entry's own submit
+// asked for it; the same name once it passes closes the dialog and goes out.
+TEST_F(CardFrame, ARefusedNameKeepsTheDialogAndTheTypedText) {
+    cards.open_rename(5, 6, false);
+    run();
+    entry.characters = ui::to_chars("Bo Bo");
+    run();
+    requests.name_passes = false;
+    const ui::ModalDialogLayout l = ui::compute_modal_dialog_rect(1024, 768, false, kRenameDialogWidth,
+                                                                  kRenameDialogHeight, false);
+    struct Case {
+        const char* how;
+        std::function<void()> confirm;
+    };
+    const Case cases[] = {{"enter", [&] { run(key(platform::kKeyReturn)); }},
+                          {"ok", [&] { click(l.left_button); }},
+                          {"submit", [&] {
+                               entry.submitted = true;
+                               run();
+                           }}};
+    for (const Case& c : cases) {
+        const std::size_t asked = requests.checked.size();
+        c.confirm();
+        EXPECT_EQ(requests.checked.size(), asked + 1) << c.how;
+        EXPECT_EQ(requests.checked.back(), "Bo Bo") << c.how;
+        EXPECT_TRUE(cards.dialog().has_value()) << c.how;
+        EXPECT_TRUE(entry.active) << c.how;
+        EXPECT_FALSE(entry.submitted) << c.how;
+        EXPECT_EQ(ui::to_utf8(entry.characters, 0, entry.characters.size()), "Bo Bo") << c.how;
+        EXPECT_TRUE(requests.requests.empty()) << c.how;
+    }
+    requests.name_passes = true;
+    run(key(platform::kKeyReturn));
+    EXPECT_FALSE(cards.dialog().has_value());
+    ASSERT_EQ(requests.requests.size(), 1u);
+    EXPECT_EQ(requests.requests[0].name, "Bo Bo");
 }
 
 // A name is cut at a character boundary: 32 bytes for a character, 12 for a pet.

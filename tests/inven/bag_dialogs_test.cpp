@@ -13,6 +13,7 @@
 #include "bag_fixture.hpp"
 #include "game/auto_potion.hpp"
 #include "inven_fixture.hpp"
+#include "hud/pending_text.hpp"
 #include "net/item_wire.hpp"
 #include "net/protocol.hpp"
 #include "net/wire.hpp"
@@ -380,6 +381,155 @@ TEST_F(SplitStage, TheDetailTooltipShowsTheInformationBlockAndFollowsTheViewer) 
     EXPECT_EQ(containing(second, "Level 20")->colour, 0xFFFFFFFFu);
     state->inventory.bag.front().count = 5;
     EXPECT_NE(containing(drawn(), "5/10"), nullptr);
+}
+
+// ---- The item cards ----
+
+constexpr std::uint32_t kRenameCard = 0x71, kPetCard = 0x72, kSchoolCard = 0x73;
+
+class CardStage : public SplitStage {
+protected:
+    void SetUp() override {
+        SplitStage::SetUp();
+        const auto card = [&](std::uint32_t id, std::uint32_t type) {
+            rules::ItemData& d = add_item(id);
+            d.name = "Card" + std::to_string(type);
+            d.item_type = type;
+            d.max_stack = 5;
+            d.stackable = 1;
+        };
+        card(kRenameCard, kCharacterRenameCard);
+        card(kPetCard, kPetRenameCard);
+        card(kSchoolCard, kSchoolChangeCard);
+        publish();
+        state->own_actor.label = "Ann";
+        state->own_actor.school = 1;
+    }
+    // The texts the checks queued, as the frame would show them.
+    std::vector<std::string> queued() {
+        std::vector<std::string> out;
+        for (const hud::PendingText& p : state->frame_feedback.pending_texts)
+            out.push_back(hud::resolve_pending_text(texts, p));
+        state->frame_feedback.pending_texts.clear();
+        return out;
+    }
+    static std::string text_at(const std::vector<std::uint8_t>& m, std::size_t at, std::size_t width) {
+        std::string out(m.begin() + static_cast<std::ptrdiff_t>(at), m.begin() + static_cast<std::ptrdiff_t>(at + width));
+        return out.substr(0, out.find('\0'));
+    }
+};
+
+TEST_F(CardStage, NamesAreRefusedForBlanksSymbolsAndControlsButAnyScriptPasses) {
+    put_in_bag(kRenameCard, 2, 1);
+    struct Case {
+        std::string name;
+        bool passes;
+    };
+    const Case cases[] = {{"Mira2", true},     {"  Mira  ", true},      {"Bo Bo", false},    {"   ", false},
+                          {"", false},         {"Bo!", false},          {"Bo\x01", false},   {"Bo\xC2\x85", false},
+                          {"Bo\x7F", false},   {"a'b", false},          {"a\\b", false},     {"a\"b", false},
+                          {"a.b", false},      {"a=b", true},           {"a-b_c", true},
+                          {"\xE0\xB8\xAA\xE0\xB8\xA1", true},  // Thai
+                          {"\xEB\xAF\xB8\xEB\x9D\xBC", true}};  // Korean
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_card_name(*state, false, 2, 1, c.name), c.passes) << c.name;
+        const std::vector<std::string> q = queued();
+        if (c.passes) EXPECT_TRUE(q.empty()) << c.name;
+        else EXPECT_EQ(q, std::vector<std::string>{std::string(kBadNameText)}) << c.name;
+    }
+}
+
+TEST_F(CardStage, TheCardMustStillLieAtItsCellAndBeOfItsKind) {
+    put_in_bag(kRenameCard, 0, 0);
+    put_in_bag(kPetCard, 1, 0);
+    put_in_bag(kPotion, 2, 0);
+    struct Case {
+        bool pet;
+        std::uint16_t x;
+        std::string name;
+        bool passes;
+    };
+    const Case cases[] = {{false, 0, "Mira", true},  {false, 1, "Mira", false}, {false, 2, "Mira", false},
+                          {false, 3, "Mira", false}, {true, 1, "Rex", true},    {true, 0, "Rex", false},
+                          {true, 1, "Rexxxxxxxxxxx", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_card_name(*state, c.pet, c.x, 0, c.name), c.passes) << c.pet << " " << c.x << " " << c.name;
+        const std::vector<std::string> q = queued();
+        if (c.passes) continue;
+        ASSERT_EQ(q.size(), 1u);
+        EXPECT_EQ(q[0], c.name.size() > 12 ? "The pet name is too long." : std::string(kNameCardGoneText));
+    }
+}
+
+TEST_F(CardStage, OnlineTheRenamesAndTheSchoolChangeGoOutAsTheirRequests) {
+    put_in_bag(kRenameCard, 4, 3);
+    put_in_bag(kPetCard, 5, 2);
+    put_in_bag(kSchoolCard, 0, 1);
+    submit_card_name(*state, s, false, 4, 3, " Mira2 ");
+    const auto rename = sent(net::kCardRenameType);
+    ASSERT_EQ(rename.size(), 1u);
+    ASSERT_EQ(rename[0].size(), 45u);
+    EXPECT_EQ(text_at(rename[0], 8, 33), "Mira2");
+    EXPECT_EQ(rename[0][40], 0);
+    EXPECT_EQ(u16(rename[0], 41), 4u);
+    EXPECT_EQ(u16(rename[0], 43), 3u);
+    submit_card_name(*state, s, true, 5, 2, "Rex");
+    const auto pet = sent(net::kPetRenameType);
+    ASSERT_EQ(pet.size(), 1u);
+    ASSERT_EQ(pet[0].size(), 25u);
+    EXPECT_EQ(text_at(pet[0], 8, 13), "Rex");
+    EXPECT_EQ(u16(pet[0], 21), 5u);
+    EXPECT_EQ(u16(pet[0], 23), 2u);
+    submit_card_name(*state, s, false, 4, 3, "Bo Bo");  // refused: nothing goes out
+    EXPECT_TRUE(sent(net::kCardRenameType).empty());
+    queued();
+    // The school change: refusals first, then one request with the index.
+    struct Case {
+        std::uint8_t school;
+        std::string refusal;
+    };
+    const Case cases[] = {{3, "Select a school first."}, {1, "That is already your school."}, {2, ""}};
+    for (const Case& c : cases) {
+        change_school_input(*state, s, 7, 7, c.school);  // the card lies elsewhere in the bag
+        const std::vector<std::string> q = queued();
+        if (c.refusal.empty()) EXPECT_TRUE(q.empty());
+        else EXPECT_EQ(q, std::vector<std::string>{c.refusal});
+    }
+    const auto school = sent(net::kSchoolChangeType);
+    ASSERT_EQ(school.size(), 1u);
+    ASSERT_EQ(school[0].size(), 10u);
+    EXPECT_EQ(u16(school[0], 8), 2u);
+    EXPECT_EQ(state->inventory.bag.size(), 3u) << "the server spends the cards";
+    state->inventory.bag.clear();
+    change_school_input(*state, s, 0, 1, 2);
+    EXPECT_EQ(queued(), std::vector<std::string>{"You don't have a school change card."});
+    EXPECT_TRUE(sent(net::kSchoolChangeType).empty());
+}
+
+TEST_F(CardStage, OfflineACardIsSpentAndTheNameOrSchoolChangesAtOnce) {
+    state->offline = true;
+    struct Case {
+        std::uint16_t count;
+        std::size_t left;  // cards at the cell after the use
+    };
+    for (const Case c : {Case{3, 2}, Case{1, 0}}) {
+        state->inventory.bag.clear();
+        put_in_bag(kRenameCard, 1, 1, c.count);
+        submit_card_name(*state, s, false, 1, 1, "Mira2");
+        const net::ItemRecord* card = at(1, 1);
+        EXPECT_EQ(card ? card->count : 0u, c.left) << c.count;
+        EXPECT_EQ(state->own_actor.label, "Mira2");
+        EXPECT_EQ(queued(), std::vector<std::string>{"Name changed to [Mira2]"});
+        state->own_actor.label = "Ann";
+    }
+    EXPECT_TRUE(sent(net::kCardRenameType).empty());
+    put_in_bag(kSchoolCard, 3, 0);
+    change_school_input(*state, s, 3, 0, 0);
+    EXPECT_EQ(state->own_actor.school, 0);
+    EXPECT_EQ(at(3, 0), nullptr);
+    EXPECT_EQ(state->frame_feedback.modal_box, hud::kSchoolChangedBox);
+    EXPECT_EQ(queued(), std::vector<std::string>{"Change School Success, Character will logout."});
+    EXPECT_TRUE(sent(net::kSchoolChangeType).empty());
 }
 
 }  // namespace bag_dialogs_test

@@ -1053,6 +1053,47 @@ private:
         }
         return true;
     }
+    // ---- The rename and school change cards ----
+    // A new name is taken (3513 result 1 with the name; the card is used up),
+    // a pet's new name is refused (3968 result 7) and a school change goes
+    // through (4607 result 7; a school change card is used up), after which
+    // the client goes back to the character select.
+    static constexpr std::uint32_t kRenameCard = 0x00040032;
+    static constexpr std::uint32_t kPetRenameCard = 0x00050032;
+    static constexpr std::uint32_t kSchoolCard = 0x00060032;
+    bool name_card_answers(std::uint32_t type, const Bytes& m) {
+        if (type != 3512 && type != 3967 && type != 4606) return false;
+        if (type == 4606) {
+            if (m.size() < 10) return true;
+            std::printf("sample server: school change to %u\n", unsigned(read16(m, 8)));
+            std::fflush(stdout);
+            for (const auto& [cell, item] : bag_cells)
+                if (item_of(item) == kSchoolCard) {
+                    const Cell c = cell;
+                    bag_cells.erase(c);
+                    send_removed(c);
+                    break;
+                }
+            send(kField, Message(4607, 12).u32(8, 7).b);
+            return true;
+        }
+        const bool pet = type == 3967;
+        const std::size_t field = pet ? 13 : 33;
+        if (m.size() < (pet ? 25u : 45u)) return true;
+        std::string name(m.begin() + 8, m.begin() + 8 + std::ptrdiff_t(field));
+        name.resize(std::min(name.size(), name.find('\0')));
+        const Cell c{read16(m, 8 + field), read16(m, 10 + field)};
+        std::printf("sample server: %s rename to \"%s\" with the card at cell (%u, %u)\n", pet ? "pet" : "character",
+                    name.c_str(), unsigned(c[0]), unsigned(c[1]));
+        std::fflush(stdout);
+        if (pet) {
+            send(kField, Message(3968, 25).u32(8, 7).text(12, name).b);
+            return true;
+        }
+        if (bag_cells.erase(c)) send_removed(c);
+        send(kField, Message(3513, 45).u32(8, 1).text(12, name).b);
+        return true;
+    }
     // ---- The party ----
     // The party requests are printed; a loot-rule change is accepted with the
     // playing character as the leader, or refused when its item rule is 3
@@ -1083,7 +1124,9 @@ private:
             own_x = f(24), own_y = f(28), own_z = f(32);
             return false;  // the movement road answers it too
         }
-        if (bag_answers(type, m) || style_card_answers(type, m) || split_answers(type, m)) return true;
+        if (bag_answers(type, m) || style_card_answers(type, m) || split_answers(type, m) ||
+            name_card_answers(type, m))
+            return true;
         if (type != 3193 || m.size() < 17) return false;
         const std::uint32_t kind = read32(m, 8), id = read32(m, 12);
         std::printf("sample server: pick up 3193 kind %u id %u\n", unsigned(kind), unsigned(id));
