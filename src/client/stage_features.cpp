@@ -20,6 +20,7 @@
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
+#include "quest/quest_feature.hpp"
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
 #include "inven/request_box.hpp"
@@ -319,6 +320,10 @@ FeatureList stage_feature_list() {
             return std::make_unique<chat::ChatFeature>(chat::ChatLoan{
                 loan.texts, loan.server_texts, loan.entry, loan.fonts, loan.config, [&s] { return s.panel_size(); },
                 [&s] { return hud::active_layout(s.hud_view()); }});
+        },
+        // The NPC conversation and, later, the quests (quest/quest_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<quest::QuestFeature>(s.loan().fonts);
         },
     };
 }
