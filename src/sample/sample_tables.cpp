@@ -23,6 +23,7 @@
 #include "rules/quest_data.hpp"
 #include "sample/sample_aim_skills.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_npc.hpp"
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
@@ -236,6 +237,7 @@ std::vector<CrowData> crows() {
     guard.talk_class = 1;
     add_sample_game_crows(out);
     add_sample_summon_crows(out);
+    add_sample_npc_crows(out);
     return out;
 }
 
@@ -304,7 +306,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);
-    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
+    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
+                                          .append(kSampleNpcCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),
