@@ -80,10 +80,10 @@ MenuLook menu_look(std::uint64_t service) {
     }
 }
 
-bool blank(std::string_view s) {
+bool greeting_blank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
-std::string_view trim(std::string_view s) {
+std::string_view greeting_trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
@@ -119,7 +119,7 @@ void draw_talk_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::Fo
     ui::push_bordered_rect(out, xywh(L + 14, 102, pw - 28, h), 0x24101518, 0x604a4c4d);
 
     std::string_view greeting = w.greeting;
-    if (blank(greeting) &&
+    if (greeting_blank(greeting) &&
         std::any_of(w.services.begin(), w.services.end(), [](const NpcService& s) { return s.service == kServiceBusTravel; }))
         greeting = kBusGreeting;
     std::size_t style = 0;
@@ -134,7 +134,7 @@ void draw_talk_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::Fo
     std::string_view rest = greeting;
     while (!full && !rest.empty()) {
         const std::size_t nl = rest.find('\n');
-        const std::string_view paragraph = trim(rest.substr(0, nl));
+        const std::string_view paragraph = greeting_trim(rest.substr(0, nl));
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
         for (const std::string& line : ui::wrap_text_lines(fonts, style, paragraph, text_w)) {
             if (y + 18 > limit) {

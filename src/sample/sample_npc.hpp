@@ -13,6 +13,7 @@
 
 #include "data/keys.hpp"
 #include "rules/crows.hpp"
+#include "rules/items.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::sample {
@@ -72,6 +73,11 @@ inline constexpr std::uint32_t kSampleMirelClass = 0x00020002;
 inline constexpr std::uint32_t kSampleRedFlagClass = 0x00030002;
 extern const std::string_view kSampleNpcCrowStrings;
 void add_sample_npc_crows(std::vector<rules::CrowData>& crows);
+
+// The bus ticket (item type 8) the join's bag holds, and its texts.
+inline constexpr std::uint32_t kSampleBusTicket = 0x0000003D;  // 61/0
+extern const std::string_view kSampleNpcItemStrings;
+void add_sample_npc_items(std::vector<rules::ItemData>& items);
 
 // busstation.ini as text (stations on Sample Field 2/0 and Sample Town 3/0).
 std::string sample_bus_stations_text();

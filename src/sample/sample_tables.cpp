@@ -142,6 +142,7 @@ std::vector<ItemData> items() {
     add_sample_quick_items(out);
     add_sample_trade_items(out);
     add_sample_friend_items(out);
+    add_sample_npc_items(out);
     return out;
 }
 
@@ -302,7 +303,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleTooltipItemStrings)
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
-            .append(kSampleFriendItemStrings);
+            .append(kSampleFriendItemStrings)
+            .append(kSampleNpcItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);

@@ -214,8 +214,8 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // sample's automation settings) drinks when the wolf's bites wear it down,
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
-    // the stack of Friend Cards.
-    ASSERT_EQ(s.inventory.bag.size(), 15u);
+    // the stack of Friend Cards, and the bus tickets.
+    ASSERT_EQ(s.inventory.bag.size(), 16u);
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);

@@ -201,12 +201,12 @@ TEST(NpcTalkData, QuestTalksKeepTheirQuests) {
     offer_v3.quest_step = 0;
     NpcTalkLine offer_v7{7, 2, "", 3, 0};
     offer_v7.offered = {8, 9, kTalkNone, kTalkNone, kTalkNone};
-    NpcTalkLine step_v2{2, 3, "", 4, 0};
+    NpcTalkLine step_v2{2, 4, "", 4, 0};
     step_v2.quest_id = 5;
-    NpcTalkLine step_v8{8, 4, "", 4, 0};
+    NpcTalkLine step_v8{8, 5, "", 4, 0};
     step_v8.quest_id = 7;
     step_v8.quest_step = 1;
-    NpcTalkLine other{9, 5, "", 0, 0};
+    NpcTalkLine other{9, 3, "", 0, 0};  // counts towards the index
     const NpcTalkData d = talk_read(talk_file_with(2, {1, 1, 1, 1}, {offer_v3, offer_v7, other, step_v2, step_v8}));
     ASSERT_EQ(d.talk_quests.size(), 4u);
     EXPECT_EQ(d.talk_quests[0].offered_quests, (std::array<std::int32_t, 5>{12, -1, -1, -1, -1}));
