@@ -21,6 +21,7 @@
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
 #include "quest/quest_feature.hpp"
+#include "workshop/workshop_entry.hpp"
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
 #include "inven/request_box.hpp"
@@ -325,6 +326,8 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<quest::QuestFeature>(s.loan().fonts);
         },
+        // The workshop's entry from NPCs and bag cards (workshop/workshop_entry.hpp).
+        alone<workshop::WorkshopFeature>(),
     };
 }
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "client/frame_road.hpp"
 #include "game/world_input.hpp"
@@ -20,6 +21,7 @@
 #include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
+#include "workshop/workshop_entry.hpp"
 
 namespace vanto::client {
 namespace {
@@ -162,6 +164,17 @@ TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointAndSaysWhatIsNotThereYet) {
     EXPECT_EQ(w.menu_page, 1u);
     click_row(0, 1);
     EXPECT_EQ(st->npc_service_line, "Upgrade club is not available yet.");
+
+    // "Item rebuild" closes the window and opens the workshop on Ardel.
+    click_at(l.left + 30, l.bottom - 48 - 5 * 44 - 34 + 16);
+    EXPECT_EQ(w.menu_page, 0u);
+    click_row(3, 5);
+    EXPECT_FALSE(open());
+    const workshop::Workshop* shop = st->services.find<workshop::Workshop>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->state().mode, workshop::WorkshopMode::ItemRebuild);
+    EXPECT_EQ(shop->state().npc_id, kNpcRoadArdelId);
+    EXPECT_EQ(stage_frame()->hud_view().workshop_mode, 0u);
 }
 
 TEST_F(NpcRoad, TheTravelTabPicksADestinationAndTheTicketPaysForTheTrip) {
@@ -224,6 +237,63 @@ TEST_F(NpcRoad, TheTravelTabPicksADestinationAndTheTicketPaysForTheTrip) {
     ASSERT_TRUE(redraw_until([&] { return !open(); }));
     EXPECT_EQ(st->npc_service_line, "Travel accepted.");
     EXPECT_EQ(sent(net::npc_msg::kTravelRequest).size(), 3u);
+}
+
+// The talk page at both sizes: the name, the greeting's two paragraphs, five
+// of the six menu rows with both arrows, and a status line.
+struct NpcTalkPictureCase {
+    std::uint32_t w, h;
+    const char* name;
+};
+class NpcTalkPictures : public NpcRoad, public ::testing::WithParamInterface<NpcTalkPictureCase> {};
+
+TEST_P(NpcTalkPictures, ShowArdelsTalkPage) {
+    const NpcTalkPictureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(c.w, c.h));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    click_row(0, 5);  // "Set respawn point"
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NpcTalkPictures,
+                         ::testing::Values(NpcTalkPictureCase{1024, 768, "npc_talk_1024x768.png"},
+                                           NpcTalkPictureCase{800, 600, "npc_talk_800x600.png"}),
+                         [](const auto& info) { return std::to_string(info.param.w); });
+
+// The narrow travel page (899 wide): the map switcher without a ticket, then
+// the map list with its stop counts.
+TEST_F(NpcRoad, NarrowTravelPagePictures) {
+    ASSERT_NO_FATAL_FAILURE(enter(899, 640));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcTalkLayout l = talk();
+    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);  // TRAVEL
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_narrow_899x640.png"));
+    const auto size = interface_size();
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    ASSERT_FALSE(t.wide);
+    click_at((t.left + t.right) / 2, t.top + 80);  // the map field
+    ASSERT_TRUE(npc->window().maps_view);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_maps_899x640.png"));
+}
+
+// The wide travel page (900 wide): the map list on the left, a ticket in the
+// bag and no destination chosen yet.
+TEST_F(NpcRoad, WideTravelPagePicture) {
+    ASSERT_NO_FATAL_FAILURE(enter(900, 640));
+    test::item::Item ticket;
+    ticket.id = sample::kSampleBusTicket;
+    peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
+    ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcTalkLayout l = talk();
+    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
+    ASSERT_TRUE(quest::npc_travel_layout(interface_size()[0], interface_size()[1]).wide);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_wide_900x640.png"));
 }
 
 }  // namespace
