@@ -138,20 +138,20 @@ NpcTalkFile sample_ardel_talk() {
                               2,
                               {}});
     NpcTalkCase& services = greeting.cases.back();
-    NpcTalkLine bus_first{512, 1, "The bus.", 2, 6};
+    NpcTalkLine bus_first = npc_talk_line(512, 1, "The bus.", 2, 6);
     bus_first.condition = 7;
-    NpcTalkLine bus_file{10, 2, "Where to?", 2, 6};
+    NpcTalkLine bus_file = npc_talk_line(10, 2, "Where to?", 2, 6);
     bus_file.param_text = std::string(kSampleArdelBus);
-    NpcTalkLine heal{9, 3, "Let me look at you.", 2, 2};
+    NpcTalkLine heal = npc_talk_line(9, 3, "Let me look at you.", 2, 2);
     heal.condition = 2;
-    NpcTalkLine offers{7, 4, "Work for you.", 3, 0};
+    NpcTalkLine offers = npc_talk_line(7, 4, "Work for you.", 3, 0);
     offers.offered = {8, 9, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     offers.condition = 16;
-    NpcTalkLine wolves{3, 5, "The wolves?", 4, 0};
+    NpcTalkLine wolves = npc_talk_line(3, 5, "The wolves?", 4, 0);
     wolves.quest_id = 7;
     wolves.quest_step = 1;
-    NpcTalkLine pelts{1, 6, "Farewell.", 0, 0};
-    NpcTalkLine next{9, 7, "About your task.", 4, 0};
+    NpcTalkLine pelts = npc_talk_line(1, 6, "Farewell.", 0, 0);
+    NpcTalkLine next = npc_talk_line(9, 7, "About your task.", 4, 0);
     next.quest_id = 8;
     next.quest_step = 0;
     services.talks = {bus_first, bus_file, heal, offers, wolves, pelts, next};
@@ -168,7 +168,7 @@ NpcTalkFile sample_mirel_talk() {
     f.flags[9] = 1;   // CD verification
     f.flags[10] = 1;  // Commission
     NpcTalkPage page{2, 1, {}};
-    page.cases.push_back({1, "…", std::nullopt, true, 1, {NpcTalkLine{1, 1, "Goods.", 2, 1}}});
+    page.cases.push_back({1, "…", std::nullopt, true, 1, {npc_talk_line(1, 1, "Goods.", 2, 1)}});
     f.pages.push_back(std::move(page));
     return f;
 }

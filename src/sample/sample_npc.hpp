@@ -30,6 +30,17 @@ struct NpcTalkLine {
     std::string param_text;
     std::optional<std::uint16_t> condition;  // a condition block of this version
 };
+// A talk with the given head and nothing else set.
+inline NpcTalkLine npc_talk_line(std::uint16_t version, std::uint32_t id, std::string text, std::uint32_t kind,
+                                 std::uint32_t param) {
+    NpcTalkLine t;
+    t.version = version;
+    t.id = id;
+    t.text = std::move(text);
+    t.kind = kind;
+    t.param = param;
+    return t;
+}
 struct NpcTalkCase {
     std::uint16_t version = 3;  // 1 to 3
     std::string text;

@@ -87,10 +87,10 @@ TEST(NpcTalkData, TalksAreNumberedByPageCaseAndId) {
     f.layout = 20;
     f.flags = all_on(20);
     // Page 7 comes first in the file; its talks still follow page 3's.
-    NpcTalkLine late{9, 1, "", 2, 2};
-    NpcTalkLine early_b{9, 9, "", 2, 3};
-    NpcTalkLine early_a{1, 4, "", 2, 6};  // version 1: no condition slot follows
-    NpcTalkLine second_case{10, 0, "", 2, 1};
+    NpcTalkLine late = sample::npc_talk_line(9, 1, "", 2, 2);
+    NpcTalkLine early_b = sample::npc_talk_line(9, 9, "", 2, 3);
+    NpcTalkLine early_a = sample::npc_talk_line(1, 4, "", 2, 6);  // version 1: no condition slot follows
+    NpcTalkLine second_case = sample::npc_talk_line(10, 0, "", 2, 1);
     f.pages.push_back({3, 7, {NpcTalkCase{3, "", std::nullopt, true, 2, {late}}}});
     f.pages.push_back({2, 3,
                        {NpcTalkCase{3, "", std::nullopt, true, 1, {early_b, early_a}},
@@ -114,14 +114,14 @@ TEST(NpcTalkData, TreeErrorsKeepTheServicesWithoutTalks) {
         NpcTalkFile file;
         std::string warning;
     };
-    NpcTalkFile bad_talk = talk_file_with(512, all_on(512), {NpcTalkLine{9, 1, "", 2, 2}, NpcTalkLine{11, 2, "", 2, 6}});
+    NpcTalkFile bad_talk = talk_file_with(512, all_on(512), {sample::npc_talk_line(9, 1, "", 2, 2), sample::npc_talk_line(11, 2, "", 2, 6)});
     NpcTalkFile bad_count = talk_file_with(512, all_on(512), {});
     bad_count.pages[0].cases.assign(10001, NpcTalkCase{1, "", std::nullopt, false, 2, {}});
-    NpcTalkFile bad_condition = talk_file_with(512, all_on(512), {NpcTalkLine{9, 1, "", 2, 2}});
+    NpcTalkFile bad_condition = talk_file_with(512, all_on(512), {sample::npc_talk_line(9, 1, "", 2, 2)});
     bad_condition.pages[0].cases[0].talks[0].condition = 10;
-    NpcTalkFile bad_page = talk_file_with(512, all_on(512), {NpcTalkLine{9, 1, "", 2, 2}});
+    NpcTalkFile bad_page = talk_file_with(512, all_on(512), {sample::npc_talk_line(9, 1, "", 2, 2)});
     bad_page.pages[0].version = 4;
-    NpcTalkFile bad_control = talk_file_with(512, all_on(512), {NpcTalkLine{9, 1, "", 2, 2}});
+    NpcTalkFile bad_control = talk_file_with(512, all_on(512), {sample::npc_talk_line(9, 1, "", 2, 2)});
     bad_control.pages[0].cases[0].control_version = 3;
     Case cases[] = {
         {"talk version 11", bad_talk, "NPC actions ardel.ntk: NPC talk version 11"},
@@ -154,10 +154,10 @@ TEST(NpcTalkData, TreeErrorsKeepTheServicesWithoutTalks) {
 }
 
 TEST(NpcTalkData, ParameterTextAndTalkIndexMayComeFromDifferentTalks) {
-    NpcTalkLine first{9, 1, "", 2, 6};
-    NpcTalkLine named{4, 2, "", 2, 6};
+    NpcTalkLine first = sample::npc_talk_line(9, 1, "", 2, 6);
+    NpcTalkLine named = sample::npc_talk_line(4, 2, "", 2, 6);
     named.param_text = "ardel_bus.ini";
-    NpcTalkLine third{512, 3, "", 2, 6};
+    NpcTalkLine third = sample::npc_talk_line(512, 3, "", 2, 6);
     third.param_text = "other.ini";
     const NpcTalkData d = talk_read(talk_file_with(512, all_on(512), {first, named, third}));
     const NpcService& bus = d.services[2];
@@ -196,17 +196,17 @@ TEST(NpcTalkData, GreetingIsAPlainFirstCase) {
 }
 
 TEST(NpcTalkData, QuestTalksKeepTheirQuests) {
-    NpcTalkLine offer_v3{3, 1, "", 3, 0};
+    NpcTalkLine offer_v3 = sample::npc_talk_line(3, 1, "", 3, 0);
     offer_v3.quest_id = 12;
     offer_v3.quest_step = 0;
-    NpcTalkLine offer_v7{7, 2, "", 3, 0};
+    NpcTalkLine offer_v7 = sample::npc_talk_line(7, 2, "", 3, 0);
     offer_v7.offered = {8, 9, kTalkNone, kTalkNone, kTalkNone};
-    NpcTalkLine step_v2{2, 4, "", 4, 0};
+    NpcTalkLine step_v2 = sample::npc_talk_line(2, 4, "", 4, 0);
     step_v2.quest_id = 5;
-    NpcTalkLine step_v8{8, 5, "", 4, 0};
+    NpcTalkLine step_v8 = sample::npc_talk_line(8, 5, "", 4, 0);
     step_v8.quest_id = 7;
     step_v8.quest_step = 1;
-    NpcTalkLine other{9, 3, "", 0, 0};  // counts towards the index
+    NpcTalkLine other = sample::npc_talk_line(9, 3, "", 0, 0);  // counts towards the index
     const NpcTalkData d = talk_read(talk_file_with(2, {1, 1, 1, 1}, {offer_v3, offer_v7, other, step_v2, step_v8}));
     ASSERT_EQ(d.talk_quests.size(), 4u);
     EXPECT_EQ(d.talk_quests[0].offered_quests, (std::array<std::int32_t, 5>{12, -1, -1, -1, -1}));

@@ -11,7 +11,7 @@ namespace vanto::workshop {
 namespace {
 
 class WorkshopEntry : public ::testing::Test {
-protected:
+public:
     game::GameState st;
     net::NetSession session;
     Workshop shop;
