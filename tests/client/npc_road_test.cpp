@@ -14,6 +14,7 @@
 #include "client/frame_road.hpp"
 #include "game/world_input.hpp"
 #include "net/npc_wire.hpp"
+#include "quest/bus_travel.hpp"
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_feature.hpp"
 #include "sample/sample_npc.hpp"
@@ -217,8 +218,8 @@ TEST_F(NpcRoad, TheTravelTabPicksADestinationAndTheTicketPaysForTheTrip) {
     EXPECT_EQ(net::get_u32(trips[0], 12), kNpcRoadArdelId);
     EXPECT_EQ(net::get_u32(trips[0], 16), w.destinations[w.chosen_destination].station_id);
     EXPECT_EQ(st->npc_service_line, "Travelling…");
-    client->shell->clock.advance(std::chrono::seconds(10));
-    redraw();
+    client->shell->clock.advance(std::chrono::milliseconds(9900));
+    redraw();  // 20 ms more
     EXPECT_EQ(st->npc_service_line, "Travelling…");
     client->shell->clock.advance(std::chrono::milliseconds(100));
     redraw();
