@@ -22,6 +22,8 @@
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
+#include "quest/quest_feature.hpp"
+#include "workshop/workshop_entry.hpp"
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
 #include "inven/request_box.hpp"
@@ -331,6 +333,12 @@ FeatureList stage_feature_list() {
             return std::make_unique<commerce::CommerceFeature>(
                 commerce::PrivateMarketLoan{s.loan().fonts, {s.loan().texts, s.loan().texts}});
         },
+        // The NPC conversation and, later, the quests (quest/quest_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<quest::QuestFeature>(s.loan().fonts);
+        },
+        // The workshop's entry from NPCs and bag cards (workshop/workshop_entry.hpp).
+        alone<workshop::WorkshopFeature>(),
     };
 }
 

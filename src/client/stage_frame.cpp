@@ -186,6 +186,7 @@ hud::HudView StageFrame::hud_view() const {
     return hud::HudView{.touch_layout = state_.settings.touch_layout,
                         .saved = &state_.settings.hud_layout,
                         .editing = editing ? editing->working_layout() : nullptr,
+                        .workshop_mode = providers_.workshop_mode ? providers_.workshop_mode() : hud::kWorkshopClosed,
                         .chat_window_open = frame_.gate().is_open(ui::GateEntry::chat),
                         .providers = &providers_};
 }

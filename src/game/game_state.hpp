@@ -372,7 +372,8 @@ struct GameState {
     bool personal_store_open = false;
     bool in_duel = false;
     std::uint32_t duel_opponent = 0;  // the player of the duel set up (game/duel.hpp)
-    // The NPC service window's result line (the healer's restoration writes it).
+    // The NPC service window's one status line: its own texts and the
+    // answers of the healer (506) and the respawn point (1196).
     std::string npc_service_line;
     float clock_a = 99.0f;
     std::uint32_t last_option_sent = 2;

@@ -171,9 +171,9 @@ void set_respawn_mark(GameState& state, std::uint32_t flags, std::uint32_t map, 
 void on_respawn_result(GameState& state, net::RespawnPointResult& e) {
     if (e.flags & kMarkSet) {
         set_respawn_mark(state, e.flags, e.map_id, e.gate_id);
-        state.status.npc_service_line = kRespawnUpdated;
+        state.npc_service_line = kRespawnUpdated;
     } else {
-        state.status.npc_service_line = kRespawnRefused;
+        state.npc_service_line = kRespawnRefused;
     }
 }
 void on_respawn_mark(GameState& state, net::RespawnMarkSet& e) { set_respawn_mark(state, e.flags, e.map_id, e.gate_id); }

@@ -159,7 +159,6 @@ struct StatusState {
     std::uint16_t banner_level = 0;
     std::string badge_text;
     float skill_learn_wait = 0;
-    std::string npc_service_line;
     MapMarkSource marks_source;
     // The shell's clock (none: the system's), for the latency measurement
     // and the workshop wait.

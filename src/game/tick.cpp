@@ -212,7 +212,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     }
     // 11 to 13. Duel countdown, trade status and answer wait.
     if (TradeDuelStep* trade = state.services.find<TradeDuelStep>()) trade->run_trade_duel_step(state, session, dt);
-    // 14: NPC talk actions join here.
+    // 14. NPC talk: the approach, the conversation's opening and walking away.
+    if (NpcDialogueStep* talk = state.services.find<NpcDialogueStep>()) talk->run_npc_dialogue_step(state, session);
     // 15.
     t.clock_b += dt;
     // 16. Placed map effects by distance.

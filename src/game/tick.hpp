@@ -49,6 +49,14 @@ public:
     virtual void run_trade_duel_step(GameState& state, net::NetSession& session, float dt) = 0;
 };
 
+// Step 14: the NPC dialogue's approach, opening, walk-away and travel
+// time-out, run by the quest feature.
+class NpcDialogueStep {
+public:
+    virtual ~NpcDialogueStep() = default;
+    virtual void run_npc_dialogue_step(GameState& state, net::NetSession& session) = 0;
+};
+
 // The own summons' step (their moves and reports), run by the summons feature.
 class OwnSummonStep {
 public:

@@ -304,6 +304,13 @@ void pick_up_ground_item(GameState& state, net::NetSession& session, std::uint32
     pick_up_item(state, session, id);
 }
 
+void reset_own_pending_action(GameState& state, net::NetSession& session) {
+    cancel_attack(state, session);
+    state.queued_skill_cast = 2;
+    state.inventory.pickup_walk = false;
+    if (state.settings.touch_layout) stop_local_move(state, session);
+}
+
 void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind) {
     using namespace world_input_detail;
     if (kind != kKindNpc && kind != kKindMonster) return;
@@ -313,10 +320,8 @@ void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id,
         if (!crow || crow->talk_class == 0) return;
     }
     if (state.own_actor.dead || trade_or_dialog_open(state)) return;
-    cancel_attack(state, session);
+    reset_own_pending_action(state, session);
     if (ShopApproach* shop = state.services.find<ShopApproach>()) shop->drop_shop_approach(state);
-    state.queued_skill_cast = 2;
-    state.inventory.pickup_walk = false;
     state.input.interaction_target = {1, id, kind};
     if (actor) {
         const FieldPlayer& own = state.own_actor;

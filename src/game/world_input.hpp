@@ -75,6 +75,11 @@ void set_current_target(GameState& state, std::optional<ActorRef> pick);
 // Picks up an item, or money when the id has the top bit; walks to it first
 // when it lies out of reach. Nothing for one already asked for.
 void pick_up_ground_item(GameState& state, net::NetSession& session, std::uint32_t id);
+// What the own character was about to do ends: the attack goes idle, the
+// queued cast and the pick-up walk are dropped, and on the touch layout the
+// walk stops. Run before a talk, when a conversation opens and when a card
+// opens the workshop.
+void reset_own_pending_action(GameState& state, net::NetSession& session);
 // Talks to an NPC (or a monster of an interaction class), walking up to it first.
 void talk_to_actor(GameState& state, net::NetSession& session, std::uint32_t id, std::uint16_t kind);
 // The loot key: the nearest item or money within reach is walked to and

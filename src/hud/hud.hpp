@@ -90,6 +90,8 @@ struct HudProviders {
     // The grid's panel, scale and columns for a screen size (none: one
     // column at scale 1 over the status panel).
     std::function<std::optional<BuffIconArea>(std::uint32_t w, std::uint32_t h)> buff_icon_area;
+    // The workshop's mode (its owner; none: the workshop is closed).
+    std::function<std::uint8_t()> workshop_mode;
     // The quest tracker's rectangle (none: no tracker), which the kill feed keeps clear of.
     std::function<std::optional<ui::UiRect>()> quest_tracker_rect;
     // The automatic potion's round button, which the clock keeps clear of.

@@ -6,6 +6,7 @@
 #include "net/friend_wire.hpp"
 #include "net/game_wire.hpp"
 #include "net/gm_wire.hpp"
+#include "net/npc_wire.hpp"
 #include "net/inven_wire.hpp"
 #include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
@@ -47,6 +48,7 @@ void register_message_families(MessageRegistry& registry) {
     register_club_family(registry);
     register_private_market_family(registry);
     register_party_finder_family(registry);
+    register_npc_family(registry);
 }
 
 }  // namespace vanto::net

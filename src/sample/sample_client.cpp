@@ -1,3 +1,4 @@
+#include "sample/sample_npc.hpp"
 #include "sample/sample_client.hpp"
 
 #include <openssl/evp.h>
@@ -1261,6 +1262,9 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_touch_textures(root); !r) return r;
     if (auto r = write_sample_destiny_box_textures(root); !r) return r;
     if (auto r = write_sample_sounds(root); !r) return r;
+    auto stations = encipher(keys, 2, sample_bus_stations_text());
+    if (!stations) return fail(stations.error());
+    if (auto r = write_sample_npc_files(root, keys, std::move(*stations)); !r) return r;
     return write_textures(root, keys);
 }
 

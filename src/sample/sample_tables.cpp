@@ -24,6 +24,7 @@
 #include "rules/quest_data.hpp"
 #include "sample/sample_aim_skills.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_npc.hpp"
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
@@ -143,6 +144,7 @@ std::vector<ItemData> items() {
     add_sample_trade_items(out);
     add_sample_friend_items(out);
     add_sample_market_items(out);
+    add_sample_npc_items(out);
     return out;
 }
 
@@ -238,6 +240,7 @@ std::vector<CrowData> crows() {
     guard.talk_class = 1;
     add_sample_game_crows(out);
     add_sample_summon_crows(out);
+    add_sample_npc_crows(out);
     return out;
 }
 
@@ -304,10 +307,12 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)
             .append(kSampleMarketItemStrings);
+            .append(kSampleNpcItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);
-    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings);
+    const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
+                                          .append(kSampleNpcCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),

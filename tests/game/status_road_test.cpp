@@ -219,10 +219,10 @@ TEST_F(StatusRoad, JoinMarksReadAsMapNamesWithGridCellsAndFollowTheirEvents) {
     // A gate the level lacks: the centre of gate 0 (0, 50).
     deliver({sm::respawn_point_result(1, kField, 9)});
     EXPECT_EQ(st->map_mark_texts[1], "Sample Field (4, 5)");
-    EXPECT_EQ(st->status.npc_service_line, kRespawnUpdated);
+    EXPECT_EQ(st->npc_service_line, kRespawnUpdated);
     deliver({sm::respawn_point_result(0, 0x00020005, 3)});
     EXPECT_EQ(st->map_mark_texts[1], "Sample Field (4, 5)");
-    EXPECT_EQ(st->status.npc_service_line, kRespawnRefused);
+    EXPECT_EQ(st->npc_service_line, kRespawnRefused);
     deliver({sm::recall_mark(1, 0x00020005, 1, 2, 3), sm::respawn_mark(0, kField, 3)});
     EXPECT_EQ(st->map_mark_texts[0], "Map 5/2");
     EXPECT_EQ(st->map_mark_texts[1], kMarkNotSaved);

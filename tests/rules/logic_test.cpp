@@ -145,7 +145,7 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     EXPECT_EQ(logic.quests.definitions.at(7).title, "Wolves");  // from the quest string table
     EXPECT_EQ(exp_entry(logic.experience, 20), 40000u);
     EXPECT_EQ(logic.codex_amounts.size(), 1u);
-    EXPECT_EQ(lines_containing(cap, "rule tables: items 44, skills 20, monsters and NPCs 5, quests 2, experience levels "
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 45, skills 20, monsters and NPCs 8, quests 2, experience levels "
                                     "20, codex entries 1"),
               1u);
 }

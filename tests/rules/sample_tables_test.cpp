@@ -1,3 +1,4 @@
+#include "sample/sample_npc.hpp"
 #include "sample/sample_tables.hpp"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 44u);  // the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
+    EXPECT_EQ(items.size(), 45u);  // the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -130,7 +131,10 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
                           Crow{0x00000002, "Village Guard", 1, 1, "sample_guard.chf", 10},
                           Crow{sample::kSampleTraderClass, "Wandering Trader", 2, 2, "sample_m.chf", 6},
                           Crow{sample::kSampleCrierClass, "Town Crier", 1, 1, "sample_w.chf", 0},
-                          Crow{sample::kSampleSummonClass, "Spirit Ally", 2, 0, "sample_m.chf", 5}}) {
+                          Crow{sample::kSampleSummonClass, "Spirit Ally", 2, 0, "sample_m.chf", 5},
+                          Crow{sample::kSampleArdelClass, "Ardel", 1, 0, "sample_guard.chf", 10},
+                          Crow{sample::kSampleMirelClass, "Mirel", 1, 0, "sample_guard.chf", 10},
+                          Crow{sample::kSampleRedFlagClass, "Red Flag", 1, 0, "sample_guard.chf", 10}}) {
         SCOPED_TRACE(c.name);
         const CrowData* d = find_crow_data(crows, c.id);
         ASSERT_NE(d, nullptr);
@@ -140,7 +144,13 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(d->chf_file, c.chf);
         EXPECT_EQ(d->body_radius, c.radius);
     }
-    EXPECT_EQ(crows.size(), 5u);
+    EXPECT_EQ(crows.size(), 8u);
+    // The NPCs of the conversation road: their talk files, Mirel's goods, the flag's team.
+    EXPECT_EQ(find_crow_data(crows, sample::kSampleArdelClass)->talk_file, "ardel.ntk");
+    EXPECT_EQ(find_crow_data(crows, sample::kSampleMirelClass)->talk_file, "mirel.ntk");
+    EXPECT_NE(find_crow_data(crows, sample::kSampleMirelClass)->sale_list_flag, 0u);
+    EXPECT_EQ(find_crow_data(crows, sample::kSampleRedFlagClass)->flag_team, 2u);
+    EXPECT_TRUE(find_crow_data(crows, sample::kSampleRedFlagClass)->talk_file.empty());
 
     EXPECT_EQ(load_codex_table(dir.path(), keys).records.size(), 1u);
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);

@@ -224,6 +224,8 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
                        .u32(16, static_cast<std::uint32_t>(attack_answer->damage))
                        .u32(20, attack_answer->flags));
     }
+    if (travel_answer && role == PeerRole::field && type == 3300 && m.size() >= 20)
+        send(role, PeerMessage(3301, 12).u32(8, *travel_answer));
     if (skill_learn_answer && !skill_learn_answer->silent && role == PeerRole::field &&
         (type == 4774 || type == 3295) && m.size() >= 12) {
         const std::uint32_t id = peer_detail::read32(m, 8);

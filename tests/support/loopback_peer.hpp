@@ -184,6 +184,9 @@ public:
         std::uint32_t flags = 0;
     };
     std::optional<AttackAnswer> attack_answer;
+    // When set, the field server answers each travel request (3300) with a
+    // travel result (3301) of this code.
+    std::optional<std::uint32_t> travel_answer;
 
     // When set, the field server answers each battle-pass request (6002) with
     // a battle-pass record (6003) for the request's sequence number and this

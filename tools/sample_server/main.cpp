@@ -296,7 +296,8 @@ private:
                                                 {kWolfCard, 1, 1, 2},
                                                 {kHuntersCache, 1, 2, 2},
                                                 {kFriendCard, 3, 3, 2},
-                                                {kStorePermit, 1, 4, 2}};
+                                                {kStorePermit, 1, 4, 2},
+                                                {kBusTicket, 2, 5, 2}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -358,6 +359,8 @@ private:
             // The skill bar road: answered in answer_tray.
         } else if (answer_chat(r, type, m)) {
             // The chat road: answered in answer_chat.
+        } else if (answer_npc(r, type, m)) {
+            // The NPC road: answered in answer_npc.
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -543,6 +546,34 @@ private:
         return true;
     }
 
+    // The NPC road (docs/protocol.md, "NPC service window"): the bus trip is
+    // accepted (3301 code 1), the healer restores every point (506), the
+    // respawn point is set on the sample field (1196); the card and flag
+    // requests are logged.
+    bool answer_npc(Role r, std::uint32_t type, const Bytes& m) {
+        if (r == kField && type == 3300 && m.size() >= 20) {
+            std::printf("sample server: travel 3300 with the ticket at (%u, %u), NPC %u, station %u\n",
+                        unsigned(m[8] | m[9] << 8), unsigned(m[10] | m[11] << 8), unsigned(read32(m, 12)),
+                        unsigned(read32(m, 16)));
+            send(kField, Message(3301, 12).u32(8, 1).b);
+        } else if (r == kField && type == 3397 && m.size() >= 16) {
+            std::printf("sample server: restore health 3397, talk %u, NPC %u\n", unsigned(read32(m, 8)),
+                        unsigned(read32(m, 12)));
+            send(kField, Message(3398, 40).u32(8, 1).u32(16, 100).u32(20, 100).u32(24, 60).u32(28, 60).u32(32, 40)
+                             .u32(36, 40).b);
+        } else if (r == kGame && type == 3395 && m.size() >= 12) {
+            std::printf("sample server: respawn point 3395 at NPC %u\n", unsigned(read32(m, 8)));
+            send(kGame, Message(1196, 20).u32(8, 1).u32(12, kSampleMap).u32(16, 1).b);
+        } else if (r == kField && (type == 3496 || type == 4704) && m.size() >= 12) {
+            std::printf("sample server: %s %u (%zu bytes), first word %u\n", type == 3496 ? "rebuild card" : "take flag",
+                        unsigned(type), m.size(), unsigned(read32(m, 8)));
+        } else {
+            return false;
+        }
+        std::fflush(stdout);
+        return true;
+    }
+
     bool answer_chat(Role r, std::uint32_t type, const Bytes& m) {
         const auto text_at = [&](std::size_t at, std::size_t width) {
             std::string t;
@@ -627,6 +658,10 @@ private:
         private_market_script();
         send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
+        // The NPC road: Ardel near the join point, Mirel and the red flag further off.
+        send(kField, creature(603, kSampleArdel, 12, -30));
+        send(kField, creature(604, kSampleMirel, -70, 60));
+        send(kField, creature(605, kSampleRedFlag, 80, 70));
         // The weather: rain on by default and on the sample field, and a thunder.
         send(kField, Message(1165, 12).u32(8, 1).b);
         send(kField, Message(1166, 17).u32(8, 1).u16(12, kSampleMap & 0xFFFF).u16(14, kSampleMap >> 16).u8(16, 1).b);
@@ -1349,6 +1384,9 @@ private:
     static constexpr std::uint32_t kSampleMap = 0x00010002;  // where the join puts the character
     static constexpr std::uint32_t kSampleWolf = 1;          // crow 001/000
     static constexpr std::uint32_t kSampleGuard = 2;         // crow 002/000
+    static constexpr std::uint32_t kSampleArdel = 0x00010002;    // crow 002/001
+    static constexpr std::uint32_t kSampleMirel = 0x00020002;    // crow 002/002
+    static constexpr std::uint32_t kSampleRedFlag = 0x00030002;  // crow 002/003
     static constexpr auto kLeaveAfter = std::chrono::seconds(10);
     static constexpr std::uint32_t kWolfId = 601;
     static constexpr std::uint32_t kAttackRequest = 3036;
@@ -1646,6 +1684,7 @@ private:
     // (blocked); Tova asks to be a friend, and Bram comes online 20 s later.
     // The bag holds three Friend Cards for the move.
     static constexpr std::uint32_t kFriendCard = 0x0000003C;
+    static constexpr std::uint32_t kBusTicket = 0x0000003D;  // item type 8: pays for a bus trip
     static constexpr std::uint32_t kRelationFriend = 1, kRelationRemovedYou = 2, kRelationBlocked = 0xFFFFFFFFu;
     static constexpr auto kBramOnlineAfter = std::chrono::seconds(20);
     static constexpr auto kFriendMoveAnswerAfter = std::chrono::seconds(1);

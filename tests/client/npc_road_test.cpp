@@ -1,0 +1,301 @@
+// The NPC conversation in a running program: a click on an NPC the field
+// server brought into view walks the own character up to it and opens the
+// service window; the window's own clicks and keys run its services, turn it
+// to the travel page and send the trip, and the loopback peer reads and
+// answers the requests.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "client/frame_road.hpp"
+#include "game/world_input.hpp"
+#include "net/npc_wire.hpp"
+#include "quest/bus_travel.hpp"
+#include "quest/npc_service_window.hpp"
+#include "quest/quest_feature.hpp"
+#include "sample/sample_npc.hpp"
+#include "support/item_messages.hpp"
+#include "support/status_messages.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
+#include "workshop/workshop_entry.hpp"
+
+namespace vanto::client {
+namespace {
+
+constexpr std::uint32_t kNpcRoadArdelId = 0x701;
+
+class NpcRoad : public FrameRoad {
+protected:
+    game::GameState* st = nullptr;
+    quest::QuestFeature* npc = nullptr;
+
+    void enter(std::uint32_t width = 1024, std::uint32_t height = 768, bool touch = false) {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, width, height));
+        st = &state();
+        npc = st->services.find<quest::QuestFeature>();
+        ASSERT_NE(npc, nullptr);
+    }
+    // Ardel in view `dx` units along x from the own character.
+    const game::FieldPlayer& ardel_at(float dx) {
+        const math::Vec3 own = st->own_actor.position;
+        peer.send(test::PeerRole::field,
+                  test::world::creature_appear({.id = kNpcRoadArdelId, .map_id = peer.script.map_id,
+                                                .class_id = sample::kSampleArdelClass, .position = {own.x + dx, own.y, own.z}}));
+        EXPECT_TRUE(redraw_until([&] {
+            const auto it = st->creature_map.find(kNpcRoadArdelId);
+            return it != st->creature_map.end() && std::abs(it->second.position.x - (own.x + dx)) < 0.01f &&
+                   it->second.model.has_value();
+        }));
+        return st->creature_map.at(kNpcRoadArdelId);
+    }
+    void click_actor(const game::FieldPlayer& a) {
+        const auto shown = window_point_of(a);
+        ASSERT_TRUE(shown.has_value());
+        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    }
+    bool open() const { return npc->window().window_open != 0; }
+    quest::NpcTalkLayout talk() const {
+        const auto size = interface_size();
+        return quest::npc_talk_layout(size[0], size[1]);
+    }
+    // Menu row j of the `m` rows the page shows.
+    void click_row(std::uint64_t j, std::uint64_t m) {
+        const quest::NpcTalkLayout l = talk();
+        click_at(l.left + 40, l.bottom - 48 - static_cast<float>(m - j) * 44 + 22);
+    }
+    std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role = test::PeerRole::field) {
+        peer.step();
+        return peer.received_of(role, type);
+    }
+};
+
+TEST_F(NpcRoad, AClickWalksUpToArdelAndTheWindowOpensWithinReach) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const game::FieldPlayer& ardel = ardel_at(70);
+    const std::size_t moves_before = sent(3034).size();
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel));
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(st->own_actor.path.empty());  // on the way
+    ASSERT_TRUE(redraw_until([&] { return open(); }));
+    const game::FieldPlayer& own = st->own_actor;
+    const float limit = static_cast<float>(ardel.body_radius + own.body_radius + quest::kNpcTalkRange);
+    const math::Vec3 d = ardel.position - own.position;
+    const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
+    EXPECT_TRUE(math::length(d) <= limit || (own.path.empty() && horizontal <= 1.6f * limit));
+    EXPECT_EQ(npc->window().npc_name, "Ardel");
+    EXPECT_EQ(npc->window().npc_id, kNpcRoadArdelId);
+    // The opening stops the character where it stands: a move from its
+    // position to the same position.
+    const auto moves = sent(3034);
+    ASSERT_GT(moves.size(), moves_before);
+    const test::PeerBytes& stop = moves.back();
+    ASSERT_EQ(stop.size(), 36u);
+    EXPECT_TRUE(std::equal(stop.begin() + 12, stop.begin() + 24, stop.begin() + 24));
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(net::get_u32(stop, 12)), own.position.x);
+    EXPECT_TRUE(own.path.empty());
+
+    // Escape closes it; a click on the NPC in reach opens it again at once.
+    key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(open());
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel));
+    EXPECT_TRUE(open());
+    // The close button, then "End conversation".
+    click_at(talk().right - 27, 30);
+    EXPECT_FALSE(open());
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel));
+    ASSERT_TRUE(open());
+    click_at(talk().left + 100, talk().bottom - 20);
+    EXPECT_FALSE(open());
+}
+
+TEST_F(NpcRoad, WalkingAwayBeyondFiftyClosesTheWindowWithinItStaysOpen) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const game::FieldPlayer& ardel = ardel_at(25);
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel));
+    ASSERT_TRUE(open());
+    const float radii = static_cast<float>(ardel.body_radius + st->own_actor.body_radius);
+    ardel_at(radii + 45);
+    redraw();
+    EXPECT_TRUE(open());
+    ardel_at(radii + 55);
+    redraw();
+    EXPECT_FALSE(open());
+}
+
+TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointAndSaysWhatIsNotThereYet) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcServiceWindow& w = npc->window();
+    // Ardel's menu: respawn point, bus, healer, rebuild, create club, upgrade club.
+    ASSERT_EQ(w.services.size(), 6u);
+    ASSERT_EQ(talk().rows, 5u);
+
+    click_row(2, 5);  // "Restore health"
+    const auto restores = sent(net::npc_msg::kRestoreHealth);
+    ASSERT_EQ(restores.size(), 1u);
+    ASSERT_EQ(restores[0].size(), 16u);
+    EXPECT_EQ(net::get_u32(restores[0], 8), w.services[2].talk_index);
+    EXPECT_EQ(net::get_u32(restores[0], 12), kNpcRoadArdelId);
+    EXPECT_EQ(st->npc_service_line, "Restoring…");
+    peer.send(test::PeerRole::field, test::summon::restoration(1, {100, 100, 50, 50, 40, 40}));
+    ASSERT_TRUE(redraw_until([&] { return st->npc_service_line == "Restoration complete"; }));
+
+    click_row(0, 5);  // "Set respawn point", on the agent connection
+    const auto respawns = sent(net::npc_msg::kRespawnPoint, test::PeerRole::game);
+    ASSERT_EQ(respawns.size(), 1u);
+    ASSERT_EQ(respawns[0].size(), 12u);
+    EXPECT_EQ(net::get_u32(respawns[0], 8), kNpcRoadArdelId);
+    EXPECT_EQ(sent(net::npc_msg::kRespawnPoint).size(), 0u);
+    EXPECT_EQ(st->npc_service_line, "Setting respawn point…");
+    peer.send(test::PeerRole::game, test::status::respawn_point_result(1, 2, 1));
+    ASSERT_TRUE(redraw_until([&] { return st->npc_service_line == "Respawn point updated"; }));
+
+    click_row(4, 5);  // "Create club": its owner has not joined
+    EXPECT_EQ(st->npc_service_line, "Create club is not available yet.");
+    EXPECT_TRUE(open());
+    // The next page holds the sixth entry alone.
+    const quest::NpcTalkLayout l = talk();
+    click_at(l.right - 30, l.bottom - 48 - 5 * 44 - 34 + 16);
+    EXPECT_EQ(w.menu_page, 1u);
+    click_row(0, 1);
+    EXPECT_EQ(st->npc_service_line, "Upgrade club is not available yet.");
+
+    // "Item rebuild" closes the window and opens the workshop on Ardel.
+    click_at(l.left + 30, l.bottom - 48 - 5 * 44 - 34 + 16);
+    EXPECT_EQ(w.menu_page, 0u);
+    click_row(3, 5);
+    EXPECT_FALSE(open());
+    const workshop::Workshop* shop = st->services.find<workshop::Workshop>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->state().mode, workshop::WorkshopMode::ItemRebuild);
+    EXPECT_EQ(shop->state().npc_id, kNpcRoadArdelId);
+    EXPECT_EQ(stage_frame()->hud_view().workshop_mode, 0u);
+}
+
+TEST_F(NpcRoad, TheTravelTabPicksADestinationAndTheTicketPaysForTheTrip) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcServiceWindow& w = npc->window();
+    const quest::NpcTalkLayout l = talk();
+    // Tabs TALK and TRAVEL share the row.
+    const float tab_w = (l.pw - 28) / 2;
+    click_at(l.left + 14 + tab_w * 1.5f, 74);
+    ASSERT_EQ(w.page, quest::NpcWindowPage::TravelList);
+    ASSERT_EQ(w.destinations.size(), 3u);
+    const auto size = interface_size();
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    ASSERT_TRUE(t.wide);
+    const auto travel_button = [&] { click_at(t.left + 40, t.bottom - 38); };
+
+    // Without a destination the button does nothing; with one but no ticket it says so.
+    travel_button();
+    EXPECT_EQ(sent(net::npc_msg::kTravelRequest).size(), 0u);
+    click_at(t.left + 40, t.top + 116 + 27);
+    ASSERT_EQ(w.page, quest::NpcWindowPage::TravelChosen);
+    travel_button();
+    EXPECT_EQ(st->npc_service_line, "You need a Bus Ticket to travel.");
+    EXPECT_EQ(sent(net::npc_msg::kTravelRequest).size(), 0u);
+
+    // A ticket arrives in the bag; the trip goes out, the peer stays silent,
+    // and after 10 s of the shell's clock the window gives up.
+    test::item::Item ticket;
+    ticket.id = sample::kSampleBusTicket;
+    peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
+    ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    travel_button();
+    auto trips = sent(net::npc_msg::kTravelRequest);
+    ASSERT_EQ(trips.size(), 1u);
+    ASSERT_EQ(trips[0].size(), 20u);
+    EXPECT_EQ(trips[0][8] | trips[0][9] << 8, 3);
+    EXPECT_EQ(trips[0][10] | trips[0][11] << 8, 1);
+    EXPECT_EQ(net::get_u32(trips[0], 12), kNpcRoadArdelId);
+    EXPECT_EQ(net::get_u32(trips[0], 16), w.destinations[w.chosen_destination].station_id);
+    EXPECT_EQ(st->npc_service_line, "Travelling…");
+    client->shell->clock.advance(std::chrono::milliseconds(9900));
+    redraw();  // 20 ms more
+    EXPECT_EQ(st->npc_service_line, "Travelling…");
+    client->shell->clock.advance(std::chrono::milliseconds(100));
+    redraw();
+    EXPECT_EQ(st->npc_service_line, "Couldn't travel. Try again.");
+
+    // A short answer changes nothing; code 9 refuses; code 1 closes the window.
+    peer.travel_answer = 9;
+    travel_button();
+    ASSERT_TRUE(redraw_until([&] { return st->npc_service_line == "Travel is unavailable. Try again near the NPC."; }));
+    peer.send(test::PeerRole::field, test::PeerMessage(3301, 12).u32(8, 1).cut(11));
+    redraw();
+    redraw();
+    EXPECT_TRUE(open());
+    peer.travel_answer = 1;
+    travel_button();
+    ASSERT_TRUE(redraw_until([&] { return !open(); }));
+    EXPECT_EQ(st->npc_service_line, "Travel accepted.");
+    EXPECT_EQ(sent(net::npc_msg::kTravelRequest).size(), 3u);
+}
+
+// The talk page at both sizes: the name, the greeting's two paragraphs, five
+// of the six menu rows with both arrows, and a status line.
+struct NpcTalkPictureCase {
+    std::uint32_t w, h;
+    const char* name;
+};
+class NpcTalkPictures : public NpcRoad, public ::testing::WithParamInterface<NpcTalkPictureCase> {};
+
+TEST_P(NpcTalkPictures, ShowArdelsTalkPage) {
+    const NpcTalkPictureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(c.w, c.h));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    click_row(0, 5);  // "Set respawn point"
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NpcTalkPictures,
+                         ::testing::Values(NpcTalkPictureCase{1024, 768, "npc_talk_1024x768.png"},
+                                           NpcTalkPictureCase{800, 600, "npc_talk_800x600.png"}),
+                         [](const auto& info) { return std::to_string(info.param.w); });
+
+// The narrow travel page (899 wide): the map switcher without a ticket, then
+// the map list with its stop counts.
+TEST_F(NpcRoad, NarrowTravelPagePictures) {
+    ASSERT_NO_FATAL_FAILURE(enter(899, 640));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcTalkLayout l = talk();
+    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);  // TRAVEL
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_narrow_899x640.png"));
+    const auto size = interface_size();
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    ASSERT_FALSE(t.wide);
+    click_at((t.left + t.right) / 2, t.top + 80);  // the map field
+    ASSERT_TRUE(npc->window().maps_view);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_maps_899x640.png"));
+}
+
+// The wide travel page (900 wide): the map list on the left, a ticket in the
+// bag and no destination chosen yet.
+TEST_F(NpcRoad, WideTravelPagePicture) {
+    ASSERT_NO_FATAL_FAILURE(enter(900, 640));
+    test::item::Item ticket;
+    ticket.id = sample::kSampleBusTicket;
+    peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
+    ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcTalkLayout l = talk();
+    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
+    ASSERT_TRUE(quest::npc_travel_layout(interface_size()[0], interface_size()[1]).wide);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_wide_900x640.png"));
+}
+
+}  // namespace
+}  // namespace vanto::client
