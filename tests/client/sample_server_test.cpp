@@ -3,6 +3,8 @@
 // dressed characters.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,6 +33,8 @@
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
 #include "game/actors.hpp"
+#include "game/step.hpp"
+#include "game/world_input.hpp"
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
 #include "sample/sample_client.hpp"
@@ -465,12 +469,20 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
         }
         return done();
     };
-    ASSERT_TRUE(loot_until([&] { return g.inventory.money == gold + 250; }));
+    // What stood in the way when nothing was picked up.
+    const auto why = [&] {
+        const auto& o = g.own_actor.position;
+        return fmt::format("busy {} typing {} window {} pending {}/{} heaps {} own ({}, {}, {})",
+                           game::own_character_busy(g), game::text_entry_has_keyboard(g),
+                           game::exclusive_window_open(g), g.inventory.pending_money_pickups.size(),
+                           g.inventory.pending_item_pickups.size(), g.inventory.ground_money.size(), o.x, o.y, o.z);
+    };
+    ASSERT_TRUE(loot_until([&] { return g.inventory.money == gold + 250; })) << why();
     EXPECT_TRUE(noticed("Gained 250 gold."));
     EXPECT_EQ(g.own_info->money, gold + 250);
     // The server's 1111 took the heap out of view (it drops another every 20 s).
     EXPECT_FALSE(g.inventory.ground_money.contains(first_heap));
-    ASSERT_TRUE(loot_until([&] { return g.inventory.bag.size() == bag + 1; }));
+    ASSERT_TRUE(loot_until([&] { return g.inventory.bag.size() == bag + 1; })) << why();
     EXPECT_EQ(g.inventory.bag.back().item_id, item);
     EXPECT_TRUE(noticed("picked up " + inven::item_name_of(g, item)));
     // The first free cell: none of the join's items was replaced.
