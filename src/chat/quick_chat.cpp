@@ -149,7 +149,8 @@ bool quick_chat_input(QuickChatInput& in, const ui::FrameInput& input, float fra
     const bool press = ui::button_pressed(input.left);
     const bool release = ui::button_released(input.left);
     const bool held = ui::button_down(input.left) && !press;
-    const auto row_here = [&] { return quick_chat_entry_at(in.state, in.screen, x, y); };
+    // The rows reach 120 px to their left, over the button: there the button wins.
+    const auto row_here = [&] { return on ? QuickChatEntry{} : quick_chat_entry_at(in.state, in.screen, x, y); };
 
     if (!q.list_open || q.armed) {
         bool used = false;

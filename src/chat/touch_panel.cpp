@@ -229,7 +229,7 @@ void draw_input_bar(const Panel& p, const ChatWindowLayout& l) {
     float part_left = in.left, part_width = in.width;
     if (log.channel == game::kWhisperChannel) {
         const float ww = std::clamp(0.34f * in.width, 110.0f, 190.0f);
-        const std::string to = log.whisper_target ? fmt::format("To: {}", ui::mark_untranslated(*log.whisper_target))
+        const std::string to = log.whisper_target ? ui::mark_untranslated(fmt::format("To: {}", *log.whisper_target))
                                                   : std::string("To: pick…");
         p.top_left(xywh(in.left + 10, in.top + (in.height - 16) / 2, ww - 14, 18), to, 12, 0xFFF6AFDE);
         p.quad(ltrb(in.left + ww, in.top + 8, in.left + ww + 1, in.bottom - 8), 0x40FFFFFF);

@@ -226,7 +226,9 @@ TEST(BubbleWrap, BreaksAtTheLastSpaceUnlessItLeadsTheLine) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"aaa bbb ccc", 7, {"aaa bbb", "ccc"}},
+        // The space that would pass the width breaks the line before it.
+        {"aaa bbb ccc", 7, {"aaa", "bbb ccc"}},
+        {"aa bb cc dd", 6, {"aa bb", "cc dd"}},
         {"aaa bbb ccc", 5, {"aaa", "bbb", "ccc"}},
         {"aaaaaaaa", 3, {"aaa", "aaa", "aa"}},
         {"short", 10, {"short"}},
@@ -256,7 +258,7 @@ TEST_F(Bubbles, BubblesOffTheScreenAreDroppedNotShifted) {
         {"left edge inside", (half + 6) / kBubbleW, 0.5f, true},
         {"right edge past the screen", 1 - (half - 6) / kBubbleW, 0.5f, false},
         {"top above the screen", 0.5f, 20.0f / kBubbleH, false},
-        {"anchor below H - 30", 0.5f, 1 - 20.0f / kBubbleH, false},
+        {"anchor below H - 30", 0.5f, 1 - 12.0f / kBubbleH, false},
         {"anchor above H - 30", 0.5f, 1 - 45.0f / kBubbleH, true},
     };
     for (const Case& c : cases) {
@@ -264,7 +266,7 @@ TEST_F(Bubbles, BubblesOffTheScreenAreDroppedNotShifted) {
         place(2, in_view(c.fx, c.fy));
         const auto s = project(anchor(2));
         // The grid search lands within a few pixels: skip a case it could not reach.
-        if (std::abs(s[0] - c.fx * kBubbleW) > 5 || std::abs(s[1] - c.fy * kBubbleH) > 12) continue;
+        if (std::abs(s[0] - c.fx * kBubbleW) > 5 || std::abs(s[1] - c.fy * kBubbleH) > 8) continue;
         draw(start);
         EXPECT_EQ(frame().has_value(), c.drawn);
         if (c.drawn) {

@@ -186,8 +186,13 @@ TEST_F(TouchPanel, EmptyMacroCellsInviteATapAndCellsAreNumberedToZero) {
         if (!t.text.starts_with("www")) continue;
         found = true;
         EXPECT_EQ(t.text.find_first_not_of('w'), std::string::npos);
-        // 6 px a character at 12 pt: the longest prefix within cw - 34.
-        EXPECT_EQ(t.text.size(), static_cast<std::size_t>(std::floor((cell.width - 34) / 6)));
+        // The longest prefix within cw - 34 by glyph advances.
+        const std::size_t at12 = style(12);
+        const float w = [&] {
+            auto held = fonts.hold();
+            return static_cast<float>(ui::glyph_advance(*held, at12, 'w'));
+        }();
+        EXPECT_EQ(t.text.size(), static_cast<std::size_t>(std::floor((cell.width - 34) / w)));
         EXPECT_EQ(t.colour, 0xFFE9E4D8u);
     }
     EXPECT_TRUE(found);
