@@ -88,6 +88,8 @@ protected:
     Drawn bubble() {
         Drawn d;
         for (const ui::UiDrawCmd& cmd : list()) {
+            // The first bubble's texts end at the next command that is no text.
+            if (!d.texts.empty() && !std::holds_alternative<ui::TextCmd>(cmd)) break;
             if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.view().empty()) {
                 if ((i->colour & 0xFFFFFF) == 0x101418 && !d.frame) {
                     d.frame = ui::ltrb(i->corners[0].x, i->corners[0].y, i->corners[2].x, i->corners[2].y);
@@ -95,7 +97,8 @@ protected:
                 } else if ((i->colour & 0xFFFFFF) == 0xC8B486 && d.frame && !d.border) {
                     d.border = i->colour;
                 }
-            } else if (const auto* t = std::get_if<ui::TextCmd>(&cmd); t && d.frame) {
+            }
+            if (const auto* t = std::get_if<ui::TextCmd>(&cmd); t && d.frame) {
                 const std::uint32_t rgb = t->colour & 0xFFFFFF;
                 if (rgb != 0x87CEFA && rgb != 0xFFFFFF && rgb != 0xADFF2F) continue;
                 std::string_view v = t->text.view();
@@ -268,6 +271,46 @@ TEST_F(ChatTouchRoad, TheRenameCardsNameFieldTakesTheInputMethodArea) {
     EXPECT_EQ(window.ime_areas.back(), (std::array<int, 4>{static_cast<int>(in.left * m), static_cast<int>(in.top * m),
                                                            static_cast<int>(in.width * m),
                                                            static_cast<int>(in.height * m)}));
+}
+
+TEST_F(ChatTouchRoad, TouchPanelPictures) {
+    macros("Hello!\r\n/p Party up?\r\n@Mira hi\r\nThanks!\r\n");
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(3, "Kell", "party up at the gate?")));
+    ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{})));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(2, "Bo", "line " + std::to_string(i))));
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    const ui::UiRect L = layout().message_list;
+    send(platform::event::CursorMoved{(L.left + 40) * scale(), (L.top + 40) * scale()});
+    send(platform::event::MouseWheel{0.0f, 2.0f});
+    redraw();
+    ASSERT_GT(state().chat.window_scroll, 0u);
+    expect_frame_picture("chat_touch_panel_all.png");
+    tap(tab_row(6));
+    ASSERT_EQ(state().chat.selected_tab, 7);
+    expect_frame_picture("chat_touch_panel_macro.png");
+}
+
+TEST_F(ChatTouchRoad, TouchPanelTypingPictureOnASmallScreen) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 800, 480));
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    tap(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    type("hello there");
+    expect_frame_picture("chat_touch_panel_typing_800x480.png");
+}
+
+TEST_F(ChatTouchRoad, BubblesPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(mira_appears());
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 10, .map_id = peer.script.map_id, .name = "Kell",
+                                                                 .position = {own.x - 30, own.y, own.z - 20}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(10); }, 100));
+    ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(2, "Mira", "Lovely day for a walk by the river, isn't it?")));
+    ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(3, "Kell", "Party up at the gate?")));
+    expect_frame_picture("chat_bubbles.png");
 }
 
 }  // namespace chat_touch_road_test
