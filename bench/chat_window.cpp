@@ -1,7 +1,8 @@
 // The chat every frame with a full log: 160 lines of 99 bytes, each with an
 // item link, in the pointer window at 1920x1080 (the input step with one
-// wheel notch over the list, then the drawing) and closed, as the lines over
-// the field. Each reports its heap calls per frame after a warm-up frame.
+// wheel notch over the list, then the drawing), in the touch panel at
+// 1280x720 and closed, as the lines over the field. Each reports its heap
+// calls per frame after a warm-up frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,6 +72,23 @@ void BM_ChatWindowFrame(benchmark::State& st) {
     bench::run_counted_frames(st, frame);
 }
 BENCHMARK(BM_ChatWindowFrame);
+
+void BM_ChatTouchPanelFrame(benchmark::State& st) {
+    Scene scene;
+    scene.state->settings.touch_layout = true;
+    scene.state->chat.open = true;
+    const auto frame = [&] {
+        chat::ChatContext c = scene.context();
+        c.screen = chat::ChatScreen{1280, 720, std::nullopt, nullptr};
+        scene.list.clear();
+        chat::draw_chat_window(c, nullptr, false, scene.list);
+        benchmark::DoNotOptimize(scene.list.data());
+    };
+    frame();
+    bench::trace_one_frame_on_request(frame);
+    bench::run_counted_frames(st, frame);
+}
+BENCHMARK(BM_ChatTouchPanelFrame);
 
 void BM_ChatOverlayFrame(benchmark::State& st) {
     Scene scene;

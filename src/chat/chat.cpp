@@ -18,6 +18,8 @@
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
+#include "hud/touch_routing.hpp"
+#include "ui/input_gate.hpp"
 #include "ui/edit_state.hpp"
 #include "land/maps_list.hpp"
 
@@ -408,6 +410,15 @@ ChatScreen ChatFeature::screen() const {
     return screen;
 }
 
+std::optional<ui::UiRect> ChatFeature::focused_text_field_rect(std::uint32_t width, std::uint32_t height) const {
+    if (!state_) return std::nullopt;
+    ChatScreen s = screen();
+    s.width = width;
+    s.height = height;
+    const hud::HudView view = loan_.hud_view ? loan_.hud_view() : hud::HudView{};
+    return chat::focused_text_field_rect(*state_, s, view);
+}
+
 ChatContext ChatFeature::context(game::GameState& state) {
     return ChatContext{state, session_, loan_.entry, loan_.fonts, view_, screen()};
 }
@@ -430,6 +441,7 @@ void ChatFeature::attach(game::StageHost& host) {
     host.events().rows.on<net::ChatEvent>(
         +[](game::GameState& state, net::ChatEvent& e) { post_game_message_line(state, std::move(e)); });
     game::GameState& state = host.state();
+    state_ = &state;
     session_ = &host.session();
     hud::GameFrame& frame = host.frame();
     providers_ = &host.hud_providers();
@@ -490,12 +502,18 @@ void ChatFeature::attach(game::StageHost& host) {
         handle_chat_macro_keys(state, *session_, loan_.entry, pass.working, hot_keys);
         return false;
     });
+    // Bubbles show on both layouts, over the name plates.
+    host.draw_slot(hud::DrawSlot::head_chat, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts || !state.clock) return;
+        draw_head_chat(state, bubbles_, *loan_.fonts, pass.width, pass.height, state.clock->now(), head_scratch_, list);
+    });
     host.draw_slot(hud::DrawSlot::chat_macro, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan_.fonts || !loan_.entry) return;
         ui::UiDrawList own = draw_chat_macro_window(state.settings.chat_macros, *loan_.fonts, *loan_.entry,
                                                     pass.width, pass.height, pass.touch_layout);
         list.insert(list.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     });
+    attach_quick_chat(host, state);
     frame.gate().register_entry(
         ui::GateEntry::chat_macro,
         ui::GateHook{+[](const void* s) { return static_cast<const game::GameState*>(s)->settings.chat_macros.open; },
@@ -504,7 +522,48 @@ void ChatFeature::attach(game::StageHost& host) {
     host.services().offer<game::KeyboardFocus>(this, name());
     host.services().offer<game::Whispers>(this, name());
     host.services().offer<inven::ChatItemLink>(this, name());
+    host.services().offer<FocusedTextField>(this, name());
     host.services().join<game::GameWindows>(this, name());
+}
+
+void ChatFeature::attach_quick_chat(game::StageHost& host, game::GameState& state) {
+    hud::GameFrame& frame = host.frame();
+    const ui::InputGate& gate = frame.gate();
+    host.input_slot(hud::InputSlot::quick_chat, [this, &state, &gate](hud::FramePass& pass, const ui::FrameInput& in) {
+        ChatScreen s = screen();
+        s.width = pass.width;
+        s.height = pass.height;
+        QuickChatInput q{state, view_.quick, session_, loan_.entry, s,
+                         quick_chat_visible(state, gate) && !gate.is_open(ui::GateEntry::hud_layout_editor)};
+        return quick_chat_input(q, in, in.frame_time);
+    });
+    host.draw_slot(hud::DrawSlot::quick_chat, [this, &state, &gate](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        ChatScreen s = screen();
+        s.width = pass.width;
+        s.height = pass.height;
+        draw_quick_chat(state, view_.quick, quick_chat_visible(state, gate), *loan_.fonts, s, list);
+    });
+    // A touch on the button or an open row is the HUD's, never the world's.
+    host.hit_shapes([this, &state, &gate](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (!quick_chat_visible(state, gate)) return;
+        ChatScreen s = screen();
+        s.width = w;
+        s.height = h;
+        table.add_rect(quick_chat_button_hit_rect(quick_chat_button_center(state, s)));
+        if (!view_.quick.list_open) return;
+        for (const QuickChatRow& row : quick_chat_layout(state, s))
+            table.add_rect(ui::ltrb(row.rect.left - 120, row.rect.top - 2, row.rect.right + 40, row.rect.bottom + 2));
+    });
+    host.hud_providers().quick_chat_button = [this, &state]() -> std::optional<hud::RoundButton> {
+        if (!state.settings.touch_layout) return std::nullopt;
+        return quick_chat_button_center(state, screen());
+    };
+    if (loan_.on_gesture_reset)
+        loan_.on_gesture_reset([this] {
+            view_.quick.pressed = false;
+            view_.quick.hold_time = 0;
+        });
 }
 
 void ChatFeature::link(game::StageHost& host) {

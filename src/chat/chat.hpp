@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "chat/chat_window.hpp"
+#include "chat/focused_field.hpp"
+#include "chat/head_chat.hpp"
 #include "chat/recent_lines.hpp"
 #include "game/feature.hpp"
 #include "game/player_menu.hpp"
@@ -37,15 +39,6 @@ namespace vanto::chat {
 
 inline constexpr std::string_view kChatLog = "VantoClient::chat";
 
-using Time = std::chrono::steady_clock::time_point;
-
-// A bubble over a speaker's head: at most one per name, the newest last.
-struct HeadChatBubble {
-    std::string name;
-    std::string text;
-    Time since{};
-};
-inline constexpr std::chrono::seconds kHeadChatLife{8};
 
 // A system line the same as the newest one this soon after it shows once.
 inline constexpr std::chrono::seconds kSystemRepeatWindow{2};
@@ -93,6 +86,10 @@ struct ChatLoan {
     // This frame's interface size and the HUD layout in effect (none: the saved one).
     std::function<std::array<std::uint32_t, 2>()> screen_size;
     std::function<const settings::HudLayout*()> hud_layout;
+    // Joins the stage's reset of every gesture under way (none: no such reset).
+    std::function<void(std::function<void()>)> on_gesture_reset;
+    // The HUD geometry's view of the stage, for the placed chat element.
+    std::function<hud::HudView()> hud_view;
 };
 
 // The chat: its rows, the chat line's keys, the macro window and hot keys;
@@ -102,7 +99,8 @@ class ChatFeature final : public game::StageFeature,
                           public game::KeyboardFocus,
                           public game::GameWindows,
                           public game::Whispers,
-                          public inven::ChatItemLink {
+                          public inven::ChatItemLink,
+                          public FocusedTextField {
 public:
     explicit ChatFeature(ChatLoan loan = {}) : loan_(loan) {}
     std::string_view name() const override { return "chat"; }
@@ -121,6 +119,9 @@ public:
     // inven::ChatItemLink: the item goes with the next line; the chat opens typing.
     void link_item(game::GameState& state, std::string text, const net::ItemRecord& item) override;
 
+    // FocusedTextField: the chat line, then the other windows' fields.
+    std::optional<ui::UiRect> focused_text_field_rect(std::uint32_t width, std::uint32_t height) const override;
+
     // The chat's context for this frame's screen.
     ChatContext context(game::GameState& state);
     ChatScreen screen() const;
@@ -135,12 +136,16 @@ public:
     void upkeep(game::GameState& state, Time now);
 
 private:
+    void attach_quick_chat(game::StageHost& host, game::GameState& state);
+
     ChatLoan loan_;
     net::NetSession* session_ = nullptr;
+    const game::GameState* state_ = nullptr;
     const hud::HudProviders* providers_ = nullptr;
     ChatView view_;
     inven::TooltipUi tips_;
     std::vector<HeadChatBubble> bubbles_;
+    HeadChatScratch head_scratch_;
     RecentLines admin_lines_;
 };
 

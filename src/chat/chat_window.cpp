@@ -8,6 +8,7 @@
 
 #include "chat/chat_command.hpp"
 #include "chat/chat_macro.hpp"
+#include "chat/touch_panel.hpp"
 #include "data/text.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
@@ -875,9 +876,10 @@ void draw_chat_window(const ChatContext& c, const inven::TooltipUi* tips, bool h
     const Draw d{c, *c.fonts, out};
     if (c.state.chat.open) {
         const ChatWindowLayout l = chat_window_layout(c.state, c.screen);
-        // The touch panel draws the open chat in the touch layout; until it
-        // stands only the popups show there.
-        if (!l.touch) draw_pointer_window(d, l);
+        if (l.touch)
+            draw_touch_communication_panel(c, l, out);
+        else
+            draw_pointer_window(d, l);
         draw_chat_popup(c, tips, l, out);
         return;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chat/chat_layout.hpp"
+#include "chat/quick_chat.hpp"
 #include "hud/game_overlay.hpp"
 #include "net/chat_wire.hpp"
 #include "ui/draw_list.hpp"
@@ -69,6 +70,8 @@ struct ChatView {
     hud::TargetMemory actions;
     // Scratch of the rows, kept for its storage.
     std::vector<ChatRow> rows;
+    // The touch layout's quick-chat button and list.
+    QuickChatState quick;
 };
 
 // What one step or drawing borrows.

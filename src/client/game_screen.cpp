@@ -8,6 +8,7 @@
 #include "client/client_state.hpp"
 #include "client/sound_bridge.hpp"
 #include "client/touch_chat.hpp"
+#include "chat/focused_field.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/stage_entry.hpp"
@@ -71,6 +72,12 @@ ScreenLook StageScreen::look() const {
     // The touch chat types through the on-screen keyboard of its own.
     look.own_keyboard_button = state_->settings.touch_layout && state_->chat.editing;
     return look;
+}
+
+std::optional<ui::UiRect> StageScreen::text_field_rect(std::uint32_t lw, std::uint32_t lh) const {
+    if (!frame_) return std::nullopt;
+    const auto* field = frame_->find<chat::FocusedTextField>();
+    return field ? field->focused_text_field_rect(lw, lh) : std::nullopt;
 }
 
 void StageScreen::ime_disabled() {

@@ -41,6 +41,7 @@ public:
     ScreenLook look() const override;
     // The touch chat's keyboard closed: what was typed goes to the chat line.
     void ime_disabled() override;
+    std::optional<ui::UiRect> text_field_rect(std::uint32_t lw, std::uint32_t lh) const override;
     bool take_connection_lost() override;
     void set_view_size(std::int32_t width, std::int32_t height) override;
     void set_interface_size(std::array<std::uint32_t, 2> size) override { interface_size_ = size; }

@@ -325,7 +325,9 @@ FeatureList stage_feature_list() {
             const StageFrameLoan& loan = s.loan();
             return std::make_unique<chat::ChatFeature>(chat::ChatLoan{
                 loan.texts, loan.server_texts, loan.entry, loan.fonts, loan.config, [&s] { return s.panel_size(); },
-                [&s] { return hud::active_layout(s.hud_view()); }});
+                [&s] { return hud::active_layout(s.hud_view()); },
+                [&s](std::function<void()> reset) { s.gestures().on_reset(std::move(reset)); },
+                [&s] { return s.hud_view(); }});
         },
         alone<club::ClubFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

@@ -122,7 +122,10 @@ void SettingsFeature::attach(game::StageHost& host) {
         if (element > hud::kLastHudPanel) {
             std::optional<hud::RoundButton> potion;
             if (view.providers && view.providers->auto_potion_button) potion = view.providers->auto_potion_button();
-            const hud::TouchButtonSources sources{true, &layout, potion.value_or(hud::RoundButton{}), {}};
+            std::optional<hud::RoundButton> quick;
+            if (view.providers && view.providers->quick_chat_button) quick = view.providers->quick_chat_button();
+            const hud::TouchButtonSources sources{true, &layout, potion.value_or(hud::RoundButton{}),
+                                                  quick.value_or(hud::RoundButton{})};
             const ui::UiRect r = hud::touch_button_boxes(sources, w, h)[element - hud::kLastHudPanel - 1];
             return HudElementDefault{r, r.width > 0, true};
         }

@@ -96,6 +96,8 @@ struct HudProviders {
     std::function<std::optional<ui::UiRect>()> quest_tracker_rect;
     // The automatic potion's round button, which the clock keeps clear of.
     std::function<std::optional<RoundButton>()> auto_potion_button;
+    // The touch layout's quick-chat button (none: no button).
+    std::function<std::optional<RoundButton>()> quick_chat_button;
     // The minimap block, which the menu button, the target panel and the kill
     // feed stand beside (none: no minimap).
     std::function<MinimapSide()> minimap;

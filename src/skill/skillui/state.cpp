@@ -20,7 +20,10 @@ void store_hud_rects(SkillUiState& ui, const hud::HudView& view, std::uint32_t w
     }
     std::optional<hud::RoundButton> potion;
     if (view.providers && view.providers->auto_potion_button) potion = view.providers->auto_potion_button();
-    const hud::TouchButtonSources sources{view.touch_layout, layout, potion.value_or(hud::RoundButton{}), {}};
+    std::optional<hud::RoundButton> quick;
+    if (view.providers && view.providers->quick_chat_button) quick = view.providers->quick_chat_button();
+    const hud::TouchButtonSources sources{view.touch_layout, layout, potion.value_or(hud::RoundButton{}),
+                                          quick.value_or(hud::RoundButton{})};
     const std::array<ui::UiRect, 4> boxes = hud::touch_button_boxes(sources, w, h);
     std::copy(boxes.begin(), boxes.end(), ui.panels.begin() + settings::kPcPanelCount);
     ui.menu_button = hud::menu_button_rect(view, w, h);

@@ -1,0 +1,37 @@
+#include "chat/focused_field.hpp"
+
+#include <variant>
+
+#include "chat/chat_macro.hpp"
+#include "game/game_state.hpp"
+#include "hud/card_dialogs.hpp"
+#include "hud/hud.hpp"
+#include "social/social.hpp"
+#include "ui/window_layouts.hpp"
+
+namespace vanto::chat {
+
+std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, const ChatScreen& screen,
+                                                  const hud::HudView& view) {
+    const bool touch = state.settings.touch_layout;
+    if (auto r = chat_panel_rect(state, screen, view)) return r;
+    if (const auto* friends = state.services.find<social::FriendAddBox>(); friends && friends->add_box_focused())
+        return friends->add_box_rect(screen.width, screen.height);
+    const game::ChatMacroState& macros = state.settings.chat_macros;
+    if (macros.open && macros.editing && *macros.editing < kMacroRows) {
+        const ChatMacroLayout l = chat_macro_window_layout(screen.width, screen.height, touch);
+        return macro_edit_box(l, *macros.editing);
+    }
+    // The locker's keypad, the personal store's and the club's text boxes and
+    // the NPC shop's search box join here, in that order, once they are built.
+    if (const auto* cards = state.services.find<hud::CardDialogs>();
+        cards && cards->dialog() && cards->name_entry_started() &&
+        std::holds_alternative<hud::RenameCard>(*cards->dialog())) {
+        return ui::compute_modal_dialog_rect(screen.width, screen.height, touch, hud::kRenameDialogWidth,
+                                             hud::kRenameDialogHeight, touch)
+            .input;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vanto::chat

@@ -1,0 +1,94 @@
+// Which text field the input method follows: the chat line first, then the
+// friends add box, then the edited macro row.
+#include "chat/focused_field.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "chat/chat_macro.hpp"
+#include "game/game_state.hpp"
+#include "hud/hud.hpp"
+#include "social/social.hpp"
+#include "ui/edit_state.hpp"
+
+namespace vanto::chat {
+namespace {
+
+struct FieldFriends final : social::FriendAddBox {
+    bool focused = false;
+    bool add_box_focused() const override { return focused; }
+    ui::UiRect add_box_rect(std::uint32_t, std::uint32_t) const override { return ui::xywh(100, 200, 300, 40); }
+};
+
+struct FocusedField : ::testing::Test {
+    std::unique_ptr<game::GameState> owned = std::make_unique<game::GameState>();
+    game::GameState& state = *owned;
+    FieldFriends friends;
+    ui::EditState edit;
+    ChatScreen screen{1280, 720, std::nullopt, nullptr};
+    hud::HudView view;
+
+    FocusedField() { state.services.offer<social::FriendAddBox>(&friends, "social"); }
+    std::optional<ui::UiRect> field() { return focused_text_field_rect(state, screen, view); }
+};
+
+TEST_F(FocusedField, TheCandidatesAnswerInTheirOrder) {
+    struct Case {
+        const char* what;
+        bool chat, friends, macro, touch;
+        int expect;  // 0 none, 1 chat, 2 friends, 3 macro
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false, false, 0},
+        {"chat over friends", true, true, false, false, 1},
+        {"chat over the macro row", true, false, true, false, 1},
+        {"friends", false, true, false, false, 2},
+        {"friends over the macro row", false, true, true, false, 2},
+        {"the macro row", false, false, true, false, 3},
+        {"the touch chat", true, false, false, true, 1},
+        {"the touch macro row", false, false, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.settings.touch_layout = c.touch;
+        state.chat.open = c.chat;
+        state.chat.editing = c.chat;
+        friends.focused = c.friends;
+        state.settings.chat_macros.open = c.macro;
+        state.settings.chat_macros.editing.reset();
+        if (c.macro) state.settings.chat_macros.editing = 4;
+        const auto got = field();
+        switch (c.expect) {
+            case 0: EXPECT_FALSE(got); break;
+            case 1: {
+                ASSERT_TRUE(got);
+                const auto want = chat_panel_rect(state, screen, view);
+                ASSERT_TRUE(want);
+                EXPECT_FLOAT_EQ(got->left, want->left);
+                EXPECT_FLOAT_EQ(got->top, want->top);
+                break;
+            }
+            case 2:
+                ASSERT_TRUE(got);
+                EXPECT_FLOAT_EQ(got->top, 200);
+                break;
+            case 3: {
+                ASSERT_TRUE(got);
+                const ui::UiRect want = macro_edit_box(chat_macro_window_layout(1280, 720, c.touch), 4);
+                EXPECT_FLOAT_EQ(got->left, want.left);
+                EXPECT_FLOAT_EQ(got->top, want.top);
+                EXPECT_FLOAT_EQ(got->width, want.width);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(FocusedField, AnOpenMacroWindowWithNoRowEditedIsNoField) {
+    state.settings.chat_macros.open = true;
+    EXPECT_FALSE(field());
+}
+
+}  // namespace
+}  // namespace vanto::chat
