@@ -38,4 +38,7 @@ if [ -z "$port" ]; then
   cat "$out" >&2
   exit 1
 fi
+# The voice relay's port (5090, or another when that one is taken).
+voice=$(sed -n 's/^sample server voice relay on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$out")
+if [ -n "$voice" ]; then export VANTO_VOICE="$voice"; fi
 ./build/release/vanto --root "$sample" --login "127.0.0.1:$port" "${args[@]}"

@@ -33,6 +33,7 @@
 #include "skill/skillui/state.hpp"
 #include "skill/skillui/tray.hpp"
 #include "ui/ui_text_fit.hpp"
+#include "voice/voice.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/window_draw.hpp"
 
@@ -320,6 +321,7 @@ FeatureList stage_feature_list() {
                 loan.texts, loan.server_texts, loan.entry, loan.fonts, loan.config, [&s] { return s.panel_size(); },
                 [&s] { return hud::active_layout(s.hud_view()); }});
         },
+        alone<voice::VoiceFeature>(),
     };
 }
 

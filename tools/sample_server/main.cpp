@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "voice_relay.hpp"
 #include "net/crypto.hpp"
 #include "platform/socket.hpp"
 
@@ -1675,11 +1676,15 @@ int main(int argc, char** argv) {
     const Character archer{102, "Archer", 9, 1u << 2, 0.95f, 1, 1, 0x5294, {}};
     server.characters = {swordsman, archer};
 
+    // The login line comes first: readers take the first line for it.
+    auto voice_relay = sample_voice::SampleVoiceRelay::open(5090);
     std::printf("sample server listening on 127.0.0.1:%u\n", unsigned(server.links[kLogin].listener.port()));
+    if (voice_relay) std::printf("sample server voice relay on 127.0.0.1:%u\n", unsigned(voice_relay->port()));
     std::fflush(stdout);
     while (!g_stop) {
         server.step();
         server.field_timers();
+        if (voice_relay) voice_relay->step(std::chrono::steady_clock::now());
         // A tool's poll loop: a short pause between rounds keeps it off the CPU.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
