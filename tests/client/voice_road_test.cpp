@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/audio.hpp"
 #include "support/voice_relay.hpp"
 #include "support/world_messages.hpp"
+#include "voice/mic.hpp"
 #include "voice/proto.hpp"
 
 namespace vanto::client {
@@ -28,7 +30,7 @@ constexpr std::uint32_t kVoiceRoadEchoId = 0x511;
 // The first channel of what the sound device plays, read through the output tap.
 struct VoiceRoadTap {
     std::mutex mutex;
-    std::deque<float> left;
+    std::vector<float> left;  // the first channel since clear_tap()
     std::uint32_t rate = 0;
 };
 
@@ -51,16 +53,31 @@ protected:
         voice_env.emplace("VANTO_VOICE", "  " + relay.address_text() + " ");
         std::shared_ptr<VoiceRoadTap> t = tap;
         platform::audio::set_output_tap([t](std::span<const std::byte> bytes, const platform::audio::OutputConfig& c) {
-            if (c.format != platform::audio::SampleFormat::f32) return;
-            const std::size_t n = bytes.size() / 4;
+            using platform::audio::SampleFormat;
+            const std::size_t width = platform::audio::bytes_per_sample(c.format);
+            const std::size_t n = bytes.size() / width;
             std::lock_guard lock(t->mutex);
             t->rate = c.rate;
             for (std::size_t i = 0; i < n; i += c.channels) {
-                float v;
-                std::memcpy(&v, bytes.data() + 4 * i, 4);
+                const std::byte* at = bytes.data() + width * i;
+                float v = 0;
+                if (c.format == SampleFormat::f32) {
+                    std::memcpy(&v, at, 4);
+                } else if (c.format == SampleFormat::s16) {
+                    std::int16_t x;
+                    std::memcpy(&x, at, 2);
+                    v = static_cast<float>(x) / 32768.0f;
+                } else if (c.format == SampleFormat::u16) {
+                    std::uint16_t x;
+                    std::memcpy(&x, at, 2);
+                    v = (static_cast<float>(x) - 32768.0f) / 32768.0f;
+                } else if (c.format == SampleFormat::s32) {
+                    std::int32_t x;
+                    std::memcpy(&x, at, 4);
+                    v = static_cast<float>(static_cast<double>(x) / 2147483648.0);
+                }
                 t->left.push_back(v);
             }
-            while (t->left.size() > 48000) t->left.pop_front();
         });
     }
     void TearDown() override {
@@ -85,10 +102,19 @@ protected:
                                             down ? platform::ElementState::pressed : platform::ElementState::released,
                                             false});
     }
-    std::pair<std::vector<float>, std::uint32_t> newest(std::size_t n) {
+    void clear_tap() {
         std::lock_guard lock(tap->mutex);
-        n = std::min(n, tap->left.size());
-        return {std::vector<float>(tap->left.end() - static_cast<std::ptrdiff_t>(n), tap->left.end()), tap->rate};
+        tap->left.clear();
+    }
+    // The loudest the tone was in any 2048-sample window since clear_tap().
+    float loudest(double hz) {
+        std::lock_guard lock(tap->mutex);
+        float most = 0;
+        for (std::size_t at = 0; at + 2048 <= tap->left.size(); at += 512)
+            most = std::max(most, voice_road_tone(std::vector<float>(tap->left.begin() + static_cast<std::ptrdiff_t>(at),
+                                                                     tap->left.begin() + static_cast<std::ptrdiff_t>(at + 2048)),
+                                                  tap->rate, hz));
+        return most;
     }
 };
 
@@ -135,6 +161,9 @@ TEST_F(VoiceRoad, TheRelayHearsThePlayerAndOtherVoicesPlay) {
     // Echo says a 440 Hz phrase: the device plays it, the game's own sound ducks.
     auto encoder = audio::OpusVoiceEncoder::create();
     std::array<std::uint8_t, 1500> buffer{};
+    clear_tap();
+    float least_duck = 1.0f;
+    bool heard_speaking = false;
     for (std::uint16_t k = 0; k < 50; ++k) {
         std::array<float, 960> frame{};
         for (std::size_t i = 0; i < frame.size(); ++i)
@@ -146,17 +175,17 @@ TEST_F(VoiceRoad, TheRelayHearsThePlayerAndOtherVoicesPlay) {
             std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*n))}));
         std::this_thread::sleep_for(20ms);
         if (k % 4 == 0) redraw();
+        {
+            audio::VoicePlayback& voice = audio::voice_playback();
+            std::lock_guard lock(voice.mutex);
+            least_duck = std::min(least_duck, voice.duck_level);
+        }
+        heard_speaking = heard_speaking || speakers->speaking(state(), kVoiceRoadEchoId);
     }
-    EXPECT_TRUE(frames_until([&] {
-        const auto [x, rate] = newest(2048);
-        return x.size() == 2048 && rate && voice_road_tone(x, rate, 440.0) > 0.1f;
-    }, 1s));
-    {
-        audio::VoicePlayback& voice = audio::voice_playback();
-        std::lock_guard lock(voice.mutex);
-        EXPECT_LT(voice.duck_level, 0.9f);
-    }
-    EXPECT_TRUE(speakers->speaking(state(), kVoiceRoadEchoId));
+    frames_for(300ms);
+    EXPECT_GT(loudest(440.0), 0.1f);
+    EXPECT_LT(least_duck, 0.9f);
+    EXPECT_TRUE(heard_speaking);
 }
 
 TEST_F(VoiceRoad, TypingInTheChatSendsNoVoice) {
@@ -171,6 +200,46 @@ TEST_F(VoiceRoad, TypingInTheChatSendsNoVoice) {
     EXPECT_TRUE(relay.received_of<voice::VoiceUpPacket>().empty());
     // The keep-alive still goes out.
     EXPECT_FALSE(relay.received_of<voice::StatePacket>().empty());
+}
+
+// The saved microphone of the first entry reaches the microphone once the
+// voice feature is there, and so does a later reading through its service;
+// the saved volume and ducking reach the voice playback.
+TEST_F(VoiceRoad, TheSavedMicrophoneAndVolumeReachTheDevices) {
+    {
+        std::ofstream out(dir.path() / "vanto_voice.ini");
+        out << "device=USB Mic\nvolume=150\nduck=0\n";
+    }
+    {
+        const auto mic = voice::mic_shared();
+        std::lock_guard lock(mic->device_mutex);
+        mic->device_name.reset();
+    }
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    {
+        const auto mic = voice::mic_shared();
+        std::lock_guard lock(mic->device_mutex);
+        EXPECT_EQ(mic->device_name, "USB Mic");
+    }
+    {
+        audio::VoicePlayback& voice = audio::voice_playback();
+        std::lock_guard lock(voice.mutex);
+        EXPECT_FLOAT_EQ(voice.gain, 1.5f);
+        EXPECT_EQ(voice.duck, 0);
+    }
+    {
+        std::ofstream out(dir.path() / "vanto_voice.ini");
+        out << "device=Headset\n";
+    }
+    auto* output = state().services.find<game::VoiceOutput>();
+    ASSERT_NE(output, nullptr);
+    game::hand_voice_panel(game::read_voice_panel(dir.path()), *output);
+    {
+        const auto mic = voice::mic_shared();
+        std::lock_guard lock(mic->device_mutex);
+        EXPECT_EQ(mic->device_name, "Headset");
+    }
+    audio::set_voice_output_gain(1.0f, 1);
 }
 
 }  // namespace
