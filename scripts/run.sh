@@ -23,7 +23,7 @@ if [ "$demo" = 1 ]; then exec ./build/release/vanto --root "$sample" --demo "${a
 
 # The sample server prints its port once it listens.
 out=$(mktemp)
-./build/release/sample_server --port 0 >"$out" 2>&1 &
+./build/release/sample_server --port 0 --voice >"$out" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$out"' EXIT
 port=""

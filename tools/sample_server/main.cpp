@@ -5,7 +5,7 @@
 // players, creatures and a summon coming into view, walking and leaving, a duel
 // that starts, fights and ends, a trade request, a kill feed line, the own
 // character's fall and revive, and one refused gate move) from the documented
-// message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
+// message layouts (docs/protocol.md). Usage: sample_server [--port N] [--voice]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
 #include <algorithm>
 #include <array>
@@ -1655,6 +1655,9 @@ private:
 
 int main(int argc, char** argv) {
     std::uint16_t port = 0;
+    bool voice = false;  // --voice: the voice relay too
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--voice") voice = true;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string_view(argv[i]) == "--port") port = static_cast<std::uint16_t>(std::stoul(argv[i + 1]));
     std::signal(SIGINT, [](int) { g_stop = 1; });
@@ -1677,7 +1680,7 @@ int main(int argc, char** argv) {
     server.characters = {swordsman, archer};
 
     // The login line comes first: readers take the first line for it.
-    auto voice_relay = sample_voice::SampleVoiceRelay::open(5090);
+    auto voice_relay = voice ? sample_voice::SampleVoiceRelay::open(5090) : nullptr;
     std::printf("sample server listening on 127.0.0.1:%u\n", unsigned(server.links[kLogin].listener.port()));
     if (voice_relay) std::printf("sample server voice relay on 127.0.0.1:%u\n", unsigned(voice_relay->port()));
     std::fflush(stdout);
