@@ -23,7 +23,7 @@ if [ "$demo" = 1 ]; then exec ./build/release/vanto --root "$sample" --demo "${a
 
 # The sample server prints its port once it listens.
 out=$(mktemp)
-./build/release/sample_server --port 0 >"$out" 2>&1 &
+./build/release/sample_server --port 0 --voice >"$out" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$out"' EXIT
 port=""
@@ -38,4 +38,7 @@ if [ -z "$port" ]; then
   cat "$out" >&2
   exit 1
 fi
+# The voice relay's port (5090, or another when that one is taken).
+voice=$(sed -n 's/^sample server voice relay on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$out")
+if [ -n "$voice" ]; then export VANTO_VOICE="$voice"; fi
 ./build/release/vanto --root "$sample" --login "127.0.0.1:$port" "${args[@]}"

@@ -37,6 +37,7 @@
 #include "skill/skillui/state.hpp"
 #include "skill/skillui/tray.hpp"
 #include "ui/ui_text_fit.hpp"
+#include "voice/voice.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/window_draw.hpp"
 
@@ -341,6 +342,7 @@ FeatureList stage_feature_list() {
         },
         // The workshop's entry from NPCs and bag cards (workshop/workshop_entry.hpp).
         alone<workshop::WorkshopFeature>(),
+        alone<voice::VoiceFeature>(),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
 
@@ -45,12 +46,20 @@ TapSlot& tap_slot() {
     return slot;
 }
 
-class SdlStream;
+// A stream we hold, output or capture, that hears of its device's removal.
+class RemovableStream {
+public:
+    virtual void removed() = 0;
 
-// The streams we hold by SDL device id, for the device-removed report.
+protected:
+    ~RemovableStream() = default;
+};
+
+// The streams we hold by SDL device id (output and capture ids never
+// collide), for the device-removed report.
 struct OpenStreams {
     std::mutex mutex;
-    std::unordered_map<SDL_AudioDeviceID, SdlStream*> by_id;
+    std::unordered_map<SDL_AudioDeviceID, RemovableStream*> by_id;
 };
 
 OpenStreams& open_streams() {
@@ -58,7 +67,7 @@ OpenStreams& open_streams() {
     return streams;
 }
 
-class SdlStream final : public OutputStream {
+class SdlStream final : public OutputStream, public RemovableStream {
 public:
     SdlStream(const OutputConfig& config, DataCallback data, ErrorCallback error)
         : config_(config), data_(std::move(data)), error_(std::move(error)) {}
@@ -96,7 +105,7 @@ public:
         return {};
     }
 
-    void removed() {
+    void removed() override {
         if (error_) error_("the audio device was removed");
     }
 
@@ -153,6 +162,103 @@ private:
     std::optional<OutputConfig> wanted_;
 };
 
+class SdlCaptureStream final : public InputStream, public RemovableStream {
+public:
+    SdlCaptureStream(std::optional<std::string> device, const InputConfig& config, DataCallback data,
+                     ErrorCallback error)
+        : device_(std::move(device)), config_(config), data_(std::move(data)), error_(std::move(error)) {}
+
+    Result<void> open() {
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(config_.rate);
+        want.format = to_sdl(config_.format);
+        want.channels = static_cast<Uint8>(config_.channels);
+        want.samples = 0;
+        want.callback = &SdlCaptureStream::callback;
+        want.userdata = this;
+        SDL_AudioSpec got{};
+        id_ = SDL_OpenAudioDevice(device_ ? device_->c_str() : nullptr, 1, &want, &got, 0);
+        if (id_ == 0) return fail(std::string("capture device: ") + SDL_GetError());
+        std::lock_guard lock(open_streams().mutex);
+        open_streams().by_id[id_] = this;
+        return {};
+    }
+
+    ~SdlCaptureStream() override {
+        if (id_ == 0) return;
+        {
+            std::lock_guard lock(open_streams().mutex);
+            open_streams().by_id.erase(id_);
+        }
+        SDL_CloseAudioDevice(id_);
+    }
+
+    Result<void> start() override {
+        SDL_PauseAudioDevice(id_, 0);
+        if (SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_PLAYING)
+            return fail(std::string("capture device: ") + SDL_GetError());
+        return {};
+    }
+
+    void removed() override {
+        if (error_) error_("the capture device was removed");
+    }
+
+private:
+    static void callback(void* user, Uint8* stream, int len) {
+        auto* self = static_cast<SdlCaptureStream*>(user);
+        const std::size_t bytes = len > 0 ? static_cast<std::size_t>(len) : 0;
+        self->data_(stream, bytes / bytes_per_sample(self->config_.format));
+    }
+
+    std::optional<std::string> device_;  // none: SDL's default capture device
+    InputConfig config_;
+    DataCallback data_;
+    ErrorCallback error_;
+    SDL_AudioDeviceID id_ = 0;
+};
+
+class SdlInputDevice final : public InputDevice {
+public:
+    // `index` none: the default device, whose configuration `spec` holds
+    // when the driver could tell it.
+    SdlInputDevice(std::optional<int> index, std::string name, std::optional<SDL_AudioSpec> spec)
+        : index_(index), name_(std::move(name)), spec_(spec) {}
+
+    std::string name() const override { return name_; }
+
+    Result<InputConfig> default_input_config() override {
+        SDL_AudioSpec spec{};
+        if (spec_) {
+            spec = *spec_;
+        } else if (index_) {
+            if (SDL_GetAudioDeviceSpec(*index_, 1, &spec) != 0)
+                return fail(std::string("capture device: ") + SDL_GetError());
+        } else {
+            return fail("capture device: no configuration");
+        }
+        if (spec.freq <= 0 || spec.channels == 0) return fail("capture device: no configuration");
+        return InputConfig{spec.channels, static_cast<std::uint32_t>(spec.freq), from_sdl(spec.format)};
+    }
+
+    Result<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config, DataCallback data,
+                                                            ErrorCallback error) override {
+        if (config.format == SampleFormat::unsupported) return fail("capture device: sample format not supported");
+        if (config.channels == 0 || config.rate == 0 || config.channels > 255 || config.rate > 0x7FFFFFFF)
+            return fail("capture device: bad configuration");
+        std::optional<std::string> device;
+        if (index_) device = name_;
+        auto stream = std::make_unique<SdlCaptureStream>(std::move(device), config, std::move(data), std::move(error));
+        if (auto opened = stream->open(); !opened) return fail(opened.error());
+        return std::unique_ptr<InputStream>(std::move(stream));
+    }
+
+private:
+    std::optional<int> index_;
+    std::string name_;
+    std::optional<SDL_AudioSpec> spec_;
+};
+
 class SdlHost final : public AudioHost {
 public:
     explicit SdlHost(std::optional<OutputConfig> wanted) : wanted_(wanted) {}
@@ -163,6 +269,48 @@ public:
         // counts as no device.
         if (SDL_GetCurrentAudioDriver() == nullptr) return nullptr;
         return std::make_unique<SdlDevice>(wanted_);
+    }
+
+    Result<std::vector<std::string>> input_device_names() override {
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0 || SDL_GetCurrentAudioDriver() == nullptr) return fail("no audio driver");
+        const int count = SDL_GetNumAudioDevices(1);
+        if (count < 0) return fail(std::string("capture devices: ") + SDL_GetError());
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            const char* name = SDL_GetAudioDeviceName(i, 1);
+            names.emplace_back(name ? name : "");
+        }
+        return names;
+    }
+
+    std::unique_ptr<InputDevice> input_device(std::size_t index) override {
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0 || SDL_GetCurrentAudioDriver() == nullptr) return nullptr;
+        if (index >= static_cast<std::size_t>(std::max(SDL_GetNumAudioDevices(1), 0))) return nullptr;
+        const char* name = SDL_GetAudioDeviceName(static_cast<int>(index), 1);
+        if (name == nullptr) return nullptr;
+        return std::make_unique<SdlInputDevice>(static_cast<int>(index), name, std::nullopt);
+    }
+
+    std::unique_ptr<InputDevice> default_input_device() override {
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0 || SDL_GetCurrentAudioDriver() == nullptr) return nullptr;
+        char* name = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&name, &spec, 1) == 0) {
+            std::string text = name ? name : "";
+            SDL_free(name);
+            return std::make_unique<SdlInputDevice>(std::nullopt, std::move(text), spec);
+        }
+        // The driver cannot tell: what its default capture device gives when
+        // opened with any change allowed; a driver that opens none has none.
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        SDL_AudioSpec got{};
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 1, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (id == 0) return nullptr;
+        SDL_CloseAudioDevice(id);
+        return std::make_unique<SdlInputDevice>(std::nullopt, std::string(), got);
     }
 
 private:
@@ -209,6 +357,8 @@ void stop_audio_subsystem() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
+
+void release_thread_state() { SDL_TLSCleanup(); }
 
 void set_output_tap(OutputTap tap) {
     auto& slot = sdl_audio_detail::tap_slot();

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.hpp"
 
@@ -62,11 +63,43 @@ public:
                                                                ErrorCallback error) = 0;
 };
 
+// The capture side uses the same configuration record.
+using InputConfig = OutputConfig;
+
+// Captures while it lives once started; destroying it closes the stream (the
+// data callback is not running any more once the destructor returns).
+class InputStream {
+public:
+    virtual ~InputStream() = default;
+    virtual Result<void> start() = 0;
+};
+
+class InputDevice {
+public:
+    virtual ~InputDevice() = default;
+    // The display name the layer lists it under.
+    virtual std::string name() const = 0;
+    // The device's own capture configuration, or an error when it cannot
+    // tell or cannot capture. An 8-bit device reports `unsupported`.
+    virtual Result<InputConfig> default_input_config() = 0;
+    // A capture stream of exactly `config`; the data callback gets the
+    // device's buffers of interleaved samples of that format, on the
+    // layer's own thread. An unsupported format is refused.
+    virtual Result<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config, DataCallback data,
+                                                                    ErrorCallback error) = 0;
+};
+
 class AudioHost {
 public:
     virtual ~AudioHost() = default;
     // The default output device; none when there is none (or no audio driver).
     virtual std::unique_ptr<OutputDevice> default_output_device() = 0;
+    // The capture devices' names in the layer's own order.
+    virtual Result<std::vector<std::string>> input_device_names() { return std::vector<std::string>{}; }
+    // The capture device at `index` of input_device_names(); none when gone.
+    virtual std::unique_ptr<InputDevice> input_device(std::size_t /*index*/) { return nullptr; }
+    // The default capture device; none when there is none.
+    virtual std::unique_ptr<InputDevice> default_input_device() { return nullptr; }
 };
 
 // SDL's audio. `wanted`: the configuration the default device reports (the
@@ -79,12 +112,16 @@ Result<void> start_audio_subsystem();
 // Stops it again once nothing holds a device.
 void stop_audio_subsystem();
 
+// Frees what the audio layer kept for the calling thread (SDL's error text);
+// a thread of ours that asked the layer for devices calls it before it ends.
+void release_thread_state();
+
 // Sees every converted device buffer of the SDL streams, after the data
 // callback; none in a normal run. Called on the device's thread.
 using OutputTap = std::function<void(std::span<const std::byte> bytes, const OutputConfig& config)>;
 void set_output_tap(OutputTap tap);
 
-// The system's report that an audio device went away (SDL's device-removed
+// The system's report that an audio device went away (capture devices too) (SDL's device-removed
 // event, seen by the event loop on the main thread): the stream on that
 // device, if we hold one, gets its error report.
 void report_output_device_removed(std::uint32_t device_id);

@@ -17,6 +17,7 @@ inline constexpr std::uint8_t kKeyO = 0x18;
 inline constexpr std::uint8_t kKeyReturn = 0x1C;  // the main Enter key
 inline constexpr std::uint8_t kKeyLeftCtrl = 0x1D;
 inline constexpr std::uint8_t kKeyF = 0x21;
+inline constexpr std::uint8_t kKeyGrave = 0x29;  // the key left of "1"
 inline constexpr std::uint8_t kKeyX = 0x2D;
 inline constexpr std::uint8_t kKeyV = 0x2F;
 inline constexpr std::uint8_t kKeyB = 0x30;

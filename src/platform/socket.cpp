@@ -375,4 +375,111 @@ void TcpConnector::cancel() {
     active_ = false;
 }
 
+std::string UdpAddress::text() const { return fmt::format("{}.{}.{}.{}:{}", ip[0], ip[1], ip[2], ip[3], port); }
+
+Result<UdpAddress> resolve_ipv4(const std::string& host, std::uint16_t port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    const std::string port_text = std::to_string(port);
+    const int gai = ::getaddrinfo(host.c_str(), port_text.c_str(), &hints, &found);
+    if (gai != 0) return fail(fmt::format("{}: {}", host, ::gai_strerror(gai)));
+    std::optional<UdpAddress> first;
+    for (addrinfo* a = found; a != nullptr && !first; a = a->ai_next) {
+        if (a->ai_family != AF_INET || a->ai_addrlen < sizeof(sockaddr_in)) continue;
+        sockaddr_in in{};
+        std::memcpy(&in, a->ai_addr, sizeof in);
+        UdpAddress address;
+        std::memcpy(address.ip.data(), &in.sin_addr.s_addr, 4);
+        address.port = port;
+        first = address;
+    }
+    ::freeaddrinfo(found);
+    if (!first) return fail(fmt::format("{}: no IPv4 address", host));
+    return *first;
+}
+
+UdpSocket::~UdpSocket() { close(); }
+
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+Result<UdpSocket> UdpSocket::bind_to(std::uint32_t address_host_order, std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return fail(fmt::format("udp socket: {}", std::strerror(errno)));
+    UdpSocket socket(fd);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_port = htons(port);
+    in.sin_addr.s_addr = htonl(address_host_order);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) != 0)
+        return fail(fmt::format("udp bind: {}", std::strerror(errno)));
+    return socket;
+}
+
+Result<UdpSocket> UdpSocket::bind_any(std::uint16_t port) { return bind_to(INADDR_ANY, port); }
+
+Result<UdpSocket> UdpSocket::bind_loopback(std::uint16_t port) { return bind_to(INADDR_LOOPBACK, port); }
+
+std::uint16_t UdpSocket::local_port() const {
+    sockaddr_in in{};
+    socklen_t len = sizeof in;
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&in), &len) != 0) return 0;
+    return ntohs(in.sin_port);
+}
+
+Result<void> UdpSocket::set_receive_timeout(std::chrono::microseconds timeout) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
+    tv.tv_usec = static_cast<suseconds_t>(timeout.count() % 1000000);
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return fail(fmt::format("udp time-out: {}", std::strerror(errno)));
+    return {};
+}
+
+IoResult UdpSocket::send_to(std::span<const std::uint8_t> bytes, const UdpAddress& to) {
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_port = htons(to.port);
+    std::memcpy(&in.sin_addr.s_addr, to.ip.data(), 4);
+    const ssize_t n =
+        ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&in), sizeof in);
+    if (n < 0) return IoResult{IoResult::Status::failed, 0, errno};
+    return IoResult{IoResult::Status::ok, static_cast<std::size_t>(n), 0};
+}
+
+UdpReceived UdpSocket::receive_from(std::span<std::uint8_t> into) {
+    sockaddr_in in{};
+    socklen_t len = sizeof in;
+    UdpReceived r;
+    ssize_t n;
+    do {
+        n = ::recvfrom(fd_, into.data(), into.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&in), &len);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        r.status = (errno == EAGAIN || errno == EWOULDBLOCK) ? IoResult::Status::would_block : IoResult::Status::failed;
+        r.error_code = errno;
+        return r;
+    }
+    r.length = static_cast<std::size_t>(n);
+    if (len >= sizeof in && in.sin_family == AF_INET) {
+        std::memcpy(r.from.ip.data(), &in.sin_addr.s_addr, 4);
+        r.from.port = ntohs(in.sin_port);
+    }
+    return r;
+}
+
+void UdpSocket::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 }  // namespace vanto::platform

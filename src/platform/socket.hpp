@@ -135,4 +135,57 @@ private:
     std::uint16_t port_ = 0;
 };
 
+// An IPv4 address and port, the address in network byte order as the
+// system keeps it.
+struct UdpAddress {
+    std::array<std::uint8_t, 4> ip{};
+    std::uint16_t port = 0;
+    bool operator==(const UdpAddress&) const = default;
+    std::string text() const;
+    static UdpAddress loopback(std::uint16_t port) { return UdpAddress{{127, 0, 0, 1}, port}; }
+};
+
+// The first IPv4 address `host` resolves to (a name lookup may block), with
+// `port`; an error when the lookup fails or finds only other families.
+Result<UdpAddress> resolve_ipv4(const std::string& host, std::uint16_t port);
+
+// One datagram read: its full length (also when it did not fit: Linux cuts
+// an over-long datagram silently, so the caller compares this with its
+// buffer), the sender, and how the read went.
+struct UdpReceived {
+    IoResult::Status status = IoResult::Status::ok;  // would_block on the time-out
+    std::size_t length = 0;
+    UdpAddress from;
+    int error_code = 0;
+};
+
+// A UDP socket bound to an IPv4 address; blocking, with an optional receive
+// time-out.
+class UdpSocket {
+public:
+    UdpSocket() = default;
+    ~UdpSocket();
+    UdpSocket(UdpSocket&& other) noexcept;
+    UdpSocket& operator=(UdpSocket&& other) noexcept;
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    // Any local address, port 0 for an ephemeral one.
+    static Result<UdpSocket> bind_any(std::uint16_t port = 0);
+    // 127.0.0.1 only, for the test relays and the sample server.
+    static Result<UdpSocket> bind_loopback(std::uint16_t port = 0);
+
+    bool valid() const { return fd_ >= 0; }
+    std::uint16_t local_port() const;
+    Result<void> set_receive_timeout(std::chrono::microseconds timeout);
+    IoResult send_to(std::span<const std::uint8_t> bytes, const UdpAddress& to);
+    UdpReceived receive_from(std::span<std::uint8_t> into);
+    void close();
+
+private:
+    explicit UdpSocket(int fd) : fd_(fd) {}
+    static Result<UdpSocket> bind_to(std::uint32_t address_host_order, std::uint16_t port);
+    int fd_ = -1;
+};
+
 }  // namespace vanto::platform

@@ -275,8 +275,8 @@ void dispatch_sdl_event(ApplicationHandler& h, ActiveEventLoop& loop, const SDL_
         }
         case SDL_AUDIODEVICEREMOVED:
             // SDL2 has no stream error callback: a removed device is the one
-            // error a playing stream reports.
-            if (e.adevice.iscapture == 0) audio::report_output_device_removed(e.adevice.which);
+            // error a playing or capturing stream reports.
+            audio::report_output_device_removed(e.adevice.which);
             break;
         case SDL_WINDOWEVENT: {
             auto id = e.window.windowID;

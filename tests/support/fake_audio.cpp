@@ -52,7 +52,85 @@ private:
     FakeAudioScript script_;
 };
 
+class FakeCapture final : public InputStream {
+public:
+    FakeCapture(std::shared_ptr<FakeAudioRecord> record, bool start_fails)
+        : record_(std::move(record)), start_fails_(start_fails) {}
+    ~FakeCapture() override {
+        std::lock_guard lock(record_->mutex);
+        ++record_->captures_closed;
+        record_->capturing = false;
+        record_->capture_data = nullptr;
+        record_->capture_error = nullptr;
+    }
+    Result<void> start() override {
+        if (start_fails_) return fail("scripted: no capture");
+        std::lock_guard lock(record_->mutex);
+        record_->capturing = true;
+        return {};
+    }
+
+private:
+    std::shared_ptr<FakeAudioRecord> record_;
+    bool start_fails_;
+};
+
+class FakeInput final : public InputDevice {
+public:
+    FakeInput(std::shared_ptr<FakeAudioRecord> record, FakeCaptureDevice device)
+        : record_(std::move(record)), device_(std::move(device)) {}
+    std::string name() const override { return device_.name; }
+    Result<InputConfig> default_input_config() override {
+        if (!device_.config) return fail("scripted: no capture configuration");
+        return *device_.config;
+    }
+    Result<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config, DataCallback data,
+                                                            ErrorCallback error) override {
+        if (device_.build_fails || config.format == SampleFormat::unsupported) return fail("scripted: no capture");
+        std::lock_guard lock(record_->mutex);
+        ++record_->captures_built;
+        record_->captures_opened.push_back(device_.name);
+        record_->capture_config = config;
+        record_->capture_data = std::move(data);
+        record_->capture_error = std::move(error);
+        return std::unique_ptr<InputStream>(std::make_unique<FakeCapture>(record_, device_.start_fails));
+    }
+
+private:
+    std::shared_ptr<FakeAudioRecord> record_;
+    FakeCaptureDevice device_;
+};
+
 }  // namespace fake_audio_detail
+
+Result<std::vector<std::string>> FakeAudioHost::input_device_names() {
+    if (script_.input_listing_fails) return fail("scripted: no listing");
+    std::vector<std::string> names;
+    for (const auto& d : script_.inputs) names.push_back(d.name);
+    return names;
+}
+
+std::unique_ptr<platform::audio::InputDevice> FakeAudioHost::input_device(std::size_t index) {
+    if (index >= script_.inputs.size()) return nullptr;
+    return std::make_unique<fake_audio_detail::FakeInput>(record, script_.inputs[index]);
+}
+
+std::unique_ptr<platform::audio::InputDevice> FakeAudioHost::default_input_device() {
+    if (!script_.default_input || *script_.default_input >= script_.inputs.size()) return nullptr;
+    return std::make_unique<fake_audio_detail::FakeInput>(record, script_.inputs[*script_.default_input]);
+}
+
+bool FakeAudioHost::push_capture(const void* samples, std::size_t count) {
+    std::lock_guard lock(record->mutex);
+    if (!record->capturing || !record->capture_data) return false;
+    record->capture_data(const_cast<void*>(samples), count);
+    return true;
+}
+
+bool FakeAudioHost::capturing() {
+    std::lock_guard lock(record->mutex);
+    return record->capturing;
+}
 
 std::unique_ptr<platform::audio::OutputDevice> FakeAudioHost::default_output_device() {
     {

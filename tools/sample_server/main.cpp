@@ -5,7 +5,7 @@
 // players, creatures and a summon coming into view, walking and leaving, a duel
 // that starts, fights and ends, a trade request, a kill feed line, the own
 // character's fall and revive, and one refused gate move) from the documented
-// message layouts (docs/protocol.md). Usage: sample_server [--port N]; it prints
+// message layouts (docs/protocol.md). Usage: sample_server [--port N] [--voice]; it prints
 // "sample server listening on 127.0.0.1:<port>" once its login port is open.
 #include <algorithm>
 #include <array>
@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "voice_relay.hpp"
 #include "net/crypto.hpp"
 #include "platform/socket.hpp"
 
@@ -1893,6 +1894,9 @@ private:
 
 int main(int argc, char** argv) {
     std::uint16_t port = 0;
+    bool voice = false;  // --voice: the voice relay too
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--voice") voice = true;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string_view(argv[i]) == "--port") port = static_cast<std::uint16_t>(std::stoul(argv[i + 1]));
     std::signal(SIGINT, [](int) { g_stop = 1; });
@@ -1914,11 +1918,15 @@ int main(int argc, char** argv) {
     const Character archer{102, "Archer", 9, 1u << 2, 0.95f, 1, 1, 0x5294, {}};
     server.characters = {swordsman, archer};
 
+    // The login line comes first: readers take the first line for it.
+    auto voice_relay = voice ? sample_voice::SampleVoiceRelay::open(5090) : nullptr;
     std::printf("sample server listening on 127.0.0.1:%u\n", unsigned(server.links[kLogin].listener.port()));
+    if (voice_relay) std::printf("sample server voice relay on 127.0.0.1:%u\n", unsigned(voice_relay->port()));
     std::fflush(stdout);
     while (!g_stop) {
         server.step();
         server.field_timers();
+        if (voice_relay) voice_relay->step(std::chrono::steady_clock::now());
         // A tool's poll loop: a short pause between rounds keeps it off the CPU.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
