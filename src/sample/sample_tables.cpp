@@ -306,7 +306,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)
-            .append(kSampleMarketItemStrings);
+            .append(kSampleMarketItemStrings)
             .append(kSampleNpcItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
