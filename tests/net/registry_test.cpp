@@ -234,6 +234,10 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3755, 12}, {3771, 12}, {3758, 16}, {3759, 16}, {4470, 8}, {4472, 24}, {4473, 12}, {4474, 16},
         // Party finder: the list reply, a join request to the own party, the own join result.
         {4785, 12}, {4787, 53}, {4788, 53},
+        // Personal store: the own title, the register, removal, open, seller title, close, buy, listing and update answers.
+        {3594, 109}, {3596, 32}, {3598, 12}, {3600, 12}, {3601, 113}, {3604, 12}, {3606, 24}, {3608, 113}, {3609, 21},
+        // NPC travel: the bus trip's result.
+        {3301, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
