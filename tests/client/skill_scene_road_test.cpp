@@ -13,6 +13,7 @@
 
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
+#include "hud/hud.hpp"
 #include "game/game_state.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
@@ -22,6 +23,7 @@
 #include "support/motion_messages.hpp"
 #include "support/visual_messages.hpp"
 #include "support/world_messages.hpp"
+#include "ui/draw_list.hpp"
 
 namespace vanto::client {
 namespace skill_scene_road_test {
@@ -104,7 +106,23 @@ TEST_F(SkillSceneRoad, GuardsAuraTheStunnedWolfAndStrikesFirstBlowInOneFrame) {
 
     // A right click on the wolf with Strike selected; the clock runs on in
     // 20 ms frames until the first blow lands.
-    send(platform::event::CursorMoved{at[0], at[1]});
+    // At this small size the party finder's button, under the menu button,
+    // may cover the wolf's middle: the player clicks a part of the wolf the
+    // button leaves free.
+    const auto hud_free = [&](float x, float y) {
+        const auto finder = hud::party_finder_button_rect(stage_frame()->hud_view(), kWidth, kHeight);
+        return !finder || !ui::rect_contains_inclusive(*finder, x, y);
+    };
+    const auto picks_wolf = [&](float x, float y) {
+        const auto p = game::pick_actor_at(*st, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                                           static_cast<std::int32_t>(kWidth), static_cast<std::int32_t>(kHeight), {});
+        return p && p->id == kWolf;
+    };
+    std::array<float, 2> click = at;
+    for (float dy = 2; dy <= 60 && !(hud_free(click[0], click[1]) && picks_wolf(click[0], click[1])); dy += 2)
+        click = {at[0], at[1] + dy};
+    ASSERT_TRUE(hud_free(click[0], click[1]) && picks_wolf(click[0], click[1])) << click[0] << ", " << click[1];
+    send(platform::event::CursorMoved{click[0], click[1]});
     redraw();
     send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
     redraw();

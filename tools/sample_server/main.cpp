@@ -1277,6 +1277,8 @@ public:
             revive_due.reset();
             send(kField, Message(1140, 36).u32(8, kSampleMap).f32(12, 2.0f).f32(16, 0.0f).f32(20, 2.0f)
                              .u32(24, 100).u32(28, 50).u32(32, 50).b);
+            // The revived character stands where 1140 puts it: reach is measured from there.
+            own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
             std::printf("sample server: the own character is revived\n");
             std::fflush(stdout);
         }
