@@ -1,5 +1,5 @@
 #pragma once
-// The commerce feature of the game stage: today the personal store.
+// The commerce feature of the game stage: the trade features of this folder.
 #include <string_view>
 
 #include "commerce/private_market.hpp"
@@ -11,9 +11,16 @@ class CommerceFeature final : public game::StageFeature {
 public:
     explicit CommerceFeature(PrivateMarketLoan loan = {}) : market_(loan) {}
     std::string_view name() const override { return "commerce"; }
-    void attach(game::StageHost& host) override { market_.attach(host); }
-    void link(game::StageHost& host) override { market_.link(host); }
-    void leaving(game::GameState& state) override { market_.leaving(state); }
+    // Each trade feature of the folder joins on its own line.
+    void attach(game::StageHost& host) override {
+        market_.attach(host);
+    }
+    void link(game::StageHost& host) override {
+        market_.link(host);
+    }
+    void leaving(game::GameState& state) override {
+        market_.leaving(state);
+    }
 
     PrivateMarket& market() { return market_; }
 

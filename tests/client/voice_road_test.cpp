@@ -195,11 +195,12 @@ TEST_F(VoiceRoad, TypingInTheChatSendsNoVoice) {
     ASSERT_TRUE(state().chat.editing);
     relay.clear();
     talk_key(true);
+    // The keep-alive goes out once a second, so holding the key until it
+    // arrives spans more than half a second of would-be speech.
+    EXPECT_TRUE(frames_until([&] { return !relay.received_of<voice::StatePacket>().empty(); }, 5s));
     frames_for(600ms);
     talk_key(false);
     EXPECT_TRUE(relay.received_of<voice::VoiceUpPacket>().empty());
-    // The keep-alive still goes out.
-    EXPECT_FALSE(relay.received_of<voice::StatePacket>().empty());
 }
 
 // The saved microphone of the first entry reaches the microphone once the
