@@ -93,13 +93,16 @@ std::string party_text(std::string_view id, const std::vector<std::string_view>&
     return fmt::format("  <SENTENSE Ver=\"1\" Id=\"{}\">{}</SENTENSE>\n", id, body);
 }
 
-// The finder's texts: areas 0 to 4 (the others keep their built-in names),
-// the area header, the slot labels up to Join (OK and Cancel stay built in)
-// and two of the join results.
+// The finder's texts: the names of its nineteen areas, the two headers, the
+// slot labels up to Join (OK and Cancel stay built in) and two of the join
+// results.
 std::string finder_texts() {
-    return party_text("PARTYFINDER_AREAS", {"All Areas", "Marketplace", "Sacred Gate Campus", "Mystic Peak Campus",
-                                            "Phoenix Campus"}) +
-           party_text("PARTYFINDER_WINDOW", {"Areas"}) +
+    return party_text("PARTYFINDER_AREAS",
+                      {"All Areas", "Marketplace", "Sacred Gate Campus", "Mystic Peak Campus", "Phoenix Campus",
+                       "Ashen Road", "Reed Marsh", "Old Quarry", "Lantern Bay", "Frost Steps", "Hollow Wood",
+                       "Salt Flats", "Red Cliffs", "Sunken Hall", "Iron Gate", "Moss Caves", "Tide Caves",
+                       "Sky Garden", "Twin Spires"}) +
+           party_text("PARTYFINDER_WINDOW", {"Areas", "Search Result"}) +
            party_text("PARTYFINDER_SLOT", {"Leader", "Map", "Items", "Money", "Members", "Join"}) +
            party_text("PARTY_LURE_FULL", {"The party of %s is full."}) +
            party_text("PARTY_LURE_REFUSE_AUTO", {"%s asked to join your party and was turned down: another request waits."});

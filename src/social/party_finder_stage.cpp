@@ -26,6 +26,10 @@ public:
         party_finder_upkeep(f, pass.main.frame_time, own.in_party);
         std::optional<ui::UiRect> button;
         if (book_.loan_.button) button = book_.loan_.button(pass.width, pass.height);
+        // The HUD button lies under the windows: while one of them holds the
+        // pointer (the settings window shades the whole screen), a press
+        // there is the window's, not the finder's.
+        if (!f.open && !f.pending_request && pass.window_blocks_world) button.reset();
         // On a touch screen the touch that went down or up acts as the pointer.
         const ui::FrameInput in = pass.touch_layout ? hud::select_active_pointer(pass.main) : pass.main;
         const FinderInputResult r =

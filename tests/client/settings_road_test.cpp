@@ -668,11 +668,8 @@ TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
 // ring and only turns the camera. A finger that holds the floating stick when
 // the game menu opens lets go of it (the menu's opening ends every gesture),
 // so the walk stops with one stop request before the window is even shown.
-// Off until the fault it found is mended: after a walk on the floating stick,
-// the Controls tab's "Fixed" no longer takes the tap and the close button no
-// longer closes the window (seen once the quick chat and the party finder
-// joined the touch screen).
-TEST_F(SettingsRoad, DISABLED_TheJoystickRowPicksTheWayTheNextFingerFollows) {
+// "Fixed" lies over the party finder's HUD button: the tap is the window's.
+TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
     ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720, false, true));
     ASSERT_FALSE(state().settings.options->joystick_floating);
     const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
