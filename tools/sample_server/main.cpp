@@ -1170,11 +1170,16 @@ private:
         auto& map = kind == 4 ? ground_money : ground_items;
         const auto it = map.find(id);
         if (it == map.end()) {
+            std::printf("sample server: nothing to pick up there\n");
+            std::fflush(stdout);
             send(kField, Message(3192, 12).u32(8, 0).b);
             return true;
         }
         const float dx = it->second.x - own_x, dy = it->second.y - own_y, dz = it->second.z - own_z;
         if (dx * dx + dy * dy + dz * dz > kPickUpReach * kPickUpReach) {
+            std::printf("sample server: too far to pick up: the drop at (%.1f, %.1f), the character at (%.1f, %.1f)\n",
+                        double(it->second.x), double(it->second.z), double(own_x), double(own_z));
+            std::fflush(stdout);
             send(kField, Message(3192, 12).u32(8, 4).b);
             return true;
         }
