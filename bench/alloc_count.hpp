@@ -55,4 +55,13 @@ std::uint64_t run_counted_frames(benchmark::State& state, Frame&& frame, const s
     return frames;
 }
 
+// The steady loop of a benchmark that draws into a command list: the heap
+// calls per frame and the list's size beside the time.
+template <class List, class Frame>
+void run_draw_frames(benchmark::State& state, const List& list, Frame&& frame) {
+    run_counted_frames(state, frame);
+    benchmark::DoNotOptimize(list.data());
+    state.counters["commands"] = static_cast<double>(list.size());
+}
+
 }  // namespace vanto::bench

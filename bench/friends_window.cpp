@@ -93,8 +93,7 @@ void BM_FriendsWindowFrame(benchmark::State& bs) {
     };
     for (int i = 0; i < 16; ++i) frame();  // styles interned, glyphs cached, storage grown
     bench::trace_one_frame_on_request(frame);
-    bench::run_counted_frames(bs, frame);
-    bs.counters["commands"] = static_cast<double>(list.size());
+    bench::run_draw_frames(bs, list, frame);
     bs.counters["scroll"] = static_cast<double>(scene.friends.scroll);
 }
 BENCHMARK(BM_FriendsWindowFrame)->Unit(benchmark::kMicrosecond);

@@ -159,8 +159,7 @@ void BM_HudBoxesFrame(benchmark::State& bs) {
     };
     for (int i = 0; i < 3; ++i) frame();  // styles interned, storage grown
     bench::trace_one_frame_on_request(frame);
-    bench::run_counted_frames(bs, frame);
-    bs.counters["commands"] = static_cast<double>(list.size());
+    bench::run_draw_frames(bs, list, frame);
 }
 BENCHMARK(BM_HudBoxesFrame)->Unit(benchmark::kMicrosecond);
 

@@ -103,8 +103,7 @@ void BM_PartyFinderFrame(benchmark::State& bs) {
     };
     for (int i = 0; i < 16; ++i) frame();
     bench::trace_one_frame_on_request(frame);
-    bench::run_counted_frames(bs, frame);
-    bs.counters["commands"] = static_cast<double>(list.size());
+    bench::run_draw_frames(bs, list, frame);
 }
 BENCHMARK(BM_PartyFinderFrame)->Unit(benchmark::kMicrosecond);
 

@@ -124,8 +124,7 @@ void BM_PartyDisplay(benchmark::State& bs) {
     };
     for (int i = 0; i < 3; ++i) frame();
     bench::trace_one_frame_on_request(frame);
-    bench::run_counted_frames(bs, frame);
-    bs.counters["commands"] = static_cast<double>(list.size());
+    bench::run_draw_frames(bs, list, frame);
 }
 BENCHMARK(BM_PartyDisplay)->Unit(benchmark::kMicrosecond);
 
@@ -142,8 +141,7 @@ void BM_PartyWindow(benchmark::State& bs) {
     };
     for (int i = 0; i < 3; ++i) frame();
     bench::trace_one_frame_on_request(frame);
-    bench::run_counted_frames(bs, frame);
-    bs.counters["commands"] = static_cast<double>(list.size());
+    bench::run_draw_frames(bs, list, frame);
 }
 BENCHMARK(BM_PartyWindow)->Unit(benchmark::kMicrosecond);
 

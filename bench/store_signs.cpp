@@ -56,11 +56,7 @@ void BM_StoreSigns(benchmark::State& state) {
     };
     frame();
     frame();
-    vanto::bench::HeapCallScope scope;
-    for (auto _ : state) frame();
-    benchmark::DoNotOptimize(list.data());
-    state.counters["commands"] = static_cast<double>(list.size());
-    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+    vanto::bench::run_draw_frames(state, list, frame);
 }
 BENCHMARK(BM_StoreSigns)->Unit(benchmark::kMicrosecond);
 
