@@ -9,50 +9,22 @@
 #include <utility>
 #include <vector>
 
-#include "chat/chat_layout.hpp"
-#include "chat/chat_window.hpp"
-#include "game/game_state.hpp"
+#include "chat_drawing_fixture.hpp"
 #include "social/social.hpp"
-#include "ui/edit_state.hpp"
-#include "ui/font.hpp"
-#include "ui/ui_text_fit.hpp"
 
 namespace vanto::chat {
 namespace {
 
-struct Text {
-    std::string text;
-    std::uint32_t colour = 0;
-    float x = 0, y = 0;
-};
+using Text = DrawnChatText;
 
-std::string unmarked(std::string_view t) {
-    if (t.starts_with(ui::kUntranslatedMark)) t.remove_prefix(ui::kUntranslatedMark.size());
-    return std::string(t);
-}
-
-struct ChatDrawing : ::testing::Test {
-    std::unique_ptr<game::GameState> owned = std::make_unique<game::GameState>();
-    game::GameState& state = *owned;
-    ui::FontCell fonts{ui::FontSystem{}};
-    ui::EditState edit;
-    ChatView view;
-    ui::UiDrawList list;
-
-    ChatContext context(std::uint32_t w = 1920, std::uint32_t h = 1080) {
-        return ChatContext{state, nullptr, &edit, &fonts, view, ChatScreen{w, h, std::nullopt, nullptr}};
-    }
+struct ChatDrawing : ChatDrawingFixture {
+    using ChatDrawingFixture::context;
+    ChatContext context() { return context(1920, 1080); }
     ChatWindowLayout layout() { return chat_window_layout(state, ChatScreen{1920, 1080, std::nullopt, nullptr}); }
     void draw(bool hide = false) {
         list.clear();
         const ChatContext c = context();
         draw_chat_window(c, nullptr, hide, list);
-    }
-    std::vector<Text> texts() const {
-        std::vector<Text> out;
-        for (const ui::UiDrawCmd& cmd : list)
-            if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) out.push_back({unmarked(t->text.view()), t->colour, t->x, t->y});
-        return out;
     }
     // The last command of the text (a popup's label over the window's own).
     std::optional<Text> text(std::string_view s) const {
@@ -60,16 +32,6 @@ struct ChatDrawing : ::testing::Test {
         for (const Text& t : texts())
             if (t.text == s) found = t;
         return found;
-    }
-    std::size_t triangles() const {
-        std::size_t n = 0;
-        for (const ui::UiDrawCmd& cmd : list) n += std::holds_alternative<ui::TriangleCmd>(cmd);
-        return n;
-    }
-    void line(std::uint32_t kind, std::string text, std::optional<std::string> sender = std::nullopt,
-              std::optional<net::ChatLink> link = std::nullopt) {
-        game::push_chat_log_line(state.chat, std::move(text), game::channel_colour(kind), kind, std::move(sender),
-                                 std::move(link), {});
     }
     void open(bool typing = false) {
         state.chat.open = true;
@@ -283,8 +245,8 @@ TEST_F(ChatDrawing, TheNewestLongLineShowsItsLastWrappedLinesAndNothingOlder) {
     const std::vector<ChatRow> rows = layout_chat_rows(state, fonts, area, 19, 12, false);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].line, 1u);
-    EXPECT_EQ(unmarked(rows[0].text), std::string(20, 'z'));
-    EXPECT_EQ(unmarked(rows[1].text), std::string(20, 'y'));
+    EXPECT_EQ(unmarked_chat_text(rows[0].text), std::string(20, 'z'));
+    EXPECT_EQ(unmarked_chat_text(rows[1].text), std::string(20, 'y'));
     EXPECT_FLOAT_EQ(rows[0].rect.top, 19);
     EXPECT_FLOAT_EQ(rows[1].rect.top, 0);
 }

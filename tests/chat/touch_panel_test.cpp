@@ -6,43 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_layout.hpp"
-#include "chat/chat_window.hpp"
 #include "chat/touch_panel.hpp"
-#include "game/game_state.hpp"
-#include "ui/edit_state.hpp"
-#include "ui/font.hpp"
-#include "ui/ui_text_fit.hpp"
+#include "chat_drawing_fixture.hpp"
 
 namespace vanto::chat {
 namespace {
 
-struct PanelText {
-    std::string text;
-    std::uint32_t colour = 0;
-    float x = 0, y = 0;
-    std::size_t style = 0;
-};
+using PanelText = DrawnChatText;
 
-std::string panel_unmarked(std::string_view t) {
-    if (t.starts_with(ui::kUntranslatedMark)) t.remove_prefix(ui::kUntranslatedMark.size());
-    return std::string(t);
-}
-
-struct TouchPanel : ::testing::Test {
-    std::unique_ptr<game::GameState> owned = std::make_unique<game::GameState>();
-    game::GameState& state = *owned;
-    ui::FontCell fonts{ui::FontSystem{}};
-    ui::EditState edit;
-    ChatView view;
-    ui::UiDrawList list;
-
+struct TouchPanel : ChatDrawingFixture {
     TouchPanel() {
         state.settings.touch_layout = true;
         state.chat.open = true;
-    }
-    ChatContext context(std::uint32_t w, std::uint32_t h) {
-        return ChatContext{state, nullptr, &edit, &fonts, view, ChatScreen{w, h, std::nullopt, nullptr}};
     }
     ChatWindowLayout layout(std::uint32_t w = 1280, std::uint32_t h = 720) {
         return chat_window_layout(state, ChatScreen{w, h, std::nullopt, nullptr});
@@ -53,13 +28,6 @@ struct TouchPanel : ::testing::Test {
         draw_touch_communication_panel(c, l, list);
     }
     void draw() { draw(layout()); }
-    std::vector<PanelText> texts() const {
-        std::vector<PanelText> out;
-        for (const ui::UiDrawCmd& cmd : list)
-            if (const auto* t = std::get_if<ui::TextCmd>(&cmd))
-                out.push_back({panel_unmarked(t->text.view()), t->colour, t->x, t->y, t->style});
-        return out;
-    }
     std::vector<PanelText> all(std::string_view s) const {
         std::vector<PanelText> out;
         for (const PanelText& t : texts())
@@ -89,16 +57,7 @@ struct TouchPanel : ::testing::Test {
             if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.view() == name) out.push_back(i);
         return out;
     }
-    std::size_t triangles() const {
-        std::size_t n = 0;
-        for (const ui::UiDrawCmd& cmd : list) n += std::holds_alternative<ui::TriangleCmd>(cmd);
-        return n;
-    }
     std::size_t style(std::uint32_t size) { return ui::game_text_style(fonts, size); }
-    void line(std::uint32_t kind, std::string text, std::optional<std::string> sender = std::nullopt) {
-        game::push_chat_log_line(state.chat, std::move(text), game::channel_colour(kind), kind, std::move(sender),
-                                 std::nullopt, {});
-    }
 };
 
 TEST_F(TouchPanel, TheHeaderIsTallFromFiftyPixels) {
@@ -300,7 +259,7 @@ TEST_F(TouchPanel, RowsShowTheHeadAndTheMessageUntranslated) {
     bool head_marked = false;
     for (const ui::UiDrawCmd& cmd : list)
         if (const auto* t = std::get_if<ui::TextCmd>(&cmd))
-            if (panel_unmarked(t->text.view()).find("Mira") != std::string::npos)
+            if (unmarked_chat_text(t->text.view()).find("Mira") != std::string::npos)
                 head_marked = t->text.view().starts_with(ui::kUntranslatedMark);
     EXPECT_TRUE(head_marked);
     EXPECT_TRUE(has_prefix("hello there"));
