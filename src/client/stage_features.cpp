@@ -222,7 +222,10 @@ private:
             OverlayStep::action_ring_or_skill_info, [this, &state](ui::UiDrawList& list, const OverlayFrame& f) {
                 const skill::SkillUiState& ui = skills_.state().ui;
                 if (state.settings.touch_layout) {
-                    skill::draw_touch_hud(list, f.fonts, ui, state, &state.settings.hud_layout, f.w, f.h);
+                    const hud::TouchRouter& router = stage_.touch_router();
+                    const skill::RoutedStick routed{router.joystick_touch().has_value(), router.stick_vector(),
+                                                    router.floating_centre()};
+                    skill::draw_touch_hud(list, f.fonts, ui, state, &state.settings.hud_layout, f.w, f.h, &routed);
                     return;
                 }
                 const skill::TrayDrawContext context{f.fonts, stage_.loan().texts,

@@ -97,6 +97,8 @@ public:
     std::optional<std::uint64_t> camera_touch() const { return camera_; }
     std::optional<float> pinch_distance() const { return pinch_; }
     std::array<float, 2> stick_vector() const { return stick_; }
+    // Where a floating joystick was put down under its finger.
+    std::optional<std::array<float, 2>> floating_centre() const { return floating_centre_; }
     const std::vector<std::uint64_t>& claimed() const { return claimed_; }
     const HudHitTable& table() const { return table_; }
 

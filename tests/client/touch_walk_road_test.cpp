@@ -10,6 +10,8 @@
 #include "game/movement.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
+#include "skill/skill.hpp"
+#include "skill/skillui/touch_hud.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 #include "worldmap/world_map.hpp"
@@ -94,6 +96,54 @@ TEST_F(TouchWalkRoad, AMapChangeEndsTheWalk) {
     redraw();
     EXPECT_TRUE(state().own_actor.path.empty());
     EXPECT_EQ(state().move_target.active, 0u);
+}
+
+// The stick follows the finger that walks by it: the knob stands off the
+// ring's centre towards the push while the finger holds it, and goes back
+// when the finger lifts. Both ways of the joystick, through the window's
+// touch events.
+TEST_F(TouchWalkRoad, TheDrawnStickFollowsTheFinger) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
+    // The centre of the knob: the mean corner of the discs of its colour.
+    const auto knob = [&](std::uint32_t colour) -> std::optional<ui::UiPoint> {
+        float x = 0, y = 0;
+        std::size_t n = 0;
+        for (const ui::UiDrawCmd& c : list())
+            if (const auto* t = std::get_if<ui::TriangleCmd>(&c); t && t->colour == colour)
+                for (const ui::UiPoint& p : t->points) x += p.x, y += p.y, ++n;
+        if (n == 0) return std::nullopt;
+        return ui::UiPoint{x / static_cast<float>(n), y / static_cast<float>(n)};
+    };
+    constexpr std::uint32_t kHeldKnob = 0xD0E0E0E0u;
+    constexpr std::uint64_t kStickFinger = 720;
+    struct Case {
+        bool floating;
+        float at;  // where the finger goes down, in radii right of the fixed ring's centre
+    };
+    for (const Case c : {Case{false, 0.0f}, Case{true, -0.5f}}) {
+        SCOPED_TRACE(c.floating ? "floating" : "fixed");
+        state().settings.options->joystick_floating = c.floating;
+        redraw();
+        const hud::RoundButton ring = skill::touch_joystick(ui, state(), W(), H());
+        const float x = ring.centre.x + c.at * ring.radius, y = ring.centre.y - 0.3f * ring.radius;
+        const float push = 0.8f * ring.radius;
+        send(platform::event::Touch{platform::TouchPhase::started, x * scale(), y * scale(), kStickFinger});
+        redraw();
+        send(platform::event::Touch{platform::TouchPhase::moved, (x + push) * scale(), y * scale(), kStickFinger});
+        redraw();
+        ASSERT_EQ(state().key_move.active, 1u) << "the push walks";
+        const std::optional<ui::UiPoint> held = knob(kHeldKnob);
+        ASSERT_TRUE(held.has_value()) << "the knob is drawn held";
+        // The knob stands 0.7 of the finger's offset from the stick's centre:
+        // the fixed ring's, or where the finger put the floating one down.
+        const float from_x = c.floating ? x : ring.centre.x, from_y = c.floating ? y : ring.centre.y;
+        EXPECT_NEAR(held->x, from_x + 0.7f * (x + push - from_x), 2.0f);
+        EXPECT_NEAR(held->y, from_y + 0.7f * (y - from_y), 2.0f);
+        send(platform::event::Touch{platform::TouchPhase::ended, (x + push) * scale(), y * scale(), kStickFinger});
+        redraw();
+        EXPECT_FALSE(knob(kHeldKnob).has_value()) << "the knob is let go";
+    }
 }
 
 }  // namespace touch_walk_road_test

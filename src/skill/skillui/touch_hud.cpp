@@ -546,7 +546,7 @@ AimMessage aim_message(const game::GameState& state, const TouchSkillPress& pres
 }  // namespace touch_hud_detail
 
 void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
-                    const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h) {
+                    const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h, const RoutedStick* routed) {
     if (!state.settings.touch_layout || w == 0 || h == 0) return;
     const settings::ClientOptions& options = *state.settings.options;
     const TouchHudLayout l = touch_hud_layout(ui, options, layout, w, h);
@@ -555,11 +555,22 @@ void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiStat
     const game::PlayerState& ps = state.player_state;
     // 1. Joystick.
     const float R = l.joystick_radius;
-    if (!options.joystick_floating || ui.joystick_placed || ui.joystick_held) {
-        disc(list, l.joystick.x, l.joystick.y, R, 0x50202020u);
-        ui::push_ring(list, l.joystick.x, l.joystick.y, R, 3 * s, 0x90FFFFFFu);
-        disc(list, l.joystick.x + ui.joystick_vector[0] * 0.7f * R, l.joystick.y + ui.joystick_vector[1] * 0.7f * R,
-             0.42f * R, ui.joystick_held ? 0xD0E0E0E0u : 0x90C0C0C0u);
+    ui::UiPoint stick = l.joystick;
+    bool held = ui.joystick_held != 0, placed = ui.joystick_placed != 0;
+    std::array<float, 2> push = ui.joystick_vector;
+    if (routed && routed->held) {
+        held = true;
+        push = routed->vector;
+        if (options.joystick_floating && routed->centre) {
+            stick = {(*routed->centre)[0], (*routed->centre)[1]};
+            placed = true;
+        }
+    }
+    if (!options.joystick_floating || placed || held) {
+        disc(list, stick.x, stick.y, R, 0x50202020u);
+        ui::push_ring(list, stick.x, stick.y, R, 3 * s, 0x90FFFFFFu);
+        disc(list, stick.x + push[0] * 0.7f * R, stick.y + push[1] * 0.7f * R, 0.42f * R,
+             held ? 0xD0E0E0E0u : 0x90C0C0C0u);
     } else {
         ui::push_ring(list, l.joystick.x, l.joystick.y, 0.55f * R, 1.5f * s, 0x30FFFFFFu);
         disc(list, l.joystick.x, l.joystick.y, 0.16f * R, 0x30FFFFFFu);

@@ -154,9 +154,19 @@ bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skill
 void draw_flat_hud_button(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t icon, float x, float y, float size,
                           std::string_view label, std::uint32_t icon_colour, std::uint32_t label_colour, bool pressed);
 
+// The stick as the finger that holds it drives it: on a touch screen the
+// touch routing, not the skill bar's pointer, owns the joystick's finger.
+struct RoutedStick {
+    bool held = false;
+    std::array<float, 2> vector{};                   // in radii, x right, y down
+    std::optional<std::array<float, 2>> centre;      // a floating stick's place under the finger
+};
+
 // The touch HUD on a w x h interface, placed by `layout` (the layout editor's
-// copy while it runs, else the saved one); nothing on the desktop layout.
+// copy while it runs, else the saved one); nothing on the desktop layout. A
+// held `routed` stick is drawn where its finger holds it.
 void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
-                    const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h);
+                    const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h,
+                    const RoutedStick* routed = nullptr);
 
 }  // namespace vanto::skill
