@@ -129,6 +129,15 @@ protected:
         clock.advance(d);
         frame();
     }
+    // The sword taken from (0, 0) of tab 0 toward (5, 3): on the hand, its
+    // put-down (3340) sent.
+    void sword_on_the_hand_toward_5_3() {
+        ASSERT_NO_FATAL_FAILURE(enter_locker());
+        open_at_npc();
+        fill_tab0();
+        move(LockerSlotRef::locker(0, 0, 0), LockerSlotRef::locker(0, 5, 3));
+        onto_hand(lm::item_gone(0, 0, 0), kLockerSword, 1);
+    }
     const game::NoticeEntry* last_notice() const {
         const auto& n = st->player_state.notices.on_screen;
         return n.empty() ? nullptr : &n.back();
@@ -646,11 +655,7 @@ TEST_F(LockerStage, TakingTheSwordOutPutsItIntoTheFirstFreeBagCell) {
 }
 
 TEST_F(LockerStage, ARefusedPutDownIsReturnedAndTheListsEndAsThePeerSays) {
-    ASSERT_NO_FATAL_FAILURE(enter_locker());
-    open_at_npc();
-    fill_tab0();
-    move(LockerSlotRef::locker(0, 0, 0), LockerSlotRef::locker(0, 5, 3));
-    onto_hand(lm::item_gone(0, 0, 0), kLockerSword, 1);
+    ASSERT_NO_FATAL_FAILURE(sword_on_the_hand_toward_5_3());
     ASSERT_EQ(field_of(3340).size(), 1u);
     deliver({im::hold_refused(3340, 5)});
     EXPECT_EQ(status(), "Unable to store item due to full storage limit.");
@@ -667,11 +672,7 @@ TEST_F(LockerStage, ARefusedPutDownIsReturnedAndTheListsEndAsThePeerSays) {
 }
 
 TEST_F(LockerStage, AReturnThatStaysOnTheHandEndsWithTheTimeOut) {
-    ASSERT_NO_FATAL_FAILURE(enter_locker());
-    open_at_npc();
-    fill_tab0();
-    move(LockerSlotRef::locker(0, 0, 0), LockerSlotRef::locker(0, 5, 3));
-    onto_hand(lm::item_gone(0, 0, 0), kLockerSword, 1);
+    ASSERT_NO_FATAL_FAILURE(sword_on_the_hand_toward_5_3());
     deliver({im::hold_refused(3340, 5)});
     ASSERT_EQ(field_of(3340).size(), 2u);
     wait_for(7s);
@@ -682,11 +683,7 @@ TEST_F(LockerStage, AReturnThatStaysOnTheHandEndsWithTheTimeOut) {
 }
 
 TEST_F(LockerStage, AFullTabAndAnOccupiedSourceSendNoReturn) {
-    ASSERT_NO_FATAL_FAILURE(enter_locker());
-    open_at_npc();
-    fill_tab0();
-    move(LockerSlotRef::locker(0, 0, 0), LockerSlotRef::locker(0, 5, 3));
-    onto_hand(lm::item_gone(0, 0, 0), kLockerSword, 1);
+    ASSERT_NO_FATAL_FAILURE(sword_on_the_hand_toward_5_3());
     ASSERT_EQ(field_of(3340).size(), 1u);
     // Meanwhile every cell of the tab filled up, the source among them.
     std::vector<PeerBytes> fill;
