@@ -2,6 +2,7 @@
 // The commerce feature of the game stage: the trade features of this folder.
 #include <string_view>
 
+#include "commerce/locker.hpp"
 #include "commerce/private_market.hpp"
 #include "game/feature.hpp"
 
@@ -14,18 +15,29 @@ public:
     // Each trade feature of the folder joins on its own line.
     void attach(game::StageHost& host) override {
         market_.attach(host);
+        locker_.attach(host);
     }
     void link(game::StageHost& host) override {
         market_.link(host);
+        locker_.link(host);
     }
     void leaving(game::GameState& state) override {
         market_.leaving(state);
+        locker_.leaving(state);
+    }
+    void map_changed(game::GameState& state) override {
+        locker_.map_changed(state);
+    }
+    void connection_lost(game::GameState& state) override {
+        locker_.connection_lost(state);
     }
 
     PrivateMarket& market() { return market_; }
+    LockerFeature& locker() { return locker_; }
 
 private:
     PrivateMarket market_;
+    LockerFeature locker_;
 };
 
 }  // namespace vanto::commerce

@@ -76,6 +76,7 @@ void show_locker_message(LockerMove& l, std::string_view text, platform::SteadyC
     l.message = std::string(text);
     l.message_shown = 1;
     l.message_since = now;
+    l.message_error = 1;
 }
 
 void roll_back(LockerMove& l, std::string_view text, platform::SteadyClock::time_point now) {

@@ -34,8 +34,38 @@ inline constexpr std::uint8_t kLockerPickUp = 0;
 inline constexpr std::uint8_t kLockerPutDown = 1;
 inline constexpr std::uint8_t kLockerRolledBack = 2;
 
+// A bag or locker cell: kind 0 a bag cell (x, row in the low 16 bits of
+// `y_or_tab`), 1 a locker cell (tab in `y_or_tab`, column and row in
+// `locker_x`, `locker_y`), 2 none.
+inline constexpr std::uint16_t kBagCellRef = 0;
+inline constexpr std::uint16_t kLockerCellRef = 1;
+inline constexpr std::uint16_t kNoCellRef = 2;
+struct LockerSlotRef {
+    std::uint16_t kind = kNoCellRef;
+    std::uint16_t bag_x = 0;
+    std::uint32_t y_or_tab = 0;
+    std::uint16_t locker_x = 0;
+    std::uint16_t locker_y = 0;
+    bool is_bag() const { return kind == kBagCellRef; }
+    bool is_locker() const { return kind == kLockerCellRef; }
+    std::uint16_t bag_y() const { return static_cast<std::uint16_t>(y_or_tab & 0xFFFF); }
+    std::uint32_t tab() const { return y_or_tab; }
+    static LockerSlotRef bag(std::uint16_t x, std::uint16_t y) { return {kBagCellRef, x, y, 0, 0}; }
+    static LockerSlotRef locker(std::uint32_t tab, std::uint16_t x, std::uint16_t y) {
+        return {kLockerCellRef, 0, tab, x, y};
+    }
+    // Equal kinds and, for bag cells, column and row, for locker cells tab, column and row.
+    friend bool operator==(const LockerSlotRef& a, const LockerSlotRef& b) {
+        if (a.kind != b.kind) return false;
+        if (a.is_bag()) return a.bag_x == b.bag_x && a.bag_y() == b.bag_y();
+        if (a.is_locker()) return a.y_or_tab == b.y_or_tab && a.locker_x == b.locker_x && a.locker_y == b.locker_y;
+        return true;
+    }
+};
+
 // An item moving between the bag and the account locker; the locker window
-// starts it, a refusal of one of its requests ends or rolls it back.
+// starts it, a refusal of one of its requests ends or rolls it back. The
+// message is the locker's status line (error: drawn as a failure).
 struct LockerMove {
     std::optional<platform::SteadyClock::time_point> since;  // none: no move under way
     std::uint16_t from_locker = 0;  // bit 0
@@ -48,6 +78,9 @@ struct LockerMove {
     platform::SteadyClock::time_point message_since{};
     std::uint8_t rolled_back = 0;
     std::uint16_t open_request = kNoLockerOpenRequest;
+    LockerSlotRef source;
+    LockerSlotRef destination;
+    std::uint8_t message_error = 1;
 };
 
 // What the GM replies leave for the GM window.

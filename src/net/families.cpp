@@ -23,6 +23,7 @@
 #include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
 #include "net/club_wire.hpp"
+#include "net/locker_wire.hpp"
 
 namespace vanto::net {
 
@@ -49,6 +50,7 @@ void register_message_families(MessageRegistry& registry) {
     register_private_market_family(registry);
     register_party_finder_family(registry);
     register_npc_family(registry);
+    register_locker_family(registry);
 }
 
 }  // namespace vanto::net

@@ -61,6 +61,7 @@ std::optional<JoinListKind> join_list_kind(std::uint32_t kind) {
         case JoinList::badges: return JoinListKind{"badges", 4, kMaxJoinBadges};
         case JoinList::points: return JoinListKind{"points", 8, 1};
         case JoinList::quick_slots: return JoinListKind{"quick slots", 8, 6};
+        case JoinList::locker_extras: return JoinListKind{"locker extras", kLockerExtrasEntry, 1};
     }
     return std::nullopt;
 }
@@ -192,6 +193,16 @@ Result<void> apply_join_list(JoinRecord& j, ByteView m) {
             for (std::size_t i = 0; i < count; ++i) target.push_back(get_u32(e, 4 * i));
             break;
         }
+        case JoinList::locker_extras:
+            if (count == 1) {
+                for (std::size_t i = 0; i < 4; ++i) {
+                    JoinRecord::LockerTerm& t = i < 3 ? j.locker.rentals[i] : j.locker.premium;
+                    t = {get_u8(e, 9 * i), get_u64(e, 9 * i + 1)};
+                }
+                j.locker.lock_enabled = get_u8(e, 36);
+                j.locker.locked = get_u8(e, 37);
+            }
+            break;
         case JoinList::points:
             if (count == 1) {
                 j.contribution_points = get_u32(e, 0);

@@ -86,6 +86,19 @@ struct JoinRecord {
     std::vector<std::uint32_t> badges;
     std::uint64_t contribution_points = 0;
     std::uint32_t activity_points = 0;
+    // The account locker's extras: tabs 1..3 rented, the premium tab, the lock.
+    struct LockerTerm {
+        std::uint8_t active = 0;
+        std::uint64_t expiry = 0;
+        friend bool operator==(const LockerTerm&, const LockerTerm&) = default;
+    };
+    struct LockerExtras {
+        std::array<LockerTerm, 3> rentals{};
+        LockerTerm premium;
+        std::uint8_t lock_enabled = 0;
+        std::uint8_t locked = 0;
+        friend bool operator==(const LockerExtras&, const LockerExtras&) = default;
+    } locker;
 };
 
 // Join-list kinds (ours, docs/protocol.md "Joining").
@@ -104,7 +117,11 @@ enum class JoinList : std::uint32_t {
     badges = 12,
     points = 13,
     quick_slots = 14,
+    locker_extras = 15,
 };
+// The locker extras entry: three {u8 active, u64 expiry} rentals, the premium
+// {u8 active, u64 expiry}, u8 lock enabled, u8 locked.
+inline constexpr std::size_t kLockerExtrasEntry = 4 * 9 + 2;
 // Most entries of each kind a join keeps (all parts of a kind together).
 inline constexpr std::size_t kMaxJoinEquipment = 64;
 inline constexpr std::size_t kMaxJoinBag = 1024;

@@ -50,6 +50,8 @@ TEST(JoinLists, BadPartsAreRefusedWhole) {
         {"buff with too many values", LoopbackPeer::join_part(7, 1, many_values), "buffs"},
         {"two clubs", LoopbackPeer::join_part(8, 2, PeerBytes(16, 1)), "club"},
         {"seven quick slots", LoopbackPeer::join_part(14, 7, PeerBytes(56, 1)), "quick slots"},
+        {"two locker extras", LoopbackPeer::join_part(15, 2, PeerBytes(76, 1)), "locker extras"},
+        {"cut-off locker extras", LoopbackPeer::join_part(15, 1, PeerBytes(37, 1)), "locker extras"},
         {"equipment past its limit", LoopbackPeer::join_part(1, 65, PeerBytes(72 * 65, 0)), "equipment"},
     };
     for (const Case& c : cases) {
@@ -69,6 +71,24 @@ TEST(JoinLists, BadPartsAreRefusedWhole) {
     JoinRecord j;
     EXPECT_FALSE(apply_join_list(j, LoopbackPeer::join_part(99, 0, {})));
     EXPECT_FALSE(apply_join_list(j, PeerBytes(12, 0)));
+}
+
+TEST(JoinLists, TheLockerExtrasFillTheirRecord) {
+    PeerBytes e(38, 0);
+    e[9] = 1;  // tab 2 rented
+    e[10] = 0x5C;
+    e[11] = 0x73;
+    e[12] = 0xD3;
+    e[13] = 0x67;  // until 1741910876
+    e[27] = 1;     // premium, no expiry
+    e[36] = 1;     // lock enabled
+    JoinRecord j;
+    ASSERT_TRUE(apply_join_list(j, LoopbackPeer::join_part(15, 1, e)));
+    EXPECT_EQ(j.locker.rentals[0], JoinRecord::LockerTerm{});
+    EXPECT_EQ(j.locker.rentals[1], (JoinRecord::LockerTerm{1, 0x67D3735Cu}));
+    EXPECT_EQ(j.locker.premium, (JoinRecord::LockerTerm{1, 0}));
+    EXPECT_EQ(j.locker.lock_enabled, 1);
+    EXPECT_EQ(j.locker.locked, 0);
 }
 
 TEST(JoinLists, ItemRecords) {

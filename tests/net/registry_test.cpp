@@ -238,6 +238,9 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3594, 109}, {3596, 32}, {3598, 12}, {3600, 12}, {3601, 113}, {3604, 12}, {3606, 24}, {3608, 113}, {3609, 21},
         // NPC travel: the bus trip's result.
         {3301, 12},
+        // Locker: contents, items, gold, tabs, lock and the card and key results (3462 and 3457 at their least).
+        {3334, 24}, {3335, 108}, {3341, 108}, {3342, 16}, {3343, 112}, {3344, 18}, {3347, 16}, {3349, 11},
+        {3350, 9}, {3462, 28}, {3457, 30}, {3459, 16}, {4897, 16}, {4894, 16}, {4906, 20},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

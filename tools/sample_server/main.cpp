@@ -220,6 +220,7 @@ private:
     void handle(Role r, const Bytes& m) {
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
+        if (r == kField && locker_answers(type, m)) return;
         if (r == kField && item_answers(type, m)) return;
         if (trade_road(r, type, m)) return;
         if (r == kGame && party_answers(type, m)) return;
@@ -310,6 +311,7 @@ private:
             send(r, bag.b);
             for (const BagEntry& e : kBag) quick.bag[std::uint32_t{e.x} | std::uint32_t{e.y} << 16] = e.item;
             send(r, quick_slot_join());
+            send(r, locker_extras_join());
             // The learned skills (join list kind 3) and the skill bar (kind 4):
             // slots 0 to 5, slot 0 active (the join answer's active slot),
             // Guard in slot 6, and in slot 7 an id the skill table lacks (the
@@ -1614,6 +1616,181 @@ private:
         for (const StoreOffer& o : kBrisaOffers) send(kField, store_listing(kBrisa, o));
         send(kField, store_listing(kCato, {0, kShortSword, 2000, 1, false}));
     }
+    // ---- The account locker (docs/protocol.md, "Locker") ----
+    // 1,200 gold; tab 0 holds 17 mana potions at (2, 1), the short sword at
+    // (0, 0), the tonic at (1, 0) and the return scroll at (3, 0); tab 1 is
+    // rented until 2025-03-14 09:05 UTC (join list kind 15 and 3349), no
+    // premium. A pick-up (3338 from the locker, 3195 from the bag once the
+    // locker was opened) lays the item on the hand (3097 to entry 21); a
+    // put-down (3339, 3340 into the locker, 3196, 3200 into the bag) places it
+    // and empties the hand (3095).
+    static constexpr std::uint64_t kLockerRentedUntil = 1741943100;
+    struct LockerHeld {
+        bool from_locker = false;
+        std::uint32_t tab = 0;
+        Cell cell{};
+        ItemBytes item{};
+    };
+    struct LockerRoad {
+        std::uint64_t gold = 1200;
+        std::array<std::map<Cell, ItemBytes>, 5> tabs;
+        bool visited = false, locked = false, rentals_told = false;
+        std::optional<LockerHeld> held;
+        LockerRoad() {
+            tabs[0][Cell{2, 1}] = with_count(new_item(kManaPotion, 0x10C0001), 17);
+            tabs[0][Cell{0, 0}] = new_item(kShortSword, 0x10C0002);
+            tabs[0][Cell{1, 0}] = new_item(kTonic, 0x10C0003);
+            tabs[0][Cell{3, 0}] = new_item(kReturnScroll, 0x10C0004);
+        }
+    };
+    LockerRoad locker_road;
+
+    static ItemBytes with_count(ItemBytes r, std::uint16_t count) {
+        r[32] = count & 0xFF;
+        r[33] = count >> 8;
+        return r;
+    }
+    static Bytes locker_extras_join() {
+        Message m(1035, 16 + 38);
+        m.u32(8, 15).u32(12, 1).u8(16, 1).u64(17, kLockerRentedUntil);
+        return m.b;
+    }
+    Bytes locker_item_message(std::uint32_t type, std::uint32_t tab, Cell c, const ItemBytes& r) {
+        if (type == 3343) return with_item(Message(3343, 112).u32(8, tab).u16(16, c[0]).u16(18, c[1]), 24, r).b;
+        return with_item(Message(type, 108).u32(8, tab).u16(12, c[0]).u16(14, c[1]), 20, r).b;
+    }
+    void locker_hand(const ItemBytes& r) {
+        send(kField, with_item(Message(3097, 96).u32(8, kFromBag).u32(12, kHoldSlot), 16, r).b);
+    }
+    void locker_log(const char* what, std::uint32_t type) {
+        std::printf("sample server: locker %s %u\n", what, unsigned(type));
+        std::fflush(stdout);
+    }
+    // The item on the hand into a cell of tab `tab` (kNoItem: the bag).
+    bool locker_put(std::uint32_t type, std::uint32_t tab, Cell to, bool merge) {
+        LockerRoad& L = locker_road;
+        if (!L.held) return refuse(type), true;
+        const ItemBytes item = L.held->item;
+        auto& cells = tab == kNoItem ? bag_cells : L.tabs[tab];
+        const auto there = cells.find(to);
+        if (merge != (there != cells.end()) || (merge && item_of(there->second) != item_of(item)))
+            return refuse(type), true;
+        if (merge) {
+            const auto count = std::uint16_t(count_of(there->second) + count_of(item));
+            there->second = with_count(there->second, count);
+            if (tab == kNoItem)
+                send(kField, Message(3099, 18).u16(8, to[0]).u16(10, to[1]).u16(16, count).b);
+            else
+                send(kField, Message(3344, 18).u32(8, tab).u16(12, to[0]).u16(14, to[1]).u16(16, count).b);
+        } else {
+            cells[to] = item;
+            if (tab == kNoItem) send_put(to, item);
+            else send(kField, locker_item_message(3343, tab, to, item));
+        }
+        L.held.reset();
+        send(kField, Message(3095, 12).u32(8, kHoldSlot).b);
+        return true;
+    }
+    bool locker_answers(std::uint32_t type, const Bytes& m) {
+        LockerRoad& L = locker_road;
+        const auto cell_at = [&](std::size_t at) { return Cell{read16(m, at), read16(m, at + 2)}; };
+        const auto tab_of = [&] { return std::min<std::uint32_t>(read32(m, 8), 4); };
+        if (type == 3333 && m.size() == 16) {
+            const std::uint32_t tab = tab_of();
+            std::printf("sample server: locker contents 3333 tab %u locker %u\n", unsigned(tab), unsigned(read32(m, 12)));
+            std::fflush(stdout);
+            L.visited = true;
+            if (!L.rentals_told) {
+                L.rentals_told = true;
+                send(kField, Message(3349, 11).u8(8, 1).b);
+            }
+            send(kField, Message(3334, 24).u64(8, L.gold).u32(16, tab).u32(20, std::uint32_t(L.tabs[tab].size())).b);
+            for (const auto& [c, r] : L.tabs[tab]) send(kField, locker_item_message(3335, tab, c, r));
+            return true;
+        }
+        if (type == 3338 && m.size() == 20) {
+            const std::uint32_t tab = tab_of();
+            const Cell c = cell_at(16);
+            locker_log("pick-up", type);
+            const auto it = L.tabs[tab].find(c);
+            if (L.held || it == L.tabs[tab].end()) return refuse(type), true;
+            L.held = LockerHeld{true, tab, c, it->second};
+            L.tabs[tab].erase(it);
+            send(kField, Message(3342, 16).u32(8, tab).u16(12, c[0]).u16(14, c[1]).b);
+            locker_hand(L.held->item);
+            return true;
+        }
+        if (type == 3195 && m.size() >= 12 && L.visited) {
+            const Cell c = cell_at(8);
+            const auto it = bag_cells.find(c);
+            if (L.held || it == bag_cells.end()) return false;
+            locker_log("bag pick-up", type);
+            L.held = LockerHeld{false, kNoItem, c, it->second};
+            bag_cells.erase(it);
+            send_removed(c);
+            locker_hand(L.held->item);
+            return true;
+        }
+        if ((type == 3339 || type == 3340) && m.size() == 20) {
+            locker_log("put-down", type);
+            return locker_put(type, tab_of(), cell_at(16), type == 3339);
+        }
+        if ((type == 3196 || type == 3200) && m.size() >= 12 && L.held) {
+            locker_log("bag put-down", type);
+            return locker_put(type, kNoItem, cell_at(8), type == 3196);
+        }
+        if ((type == 3345 || type == 3346) && m.size() == 24) {
+            const std::uint64_t amount = read32(m, 8) | std::uint64_t{read32(m, 12)} << 32;
+            locker_log(type == 3345 ? "deposit" : "withdrawal", type);
+            if (type == 3345 && amount <= purse) purse -= amount, L.gold += amount;
+            if (type == 3346 && amount <= L.gold) L.gold -= amount, purse += amount;
+            send(kField, Message(3347, 16).u64(8, L.gold).b);
+            send(kField, Message(3048, 16).u64(8, purse).b);
+            return true;
+        }
+        if (type == 3348 && m.size() == 24) {
+            const std::uint32_t tab = tab_of();
+            const Cell c = cell_at(16);
+            const std::uint16_t amount = read16(m, 20);
+            locker_log("split", type);
+            const auto it = L.tabs[tab].find(c);
+            if (it == L.tabs[tab].end() || amount == 0 || amount >= count_of(it->second)) return refuse(type), true;
+            std::optional<Cell> free;
+            for (std::uint16_t y = 0; y < 4 && !free; ++y)
+                for (std::uint16_t x = 0; x < 6 && !free; ++x)
+                    if (!L.tabs[tab].contains(Cell{x, y})) free = Cell{x, y};
+            if (!free) return refuse(type), true;
+            const auto left = std::uint16_t(count_of(it->second) - amount);
+            it->second = with_count(it->second, left);
+            L.tabs[tab][*free] = with_count(it->second, amount);
+            send(kField, Message(3344, 18).u32(8, tab).u16(12, c[0]).u16(14, c[1]).u16(16, left).b);
+            send(kField, locker_item_message(3343, tab, *free, L.tabs[tab][*free]));
+            return true;
+        }
+        if (type == 4896 && m.size() == 13) {
+            // The key's digits are not printed.
+            locker_log("lock key", type);
+            L.locked = !L.locked;
+            send(kField, Message(4897, 16).u32(8, 7).u32(12, L.locked ? 1 : 0).b);
+            return true;
+        }
+        if (type == 3458 && m.size() == 12) {
+            locker_log("remote open", type);
+            send(kField, Message(3459, 16).u32(8, 1).u16(12, read16(m, 8)).u16(14, read16(m, 10)).b);
+            return true;
+        }
+        if (type == 3456 && m.size() == 14) {
+            locker_log("expansion", type);
+            send(kField, Message(3457, 32).u32(8, 1).u16(12, read16(m, 12)).u64(16, kLockerRentedUntil + 30 * 86400).b);
+            return true;
+        }
+        if (type == 3460 && m.size() == 8) {
+            locker_log("close", type);
+            return true;
+        }
+        return false;
+    }
+
     bool answer_private_market(std::uint32_t type, const Bytes& m) {
         const auto log = [&](const char* what) {
             std::printf("sample server: personal store %s (%u)\n", what, unsigned(type));
