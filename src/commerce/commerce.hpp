@@ -2,6 +2,7 @@
 // The commerce feature of the game stage: the trade features of this folder.
 #include <string_view>
 
+#include "commerce/npc_shop.hpp"
 #include "commerce/private_market.hpp"
 #include "game/feature.hpp"
 
@@ -9,23 +10,28 @@ namespace vanto::commerce {
 
 class CommerceFeature final : public game::StageFeature {
 public:
-    explicit CommerceFeature(PrivateMarketLoan loan = {}) : market_(loan) {}
+    explicit CommerceFeature(PrivateMarketLoan loan = {}) : market_(loan), npc_shop_(loan.fonts) {}
     std::string_view name() const override { return "commerce"; }
     // Each trade feature of the folder joins on its own line.
     void attach(game::StageHost& host) override {
         market_.attach(host);
+        npc_shop_.attach(host);
     }
     void link(game::StageHost& host) override {
         market_.link(host);
+        npc_shop_.link(host);
     }
     void leaving(game::GameState& state) override {
         market_.leaving(state);
+        npc_shop_.leaving(state);
     }
 
     PrivateMarket& market() { return market_; }
+    NpcShop& npc_shop() { return npc_shop_; }
 
 private:
     PrivateMarket market_;
+    NpcShop npc_shop_;
 };
 
 }  // namespace vanto::commerce
