@@ -14,6 +14,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libcurl4-openssl-dev libssl-dev
   libvorbis-dev libopus-dev
+  libicu-dev
   libegl-dev libgl-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev mesa-utils
   xvfb xdotool imagemagick
 )

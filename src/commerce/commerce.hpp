@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commerce/locker.hpp"
+#include "commerce/npc_shop.hpp"
 #include "commerce/private_market.hpp"
 #include "game/feature.hpp"
 
@@ -10,20 +11,23 @@ namespace vanto::commerce {
 
 class CommerceFeature final : public game::StageFeature {
 public:
-    explicit CommerceFeature(PrivateMarketLoan loan = {}) : market_(loan) {}
+    explicit CommerceFeature(PrivateMarketLoan loan = {}) : market_(loan), npc_shop_(loan.fonts) {}
     std::string_view name() const override { return "commerce"; }
     // Each trade feature of the folder joins on its own line.
     void attach(game::StageHost& host) override {
         market_.attach(host);
         locker_.attach(host);
+        npc_shop_.attach(host);
     }
     void link(game::StageHost& host) override {
         market_.link(host);
         locker_.link(host);
+        npc_shop_.link(host);
     }
     void leaving(game::GameState& state) override {
         market_.leaving(state);
         locker_.leaving(state);
+        npc_shop_.leaving(state);
     }
     void map_changed(game::GameState& state) override {
         locker_.map_changed(state);
@@ -34,10 +38,12 @@ public:
 
     PrivateMarket& market() { return market_; }
     LockerFeature& locker() { return locker_; }
+    NpcShop& npc_shop() { return npc_shop_; }
 
 private:
     PrivateMarket market_;
     LockerFeature locker_;
+    NpcShop npc_shop_;
 };
 
 }  // namespace vanto::commerce

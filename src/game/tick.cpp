@@ -225,7 +225,8 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
         if (t.map_move_wait_elapsed > kMapMoveWaitTimeout) t.map_move_wait = 0;
     }
     if (t.party_request_wait) t.party_request_wait_elapsed += dt;
-    // 18: shops join here.
+    // 18. The NPC shop.
+    if (NpcShopStep* shop = state.services.find<NpcShopStep>()) shop->run_npc_shop_step(state, session, dt);
     // 19. Target marker.
     update_target_marker(state);
     // 20. Movement by direction keys.

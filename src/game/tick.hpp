@@ -57,6 +57,14 @@ public:
     virtual void run_npc_dialogue_step(GameState& state, net::NetSession& session) = 0;
 };
 
+// Step 18: the NPC shop's purchase and sale waits, the walk to the merchant
+// and keeping the shop open, run by the commerce feature.
+class NpcShopStep {
+public:
+    virtual ~NpcShopStep() = default;
+    virtual void run_npc_shop_step(GameState& state, net::NetSession& session, float dt) = 0;
+};
+
 // The own summons' step (their moves and reports), run by the summons feature.
 class OwnSummonStep {
 public:

@@ -175,24 +175,29 @@ NpcTalkFile sample_mirel_talk() {
 
 const std::string_view kSampleNpcCrowStrings = "CN_002_001\tArdel\r\nCN_002_002\tMirel\r\nCN_002_003\tRed Flag\r\n";
 
+rules::CrowData& add_sample_npc_crow(std::vector<rules::CrowData>& crows, std::uint32_t id, std::string_view key) {
+    rules::CrowData& c = crows.emplace_back();
+    c.id = id;
+    c.name_key = std::string(key);
+    c.kind = 1;
+    c.level = 30;
+    c.chf_file = "sample_guard.chf";
+    c.walk_speed = 10.0f;
+    c.run_speed = 20.0f;
+    c.max_points = 10000;
+    c.body_radius = 10;
+    return c;
+}
+
 void add_sample_npc_crows(std::vector<rules::CrowData>& crows) {
     auto npc = [&crows](std::uint32_t id, std::string_view key) -> rules::CrowData& {
-        rules::CrowData& c = crows.emplace_back();
-        c.id = id;
-        c.name_key = std::string(key);
-        c.kind = 1;
-        c.level = 30;
-        c.chf_file = "sample_guard.chf";
-        c.walk_speed = 10.0f;
-        c.run_speed = 20.0f;
-        c.max_points = 10000;
-        c.body_radius = 10;
-        return c;
+        return add_sample_npc_crow(crows, id, key);
     };
     npc(kSampleArdelClass, "CN_002_001").talk_file = std::string(kSampleArdelTalk);
     rules::CrowData& mirel = npc(kSampleMirelClass, "CN_002_002");
     mirel.talk_file = std::string(kSampleMirelTalk);
     mirel.sale_list_flag = 1;
+    mirel.shop_file = "Mirel_Shop.txt";
     npc(kSampleRedFlagClass, "CN_002_003").flag_team = 2;
 }
 

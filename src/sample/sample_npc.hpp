@@ -84,6 +84,8 @@ inline constexpr std::uint32_t kSampleMirelClass = 0x00020002;
 inline constexpr std::uint32_t kSampleRedFlagClass = 0x00030002;
 extern const std::string_view kSampleNpcCrowStrings;
 void add_sample_npc_crows(std::vector<rules::CrowData>& crows);
+// One NPC of the sample's look (the guard's model, radius 10, level 30).
+rules::CrowData& add_sample_npc_crow(std::vector<rules::CrowData>& crows, std::uint32_t id, std::string_view key);
 
 // The bus ticket (item type 8) the join's bag holds, and its texts.
 inline constexpr std::uint32_t kSampleBusTicket = 0x0000003D;  // 61/0

@@ -25,6 +25,7 @@
 #include "sample/sample_aim_skills.hpp"
 #include "sample/sample_game.hpp"
 #include "sample/sample_npc.hpp"
+#include "sample/sample_shop.hpp"
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
@@ -145,6 +146,7 @@ std::vector<ItemData> items() {
     add_sample_friend_items(out);
     add_sample_market_items(out);
     add_sample_npc_items(out);
+    add_sample_shop_items(out);
     return out;
 }
 
@@ -241,6 +243,7 @@ std::vector<CrowData> crows() {
     add_sample_game_crows(out);
     add_sample_summon_crows(out);
     add_sample_npc_crows(out);
+    add_sample_shop_crows(out);
     return out;
 }
 
@@ -307,12 +310,13 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)
             .append(kSampleMarketItemStrings)
-            .append(kSampleNpcItemStrings);
+            .append(kSampleNpcItemStrings)
+            .append(kSampleShopItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
-                                          .append(kSampleNpcCrowStrings);
+                                          .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),

@@ -31,7 +31,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 45u);  // the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
+    EXPECT_EQ(items.size(), 53u);  // Mirel's eight shop goods, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -144,7 +144,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(d->chf_file, c.chf);
         EXPECT_EQ(d->body_radius, c.radius);
     }
-    EXPECT_EQ(crows.size(), 8u);
+    EXPECT_EQ(crows.size(), 10u);  // with the merchants Oswin and Tamsin
     // The NPCs of the conversation road: their talk files, Mirel's goods, the flag's team.
     EXPECT_EQ(find_crow_data(crows, sample::kSampleArdelClass)->talk_file, "ardel.ntk");
     EXPECT_EQ(find_crow_data(crows, sample::kSampleMirelClass)->talk_file, "mirel.ntk");
