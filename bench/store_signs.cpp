@@ -42,13 +42,20 @@ std::unique_ptr<game::GameState> market_crowd(commerce::PersonalStore& store) {
     return s;
 }
 
-void BM_StoreSigns(benchmark::State& state) {
+// The interface fonts; none (and the benchmark skipped) without the built-in ones.
+std::unique_ptr<ui::FontCell> store_fonts(benchmark::State& state) {
     ui::FontSystem system;
     if (!ui::set_font_style(system, 3)) {
         state.SkipWithError("built-in fonts missing: run scripts/setup.sh");
-        return;
+        return nullptr;
     }
-    ui::FontCell fonts(std::move(system));
+    return std::make_unique<ui::FontCell>(std::move(system));
+}
+
+void BM_StoreSigns(benchmark::State& state) {
+    const auto cell = store_fonts(state);
+    if (!cell) return;
+    ui::FontCell& fonts = *cell;
     commerce::PersonalStore store;
     auto s = market_crowd(store);
     commerce::fill_personal_store_texts(store, {});
@@ -131,12 +138,9 @@ std::unique_ptr<game::GameState> full_store(commerce::PersonalStore& store) {
 }
 
 void BM_StoreWindowAndStep(benchmark::State& state) {
-    ui::FontSystem system;
-    if (!ui::set_font_style(system, 3)) {
-        state.SkipWithError("built-in fonts missing: run scripts/setup.sh");
-        return;
-    }
-    ui::FontCell fonts(std::move(system));
+    const auto font_cell = store_fonts(state);
+    if (!font_cell) return;
+    ui::FontCell& fonts = *font_cell;
     commerce::PersonalStore store;
     auto s = full_store(store);
     commerce::fill_personal_store_texts(store, {});

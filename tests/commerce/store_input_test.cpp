@@ -15,9 +15,11 @@
 #include "client/stage_frame.hpp"
 #include "commerce/private_market.hpp"
 #include "commerce/private_market/store_keypad.hpp"
+#include "game/movement.hpp"
 #include "hud/hud_panels.hpp"
 #include "support/net_pump.hpp"
 #include "support/sample_client_root.hpp"
+#include "support/store_items.hpp"
 #include "support/stage_features.hpp"
 #include "support/store_messages.hpp"
 #include "ui/number_format.hpp"
@@ -181,15 +183,6 @@ rules::ItemData input_item(std::uint32_t id, std::string name, std::uint32_t typ
     return d;
 }
 
-net::ItemRecord input_bag_item(std::uint32_t id, std::uint16_t count, std::uint16_t x, std::uint16_t y) {
-    net::ItemRecord r = net::empty_item_record();
-    r.item_id = id;
-    r.count = count;
-    r.cell_x = x;
-    r.cell_y = y;
-    return r;
-}
-
 class StoreInput : public game::combat_stage::CombatStage {
 protected:
     ui::EditState edit;
@@ -210,8 +203,8 @@ protected:
         screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
         screen->set_view_size(kInputW, kInputH);
         test::pump(s, peer, 5);
-        st->inventory.bag = {input_bag_item(kInputPermit, 1, 0, 0), input_bag_item(kInputPotion, 10, 1, 0),
-                             input_bag_item(kInputSword, 1, 2, 0)};
+        st->inventory.bag = {test::store::bag_record(kInputPermit, 1, 0, 0), test::store::bag_record(kInputPotion, 10, 1, 0),
+                             test::store::bag_record(kInputSword, 1, 2, 0)};
         st->inventory.money = 100000;
         place_player(kInputBrisa, std::nullopt, {30, 0, 0}).label = "Brisa";
     }
@@ -495,6 +488,69 @@ TEST_F(StoreInput, ALostConnectionClosesTheStoreScreensWithoutARequest) {
     EXPECT_EQ(store().focused_field, kNoField);
     EXPECT_FALSE(edit.active);
     EXPECT_EQ(peer.received(test::PeerRole::field).size(), sent_before);
+}
+
+TEST_F(StoreInput, TheOwnStoreByClicks) {
+    ASSERT_NO_FATAL_FAILURE(enter_store(false));
+    use_personal_store_permit(*st, store());
+    input_frame(at({0, 0}));
+    const StoreDialogRects title = store_title_dialog_rects(layout(), kInputW, kInputH);
+    // A blank title changes nothing.
+    edit.characters = ui::to_chars("   ");
+    click(title.first_button);
+    EXPECT_TRUE(store().title_dialog_open);
+    EXPECT_TRUE(field_of(3593).empty());
+    edit.characters = ui::to_chars("My Shop");
+    click(title.first_button);
+    auto sent = field_of(3593);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 109u);
+    ASSERT_EQ(store().view_mode, kViewOwn);
+    // The sword: the register dialog with the price focused; 1500 and OK.
+    click(bag_cell(2, 0));
+    ASSERT_TRUE(store().register_form);
+    input_frame(at({0, 0}));
+    ASSERT_EQ(store().focused_field, kPriceField);
+    edit.characters = ui::to_chars("1500");
+    click(store_register_dialog_rects(layout(), kInputW, kInputH).first_button);
+    EXPECT_FALSE(store().register_form);
+    sent = field_of(3595);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto r = sm::read_register_request(sent[0]);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->price, 1500u);
+    EXPECT_EQ(r->quantity, 1u);
+    deliver({sm::register_result(1, 2, 0, 1500, 1, 0, 0)});
+    ASSERT_EQ(store().own_listings.size(), 1u);
+    // "Begin" opens it with the permit's cell; the answer leaves "End" alone.
+    click(layout().begin_button);
+    sent = field_of(3599);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto open = sm::read_open_request(sent[0]);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->x, 0);
+    deliver({sm::open_result(1)});
+    EXPECT_TRUE(store().own_open);
+    // "End" asks first; Yes closes the store and the window.
+    click(layout().end_button);
+    ASSERT_EQ(store().confirm_dialog, kConfirmClose);
+    EXPECT_TRUE(field_of(3602).empty());
+    click(store_confirm_dialog_rects(layout(), kInputW, kInputH).first_button);
+    EXPECT_EQ(field_of(3602).size(), 1u);
+    EXPECT_EQ(store().view_mode, kViewNone);
+    EXPECT_FALSE(store().own_open);
+}
+
+TEST_F(StoreInput, DyingWithTheOwnStoreOpenClosesItAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(enter_store(false));
+    ASSERT_NO_FATAL_FAILURE(own_store_set_up());
+    deliver({sm::register_result(1, 2, 0, 1500, 1, 0, 0), sm::open_result(1)});
+    ASSERT_TRUE(store().own_open);
+    game::mark_own_character_dead(*st, true);
+    input_frame(at({0, 0}));
+    EXPECT_EQ(store().view_mode, kViewNone);
+    EXPECT_FALSE(store().own_open);
+    EXPECT_EQ(field_of(3602).size(), 1u);
 }
 
 }  // namespace store_input_test

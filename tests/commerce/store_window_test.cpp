@@ -15,6 +15,7 @@
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/sample_client_root.hpp"
+#include "support/store_items.hpp"
 #include "support/ui_picture.hpp"
 #include "ui/font.hpp"
 
@@ -30,15 +31,6 @@ ui::FontSystem window_fonts() {
     ui::FontSystem f;
     ui::set_font_style(f, 3);
     return f;
-}
-
-net::ItemRecord win_item(std::uint32_t id, std::uint16_t count, std::uint16_t x, std::uint16_t y) {
-    net::ItemRecord r = net::empty_item_record();
-    r.item_id = id;
-    r.count = count;
-    r.cell_x = x;
-    r.cell_y = y;
-    return r;
 }
 
 class StoreWindow : public ::testing::Test {
@@ -70,7 +62,7 @@ protected:
         state.own_actor.label = "Ann";
         state.player_map[kWinBrisa].label = "Brisa";
         state.inventory.money = 123456;
-        state.inventory.bag = {win_item(kWinSword, 1, 0, 0), win_item(kWinPotion, 12, 1, 0)};
+        state.inventory.bag = {test::store::bag_record(kWinSword, 1, 0, 0), test::store::bag_record(kWinPotion, 12, 1, 0)};
         fill_personal_store_texts(store, {});
     }
     void draw() {
@@ -84,9 +76,9 @@ protected:
         s.seller = kWinBrisa;
         s.title = "Brisa's Bazaar";
         s.open = true;
-        s.listings[{0, 0}] = {win_item(kWinPotion, 30, 0, 0), 150, {1, 0}, 30, false};
-        s.listings[{1, 0}] = {win_item(kWinSword, 1, 1, 0), 1500, {0, 0}, 1, false};
-        s.listings[{2, 0}] = {win_item(kWinSword, 1, 2, 0), 900, {0, 1}, 0, true};
+        s.listings[{0, 0}] = {test::store::bag_record(kWinPotion, 30, 0, 0), 150, {1, 0}, 30, false};
+        s.listings[{1, 0}] = {test::store::bag_record(kWinSword, 1, 1, 0), 1500, {0, 0}, 1, false};
+        s.listings[{2, 0}] = {test::store::bag_record(kWinSword, 1, 2, 0), 900, {0, 1}, 0, true};
         store.view_mode = kViewSeller;
         store.viewed_seller = kWinBrisa;
     }
@@ -134,7 +126,7 @@ TEST_F(StoreWindow, NothingIsDrawnWithoutAStoreOrDialog) {
 
 TEST_F(StoreWindow, ListingsShowCountsAndTheSoldMarkInOrder) {
     brisa();
-    store.seller_stores[kWinBrisa].listings[{3, 0}] = {win_item(kWinPotion, 65535, 3, 0), 1, {3, 0}, 65535, false};
+    store.seller_stores[kWinBrisa].listings[{3, 0}] = {test::store::bag_record(kWinPotion, 65535, 3, 0), 1, {3, 0}, 65535, false};
     draw();
     const std::vector<std::string> t = texts();
     EXPECT_EQ(std::count(t.begin(), t.end(), "30"), 1);
@@ -340,7 +332,7 @@ TEST_F(StoreWindow, AKeypadWithoutSnapshotHidesTheConfirmDialogToo) {
 
 TEST_F(StoreWindow, GoldenOwnStoreWithTheRegisterDialog) {
     own();
-    store.own_listings[{0, 0}] = {win_item(kWinPotion, 5, 1, 0), 150, {1, 0}, 5, false};
+    store.own_listings[{0, 0}] = {test::store::bag_record(kWinPotion, 5, 1, 0), 150, {1, 0}, 5, false};
     store.register_form = RegisterForm{"1500", "", {0, 0}, false};
     store.focused_field = kPriceField;
     edit.characters = ui::to_chars("1500");
