@@ -2,6 +2,9 @@
 // the camera at 1920 x 1080, each sign measured, placed, drawn and put in the
 // hit list. Anchor, in the same run: the bare projection of as many anchors
 // with three copied texts each. Goal (median): 200 signs under 1 ms.
+// The store window (a full store, a 50-row bag and a pointer tooltip) and the
+// store's frame step over it, 1920 x 1080. Goal (median): the two together
+// under 1 ms, the step with no heap call of its own (its counter reported apart).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +14,7 @@
 #include "commerce/private_market.hpp"
 #include "game/game_state.hpp"
 #include "game/world_input.hpp"
+#include "net/session.hpp"
 #include "render/camera.hpp"
 #include "ui/font.hpp"
 
@@ -38,13 +42,20 @@ std::unique_ptr<game::GameState> market_crowd(commerce::PersonalStore& store) {
     return s;
 }
 
-void BM_StoreSigns(benchmark::State& state) {
+// The interface fonts; none (and the benchmark skipped) without the built-in ones.
+std::unique_ptr<ui::FontCell> store_fonts(benchmark::State& state) {
     ui::FontSystem system;
     if (!ui::set_font_style(system, 3)) {
         state.SkipWithError("built-in fonts missing: run scripts/setup.sh");
-        return;
+        return nullptr;
     }
-    ui::FontCell fonts(std::move(system));
+    return std::make_unique<ui::FontCell>(std::move(system));
+}
+
+void BM_StoreSigns(benchmark::State& state) {
+    const auto cell = store_fonts(state);
+    if (!cell) return;
+    ui::FontCell& fonts = *cell;
     commerce::PersonalStore store;
     auto s = market_crowd(store);
     commerce::fill_personal_store_texts(store, {});
@@ -81,5 +92,86 @@ void BM_AnchorProjectAndCopyTexts(benchmark::State& state) {
     vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
 }
 BENCHMARK(BM_AnchorProjectAndCopyTexts)->Unit(benchmark::kMicrosecond);
+
+// The own store with 24 listings, a bag of 50 rows full of swords, the
+// pointer over a listing.
+std::unique_ptr<game::GameState> full_store(commerce::PersonalStore& store) {
+    auto s = std::make_unique<game::GameState>();
+    auto logic = std::make_shared<rules::GameLogicData>();
+    rules::ItemData sword;
+    sword.id = 7;
+    sword.name = "Sword of the Long Market Day";
+    sword.max_stack = 1;
+    sword.trade_flags = 2;
+    logic->items.insert(sword.id, sword);
+    s->logic = logic;
+    s->own_id = 1;
+    s->own_actor.label = "Ann";
+    s->inventory.money = 123456789;
+    s->inventory.bag_value = 46;
+    for (std::uint16_t y = 0; y < 50; ++y)
+        for (std::uint16_t x = 0; x < 6; ++x) {
+            net::ItemRecord r = net::empty_item_record();
+            r.item_id = sword.id;
+            r.count = 1;
+            r.cell_x = x;
+            r.cell_y = y;
+            s->inventory.bag.push_back(r);
+        }
+    store.view_mode = commerce::kViewOwn;
+    store.viewed_seller = 1;
+    store.own_title = "Ann's Attic of Many Things";
+    for (std::uint16_t i = 0; i < commerce::kMaxStoreListings; ++i) {
+        commerce::StoreListing l;
+        l.item = s->inventory.bag[i];
+        l.item.count = static_cast<std::uint16_t>(i + 1);
+        l.unit_price = 1500u * (i + 1);
+        l.quantity = i + 1u;
+        l.bag_cell = {static_cast<std::uint16_t>(i % 6), static_cast<std::uint16_t>(i / 6)};
+        store.own_listings[{static_cast<std::uint16_t>(i % 6), static_cast<std::uint16_t>(i / 6)}] = l;
+    }
+    return s;
+}
+
+void BM_StoreWindowAndStep(benchmark::State& state) {
+    const auto font_cell = store_fonts(state);
+    if (!font_cell) return;
+    ui::FontCell& fonts = *font_cell;
+    commerce::PersonalStore store;
+    auto s = full_store(store);
+    commerce::fill_personal_store_texts(store, {});
+    net::NetSession session;
+    const inven::TooltipUi tips{nullptr, nullptr, nullptr, &fonts};
+    const commerce::PersonalStoreLayout l = commerce::personal_store_ui_scale(kW, kH, false);
+    const ui::UiRect cell = commerce::store_grid_cell(l, l.store_grid, 2, 1);
+    ui::FrameInput in;
+    in.keys.fill(ui::kKeyUp);
+    in.cursor = {static_cast<std::int32_t>(cell.left + 5), static_cast<std::int32_t>(cell.top + 5)};
+    hud::FramePass pass;
+    pass.width = kW;
+    pass.height = kH;
+    ui::UiDrawList list;
+    std::uint64_t step_own = 0;  // the step's own heap calls
+    const auto frame = [&] {
+        pass.main = in;
+        const commerce::StoreInputEnv env{*s, store, session, nullptr, tips, {}};
+        const vanto::bench::HeapCalls before = vanto::bench::heap_calls();
+        commerce::run_personal_store_step(env, pass);
+        step_own += (vanto::bench::heap_calls() - before).own();
+        list.clear();
+        const commerce::StoreWindowEnv w{*s, store, fonts, tips, nullptr, in.cursor, true};
+        commerce::draw_personal_store_window(w, kW, kH, list);
+    };
+    frame();
+    frame();
+    step_own = 0;
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) frame();
+    benchmark::DoNotOptimize(list.data());
+    state.counters["commands"] = static_cast<double>(list.size());
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+    state.counters["step_own_heap"] = static_cast<double>(step_own) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StoreWindowAndStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

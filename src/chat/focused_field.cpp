@@ -4,6 +4,7 @@
 
 #include "chat/chat_macro.hpp"
 #include "game/game_state.hpp"
+#include "game/name_plates.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/hud.hpp"
 #include "social/social.hpp"
@@ -24,6 +25,8 @@ std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, 
     }
     // The locker's keypad, the personal store's and the club's text boxes and
     // the NPC shop's search box join here, in that order, once they are built.
+    if (const auto* stores = state.services.find<game::PersonalStores>())
+        if (auto r = stores->focused_field_rect(state, screen.width, screen.height)) return r;
     if (const auto* cards = state.services.find<hud::CardDialogs>();
         cards && cards->dialog() && cards->name_entry_started() &&
         std::holds_alternative<hud::RenameCard>(*cards->dialog())) {

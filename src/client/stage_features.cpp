@@ -336,8 +336,8 @@ FeatureList stage_feature_list() {
         alone<club::ClubFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.
-            return std::make_unique<commerce::CommerceFeature>(
-                commerce::PrivateMarketLoan{s.loan().fonts, {s.loan().texts, s.loan().texts}});
+            return std::make_unique<commerce::CommerceFeature>(commerce::PrivateMarketLoan{
+                s.loan().fonts, {s.loan().texts, s.loan().texts}, s.loan().entry, s.loan().config});
         },
         // The NPC conversation and, later, the quests (quest/quest_feature.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

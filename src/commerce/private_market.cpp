@@ -11,17 +11,11 @@ namespace vanto::commerce {
 
 namespace {
 
-// The in-frame step of the store: the signs under the pointer.
-class SignPointerStep final : public hud::FrameStep {
+// The in-frame step of the store.
+class StoreStep final : public hud::FrameStep {
 public:
-    SignPointerStep(PrivateMarket& market, game::GameState& state) : market_(market), state_(state) {}
-    void run(hud::FramePass& pass) override {
-        const bool clicked = (pass.main.left & ui::kButtonReleased) != 0;
-        const bool was_open = market_.store().view_mode != kViewNone;
-        market_.pointer_over_signs(state_, pass.main);
-        market_.sync(state_);
-        if (clicked && !was_open && market_.store().view_mode != kViewNone) pass.consume(true);
-    }
+    StoreStep(PrivateMarket& market, game::GameState& state) : market_(market), state_(state) {}
+    void run(hud::FramePass& pass) override { market_.run_step(state_, pass); }
 
 private:
     PrivateMarket& market_;
@@ -47,8 +41,13 @@ void PrivateMarket::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::personal_store, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         draw_signs(state, pass.width, pass.height, list);
     });
-    step_ = std::make_unique<SignPointerStep>(*this, state);
+    step_ = std::make_unique<StoreStep>(*this, state);
     host.frame_step(hud::InFrameSlot::personal_store, step_.get());
+    hud::ExclusiveWindow& window = host.frame().exclusive(hud::ExclusivePath::personal_store);
+    window.guard = [this](const hud::FramePass&) { return personal_store_screen_up(store_); };
+    window.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& out) { draw_window(state, pass, out); };
+    window.companions = true;
+    host.frame().connection_lost().connect([this, &state] { connection_lost(state); });
     ui::InputGate& gate = host.frame().gate();
     gate.register_entry(ui::GateEntry::personal_store, store_hook(+[](const void* p) {
                             const PersonalStore& s = as_store(p);
@@ -68,6 +67,7 @@ void PrivateMarket::attach(game::StageHost& host) {
     host.services().offer<game::PersonalStores>(this, "commerce");
     host.services().offer<skill::TapStoreSigns>(this, "commerce");
     host.services().offer<inven::PersonalStorePermit>(this, "commerce");
+    host.services().join<game::GameWindows>(this, "commerce");
 }
 
 void PrivateMarket::link(game::StageHost& host) {
@@ -103,17 +103,36 @@ void PrivateMarket::draw_signs(const game::GameState& state, std::uint32_t width
     for (const SignHit& h : *hits) tap_signs_.push_back({h.seller, {h.rect.left, h.rect.top, h.rect.right, h.rect.bottom}});
 }
 
-void PrivateMarket::pointer_over_signs(game::GameState& state, const ui::FrameInput& in) {
-    if (store_.view_mode != kViewNone) {
-        store_.hovered_sign.reset();
-        return;
-    }
-    store_.hovered_sign = sign_under(store_, static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1]));
-    if (!store_.hovered_sign || (in.left & ui::kButtonReleased) == 0 || *store_.hovered_sign == state.own_id) return;
-    if (!session_) return;
-    const std::uint32_t seller = *store_.hovered_sign;
-    store_.visited_sellers.insert(seller);
-    request_view_personal_store(state, store_, *session_, false, seller);
+bool PrivateMarket::run_step(game::GameState& state, hud::FramePass& pass) {
+    if (!session_) return false;
+    const StoreInputEnv env{state, store_, *session_, loan_.entry, tooltip_ui_, loan_.texts};
+    return run_personal_store_step(env, pass);
+}
+
+void PrivateMarket::draw_window(game::GameState& state, const hud::FramePass& pass, ui::UiDrawList& out) {
+    if (!loan_.fonts || pass.width == 0 || pass.height == 0) return;
+    const StoreWindowEnv env{state,
+                             store_,
+                             *loan_.fonts,
+                             tooltip_ui_,
+                             loan_.entry,
+                             pass.main.cursor,
+                             store_caret_on(state.clock->wall_now())};
+    draw_personal_store_window(env, pass.width, pass.height, out);
+}
+
+void PrivateMarket::close_game_windows(game::GameState& state) {
+    if (state.pending_map_change.present == 1 || !session_ || !personal_store_screen_up(store_)) return;
+    release_personal_store_focus(store_, loan_.entry);
+    store_.title_dialog_open = false;
+    close_personal_store(state, store_, *session_);
+    close_personal_store_screens(store_, loan_.entry);
+    sync(state);
+}
+
+void PrivateMarket::connection_lost(game::GameState& state) {
+    close_personal_store_screens(store_, loan_.entry);
+    store_.hovered_sign.reset();
     sync(state);
 }
 
@@ -131,6 +150,11 @@ void PrivateMarket::visit_store(game::GameState& state, net::NetSession& session
 }
 
 bool PrivateMarket::store_in_use(const game::GameState&) const { return personal_store_in_use(store_); }
+
+std::optional<ui::UiRect> PrivateMarket::focused_field_rect(const game::GameState& state, std::uint32_t width,
+                                                            std::uint32_t height) const {
+    return personal_store_focused_field_rect(state, store_, width, height);
+}
 
 std::span<const skill::StoreSign> PrivateMarket::store_signs(const game::GameState&) const { return tap_signs_; }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,12 @@ public:
     virtual bool store_in_use(const GameState& state) const {
         (void)state;
         return false;
+    }
+    // The store's text field that has the focus, on a w x h screen (none: no field).
+    virtual std::optional<ui::UiRect> focused_field_rect(const GameState& state, std::uint32_t width,
+                                                         std::uint32_t height) const {
+        (void)state, (void)width, (void)height;
+        return std::nullopt;
     }
 };
 // Who spoke in the last 0.4 s (the own character: 0.3 s).

@@ -44,6 +44,11 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> market_i
         {"EMPMARKET_BUY_FB_SOLD", {"That item has been sold."}},
         {"EMPMARKET_BUY_FB_NOINVEN", {"Your bag has no room for the purchase."}},
         {"EMPMARKET_BUY_FB_NOTIME", {"That item has expired."}},
+        {"PRIVATE_MARKET_MAKE_OPEN_MESSAGE", {"Name your store before you open it."}},
+        {"PRIVATE_MARKET_SELL_WINDOW_TEXTBOX", {"Set the unit price and the amount to sell."}},
+        {"PRIVATE_MARKET_QUIT", {"Are you sure you want to close?"}},
+        {"BUY_PILE_ITEM", {"How many would you like to buy?"}},
+        {"ITEM_TURN_INFO", {"Quantity"}},
     };
 }
 

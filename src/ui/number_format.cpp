@@ -21,4 +21,13 @@ std::string format_grouped_number(std::int64_t value) {
     return out;
 }
 
+void append_digits(std::string& text, std::size_t limit, std::string_view characters) {
+    for (const char c : characters) {
+        if (text.size() < limit) text.push_back(c);
+        std::size_t zeros = 0;
+        while (text.size() - zeros >= 2 && text[zeros] == '0') ++zeros;
+        text.erase(0, zeros);
+    }
+}
+
 }  // namespace vanto::ui

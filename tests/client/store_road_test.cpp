@@ -5,6 +5,7 @@
 // visited sellers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -29,8 +30,8 @@ protected:
 
     // In the game with Brisa 30 units away where the window shows her, her
     // store open with one listing.
-    void enter_with_brisa(bool touch) {
-        ASSERT_NO_FATAL_FAILURE(enter_game(touch, 1024, 768));
+    void enter_with_brisa(bool touch, std::uint32_t width = 1024, std::uint32_t height = 768) {
+        ASSERT_NO_FATAL_FAILURE(enter_game(touch, width, height));
         st = &state();
         const math::Vec3 own = st->own_actor.position;
         const float sw = static_cast<float>(client->screen_size[0]), sh = static_cast<float>(client->screen_size[1]);
@@ -116,6 +117,71 @@ TEST_F(StoreRoad, ATapOnHerSignAsksForHerStore) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(test::store::read_view_request(sent[0]), kRoadBrisa);
     EXPECT_TRUE(store().visited_sellers.contains(kRoadBrisa));
+}
+
+// Buying by clicks: her sign, her listings, the confirmation and the amount.
+TEST_F(StoreRoad, BuyingFromBrisaByClicks) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_brisa(false, 1280, 720));
+    st->inventory.money = 100000;
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    click(sign->rect);
+    auto sent = views();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 12u);
+    EXPECT_TRUE(store().visited_sellers.contains(kRoadBrisa));
+    ASSERT_EQ(store().view_mode, commerce::kViewSeller);
+    // Her listings come again: potions, the sword, and a ring already sold.
+    peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .store_x = 0, .item = 0x00000002,
+                                                                  .count = 5, .price = 150, .quantity = 30}));
+    peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .store_x = 1, .item = 0x00000001,
+                                                                  .price = 1500, .quantity = 1}));
+    peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .store_x = 2, .item = 0x00010001,
+                                                                  .price = 900, .quantity = 0, .sold = true}));
+    ASSERT_TRUE(redraw_until([&] { return store().seller_stores.at(kRoadBrisa).listings.size() == 3; }));
+    redraw();
+    EXPECT_TRUE(shows("SOLD"));
+    const auto size = interface_size();
+    const commerce::PersonalStoreLayout l = commerce::personal_store_ui_scale(size[0], size[1], false);
+    // The sword: the confirmation, and Yes buys one.
+    click(commerce::store_grid_cell(l, l.store_grid, 1, 0));
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuy);
+    EXPECT_TRUE(shows("Do you want to purchase [", true));
+    const commerce::StoreDialogRects d = commerce::store_confirm_dialog_rects(l, size[0], size[1]);
+    click(d.first_button);
+    sent = peer.received_of(test::PeerRole::field, 3605);
+    for (int i = 0; i < 5 && sent.empty(); ++i) {
+        redraw();
+        sent = peer.received_of(test::PeerRole::field, 3605);
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 20u);
+    const auto buy = test::store::read_buy_request(sent[0]);
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(buy->seller, kRoadBrisa);
+    EXPECT_EQ(buy->x, 1);
+    EXPECT_EQ(buy->quantity, 1u);
+    peer.send(test::PeerRole::field, test::store::buy_result(1, kRoadBrisa, 1, 0, 1));
+    peer.send(test::PeerRole::field, test::store::listing_update(kRoadBrisa, 1, 0, 0, true));
+    ASSERT_TRUE(redraw_until([&] { return store().seller_stores.at(kRoadBrisa).listings.at({1, 0}).sold; }));
+    const std::string bought = commerce::personal_store_text(store(), "EMPMARKET_BUY_FB_OK");
+    const auto& notices = st->player_state.notices.on_screen;
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const auto& n) { return n.text == bought; }));
+    // The potions: the amount dialog; "3" and OK buy three.
+    click(commerce::store_grid_cell(l, l.store_grid, 0, 0));
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuyAmount);
+    redraw();
+    ASSERT_EQ(store().focused_field, commerce::kBuyAmountField);
+    type("3");
+    click(d.first_button);
+    for (int i = 0; i < 5; ++i) redraw();
+    sent = peer.received_of(test::PeerRole::field, 3605);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(test::store::read_buy_request(sent[1])->quantity, 3u);
+    EXPECT_EQ(test::store::read_buy_request(sent[1])->x, 0);
+    // Brisa closes her store: the window closes.
+    peer.send(test::PeerRole::field, test::store::store_closed(kRoadBrisa));
+    ASSERT_TRUE(redraw_until([&] { return store().view_mode == commerce::kViewNone; }));
 }
 
 }  // namespace store_road_test

@@ -17,6 +17,7 @@
 #include "net/private_market_wire.hpp"
 #include "support/net_pump.hpp"
 #include "support/sample_client_root.hpp"
+#include "support/store_items.hpp"
 #include "support/stage_features.hpp"
 #include "support/store_messages.hpp"
 #include "ui/text_templates.hpp"
@@ -61,24 +62,15 @@ std::shared_ptr<const rules::GameLogicData> market_logic() {
     return logic;
 }
 
-net::ItemRecord bag_item(std::uint32_t id, std::uint16_t count, std::uint16_t x, std::uint16_t y) {
-    net::ItemRecord r = net::empty_item_record();
-    r.item_id = id;
-    r.count = count;
-    r.cell_x = x;
-    r.cell_y = y;
-    return r;
-}
-
 class Market : public game::combat_stage::CombatStage {
 protected:
     void enter_market() {
         ASSERT_NO_FATAL_FAILURE(enter(market_logic()));
-        st->inventory.bag = {bag_item(kMarketPermit, 1, 0, 0), bag_item(kMarketPotion, 10, 1, 0),
-                             bag_item(kMarketPotion, 10, 2, 0), bag_item(kMarketPotion, 10, 3, 0),
-                             bag_item(kMarketPotion, 0, 4, 0),  bag_item(kMarketSword, 1, 5, 0),
-                             bag_item(kMarketLetter, 1, 0, 1),  bag_item(kMarketPetCard, 1, 1, 1),
-                             bag_item(kMarketBound, 1, 2, 1),   bag_item(kMarketSword, 1, 3, 1)};
+        st->inventory.bag = {test::store::bag_record(kMarketPermit, 1, 0, 0), test::store::bag_record(kMarketPotion, 10, 1, 0),
+                             test::store::bag_record(kMarketPotion, 10, 2, 0), test::store::bag_record(kMarketPotion, 10, 3, 0),
+                             test::store::bag_record(kMarketPotion, 0, 4, 0),  test::store::bag_record(kMarketSword, 1, 5, 0),
+                             test::store::bag_record(kMarketLetter, 1, 0, 1),  test::store::bag_record(kMarketPetCard, 1, 1, 1),
+                             test::store::bag_record(kMarketBound, 1, 2, 1),   test::store::bag_record(kMarketSword, 1, 3, 1)};
         st->inventory.money = 1000;
         place_player(kBrisa, std::nullopt, {30, 0, 0}).label = "Brisa";
     }

@@ -39,6 +39,8 @@ void reset_personal_store(PersonalStore& store) {
     store.focus_request = kNoField;
     store.keypad_field = kNoField;
     store.title_text.clear();
+    store.press_memo.reset();
+    store.last_click.reset();
     store.store_texts = std::move(texts);
 }
 

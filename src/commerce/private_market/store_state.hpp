@@ -19,6 +19,7 @@
 #include "net/item_record.hpp"
 #include "rules/items.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/pointer_tests.hpp"
 
 namespace vanto::commerce {
 
@@ -153,6 +154,10 @@ struct PersonalStore {
     std::uint8_t keypad_field = kNoField;
     // The title the player is typing (the windows' text field).
     std::string title_text;
+    // Where the left button went down (none after a release that acted on nothing).
+    std::optional<ui::UiPoint> press_memo;
+    // The last tap on a cell of the touch layout, for the double tap.
+    std::optional<ui::CellTap> last_click;
 };
 
 // Back to the empty state (game-stage entry, log-out); the texts stay.
