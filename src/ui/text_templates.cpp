@@ -306,8 +306,11 @@ std::string game_text_or(const data::GameTextTable& words, std::string_view key,
 }
 
 std::string format_printf_text(std::string_view tpl, std::span<const std::string> args) {
+    // One allocation for the usual text: the template and every argument once.
+    std::size_t room = tpl.size();
+    for (const std::string& a : args) room += a.size();
     std::string out;
-    out.reserve(tpl.size());
+    out.reserve(room);
     std::size_t next_arg = 0;
     std::size_t pos = 0;
     while (pos < tpl.size()) {
