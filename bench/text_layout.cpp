@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
+#include "ui/text_templates.hpp"
+#include "ui/ui_text_fit.hpp"
 
 namespace {
 
@@ -70,5 +73,113 @@ void BM_RasteriseNewGlyphs(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000);
 }
 BENCHMARK(BM_RasteriseNewGlyphs)->Unit(benchmark::kMillisecond);
+
+// The club and codex windows' filled texts of one frame: 40 member rows,
+// 8 battle lines and the 60 visible codex rows' effect and count texts.
+struct WindowTextFrame {
+    std::vector<std::string> templates;
+    std::vector<std::vector<std::string>> args;
+    std::vector<std::vector<TemplateValue>> values;  // the same arguments for the older filler
+};
+WindowTextFrame window_text_frame() {
+    WindowTextFrame f;
+    const auto add = [&](std::string tpl, std::vector<std::string> a) {
+        f.templates.push_back(std::move(tpl));
+        f.args.push_back(std::move(a));
+    };
+    for (int i = 0; i < 40; ++i) add("Do you want to expel '%s'?", {"Member" + std::to_string(i)});
+    for (int i = 0; i < 8; ++i)
+        add("Kill:%hd(%hd) Death:%hd(%hd)", {std::to_string(i * 3), std::to_string(i), std::to_string(i * 2), "1"});
+    for (int i = 0; i < 60; ++i) {
+        add("%s +%d", {"Attack", std::to_string(i * 5)});
+        add("%d / %d", {std::to_string(i % 6), "5"});
+    }
+    for (const auto& a : f.args) {
+        std::vector<TemplateValue> v;
+        for (const std::string& t : a) v.emplace_back(std::string_view(t));
+        f.values.push_back(std::move(v));
+    }
+    return f;
+}
+
+template <class Fill>
+void run_filled_frames(benchmark::State& state, Fill fill) {
+    const WindowTextFrame f = window_text_frame();
+    const auto heap_before = vanto::bench::heap_calls();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < f.templates.size(); ++i) benchmark::DoNotOptimize(fill(f, i));
+        ++frames;
+    }
+    vanto::bench::report_heap_calls(state, vanto::bench::heap_calls() - heap_before, static_cast<double>(frames), "frame");
+    state.counters["texts_per_frame"] = static_cast<double>(f.templates.size());
+}
+
+void BM_FormatWindowTextsOfAFrame(benchmark::State& state) {
+    run_filled_frames(state, [](const WindowTextFrame& f, std::size_t i) {
+        return format_printf_text(f.templates[i], f.args[i]);
+    });
+}
+BENCHMARK(BM_FormatWindowTextsOfAFrame)->Unit(benchmark::kMicrosecond);
+
+// The older filler on the same templates and arguments, as the yardstick.
+void BM_FormatWindowTextsOfAFrameAnchorFillPrintf(benchmark::State& state) {
+    run_filled_frames(state, [](const WindowTextFrame& f, std::size_t i) {
+        return fill_printf_template(f.templates[i], f.values[i]);
+    });
+}
+BENCHMARK(BM_FormatWindowTextsOfAFrameAnchorFillPrintf)->Unit(benchmark::kMicrosecond);
+
+// The multi-line texts of a frame: a club notice, six dialog prompts and the
+// codex confirmation, wrapped to their boxes.
+const std::vector<std::string>& wrapped_frame_texts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t;
+        t.push_back("Welcome to the club. Hunting runs every evening at the northern gate; bring potions and "
+                    "register your codex items before the weekend.\nThe club war starts on Saturday.\n\nBe there.");
+        for (int i = 0; i < 6; ++i)
+            t.push_back("Do you want to expel 'Member" + std::to_string(i) +
+                        "' from the club? This cannot be undone and the member must wait a day to rejoin.");
+        t.push_back("Are you sure you want to register this item?");
+        return t;
+    }();
+    return texts;
+}
+
+template <class Wrap>
+void run_wrapped_frames(benchmark::State& state, Wrap wrap) {
+    FontCell fonts{FontSystem{}};
+    {
+        auto held = fonts.hold();
+        if (!set_font_style(*held, 3)) {
+            state.SkipWithError("built-in fonts missing: run scripts/setup.sh");
+            return;
+        }
+    }
+    const auto& texts = wrapped_frame_texts();
+    std::size_t lines = 0;
+    for (const std::string& t : texts) lines += wrap(fonts, t).size();
+    const auto heap_before = vanto::bench::heap_calls();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        for (const std::string& t : texts) benchmark::DoNotOptimize(wrap(fonts, t));
+        ++frames;
+    }
+    vanto::bench::report_heap_calls(state, vanto::bench::heap_calls() - heap_before, static_cast<double>(frames), "frame");
+    state.counters["lines_per_frame"] = static_cast<double>(lines);
+}
+
+void BM_WrapWindowTextsOfAFrame(benchmark::State& state) {
+    run_wrapped_frames(state, [](FontCell& f, const std::string& t) { return draw_wrapped_text(f, 9, t, 220); });
+}
+BENCHMARK(BM_WrapWindowTextsOfAFrame)->Unit(benchmark::kMicrosecond);
+
+// The item card's wrapper on the same texts, as the yardstick.
+void BM_WrapWindowTextsOfAFrameAnchorWrapLines(benchmark::State& state) {
+    run_wrapped_frames(state, [](FontCell& f, const std::string& t) {
+        return wrap_text_lines(f, game_text_style(f, 9), t, 220);
+    });
+}
+BENCHMARK(BM_WrapWindowTextsOfAFrameAnchorWrapLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

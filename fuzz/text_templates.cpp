@@ -13,6 +13,7 @@
 
 #include "fuzz_support.hpp"
 #include "chat/chat.hpp"
+#include "data/game_text.hpp"
 #include "ui/text_templates.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,6 +99,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string filled = vanto::ui::format_tooltip_text(tpl, args);
     if (filled.size() > tpl.size() + args_bytes + directives * (65535 + 400 + vanto::ui::kMaxTemplateWidth)) std::abort();
+
+    // The window filler over the same values as whole texts: each directive
+    // takes one argument at most once and pads it to the width limit at most.
+    std::vector<std::string> texts;
+    std::size_t texts_bytes = 0;
+    for (const vanto::ui::TemplateValue& v : values) {
+        if (const auto* t = std::get_if<std::string_view>(&v)) texts.emplace_back(*t);
+        else texts.push_back(std::to_string(std::get<std::int64_t>(v)));
+        texts_bytes += texts.back().size();
+    }
+    const std::string window_text = vanto::ui::format_printf_text(tpl, texts);
+    if (window_text.size() > tpl.size() + texts_bytes + directives * vanto::ui::kMaxTemplateWidth) std::abort();
+
+    // The whole input as a game-text reference over a small table (keys named
+    // by the input itself): a text that is no reference comes back as it is;
+    // a reference gives at most three filled lines of the table's texts.
+    static const vanto::data::GameTextTable kTable = [] {
+        vanto::data::GameTextTable t;
+        t.entries["A"] = {"%s-%s", " %05d %% %s ", "%3s%hd%"};
+        t.entries["B"] = {"   ", "50%% off %s"};
+        t.entries[""] = {"%999s"};
+        return t;
+    }();
+    const std::string expanded = vanto::ui::format_game_text(kTable, input);
+    const bool reference = !input.empty() && (input[0] == 1 || input[0] == 2);
+    if (!reference && expanded != input) std::abort();
+    if (expanded.size() > 3 * (16 + 8 * vanto::ui::kMaxTemplateWidth) + input.size()) std::abort();
 
     const std::string trimmed = vanto::ui::trim_decimal_zeros(std::string(input));
     if (input.substr(0, trimmed.size()) != trimmed) std::abort();

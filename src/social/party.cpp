@@ -22,6 +22,12 @@ std::vector<const PartyMember*> party_member_refs(const std::vector<PartyMember>
     return out;
 }
 
+std::optional<std::uint32_t> party_member_id_at(const std::vector<PartyMember>& members, std::size_t position) {
+    const auto shown = party_member_refs(members);
+    if (position >= shown.size()) return std::nullopt;
+    return shown[position]->character_id;
+}
+
 std::string player_name_by_id(const game::GameState& state, const PartyState& party, std::uint32_t id) {
     for (const PartyMember& m : party.members)
         if (m.character_id == id) return m.name;

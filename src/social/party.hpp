@@ -113,6 +113,8 @@ inline constexpr std::int64_t kLootChangeSeconds = 6;
 
 // The first min(count, 8) members, in list order.
 std::vector<const PartyMember*> party_member_refs(const std::vector<PartyMember>& members);
+// The id of the member at `position` among those first eight; none past them.
+std::optional<std::uint32_t> party_member_id_at(const std::vector<PartyMember>& members, std::size_t position);
 // The member's name from the party, else the player's in view, else "A player".
 std::string player_name_by_id(const game::GameState& state, const PartyState& party, std::uint32_t id);
 // Nothing when the player may be invited, else the refusal.

@@ -112,8 +112,9 @@ void act(PartyInputContext& c, const HitResult& h) {
             return;
         }
         case Hit::view: {
-            if (h.member >= shown) return;
-            const std::uint32_t id = party.members[h.member].character_id;
+            const std::optional<std::uint32_t> member_id = party_member_id_at(party.members, h.member);
+            if (!member_id) return;
+            const std::uint32_t id = *member_id;
             if (id == st.own_id) {
                 if (c.menu) {
                     const auto& open = c.menu->open[static_cast<std::size_t>(hud::MenuAction::character)];
@@ -127,10 +128,11 @@ void act(PartyInputContext& c, const HitResult& h) {
         case Hit::kick:
         case Hit::delegate: {
             const bool kick = h.hit == Hit::kick;
-            if (party.selected && *party.selected < shown) {
-                const std::uint32_t id = party.members[*party.selected].character_id;
-                if (kick) request_party_remove_member(st, party, c.session, id);
-                else request_party_delegate(st, party, c.session, id);
+            const std::optional<std::uint32_t> id =
+                party.selected ? party_member_id_at(party.members, *party.selected) : std::nullopt;
+            if (id) {
+                if (kick) request_party_remove_member(st, party, c.session, *id);
+                else request_party_delegate(st, party, c.session, *id);
             } else {
                 system_line(c, kick ? "Select a member to kick." : "Select a member to delegate.", false);
             }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "data/text.hpp"
 #include "ui/draw_list.hpp"
@@ -23,6 +24,12 @@ std::string_view first_chars(std::string_view s, std::size_t n) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t code_point_count(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++n) data::next_code_point(s, pos);
+    return n;
+}
 
 // Decimal digits at `pos`, saturated at the width limit.
 std::size_t read_number(std::string_view t, std::size_t& pos) {
@@ -289,6 +296,119 @@ std::string ui_text_or(const data::GameTextTable* texts, std::string_view key, s
     if (first == std::string::npos) return std::string(builtin);
     const std::size_t last = t.find_last_not_of(kBlanks);
     return t.substr(first, last - first + 1);
+}
+
+std::string game_text_or(const data::GameTextTable& words, std::string_view key, std::size_t index,
+                         std::string_view fallback) {
+    const std::string t = data::get_game_text(words, key, index);
+    const std::string_view kept = data::trim_white_space(t);
+    return std::string(kept.empty() ? fallback : kept);
+}
+
+std::string format_printf_text(std::string_view tpl, std::span<const std::string> args) {
+    // One allocation for the usual text: the template and every argument once.
+    std::size_t room = tpl.size();
+    for (const std::string& a : args) room += a.size();
+    std::string out;
+    out.reserve(room);
+    std::size_t next_arg = 0;
+    std::size_t pos = 0;
+    while (pos < tpl.size()) {
+        const std::size_t at = pos;
+        if (data::next_code_point(tpl, pos) != '%') {
+            out.append(tpl.substr(at, pos - at));
+            continue;
+        }
+        if (pos >= tpl.size()) {
+            out += '%';
+            break;
+        }
+        if (tpl[pos] == '%') {
+            out += '%';
+            ++pos;
+            continue;
+        }
+        std::size_t width = 0;
+        bool zeros = false;
+        while (pos < tpl.size() && (is_digit(tpl[pos]) || tpl[pos] == '-')) {
+            const char c = tpl[pos++];
+            if (c == '-') continue;
+            if (c == '0' && width == 0 && !zeros)
+                zeros = true;
+            else
+                width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(c - '0'), kMaxTemplateWidth);
+        }
+        while (pos < tpl.size() && (tpl[pos] == 'h' || tpl[pos] == 'l' || tpl[pos] == 'I')) ++pos;
+        if (pos >= tpl.size()) {
+            out += '%';
+            break;
+        }
+        const std::size_t conv_at = pos;
+        const std::uint32_t conv = data::next_code_point(tpl, pos);
+        if (conv != 'c' && conv != 'd' && conv != 'f' && conv != 'i' && conv != 's' && conv != 'u' && conv != 'x') {
+            out += '%';
+            out.append(tpl.substr(conv_at, pos - conv_at));
+            continue;
+        }
+        const std::string_view arg = next_arg < args.size() ? std::string_view(args[next_arg]) : std::string_view();
+        ++next_arg;
+        const std::size_t count = code_point_count(arg);
+        if (count < width) out.append(width - count, zeros ? '0' : ' ');
+        out.append(arg);
+    }
+    return out;
+}
+
+namespace {
+
+// The directives a line of the three-line form takes: its "%" signs less two
+// for every "%%" pair, counted from the left.
+std::size_t directive_count(std::string_view text) {
+    std::size_t percents = 0;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        ++percents;
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            ++percents;
+            ++pairs;
+            ++i;
+        }
+    }
+    return percents - 2 * pairs;
+}
+
+}  // namespace
+
+std::string format_game_text(const data::GameTextTable& ingame, std::string_view text) {
+    if (text.empty() || (text[0] != kGameTextReferenceSingle && text[0] != kGameTextReferenceLines))
+        return std::string(text);
+    const bool lines = text[0] == kGameTextReferenceLines;
+    std::string_view rest = text.substr(1);
+    std::size_t cut = rest.find(kGameTextReferenceSingle);
+    const std::string_view key = rest.substr(0, cut);
+    std::vector<std::string> args;
+    while (cut != std::string_view::npos) {
+        rest.remove_prefix(cut + 1);
+        cut = rest.find(kGameTextReferenceSingle);
+        args.emplace_back(rest.substr(0, cut));
+    }
+    if (!lines) return format_printf_text(data::get_game_text(ingame, key, 0), args);
+    std::string out;
+    std::size_t taken = 0;
+    bool first = true;
+    for (std::size_t index = 0; index < 3; ++index) {
+        const std::string line = data::get_game_text(ingame, key, index);
+        const std::string_view trimmed = data::trim_white_space(line);
+        if (trimmed.empty()) continue;
+        const std::size_t n = std::min(directive_count(line), args.size() - taken);
+        const std::span<const std::string> share(args.data() + taken, n);
+        taken += n;
+        if (!first) out += '\n';
+        first = false;
+        out += format_printf_text(trimmed, share);
+    }
+    return out;
 }
 
 std::string substitute_text_args(std::string_view text, std::span<const std::string_view> args) {

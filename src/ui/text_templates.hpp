@@ -58,6 +58,36 @@ std::string game_text_unless_blank(const data::GameTextTable& texts, std::string
 std::string ui_text_or(const data::GameTextTable* texts, std::string_view key, std::size_t index,
                        std::string_view builtin);
 
+// The word-table text of key and index trimmed of Unicode white space; the
+// fallback, untrimmed, when the key or index is missing (the lookup's warning
+// is logged) or nothing is left after trimming. Unlike game_text_or_default a
+// text of blanks counts as missing.
+std::string game_text_or(const data::GameTextTable& words, std::string_view key, std::size_t index,
+                         std::string_view fallback);
+
+// Fills the directives of a window text template with argument texts, each
+// taken whole: "c d f i s u x" take the next argument (an empty one once they
+// run out) padded on the left to the width, with zeros after a leading "0";
+// "-" is read and has no effect; h, l and I are skipped; any other conversion
+// ("%.2f", "%5%") is written back as "%" and that character and takes no
+// argument; a template cut inside a directive ends with one "%". The width is
+// bounded by kMaxTemplateWidth. Results differ from fill_printf_template for
+// the same template, so the two are kept apart by name.
+std::string format_printf_text(std::string_view tpl, std::span<const std::string> args);
+
+// The lead bytes of a text that names an in-game text by key: 0x01 the
+// key's single text, 0x02 its three lines. Fields after the key are set off
+// by 0x01.
+inline constexpr char kGameTextReferenceSingle = 0x01;
+inline constexpr char kGameTextReferenceLines = 0x02;
+
+// The text a game-text reference stands for, filled with its fields by
+// format_printf_text; any other text (an empty one too) comes back as it is.
+// The single form takes every field; each line of the three-line form takes
+// as many fields as its text has directives, and a missing or blank line is
+// left out.
+std::string format_game_text(const data::GameTextTable& ingame, std::string_view text);
+
 // Fills "%d", "%s" and "%u" with the arguments in order (nothing once they
 // run out); any other '%' is copied and the character after it is read as
 // usual, so "%%s" with "a" gives "%a" and "%x" stays "%x". An argument is

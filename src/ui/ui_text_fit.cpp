@@ -162,6 +162,54 @@ std::vector<std::string> wrap_text_to_width(FontCell& fonts, std::size_t style, 
     return out;
 }
 
+std::vector<std::string> draw_wrapped_text(FontCell& fonts, std::uint32_t point_size, std::string_view text,
+                                           float width) {
+    const std::size_t style = game_text_style(fonts, point_size);
+    // A text marked never to translate keeps the mark on every line: a line
+    // without it would be translated when drawn.
+    const bool marked = text.starts_with(kUntranslatedMark);
+    if (marked) text.remove_prefix(kUntranslatedMark.size());
+    const auto measure = [&](std::string_view piece) {
+        auto held = fonts.hold();
+        return static_cast<float>(marked ? measure_text(*held, style, piece).width
+                                         : measure_ui_text(*held, style, piece).width);
+    };
+    std::vector<std::string> out;
+    std::string current;
+    std::string candidate;
+    fit_detail::split_each(text, "\n", [&](std::string_view paragraph) {
+        current.clear();
+        fit_detail::split_each(paragraph, " ", [&](std::string_view word) {
+            if (current.empty()) {
+                current.assign(word);
+            } else {
+                candidate.assign(current).append(" ").append(word);
+                if (measure(candidate) > width) {
+                    out.push_back(fit_detail::emit(current, marked));
+                    current.assign(word);
+                } else {
+                    current.swap(candidate);
+                }
+            }
+            while (measure(current) > width) {
+                std::size_t fits = 0;
+                std::size_t chars = 0;
+                for (std::size_t pos = 0; pos < current.size(); ++chars) {
+                    next_code_point(current, pos);
+                    if (chars == 0 && pos >= current.size()) break;  // one character: left whole
+                    if (measure(std::string_view(current).substr(0, pos)) > width) break;
+                    fits = pos;
+                }
+                if (fits == 0) break;
+                out.push_back(fit_detail::emit(std::string_view(current).substr(0, fits), marked));
+                current.erase(0, fits);
+            }
+        });
+        out.push_back(fit_detail::emit(current, marked));
+    });
+    return out;
+}
+
 RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, const RichText& text) {
     const std::size_t style = game_text_style(fonts, point_size);
     RichText out;

@@ -41,6 +41,17 @@ std::vector<std::string> wrap_text_to_width(FontCell& fonts, std::size_t style, 
 // colour; every other line is copied unchanged. Style "GameText" at the size.
 RichText wrap_text_runs(FontCell& fonts, std::uint32_t point_size, float width, const RichText& text);
 
+// The lines of a window's multi-line text in style "GameText" at the size:
+// paragraphs at every LF, each kept even when empty; words at every single
+// space, so leading spaces vanish and the space at a break is dropped; a line
+// still too wide is cut into the longest character prefixes that fit, and its
+// last piece goes on as the current line. A first character wider than the
+// width stays whole. Every piece is measured through its translation, but the
+// lines returned are the source text; a text marked never to translate is
+// measured as it stands and each of its lines keeps the mark. Never empty.
+std::vector<std::string> draw_wrapped_text(FontCell& fonts, std::uint32_t point_size, std::string_view text,
+                                           float width);
+
 // The text when it fits, else the text cut character by character with "…"
 // appended until it fits ("…" alone when nothing fits). Style "GameText".
 // Held in place as a draw command holds its text: shortening what a frame

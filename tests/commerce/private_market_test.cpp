@@ -626,5 +626,35 @@ TEST(MarketWire, EachTypeDecodesFromItsLeastSize) {
     EXPECT_EQ(std::get<net::StoreSellerTitle>(t->kind).title, "Caf\xC3\xA9");
 }
 
+// The own store's listing grid: the first free cell row by row, and whether
+// an item id is listed already (the registration refuses a second listing).
+TEST(MarketCells, FirstFreeCellRowByRowAndListedItemIds) {
+    const auto listed = [](std::initializer_list<StoreCell> cells) {
+        StoreListings l;
+        std::uint32_t id = 500;
+        for (StoreCell c : cells) l[c].item.item_id = id++;
+        return l;
+    };
+    StoreListings full;
+    for (std::uint16_t y = 0; y < kStoreRows; ++y)
+        for (std::uint16_t x = 0; x < kStoreColumns; ++x) full[{x, y}].item.item_id = 1;
+    const struct Case {
+        const char* what;
+        StoreListings listings;
+        std::optional<StoreCell> free;
+    } cases[] = {
+        {"none listed", {}, StoreCell{0, 0}},
+        {"row 0 full and (0,1)", listed({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 1}}), StoreCell{1, 1}},
+        {"a hole before the end", listed({{0, 0}, {2, 0}}), StoreCell{1, 0}},
+        {"all 24 taken", full, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(find_free_store_cell(c.listings), c.free) << c.what;
+    const StoreListings two = listed({{3, 2}, {0, 0}});
+    EXPECT_TRUE(store_has_item_id(two, 500));
+    EXPECT_TRUE(store_has_item_id(two, 501));
+    EXPECT_FALSE(store_has_item_id(two, 502));
+    EXPECT_FALSE(store_has_item_id({}, 500));
+}
+
 }  // namespace private_market_test
 }  // namespace vanto::commerce

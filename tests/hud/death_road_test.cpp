@@ -183,5 +183,50 @@ TEST_F(DeathRoad, SchoolWarsBeforeTheBattleRunsWaitsTenSecondsWithButtons) {
     EXPECT_EQ(got(PeerRole::field, fr::kSchoolWarsRespawn).size(), 0u);
 }
 
+// Which battlefield's own revive goes out, over the stage's field connection:
+// the first battle that runs, in the order Zurodiv Wars, Capture the Flag,
+// School Wars; none outside a running battle, where the death screen sends
+// the general request instead.
+TEST_F(DeathRoad, TheBattlefieldReviveTakesTheFirstRunningBattle) {
+    ASSERT_NO_FATAL_FAILURE(enter_hud());
+    struct Case {
+        const char* what;
+        std::optional<BattlefieldStatus> status;
+        std::optional<std::uint32_t> type;
+    } cases[] = {
+        {"no battlefield", std::nullopt, std::nullopt},
+        {"outside every battlefield map", BattlefieldStatus{.character_number = 77}, std::nullopt},
+        {"Zurodiv Wars in state 1", BattlefieldStatus{.zurodiv = 1, .zurodiv_phase = 1, .character_number = 77},
+         std::nullopt},
+        {"a running phase off its map", BattlefieldStatus{.zurodiv_phase = 2, .character_number = 77}, std::nullopt},
+        {"Zurodiv Wars and School Wars running",
+         BattlefieldStatus{.school_wars = 1, .zurodiv = 1, .school_wars_phase = 2, .zurodiv_phase = 2,
+                           .character_number = 77},
+         fr::kZurodivRespawn},
+        {"Capture the Flag before School Wars",
+         BattlefieldStatus{.school_wars = 1, .capture_flag = 1, .school_wars_phase = 3, .capture_flag_phase = 2,
+                           .character_number = 77},
+         fr::kCaptureFlagRespawn},
+        {"School Wars alone", BattlefieldStatus{.school_wars = 1, .school_wars_phase = 2, .character_number = 77},
+         fr::kSchoolWarsRespawn},
+    };
+    const std::uint32_t kinds[] = {fr::kZurodivRespawn, fr::kCaptureFlagRespawn, fr::kSchoolWarsRespawn};
+    for (const Case& c : cases) {
+        std::size_t before[3];
+        for (std::size_t k = 0; k < 3; ++k) before[k] = got(PeerRole::field, kinds[k]).size();
+        EXPECT_EQ(request_battlefield_respawn(s, c.status), c.type.has_value()) << c.what;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto sent = got(PeerRole::field, kinds[k]);
+            const std::size_t fresh = c.type == kinds[k] ? 1u : 0u;
+            ASSERT_EQ(sent.size(), before[k] + fresh) << c.what << " " << kinds[k];
+            if (fresh == 0) continue;
+            EXPECT_EQ(sent.back().size(), 12u) << c.what;
+            EXPECT_EQ(net::get_u32(sent.back(), 0), 12u) << c.what;
+            EXPECT_EQ(net::get_u32(sent.back(), 8), 77u) << c.what;
+        }
+    }
+    EXPECT_EQ(respawns(), 0u);
+}
+
 }  // namespace
 }  // namespace vanto::hud

@@ -167,5 +167,24 @@ TEST(PartyInvite, RefusalsInTheirOrder) {
     EXPECT_EQ(player_name_by_id(state, party_of(7, 1, 2), 4040), "A player");
 }
 
+// The member requests take their id by window position among the first
+// eight members only.
+TEST(PartyMemberIds, OnlyTheFirstEightPositionsNameAMember) {
+    std::vector<PartyMember> nine(9);
+    for (std::size_t i = 0; i < nine.size(); ++i) nine[i].character_id = 100 + static_cast<std::uint32_t>(i);
+    const std::vector<PartyMember> three(nine.begin(), nine.begin() + 3);
+    struct Case {
+        const std::vector<PartyMember>& members;
+        std::size_t position;
+        std::optional<std::uint32_t> id;
+    } cases[] = {
+        {nine, 0, 100}, {nine, 7, 107}, {nine, 8, std::nullopt}, {nine, 9, std::nullopt},
+        {three, 2, 102}, {three, 3, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(party_member_id_at(c.members, c.position), c.id) << c.members.size() << " " << c.position;
+    EXPECT_EQ(party_member_id_at({}, 0), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vanto::social::test_party

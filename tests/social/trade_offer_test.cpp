@@ -4,6 +4,7 @@
 // the frame's input pass with the loopback peer as the field server.
 #include <gtest/gtest.h>
 
+#include "social/trade_actions.hpp"
 #include "trade_fixture.hpp"
 
 namespace vanto::social::test_trade {
@@ -51,6 +52,39 @@ TEST_F(TradeOffer, RefusedItemsAreDarkInTheBagGrid) {
         if (const auto* q = std::get_if<ui::ImageCmd>(&c); q && q->colour == 0xFF343434) ++tinted;
     // The GM copy, the bound item, the summoned pet's card, the unknown item and the strict one.
     EXPECT_EQ(tinted, 5u);
+}
+
+// The offer grid's fit rule: inside the 6 x 2 grid, no cell shared with an
+// offered item the item table knows; touching edges is no overlap.
+TEST_F(TradeOffer, TheFitRuleKeepsInsideTheGridAndOffShareCells) {
+    const auto entry = [](std::uint32_t item, std::uint16_t x, std::uint16_t y) {
+        game::OfferEntry e;
+        e.item.item_id = item;
+        e.cell_x = x;
+        e.cell_y = y;
+        return e;
+    };
+    const std::vector<game::OfferEntry> none;
+    const std::vector<game::OfferEntry> chest_at_2_0 = {entry(kChest, 2, 0)};  // covers (2..3, 0..1)
+    const std::vector<game::OfferEntry> unknown_at_0_0 = {entry(kUnknown, 0, 0)};
+    struct Case {
+        const char* what;
+        const std::vector<game::OfferEntry>& offer;
+        Cell size, at;
+        bool fits;
+    } cases[] = {
+        {"2 x 2 at column 4", none, {2, 2}, {4, 0}, true},
+        {"2 x 2 at column 5", none, {2, 2}, {5, 0}, false},
+        {"1 x 2 at row 1", none, {1, 2}, {0, 1}, false},
+        {"1 x 1 at row 1", none, {1, 1}, {5, 1}, true},
+        {"a width that would wrap", none, {65535, 1}, {1, 0}, false},
+        {"touching the chest's right edge", chest_at_2_0, {1, 2}, {4, 0}, true},
+        {"touching the chest's left edge", chest_at_2_0, {2, 1}, {0, 1}, true},
+        {"sharing the chest's corner cell", chest_at_2_0, {1, 1}, {3, 1}, false},
+        {"overlapping the chest from the left", chest_at_2_0, {2, 1}, {1, 0}, false},
+        {"over an item the table does not know", unknown_at_0_0, {1, 1}, {0, 0}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trade_offer_fits(*st, c.offer, c.size, c.at), c.fits) << c.what;
 }
 
 TEST_F(TradeOffer, ADragOntoACellWhereTheItemDoesNotFitSendsNothing) {

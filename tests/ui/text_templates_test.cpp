@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/log.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/key_names.hpp"
 #include "ui/text_lookups.hpp"
@@ -302,6 +303,128 @@ TEST(TextLookups, GameTextOrDefault) {
     EXPECT_EQ(game_text_or_default(t, "BF_TEXT", 0, "x"), "%d Players/School");
     EXPECT_EQ(game_text_or_default(t, "BF_TEXT", 1, "fallback"), "fallback");
     EXPECT_EQ(game_text_or_default(t, "MISSING", 0, "fallback"), "fallback");
+}
+
+// Window texts trim the word table's text and take the fallback for a blank
+// one; the older lookup keeps a blank text.
+TEST(TextLookups, GameTextOrTrimsAndFallsBackOnBlank) {
+    const data::GameTextTable t = texts({{"CLUB_TAB", {"  Members  ", "   ", "\xE3\x80\x80Rank\xC2\xA0"}}});
+    struct Case {
+        const char* key;
+        std::size_t index;
+        const char* fallback;
+        const char* out;
+        bool warns;
+    } cases[] = {
+        {"CLUB_TAB", 0, "x", "Members", false},
+        {"CLUB_TAB", 1, "fallback", "fallback", false},
+        {"CLUB_TAB", 2, "x", "Rank", false},  // Unicode white space trimmed too
+        {"CLUB_TAB", 3, " x ", " x ", true},  // index past the list; fallback untrimmed
+        {"MISSING", 0, "fallback", "fallback", true},
+    };
+    for (const Case& c : cases) {
+        log::Capture cap(log::Level::warn);
+        EXPECT_EQ(game_text_or(t, c.key, c.index, c.fallback), c.out) << c.key << c.index;
+        std::size_t warnings = 0;
+        for (const std::string& line : cap.lines()) warnings += line.find("[GAME TEXT ERROR]") != std::string::npos;
+        EXPECT_EQ(warnings, c.warns ? 1u : 0u) << c.key << c.index;
+    }
+    EXPECT_EQ(game_text_or_default(t, "CLUB_TAB", 1, "fallback"), "   ");
+}
+
+TEST(TextTemplates, PrintfTextTakesWholeArgumentTexts) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* tpl;
+        Args args;
+        std::string out;
+    } cases[] = {
+        {"%s", {"a", "b"}, "a"},
+        {"%s %s", {"a"}, "a "},
+        {"%3s", {}, "   "},
+        {"%05d", {"42"}, "00042"},
+        {"%05d", {"-42"}, "00-42"},
+        {"%-05d", {"42"}, "00042"},
+        {"%00d", {"7"}, "7"},
+        {"%5d", {"42"}, "   42"},
+        {"%-5d", {"42"}, "   42"},
+        {"%2s", {"\xC3\xA9"}, " \xC3\xA9"},
+        {"%02d:%02d", {"5", "7"}, "05:07"},
+        {"100%", {}, "100%"},
+        {"100%%", {}, "100%"},
+        {"%5%", {}, "%%"},
+        {"%.2f %d", {"1.5"}, "%.2f 1.5"},
+        {"%5.2f", {"1"}, "%.2f"},
+        {"%I64d", {"1"}, "%64d"},
+        {"%hd(%hd)", {"3", "1"}, "3(1)"},
+        {"%lld%x%c%i%u%f", {"1", "ab", "c", "d", "e", "f"}, "1abcdef"},
+        {"abc%12", {"x"}, "abc%"},
+        {"abc%hl", {"x"}, "abc%"},
+        {"%X%p", {"x"}, "%X%p"},
+        {"%d", {"%d%s"}, "%d%s"},
+        {"\xC3\xA9%\xC3\xA9", {}, "\xC3\xA9%\xC3\xA9"},
+        {"", {"a"}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_printf_text(c.tpl, c.args), c.out) << c.tpl;
+    // A width from the data cannot make the filler grow without bound.
+    EXPECT_EQ(format_printf_text("%999999999s", Args{"ab"}), std::string(kMaxTemplateWidth - 2, ' ') + "ab");
+    EXPECT_EQ(format_printf_text("%99999999999999999999999s", Args{}).size(), kMaxTemplateWidth);
+}
+
+std::size_t text_error_count(const log::Capture& cap) {
+    std::size_t n = 0;
+    for (const std::string& line : cap.lines()) n += line.find("[GAME TEXT ERROR]") != std::string::npos;
+    return n;
+}
+
+TEST(TextTemplates, GameTextReferences) {
+    const data::GameTextTable t = texts({
+        {"CLUB_JOIN_ASK", {"Join %s of %s?"}},
+        {"PAIR", {"%s-%s"}},
+        {"BATTLE_ASK", {"  From %s  ", "", "%s vs %s"}},
+        {"SALE", {"50%% off %s", "%s left"}},
+        {"WHOLE\x02KEY", {"whole"}},
+    });
+    struct Case {
+        std::string text;
+        std::string out;
+        std::size_t warnings;
+    } cases[] = {
+        {"\x01" "CLUB_JOIN_ASK\x01Wolves\x01" "Ann", "Join Wolves of Ann?", 0},
+        {"\x01" "CLUB_JOIN_ASK", "Join  of ?", 0},  // no fields: empty arguments
+        {"\x01" "WHOLE\x02KEY", "whole", 0},        // no further 0x01: the whole rest is the key
+        {"\x01" "PAIR\x01" "a\x01", "a-", 0},       // the trailing separator gives an empty field
+        {"\x01" "MISSING\x01" "a", "", 1},
+        {"\x02" "BATTLE_ASK\x01" "A\x01" "B\x01" "C\x01" "D", "From A\nB vs C", 0},
+        {"\x02" "SALE\x01" "hats\x01" "3", "50% off hats\n3 left", 1},  // index 2 missing
+        {"\x02" "MISSING", "", 3},
+        {"hello", "hello", 0},
+        {"", "", 0},
+        {"\x03" "PAIR", "\x03" "PAIR", 0},
+    };
+    for (const Case& c : cases) {
+        log::Capture cap(log::Level::warn);
+        EXPECT_EQ(format_game_text(t, c.text), c.out) << c.text;
+        EXPECT_EQ(text_error_count(cap), c.warnings) << c.text;
+    }
+    // A field is inserted, never read for directives.
+    EXPECT_EQ(format_game_text(t, "\x01" "PAIR\x01%s\x01%d"), "%s-%d");
+}
+
+// The three-line form with its middle line missing: two lines joined by one
+// line feed, one warning, and the fields shared out by each line's directives.
+TEST(TextTemplates, GameTextReferenceWithMissingMiddleLine) {
+    data::GameTextTable t;
+    t.entries["ASK"] = {"First %s"};
+    t.entries["ASK"].resize(3);
+    t.entries["ASK"][2] = "%s and %s";
+    log::Capture cap(log::Level::warn);
+    EXPECT_EQ(format_game_text(t, "\x02" "ASK\x01" "a\x01" "b\x01" "c"), "First a\nb and c");
+    EXPECT_EQ(text_error_count(cap), 0u);  // a present but empty line logs nothing
+    t.entries["ASK"].erase(t.entries["ASK"].begin() + 1, t.entries["ASK"].end());
+    log::Capture cap2(log::Level::warn);
+    EXPECT_EQ(format_game_text(t, "\x02" "ASK\x01" "a\x01" "b"), "First a");
+    EXPECT_EQ(text_error_count(cap2), 2u);
 }
 
 TEST(TextLookups, PartyTexts) {

@@ -117,5 +117,47 @@ TEST(UiTextFit, MarkedTextStaysMarked) {
     EXPECT_EQ(ellipsize_text(f.cell, 9, marked("Hello"), 50), marked("Hello"));
 }
 
+// The window texts' wrapper: every paragraph kept, single-space words, long
+// words cut by characters with the last piece going on as the current line.
+TEST(UiTextFit, DrawWrappedText) {
+    test::TenPxFonts f;
+    const struct Case {
+        std::string text;
+        float width;
+        Lines lines;
+    } cases[] = {
+        {"", 50, {""}},
+        {"a\n", 50, {"a", ""}},
+        {"a\n\nb", 50, {"a", "", "b"}},
+        {"aa bb", 50, {"aa bb"}},
+        {"aa bbb", 50, {"aa", "bbb"}},          // the space at the break is dropped
+        {"   aa bb", 50, {"aa bb"}},            // leading spaces vanish
+        {"aa  bb", 60, {"aa  bb"}},             // inner spaces stay
+        {"aa ", 50, {"aa "}},                   // a trailing space stays
+        {"aaaaaaa", 30, {"aaa", "aaa", "a"}},   // cut by characters
+        {"aaaaa b", 40, {"aaaa", "a b"}},      // the last piece goes on as the line
+        {"a", 5, {"a"}},                        // one character wider than the width stays whole
+        {"ab", 5, {"ab"}},                      // even the first character does not fit: left whole
+        {"aa bb\\ncc", 100, {"aa bb\\ncc"}},    // backslash-n is no break here
+        {"ab\r\ncd", 20, {"ab\r", "cd"}},        // CR stays in the line and adds no width
+        {"a\tb", 30, {"a\tb"}},                 // a tab does not split and counts as a space
+        {"a\tbc", 30, {"a\tb", "c"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(draw_wrapped_text(f.cell, 9, c.text, c.width), c.lines) << c.text;
+    EXPECT_FALSE(f.cell.held());
+}
+
+// Pieces are measured through their translations but returned as written; a
+// marked text is measured without its mark, never translated, and every
+// line of it keeps the mark.
+TEST(UiTextFit, DrawWrappedTextMeasuresTranslations) {
+    test::TenPxFonts f;
+    test::ScopedTranslations tr{{"Hi", "Bonjour"}, {"aa bb", "x"}};
+    EXPECT_EQ(draw_wrapped_text(f.cell, 9, "Hi", 40), (Lines{"H", "i"}));  // "Bonjour" is 70 px
+    EXPECT_EQ(draw_wrapped_text(f.cell, 9, "aa bb", 20), (Lines{"aa bb"}));
+    EXPECT_EQ(draw_wrapped_text(f.cell, 9, marked("Hi"), 20), (Lines{marked("Hi")}));
+    EXPECT_EQ(draw_wrapped_text(f.cell, 9, marked("aa bb"), 20), (Lines{marked("aa"), marked("bb")}));
+}
+
 }  // namespace text_fit_test
 }  // namespace vanto::ui
