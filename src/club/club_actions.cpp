@@ -74,13 +74,6 @@ std::string member_name(const ClubInfo& info, std::uint32_t id) {
     return it == info.members.end() ? std::string{} : it->second.name;
 }
 
-std::string_view trim_blank(std::string_view s) {
-    constexpr std::string_view kBlank = " \t\r\n\v\f";
-    const std::size_t first = s.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
-}
-
 bool enter(const ui::EditState& edit, const ui::FrameInput& in) { return ui::enter_pressed(in) || edit.submitted; }
 bool escape(const ui::FrameInput& in) { return ui::key_pressed(in, platform::kKeyEscape); }
 
@@ -105,7 +98,7 @@ void save_notice(ClubContext& c) {
 }
 
 void send_nickname(ClubContext& c, std::string_view value) {
-    const std::string_view nick = trim_blank(value);
+    const std::string_view nick = trim_club_text(value);
     if (has_forbidden_name_char(nick)) return push_club_notice(c.club, "EMCLUB_MEMBER_NICK_FB_BADNAME", {}, true);
     const auto field = net::club_name_field(nick);
     net::send_club_message(c.session, net::club_msg::kNickname, field, false);
@@ -117,6 +110,13 @@ void answer_question(ClubContext& c, bool yes) {
 }
 
 }  // namespace club_actions_detail
+
+std::string_view trim_club_text(std::string_view s) {
+    constexpr std::string_view kBlank = " \t\r\n\v\f";
+    const std::size_t first = s.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
+}
 
 std::size_t question_input_limit(std::uint32_t code) {
     switch (code) {

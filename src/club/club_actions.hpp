@@ -92,5 +92,7 @@ bool has_forbidden_name_char(std::string_view text);
 // At most 10 lines of at most 40 characters each.
 std::string limit_notice_text(std::string_view text);
 void insert_line_feed(std::vector<char32_t>& chars, std::size_t index);
+// Without the blanks (space, tab, CR, LF, VT, FF) at either end.
+std::string_view trim_club_text(std::string_view s);
 
 }  // namespace vanto::club

@@ -27,13 +27,6 @@ bool is_server_question(const ClubQuestion& q) {
     return q.variant == kQuestionYesNo && action >= kActionAnswerJoin && action <= kActionAnswerArmistice;
 }
 
-std::string_view trim_blank(std::string_view s) {
-    constexpr std::string_view kBlank = " \t\r\n\v\f";
-    const std::size_t first = s.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
-}
-
 // A question's text that names an in-game text ("\x01KEY\x01arg..."): the
 // key's text with the arguments put in; the arguments are never read again.
 // Any other text stands as it is.
@@ -54,7 +47,7 @@ std::string question_text(const data::GameTextTable* texts, const std::string& t
     std::size_t used = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string line = data::get_game_text(*texts, pieces[0], i);
-        const std::string_view trimmed = trim_blank(line);
+        const std::string_view trimmed = trim_club_text(line);
         if (trimmed.empty()) continue;
         std::size_t wants = static_cast<std::size_t>(std::count(trimmed.begin(), trimmed.end(), '%'));
         for (std::size_t p = trimmed.find("%%"); p != std::string_view::npos; p = trimmed.find("%%", p + 2)) wants -= 2;
@@ -100,7 +93,7 @@ void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in
         } else if (!n.args.empty()) {
             text = std::move(n.args.front());
         }
-        const std::string_view shown = trim_blank(text);
+        const std::string_view shown = trim_club_text(text);
         if (!shown.empty()) game::push_notice_owned(c.state.player_state.notices, std::nullopt, std::string(shown), n.alert);
     }
     // The next question; the server's own questions stay for the request box.

@@ -13,6 +13,7 @@
 #include "club/club_buttons.hpp"
 #include "club/club_handler.hpp"
 #include "club/club_layout.hpp"
+#include "club/club_actions.hpp"
 #include "club/club_window.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/edit_state.hpp"
@@ -22,6 +23,7 @@
 #include "club/club_requests.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
+#include "rules/logic.hpp"
 #include "game/name_plates.hpp"
 #include "game/reply_stage.hpp"
 #include "net/club_wire.hpp"
@@ -471,6 +473,74 @@ TEST_F(ClubWindowRoad, QuestionsOnScreenOutliveDeathWhileTheDialogsClose) {
     EXPECT_EQ(club().current_question.variant, kQuestionNone);
     ASSERT_EQ(club().questions.size(), 1u);
     EXPECT_EQ(club().questions[0].code, 12u);
+}
+
+
+TEST_F(ClubWindowRoad, TheBattleApplicationStepsWithinTheDataBounds) {
+    land_club();
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    logic->constants.club_battle_time_min = 60;
+    logic->constants.club_battle_time_max = 240;
+    st->logic = logic;
+    {
+        ClubContext c{*st, club(), s, entry, &texts, own_character_id(*st)};
+        open_club_battle_application(c, kClubRoadOpponent, "Thorns", false);
+    }
+    ASSERT_TRUE(club().battle_application);
+    EXPECT_EQ(club().battle_application->minutes, 60);
+    const BattleDialogLayout l = battle_application_layout(1024, 768, false);
+    click(l.steps[kHourMinus]);
+    EXPECT_EQ(club().battle_application->minutes, 60);
+    click(l.steps[kMinutePlus]);
+    EXPECT_EQ(club().battle_application->minutes, 70);
+    click(l.steps[kHourPlus]);
+    EXPECT_EQ(club().battle_application->minutes, 130);
+    press_key(platform::kKeyEscape);
+    EXPECT_FALSE(club().battle_application.has_value());
+}
+
+TEST_F(ClubWindowRoad, EscapeWaitsWhileTheNoticeHasTheKeyboard) {
+    land_club();
+    press_key(hud::kClubKey);
+    click(button_rect(ClubButton::compose));
+    frame();
+    ASSERT_EQ(club().text_focus, kFocusNotice);
+    press_key(platform::kKeyEscape);
+    EXPECT_TRUE(club().window_open);
+    // Nine line feeds are the most: a tenth Enter adds nothing.
+    ui::edit_state_set_text(entry, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    press_key(platform::kKeyReturn);
+    EXPECT_EQ(ui::to_utf8(entry.characters), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    // A paste of twelve long lines keeps ten of forty characters.
+    std::string pasted;
+    for (int i = 0; i < 12; ++i) pasted += std::string(50, static_cast<char>('a' + i)) + "\n";
+    ui::edit_state_set_text(entry, pasted);
+    frame();
+    EXPECT_EQ(ui::to_utf8(entry.characters), limit_notice_text(pasted));
+    EXPECT_EQ(std::count(entry.characters.begin(), entry.characters.end(), U'\n'), 9);
+}
+
+TEST_F(ClubWindowRoad, SubMasterOnTheMasterDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_members());
+    // The own Ann (77), the master, is the second online row.
+    click(layout().list_area.left + 20, row_y(1));
+    ASSERT_EQ(club().selected_member.id, kOwn);
+    click(button_rect(ClubButton::sub_master));
+    EXPECT_FALSE(club().powers_dialog.open);
+    // On Tova the dialog opens with her powers, and OK sends them.
+    click(layout().list_area.left + 20, row_y(0));
+    click(button_rect(ClubButton::sub_master));
+    ASSERT_TRUE(club().powers_dialog.open);
+    EXPECT_EQ(club().powers_dialog.powers, 2u);
+    const PowersDialogLayout p = powers_dialog_layout(1024, 768, false);
+    click(p.toggles[3]);  // the badge power, fourth box
+    const std::size_t before = sent(PeerRole::game, 3717).size();
+    click(p.modal.left_button);
+    const auto powers = sent(PeerRole::game, 3717);
+    ASSERT_EQ(powers.size(), before + 1);
+    EXPECT_EQ(powers.back().size(), 16u);
+    EXPECT_EQ(club_u32_at(powers.back(), 8), 8u);
+    EXPECT_EQ(club_u32_at(powers.back(), 12), 2u | kPowerBadge);
 }
 
 }  // namespace club_road_test
