@@ -333,7 +333,9 @@ FeatureList stage_feature_list() {
                 [&s](std::function<void()> reset) { s.gestures().on_reset(std::move(reset)); },
                 [&s] { return s.hud_view(); }});
         },
-        alone<club::ClubFeature>(),
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<club::ClubFeature>(club::ClubLoan{s.loan().texts, s.loan().entry, s.loan().fonts});
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.
             return std::make_unique<commerce::CommerceFeature>(commerce::PrivateMarketLoan{

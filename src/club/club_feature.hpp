@@ -5,6 +5,7 @@
 // and the appearing players, club names for the name plates, the alliance and
 // the battle list for the hostility rule).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,18 +13,42 @@
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
+#include "game/movement.hpp"
 #include "game/name_plates.hpp"
 #include "game/stage_build.hpp"
 
+namespace vanto::net {
+struct NetSession;
+}
+namespace vanto::data {
+class GameTextTable;
+}
+namespace vanto::ui {
+class FontCell;
+struct EditState;
+}
+
 namespace vanto::club {
+
+// What the stage lends the club window: the in-game texts, the shared text
+// entry and the interface fonts (none: the window draws nothing).
+struct ClubLoan {
+    const data::GameTextTable* texts = nullptr;
+    ui::EditState* entry = nullptr;
+    ui::FontCell* fonts = nullptr;
+};
 
 class ClubFeature final : public game::StageFeature,
                           public game::ClubMarks,
                           public game::ClubWars,
                           public game::ClubNames,
                           public game::PlayerAppeared,
-                          public game::ObjectLeft {
+                          public game::ObjectLeft,
+                          public game::GameWindows {
 public:
+    ClubFeature();
+    explicit ClubFeature(ClubLoan loan);
+    ~ClubFeature() override;
     std::string_view name() const override { return "club"; }
     // Registers the club message row, offers the club's services and the
     // badge registry, and joins the appear and leave signals.
@@ -44,10 +69,16 @@ public:
     std::string_view club_name(const game::GameState& state, std::uint32_t player) const override;
     void player_appeared(game::GameState& state, const net::PlayerRecord& record) override;
     void object_left(game::GameState& state, std::uint16_t kind, std::uint32_t id) override;
+    // The own character's death closes the club's window and dialogs.
+    void close_game_windows(game::GameState& state) override;
+    void reset_death_screen(game::GameState&) override {}
 
 private:
     ClubState club_;
     game::GameState* game_ = nullptr;
+    ClubLoan loan_;
+    net::NetSession* session_ = nullptr;
+    std::unique_ptr<ui::EditState> own_entry_;  // the text entry when the stage lends none
 };
 
 }  // namespace vanto::club

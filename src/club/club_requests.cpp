@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "club/club_actions.hpp"
 #include "club/club_handler.hpp"
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
@@ -93,8 +94,8 @@ std::string_view trim(std::string_view s) {
 }  // namespace club_requests_detail
 
 bool has_forbidden_club_name_char(std::string_view text) {
-    constexpr std::string_view kForbidden = "~!@#$%^&*+|:?><,.;[]{}()\n\t\r\\'\" ";
-    return text.find_first_of(kForbidden) != std::string_view::npos;
+    // A club name is a name without spaces.
+    return has_forbidden_name_char(text) || text.find(' ') != std::string_view::npos;
 }
 
 void request_club_create(game::GameState& state, ClubState& club, net::NetSession& session, std::uint32_t npc_id,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -113,6 +114,18 @@ struct Selection {
 };
 
 inline constexpr std::uint8_t kNoTextFocus = 0xFF;
+inline constexpr std::uint8_t kFocusNotice = 0;
+inline constexpr std::uint8_t kFocusClubName = 1;
+inline constexpr std::uint8_t kFocusQuestion = 2;
+
+// The club window's pages.
+enum class ClubPage : std::uint8_t { notice = 0, members = 1, alliance = 2, hostile = 3 };
+
+// A press, a drag or a click the window remembers between frames.
+struct ClubPoint {
+    bool set = false;
+    float x = 0, y = 0;
+};
 
 struct ClubState {
     ClubInfo info;
@@ -130,6 +143,40 @@ struct ClubState {
     bool notice_editing = false;
     bool subscribed = false;
     std::uint8_t text_focus = kNoTextFocus;
+    // The window's place and page; they outlive closing and reopening.
+    ClubPage page = ClubPage::notice;
+    bool window_moved = false;
+    ClubPoint window_pos;
+    float list_scroll = 0;
+    float clock = 0;  // seconds, advanced every frame the window's upkeep runs
+    // The pointer between frames: a drag of the title bar (grab offset), a
+    // drag of the list (press y, scroll at the press), where the button went
+    // down, and the last row clicked (id, clock at the click).
+    ClubPoint window_drag;
+    ClubPoint list_drag;
+    ClubPoint press_start;
+    Selection last_click;
+    float last_click_at = 0;
+    // The question on screen (variant kQuestionNone: none).
+    ClubQuestion current_question{kQuestionNone, 0, 0, {}};
+    // A field to focus at the start of the next frame, with its first text.
+    std::uint8_t pending_focus = kNoTextFocus;
+    std::optional<std::string> pending_text;
+    bool create_dialog_open = false;
+    std::uint32_t create_dialog_npc = 0;
+    struct PowersDialog {
+        bool open = false;
+        std::uint32_t member = 0;
+        std::uint32_t powers = 0;
+    } powers_dialog;
+    struct BattleApplication {
+        std::string opponent;
+        std::uint32_t player = 0;  // field id of the player whose menu opened it
+        std::int32_t minutes = 0;
+        bool alliance = false;
+    };
+    std::optional<BattleApplication> battle_application;
+    bool battle_bounds_warned = false;  // the data's battle lengths were found the wrong way round
 };
 
 void reset_club_info(ClubInfo& info);

@@ -10,10 +10,20 @@
 #include <vector>
 
 #include "client/game_screen.hpp"
+#include "club/club_buttons.hpp"
+#include "club/club_handler.hpp"
+#include "club/club_layout.hpp"
+#include "club/club_actions.hpp"
+#include "club/club_window.hpp"
+#include "platform/key_codes.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/frame_input.hpp"
 #include "client/stage_features.hpp"
 #include "club/club_feature.hpp"
 #include "club/club_requests.hpp"
 #include "game/hostility_facts.hpp"
+#include "game/movement.hpp"
+#include "rules/logic.hpp"
 #include "game/name_plates.hpp"
 #include "game/reply_stage.hpp"
 #include "net/club_wire.hpp"
@@ -81,15 +91,23 @@ TEST_F(ClubRoad, TheServersClubMessagesFillTheRecordAndThePlates) {
     const auto* badges = st->services.find<ui::ClubBadgeRegistry>();
     ASSERT_NE(badges, nullptr);
     EXPECT_EQ(ui::dynamic_texture_name(*badges, 5), "@dyn/clubmark/5/1");
-    const std::size_t asked = club().badge_requests.size();
+    const auto badge_asks = [&] {
+        std::vector<std::uint32_t> ids;
+        for (const PeerBytes& m : sent(PeerRole::game, 3632)) ids.push_back(club_u32_at(m, 8));
+        return ids;
+    };
+    const std::size_t asked = badge_asks().size();
 
-    // A player of club 9 appears: one request for its badge, its club's name
-    // from the battle list, and the battle list for the hostility rule.
+    // A player of club 9 appears: one request for its badge (the window's
+    // upkeep sends it in the next frame), its club's name from the battle
+    // list, and the battle list for the hostility rule.
     deliver({w::player_appear({.id = kClubRoadOpponent, .map_id = game::test_fixture::kListedMap, .club_id = 9,
                                .name = "Rook", .badge_version = 2})});
     ASSERT_TRUE(st->player_map.contains(kClubRoadOpponent));
-    EXPECT_EQ(club().badge_requests.size(), asked + 1);
-    EXPECT_EQ(club().badge_requests.back(), 9u);
+    const std::vector<std::uint32_t> asks = badge_asks();
+    ASSERT_EQ(asks.size(), asked + 1);
+    EXPECT_EQ(asks.back(), 9u);
+    EXPECT_TRUE(club().badge_requests.empty());
     const auto* names = st->services.find<game::ClubNames>();
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(names->club_name(*st, kClubRoadOpponent), "Thorns");
@@ -127,12 +145,18 @@ TEST_F(ClubRoad, TheServersClubMessagesFillTheRecordAndThePlates) {
 }
 
 TEST_F(ClubRoad, ResultsAndQuestionsQueueTheirTexts) {
+    texts.entries["EMCLUB_NEW_FB_FAIL"] = {"The club could not be made."};
     land_club();
     club().notices.clear();
     deliver({cm::coded(3616, 99), cm::join_ask(41, "Ember", "Tova"), cm::battle_ask(true, 43, "Thorns", 90),
              cm::member_removed(6, 8), cm::member_removed(5, 9)});
-    ASSERT_FALSE(club().notices.empty());
-    EXPECT_EQ(club().notices.front(), (ClubNotice{{}, "EMCLUB_NEW_FB_FAIL", 0, true}));
+    // The window's upkeep turns each into a HUD notice with its text.
+    EXPECT_TRUE(club().notices.empty());
+    ASSERT_FALSE(notices().empty());
+    const auto shown = std::find_if(notices().begin(), notices().end(),
+                                    [](const game::NoticeEntry& n) { return n.text == "The club could not be made."; });
+    ASSERT_NE(shown, notices().end());
+    EXPECT_TRUE(shown->alert);
     ASSERT_EQ(club().questions.size(), 2u);
     EXPECT_EQ(club().questions[0].code, 12u);
     EXPECT_EQ(club().questions[1].code, 271u);
@@ -249,6 +273,274 @@ TEST_F(ClubRoad, SendClubMessageWithAnEmptyBodyIsTheHeaderAlone) {
     const auto m = sent(PeerRole::game, 3733);
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0], (PeerBytes{8, 0, 0, 0, 0x95, 0x0E, 0, 0}));
+}
+
+
+// -- The window, by keys and clicks through the frame --------------------------------
+
+class ClubWindowRoad : public ClubRoad {
+protected:
+    ui::EditState entry;  // the shared text entry the stage lends
+
+    // The stage as ClubRoad's, with the shared text entry lent.
+    void SetUp() override {
+        ReplyStage::SetUp();
+        auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", {});
+        ASSERT_NE(record, nullptr);
+        auto state = game::test_fixture::build_stage(std::move(record), land::fresh_loaded_map("test map"), &clock);
+        st = state.get();
+        client::StageFrameLoan loan;
+        loan.texts = &texts;
+        loan.entry = &entry;
+        screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
+        screen->set_view_size(1024, 768);
+        test::pump(s, peer, 5);
+        feature = st->services.find<ClubFeature>();
+        ASSERT_NE(feature, nullptr);
+    }
+    ui::FrameInput idle_frame_input(float dt) {
+        ui::FrameInput in;
+        in.keys.fill(ui::kKeyUp);
+        in.frame_time = dt;
+        return in;
+    }
+    void run(const ui::FrameInput& in) {
+        peer.step();
+        screen->input(in);
+        screen->update();
+        peer.step();
+    }
+    void press_key(std::uint8_t code, float dt = 0.0f) {
+        ui::FrameInput in = idle_frame_input(dt);
+        in.keys[code] = ui::kKeyPressed;
+        run(in);
+    }
+    void mouse(float x, float y, std::uint8_t left, float dt = 0.0f) {
+        ui::FrameInput in = idle_frame_input(dt);
+        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        in.left = left;
+        run(in);
+    }
+    void click(float x, float y, float dt = 0.0f) {
+        mouse(x, y, ui::kButtonPressed | ui::kButtonHeld, dt);
+        mouse(x, y, ui::kButtonReleased);
+    }
+    void click(const ui::UiRect& r, float dt = 0.0f) { click(r.left + r.width / 2, r.top + r.height / 2, dt); }
+    ClubWindowLayout layout() { return club_window_layout(*st, club(), 1024, 768); }
+    // The rectangle of a button the window offers now.
+    ui::UiRect button_rect(ClubButton b) {
+        std::vector<ClubButtonRect> list;
+        const bool battles = st->logic && st->logic->constants.club_battle;
+        club_window_buttons(club(), ClubButtonView{own_character_id(*st), battles, nullptr, nullptr}, layout(), list);
+        for (const ClubButtonRect& r : list)
+            if (r.button == b) return r.rect;
+        ADD_FAILURE() << "no button " << static_cast<int>(b);
+        return {};
+    }
+    // The centre height of list row i.
+    float row_y(std::size_t i) {
+        const ClubWindowLayout l = layout();
+        return l.list_area.top + (static_cast<float>(i) + 0.5f) * l.row_height - club().list_scroll;
+    }
+    void open_members() {
+        land_club();
+        press_key(hud::kClubKey);
+        ASSERT_TRUE(club().window_open);
+        click(button_rect(ClubButton::tab_members));
+        ASSERT_EQ(club().page, ClubPage::members);
+    }
+};
+
+TEST_F(ClubWindowRoad, TheClubKeyOpensAndClosesTheWindowWithItsSubscription) {
+    land_club();
+    const std::size_t before = sent(PeerRole::game, 4162).size();
+    press_key(hud::kClubKey);
+    EXPECT_TRUE(club().window_open);
+    auto subs = sent(PeerRole::game, 4162);
+    ASSERT_EQ(subs.size(), before + 1);
+    EXPECT_EQ(subs.back().size(), 13u);
+    EXPECT_EQ(subs.back()[12], 1);
+    press_key(hud::kClubKey);
+    EXPECT_FALSE(club().window_open);
+    subs = sent(PeerRole::game, 4162);
+    ASSERT_EQ(subs.size(), before + 2);
+    EXPECT_EQ(subs.back()[12], 0);
+    // Escape closes it too, while no club field has the keyboard.
+    press_key(hud::kClubKey);
+    ASSERT_TRUE(club().window_open);
+    press_key(platform::kKeyEscape);
+    EXPECT_FALSE(club().window_open);
+}
+
+TEST_F(ClubWindowRoad, WithoutAClubTheKeyOnlyTellsWhy) {
+    press_key(hud::kClubKey);
+    EXPECT_FALSE(club().window_open);
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back().text, kNoClubText);
+    EXPECT_TRUE(notices().back().alert);
+}
+
+TEST_F(ClubWindowRoad, BadgeRequestsGoSixteenAFrame) {
+    land_club();
+    const std::size_t before = sent(PeerRole::game, 3632).size();
+    for (std::uint32_t id = 100; id < 120; ++id) club().badge_requests.push_back(id);
+    frame();
+    auto asked = sent(PeerRole::game, 3632);
+    EXPECT_EQ(asked.size(), before + 16);
+    EXPECT_EQ(asked.back().size(), 12u);
+    frame();
+    asked = sent(PeerRole::game, 3632);
+    ASSERT_EQ(asked.size(), before + 20);
+    EXPECT_EQ(club_u32_at(asked.back(), 8), 119u);
+    EXPECT_TRUE(club().badge_requests.empty());
+}
+
+TEST_F(ClubWindowRoad, ADoubleClickOnAnOnlineMemberWhispers) {
+    ASSERT_NO_FATAL_FAILURE(open_members());
+    // Tova (8) is the first online row; the own Ann (77) the second.
+    const float x = layout().list_area.left + 20;
+    click(x, row_y(0));
+    EXPECT_EQ(club().selected_member.id, 8u);
+    click(x, row_y(0), 0.4f);  // 0.4 s later: a new first click
+    EXPECT_TRUE(club().window_open);
+    click(x, row_y(0), 0.39f);
+    EXPECT_FALSE(club().window_open);
+    EXPECT_EQ(st->chat.channel, game::kWhisperChannel);
+    EXPECT_EQ(st->chat.whisper_target, std::optional<std::string>("Tova"));
+}
+
+TEST_F(ClubWindowRoad, ADragOrASlipSelectsNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_members());
+    const float x = layout().list_area.left + 20;
+    const float y = row_y(0);
+    mouse(x, y, ui::kButtonPressed | ui::kButtonHeld);
+    mouse(x, y - 12, ui::kButtonReleased);
+    EXPECT_EQ(club().selected_member.set, 0u);
+}
+
+TEST_F(ClubWindowRoad, ExpelAsksFirstAndTheAnswerGoesToTheServer) {
+    ASSERT_NO_FATAL_FAILURE(open_members());
+    click(layout().list_area.left + 20, row_y(0));
+    ASSERT_EQ(club().selected_member.id, 8u);
+    click(button_rect(ClubButton::member_expel));
+    EXPECT_EQ(club().current_question.text, "Do you want to expel 'Tova'?");
+    const std::size_t before = sent(PeerRole::game, 3653).size();
+    const ui::ModalDialogLayout m = ui::compute_modal_dialog_rect(1024, 768, false, kYesNoWidth, kYesNoHeight, false);
+    click(m.left_button);
+    EXPECT_EQ(club().current_question.variant, kQuestionNone);
+    const auto expel = sent(PeerRole::game, 3653);
+    ASSERT_EQ(expel.size(), before + 1);
+    EXPECT_EQ(expel.back().size(), 12u);
+    EXPECT_EQ(club_u32_at(expel.back(), 8), 8u);
+}
+
+TEST_F(ClubWindowRoad, TheNoticeIsComposedInPlaceAndSentWithCrLf) {
+    land_club();
+    press_key(hud::kClubKey);
+    click(button_rect(ClubButton::compose));
+    ASSERT_TRUE(club().notice_editing);
+    frame();  // the deferred focus
+    ASSERT_EQ(club().text_focus, kFocusNotice);
+    ui::EditState& edit = entry;
+    ui::edit_state_set_text(edit, "Raid at nine");
+    press_key(platform::kKeyReturn);
+    ui::insert_typed_chars(edit, ui::to_chars("Bring potions"));
+    const std::size_t before = sent(PeerRole::game, 3713).size();
+    click(button_rect(ClubButton::notice_ok));
+    const auto notice = sent(PeerRole::game, 3713);
+    ASSERT_EQ(notice.size(), before + 1);
+    ASSERT_EQ(notice.back().size(), 427u);
+    const std::string body(notice.back().begin() + 8, notice.back().end());
+    EXPECT_EQ(body.substr(0, 27), "Raid at nine\r\nBring potions");
+    EXPECT_EQ(body.find_first_not_of('\0', 27), std::string::npos);
+    EXPECT_FALSE(club().notice_editing);
+}
+
+TEST_F(ClubWindowRoad, QuestionsOnScreenOutliveDeathWhileTheDialogsClose) {
+    land_club();
+    club().battle_application = ClubState::BattleApplication{"Thorns", kClubRoadOpponent, 60, false};
+    club().current_question = ClubQuestion{kQuestionYesNo, kAskLeaveClub, 0, "Leave?"};
+    // A server question ahead in the queue stays there for the request box.
+    club().questions.push_back(ClubQuestion{kQuestionYesNo, 12, 41, "join?"});
+    game::mark_own_character_dead(*st, false);
+    frame();
+    EXPECT_FALSE(club().battle_application.has_value());
+    EXPECT_EQ(club().current_question.text, "Leave?");
+    st->own_actor.dead = 0;
+    press_key(platform::kKeyEscape);
+    EXPECT_EQ(club().current_question.variant, kQuestionNone);
+    frame();
+    EXPECT_EQ(club().current_question.variant, kQuestionNone);
+    ASSERT_EQ(club().questions.size(), 1u);
+    EXPECT_EQ(club().questions[0].code, 12u);
+}
+
+
+TEST_F(ClubWindowRoad, TheBattleApplicationStepsWithinTheDataBounds) {
+    land_club();
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    logic->constants.club_battle_time_min = 60;
+    logic->constants.club_battle_time_max = 240;
+    st->logic = logic;
+    {
+        ClubContext c{*st, club(), s, entry, &texts, own_character_id(*st)};
+        open_club_battle_application(c, kClubRoadOpponent, "Thorns", false);
+    }
+    ASSERT_TRUE(club().battle_application);
+    EXPECT_EQ(club().battle_application->minutes, 60);
+    const BattleDialogLayout l = battle_application_layout(1024, 768, false);
+    click(l.steps[kHourMinus]);
+    EXPECT_EQ(club().battle_application->minutes, 60);
+    click(l.steps[kMinutePlus]);
+    EXPECT_EQ(club().battle_application->minutes, 70);
+    click(l.steps[kHourPlus]);
+    EXPECT_EQ(club().battle_application->minutes, 130);
+    press_key(platform::kKeyEscape);
+    EXPECT_FALSE(club().battle_application.has_value());
+}
+
+TEST_F(ClubWindowRoad, EscapeWaitsWhileTheNoticeHasTheKeyboard) {
+    land_club();
+    press_key(hud::kClubKey);
+    click(button_rect(ClubButton::compose));
+    frame();
+    ASSERT_EQ(club().text_focus, kFocusNotice);
+    press_key(platform::kKeyEscape);
+    EXPECT_TRUE(club().window_open);
+    // Nine line feeds are the most: a tenth Enter adds nothing.
+    ui::edit_state_set_text(entry, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    press_key(platform::kKeyReturn);
+    EXPECT_EQ(ui::to_utf8(entry.characters), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    // A paste of twelve long lines keeps ten of forty characters.
+    std::string pasted;
+    for (int i = 0; i < 12; ++i) pasted += std::string(50, static_cast<char>('a' + i)) + "\n";
+    ui::edit_state_set_text(entry, pasted);
+    frame();
+    EXPECT_EQ(ui::to_utf8(entry.characters), limit_notice_text(pasted));
+    EXPECT_EQ(std::count(entry.characters.begin(), entry.characters.end(), U'\n'), 9);
+}
+
+TEST_F(ClubWindowRoad, SubMasterOnTheMasterDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_members());
+    // The own Ann (77), the master, is the second online row.
+    click(layout().list_area.left + 20, row_y(1));
+    ASSERT_EQ(club().selected_member.id, kOwn);
+    click(button_rect(ClubButton::sub_master));
+    EXPECT_FALSE(club().powers_dialog.open);
+    // On Tova the dialog opens with her powers, and OK sends them.
+    click(layout().list_area.left + 20, row_y(0));
+    click(button_rect(ClubButton::sub_master));
+    ASSERT_TRUE(club().powers_dialog.open);
+    EXPECT_EQ(club().powers_dialog.powers, 2u);
+    const PowersDialogLayout p = powers_dialog_layout(1024, 768, false);
+    click(p.toggles[3]);  // the badge power, fourth box
+    const std::size_t before = sent(PeerRole::game, 3717).size();
+    click(p.modal.left_button);
+    const auto powers = sent(PeerRole::game, 3717);
+    ASSERT_EQ(powers.size(), before + 1);
+    EXPECT_EQ(powers.back().size(), 16u);
+    EXPECT_EQ(club_u32_at(powers.back(), 8), 8u);
+    EXPECT_EQ(club_u32_at(powers.back(), 12), 2u | kPowerBadge);
 }
 
 }  // namespace club_road_test

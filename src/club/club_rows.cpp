@@ -1,0 +1,133 @@
+#include "club/club_rows.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+#include "club/club_results.hpp"
+#include "game/game_state.hpp"
+#include "land/maps_list.hpp"
+#include "ui/text_templates.hpp"
+#include "worldmap/world_map_state.hpp"
+
+namespace vanto::club {
+
+namespace club_rows_detail {
+
+constexpr std::string_view kBattleFigures = "Kill:%hd(%hd) Death:%hd(%hd)";
+constexpr std::string_view kAllianceWord = "Same Club";
+
+// A place step: toward zero, saturated at the ends, 0 for what is not a number.
+std::int32_t place_step(float coordinate, float origin) {
+    const double v = (std::floor(static_cast<double>(coordinate)) - static_cast<double>(origin)) / 50.0;
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+std::string_view member_mark(const ClubInfo& info, const ClubMember& m) {
+    if (info.club_id != 0 && m.char_id == info.master_id) return "[M]";
+    if ((m.powers & 0x3Fu) == 0) return "[C]";
+    if (m.powers & kPowerBattle) return "[D]";
+    return "[S]";
+}
+
+std::string member_location(const ClubMember& m, const ClubRowPlace& place) {
+    if (m.map_id == place.own_map_id) {
+        if (!place.minimap) return {};
+        return club_member_place(m.position[0], m.position[1], place.minimap->origin_x, place.minimap->origin_z);
+    }
+    if (!place.state) return {};
+    const land::MapEntry* entry = land::find_map_entry(place.state->map_list, land::MapId{m.map_id});
+    return entry ? entry->map_name : std::string{};
+}
+
+void member_rows(const ClubInfo& info, const ClubRowPlace& place, std::vector<ClubListRow>& out) {
+    // The online group first, then the offline one, each by ascending id (the map's order).
+    for (const auto& [id, m] : info.members) {
+        if (!m.online) continue;
+        ClubListRow& row = out.emplace_back();
+        row.left = fmt::format("{}{}", member_mark(info, m), m.name);
+        row.right = member_location(m, place);
+        row.id = id;
+    }
+    for (const auto& [id, m] : info.members) {
+        if (m.online) continue;
+        out.push_back(ClubListRow{m.name, {}, id, kRowOfflineColour, false});
+    }
+}
+
+void alliance_rows(const ClubInfo& info, std::vector<ClubListRow>& out) {
+    for (const auto& [id, name] : info.alliance_clubs)
+        out.push_back(ClubListRow{fmt::format("{}{}", id == info.alliance_id ? "[M]" : "[C]", name), {}, id});
+}
+
+void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::vector<ClubListRow>& out) {
+    const std::string figures = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 0, kBattleFigures);
+    std::string alliance_word;
+    for (const auto& [id, b] : info.battles) {
+        ClubListRow& row = out.emplace_back();
+        row.left = "[VS]";
+        if (b.alliance) {
+            if (alliance_word.empty()) alliance_word = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 4, kAllianceWord);
+            row.left += alliance_word;
+        }
+        row.left += ' ';
+        row.left += b.opponent_name;
+        const ui::TemplateValue values[] = {std::int64_t{b.kills}, std::int64_t{b.kill_tally}, std::int64_t{b.deaths},
+                                            std::int64_t{b.death_tally}};
+        row.right = ui::fill_printf_template(figures, values);
+        row.id = b.opponent_id;
+    }
+}
+
+}  // namespace club_rows_detail
+
+std::string club_member_place(float x, float z, float origin_x, float origin_z) {
+    using club_rows_detail::place_step;
+    return fmt::format("({:02},{:02})", place_step(x, origin_x), place_step(z, origin_z));
+}
+
+void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPlace& place,
+                          const data::GameTextTable* texts, std::vector<ClubListRow>& out) {
+    using namespace club_rows_detail;
+    out.clear();
+    switch (page) {
+        case ClubPage::members: member_rows(club.info, place, out); break;
+        case ClubPage::alliance: alliance_rows(club.info, out); break;
+        case ClubPage::hostile: battle_rows(club.info, texts, out); break;
+        default: break;
+    }
+}
+
+std::vector<ClubListRow> build_club_list_rows(const game::GameState& state, const ClubState& club,
+                                              const data::GameTextTable* texts) {
+    ClubRowPlace place;
+    place.own_map_id = state.map_id;
+    place.minimap = state.minimap.minimap ? &*state.minimap.minimap : nullptr;
+    place.state = &state;
+    std::vector<ClubListRow> rows;
+    build_club_list_rows(club, club.page, place, texts, rows);
+    return rows;
+}
+
+std::string format_battle_record(const data::GameTextTable* texts, const BattleRecord& record) {
+    return fmt::format("{}{} {}{} {}{}", record[0], ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 10, "Win"), record[1],
+                       ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 11, "Lose"), record[2],
+                       ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 12, "Draw"));
+}
+
+std::array<std::string, 5> split_unix_time(std::int64_t seconds) {
+    const ClubTime t = split_club_time(seconds);
+    return {fmt::format("{}", t.year), fmt::format("{}", t.month), fmt::format("{}", t.day), fmt::format("{}", t.hour),
+            fmt::format("{}", t.minute)};
+}
+
+std::string club_window_date(std::int64_t seconds) {
+    const ClubTime t = split_club_time(seconds);
+    return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute);
+}
+
+}  // namespace vanto::club
