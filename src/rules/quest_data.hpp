@@ -127,14 +127,14 @@ struct QuestDefinition {
 // What the quest record's raw slots mean (ours, see docs/rules-tables.md): the
 // rewards, cost, flags, time limit and no-death flag the quest windows show.
 namespace quest_slot {
-inline constexpr std::uint8_t kFlags = 3;        // u8: 0x08 may be given up
-inline constexpr std::uint8_t kTimeLimit = 4;    // minutes, 0 = none
-inline constexpr std::uint8_t kCost = 5;         // gold, 0 = none
+inline constexpr std::uint8_t kTimeLimit = 3;    // minutes, 0 = none
+inline constexpr std::uint8_t kRewardGold = 4;
+inline constexpr std::uint8_t kSkillPoints = 5;
 inline constexpr std::uint8_t kNoDeath = 6;      // non-zero: the quest fails on death
-inline constexpr std::uint8_t kRewardGold = 7;
+inline constexpr std::uint8_t kStatPoints = 7;
 inline constexpr std::uint8_t kRewardExp = 8;    // u32 or u64 by version
-inline constexpr std::uint8_t kSkillPoints = 9;
-inline constexpr std::uint8_t kStatPoints = 10;
+inline constexpr std::uint8_t kCost = 9;         // gold, 0 = none
+inline constexpr std::uint8_t kFlags = 10;       // u8: 0x08 may be given up
 }  // namespace quest_slot
 // Reward items are slot 12 (gift_items), reward skills slot 13 (id_list).
 inline constexpr std::uint8_t kQuestMayGiveUp = 0x08;
