@@ -48,6 +48,7 @@ public:
         QuestWindowState& w = feature_.journal_;
         const ui::InputGate& gate = frame_.gate();
         if (journal_guarded(gate, pass.width, pass.height, pass.touch_layout)) {
+            if (state_.own_actor.dead) w.open = false;  // the death screen's gate entry guards too
             w.press.reset();
             w.drag = QuestDragArea::none;
             w.dragging = false;
@@ -88,6 +89,7 @@ private:
     hud::GameFrame& frame_;
 };
 
+QuestFeature::QuestFeature(ui::FontCell* fonts) : fonts_(fonts) {}
 QuestFeature::~QuestFeature() = default;
 
 std::optional<ui::UiRect> QuestFeature::tracker_rect(const game::GameState& state, bool touch) const {

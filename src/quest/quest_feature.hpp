@@ -50,7 +50,7 @@ class QuestFeature final : public game::StageFeature,
                            public game::NpcQuestOffers {
 public:
     // Without fonts the window takes input but draws nothing (headless stages).
-    explicit QuestFeature(ui::FontCell* fonts = nullptr) : fonts_(fonts) {}
+    explicit QuestFeature(ui::FontCell* fonts = nullptr);
 
     std::string_view name() const override { return "quest"; }
     void attach(game::StageHost& host) override;

@@ -41,7 +41,7 @@ std::optional<ui::UiRect> quest_tracker_rect(const game::QuestBook& book, bool t
     if (hidden || !book.tracked || !book.in_progress.contains(*book.tracked)) return std::nullopt;
     hud::HudView view;
     view.touch_layout = touch;
-    return hud::quest_tracker_rect(view, w, h);
+    return hud::default_hud_element_rect(view, hud::kQuestTrackerElement, w, h);
 }
 
 bool handle_quest_tracker_input(QuestTrackerState& t, const std::optional<ui::UiRect>& panel, const ui::FrameInput& in,
