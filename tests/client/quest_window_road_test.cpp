@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ TEST_F(QuestWindowRoad, TOpensTheWindowWithBothCountsAndTheFinishedTabNewestFirs
     EXPECT_EQ(w().selected, 5u);
     redraw();
     EXPECT_TRUE(shows("In progress (2)"));  // whatever the tab
-    EXPECT_TRUE(shows("Completed"));
+    EXPECT_TRUE(shows("Completed (2)"));
     EXPECT_FALSE(shows("Give up"));         // no buttons on the finished tab
 
     // T again closes it; Escape closes it too.
@@ -129,8 +130,14 @@ TEST_F(QuestWindowRoad, TheGameMenuQuestEntryOpensItAndFoldsTheMenu) {
     ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
     hud::GameMenu* menu = st->services.find<hud::GameMenu>();
     ASSERT_NE(menu, nullptr);
-    menu->state().open = true;
-    menu->host().open[static_cast<std::size_t>(hud::MenuAction::quest)]();
+    const auto size = interface_size();
+    click(hud::menu_button_rect(stage_frame()->hud_view(), size[0], size[1]));
+    ASSERT_TRUE(menu->state().open);
+    std::size_t entry = hud::kMenuEntryCount;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].action == hud::MenuAction::quest) entry = i;
+    ASSERT_LT(entry, hud::kMenuEntryCount);
+    click(hud::menu_cell_rect(size[0], size[1], entry, menu->state().scroll));
     EXPECT_TRUE(w().open);
     EXPECT_FALSE(menu->state().open);
 }
@@ -184,10 +191,7 @@ TEST_F(QuestWindowRoad, DragsScrollWithoutSelectingAndTheWheelScrollsTheList) {
 
 TEST_F(QuestWindowRoad, SelectingANewQuestSendsTheViewedMarkOnceAndGivingUpTakesTwoClicks) {
     ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
-    // Quest 8 may be given up, quest 9 may not.
-    st->quests.definitions.definitions[8].title = "Lost Letter";
-    st->quests.definitions.definitions[8].values[rules::quest_slot::kFlags] = rules::kQuestMayGiveUp;
-    st->quests.definitions.definitions[9].title = "Timed Errand";
+    // The sample's Lost Letter (8) may be given up, its Timed Errand (9) may not.
     ASSERT_NO_FATAL_FAILURE(give({8, 9}, {}, quest::kQuestNewMark));
     key(SDL_SCANCODE_T);
     redraw();
@@ -235,19 +239,13 @@ TEST_F(QuestWindowRoad, SelectingANewQuestSendsTheViewedMarkOnceAndGivingUpTakes
 
 TEST_F(QuestWindowRoad, CompleteSendsOneClaimOnlyWhileClaimableAndTimeLeftTurnsRed) {
     ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
-    rules::QuestDefinition& d = st->quests.definitions.definitions[9];
-    d.title = "Timed Errand";
-    d.values[rules::quest_slot::kTimeLimit] = 10;
-    d.values[rules::quest_slot::kNoDeath] = 1;
-    d.steps.resize(1);
-    d.steps[0].title = "Run";
+    // The sample's Timed Errand: ten minutes, no dying, one step, every flag met.
     LoopbackPeer::QuestRecord r;
     r.quest_id = 9;
     r.seconds_run = 560.0f;
-    r.talk = r.items = r.monsters = r.place = r.level = true;
+    r.talk = r.items = r.monsters = r.place = r.level = r.defend = true;
     peer.send(PeerRole::field, LoopbackPeer::quest_progress_message(3547, LoopbackPeer::quest_record(r)));
     ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.contains(9); }));
-    st->quests.in_progress.at(9).step.defend_done = true;  // the peer's record has no defend byte of its own
     key(SDL_SCANCODE_T);
     redraw();
     const auto time_line = [&]() -> const ui::TextCmd* {
@@ -266,7 +264,9 @@ TEST_F(QuestWindowRoad, CompleteSendsOneClaimOnlyWhileClaimableAndTimeLeftTurnsR
     EXPECT_EQ(claims[0].size(), 12u);
     EXPECT_EQ(net::get_u32(claims[0], 8), 9u);
 
-    st->quests.in_progress.at(9).seconds_run = 700.0f;
+    // The server's running time (3561: quest id, seconds) passes the limit.
+    peer.send(PeerRole::field, test::PeerMessage(3561, 16).u32(8, 9).u32(12, std::bit_cast<std::uint32_t>(700.0f)));
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(9).seconds_run > 600.0f; }));
     redraw();
     ASSERT_NE(time_line(), nullptr);
     EXPECT_EQ(std::string_view(time_line()->text), "Time left: 00:00");
@@ -284,6 +284,31 @@ TEST_F(QuestWindowRoad, OnTheTouchLayoutTheWindowTakesTheScreenAndTapsWork) {
     EXPECT_EQ(w().selected, 5u);
     tap(layout().close);
     EXPECT_FALSE(w().open);
+}
+
+TEST_F(QuestWindowRoad, TheTrackerShowsTheTrackedQuestAndATapOnItOpensTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(give({7, 8}));
+    ASSERT_EQ(st->quests.tracked, 7u);
+    redraw();
+    EXPECT_TRUE(shows("Wolves (+1)"));
+    EXPECT_TRUE(shows("Defeat three Grey Wolves [0/3]"));
+    const ui::UiRect panel = ui::xywh(1024 - 262, 0.36f * 768, 252, 54);
+    // Pressed on the panel, released outside it: nothing opens.
+    pointer_to(panel.left + 40, panel.top + 20);
+    redraw();
+    button(true);
+    pointer_to(400, 600);
+    redraw();
+    button(false);
+    EXPECT_FALSE(w().open);
+    // A click on it opens the window on the tracked quest.
+    st->quests.tracked = 8;
+    click_at(panel.left + 40, panel.top + 20);
+    ASSERT_TRUE(w().open);
+    EXPECT_EQ(w().selected, 8u);
+    redraw();
+    EXPECT_FALSE(shows("Quest 8 (+1)"));  // the open window hides the panel
 }
 
 }  // namespace
