@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "data/text.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::game {
@@ -138,7 +139,10 @@ QuestBook load_quest_book(const std::filesystem::path& root, const data::DataKey
 
 std::string quest_title(const QuestBook& book, std::uint32_t quest_id) {
     auto it = book.definitions.definitions.find(quest_id);
-    if (it != book.definitions.definitions.end()) return it->second.title;
+    if (it != book.definitions.definitions.end()) {
+        const std::string_view title = data::trim_white_space(it->second.title);
+        if (!title.empty()) return std::string(title);
+    }
     return fmt::format("Quest {}", quest_id & 0xFFFFu);
 }
 

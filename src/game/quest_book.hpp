@@ -56,7 +56,8 @@ void read_quest_progress(QuestBook& book, QuestProgressList in_progress, QuestPr
 QuestBook load_quest_book(const std::filesystem::path& root, const data::DataKeys& keys,
                           QuestProgressList in_progress, QuestProgressList finished);
 
-// The quest's title, or "Quest <low 16 bits>" for a quest not defined.
+// The quest's trimmed title, or "Quest <low 16 bits>" for a quest not defined
+// or whose title is only white space.
 std::string quest_title(const QuestBook& book, std::uint32_t quest_id);
 
 // What a quest event reaches outside the book: the HUD notices, the item

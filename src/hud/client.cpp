@@ -299,6 +299,8 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
         pass.held = pass.main;
         pass.main = cleared_input(pass.main);
     }
+    // The in-frame steps' own modal tests read whether the keys are text.
+    pass.text_entry_active = context.text_entry_active;
     // 12 to 16. In-frame steps, each window's path tested after its handling.
     std::size_t next_checkpoint = 0;
     for (std::size_t i = 0; i < kInFrameSlots; ++i) {

@@ -501,6 +501,12 @@ public:
     }
     // Turns the main input into the key-bound input the input pass reads.
     void set_key_binding(std::function<ui::FrameInput(const ui::FrameInput&)> bind) { bind_ = std::move(bind); }
+    // The input through the player's key bindings (unchanged without them).
+    ui::FrameInput key_bound(const ui::FrameInput& in) const { return bind_ ? bind_(in) : in; }
+    // The input moved into a movable panel's default place (unchanged without a mapping).
+    ui::FrameInput panel_input(std::uint32_t element, const ui::FrameInput& in) const {
+        return panel_input_ ? panel_input_(element, in) : in;
+    }
     // The skill bar step, fed the held input while the HUD layout is edited.
     void set_skill_bar_step(std::function<bool(const ui::FrameInput&, const FramePass&)> step) {
         skill_bar_ = std::move(step);

@@ -11,7 +11,18 @@
 //   - the input slot and the draw row npc_service, and the npc_talk entry of
 //     the input gate.
 // Its link finds the Capture-the-Flag battle (CaptureFlagBattle) when the
-// battlefield's owner offers one. Later parts of the quests join here.
+// battlefield's owner offers one. Later parts of the quests join here:
+//   - the quest window: the in-frame quest step (the T key through the key
+//     bindings, then the window's input), its exclusive path on the touch
+//     layout, the draw row quest_journal, the quest entry of the input gate,
+//     and, at link, the game menu's Quest entry;
+//   - the tracked-quest panel: its input in the quest step (element 28's
+//     input mapping), the draw row quest_prompts (placed by the frame), its
+//     rectangle for the kill feed (HudProviders::quest_tracker_rect);
+//   - the quest accept of the NPC menu's quest offers.
+#include <array>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "game/feature.hpp"
@@ -20,9 +31,15 @@
 #include "game/world_input.hpp"
 #include "quest/npc_service_menu.hpp"
 #include "quest/npc_service_window.hpp"
+#include "quest/quest_tracker.hpp"
+#include "quest/quest_window.hpp"
 
 namespace vanto::ui {
 class FontCell;
+}
+namespace vanto::hud {
+class GameFrame;
+class GameMenu;
 }
 
 namespace vanto::quest {
@@ -33,7 +50,7 @@ class QuestFeature final : public game::StageFeature,
                            public game::NpcQuestOffers {
 public:
     // Without fonts the window takes input but draws nothing (headless stages).
-    explicit QuestFeature(ui::FontCell* fonts = nullptr) : fonts_(fonts) {}
+    explicit QuestFeature(ui::FontCell* fonts = nullptr);
 
     std::string_view name() const override { return "quest"; }
     void attach(game::StageHost& host) override;
@@ -48,6 +65,11 @@ public:
     const NpcServiceWindow& window() const { return window_; }
     NpcServiceActions& actions() { return actions_; }
 
+    // The quest window: opening also folds the game menu.
+    void open_journal(game::GameState& state);
+    QuestWindowState& journal() { return journal_; }
+    const QuestWindowState& journal() const { return journal_; }
+
 private:
     NpcWindowLinks links() { return {&actions_, flag_battle_}; }
 
@@ -55,6 +77,22 @@ private:
     NpcServiceWindow window_;
     NpcServiceActions actions_;
     const CaptureFlagBattle* flag_battle_ = nullptr;
+
+    class JournalStep;
+    // The tracked-quest panel's rectangle on the last frame's screen.
+    std::optional<ui::UiRect> tracker_rect(const game::GameState& state, bool touch) const;
+
+    QuestWindowState journal_;
+    QuestTrackerState tracker_;
+    std::array<std::uint32_t, 2> screen_{};
+    hud::GameFrame* frame_ = nullptr;
+    std::unique_ptr<JournalStep> journal_step_;
+    hud::GameMenu* menu_ = nullptr;
+
+public:
+    QuestFeature(const QuestFeature&) = delete;
+    QuestFeature& operator=(const QuestFeature&) = delete;
+    ~QuestFeature() override;
 };
 
 }  // namespace vanto::quest

@@ -103,8 +103,9 @@ const DescriptorTable& descriptor_table() {
     return table;
 }
 
-// The step layouts by step version. None is known yet: a quest with steps is
-// refused with the step version it names until a layout is added here.
+// The descriptor-driven step layouts by step version. None of the game's own
+// is known yet; the one layout of ours (kOwnQuestStepVersion) has nested item
+// lists a descriptor cannot express and is read by read_own_step below.
 const std::map<std::uint32_t, std::vector<QuestFieldDescriptor>>& step_table() {
     static const std::map<std::uint32_t, std::vector<QuestFieldDescriptor>> table;
     return table;
@@ -168,6 +169,86 @@ Result<QuestFieldValue> read_id_list(data::SerialFile& file) {
 Result<void> decode_fields(data::SerialFile& file, std::span<const QuestFieldDescriptor> descriptors,
                            QuestFieldSink& sink, std::vector<QuestStep>* steps);
 
+Result<std::string> read_step_text(data::SerialFile& file) {
+    auto v = read_text_field(file);
+    if (!v) return fail(v.error());
+    return std::get<std::string>(std::move(*v));
+}
+
+Result<std::uint32_t> read_step_u32(data::SerialFile& file) { return file.read_u32(); }
+
+// The step layout of ours: every field QuestStep holds, in its order.
+Result<void> read_own_step(data::SerialFile& file, QuestStep& step) {
+#define VANTO_STEP_READ(target, expr)            \
+    {                                            \
+        auto r_ = (expr);                        \
+        if (!r_) return fail(r_.error());        \
+        target = std::move(*r_);                 \
+    }
+    VANTO_STEP_READ(step.title, read_step_text(file));
+    VANTO_STEP_READ(step.description, read_step_text(file));
+    std::uint32_t items = 0;
+    VANTO_STEP_READ(items, read_step_u32(file));
+    if (items > kMaxQuestListCount) return fail(fmt::format("{}: {} quest items", file.name, items));
+    for (std::uint32_t i = 0; i < items; ++i) {
+        QuestStepItem item;
+        VANTO_STEP_READ(item.item_id, read_step_u32(file));
+        std::uint32_t crows = 0;
+        VANTO_STEP_READ(crows, read_step_u32(file));
+        if (crows > kMaxQuestListCount) return fail(fmt::format("{}: {} ids", file.name, crows));
+        VANTO_STEP_READ(item.dropped_by, file.collect_counted_u32s(crows));
+        step.quest_items.push_back(std::move(item));
+    }
+    VANTO_STEP_READ(step.items_text, read_step_text(file));
+    VANTO_STEP_READ(step.talk_npc, read_step_u32(file));
+    VANTO_STEP_READ(step.talk_text, read_step_text(file));
+    VANTO_STEP_READ(step.kill_crow, read_step_u32(file));
+    VANTO_STEP_READ(step.kill_count, read_step_u32(file));
+    VANTO_STEP_READ(step.kill_text, read_step_text(file));
+    VANTO_STEP_READ(step.protect_id, read_step_u32(file));
+    VANTO_STEP_READ(step.protect_text, read_step_text(file));
+    VANTO_STEP_READ(step.reach_map, read_step_u32(file));
+    VANTO_STEP_READ(step.reach_x, file.read_u16());
+    VANTO_STEP_READ(step.reach_z, file.read_u16());
+    VANTO_STEP_READ(step.reach_radius, file.read_u16());
+    VANTO_STEP_READ(step.reach_text, read_step_text(file));
+    VANTO_STEP_READ(step.defend_id, read_step_u32(file));
+    VANTO_STEP_READ(step.defend_text, read_step_text(file));
+    std::uint16_t level = 0;
+    VANTO_STEP_READ(level, file.read_u16());
+    step.required_level = static_cast<std::int16_t>(level);
+#undef VANTO_STEP_READ
+    return {};
+}
+
+void write_own_step(LayoutWriter& out, const QuestStep& step) {
+    out.u32(kOwnQuestStepVersion);
+    out.utf8_text(step.title);
+    out.utf8_text(step.description);
+    out.u32(static_cast<std::uint32_t>(step.quest_items.size()));
+    for (const QuestStepItem& item : step.quest_items) {
+        out.u32(item.item_id);
+        out.u32(static_cast<std::uint32_t>(item.dropped_by.size()));
+        for (std::uint32_t crow : item.dropped_by) out.u32(crow);
+    }
+    out.utf8_text(step.items_text);
+    out.u32(step.talk_npc);
+    out.utf8_text(step.talk_text);
+    out.u32(step.kill_crow);
+    out.u32(step.kill_count);
+    out.utf8_text(step.kill_text);
+    out.u32(step.protect_id);
+    out.utf8_text(step.protect_text);
+    out.u32(step.reach_map);
+    out.u16(step.reach_x);
+    out.u16(step.reach_z);
+    out.u16(step.reach_radius);
+    out.utf8_text(step.reach_text);
+    out.u32(step.defend_id);
+    out.utf8_text(step.defend_text);
+    out.u16(static_cast<std::uint16_t>(step.required_level));
+}
+
 Result<void> read_step_list(data::SerialFile& file, std::vector<QuestStep>* steps) {
     if (!steps) return fail(fmt::format("{}: a quest step holds its own steps", file.name));
     auto count = file.read_u32();
@@ -176,6 +257,12 @@ Result<void> read_step_list(data::SerialFile& file, std::vector<QuestStep>* step
     for (std::uint32_t i = 0; i < *count; ++i) {
         auto version = file.read_u32();
         if (!version) return fail(version.error());
+        if (*version == kOwnQuestStepVersion) {
+            QuestStep step;
+            if (auto r = read_own_step(file, step); !r) return r;
+            steps->push_back(std::move(step));
+            continue;
+        }
         auto list = quest_step_descriptors(*version);
         if (!list) return fail(fmt::format("{}: quest step version {}", file.name, *version));
         QuestStep step;
@@ -380,7 +467,6 @@ Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::st
 Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& definition, std::uint32_t version) {
     auto list = quest_descriptors(version);
     if (!list) return fail(fmt::format("quest version {}", version));
-    if (!definition.steps.empty()) return fail("quest steps have no known layout");
     LayoutWriter out;
     out.header("QUEST", 1);
     out.u32(version);
@@ -430,7 +516,8 @@ Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& defini
                 out.u32(0);
                 break;
             case QuestFieldType::steps:
-                out.u32(0);
+                out.u32(static_cast<std::uint32_t>(definition.steps.size()));
+                for (const QuestStep& step : definition.steps) quest_detail::write_own_step(out, step);
                 break;
             default:
                 out.u32(static_cast<std::uint32_t>(v));

@@ -28,6 +28,10 @@ inline constexpr std::string_view kQuestLog = "VantoClient::quest";
 inline constexpr std::uint32_t kMaxQuestTextLength = 0xFFFFF;
 inline constexpr std::uint32_t kMaxQuestListCount = 4095;  // gift items and id lists
 inline constexpr std::uint32_t kMaxQuestSteps = 255;
+// The step layout of ours (no real file uses this step version): every field
+// of QuestStep in its order; see docs/rules-tables.md. Replaceable once the
+// game's own step layouts are known.
+inline constexpr std::uint32_t kOwnQuestStepVersion = 0x7F01;
 // Quest slots 0..14; slot 0 is read and dropped.
 inline constexpr std::size_t kQuestSlotCount = 15;
 // The slot whose byte opens or closes the bracketed part (types 11 and 12).
@@ -120,6 +124,43 @@ struct QuestDefinition {
     bool operator==(const QuestDefinition&) const = default;
 };
 
+// What the quest record's raw slots mean (ours, see docs/rules-tables.md): the
+// rewards, cost, flags, time limit and no-death flag the quest windows show.
+namespace quest_slot {
+inline constexpr std::uint8_t kTimeLimit = 3;    // minutes, 0 = none
+inline constexpr std::uint8_t kRewardGold = 4;
+inline constexpr std::uint8_t kSkillPoints = 5;
+inline constexpr std::uint8_t kNoDeath = 6;      // non-zero: the quest fails on death
+inline constexpr std::uint8_t kStatPoints = 7;
+inline constexpr std::uint8_t kRewardExp = 8;    // u32 or u64 by version
+inline constexpr std::uint8_t kCost = 9;         // gold, 0 = none
+inline constexpr std::uint8_t kFlags = 10;       // u8: 0x08 may be given up
+}  // namespace quest_slot
+// Reward items are slot 12 (gift_items), reward skills slot 13 (id_list).
+inline constexpr std::uint8_t kQuestMayGiveUp = 0x08;
+
+inline std::uint8_t quest_flags(const QuestDefinition& q) { return static_cast<std::uint8_t>(q.value(quest_slot::kFlags)); }
+inline bool quest_may_give_up(const QuestDefinition& q) { return (quest_flags(q) & kQuestMayGiveUp) != 0; }
+inline std::uint32_t quest_time_limit_minutes(const QuestDefinition& q) {
+    return static_cast<std::uint32_t>(q.value(quest_slot::kTimeLimit));
+}
+inline std::uint32_t quest_cost(const QuestDefinition& q) { return static_cast<std::uint32_t>(q.value(quest_slot::kCost)); }
+inline bool quest_no_death(const QuestDefinition& q) { return q.value(quest_slot::kNoDeath) != 0; }
+inline std::uint32_t quest_reward_gold(const QuestDefinition& q) {
+    return static_cast<std::uint32_t>(q.value(quest_slot::kRewardGold));
+}
+inline std::int64_t quest_reward_exp(const QuestDefinition& q) {
+    return static_cast<std::int64_t>(q.value(quest_slot::kRewardExp));
+}
+inline std::uint32_t quest_skill_points(const QuestDefinition& q) {
+    return static_cast<std::uint32_t>(q.value(quest_slot::kSkillPoints));
+}
+inline std::uint32_t quest_stat_points(const QuestDefinition& q) {
+    return static_cast<std::uint32_t>(q.value(quest_slot::kStatPoints));
+}
+inline const std::vector<std::uint32_t>& quest_reward_items(const QuestDefinition& q) { return q.gift_items; }
+inline const std::vector<std::uint32_t>& quest_reward_skills(const QuestDefinition& q) { return q.id_list; }
+
 // Feeds the values of a quest file into a definition: slot 1 title, 2 description,
 // 12 gift items, 13 the id list, other numbers into `values`; slot 0 is dropped.
 class QuestDefinitionSink final : public QuestFieldSink {
@@ -147,8 +188,8 @@ Result<QuestDefinition> read_quest_file(std::vector<std::uint8_t> bytes, std::st
 
 // The quest file of `definition` in the layout of `version` (header, then the
 // plain body: callers scramble it with the Old encode table from offset 132).
-// Slot values are cut to each field's width. Fails for a refused version, for
-// gift items in version 514, and for a quest with steps (no step layout is known).
+// Slot values are cut to each field's width; steps are written in the step
+// layout of ours. Fails for a refused version and for gift items in version 514.
 Result<std::vector<std::uint8_t>> write_quest_file(const QuestDefinition& definition, std::uint32_t version);
 
 // One usable line of quest.lst.

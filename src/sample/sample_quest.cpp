@@ -6,18 +6,15 @@
 #include "data/sfile.hpp"
 #include "platform/files.hpp"
 #include "rules/quest_data.hpp"
+#include "sample/sample_npc.hpp"
 #include "settings/auto_settings.hpp"
 
 namespace vanto::sample {
 
 namespace sample_quest_detail {
 
-Result<std::vector<std::uint8_t>> quest_file(std::string title, std::string description, std::uint32_t version,
-                                             std::vector<std::uint32_t> gift_items, const data::DataKeys& keys) {
-    rules::QuestDefinition quest;
-    quest.title = std::move(title);
-    quest.description = std::move(description);
-    quest.gift_items = std::move(gift_items);
+Result<std::vector<std::uint8_t>> quest_file(const rules::QuestDefinition& quest, std::uint32_t version,
+                                             const data::DataKeys& keys) {
     auto bytes = rules::write_quest_file(quest, version);
     if (!bytes) return fail(bytes.error());
     // The body is stored scrambled with the Old table, as the game's tools write it.
@@ -39,6 +36,64 @@ Result<void> write(const std::filesystem::path& path, std::span<const std::uint8
     return platform::write_file_atomic(path, bytes);
 }
 
+Result<std::vector<std::uint8_t>> quest_file(std::string title, std::string description, std::uint32_t version,
+                                             std::vector<std::uint32_t> gift_items, const data::DataKeys& keys) {
+    rules::QuestDefinition quest;
+    quest.title = std::move(title);
+    quest.description = std::move(description);
+    quest.gift_items = std::move(gift_items);
+    return quest_file(quest, version, keys);
+}
+
+rules::QuestStep talk_step(std::string title, std::string text) {
+    rules::QuestStep s;
+    s.title = std::move(title);
+    s.talk_npc = kSampleArdelClass;
+    s.talk_text = std::move(text);
+    return s;
+}
+
+// Wolves: three Grey Wolves, then a word with Ardel; it may be given up.
+rules::QuestDefinition wolves_quest() {
+    rules::QuestDefinition q;
+    q.title = "Wolf pack";
+    q.description = "Thin out the wolves at the field's edge.";
+    rules::QuestStep hunt;
+    hunt.title = "The pack";
+    hunt.kill_crow = kSampleGreyWolfCrow;
+    hunt.kill_count = 3;
+    hunt.kill_text = "Defeat three Grey Wolves";
+    q.steps = {hunt, talk_step("Report back", "Tell Ardel the wolves are gone")};
+    q.values[rules::quest_slot::kRewardExp] = 1200;
+    q.values[rules::quest_slot::kRewardGold] = 300;
+    q.values[rules::quest_slot::kFlags] = rules::kQuestMayGiveUp;
+    q.gift_items = {2};
+    return q;
+}
+
+rules::QuestDefinition letter_quest() {
+    rules::QuestDefinition q;
+    q.title = "Lost Letter";
+    q.description = "A letter for Ardel was found on the road.";
+    q.steps = {talk_step("The letter", "Hand the letter to Ardel")};
+    q.values[rules::quest_slot::kRewardGold] = 100;
+    q.values[rules::quest_slot::kFlags] = rules::kQuestMayGiveUp;
+    return q;
+}
+
+rules::QuestDefinition errand_quest() {
+    rules::QuestDefinition q;
+    q.title = "Timed Errand";
+    q.description = "Ardel needs an answer before the bus leaves.";
+    q.steps = {talk_step("Run", "Bring Ardel the answer")};
+    q.values[rules::quest_slot::kCost] = 500;
+    q.values[rules::quest_slot::kTimeLimit] = 10;
+    q.values[rules::quest_slot::kNoDeath] = 1;
+    q.values[rules::quest_slot::kRewardExp] = 400;
+    q.id_list = {0x00000001};
+    return q;
+}
+
 }  // namespace sample_quest_detail
 
 Result<void> write_sample_quest_tables(const std::filesystem::path& root, const data::DataKeys& keys) {
@@ -47,16 +102,23 @@ Result<void> write_sample_quest_tables(const std::filesystem::path& root, const 
     // Wolf Hunt gives the sample's second item (id 2).
     auto hunt = quest_file("Wolf Hunt", "The village guard asks you to bring five wolf pelts.", 1, {2}, keys);
     if (!hunt) return fail(hunt.error());
-    auto wolves = quest_file("Wolf pack", "Thin out the wolves at the field's edge.", 17, {}, keys);
+    auto wolves = quest_file(wolves_quest(), 17, keys);
     if (!wolves) return fail(wolves.error());
-    const std::string list = fmt::format("QUEST 1 sample_001.qst\r\nQUEST {} sample_007.qst\r\n", kSampleWolvesQuest);
+    auto letter = quest_file(letter_quest(), 17, keys);
+    if (!letter) return fail(letter.error());
+    auto errand = quest_file(errand_quest(), 17, keys);
+    if (!errand) return fail(errand.error());
+    const std::string list = fmt::format(
+        "QUEST 1 sample_001.qst\r\nQUEST {} sample_007.qst\r\nQUEST {} sample_008.qst\r\nQUEST {} sample_009.qst\r\n",
+        kSampleWolvesQuest, kSampleLetterQuest, kSampleErrandQuest);
     const std::string table = fmt::format(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TEXT>\r\n"
         "  <SENTENSE Id=\"{}\"><VALUE>{}</VALUE></SENTENSE>\r\n"
         "  <SENTENSE Id=\"{}\"><VALUE>Keep the wolves away from the village.</VALUE></SENTENSE>\r\n</TEXT>\r\n",
         "QN_" + rules::quest_key(kSampleWolvesQuest), kSampleWolvesTitle, "QD_" + rules::quest_key(kSampleWolvesQuest));
     for (auto r : {write(quest_folder / "quest.lst", list), write(quest_folder / "sample_001.qst", *hunt),
-                   write(quest_folder / "sample_007.qst", *wolves),
+                   write(quest_folder / "sample_007.qst", *wolves), write(quest_folder / "sample_008.qst", *letter),
+                   write(quest_folder / "sample_009.qst", *errand),
                    write(root / "data" / "gui" / "queststrtable.xml", table)}) {
         if (!r) return r;
     }

@@ -15,6 +15,10 @@ namespace vanto::sample {
 // The quest the sample server starts, titled through the string table.
 inline constexpr std::uint32_t kSampleWolvesQuest = 7;
 inline constexpr std::string_view kSampleWolvesTitle = "Wolves";
+// The quests Ardel offers, and the Grey Wolf (crow 1/0) the Wolves step hunts.
+inline constexpr std::uint32_t kSampleLetterQuest = 8;
+inline constexpr std::uint32_t kSampleErrandQuest = 9;
+inline constexpr std::uint32_t kSampleGreyWolfCrow = 0x00000001;
 // The character whose automation sections the sample writes.
 inline constexpr std::string_view kSampleAutoCharacter = "Swordsman";
 

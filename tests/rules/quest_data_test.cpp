@@ -478,8 +478,102 @@ TEST_F(QuestFile, WrittenFilesReadBackInEveryVersion) {
     QuestDefinition gifts = d;
     EXPECT_FALSE(write_quest_file(gifts, 514));
     EXPECT_FALSE(write_quest_file(gifts, 23));
-    gifts.steps.emplace_back();
-    EXPECT_FALSE(write_quest_file(gifts, 1));
+}
+
+// The step layout of ours: every step field survives a write and a read, in
+// a version with and without the bracketed part.
+TEST_F(QuestFile, StepsOfTheOwnLayoutReadBack) {
+    QuestDefinition d;
+    d.title = "Wolves";
+    QuestStep kill;
+    kill.title = "Hunt";
+    kill.description = "Three of them";
+    kill.kill_crow = 0x00000001;
+    kill.kill_count = 3;
+    kill.kill_text = "Defeat the Grey Wolves";
+    kill.quest_items = {{7, {1, 0x00010001}}, {8, {}}};
+    kill.items_text = "Pelts";
+    QuestStep all;
+    all.talk_npc = 0x00010002;
+    all.talk_text = "Talk to Ardel";
+    all.protect_id = 9;
+    all.protect_text = "Keep him";
+    all.reach_map = 0x00000003;
+    all.reach_x = 12;
+    all.reach_z = 0xFFFE;
+    all.reach_radius = 1;
+    all.reach_text = "The well";
+    all.defend_id = 4;
+    all.defend_text = "Hold";
+    all.required_level = 30;
+    d.steps = {kill, all, QuestStep{}};
+    for (std::uint32_t v : {1u, 36u}) {
+        auto bytes = write_quest_file(d, v);
+        ASSERT_TRUE(bytes) << v << ": " << bytes.error().full();
+        test::scramble_from(*bytes, data::kSerialHeaderSize, data::EncodeType::Old);
+        auto q = read_quest_file(std::move(*bytes), "s.qst", tables);
+        ASSERT_TRUE(q) << v << ": " << q.error().full();
+        ASSERT_EQ(q->steps.size(), 3u);
+        EXPECT_EQ(q->steps[0], kill);
+        EXPECT_EQ(q->steps[1], all);
+        EXPECT_EQ(q->steps[2], QuestStep{});
+        EXPECT_EQ(q->steps[2].required_level, -1);
+    }
+}
+
+// A cut or oversized step of the own layout is an error naming the file.
+TEST_F(QuestFile, BrokenOwnStepsAreRefused) {
+    QuestDefinition d;
+    QuestStep s;
+    s.quest_items = {{7, {1, 2}}};
+    d.steps = {s};
+    auto bytes = write_quest_file(d, 1);
+    ASSERT_TRUE(bytes);
+    std::vector<std::uint8_t> cut(bytes->begin(), bytes->end() - 3);
+    test::scramble_from(cut, data::kSerialHeaderSize, data::EncodeType::Old);
+    auto q = read_quest_file(std::move(cut), "cut.qst", tables);
+    ASSERT_FALSE(q);
+    EXPECT_NE(q.error().full().find("cut.qst"), std::string::npos);
+
+    // An item count past the limit is refused before anything is read for it.
+    std::vector<std::uint8_t> big = *bytes;
+    const std::uint32_t version = kOwnQuestStepVersion;
+    auto at = std::search(big.begin() + data::kSerialHeaderSize, big.end(), reinterpret_cast<const std::uint8_t*>(&version),
+                          reinterpret_cast<const std::uint8_t*>(&version) + 4);
+    ASSERT_NE(at, big.end());
+    const std::size_t count_at = static_cast<std::size_t>(at - big.begin()) + 4 + 4 + 4;  // two empty texts
+    big[count_at] = 0x00;
+    big[count_at + 1] = 0x10;  // 4096 items
+    test::scramble_from(big, data::kSerialHeaderSize, data::EncodeType::Old);
+    auto b = read_quest_file(std::move(big), "big.qst", tables);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(b.error().full(), "big.qst: 4096 quest items");
+}
+
+TEST(QuestRecordSlots, NamedAccessorsReadTheirSlots) {
+    QuestDefinition q;
+    q.values[quest_slot::kFlags] = 0x08;
+    q.values[quest_slot::kTimeLimit] = 10;
+    q.values[quest_slot::kCost] = 500;
+    q.values[quest_slot::kNoDeath] = 1;
+    q.values[quest_slot::kRewardGold] = 300;
+    q.values[quest_slot::kRewardExp] = 0x1'00000000ull;
+    q.values[quest_slot::kSkillPoints] = 2;
+    q.values[quest_slot::kStatPoints] = 3;
+    q.gift_items = {5};
+    q.id_list = {6};
+    EXPECT_TRUE(quest_may_give_up(q));
+    EXPECT_EQ(quest_time_limit_minutes(q), 10u);
+    EXPECT_EQ(quest_cost(q), 500u);
+    EXPECT_TRUE(quest_no_death(q));
+    EXPECT_EQ(quest_reward_gold(q), 300u);
+    EXPECT_EQ(quest_reward_exp(q), 0x1'00000000ll);
+    EXPECT_EQ(quest_skill_points(q), 2u);
+    EXPECT_EQ(quest_stat_points(q), 3u);
+    EXPECT_EQ(quest_reward_items(q), std::vector<std::uint32_t>{5});
+    EXPECT_EQ(quest_reward_skills(q), std::vector<std::uint32_t>{6});
+    q.values[quest_slot::kFlags] = 0xF7;
+    EXPECT_FALSE(quest_may_give_up(q));
 }
 
 }  // namespace quest_data_test

@@ -156,11 +156,15 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
     const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);
-    ASSERT_EQ(quests.loaded, 2u);
+    ASSERT_EQ(quests.loaded, 4u);
     EXPECT_EQ(quests.missing + quests.unreadable, 0u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});
     EXPECT_EQ(quests.definitions.at(7).title, "Wolves");  // translated by the quest string table
+    ASSERT_EQ(quests.definitions.at(7).steps.size(), 2u);
+    EXPECT_EQ(quests.definitions.at(7).steps[0].kill_count, 3u);
+    EXPECT_EQ(quests.definitions.at(8).steps.at(0).talk_text, "Hand the letter to Ardel");
+    EXPECT_EQ(quest_time_limit_minutes(quests.definitions.at(9)), 10u);
 
     // Zavidid's Box offers an item the item table knows.
     auto pandora_text = platform::read_file(dir.path() / "data" / "glogic" / std::string(kPandoraFile));

@@ -599,6 +599,7 @@ PeerBytes LoopbackPeer::quest_step_state(const QuestRecord& r) {
                       .u8(6, r.monsters)
                       .u32(7, r.kill_count)
                       .u8(12, r.place)
+                      .u8(14, r.defend)
                       .u8(19, r.level)
                       .bytes();
     return b;

@@ -275,7 +275,7 @@ public:
         float seconds_run = 0.0f;
         std::uint32_t step = 0;
         std::uint32_t kill_count = 0;
-        bool talk = false, items = false, monsters = false, place = false, level = false;
+        bool talk = false, items = false, monsters = false, place = false, level = false, defend = false;
     };
     static PeerBytes quest_record(const QuestRecord& r);
     // The step state alone (20 bytes, version 2).
