@@ -132,21 +132,22 @@ TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointAndSaysWhatIsNotThereYet) {
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
     ASSERT_TRUE(open());
     const quest::NpcServiceWindow& w = npc->window();
-    // Ardel's menu: respawn point, bus, healer, rebuild, create club, upgrade club.
-    ASSERT_EQ(w.services.size(), 6u);
+    // Ardel's menu: his two quest offers, respawn point, bus, healer; on the
+    // next page rebuild, create club, upgrade club.
+    ASSERT_EQ(w.services.size(), 8u);
     ASSERT_EQ(talk().rows, 5u);
 
-    click_row(2, 5);  // "Restore health"
+    click_row(4, 5);  // "Restore health"
     const auto restores = sent(net::npc_msg::kRestoreHealth);
     ASSERT_EQ(restores.size(), 1u);
     ASSERT_EQ(restores[0].size(), 16u);
-    EXPECT_EQ(net::get_u32(restores[0], 8), w.services[2].talk_index);
+    EXPECT_EQ(net::get_u32(restores[0], 8), w.services[4].talk_index);
     EXPECT_EQ(net::get_u32(restores[0], 12), kNpcRoadArdelId);
     EXPECT_EQ(st->npc_service_line, "Restoring…");
     peer.send(test::PeerRole::field, test::summon::restoration(1, {100, 100, 50, 50, 40, 40}));
     ASSERT_TRUE(redraw_until([&] { return st->npc_service_line == "Restoration complete"; }));
 
-    click_row(0, 5);  // "Set respawn point", on the agent connection
+    click_row(2, 5);  // "Set respawn point", on the agent connection
     const auto respawns = sent(net::npc_msg::kRespawnPoint, test::PeerRole::game);
     ASSERT_EQ(respawns.size(), 1u);
     ASSERT_EQ(respawns[0].size(), 12u);
@@ -156,20 +157,18 @@ TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointAndSaysWhatIsNotThereYet) {
     peer.send(test::PeerRole::game, test::status::respawn_point_result(1, 2, 1));
     ASSERT_TRUE(redraw_until([&] { return st->npc_service_line == "Respawn point updated"; }));
 
-    click_row(4, 5);  // "Create club": its owner has not joined
-    EXPECT_EQ(st->npc_service_line, "Create club is not available yet.");
-    EXPECT_TRUE(open());
-    // The next page holds the sixth entry alone.
+    // The next page holds the last three entries.
     const quest::NpcTalkLayout l = talk();
     click_at(l.right - 30, l.bottom - 48 - 5 * 44 - 34 + 16);
     EXPECT_EQ(w.menu_page, 1u);
-    click_row(0, 1);
+    click_row(1, 3);  // "Create club": its owner has not joined
+    EXPECT_EQ(st->npc_service_line, "Create club is not available yet.");
+    EXPECT_TRUE(open());
+    click_row(2, 3);
     EXPECT_EQ(st->npc_service_line, "Upgrade club is not available yet.");
 
     // "Item rebuild" closes the window and opens the workshop on Ardel.
-    click_at(l.left + 30, l.bottom - 48 - 5 * 44 - 34 + 16);
-    EXPECT_EQ(w.menu_page, 0u);
-    click_row(3, 5);
+    click_row(0, 3);
     EXPECT_FALSE(open());
     const workshop::Workshop* shop = st->services.find<workshop::Workshop>();
     ASSERT_NE(shop, nullptr);
