@@ -238,6 +238,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3594, 109}, {3596, 32}, {3598, 12}, {3600, 12}, {3601, 113}, {3604, 12}, {3606, 24}, {3608, 113}, {3609, 21},
         // NPC travel: the bus trip's result.
         {3301, 12},
+        // Item mall: the catalog record, a bank record, the take answer, a bank entry removed.
+        {5933, 44}, {3472, 47}, {3474, 12}, {3475, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
