@@ -25,6 +25,9 @@ void mall_row(game::GameState& state, Record& r) {
 bool update_item_mall(MallContext& c, net::NetSession& session, const ui::FrameInput& in, std::uint32_t width,
                       std::uint32_t height, bool touch) {
     ItemMallState& m = c.mall;
+    // The input that closes a page is the page's too: the Escape that closed
+    // it must not open the game menu behind it.
+    const bool was_open = m.shop_open || m.bank_open;
     run_item_mall_requests(c, session);
     if (m.shop_open || m.bank_open) {
         const std::uint32_t W = mall_working_size(width, touch);
@@ -36,7 +39,7 @@ bool update_item_mall(MallContext& c, net::NetSession& session, const ui::FrameI
         if (m.open_bank_request || m.open_shop_request) run_item_mall_requests(c, session);
     }
     sync_item_mall_waits(c.state, m);
-    return m.shop_open || m.bank_open;
+    return was_open || m.shop_open || m.bank_open;
 }
 
 MallContext ItemMall::context(game::GameState& state) {

@@ -26,7 +26,7 @@ struct ItemMallLoan {
 
 // One frame of the mall: the open requests, the results and time-outs, then
 // the input of the page shown (in the working space of the touch layout).
-// True while a page is shown.
+// True while a page is shown, and in the frame that closed one.
 bool update_item_mall(MallContext& c, net::NetSession& session, const ui::FrameInput& in, std::uint32_t width,
                       std::uint32_t height, bool touch);
 

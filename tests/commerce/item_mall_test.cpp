@@ -500,7 +500,7 @@ TEST_F(MallStage, APressThatWanderedIsNoClick) {
     const std::array<std::int32_t, 2> at = kCell0;
     for (const Case& c :
          {Case{"out 13 and back", {{at[0] + 13, at[1]}, {at[0], at[1]}}, false},
-          Case{"out 7 + 6 and back", {{at[0] + 7, at[1] + 6}, {at[0] + 1, at[1]}}, true},
+          Case{"out 6 + 6 and back", {{at[0] + 6, at[1] + 6}, {at[0] + 1, at[1]}}, true},
           Case{"released 13 away after moving at most 12", {{at[0] + 6, at[1] + 6}, {at[0] + 7, at[1] + 6}}, true},
           Case{"released 14 away", {{at[0] + 6, at[1] + 6}, {at[0] + 7, at[1] + 7}}, false}}) {
         mall().selected_listing.reset();

@@ -26,7 +26,10 @@ MallPointer track_mall_pointer(ItemMallState& m, const ui::FrameInput& in, float
         m.press_moved = false;
         m.drag_target = kMallNoDrag;
     }
-    if (m.pressed && std::fabs(x - m.press_at[0]) + std::fabs(y - m.press_at[1]) > mall_look::kDragStart) m.press_moved = true;
+    // Only while held: the release itself may lie up to 13 away and still click.
+    if (m.pressed && ui::button_down(in.left) &&
+        std::fabs(x - m.press_at[0]) + std::fabs(y - m.press_at[1]) > mall_look::kDragStart)
+        m.press_moved = true;
     if (ui::button_released(in.left)) {
         p.click = m.pressed && !m.press_moved && m.drag_target == kMallNoDrag &&
                   std::fabs(x - m.press_at[0]) + std::fabs(y - m.press_at[1]) < mall_look::kClickSlack;
