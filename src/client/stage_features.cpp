@@ -12,6 +12,7 @@
 #include "client/stage_worldmap.hpp"
 #include "club/club_feature.hpp"
 #include "commerce/commerce.hpp"
+#include "lobby/outer_stage.hpp"
 #include "game/automation_feature.hpp"
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
@@ -338,8 +339,13 @@ FeatureList stage_feature_list() {
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.
-            return std::make_unique<commerce::CommerceFeature>(commerce::PrivateMarketLoan{
-                s.loan().fonts, {s.loan().texts, s.loan().texts}, s.loan().entry, s.loan().config});
+            // The item bank request names the account the lobby logged in with.
+            return std::make_unique<commerce::CommerceFeature>(
+                commerce::PrivateMarketLoan{s.loan().fonts, {s.loan().texts, s.loan().texts}, s.loan().entry,
+                                            s.loan().config},
+                commerce::ItemMallLoan{s.loan().fonts, s.loan().texts, [outer = s.loan().outer] {
+                                           return outer ? outer->login.last_login_id : std::string();
+                                       }});
         },
         // The NPC conversation and, later, the quests (quest/quest_feature.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

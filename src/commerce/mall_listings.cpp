@@ -4,17 +4,21 @@
 
 namespace vanto::commerce {
 
+bool mall_listing_valid(const MallListing& l, const rules::ItemTable& items) {
+    if (l.stock == 0 || l.category >= kMallCategoryCount || l.currency >= kMallCurrencyCount) return false;
+    return l.item_id != kNoMallItem && rules::find_item_data(items, l.item_id) != nullptr;
+}
+
 std::vector<MallListing> collect_mall_listings(std::span<const MallListing> listings, const rules::ItemTable& items,
-                                               std::uint32_t tab) {
+                                               std::uint32_t category) {
     std::vector<MallListing> out;
     for (const MallListing& l : listings) {
-        if (l.on_sale == 0 || l.tab >= kMallTabCount || l.state >= kShownMallStates) continue;
-        if (l.item_id == kNoMallItem || !rules::find_item_data(items, l.item_id)) continue;
-        if (tab != kAllMallTabs && l.tab != tab) continue;
+        if (!mall_listing_valid(l, items)) continue;
+        if (category != kAllMallCategories && l.category != category) continue;
         out.push_back(l);
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const MallListing& a, const MallListing& b) { return a.sort_value > b.sort_value; });
+                     [](const MallListing& a, const MallListing& b) { return a.sold_count > b.sold_count; });
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The item mall's listing filter: which listings a tab shows, in the mall's
-// own order.
+// The item mall's listing filter: which listings a category shows, in the
+// mall's own order.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -9,30 +9,34 @@
 
 namespace vanto::commerce {
 
-// The mall has tabs 1..12; 0 asks for every tab.
-inline constexpr std::uint32_t kMallTabCount = 13;
-inline constexpr std::uint32_t kAllMallTabs = 0;
-// Listings in these states are shown (0 and 1).
-inline constexpr std::uint32_t kShownMallStates = 2;
+// Categories 0..12 exist; 0 as the argument asks for every category.
+inline constexpr std::uint32_t kMallCategoryCount = 13;
+inline constexpr std::uint32_t kAllMallCategories = 0;
+// Currencies 0 (premium points) and 1 (combat points).
+inline constexpr std::uint32_t kMallCurrencyCount = 2;
 inline constexpr std::uint32_t kNoMallItem = rules::kNoId;
 
-// One item-mall listing (32 bytes in the catalogue).
+// One catalog listing, its eight values in the catalog record's order. A
+// slot never filled holds zeros (stock 0: never shown).
 struct MallListing {
-    std::uint32_t id = 0;
-    std::uint32_t sort_value = 0;  // larger first
-    std::uint32_t on_sale = 0;     // not 0: on sale
-    std::uint32_t state = 0;
-    std::uint32_t tab = 0;
-    std::uint32_t item_id = kNoMallItem;
+    std::uint32_t slot = 0;
+    std::uint32_t sold_count = 0;  // most sold first
+    std::uint32_t product_number = 0;
     std::uint32_t price = 0;
-    std::uint32_t price_kind = 0;
+    std::uint32_t stock = 0;  // 0: not shown
+    std::uint32_t currency = 0;
+    std::uint32_t category = 0;
+    std::uint32_t item_id = 0;
     friend bool operator==(const MallListing&, const MallListing&) = default;
 };
 
-// The listings on sale, of a tab below 13 and a shown state, naming an item
-// the item table has, and of the chosen tab unless it is kAllMallTabs; sorted
-// by their sort value, largest first, equal ones in their order.
+// The listing can be shown and bought: in stock, of a known currency and
+// category, naming an item the item table has.
+bool mall_listing_valid(const MallListing& listing, const rules::ItemTable& items);
+
+// The valid listings, of the chosen category unless it is kAllMallCategories;
+// most sold first (as unsigned numbers), equal counts in slot order.
 std::vector<MallListing> collect_mall_listings(std::span<const MallListing> listings, const rules::ItemTable& items,
-                                               std::uint32_t tab);
+                                               std::uint32_t category);
 
 }  // namespace vanto::commerce

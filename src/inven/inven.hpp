@@ -448,6 +448,13 @@ public:
     virtual ~PersonalStorePermit() = default;
     virtual void try_open_personal_store(game::GameState& state, std::uint16_t x, std::uint16_t y) = 0;
 };
+// The item mall's balances: the purse's message from 24 bytes on hands its two
+// point values here first, before the money is applied.
+class ItemMallPoints {
+public:
+    virtual ~ItemMallPoints() = default;
+    virtual void mall_points(game::GameState& state, std::uint32_t premium, std::uint32_t combat) = 0;
+};
 // The pet's dual-skill card (item type 59).
 class PetDualSkillCard {
 public:

@@ -76,8 +76,12 @@ void set_gold(game::GameState& state, std::uint64_t gold) {
     if (state.own_info) state.own_info->money = gold;
 }
 void on_gold(game::GameState& state, const net::GoldEvent& e) {
+    if (e.has_points) {
+        if (ItemMallPoints* mall = state.services.find<ItemMallPoints>())
+            mall->mall_points(state, e.premium_points, e.combat_points);
+        state.inventory.premium_points = e.premium_points;
+    }
     set_gold(state, e.gold);
-    if (e.has_points) state.inventory.premium_points = e.premium_points;
 }
 
 void on_expand(game::GameState& state, const net::InvenExpandEvent& e) {

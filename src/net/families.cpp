@@ -8,6 +8,7 @@
 #include "net/gm_wire.hpp"
 #include "net/npc_wire.hpp"
 #include "net/inven_wire.hpp"
+#include "net/item_mall_wire.hpp"
 #include "net/item_wire.hpp"
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
@@ -51,6 +52,7 @@ void register_message_families(MessageRegistry& registry) {
     register_party_finder_family(registry);
     register_npc_family(registry);
     register_locker_family(registry);
+    register_item_mall_family(registry);
 }
 
 }  // namespace vanto::net

@@ -52,6 +52,7 @@
 #include "sample/sample_destiny_box.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
+#include "sample/sample_mall.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_skill_window.hpp"
@@ -942,6 +943,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : mall_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

@@ -11,6 +11,7 @@
 #include "data/text.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::ui {
 
@@ -274,6 +275,39 @@ std::string game_text_or_default(const data::GameTextTable& texts, std::string_v
                                  std::string_view fallback) {
     std::string t = data::get_game_text(texts, key, index);
     return t.empty() ? std::string(fallback) : t;
+}
+
+std::string window_text_or_default(const data::GameTextTable& texts, std::string_view key, std::string_view fallback) {
+    std::string t = lookup_window_text(texts, key);
+    return t.empty() ? std::string(fallback) : t;
+}
+
+std::string replace_first_placeholders(std::string_view tpl, std::span<const std::string_view> texts,
+                                       std::span<const std::string_view> numbers) {
+    std::string out;
+    out.reserve(tpl.size());
+    std::size_t next_text = 0, next_number = 0;
+    for (std::size_t i = 0; i < tpl.size(); ++i) {
+        if (tpl[i] == '%' && i + 1 < tpl.size()) {
+            if (tpl[i + 1] == '%') {
+                out += "%%";
+                ++i;
+                continue;
+            }
+            if (tpl[i + 1] == 's' && next_text < texts.size()) {
+                out += texts[next_text++];
+                ++i;
+                continue;
+            }
+            if (tpl[i + 1] == 'd' && next_number < numbers.size()) {
+                out += numbers[next_number++];
+                ++i;
+                continue;
+            }
+        }
+        out += tpl[i];
+    }
+    return out;
 }
 
 std::string game_text_unless_blank(const data::GameTextTable& texts, std::string_view key, std::size_t index,

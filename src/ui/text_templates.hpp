@@ -47,6 +47,16 @@ std::string format_tooltip_text(std::string_view tpl, std::span<const FormatArg>
 std::string game_text_or_default(const data::GameTextTable& texts, std::string_view key, std::size_t index,
                                  std::string_view fallback);
 
+// The key's texts joined (lookup_window_text), or the fallback when that is empty.
+std::string window_text_or_default(const data::GameTextTable& texts, std::string_view key, std::string_view fallback);
+
+// One pass over the template: each "%s" takes the next of `texts` and each
+// "%d" the next of `numbers` while any are left; everything else (a "%%", a
+// width, a placeholder past the values) is copied as it stands. Inserted
+// values are never scanned again.
+std::string replace_first_placeholders(std::string_view tpl, std::span<const std::string_view> texts,
+                                       std::span<const std::string_view> numbers);
+
 // The game text of key and index unless it is missing, empty or only white
 // space (then the built-in text); a text kept is returned untrimmed.
 std::string game_text_unless_blank(const data::GameTextTable& texts, std::string_view key, std::size_t index,

@@ -241,6 +241,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // Locker: contents, items, gold, tabs, lock and the card and key results (3462 and 3457 at their least).
         {3334, 24}, {3335, 108}, {3341, 108}, {3342, 16}, {3343, 112}, {3344, 18}, {3347, 16}, {3349, 11},
         {3350, 9}, {3462, 28}, {3457, 30}, {3459, 16}, {4897, 16}, {4894, 16}, {4906, 20},
+        // Item mall: the catalog record, a bank record, the take answer, a bank entry removed.
+        {5933, 44}, {3472, 47}, {3474, 12}, {3475, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

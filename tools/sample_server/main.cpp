@@ -413,6 +413,7 @@ private:
             std::fflush(stdout);
         } else if (r == kField && answer_quick_slot(type, m)) {
         } else if (r == kField && answer_private_market(type, m)) {
+        } else if (r == kField && answer_item_mall(type, m)) {
         } else if (r == kField && (type == 3195 || type == 3196 || type == 3197 || type == 3199 || type == 3200 ||
                                    type == 3498 || type == 3500 || type == 4496 || type == 4497 || type == 4771)) {
             // The bag window's requests (docs/protocol.md, "Bag"): logged; the
@@ -1863,6 +1864,90 @@ private:
         std::fflush(stdout);
         return true;
     }
+    // ---- The item mall (docs/protocol.md, "Item mall") ----
+    // The catalog: 24 listings in categories 1 to 3 (two of equal sales), one
+    // out of stock, one of an item the client lacks, one of currency 2, one of
+    // category 13; the cap at 1,200 premium points and the potion at 50 combat
+    // points. The balances come with the catalog: 2,000 and 40.
+    struct MallOffer {
+        std::uint32_t product, price, stock, currency, category, item, sold;
+    };
+    std::vector<MallOffer> mall_offers() const {
+        std::vector<MallOffer> o{{7001, 1200, 5, 0, 1, kLeatherCap, 90}, {7002, 50, 20, 1, 3, kHealingPotion, 40},
+                                 {7003, 300, 0, 0, 1, kShortSword, 99}, {7004, 10, 5, 0, 2, 0x00FF00FFu, 98},
+                                 {7005, 10, 5, 2, 2, kShortSword, 97},  {7006, 10, 5, 0, 13, kShortSword, 96}};
+        for (std::uint32_t i = 0; o.size() < 24; ++i)
+            o.push_back({7100 + i, 100 + 10 * i, 3, i % 2, 1 + i % 3, i % 2 ? kShortSword : kHealingPotion,
+                         i == 1 ? 30u : 30u - i % 29});
+        return o;
+    }
+    std::uint32_t mall_premium = 2000, mall_combat = 40;
+    std::vector<std::pair<std::string, std::uint32_t>> mall_bank;  // code, item, in cell order
+    bool answer_item_mall(std::uint32_t type, const Bytes& m) {
+        const auto log = [&](const char* what) {
+            std::printf("sample server: item mall %s (%u)\n", what, unsigned(type));
+            std::fflush(stdout);
+        };
+        const auto points = [&] {
+            send(kField, Message(3048, 24).u64(8, purse).u32(16, mall_premium).u32(20, mall_combat).b);
+        };
+        const auto record = [&](std::uint32_t kind, std::uint32_t slot, const MallOffer& o) {
+            send(kField, Message(5933, 44).u32(8, kind).u32(12, slot).u32(16, o.sold).u32(20, o.product)
+                             .u32(24, o.price).u32(28, o.stock).u32(32, o.currency).u32(36, o.category).u32(40, o.item).b);
+        };
+        if (type == 5932 && m.size() >= 9) {
+            log("catalog");
+            points();
+            record(3, 0, {});
+            const std::vector<MallOffer> offers = mall_offers();
+            for (std::uint32_t i = 0; i < offers.size(); ++i) record(1, i, offers[i]);
+            record(0, 0, {});
+        } else if (type == 5934 && m.size() >= 16) {
+            log("purchase");
+            const std::vector<MallOffer> offers = mall_offers();
+            const std::uint32_t slot = read32(m, 12);
+            if (slot >= offers.size() || offers[slot].product != read32(m, 8)) {
+                record(5, 0, {read32(m, 8), 0, 0, 0, 0, kNoItem, 0});
+                return true;
+            }
+            const MallOffer& o = offers[slot];
+            std::uint32_t& balance = o.currency == 0 ? mall_premium : mall_combat;
+            if (balance < o.price) {
+                record(5, 0, o);
+                return true;
+            }
+            balance -= o.price;
+            mall_bank.push_back({"MALL-" + std::to_string(o.product) + "-" + std::to_string(mall_bank.size()), o.item});  // shown at the next bank request
+            record(4, slot, o);
+            points();
+        } else if (type == 3471 && m.size() >= 33) {
+            log("bank");
+            // Taken entries leave holes; a new list is sent without them, so
+            // the client's cells follow the list's order again.
+            std::erase_if(mall_bank, [](const auto& e) { return e.first.empty(); });
+            if (mall_bank.empty())
+                for (std::uint32_t i = 0; i < 5; ++i)
+                    mall_bank.push_back({"GIFT-" + std::to_string(i), i % 2 ? kHealingPotion : kShortSword});
+            for (const auto& [code, item] : mall_bank)
+                send(kField, Message(3472, 47).u32(8, 1).text(12, code).u32(43, item).b);
+            send(kField, Message(3472, 47).b);
+        } else if (type == 3473 && m.size() >= 43) {
+            log("take");
+            // The client fills the cells in arrival order: row by row, six to a row.
+            const std::uint32_t cell = read32(m, 8);
+            const std::size_t index = (cell >> 16) * 6 + (cell & 0xFFFF);
+            const bool held = index < mall_bank.size() && !mall_bank[index].first.empty();
+            if (held) {
+                mall_bank[index].first.clear();
+                send(kField, Message(3475, 12).u32(8, cell).b);
+            }
+            send(kField, Message(3474, 12).u32(8, held ? 1 : 2).b);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // ---- Friends (docs/protocol.md, "Friends") ----
     // After landing the lists hold Mira (online, the chat road's player in
     // view), Bram (offline), Rook (who removed the character) and Kell
