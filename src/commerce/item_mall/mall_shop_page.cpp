@@ -6,6 +6,7 @@
 #include "commerce/item_mall/mall_look.hpp"
 #include "commerce/item_mall/mall_shop_page.hpp"
 #include "data/text.hpp"
+#include "data/text_case.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "ui/font.hpp"
@@ -205,7 +206,7 @@ void draw_item_mall_window(game::GameState& state, ItemMallState& mall, const da
     const std::vector<MallListing>& shown = shown_mall_listings(state, mall, mall.category);
     ShopGeometry g = shop_geometry(W, H, shown.size());
     g.page = std::min(mall.page, g.pages - 1);
-    const std::string title = data::ascii_upper(mall_text(texts, "KYN_ITEMMALL_WINDOW_TITLE", "Item Mall"));
+    const std::string title = data::to_upper_full(mall_text(texts, "KYN_ITEMMALL_WINDOW_TITLE", "Item Mall"));
     draw_item_mall_frame(p, static_cast<float>(W), static_cast<float>(H), title, kHelp, g.layout.page_switch,
                          "ITEM BANK", g.layout.close);
     draw_shop_menu(p, g);
