@@ -18,6 +18,9 @@
 #include "support/world_messages.hpp"
 #include "voice/mic.hpp"
 #include "voice/proto.hpp"
+#include "voice/mic_prompt.hpp"
+#include "voice/voice.hpp"
+#include "voice/voice_controls.hpp"
 
 namespace vanto::client {
 namespace {
@@ -241,6 +244,178 @@ TEST_F(VoiceRoad, TheSavedMicrophoneAndVolumeReachTheDevices) {
         EXPECT_EQ(mic->device_name, "Headset");
     }
     audio::set_voice_output_gain(1.0f, 1);
+}
+
+// The voice group's controls and menu, reached by clicks through the frame.
+class VoiceControlsRoad : public VoiceRoad {
+protected:
+    voice::VoiceFeature& feature() {
+        auto* f = dynamic_cast<voice::VoiceFeature*>(state().services.find<game::SpeakingPlayers>());
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    voice::VoiceUiState& ui() { return feature().ui(); }
+    hud::HudTopLayout group() {
+        const auto size = interface_size();
+        return hud::compute_hud_top_layout(stage_frame()->hud_view(), size[0], size[1]);
+    }
+    voice::VoiceScreen screen() {
+        const auto size = interface_size();
+        voice::VoiceScreen s;
+        s.view = stage_frame()->hud_view();
+        s.width = size[0];
+        s.height = size[1];
+        return s;
+    }
+    // The first row of a kind (and channel) in the menu as it stands.
+    std::optional<ui::UiRect> row(voice::VoiceRowKind kind, std::uint8_t channel = 0) {
+        voice::VoiceMenu menu;
+        voice::layout_voice_menu(state(), ui(), screen(), menu);
+        for (const voice::VoiceMenuRow& r : menu)
+            if (r.kind == kind && r.channel == channel) return r.rect;
+        return std::nullopt;
+    }
+    std::string file() {
+        std::ifstream in(dir.path() / "vanto_voice.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool file_has(std::string_view line) { return file().find(std::string(line) + "\r\n") != std::string::npos; }
+    void press_at(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+        redraw();
+    }
+    void release_at(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+        redraw();
+    }
+};
+
+TEST_F(VoiceControlsRoad, TheButtonsAndTheMenuChangeTheChoices) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    std::filesystem::remove(dir.path() / "vanto_voice.ini");
+    ASSERT_TRUE(frames_until([&] { return !relay.received_of<voice::StatePacket>().empty(); }));
+    const hud::HudTopLayout g = group();
+
+    // The microphone: on with the channel's name, off again; the file is not written.
+    click(g.microphone);
+    EXPECT_TRUE(ui().mic_on);
+    EXPECT_EQ(ui().status_text, "Mic on: Party hears you when you speak");
+    EXPECT_TRUE(shows("Mic on: Party hears you when you speak"));
+    click(g.microphone);
+    EXPECT_FALSE(ui().mic_on);
+    EXPECT_EQ(ui().status_text, "Mic off");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "vanto_voice.ini"));
+
+    // The channel box opens the menu; "Talk to: Guild" goes to the relay at once.
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    relay.clear();
+    const auto guild = row(voice::VoiceRowKind::talk_to, 3);
+    ASSERT_TRUE(guild);
+    click(*guild);
+    EXPECT_FALSE(ui().menu_open);
+    EXPECT_EQ(state().settings.voice_panel.settings.channel, 3);
+    EXPECT_TRUE(file_has("channel=3"));
+    EXPECT_TRUE(frames_until([&] {
+        for (const auto& p : relay.received_of<voice::StatePacket>())
+            if (p.channel == voice::VoiceChannel::Guild) return true;
+        return false;
+    }));
+    click(g.microphone);
+    EXPECT_EQ(ui().status_text, "Mic on: Guild hears you when you speak");
+    click(g.microphone);
+
+    // The voices: muted, written, and the relay hears listen 0.
+    relay.clear();
+    click(g.speaker);
+    EXPECT_FALSE(state().settings.voice_panel.settings.listen);
+    EXPECT_EQ(ui().status_text, "Voices muted");
+    EXPECT_TRUE(file_has("listen=0"));
+    EXPECT_TRUE(frames_until([&] {
+        for (const auto& p : relay.received_of<voice::StatePacket>())
+            if (!p.listen) return true;
+        return false;
+    }));
+
+    // With the menu open the same release toggles the voices and closes the menu.
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    click(g.speaker);
+    EXPECT_TRUE(state().settings.voice_panel.settings.listen);
+    EXPECT_EQ(ui().status_text, "Voices on");
+    EXPECT_FALSE(ui().menu_open);
+
+    // The microphone row opens the list, "‹ Back" returns; a release far away closes.
+    click(g.channel);
+    const auto mic_row = row(voice::VoiceRowKind::microphone);
+    ASSERT_TRUE(mic_row);
+    click(*mic_row);
+    EXPECT_TRUE(ui().device_list_open);
+    const auto back = row(voice::VoiceRowKind::back);
+    ASSERT_TRUE(back);
+    click(*back);
+    EXPECT_FALSE(ui().device_list_open);
+    EXPECT_TRUE(ui().menu_open);
+    const auto size = interface_size();
+    click_at(static_cast<float>(size[0]) - 20, static_cast<float>(size[1]) / 2);
+    EXPECT_FALSE(ui().menu_open);
+
+    // A new entry reads the channel and the voices back.
+    const game::VoicePanel again = game::read_voice_panel(dir.path());
+    EXPECT_EQ(again.settings.channel, 3);
+    EXPECT_TRUE(again.settings.listen);
+}
+
+TEST_F(VoiceControlsRoad, PressesAndHoldsTakeThePointerOnlyOverAControl) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    const hud::HudTopLayout g = group();
+    const float mx = g.microphone.left + 15, my = g.microphone.top + 15;
+    press_at(mx, my);
+    // Held over the control: the pointer stays the group's, nothing changes.
+    EXPECT_FALSE(ui().mic_on);
+    // Released elsewhere: nothing acts.
+    release_at(g.channel.right + 200, my + 200);
+    EXPECT_FALSE(ui().mic_on);
+    EXPECT_FALSE(ui().menu_open);
+
+    // The chat line being edited hides the group: a click on the button does nothing.
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(state().chat.editing);
+    click(g.microphone);
+    EXPECT_FALSE(ui().mic_on);
+    key(SDL_SCANCODE_ESCAPE);
+}
+
+TEST_F(VoiceControlsRoad, TheTouchLayoutAsksBeforeTheFirstMicrophone) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    const hud::HudTopLayout g = group();
+    const auto size = interface_size();
+    const voice::MicPromptLayout prompt = voice::layout_mic_prompt(true, size[0], size[1]);
+    tap(g.microphone);
+    ASSERT_TRUE(ui().mic_prompt_shown);
+    EXPECT_FALSE(ui().mic_on);
+    EXPECT_TRUE(shows("Voice Chat"));
+    // Taps under the dim reach nothing; "Not now" only closes.
+    tap(g.channel);
+    EXPECT_FALSE(ui().menu_open);
+    tap(prompt.buttons[1].rect);
+    EXPECT_FALSE(ui().mic_prompt_shown);
+    EXPECT_FALSE(ui().mic_on);
+    tap(g.microphone);
+    ASSERT_TRUE(ui().mic_prompt_shown);
+    tap(prompt.buttons[0].rect);
+    EXPECT_FALSE(ui().mic_prompt_shown);
+    EXPECT_TRUE(ui().mic_on);
+    EXPECT_TRUE(file_has("asked=1"));
+    redraw();
+    EXPECT_TRUE(shows("Tap Allow in Android's dialog"));
+    tap(g.microphone);
+    tap(g.microphone);
+    EXPECT_TRUE(ui().mic_on);
+    EXPECT_FALSE(ui().mic_prompt_shown);
 }
 
 }  // namespace
