@@ -131,6 +131,17 @@ void VoiceFeature::attach(game::StageHost& host) {
         if (!loan_.fonts) return;
         draw_mic_permission_prompt(list, *loan_.fonts, ui_.mic_prompt_shown, pass.touch_layout, pass.width, pass.height);
     });
+    // Touches on the group and its menu are the HUD's, and every touch is
+    // the prompt's while it is up.
+    host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (ui_.mic_prompt_shown) {
+            table.add_rect(ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            return;
+        }
+        const hud::HudView v = view();
+        if (const auto group = hud::default_hud_element_rect(v, hud::kVoiceElement, w, h))
+            table.add_rect(hud::map_rect_to_hud_panel(v, hud::kVoiceElement, w, h, *group));
+    });
     // While the menu is open the group's panel reaches over it, so a moved
     // group carries its menu along.
     host.hud_providers().voice_menu_rect = [this](std::uint32_t w, std::uint32_t h) -> std::optional<ui::UiRect> {

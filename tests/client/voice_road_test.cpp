@@ -14,6 +14,8 @@
 #include "client/frame_road.hpp"
 #include "game/name_plates.hpp"
 #include "platform/audio.hpp"
+#include "social/social.hpp"
+#include "support/friend_messages.hpp"
 #include "support/voice_relay.hpp"
 #include "support/world_messages.hpp"
 #include "voice/mic.hpp"
@@ -21,6 +23,7 @@
 #include "voice/mic_prompt.hpp"
 #include "voice/voice.hpp"
 #include "voice/voice_controls.hpp"
+#include "voice/voice_panel.hpp"
 
 namespace vanto::client {
 namespace {
@@ -265,6 +268,8 @@ protected:
         s.view = stage_frame()->hud_view();
         s.width = size[0];
         s.height = size[1];
+        if (const auto* social = dynamic_cast<const social::SocialFeature*>(state().services.find<game::FriendList>()))
+            s.friends = &social->friends().friends;
         return s;
     }
     // The first row of a kind (and channel) in the menu as it stands.
@@ -389,31 +394,83 @@ TEST_F(VoiceControlsRoad, PressesAndHoldsTakeThePointerOnlyOverAControl) {
     key(SDL_SCANCODE_ESCAPE);
 }
 
+// The group's pictures: the menu with two friends to call, volume 120 % and
+// ducking on; the microphone list of three devices; a friend's name too long
+// for the channel box.
+TEST_F(VoiceControlsRoad, TheGroupAndItsMenuAsPictures) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    for (const char* name : {"Mira", "Bram"})
+        peer.send(test::PeerRole::game, test::friends::friend_entry(name, 1, 20, true, 0));
+    const hud::HudTopLayout g = group();
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    ASSERT_TRUE(frames_until([&] { return row(voice::VoiceRowKind::call_friend).has_value(); }));
+    const auto volume = row(voice::VoiceRowKind::volume);
+    ASSERT_TRUE(volume);
+    const voice::VoiceVolumeBoxes boxes = voice::voice_volume_boxes(*volume);
+    click(boxes.plus);
+    click(boxes.plus);
+    ASSERT_EQ(state().settings.voice_panel.settings.volume, 120u);
+    // The pictures hold still: the microphone running, its level fixed.
+    const auto mic = voice::mic_shared();
+    ASSERT_TRUE(frames_until([&] { return mic->running.load(); }, 5s));
+    const auto picture = [&](const std::string& name) {
+        voice::VoiceFrame frame;
+        frame.screen = screen();
+        frame.now = client->shell->clock.now();
+        voice::VoicePanelScratch scratch;
+        voice::VoiceUiState still;
+        still.menu_open = ui().menu_open;
+        still.device_list_open = ui().device_list_open;
+        still.mic_on = ui().mic_on;
+        ui::UiDrawList l;
+        voice::draw_voice_panel(l, *client->fonts, state(), still, frame, VoiceRoadClock::now(), scratch);
+        expect_picture_of(name, l);
+    };
+    picture("voice_menu_1024x768.png");
+    {
+        const auto mic_row = row(voice::VoiceRowKind::microphone);
+        ASSERT_TRUE(mic_row);
+        click(*mic_row);
+        ASSERT_TRUE(ui().device_list_open);
+        frames_for(300ms);  // the device worker's list lands
+        {
+            std::lock_guard lock(mic->names_mutex);
+            mic->device_names = {"Built-in Microphone", "USB Headset", "Webcam Microphone"};
+        }
+        picture("voice_mic_list_1024x768.png");
+    }
+    click_at(900, 700);
+    state().settings.voice_panel.settings.channel = 4;
+    state().settings.voice_panel.settings.friend_name = "Alexandrina-Maximiliana";
+    picture("voice_long_friend_1024x768.png");
+}
+
 TEST_F(VoiceControlsRoad, TheTouchLayoutAsksBeforeTheFirstMicrophone) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
     const hud::HudTopLayout g = group();
     const auto size = interface_size();
     const voice::MicPromptLayout prompt = voice::layout_mic_prompt(true, size[0], size[1]);
-    tap(g.microphone);
+    FrameRoad::tap(g.microphone);
     ASSERT_TRUE(ui().mic_prompt_shown);
     EXPECT_FALSE(ui().mic_on);
     EXPECT_TRUE(shows("Voice Chat"));
     // Taps under the dim reach nothing; "Not now" only closes.
-    tap(g.channel);
+    FrameRoad::tap(g.channel);
     EXPECT_FALSE(ui().menu_open);
-    tap(prompt.buttons[1].rect);
+    FrameRoad::tap(prompt.buttons[1].rect);
     EXPECT_FALSE(ui().mic_prompt_shown);
     EXPECT_FALSE(ui().mic_on);
-    tap(g.microphone);
+    FrameRoad::tap(g.microphone);
     ASSERT_TRUE(ui().mic_prompt_shown);
-    tap(prompt.buttons[0].rect);
+    FrameRoad::tap(prompt.buttons[0].rect);
     EXPECT_FALSE(ui().mic_prompt_shown);
     EXPECT_TRUE(ui().mic_on);
     EXPECT_TRUE(file_has("asked=1"));
     redraw();
     EXPECT_TRUE(shows("Tap Allow in Android's dialog"));
-    tap(g.microphone);
-    tap(g.microphone);
+    FrameRoad::tap(g.microphone);
+    FrameRoad::tap(g.microphone);
     EXPECT_TRUE(ui().mic_on);
     EXPECT_FALSE(ui().mic_prompt_shown);
 }
