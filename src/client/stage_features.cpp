@@ -353,7 +353,9 @@ FeatureList stage_feature_list() {
         },
         // The workshop's entry from NPCs and bag cards (workshop/workshop_entry.hpp).
         alone<workshop::WorkshopFeature>(),
-        alone<voice::VoiceFeature>(),
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});
+        },
     };
 }
 

@@ -104,8 +104,17 @@ ui::UiRect kill_feed_rect(const HudView& view, std::uint32_t w, std::uint32_t h)
 
 ui::UiRect voice_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
     const HudTopLayout t = compute_hud_top_layout(view, w, h);
-    return rect(t.microphone.left, std::max(t.speaker.right, t.channel.right), std::min(t.microphone.top, t.channel.top),
-                std::max(t.microphone.bottom, t.channel.bottom));
+    float left = t.microphone.left, right = std::max(t.speaker.right, t.channel.right);
+    float top = std::min(t.microphone.top, t.channel.top), bottom = std::max(t.microphone.bottom, t.channel.bottom);
+    const HudProviders& p = hud_detail::providers(view);
+    if (p.voice_menu_rect)
+        if (const auto menu = p.voice_menu_rect(w, h)) {
+            left = std::min(left, menu->left);
+            right = std::max(right, menu->right);
+            top = std::min(top, menu->top);
+            bottom = std::max(bottom, menu->bottom);
+        }
+    return rect(left, right, top, bottom);
 }
 
 // The menu button before the touch layout grows and places it.

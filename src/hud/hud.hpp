@@ -115,6 +115,9 @@ struct HudProviders {
     std::array<ElementRect, kHudElements> element_rect;
     // A window of a feature takes typed text (its owner answers; none: no such window).
     std::function<bool()> text_entry;
+    // The voice menu's panel in the voice group's default place while it is
+    // open (the voice feature; none: closed), which the group's extent covers.
+    std::function<std::optional<ui::UiRect>(std::uint32_t w, std::uint32_t h)> voice_menu_rect;
 };
 
 // What the HUD geometry reads of the game state.

@@ -166,8 +166,8 @@ void draw_voice_text(UiDrawList& list, FontCell& fonts, std::uint32_t point_size
     const float th = measure_window_text(fonts, style, text).height;
     const float x0 = std::floor(x);
     const float y0 = std::floor(centre_y - th / 2);
-    push_styled_text(list, std::string(text), style, x0 + 1, y0 + 1, kTextShadowColour);
-    push_styled_text(list, std::string(text), style, x0, y0, colour);
+    push_styled_text(list, text, style, x0 + 1, y0 + 1, kTextShadowColour);
+    push_styled_text(list, text, style, x0, y0, colour);
 }
 
 void draw_inspect_stat_row(UiDrawList& list, FontCell& fonts, std::size_t style, float label_x, float right_x,

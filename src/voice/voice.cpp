@@ -12,7 +12,11 @@
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "ui/frame_input.hpp"
+#include "social/social.hpp"
 #include "voice/mic.hpp"
+#include "voice/voice_controls.hpp"
+#include "voice/mic_prompt.hpp"
+#include "voice/voice_panel.hpp"
 #include "voice/voice_net.hpp"
 
 namespace vanto::voice {
@@ -99,7 +103,12 @@ void end_voice_session(VoiceUiState& ui) {
     mic_shared()->wanted.store(false, std::memory_order_relaxed);
 }
 
+VoiceFeature::VoiceFeature(VoiceLoan loan) : loan_(std::move(loan)), menu_(std::make_unique<VoiceMenu>()), extent_menu_(std::make_unique<VoiceMenu>()),
+      panel_(std::make_unique<VoicePanelScratch>()) {}
+
 VoiceFeature::~VoiceFeature() { end_voice_session(ui_); }
+
+hud::HudView VoiceFeature::view() const { return loan_.hud_view ? loan_.hud_view() : hud::HudView{}; }
 
 void VoiceFeature::attach(game::StageHost& host) {
     host.services().offer<game::VoiceOutput>(this, name());
@@ -109,15 +118,66 @@ void VoiceFeature::attach(game::StageHost& host) {
     host.input_slot(hud::InputSlot::voice, [this, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
         return run_input(state, session.host, pass, in);
     });
+    gate_ = &host.frame().gate();
+    state_ = &state;
+    host.draw_slot(hud::DrawSlot::voice_panel, [this, &state, &session](const hud::FramePass& pass,
+                                                                       ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        // The voice threads stamp their times on the steady clock itself.
+        draw_voice_panel(list, *loan_.fonts, state, ui_, frame_of(pass, session.host), std::chrono::steady_clock::now(),
+                         *panel_);
+    });
+    host.draw_slot(hud::DrawSlot::mic_prompt, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        draw_mic_permission_prompt(list, *loan_.fonts, ui_.mic_prompt_shown, pass.touch_layout, pass.width, pass.height);
+    });
+    // Touches on the group and its menu are the HUD's, and every touch is
+    // the prompt's while it is up.
+    host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (ui_.mic_prompt_shown) {
+            table.add_rect(ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            return;
+        }
+        const hud::HudView v = view();
+        if (const auto group = hud::default_hud_element_rect(v, hud::kVoiceElement, w, h))
+            table.add_rect(hud::map_rect_to_hud_panel(v, hud::kVoiceElement, w, h, *group));
+    });
+    // While the menu is open the group's panel reaches over it, so a moved
+    // group carries its menu along.
+    host.hud_providers().voice_menu_rect = [this](std::uint32_t w, std::uint32_t h) -> std::optional<ui::UiRect> {
+        if (!ui_.menu_open || ui_.mic_prompt_shown) return std::nullopt;
+        return measure_voice_menu_rect(*state_, ui_, screen(w, h), *extent_menu_);
+    };
     // The stage read the file before this feature was there to take it.
     game::hand_voice_panel(state.settings.voice_panel, *this);
 }
 
+void VoiceFeature::link(game::StageHost& host) {
+    social_ = dynamic_cast<const social::SocialFeature*>(host.services().find<game::FriendList>());
+}
+
+VoiceFrame VoiceFeature::frame_of(const hud::FramePass& pass, std::string_view login_host) const {
+    VoiceFrame frame;
+    frame.gate = gate_;
+    frame.screen = screen(pass.width, pass.height);
+    frame.login_host = login_host;
+    frame.keyboard_taken = pass.text_entry_active;
+    frame.now = pass.now;
+    return frame;
+}
+
+VoiceScreen VoiceFeature::screen(std::uint32_t w, std::uint32_t h) const {
+    VoiceScreen s;
+    s.view = view();
+    s.width = w;
+    s.height = h;
+    if (social_) s.friends = &social_->friends().friends;
+    return s;
+}
+
 bool VoiceFeature::run_input(game::GameState& state, std::string_view login_host, const hud::FramePass& pass,
                              const ui::FrameInput& in) {
-    const bool talk = ui::key_held(in, platform::kKeyGrave) && !pass.text_entry_active && !pass.touch_layout;
-    update_voice_session(state, ui_, login_host, talk, pass.now);
-    return false;
+    return update_voice_controls(state, ui_, *menu_, frame_of(pass, login_host), in);
 }
 
 void VoiceFeature::set_voice_output_gain(float gain, bool duck) { audio::set_voice_output_gain(gain, duck ? 1 : 0); }

@@ -5,6 +5,7 @@
 // saved device, volume and ducking to, and who is speaking for the name
 // plates. The player's saved choices stay in the game state's voice panel.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,13 @@
 #include "game/entry_settings.hpp"
 #include "game/feature.hpp"
 #include "game/name_plates.hpp"
+#include "hud/hud.hpp"
+#include "ui/font.hpp"
 #include "voice/voice_state.hpp"
+
+namespace vanto::social {
+class SocialFeature;
+}
 
 namespace vanto::voice {
 
@@ -48,26 +55,53 @@ void update_voice_session(game::GameState& state, VoiceUiState& ui, std::string_
 // pass and sends its leave), the record let go, the microphone unwanted.
 void end_voice_session(VoiceUiState& ui);
 
+struct VoiceMenu;
+struct VoiceScreen;
+struct VoiceFrame;
+struct VoicePanelScratch;
+
+// What the stage lends the voice group: the fonts to draw with (none: nothing
+// drawn) and the HUD geometry's view (none: the pointer layout's defaults).
+struct VoiceLoan {
+    ui::FontCell* fonts = nullptr;
+    std::function<hud::HudView()> hud_view;
+};
+
 class VoiceFeature final : public game::StageFeature, public game::VoiceOutput, public game::SpeakingPlayers {
 public:
-    VoiceFeature() = default;
+    explicit VoiceFeature(VoiceLoan loan = {});
     ~VoiceFeature() override;
     std::string_view name() const override { return "voice"; }
     // Offers the voice output and the speaking players, registers the voice
-    // group's input slot, and applies the entry's saved device and volume.
+    // group's input and draw slots and its HUD extent, and applies the
+    // entry's saved device and volume.
     void attach(game::StageHost& host) override;
+    // The friend list the call rows read.
+    void link(game::StageHost& host) override;
 
     void set_voice_output_gain(float gain, bool duck) override;
     void set_microphone(const std::optional<std::string>& device) override;
     bool speaking(const game::GameState& state, std::uint32_t player) const override;
 
     VoiceUiState& ui() { return ui_; }
-    // The frame's voice step: push-to-talk from the key left of "1".
+    // The frame's voice step: the group's controls, then the voice update.
     bool run_input(game::GameState& state, std::string_view login_host, const hud::FramePass& pass,
                    const ui::FrameInput& in);
 
 private:
+    hud::HudView view() const;
+    VoiceScreen screen(std::uint32_t w, std::uint32_t h) const;
+    VoiceFrame frame_of(const hud::FramePass& pass, std::string_view login_host) const;
+
+    VoiceLoan loan_;
     VoiceUiState ui_;
+    // One use's rows, kept for their storage: the steps' own and the HUD extent's.
+    std::unique_ptr<VoiceMenu> menu_;
+    std::unique_ptr<VoiceMenu> extent_menu_;
+    std::unique_ptr<VoicePanelScratch> panel_;
+    const ui::InputGate* gate_ = nullptr;
+    const game::GameState* state_ = nullptr;
+    const social::SocialFeature* social_ = nullptr;  // the friend list, once linked
 };
 
 }  // namespace vanto::voice

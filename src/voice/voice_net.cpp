@@ -8,24 +8,11 @@
 #include "data/text.hpp"
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
+#include "settings/voice_settings.hpp"
 
 namespace vanto::voice {
 
 namespace {
-
-// Speaker names are display text: no control characters (C0, DEL, C1).
-std::string voice_display_name(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    std::size_t pos = 0;
-    while (pos < name.size()) {
-        const std::size_t start = pos;
-        const std::uint32_t cp = data::next_code_point(name, pos);
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) continue;
-        out.append(name.substr(start, pos - start));
-    }
-    return out;
-}
 
 bool voice_is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -288,7 +275,7 @@ void VoiceNetwork::handle_voice(const VoiceDownPacket& packet, bool listen, Voic
         }
     }
     std::lock_guard lock(shared_->speakers_mutex);
-    shared_->speakers[packet.speaker_id] = SpeakerInfo{voice_display_name(packet.speaker_name), now, packet.channel};
+    shared_->speakers[packet.speaker_id] = SpeakerInfo{settings::without_voice_controls(packet.speaker_name), now, packet.channel};
 }
 
 void VoiceNetwork::clean_decoders(VoiceTime now) {

@@ -14,10 +14,16 @@
 #include "client/frame_road.hpp"
 #include "game/name_plates.hpp"
 #include "platform/audio.hpp"
+#include "social/social.hpp"
+#include "support/friend_messages.hpp"
 #include "support/voice_relay.hpp"
 #include "support/world_messages.hpp"
 #include "voice/mic.hpp"
 #include "voice/proto.hpp"
+#include "voice/mic_prompt.hpp"
+#include "voice/voice.hpp"
+#include "voice/voice_controls.hpp"
+#include "voice/voice_panel.hpp"
 
 namespace vanto::client {
 namespace {
@@ -241,6 +247,232 @@ TEST_F(VoiceRoad, TheSavedMicrophoneAndVolumeReachTheDevices) {
         EXPECT_EQ(mic->device_name, "Headset");
     }
     audio::set_voice_output_gain(1.0f, 1);
+}
+
+// The voice group's controls and menu, reached by clicks through the frame.
+class VoiceControlsRoad : public VoiceRoad {
+protected:
+    voice::VoiceFeature& feature() {
+        auto* f = dynamic_cast<voice::VoiceFeature*>(state().services.find<game::SpeakingPlayers>());
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    voice::VoiceUiState& ui() { return feature().ui(); }
+    hud::HudTopLayout group() {
+        const auto size = interface_size();
+        return hud::compute_hud_top_layout(stage_frame()->hud_view(), size[0], size[1]);
+    }
+    voice::VoiceScreen screen() {
+        const auto size = interface_size();
+        voice::VoiceScreen s;
+        s.view = stage_frame()->hud_view();
+        s.width = size[0];
+        s.height = size[1];
+        if (const auto* social = dynamic_cast<const social::SocialFeature*>(state().services.find<game::FriendList>()))
+            s.friends = &social->friends().friends;
+        return s;
+    }
+    // The first row of a kind (and channel) in the menu as it stands.
+    std::optional<ui::UiRect> row(voice::VoiceRowKind kind, std::uint8_t channel = 0) {
+        voice::VoiceMenu menu;
+        voice::layout_voice_menu(state(), ui(), screen(), menu);
+        for (const voice::VoiceMenuRow& r : menu)
+            if (r.kind == kind && r.channel == channel) return r.rect;
+        return std::nullopt;
+    }
+    std::string file() {
+        std::ifstream in(dir.path() / "vanto_voice.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool file_has(std::string_view line) { return file().find(std::string(line) + "\r\n") != std::string::npos; }
+    void press_at(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        redraw();
+        send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+        redraw();
+    }
+    void release_at(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+        redraw();
+    }
+};
+
+TEST_F(VoiceControlsRoad, TheButtonsAndTheMenuChangeTheChoices) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    std::filesystem::remove(dir.path() / "vanto_voice.ini");
+    ASSERT_TRUE(frames_until([&] { return !relay.received_of<voice::StatePacket>().empty(); }));
+    const hud::HudTopLayout g = group();
+
+    // The microphone: on with the channel's name, off again; the file is not written.
+    click(g.microphone);
+    EXPECT_TRUE(ui().mic_on);
+    EXPECT_EQ(ui().status_text, "Mic on: Party hears you when you speak");
+    EXPECT_TRUE(shows("Mic on: Party hears you when you speak"));
+    click(g.microphone);
+    EXPECT_FALSE(ui().mic_on);
+    EXPECT_EQ(ui().status_text, "Mic off");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "vanto_voice.ini"));
+
+    // The channel box opens the menu; "Talk to: Guild" goes to the relay at once.
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    relay.clear();
+    const auto guild = row(voice::VoiceRowKind::talk_to, 3);
+    ASSERT_TRUE(guild);
+    click(*guild);
+    EXPECT_FALSE(ui().menu_open);
+    EXPECT_EQ(state().settings.voice_panel.settings.channel, 3);
+    EXPECT_TRUE(file_has("channel=3"));
+    EXPECT_TRUE(frames_until([&] {
+        for (const auto& p : relay.received_of<voice::StatePacket>())
+            if (p.channel == voice::VoiceChannel::Guild) return true;
+        return false;
+    }));
+    click(g.microphone);
+    EXPECT_EQ(ui().status_text, "Mic on: Guild hears you when you speak");
+    click(g.microphone);
+
+    // The voices: muted, written, and the relay hears listen 0.
+    relay.clear();
+    click(g.speaker);
+    EXPECT_FALSE(state().settings.voice_panel.settings.listen);
+    EXPECT_EQ(ui().status_text, "Voices muted");
+    EXPECT_TRUE(file_has("listen=0"));
+    EXPECT_TRUE(frames_until([&] {
+        for (const auto& p : relay.received_of<voice::StatePacket>())
+            if (!p.listen) return true;
+        return false;
+    }));
+
+    // With the menu open the same release toggles the voices and closes the menu.
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    click(g.speaker);
+    EXPECT_TRUE(state().settings.voice_panel.settings.listen);
+    EXPECT_EQ(ui().status_text, "Voices on");
+    EXPECT_FALSE(ui().menu_open);
+
+    // The microphone row opens the list, "‹ Back" returns; a release far away closes.
+    click(g.channel);
+    const auto mic_row = row(voice::VoiceRowKind::microphone);
+    ASSERT_TRUE(mic_row);
+    click(*mic_row);
+    EXPECT_TRUE(ui().device_list_open);
+    const auto back = row(voice::VoiceRowKind::back);
+    ASSERT_TRUE(back);
+    click(*back);
+    EXPECT_FALSE(ui().device_list_open);
+    EXPECT_TRUE(ui().menu_open);
+    const auto size = interface_size();
+    click_at(static_cast<float>(size[0]) - 20, static_cast<float>(size[1]) / 2);
+    EXPECT_FALSE(ui().menu_open);
+
+    // A new entry reads the channel and the voices back.
+    const game::VoicePanel again = game::read_voice_panel(dir.path());
+    EXPECT_EQ(again.settings.channel, 3);
+    EXPECT_TRUE(again.settings.listen);
+}
+
+TEST_F(VoiceControlsRoad, PressesAndHoldsTakeThePointerOnlyOverAControl) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    const hud::HudTopLayout g = group();
+    const float mx = g.microphone.left + 15, my = g.microphone.top + 15;
+    press_at(mx, my);
+    // Held over the control: the pointer stays the group's, nothing changes.
+    EXPECT_FALSE(ui().mic_on);
+    // Released elsewhere: nothing acts.
+    release_at(g.channel.right + 200, my + 200);
+    EXPECT_FALSE(ui().mic_on);
+    EXPECT_FALSE(ui().menu_open);
+
+    // The chat line being edited hides the group: a click on the button does nothing.
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(state().chat.editing);
+    click(g.microphone);
+    EXPECT_FALSE(ui().mic_on);
+    key(SDL_SCANCODE_ESCAPE);
+}
+
+// The group's pictures: the menu with two friends to call, volume 120 % and
+// ducking on; the microphone list of three devices; a friend's name too long
+// for the channel box.
+TEST_F(VoiceControlsRoad, TheGroupAndItsMenuAsPictures) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    for (const char* name : {"Mira", "Bram"})
+        peer.send(test::PeerRole::game, test::friends::friend_entry(name, 1, 20, true, 0));
+    const hud::HudTopLayout g = group();
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    ASSERT_TRUE(frames_until([&] { return row(voice::VoiceRowKind::call_friend).has_value(); }));
+    const auto volume = row(voice::VoiceRowKind::volume);
+    ASSERT_TRUE(volume);
+    const voice::VoiceVolumeBoxes boxes = voice::voice_volume_boxes(*volume);
+    click(boxes.plus);
+    click(boxes.plus);
+    ASSERT_EQ(state().settings.voice_panel.settings.volume, 120u);
+    // The pictures hold still: the microphone running, its level fixed.
+    const auto mic = voice::mic_shared();
+    ASSERT_TRUE(frames_until([&] { return mic->running.load(); }, 5s));
+    const auto picture = [&](const std::string& name) {
+        voice::VoiceFrame frame;
+        frame.screen = screen();
+        frame.now = client->shell->clock.now();
+        voice::VoicePanelScratch scratch;
+        voice::VoiceUiState still;
+        still.menu_open = ui().menu_open;
+        still.device_list_open = ui().device_list_open;
+        still.mic_on = ui().mic_on;
+        ui::UiDrawList l;
+        voice::draw_voice_panel(l, *client->fonts, state(), still, frame, VoiceRoadClock::now(), scratch);
+        expect_picture_of(name, l);
+    };
+    picture("voice_menu_1024x768.png");
+    {
+        const auto mic_row = row(voice::VoiceRowKind::microphone);
+        ASSERT_TRUE(mic_row);
+        click(*mic_row);
+        ASSERT_TRUE(ui().device_list_open);
+        frames_for(300ms);  // the device worker's list lands
+        {
+            std::lock_guard lock(mic->names_mutex);
+            mic->device_names = {"Built-in Microphone", "USB Headset", "Webcam Microphone"};
+        }
+        picture("voice_mic_list_1024x768.png");
+    }
+    click_at(900, 700);
+    state().settings.voice_panel.settings.channel = 4;
+    state().settings.voice_panel.settings.friend_name = "Alexandrina-Maximiliana";
+    picture("voice_long_friend_1024x768.png");
+}
+
+TEST_F(VoiceControlsRoad, TheTouchLayoutAsksBeforeTheFirstMicrophone) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    const hud::HudTopLayout g = group();
+    const auto size = interface_size();
+    const voice::MicPromptLayout prompt = voice::layout_mic_prompt(true, size[0], size[1]);
+    FrameRoad::tap(g.microphone);
+    ASSERT_TRUE(ui().mic_prompt_shown);
+    EXPECT_FALSE(ui().mic_on);
+    EXPECT_TRUE(shows("Voice Chat"));
+    // Taps under the dim reach nothing; "Not now" only closes.
+    FrameRoad::tap(g.channel);
+    EXPECT_FALSE(ui().menu_open);
+    FrameRoad::tap(prompt.buttons[1].rect);
+    EXPECT_FALSE(ui().mic_prompt_shown);
+    EXPECT_FALSE(ui().mic_on);
+    FrameRoad::tap(g.microphone);
+    ASSERT_TRUE(ui().mic_prompt_shown);
+    FrameRoad::tap(prompt.buttons[0].rect);
+    EXPECT_FALSE(ui().mic_prompt_shown);
+    EXPECT_TRUE(ui().mic_on);
+    EXPECT_TRUE(file_has("asked=1"));
+    redraw();
+    EXPECT_TRUE(shows("Tap Allow in Android's dialog"));
+    FrameRoad::tap(g.microphone);
+    FrameRoad::tap(g.microphone);
+    EXPECT_TRUE(ui().mic_on);
+    EXPECT_FALSE(ui().mic_prompt_shown);
 }
 
 }  // namespace

@@ -342,6 +342,45 @@ void icon_cell(Canvas& c, float x, float y, float size, int index, int glyph_id,
     if (number && size >= 48) text(c, std::to_string(index), x + size * 0.2f, y + size * 0.2f, std::max(size / 64.0f, 1.0f), kWhite);
 }
 
+// An arc of a circle as short strokes, angles in radians (0 right, clockwise
+// on the image since y grows downwards).
+void arc(Canvas& c, float cx, float cy, float r, float from, float to, float width, Colour col) {
+    const int steps = 24;
+    for (int i = 0; i < steps; ++i) {
+        const float a = from + (to - from) * float(i) / steps, b = from + (to - from) * float(i + 1) / steps;
+        line(c, {cx + std::cos(a) * r, cy + std::sin(a) * r}, {cx + std::cos(b) * r, cy + std::sin(b) * r}, width, col);
+    }
+}
+
+// The voice controls' pictures, centred on (cx, cy) in a cell of side s.
+void microphone(Canvas& c, float cx, float cy, float s, Colour col) {
+    const float head = 0.11f * s;
+    round_rect(c, cx - head, cy - 0.27f * s, cx + head, cy + 0.07f * s, head, col);
+    arc(c, cx, cy - 0.02f * s, 0.18f * s, 0.0f, 3.14159265f, 0.035f * s, col);
+    line(c, {cx, cy + 0.16f * s}, {cx, cy + 0.27f * s}, 0.035f * s, col);
+    line(c, {cx - 0.1f * s, cy + 0.27f * s}, {cx + 0.1f * s, cy + 0.27f * s}, 0.035f * s, col);
+}
+
+void loudspeaker(Canvas& c, float cx, float cy, float s, Colour col, bool waves) {
+    const float x = cx - 0.06f * s;
+    rect(c, x - 0.2f * s, cy - 0.08f * s, x - 0.08f * s, cy + 0.08f * s, col);
+    polygon(c, {{x - 0.09f * s, cy - 0.08f * s}, {x + 0.08f * s, cy - 0.22f * s}, {x + 0.08f * s, cy + 0.22f * s},
+                {x - 0.09f * s, cy + 0.08f * s}},
+            col);
+    if (!waves) return;
+    for (const float r : {0.14f, 0.24f}) arc(c, x + 0.08f * s, cy, r * s, -0.75f, 0.75f, 0.035f * s, col);
+}
+
+void struck_through(Canvas& c, float cx, float cy, float s) {
+    line(c, {cx - 0.27f * s, cy - 0.27f * s}, {cx + 0.27f * s, cy + 0.27f * s}, 0.1f * s, rgb(0x101010));
+    line(c, {cx - 0.27f * s, cy - 0.27f * s}, {cx + 0.27f * s, cy + 0.27f * s}, 0.06f * s, rgb(0xE04030));
+}
+
+void voice_badge(Canvas& c, float cx, float cy, float s) {
+    circle(c, cx, cy, 0.46f * s, rgb(0x15181E));
+    ring(c, cx, cy, 0.45f * s, 0.02f * s, with_alpha(kEdge, 0.9f));
+}
+
 void icon_grid(Canvas& c, int cols, int rows, int first_glyph) {
     const float cw = float(c.width()) / float(cols), ch = float(c.height()) / float(rows);
     const float s = std::min(cw, ch);
@@ -654,8 +693,24 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
         for (int i = 0; i < 3; ++i) circle(c, cx + float(i - 1) * 20, cy + 14 - float(i % 2) * 16, 24, i % 2 ? kGold : kGoldDark);
         ring(c, cx, cy - 2, 18, 3, kGoldDark);
     } else if (name == "@voice-icons.png") {
-        const int glyphs[] = {bubble, close, bolt, minus, person, clock};
-        for (int i = 0; i < 6; ++i) icon_cell(c, float(i) * 256, 0, 256, i, glyphs[i], kAccents[std::size_t(i)]);
+        // Microphone; on (a green ring); off (struck through); voices on; voices
+        // muted; someone talking (a white microphone on a glowing green disc).
+        const float s = 256, y = 128;
+        const Colour light = rgb(0xE9E4D8), green = rgb(0x3FD06A);
+        for (int i = 0; i < 6; ++i) {
+            const float x = float(i) * s + s / 2;
+            if (i == 5) {
+                radial(c, x, y, 0.5f * s, with_alpha(green, 0.9f), with_alpha(green, 0.0f));
+                circle(c, x, y, 0.38f * s, green);
+                microphone(c, x, y, s, kWhite);
+                continue;
+            }
+            voice_badge(c, x, y, s);
+            if (i <= 2) microphone(c, x, y, s, light);
+            else loudspeaker(c, x, y, s, light, i == 3);
+            if (i == 1) ring(c, x, y, 0.4f * s, 0.05f * s, green);
+            if (i == 2 || i == 4) struck_through(c, x, y, s);
+        }
     } else {
         // Single icons in a round frame: the remaining 256 × 256 and 128 × 128 images.
         static const std::map<std::string, int> icons = {
