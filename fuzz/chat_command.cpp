@@ -19,6 +19,7 @@
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "chat/chat_macro.hpp"
+#include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_build.hpp"
@@ -101,14 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.field.socket = std::move(field->first);
     session.field_connected = true;
 
-    auto join = std::make_unique<net::JoinRecord>();
-    join->character_id = 7;
-    join->map_id = 0x00010002;
-    join->name = "Fuzz";
-    game::StageHooks hooks;
-    hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
-    auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
-                                        std::make_shared<const rules::GameLogicData>(), hooks);
+    auto state = fuzz::fuzz_game_stage(keys, clock);
     chat::ChatFeature chat;
     state->services.offer(&chat, chat.name());
     state->offline = (scene & 1) != 0;

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "club/club_feature.hpp"
+#include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
@@ -62,16 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     static const platform::Clock clock;
     static net::NetSession session = net::make_session({});
-    auto join = std::make_unique<net::JoinRecord>();
-    join->character_id = 7;
-    join->map_id = 0x00010002;
-    join->name = "Fuzz";
     // The skills feature outlives the state that holds its services.
     skill::SkillFeature skills(&session);
-    game::StageHooks hooks;
-    hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
-    auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
-                                        std::make_shared<const rules::GameLogicData>(), hooks);
+    auto state = fuzz::fuzz_game_stage(keys, clock);
     skills.offer_services(state->services);
     skill::register_skill_result_rows(game::stage_events(*state));
     inven::register_inventory_result_rows(game::stage_events(*state));

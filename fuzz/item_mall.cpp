@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "commerce/item_mall/mall_state.hpp"
+#include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_build.hpp"
@@ -35,20 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     using namespace vanto;
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     static const platform::Clock clock;
-    auto join = std::make_unique<net::JoinRecord>();
-    join->character_id = 7;
-    join->map_id = 0x00010002;
-    join->name = "Fuzz";
     auto logic = std::make_shared<rules::GameLogicData>();
     for (std::uint32_t id : {1u, 2u, 0x00010001u, 0xFFFFu}) {
         rules::ItemData d;
         d.id = id;
         logic->items.insert(id, d);
     }
-    game::StageHooks hooks;
-    hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
-    auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
-                                        logic, hooks);
+    auto state = fuzz::fuzz_game_stage(keys, clock, logic);
     commerce::ItemMallState mall;
     mall.awaiting_catalog = true;
     std::span<const std::uint8_t> rest(bytes, size);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "commerce/locker.hpp"
+#include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_build.hpp"
@@ -42,14 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     static platform::Clock clock;
     clock.set(platform::SteadyClock::time_point(std::chrono::hours(1)));
-    auto join = std::make_unique<net::JoinRecord>();
-    join->character_id = 7;
-    join->map_id = 0x00010002;
-    join->name = "Fuzz";
-    game::StageHooks hooks;
-    hooks.load_map = [](land::MapId) { return land::fresh_loaded_map("fuzz"); };
-    auto state = game::build_game_stage({fuzz::scratch_root(), keys, clock}, std::move(join), skin::ModelLibrary{},
-                                        std::make_shared<const rules::GameLogicData>(), hooks);
+    auto state = fuzz::fuzz_game_stage(keys, clock);
     commerce::LockerState locker;
     game::LockerMove hold;
     commerce::Locker l{*state, locker, hold};

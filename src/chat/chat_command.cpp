@@ -116,7 +116,7 @@ std::optional<std::size_t> attribute_index(std::string_view w) {
 }
 
 bool Command::run(std::string_view raw) {
-    const std::string line = without_controls(raw);
+    const std::string line = data::without_control_characters(raw);
     // A GM line first: the parser answers whether it took it.
     std::string_view t0 = line;
     while (!t0.empty()) {
@@ -311,19 +311,6 @@ std::pair<std::string_view, std::string_view> split_first_word(std::string_view 
             return {text.substr(0, start), trim(text.substr(pos))};
     }
     return {text, {}};
-}
-
-std::string without_controls(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const std::uint32_t c = data::next_code_point(text, pos);
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
-        out.append(text.substr(start, pos - start));
-    }
-    return out;
 }
 
 bool run_chat_command(game::GameState& state, net::NetSession& session, ui::EditState* edit, std::string_view line) {

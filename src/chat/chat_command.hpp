@@ -48,8 +48,6 @@ inline constexpr std::string_view kResetLapsedText = "The reset didn't go throug
 // The first word (up to the first white space) and the trimmed rest.
 std::pair<std::string_view, std::string_view> split_first_word(std::string_view text);
 
-// The text without its C0 and C1 control characters.
-std::string without_controls(std::string_view text);
 
 // A typed line or a macro: true when it was used (sent, echoed, or a command
 // carried out), false when it was refused with an alert line or did nothing.

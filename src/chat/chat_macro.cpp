@@ -73,7 +73,7 @@ void open_chat_macro_window(game::ChatMacroState& macros) {
 
 void send_chat_macro(game::GameState& state, net::NetSession& session, ui::EditState* edit, std::size_t row) {
     if (row >= kMacroRows) return;
-    const std::string line = without_controls(state.settings.chat_macros.live[row]);
+    const std::string line = data::without_control_characters(state.settings.chat_macros.live[row]);
     const std::string_view text = data::trim_white_space(line);
     if (text.empty()) return;
     if (kCommandStarts.find(text.front()) == std::string_view::npos) state.chat.channel = game::kNearbyChannel;

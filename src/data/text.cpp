@@ -269,4 +269,17 @@ std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+std::string without_control_characters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const std::uint32_t c = next_code_point(text, pos);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
+        out.append(text.substr(start, pos - start));
+    }
+    return out;
+}
+
 }  // namespace vanto::data

@@ -38,6 +38,10 @@ std::string utf8_lossy(std::span<const std::uint8_t> bytes);
 
 // Decodes one UTF-8 character at `pos` and moves past it; a malformed byte gives U+FFFD.
 std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
+// The text without its control characters (C0, DEL and C1): a name or line
+// from the server, a device or the player can then neither add lines to a
+// file nor steer the chat.
+std::string without_control_characters(std::string_view text);
 
 // Strict decimal numbers as settings and data files write them: an optional
 // sign ('+' only for the unsigned form), digits only, no blanks, no overflow.

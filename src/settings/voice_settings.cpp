@@ -53,23 +53,10 @@ VoiceSettings load_voice_settings(const std::filesystem::path& root) {
     return text ? read_voice_settings_text(*text) : VoiceSettings{};
 }
 
-std::string without_voice_controls(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const std::uint32_t cp = data::next_code_point(text, pos);
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) continue;
-        out.append(text.substr(start, pos - start));
-    }
-    return out;
-}
-
 std::string format_voice_settings(const VoiceSettings& s) {
     return fmt::format("channel={}\r\nlisten={}\r\nfriend={}\r\ndevice={}\r\nasked={}\r\nvolume={}\r\nduck={}\r\n",
-                       s.channel, s.listen ? 1 : 0, without_voice_controls(s.friend_name),
-                       without_voice_controls(s.device.value_or(std::string())), s.asked ? 1 : 0, s.volume,
+                       s.channel, s.listen ? 1 : 0, data::without_control_characters(s.friend_name),
+                       data::without_control_characters(s.device.value_or(std::string())), s.asked ? 1 : 0, s.volume,
                        s.duck ? 1 : 0);
 }
 

@@ -36,10 +36,6 @@ VoiceSettings read_voice_settings_text(std::string_view text);
 // The root's file; the defaults when it is missing, unreadable or not UTF-8.
 VoiceSettings load_voice_settings(const std::filesystem::path& root);
 
-// The text without its control characters (C0, DEL and C1); a name that
-// came from the server or a device could otherwise add lines to the file.
-std::string without_voice_controls(std::string_view text);
-
 // The file's seven lines in their order, each ended by CR LF; the friend and
 // device names lose their control characters.
 std::string format_voice_settings(const VoiceSettings& s);

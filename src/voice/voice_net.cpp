@@ -275,7 +275,7 @@ void VoiceNetwork::handle_voice(const VoiceDownPacket& packet, bool listen, Voic
         }
     }
     std::lock_guard lock(shared_->speakers_mutex);
-    shared_->speakers[packet.speaker_id] = SpeakerInfo{settings::without_voice_controls(packet.speaker_name), now, packet.channel};
+    shared_->speakers[packet.speaker_id] = SpeakerInfo{data::without_control_characters(packet.speaker_name), now, packet.channel};
 }
 
 void VoiceNetwork::clean_decoders(VoiceTime now) {

@@ -27,7 +27,13 @@
 #include "game/name_plates.hpp"
 #include "game/reply_stage.hpp"
 #include "net/club_wire.hpp"
+#include "club/club_draw.hpp"
+#include "render/mtf.hpp"
 #include "support/club_messages.hpp"
+#include "support/golden.hpp"
+#include "support/sample_client_root.hpp"
+#include "support/ui_picture.hpp"
+#include "ui/font.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::club {
@@ -541,6 +547,27 @@ TEST_F(ClubWindowRoad, SubMasterOnTheMasterDoesNothing) {
     EXPECT_EQ(powers.back().size(), 16u);
     EXPECT_EQ(club_u32_at(powers.back(), 8), 8u);
     EXPECT_EQ(club_u32_at(powers.back(), 12), 2u | kPowerBadge);
+}
+
+// The members page of the sample's club as the window draws it, with the
+// built-in fonts and the sample client's textures: the card, the four tabs,
+// the three members (online first, Brann greyed) and the buttons by powers.
+TEST_F(ClubWindowRoad, TheMembersPageAsAPicture) {
+    ASSERT_NO_FATAL_FAILURE(open_members());
+    ui::FontCell fonts{[] {
+        ui::FontSystem f;
+        ui::set_font_style(f, 3);
+        return f;
+    }()};
+    ui::UiDrawList list;
+    const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), 1024, 768};
+    draw_club_window(c, list);
+    draw_club_dialogs(c, list);
+    const test::SampleClientRoot& root = test::shared_sample_client_root();
+    const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
+    const auto picture = test::ui_picture(list, 1024, 768, textures.source(), fonts);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(test::check_golden("club_window_members_1024x768.png", picture, 1024, 768), "");
 }
 
 }  // namespace club_road_test
