@@ -62,8 +62,8 @@ TEST(QuestEntry, TheBuildReadsTheSampleCharactersSettingsAndQuests) {
     EXPECT_EQ(s.auto_hunt.status, "Stopped");
     EXPECT_TRUE(s.auto_potion.settings.on);
     EXPECT_EQ(s.key_bindings.size(), settings::kKeyBindingCount);
-    // The quest book: both sample quests, the string table's title, nothing tracked.
-    EXPECT_EQ(state->quests.definitions.definitions.size(), 2u);
+    // The quest book: the four sample quests, the string table's title, nothing tracked.
+    EXPECT_EQ(state->quests.definitions.definitions.size(), 4u);
     EXPECT_EQ(quest_title(state->quests, 7), "Wolves");
     EXPECT_FALSE(state->quests.tracked);
 
@@ -149,14 +149,18 @@ TEST_F(QuestEvents, StartedQuestAndKillCountReachTheState) {
     EXPECT_EQ(neighbours.rebuilds, 3);
     // Each notice on screen, and its key with its argument in the history.
     const auto& notices = state->player_state.notices;
-    ASSERT_EQ(notices.on_screen.size(), 2u);  // the kill count has no step text to show
+    // The kill count ends the step's objective, whose text the quest's step gives.
+    ASSERT_EQ(notices.on_screen.size(), 3u);
     EXPECT_EQ(notices.on_screen[0].text, "'Wolves' quest has started!");
-    EXPECT_EQ(notices.on_screen[1].text, "Quest item: Wolf pelt");
-    ASSERT_EQ(notices.history.size(), 2u);
+    EXPECT_EQ(notices.on_screen[1].text, "Complete 'Defeat three Grey Wolves'");
+    EXPECT_EQ(notices.on_screen[2].text, "Quest item: Wolf pelt");
+    ASSERT_EQ(notices.history.size(), 3u);
     EXPECT_EQ(notices.history[0].text, "Wolves");
     EXPECT_EQ(notices.history[0].payload, "QUEST_START");
-    EXPECT_EQ(notices.history[1].text, "Wolf pelt");
-    EXPECT_EQ(notices.history[1].payload, "PICKUP_QUESTITEM");
+    EXPECT_EQ(notices.history[1].text, "Defeat three Grey Wolves");
+    EXPECT_EQ(notices.history[1].payload, "QUEST_STEP_OBJ_COMPLETE");
+    EXPECT_EQ(notices.history[2].text, "Wolf pelt");
+    EXPECT_EQ(notices.history[2].payload, "PICKUP_QUESTITEM");
 }
 
 }  // namespace quest_entry_test

@@ -50,6 +50,7 @@ protected:
         // The log stands in for the social windows.
         st->services.withdraw<TradeWindow>();
         st->services.offer<TradeWindow>(&log, "test");
+        st->services.withdraw<NpcWindows>();  // the NPC shop's
         st->services.offer<NpcWindows>(&log, "test");
         st->services.offer<MenuWindowFlags>(&log, "test");
     }
