@@ -561,8 +561,7 @@ TEST_F(ClubWindowRoad, TheMembersPageAsAPicture) {
     }()};
     ui::UiDrawList list;
     const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), 1024, 768};
-    draw_club_window(c, list);
-    draw_club_dialogs(c, list);
+    draw_club_dialogs(c, list);  // the window under its dialogs, as the frame draws them
     const test::SampleClientRoot& root = test::shared_sample_client_root();
     const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
     const auto picture = test::ui_picture(list, 1024, 768, textures.source(), fonts);
