@@ -26,6 +26,7 @@
 #include "ui/text_templates.hpp"
 #include "ui/window_buttons.hpp"
 #include "ui/window_text.hpp"
+#include "cfg_sheet_fixture.hpp"
 #include "ui_gpu_fixture.hpp"
 
 namespace vanto::render {
@@ -38,16 +39,8 @@ constexpr std::uint32_t kWidth = 480, kHeight = 360;
 constexpr int kChannelTolerance = 3;
 constexpr std::size_t kMaxOffPixels = 24;
 
-struct SampleRoot {
-    test::TempDir dir;
-    bool written = sample::write_sample_client(dir.path()).has_value();
-    data::DataKeys keys = written ? data::load_data_keys(dir.path()).value_or(data::DataKeys{}) : data::DataKeys{};
-};
-
-SampleRoot& sample_root() {
-    static SampleRoot root;
-    return root;
-}
+using cfg_sheet::SampleRoot;
+using cfg_sheet::sample_root;
 
 std::size_t textured_images(const ui::UiDrawList& list) {
     std::size_t n = 0;
@@ -176,27 +169,7 @@ void draw_sheet(ui::UiDrawList& list, const ui::UiConfig& cfg, ui::FontCell& fon
 
 TEST(WindowPiecesSample, SheetMatchesTheStoredPng) {
     VANTO_NEED_UI_DEVICE();
-    auto builtin = test::builtin_fonts();
-    if (!builtin) GTEST_SKIP() << "built-in fonts missing: run scripts/setup.sh";
-    SampleRoot& root = sample_root();
-    ASSERT_TRUE(root.written);
-    const ui::UiConfig cfg = ui::load_ui_config(root.dir.path(), "English", root.keys);
-    ASSERT_FALSE(cfg.empty());
-    IndexedTextureFiles files(std::make_shared<const data::TextureIndex>(data::index_texture_folder(root.dir.path())));
-    const UiTextureSource source{&files, mtf_keys_from(root.keys)};
-
-    ui::FontCell cell(std::move(*builtin));
-    ui::UiDrawList list;
-    draw_sheet(list, cfg, cell);
-    UiRenderer r = create_ui_renderer(dev, queue, gpu::TextureFormat::rgba8unorm);
-    auto target = test::ui_target(dev, kWidth, kHeight);
-    {
-        auto held = cell.hold();
-        build_ui_text_geometry(r, dev, queue, target.create_view(), kWidth, kHeight, list, source, *held);
-    }
-    auto picture = read_back_texture(dev, queue, target, kWidth, kHeight, target.format());
-    ASSERT_TRUE(picture.has_value()) << picture.error().full();
-    EXPECT_EQ(test::check_golden(kSheet, *picture, kWidth, kHeight, {kChannelTolerance, kMaxOffPixels}), "");
+    cfg_sheet::expect_sheet_matches(dev, queue, {kSheet, kWidth, kHeight, kChannelTolerance, kMaxOffPixels}, draw_sheet);
 }
 
 }  // namespace window_pieces_golden_test
