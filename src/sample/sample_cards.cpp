@@ -1,6 +1,6 @@
 #include "sample/sample_cards.hpp"
 
-#include <fmt/format.h>
+#include "sample/sample_items.hpp"
 
 namespace vanto::sample {
 
@@ -19,18 +19,7 @@ void add_sample_card_items(std::vector<rules::ItemData>& items) {
                                            {kSampleRenameCard, 31}, {kSamplePetRenameCard, 37},
                                            {kSampleSchoolCard, 78}};
     for (const auto& [id, type] : kCards) {
-        rules::ItemData& d = items.emplace_back();
-        d.id = id;
-        d.item_type = type;
-        d.name_key = fmt::format("IN_{:03}_{:03}", id & 0xFFFF, id >> 16);
-        d.description_key = fmt::format("ID_{:03}_{:03}", id & 0xFFFF, id >> 16);
-        d.icon_sheet = "item_icon_sample.png";
-        d.icon_col = static_cast<std::uint16_t>(id >> 16);
-        d.icon_row = 3;
-        d.max_stack = 1;
-        d.class_mask = 0xFFFFFFFFu;
-        d.school_mask = 0xFFFFFFFFu;
-        d.alignment = 2;
+        add_sample_item(items, id, type, static_cast<std::uint16_t>(id >> 16), 3);
     }
 }
 

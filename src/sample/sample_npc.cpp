@@ -5,6 +5,7 @@
 #include "data/encode_type.hpp"
 #include "sample/byte_out.hpp"
 #include "sample/file_out.hpp"
+#include "sample/sample_items.hpp"
 
 namespace vanto::sample {
 
@@ -204,17 +205,7 @@ void add_sample_npc_crows(std::vector<rules::CrowData>& crows) {
 const std::string_view kSampleNpcItemStrings = "IN_061_000\tBus Ticket\r\nID_061_000\tOne ride on the bus.\r\n";
 
 void add_sample_npc_items(std::vector<rules::ItemData>& items) {
-    rules::ItemData& d = items.emplace_back();
-    d.id = kSampleBusTicket;
-    d.item_type = 8;
-    d.name_key = "IN_061_000";
-    d.description_key = "ID_061_000";
-    d.icon_sheet = "item_icon_sample.png";
-    d.icon_col = 8;
-    d.icon_row = 2;
-    d.class_mask = 0xFFFFFFFFu;
-    d.school_mask = 0xFFFFFFFFu;
-    d.alignment = 2;
+    rules::ItemData& d = add_sample_item(items, kSampleBusTicket, 8, 8, 2);
     d.max_stack = 20;
     d.stackable = 1;
 }
