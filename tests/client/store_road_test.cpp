@@ -20,6 +20,7 @@
 #include "hud/hud_panels.hpp"
 #include "net/wire.hpp"
 #include "support/item_messages.hpp"
+#include "ui/input_gate.hpp"
 #include "support/motion_messages.hpp"
 #include "support/store_messages.hpp"
 #include "support/world_messages.hpp"
@@ -217,6 +218,56 @@ TEST_F(StoreRoad, ALostConnectionWhileBuyingClosesTheStoreScreens) {
     EXPECT_EQ(peer.received(test::PeerRole::field).size(), sent_before);
     EXPECT_EQ(st->inventory.bag.size(), bag.size());
     EXPECT_EQ(st->inventory.money, money);
+}
+
+// On the touch layout an open bag holds the input: a tap on Brisa's sign
+// under it neither asks for her store nor marks her visited.
+TEST_F(StoreRoad, ASignUnderAnotherWindowOpensNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_brisa(true, 1280, 720));
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    const auto size = interface_size();
+    tap(hud::menu_button_rect(view(), size[0], size[1]));
+    hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    ASSERT_TRUE(menu.open);
+    std::size_t bag = 0;
+    while (hud::kMenuEntries[bag].label != "Bag") ++bag;
+    tap(hud::menu_cell_rect(size[0], size[1], bag, menu.scroll));
+    ASSERT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::bag));
+    const float x = sign->rect.left + sign->rect.width / 2, y = sign->rect.top + sign->rect.height / 2;
+    touch_down(x, y);
+    touch_up(x, y);
+    EXPECT_TRUE(views().empty());
+    EXPECT_FALSE(store().visited_sellers.contains(kRoadBrisa));
+    EXPECT_EQ(store().view_mode, commerce::kViewNone);
+}
+
+// With too little gold for one potion the amount dialog's OK only says so.
+TEST_F(StoreRoad, TooLittleGoldForOneUnitSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_brisa(false, 1280, 720));
+    peer.send(test::PeerRole::field, test::item::gold(100));
+    ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 100; }));
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    click(sign->rect);
+    ASSERT_EQ(store().view_mode, commerce::kViewSeller);
+    peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .store_x = 0, .item = 0x00000002,
+                                                                  .count = 5, .price = 150, .quantity = 30}));
+    ASSERT_TRUE(redraw_until([&] { return store().seller_stores.at(kRoadBrisa).listings.contains({0, 0}); }));
+    const auto size = interface_size();
+    const commerce::PersonalStoreLayout l = commerce::personal_store_ui_scale(size[0], size[1], false);
+    click(commerce::store_grid_cell(l, l.store_grid, 0, 0));
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuyAmount);
+    redraw();
+    type("2");
+    click(commerce::store_confirm_dialog_rects(l, size[0], size[1]).first_button);
+    for (int i = 0; i < 3; ++i) redraw();
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3605).empty());
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    const auto& notices = st->player_state.notices.on_screen;
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().text, "Not enough gold.");
+    EXPECT_TRUE(notices.back().alert);
 }
 
 constexpr std::uint32_t kRoadPermit = 0x00000034;  // the sample's store permit
@@ -509,6 +560,12 @@ TEST_F(OwnStoreRoad, TapsDoubleTapsAndDragsOnTheBag) {
     touch_down(sword.left + 5, sword.top + 5);
     touch_up(sword.left + 5 + 13, sword.top + 5);
     EXPECT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 1, 0));
+    touch_down(sword.left + 5, sword.top + 5);
+    touch_up(sword.left + 5, sword.top + 5 + 13);
+    EXPECT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 1, 0));
+    touch_down(sword.left + 5, sword.top + 5);
+    touch_up(sword.left + 5 + 12, sword.top + 5 + 12);  // within 12 both ways: a tap
+    EXPECT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 2, 0));
 
     // A finger dragged up by more than a cell pitch scrolls and clears the selection.
     const float pitch = layout().cell_pitch;
@@ -521,6 +578,30 @@ TEST_F(OwnStoreRoad, TapsDoubleTapsAndDragsOnTheBag) {
     EXPECT_EQ(selected().kind(), commerce::kTargetNone);
     send(platform::event::Touch{platform::TouchPhase::ended, x * scale(), (sword.top + 4) * scale(), touch_id});
     redraw();
+}
+
+// The wheel scrolls the bag only over its panel, never before row 0 nor past
+// the last full page.
+TEST_F(OwnStoreRoad, TheWheelScrollsTheBagOverItsPanel) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(false));
+    ASSERT_NO_FATAL_FAILURE(own_store_named());
+    peer.send(test::PeerRole::field, test::item::inven_expand(2, 1));  // 6 rows: the last page starts at row 2
+    ASSERT_TRUE(redraw_until([&] { return state().inventory.bag_value == 2; }));
+    const auto wheel_over = [&](const ui::UiRect& panel, float lines) {
+        send(platform::event::CursorMoved{(panel.left + 20) * scale(), (panel.top + 100) * scale()});
+        send(platform::event::MouseWheel{0, lines});
+        redraw();
+    };
+    wheel_over(layout().store_panel, -1);
+    EXPECT_EQ(store().bag_scroll, 0);
+    wheel_over(layout().bag_panel, 1);
+    EXPECT_EQ(store().bag_scroll, 0);
+    wheel_over(layout().bag_panel, -1);
+    EXPECT_EQ(store().bag_scroll, 1);
+    for (int i = 0; i < 4; ++i) wheel_over(layout().bag_panel, -1);
+    EXPECT_EQ(store().bag_scroll, 2);
+    wheel_over(layout().bag_panel, 1);
+    EXPECT_EQ(store().bag_scroll, 1);
 }
 
 }  // namespace store_road_test

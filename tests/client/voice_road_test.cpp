@@ -316,6 +316,17 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool file_has(std::string_view line) { return file().find(std::string(line) + "\r\n") != std::string::npos; }
+    // The group drawn alone from a copy of its state, so a picture holds still;
+    // `voice_now` is the instant the voice threads' stamps are read against.
+    ui::UiDrawList still_panel(const voice::VoiceUiState& still, VoiceRoadClock::time_point voice_now) {
+        voice::VoiceFrame frame;
+        frame.screen = screen();
+        frame.now = client->shell->clock.now();
+        voice::VoicePanelScratch scratch;
+        ui::UiDrawList l;
+        voice::draw_voice_panel(l, *client->fonts, state(), still, frame, voice_now, scratch);
+        return l;
+    }
     void press_at(float x, float y) {
         send(platform::event::CursorMoved{x * scale(), y * scale()});
         redraw();
@@ -488,16 +499,11 @@ TEST_F(VoiceControlsRoad, TheGroupAndItsMenuAsPictures) {
     const auto mic = voice::mic_shared();
     ASSERT_TRUE(frames_until([&] { return mic->running.load() && std::fabs(mic->level.load() - 0.1f) < 1e-3f; }, 5s));
     const auto picture = [&](const std::string& name) {
-        voice::VoiceFrame frame;
-        frame.screen = screen();
-        frame.now = client->shell->clock.now();
-        voice::VoicePanelScratch scratch;
         voice::VoiceUiState still;
         still.menu_open = ui().menu_open;
         still.device_list_open = ui().device_list_open;
         still.mic_on = ui().mic_on;
-        ui::UiDrawList l;
-        voice::draw_voice_panel(l, *client->fonts, state(), still, frame, VoiceRoadClock::now(), scratch);
+        const ui::UiDrawList l = still_panel(still, VoiceRoadClock::now());
         expect_picture_of(name, l);
         return l;
     };
@@ -569,16 +575,11 @@ TEST_F(VoiceControlsRoad, TheTouchGroupWithAStatusAndTwoTalkingLinesAsAPicture) 
         std::lock_guard lock(ui().voice->speakers_mutex);
         for (const auto& [id, speaker] : ui().voice->speakers) latest = std::max(latest, speaker.heard_at);
     }
-    voice::VoiceFrame frame;
-    frame.screen = screen();
-    frame.now = client->shell->clock.now();
-    voice::VoicePanelScratch scratch;
     voice::VoiceUiState still;
     still.voice = ui().voice;
     still.status_text = ui().status_text;
     still.status_until = ui().status_until;
-    ui::UiDrawList l;
-    voice::draw_voice_panel(l, *client->fonts, state(), still, frame, latest + 1ms, scratch);
+    const ui::UiDrawList l = still_panel(still, latest + 1ms);
     const auto has = [&](std::string_view text) {
         return std::any_of(l.begin(), l.end(), [&](const ui::UiDrawCmd& c) {
             const auto* t = std::get_if<ui::TextCmd>(&c);
