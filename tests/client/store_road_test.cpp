@@ -2,7 +2,9 @@
 // seller with an open store stands in view with her sign over her head; the
 // player menu's "Market" on her, and on the touch layout a tap on her sign,
 // each send the field server the request for her store, and she joins the
-// visited sellers.
+// visited sellers. Buying from her by clicks; the own store from the game
+// menu's "Market" by clicks, keys, finger taps and the wheel; dying and a lost
+// connection with store screens up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
