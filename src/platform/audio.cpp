@@ -46,6 +46,18 @@ TapSlot& tap_slot() {
     return slot;
 }
 
+struct FeedSlot {
+    std::atomic<bool> set{false};
+    std::mutex mutex;
+    InputFeed feed;
+};
+
+FeedSlot& feed_slot() {
+    // Never destroyed, as the tap's.
+    static FeedSlot& slot = *new FeedSlot;
+    return slot;
+}
+
 // A stream we hold, output or capture, that hears of its device's removal.
 class RemovableStream {
 public:
@@ -208,6 +220,10 @@ private:
     static void callback(void* user, Uint8* stream, int len) {
         auto* self = static_cast<SdlCaptureStream*>(user);
         const std::size_t bytes = len > 0 ? static_cast<std::size_t>(len) : 0;
+        if (FeedSlot& slot = feed_slot(); slot.set.load(std::memory_order_acquire)) {
+            std::lock_guard lock(slot.mutex);
+            if (slot.feed) slot.feed(std::span<std::byte>(reinterpret_cast<std::byte*>(stream), bytes), self->config_);
+        }
         self->data_(stream, bytes / bytes_per_sample(self->config_.format));
     }
 
@@ -365,6 +381,13 @@ void set_output_tap(OutputTap tap) {
     std::lock_guard lock(slot.mutex);
     slot.tap = std::move(tap);
     slot.set.store(static_cast<bool>(slot.tap), std::memory_order_release);
+}
+
+void set_input_feed(InputFeed feed) {
+    auto& slot = sdl_audio_detail::feed_slot();
+    std::lock_guard lock(slot.mutex);
+    slot.feed = std::move(feed);
+    slot.set.store(static_cast<bool>(slot.feed), std::memory_order_release);
 }
 
 void report_output_device_removed(std::uint32_t device_id) {

@@ -121,6 +121,13 @@ void release_thread_state();
 using OutputTap = std::function<void(std::span<const std::byte> bytes, const OutputConfig& config)>;
 void set_output_tap(OutputTap tap);
 
+// Fills every captured device buffer of the SDL capture streams before their
+// data callback sees it, in the stream's configuration; none in a normal run
+// (a driver without a microphone, such as the dummy one, captures silence).
+// Called on the device's thread.
+using InputFeed = std::function<void(std::span<std::byte> bytes, const InputConfig& config)>;
+void set_input_feed(InputFeed feed);
+
 // The system's report that an audio device went away (capture devices too) (SDL's device-removed
 // event, seen by the event loop on the main thread): the stream on that
 // device, if we hold one, gets its error report.

@@ -2,7 +2,9 @@
 // seller with an open store stands in view with her sign over her head; the
 // player menu's "Market" on her, and on the touch layout a tap on her sign,
 // each send the field server the request for her store, and she joins the
-// visited sellers.
+// visited sellers. Buying from her by clicks; the own store from the game
+// menu's "Market" by clicks, keys, finger taps and the wheel; dying and a lost
+// connection with store screens up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,13 @@
 #include "commerce/private_market.hpp"
 #include "game/game_state.hpp"
 #include "game/player_menu.hpp"
+#include "hud/client.hpp"
 #include "hud/game_overlay.hpp"
+#include "hud/hud_panels.hpp"
+#include "net/wire.hpp"
+#include "support/item_messages.hpp"
+#include "ui/input_gate.hpp"
+#include "support/motion_messages.hpp"
 #include "support/store_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -182,6 +190,420 @@ TEST_F(StoreRoad, BuyingFromBrisaByClicks) {
     // Brisa closes her store: the window closes.
     peer.send(test::PeerRole::field, test::store::store_closed(kRoadBrisa));
     ASSERT_TRUE(redraw_until([&] { return store().view_mode == commerce::kViewNone; }));
+}
+
+// The peer closes the field connection while the buy confirmation is up:
+// the store screens close at once, nothing more is sent, and the bag and the
+// gold stay as the peer last sent them.
+TEST_F(StoreRoad, ALostConnectionWhileBuyingClosesTheStoreScreens) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_brisa(false, 1280, 720));
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    click(sign->rect);
+    ASSERT_EQ(store().view_mode, commerce::kViewSeller);
+    peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .store_x = 1, .item = 0x00000001,
+                                                                  .price = 1500, .quantity = 1}));
+    ASSERT_TRUE(redraw_until([&] { return store().seller_stores.at(kRoadBrisa).listings.contains({1, 0}); }));
+    const auto size = interface_size();
+    const commerce::PersonalStoreLayout l = commerce::personal_store_ui_scale(size[0], size[1], false);
+    click(commerce::store_grid_cell(l, l.store_grid, 1, 0));
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuy);
+    const auto bag = st->inventory.bag;
+    const auto money = st->inventory.money;
+    const std::size_t sent_before = peer.received(test::PeerRole::field).size();
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return store().view_mode == commerce::kViewNone; }, 50));
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    EXPECT_EQ(store().focused_field, commerce::kNoField);
+    // Yes where the dialog stood finds nothing.
+    click(commerce::store_confirm_dialog_rects(l, size[0], size[1]).first_button);
+    EXPECT_EQ(peer.received(test::PeerRole::field).size(), sent_before);
+    EXPECT_EQ(st->inventory.bag.size(), bag.size());
+    EXPECT_EQ(st->inventory.money, money);
+}
+
+// On the touch layout an open bag holds the input: a tap on Brisa's sign
+// under it neither asks for her store nor marks her visited.
+TEST_F(StoreRoad, ASignUnderAnotherWindowOpensNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_brisa(true, 1280, 720));
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    const auto size = interface_size();
+    tap(hud::menu_button_rect(view(), size[0], size[1]));
+    hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    ASSERT_TRUE(menu.open);
+    std::size_t bag = 0;
+    while (hud::kMenuEntries[bag].label != "Bag") ++bag;
+    tap(hud::menu_cell_rect(size[0], size[1], bag, menu.scroll));
+    ASSERT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::bag));
+    const float x = sign->rect.left + sign->rect.width / 2, y = sign->rect.top + sign->rect.height / 2;
+    touch_down(x, y);
+    touch_up(x, y);
+    EXPECT_TRUE(views().empty());
+    EXPECT_FALSE(store().visited_sellers.contains(kRoadBrisa));
+    EXPECT_EQ(store().view_mode, commerce::kViewNone);
+}
+
+// With too little gold for one potion the amount dialog's OK only says so.
+TEST_F(StoreRoad, TooLittleGoldForOneUnitSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_brisa(false, 1280, 720));
+    peer.send(test::PeerRole::field, test::item::gold(100));
+    ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 100; }));
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    click(sign->rect);
+    ASSERT_EQ(store().view_mode, commerce::kViewSeller);
+    peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .store_x = 0, .item = 0x00000002,
+                                                                  .count = 5, .price = 150, .quantity = 30}));
+    ASSERT_TRUE(redraw_until([&] { return store().seller_stores.at(kRoadBrisa).listings.contains({0, 0}); }));
+    const auto size = interface_size();
+    const commerce::PersonalStoreLayout l = commerce::personal_store_ui_scale(size[0], size[1], false);
+    click(commerce::store_grid_cell(l, l.store_grid, 0, 0));
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuyAmount);
+    redraw();
+    type("2");
+    click(commerce::store_confirm_dialog_rects(l, size[0], size[1]).first_button);
+    for (int i = 0; i < 3; ++i) redraw();
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3605).empty());
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    const auto& notices = st->player_state.notices.on_screen;
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().text, "Not enough gold.");
+    EXPECT_TRUE(notices.back().alert);
+}
+
+constexpr std::uint32_t kRoadPermit = 0x00000034;  // the sample's store permit
+constexpr std::uint32_t kRoadPotion = 0x00000046;  // the shop's potion: stackable
+constexpr std::uint32_t kRoadSword = 0x00000001;   // not stackable
+
+// The own store: the permit, ten potions and the sword in the bag at (0, 0),
+// (1, 0) and (2, 0), as the join sends them.
+class OwnStoreRoad : public FrameRoad {
+protected:
+    void enter_with_goods(bool touch) {
+        std::vector<test::PeerBytes> parts;
+        for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
+            if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+        struct Good {
+            std::uint32_t id;
+            std::uint16_t count, x;
+        };
+        const std::array<Good, 3> goods{{{kRoadPermit, 1, 0}, {kRoadPotion, 10, 1}, {kRoadSword, 1, 2}}};
+        test::PeerMessage items(1035, 16 + 80 * goods.size());
+        items.u32(8, 2).u32(12, static_cast<std::uint32_t>(goods.size()));
+        for (std::size_t i = 0; i < goods.size(); ++i) {
+            const std::size_t at = 16 + 80 * i;
+            items.u32(at, goods[i].id).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, goods[i].count);
+            items.u16(at + 72, goods[i].x).u16(at + 74, 0);
+        }
+        parts.push_back(items);
+        peer.script.join_parts = parts;
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, 1280, 720));
+        ASSERT_EQ(state().inventory.bag.size(), goods.size());
+    }
+    commerce::PersonalStore& store() { return state().services.find<commerce::PrivateMarket>()->store(); }
+    std::uint32_t W() const { return interface_size()[0]; }
+    std::uint32_t H() const { return interface_size()[1]; }
+    commerce::PersonalStoreLayout layout() { return commerce::personal_store_ui_scale(W(), H(), state().settings.touch_layout); }
+    ui::UiRect bag_cell(int c) { return commerce::store_grid_cell(layout(), layout().bag_grid, c, 0); }
+    std::vector<test::PeerBytes> field_of(std::uint32_t type) {
+        for (int i = 0; i < 3; ++i) redraw();
+        return peer.received_of(test::PeerRole::field, type);
+    }
+    // A click, or a tap on the touch layout.
+    void press(const ui::UiRect& r) { state().settings.touch_layout ? tap(r) : click(r); }
+    // The game menu's "Market".
+    void market_from_the_menu() {
+        const hud::HudView view = stage_frame()->hud_view();
+        press(hud::menu_button_rect(view, W(), H()));
+        hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+        ASSERT_TRUE(menu.open);
+        std::size_t market = 0;
+        while (hud::kMenuEntries[market].label != hud::kMenuMarket) ++market;
+        const ui::UiRect cell = hud::menu_cell_rect(W(), H(), market, menu.scroll);
+        ASSERT_LT(cell.bottom, static_cast<float>(H()));
+        press(cell);
+        ASSERT_TRUE(store().title_dialog_open);
+        redraw();  // the title field takes the keyboard
+        ASSERT_EQ(store().focused_field, commerce::kTitleField);
+    }
+    void erase(std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) key(SDL_SCANCODE_BACKSPACE);
+        redraw();
+    }
+    // The title "My Shop" typed and taken: the own store stands.
+    void own_store_named() {
+        ASSERT_NO_FATAL_FAILURE(market_from_the_menu());
+        type("My Shop");
+        press(commerce::store_title_dialog_rects(layout(), W(), H()).first_button);
+        ASSERT_EQ(store().view_mode, commerce::kViewOwn);
+    }
+};
+
+TEST_F(OwnStoreRoad, TheOwnStoreByClicks) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(false));
+    ASSERT_NO_FATAL_FAILURE(market_from_the_menu());
+    const commerce::StoreDialogRects title = commerce::store_title_dialog_rects(layout(), W(), H());
+    // A blank title changes nothing.
+    type("   ");
+    click(title.first_button);
+    EXPECT_TRUE(store().title_dialog_open);
+    EXPECT_TRUE(field_of(3593).empty());
+    erase(3);
+    type("My Shop");
+    click(title.first_button);
+    auto sent = field_of(3593);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 109u);
+    EXPECT_EQ(test::store::read_title_request(sent[0])->title_bytes, "My Shop");
+    ASSERT_EQ(store().view_mode, commerce::kViewOwn);
+    redraw();
+    EXPECT_TRUE(shows("Begin"));
+    EXPECT_TRUE(shows("End"));
+
+    // The sword: the register dialog with the price focused; 1500 is shown grouped.
+    click(bag_cell(2));
+    ASSERT_TRUE(store().register_form.has_value());
+    redraw();
+    ASSERT_EQ(store().focused_field, commerce::kPriceField);
+    type("1500");
+    EXPECT_TRUE(shows("1,500", true));
+    click(commerce::store_register_dialog_rects(layout(), W(), H()).first_button);
+    EXPECT_FALSE(store().register_form.has_value());
+    sent = field_of(3595);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 24u);
+    const auto reg = test::store::read_register_request(sent[0]);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->price, 1500u);
+    EXPECT_EQ(reg->quantity, 1u);
+    EXPECT_EQ(reg->bag_x, 2);
+    peer.send(test::PeerRole::field, test::store::register_result(1, 2, 0, 1500, 1, 0, 0));
+    ASSERT_TRUE(redraw_until([&] { return store().own_listings.size() == 1; }));
+
+    // "Begin" opens it with the permit's cell; the answer shows "Open" and only "End".
+    click(layout().begin_button);
+    sent = field_of(3599);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 12u);
+    EXPECT_EQ(test::store::read_open_request(sent[0])->x, 0);
+    peer.send(test::PeerRole::field, test::store::open_result(1));
+    ASSERT_TRUE(redraw_until([&] { return store().own_open; }));
+    redraw();
+    EXPECT_TRUE(shows("Open"));
+    EXPECT_FALSE(shows("Begin"));
+    EXPECT_TRUE(shows("End"));
+    click(layout().begin_button);  // where "Begin" stood: nothing
+    EXPECT_EQ(field_of(3599).size(), 1u);
+
+    // "End" asks first; Yes closes the store and the window.
+    click(layout().end_button);
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmClose);
+    redraw();
+    EXPECT_TRUE(shows("Are you sure you want to close?"));
+    EXPECT_TRUE(field_of(3602).empty());
+    click(commerce::store_confirm_dialog_rects(layout(), W(), H()).first_button);
+    sent = field_of(3602);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 8u);
+    EXPECT_EQ(store().view_mode, commerce::kViewNone);
+    EXPECT_FALSE(store().own_open);
+}
+
+// Dying with the own store open closes every store screen and tells the server.
+TEST_F(OwnStoreRoad, DyingWithTheOwnStoreOpenClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(false));
+    ASSERT_NO_FATAL_FAILURE(own_store_named());
+    peer.send(test::PeerRole::field, test::store::register_result(1, 2, 0, 1500, 1, 0, 0));
+    peer.send(test::PeerRole::field, test::store::open_result(1));
+    ASSERT_TRUE(redraw_until([&] { return store().own_open; }));
+    peer.send(test::PeerRole::field, test::motion::actor_motion(0, state().own_id, 10));
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.dead != 0; }));
+    redraw();
+    EXPECT_EQ(store().view_mode, commerce::kViewNone);
+    EXPECT_FALSE(store().own_open);
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    const auto sent = field_of(3602);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(test::store::read_close_request(sent[0]));
+}
+
+// Tab moves between the register dialog's fields; Escape closes each dialog
+// without a request, and on the own store's panels asks before closing.
+TEST_F(OwnStoreRoad, TabAndEscapeInTheDialogs) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(false));
+    // Escape leaves the title dialog and forgets the permit.
+    ASSERT_NO_FATAL_FAILURE(market_from_the_menu());
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(store().title_dialog_open);
+    EXPECT_FALSE(store().pending_permit.has_value());
+    EXPECT_EQ(store().focused_field, commerce::kNoField);
+    EXPECT_TRUE(field_of(3593).empty());
+    ASSERT_NO_FATAL_FAILURE(own_store_named());
+
+    // The potions: the price, Tab to the quantity, Tab back to the price.
+    click(bag_cell(1));
+    ASSERT_TRUE(store().register_form.has_value());
+    redraw();
+    ASSERT_EQ(store().focused_field, commerce::kPriceField);
+    type("150");
+    key(SDL_SCANCODE_TAB);
+    redraw();
+    ASSERT_EQ(store().focused_field, commerce::kQuantityField);
+    type("4");
+    key(SDL_SCANCODE_TAB);
+    redraw();
+    EXPECT_EQ(store().focused_field, commerce::kPriceField);
+    ASSERT_TRUE(store().register_form.has_value());
+    EXPECT_EQ(store().register_form->price_text, "150");
+    EXPECT_EQ(store().register_form->quantity_text, "4");
+    // Escape drops the form: nothing is registered.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(store().register_form.has_value());
+    EXPECT_EQ(store().focused_field, commerce::kNoField);
+    EXPECT_EQ(store().view_mode, commerce::kViewOwn);
+    EXPECT_TRUE(field_of(3595).empty());
+
+    // Escape on the panels asks to close; Escape again keeps the store.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmClose);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    EXPECT_EQ(store().view_mode, commerce::kViewOwn);
+    EXPECT_TRUE(field_of(3602).empty());
+}
+
+// The touch keypad, tapped with fingers: digits, "Max", snapping, and the
+// register request it sends.
+TEST_F(OwnStoreRoad, TheKeypadByTaps) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(true));
+    ASSERT_NO_FATAL_FAILURE(own_store_named());
+    // A tap on the potions selects them; a second tap at once opens the keypad on the price.
+    tap(bag_cell(1));
+    EXPECT_FALSE(store().register_form.has_value());
+    tap(bag_cell(1));
+    ASSERT_TRUE(store().register_form.has_value());
+    ASSERT_EQ(store().keypad_field, commerce::kPriceField);
+    const commerce::PersonalStoreKeypadLayout k = commerce::personal_store_keypad_layout(W(), H());
+    const auto press_key = [&](std::size_t i) { tap(k.keypad_keys[i]); };
+    const std::string& price = store().register_form->price_text;
+    press_key(12);  // "0" into an empty price
+    EXPECT_EQ(price, "0");
+    press_key(5);  // "5"
+    EXPECT_EQ(price, "5");
+    press_key(commerce::kKeypadClear);
+    press_key(0), press_key(1), press_key(11);  // "1", "2", "000"
+    EXPECT_EQ(store().register_form->price_text, "12000");
+    for (int i = 0; i < 7; ++i) press_key(0);
+    EXPECT_EQ(store().register_form->price_text, "120001111111");  // the twelfth went in
+    press_key(1);
+    EXPECT_EQ(store().register_form->price_text, "120001111111");  // the thirteenth did not
+    press_key(commerce::kKeypadMax);  // nothing on the price
+    EXPECT_EQ(store().register_form->price_text, "120001111111");
+    press_key(commerce::kKeypadClear);
+    press_key(0), press_key(5), press_key(12), press_key(12);  // "1500"
+    EXPECT_EQ(store().register_form->price_text, "1500");
+    // The quantity: "Max" gives the bag's ten; "1" "00" snaps to them; keyboard digits work too.
+    tap(k.quantity_field);
+    ASSERT_EQ(store().keypad_field, commerce::kQuantityField);
+    press_key(commerce::kKeypadMax);
+    EXPECT_EQ(store().register_form->quantity_text, "10");
+    press_key(commerce::kKeypadClear);
+    press_key(0), press_key(13);
+    EXPECT_EQ(store().register_form->quantity_text, "10");
+    press_key(commerce::kKeypadClear);
+    key(SDL_SCANCODE_3);
+    redraw();
+    EXPECT_EQ(store().register_form->quantity_text, "3");
+    redraw();
+    EXPECT_TRUE(shows("1,500"));
+    EXPECT_TRUE(shows("Total  4,500", true));
+    tap(k.confirm_button);
+    EXPECT_FALSE(store().register_form.has_value());
+    EXPECT_EQ(store().keypad_field, commerce::kNoField);
+    const auto sent = field_of(3595);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto reg = test::store::read_register_request(sent[0]);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->price, 1500u);
+    EXPECT_EQ(reg->quantity, 3u);
+    EXPECT_EQ(reg->bag_x, 1);
+}
+
+// Fingers on the bag: a second tap on the same slot acts only within 0.45 s,
+// a release more than 12 pixels from its press is no tap, and a drag of more
+// than a cell pitch scrolls the bag and clears the selection.
+TEST_F(OwnStoreRoad, TapsDoubleTapsAndDragsOnTheBag) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(true));
+    ASSERT_NO_FATAL_FAILURE(own_store_named());
+    peer.send(test::PeerRole::field, test::item::inven_expand(10, 1));
+    ASSERT_TRUE(redraw_until([&] { return state().inventory.bag_value >= 10; }));
+    const auto selected = [&] { return store().selected_target; };
+    // Two taps on the sword, the second 0.45 s after the first: it only selects.
+    const ui::UiRect sword = bag_cell(2);
+    tap(sword);
+    ASSERT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 2, 0));
+    client->shell->clock.advance(std::chrono::milliseconds(410));  // a tap's two frames make it 450
+    tap(sword);
+    EXPECT_FALSE(store().register_form.has_value());
+    client->shell->clock.advance(std::chrono::milliseconds(400));  // 440
+    tap(sword);
+    ASSERT_TRUE(store().register_form.has_value());
+    tap(commerce::personal_store_keypad_layout(W(), H()).cancel_button);
+    ASSERT_FALSE(store().register_form.has_value());
+
+    // A finger lifted 13 pixels from where it went down selects nothing new.
+    tap(bag_cell(1));
+    ASSERT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 1, 0));
+    touch_down(sword.left + 5, sword.top + 5);
+    touch_up(sword.left + 5 + 13, sword.top + 5);
+    EXPECT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 1, 0));
+    touch_down(sword.left + 5, sword.top + 5);
+    touch_up(sword.left + 5, sword.top + 5 + 13);
+    EXPECT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 1, 0));
+    touch_down(sword.left + 5, sword.top + 5);
+    touch_up(sword.left + 5 + 12, sword.top + 5 + 12);  // within 12 both ways: a tap
+    EXPECT_EQ(selected(), commerce::StoreTarget::make(commerce::kTargetBag, 2, 0));
+
+    // A finger dragged up by more than a cell pitch scrolls and clears the selection.
+    const float pitch = layout().cell_pitch;
+    const float x = sword.left + 5, y = sword.top + 2 * pitch + 5;
+    send(platform::event::Touch{platform::TouchPhase::started, x * scale(), y * scale(), ++touch_id});
+    redraw();
+    send(platform::event::Touch{platform::TouchPhase::moved, x * scale(), (sword.top + 4) * scale(), touch_id});
+    redraw();
+    EXPECT_EQ(store().bag_scroll, 2);
+    EXPECT_EQ(selected().kind(), commerce::kTargetNone);
+    send(platform::event::Touch{platform::TouchPhase::ended, x * scale(), (sword.top + 4) * scale(), touch_id});
+    redraw();
+}
+
+// The wheel scrolls the bag only over its panel, never before row 0 nor past
+// the last full page.
+TEST_F(OwnStoreRoad, TheWheelScrollsTheBagOverItsPanel) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_goods(false));
+    ASSERT_NO_FATAL_FAILURE(own_store_named());
+    peer.send(test::PeerRole::field, test::item::inven_expand(2, 1));  // 6 rows: the last page starts at row 2
+    ASSERT_TRUE(redraw_until([&] { return state().inventory.bag_value == 2; }));
+    const auto wheel_over = [&](const ui::UiRect& panel, float lines) {
+        send(platform::event::CursorMoved{(panel.left + 20) * scale(), (panel.top + 100) * scale()});
+        send(platform::event::MouseWheel{0, lines});
+        redraw();
+    };
+    wheel_over(layout().store_panel, -1);
+    EXPECT_EQ(store().bag_scroll, 0);
+    wheel_over(layout().bag_panel, 1);
+    EXPECT_EQ(store().bag_scroll, 0);
+    wheel_over(layout().bag_panel, -1);
+    EXPECT_EQ(store().bag_scroll, 1);
+    for (int i = 0; i < 4; ++i) wheel_over(layout().bag_panel, -1);
+    EXPECT_EQ(store().bag_scroll, 2);
+    wheel_over(layout().bag_panel, 1);
+    EXPECT_EQ(store().bag_scroll, 1);
 }
 
 }  // namespace store_road_test

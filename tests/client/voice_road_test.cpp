@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <thread>
 
 #include "audio/opus.hpp"
@@ -39,6 +42,33 @@ struct VoiceRoadTap {
     std::vector<float> left;  // the first channel since clear_tap()
     std::uint32_t rate = 0;
 };
+
+// The microphone hears a square wave of RMS 0.1 in the device's own format,
+// where the dummy driver would capture silence.
+void voice_road_feed_tenth() {
+    platform::audio::set_input_feed([](std::span<std::byte> bytes, const platform::audio::InputConfig& c) {
+        using platform::audio::SampleFormat;
+        const std::size_t width = platform::audio::bytes_per_sample(c.format);
+        const std::size_t channels = std::max<std::size_t>(c.channels, 1);
+        for (std::size_t i = 0, n = bytes.size() / width; i < n; ++i) {
+            const double v = (i / channels) % 2 == 0 ? 0.1 : -0.1;
+            std::byte* at = bytes.data() + width * i;
+            if (c.format == SampleFormat::f32) {
+                const float x = static_cast<float>(v);
+                std::memcpy(at, &x, 4);
+            } else if (c.format == SampleFormat::s16) {
+                const auto x = static_cast<std::int16_t>(std::lround(v * 32768.0));
+                std::memcpy(at, &x, 2);
+            } else if (c.format == SampleFormat::u16) {
+                const auto x = static_cast<std::uint16_t>(std::lround(32768.0 + v * 32768.0));
+                std::memcpy(at, &x, 2);
+            } else if (c.format == SampleFormat::s32) {
+                const auto x = static_cast<std::int32_t>(std::llround(v * 2147483648.0));
+                std::memcpy(at, &x, 4);
+            }
+        }
+    });
+}
 
 float voice_road_tone(const std::vector<float>& x, std::uint32_t rate, double hz) {
     std::complex<double> sum;
@@ -88,6 +118,7 @@ protected:
     }
     void TearDown() override {
         platform::audio::set_output_tap(nullptr);
+        platform::audio::set_input_feed(nullptr);
         FrameRoad::TearDown();
     }
     // Frames on the shell's clock while the voice threads run on real time.
@@ -285,6 +316,17 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool file_has(std::string_view line) { return file().find(std::string(line) + "\r\n") != std::string::npos; }
+    // The group drawn alone from a copy of its state, so a picture holds still;
+    // `voice_now` is the instant the voice threads' stamps are read against.
+    ui::UiDrawList still_panel(const voice::VoiceUiState& still, VoiceRoadClock::time_point voice_now) {
+        voice::VoiceFrame frame;
+        frame.screen = screen();
+        frame.now = client->shell->clock.now();
+        voice::VoicePanelScratch scratch;
+        ui::UiDrawList l;
+        voice::draw_voice_panel(l, *client->fonts, state(), still, frame, voice_now, scratch);
+        return l;
+    }
     void press_at(float x, float y) {
         send(platform::event::CursorMoved{x * scale(), y * scale()});
         redraw();
@@ -331,6 +373,13 @@ TEST_F(VoiceControlsRoad, TheButtonsAndTheMenuChangeTheChoices) {
     }));
     click(g.microphone);
     EXPECT_EQ(ui().status_text, "Mic on: Guild hears you when you speak");
+    // The dummy driver's default microphone opens.
+    const auto mic = voice::mic_shared();
+    EXPECT_TRUE(frames_until([&] { return mic->running.load(); }, 5s));
+    {
+        std::lock_guard lock(mic->error_mutex);
+        EXPECT_EQ(mic->error_text, std::nullopt);
+    }
     click(g.microphone);
 
     // The voices: muted, written, and the relay hears listen 0.
@@ -374,6 +423,39 @@ TEST_F(VoiceControlsRoad, TheButtonsAndTheMenuChangeTheChoices) {
     EXPECT_TRUE(again.settings.listen);
 }
 
+// The choices made by clicks are what the next run of the program starts
+// with: a new game-stage entry reads the file back and tells the relay.
+TEST_F(VoiceControlsRoad, TheNextEntryStartsWithTheSavedChoices) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_TRUE(frames_until([&] { return !relay.received_of<voice::StatePacket>().empty(); }));
+    const hud::HudTopLayout g = group();
+    click(g.channel);
+    ASSERT_TRUE(ui().menu_open);
+    const auto guild = row(voice::VoiceRowKind::talk_to, 3);
+    ASSERT_TRUE(guild);
+    click(*guild);
+    click(g.speaker);
+    ASSERT_TRUE(file_has("channel=3"));
+    ASSERT_TRUE(file_has("listen=0"));
+
+    // The program ends and starts again on the same folder.
+    frame.reset();
+    client.reset();
+    relay.clear();
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    EXPECT_EQ(state().settings.voice_panel.settings.channel, 3);
+    EXPECT_FALSE(state().settings.voice_panel.settings.listen);
+    ASSERT_TRUE(frames_until([&] {
+        for (const auto& p : relay.received_of<voice::StatePacket>())
+            if (p.own_id == state().own_id) return true;
+        return false;
+    }));
+    const voice::StatePacket first = relay.received_of<voice::StatePacket>().front();
+    EXPECT_EQ(first.channel, voice::VoiceChannel::Guild);
+    EXPECT_FALSE(first.listen);
+    EXPECT_FALSE(ui().mic_on);  // the microphone is never kept on
+}
+
 TEST_F(VoiceControlsRoad, PressesAndHoldsTakeThePointerOnlyOverAControl) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     const hud::HudTopLayout g = group();
@@ -411,23 +493,34 @@ TEST_F(VoiceControlsRoad, TheGroupAndItsMenuAsPictures) {
     click(boxes.plus);
     click(boxes.plus);
     ASSERT_EQ(state().settings.voice_panel.settings.volume, 120u);
-    // The pictures hold still: the microphone running, its level fixed.
+    // The pictures hold still: the microphone running, hearing a steady
+    // level of 0.1 (v about 0.77: the meter three quarters full, in green).
+    voice_road_feed_tenth();
     const auto mic = voice::mic_shared();
-    ASSERT_TRUE(frames_until([&] { return mic->running.load(); }, 5s));
+    ASSERT_TRUE(frames_until([&] { return mic->running.load() && std::fabs(mic->level.load() - 0.1f) < 1e-3f; }, 5s));
     const auto picture = [&](const std::string& name) {
-        voice::VoiceFrame frame;
-        frame.screen = screen();
-        frame.now = client->shell->clock.now();
-        voice::VoicePanelScratch scratch;
         voice::VoiceUiState still;
         still.menu_open = ui().menu_open;
         still.device_list_open = ui().device_list_open;
         still.mic_on = ui().mic_on;
-        ui::UiDrawList l;
-        voice::draw_voice_panel(l, *client->fonts, state(), still, frame, VoiceRoadClock::now(), scratch);
+        const ui::UiDrawList l = still_panel(still, VoiceRoadClock::now());
         expect_picture_of(name, l);
+        return l;
     };
-    picture("voice_menu_1024x768.png");
+    {
+        // The meter's green bar: 0.54 of the row's width, 77 % filled.
+        const ui::UiDrawList l = picture("voice_menu_1024x768.png");
+        const auto meter = row(voice::VoiceRowKind::level_meter);
+        ASSERT_TRUE(meter);
+        const auto bar = std::find_if(l.begin(), l.end(), [&](const ui::UiDrawCmd& c) {
+            const auto* q = std::get_if<ui::ImageCmd>(&c);
+            return q && q->colour == voice::kVoiceGreen && q->corners[0].y > meter->top &&
+                   q->corners[2].y < meter->bottom;
+        });
+        ASSERT_NE(bar, l.end());
+        const auto& q = std::get<ui::ImageCmd>(*bar);
+        EXPECT_NEAR(q.corners[1].x - q.corners[0].x, 0.54f * meter->width * std::sqrt(0.6f), 0.1f);
+    }
     {
         const auto mic_row = row(voice::VoiceRowKind::microphone);
         ASSERT_TRUE(mic_row);
@@ -444,6 +537,59 @@ TEST_F(VoiceControlsRoad, TheGroupAndItsMenuAsPictures) {
     state().settings.voice_panel.settings.channel = 4;
     state().settings.voice_panel.settings.friend_name = "Alexandrina-Maximiliana";
     picture("voice_long_friend_1024x768.png");
+}
+
+// The touch layout at 1280 x 720: a status line and two players talking,
+// heard through the relay.
+TEST_F(VoiceControlsRoad, TheTouchGroupWithAStatusAndTwoTalkingLinesAsAPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_TRUE(frames_until([&] { return !relay.received_of<voice::StatePacket>().empty(); }));
+    const hud::HudTopLayout g = group();
+    FrameRoad::tap(g.speaker);
+    FrameRoad::tap(g.speaker);
+    ASSERT_EQ(ui().status_text, "Voices on");
+    ASSERT_NE(ui().voice, nullptr);
+    // Two players speak on the Party and the Guild channel.
+    auto encoder = audio::OpusVoiceEncoder::create();
+    std::array<std::uint8_t, 1500> buffer{};
+    const std::array<float, 960> silence{};
+    const auto n = encoder->encode(silence, buffer);
+    ASSERT_TRUE(n.has_value());
+    const std::vector<std::uint8_t> payload(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*n));
+    const auto heard = [&] {
+        std::lock_guard lock(ui().voice->speakers_mutex);
+        return ui().voice->speakers.size();
+    };
+    std::uint16_t sequence = 1;
+    ASSERT_TRUE(frames_until([&] {
+        relay.send(voice::encode_voice_packet(
+            voice::VoiceDownPacket{0x601, "Mira", sequence, voice::VoiceChannel::Party, 255, payload}));
+        relay.send(voice::encode_voice_packet(
+            voice::VoiceDownPacket{0x602, "Bram", sequence, voice::VoiceChannel::Guild, 255, payload}));
+        ++sequence;
+        return heard() == 2;
+    }));
+    // Drawn at the instant of the later one heard, so both lines show.
+    VoiceRoadClock::time_point latest{};
+    {
+        std::lock_guard lock(ui().voice->speakers_mutex);
+        for (const auto& [id, speaker] : ui().voice->speakers) latest = std::max(latest, speaker.heard_at);
+    }
+    voice::VoiceUiState still;
+    still.voice = ui().voice;
+    still.status_text = ui().status_text;
+    still.status_until = ui().status_until;
+    const ui::UiDrawList l = still_panel(still, latest + 1ms);
+    const auto has = [&](std::string_view text) {
+        return std::any_of(l.begin(), l.end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && std::string_view(t->text).find(text) != std::string_view::npos;
+        });
+    };
+    EXPECT_TRUE(has("Voices on"));
+    EXPECT_TRUE(has("Mira"));
+    EXPECT_TRUE(has("Bram"));
+    expect_picture_of("voice_touch_talking_1280x720.png", l);
 }
 
 TEST_F(VoiceControlsRoad, TheTouchLayoutAsksBeforeTheFirstMicrophone) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <span>
 #include <thread>
 
 #include "platform/audio.hpp"
@@ -86,6 +87,60 @@ TEST_F(SdlAudio, ARemovedDeviceIsTheStreamsErrorReport) {
     for (std::uint32_t id = 1; id < 16; ++id) audio::report_output_device_removed(id);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "the audio device was removed");
+}
+
+// The dummy driver captures silence; the feed writes what a microphone
+// would have heard before the capture stream's callback reads it.
+TEST_F(SdlAudio, TheInputFeedFillsEveryCapturedBufferBeforeTheCallback) {
+    auto device = audio::sdl_audio_host()->default_input_device();
+    ASSERT_NE(device, nullptr);
+    const auto config = device->default_input_config();
+    ASSERT_TRUE(config.has_value()) << config.error().full();
+    const audio::InputConfig wanted{1, 48000, SampleFormat::f32};
+    std::atomic<std::size_t> fed{0};
+    audio::set_input_feed([&](std::span<std::byte> bytes, const audio::InputConfig& c) {
+        EXPECT_EQ(c, wanted);
+        const float v = 0.25f;
+        for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) std::memcpy(bytes.data() + at, &v, 4);
+        fed += bytes.size();
+    });
+    std::atomic<int> calls{0};
+    std::atomic<bool> all_fed{true};
+    auto stream = device->build_input_stream(
+        wanted,
+        [&](void* samples, std::size_t count) {
+            const auto* s = static_cast<const float*>(samples);
+            for (std::size_t i = 0; i < count; ++i)
+                if (s[i] != 0.25f) all_fed = false;
+            ++calls;
+        },
+        {});
+    ASSERT_TRUE(stream.has_value()) << stream.error().full();
+    ASSERT_TRUE((*stream)->start().has_value());
+    for (int i = 0; i < 500 && calls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stream->reset();
+    audio::set_input_feed(nullptr);
+    EXPECT_GE(calls.load(), 3);
+    EXPECT_TRUE(all_fed.load());
+    EXPECT_GT(fed.load(), 0u);
+    // Without a feed the driver's own silence comes through again.
+    calls = 0;
+    std::atomic<bool> silent{true};
+    stream = device->build_input_stream(
+        wanted,
+        [&](void* samples, std::size_t count) {
+            const auto* s = static_cast<const float*>(samples);
+            for (std::size_t i = 0; i < count; ++i)
+                if (s[i] != 0.0f) silent = false;
+            ++calls;
+        },
+        {});
+    ASSERT_TRUE(stream.has_value());
+    ASSERT_TRUE((*stream)->start().has_value());
+    for (int i = 0; i < 500 && calls < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stream->reset();
+    EXPECT_GE(calls.load(), 2);
+    EXPECT_TRUE(silent.load());
 }
 
 TEST(Shutdown, TheSignalWakesEveryWaiterOnce) {
