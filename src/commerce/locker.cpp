@@ -1,5 +1,6 @@
 #include "commerce/locker.hpp"
 
+#include "commerce/locker/view/locker_input.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
@@ -51,10 +52,10 @@ void LockerFeature::attach(game::StageHost& host) {
     });
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
-    host.input_slot(hud::InputSlot::locker, [this, &state, &session](hud::FramePass&, const ui::FrameInput&) {
+    host.input_slot(hud::InputSlot::locker, [this, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
         Locker l = bind(state);
-        run_locker_background(l, session);
-        return false;
+        LockerInputEnv env{l, session, entry_, pass.touch_layout};
+        return update_locker(env, in, pass.width, pass.height);
     });
     host.services().offer<LockerFeature>(this, "commerce");
     host.services().offer<inven::LockerCards>(this, "commerce");

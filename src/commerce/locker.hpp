@@ -13,8 +13,14 @@
 #include "commerce/locker/locker_requests.hpp"
 #include "commerce/locker/locker_state.hpp"
 #include "commerce/locker/locker_transfer.hpp"
+#include "commerce/locker/view/locker_input.hpp"
+#include "commerce/locker/view/locker_layout.hpp"
 #include "game/feature.hpp"
 #include "inven/inven.hpp"
+
+namespace vanto::ui {
+struct EditState;
+}
 
 namespace vanto::commerce {
 
@@ -28,6 +34,8 @@ bool run_locker_background(Locker& l, net::NetSession& session);
 
 class LockerFeature final : public inven::LockerCards {
 public:
+    // The shared text entry types the amount and key dialog's digits (none: only the keypad does).
+    explicit LockerFeature(ui::EditState* entry = nullptr) : entry_(entry) {}
     void attach(game::StageHost& host);
     void link(game::StageHost& host);
     void map_changed(game::GameState& state);
@@ -52,6 +60,7 @@ private:
     LockerState locker_;
     game::LockerMove own_move_;  // without the purchases feature
     net::NetSession* session_ = nullptr;
+    ui::EditState* entry_ = nullptr;
 };
 
 }  // namespace vanto::commerce
