@@ -10,7 +10,11 @@
 #include "commerce/locker.hpp"
 #include "commerce/locker/view/locker_window.hpp"
 #include "game/game_state.hpp"
+#include "render/mtf.hpp"
 #include "rules/logic.hpp"
+#include "support/golden.hpp"
+#include "support/gpu_device.hpp"
+#include "support/ui_picture.hpp"
 #include "support/draw_lists.hpp"
 #include "support/sample_client_root.hpp"
 #include "ui/font.hpp"
@@ -236,6 +240,44 @@ TEST(LockerDates, FourDigitYearsOrDashes) {
     EXPECT_EQ(format_locker_date(0), "1970-01-01 00:00");
     EXPECT_EQ(format_locker_date(std::numeric_limits<std::int64_t>::max()), "----");
     EXPECT_EQ(format_locker_date(-62167219201), "----") << "one second before year 0";
+}
+
+TEST_F(LockerDrawing, GoldenWindowsAndDialogs) {
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
+    const test::SampleClientRoot& root = test::shared_sample_client_root();
+    const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
+    s.gold = 2400;
+    s.tab_rental[0] = {1, 1741943100};
+    s.tabs[0] = {locker_draw_item(kLockerDrawPile, 17, 2, 1), locker_draw_item(kLockerDrawSingle, 1, 0, 0),
+                 locker_draw_item(kLockerDrawUnknown, 1, 5, 3)};
+    state.inventory.bag = {locker_draw_item(kLockerDrawPile, 3, 2, 0), locker_draw_item(kLockerDrawSingle, 1, 0, 1)};
+    s.selection = LockerSlotRef::locker(0, 2, 1);
+    hold.message = "Unable to store item due to full storage limit.";
+    hold.message_shown = 1;
+    struct Case {
+        const char* golden;
+        std::uint32_t w, h;
+        bool touch;
+        std::uint16_t opener;
+        std::uint32_t dialog;
+        const char* amount;
+    } cases[] = {{"locker_window_1024x768.png", 1024, 768, false, kLockerOpen, kNoLockerDialog, ""},
+                 {"locker_window_touch_1280x720.png", 1280, 720, true, kLockerOpen, kNoLockerDialog, ""},
+                 {"locker_deposit_1024x768.png", 1024, 768, false, kLockerOpen, kDepositDialog, "1200"},
+                 {"locker_pin_1024x768.png", 1024, 768, false, kLockerOpen, kLockKeyDialog, "12"},
+                 {"locker_card_prompt_1024x768.png", 1024, 768, false, kLockerCardPrompt, kNoLockerDialog, ""},
+                 {"locker_expansion_1024x768.png", 1024, 768, false, kLockerExpansionChoice, kNoLockerDialog, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        touch = c.touch;
+        s.opener = c.opener;
+        s.dialog_purpose = c.dialog;
+        s.amount_text = c.amount;
+        if (c.touch) s.selection = LockerSlotRef::locker(0, 2, 1);
+        draw(c.w, c.h);
+        const std::vector<std::uint8_t> picture = test::ui_picture(list, c.w, c.h, textures.source(), fonts);
+        EXPECT_EQ(test::check_golden(c.golden, picture, c.w, c.h), "");
+    }
 }
 
 }  // namespace locker_draw_test
