@@ -21,9 +21,11 @@
 #include "net/wire.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/frame_input.hpp"
+#include "ui/edit_state.hpp"
 #include "ui/keypad_layout.hpp"
 #include "quest/quest_feature.hpp"
 #include "support/item_messages.hpp"
+#include "support/freed_memory.hpp"
 #include "support/locker_messages.hpp"
 #include "support/net_pump.hpp"
 #include "support/sample_client_root.hpp"
@@ -1035,6 +1037,34 @@ TEST_F(LockerWindowStage, TheExpansionChoiceSendsTheClickedTabOnce) {
     ASSERT_EQ(sent.size(), 1u) << "the second click waits for the answer";
     ASSERT_EQ(sent[0].size(), 14u);
     EXPECT_EQ(net::get_u16(sent[0], 12), 2u);
+}
+
+TEST_F(LockerWindowStage, ATypedPinLeavesNoCopyBehind) {
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    ASSERT_NO_FATAL_FAILURE(enter_locker());
+    open_at_npc();
+    const std::vector<std::string> patterns{"9173", test::utf32_bytes(U"9173")};
+    ui::EditState entry;
+    Locker l = feature().bind(*st);
+    LockerInputEnv env{l, s, &entry, false};
+    {
+        test::FreedMemoryScan scan(patterns);
+        open_locker_amount_dialog(env, {kLockKeyDialog});
+        ASSERT_TRUE(entry.active) << "the keyboard types into the dialog";
+        // Typed on the keyboard with a few characters that are not digits.
+        entry.characters = {U'9', U'x', U'1', U'7', U' ', U'3'};
+        entry.submitted = true;
+        ui::FrameInput idle;
+        idle.keys.fill(ui::kKeyUp);
+        update_locker(env, idle, 1024, 768);
+        EXPECT_EQ(scan.hits(), 0);
+    }
+    EXPECT_TRUE(locker().amount_text.empty());
+    EXPECT_TRUE(entry.characters.empty());
+    EXPECT_FALSE(entry.active);
+    const auto key = field_of(4896);
+    ASSERT_EQ(key.size(), 1u);
+    EXPECT_EQ(std::string(key[0].begin() + 8, key[0].begin() + 13), std::string("9173\0", 5));
 }
 
 }  // namespace locker_test
