@@ -1067,5 +1067,23 @@ TEST_F(LockerWindowStage, ATypedPinLeavesNoCopyBehind) {
     EXPECT_EQ(std::string(key[0].begin() + 8, key[0].begin() + 13), std::string("9173\0", 5));
 }
 
+TEST_F(LockerWindowStage, TouchTapsSelectThenMoveAndAnEmptyCellKeepsTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    st->settings.touch_layout = true;
+    const LockerLayout t = layout_locker_window(locker(), true, 1024, 768);
+    const auto tap = [&](float col, float row) {
+        click(t.locker_origin.x + (col + 0.5f) * t.cell, t.locker_origin.y + (row + 0.5f) * t.cell);
+    };
+    tap(0, 0);
+    EXPECT_EQ(locker().selection, LockerSlotRef::locker(0, 0, 0));
+    EXPECT_TRUE(field_of(3338).empty());
+    clock.advance(1s);  // well apart: no double tap
+    tap(5, 3);
+    EXPECT_EQ(locker().selection, LockerSlotRef::locker(0, 0, 0)) << "an empty cell keeps the selection";
+    clock.advance(1s);
+    tap(0, 0);
+    ASSERT_EQ(field_of(3338).size(), 1u) << "the second tap moves it";
+}
+
 }  // namespace locker_test
 }  // namespace vanto::commerce
