@@ -13,7 +13,7 @@ namespace vanto::commerce {
 class CommerceFeature final : public game::StageFeature {
 public:
     explicit CommerceFeature(PrivateMarketLoan loan = {}, ItemMallLoan mall = {})
-        : market_(loan), npc_shop_(loan.fonts), mall_(std::move(mall)) {}
+        : market_(loan), locker_(loan.entry, loan.fonts, loan.texts.interface_texts), npc_shop_(loan.fonts), mall_(std::move(mall)) {}
     std::string_view name() const override { return "commerce"; }
     // Each trade feature of the folder joins on its own line.
     void attach(game::StageHost& host) override {

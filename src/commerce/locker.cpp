@@ -1,5 +1,9 @@
 #include "commerce/locker.hpp"
 
+#include "commerce/locker/view/locker_input.hpp"
+#include "commerce/locker/view/locker_window.hpp"
+#include "hud/client.hpp"
+#include "ui/input_gate.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
@@ -51,11 +55,24 @@ void LockerFeature::attach(game::StageHost& host) {
     });
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
-    host.input_slot(hud::InputSlot::locker, [this, &state, &session](hud::FramePass&, const ui::FrameInput&) {
+    host.input_slot(hud::InputSlot::locker, [this, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
         Locker l = bind(state);
-        run_locker_background(l, session);
-        return false;
+        LockerInputEnv env{l, session, entry_, pass.touch_layout};
+        return update_locker(env, in, pass.width, pass.height);
     });
+    hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::locker);
+    path.guard = [this](const hud::FramePass&) { return locker_.open(); };
+    path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!fonts_) return;
+        Locker l = bind(state);
+        const LockerDrawEnv env{state, locker_, l.hold, *fonts_, texts_, spinner_.seconds(pass.now),
+                                pass.touch_layout, pass.width, pass.height};
+        ui::UiDrawList drawn = draw_locker_window(env);
+        list.insert(list.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
+    };
+    host.frame().gate().register_entry(
+        ui::GateEntry::locker,
+        ui::GateHook{+[](const void* p) { return static_cast<const LockerState*>(p)->open(); }, nullptr, &locker_});
     host.services().offer<LockerFeature>(this, "commerce");
     host.services().offer<inven::LockerCards>(this, "commerce");
 }

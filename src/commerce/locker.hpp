@@ -13,8 +13,19 @@
 #include "commerce/locker/locker_requests.hpp"
 #include "commerce/locker/locker_state.hpp"
 #include "commerce/locker/locker_transfer.hpp"
+#include "commerce/locker/view/locker_input.hpp"
+#include "commerce/locker/view/locker_layout.hpp"
 #include "game/feature.hpp"
 #include "inven/inven.hpp"
+#include "ui/ui_clock.hpp"
+
+namespace vanto::ui {
+struct EditState;
+class FontCell;
+}
+namespace vanto::data {
+class GameTextTable;
+}
 
 namespace vanto::commerce {
 
@@ -28,6 +39,11 @@ bool run_locker_background(Locker& l, net::NetSession& session);
 
 class LockerFeature final : public inven::LockerCards {
 public:
+    // The shared text entry types the amount and key dialog's digits (none:
+    // only the keypad does); without fonts the window is not drawn.
+    explicit LockerFeature(ui::EditState* entry = nullptr, ui::FontCell* fonts = nullptr,
+                           const data::GameTextTable* texts = nullptr)
+        : entry_(entry), fonts_(fonts), texts_(texts) {}
     void attach(game::StageHost& host);
     void link(game::StageHost& host);
     void map_changed(game::GameState& state);
@@ -52,6 +68,10 @@ private:
     LockerState locker_;
     game::LockerMove own_move_;  // without the purchases feature
     net::NetSession* session_ = nullptr;
+    ui::EditState* entry_ = nullptr;
+    ui::FontCell* fonts_ = nullptr;
+    const data::GameTextTable* texts_ = nullptr;
+    ui::AnimationTime spinner_;
 };
 
 }  // namespace vanto::commerce

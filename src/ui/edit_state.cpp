@@ -1,11 +1,14 @@
 #include "ui/edit_state.hpp"
+#include "ui/edit_state_wipe.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "data/text.hpp"
 #include "platform/panic.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::ui {
 
@@ -94,6 +97,15 @@ void edit_state_clear(EditState& edit) {
     edit.caret = 0;
     edit.active = false;
     edit.submitted = false;
+}
+
+void edit_state_wipe(EditState& edit) {
+    // Up to the capacity: a longer text typed earlier may still lie beyond the size.
+    edit.characters.resize(edit.characters.capacity());
+    platform::wipe(std::span(reinterpret_cast<std::uint8_t*>(edit.characters.data()),
+                             edit.characters.size() * sizeof(char32_t)));
+    platform::wipe(edit.composition);
+    edit_state_clear(edit);
 }
 
 void apply_edit_key(EditState& edit, std::uint8_t scan_code) {

@@ -18,8 +18,14 @@
 #include "game/hostility_facts.hpp"
 #include "net/locker_wire.hpp"
 #include "net/session.hpp"
+#include "net/wire.hpp"
+#include "platform/key_codes.hpp"
+#include "ui/frame_input.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/keypad_layout.hpp"
 #include "quest/quest_feature.hpp"
 #include "support/item_messages.hpp"
+#include "support/freed_memory.hpp"
 #include "support/locker_messages.hpp"
 #include "support/net_pump.hpp"
 #include "support/sample_client_root.hpp"
@@ -784,6 +790,299 @@ TEST_F(LockerStage, TheActionsFollowTheSelectionAndTheLockFeature) {
     deliver({lm::lock_flags(3, true, false)});
     EXPECT_EQ(locker_actions_for_selection(*st, locker(), {}, false), (A{4, N, N, N, N}));
     EXPECT_EQ(locker_actions_for_selection(*st, locker(), {}, true), (A{N, N, N, N, 4}));
+}
+
+
+// ---- The window's input, through the screen's input pass ------------------------------
+
+// The locker at 1024 x 768 in the pointer layout, clicked through the frame's input.
+class LockerWindowStage : public LockerStage {
+protected:
+    LockerLayout lay() { return layout_locker_window(locker(), false, 1024, 768); }
+    void input(std::int32_t x, std::int32_t y, std::uint8_t left, std::uint8_t right = ui::kButtonUp,
+               std::size_t key = 0) {
+        ui::FrameInput in;
+        in.keys.fill(ui::kKeyUp);
+        if (key) in.keys[key] = ui::kKeyTapped;
+        in.cursor = {x, y};
+        in.left = left;
+        in.right = right;
+        peer.step();
+        screen->input(in);
+        screen->update();
+        test::pump(s, peer, 5);
+    }
+    void click(float x, float y) {
+        const auto ix = static_cast<std::int32_t>(x), iy = static_cast<std::int32_t>(y);
+        input(ix, iy, ui::kButtonPressed);
+        input(ix, iy, ui::kButtonReleased);
+    }
+    void click(const ui::UiRect& r) { click(r.left + r.width / 2, r.top + r.height / 2); }
+    void key(std::size_t code) { input(-1, -1, ui::kButtonUp, ui::kButtonUp, code); }
+    ui::UiPoint locker_cell(std::uint16_t x, std::uint16_t y) {
+        const LockerLayout l = lay();
+        return {l.locker_origin.x + (x + 0.5f) * l.cell, l.locker_origin.y + (y + 0.5f) * l.cell};
+    }
+    ui::UiPoint bag_cell(std::uint16_t x, std::uint16_t y) {
+        const LockerLayout l = lay();
+        return {l.bag_origin.x + (x + 0.5f) * l.cell, l.bag_origin.y + (y + 0.5f) * l.cell};
+    }
+    void press_keys(std::string_view keys) {
+        const LockerDialogLayout d = ui::locker_amount_dialog_layout(1024, 768, false);
+        for (const char c : keys) {
+            const std::size_t k = c == 'M' ? 9 : c == '<' ? 11 : c == '0' ? 10 : static_cast<std::size_t>(c - '1');
+            click(d.keys[k]);
+        }
+    }
+    void ok() { click(ui::locker_amount_dialog_layout(1024, 768, false).first_button); }
+    void open_filled() {
+        ASSERT_NO_FATAL_FAILURE(enter_locker());
+        st->inventory.money = 5000;
+        open_at_npc();
+        fill_tab0();
+    }
+};
+
+TEST_F(LockerWindowStage, DepositTypedOnTheKeypadSendsOnceAndWaits) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    click(lay().deposit);
+    ASSERT_EQ(locker().dialog_purpose, kDepositDialog);
+    press_keys("1200");
+    EXPECT_EQ(locker().amount_text, "1200");
+    ok();
+    auto sent = field_of(3345);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 24u);
+    EXPECT_EQ(net::get_u64(sent[0], 8), 1200u);
+    EXPECT_EQ(net::get_u32(sent[0], 16), kLockerNpc);
+    EXPECT_EQ(locker().dialog_purpose, kNoLockerDialog);
+    // While it waits, Deposit opens nothing, so nothing can leave twice.
+    click(lay().deposit);
+    EXPECT_EQ(locker().dialog_purpose, kNoLockerDialog);
+    EXPECT_EQ(field_of(3345).size(), 1u);
+    deliver({lm::gold(2400)});
+    EXPECT_FALSE(locker().pending.waiting());
+    EXPECT_EQ(locker().gold, 2400u);
+    // More than the locker holds: a status line, nothing sent.
+    click(lay().withdraw);
+    ASSERT_EQ(locker().dialog_purpose, kWithdrawDialog);
+    press_keys("5000");
+    ok();
+    EXPECT_TRUE(field_of(3346).empty());
+    EXPECT_EQ(status(), "The locker doesn't hold that much gold.");
+}
+
+TEST_F(LockerWindowStage, TheKeypadsDigitsLimitsAndMax) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    click(lay().deposit);
+    press_keys("05");
+    EXPECT_EQ(locker().amount_text, "5") << "a lone 0 gives way";
+    press_keys("1234567890123456789");
+    EXPECT_EQ(locker().amount_text.size(), 15u);
+    press_keys("<");
+    EXPECT_EQ(locker().amount_text.size(), 14u);
+    press_keys("M");
+    EXPECT_EQ(locker().amount_text, "5000");
+    key(platform::kKeyEscape);
+    EXPECT_EQ(locker().dialog_purpose, kNoLockerDialog);
+    EXPECT_TRUE(locker().amount_text.empty());
+    EXPECT_TRUE(locker().open()) << "Escape closes only the dialog";
+
+    // A deposit of 0 or of 20 digits does nothing and says nothing.
+    for (const char* typed : {"0", "99999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        click(lay().deposit);
+        locker().amount_text = typed;
+        ok();
+        EXPECT_TRUE(field_of(3345).empty());
+        EXPECT_EQ(status(), "");
+    }
+}
+
+TEST_F(LockerWindowStage, SplitAndLockKeyDialogs) {
+    ASSERT_NO_FATAL_FAILURE(enter_locker());
+    open_at_npc();
+    deliver({lm::contents_header(0, 1, 0), lm::contents_item({0, 1, 1, kLockerMana, 10}),
+             lm::lock_flags(3, true, false)});
+    const ui::UiPoint stack = locker_cell(1, 1);
+    click(stack.x, stack.y);
+    ASSERT_EQ(locker().selection, LockerSlotRef::locker(0, 1, 1));
+    click(lay().action_slots[1]);  // Split
+    ASSERT_EQ(locker().dialog_purpose, kSplitDialog);
+    press_keys("M");
+    EXPECT_EQ(locker().amount_text, "9");
+    press_keys("<10");
+    EXPECT_EQ(locker().amount_text, "10");
+    ok();
+    EXPECT_EQ(status(), "Choose an amount smaller than the stack.");
+    EXPECT_TRUE(field_of(3348).empty());
+
+    click(lay().action_slots[0]);  // Lock
+    ASSERT_EQ(locker().dialog_purpose, kLockKeyDialog);
+    press_keys("12");
+    ok();
+    EXPECT_EQ(status(), "Key must be 4 numbers only");
+    click(lay().action_slots[0]);
+    press_keys("123456");
+    EXPECT_EQ(locker().amount_text, "1234") << "the key stops at four digits";
+    ok();
+    const auto sent = field_of(4896);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 13u);
+    EXPECT_EQ(std::string(sent[0].begin() + 8, sent[0].begin() + 12), "1234");
+    EXPECT_TRUE(locker().amount_text.empty());
+}
+
+TEST_F(LockerWindowStage, DraggingThePotionsOntoTheirStackAndTakingTheSwordOut) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    // Drag the 3 potions from bag cell (2, 0) onto locker cell (2, 1).
+    const ui::UiPoint from = bag_cell(2, 0), to = locker_cell(2, 1);
+    input(static_cast<int>(from.x), static_cast<int>(from.y), ui::kButtonPressed);
+    input(static_cast<int>(from.x + 20), static_cast<int>(from.y), ui::kButtonHeld | ui::kButtonMoved);
+    input(static_cast<int>(to.x), static_cast<int>(to.y), ui::kButtonHeld | ui::kButtonMoved);
+    input(static_cast<int>(to.x), static_cast<int>(to.y), ui::kButtonReleased);
+    const auto held = field_of(3195);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].size(), 12u);
+    EXPECT_TRUE(hold().since.has_value());
+    // Escape while the item moves keeps the locker open.
+    key(platform::kKeyEscape);
+    EXPECT_TRUE(locker().open());
+    EXPECT_EQ(status(), "Please wait until the item is put down.");
+    onto_hand(im::bag_remove(2, 0), kLockerMana, 3);
+    const auto put = field_of(3339);
+    ASSERT_EQ(put.size(), 1u);
+    ASSERT_EQ(put[0].size(), 20u);
+    EXPECT_EQ(net::get_u32(put[0], 8), 0u);
+    EXPECT_EQ(net::get_u16(put[0], 16), 2u);
+    EXPECT_EQ(net::get_u16(put[0], 18), 1u);
+}
+
+TEST_F(LockerWindowStage, ClicksOnCellsSelectDoubleClicksMoveRightClicksUse) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    const ui::UiPoint sword = locker_cell(0, 0);
+    click(sword.x, sword.y);
+    EXPECT_EQ(locker().selection, LockerSlotRef::locker(0, 0, 0));
+    click(sword.x, sword.y);  // the held clock: well inside the double-click window
+    const auto taken = field_of(3338);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].size(), 20u);
+    EXPECT_EQ(net::get_u16(taken[0], 16), 0u);
+
+    const ui::UiPoint tonic = locker_cell(1, 0);
+    input(static_cast<int>(tonic.x), static_cast<int>(tonic.y), ui::kButtonUp, ui::kButtonReleased);
+    EXPECT_EQ(field_of(3337).size(), 1u);
+
+    // A click on an empty cell clears the selection; a tab click shows that tab.
+    const ui::UiPoint empty = locker_cell(5, 3);
+    click(empty.x, empty.y);
+    EXPECT_EQ(locker().selection.kind, game::kNoCellRef);
+    click(lay().tabs[1]);
+    EXPECT_EQ(locker().current_tab, 1u);
+}
+
+TEST_F(LockerWindowStage, DragsThatEndWhereTheyBeganOrOnALockedTabSendNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    const std::size_t before = field_count();
+    const ui::UiPoint from = bag_cell(2, 0);
+    for (const ui::UiPoint end : {from, ui::UiPoint{lay().tabs[3].left + 4, lay().tabs[3].top + 4}}) {
+        input(static_cast<int>(from.x), static_cast<int>(from.y), ui::kButtonPressed);
+        input(static_cast<int>(from.x + 30), static_cast<int>(from.y + 30), ui::kButtonHeld | ui::kButtonMoved);
+        input(static_cast<int>(end.x), static_cast<int>(end.y), ui::kButtonReleased);
+    }
+    EXPECT_EQ(field_count(), before);
+    EXPECT_EQ(locker().current_tab, 0u) << "a drop on a tab does not switch to it";
+}
+
+TEST_F(LockerWindowStage, TheTitleBarMovesTheWindowForTheRestOfTheVisit) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    const LockerLayout before = lay();
+    const int x = static_cast<int>(before.title_bar.left + 40), y = static_cast<int>(before.title_bar.top + 5);
+    input(x, y, ui::kButtonPressed);
+    input(x - 100, y - 100, ui::kButtonHeld | ui::kButtonMoved);
+    input(x - 100, y - 100, ui::kButtonReleased);
+    const LockerLayout after = lay();
+    EXPECT_EQ(after.window.left, before.window.left - 100);
+    EXPECT_EQ(after.window.top, before.window.top - 100);
+    EXPECT_EQ(locker().selection.kind, game::kNoCellRef);
+}
+
+TEST_F(LockerWindowStage, TheStorageCardPromptsNoAndYes) {
+    ASSERT_NO_FATAL_FAILURE(enter_locker());
+    feature().open_locker_by_item_kind1(*st, s, 0, 0);
+    ASSERT_EQ(locker().opener, kLockerCardPrompt);
+    const LockerDialogLayout d = layout_locker_card_prompt(1024, 768, false);
+    click(d.second_button);
+    EXPECT_FALSE(locker().open());
+    feature().open_locker_by_item_kind1(*st, s, 0, 0);
+    key(platform::kKeyEscape);
+    EXPECT_FALSE(locker().open());
+    EXPECT_TRUE(field_of(3458).empty());
+    feature().open_locker_by_item_kind1(*st, s, 0, 0);
+    click(d.first_button);
+    const auto sent = field_of(3458);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 12u);
+    EXPECT_EQ(locker().opener, kLockerOpen);
+}
+
+TEST_F(LockerWindowStage, TheExpansionChoiceSendsTheClickedTabOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter_locker());
+    feature().open_locker_by_item_kind2(*st, s, 1, 0);
+    ASSERT_EQ(locker().opener, kLockerExpansionChoice);
+    const LockerDialogLayout d = layout_locker_expand_dialog(1024, 768, false);
+    click(d.spare[1]);
+    click(d.spare[2]);
+    const auto sent = field_of(3456);
+    ASSERT_EQ(sent.size(), 1u) << "the second click waits for the answer";
+    ASSERT_EQ(sent[0].size(), 14u);
+    EXPECT_EQ(net::get_u16(sent[0], 12), 2u);
+}
+
+TEST_F(LockerWindowStage, ATypedPinLeavesNoCopyBehind) {
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    ASSERT_NO_FATAL_FAILURE(enter_locker());
+    open_at_npc();
+    const std::vector<std::string> patterns{"9173", test::utf32_bytes(U"9173")};
+    ui::EditState entry;
+    Locker l = feature().bind(*st);
+    LockerInputEnv env{l, s, &entry, false};
+    {
+        test::FreedMemoryScan scan(patterns);
+        open_locker_amount_dialog(env, {kLockKeyDialog});
+        ASSERT_TRUE(entry.active) << "the keyboard types into the dialog";
+        // Typed on the keyboard with a few characters that are not digits.
+        entry.characters = {U'9', U'x', U'1', U'7', U' ', U'3'};
+        entry.submitted = true;
+        ui::FrameInput idle;
+        idle.keys.fill(ui::kKeyUp);
+        update_locker(env, idle, 1024, 768);
+        EXPECT_EQ(scan.hits(), 0);
+    }
+    EXPECT_TRUE(locker().amount_text.empty());
+    EXPECT_TRUE(entry.characters.empty());
+    EXPECT_FALSE(entry.active);
+    const auto key = field_of(4896);
+    ASSERT_EQ(key.size(), 1u);
+    EXPECT_EQ(std::string(key[0].begin() + 8, key[0].begin() + 13), std::string("9173\0", 5));
+}
+
+TEST_F(LockerWindowStage, TouchTapsSelectThenMoveAndAnEmptyCellKeepsTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    st->settings.touch_layout = true;
+    const LockerLayout t = layout_locker_window(locker(), true, 1024, 768);
+    const auto tap = [&](float col, float row) {
+        click(t.locker_origin.x + (col + 0.5f) * t.cell, t.locker_origin.y + (row + 0.5f) * t.cell);
+    };
+    tap(0, 0);
+    EXPECT_EQ(locker().selection, LockerSlotRef::locker(0, 0, 0));
+    EXPECT_TRUE(field_of(3338).empty());
+    clock.advance(1s);  // well apart: no double tap
+    tap(5, 3);
+    EXPECT_EQ(locker().selection, LockerSlotRef::locker(0, 0, 0)) << "an empty cell keeps the selection";
+    clock.advance(1s);
+    tap(0, 0);
+    ASSERT_EQ(field_of(3338).size(), 1u) << "the second tap moves it";
 }
 
 }  // namespace locker_test
