@@ -377,6 +377,62 @@ TEST_F(MallStage, RefusalsAndLateAnswers) {
     }
 }
 
+TEST_F(MallStage, ConnectionClosedWhileAPurchaseIsPending) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    open_with_catalog();
+    click(kCell0);
+    click(kBuy);
+    key(platform::kKeyReturn);
+    ASSERT_TRUE(mall().pending_purchase.has_value());
+    ASSERT_EQ(field_of(5934).size(), 1u);
+    peer.close(test::PeerRole::field);
+    test::pump(s, peer, 5);
+    // Nothing more leaves: not at the time-out, not from another try.
+    wait(12.1f);
+    EXPECT_EQ(mall().status_text, "No purchase confirmation. Check the Item Bank before buying again.");
+    click(kBuy);
+    key(platform::kKeyReturn);
+    EXPECT_EQ(mall().status_text, "The field server is disconnected. Reconnect before buying.");
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 5934).size(), 1u);
+    EXPECT_EQ(mall().points, (std::array<std::uint32_t, 2>{2000, 40})) << "the peer's last balances";
+}
+
+TEST_F(MallStage, OfflineTakesAtOnceAndBuysNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    st->offline = true;
+    key(platform::kKeyB);
+    ASSERT_TRUE(mall().bank_open);
+    EXPECT_TRUE(field_of(3471).empty());
+    deliver({mm::bank_record(1, "code-0", kMallWings), mm::bank_record(1, "code-1", kMallEgg), mm::bank_record(0, "", 0)});
+    ASSERT_EQ(mall().bank_entries.size(), 2u);
+    const std::array<std::int32_t, 2> cell1{175, 190};  // (1, 0) at 1024 x 768
+    click(cell1);
+    wait(0.1f);
+    click(cell1);
+    EXPECT_TRUE(field_of(3473).empty());
+    ASSERT_EQ(mall().bank_entries.size(), 1u);
+    EXPECT_EQ(mall().bank_entries[0].item_id, kMallWings);
+    EXPECT_EQ(mall().status_text, "Get item successful.");
+    EXPECT_FALSE(mall().status_is_error);
+
+    key(platform::kKeyEscape);
+    reopen_wait();
+    key(platform::kKeyU);
+    ASSERT_TRUE(mall().shop_open);
+    EXPECT_TRUE(field_of(5932).empty());
+    std::vector<PeerBytes> m = mall_catalog();
+    m.push_back(mm::purse_with_points(5000, 2000, 40));
+    deliver(m);
+    click(kCell0);
+    ASSERT_TRUE(mall().selected_listing.has_value());
+    click(kBuy);
+    key(platform::kKeyReturn);
+    EXPECT_EQ(mall().status_text, "Offline: the purchase was not sent.");
+    EXPECT_FALSE(mall().status_is_error);
+    EXPECT_FALSE(mall().pending_purchase.has_value());
+    EXPECT_TRUE(field_of(5934).empty());
+}
+
 // ---- Item bank ---------------------------------------------------------------------
 
 TEST_F(MallStage, BankOpensFillsAndTakesByDoubleClick) {
