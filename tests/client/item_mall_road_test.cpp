@@ -167,6 +167,45 @@ TEST_F(ItemMallRoad, BuyTheWingsByClicksAndEnterThenTakeThemFromTheBank) {
     EXPECT_FALSE(m().status_is_error);
 }
 
+// The peer's switches: a refused purchase shows the game's text with the
+// name as an alert and leaves the points; after a connection the peer closes
+// behind its answer no further purchase leaves and the points stay its last.
+TEST_F(ItemMallRoad, RefusedPurchaseThenAConnectionClosedAfterTheAnswer) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    peer.mall_answer->premium = 3000;
+    peer.mall_answer->refuse_purchases = true;
+    ASSERT_NO_FATAL_FAILURE(open_shop_by_key());
+    const auto buy_wings = [&] {
+        click(commerce::listing_cell(shop(), 0, 0));
+        click(shop().buy);
+        ASSERT_TRUE(m().confirm_open);
+        key(SDL_SCANCODE_RETURN);
+        redraw();
+    };
+    ASSERT_NO_FATAL_FAILURE(buy_wings());
+    ASSERT_TRUE(redraw_until([&] { return !m().pending_purchase && m().status_is_error; }));
+    const game::NoticeEntry* n = last_notice();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->text, "Could not buy Wings.");
+    EXPECT_TRUE(n->alert);
+    EXPECT_EQ(m().points[0], 3000u);
+
+    peer.mall_answer->refuse_purchases = false;
+    peer.mall_answer->close_after_type = 5934;
+    ASSERT_NO_FATAL_FAILURE(buy_wings());
+    ASSERT_TRUE(redraw_until([&] { return !m().pending_purchase && m().points[0] == 1800; }));
+    ASSERT_TRUE(redraw_until([&] { return !peer.connected(test::PeerRole::field); }));
+    for (int i = 0; i < 10; ++i) redraw();
+    // The program's own answer to the lost connection takes the input from
+    // here; Enter and clicks send no purchase.
+    click(commerce::listing_cell(shop(), 0, 0));
+    click(shop().buy);
+    key(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 10; ++i) redraw();
+    EXPECT_EQ(field_of(5934).size(), 2u) << "nothing more leaves";
+    EXPECT_EQ(m().points[0], 1800u) << "the peer's last balances";
+}
+
 TEST_F(ItemMallRoad, TheGameMenusShopEntryOpensTheSamePage) {
     ASSERT_NO_FATAL_FAILURE(enter());
     const auto size = interface_size();

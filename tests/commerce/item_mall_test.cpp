@@ -543,6 +543,47 @@ TEST_F(MallStage, WheelTurnsBankPagesWhereTheGridFits) {
     EXPECT_EQ(mall().bank_page, 3u);
 }
 
+TEST_F(MallStage, WheelScrollsTheBankGridWhereItDoesNotFit) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    key(platform::kKeyB);
+    ASSERT_TRUE(mall().bank_open);
+    // 800 x 360: ten rows do not fit, so a notch over the grid scrolls it by a cell.
+    const BankGeometry g = bank_geometry(800, 360, false);
+    ASSERT_GT(g.limit, 0.0f);
+    MallContext c{*st, mall(), nullptr, {}};
+    ui::FrameInput in = idle_at({static_cast<std::int32_t>(g.layout.visible_grid.left + 10),
+                                 static_cast<std::int32_t>(g.layout.visible_grid.top + 10)});
+    in.wheel = -120;
+    update_item_mall(c, s, in, 800, 360, false);
+    EXPECT_EQ(mall().bank_page, 0u);
+    EXPECT_FLOAT_EQ(mall().bank_scroll, std::min(g.layout.cell, g.limit));
+}
+
+TEST_F(MallStage, TouchLayoutWorksInASpace118Smaller) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    open_with_catalog();
+    // 1280 x 720 on the touch layout: the page works at 1085 x 610, and a
+    // press at screen (590, 590) lands at (500, 500).
+    MallContext c{*st, mall(), nullptr, {}};
+    ui::FrameInput in = idle_at({590, 590});
+    in.left = ui::kButtonPressed;
+    update_item_mall(c, s, in, 1280, 720, true);
+    EXPECT_FLOAT_EQ(mall().press_at[0], 500.0f);
+    EXPECT_FLOAT_EQ(mall().press_at[1], 500.0f);
+    // The first cell of the working grid, tapped through the screen's scale.
+    const ShopGeometry g = shop_geometry(1085, 610, shown_mall_listings(*st, mall(), 0).size());
+    const ui::UiRect cell = listing_cell(g, 0, 0);
+    mall().selected_listing.reset();
+    for (const std::uint8_t state : {ui::kButtonPressed, ui::kButtonReleased}) {
+        ui::FrameInput tap = idle_at({static_cast<std::int32_t>(std::lround((cell.left + 20) * kMallTouchZoom)),
+                                      static_cast<std::int32_t>(std::lround((cell.top + 20) * kMallTouchZoom))});
+        tap.left = state;
+        update_item_mall(c, s, tap, 1280, 720, true);
+    }
+    ASSERT_TRUE(mall().selected_listing.has_value());
+    EXPECT_EQ(mall().selected_listing->item_id, kMallWings);
+}
+
 // ---- Pointer ------------------------------------------------------------------------
 
 TEST_F(MallStage, APressThatWanderedIsNoClick) {
