@@ -73,7 +73,8 @@ void shop_frame(benchmark::State& bs, std::uint32_t w, std::uint32_t h, bool tou
     const auto frame = [&] {
         commerce::MallContext c{*scene.state, scene.mall, nullptr, {}};
         benchmark::DoNotOptimize(commerce::update_item_mall(c, scene.session, input, w, h, touch));
-        list = commerce::draw_item_bank_window(*scene.state, scene.mall, nullptr, scene.fonts, w, h, touch);
+        list.clear();  // the frame's list keeps its room, as the game frame's does
+        commerce::draw_item_bank_window(*scene.state, scene.mall, nullptr, scene.fonts, w, h, touch, list);
         benchmark::DoNotOptimize(list.data());
     };
     for (int i = 0; i < 16; ++i) frame();

@@ -63,8 +63,9 @@ void ItemMall::attach(game::StageHost& host) {
     hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::item_mall);
     path.guard = [this](const hud::FramePass&) { return mall_.shop_open || mall_.bank_open; };
     path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-        ui::UiDrawList pages = draw(state, pass.width, pass.height, pass.touch_layout);
-        list.insert(list.end(), std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
+        if (loan_.fonts)
+            draw_item_bank_window(state, mall_, loan_.texts, *loan_.fonts, pass.width, pass.height, pass.touch_layout,
+                                  list);
     };
     ui::InputGate& gate = host.frame().gate();
     gate.register_entry(ui::GateEntry::mall_shop, ui::flag_gate_hook(mall_.shop_open));

@@ -1,5 +1,7 @@
 #include "sample/sample_mall.hpp"
 
+#include <fmt/format.h>
+
 namespace vanto::sample {
 
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> mall_in_texts() {
@@ -22,6 +24,43 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> mall_in_
         {"EMCHARGED_ITEM_GET_FB_NOINVEN", {"Your bag is full."}},
         {"EMCHARGED_ITEM_GET_FB_FAIL", {"The item could not be taken."}},
     };
+}
+
+const std::string_view kSampleMallItemStrings =
+    "IN_072_000\tWings\r\nID_072_000\tFeathered wings that rest on the shoulders.\r\n"
+    "IN_072_001\tFestival Costume Box\r\nID_072_001\tHolds a festival coat and boots.\r\n"
+    "IN_072_002\tFestival Coat\r\nID_072_002\tBright cloth for the harvest days.\r\n"
+    "IN_072_003\tFestival Boots\r\nID_072_003\tThey click on the cobbles.\r\n"
+    "IN_072_004\tPet Egg\r\nID_072_004\tSomething small stirs inside.\r\n";
+
+void add_sample_mall_items(std::vector<rules::ItemData>& items) {
+    auto add = [&items](std::uint32_t id, std::uint16_t col, std::uint16_t row) -> rules::ItemData& {
+        rules::ItemData& d = items.emplace_back();
+        d.id = id;
+        d.name_key = fmt::format("IN_{:03}_{:03}", id & 0xFFFF, id >> 16);
+        d.description_key = fmt::format("ID_{:03}_{:03}", id & 0xFFFF, id >> 16);
+        d.icon_sheet = "item_icon_sample.png";
+        d.icon_col = col;
+        d.icon_row = row;
+        d.max_stack = 1;
+        d.class_mask = 0xFFFFFFFFu;
+        d.school_mask = 0xFFFFFFFFu;
+        return d;
+    };
+    const auto wearable = [](rules::ItemData& d, std::uint32_t part) {
+        d.is_equipment = 1;
+        d.equip_kind = part;
+        d.wear_item_id = d.id;
+        d.rank = 3;
+    };
+    wearable(add(kSampleMallWings, 3, 1), 24);
+    rules::ItemData& box = add(kSampleMallCostumeBox, 1, 3);
+    box.item_type = 12;
+    box.box_items = {{kSampleMallCoat, 1}, {kSampleMallBoots, 1}};
+    wearable(add(kSampleMallCoat, 3, 3), 1);
+    wearable(add(kSampleMallBoots, 4, 3), 4);
+    rules::ItemData& egg = add(kSampleMallPetEgg, 5, 2);
+    egg.item_type = 35;
 }
 
 }  // namespace vanto::sample

@@ -15,6 +15,7 @@
 #include "sample/sample_market.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
+#include "sample/sample_mall.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_cards.hpp"
 #include "sample/sample_worldmap.hpp"
@@ -147,6 +148,7 @@ std::vector<ItemData> items() {
     add_sample_market_items(out);
     add_sample_npc_items(out);
     add_sample_shop_items(out);
+    add_sample_mall_items(out);
     return out;
 }
 
@@ -311,7 +313,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleFriendItemStrings)
             .append(kSampleMarketItemStrings)
             .append(kSampleNpcItemStrings)
-            .append(kSampleShopItemStrings);
+            .append(kSampleShopItemStrings)
+            .append(kSampleMallItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);

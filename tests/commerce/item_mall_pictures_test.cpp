@@ -133,6 +133,115 @@ TEST_F(MallPictures, StatusFadesUnlessErrorOrPending) {
     }
 }
 
+// 41 goods of one category: three pages, the last with one listing; a
+// catalog that shrinks under the last page shows and keeps the new last page.
+TEST_F(MallPictures, PagesOfTwentyAndTheirLine) {
+    handle_item_mall_catalog(state, mall, net::MallCatalogRecord{.kind = 3});
+    for (std::uint32_t i = 0; i < 41; ++i)
+        handle_item_mall_catalog(state, mall,
+                                 net::MallCatalogRecord{.kind = 1, .slot = i, .sold_count = 100 - i, .product_number = i,
+                                                        .price = 10, .stock = 1, .category = 4, .item_id = kPicPotion});
+    mall.selected_listing.reset();
+    mall.category = 4;
+    mall.page = 2;
+    const ui::UiDrawList last = draw(1280, 720);
+    EXPECT_TRUE(has_text(last, "Page 3 / 3  \xC2\xB7  41 goods"));
+    const std::string potion(rules::item_name_of(mall_items(state), kPicPotion));
+    std::size_t cards = 0;
+    for (const std::string& t : texts(last)) cards += t == potion;
+    EXPECT_EQ(cards, 1u);
+    handle_item_mall_catalog(state, mall, net::MallCatalogRecord{.kind = 3});
+    for (std::uint32_t i = 0; i < 25; ++i)
+        handle_item_mall_catalog(state, mall,
+                                 net::MallCatalogRecord{.kind = 1, .slot = i, .sold_count = 1, .product_number = i,
+                                                        .price = 10, .stock = 1, .category = 4, .item_id = kPicPotion});
+    EXPECT_TRUE(has_text(draw(1280, 720), "Page 2 / 2  \xC2\xB7  25 goods"));
+}
+
+// BEST marks the first listing of page 0 of "all" only, and only when it sold.
+TEST_F(MallPictures, BestOnlyOnTheFirstOfAllsFirstPage) {
+    struct Case {
+        const char* name;
+        std::uint64_t category;
+        std::uint64_t page;
+        std::uint32_t first_sold;
+        bool best;
+    };
+    for (const Case& c : {Case{"all, page 0", 0, 0, 90, true}, Case{"another category", 1, 0, 90, false},
+                          Case{"all, page 1", 0, 1, 90, false}, Case{"sold none", 0, 0, 0, false}}) {
+        handle_item_mall_catalog(state, mall, net::MallCatalogRecord{.kind = 3});
+        for (std::uint32_t i = 0; i < 30; ++i)
+            handle_item_mall_catalog(
+                state, mall,
+                net::MallCatalogRecord{.kind = 1, .slot = i, .sold_count = i == 0 ? c.first_sold : 0, .product_number = i,
+                                       .price = 10, .stock = 1, .category = 1, .item_id = kPicPotion});
+        mall.category = c.category;
+        mall.page = c.page;
+        EXPECT_EQ(has_text(draw(1280, 720), "BEST"), c.best) << c.name;
+    }
+}
+
+// The menu is a strip along the top below 900 and a column from 900.
+TEST(MallShopLayout, MenuStripBelow900) {
+    EXPECT_FALSE(shop_geometry(899, 700, 10).layout.wide);
+    EXPECT_TRUE(shop_geometry(900, 700, 10).layout.wide);
+    EXPECT_LT(shop_geometry(899, 700, 10).layout.categories.height,
+              shop_geometry(899, 700, 10).layout.categories.width);
+    EXPECT_GT(shop_geometry(900, 700, 10).layout.categories.height,
+              shop_geometry(900, 700, 10).layout.categories.width);
+}
+
+// The bank page: an empty bank says so beside a disabled TAKE TO BAG; the
+// help text is shown without the double quotes it is written with.
+TEST_F(MallPictures, EmptyBankAndItsHelpText) {
+    data::GameTextTable texts;
+    texts.entries["INVENTORY_HELP_BANK"] = {"\"Bought goods wait here.\""};
+    mall.shop_open = false;
+    mall.bank_open = true;
+    const ui::UiDrawList list = draw_item_bank_window(state, mall, &texts, fonts, 1280, 720, false);
+    EXPECT_TRUE(has_text(list, "Your bank is empty"));
+    EXPECT_TRUE(has_text(list, "Bought goods wait here."));
+    EXPECT_FALSE(has_text(list, "\"Bought goods wait here.\""));
+    // The button's label in the disabled grey, not the enabled gold.
+    bool grey_button = false;
+    for (const ui::UiDrawCmd& c : list)
+        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.view() == "TAKE TO BAG")
+            grey_button = t->colour != 0xFFD5B479u;
+    EXPECT_TRUE(grey_button);
+}
+
+// The detail panel's tooltip is kept between frames and drawn again when the
+// selection, its scroll or the viewer changes.
+TEST_F(MallPictures, DetailTooltipFollowsTheSelectionAndScroll) {
+    // The texts of a list with where they stand.
+    const auto placed = [&](const ui::UiDrawList& l) {
+        std::vector<std::string> out;
+        for (const ui::UiDrawCmd& c : l)
+            if (const auto* t = std::get_if<ui::TextCmd>(&c))
+                out.push_back(t->text.str() + "@" + std::to_string(t->x) + "," + std::to_string(t->y));
+        return out;
+    };
+    const std::string sword_name(rules::item_name_of(mall_items(state), kPicSword));
+    const std::string potion_name(rules::item_name_of(mall_items(state), kPicPotion));
+    mall.selected_listing = mall.listings[2];
+    const auto sword = placed(draw(1280, 600));
+    EXPECT_TRUE(has_text(draw(1280, 600), sword_name));
+    mall.selected_listing = mall.listings[1];
+    const ui::UiDrawList potion = draw(1280, 600);
+    EXPECT_TRUE(has_text(potion, potion_name));
+    EXPECT_NE(placed(potion), sword);
+    mall.selected_listing = mall.listings[2];
+    EXPECT_EQ(placed(draw(1280, 600)), sword) << "the same selection draws the same";
+    // On a low screen the sword's tooltip is taller than the panel: scrolled
+    // down, it moves up, and back at the top it stands as before.
+    const auto low = placed(draw(1280, 400));
+    ASSERT_GT(mall.detail_limit, 0.0f);
+    mall.detail_scroll = mall.detail_limit;
+    EXPECT_NE(placed(draw(1280, 400)), low);
+    mall.detail_scroll = 0;
+    EXPECT_EQ(placed(draw(1280, 400)), low);
+}
+
 TEST(MallTooltipScale, StartsAtPanelWidthAndStopsAfterFourReductions) {
     struct Ctx {
         float width_at_one;

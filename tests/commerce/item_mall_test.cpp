@@ -377,6 +377,62 @@ TEST_F(MallStage, RefusalsAndLateAnswers) {
     }
 }
 
+TEST_F(MallStage, ConnectionClosedWhileAPurchaseIsPending) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    open_with_catalog();
+    click(kCell0);
+    click(kBuy);
+    key(platform::kKeyReturn);
+    ASSERT_TRUE(mall().pending_purchase.has_value());
+    ASSERT_EQ(field_of(5934).size(), 1u);
+    peer.close(test::PeerRole::field);
+    test::pump(s, peer, 5);
+    // Nothing more leaves: not at the time-out, not from another try.
+    wait(12.1f);
+    EXPECT_EQ(mall().status_text, "No purchase confirmation. Check the Item Bank before buying again.");
+    click(kBuy);
+    key(platform::kKeyReturn);
+    EXPECT_EQ(mall().status_text, "The field server is disconnected. Reconnect before buying.");
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 5934).size(), 1u);
+    EXPECT_EQ(mall().points, (std::array<std::uint32_t, 2>{2000, 40})) << "the peer's last balances";
+}
+
+TEST_F(MallStage, OfflineTakesAtOnceAndBuysNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    st->offline = true;
+    key(platform::kKeyB);
+    ASSERT_TRUE(mall().bank_open);
+    EXPECT_TRUE(field_of(3471).empty());
+    deliver({mm::bank_record(1, "code-0", kMallWings), mm::bank_record(1, "code-1", kMallEgg), mm::bank_record(0, "", 0)});
+    ASSERT_EQ(mall().bank_entries.size(), 2u);
+    const std::array<std::int32_t, 2> cell1{175, 190};  // (1, 0) at 1024 x 768
+    click(cell1);
+    wait(0.1f);
+    click(cell1);
+    EXPECT_TRUE(field_of(3473).empty());
+    ASSERT_EQ(mall().bank_entries.size(), 1u);
+    EXPECT_EQ(mall().bank_entries[0].item_id, kMallWings);
+    EXPECT_EQ(mall().status_text, "Get item successful.");
+    EXPECT_FALSE(mall().status_is_error);
+
+    key(platform::kKeyEscape);
+    reopen_wait();
+    key(platform::kKeyU);
+    ASSERT_TRUE(mall().shop_open);
+    EXPECT_TRUE(field_of(5932).empty());
+    std::vector<PeerBytes> m = mall_catalog();
+    m.push_back(mm::purse_with_points(5000, 2000, 40));
+    deliver(m);
+    click(kCell0);
+    ASSERT_TRUE(mall().selected_listing.has_value());
+    click(kBuy);
+    key(platform::kKeyReturn);
+    EXPECT_EQ(mall().status_text, "Offline: the purchase was not sent.");
+    EXPECT_FALSE(mall().status_is_error);
+    EXPECT_FALSE(mall().pending_purchase.has_value());
+    EXPECT_TRUE(field_of(5934).empty());
+}
+
 // ---- Item bank ---------------------------------------------------------------------
 
 TEST_F(MallStage, BankOpensFillsAndTakesByDoubleClick) {
@@ -485,6 +541,47 @@ TEST_F(MallStage, WheelTurnsBankPagesWhereTheGridFits) {
     EXPECT_EQ(mall().bank_page, 4u);
     wheel({100, 300}, 120);
     EXPECT_EQ(mall().bank_page, 3u);
+}
+
+TEST_F(MallStage, WheelScrollsTheBankGridWhereItDoesNotFit) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    key(platform::kKeyB);
+    ASSERT_TRUE(mall().bank_open);
+    // 800 x 360: ten rows do not fit, so a notch over the grid scrolls it by a cell.
+    const BankGeometry g = bank_geometry(800, 360, false);
+    ASSERT_GT(g.limit, 0.0f);
+    MallContext c{*st, mall(), nullptr, {}};
+    ui::FrameInput in = idle_at({static_cast<std::int32_t>(g.layout.visible_grid.left + 10),
+                                 static_cast<std::int32_t>(g.layout.visible_grid.top + 10)});
+    in.wheel = -120;
+    update_item_mall(c, s, in, 800, 360, false);
+    EXPECT_EQ(mall().bank_page, 0u);
+    EXPECT_FLOAT_EQ(mall().bank_scroll, std::min(g.layout.cell, g.limit));
+}
+
+TEST_F(MallStage, TouchLayoutWorksInASpace118Smaller) {
+    ASSERT_NO_FATAL_FAILURE(enter_mall());
+    open_with_catalog();
+    // 1280 x 720 on the touch layout: the page works at 1085 x 610, and a
+    // press at screen (590, 590) lands at (500, 500).
+    MallContext c{*st, mall(), nullptr, {}};
+    ui::FrameInput in = idle_at({590, 590});
+    in.left = ui::kButtonPressed;
+    update_item_mall(c, s, in, 1280, 720, true);
+    EXPECT_FLOAT_EQ(mall().press_at[0], 500.0f);
+    EXPECT_FLOAT_EQ(mall().press_at[1], 500.0f);
+    // The first cell of the working grid, tapped through the screen's scale.
+    const ShopGeometry g = shop_geometry(1085, 610, shown_mall_listings(*st, mall(), 0).size());
+    const ui::UiRect cell = listing_cell(g, 0, 0);
+    mall().selected_listing.reset();
+    for (const std::uint8_t state : {ui::kButtonPressed, ui::kButtonReleased}) {
+        ui::FrameInput tap = idle_at({static_cast<std::int32_t>(std::lround((cell.left + 20) * kMallTouchZoom)),
+                                      static_cast<std::int32_t>(std::lround((cell.top + 20) * kMallTouchZoom))});
+        tap.left = state;
+        update_item_mall(c, s, tap, 1280, 720, true);
+    }
+    ASSERT_TRUE(mall().selected_listing.has_value());
+    EXPECT_EQ(mall().selected_listing->item_id, kMallWings);
 }
 
 // ---- Pointer ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "support/loopback_peer.hpp"
 
+#include "support/mall_messages.hpp"
+
 #include "support/item_messages.hpp"
 
 #include <algorithm>
@@ -155,6 +157,15 @@ void LoopbackPeer::step() {
         if (l.socket.valid()) flush(PeerRole(r), l);
         if (l.socket.valid()) read(PeerRole(r), l);
     }
+    // The mall's closing switch: the answer leaves first, then the connection closes.
+    if (close_field_after_flush_) {
+        Link& l = links_[int(PeerRole::field)];
+        if (l.socket.valid()) flush(PeerRole::field, l);
+        if (l.outbox.empty()) {
+            close_field_after_flush_ = false;
+            close(PeerRole::field);
+        }
+    }
 }
 
 std::size_t LoopbackPeer::unsent(PeerRole role) const { return links_[int(role)].outbox.size(); }
@@ -244,6 +255,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     }
     if (quick_slot_answer && !quick_slot_answer->silent && role == PeerRole::field) answer_quick_slot(m);
     if (answer_skill_slots && role == PeerRole::field) answer_skill_slot(m);
+    if (mall_answer && role == PeerRole::field) answer_item_mall(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);
@@ -291,6 +303,58 @@ void LoopbackPeer::answer_quick_slot(const PeerBytes& m) {
     } else if (type == 3328 && m.size() >= 10) {
         slot_value(static_cast<std::uint16_t>(m[8] | m[9] << 8), 0, kNone);
     }
+}
+
+void LoopbackPeer::answer_item_mall(const PeerBytes& m) {
+    MallAnswer& a = *mall_answer;
+    const std::uint32_t type = peer_detail::read32(m, 4);
+    if (type != 5932 && type != 5934 && type != 3471 && type != 3473) return;
+    if (a.silent_type == type) return;
+    const auto points = [&] { send(PeerRole::field, mall::purse_with_points(a.gold, a.premium, a.combat)); };
+    const auto listing = [](std::uint32_t kind, const MallListing& l) {
+        return mall::catalog_record({.kind = kind, .slot = l.slot, .sold = l.sold, .product = l.product,
+                                     .price = l.price, .stock = l.stock, .currency = l.currency,
+                                     .category = l.category, .item = l.item});
+    };
+    if (mall::is_catalog_request(m)) {
+        points();
+        send(PeerRole::field, mall::catalog_begin());
+        for (const MallListing& l : a.catalog) send(PeerRole::field, listing(1, l));
+        send(PeerRole::field, mall::catalog_end());
+    } else if (const auto buy = mall::read_purchase_request(m)) {
+        const auto it = std::find_if(a.catalog.begin(), a.catalog.end(), [&](const MallListing& l) {
+            return l.slot == buy->slot && l.product == buy->product;
+        });
+        std::uint32_t* balance = it == a.catalog.end() || it->currency > 1 ? nullptr
+                                 : it->currency == 0                         ? &a.premium
+                                                                             : &a.combat;
+        if (a.refuse_purchases || !balance || *balance < it->price) {
+            send(PeerRole::field,
+                 mall::purchase_answer(false, buy->product, it == a.catalog.end() ? 0xFFFFFFFFu : it->item));
+        } else {
+            *balance -= it->price;
+            a.bank.emplace_back("MALL-" + std::to_string(it->product) + "-" + std::to_string(a.bank.size()), it->item);
+            send(PeerRole::field, listing(4, *it));
+            points();
+        }
+    } else if (mall::read_bank_request(m)) {
+        std::erase_if(a.bank, [](const auto& e) { return e.first.empty(); });
+        for (const auto& [code, item] : a.bank) send(PeerRole::field, mall::bank_record(1, code, item));
+        send(PeerRole::field, mall::bank_record(0, "", 0));
+    } else if (const auto take = mall::read_take_request(m)) {
+        // The client fills its cells in the list's order: row by row, six to a row.
+        const std::size_t index = (take->cell >> 16) * 6 + (take->cell & 0xFFFF);
+        const bool held = index < a.bank.size() && !a.bank[index].first.empty() && a.bank[index].first == take->code;
+        if (held) {
+            a.bank[index].first.clear();
+            send(PeerRole::field, mall::entry_removed(static_cast<std::uint16_t>(take->cell & 0xFFFF),
+                                                      static_cast<std::uint16_t>(take->cell >> 16)));
+        }
+        send(PeerRole::field, mall::take_answer(held ? 1 : 2));
+    } else {
+        return;
+    }
+    if (a.close_after_type == type) close_field_after_flush_ = true;
 }
 
 void LoopbackPeer::answer_skill_slot(const PeerBytes& m) {

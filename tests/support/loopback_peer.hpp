@@ -233,6 +233,31 @@ public:
         static constexpr std::array<std::uint32_t, 6> bar{0x00000001, 0x00010001, 0x00000002,
                                                           0x00000006, 0x00010006, 0x00020006};
     };
+    // When set, the field server answers the item mall (docs/protocol.md
+    // "Item mall"): a catalog request (5932) with the balances (3048 of 24
+    // bytes), the begin record, the listings and the end record; a purchase
+    // (5934) of a listed product and slot the balance covers with kind 4 and
+    // the lowered balances, any other with kind 5; a bank request (3471) with
+    // the bank's records and the end record; a take (3473) of a held cell
+    // with the entry removed (3475) and code 1, else code 2. The switches:
+    // `refuse_purchases` answers every purchase with kind 5, `silent_type`
+    // leaves the requests of that type unanswered, and `close_after_type`
+    // closes the field connection once the answer to a request of that type
+    // has left.
+    struct MallListing {
+        std::uint32_t slot = 0, sold = 0, product = 0, price = 0, stock = 1, currency = 0, category = 1, item = 0;
+    };
+    struct MallAnswer {
+        std::vector<MallListing> catalog;
+        std::vector<std::pair<std::string, std::uint32_t>> bank;  // code and item, in cell order; taken ones empty
+        std::uint64_t gold = 5000;
+        std::uint32_t premium = 2000, combat = 40;
+        bool refuse_purchases = false;
+        std::optional<std::uint32_t> silent_type;
+        std::optional<std::uint32_t> close_after_type;
+    };
+    std::optional<MallAnswer> mall_answer;
+
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
     std::vector<PeerBytes> after_landing;
@@ -313,6 +338,8 @@ private:
     void run_script(PeerRole role, std::uint32_t type, const PeerBytes& message);
     void answer_quick_slot(const PeerBytes& message);
     void answer_skill_slot(const PeerBytes& message);
+    void answer_item_mall(const PeerBytes& message);
+    bool close_field_after_flush_ = false;
     std::uint32_t joining_ = 0;
     struct Created {
         std::uint32_t id = 0;

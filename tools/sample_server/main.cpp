@@ -1867,15 +1867,18 @@ private:
     // ---- The item mall (docs/protocol.md, "Item mall") ----
     // The catalog: 24 listings in categories 1 to 3 (two of equal sales), one
     // out of stock, one of an item the client lacks, one of currency 2, one of
-    // category 13; the cap at 1,200 premium points and the potion at 50 combat
-    // points. The balances come with the catalog: 2,000 and 40.
+    // category 13; the wings at 1,200 premium points, the pet egg at 50 combat
+    // points and the costume box. The balances come with the catalog: 2,000
+    // and 40. The goods are the sample client's mall items (group 72).
+    static constexpr std::uint32_t kMallWings = 0x00000048, kMallCostumeBox = 0x00010048, kMallPetEgg = 0x00040048;
     struct MallOffer {
         std::uint32_t product, price, stock, currency, category, item, sold;
     };
     std::vector<MallOffer> mall_offers() const {
-        std::vector<MallOffer> o{{7001, 1200, 5, 0, 1, kLeatherCap, 90}, {7002, 50, 20, 1, 3, kHealingPotion, 40},
-                                 {7003, 300, 0, 0, 1, kShortSword, 99}, {7004, 10, 5, 0, 2, 0x00FF00FFu, 98},
-                                 {7005, 10, 5, 2, 2, kShortSword, 97},  {7006, 10, 5, 0, 13, kShortSword, 96}};
+        std::vector<MallOffer> o{{7001, 1200, 5, 0, 1, kMallWings, 90},    {7002, 50, 20, 1, 3, kMallPetEgg, 40},
+                                 {7003, 300, 0, 0, 1, kShortSword, 99},    {7004, 10, 5, 0, 2, 0x00FF00FFu, 98},
+                                 {7005, 10, 5, 2, 2, kShortSword, 97},     {7006, 10, 5, 0, 13, kShortSword, 96},
+                                 {7007, 800, 5, 0, 2, kMallCostumeBox, 60}};
         for (std::uint32_t i = 0; o.size() < 24; ++i)
             o.push_back({7100 + i, 100 + 10 * i, 3, i % 2, 1 + i % 3, i % 2 ? kShortSword : kHealingPotion,
                          i == 1 ? 30u : 30u - i % 29});

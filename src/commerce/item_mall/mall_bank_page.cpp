@@ -48,7 +48,8 @@ void draw_bank_grid(MallPaint& p, const BankGeometry& g) {
     const float s = g.layout.cell;
     const float scroll = std::min(m.bank_scroll, g.limit);
     const float inset = std::max(2.0f, (s - 4) * 0.08f);
-    ui::UiDrawList inner;
+    ui::UiDrawList& inner = p.mall.clip_scratch;
+    inner.clear();
     MallPaint q{p.state, p.mall, p.texts, p.fonts, inner, p.clock};
     for (std::uint16_t r = 0; r < kBankPageRows; ++r) {
         for (std::uint16_t c = 0; c < kBankColumns; ++c) {
@@ -101,13 +102,13 @@ void draw_item_bank_page(game::GameState& state, ItemMallState& mall, const data
                          ui::FontCell& fonts, std::uint32_t W, std::uint32_t H, bool touch, ui::UiDrawList& list) {
     MallPaint p{state, mall, texts, fonts, list, mall_clock(state)};
     const BankGeometry g = bank_geometry(W, H, touch);
-    const std::string help = mall_text(texts, "INVENTORY_HELP_BANK", "");
+    const std::string& help = mall_page_words(mall, texts).bank_help;
     draw_item_mall_frame(p, static_cast<float>(W), static_cast<float>(H), "ITEM BANK", without_quotes(help),
                          g.layout.page_switch, "ITEM SHOP", g.layout.close);
     const float gx = g.layout.grid.left;
     const float room = std::max(g.layout.side_panel.left - gx - 8, 6 * g.layout.cell);
     p.text_in(gx, 88, room, 9, kGrey,
-              std::to_string(mall.bank_entries.size()) + " items  \xC2\xB7  tap twice or Take");
+              joined({std::to_string(mall.bank_entries.size()), " items  \xC2\xB7  tap twice or Take"}));
     draw_bank_tabs(p, g);
     draw_bank_grid(p, g);
     draw_bank_detail(p, g);

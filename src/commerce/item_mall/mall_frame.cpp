@@ -6,6 +6,7 @@
 #include "commerce/item_mall/mall_bank_page.hpp"
 #include "commerce/item_mall/mall_look.hpp"
 #include "commerce/item_mall/mall_shop_page.hpp"
+#include "data/text_case.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "ui/font.hpp"
@@ -28,6 +29,44 @@ constexpr int kTooltipReductions = 4;
 
 std::size_t style_of(ui::FontSystem& f, std::uint32_t size) { return ui::get_text_style(f, "GameText", size, kTextStyleWord); }
 
+bool same_rect(const ui::UiRect& a, const ui::UiRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The tooltip of `item_id` in the panel at the detail scroll, clipped, with
+// its scroll thumb; returns the scroll limit.
+float draw_mall_tooltip(MallPaint& p, std::uint32_t item_id, const ui::UiRect& P, ui::UiDrawList& out) {
+    const rules::ItemData* item = rules::find_item_data(mall_items(p.state), item_id);
+    if (!item) return 0;
+    net::ItemRecord bag_item;
+    bag_item.item_id = item_id;
+    bag_item.count = item->stack_kind == 2 ? 1 : std::max<std::uint16_t>(1, item->box_default_count);
+    const inven::TooltipUi tip_ui{p.texts, p.texts, nullptr, &p.fonts};
+    const std::optional<inven::ItemTooltip> tip = inven::build_item_tooltip(p.state, tip_ui, bag_item, false);
+    if (!tip) return 0;
+    struct Measure {
+        const inven::ItemTooltip& tip;
+        ui::FontCell& fonts;
+    } m{*tip, p.fonts};
+    const float scale = mall_tooltip_scale(
+        P.width, +[](float s, void* ctx) {
+            auto* mm = static_cast<Measure*>(ctx);
+            return inven::measure_item_tooltip(mm->tip, mm->fonts, s).width;
+        },
+        &m);
+    const inven::TooltipSize size = inven::measure_item_tooltip(*tip, p.fonts, scale);
+    const float limit = std::max(0.0f, size.height - P.height);
+    const float shift = std::min(p.mall.detail_scroll, limit);
+    inven::draw_item_tooltip(*tip, p.state, tip_ui, out, P.left, P.top - shift, scale, size.width);
+    ui::clip_draw_list(out, p.fonts, P);
+    if (limit > 0) {
+        const float thumb = P.height * P.height / size.height;
+        const float top = P.top + shift * (P.height - thumb) / limit;
+        ui::push_quad_command(out, ui::ltrb(P.right - 2, top, P.right, top + thumb), kGold);
+    }
+    return limit;
+}
+
 }  // namespace
 
 std::uint32_t mall_working_size(std::uint32_t side, bool touch) {
@@ -41,6 +80,18 @@ std::string mall_option_text(const data::GameTextTable* texts, std::size_t index
     const std::string_view fallback = index < std::size(kFallback) ? kFallback[index] : "";
     if (!texts) return std::string(fallback);
     return ui::game_text_or_default(*texts, "ITEMMALL_COMBO_OPTION", index, fallback);
+}
+
+const ItemMallState::PageWords& mall_page_words(ItemMallState& m, const data::GameTextTable* texts) {
+    ItemMallState::PageWords& w = m.page_words;
+    if (w.made && w.texts == texts) return w;
+    w.made = true;
+    w.texts = texts;
+    w.title = data::to_upper_full(mall_text(texts, "KYN_ITEMMALL_WINDOW_TITLE", "Item Mall"));
+    w.no_premium = mall_text(texts, "BUYITEM_NOPREMIUM", "Not enough E-Point for this item.");
+    w.no_combat = mall_text(texts, "BUYITEM_NOCOMBAT", "Not enough G-Point for this item.");
+    w.bank_help = mall_text(texts, "INVENTORY_HELP_BANK", "");
+    return w;
 }
 
 // ---- MallPaint ----
@@ -110,13 +161,20 @@ void MallPaint::item_icon(std::uint32_t item_id, const ui::UiRect& r) {
 ui::UiDrawList draw_item_bank_window(game::GameState& state, ItemMallState& mall, const data::GameTextTable* texts,
                                      ui::FontCell& fonts, std::uint32_t width, std::uint32_t height, bool touch) {
     ui::UiDrawList list;
+    draw_item_bank_window(state, mall, texts, fonts, width, height, touch, list);
+    return list;
+}
+
+void draw_item_bank_window(game::GameState& state, ItemMallState& mall, const data::GameTextTable* texts,
+                           ui::FontCell& fonts, std::uint32_t width, std::uint32_t height, bool touch,
+                           ui::UiDrawList& list) {
+    const std::size_t first = list.size();
     const std::uint32_t W = mall_working_size(width, touch);
     const std::uint32_t H = mall_working_size(height, touch);
     if (mall.shop_open) draw_item_mall_window(state, mall, texts, fonts, W, H, list);
     else if (mall.bank_open) draw_item_bank_page(state, mall, texts, fonts, W, H, touch, list);
-    else return list;
-    if (touch) ui::rescale_text_styles(fonts, list, kMallTouchZoom);
-    return list;
+    else return;
+    if (touch) ui::rescale_text_styles(fonts, std::span(list).subspan(first), kMallTouchZoom);
 }
 
 // ---- The frame ----
@@ -194,38 +252,23 @@ float mall_tooltip_scale(float panel_width, float (*measure)(float, void*), void
 }
 
 void draw_mall_item_detail(MallPaint& p, std::uint32_t item_id, const ui::UiRect& P) {
-    const rules::ItemData* item = rules::find_item_data(mall_items(p.state), item_id);
-    p.mall.detail_limit = 0;
-    if (!item) return;
-    net::ItemRecord bag_item;
-    bag_item.item_id = item_id;
-    bag_item.count = item->stack_kind == 2 ? 1 : std::max<std::uint16_t>(1, item->box_default_count);
-    const inven::TooltipUi tip_ui{p.texts, p.texts, nullptr, &p.fonts};
-    const std::optional<inven::ItemTooltip> tip = inven::build_item_tooltip(p.state, tip_ui, bag_item, false);
-    if (!tip) return;
-    struct Measure {
-        const inven::ItemTooltip& tip;
-        ui::FontCell& fonts;
-    } m{*tip, p.fonts};
-    const float scale = mall_tooltip_scale(
-        P.width, +[](float s, void* ctx) {
-            auto* mm = static_cast<Measure*>(ctx);
-            return inven::measure_item_tooltip(mm->tip, mm->fonts, s).width;
-        },
-        &m);
-    const inven::TooltipSize size = inven::measure_item_tooltip(*tip, p.fonts, scale);
-    const float limit = std::max(0.0f, size.height - P.height);
-    p.mall.detail_limit = limit;
-    const float shift = std::min(p.mall.detail_scroll, limit);
-    ui::UiDrawList inner;
-    inven::draw_item_tooltip(*tip, p.state, tip_ui, inner, P.left, P.top - shift, scale, size.width);
-    ui::clip_draw_list(inner, p.fonts, P);
-    p.list.insert(p.list.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
-    if (limit > 0) {
-        const float thumb = P.height * P.height / size.height;
-        const float top = P.top + shift * (P.height - thumb) / limit;
-        ui::push_quad_command(p.list, ui::ltrb(P.right - 2, top, P.right, top + thumb), kGold);
+    ItemMallState::DetailCache& cache = p.mall.detail_cache;
+    const std::uint64_t viewer = inven::tooltip_viewer_stamp(p.state);
+    const bool same = cache.valid && cache.item_id == item_id && cache.viewer == viewer && cache.texts == p.texts &&
+                      cache.fonts == &p.fonts && same_rect(cache.panel, P) && cache.scroll == p.mall.detail_scroll;
+    if (!same) {
+        cache.valid = true;
+        cache.item_id = item_id;
+        cache.viewer = viewer;
+        cache.texts = p.texts;
+        cache.fonts = &p.fonts;
+        cache.panel = P;
+        cache.scroll = p.mall.detail_scroll;
+        cache.commands.clear();
+        cache.limit = draw_mall_tooltip(p, item_id, P, cache.commands);
     }
+    p.mall.detail_limit = cache.limit;
+    p.list.insert(p.list.end(), cache.commands.begin(), cache.commands.end());
 }
 
 void draw_mall_status(MallPaint& p, const ui::UiRect& r) {

@@ -43,6 +43,11 @@ struct MallPaint {
 // back to the screen in the touch layout. Empty while no page is shown.
 ui::UiDrawList draw_item_bank_window(game::GameState& state, ItemMallState& mall, const data::GameTextTable* texts,
                                      ui::FontCell& fonts, std::uint32_t width, std::uint32_t height, bool touch);
+// The same, appended to `list`: a list kept from frame to frame keeps its
+// room, so a steady frame draws without heap calls.
+void draw_item_bank_window(game::GameState& state, ItemMallState& mall, const data::GameTextTable* texts,
+                           ui::FontCell& fonts, std::uint32_t width, std::uint32_t height, bool touch,
+                           ui::UiDrawList& list);
 
 void draw_item_mall_frame(MallPaint& p, float W, float H, std::string_view title, std::string_view help,
                           const ui::UiRect& tab, std::string_view tab_label, const ui::UiRect& close);
@@ -53,6 +58,9 @@ void draw_mall_status(MallPaint& p, const ui::UiRect& r);
 // The tooltip's scale for a panel width and the measured widths at each
 // scale (the reductions stop after four or once it fits).
 float mall_tooltip_scale(float panel_width, float (*measure)(float scale, void* ctx), void* ctx);
+
+// The pages' texts of the game's files, kept in the record per text table.
+const ItemMallState::PageWords& mall_page_words(ItemMallState& mall, const data::GameTextTable* texts);
 
 // Currency names and the stock label (ITEMMALL_COMBO_OPTION 0, 1, 3).
 std::string mall_option_text(const data::GameTextTable* texts, std::size_t index);

@@ -2,6 +2,7 @@
 // The colours, images and pointer numbers both item mall pages share.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "ui/draw_list.hpp"
@@ -25,6 +26,14 @@ inline constexpr float kWheelStep = 60.0f;   // pixels per wheel notch
 
 inline bool hit(const ui::UiRect& r, float x, float y) { return ui::rect_takes_point(r, x, y); }
 inline float bounded(float v, float limit) { return std::clamp(v, 0.0f, std::max(limit, 0.0f)); }
+
+// A short text built in place: a DrawString holds up to 63 bytes without the
+// heap, so the pages' lines cost no heap call a frame.
+inline ui::DrawString joined(std::initializer_list<std::string_view> parts) {
+    ui::DrawString s;
+    for (std::string_view part : parts) s.append(part);
+    return s;
+}
 
 // Icon k of the 5 x 5 action sheet (1254 x 1254, cells 208 wide around their centres).
 inline ui::UiRect action_icon_uv(std::size_t k) {

@@ -41,7 +41,8 @@ std::uint32_t rank_colour(MallPaint& p, const rules::ItemData& item) { return in
 void draw_shop_menu(MallPaint& p, const ShopGeometry& g) {
     const ui::UiRect& menu = g.layout.categories;
     p.mall.menu_limit = g.menu_limit;
-    ui::UiDrawList inner;
+    ui::UiDrawList& inner = p.mall.clip_scratch;
+    inner.clear();
     ui::UiDrawList& outer = p.list;
     MallPaint q{p.state, p.mall, p.texts, p.fonts, inner, p.clock};
     for (std::uint32_t k = 0; k < kMallMenuCategories; ++k) {
@@ -80,7 +81,8 @@ void draw_shop_grid(MallPaint& p, const ShopGeometry& g, const std::vector<MallL
     const std::size_t rows = (count + cols - 1) / cols;
     m.grid_limit = std::max(0.0f, static_cast<float>(rows) * 84.0f - 8.0f - grid.height);
     const float scroll = std::min(m.grid_scroll, m.grid_limit);
-    ui::UiDrawList inner;
+    ui::UiDrawList& inner = p.mall.clip_scratch;
+    inner.clear();
     MallPaint q{p.state, m, p.texts, p.fonts, inner, p.clock};
     const rules::ItemTable& items = mall_items(p.state);
     for (std::size_t i = 0; i < count; ++i) {
@@ -129,8 +131,8 @@ void draw_shop_pages(MallPaint& p, const ShopGeometry& g, std::size_t shown) {
     };
     page_button(g.layout.previous_page, g.page > 0, 6);
     page_button(g.layout.next_page, g.page + 1 < g.pages, 5);
-    const std::string text = "Page " + std::to_string(g.page + 1) + " / " + std::to_string(g.pages) +
-                             "  \xC2\xB7  " + std::to_string(shown) + " goods";
+    const ui::DrawString text = joined({"Page ", std::to_string(g.page + 1), " / ", std::to_string(g.pages),
+                                        "  \xC2\xB7  ", std::to_string(shown), " goods"});
     const ui::UiRect box = ui::ltrb(g.layout.previous_page.right, g.layout.previous_page.top, g.layout.next_page.left,
                                     g.layout.previous_page.bottom);
     ui::push_text_centered_full(p.list, p.fonts, 9, box, kGrey, text);
@@ -151,18 +153,18 @@ void draw_shop_detail(MallPaint& p, const ShopGeometry& g) {
         p.text_in(d.left + 88, d.top + 16, d.width - 104, 14, rank_colour(p, *item), item->name);
         draw_listing_price(p, l, d.left + 88, d.top + 42, 16, 22);
         p.text(d.left + 88, d.top + 62, 9, kGrey,
-               mall_option_text(p.texts, 3) + " " + std::to_string(l.stock) + "  \xC2\xB7  sold " +
-                   std::to_string(l.sold_count));
+               joined({mall_option_text(p.texts, 3), " ", std::to_string(l.stock), "  \xC2\xB7  sold ",
+                       std::to_string(l.sold_count)}));
         ui::push_quad_command(p.list, ui::ltrb(d.left + 14, d.top + 96, d.right - 14, d.top + 97), 0xFF3E443C);
         draw_mall_item_detail(p, l.item_id, g.tooltip_box);
         const bool enough = l.currency < 2 && m.points[l.currency] >= l.price;
-        const std::string label = buy_word + "  " + ui::format_grouped_number(l.price) + " " +
-                                  mall_option_text(p.texts, l.currency == 0 ? 0 : 1);
+        const ui::DrawString label = joined({buy_word, "  ", ui::format_grouped_number(l.price), " ",
+                                             mall_option_text(p.texts, l.currency == 0 ? 0 : 1)});
         p.button(buy, label, enough && !m.awaiting_catalog && !m.pending_purchase);
-        if (!enough)
-            p.text(d.left + 14, buy.top - 18, 9, kShortColour,
-                   mall_text(p.texts, l.currency == 0 ? "BUYITEM_NOPREMIUM" : "BUYITEM_NOCOMBAT",
-                             l.currency == 0 ? "Not enough E-Point for this item." : "Not enough G-Point for this item."));
+        if (!enough) {
+            const ItemMallState::PageWords& words = mall_page_words(m, p.texts);
+            p.text(d.left + 14, buy.top - 18, 9, kShortColour, l.currency == 0 ? words.no_premium : words.no_combat);
+        }
     } else {
         m.detail_limit = 0;
         ui::push_text_centered_full(p.list, p.fonts, 11, ui::xywh(d.left, d.top + 30, d.width, 24), kGrey,
@@ -206,7 +208,7 @@ void draw_item_mall_window(game::GameState& state, ItemMallState& mall, const da
     const std::vector<MallListing>& shown = shown_mall_listings(state, mall, mall.category);
     ShopGeometry g = shop_geometry(W, H, shown.size());
     g.page = std::min(mall.page, g.pages - 1);
-    const std::string title = data::to_upper_full(mall_text(texts, "KYN_ITEMMALL_WINDOW_TITLE", "Item Mall"));
+    const std::string& title = mall_page_words(mall, texts).title;
     draw_item_mall_frame(p, static_cast<float>(W), static_cast<float>(H), title, kHelp, g.layout.page_switch,
                          "ITEM BANK", g.layout.close);
     draw_shop_menu(p, g);

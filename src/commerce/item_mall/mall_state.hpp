@@ -17,6 +17,7 @@
 #include "data/game_text.hpp"
 #include "net/item_mall_wire.hpp"
 #include "rules/items.hpp"
+#include "ui/draw_list.hpp"
 
 namespace vanto::net {
 struct NetSession;
@@ -122,6 +123,34 @@ struct ItemMallState {
         std::vector<MallListing> listings;
     };
     std::array<ShownCache, kMallCategoryCount> shown_cache{};
+
+    // The detail panel's tooltip as drawn, clipped and with its scroll thumb:
+    // built, measured and drawn again only when the item, the viewer (the
+    // tooltip compares with what the character wears), the texts, the panel
+    // or the scroll changed, so a steady frame copies it.
+    struct DetailCache {
+        bool valid = false;
+        std::uint32_t item_id = 0;
+        std::uint64_t viewer = 0;
+        const void* texts = nullptr;
+        const void* fonts = nullptr;
+        ui::UiRect panel;
+        float scroll = 0;
+        float limit = 0;
+        ui::UiDrawList commands;
+    };
+    DetailCache detail_cache;
+    // The pages' texts from the game's files, made once per text table: the
+    // shop's title in upper case, the two shortfall lines and the bank's help.
+    struct PageWords {
+        bool made = false;
+        const data::GameTextTable* texts = nullptr;
+        std::string title, no_premium, no_combat, bank_help;
+    };
+    PageWords page_words;
+    // Where a page draws a part it then clips (the menu, the grids); kept so
+    // its room serves the next frame.
+    ui::UiDrawList clip_scratch;
 };
 
 // What the mall rules read besides the record: the game state (its item
