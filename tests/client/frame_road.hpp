@@ -3,7 +3,7 @@
 // touch, keys and text, redraws), against the scripted servers on the
 // loopback interface, on the test process's headless GPU with a window of the
 // test's own (it records the keyboard switch). The shell's clock is held and
-// moved 20 ms a frame.
+// moved 20 ms a frame (or by the wall clock, against a server process).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
@@ -61,6 +61,21 @@ protected:
     // When the program's start called the bootstrap (the sound device and the
     // lobby music start there; the window and the GPU follow it).
     std::chrono::steady_clock::time_point bootstrap_called{};
+    // Against a server in another process the game's time must pass as the
+    // server's does: its scripted blows and timers run on the wall clock, and
+    // a loaded machine's slow frames would otherwise fit many of them into one
+    // game second (a flinch that never ends). Such roads move the shell's
+    // clock by the time each frame really took.
+    bool frames_follow_the_wall_clock = false;
+    std::optional<std::chrono::steady_clock::time_point> last_frame_wall;
+    std::chrono::nanoseconds frame_step() {
+        if (!frames_follow_the_wall_clock) return std::chrono::milliseconds(20);
+        const auto now = std::chrono::steady_clock::now();
+        const auto step = last_frame_wall ? std::max<std::chrono::nanoseconds>(now - *last_frame_wall, std::chrono::milliseconds(1))
+                                          : std::chrono::nanoseconds(std::chrono::milliseconds(20));
+        last_frame_wall = now;
+        return step;
+    }
     // Another login server than the peer's (a server program of the test's own).
     std::optional<std::uint16_t> login_port;
     // Changes the command line before the program starts (--offline, --page ...).
@@ -136,7 +151,7 @@ protected:
     void send(const platform::WindowEvent& e) { frame->window_event(loop, e); }
     void redraw() {
         peer.step();
-        client->shell->clock.advance(std::chrono::milliseconds(20));
+        client->shell->clock.advance(frame_step());
         send(platform::event::RedrawRequested{});
     }
     bool redraw_until(const std::function<bool()>& done, int limit = 400) {

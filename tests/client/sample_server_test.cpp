@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -54,11 +55,23 @@ constexpr int kStartLimitMs = 10000;
 struct ServerProcess {
     pid_t pid = -1;
     std::uint16_t port = 0;
+    // What the server printed after its port line, kept to explain a failure.
+    std::mutex printed_lock;
+    std::string printed;
+    std::thread drain;
     ~ServerProcess() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+        if (drain.joinable()) drain.join();  // the pipe closes with the server
+    }
+    std::string printed_tail(std::size_t lines) {
+        std::lock_guard lock(printed_lock);
+        std::size_t at = printed.size();
+        for (std::size_t n = 0; n <= lines && at != 0 && at != std::string::npos; ++n) at = printed.rfind('\n', at - 1);
+        return at == std::string::npos ? printed : printed.substr(at + 1);
     }
 };
 
@@ -89,7 +102,15 @@ void start(ServerProcess& server) {
         if (got <= 0) break;
         line.append(buf, static_cast<std::size_t>(got));
     }
-    close(out[0]);  // later lines go nowhere: the server ignores a closed pipe's failures
+    // Later lines are kept (a full pipe would stall the server).
+    server.drain = std::thread([&server, fd = out[0]] {
+        char buf[4096];
+        for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
+            std::lock_guard lock(server.printed_lock);
+            server.printed.append(buf, static_cast<std::size_t>(got));
+        }
+        close(fd);
+    });
     const std::string prefix = "sample server listening on 127.0.0.1:";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
     server.port = static_cast<std::uint16_t>(std::stoul(line.substr(prefix.size())));
@@ -139,6 +160,7 @@ protected:
         sample_server_test::start(server);
         ASSERT_NE(server.port, 0);
         login_port = server.port;
+        frames_follow_the_wall_clock = true;
         peer.script.enabled = false;
         start(false, 1024, 768);
         ASSERT_NO_FATAL_FAILURE(join());
@@ -263,7 +285,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // And every two seconds the wolf swings at the own character: its
     // attack clip plays with a blow owed to the own character, and the hit
     // follows. (The flinch at the blow is the game's own timing, shown over the
-    // loopback peer; here the server's wall clock runs apart from the game's.)
+    // loopback peer.)
     // Meanwhile the scout's summon comes into view, the scout starts a duel
     // with its ring around the own character and asks to trade, and the
     // wanderer leaves. The server keeps its own wall clock, so on a loaded
@@ -439,11 +461,11 @@ namespace sample_server_test {
 // character (the money a little nearer), Space takes the money, then the
 // item; the server reads each 3193 and answers with the gold (3113), or the
 // pick-up (3114) and the item in the first free bag cell (3092).
-// Off until the fault is found: alone it passes; in the full parallel run
-// Space at a free moment (not busy, no window, no pick-up pending, the heaps
-// in view) brings no gold. The pick-up walk or the server's idea of where the
-// character stands are the suspects.
-TEST_F(SampleServerRoad, DISABLED_SpacePicksUpTheServersDrops) {
+// Under load this failed while the road's frames moved the game's clock 20 ms
+// each: the wolf's blows (every few wall seconds) came many to a game second,
+// the flinch never ended and Space, refused while busy, sent nothing; the
+// road now moves the game's clock by the wall clock.
+TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
     ASSERT_NO_FATAL_FAILURE(join_the_server());
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     const auto wait = [&](const std::function<bool()>& done) { return wait_for(done); };
@@ -476,10 +498,14 @@ TEST_F(SampleServerRoad, DISABLED_SpacePicksUpTheServersDrops) {
     // What stood in the way when nothing was picked up.
     const auto why = [&] {
         const auto& o = g.own_actor.position;
-        return fmt::format("busy {} typing {} window {} pending {}/{} heaps {} own ({}, {}, {})",
+        return fmt::format("busy {} typing {} window {} pending {}/{} heaps {} own ({}, {}, {}) dead {} loading {} "
+                           "frame end {} landed {}\nthe server's last lines:\n{}",
                            game::own_character_busy(g), game::text_entry_has_keyboard(g),
                            game::exclusive_window_open(g), g.inventory.pending_money_pickups.size(),
-                           g.inventory.pending_item_pickups.size(), g.inventory.ground_money.size(), o.x, o.y, o.z);
+                           g.inventory.pending_item_pickups.size(), g.inventory.ground_money.size(), o.x, o.y, o.z,
+                           g.own_actor.dead, controller().loading().has_value(),
+                           static_cast<int>(stage_frame()->last_result().end), g.landed,
+                           server.printed_tail(40));
     };
     ASSERT_TRUE(loot_until([&] { return g.inventory.money == gold + 250; })) << why();
     EXPECT_TRUE(noticed("Gained 250 gold."));
