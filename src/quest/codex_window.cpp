@@ -245,6 +245,8 @@ struct Painter {
     std::uint32_t sw, sh;
 
     float s() const { return l.scale; }
+    // The item texts, labels and sentences alike, are the in-game table's.
+    inven::TooltipUi tooltip_ui() const { return {look.sentences, look.sentences, look.config, &look.fonts}; }
     std::uint32_t base() const { return pt(l.text_size); }
 
     void text(ui::UiDrawList& to, const UiRect& r, std::uint32_t size, std::uint32_t colour, std::string_view t) {
@@ -529,7 +531,7 @@ struct Painter {
             ui::push_bordered_rect(out, rect, on ? 0xF0463A22 : 0xF02A2F33, on ? 0xFFD5B479 : 0xFFB0955F);
             ui::push_text_centered_in_rect(out, look.fonts, base() + 1, rect, 0xFFE9E4D8, name);
         }
-        const inven::TooltipUi tui{look.words, look.sentences, look.config, &look.fonts};
+        const inven::TooltipUi tui = tooltip_ui();
         const auto tip = inven::build_item_tooltip(state, tui, codex_slot_item(v, *r, j), false);
         if (!tip) return;
         float scale = v.touch ? 1.15f : 1.0f;
@@ -552,7 +554,7 @@ struct Painter {
         if (hit.kind != 5) return;
         const auto entries = codex_entries_of_type(w, v.table);
         if (hit.index >= entries.size()) return;
-        const inven::TooltipUi tui{look.words, look.sentences, look.config, &look.fonts};
+        const inven::TooltipUi tui = tooltip_ui();
         const auto tip = inven::build_item_tooltip(state, tui, codex_slot_item(v, *entries[hit.index], hit.slot), false);
         if (!tip) return;
         const inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, 1.0f);

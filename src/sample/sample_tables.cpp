@@ -297,14 +297,15 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     constexpr CodexRequirement kNoSlot{};
     const CodexRecord codex[] = {
         {id_of(1, 0), 0, "Wolf Hunter", {{{id_of(3, 0), 5, 0}}}, 50},
-        // The codex window's entries (ids as the join lists name them): one
-        // slot the bag matches and one it holds at another count; one in
-        // progress whose first two slots the server marks; one completed at
-        // the join; one with every slot empty; one of a kind past the named ones.
-        {11, 0, "Field Provisions", {{{id_of(2, 0), 5, 0}, {id_of(2, 3), 3, 0}, {id_of(1, 1), 1, 0}, kNoSlot, kNoSlot}}, 120},
-        {12, 3, "Blade Collector",
-         {{{id_of(1, 0), 1, 0}, {id_of(1, 1), 1, 0}, {id_of(3, 0), 1, 0}, {id_of(11, 0), 2, 0}, {id_of(2, 1), 5, 0}}}, 15},
-        {13, 10, "Veteran's Record", {{{id_of(3, 0), 1, 0}, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 5},
+        // The codex window's entries (the sample server's join names 11 as
+        // completed, 12 and 13 in progress): one completed; one with a slot
+        // the bag matches and one it holds at another count; one whose first
+        // two slots the server marks; one with every slot empty; one of a
+        // kind past the named ones.
+        {11, 10, "Veteran's Record", {{{id_of(3, 0), 1, 0}, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 5},
+        {12, 0, "Field Provisions", {{{id_of(2, 0), 5, 0}, {id_of(2, 3), 3, 0}, {id_of(1, 1), 1, 0}, kNoSlot, kNoSlot}}, 120},
+        {13, 3, "Blade Collector",
+         {{{id_of(1, 0), 1, 0}, {id_of(1, 1), 1, 2}, {id_of(3, 0), 1, 0}, {id_of(11, 0), 2, 0}, {id_of(2, 1), 5, 0}}}, 15},
         {14, 4, "Blank Pages", {{kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 10},
         {15, 11, "Curio Cabinet", {{{id_of(12, 0), 1, 0}, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 7},
     };

@@ -9,6 +9,7 @@
 #include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "platform/key_codes.hpp"
+#include "support/store_items.hpp"
 
 namespace vanto::quest {
 namespace {
@@ -67,9 +68,7 @@ protected:
         w.open = true;
     }
     static net::ItemRecord item(std::uint32_t id, std::uint16_t count, std::uint8_t attack, std::uint8_t defense) {
-        net::ItemRecord r = net::empty_item_record();
-        r.item_id = id;
-        r.count = count;
+        net::ItemRecord r = test::store::bag_record(id, count, 0, 0);
         r.attack_grade = attack;
         r.defense_grade = defense;
         return r;
