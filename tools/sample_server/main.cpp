@@ -541,7 +541,7 @@ private:
         chat_script();
         friend_script();
         finder_landed();
-        send(kField, codex_feedback(5965, 13, codex.at(13)));
+        if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
