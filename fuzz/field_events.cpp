@@ -6,7 +6,8 @@
 // the inventory answers' rows (their feature's state absent), and the social
 // feature attached as the stage attaches it (its friend replies' row, its
 // lists and its window's name list), and the club feature attached the same
-// way (its club messages' row, its record and the clubs of players in view).
+// way (its club messages' row, its record and the clubs of players in view),
+// and the codex book with its window (the rows of the codex answers).
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <span>
 
 #include "club/club_feature.hpp"
+#include "game/codex.hpp"
 #include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
 #include "game/dispatch.hpp"
@@ -23,6 +25,7 @@
 #include "inven/inven.hpp"
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
+#include "quest/codex_stage.hpp"
 #include "platform/clock.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_results.hpp"
@@ -76,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The club feature outlives the state that holds its services too.
     club::ClubFeature club;
     club.attach(host);
+    // The codex book and its window, with the rows of the codex answers.
+    game::CodexFeature codex;
+    codex.attach(host);
+    quest::CodexWindowFeature codex_window;
+    codex_window.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -107,5 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (listed != friends.friends.size()) std::abort();
     state->services.withdraw_owner(social.name());
     state->services.withdraw_owner(club.name());
+    state->services.withdraw_owner(codex.name());
+    state->services.withdraw_owner(codex_window.name());
     return 0;
 }

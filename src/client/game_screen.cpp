@@ -317,7 +317,8 @@ std::unique_ptr<GameScreen> build_stage_screen(ClientState& client, std::unique_
                               .config = client.outer.stage ? &client.outer.stage->tree.config : nullptr,
                               .display_cp = client.outer.settings.feature_display_cp,
                               .textures = &client.files,
-                              .outer = client.outer.stage.get()};
+                              .outer = client.outer.stage.get(),
+                              .words = &shell.texts[0]};
     // The features join before the events that came before the stage are
     // dispatched, so each reaches the row its feature registered.
     auto screen = std::make_unique<StageScreen>(std::move(state), &shell.net, loan, features);

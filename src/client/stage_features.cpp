@@ -23,6 +23,7 @@
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
+#include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
 #include "workshop/workshop_entry.hpp"
 #include "hud/key_input.hpp"
@@ -355,6 +356,11 @@ FeatureList stage_feature_list() {
         alone<workshop::WorkshopFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});
+        },
+        // The codex window (quest/codex_stage.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<quest::CodexWindowFeature>(
+                quest::CodexLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
         },
     };
 }

@@ -72,6 +72,7 @@ struct StageFrameLoan {
     bool display_cp = false;                     // the CP bar is shown
     const data::TextureIndex* textures = nullptr;  // the client's texture files
     lobby::OuterStage* outer = nullptr;            // the lobby's pages, kept for boxes over the game
+    const data::GameTextTable* words = nullptr;    // the word table (labels and word lists)
 };
 
 // What a feature answers when the HUD layout editor is open: the working copy

@@ -25,6 +25,7 @@
 #include "net/world_wire.hpp"
 #include "net/club_wire.hpp"
 #include "net/locker_wire.hpp"
+#include "net/feedback_wire.hpp"
 
 namespace vanto::net {
 
@@ -53,6 +54,7 @@ void register_message_families(MessageRegistry& registry) {
     register_npc_family(registry);
     register_locker_family(registry);
     register_item_mall_family(registry);
+    register_feedback_family(registry);
 }
 
 }  // namespace vanto::net

@@ -53,6 +53,7 @@
 #include "sample/sample_touch.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_mall.hpp"
+#include "sample/sample_codex.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_skill_window.hpp"
@@ -932,7 +933,8 @@ TextTable ex_texts() {
 }
 
 Result<void> write_texts(const fs::path& root) {
-    const TextTable word = word_texts();
+    TextTable word = word_texts();
+    for (auto& entry : codex_word_texts()) word.push_back(std::move(entry));
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
@@ -944,6 +946,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : mall_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

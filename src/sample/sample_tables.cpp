@@ -296,7 +296,21 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     const auto crow_list = crows();
     auto crow_file = write_crow_file(crow_list);
     if (auto r = scramble(crow_file, keys, data::EncodeType::Crow); !r) return r;
-    const CodexRecord codex[] = {{id_of(1, 0), 0, "Wolf Hunter", {{{id_of(3, 0), 5, 0}}}, 50}};
+    constexpr CodexRequirement kNoSlot{};
+    const CodexRecord codex[] = {
+        {id_of(1, 0), 0, "Wolf Hunter", {{{id_of(3, 0), 5, 0}}}, 50},
+        // The codex window's entries (the sample server's join names 11 as
+        // completed, 12 and 13 in progress): one completed; one with a slot
+        // the bag matches and one it holds at another count; one whose first
+        // two slots the server marks; one with every slot empty; one of a
+        // kind past the named ones.
+        {11, 10, "Veteran's Record", {{{id_of(3, 0), 1, 0}, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 5},
+        {12, 0, "Field Provisions", {{{id_of(2, 0), 5, 0}, {id_of(2, 3), 3, 0}, {id_of(1, 1), 1, 0}, kNoSlot, kNoSlot}}, 120},
+        {13, 3, "Blade Collector",
+         {{{id_of(1, 0), 1, 0}, {id_of(1, 1), 1, 2}, {id_of(3, 0), 1, 0}, {id_of(11, 0), 2, 0}, {id_of(2, 1), 5, 0}}}, 15},
+        {14, 4, "Blank Pages", {{kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 10},
+        {15, 11, "Curio Cabinet", {{{id_of(12, 0), 1, 0}, kNoSlot, kNoSlot, kNoSlot, kNoSlot}}, 7},
+    };
     auto codex_file = write_codex_file(codex);
     if (auto r = scramble(codex_file, keys, data::EncodeType::Activity); !r) return r;
     std::vector<std::uint64_t> exp;

@@ -243,6 +243,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3350, 9}, {3462, 28}, {3457, 30}, {3459, 16}, {4897, 16}, {4894, 16}, {4906, 20},
         // Item mall: the catalog record, a bank record, the take answer, a bank entry removed.
         {5933, 44}, {3472, 47}, {3474, 12}, {3475, 12},
+        // Codex: a slot's progress, an entry completed, the registration result.
+        {5965, 88}, {5966, 88}, {5969, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

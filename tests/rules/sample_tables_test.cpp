@@ -152,7 +152,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(find_crow_data(crows, sample::kSampleRedFlagClass)->flag_team, 2u);
     EXPECT_TRUE(find_crow_data(crows, sample::kSampleRedFlagClass)->talk_file.empty());
 
-    EXPECT_EQ(load_codex_table(dir.path(), keys).records.size(), 1u);
+    EXPECT_EQ(load_codex_table(dir.path(), keys).records.size(), 6u);
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
     const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);

@@ -310,6 +310,9 @@ private:
             }
             send(r, bag.b);
             for (const BagEntry& e : kBag) quick.bag[std::uint32_t{e.x} | std::uint32_t{e.y} << 16] = e.item;
+            // The codex (join list kinds 10 and 11): entries 12 and 13 in progress, 11 completed.
+            send(r, Message(1035, 24).u32(8, 10).u32(12, 2).u32(16, 12).u32(20, 13).b);
+            send(r, Message(1035, 20).u32(8, 11).u32(12, 1).u32(16, 11).b);
             send(r, quick_slot_join());
             send(r, locker_extras_join());
             // The learned skills (join list kind 3) and the skill bar (kind 4):
@@ -480,7 +483,51 @@ private:
         } else if (r == kField && type == 4722 && m.size() >= 9) {
             std::printf("sample server: ride confirmed %u\n", unsigned(m[8]));
             std::fflush(stdout);
+        } else if (r == kField && type == 5968 && m.size() >= 20) {
+            codex_register(read32(m, 8), read32(m, 12));
         }
+    }
+
+    // ---- The codex (docs/protocol.md, "Codex") ----
+    // The requirement items of the entries in progress, as the sample codex
+    // table holds them, and the slots registered so far; 13 starts with two.
+    struct CodexEntry {
+        std::array<std::uint32_t, 5> items;
+        std::array<std::uint32_t, 5> flags;
+    };
+    static constexpr std::uint32_t kNoCodexItem = 0xFFFFFFFFu;
+    std::map<std::uint32_t, CodexEntry> codex{
+        {12, {{0x00000002, 0x00030002, 0x00010001, kNoCodexItem, kNoCodexItem}, {}}},
+        {13, {{0x00000001, 0x00010001, 0x00000003, 0x0000000B, 0x00010002}, {1, 1, 0, 0, 0}}},
+    };
+    // 5965 (progress) or 5966 (completed): codex id @8, the five flags @48.
+    static Bytes codex_feedback(std::uint32_t type, std::uint32_t id, const CodexEntry& e) {
+        Message m(type, 88);
+        m.u32(8, id);
+        for (std::size_t k = 0; k < 5; ++k) m.u32(48 + 4 * k, e.flags[k]);
+        return m.b;
+    }
+    // 5968: the first open slot of the item is marked (5969 result 1 and
+    // 5965); the last one completes the entry (5966). An entry not in
+    // progress is refused with result 6.
+    void codex_register(std::uint32_t item, std::uint32_t id) {
+        std::printf("sample server: codex registration of %u into %u\n", unsigned(item), unsigned(id));
+        std::fflush(stdout);
+        auto it = codex.find(id);
+        if (it == codex.end()) return send(kField, Message(5969, 12).u32(8, 6).b);
+        CodexEntry& e = it->second;
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (e.items[k] != item || e.flags[k] == 1) continue;
+            e.flags[k] = 1;
+            break;
+        }
+        send(kField, Message(5969, 12).u32(8, 1).b);
+        send(kField, codex_feedback(5965, id, e));
+        bool done = true;
+        for (std::size_t k = 0; k < 5; ++k) done = done && (e.items[k] == kNoCodexItem || e.flags[k] == 1);
+        if (!done) return;
+        send(kField, codex_feedback(5966, id, e));
+        codex.erase(it);
     }
 
     // After landing: the answers a GM's commands would get (the player count
@@ -494,6 +541,7 @@ private:
         chat_script();
         friend_script();
         finder_landed();
+        if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and

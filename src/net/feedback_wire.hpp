@@ -1,0 +1,44 @@
+#pragma once
+// The codex's field messages: the registration request the codex window
+// sends, and the server's three answers (progress, completion, result), which
+// reach the game stage as raw field messages for the codex to read.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "net/registry.hpp"
+#include "net/wire.hpp"
+
+namespace vanto::net {
+
+namespace feedback_msg {
+inline constexpr std::uint32_t kCodexProgress = 5965;  // code 3073
+inline constexpr std::uint32_t kCodexCompleted = 5966;  // code 3074
+inline constexpr std::uint32_t kCodexRegister = 5968;  // code 3076, client to server
+inline constexpr std::uint32_t kCodexResult = 5969;  // code 3077
+inline constexpr std::size_t kCodexProgressMin = 88;
+inline constexpr std::size_t kCodexCompletedMin = 88;
+inline constexpr std::size_t kCodexResultMin = 12;
+inline constexpr std::size_t kCodexRegisterSize = 20;
+}  // namespace feedback_msg
+
+// The received types and their least sizes.
+struct FeedbackType {
+    std::uint32_t type;
+    std::size_t least_size;
+};
+inline constexpr std::array<FeedbackType, 3> kFeedbackTypes{{
+    {feedback_msg::kCodexProgress, feedback_msg::kCodexProgressMin},
+    {feedback_msg::kCodexCompleted, feedback_msg::kCodexCompletedMin},
+    {feedback_msg::kCodexResult, feedback_msg::kCodexResultMin},
+}};
+
+// Registers one bag item into a codex entry's requirement slot: u32 item id
+// @8, u32 codex id @12, u16 grade @16, u16 count @18 (20 bytes).
+NetMessage codex_register_request(std::uint32_t item_id, std::uint32_t codex_id, std::uint16_t grade,
+                                  std::uint16_t count);
+
+// Each answer is queued whole as a RawGameMessage.
+void register_feedback_family(MessageRegistry& registry);
+
+}  // namespace vanto::net

@@ -1,0 +1,230 @@
+// The codex in the running program against the loopback peer: the game
+// menu's Codex entry opens the window over the sample codex table; a click on
+// a slot the bag matches asks for confirmation, "Yes" sends the registration,
+// and the peer's answers (the result, a slot's progress, the entry's
+// completion) show as the notice, the slot's stamp and the completed entry
+// with the totals risen. The menu's Ranking entry closes the window.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include "client/frame_road.hpp"
+#include "game/codex.hpp"
+#include "hud/client.hpp"
+#include "hud/hud.hpp"
+#include "hud/hud_panels.hpp"
+#include "net/feedback_wire.hpp"
+#include "quest/codex_stage.hpp"
+#include "support/draw_lists.hpp"
+
+namespace vanto::client {
+namespace codex_road_test {
+
+// The join's bag: the potion at the count entry 12 asks for, the tonic at
+// another count, the cap and the sword, all at grade 0.
+test::PeerBytes codex_bag_entry(std::uint32_t id, std::uint16_t count, std::uint16_t x) {
+    test::PeerBytes b(80, 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        b[i] = static_cast<std::uint8_t>(id >> (8 * i));
+        b[4 + i] = 0xFF;
+    }
+    b[32] = static_cast<std::uint8_t>(count);
+    b[33] = static_cast<std::uint8_t>(count >> 8);
+    b[72] = static_cast<std::uint8_t>(x);
+    return b;
+}
+
+// A progress or completion message: codex id @8, the five flags @48.
+test::PeerBytes codex_feedback(std::uint32_t type, std::uint32_t codex_id, std::array<std::uint32_t, 5> flags) {
+    test::PeerBytes m(88, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i) m[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put(0, 88);
+    put(4, type);
+    put(8, codex_id);
+    for (std::size_t k = 0; k < 5; ++k) put(48 + 4 * k, flags[k]);
+    return m;
+}
+
+test::PeerBytes codex_result(std::uint32_t result) {
+    test::PeerBytes m(12, 0);
+    m[0] = 12;
+    m[4] = static_cast<std::uint8_t>(net::feedback_msg::kCodexResult);
+    m[5] = static_cast<std::uint8_t>(net::feedback_msg::kCodexResult >> 8);
+    m[8] = static_cast<std::uint8_t>(result);
+    return m;
+}
+
+class CodexRoad : public FrameRoad {
+protected:
+    void SetUp() override {
+        FrameRoad::SetUp();
+        std::vector<test::PeerBytes> parts = test::LoopbackPeer::every_join_list();
+        test::PeerBytes bag;
+        std::uint16_t x = 0;
+        for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{2, 5}, {0x30002, 15}, {0x10001, 1}, {1, 1}}) {
+            const test::PeerBytes e = codex_bag_entry(id, count, x++);
+            bag.insert(bag.end(), e.begin(), e.end());
+        }
+        // The sample server's codex lists: 11 completed, 12 and 13 in progress.
+        for (test::PeerBytes& p : parts) {
+            if (p.size() < 12) continue;
+            if (p[8] == 2) p = test::LoopbackPeer::join_part(2, 4, bag);
+            if (p[8] == 10) p = test::LoopbackPeer::join_part(10, 2, {12, 0, 0, 0, 13, 0, 0, 0});
+            if (p[8] == 11) p = test::LoopbackPeer::join_part(11, 1, {11, 0, 0, 0});
+        }
+        peer.script.join_parts = std::move(parts);
+    }
+    quest::CodexWindowFeature& feature() { return *state().services.find<quest::CodexWindowFeature>(); }
+    quest::CodexWindowState& window() { return feature().window(); }
+    game::CodexBook& book() { return state().services.find<game::CodexFeature>()->book(); }
+    std::uint32_t W() const { return interface_size()[0]; }
+    std::uint32_t H() const { return interface_size()[1]; }
+    void press(const ui::UiRect& r, bool touch) { touch ? tap(r) : click(r); }
+    void menu_entry(std::string_view label, bool touch = false) {
+        auto* menu = stage_frame()->find<hud::GameMenu>();
+        ASSERT_NE(menu, nullptr);
+        press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()), touch);
+        ASSERT_TRUE(menu->state().open);
+        std::size_t index = hud::kMenuEntryCount;
+        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+            if (hud::kMenuEntries[i].label == label) index = i;
+        ASSERT_LT(index, hud::kMenuEntryCount) << label;
+        press(hud::menu_cell_rect(W(), H(), index, menu->state().scroll), touch);
+    }
+    ui::UiRect slot_rect(std::size_t row, std::size_t slot, bool touch = false) {
+        const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), touch);
+        return quest::codex_row_rects(l, row, window().scroll).slots[slot];
+    }
+    std::size_t notices_tagged(std::string_view key) {
+        std::size_t n = 0;
+        for (const auto& e : state().player_state.notices.on_screen) n += e.tag == key;
+        return n;
+    }
+};
+
+TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    // The server says two slots of entry 13 are registered.
+    peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));
+    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }, 50));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    redraw();
+    EXPECT_TRUE(shows("Field Provisions"));
+    EXPECT_TRUE(shows("Codex Completed: 1/6"));
+    EXPECT_TRUE(shows("In-Progress:  2/6"));  // the blank word falls back to the built-in text
+    EXPECT_TRUE(shows("+5"));                 // the completed entry's Avoid Rate
+    EXPECT_FALSE(shows("Codex +7"));          // the last row lies below the list
+    // The pictures: the list with its slot states and stamps, then the type list open.
+    book().notices.clear();
+    window().clock = 0.0f;
+    expect_frame_picture("codex_window_desktop_1024x768.png");
+    const ui::UiRect selector = ui::compute_two_pane_layout(W(), H(), false).type_selector;
+    click(selector);
+    ASSERT_TRUE(window().selector_open);
+    send(platform::event::CursorMoved{0, 0});
+    window().clock = 0.0f;
+    expect_frame_picture("codex_window_types_1024x768.png");
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().selector_open);
+    EXPECT_TRUE(window().open);
+    // The wheel over the list: a frame of three notches scrolls one row, the
+    // next stops at the end of the six rows.
+    const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), false);
+    send(platform::event::CursorMoved{(l.list.left + 20) * scale(), (l.list.top + 20) * scale()});
+    for (const float end : {l.row_height + l.row_gap, 6 * (l.row_height + l.row_gap) - l.row_gap - l.list.height}) {
+        send(platform::event::MouseWheel{0.0f, -3.0f});
+        redraw();
+        EXPECT_FLOAT_EQ(window().scroll, end);
+    }
+    redraw();
+    EXPECT_TRUE(shows("0 / 0"));     // the entry without slots
+    EXPECT_TRUE(shows("Codex +7"));  // a kind past the named ones
+    for (int i = 0; i < 4; ++i) {
+        send(platform::event::MouseWheel{0.0f, 1.0f});
+        redraw();
+    }
+    EXPECT_FLOAT_EQ(window().scroll, 0.0f);
+
+    // Row 2 is entry 12; its first slot is the potion the bag holds at its count.
+    click(slot_rect(2, 0));
+    ASSERT_TRUE(window().pending.has_value());
+    redraw();
+    EXPECT_TRUE(shows("In your bag"));
+    EXPECT_TRUE(shows("Are you sure you want to register this item?"));
+    expect_frame_picture("codex_window_confirm_1024x768.png");
+    const quest::CodexDialogRects d =
+        quest::codex_dialog_rects(ui::compute_two_pane_layout(W(), H(), false), W(), H());
+    click(d.yes);
+    EXPECT_FALSE(window().pending.has_value());
+    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 1; }, 50));
+    const auto sent = peer.received_of(test::PeerRole::field, net::feedback_msg::kCodexRegister);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], net::codex_register_request(2, 12, 0, 5));
+
+    peer.send(test::PeerRole::field, codex_result(1));
+    peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 12, {1, 0, 0, 0, 0}));
+    ASSERT_TRUE(redraw_until([&] { return !book().notices.empty(); }, 50));
+    EXPECT_EQ(notices_tagged("EMREQ_REGISTER_CODEX_FB_OK"), 1u);
+    EXPECT_EQ(state().player_state.notices.on_screen.back().text, "The item was registered in the codex.");
+    EXPECT_EQ(book().notices.back(), (game::CodexNotice{0, 12, book().notices.back().age}));
+    redraw();
+    EXPECT_TRUE(test::find_image(list(), "@pandora-fx.png") != nullptr);  // the stamp's burst
+
+    // The cap, then the server completes the entry.
+    click(slot_rect(2, 2));
+    ASSERT_TRUE(window().pending.has_value());
+    click(d.yes);
+    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 2; }, 50));
+    peer.send(test::PeerRole::field, codex_result(1));
+    peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexCompleted, 12, {1, 0, 1, 0, 0}));
+    ASSERT_TRUE(redraw_until([&] { return book().completed.contains(12); }, 50));
+    EXPECT_FALSE(book().in_progress.contains(12));
+    EXPECT_EQ(book().result_marker.codex_id, 12u);
+    redraw();
+    EXPECT_TRUE(shows("Codex Completed: 2/6"));
+    EXPECT_TRUE(shows("+120"));  // HP Increase
+}
+
+// At 1920 x 1080 the game menu's panel lies beside the window, so its
+// Ranking entry is in reach while the codex is open.
+TEST_F(CodexRoad, ARegisteredSlotSaysDoneEscapeClosesAndTheRankingEntryCloses) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1920, 1080));
+    peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));
+    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }, 50));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    // Row 3 is entry 13: its sword slot is registered.
+    click(slot_rect(3, 0));
+    EXPECT_FALSE(window().pending.has_value());
+    EXPECT_EQ(notices_tagged("EMREQ_REGISTER_CODEX_FB_DONE"), 1u);
+    EXPECT_EQ(received(net::feedback_msg::kCodexRegister, test::PeerRole::field), 0u);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().open);
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Ranking"));
+    EXPECT_FALSE(window().open);
+}
+
+TEST_F(CodexRoad, TheTouchLayoutShowsTabsAndTheEffectsPage) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 960, 600));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex", true));
+    ASSERT_TRUE(window().open);
+    redraw();
+    EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::codex_pandora_ranking);
+    const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), true);
+    ASSERT_TRUE(l.narrow);
+    tap(l.tabs[1]);
+    EXPECT_EQ(window().tab, 1);
+    window().clock = 0.0f;
+    expect_frame_picture("codex_window_touch_effects_960x600.png");
+    EXPECT_TRUE(shows("Total Effects"));
+}
+
+}  // namespace codex_road_test
+}  // namespace vanto::client
