@@ -14,6 +14,7 @@
 #include "game/reply_records.hpp"
 #include "net/item_record.hpp"
 #include "rules/codex.hpp"
+#include "rules/items.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/window_layouts.hpp"
