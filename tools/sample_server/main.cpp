@@ -2238,7 +2238,7 @@ private:
             case 4162:
             case 3632:
                 std::printf("sample server: club %s %u (%zu bytes), value %u\n", type == 4162 ? "window" : "badge request",
-                            unsigned(type), m.size(), unsigned(type == 4162 ? (m.size() > 12 ? m[12] : 0) : u32_at(8)));
+                            unsigned(type), m.size(), (type == 4162 ? (m.size() > 12 ? unsigned(m[12]) : 0u) : unsigned(u32_at(8))));
                 break;
             case 3713: {  // the notice: its 419-byte field, CR LF between lines
                 std::string notice;
