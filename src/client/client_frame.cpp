@@ -133,8 +133,7 @@ void ClientFrame::report_frame(const ui::UiDrawList& list, std::uint32_t sw, std
 std::optional<Result<std::string>> ClientFrame::poll_screenshot() {
     auto r = c_.screenshot_channel.try_receive();
     if (!r) return std::nullopt;
-    if (auto* saved = std::get_if<ScreenshotSaved>(&*r)) return Result<std::string>(saved->path);
-    return Result<std::string>(fail(std::get<ScreenshotFailed>(*r).message));
+    return screenshot_outcome(std::move(*r));
 }
 
 void ClientFrame::spawn_screenshot_writer(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {

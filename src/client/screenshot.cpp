@@ -214,6 +214,13 @@ std::optional<ScreenshotResult> ScreenshotChannel::try_receive() {
     return r;
 }
 
+Result<std::string> screenshot_outcome(ScreenshotResult result) {
+    if (auto* saved = std::get_if<ScreenshotSaved>(&result)) return std::move(saved->path);
+    if (auto* failed = std::get_if<ScreenshotFailed>(&result)) return fail(std::move(failed->message));
+    // Handed to a gallery: the text goes unread with the result.
+    return fail(std::string(kNoGalleryText));
+}
+
 std::string screenshot_file_name(std::chrono::system_clock::time_point when) {
     long long secs = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
     if (when.time_since_epoch().count() < 0) secs = 0;

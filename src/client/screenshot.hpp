@@ -38,7 +38,17 @@ struct ScreenshotFailed {
     std::string message;
     bool operator==(const ScreenshotFailed&) const = default;
 };
-using ScreenshotResult = std::variant<ScreenshotSaved, ScreenshotFailed>;
+// A picture handed to the system's picture gallery: this system has none, so
+// the frame reports it as a failure and never reads the text.
+struct ScreenshotToGallery {
+    std::string text;
+    bool operator==(const ScreenshotToGallery&) const = default;
+};
+using ScreenshotResult = std::variant<ScreenshotSaved, ScreenshotFailed, ScreenshotToGallery>;
+inline constexpr std::string_view kNoGalleryText = "no gallery on this system";
+
+// What the frame reports of a result: the saved file's path, or why it failed.
+Result<std::string> screenshot_outcome(ScreenshotResult result);
 
 // An unbounded channel of results; the sending end is cheap to copy.
 class ScreenshotSender {

@@ -49,8 +49,8 @@ std::string ask_text(const data::GameTextTable* texts, std::uint32_t code, std::
         if (code & kQuestionAllianceBit)
             key = action == kAskArmistice ? "ALLIANCE_BATTLE_ARMISTICE" : "ALLIANCE_BATTLE_SUBMISSION";
         const std::string tpl = ui::ui_text_or(texts, key, 0, t.builtin);
-        const std::string_view args[] = {arg};
-        return ui::substitute_text_args(tpl, args);
+        const std::string args[] = {std::string(arg)};
+        return ui::format_printf_text(tpl, args);
     }
     return {};
 }
@@ -380,6 +380,18 @@ void open_club_battle_application(ClubContext& c, std::uint32_t player, std::str
     const std::uint32_t least = c.state.logic ? c.state.logic->constants.club_battle_time_min : 0;
     c.club.battle_application =
         ClubState::BattleApplication{std::move(opponent), player, static_cast<std::int32_t>(least), alliance};
+}
+
+void open_club_create_dialog(ClubState& club, std::uint32_t npc_id) {
+    club.create_dialog_open = true;
+    club.create_dialog_npc = npc_id;
+    club.pending_focus = kFocusClubName;
+    club.pending_text = std::string{};
+}
+
+void open_commission_dialog(ClubState& club, std::uint32_t npc_id) {
+    club.text_focus = kNoTextFocus;
+    club.current_question = ClubQuestion{kQuestionTextInput, kAskCommission, npc_id, {}};
 }
 
 }  // namespace vanto::club

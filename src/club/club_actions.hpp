@@ -80,6 +80,11 @@ void club_create_input(ClubContext& c, const ui::FrameInput& in, std::uint32_t w
 void club_powers_input(ClubContext& c, const ui::FrameInput& in, std::uint32_t w, std::uint32_t h, bool touch);
 void club_battle_input(ClubContext& c, const ui::FrameInput& in, std::uint32_t w, std::uint32_t h, bool touch);
 
+// The club manager NPC's dialogs: the create-club name (focused in the next
+// frame) and the commission rate question for the region the NPC keeps.
+void open_club_create_dialog(ClubState& club, std::uint32_t npc_id);
+void open_commission_dialog(ClubState& club, std::uint32_t npc_id);
+
 // Opens the battle application against a player's club at the data's least length.
 void open_club_battle_application(ClubContext& c, std::uint32_t player, std::string opponent, bool alliance);
 // The battle length after a step, kept within the data's bounds (the least

@@ -35,6 +35,7 @@ constexpr std::uint32_t kCardFill = 0xFF0B0C0E;
 constexpr std::uint32_t kCardBorder = 0xFF2A2E32;
 constexpr std::uint32_t kAccent = 0xFFC83A32;
 constexpr std::uint32_t kGold = 0xFFD5B479;
+constexpr float kCaptionMargin = 6.0f;
 
 void plain(ui::UiDrawList& list, const ui::UiRect& r, std::uint32_t colour) { ui::push_quad_command(list, r, colour); }
 
@@ -48,6 +49,17 @@ void button_face(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t size, 
                  std::string_view caption) {
     ui::push_sprite_quad(list, kSlots, r, kButtonUv, kWhite);
     ui::push_text_in_rect(list, fonts, size, r, kCaptionColour, caption);
+}
+
+// A window button's caption keeps to the face inside its end caps: the same
+// 12 design units the action buttons add to their measured labels, half on
+// each side. A label that still does not fit is shortened, never drawn over
+// the caps or past the button.
+void window_caption(const ClubDrawContext& c, const ClubWindowLayout& l, const ui::UiRect& r, std::uint32_t colour,
+                    std::string_view caption, ui::UiDrawList& list) {
+    const float margin = std::min(kCaptionMargin * l.scale, r.width / 4);
+    ui::push_text_centered_in_rect(list, c.fonts, l.text_size, ui::ltrb(r.left + margin, r.top, r.right - margin, r.bottom),
+                                   colour, caption);
 }
 
 std::vector<std::string> wrapped(ui::FontCell& fonts, std::uint32_t size, std::string_view text, float width) {
@@ -406,12 +418,12 @@ void draw_club_window(const ClubDrawContext& c, ui::UiDrawList& list) {
         if (is_tab(b.button)) {
             const bool current = static_cast<ClubPage>(b.button) == c.club.page;
             ui::push_sprite_quad(list, kSlots, b.rect, current ? kSelectedTabUv : kButtonUv, kWhite);
-            ui::push_text_in_rect(list, c.fonts, l.text_size, b.rect, kCaptionColour, label);
+            window_caption(c, l, b.rect, kCaptionColour, label, list);
             continue;
         }
         const bool enabled = button_enabled(c.club, b.button);
         ui::push_sprite_quad(list, kSlots, b.rect, kButtonUv, enabled ? kWhite : 0xFF808080);
-        ui::push_text_in_rect(list, c.fonts, l.text_size, b.rect, enabled ? kCaptionColour : 0xFF777C80, label);
+        window_caption(c, l, b.rect, enabled ? kCaptionColour : 0xFF777C80, label, list);
     }
     if (c.club.page == ClubPage::notice) notice_page(c, l, list);
     else list_page(c, l, list);

@@ -4,10 +4,14 @@
 
 #include "club/club_draw.hpp"
 #include "club/club_handler.hpp"
+#include "club/club_requests.hpp"
 #include "club/club_window.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/text_templates.hpp"
 #include "ui/input_gate.hpp"
 #include "game/game_state.hpp"
+#include "game/hostility_facts.hpp"
+#include "quest/npc_service_menu.hpp"
 #include "net/club_wire.hpp"
 #include "net/world_wire.hpp"
 
@@ -69,6 +73,73 @@ void ClubFeature::attach(game::StageHost& host) {
     services.join<game::PlayerAppeared>(this, name());
     services.join<game::ObjectLeft>(this, name());
     services.join<game::GameWindows>(this, name());
+    services.offer<game::ClubMenu>(this, name());
+    services.offer<inven::ClubRequestList>(this, name());
+}
+
+void ClubFeature::link(game::StageHost& host) {
+    quest::NpcServiceActions* actions = host.services().find<quest::NpcServiceActions>();
+    if (!actions) return;
+    actions->register_action(quest::kServiceCreateClub, [this](quest::NpcServiceCall& c) {
+        quest::close_npc_service_window(c.window);
+        open_club_create_dialog(club_, c.npc_id);
+    });
+    actions->register_action(quest::kServiceUpgradeClub, [this](quest::NpcServiceCall& c) {
+        quest::close_npc_service_window(c.window);
+        request_club_rank_up(c.state, club_, c.session, c.npc_id);
+    });
+    actions->register_action(quest::kServiceCommission, [this](quest::NpcServiceCall& c) {
+        quest::close_npc_service_window(c.window);
+        if (club_.text_focus != kNoTextFocus && session_) {
+            ClubContext cc{c.state, club_, *session_, *loan_.entry, loan_.texts, own_character_id(c.state)};
+            end_club_text_edit(cc);
+        }
+        open_commission_dialog(club_, c.npc_id);
+    });
+}
+
+void ClubFeature::club_entries(const game::GameState& state, std::uint32_t target,
+                               std::vector<std::string_view>& out) const {
+    const ClubInfo& info = club_.info;
+    if (info.club_id == 0 || !state.player_map.contains(target)) return;
+    const std::uint32_t own = own_character_id(state);
+    const bool master = is_club_master(info, own);
+    if (!has_club_power(info, own, kPowerRecruit)) return;
+    out.push_back(hud::kMenuClub);
+    // The target leads a club when its character is its club's master; what
+    // the server tells of the player decides, never a guess.
+    const std::optional<game::PlayerStanding> standing = game::player_standing(state, target);
+    std::uint32_t target_club = standing ? standing->club_id : 0;
+    std::uint32_t target_master = standing ? standing->club_master : 0;
+    if (auto p = club_.players.find(target); p != club_.players.end()) {
+        if (target_club == 0) target_club = p->second.club_id;
+        if (target_master == 0) target_master = p->second.master_id;
+    }
+    const bool target_leads = standing && target_club != 0 && standing->character_number != 0 &&
+                              standing->character_number == target_master;
+    const rules::GameConstants* k = state.logic ? &state.logic->constants : nullptr;
+    if (master && target_leads) {
+        if (info.alliance_id == 0 || info.alliance_id == info.club_id) out.push_back(hud::kMenuAlliance);
+        if (k && k->club_battle) out.push_back(hud::kMenuClubBattle);
+    }
+    if (k && k->club_battle_alliance && is_alliance_chief(info) && target_leads && standing->alliance_id != 0 &&
+        standing->alliance_id == target_club)
+        out.push_back(hud::kMenuAllianceBattle);
+}
+
+void ClubFeature::club_confirmation(game::GameState&, game::ClubConfirmation confirmation) {
+    club_.questions.push_back(
+        ClubQuestion{kQuestionYesNo, confirmation.kind, confirmation.target, std::move(confirmation.text)});
+}
+
+void ClubFeature::club_battle(game::GameState& state, game::ClubBattleDeclaration declaration) {
+    if (!session_) return;
+    ClubContext c{state, club_, *session_, *loan_.entry, loan_.texts, own_character_id(state)};
+    open_club_battle_application(c, declaration.target, std::move(declaration.club_name), declaration.alliance);
+}
+
+std::uint32_t ClubFeature::club_battle_setting(const game::GameState& state) const {
+    return state.logic ? state.logic->constants.club_battle_time_min : 0;
 }
 
 void ClubFeature::map_changed(game::GameState&) { club_.players.clear(); }
@@ -127,6 +198,43 @@ void ClubFeature::player_appeared(game::GameState&, const net::PlayerRecord& rec
 
 void ClubFeature::object_left(game::GameState&, std::uint16_t kind, std::uint32_t id) {
     if (kind == game::kKindPlayer) club_.players.erase(id);
+}
+
+std::size_t ClubFeature::club_request_count() const { return club_.questions.size(); }
+
+inven::ClubRequestEntry ClubFeature::club_request(std::size_t index) const {
+    inven::ClubRequestEntry e;
+    if (index >= club_.questions.size()) return e;
+    const ClubQuestion& q = club_.questions[index];
+    // Only yes/no questions are answers the box can give.
+    e.kind = q.variant == kQuestionYesNo ? static_cast<std::uint8_t>(q.code & 0xFF) : 0;
+    const std::uint16_t code = static_cast<std::uint16_t>(q.code);
+    for (std::size_t i = 0; i < 4; ++i) e.args[i] = static_cast<std::uint8_t>(q.target_id >> (8 * i));
+    e.args[4] = static_cast<std::uint8_t>(code);
+    e.args[5] = static_cast<std::uint8_t>(code >> 8);
+    if (request_texts_.size() < club_.questions.size()) request_texts_.resize(club_.questions.size());
+    ExpandedText& t = request_texts_[index];
+    if (t.reference != q.text) {
+        t.reference = q.text;
+        t.text = loan_.texts ? ui::format_game_text(*loan_.texts, q.text) : std::string{};
+    }
+    e.text = t.text;
+    return e;
+}
+
+void ClubFeature::remove_club_request(std::size_t index) {
+    if (index >= club_.questions.size()) return;
+    club_.questions.erase(club_.questions.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < request_texts_.size())
+        request_texts_.erase(request_texts_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ClubFeature::answer_club_notice(game::GameState& state, net::NetSession& session, std::uint8_t,
+                                     std::span<const std::uint8_t, 8> args, bool accepted) {
+    std::uint32_t target = 0;
+    for (std::size_t i = 0; i < 4; ++i) target |= std::uint32_t{args[i]} << (8 * i);
+    const std::uint32_t code = std::uint32_t{args[4]} | std::uint32_t{args[5]} << 8;
+    perform_club_action(state, club_, session, club_action_code(code, target), accepted ? 1 : 0);
 }
 
 }  // namespace vanto::club

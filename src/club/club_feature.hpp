@@ -15,7 +15,9 @@
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/name_plates.hpp"
+#include "game/player_menu.hpp"
 #include "game/stage_build.hpp"
+#include "inven/request_box.hpp"
 
 namespace vanto::net {
 struct NetSession;
@@ -44,7 +46,9 @@ class ClubFeature final : public game::StageFeature,
                           public game::ClubNames,
                           public game::PlayerAppeared,
                           public game::ObjectLeft,
-                          public game::GameWindows {
+                          public game::GameWindows,
+                          public game::ClubMenu,
+                          public inven::ClubRequestList {
 public:
     ClubFeature();
     explicit ClubFeature(ClubLoan loan);
@@ -53,6 +57,8 @@ public:
     // Registers the club message row, offers the club's services and the
     // badge registry, and joins the appear and leave signals.
     void attach(game::StageHost& host) override;
+    // The NPC service menu's club entries: "Create club", "Upgrade club" and "Commission".
+    void link(game::StageHost& host) override;
     // The players of the old map are gone with it, and their clubs with them.
     void map_changed(game::GameState& state) override;
 
@@ -73,12 +79,34 @@ public:
     void close_game_windows(game::GameState& state) override;
     void reset_death_screen(game::GameState&) override {}
 
+    // The player menu's club entries for another player, and what they start.
+    void club_entries(const game::GameState& state, std::uint32_t target,
+                      std::vector<std::string_view>& out) const override;
+    void club_confirmation(game::GameState& state, game::ClubConfirmation confirmation) override;
+    void club_battle(game::GameState& state, game::ClubBattleDeclaration declaration) override;
+    std::uint32_t club_battle_setting(const game::GameState& state) const override;
+
+    // The server's questions (join, alliance, mastership, battle, armistice)
+    // wait in the request box; the window passes over them. Each entry's text
+    // is the question's reference expanded by the in-game texts.
+    std::size_t club_request_count() const override;
+    inven::ClubRequestEntry club_request(std::size_t index) const override;
+    void remove_club_request(std::size_t index) override;
+    void answer_club_notice(game::GameState& state, net::NetSession& session, std::uint8_t kind,
+                            std::span<const std::uint8_t, 8> args, bool accepted) override;
+
 private:
     ClubState club_;
     game::GameState* game_ = nullptr;
     ClubLoan loan_;
     net::NetSession* session_ = nullptr;
     std::unique_ptr<ui::EditState> own_entry_;  // the text entry when the stage lends none
+    // The request box's texts by question, expanded once per question text.
+    struct ExpandedText {
+        std::string reference;
+        std::string text;
+    };
+    mutable std::vector<ExpandedText> request_texts_;
 };
 
 }  // namespace vanto::club

@@ -10,6 +10,7 @@
 
 #include "club/club_state.hpp"
 #include "net/club_wire.hpp"
+#include "ui/text_templates.hpp"
 
 namespace vanto::game {
 struct GameState;
@@ -23,8 +24,8 @@ std::uint32_t own_character_id(const game::GameState& state);
 double club_clock_seconds(const game::GameState& state);
 
 // The lead bytes of a game-text reference: the key's one text, or its three lines.
-inline constexpr char kTextReferenceSingle = 0x01;
-inline constexpr char kTextReferenceLines = 0x02;
+inline constexpr char kTextReferenceSingle = ui::kGameTextReferenceSingle;
+inline constexpr char kTextReferenceLines = ui::kGameTextReferenceLines;
 // A game-text reference: the lead byte, the key, then each argument after a 0x01.
 std::string game_text_reference(char lead, std::string_view key, std::initializer_list<std::string_view> args);
 

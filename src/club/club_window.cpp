@@ -27,36 +27,14 @@ bool is_server_question(const ClubQuestion& q) {
     return q.variant == kQuestionYesNo && action >= kActionAnswerJoin && action <= kActionAnswerArmistice;
 }
 
-// A question's text that names an in-game text ("\x01KEY\x01arg..."): the
-// key's text with the arguments put in; the arguments are never read again.
-// Any other text stands as it is.
+// A question's text that names an in-game text: the key's text with the
+// arguments put in, never read again. Without the table there is nothing to
+// show for a reference (its raw bytes are not a text).
 std::string question_text(const data::GameTextTable* texts, const std::string& text) {
-    if (text.empty() || (text[0] != kTextReferenceSingle && text[0] != kTextReferenceLines)) return text;
-    std::vector<std::string_view> pieces;
-    std::string_view rest = std::string_view(text).substr(1);
-    for (;;) {
-        const std::size_t at = rest.find(kTextReferenceSingle);
-        pieces.push_back(rest.substr(0, at));
-        if (at == std::string_view::npos) break;
-        rest.remove_prefix(at + 1);
-    }
-    if (!texts) return {};
-    const std::span<const std::string_view> args(pieces.data() + 1, pieces.size() - 1);
-    if (text[0] == kTextReferenceSingle) return ui::substitute_text_args(data::get_game_text(*texts, pieces[0], 0), args);
-    std::string out;
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string line = data::get_game_text(*texts, pieces[0], i);
-        const std::string_view trimmed = trim_club_text(line);
-        if (trimmed.empty()) continue;
-        std::size_t wants = static_cast<std::size_t>(std::count(trimmed.begin(), trimmed.end(), '%'));
-        for (std::size_t p = trimmed.find("%%"); p != std::string_view::npos; p = trimmed.find("%%", p + 2)) wants -= 2;
-        const std::size_t n = std::min(wants, args.size() - used);
-        if (!out.empty()) out += '\n';
-        out += ui::substitute_text_args(trimmed, args.subspan(used, n));
-        used += n;
-    }
-    return out;
+    if (texts) return ui::format_game_text(*texts, text);
+    const bool reference =
+        !text.empty() && (text[0] == ui::kGameTextReferenceSingle || text[0] == ui::kGameTextReferenceLines);
+    return reference ? std::string{} : text;
 }
 
 void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in) {
@@ -88,8 +66,7 @@ void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in
         std::string text;
         if (!n.key.empty()) {
             const std::string tpl = c.texts ? data::get_game_text(*c.texts, n.key, n.index) : std::string{};
-            std::vector<std::string_view> args(n.args.begin(), n.args.end());
-            text = ui::substitute_text_args(tpl, args);
+            text = ui::format_printf_text(tpl, n.args);
         } else if (!n.args.empty()) {
             text = std::move(n.args.front());
         }

@@ -22,6 +22,29 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> club_in_
                              "Do you accept?"}},
         {"CLUB_BATTLE_BEGIN", {"The battle of %s against %s begins."}},
         {"ALLIANCE_ADD", {"%s and %s are allied."}},
+        // The club window's words and questions (word 9 of CLUB_TEXT_STATIC and
+        // index 2 of CLUB_BATTLE_INFO are left out: the window's own words stand in).
+        {"CLUB_WINDOW_NAME_STATIC", {"Club"}},
+        {"CLUB_TEXT_STATIC", {"Name", "Level", "Master", "Founded", "Badge", "Dismissal", "Alias", "Members",
+                              "Alliance", "", "Win", "Lose", "Draw", "Ally record"}},
+        {"CLUB_BUTTON", {"Expel", "Dismiss", "Badge", "", "Alias", "Cancel Dismission", "Withdraw",
+                         "Members", "Notice", "Alliance", "Compose", "Sub Master", "Disband", "Battles", "Terminate",
+                         "Surrender", "Hand over"}},
+        {"CLUB_GRADE", {"Fledgling", "Sworn", "Renowned"}},
+        {"SUBMASTER_OPTION", {"Powers", "Recruit", "Expel", "Announcement", "Badge", "Authenticate", "Club Challenge"}},
+        {"CLUB_BATTLE_MODAL", {"Opponent", "Length", "Hour", "Mins"}},
+        {"MODAL_BUTTON", {"OK", "Cancel", "Yes", "No"}},
+        {"PRIVATE_MARKET_MAKE_BUTTON", {"OK", "Cancel"}},
+        {"CLUB_BATTLE_INFO", {"Kill:%d(%d) Death:%d(%d)", "Starts: %04d/%02d/%02d %02d:%02d", "",
+                              "Truce from: %04d/%02d/%02d %02d:%02d", "Allied"}},
+        {"CLUB_KICK_MEMBER", {"Expel %s from the club?"}},
+        {"CLUB_BREAKUP", {"Dismiss the club? It ends after the waiting days."}},
+        {"CLUB_MAKE_OPEN_MESSAGE", {"Name your new club (at most 10 characters)."}},
+        {"MODAL_COMMISSION", {"Set the commission rate (%)."}},
+        {"CLUB_BATTLE_ARMISTICE_ASK", {"The club %s offers a truce.", "Do you accept?"}},
+        {"EMCLUB_MEMBER_NICK_FB_OK", {"Your alias is now %s."}},
+        {"EMCLUBSUBMASTER_FB_OK", {"The powers were changed."}},
+        {"EMCLUB_BATTLE_REQ_FB_OK", {"The challenge was sent."}},
     };
 }
 

@@ -35,6 +35,10 @@
 #include "support/ui_picture.hpp"
 #include "ui/font.hpp"
 #include "support/world_messages.hpp"
+#include "client/stage_hud.hpp"
+#include "inven/request_box.hpp"
+#include "quest/npc_service_menu.hpp"
+#include "quest/npc_talk_data.hpp"
 
 namespace vanto::club {
 namespace club_road_test {
@@ -348,6 +352,23 @@ protected:
         const ClubWindowLayout l = layout();
         return l.list_area.top + (static_cast<float>(i) + 0.5f) * l.row_height - club().list_scroll;
     }
+    // The club's drawing at 1024 x 768 against its golden picture, with the
+    // built-in fonts and the sample client's textures: "" when they match.
+    std::string club_picture(std::string_view name) {
+        ui::FontCell fonts{[] {
+            ui::FontSystem f;
+            ui::set_font_style(f, 3);
+            return f;
+        }()};
+        ui::UiDrawList list;
+        const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), 1024, 768};
+        draw_club_dialogs(c, list);
+        const test::SampleClientRoot& root = test::shared_sample_client_root();
+        const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
+        const auto picture = test::ui_picture(list, 1024, 768, textures.source(), fonts);
+        if (picture.empty()) return "no picture";
+        return test::check_golden(std::string(name), picture, 1024, 768);
+    }
     void open_members() {
         land_club();
         press_key(hud::kClubKey);
@@ -549,24 +570,193 @@ TEST_F(ClubWindowRoad, SubMasterOnTheMasterDoesNothing) {
     EXPECT_EQ(club_u32_at(powers.back(), 12), 2u | kPowerBadge);
 }
 
+// -- The club's openers for its neighbours ---------------------------------------------
+
+// The server's questions wait in the request box under the target panel, with
+// their references expanded; the box's Accept answers through the club.
+TEST_F(ClubWindowRoad, TheServersQuestionsWaitInTheRequestBoxAndItsAcceptAnswers) {
+    land_club();
+    texts.entries["CLUB_JOIN_ASK"] = {"Join the club %s? %s invites you (100%%)."};
+    deliver({cm::join_ask(8, "Willow", "Tova")});
+    frame();
+    // The window passes over it: no dialog of its own.
+    EXPECT_EQ(club().current_question.variant, kQuestionNone);
+    std::vector<inven::PendingRequest> waiting;
+    inven::collect_pending_requests(*st, waiting);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].kind, inven::kClubRequestKind);
+    EXPECT_EQ(waiting[0].title, "Club invitation");
+    EXPECT_EQ(waiting[0].message, "Join the club Willow? Tova invites you (100%).");
+    EXPECT_EQ(inven::count_pending_requests(*st), 1u);
+    const auto cards = screen->stage_frame()->find<client::TargetPanelFeature>()->request_cards(1024, 768);
+    ASSERT_TRUE(cards.has_value());
+    const std::size_t before = sent(PeerRole::field, 3649).size();
+    click(cards->cards[0].first_button);
+    const auto answers = sent(PeerRole::field, 3649);
+    ASSERT_EQ(answers.size(), before + 1);
+    EXPECT_EQ(answers.back().size(), 13u);
+    EXPECT_EQ(club_u32_at(answers.back(), 8), 8u);
+    EXPECT_EQ(answers.back()[12], 1);
+    EXPECT_TRUE(club().questions.empty());
+    EXPECT_EQ(inven::count_pending_requests(*st), 0u);
+}
+
+// The club manager's services: "Create club" closes the NPC window and opens
+// the name dialog with its field focused, whose OK asks the server; the
+// "Commission" service puts up the rate question for that NPC.
+TEST_F(ClubWindowRoad, TheClubManagersServicesOpenTheClubDialogs) {
+    auto* actions = st->services.find<quest::NpcServiceActions>();
+    ASSERT_NE(actions, nullptr);
+    quest::NpcServiceWindow window;
+    window.window_open = 1;
+    quest::NpcServiceCall create{window, *st, s, quest::kServiceCreateClub, 0x3301, 0};
+    actions->run(create);
+    EXPECT_EQ(window.window_open, 0);
+    ASSERT_TRUE(club().create_dialog_open);
+    EXPECT_EQ(club().create_dialog_npc, 0x3301u);
+    frame();  // the deferred focus
+    ASSERT_EQ(club().text_focus, kFocusClubName);
+    texts.entries["EMCLUB_NEW_FB_NOTMASTER"] = {"Only a party leader can found a club."};
+    ui::edit_state_set_text(entry, "Willow");
+    const std::size_t before = sent(PeerRole::field, 3612).size();
+    press_key(platform::kKeyReturn);
+    frame();
+    EXPECT_FALSE(club().create_dialog_open);
+    // The name reached the create request, whose local check refuses a
+    // character that leads no party: its reason shows and nothing goes out.
+    EXPECT_EQ(sent(PeerRole::field, 3612).size(), before);
+    EXPECT_NE(std::find_if(notices().begin(), notices().end(),
+                           [](const game::NoticeEntry& n) { return n.text == "Only a party leader can found a club."; }),
+              notices().end());
+
+    window.window_open = 1;
+    quest::NpcServiceCall commission{window, *st, s, quest::kServiceCommission, 0x3302, 0};
+    actions->run(commission);
+    EXPECT_EQ(window.window_open, 0);
+    EXPECT_EQ(club().current_question,
+              (ClubQuestion{kQuestionTextInput, kAskCommission, 0x3302, {}}));
+    EXPECT_EQ(club().text_focus, kNoTextFocus);
+}
+
+// The player menu's club entries: the recruiting master offers "Club" for a
+// player in view; the confirmation it queues is the window's yes/no question,
+// whose Yes invites the player; "Club Battle" opens the application at the
+// data's least length against that player's club.
+TEST_F(ClubWindowRoad, ThePlayerMenusClubEntriesAskAndDeclare) {
+    land_club();
+    texts.entries["CLUB_JOIN"] = {"Invite %s to the club?"};
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    logic->constants.club_battle_time_min = 60;
+    logic->constants.club_battle_time_max = 240;
+    st->logic = logic;
+    deliver({w::player_appear({.id = kClubRoadOpponent, .map_id = game::test_fixture::kListedMap, .club_id = 9,
+                               .name = "Rook", .badge_version = 2})});
+    auto* menu = st->services.find<game::ClubMenu>();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string_view> entries;
+    menu->club_entries(*st, kClubRoadOpponent, entries);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), hud::kMenuClub);
+    entries.clear();
+    menu->club_entries(*st, 0x9999, entries);  // nobody of that id in view
+    EXPECT_TRUE(entries.empty());
+
+    menu->club_confirmation(*st, {10, kClubRoadOpponent, "\x01" "CLUB_JOIN" "\x01" "Rook"});
+    frame();
+    ASSERT_EQ(club().current_question.code, 10u);
+    EXPECT_EQ(club().current_question.text, "Invite Rook to the club?");
+    const std::size_t before = sent(PeerRole::field, 3647).size();
+    const ui::ModalDialogLayout m = ui::compute_modal_dialog_rect(1024, 768, false, kYesNoWidth, kYesNoHeight, false);
+    click(m.left_button);
+    EXPECT_EQ(club().current_question.variant, kQuestionNone);
+    // Ember is at war, and a club at war recruits nobody: the answer is the
+    // local refusal, never the request.
+    EXPECT_EQ(sent(PeerRole::field, 3647).size(), before);
+
+    menu->club_battle(*st, {"Thorns", kClubRoadOpponent, menu->club_battle_setting(*st), false});
+    ASSERT_TRUE(club().battle_application.has_value());
+    EXPECT_EQ(club().battle_application->minutes, 60);
+    EXPECT_EQ(club().battle_application->opponent, "Thorns");
+    EXPECT_EQ(club().battle_application->player, kClubRoadOpponent);
+}
+
+// The window's other pages and each dialog over it, as the club's drawing
+// gives them with the built-in fonts and the sample client's textures.
+class ClubPictures : public ClubWindowRoad {
+protected:
+    void select_tova() {
+        ASSERT_NO_FATAL_FAILURE(open_members());
+        click(layout().list_area.left + 20, row_y(0));
+        ASSERT_EQ(club().selected_member.id, 8u);
+    }
+};
+
+TEST_F(ClubPictures, TheNoticeBeingEditedWithItsCaret) {
+    land_club();
+    press_key(hud::kClubKey);
+    click(button_rect(ClubButton::compose));
+    frame();
+    ASSERT_EQ(club().text_focus, kFocusNotice);
+    ui::edit_state_set_text(entry, "Raid at nine\nBring potions");
+    frame();
+    EXPECT_EQ(club_picture("club_window_notice_edit_1024x768.png"), "");
+}
+
+TEST_F(ClubPictures, TheHostilePageWithTheBattleTimes) {
+    land_club();
+    press_key(hud::kClubKey);
+    click(button_rect(ClubButton::tab_hostile));
+    click(layout().list_area.left + 20, row_y(0));
+    ASSERT_EQ(club().selected_battle.id, 9u);
+    EXPECT_EQ(club_picture("club_window_hostile_1024x768.png"), "");
+}
+
+TEST_F(ClubPictures, EachDialogOverTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(select_tova());
+    // The yes/no question of Expel.
+    click(button_rect(ClubButton::member_expel));
+    ASSERT_EQ(club().current_question.variant, kQuestionYesNo);
+    EXPECT_EQ(club_picture("club_dialog_question_1024x768.png"), "");
+    press_key(platform::kKeyEscape);
+    // The powers dialog with Tova's expel power and the recruit power set.
+    click(button_rect(ClubButton::sub_master));
+    ASSERT_TRUE(club().powers_dialog.open);
+    click(powers_dialog_layout(1024, 768, false).toggles[0]);
+    EXPECT_EQ(club().powers_dialog.powers, kPowerRecruit | kPowerExpel);
+    EXPECT_EQ(club_picture("club_dialog_powers_1024x768.png"), "");
+    press_key(platform::kKeyEscape);
+    ASSERT_FALSE(club().powers_dialog.open);
+    // The battle application of the player menu, at 90 minutes.
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    logic->constants.club_battle_time_min = 90;
+    logic->constants.club_battle_time_max = 240;
+    st->logic = logic;
+    auto* menu = st->services.find<game::ClubMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->club_battle(*st, {"Thorns", kClubRoadOpponent, menu->club_battle_setting(*st), false});
+    EXPECT_EQ(club_picture("club_dialog_battle_1024x768.png"), "");
+    press_key(platform::kKeyEscape);
+    // The club manager's create and commission dialogs.
+    auto* actions = st->services.find<quest::NpcServiceActions>();
+    ASSERT_NE(actions, nullptr);
+    quest::NpcServiceWindow window;
+    quest::NpcServiceCall create{window, *st, s, quest::kServiceCreateClub, 0x3301, 0};
+    actions->run(create);
+    frame();
+    EXPECT_EQ(club_picture("club_dialog_create_1024x768.png"), "");
+    press_key(platform::kKeyEscape);
+    ASSERT_FALSE(club().create_dialog_open);
+    quest::NpcServiceCall commission{window, *st, s, quest::kServiceCommission, 0x3302, 0};
+    actions->run(commission);
+    EXPECT_EQ(club_picture("club_dialog_commission_1024x768.png"), "");
+}
+
 // The members page of the sample's club as the window draws it, with the
 // built-in fonts and the sample client's textures: the card, the four tabs,
 // the three members (online first, Brann greyed) and the buttons by powers.
 TEST_F(ClubWindowRoad, TheMembersPageAsAPicture) {
     ASSERT_NO_FATAL_FAILURE(open_members());
-    ui::FontCell fonts{[] {
-        ui::FontSystem f;
-        ui::set_font_style(f, 3);
-        return f;
-    }()};
-    ui::UiDrawList list;
-    const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), 1024, 768};
-    draw_club_dialogs(c, list);  // the window under its dialogs, as the frame draws them
-    const test::SampleClientRoot& root = test::shared_sample_client_root();
-    const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
-    const auto picture = test::ui_picture(list, 1024, 768, textures.source(), fonts);
-    ASSERT_FALSE(picture.empty());
-    EXPECT_EQ(test::check_golden("club_window_members_1024x768.png", picture, 1024, 768), "");
+    EXPECT_EQ(club_picture("club_window_members_1024x768.png"), "");
 }
 
 }  // namespace club_road_test

@@ -367,6 +367,8 @@ private:
             // The chat road: answered in answer_chat.
         } else if (answer_npc(r, type, m)) {
             // The NPC road: answered in answer_npc.
+        } else if (answer_club(r, type, m)) {
+            // The club road: answered in answer_club.
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -542,6 +544,7 @@ private:
         friend_script();
         finder_landed();
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
+        club_landed();
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -1261,6 +1264,7 @@ public:
         trade_road_timers(now);
         friend_timers(now);
         finder_timers(now);
+        club_timers(now);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -2208,6 +2212,122 @@ private:
     static constexpr std::uint32_t kBoId = 504;
     std::optional<std::chrono::steady_clock::time_point> reset_due;
     bool summon_struck = false;
+
+    // ---- The club (docs/protocol.md, "Club family") ----
+    // After landing the character is the master of Ember (5, alias "Ace")
+    // with Tova (character 8, the expel power) on the sample field and Brann
+    // (9) on map 3/0; Ember heads an alliance with Ash (6) and fights a club
+    // battle against Thorns (9). Tova asks the character to join her club a
+    // few seconds later, and Thorns asks for an armistice after that. The
+    // window's requests are answered as done; the window and badge requests
+    // are printed.
+    static constexpr std::uint32_t kOwnClub = 5, kAllyClub = 6, kFoeClub = 9;
+    static constexpr std::uint32_t kTovaChar = 8, kBrannChar = 9;
+    static constexpr std::uint32_t kClubMapThree = 0x00030000;
+    static constexpr std::size_t kClubName = 33;
+    static constexpr auto kClubJoinAskAfter = std::chrono::seconds(8);
+    static constexpr auto kClubArmisticeAskAfter = std::chrono::seconds(14);
+    std::optional<std::chrono::steady_clock::time_point> club_join_ask_due, club_armistice_ask_due;
+
+    static std::string club_name_field(const Bytes& m, std::size_t at) {
+        std::string t;
+        for (std::size_t i = at; i < std::min(m.size(), at + kClubName) && m[i] != 0; ++i) t += char(m[i]);
+        return t;
+    }
+    static Bytes club_coded(std::uint32_t type, std::uint32_t code) { return Message(type, 12).u32(8, code).b; }
+
+    void club_landed() {
+        const Character* own = find(playing);
+        const std::string own_name = own ? own->name.substr(0, kClubName - 1) : "Guest";
+        const std::string_view notice = "Welcome to Ember.";
+        const auto founded = std::uint64_t(1715072580);
+        send(kField, Message(3624, 143 + notice.size() + 1).u32(8, kOwnClub).text(12, "Ember").text(45, "Ace")
+                         .u32(78, playing).text(82, own_name).u32(119, 1).u32(123, 1).u64(127, founded)
+                         .text(143, notice).b);
+        Message members(3626, 12 + 41 * 3);
+        members.u32(8, 3).u32(12, playing).u32(16, 0).text(20, own_name);
+        members.u32(53, kTovaChar).u32(57, 2).text(61, "Tova");
+        members.u32(94, kBrannChar).u32(98, 0).text(102, "Brann");
+        send(kField, members.b);
+        Message states(3659, 12 + 13 * 3);
+        states.u32(8, 3).u32(12, playing).u8(16, 1).u32(21, kSampleMap);
+        states.u32(25, kTovaChar).u8(29, 1).u32(34, kSampleMap);
+        states.u32(38, kBrannChar).u8(42, 1).u32(47, kClubMapThree);
+        send(kField, states.b);
+        send(kField, Message(3660, 12 + 12 * 2).u32(8, 2).u32(12, kTovaChar).f32(16, 260.0f).f32(20, 30.0f)
+                         .u32(24, kBrannChar).f32(28, -40.0f).f32(32, 75.0f).b);
+        Message badge(3636, 716);
+        badge.u32(8, 1);
+        for (std::size_t i = 0; i < 176; ++i) badge.u32(12 + 4 * i, (i / 16 + i % 16) % 2 ? 0xFFCC3300u : 0xFFE8C070u);
+        send(kField, badge.b);
+        send(kField, Message(3730, 94).u32(8, kOwnClub).u32(12, kAllyClub).text(16, "Ember").text(49, "Ash")
+                         .u32(82, 1).u32(86, 0).u32(90, 0).b);
+        send(kField, Message(3747, 62).u32(8, kFoeClub).text(12, "Thorns").u64(45, founded).u64(53, founded + 3600)
+                         .u8(61, 0).b);
+        send(kField, Message(3758, 16).u32(8, kFoeClub).u16(12, 2).u16(14, 1).b);
+        const auto now = std::chrono::steady_clock::now();
+        club_join_ask_due = now + kClubJoinAskAfter;
+        club_armistice_ask_due = now + kClubArmisticeAskAfter;
+    }
+
+    void club_timers(std::chrono::steady_clock::time_point now) {
+        if (playing == 0) return;
+        if (club_join_ask_due && now >= *club_join_ask_due) {
+            club_join_ask_due.reset();
+            send(kField, Message(3648, 78).u32(8, kTovaChar).text(12, "Willow").text(45, "Tova").b);
+        }
+        if (club_armistice_ask_due && now >= *club_armistice_ask_due) {
+            club_armistice_ask_due.reset();
+            send(kField, Message(3751, 12).u32(8, kFoeClub).b);
+        }
+    }
+
+    // Every answer comes on the field connection, as the club's own messages do.
+    bool answer_club(Role, std::uint32_t type, const Bytes& m) {
+        const auto u32_at = [&](std::size_t at) { return m.size() >= at + 4 ? read32(m, at) : 0u; };
+        switch (type) {
+            case 4162:
+            case 3632:
+                std::printf("sample server: club %s %u (%zu bytes), value %u\n", type == 4162 ? "window" : "badge request",
+                            unsigned(type), m.size(), (type == 4162 ? (m.size() > 12 ? unsigned(m[12]) : 0u) : unsigned(u32_at(8))));
+                break;
+            case 3713: {  // the notice: its 419-byte field, CR LF between lines
+                std::string notice;
+                for (std::size_t i = 8; i < std::min(m.size(), std::size_t(8 + 419)) && m[i] != 0; ++i) notice += char(m[i]);
+                std::printf("sample server: club notice 3713 (%zu bytes)\n", m.size());
+                send(kField, Message(3716, 8 + notice.size() + 1).text(8, notice).b);
+                send(kField, club_coded(3714, 1));
+                break;
+            }
+            case 3653:  // expel
+                std::printf("sample server: club expel 3653 of %u\n", unsigned(u32_at(8)));
+                send(kField, Message(3655, 16).u32(8, kOwnClub).u32(12, u32_at(8)).b);
+                send(kField, club_coded(3656, 1));
+                break;
+            case 3657:  // the own alias
+                std::printf("sample server: club alias 3657 (%zu bytes)\n", m.size());
+                send(kField, Message(3658, 45).u32(8, 1).text(12, club_name_field(m, 8)).b);
+                break;
+            case 3717:  // a member's powers
+                std::printf("sample server: club powers 3717 of %u: %u\n", unsigned(u32_at(8)), unsigned(u32_at(12)));
+                send(kField, Message(3719, 20).u32(8, u32_at(8)).u32(12, u32_at(12)).u32(16, 0).b);
+                send(kField, club_coded(3718, 1));
+                break;
+            case 3741:  // a club battle declared: sent on to the other club
+                std::printf("sample server: club battle 3741 (%zu bytes)\n", m.size());
+                send(kField, club_coded(3744, 1));
+                break;
+            case 3612: {  // a new club: the name is taken, the club itself is left out
+                const std::string name = club_name_field(m, 12);
+                std::printf("sample server: club create 3612 '%s'\n", name.c_str());
+                send(kField, Message(3616, 45).u32(8, 1).text(12, name).b);
+                break;
+            }
+            default: return false;
+        }
+        std::fflush(stdout);
+        return true;
+    }
 };
 
 }  // namespace
