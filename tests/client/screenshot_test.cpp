@@ -337,5 +337,32 @@ TEST(Screenshot, AWorkerThatEndsWithoutAnAnswerStillAnswers) {
     }
 }
 
+// The channel never blocks: empty, it answers "nothing yet" and stays usable,
+// also once every writer has ended; results come out one a poll, in the order
+// sent; a picture handed to a gallery is reported as failed, its text unread.
+TEST(Screenshot, TheChannelGivesResultsInOrderAndAGalleryResultFails) {
+    ScreenshotChannel ch;
+    EXPECT_FALSE(ch.try_receive().has_value());
+    std::thread([reply = ch.sender] { (void)reply; }).join();  // a writer that ended without a word
+    EXPECT_FALSE(ch.try_receive().has_value());
+    ch.sender.send(ScreenshotToGallery{"content://gallery/12"});
+    ch.sender.send(ScreenshotSaved{"ScreenShot/a.png"});
+    const auto first = ch.try_receive();
+    const auto second = ch.try_receive();
+    EXPECT_FALSE(ch.try_receive().has_value());
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    const Result<std::string> gallery = screenshot_outcome(*first);
+    ASSERT_FALSE(gallery.has_value());
+    EXPECT_EQ(gallery.error().full(), "no gallery on this system");
+    EXPECT_EQ(gallery.error().full().size(), 25u);
+    const Result<std::string> saved = screenshot_outcome(*second);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, "ScreenShot/a.png");
+    const Result<std::string> failed = screenshot_outcome(ScreenshotFailed{"disk full"});
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().full(), "disk full");
+}
+
 }  // namespace screenshot_test
 }  // namespace vanto::client
