@@ -1,6 +1,6 @@
 #include "sample/sample_mall.hpp"
 
-#include <fmt/format.h>
+#include "sample/sample_items.hpp"
 
 namespace vanto::sample {
 
@@ -34,18 +34,9 @@ const std::string_view kSampleMallItemStrings =
     "IN_072_004\tPet Egg\r\nID_072_004\tSomething small stirs inside.\r\n";
 
 void add_sample_mall_items(std::vector<rules::ItemData>& items) {
+    // Any class, school and alignment may wear or use them.
     auto add = [&items](std::uint32_t id, std::uint16_t col, std::uint16_t row) -> rules::ItemData& {
-        rules::ItemData& d = items.emplace_back();
-        d.id = id;
-        d.name_key = fmt::format("IN_{:03}_{:03}", id & 0xFFFF, id >> 16);
-        d.description_key = fmt::format("ID_{:03}_{:03}", id & 0xFFFF, id >> 16);
-        d.icon_sheet = "item_icon_sample.png";
-        d.icon_col = col;
-        d.icon_row = row;
-        d.max_stack = 1;
-        d.class_mask = 0xFFFFFFFFu;
-        d.school_mask = 0xFFFFFFFFu;
-        return d;
+        return add_sample_item(items, id, 0, col, row);
     };
     const auto wearable = [](rules::ItemData& d, std::uint32_t part) {
         d.is_equipment = 1;
