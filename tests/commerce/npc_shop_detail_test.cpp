@@ -5,6 +5,7 @@
 // the digit field reads it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "commerce/npc_shop.hpp"
@@ -16,7 +17,11 @@
 #include "rules/items.hpp"
 #include "rules/logic.hpp"
 #include "sample/sample_shop.hpp"
+#include "render/mtf.hpp"
 #include "support/draw_lists.hpp"
+#include "support/golden.hpp"
+#include "support/gpu_device.hpp"
+#include "support/ui_picture.hpp"
 #include "support/sample_client_root.hpp"
 #include "ui/amount_keypad.hpp"
 #include "ui/font.hpp"
@@ -36,7 +41,7 @@ ui::FontSystem detail_fonts() {
 }
 
 class ShopDetail : public ::testing::Test {
-protected:
+public:
     game::GameState state;
     NpcShopState shop;
     game::PurchaseFeature purchases;
@@ -242,6 +247,50 @@ TEST_F(ShopDetail, TheKeypadDrawsItsKeysWhereTheFieldReadsThem) {
     EXPECT_EQ(k.key_width, 116);
     EXPECT_EQ(k.key_height, 66.5f);
     EXPECT_EQ(k.keys_top, 232);
+}
+
+TEST_F(ShopDetail, GoldenSellViewPurchaseAndKeypad) {
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
+    const test::SampleClientRoot& root = test::shared_sample_client_root();
+    const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
+    bag_item(kDetailRing, 0, 0, 1);
+    bag_item(kDetailLetter, 1, 0, 2);
+    bag_item(kDetailRing, 2, 0, 3);
+    bag_item(sample::kSampleShopPotion, 3, 0, 4, 7);
+    struct Case {
+        const char* golden;
+        std::function<void(ShopDetail&)> set;
+    } cases[] = {
+        {"npc_shop_sell_picks_1280x720.png",
+         [](ShopDetail& t) {
+             t.shop.sell_mode = true;
+             t.shop.multi_sell = true;
+             t.shop.sell_picks = {{kDetailRing, 2, 0, 3}, {kDetailRing, 0, 0, 1}};
+             t.shop.cursor_x = 0;
+         }},
+        {"npc_shop_buying_1280x720.png",
+         [](ShopDetail& t) {
+             t.shop.sell_mode = false;
+             t.select(sample::kSampleShopArrows, 3);
+             t.status().running = 1;
+             t.status().total = 5;
+             t.status().done = 2;
+             t.status().status_text = "Buying… 2 of 5";
+         }},
+        {"npc_shop_keypad_1280x720.png",
+         [](ShopDetail& t) {
+             t.status() = {};
+             t.select(sample::kSampleShopPotion, 1);
+             t.shop.amount_text = "12";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        c.set(*this);
+        draw();
+        const std::vector<std::uint8_t> picture = test::ui_picture(list, 1280, 720, textures.source(), fonts);
+        EXPECT_EQ(test::check_golden(c.golden, picture, 1280, 720), "");
+    }
 }
 
 }  // namespace npc_shop_detail_test

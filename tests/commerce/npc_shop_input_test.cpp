@@ -4,7 +4,6 @@
 // "Select all" and the wheel over one area at a time.
 #include <gtest/gtest.h>
 
-#include "commerce/commerce.hpp"
 #include "commerce/npc_shop/npc_shop_input.hpp"
 #include "commerce/wear_preview.hpp"
 #include "commerce/npc_shop/npc_shop_layout.hpp"
@@ -216,14 +215,21 @@ TEST_F(ShopInput, TheWheelScrollsOnlyTheAreaUnderThePointer) {
 
 // --- The wear preview, opened by PREVIEW ---
 
+// Worn pieces told apart by their ids (items of the sample table).
+constexpr std::uint32_t kPreviewMain = sample::kSampleShopArmour, kPreviewOff = sample::kSampleShopCloak,
+                        kPreviewSecondMain = sample::kSampleShopCrown, kPreviewSecondOff = sample::kSampleShopCharm;
+
 class ShopPreview : public ShopInput {
 protected:
-    WearPreviewPanel& panel() { return test::feature_of<CommerceFeature>(*st).wear_preview(); }
+    WearPreviewPanel& panel() { return test::feature_of<WearPreviewPanel>(*st); }
     std::uint32_t piece_of(std::uint32_t item) { return rules::find_item_data(st->logic->items, item)->wear_item_id; }
     void dress(std::uint8_t weapon_set) {
         net::CharacterLook look;
         look.worn.resize(13);
-        for (std::uint32_t i = 0; i < 13; ++i) look.worn[i].item_id = 0x9000 + i;
+        look.worn[5].item_id = kPreviewMain;
+        look.worn[6].item_id = kPreviewOff;
+        look.worn[11].item_id = kPreviewSecondMain;
+        look.worn[12].item_id = kPreviewSecondOff;
         look.grades.assign(13, 3);
         st->own_actor.look = look;
         st->own_actor.weapon_set = weapon_set;
@@ -236,10 +242,13 @@ TEST_F(ShopPreview, PreviewDressesTheOwnLookAndWaitsForTheFigure) {
     struct Case {
         std::uint8_t weapon_set;
         std::uint32_t slot6, slot11, slot12;
-    } cases[] = {{0, 0x9006, 0x900B, 0x900C}, {1, 0x900C, 0x9005, 0x9006}};
+    } cases[] = {{0, kPreviewOff, kPreviewSecondMain, kPreviewSecondOff}, {1, kPreviewSecondOff, kPreviewMain, kPreviewOff}};
     ASSERT_NO_FATAL_FAILURE(enter_shop(sample::kSampleMirelClass));
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.weapon_set});
+        // The open panel holds the pointer: it is closed before the next PREVIEW.
+        if (panel().state().open) key(platform::kKeyEscape, ui::kKeyTapped);
+        ASSERT_FALSE(panel().state().open);
         dress(c.weapon_set);
         ASSERT_NO_FATAL_FAILURE(select(sample::kSampleShopSword, 1));
         click_preview();
@@ -256,6 +265,10 @@ TEST_F(ShopPreview, PreviewDressesTheOwnLookAndWaitsForTheFigure) {
         EXPECT_EQ(figure.look->worn[20].item_id, net::kNoWornItem) << "padded to 21 pieces";
         EXPECT_EQ(panel().state().render_state, worldmap::kWearPreviewLoading) << "until the figure is built";
     }
+    // A second preview while one is open (the item mall's button) replaces it.
+    panel().open(*st, sample::kSampleShopSword);
+    EXPECT_TRUE(panel().state().open);
+    EXPECT_EQ(st->status.wear_preview.built, 0) << "the figure is built again";
 }
 
 TEST_F(ShopPreview, AnItemTheClassCannotWearLeavesThePreviewAsItWas) {

@@ -131,8 +131,17 @@ TEST_F(ShopTrade, RefusalsBeforeSendingSendNothing) {
          "Make room in your bag.", 1},
     };
     ASSERT_NO_FATAL_FAILURE(enter_shop(sample::kSampleMirelClass));
+    // A shop definition file sells for gold: the charm as points goods, the token's requirement.
+    for (ShopGoods& g : shop().definition.goods) {
+        if (g.item_id == sample::kSampleShopCharm) {
+            g.currency = kCurrencyContribution;
+            g.price = 5;
+        }
+        if (g.item_id == sample::kSampleShopToken) g.required_activity = 300;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        status() = {};
         deliver({im::gold(100000)});
         st->own_info->contribution_points = 1000;
         st->own_info->activity_points = 1000;
@@ -235,8 +244,7 @@ TEST_F(ShopSale, ARingStillHeldAfterFourSecondsIsPutBack) {
     ASSERT_NO_FATAL_FAILURE(with_ring_and_letter());
     sell_cell(1, 0);
     pick_up(1, 0, kTradeRing, kRingSerial);
-    frame(0.01f);
-    ASSERT_EQ(sent(kTradeSell).size(), 1u);
+    ASSERT_EQ(sent(kTradeSell).size(), 1u) << "offered as soon as it is held";
     for (int i = 0; i < 8; ++i) frame(0.5f);
     EXPECT_TRUE(sent(kTradePut).empty()) << "4.0 s is still a wait";
     frame(0.01f);
