@@ -4,6 +4,8 @@
 // by piece, and the search box that Escape first releases and then closes.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_scancode.h>
+
 #include <algorithm>
 
 #include "client/frame_road.hpp"
@@ -12,7 +14,6 @@
 #include "commerce/npc_shop/npc_shop_layout.hpp"
 #include "game/purchase.hpp"
 #include "net/wire.hpp"
-#include "platform/key_codes.hpp"
 #include "sample/sample_npc.hpp"
 #include "sample/sample_shop.hpp"
 #include "support/item_messages.hpp"
@@ -161,15 +162,15 @@ TEST_F(NpcShopTradeRoad, EscapeFirstReleasesTheSearchThenCloses) {
     redraw();
     EXPECT_EQ(shop->shop().search_text, "s");
     EXPECT_EQ(shop->shop().selected_type, -1) << "the first character jumps to All";
-    key(platform::kKeyBackspace);
+    key(SDL_SCANCODE_BACKSPACE);
     redraw();
     EXPECT_EQ(shop->shop().search_text, "");
     EXPECT_EQ(shop->shop().selected_type, -1) << "deleting it does not jump back";
-    key(platform::kKeyEscape);
+    key(SDL_SCANCODE_ESCAPE);
     redraw();
     EXPECT_FALSE(shop->shop().search_focus);
     EXPECT_TRUE(shop->shop().open);
-    key(platform::kKeyEscape);
+    key(SDL_SCANCODE_ESCAPE);
     redraw();
     EXPECT_FALSE(shop->shop().open);
 }

@@ -13,6 +13,7 @@
 #include "commerce/npc_shop/npc_shop_input.hpp"
 #include "game/game_state.hpp"
 #include "game/purchase.hpp"
+#include "npc_shop_stage.hpp"
 #include "net/join_wire.hpp"
 #include "rules/items.hpp"
 #include "rules/logic.hpp"
@@ -31,8 +32,8 @@
 namespace vanto::commerce {
 namespace npc_shop_detail_test {
 
-constexpr std::uint32_t kDetailRing = 0x00080046;
-constexpr std::uint32_t kDetailLetter = 0x00090046;
+constexpr std::uint32_t kDetailRing = npc_shop_stage::kTradeRing;
+constexpr std::uint32_t kDetailLetter = npc_shop_stage::kTradeLetter;
 
 ui::FontSystem detail_fonts() {
     ui::FontSystem f;
@@ -50,15 +51,7 @@ public:
 
     void SetUp() override {
         auto logic = std::make_shared<rules::GameLogicData>(test::shared_sample_client_root().logic());
-        rules::ItemData ring = *rules::find_item_data(logic->items, sample::kSampleShopSword);
-        ring.id = kDetailRing;
-        ring.sell_price = 300;
-        ring.is_equipment = 0;
-        logic->items.insert(ring.id, ring);
-        rules::ItemData letter = ring;
-        letter.id = kDetailLetter;
-        letter.trade_flags = 0;
-        logic->items.insert(letter.id, letter);
+        npc_shop_stage::add_ring_and_letter(*logic);
         state.logic = std::move(logic);
         state.own_info = std::make_unique<net::JoinRecord>();
         state.own_info->class_bits = 1;

@@ -33,6 +33,19 @@ constexpr std::uint32_t kTradeRing = 0x00080046;    // sells for 300, merchants 
 constexpr std::uint32_t kTradeLetter = 0x00090046;  // merchants do not buy it
 constexpr std::uint32_t kTradeList = 4498, kTradePage = 3242, kTradeHold = 3195, kTradeSell = 3243, kTradePut = 3200;
 
+// The sample's items and a ring (sell price 300) and a letter merchants do not buy.
+inline void add_ring_and_letter(rules::GameLogicData& logic) {
+    rules::ItemData ring = *rules::find_item_data(logic.items, sample::kSampleShopSword);
+    ring.id = kTradeRing;
+    ring.sell_price = 300;
+    ring.trade_flags = 0x3;
+    logic.items.insert(ring.id, ring);
+    rules::ItemData letter = ring;
+    letter.id = kTradeLetter;
+    letter.trade_flags = 0;
+    logic.items.insert(letter.id, letter);
+}
+
 class ShopTrade : public game::combat_stage::CombatStage {
 public:
     // The table-driven cases set the scene through these.
@@ -42,15 +55,7 @@ public:
 protected:
     void enter_shop(std::uint32_t crow, std::uint64_t gold = 100000) {
         auto logic = std::make_shared<rules::GameLogicData>(test::shared_sample_client_root().logic());
-        rules::ItemData ring = *rules::find_item_data(logic->items, sample::kSampleShopSword);
-        ring.id = kTradeRing;
-        ring.sell_price = 300;
-        ring.trade_flags = 0x3;
-        logic->items.insert(ring.id, ring);
-        rules::ItemData letter = ring;
-        letter.id = kTradeLetter;
-        letter.trade_flags = 0;
-        logic->items.insert(letter.id, letter);
+        add_ring_and_letter(*logic);
         ASSERT_NO_FATAL_FAILURE(enter(logic));
         st->crow_table = logic->crows;
         st->status.marks_source.root = test::shared_sample_client_root().path();
