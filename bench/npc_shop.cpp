@@ -1,7 +1,8 @@
 // One frame of the NPC shop window's lists and picture with 300 goods in 12
 // types and a two-word search at 1920 x 1080: the layout, the type tabs, the
 // visible goods, the type counts and draw_npc_shop_window. Goal: under 1 ms
-// on one core. The heap calls per frame are printed beside the time. The
+// on one core. And the update step with a drag and the search on both tabs,
+// alone (under 0.2 ms) and with the draw (under 1 ms). The heap calls per frame are printed beside the time. The
 // anchor, in the same run, copies the same number of commands from a list
 // made once.
 #include <benchmark/benchmark.h>
@@ -11,8 +12,10 @@
 #include "alloc_count.hpp"
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_draw.hpp"
+#include "commerce/npc_shop/npc_shop_input.hpp"
 #include "game/game_state.hpp"
 #include "net/join_wire.hpp"
+#include "net/session.hpp"
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
@@ -79,6 +82,48 @@ void BM_NpcShopFrame(benchmark::State& bs) {
     bs.counters["listed"] = static_cast<double>(seen);
 }
 BENCHMARK(BM_NpcShopFrame)->Unit(benchmark::kMicrosecond);
+
+// The update step with a drag over the goods, a two-word search, on the BUY
+// and the SELL tab, then the update and the draw together with the detail
+// panel's tooltip. Goals: the update under 0.2 ms, both under 1 ms.
+void shop_update_frame(ShopBench& b, net::NetSession& session, std::uint64_t n, bool draw, ui::UiDrawList& list) {
+    b.shop.sell_mode = n % 2 == 1;
+    b.shop.selected_goods = 7;
+    ui::FrameInput in;
+    in.keys.fill(ui::kKeyUp);
+    in.cursor = {700, 400 - static_cast<std::int32_t>(n % 40)};
+    in.left = n % 40 == 0 ? ui::kButtonPressed : ui::kButtonHeld | ui::kButtonMoved;
+    in.frame_time = 1.0f / 60.0f;
+    commerce::NpcShopInputEnv env{*b.state, b.shop, nullptr, session, {}};
+    benchmark::DoNotOptimize(commerce::update_npc_shop(env, in, 1920, 1080));
+    if (!draw) return;
+    list.clear();
+    commerce::draw_npc_shop_window(list, *b.state, b.shop, b.fonts, 1920, 1080);
+    benchmark::DoNotOptimize(list.data());
+}
+
+void BM_NpcShopUpdate(benchmark::State& bs) {
+    ShopBench b;
+    net::NetSession session;
+    ui::UiDrawList list;
+    std::uint64_t n = 0;
+    const auto frame = [&] { shop_update_frame(b, session, n++, false, list); };
+    for (int i = 0; i < 3; ++i) frame();
+    bench::run_counted_frames(bs, frame);
+}
+BENCHMARK(BM_NpcShopUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_NpcShopUpdateAndDraw(benchmark::State& bs) {
+    ShopBench b;
+    net::NetSession session;
+    ui::UiDrawList list;
+    std::uint64_t n = 0;
+    const auto frame = [&] { shop_update_frame(b, session, n++, true, list); };
+    for (int i = 0; i < 3; ++i) frame();
+    bench::run_counted_frames(bs, frame);
+    bs.counters["commands"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_NpcShopUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 // Anchor: the same commands copied from a list made once.
 void BM_AnchorCopyNpcShopCommands(benchmark::State& bs) {

@@ -6,6 +6,7 @@
 #include "commerce/locker.hpp"
 #include "commerce/npc_shop.hpp"
 #include "commerce/private_market.hpp"
+#include "commerce/wear_preview.hpp"
 #include "game/feature.hpp"
 
 namespace vanto::commerce {
@@ -13,7 +14,9 @@ namespace vanto::commerce {
 class CommerceFeature final : public game::StageFeature {
 public:
     explicit CommerceFeature(PrivateMarketLoan loan = {}, ItemMallLoan mall = {})
-        : market_(loan), locker_(loan.entry, loan.fonts, loan.texts.interface_texts), npc_shop_(loan.fonts), mall_(std::move(mall)) {}
+        : market_(loan), locker_(loan.entry, loan.fonts, loan.texts.interface_texts),
+          npc_shop_(loan.fonts, loan.entry, {loan.texts.interface_texts, loan.texts.interface_texts, loan.config, loan.fonts}),
+          mall_(std::move(mall)), preview_(loan.fonts) {}
     std::string_view name() const override { return "commerce"; }
     // Each trade feature of the folder joins on its own line.
     void attach(game::StageHost& host) override {
@@ -21,6 +24,7 @@ public:
         locker_.attach(host);
         npc_shop_.attach(host);
         mall_.attach(host);
+        preview_.attach(host);
     }
     void link(game::StageHost& host) override {
         market_.link(host);
@@ -33,6 +37,7 @@ public:
         locker_.leaving(state);
         npc_shop_.leaving(state);
         mall_.leaving(state);
+        preview_.leaving(state);
     }
     void map_changed(game::GameState& state) override {
         locker_.map_changed(state);
@@ -45,12 +50,14 @@ public:
     LockerFeature& locker() { return locker_; }
     NpcShop& npc_shop() { return npc_shop_; }
     ItemMall& mall() { return mall_; }
+    WearPreviewPanel& wear_preview() { return preview_; }
 
 private:
     PrivateMarket market_;
     LockerFeature locker_;
     NpcShop npc_shop_;
     ItemMall mall_;
+    WearPreviewPanel preview_;
 };
 
 }  // namespace vanto::commerce

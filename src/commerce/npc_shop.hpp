@@ -3,24 +3,28 @@
 // by the commerce feature, opened by the NPC service window's "Buy / sell",
 // moved on by the game tick and drawn in its own row of the frame.
 #include <cstdint>
+#include <functional>
 
 #include "commerce/npc_shop/npc_shop_files.hpp"
 #include "commerce/npc_shop/npc_shop_open.hpp"
 #include "commerce/npc_shop/npc_shop_state.hpp"
 #include "game/feature.hpp"
+#include "inven/inven.hpp"
 #include "game/tick.hpp"
 #include "game/trade.hpp"
 #include "game/world_input.hpp"
 
 namespace vanto::ui {
 class FontCell;
+struct EditState;
 }
 
 namespace vanto::commerce {
 
 class NpcShop final : public game::NpcShopStep, public game::NpcWindows, public game::ShopApproach {
 public:
-    explicit NpcShop(ui::FontCell* fonts = nullptr) : fonts_(fonts) {}
+    explicit NpcShop(ui::FontCell* fonts = nullptr, ui::EditState* entry = nullptr, inven::TooltipUi tooltips = {})
+        : fonts_(fonts), entry_(entry), tooltips_(tooltips) {}
 
     void attach(game::StageHost& host);
     void link(game::StageHost& host);
@@ -42,7 +46,10 @@ public:
 
 private:
     ui::FontCell* fonts_ = nullptr;
+    ui::EditState* entry_ = nullptr;  // the shared text box (none: nothing can be typed)
+    inven::TooltipUi tooltips_;       // the detail panel's item tooltips
     net::NetSession* session_ = nullptr;
+    std::function<void(std::uint32_t)> preview_;  // the wear preview's opener, once linked
     NpcShopState shop_;
 };
 

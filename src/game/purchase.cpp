@@ -34,24 +34,27 @@ void set_status(ShopPurchase& p, std::string text, bool alert) {
 }
 std::string progress(const ShopPurchase& p) { return fmt::format("Buying… {} of {}", p.done, p.total); }
 
+// One answer: a piece in flight is answered; the shop sends the next unsent
+// piece from its own step, so an answer with nothing in flight leaves the
+// unsent pieces as they are.
 void piece_bought(ShopPurchase& p) {
-    const std::uint16_t previous_remaining = p.remaining;
+    const std::uint16_t in_flight = p.in_flight();
     const std::uint16_t previous_done = p.done;
-    if (p.remaining > 0) --p.remaining;
-    ++p.done;
+    p.remaining = static_cast<std::uint16_t>(p.unsent + (in_flight > 0 ? in_flight - 1 : 0));
+    if (p.done < 0xFFFF) ++p.done;
     p.idle_time = 0;
-    if (p.total != 0 && previous_done == 0 && p.failed == 0) {
-        if (previous_remaining <= 1) {
+    if (p.total > 0 && previous_done == 0 && p.unsent == 0) {
+        if (in_flight > 1) {
+            set_status(p, progress(p), false);
+        } else {
             p.running = 0;
             set_status(p, std::string(kOnePieceDone), false);
-        } else {
-            set_status(p, progress(p), false);
         }
-    } else if (p.failed != 0 || previous_remaining >= 2) {
+    } else if (p.unsent > 0 || in_flight >= 2) {
         set_status(p, progress(p), false);
     } else {
         p.running = 0;
-        set_status(p, p.total <= 1 ? std::string(kOnePieceDone) : fmt::format("Bought {}. They are in your bag.", p.done),
+        set_status(p, p.total > 1 ? fmt::format("Bought {}. They are in your bag.", p.done) : std::string(kOnePieceDone),
                    false);
     }
 }
@@ -60,8 +63,8 @@ void purchase_result(ShopPurchase& p, std::uint32_t result) {
     p.idle_time = 0;
     if (result == 0) return;
     p.running = 0;
-    p.failed = 0;
     p.remaining = 0;
+    p.unsent = 0;
     const std::string_view reason = failure_reason(result);
     set_status(p, p.done == 0 ? std::string(reason) : fmt::format("Bought {} of {}. {}", p.done, p.total, reason), true);
 }

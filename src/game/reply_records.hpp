@@ -20,11 +20,12 @@ namespace vanto::game {
 struct ShopPurchase {
     std::uint32_t running = 0;  // 1 while a purchase runs
     std::uint32_t item_id = 0;
-    std::uint32_t idle_time = 0;  // reset to 0 whenever the server answers
-    std::uint16_t failed = 0;
-    std::uint16_t remaining = 0;
+    float idle_time = 0;  // seconds since the start or the last answer
+    std::uint16_t remaining = 0;  // pieces not answered yet: `unsent` and those in flight
+    std::uint16_t unsent = 0;     // single-piece requests not sent yet
     std::uint16_t done = 0;
     std::uint16_t total = 0;
+    std::uint16_t in_flight() const { return remaining > unsent ? static_cast<std::uint16_t>(remaining - unsent) : 0; }
     std::string status_text;
     std::uint8_t status_alert = 0;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/key_codes.hpp"
 #include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
@@ -85,6 +86,54 @@ WearPreviewLayout wear_preview_layout(float sw, float sh, bool touch) {
         o.slots[i] = xywh(o.panel.right - slot_w - 10, y0 + static_cast<float>(i) * p, slot_w, p - 4);
     o.text_size = touch ? 12 : 10;
     return o;
+}
+
+void close_wear_preview(WearPreviewState& state, WearPreviewInput& input) {
+    state.open = false;
+    state.item_id = 0;
+    state.look.reset();
+    input = WearPreviewInput{};
+}
+
+bool update_wear_preview_input(WearPreviewState& state, WearPreviewInput& input, const ui::FrameInput& frame,
+                               float sw, float sh, bool touch) {
+    if (!state.open) return false;
+    const WearPreviewLayout l = wear_preview_layout(sw, sh, touch);
+    const auto in = [](const UiRect& r, const ui::UiPoint& p) {
+        return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+    };
+    const auto on_screen = [sw, sh](const ui::UiPoint& p) { return p.x >= 0 && p.x <= sw && p.y >= 0 && p.y <= sh; };
+    const ui::UiPoint p{static_cast<float>(frame.cursor[0]), static_cast<float>(frame.cursor[1])};
+    input.pointer = p;
+    const bool pressed = (frame.left & ui::kButtonPressed) != 0;
+    const bool released = (frame.left & ui::kButtonReleased) != 0;
+    const bool held = (frame.left & (ui::kButtonPressed | ui::kButtonHeld | ui::kButtonMoved)) != 0;
+    if (pressed) input.press = p;
+    if (ui::key_pressed(frame, platform::kKeyEscape) ||
+        (released && input.press && in(l.close_button, p) && in(l.close_button, *input.press))) {
+        close_wear_preview(state, input);
+        return true;
+    }
+    if (held && input.press) {
+        const float turn = kWearTurnSpeed * std::max(frame.frame_time, 0.001f);
+        if (in(l.turn_left, *input.press)) input.angle -= turn;
+        if (in(l.turn_right, *input.press)) input.angle += turn;
+    }
+    if (pressed && in(l.preview, p)) {
+        input.dragging = true;
+        input.last_x = p.x;
+    }
+    if (input.dragging && held) {
+        input.angle += (p.x - input.last_x) * kWearDragTurn;
+        input.last_x = p.x;
+    }
+    if (!held) input.dragging = false;
+    if (released && on_screen(p) && input.press && on_screen(*input.press) && !in(l.panel, p)) {
+        close_wear_preview(state, input);
+        return true;
+    }
+    if (released) input.press.reset();
+    return true;
 }
 
 ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPreviewView& view, ui::FontCell& fonts,

@@ -4,10 +4,12 @@
 // "@wear-preview"), and the panel's drawing.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "ui/draw_list.hpp"
+#include "ui/frame_input.hpp"
 #include "worldmap/world_map_state.hpp"
 
 namespace vanto::ui {
@@ -50,6 +52,26 @@ struct WearPreviewLayout {
     std::uint32_t text_size = 10;
 };
 WearPreviewLayout wear_preview_layout(float screen_w, float screen_h, bool touch_layout);
+
+// What the panel's input keeps between frames: the turn angle, the pointer,
+// the press it is following and the drag of the figure.
+struct WearPreviewInput {
+    float angle = 0;  // radians
+    ui::UiPoint pointer;
+    std::optional<ui::UiPoint> press;
+    bool dragging = false;
+    float last_x = 0;
+};
+inline constexpr float kWearTurnSpeed = 2.4f;    // radians a second, a turn button held
+inline constexpr float kWearDragTurn = -0.012f;  // radians a pixel of drag
+
+// One frame of the panel's input: Escape and the close button close it, the
+// turn buttons and a drag over the figure turn it, and a release outside the
+// panel of a press on the screen closes it. True when the panel was open
+// (it took the pointer and the keys).
+bool update_wear_preview_input(WearPreviewState& state, WearPreviewInput& input, const ui::FrameInput& frame,
+                               float screen_w, float screen_h, bool touch_layout);
+void close_wear_preview(WearPreviewState& state, WearPreviewInput& input);
 
 // The panel's commands; empty while the preview is closed.
 ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPreviewView& view, ui::FontCell& fonts,

@@ -113,7 +113,7 @@ TEST_F(ShopOpening, SaleFilesAndATalkFileThatSellsNothing) {
     EXPECT_EQ(def.goods[5].price, 750) << "a price written in the line takes no rate";
     EXPECT_EQ(shop().selected_type, 0);
 
-    close_npc_shop(shop());
+    close_npc_shop(*st, shop());
     const std::size_t notices = st->player_state.notices.on_screen.size();
     merchant(kOpenPost, sample::kSampleTamsinClass, {20, 0, 0});
     feature().open(*st, kOpenPost, game::kKindNpc);
@@ -186,7 +186,7 @@ TEST_F(ShopOpening, TheShopClosesOutOfReachOnDeathWhenTheMerchantGoesOrATradeOpe
         for (int i = 0; i < 5; ++i) frame(0.02f);
         EXPECT_EQ(shop().open, !c.closes);
         if (c.closes) {
-            EXPECT_EQ(shop().buy_remaining, 0);
+            EXPECT_EQ(status().unsent, 0);
         }
     }
 }

@@ -31,7 +31,7 @@ protected:
         purchases_of(*st).purchase().item_id = kGoods;
         purchases_of(*st).purchase().total = total;
         purchases_of(*st).purchase().remaining = total;
-        purchases_of(*st).purchase().idle_time = 40;
+        purchases_of(*st).purchase().idle_time = 0.5f;  // seconds: any wait shorter than the time-out
     }
     const ShopPurchase& p() const { return purchases_of(*st).purchase(); }
 };

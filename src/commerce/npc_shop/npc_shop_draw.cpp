@@ -1,5 +1,8 @@
 #include "commerce/npc_shop/npc_shop_draw.hpp"
 
+#include "commerce/npc_shop/npc_shop_input.hpp"
+#include "commerce/npc_shop/npc_shop_paint.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -19,37 +22,20 @@ namespace vanto::commerce {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kStyleWord = 0x2029;
-constexpr std::uint32_t kTextColour = 0xFFE8E8E8;
-constexpr std::uint32_t kGreyText = 0xFF8C9098;
 constexpr ui::UiRect kCloseIconUv{0.0f, 0.125f, 1.0f / 3.0f, 2.0f / 3.0f, 0.125f, 1.0f / 3.0f};
 constexpr ui::UiRect kLargeCoinUv{0.0823f, 0.4183f, 0.1646f, 0.8365f, 0.336f, 0.6719f};
 constexpr ui::UiRect kWholeUv{0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
 
+using paint::DrawContext;
+using paint::kGreyText;
+using paint::kTextColour;
+using paint::kWhite;
+using paint::line_of;
+
 std::uint32_t style_size(float g, float base) {
     return static_cast<std::uint32_t>(std::clamp(std::round(g * base), 7.0f, 28.0f));
 }
-
-struct DrawContext {
-    ui::UiDrawList& list;
-    const game::GameState& state;
-    const NpcShopState& shop;
-    ui::FontCell& fonts;
-    const NpcShopLayout& l;
-    NpcShopStyles styles;
-    float label_line = 8, caption_line = 8;
-
-    bool hovered(const ui::UiRect& r) const {
-        return !l.touch && shop.cursor_x >= r.left && shop.cursor_x <= r.right && shop.cursor_y >= r.top &&
-               shop.cursor_y <= r.bottom;
-    }
-    float text_width(std::size_t style, std::string_view text) const {
-        return ui::measure_window_text(fonts, style, text).width;
-    }
-};
-
-float line_of(ui::FontCell& fonts, std::size_t style) { return std::max(ui::ag_height_of(fonts, style), 8.0f); }
 
 void draw_title(DrawContext& c) {
     const float g = c.l.scale;
@@ -270,13 +256,15 @@ void draw_shop_slot_button(ui::UiDrawList& list, ui::FontCell& fonts, const NpcS
     ui::draw_shop_label(list, fonts, styles.label, rect, label_colour, label);
 }
 
-void draw_npc_shop_window(ui::UiDrawList& out, const game::GameState& state, const NpcShopState& shop,
-                          ui::FontCell& fonts, std::uint32_t width, std::uint32_t height) {
+void draw_npc_shop_window(ui::UiDrawList& out, game::GameState& state, NpcShopState& shop, ui::FontCell& fonts,
+                          std::uint32_t width, std::uint32_t height, inven::TooltipUi tooltips) {
     if (!shop.open) return;
     const NpcShopLayout l = npc_shop_window_layout(state.settings.touch_layout, shop.sell_mode, width, height);
-    DrawContext c{out, state, shop, fonts, l, npc_shop_styles(fonts, l)};
+    if (!tooltips.fonts) tooltips.fonts = &fonts;
+    DrawContext c{out, state, shop, fonts, l, npc_shop_styles(fonts, l), tooltips};
     c.label_line = line_of(fonts, c.styles.label);
     c.caption_line = line_of(fonts, c.styles.caption);
+    c.small_line = line_of(fonts, c.styles.small);
     if (!l.touch) ui::push_quad_command(out, ui::xywh(0, 0, static_cast<float>(width), static_cast<float>(height)), 0x99000000);
     ui::push_quad_command(out, l.window, 0xF6070708);
     ui::draw_frame_panel(out, l.window, l.header_height, 8);
@@ -288,7 +276,11 @@ void draw_npc_shop_window(ui::UiDrawList& out, const game::GameState& state, con
     if (!shop.sell_mode) {
         draw_type_list(c);
         draw_goods_cards(c);
+    } else {
+        paint::draw_bag_view(c);
     }
+    paint::draw_detail_panel(c);
+    draw_amount_entry(out, state, shop, fonts, width, height);
 }
 
 }  // namespace vanto::commerce

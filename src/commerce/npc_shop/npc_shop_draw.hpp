@@ -8,6 +8,8 @@
 #include "commerce/npc_shop/npc_shop_layout.hpp"
 #include "ui/draw_list.hpp"
 
+#include "inven/inven.hpp"
+
 namespace vanto::ui {
 class FontCell;
 }
@@ -42,8 +44,10 @@ void draw_scroll_thumb(ui::UiDrawList& list, const ui::UiRect& area, float offse
 void draw_shop_slot_button(ui::UiDrawList& list, ui::FontCell& fonts, const NpcShopStyles& styles, bool hovered,
                            const ui::UiRect& rect, std::string_view label, bool enabled, std::uint32_t label_colour);
 
-// The window's draw list; empty while the shop is closed.
-void draw_npc_shop_window(ui::UiDrawList& out, const game::GameState& state, const NpcShopState& shop,
-                          ui::FontCell& fonts, std::uint32_t width, std::uint32_t height);
+// The window's draw list; empty while the shop is closed. The one thing it
+// writes is the detail area's scroll limit (the tooltip's height over the
+// area's). The tooltips' texts come with `tooltips` (none: the fonts alone).
+void draw_npc_shop_window(ui::UiDrawList& out, game::GameState& state, NpcShopState& shop, ui::FontCell& fonts,
+                          std::uint32_t width, std::uint32_t height, inven::TooltipUi tooltips = {});
 
 }  // namespace vanto::commerce

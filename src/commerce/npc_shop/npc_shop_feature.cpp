@@ -1,6 +1,9 @@
 #include "commerce/npc_shop.hpp"
 
 #include "commerce/npc_shop/npc_shop_draw.hpp"
+#include "commerce/npc_shop/npc_shop_input.hpp"
+#include "commerce/npc_shop/npc_shop_trade.hpp"
+#include "commerce/wear_preview.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "quest/npc_service_menu.hpp"
@@ -18,17 +21,27 @@ void NpcShop::attach(game::StageHost& host) {
     host.services().offer<game::ShopApproach>(this, "commerce");
     host.frame().gate().register_entry(ui::GateEntry::npc_shop, ui::flag_gate_hook(shop_.open));
     game::GameState& state = host.state();
+    net::NetSession& session = host.session();
+    host.input_slot(hud::InputSlot::npc_shop, [this, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
+        NpcShopInputEnv env{state, shop_, entry_, session, preview_};
+        return update_npc_shop(env, in, pass.width, pass.height);
+    });
     host.draw_slot(hud::DrawSlot::npc_shop, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (fonts_) draw_npc_shop_window(list, state, shop_, *fonts_, pass.width, pass.height);
+        if (!fonts_) return;
+        draw_npc_shop_window(list, state, shop_, *fonts_, pass.width, pass.height, tooltips_);
     });
     // Without a field connection nothing can be bought or sold.
-    host.frame().connection_lost().connect([this] {
-        close_npc_shop(shop_);
+    host.frame().connection_lost().connect([this, &state] {
+        end_trade_without_connection(state, shop_);
         shop_.approaching = false;
     });
 }
 
 void NpcShop::link(game::StageHost& host) {
+    if (WearPreviewPanel* panel = host.services().find<WearPreviewPanel>()) {
+        game::GameState& state = host.state();
+        preview_ = [panel, &state](std::uint32_t item_id) { panel->open(state, item_id); };
+    }
     quest::NpcServiceActions* actions = host.services().find<quest::NpcServiceActions>();
     if (!actions) return;
     for (const std::uint64_t service : {std::uint64_t{quest::kServiceBuySell}, std::uint64_t{quest::kServiceNpcShop}})
@@ -52,8 +65,7 @@ void NpcShop::run_npc_shop_step(game::GameState& state, net::NetSession& session
 }
 
 void NpcShop::close_npc_windows(game::GameState& state) {
-    (void)state;
-    close_npc_shop(shop_);
+    close_npc_shop(state, shop_);
     shop_.approaching = false;
 }
 

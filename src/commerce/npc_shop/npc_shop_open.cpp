@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "commerce/npc_shop/npc_shop_files.hpp"
+#include "commerce/npc_shop/npc_shop_trade.hpp"
 #include "data/keys.hpp"
 #include "game/actors.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
+#include "game/purchase.hpp"
 #include "game/sinks.hpp"
 #include "game/world_input.hpp"
 #include "rules/crows.hpp"
@@ -65,17 +67,25 @@ void approach_step(game::GameState& state, NpcShopState& shop, net::NetSession& 
 
 void keep_open_step(game::GameState& state, NpcShopState& shop) {
     if (shop.approaching || !shop.open) return;
-    const game::FieldPlayer* npc = shop.shop_npc ? game::find_actor(state, shop.shop_npc->id, shop.shop_npc->kind) : nullptr;
-    if (!npc || state.own_actor.dead ||
-        distance_ground(state.own_actor.position, npc->position) > radius_sum(*npc, state.own_actor, kReachSlack))
-        close_npc_shop(shop);
+    if (!shop_merchant_in_reach(state, shop)) close_npc_shop(state, shop);
 }
 
 }  // namespace
 
-void close_npc_shop(NpcShopState& shop) {
+void close_npc_shop(game::GameState& state, NpcShopState& shop) {
     shop.open = false;
-    shop.buy_remaining = 0;
+    if (game::ShopPurchase* p = shop_purchase(state)) {
+        p->remaining = p->in_flight();
+        p->unsent = 0;
+    }
+}
+
+const game::FieldPlayer* shop_merchant_in_reach(const game::GameState& state, const NpcShopState& shop) {
+    const game::FieldPlayer* npc = shop.shop_npc ? game::find_actor(state, shop.shop_npc->id, shop.shop_npc->kind) : nullptr;
+    if (!npc || state.own_actor.dead ||
+        distance_ground(state.own_actor.position, npc->position) > radius_sum(*npc, state.own_actor, kReachSlack))
+        return nullptr;
+    return npc;
 }
 
 bool finish_npc_shop(game::GameState& state, NpcShopState& shop, NpcShopDefinition definition) {
@@ -95,11 +105,14 @@ bool finish_npc_shop(game::GameState& state, NpcShopState& shop, NpcShopDefiniti
     shop.shop_npc = shop.approach_npc;
     shop.open = true;
     shop.buy_amount = 1;
-    shop.buy_remaining = 0;
-    shop.buy_in_flight = 0;
     shop.sale_cell_request.reset();
     shop.sell_mode = false;
     game::ShopPurchase* purchase = shop_purchase(state);
+    if (purchase) {
+        // A new shop sends nothing left of the last one.
+        purchase->remaining = purchase->in_flight();
+        purchase->unsent = 0;
+    }
     if (purchase && purchase->running == 0) {
         purchase->status_text = std::string(kShopWelcomeText);
         purchase->status_alert = 0;
@@ -127,7 +140,7 @@ void open_npc_shop(game::GameState& state, NpcShopState& shop, net::NetSession& 
 }
 
 void refresh_npc_shop(game::GameState& state, NpcShopState& shop, net::NetSession& session, float dt) {
-    (void)dt;  // the trading steps count their waits with it
+    run_trade_step(state, shop, session, dt);
     if (shop.approaching) approach_step(state, shop, session);
     keep_open_step(state, shop);
 }

@@ -5,6 +5,9 @@
 
 #include "commerce/npc_shop/npc_shop_state.hpp"
 
+namespace vanto::game {
+struct FieldPlayer;
+}
 namespace vanto::net {
 struct NetSession;
 }
@@ -22,8 +25,12 @@ void open_npc_shop(game::GameState& state, NpcShopState& shop, net::NetSession& 
                    std::uint16_t npc_kind);
 // Tick step 18, the approach and keeping the shop open (the trading steps run first).
 void refresh_npc_shop(game::GameState& state, NpcShopState& shop, net::NetSession& session, float dt);
-// Closes the window; the definition, picks and counters stay for the next opening.
-void close_npc_shop(NpcShopState& shop);
+// Closes the window and drops the pieces of a purchase not sent yet; the
+// definition, picks and counters stay for the next opening.
+void close_npc_shop(game::GameState& state, NpcShopState& shop);
+// The shop's merchant while the own character is alive and within reach
+// (radius sum + 50 on the ground plane); null otherwise.
+const game::FieldPlayer* shop_merchant_in_reach(const game::GameState& state, const NpcShopState& shop);
 // Installs a loaded definition and opens the window (rate applied here).
 // False when it holds no goods: the notice shows and the shop stays closed.
 bool finish_npc_shop(game::GameState& state, NpcShopState& shop, NpcShopDefinition definition);

@@ -73,8 +73,9 @@ struct ShopActor {
 enum class NpcShopScrollArea : std::uint8_t { none, type_list, main_list, detail_area };
 enum class ShopDragPhase : std::uint8_t { idle, pressed, dragging };
 
-// The shop's own record; the purchase counter and the status line are the
-// game state's `shop_purchase`.
+// The shop's own record; the purchase counter (with the pieces not sent yet
+// and those in flight) and the status line are the purchases feature's
+// `game::ShopPurchase`.
 struct NpcShopState {
     std::optional<std::uint64_t> selected_goods;  // past the end: no selection
     NpcShopDefinition definition;
@@ -109,8 +110,6 @@ struct NpcShopState {
     std::optional<std::pair<std::uint16_t, std::uint16_t>> sale_cell_request;
     std::int16_t selected_type = 0;  // -1: all types
     std::uint16_t buy_amount = 1;
-    std::uint16_t buy_remaining = 0;
-    std::uint16_t buy_in_flight = 0;
     bool open = false;
     bool sell_mode = false;
     bool multi_sell = false;
