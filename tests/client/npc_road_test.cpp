@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/frame_road.hpp"
+#include "club/club_feature.hpp"
 #include "game/world_input.hpp"
 #include "net/npc_wire.hpp"
 #include "quest/bus_travel.hpp"
@@ -127,7 +128,7 @@ TEST_F(NpcRoad, WalkingAwayBeyondFiftyClosesTheWindowWithinItStaysOpen) {
     EXPECT_FALSE(open());
 }
 
-TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointAndSaysWhatIsNotThereYet) {
+TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointTheClubDialogAndTheWorkshop) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
     ASSERT_TRUE(open());
@@ -157,17 +158,28 @@ TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointAndSaysWhatIsNotThereYet) {
     peer.send(test::PeerRole::game, test::status::respawn_point_result(1, 2, 1));
     ASSERT_TRUE(redraw_until([&] { return st->npc_service_line == "Respawn point updated"; }));
 
-    // The next page holds the last three entries.
-    const quest::NpcTalkLayout l = talk();
-    click_at(l.right - 30, l.bottom - 48 - 5 * 44 - 34 + 16);
-    EXPECT_EQ(w.menu_page, 1u);
-    click_row(1, 3);  // "Create club": its owner has not joined
-    EXPECT_EQ(st->npc_service_line, "Create club is not available yet.");
-    EXPECT_TRUE(open());
-    click_row(2, 3);
-    EXPECT_EQ(st->npc_service_line, "Upgrade club is not available yet.");
+    // The next page holds the last three entries. "Create club" gives the
+    // window up for the club's name dialog, kept for Ardel; Escape drops it.
+    const auto next_page = [&] {
+        const quest::NpcTalkLayout l = talk();
+        click_at(l.right - 30, l.bottom - 48 - 5 * 44 - 34 + 16);
+        EXPECT_EQ(w.menu_page, 1u);
+    };
+    next_page();
+    click_row(1, 3);
+    EXPECT_FALSE(open());
+    const club::ClubFeature* club = st->services.find<club::ClubFeature>();
+    ASSERT_NE(club, nullptr);
+    EXPECT_TRUE(club->state().create_dialog_open);
+    EXPECT_EQ(club->state().create_dialog_npc, kNpcRoadArdelId);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(club->state().create_dialog_open);
 
     // "Item rebuild" closes the window and opens the workshop on Ardel.
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    next_page();
     click_row(0, 3);
     EXPECT_FALSE(open());
     const workshop::Workshop* shop = st->services.find<workshop::Workshop>();

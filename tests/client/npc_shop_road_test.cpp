@@ -8,7 +8,7 @@
 #include <bit>
 #include <cmath>
 
-#include "client/frame_road.hpp"
+#include "client/mirel_road.hpp"
 #include "commerce/npc_shop.hpp"
 #include "game/purchase.hpp"
 #include "net/wire.hpp"
@@ -21,52 +21,14 @@
 namespace vanto::client {
 namespace {
 
-constexpr std::uint32_t kShopRoadMirelId = 0x702;
-
-class NpcShopRoad : public FrameRoad {
+class NpcShopRoad : public MirelRoad {
 protected:
-    game::GameState* st = nullptr;
-    quest::QuestFeature* npc = nullptr;
     commerce::NpcShop* shop = nullptr;
 
     void enter() {
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
-        st = &state();
-        npc = st->services.find<quest::QuestFeature>();
+        ASSERT_NO_FATAL_FAILURE(enter_at(1280, 720));
         shop = st->services.find<commerce::NpcShop>();
-        ASSERT_NE(npc, nullptr);
         ASSERT_NE(shop, nullptr);
-    }
-    // Mirel in view `dx` units along x from the own character.
-    const game::FieldPlayer& mirel_at(float dx) {
-        const math::Vec3 own = st->own_actor.position;
-        peer.send(test::PeerRole::field,
-                  test::world::creature_appear({.id = kShopRoadMirelId, .map_id = peer.script.map_id,
-                                                .class_id = sample::kSampleMirelClass, .position = {own.x + dx, own.y, own.z}}));
-        EXPECT_TRUE(redraw_until([&] {
-            const auto it = st->creature_map.find(kShopRoadMirelId);
-            return it != st->creature_map.end() && std::abs(it->second.position.x - (own.x + dx)) < 0.01f &&
-                   it->second.model.has_value();
-        }));
-        return st->creature_map.at(kShopRoadMirelId);
-    }
-    void click_actor(const game::FieldPlayer& a) {
-        const auto shown = window_point_of(a);
-        ASSERT_TRUE(shown.has_value());
-        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
-    }
-    // Clicks the menu row of `service` on the talk page.
-    void click_service(std::uint64_t service) {
-        const quest::NpcServiceWindow& w = npc->window();
-        const auto it = std::find_if(w.services.begin(), w.services.end(),
-                                     [service](const quest::NpcService& s) { return s.service == service; });
-        ASSERT_NE(it, w.services.end());
-        const auto size = interface_size();
-        const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
-        const auto j = static_cast<std::uint64_t>(it - w.services.begin());
-        const std::uint64_t m = std::min<std::uint64_t>(l.rows, w.services.size());
-        ASSERT_LT(j, m);
-        click_at(l.left + 40, l.bottom - 48 - static_cast<float>(m - j) * 44 + 22);
     }
     std::vector<test::PeerBytes> moves() {
         peer.step();

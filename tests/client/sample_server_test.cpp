@@ -487,11 +487,17 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
     // Space, as the player presses it: when the character stands free (the
     // wolf's Power Strike interrupts it every few seconds, and its flinch
     // takes a second), and again when nothing went out.
+    // Space takes the nearest drop, and the money lies nearer than the item:
+    // the server drops more every 20 s, so each press waits only for its own
+    // answer, and the heaps run out before the next fall on a loaded machine.
+    const auto answered = [&] {
+        return g.inventory.pending_money_pickups.empty() && g.inventory.pending_item_pickups.empty();
+    };
     const auto loot_until = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 20 && !done(); ++i) {
+        for (int i = 0; i < 40 && !done(); ++i) {
             wait_for([&] { return !game::own_character_busy(g); }, 400);
             key(SDL_SCANCODE_SPACE);
-            wait_for(done, 100);
+            wait_for([&] { return done() || answered(); }, 100);
         }
         return done();
     };
