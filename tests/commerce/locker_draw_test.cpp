@@ -17,6 +17,7 @@
 #include "support/ui_picture.hpp"
 #include "support/draw_lists.hpp"
 #include "support/sample_client_root.hpp"
+#include "support/store_items.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::commerce {
@@ -30,15 +31,6 @@ ui::FontSystem locker_draw_fonts() {
     ui::FontSystem f;
     ui::set_font_style(f, 3);
     return f;
-}
-
-net::ItemRecord locker_draw_item(std::uint32_t id, std::uint16_t count, std::uint16_t x, std::uint16_t y) {
-    net::ItemRecord r = net::empty_item_record();
-    r.item_id = id;
-    r.count = count;
-    r.cell_x = x;
-    r.cell_y = y;
-    return r;
 }
 
 class LockerDrawing : public ::testing::Test {
@@ -102,7 +94,7 @@ TEST_F(LockerDrawing, LockedTabsAreCoveredWithHowToUnlockThem) {
     for (const Row r : {Row{3, "Use a Locker Expansion card"}, Row{4, "Premium only"}}) {
         SCOPED_TRACE(r.tab);
         s.current_tab = r.tab;
-        s.tabs[r.tab] = {locker_draw_item(kLockerDrawSingle, 1, 0, 0)};
+        s.tabs[r.tab] = {test::store::bag_record(kLockerDrawSingle, 1, 0, 0)};
         draw();
         EXPECT_TRUE(test::has_text(list, r.text));
         EXPECT_EQ(quads_of(0x7D000000), 1u);
@@ -114,8 +106,8 @@ TEST_F(LockerDrawing, LockedTabsAreCoveredWithHowToUnlockThem) {
 }
 
 TEST_F(LockerDrawing, MissingItemsAndStackCounts) {
-    s.tabs[0] = {locker_draw_item(kLockerDrawUnknown, 7, 0, 0), locker_draw_item(kLockerDrawPile, 1, 1, 0),
-                 locker_draw_item(kLockerDrawSingle, 1, 2, 0)};
+    s.tabs[0] = {test::store::bag_record(kLockerDrawUnknown, 7, 0, 0), test::store::bag_record(kLockerDrawPile, 1, 1, 0),
+                 test::store::bag_record(kLockerDrawSingle, 1, 2, 0)};
     draw();
     EXPECT_EQ(quads_of(locker_colour::kMissingItem), 1u);
     EXPECT_FALSE(test::has_text(list, "7")) << "a missing item has no count";
@@ -197,7 +189,7 @@ TEST_F(LockerDrawing, TheAmountDialogShowsItsValueAndKeys) {
     s.dialog_tab = 0;
     s.dialog_x = 1;
     s.amount_text.clear();
-    s.tabs[0] = {locker_draw_item(kLockerDrawPile, 10, 1, 0)};
+    s.tabs[0] = {test::store::bag_record(kLockerDrawPile, 10, 1, 0)};
     draw();
     EXPECT_TRUE(test::has_text(list, "Stack 10"));
     s.tabs[0].clear();
@@ -248,9 +240,9 @@ TEST_F(LockerDrawing, GoldenWindowsAndDialogs) {
     const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
     s.gold = 2400;
     s.tab_rental[0] = {1, 1741943100};
-    s.tabs[0] = {locker_draw_item(kLockerDrawPile, 17, 2, 1), locker_draw_item(kLockerDrawSingle, 1, 0, 0),
-                 locker_draw_item(kLockerDrawUnknown, 1, 5, 3)};
-    state.inventory.bag = {locker_draw_item(kLockerDrawPile, 3, 2, 0), locker_draw_item(kLockerDrawSingle, 1, 0, 1)};
+    s.tabs[0] = {test::store::bag_record(kLockerDrawPile, 17, 2, 1), test::store::bag_record(kLockerDrawSingle, 1, 0, 0),
+                 test::store::bag_record(kLockerDrawUnknown, 1, 5, 3)};
+    state.inventory.bag = {test::store::bag_record(kLockerDrawPile, 3, 2, 0), test::store::bag_record(kLockerDrawSingle, 1, 0, 1)};
     s.selection = LockerSlotRef::locker(0, 2, 1);
     hold.message = "Unable to store item due to full storage limit.";
     hold.message_shown = 1;

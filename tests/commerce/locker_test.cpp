@@ -30,6 +30,7 @@
 #include "support/net_pump.hpp"
 #include "support/sample_client_root.hpp"
 #include "support/stage_features.hpp"
+#include "support/store_items.hpp"
 
 namespace vanto::commerce {
 namespace locker_test {
@@ -72,15 +73,6 @@ std::shared_ptr<const rules::GameLogicData> locker_logic() {
     return logic;
 }
 
-net::ItemRecord locker_bag_item(std::uint32_t id, std::uint16_t count, std::uint16_t x, std::uint16_t y) {
-    net::ItemRecord r = net::empty_item_record();
-    r.item_id = id;
-    r.count = count;
-    r.cell_x = x;
-    r.cell_y = y;
-    return r;
-}
-
 // The own standing the guard reads, as a test sets it.
 struct LockerStanding final : game::OwnStandingFacts {
     game::OwnStanding own;
@@ -98,9 +90,9 @@ protected:
     void enter_locker(std::uint16_t mana = 3) {
         ASSERT_NO_FATAL_FAILURE(enter(locker_logic()));
         st->clock = &clock;
-        st->inventory.bag = {locker_bag_item(kLockerOpenCard, 1, 0, 0), locker_bag_item(kLockerExpandCard, 1, 1, 0),
-                             locker_bag_item(kLockerMana, mana, 2, 0), locker_bag_item(kLockerLetter, 1, 3, 0),
-                             locker_bag_item(kLockerOdd77, 1, 4, 0)};
+        st->inventory.bag = {test::store::bag_record(kLockerOpenCard, 1, 0, 0), test::store::bag_record(kLockerExpandCard, 1, 1, 0),
+                             test::store::bag_record(kLockerMana, mana, 2, 0), test::store::bag_record(kLockerLetter, 1, 3, 0),
+                             test::store::bag_record(kLockerOdd77, 1, 4, 0)};
         ASSERT_GT(st->inventory.equip_slots.size(), game::kHoldSlot);
     }
     LockerFeature& feature() { return test::feature_of<LockerFeature>(*st); }

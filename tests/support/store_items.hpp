@@ -1,5 +1,5 @@
 #pragma once
-// Bag items and item definitions for the personal store's tests.
+// Bag items for the trade windows' tests (personal store, locker).
 #include <cstdint>
 
 #include "net/item_record.hpp"
