@@ -253,6 +253,7 @@ void run_shortcut_keys(GameState& state, net::NetSession& session, Shortcuts& sh
     BagWindow* bag_service = state.services.find<BagWindow>();
     const BagWindow* bag = bag_service;
     if (held.held && (!(bag && bag->bag_window_open(state)) || !held_still_in_bag())) held.held = false;
+    if (bag_service) bag_service->drop_stale_choice(state);
     // The keys.
     if (text_entry_has_keyboard(state) || exclusive_window_open(state) || state.tick.trade.active != 0 ||
         request_dialog_open(state))

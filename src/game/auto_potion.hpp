@@ -152,6 +152,9 @@ public:
         (void)cell;
         return false;
     }
+    // Ends that choice without a word once its item has left its cell while
+    // the bag is open (a server answer or a move took it away).
+    virtual void drop_stale_choice(GameState& state) { (void)state; }
 };
 
 }  // namespace vanto::game

@@ -92,6 +92,9 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     bool take_chosen_cell(game::GameState& state, std::optional<game::BagCell>& cell) override {
         return inven::take_chosen_cell(state, cell);
     }
+    void drop_stale_choice(game::GameState& state) override {
+        if (window.ui.inventory_open) inven::drop_stale_choice(state);
+    }
 
     void prepare(game::GameState&) override { window.ui.inventory_open = true; }
     bool split_stack_state(game::GameState& state, std::uint16_t x, std::uint16_t y) override {

@@ -173,15 +173,29 @@ bool quick_slots_shown(const game::GameState& state, const QuickSlotFrame& frame
     return !(g.is_open(E::npc_shop) || g.is_open(E::npc_talk) || g.is_open(E::pet) || g.is_open(E::destiny_box));
 }
 
+namespace quick_item_detail {
+// The chosen cell while the bag item there still has the chosen id.
+std::optional<game::BagCell> chosen_cell_holding_item(const game::GameState& state, const QuickSlotChoose& c) {
+    const auto x = static_cast<std::uint16_t>(c.cell & 0xFFFF), y = static_cast<std::uint16_t>(c.cell >> 16);
+    const net::ItemRecord* item = find_bag_item(state, x, y);
+    if (item && item->item_id == c.item_id) return game::BagCell{x, y};
+    return std::nullopt;
+}
+}  // namespace quick_item_detail
+
 bool take_chosen_cell(game::GameState& state, std::optional<game::BagCell>& cell) {
     InventoryWindow* w = inventory_window(state);
     if (!w || w->quick_slot_choose.flag == 0) return false;
     QuickSlotChoose& c = w->quick_slot_choose;
     c.flag = 0;
-    const auto x = static_cast<std::uint16_t>(c.cell & 0xFFFF), y = static_cast<std::uint16_t>(c.cell >> 16);
-    const net::ItemRecord* item = find_bag_item(state, x, y);
-    if (item && item->item_id == c.item_id) cell = game::BagCell{x, y};
+    cell = quick_item_detail::chosen_cell_holding_item(state, c);
     return true;
+}
+
+void drop_stale_choice(game::GameState& state) {
+    InventoryWindow* w = inventory_window(state);
+    if (!w || w->quick_slot_choose.flag == 0) return;
+    if (!quick_item_detail::chosen_cell_holding_item(state, w->quick_slot_choose)) w->quick_slot_choose.flag = 0;
 }
 
 bool assign_chosen_to_slot(game::GameState& state, net::NetSession& session, std::size_t slot) {

@@ -80,6 +80,8 @@ bool quick_slots_shown(const game::GameState& state, const QuickSlotFrame& frame
 bool assign_chosen_to_slot(game::GameState& state, net::NetSession& session, std::size_t slot);
 // The chosen cell of an open choice, which ends (see game::BagWindow::take_chosen_cell).
 bool take_chosen_cell(game::GameState& state, std::optional<game::BagCell>& cell);
+// Ends an open choice whose item is no longer at its cell with its id.
+void drop_stale_choice(game::GameState& state);
 
 // Pointer and touch input on the HUD slots; true when it took the input.
 bool update_quick_slots(game::GameState& state, QuickSlotPress& press, const QuickSlotFrame& frame,

@@ -185,31 +185,29 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
 }
 
 // The server moves the chosen card to another cell while the chooser is
-// open: the release on box 4 ends the choice without a word or a request.
+// open over the bag: the frame ends the choice at once, without a word or a
+// request, and a click where box 4 was assigns nothing.
 TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
     ASSERT_NO_FATAL_FAILURE(assign_from_bag(0, 0));
+    ASSERT_TRUE(window().ui.inventory_open);
+    const std::size_t notices = state().player_state.notices.history.size();
     test::item::Item card;
     card.id = kCard;
     peer.send(test::PeerRole::field, test::item::bag_move(0, 0, 4, 3, card));
-    ASSERT_TRUE(redraw_until([&] {
-        const auto& bag = state().inventory.bag;
-        return std::any_of(bag.begin(), bag.end(), [](const net::ItemRecord& r) {
-            return r.item_id == kCard && r.cell_x == 4 && r.cell_y == 3;
-        });
-    }, 40));
-    ASSERT_NE(window().quick_slot_choose.flag, 0u);
-    const std::size_t notices = state().player_state.notices.history.size();
-    const inven::ShortcutChooserLayout l = inven::shortcut_chooser_layout(W(), H(), false);
-    click_rect(l.slots[4]);
-    EXPECT_EQ(window().quick_slot_choose.flag, 0u);
+    ASSERT_TRUE(redraw_until([&] { return window().quick_slot_choose.flag == 0; }, 40));
+    const auto& bag = state().inventory.bag;
+    EXPECT_TRUE(std::any_of(bag.begin(), bag.end(), [](const net::ItemRecord& r) {
+        return r.item_id == kCard && r.cell_x == 4 && r.cell_y == 3;
+    }));
+    redraw();
+    EXPECT_FALSE(test::has_text(list(), inven::kChooseSlotText));
+    click_rect(inven::shortcut_chooser_layout(W(), H(), false).slots[4]);
     redraw_until([] { return false; }, 10);
     EXPECT_TRUE(field_of(3195).empty());
     EXPECT_TRUE(field_of(3327).empty());
     EXPECT_EQ(state().quick_item_slots[4].set, 0u);
     EXPECT_EQ(state().player_state.notices.history.size(), notices);
-    redraw();
-    EXPECT_FALSE(test::has_text(list(), inven::kChooseSlotText));
 }
 
 // Offline the same road sets the slot at once and sends nothing; Q then
