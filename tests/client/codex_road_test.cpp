@@ -8,6 +8,8 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
+
 #include "client/frame_road.hpp"
 #include "game/codex.hpp"
 #include "hud/client.hpp"
@@ -209,6 +211,51 @@ TEST_F(CodexRoad, ARegisteredSlotSaysDoneEscapeClosesAndTheRankingEntryCloses) {
     ASSERT_TRUE(window().open);
     ASSERT_NO_FATAL_FAILURE(menu_entry("Ranking"));
     EXPECT_FALSE(window().open);
+}
+
+// At 1024 x 768 the unfolded game menu lies partly under the codex. The codex
+// is drawn over the menu's panel and its step runs before the window input
+// pass, so what the player sees is what takes the click: a click on an entry
+// the window covers (Ranking) is the codex's and reaches neither the entry nor
+// the panel, while the panel's uncovered header (its close cell) still works.
+TEST_F(CodexRoad, OverTheGameMenusPanelTheCodexIsDrawnOnTopAndTakesTheClickFirst) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    auto* menu = stage_frame()->find<hud::GameMenu>();
+    ASSERT_NE(menu, nullptr);
+    const ui::UiRect codex = ui::compute_two_pane_layout(W(), H(), false).window;
+    const ui::UiRect button = hud::menu_button_rect(stage_frame()->hud_view(), W(), H());
+    ASSERT_FALSE(ui::rect_takes_point(codex, button.left + button.width / 2, button.top + button.height / 2));
+    click(button);
+    ASSERT_TRUE(menu->state().open);
+    redraw();
+    const auto at = [&](std::string_view text) {
+        const auto it = std::find_if(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->text.view() == text;
+        });
+        return static_cast<std::size_t>(it - list().begin());
+    };
+    ASSERT_LT(at("Ranking"), list().size()) << "the panel is drawn";
+    ASSERT_LT(at("Codex Completed: 1/6"), list().size());
+    EXPECT_GT(at("Codex Completed: 1/6"), at("Ranking")) << "the codex covers the panel";
+
+    std::size_t ranking = hud::kMenuEntryCount;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].label == "Ranking") ranking = i;
+    ASSERT_LT(ranking, hud::kMenuEntryCount);
+    const ui::UiRect entry = hud::menu_cell_rect(W(), H(), ranking, menu->state().scroll);
+    ASSERT_TRUE(ui::rect_takes_point(codex, entry.left + entry.width / 2, entry.top + entry.height / 2));
+    click(entry);
+    EXPECT_TRUE(window().open) << "the Ranking entry would have closed the codex";
+    EXPECT_TRUE(menu->state().open) << "the panel saw no click outside it either";
+
+    const ui::UiRect close = hud::menu_cell_rect(W(), H(), hud::kMenuCloseCell, menu->state().scroll);
+    ASSERT_FALSE(ui::rect_takes_point(codex, close.left + close.width / 2, close.top + close.height / 2));
+    click(close);
+    EXPECT_FALSE(menu->state().open);
+    EXPECT_TRUE(window().open);
 }
 
 TEST_F(CodexRoad, TheTouchLayoutShowsTabsAndTheEffectsPage) {
