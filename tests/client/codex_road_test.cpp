@@ -258,6 +258,62 @@ TEST_F(CodexRoad, OverTheGameMenusPanelTheCodexIsDrawnOnTopAndTakesTheClickFirst
     EXPECT_TRUE(window().open);
 }
 
+// The type list by clicks: the Attack option shows only the Attack entry, a
+// kind no entry has says so; a slot whose item the bag holds at another
+// count opens the dialog saying it is not in the bag.
+TEST_F(CodexRoad, TypeOptionsFilterTheListAndAnItemAtAnotherCountIsNotInTheBag) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), false);
+    // The middle of a type option, found through the window's own hit test.
+    const auto option = [&](std::uint64_t index) {
+        const auto view = quest::codex_view_of(state());
+        const ui::UiRect list = quest::codex_type_list_rect(l);
+        const float x = list.left + list.width / 2;
+        float first = -1, last = -1;
+        for (float y = list.top; y <= list.bottom; y += 1.0f) {
+            const quest::CodexHit hit = quest::build_codex_list(window(), *view, W(), H(), x, y);
+            if (hit.kind != 2 || hit.index != index) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        return ui::UiPoint{x, (first + last) / 2};
+    };
+    const auto choose = [&](std::uint64_t index) {
+        click(l.type_selector);
+        ASSERT_TRUE(window().selector_open);
+        const ui::UiPoint p = option(index);
+        ASSERT_GT(p.y, 0.0f) << index;
+        click_at(p.x, p.y);
+        ASSERT_FALSE(window().selector_open);
+        ASSERT_EQ(window().type_filter, index);
+        redraw();
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(4));  // kind 3, "Attack"
+    EXPECT_TRUE(shows("Blade Collector"));
+    EXPECT_TRUE(shows("Attack +15"));
+    EXPECT_FALSE(shows("Field Provisions"));
+    EXPECT_FALSE(shows("No codex of this type."));
+    ASSERT_NO_FATAL_FAILURE(choose(2));  // kind 1: no entry
+    EXPECT_TRUE(shows("No codex of this type."));
+    EXPECT_FALSE(shows("Blade Collector"));
+    ASSERT_NO_FATAL_FAILURE(choose(0));
+    EXPECT_TRUE(shows("Field Provisions"));
+
+    // Row 2 is Field Provisions; its second slot asks for three tonics, the bag holds fifteen.
+    click(slot_rect(2, 1));
+    ASSERT_TRUE(window().pending.has_value());
+    EXPECT_EQ(window().pending->slot, 1u);
+    redraw();
+    EXPECT_TRUE(shows("Not in your bag"));
+    EXPECT_FALSE(shows("In your bag"));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().pending.has_value());
+    EXPECT_TRUE(window().open);
+}
+
 TEST_F(CodexRoad, TheTouchLayoutShowsTabsAndTheEffectsPage) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 960, 600));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Codex", true));
