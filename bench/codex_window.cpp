@@ -2,6 +2,9 @@
 // a bag of 300 items, the pointer on a slot (its tooltip drawn), one frame of
 // input and drawing as the in-game frame calls them; beside it, the anchor:
 // the same frame with the window closed (the step's own clock only).
+// The slot state is asked for every slot of every visible row: the drawing
+// indexes the bag by item id once a frame; the index and the list's rows keep
+// their room in the owner's scratch, as the stage lends it.
 // Goal: under 1 ms a frame. Heap calls are printed beside the time.
 #include <benchmark/benchmark.h>
 
@@ -77,7 +80,8 @@ void run_codex_frames(benchmark::State& bs, bool open) {
     input.keys.fill(ui::kKeyUp);
     input.cursor = {static_cast<std::int32_t>(slot.left + 4), static_cast<std::int32_t>(slot.top + 4)};
     input.frame_time = 0.016f;
-    const quest::CodexLook look{b.fonts, nullptr, nullptr, nullptr};
+    quest::CodexDrawScratch scratch;  // the window owner's, as the stage lends it
+    const quest::CodexLook look{b.fonts, nullptr, nullptr, nullptr, &scratch};
     ui::UiDrawList list;
     const auto frame = [&] {
         b.w.clock += input.frame_time;

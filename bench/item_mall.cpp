@@ -1,5 +1,6 @@
 // The item mall once its catalog has arrived: the shop page with 10,000
-// listings (the twelve category counts, the page, a selection) drawn and its
+// listings (the twelve category counts, the page, a selection the character
+// can try on, so PREVIEW shares the buy row) drawn and its
 // input run each frame at 1920 x 1080 with the pointer and at 1280 x 720 in
 // the touch layout; and the handling of 300 bank records and a 100-record
 // catalog in one frame.
@@ -44,9 +45,15 @@ struct MallScene {
             rules::ItemData d;
             d.id = id;
             d.name = "Mall goods " + std::to_string(id);
+            // Headgear any class wears: the selection offers PREVIEW.
+            d.is_equipment = 1;
+            d.equip_kind = 0;
+            d.class_mask = 0xFFFFFFFFu;
             logic.items.insert(id, d);
         }
         state->logic = std::make_shared<const rules::GameLogicData>(std::move(logic));
+        state->own_info = std::make_unique<net::JoinRecord>();
+        state->own_info->class_bits = 1;
     }
     void catalog(std::uint32_t count) {
         mall.awaiting_catalog = true;

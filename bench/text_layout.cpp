@@ -1,9 +1,12 @@
-// Text engine costs per frame: measuring and placing many short labels, and
-// rasterising glyphs the atlas has not seen yet.
+// Text engine costs per frame: measuring and placing many short labels,
+// rasterising glyphs the atlas has not seen yet, and the club and codex
+// windows' filled and wrapped texts of a frame (beside the heap calls of the
+// texts they return).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "alloc_count.hpp"
@@ -102,9 +105,31 @@ WindowTextFrame window_text_frame() {
     return f;
 }
 
+// The heap calls of the returned texts themselves: the same results copied
+// the way they are built (each text once; a line list line by line), so the
+// frame's heap calls beyond this figure are the function's own. Goal: none.
+template <class Result>
+std::uint64_t returned_texts_heap(const std::vector<Result>& results) {
+    const auto before = vanto::bench::heap_calls();
+    for (const Result& r : results) {
+        if constexpr (std::is_same_v<Result, std::string>) {
+            std::string copy(r);
+            benchmark::DoNotOptimize(copy.data());
+        } else {
+            Result copy;
+            for (const auto& line : r) copy.push_back(line);
+            benchmark::DoNotOptimize(copy.data());
+        }
+    }
+    return (vanto::bench::heap_calls() - before).main_own;
+}
+
 template <class Fill>
 void run_filled_frames(benchmark::State& state, Fill fill) {
     const WindowTextFrame f = window_text_frame();
+    std::vector<std::string> results;
+    for (std::size_t i = 0; i < f.templates.size(); ++i) results.push_back(fill(f, i));
+    state.counters["returned_texts_heap"] = static_cast<double>(returned_texts_heap(results));
     const auto heap_before = vanto::bench::heap_calls();
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -158,7 +183,12 @@ void run_wrapped_frames(benchmark::State& state, Wrap wrap) {
     }
     const auto& texts = wrapped_frame_texts();
     std::size_t lines = 0;
-    for (const std::string& t : texts) lines += wrap(fonts, t).size();
+    std::vector<std::vector<std::string>> results;
+    for (const std::string& t : texts) {
+        results.push_back(wrap(fonts, t));
+        lines += results.back().size();
+    }
+    state.counters["returned_texts_heap"] = static_cast<double>(returned_texts_heap(results));
     const auto heap_before = vanto::bench::heap_calls();
     std::uint64_t frames = 0;
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "commerce/item_mall.hpp"
 
+#include "commerce/wear_preview.hpp"
+
 #include <cmath>
 
 #include "game/dispatch.hpp"
@@ -44,7 +46,7 @@ bool update_item_mall(MallContext& c, net::NetSession& session, const ui::FrameI
 
 MallContext ItemMall::context(game::GameState& state) {
     if (loan_.account_id) account_id_ = loan_.account_id();
-    return MallContext{state, mall_, loan_.texts, account_id_};
+    return MallContext{state, mall_, loan_.texts, account_id_, &preview_};
 }
 
 void ItemMall::attach(game::StageHost& host) {
@@ -60,12 +62,16 @@ void ItemMall::attach(game::StageHost& host) {
     host.input_slot(hud::InputSlot::item_mall, [this, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
         return update(state, session, in, pass.width, pass.height, pass.touch_layout);
     });
-    hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::item_mall);
+    hud::GameFrame& frame = host.frame();
+    hud::ExclusiveWindow& path = frame.exclusive(hud::ExclusivePath::item_mall);
     path.guard = [this](const hud::FramePass&) { return mall_.shop_open || mall_.bank_open; };
-    path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+    // The wear preview a PREVIEW button opened stands over the page: the
+    // frame ends on this path, so its row is drawn here.
+    path.draw = [this, &state, &frame](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (loan_.fonts)
             draw_item_bank_window(state, mall_, loan_.texts, *loan_.fonts, pass.width, pass.height, pass.touch_layout,
                                   list);
+        frame.draw_piece(hud::DrawSlot::item_preview, pass, list);
     };
     ui::InputGate& gate = host.frame().gate();
     gate.register_entry(ui::GateEntry::mall_shop, ui::flag_gate_hook(mall_.shop_open));
@@ -75,6 +81,11 @@ void ItemMall::attach(game::StageHost& host) {
 }
 
 void ItemMall::link(game::StageHost& host) {
+    preview_ = nullptr;
+    if (WearPreviewPanel* panel = host.services().find<WearPreviewPanel>()) {
+        game::GameState& state = host.state();
+        preview_ = [panel, &state](std::uint32_t item_id) { panel->open(state, item_id); };
+    }
     hud::GameMenu* menu = host.services().find<hud::GameMenu>();
     if (!menu) return;
     hud::GameMenuHost& h = menu->host();

@@ -55,6 +55,7 @@ private:
     ItemMallLoan loan_;
     ItemMallState mall_;
     std::string account_id_;
+    std::function<void(std::uint32_t item_id)> preview_;  // the wear preview's opener
 };
 
 }  // namespace vanto::commerce

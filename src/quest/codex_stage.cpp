@@ -74,7 +74,7 @@ void CodexWindowFeature::attach(game::StageHost& host) {
     host.frame_step(hud::InFrameSlot::codex, step_.get());
     const auto draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan_.fonts || !window_.open) return;
-        const CodexLook look{*loan_.fonts, loan_.words, loan_.sentences, loan_.config};
+        const CodexLook look{*loan_.fonts, loan_.words, loan_.sentences, loan_.config, &scratch_};
         draw_codex_window(list, window_, state, look, pass.width, pass.height);
     };
     hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::codex_pandora_ranking);

@@ -46,6 +46,7 @@ private:
     class Step;
     CodexLoan loan_;
     CodexWindowState window_;
+    CodexDrawScratch scratch_;  // the drawing's, its room kept between frames
     bool captured_ = false;
     std::unique_ptr<Step> step_;
 };

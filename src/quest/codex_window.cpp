@@ -94,11 +94,34 @@ bool codex_entry_completed(const game::CodexBook& book, std::uint32_t codex_id) 
     return book.completed.contains(codex_id) || book.completion_values.contains(codex_id);
 }
 
+namespace codex_window_detail {
+
+bool matches_slot(const net::ItemRecord& it, const rules::CodexRequirement& slot) {
+    return it.item_id == slot.item_id && std::max(it.attack_grade, it.defense_grade) == slot.grade &&
+           it.count == slot.count;
+}
+
+}  // namespace codex_window_detail
+
+void CodexBagIndex::build(const std::vector<net::ItemRecord>& bag) {
+    by_id_.clear();
+    by_id_.reserve(bag.size());
+    for (std::size_t i = 0; i < bag.size(); ++i) by_id_.emplace_back(bag[i].item_id, static_cast<std::uint32_t>(i));
+    std::sort(by_id_.begin(), by_id_.end());
+}
+
+const net::ItemRecord* CodexBagIndex::match(const std::vector<net::ItemRecord>& bag,
+                                            const rules::CodexRequirement& slot) const {
+    auto it = std::lower_bound(by_id_.begin(), by_id_.end(), std::pair<std::uint32_t, std::uint32_t>{slot.item_id, 0});
+    for (; it != by_id_.end() && it->first == slot.item_id; ++it)
+        if (it->second < bag.size() && matches_slot(bag[it->second], slot)) return &bag[it->second];
+    return nullptr;
+}
+
 const net::ItemRecord* codex_bag_match(const CodexView& v, const rules::CodexRequirement& slot) {
+    if (v.bag_index) return v.bag_index->match(v.bag, slot);
     for (const net::ItemRecord& it : v.bag)
-        if (it.item_id == slot.item_id && std::max(it.attack_grade, it.defense_grade) == slot.grade &&
-            it.count == slot.count)
-            return &it;
+        if (matches_slot(it, slot)) return &it;
     return nullptr;
 }
 
@@ -243,6 +266,7 @@ struct Painter {
     const CodexLook& look;
     const ui::TwoPaneLayout& l;
     std::uint32_t sw, sh;
+    CodexDrawScratch& scratch;
 
     float s() const { return l.scale; }
     // The item texts, labels and sentences alike, are the in-game table's.
@@ -393,7 +417,8 @@ struct Painter {
                                0xC00D1012, 0xFF2E3236);
         if (entries.empty())
             ui::push_text_centered_in_rect(out, look.fonts, base() + 1, l.list, 0xFFA8ACAC, "No codex of this type.");
-        ui::UiDrawList rows;
+        ui::UiDrawList& rows = scratch.rows;
+        rows.clear();
         for (std::size_t i = 0; i < entries.size(); ++i) row(rows, *entries[i], i);
         ui::clip_draw_list(rows, look.fonts, l.list);
         out.insert(out.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
@@ -571,11 +596,15 @@ struct Painter {
 void draw_codex_window(ui::UiDrawList& out, const CodexWindowState& w, game::GameState& state, const CodexLook& look,
                        std::uint32_t sw, std::uint32_t sh) {
     if (!w.open) return;
-    const auto view = codex_view_of(state);
+    auto view = codex_view_of(state);
     if (!view) return;
+    CodexDrawScratch own;
+    CodexDrawScratch& scratch = look.scratch ? *look.scratch : own;
+    scratch.bag.build(view->bag);
+    view->bag_index = &scratch.bag;
     const ui::TwoPaneLayout l = ui::compute_two_pane_layout(sw, sh, view->touch);
     if (l.window.width <= 0.0f) return;
-    Painter p{out, w, state, *view, look, l, sw, sh};
+    Painter p{out, w, state, *view, look, l, sw, sh, scratch};
     p.frame();
     const bool effects_tab = l.narrow && w.tab == 1;
     if (!l.narrow || !effects_tab) p.list_pane(codex_entries_of_type(w, view->table));

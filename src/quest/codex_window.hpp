@@ -9,6 +9,7 @@
 #include <optional>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/reply_records.hpp"
@@ -72,6 +73,25 @@ struct CodexWindowState {
     float clock = 0.0f;  // drives the pulse of registrable slots
 };
 
+// The bag by item id, for the slot states: the drawing asks for every slot of
+// every visible row, so it indexes the bag once a frame instead of walking it
+// for each slot. Built again in place, it keeps its room between frames.
+class CodexBagIndex {
+public:
+    void build(const std::vector<net::ItemRecord>& bag);
+    // The first item of `bag` (the one it was built from), in bag order, that
+    // matches the slot: its id, its larger grade byte and its count exactly.
+    const net::ItemRecord* match(const std::vector<net::ItemRecord>& bag, const rules::CodexRequirement& slot) const;
+
+private:
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> by_id_;  // (item id, bag position), sorted
+};
+
+struct CodexDrawScratch {
+    CodexBagIndex bag;
+    ui::UiDrawList rows;  // the list's rows before they are clipped
+};
+
 // What the window reads besides its own state: the book, the tables, the bag.
 struct CodexView {
     const game::CodexBook& book;
@@ -80,6 +100,8 @@ struct CodexView {
     const rules::ItemTable* items = nullptr;
     const std::vector<net::ItemRecord>& bag;
     bool touch = false;
+    // The bag's index of this frame; none: the bag is walked.
+    const CodexBagIndex* bag_index = nullptr;
 };
 // The view of the stage's state; none without the codex feature.
 std::optional<CodexView> codex_view_of(const game::GameState& state);
@@ -128,6 +150,10 @@ struct CodexLook {
     const data::GameTextTable* words = nullptr;
     const data::GameTextTable* sentences = nullptr;
     const ui::UiConfig* config = nullptr;
+    // Where the drawing builds the frame's bag index and its list rows, kept
+    // by the window's owner so their room serves the next frame; none: the
+    // drawing makes its own.
+    CodexDrawScratch* scratch = nullptr;
 };
 
 // The window's commands for one frame; nothing while it is closed. The state

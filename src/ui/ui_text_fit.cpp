@@ -175,37 +175,37 @@ std::vector<std::string> draw_wrapped_text(FontCell& fonts, std::uint32_t point_
                                          : measure_ui_text(*held, style, piece).width);
     };
     std::vector<std::string> out;
-    std::string current;
-    std::string candidate;
     fit_detail::split_each(text, "\n", [&](std::string_view paragraph) {
-        current.clear();
+        // Words meet at single spaces, so the current line is always one
+        // stretch of the paragraph, [start, end): it is measured in place and
+        // copied only when it is emitted.
+        std::size_t start = 0, end = 0;
         fit_detail::split_each(paragraph, " ", [&](std::string_view word) {
-            if (current.empty()) {
-                current.assign(word);
-            } else {
-                candidate.assign(current).append(" ").append(word);
-                if (measure(candidate) > width) {
-                    out.push_back(fit_detail::emit(current, marked));
-                    current.assign(word);
-                } else {
-                    current.swap(candidate);
-                }
+            const std::size_t at = static_cast<std::size_t>(word.data() - paragraph.data());
+            const std::size_t word_end = at + word.size();
+            if (end == start) {
+                start = at;
+            } else if (measure(paragraph.substr(start, word_end - start)) > width) {
+                out.push_back(fit_detail::emit(paragraph.substr(start, end - start), marked));
+                start = at;
             }
-            while (measure(current) > width) {
+            end = word_end;
+            while (measure(paragraph.substr(start, end - start)) > width) {
+                const std::string_view current = paragraph.substr(start, end - start);
                 std::size_t fits = 0;
                 std::size_t chars = 0;
                 for (std::size_t pos = 0; pos < current.size(); ++chars) {
                     next_code_point(current, pos);
                     if (chars == 0 && pos >= current.size()) break;  // one character: left whole
-                    if (measure(std::string_view(current).substr(0, pos)) > width) break;
+                    if (measure(current.substr(0, pos)) > width) break;
                     fits = pos;
                 }
                 if (fits == 0) break;
-                out.push_back(fit_detail::emit(std::string_view(current).substr(0, fits), marked));
-                current.erase(0, fits);
+                out.push_back(fit_detail::emit(current.substr(0, fits), marked));
+                start += fits;
             }
         });
-        out.push_back(fit_detail::emit(current, marked));
+        out.push_back(fit_detail::emit(paragraph.substr(start, end - start), marked));
     });
     return out;
 }

@@ -8,6 +8,8 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
+
 #include "client/frame_road.hpp"
 #include "game/codex.hpp"
 #include "hud/client.hpp"
@@ -209,6 +211,107 @@ TEST_F(CodexRoad, ARegisteredSlotSaysDoneEscapeClosesAndTheRankingEntryCloses) {
     ASSERT_TRUE(window().open);
     ASSERT_NO_FATAL_FAILURE(menu_entry("Ranking"));
     EXPECT_FALSE(window().open);
+}
+
+// At 1024 x 768 the unfolded game menu lies partly under the codex. The codex
+// is drawn over the menu's panel and its step runs before the window input
+// pass, so what the player sees is what takes the click: a click on an entry
+// the window covers (Ranking) is the codex's and reaches neither the entry nor
+// the panel, while the panel's uncovered header (its close cell) still works.
+TEST_F(CodexRoad, OverTheGameMenusPanelTheCodexIsDrawnOnTopAndTakesTheClickFirst) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    auto* menu = stage_frame()->find<hud::GameMenu>();
+    ASSERT_NE(menu, nullptr);
+    const ui::UiRect codex = ui::compute_two_pane_layout(W(), H(), false).window;
+    const ui::UiRect button = hud::menu_button_rect(stage_frame()->hud_view(), W(), H());
+    ASSERT_FALSE(ui::rect_takes_point(codex, button.left + button.width / 2, button.top + button.height / 2));
+    click(button);
+    ASSERT_TRUE(menu->state().open);
+    redraw();
+    const auto at = [&](std::string_view text) {
+        const auto it = std::find_if(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->text.view() == text;
+        });
+        return static_cast<std::size_t>(it - list().begin());
+    };
+    ASSERT_LT(at("Ranking"), list().size()) << "the panel is drawn";
+    ASSERT_LT(at("Codex Completed: 1/6"), list().size());
+    EXPECT_GT(at("Codex Completed: 1/6"), at("Ranking")) << "the codex covers the panel";
+
+    std::size_t ranking = hud::kMenuEntryCount;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].label == "Ranking") ranking = i;
+    ASSERT_LT(ranking, hud::kMenuEntryCount);
+    const ui::UiRect entry = hud::menu_cell_rect(W(), H(), ranking, menu->state().scroll);
+    ASSERT_TRUE(ui::rect_takes_point(codex, entry.left + entry.width / 2, entry.top + entry.height / 2));
+    click(entry);
+    EXPECT_TRUE(window().open) << "the Ranking entry would have closed the codex";
+    EXPECT_TRUE(menu->state().open) << "the panel saw no click outside it either";
+
+    const ui::UiRect close = hud::menu_cell_rect(W(), H(), hud::kMenuCloseCell, menu->state().scroll);
+    ASSERT_FALSE(ui::rect_takes_point(codex, close.left + close.width / 2, close.top + close.height / 2));
+    click(close);
+    EXPECT_FALSE(menu->state().open);
+    EXPECT_TRUE(window().open);
+}
+
+// The type list by clicks: the Attack option shows only the Attack entry, a
+// kind no entry has says so; a slot whose item the bag holds at another
+// count opens the dialog saying it is not in the bag.
+TEST_F(CodexRoad, TypeOptionsFilterTheListAndAnItemAtAnotherCountIsNotInTheBag) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), false);
+    // The middle of a type option, found through the window's own hit test.
+    const auto option = [&](std::uint64_t index) {
+        const auto view = quest::codex_view_of(state());
+        const ui::UiRect list = quest::codex_type_list_rect(l);
+        const float x = list.left + list.width / 2;
+        float first = -1, last = -1;
+        for (float y = list.top; y <= list.bottom; y += 1.0f) {
+            const quest::CodexHit hit = quest::build_codex_list(window(), *view, W(), H(), x, y);
+            if (hit.kind != 2 || hit.index != index) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        return ui::UiPoint{x, (first + last) / 2};
+    };
+    const auto choose = [&](std::uint64_t index) {
+        click(l.type_selector);
+        ASSERT_TRUE(window().selector_open);
+        const ui::UiPoint p = option(index);
+        ASSERT_GT(p.y, 0.0f) << index;
+        click_at(p.x, p.y);
+        ASSERT_FALSE(window().selector_open);
+        ASSERT_EQ(window().type_filter, index);
+        redraw();
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(4));  // kind 3, "Attack"
+    EXPECT_TRUE(shows("Blade Collector"));
+    EXPECT_TRUE(shows("Attack +15"));
+    EXPECT_FALSE(shows("Field Provisions"));
+    EXPECT_FALSE(shows("No codex of this type."));
+    ASSERT_NO_FATAL_FAILURE(choose(2));  // kind 1: no entry
+    EXPECT_TRUE(shows("No codex of this type."));
+    EXPECT_FALSE(shows("Blade Collector"));
+    ASSERT_NO_FATAL_FAILURE(choose(0));
+    EXPECT_TRUE(shows("Field Provisions"));
+
+    // Row 2 is Field Provisions; its second slot asks for three tonics, the bag holds fifteen.
+    click(slot_rect(2, 1));
+    ASSERT_TRUE(window().pending.has_value());
+    EXPECT_EQ(window().pending->slot, 1u);
+    redraw();
+    EXPECT_TRUE(shows("Not in your bag"));
+    EXPECT_FALSE(shows("In your bag"));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().pending.has_value());
+    EXPECT_TRUE(window().open);
 }
 
 TEST_F(CodexRoad, TheTouchLayoutShowsTabsAndTheEffectsPage) {

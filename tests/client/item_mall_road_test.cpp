@@ -12,6 +12,7 @@
 
 #include "client/frame_road.hpp"
 #include "commerce/item_mall.hpp"
+#include "commerce/wear_preview.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "sample/sample_mall.hpp"
@@ -204,6 +205,54 @@ TEST_F(ItemMallRoad, RefusedPurchaseThenAConnectionClosedAfterTheAnswer) {
     for (int i = 0; i < 10; ++i) redraw();
     EXPECT_EQ(field_of(5934).size(), 2u) << "nothing more leaves";
     EXPECT_EQ(m().points[0], 1800u) << "the peer's last balances";
+}
+
+// PREVIEW beside BUY for goods the character can wear: a click dresses the
+// own character in the wings and the preview stands over the page, which
+// stays open and sends nothing; Escape closes the preview first, then the
+// page. Goods nobody can try on have no PREVIEW: the whole row buys.
+TEST_F(ItemMallRoad, PreviewOpensTheWearPreviewOverThePage) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_shop_by_key());
+    auto* panel = st->services.find<commerce::WearPreviewPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(shows("PREVIEW")) << "nothing selected";
+
+    click(commerce::listing_cell(shop(), 0, 0));
+    ASSERT_EQ(m().selected_listing->item_id, sample::kSampleMallWings);
+    EXPECT_TRUE(shows("PREVIEW"));
+    const commerce::ConfirmRow row = commerce::mall_buy_row(shop(), true);
+    ASSERT_GT(row.preview.width, 0.0f);
+    EXPECT_LT(row.preview.right, row.buy.left);
+    click(row.preview);
+    ASSERT_TRUE(panel->state().open);
+    EXPECT_EQ(panel->state().item_id, sample::kSampleMallWings);
+    ASSERT_TRUE(st->status.wear_preview.look.has_value()) << "the own character dressed for the figure";
+    EXPECT_TRUE(m().shop_open);
+    EXPECT_FALSE(m().confirm_open);
+    redraw();
+    EXPECT_TRUE(shows("ITEM PREVIEW")) << "drawn over the page";
+    EXPECT_TRUE(shows("ITEM MALL"));
+    EXPECT_TRUE(field_of(5934).empty());
+
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(panel->state().open);
+    EXPECT_TRUE(m().shop_open) << "the page did not see the preview's Escape";
+    EXPECT_FALSE(shows("ITEM PREVIEW"));
+
+    // The pet egg: no PREVIEW, and the row's left part is the buy button.
+    const auto egg = std::find_if(commerce::shown_mall_listings(*st, m(), 0).begin(),
+                                  commerce::shown_mall_listings(*st, m(), 0).end(),
+                                  [](const commerce::MallListing& l) { return l.item_id == sample::kSampleMallPetEgg; });
+    ASSERT_NE(egg, commerce::shown_mall_listings(*st, m(), 0).end());
+    click(commerce::listing_cell(shop(), static_cast<std::size_t>(egg - commerce::shown_mall_listings(*st, m(), 0).begin()), 0));
+    ASSERT_EQ(m().selected_listing->item_id, sample::kSampleMallPetEgg);
+    redraw();
+    EXPECT_FALSE(shows("PREVIEW"));
+    click(row.preview);
+    EXPECT_FALSE(panel->state().open);
+    EXPECT_TRUE(m().confirm_open);
 }
 
 TEST_F(ItemMallRoad, TheGameMenusShopEntryOpensTheSamePage) {

@@ -39,6 +39,9 @@ protected:
 
     void SetUp() override {
         state.logic = std::make_shared<const rules::GameLogicData>(test::shared_sample_client_root().logic());
+        // A character that may wear the cap: its selection offers PREVIEW.
+        state.own_info = std::make_unique<net::JoinRecord>();
+        state.own_info->class_bits = 1;
         mall.points = {2000, 40};
         mall.awaiting_catalog = true;
         handle_item_mall_catalog(state, mall, net::MallCatalogRecord{.kind = 3});
@@ -84,6 +87,22 @@ TEST_F(MallPictures, ShopPages) {
     golden("item_mall_shop_800x600.png", 800, 600);
     golden("item_mall_shop_600x900.png", 600, 900);
     golden("item_mall_shop_touch_1280x720.png", 1280, 720, true);
+}
+
+// PREVIEW shares the buy row only with goods the character can try on.
+TEST_F(MallPictures, PreviewBesideBuyOnlyForWearableGoods) {
+    struct Case {
+        const char* name;
+        std::size_t listing;
+        std::uint32_t class_bits;
+        bool preview;
+    };
+    for (const Case& c : {Case{"the cap", 0, 1, true}, Case{"the potion", 1, 1, false},
+                          Case{"the cap, another class", 0, 0, false}}) {
+        mall.selected_listing = mall.listings[c.listing];
+        state.own_info->class_bits = c.class_bits;
+        EXPECT_EQ(has_text(draw(1280, 720), "PREVIEW"), c.preview) << c.name;
+    }
 }
 
 TEST_F(MallPictures, BankPage) {

@@ -113,6 +113,33 @@ TEST_F(CodexWindow, SlotStatesFollowTheBookAndTheBagExactly) {
     EXPECT_EQ(codex_entry_state(view(), table.records[0], 2), 2);
 }
 
+// The frame's bag index answers as the walk over the bag does: the first
+// match in bag order, by id, larger grade byte and exact count.
+TEST_F(CodexWindow, TheBagIndexFindsTheFirstMatchInBagOrderAsTheWalkDoes) {
+    bag = {item(7, 2, 0, 0), item(7, 3, 0, 0), item(9, 1, 4, 0), item(7, 3, 0, 2),
+           item(7, 3, 0, 0), item(5, 3, 0, 0)};
+    constexpr std::ptrdiff_t kNone = -1;
+    const struct {
+        rules::CodexRequirement slot;
+        std::ptrdiff_t position;
+    } cases[] = {{{7, 3, 0}, 1},  {{7, 3, 2}, 3},   {{7, 2, 0}, 0},     {{9, 1, 4}, 2},
+                 {{9, 1, 3}, kNone}, {{8, 1, 0}, kNone}, {{5, 3, 0}, 5}, {kCodexTestEmpty, kNone}};
+    CodexBagIndex index;
+    index.build(bag);
+    CodexView indexed = view();
+    indexed.bag_index = &index;
+    for (const auto& c : cases) {
+        const auto at = [&](const net::ItemRecord* it) { return it ? it - bag.data() : kNone; };
+        EXPECT_EQ(at(codex_bag_match(indexed, c.slot)), c.position) << c.slot.item_id << " " << c.slot.grade;
+        EXPECT_EQ(at(codex_bag_match(view(), c.slot)), c.position) << c.slot.item_id << " " << c.slot.grade;
+    }
+    // Built again over another bag, it forgets the first.
+    bag = {item(5, 3, 0, 0)};
+    index.build(bag);
+    EXPECT_EQ(codex_bag_match(indexed, {7, 3, 0}), nullptr);
+    EXPECT_EQ(codex_bag_match(indexed, {5, 3, 0}), bag.data());
+}
+
 TEST_F(CodexWindow, TheDisplayItemTakesTheStackAndTheGradeByWearSlot) {
     const net::ItemRecord potion = codex_slot_item(view(), table.records[0], 0);
     EXPECT_EQ(potion.count, 100);

@@ -5,6 +5,7 @@
 
 #include "commerce/item_mall/mall_look.hpp"
 #include "commerce/item_mall/mall_shop_page.hpp"
+#include "game/game_state.hpp"
 #include "platform/key_codes.hpp"
 
 namespace vanto::commerce {
@@ -62,6 +63,22 @@ ShopGeometry shop_geometry(std::uint32_t W, std::uint32_t H, std::size_t shown) 
     const float cols = static_cast<float>(std::max(1, g.layout.columns));
     g.cell_width = (g.layout.grid.width - 8.0f * (cols - 1.0f)) / cols;
     return g;
+}
+
+ConfirmRow mall_buy_row(const ShopGeometry& g, bool has_preview) {
+    const ui::UiRect& b = g.buy;
+    if (!has_preview) return {{}, b};
+    const float share = std::floor(kPreviewShare * b.width);
+    return {ui::xywh(b.left, b.top, share, b.height), ui::ltrb(b.left + share + kPreviewGap, b.top, b.right, b.bottom)};
+}
+
+bool mall_item_has_preview(const game::GameState& state, ItemMallState& mall, std::uint32_t item_id) {
+    ItemMallState::PreviewTest& t = mall.preview_test;
+    const void* items = state.logic ? &state.logic->items : nullptr;
+    const std::uint32_t class_bits = state.own_info ? state.own_info->class_bits : 0;
+    if (!t.valid || t.item_id != item_id || t.items != items || t.class_bits != class_bits)
+        t = {true, item_id, items, class_bits, goods_have_wear_preview(state, item_id)};
+    return t.wearable;
 }
 
 ui::UiRect category_button(const ShopGeometry& g, std::uint32_t k, float menu_scroll) {
@@ -182,7 +199,14 @@ void update_mall_shop_input(MallContext& c, net::NetSession& session, const ui::
         }
         return;
     }
-    if (m.selected_listing && mall_look::hit(g.buy, p.x, p.y) && !m.awaiting_catalog && !m.pending_purchase) {
+    if (!m.selected_listing) return;
+    const std::uint32_t item_id = m.selected_listing->item_id;
+    const ConfirmRow row = mall_buy_row(g, mall_item_has_preview(c.state, m, item_id));
+    if (row.preview.width > 0 && mall_look::hit(row.preview, p.x, p.y)) {
+        if (c.preview && *c.preview) (*c.preview)(item_id);
+        return;
+    }
+    if (mall_look::hit(row.buy, p.x, p.y) && !m.awaiting_catalog && !m.pending_purchase) {
         m.confirm_open = true;
         m.confirm_listing = *m.selected_listing;
     }

@@ -160,7 +160,9 @@ void draw_shop_detail(MallPaint& p, const ShopGeometry& g) {
         const bool enough = l.currency < 2 && m.points[l.currency] >= l.price;
         const ui::DrawString label = joined({buy_word, "  ", ui::format_grouped_number(l.price), " ",
                                              mall_option_text(p.texts, l.currency == 0 ? 0 : 1)});
-        p.button(buy, label, enough && !m.awaiting_catalog && !m.pending_purchase);
+        const ConfirmRow row = mall_buy_row(g, mall_item_has_preview(p.state, m, l.item_id));
+        if (row.preview.width > 0) p.button(row.preview, "PREVIEW", true);
+        p.button(row.buy, label, enough && !m.awaiting_catalog && !m.pending_purchase);
         if (!enough) {
             const ItemMallState::PageWords& words = mall_page_words(m, p.texts);
             p.text(d.left + 14, buy.top - 18, 9, kShortColour, l.currency == 0 ? words.no_premium : words.no_combat);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commerce/item_mall/mall_state.hpp"
+#include "commerce/npc_shop/npc_shop_input.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/window_layouts.hpp"
@@ -45,6 +46,13 @@ struct ShopGeometry {
 ShopGeometry shop_geometry(std::uint32_t W, std::uint32_t H, std::size_t shown);
 // Category button k at the menu's scroll.
 ui::UiRect category_button(const ShopGeometry& g, std::uint32_t k, float menu_scroll);
+// The buy row: with a wear preview of the listing's item, PREVIEW takes its
+// left part and the buy button the rest (as in the NPC shop); without one the
+// buy button takes the whole row (the preview rectangle is then 0 wide).
+ConfirmRow mall_buy_row(const ShopGeometry& g, bool has_preview);
+// Whether the own character can try the item on; kept per item, item table
+// and class, so a steady frame asks the item table nothing.
+bool mall_item_has_preview(const game::GameState& state, ItemMallState& mall, std::uint32_t item_id);
 // Cell i (0..19) of the page at the grid's scroll.
 ui::UiRect listing_cell(const ShopGeometry& g, std::size_t i, float grid_scroll);
 

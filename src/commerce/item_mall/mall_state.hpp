@@ -7,6 +7,7 @@
 // (TickState::mall_cooldowns and mall_clocks).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -148,6 +149,16 @@ struct ItemMallState {
         std::string title, no_premium, no_combat, bank_help;
     };
     PageWords page_words;
+    // Whether the selected listing's item can be tried on (its PREVIEW
+    // button), for the item table and the own class it was worked out with.
+    struct PreviewTest {
+        bool valid = false;
+        std::uint32_t item_id = 0;
+        const void* items = nullptr;
+        std::uint32_t class_bits = 0;
+        bool wearable = false;
+    };
+    PreviewTest preview_test;
     // Where a page draws a part it then clips (the menu, the grids); kept so
     // its room serves the next frame.
     ui::UiDrawList clip_scratch;
@@ -155,12 +166,14 @@ struct ItemMallState {
 
 // What the mall rules read besides the record: the game state (its item
 // table, notices, offline flag and the mall timers of its tick), the text
-// table, and the account id the bank request names.
+// table, the account id the bank request names and the wear preview's opener.
 struct MallContext {
     game::GameState& state;
     ItemMallState& mall;
     const data::GameTextTable* texts = nullptr;
     std::string_view account_id;
+    // The wear preview's opener the PREVIEW button calls; none: the button does nothing.
+    const std::function<void(std::uint32_t item_id)>* preview = nullptr;
 };
 
 // The state's item table (an empty one before the tables are loaded).
