@@ -38,6 +38,7 @@
 #include "game/world_input.hpp"
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
+#include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_friends.hpp"
 #include "social/social.hpp"
@@ -270,8 +271,15 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // sample's automation settings) drinks when the wolf's bites wear it down,
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
-    // the stack of Friend Cards, the Personal Store permit and the bus tickets.
-    ASSERT_EQ(s.inventory.bag.size(), 17u);
+    // the stack of Friend Cards, the Personal Store permit and the bus tickets;
+    // last the NPC shop's arrows, ring and letter, and the join's points.
+    ASSERT_EQ(s.inventory.bag.size(), 20u);
+    EXPECT_EQ(s.inventory.bag[17].count, 7u);
+    EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
+    EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
+    ASSERT_NE(s.own_info, nullptr);
+    EXPECT_EQ(s.own_info->contribution_points, 1000u);
+    EXPECT_EQ(s.own_info->activity_points, 200u);
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);
