@@ -5,6 +5,7 @@
 #include "chat/chat_macro.hpp"
 #include "game/game_state.hpp"
 #include "game/name_plates.hpp"
+#include "game/shop_search.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/hud.hpp"
 #include "social/social.hpp"
@@ -23,8 +24,9 @@ std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, 
         const ChatMacroLayout l = chat_macro_window_layout(screen.width, screen.height, touch);
         return macro_edit_box(l, *macros.editing);
     }
-    // The locker's keypad, the personal store's and the club's text boxes and
-    // the NPC shop's search box join here, in that order, once they are built.
+    // The locker's keypad joins before the personal store's field and the
+    // club's text boxes after it, once they are built; the NPC shop's search
+    // box is the last candidate.
     if (const auto* stores = state.services.find<game::PersonalStores>())
         if (auto r = stores->focused_field_rect(state, screen.width, screen.height)) return r;
     if (const auto* cards = state.services.find<hud::CardDialogs>();
@@ -34,6 +36,8 @@ std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, 
                                              hud::kRenameDialogHeight, touch)
             .input;
     }
+    if (const auto* shop = state.services.find<game::ShopSearchField>())
+        if (auto r = shop->search_field_rect(state, screen.width, screen.height)) return r;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "commerce/wear_preview.hpp"
 #include "render/texture_upload.hpp"
 
 namespace vanto::client {
@@ -26,12 +27,16 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
     const std::array<bool, kStagePreviewNames.size()> shown{
         st.own_preview.active == 1, st.inspect.open == 1,
         st.card_preview.open != 0 && st.card_preview.mode != game::kNoCardPreview, st.wear_preview.open != 0};
+    // The wear preview turns only as its panel's turn buttons and drag say.
+    figure_yaws_.fill(yaw_);
+    if (const auto* panel = state.services.find<commerce::WearPreviewPanel>())
+        figure_yaws_[kWearPreviewFigure] = panel->input().angle;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         game::PreviewFigure& f = *figures[i];
         if (!f.model || !shown[i]) continue;
         if (!f.draw_cache) bounds_[i] = {};
         render::PreviewCamera camera;
-        render::fit_preview_camera(camera, *f.model, yaw_, bounds_[i], static_cast<float>(kPreviewPictureWidth),
+        render::fit_preview_camera(camera, *f.model, figure_yaws_[i], bounds_[i], static_cast<float>(kPreviewPictureWidth),
                                    static_cast<float>(kPreviewPictureHeight), false);
         render::render_preview_image(images_, *gpu.ui_renderer, gpu.device, gpu.queue, kPreviewPictureWidth,
                                      kPreviewPictureHeight, camera.items, camera.view_projection, camera.eye(),

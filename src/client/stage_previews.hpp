@@ -1,7 +1,8 @@
 #pragma once
 // The game stage's pictures drawn off screen: every preview model the game
 // state holds (character, inspect, style-card and wear windows) is framed
-// turned by an angle that grows with the shell's clock and rendered into its
+// turned by an angle that grows with the shell's clock (the wear preview's by
+// the angle its panel's turn buttons and drag set) and rendered into its
 // window's picture, which the interface draws by name; and the death
 // screen's picture of the world ("@death-scene"), into which the frame draws
 // the scene while the own character lies dead.
@@ -25,6 +26,7 @@ inline constexpr float kPreviewTurnPerSecond = 0.5f;  // radians
 
 inline constexpr std::array<std::string_view, 4> kStagePreviewNames{"@character-preview", "@inspect-preview",
                                                                     "@style-preview", "@wear-preview"};
+inline constexpr std::size_t kWearPreviewFigure = 3;
 
 class StagePreviews {
 public:
@@ -40,12 +42,15 @@ public:
     const render::PreviewImages& images() const { return images_; }
     // The angle the figures were turned by at the last draw.
     float last_yaw() const { return yaw_; }
+    // The angle of each figure at the last draw.
+    float last_yaw_of(std::size_t figure) const { return figure_yaws_.at(figure); }
 
 private:
     render::PreviewImages images_;
     std::array<render::PreviewBounds, kStagePreviewNames.size()> bounds_{};
     std::optional<platform::SteadyClock::time_point> epoch_;
     float yaw_ = 0;
+    std::array<float, kStagePreviewNames.size()> figure_yaws_{};
 };
 
 }  // namespace vanto::client

@@ -11,6 +11,7 @@
 #include "game/feature.hpp"
 #include "inven/inven.hpp"
 #include "game/tick.hpp"
+#include "game/shop_search.hpp"
 #include "game/trade.hpp"
 #include "game/world_input.hpp"
 
@@ -21,7 +22,10 @@ struct EditState;
 
 namespace vanto::commerce {
 
-class NpcShop final : public game::NpcShopStep, public game::NpcWindows, public game::ShopApproach {
+class NpcShop final : public game::NpcShopStep,
+                      public game::NpcWindows,
+                      public game::ShopApproach,
+                      public game::ShopSearchField {
 public:
     explicit NpcShop(ui::FontCell* fonts = nullptr, ui::EditState* entry = nullptr, inven::TooltipUi tooltips = {})
         : fonts_(fonts), entry_(entry), tooltips_(tooltips) {}
@@ -43,6 +47,9 @@ public:
     void close_npc_windows(game::GameState& state) override;
     // game::ShopApproach: a new talk drops the walk to a merchant.
     void drop_shop_approach(game::GameState& state) override;
+    // game::ShopSearchField: the input method follows the search box.
+    std::optional<ui::UiRect> search_field_rect(const game::GameState& state, std::uint32_t width,
+                                                std::uint32_t height) const override;
 
 private:
     ui::FontCell* fonts_ = nullptr;

@@ -13,7 +13,9 @@ const std::string_view kSampleShopItemStrings =
     "IN_070_004\tLucky Charm\r\nID_070_004\tBought with Contribution Points.\r\n"
     "IN_070_005\tGuild Token\r\nID_070_005\tFor those who take part.\r\n"
     "IN_070_006\tRoyal Crown\r\nID_070_006\tFit for a king's purse.\r\n"
-    "IN_070_007\tCloak of the Long and Winding Road Through the Grey Evening Mist Beyond the Hills\r\nID_070_007\tIt trails behind.\r\n";
+    "IN_070_007\tCloak of the Long and Winding Road Through the Grey Evening Mist Beyond the Hills\r\nID_070_007\tIt trails behind.\r\n"
+    "IN_070_008\tSilver Ring\r\nID_070_008\tA plain band merchants will buy.\r\n"
+    "IN_070_009\tSealed Letter\r\nID_070_009\tFor the captain's eyes only.\r\n";
 
 void add_sample_shop_items(std::vector<rules::ItemData>& items) {
     auto add = [&items](std::uint32_t id, std::uint16_t sub, std::uint32_t buy, std::uint16_t col) -> rules::ItemData& {
@@ -53,6 +55,8 @@ void add_sample_shop_items(std::vector<rules::ItemData>& items) {
     add(kSampleShopToken, 5, 100, 5).req_activity_points = 300;
     add(kSampleShopCrown, 6, 1'000'000, 6).rank = 5;
     add(kSampleShopCloak, 7, 450, 7);
+    add(kSampleShopRing, 8, 900, 8);
+    add(kSampleShopLetter, 9, 0, 9).trade_flags = 0;
 }
 
 std::string sample_mirel_shop_text() {

@@ -23,6 +23,8 @@ inline constexpr std::uint32_t kSampleShopCharm = 0x00040046;   // 70/4: 5 Contr
 inline constexpr std::uint32_t kSampleShopToken = 0x00050046;   // 70/5: needs 300 Activity Points
 inline constexpr std::uint32_t kSampleShopCrown = 0x00060046;   // 70/6: dearer than the character's gold
 inline constexpr std::uint32_t kSampleShopCloak = 0x00070046;   // 70/7: a long name
+inline constexpr std::uint32_t kSampleShopRing = 0x00080046;    // 70/8: merchants pay 300
+inline constexpr std::uint32_t kSampleShopLetter = 0x00090046;  // 70/9: merchants do not buy it
 inline constexpr std::string_view kSampleMirelShop = "Mirel_Shop.txt";
 // Oswin sells from sale files (pages 0 and 2); Tamsin's talk file says she
 // sells nothing although her sale file exists.

@@ -1,87 +1,23 @@
 // Trading at the NPC shop in a running program, by clicks at 1280 × 720
 // against the loopback peer, which the test answers: Oswin's stackable page
 // goods in one request, Mirel's swords typed on the keypad and bought piece
-// by piece, and the search box that Escape first releases and then closes.
+// by piece, the peer refusing a purchase part way, and the search box that
+// the input method follows and that Escape first releases and then closes.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
 
-#include "client/frame_road.hpp"
-#include "commerce/npc_shop.hpp"
-#include "commerce/npc_shop/npc_shop_input.hpp"
-#include "commerce/npc_shop/npc_shop_layout.hpp"
-#include "game/purchase.hpp"
-#include "net/wire.hpp"
-#include "sample/sample_npc.hpp"
-#include "sample/sample_shop.hpp"
-#include "support/item_messages.hpp"
-#include "support/reply_messages.hpp"
-#include "support/world_messages.hpp"
-#include "ui/text_templates.hpp"
+#include "client/game_screen.hpp"
+#include "client/npc_shop_road.hpp"
+#include "commerce/wear_preview.hpp"
+#include "worldmap/wear_preview.hpp"
 
 namespace vanto::client {
 namespace {
 
-constexpr std::uint32_t kTradeRoadMerchant = 0x722;
-
-class NpcShopTradeRoad : public FrameRoad {
-protected:
-    game::GameState* st = nullptr;
-    commerce::NpcShop* shop = nullptr;
-
-    void enter() {
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
-        st = &state();
-        shop = st->services.find<commerce::NpcShop>();
-        ASSERT_NE(shop, nullptr);
-        peer.send(test::PeerRole::field, test::item::gold(1'000'000));
-        ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 1'000'000; }));
-    }
-    // The merchant of `crow` in reach, its shop open.
-    void open_shop(std::uint32_t crow) {
-        const math::Vec3 own = st->own_actor.position;
-        peer.send(test::PeerRole::field,
-                  test::world::creature_appear({.id = kTradeRoadMerchant, .map_id = peer.script.map_id, .class_id = crow,
-                                                .position = {own.x + 20, own.y, own.z}}));
-        ASSERT_TRUE(redraw_until([&] { return st->creature_map.contains(kTradeRoadMerchant); }));
-        shop->open(*st, kTradeRoadMerchant, game::kKindNpc);
-        ASSERT_TRUE(redraw_until([&] { return shop->shop().open; }));
-    }
-    commerce::NpcShopLayout layout() {
-        const auto size = interface_size();
-        return commerce::npc_shop_window_layout(false, shop->shop().sell_mode, size[0], size[1]);
-    }
-    const game::ShopPurchase& status() { return st->services.find<game::PurchaseFeature>()->purchase(); }
-    std::vector<test::PeerBytes> sent(std::uint32_t type) {
-        peer.step();
-        return peer.received_of(test::PeerRole::field, type);
-    }
-    // Clicks the type row of `goods`, then its card.
-    void pick_goods(std::size_t goods) {
-        const commerce::NpcShopState& s = shop->shop();
-        const auto tabs = commerce::npc_shop_type_tabs(s);
-        const auto row = std::find_if(tabs.begin(), tabs.end(),
-                                      [&](const commerce::ShopTypeTab& t) { return t.key == s.definition.goods[goods].type_key; });
-        ASSERT_NE(row, tabs.end());
-        click(commerce::type_row_rect(layout(), static_cast<std::uint64_t>(row - tabs.begin()), 0));
-        const auto listed = commerce::visible_goods(*st, s);
-        const auto at = std::find(listed.begin(), listed.end(), goods);
-        ASSERT_NE(at, listed.end());
-        click(commerce::goods_card_rect(layout(), static_cast<std::uint64_t>(at - listed.begin())));
-        ASSERT_EQ(s.selected_goods, goods);
-    }
-    void click_keypad(std::string_view label) {
-        const auto size = interface_size();
-        const ui::DigitKeypadLayout k = ui::digit_keypad_layout(size[0], size[1]);
-        if (label == "OK") return click_at(k.confirm_left + k.button_width / 2, k.buttons_top + 18);
-        for (std::size_t i = 0; i < std::size(ui::kDigitKeypadLabels); ++i)
-            if (ui::kDigitKeypadLabels[i] == label)
-                return click_at(k.keys_left + static_cast<float>(i % 3) * k.inner_width / 3 + k.key_width / 2,
-                                k.keys_top + static_cast<float>(i / 3) * k.row_pitch + k.key_height / 2);
-    }
-};
+using NpcShopTradeRoad = MerchantRoad;
 
 TEST_F(NpcShopTradeRoad, OswinsStackablePageGoodsGoInOneRequest) {
     ASSERT_NO_FATAL_FAILURE(enter());
@@ -101,7 +37,7 @@ TEST_F(NpcShopTradeRoad, OswinsStackablePageGoodsGoInOneRequest) {
     ASSERT_EQ(m.size(), 26u);
     EXPECT_EQ(net::get_u32(m, 8), sample::kSampleOswinClass);
     EXPECT_EQ(net::get_u32(m, 12), 2u);
-    EXPECT_EQ(net::get_u32(m, 16), kTradeRoadMerchant);
+    EXPECT_EQ(net::get_u32(m, 16), kShopRoadMerchant);
     EXPECT_EQ(net::get_u16(m, 20), it->column_or_option);
     EXPECT_EQ(net::get_u16(m, 22), it->row);
     EXPECT_EQ(net::get_u16(m, 24), 5);
@@ -173,6 +109,93 @@ TEST_F(NpcShopTradeRoad, EscapeFirstReleasesTheSearchThenCloses) {
     key(SDL_SCANCODE_ESCAPE);
     redraw();
     EXPECT_FALSE(shop->shop().open);
+}
+
+TEST_F(NpcShopTradeRoad, ThePeersRefusalAfterThreeOfEightStopsThePurchase) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    peer.shop_answer.emplace();
+    peer.shop_answer->gold = 1'000'000;
+    peer.shop_answer->piece_price = 800;
+    peer.shop_answer->refuse_after = 3;
+    // The join's two bag items stand where the client has them.
+    for (const net::ItemRecord& r : st->inventory.bag)
+        peer.shop_answer->bag[std::uint32_t{r.cell_x} | std::uint32_t{r.cell_y} << 16] = {r.item_id, r.serial, r.count};
+    ASSERT_NO_FATAL_FAILURE(open_shop(sample::kSampleMirelClass));
+    ASSERT_NO_FATAL_FAILURE(pick_item(sample::kSampleShopSword));
+    click(layout().amount_field);
+    click_keypad("8");
+    click_keypad("OK");
+    ASSERT_EQ(shop->shop().buy_amount, 8);
+    click(commerce::buy_confirm_row(layout(), true).buy);
+    ASSERT_TRUE(redraw_until([&] { return status().running == 0; }));
+    EXPECT_EQ(status().status_text, "Bought 3 of 8. You need more gold.");
+    EXPECT_EQ(status().status_alert, 1);
+    redraw();
+    EXPECT_TRUE(shows("Bought 3 of 8. You need more gold."));
+    EXPECT_EQ(sent(4498).size(), 8u) << "no piece follows the refusal";
+    EXPECT_EQ(std::ranges::count_if(st->inventory.bag, [](const net::ItemRecord& r) {
+                  return r.item_id == sample::kSampleShopSword;
+              }),
+              3);
+    EXPECT_EQ(st->inventory.money, 1'000'000u - 3 * 800u);
+}
+
+TEST_F(NpcShopTradeRoad, TheInputMethodFollowsTheSearchBox) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_shop(sample::kSampleMirelClass));
+    click(layout().search_box);
+    ASSERT_TRUE(shop->shop().search_focus);
+    window.ime_areas.clear();
+    type("a");
+    redraw();
+    ASSERT_FALSE(window.ime_areas.empty());
+    const ui::UiRect box = layout().search_box;
+    const float m = scale();
+    EXPECT_EQ(window.ime_areas.back(), (std::array<int, 4>{static_cast<int>(box.left * m), static_cast<int>(box.top * m),
+                                                           static_cast<int>(box.width * m),
+                                                           static_cast<int>(box.height * m)}));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_FALSE(shop->shop().search_focus);
+    window.ime_areas.clear();
+    redraw();
+    EXPECT_TRUE(window.ime_areas.empty()) << "a released search box is no field";
+}
+
+TEST_F(NpcShopTradeRoad, TheWearPreviewFigureTurnsAsItsModelIsDragged) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_shop(sample::kSampleMirelClass));
+    ASSERT_NO_FATAL_FAILURE(pick_item(sample::kSampleShopSword));
+    click(commerce::buy_confirm_row(layout(), true).preview);
+    const auto* panel = st->services.find<commerce::WearPreviewPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->state().open);
+    auto* screen = dynamic_cast<StageScreen*>(controller().game());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(redraw_until([&] { return st->status.wear_preview.figure.model.has_value(); }));
+    const float before = screen->previews().last_yaw_of(kWearPreviewFigure);
+    const auto size = interface_size();
+    const worldmap::WearPreviewLayout w = worldmap::wear_preview_layout(static_cast<float>(size[0]),
+                                                                        static_cast<float>(size[1]), false);
+    // A drag of 100 pixels to the right over the figure turns it by −1.2.
+    const float x = w.preview.left + 20, y = (w.preview.top + w.preview.bottom) / 2;
+    send(platform::event::CursorMoved{x * scale(), y * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+    redraw();
+    for (int step = 1; step <= 4; ++step) {
+        send(platform::event::CursorMoved{(x + 25.0f * static_cast<float>(step)) * scale(), y * scale()});
+        redraw();
+    }
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+    redraw();
+    EXPECT_TRUE(panel->state().open) << "a release inside the panel keeps it";
+    EXPECT_NEAR(panel->input().angle, -1.2f, 1e-3f);
+    EXPECT_NEAR(screen->previews().last_yaw_of(kWearPreviewFigure), before - 1.2f, 1e-3f);
+    // The clock alone turns the other figures, never this one.
+    client->shell->clock.advance(std::chrono::milliseconds(1500));
+    redraw();
+    EXPECT_NEAR(screen->previews().last_yaw_of(kWearPreviewFigure), before - 1.2f, 1e-3f);
 }
 
 }  // namespace

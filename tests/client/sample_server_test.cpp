@@ -38,6 +38,11 @@
 #include "game/world_input.hpp"
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
+#include "commerce/npc_shop.hpp"
+#include "commerce/npc_shop/npc_shop_layout.hpp"
+#include "game/purchase.hpp"
+#include "ui/number_format.hpp"
+#include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_friends.hpp"
 #include "social/social.hpp"
@@ -270,8 +275,15 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // sample's automation settings) drinks when the wolf's bites wear it down,
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
-    // the stack of Friend Cards, the Personal Store permit and the bus tickets.
-    ASSERT_EQ(s.inventory.bag.size(), 17u);
+    // the stack of Friend Cards, the Personal Store permit and the bus tickets;
+    // last the NPC shop's arrows, ring and letter, and the join's points.
+    ASSERT_EQ(s.inventory.bag.size(), 20u);
+    EXPECT_EQ(s.inventory.bag[17].count, 7u);
+    EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
+    EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
+    ASSERT_NE(s.own_info, nullptr);
+    EXPECT_EQ(s.own_info->contribution_points, 1000u);
+    EXPECT_EQ(s.own_info->activity_points, 200u);
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);
@@ -576,6 +588,56 @@ TEST_F(SampleServerRoad, TheServersFriendsFillTheListsAndAnswerTheAdd) {
     const auto& history = state().player_state.notices.history;
     EXPECT_TRUE(std::ranges::any_of(history, [](const auto& n) { return n.text == "Friend request sent to Ivo"; }));
     EXPECT_TRUE(std::ranges::any_of(history, [](const auto& n) { return n.text == "Ivo was added to your friends."; }));
+}
+
+}  // namespace sample_server_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace sample_server_test {
+
+// The NPC shop against the server program: Mirel, 120 units off, is opened
+// and walked to; a click on the arrows' card and on BUY sends one 4498, which
+// the server answers with the arrows in a free cell, the gold and result 0;
+// on the SELL tab the ring's cell and SELL take the ring onto the hand (3195)
+// and sell it (3243) for 300 gold.
+TEST_F(SampleServerRoad, MirelSellsArrowsAndBuysTheRing) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    constexpr std::uint32_t kServerMirel = 604;
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && g->creature_map.contains(kServerMirel);
+    }));
+    game::GameState& g = *stage_state();
+    auto* shop = g.services.find<commerce::NpcShop>();
+    ASSERT_NE(shop, nullptr);
+    shop->open(g, kServerMirel, game::kKindNpc);
+    ASSERT_TRUE(wait_for([&] { return shop->shop().open; })) << server.printed_tail(20);
+    const auto size = interface_size();
+    const auto layout = [&] { return commerce::npc_shop_window_layout(false, shop->shop().sell_mode, size[0], size[1]); };
+    const auto purchase = [&]() -> const game::ShopPurchase& { return g.services.find<game::PurchaseFeature>()->purchase(); };
+    const std::uint64_t gold = g.inventory.money;
+    const auto listed = commerce::visible_goods(g, shop->shop());
+    const auto arrows = std::ranges::find_if(listed, [&](std::uint64_t i) {
+        return shop->shop().definition.goods[i].item_id == sample::kSampleShopArrows;
+    });
+    ASSERT_NE(arrows, listed.end());
+    click(commerce::goods_card_rect(layout(), static_cast<std::uint64_t>(arrows - listed.begin())));
+    click(layout().confirm_button);
+    ASSERT_TRUE(wait_for([&] { return purchase().running == 0 && !purchase().status_text.empty(); }))
+        << server.printed_tail(20);
+    EXPECT_EQ(purchase().status_text, "Purchase complete. Your item is in the bag.");
+    EXPECT_EQ(g.inventory.money, gold - 4);
+    click(layout().sell_tab);
+    const auto bag = commerce::shop_bag_items(g, shop->shop());
+    const auto ring = std::ranges::find_if(bag, [](const net::ItemRecord* r) { return r->item_id == sample::kSampleShopRing; });
+    ASSERT_NE(ring, bag.end());
+    click(commerce::bag_cell_rect(layout(), static_cast<std::uint64_t>(ring - bag.begin())));
+    click(layout().confirm_button);
+    ASSERT_TRUE(wait_for([&] { return purchase().status_text.starts_with("Sold."); })) << server.printed_tail(20);
+    EXPECT_EQ(g.inventory.money, gold - 4 + 300);
+    EXPECT_EQ(purchase().status_text, fmt::format("Sold. You now have {} gold.", ui::format_grouped_number(gold - 4 + 300)));
 }
 
 }  // namespace sample_server_test

@@ -5,12 +5,15 @@
 // the digit field reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_draw.hpp"
 #include "commerce/npc_shop/npc_shop_input.hpp"
+#include "commerce/npc_shop/npc_shop_layout.hpp"
 #include "game/game_state.hpp"
 #include "game/purchase.hpp"
 #include "npc_shop_stage.hpp"
@@ -276,13 +279,37 @@ TEST_F(ShopDetail, GoldenSellViewPurchaseAndKeypad) {
              t.select(sample::kSampleShopPotion, 1);
              t.shop.amount_text = "12";
          }},
+        {"npc_shop_sword_1280x720.png",
+         [](ShopDetail& t) {
+             t.shop.amount_text.reset();
+             t.shop.selected_type = 2;
+             t.select(sample::kSampleShopSword, 1);
+             // The pointer rests on the sword's card.
+             const NpcShopLayout l = npc_shop_window_layout(t.state.settings.touch_layout, false, 1280, 720);
+             const std::vector<std::uint64_t> listed = visible_goods(t.state, t.shop);
+             const auto at = std::find(listed.begin(), listed.end(), *t.shop.selected_goods);
+             ASSERT_NE(at, listed.end());
+             const ui::UiRect card = goods_card_rect(l, static_cast<std::uint64_t>(at - listed.begin()));
+             t.shop.cursor_x = (card.left + card.right) / 2;
+             t.shop.cursor_y = (card.top + card.bottom) / 2;
+         }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.golden);
-        c.set(*this);
-        draw();
-        const std::vector<std::uint8_t> picture = test::ui_picture(list, 1280, 720, textures.source(), fonts);
-        EXPECT_EQ(test::check_golden(c.golden, picture, 1280, 720), "");
+    // Each picture on the pointer layout, then on the touch layout.
+    const std::int16_t first_type = shop.selected_type;
+    for (const bool touch : {false, true}) {
+        state.settings.touch_layout = touch;
+        for (const Case& c : cases) {
+            std::string golden = c.golden;
+            if (touch) golden.insert(golden.find("_1280x720"), "_touch");
+            SCOPED_TRACE(golden);
+            c.set(*this);
+            draw();
+            const std::vector<std::uint8_t> picture = test::ui_picture(list, 1280, 720, textures.source(), fonts);
+            EXPECT_EQ(test::check_golden(golden, picture, 1280, 720), "");
+        }
+        shop.selected_type = first_type;
+        shop.cursor_x = shop.cursor_y = 0;
+        status() = {};
     }
 }
 

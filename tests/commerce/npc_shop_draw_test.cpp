@@ -1,12 +1,16 @@
 // The NPC shop window's picture on draw lists: title, money box, type rows,
-// goods cards with their names and prices, the slot buttons, and goldens of
-// Mirel's shop on the pointer and the touch layout.
+// goods cards with their names and prices, the slot buttons, the search box's
+// cut at whole characters, and goldens of Mirel's shop on the pointer and the
+// touch layout and of Oswin's sale pages at 600 × 400.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_draw.hpp"
+#include "commerce/npc_shop/npc_shop_layout.hpp"
+#include "rules/crows.hpp"
+#include "sample/sample_npc.hpp"
 #include "game/game_state.hpp"
 #include "net/join_wire.hpp"
 #include "rules/logic.hpp"
@@ -207,6 +211,45 @@ TEST_F(ShopDrawing, GoldenMirelsShop) {
         const std::vector<std::uint8_t> picture = test::ui_picture(list, 1280, 720, textures.source(), fonts);
         EXPECT_EQ(test::check_golden(c.golden, picture, 1280, 720), "");
     }
+}
+
+TEST_F(ShopDrawing, ALongSearchKeepsItsEndAndWholeCharacters) {
+    // Three-byte and two-byte characters: the front is dropped a whole character at a time.
+    std::string typed;
+    for (int i = 0; i < 40; ++i) typed += "日本é";
+    typed += "end";
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "held" : "not held");
+        shop.search_text = typed;
+        shop.search_focus = focused;
+        draw();
+        const ui::TextCmd* shown = nullptr;
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* t = std::get_if<ui::TextCmd>(&c)) {
+                const std::string_view v = t->text;
+                if (v.size() > 3 && typed.ends_with(v)) shown = t;
+            }
+        ASSERT_NE(shown, nullptr);
+        const std::string_view v = shown->text;
+        EXPECT_LT(v.size(), typed.size()) << "the text is cut to the box";
+        EXPECT_NE(static_cast<unsigned char>(v.front()) & 0xC0u, 0x80u) << "the cut never starts inside a character";
+        const NpcShopLayout l = npc_shop_window_layout(false, false, 1280, 720);
+        EXPECT_GE(shown->x, l.search_box.left);
+    }
+}
+
+TEST_F(ShopDrawing, GoldenOswinsSalePagesAt600x400) {
+    ASSERT_NE(test::gpu_device(), nullptr) << "no headless GL device: " << test::gpu_device_error();
+    const test::SampleClientRoot& root = test::shared_sample_client_root();
+    const rules::CrowData* oswin = rules::find_crow_data(state.logic->crows, sample::kSampleOswinClass);
+    ASSERT_NE(oswin, nullptr);
+    ASSERT_TRUE(finish_npc_shop(state, shop, load_npc_shop_goods(root.path(), root.keys(), *oswin, state.logic->items)));
+    ASSERT_FALSE(shop.definition.goods.empty());
+    shop.selected_goods = 0;
+    const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
+    draw(600, 400);
+    const std::vector<std::uint8_t> picture = test::ui_picture(list, 600, 400, textures.source(), fonts);
+    EXPECT_EQ(test::check_golden("npc_shop_oswin_600x400.png", picture, 600, 400), "");
 }
 
 }  // namespace npc_shop_draw_test

@@ -256,6 +256,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (quick_slot_answer && !quick_slot_answer->silent && role == PeerRole::field) answer_quick_slot(m);
     if (answer_skill_slots && role == PeerRole::field) answer_skill_slot(m);
     if (mall_answer && role == PeerRole::field) answer_item_mall(m);
+    if (shop_answer && role == PeerRole::field) answer_npc_shop(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);

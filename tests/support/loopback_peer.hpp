@@ -258,6 +258,42 @@ public:
     };
     std::optional<MallAnswer> mall_answer;
 
+    // When set, the field server answers the NPC shop (docs/protocol.md "NPC
+    // shop"): a piece of list goods (4498) or a request of page goods (3242)
+    // with the item in the first free bag cell (3092; page goods: `page_item`,
+    // the request's amount in one stack), the lowered gold (3048) and result 0
+    // (4499); a hold request (3195) for a cell of `bag` by moving the item onto
+    // the hand (3093 for the cell, 3097 into entry 21); a sale of the held item
+    // (3243) with the raised gold (3048) and the hand cleared (3095); a
+    // put-back (3200) with the hand cleared (3095) and the item in the cell
+    // (3092). The switches: `refuse_after` answers every purchase request after
+    // that many pieces with result 5 (not enough gold) and nothing else;
+    // `return_sold` answers a sale by putting the item back into its cell;
+    // `silent_type` leaves the requests of that type unanswered;
+    // `close_after_type` closes the field connection once the answer to a
+    // request of that type has left.
+    struct ShopBagItem {
+        std::uint32_t item = 0;
+        std::uint64_t serial = 0;
+        std::uint16_t count = 1;
+    };
+    struct NpcShopAnswer {
+        std::map<std::uint32_t, ShopBagItem> bag;  // cell (x | y << 16) -> item
+        std::uint64_t gold = 5000;
+        std::uint64_t piece_price = 100;
+        std::map<std::uint32_t, std::uint64_t> sell_prices;  // by item id; others sell for 0
+        std::uint32_t page_item = 0;
+        std::optional<std::size_t> refuse_after;
+        bool return_sold = false;
+        std::optional<std::uint32_t> silent_type;
+        std::optional<std::uint32_t> close_after_type;
+        // The peer's own record of the trade.
+        std::optional<std::pair<std::uint32_t, ShopBagItem>> held;  // cell it came from, the item
+        std::size_t pieces = 0;
+        std::uint64_t next_serial = 0x5E000000;
+    };
+    std::optional<NpcShopAnswer> shop_answer;
+
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
     std::vector<PeerBytes> after_landing;
@@ -339,6 +375,7 @@ private:
     void answer_quick_slot(const PeerBytes& message);
     void answer_skill_slot(const PeerBytes& message);
     void answer_item_mall(const PeerBytes& message);
+    void answer_npc_shop(const PeerBytes& message);
     bool close_field_after_flush_ = false;
     std::uint32_t joining_ = 0;
     struct Created {

@@ -281,7 +281,9 @@ private:
             // stacks of the tonic (15 and 10 of 20) that fill one another, the
             // short sword and the cap to put on, one wolf pelt (a pile of one
             // splits nothing), a Destiny Box, and the blade, chest and lantern
-            // whose tooltips show every section, and the Personal Store permit.
+            // whose tooltips show every section, and the Personal Store permit;
+            // for the NPC shop, seven arrows, a ring merchants buy and a letter
+            // they do not.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -299,7 +301,10 @@ private:
                                                 {kHuntersCache, 1, 2, 2},
                                                 {kFriendCard, 3, 3, 2},
                                                 {kStorePermit, 1, 4, 2},
-                                                {kBusTicket, 2, 5, 2}};
+                                                {kBusTicket, 2, 5, 2},
+                                                {kShopArrows, 7, 0, 3},
+                                                {kShopRing, 1, 1, 3},
+                                                {kShopLetter, 1, 2, 3}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -313,6 +318,8 @@ private:
             // The codex (join list kinds 10 and 11): entries 12 and 13 in progress, 11 completed.
             send(r, Message(1035, 24).u32(8, 10).u32(12, 2).u32(16, 12).u32(20, 13).b);
             send(r, Message(1035, 20).u32(8, 11).u32(12, 1).u32(16, 11).b);
+            // The points (join list kind 13): 1,000 Contribution and 200 Activity Points.
+            send(r, Message(1035, 24).u32(8, 13).u32(12, 1).u32(16, 1000).u32(20, 200).b);
             send(r, quick_slot_join());
             send(r, locker_extras_join());
             // The learned skills (join list kind 3) and the skill bar (kind 4):
@@ -713,9 +720,12 @@ private:
         private_market_script();
         send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         send(kField, creature(602, kSampleGuard, -15, -35));
-        // The NPC road: Ardel near the join point, Mirel and the red flag further off.
+        // The NPC road: Ardel near the join point, Mirel 120 units from it,
+        // the red flag further off; the shopkeepers Oswin and Tamsin 60 units off.
         send(kField, creature(603, kSampleArdel, 12, -30));
-        send(kField, creature(604, kSampleMirel, -70, 60));
+        send(kField, creature(604, kSampleMirel, -94, 74));
+        send(kField, creature(606, kSampleOswin, -58, 2));
+        send(kField, creature(607, kSampleTamsin, 2, 62));
         send(kField, creature(605, kSampleRedFlag, 80, 70));
         // The weather: rain on by default and on the sample field, and a thunder.
         send(kField, Message(1165, 12).u32(8, 1).b);
@@ -900,7 +910,14 @@ private:
     static constexpr std::uint16_t kSortParkingRow = 30;   // beyond the bag, within the largest one
     std::map<Cell, ItemBytes> bag_cells;
     std::map<std::uint32_t, ItemBytes> worn_slots;
-    std::optional<Cell> held_cell;  // taken by 3195, placed by 3199 or 3200
+    // The item on the hand (equipment entry 21) and the cell it came from:
+    // taken out of the bag by 3195, placed by 3196 or 3200, dropped by 3199,
+    // sold by 3243.
+    struct Held {
+        Cell from;
+        ItemBytes item;
+    };
+    std::optional<Held> held;
     bool shred_armed = false;       // 3498 came, 3500 says which
 
     static std::uint16_t read16(const Bytes& m, std::size_t at) { return std::uint16_t(m[at] | m[at + 1] << 8); }
@@ -928,7 +945,7 @@ private:
             if (kind == 1) worn_slots[i] = r;
             else bag_cells[Cell{read16(m, at + 72), read16(m, at + 74)}] = r;
         }
-        held_cell.reset();
+        held.reset();
         shred_armed = false;
     }
     static Message with_item(Message m, std::size_t at, const ItemBytes& r) {
@@ -980,35 +997,50 @@ private:
             return true;
         }
         if (type == 3195 && m.size() >= 12) {
+            // The item leaves its cell (3093) for the hand (3097 into entry 21).
             const Cell c = cell_at(8);
             log_bag("hold", type, c);
-            if (!bag_cells.contains(c)) return refuse(type), true;
-            held_cell = c;
-            return true;
-        }
-        if (type == 3200 && m.size() >= 16 && held_cell) {
-            // Without a held item 3200 is the pet's item query: not ours.
-            const Cell from = *held_cell, to = cell_at(8);
-            held_cell.reset();
-            log_bag("place", type, to);
-            if (bag_cells.contains(to) || !bag_cells.contains(from)) return refuse(type), true;
-            const ItemBytes item = bag_cells.at(from);
-            bag_cells.erase(from);
-            bag_cells[to] = item;
-            send_moved(from, to, item);
-            return true;
-        }
-        if (type == 3199 && m.size() >= 24 && held_cell) {
-            // Dropped where the client says: out of the bag and the hold slot,
-            // onto the ground as a fresh drop that may be picked up again.
-            const Cell from = *held_cell;
-            held_cell.reset();
-            log_bag("drop", type, from);
-            const auto it = bag_cells.find(from);
-            if (it == bag_cells.end()) return refuse(type), true;
-            const std::uint32_t item = item_of(it->second);
+            const auto it = bag_cells.find(c);
+            if (it == bag_cells.end() || held) return refuse(type), true;
+            held = Held{c, it->second};
             bag_cells.erase(it);
-            send_removed(from);
+            send_removed(c);
+            send(kField, with_item(Message(3097, 96).u32(8, kFromBag).u32(12, kHoldSlot), 16, held->item).b);
+            return true;
+        }
+        if (type == 3196 && m.size() >= 12 && held) {
+            // The held item takes the cell; what the cell held goes onto the hand.
+            const Cell c = cell_at(8);
+            log_bag("swap", type, c);
+            const auto it = bag_cells.find(c);
+            if (it == bag_cells.end()) return refuse(type), true;
+            const ItemBytes taken = it->second;
+            it->second = held->item;
+            send_removed(c);
+            send_put(c, held->item);
+            held->item = taken;
+            send(kField, with_item(Message(3097, 96).u32(8, kFromBag).u32(12, kHoldSlot), 16, taken).b);
+            return true;
+        }
+        if (type == 3200 && m.size() >= 16 && held) {
+            // Without a held item 3200 is the pet's item query: not ours. The
+            // hand empties (3095) and the item lands in the cell (3092).
+            const Cell to = cell_at(8);
+            log_bag("place", type, to);
+            if (bag_cells.contains(to)) return refuse(type), true;
+            bag_cells[to] = held->item;
+            send(kField, Message(3095, 12).u32(8, kHoldSlot).b);
+            send_put(to, held->item);
+            held.reset();
+            return true;
+        }
+        if (type == 3199 && m.size() >= 24 && held) {
+            // Dropped where the client says: off the hand, onto the ground as
+            // a fresh drop that may be picked up again.
+            const Cell from = held->from;
+            const std::uint32_t item = item_of(held->item);
+            held.reset();
+            log_bag("drop", type, from);
             send(kField, Message(3095, 12).u32(8, kHoldSlot).b);
             const std::uint32_t drop = next_drop++;
             ground_items[drop] = {item, 0, f(8), f(12), f(16)};
@@ -1085,6 +1117,108 @@ private:
                 send_moved(items[i].first, to, items[i].second);
                 bag_cells[to] = items[i].second;
             }
+            return true;
+        }
+        return false;
+    }
+
+    // ---- The NPC shop (docs/protocol.md, "NPC shop") ----
+    // Mirel's list goods (4498) and Oswin's page goods (3242) are answered
+    // with the item in the first free cell (3092), the lowered gold (3048) and
+    // result 0 (4499); too little gold gives result 5, a full bag result 6 and
+    // goods the server does not sell result 3. A sale of the held item (3243)
+    // raises the gold (3048) and empties the hand (3095).
+    static constexpr std::uint32_t kShopPotion = 0x00000046, kShopArrows = 0x00010046, kShopSword = 0x00020046;
+    static constexpr std::uint32_t kShopArmour = 0x00030046, kShopCharm = 0x00040046, kShopToken = 0x00050046;
+    static constexpr std::uint32_t kShopCrown = 0x00060046, kShopCloak = 0x00070046, kShopRing = 0x00080046;
+    static constexpr std::uint32_t kShopLetter = 0x00090046;
+    static constexpr std::uint16_t kArrowBundle = 10;
+    // The sample item table's buy prices (the charm is paid in Contribution
+    // Points, which the sample server does not keep).
+    static std::optional<std::uint64_t> shop_price(std::uint32_t item) {
+        switch (item) {
+        case kShopPotion: return 30;
+        case kShopArrows: return 4;
+        case kShopSword: return 800;
+        case kShopArmour: return 600;
+        case kShopCharm: return 0;
+        case kShopToken: return 100;
+        case kShopCrown: return 1'000'000;
+        case kShopCloak: return 450;
+        default: return std::nullopt;
+        }
+    }
+    // What a merchant pays: a third of the buy price (the ring 300), nothing for the letter.
+    static std::uint64_t sale_price(std::uint32_t item) {
+        if (item == kShopRing) return 300;
+        const auto price = shop_price(item);
+        return price ? *price / 3 : 0;
+    }
+    // Oswin's sale pages: page 0 the three armours and the potion, page 2 the
+    // arrows at (3, 1) and the sword at (0, 0) for 750.
+    struct PageGoods {
+        std::uint32_t page;
+        Cell cell;
+        std::uint32_t item;
+        std::uint64_t price;
+    };
+    static constexpr PageGoods kOswinGoods[] = {{0, {0, 0}, kShopArmour, 600}, {0, {2, 0}, kShopArmour, 600},
+                                                {0, {4, 0}, kShopArmour, 600}, {0, {0, 2}, kShopPotion, 30},
+                                                {2, {3, 1}, kShopArrows, 4},   {2, {0, 0}, kShopSword, 750}};
+    std::uint64_t next_shop_serial = 0x5D000000;
+
+    void shop_purchase(std::uint32_t item, std::optional<std::uint64_t> unit_price, std::uint16_t units) {
+        const auto answer = [&](std::uint32_t code) {
+            std::printf("sample server: NPC shop purchase of item %u/%u x%u, result %u\n", unsigned(item & 0xFFFF),
+                        unsigned(item >> 16), unsigned(units), unsigned(code));
+            std::fflush(stdout);
+            send(kField, Message(4499, 12).u32(8, code).b);
+        };
+        if (!unit_price) return answer(3);
+        const std::uint64_t cost = *unit_price * units;
+        if (cost > purse) return answer(5);
+        const auto cell = free_cell();
+        if (!cell) return answer(6);
+        ItemBytes r = new_item(item, next_shop_serial++);
+        const std::uint16_t count = static_cast<std::uint16_t>(units * (item == kShopArrows ? kArrowBundle : 1));
+        r[32] = count & 0xFF;
+        r[33] = count >> 8;
+        purse -= cost;
+        bag_cells[*cell] = r;
+        send_put(*cell, r);
+        send(kField, Message(3048, 16).u64(8, purse).b);
+        answer(0);
+    }
+
+    bool npc_shop_answers(std::uint32_t type, const Bytes& m) {
+        if (type == 4498 && m.size() >= 18) {
+            const std::uint32_t item = read32(m, 12);
+            shop_purchase(item, shop_price(item), 1);
+            return true;
+        }
+        if (type == 3242 && m.size() >= 26) {
+            const std::uint32_t page = read32(m, 12);
+            const Cell cell{read16(m, 20), read16(m, 22)};
+            const std::uint16_t amount = std::max<std::uint16_t>(read16(m, 24), 1);
+            const auto* goods = std::find_if(std::begin(kOswinGoods), std::end(kOswinGoods),
+                                             [&](const PageGoods& g) { return g.page == page && g.cell == cell; });
+            if (goods == std::end(kOswinGoods))
+                shop_purchase(0, std::nullopt, amount);
+            else
+                shop_purchase(goods->item, goods->price, amount);
+            return true;
+        }
+        if (type == 3243 && m.size() >= 16) {
+            if (!held) return refuse(type), true;
+            const std::uint32_t item = item_of(held->item);
+            const std::uint64_t paid = sale_price(item);
+            held.reset();
+            purse += paid;
+            std::printf("sample server: NPC shop sale of item %u/%u for %llu gold\n", unsigned(item & 0xFFFF),
+                        unsigned(item >> 16), static_cast<unsigned long long>(paid));
+            std::fflush(stdout);
+            send(kField, Message(3048, 16).u64(8, purse).b);
+            send(kField, Message(3095, 12).u32(8, kHoldSlot).b);
             return true;
         }
         return false;
@@ -1214,7 +1348,7 @@ private:
             own_x = f(24), own_y = f(28), own_z = f(32);
             return false;  // the movement road answers it too
         }
-        if (bag_answers(type, m) || style_card_answers(type, m) || split_answers(type, m) ||
+        if (npc_shop_answers(type, m) || bag_answers(type, m) || style_card_answers(type, m) || split_answers(type, m) ||
             name_card_answers(type, m))
             return true;
         if (type != 3193 || m.size() < 17) return false;
@@ -1449,6 +1583,8 @@ private:
     static constexpr std::uint32_t kSampleGuard = 2;         // crow 002/000
     static constexpr std::uint32_t kSampleArdel = 0x00010002;    // crow 002/001
     static constexpr std::uint32_t kSampleMirel = 0x00020002;    // crow 002/002
+    static constexpr std::uint32_t kSampleOswin = 0x00040002;    // crow 002/004: sells from sale pages
+    static constexpr std::uint32_t kSampleTamsin = 0x00050002;   // crow 002/005: sells nothing
     static constexpr std::uint32_t kSampleRedFlag = 0x00030002;  // crow 002/003
     static constexpr auto kLeaveAfter = std::chrono::seconds(10);
     static constexpr std::uint32_t kWolfId = 601;
@@ -1902,10 +2038,18 @@ private:
             send(kField, held.b);
         } else if (type == 3327 && m.size() >= 12) {
             const auto slot = static_cast<std::uint16_t>(m[8] | m[9] << 8);
+            // The bag's hold took the item onto the hand: the slot names it
+            // and the item goes back to its cell.
+            if (held) {
+                quick.held = item_of(held->item);
+                bag_cells[held->from] = held->item;
+            }
             std::printf("sample server: quick slot %u set to item %u\n", unsigned(slot), unsigned(quick.held));
             slot_value(slot, quick.held == kNoItem ? 0 : 1, quick.held);
             quick.held = kNoItem;
             send(kField, Message(3095, 12).u32(8, kHoldEntry).b);
+            if (held) send_put(held->from, held->item);
+            held.reset();
         } else if (type == 3328 && m.size() >= 10) {
             const auto slot = static_cast<std::uint16_t>(m[8] | m[9] << 8);
             std::printf("sample server: quick slot %u cleared\n", unsigned(slot));

@@ -151,7 +151,7 @@ void draw_buy_controls(DrawContext& c) {
                         kShopDearColour);
     }
     const game::ShopPurchase* p = shop_purchase(c.state);
-    const bool buying = p && (p->running != 0 || p->unsent > 0);
+    const bool buying = purchase_running(c.state);
     std::string label = "BUY";
     if (buying) label = p->total > 1 ? fmt::format("BUYING\u2026 {} / {}", p->done, p->total) : std::string("BUYING\u2026");
     const ConfirmRow row = buy_confirm_row(c.l, goods_have_wear_preview(c.state, goods->item_id));

@@ -2,6 +2,7 @@
 
 #include "commerce/npc_shop/npc_shop_draw.hpp"
 #include "commerce/npc_shop/npc_shop_input.hpp"
+#include "commerce/npc_shop/npc_shop_layout.hpp"
 #include "commerce/npc_shop/npc_shop_trade.hpp"
 #include "commerce/wear_preview.hpp"
 #include "game/game_state.hpp"
@@ -19,6 +20,7 @@ void NpcShop::attach(game::StageHost& host) {
     host.services().offer<game::NpcShopStep>(this, "commerce");
     host.services().offer<game::NpcWindows>(this, "commerce");
     host.services().offer<game::ShopApproach>(this, "commerce");
+    host.services().offer<game::ShopSearchField>(this, "commerce");
     host.frame().gate().register_entry(ui::GateEntry::npc_shop, ui::flag_gate_hook(shop_.open));
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
@@ -72,6 +74,12 @@ void NpcShop::close_npc_windows(game::GameState& state) {
 void NpcShop::drop_shop_approach(game::GameState& state) {
     (void)state;
     shop_.approaching = false;
+}
+
+std::optional<ui::UiRect> NpcShop::search_field_rect(const game::GameState& state, std::uint32_t width,
+                                                     std::uint32_t height) const {
+    if (!shop_.open || !shop_.search_focus) return std::nullopt;
+    return npc_shop_window_layout(state.settings.touch_layout, shop_.sell_mode, width, height).search_box;
 }
 
 }  // namespace vanto::commerce

@@ -147,11 +147,6 @@ void sale_step(game::GameState& state, NpcShopState& shop, net::NetSession& sess
 
 bool sale_running(const NpcShopState& shop) { return shop.pending_sale.has_value() || shop.sell_queue_length > 0; }
 
-std::uint16_t unsent_pieces(const game::GameState& state) {
-    const game::ShopPurchase* p = shop_purchase(state);
-    return p ? p->unsent : 0;
-}
-
 bool purchase_running(const game::GameState& state) {
     const game::ShopPurchase* p = shop_purchase(state);
     return p && (p->running != 0 || p->unsent > 0);
@@ -160,7 +155,7 @@ bool purchase_running(const game::GameState& state) {
 void buy_selected_goods(game::GameState& state, NpcShopState& shop, net::NetSession& session) {
     game::ShopPurchase* p = shop_purchase(state);
     if (!p) return;
-    if (p->unsent > 0 || p->running != 0 || state.offline) {
+    if (purchase_running(state) || state.offline) {
         if (state.offline) set_status_text(*p, "You can't buy items right now.");
         return;
     }

@@ -38,9 +38,8 @@ void end_trade_without_connection(game::GameState& state, NpcShopState& shop);
 
 // A sale is under way: the item is on its way to the hand or offered, or picks wait in the queue.
 bool sale_running(const NpcShopState& shop);
-// The pieces of the current purchase not sent yet (0 without the purchases feature).
-std::uint16_t unsent_pieces(const game::GameState& state);
-// A purchase waits for answers or has pieces left to send.
+// A purchase waits for answers or has pieces left to send: BUY is disabled
+// and its button shows the progress.
 bool purchase_running(const game::GameState& state);
 
 }  // namespace vanto::commerce
