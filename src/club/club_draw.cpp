@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "club/badge_chooser_draw.hpp"
 #include "club/club_buttons.hpp"
 #include "club/club_layout.hpp"
 #include "club/club_rows.hpp"
@@ -436,6 +437,7 @@ void draw_club_dialogs(const ClubDrawContext& c, ui::UiDrawList& list) {
     if (c.club.powers_dialog.open) powers_dialog(c, list);
     if (c.club.battle_application) battle_dialog(c, list);
     if (c.club.current_question.variant != kQuestionNone) question_dialog(c, list);
+    draw_badge_chooser(c, list);
 }
 
 }  // namespace vanto::club

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "club/badge_chooser.hpp"
 #include "club/club_handler.hpp"
 #include "club/club_layout.hpp"
 #include "club/club_requests.hpp"
@@ -73,8 +74,9 @@ void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in
         const std::string_view shown = trim_club_text(text);
         if (!shown.empty()) game::push_notice_owned(c.state.player_state.notices, std::nullopt, std::string(shown), n.alert);
     }
-    // The next question; the server's own questions stay for the request box.
-    if (club.current_question.variant == kQuestionNone) {
+    // The next question (not over the badge chooser); the server's own
+    // questions stay for the request box.
+    if (club.current_question.variant == kQuestionNone && !badge_chooser_open(club)) {
         auto it = std::find_if(club.questions.begin(), club.questions.end(),
                                [](const ClubQuestion& q) { return !is_server_question(q); });
         if (it != club.questions.end()) {
@@ -84,6 +86,7 @@ void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in
             club.current_question = std::move(q);
         }
     }
+    badge_chooser_upkeep(c, in.frame_time);
     if (club.window_open && club.info.club_id == 0) club.window_open = false;
     if (club.pending_text) {
         const std::string text = std::move(*club.pending_text);
@@ -205,12 +208,13 @@ void close_club_surfaces(ClubContext& c) {
     club.battle_application.reset();
     club.notice_editing = false;
     if (club.window_open) close_club_window(c);
+    close_badge_chooser(club);
 }
 
 
 bool club_modal_open(const ClubState& club) {
     return club.current_question.variant != kQuestionNone || club.create_dialog_open || club.powers_dialog.open ||
-           club.battle_application.has_value();
+           club.battle_application.has_value() || badge_chooser_open(club);
 }
 
 bool club_surface_open(const ClubState& club) { return club.window_open || club_modal_open(club); }
@@ -233,7 +237,8 @@ bool update_club_window(ClubContext& c, const ClubFrame& frame, const ui::FrameI
     }
     const bool touch = c.state.settings.touch_layout;
     bool took = true;
-    if (club.current_question.variant != kQuestionNone) club_question_input(c, in, frame.width, frame.height, touch);
+    if (badge_chooser_open(club)) badge_chooser_input(c, in, frame.width, frame.height, touch);
+    else if (club.current_question.variant != kQuestionNone) club_question_input(c, in, frame.width, frame.height, touch);
     else if (club.create_dialog_open) club_create_input(c, in, frame.width, frame.height, touch);
     else if (club.powers_dialog.open) club_powers_input(c, in, frame.width, frame.height, touch);
     else if (club.battle_application) club_battle_input(c, in, frame.width, frame.height, touch);
