@@ -135,7 +135,9 @@ void info_card(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDrawLi
 
 void list_page(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDrawList& list) {
     const ClubState& club = c.club;
-    const std::vector<ClubListRow> rows = build_club_list_rows(c.state, club, c.texts);
+    std::vector<ClubListRow> own_rows;
+    std::vector<ClubListRow>& rows = c.rows ? *c.rows : own_rows;
+    build_club_list_rows(club, club.page, club_row_place(c.state), c.texts, rows);
     const Selection& sel = club.page == ClubPage::members    ? club.selected_member
                            : club.page == ClubPage::alliance ? club.selected_alliance_club
                                                              : club.selected_battle;

@@ -52,7 +52,7 @@ void ClubFeature::attach(game::StageHost& host) {
     const auto draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan_.fonts || !club_surface_open(club_)) return;
         draw_club_dialogs(ClubDrawContext{state, club_, *loan_.entry, loan_.texts, *loan_.fonts,
-                                          own_character_id(state), pass.width, pass.height},
+                                          own_character_id(state), pass.width, pass.height, &drawn_rows_},
                           list);
     };
     host.draw_slot(hud::DrawSlot::club_dialogs, draw);

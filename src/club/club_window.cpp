@@ -143,8 +143,10 @@ bool window_input(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& 
         close_club_window(c);
         return true;
     }
-    const std::vector<ClubListRow> rows = build_club_list_rows(c.state, club, c.texts);
-    const float most = std::max(0.0f, static_cast<float>(rows.size()) * l.row_height - l.list_area.height);
+    // The rows themselves are built by the drawing; the input needs their
+    // count, and the rows only on the frame a click selects one.
+    const std::size_t row_count = club_list_row_count(club);
+    const float most = std::max(0.0f, static_cast<float>(row_count) * l.row_height - l.list_area.height);
     // A list drag keeps the scroll at the press in x and the press height in y.
     if (club.page != ClubPage::notice && inside(l.list_area, x, y)) {
         if (in.wheel != 0)
@@ -159,7 +161,8 @@ bool window_input(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& 
     if (released && inside(l.list_area, x, y) && club.press_start.set &&
         inside(l.list_area, club.press_start.x, club.press_start.y) && std::fabs(club.press_start.y - y) < kClubClickSlop) {
         const float index = std::floor((y - l.list_area.top + club.list_scroll) / l.row_height);
-        if (index >= 0 && index < static_cast<float>(rows.size())) {
+        if (index >= 0 && index < static_cast<float>(row_count)) {
+            const std::vector<ClubListRow> rows = build_club_list_rows(c.state, club, c.texts);
             const ClubListRow& row = rows[static_cast<std::size_t>(index)];
             if (club.page == ClubPage::members && whisper_to(c, row.id, row)) {
                 club.press_start = {};

@@ -94,16 +94,19 @@ protected:
         return true;
     }
     BadgeChooserState& chooser() { return club().chooser; }
-    void open_chooser() {
+    // Opens the chooser by its button and waits for the gallery's listing
+    // and for the thumbnails of the pictures that can be read.
+    void open_chooser(std::size_t listed = kChooserPictures, std::size_t readable = kChooserPictures) {
         land_club();
         press_key(hud::kClubKey);
         ASSERT_TRUE(club().window_open);
         click(button_rect(ClubButton::modification));
         ASSERT_TRUE(badge_chooser_open(club()));
         ASSERT_TRUE(frames_until([&] {
-            if (!chooser().gallery_finished || chooser().gallery_view.size() != kChooserPictures) return false;
-            return std::all_of(chooser().gallery_view.begin(), chooser().gallery_view.end(),
-                               [](const GalleryEntry& e) { return e.thumbnail.has_value(); });
+            if (!chooser().gallery_finished || chooser().gallery_view.size() != listed) return false;
+            return std::size_t(std::count_if(chooser().gallery_view.begin(), chooser().gallery_view.end(),
+                                             [](const GalleryEntry& e) { return e.thumbnail.has_value(); })) ==
+                   readable;
         }));
     }
     // The centre of gallery cell k at 1024 x 768.
@@ -328,6 +331,58 @@ TEST_F(BadgeChooserRoad, TheBadgeQuestionUploadsATypedNameOrSaysWhyNot) {
         if (n.alert && n.text.ends_with(missing)) shown.push_back(n.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"First " + missing, "Second " + missing, "Third " + missing}));
     EXPECT_EQ(sent(PeerRole::game, 3634).size(), before + 1);
+}
+
+// -- Pictures ---------------------------------------------------------------------------
+
+// The gallery scrolled to its end, its top row cut by the box, with three
+// pictures that cannot be read shown as placeholders.
+TEST_F(BadgeChooserRoad, TheGalleryAsAPicture) {
+    for (std::size_t k = kChooserPictures; k < kChooserPictures + 16; ++k)
+        chooser_write_picture(picture(k), 0, std::uint8_t(12 * (k - kChooserPictures)), 90, int(k) + 10);
+    for (int age : {12, 19, 27}) {
+        const fs::path broken = home.path() / "Pictures" / fmt::format("broken{}.png", age);
+        std::ofstream(broken) << "not a picture";
+        fs::last_write_time(broken, fs::file_time_type::clock::now() - std::chrono::seconds(age) -
+                                        std::chrono::milliseconds(500));
+    }
+    ASSERT_NO_FATAL_FAILURE(open_chooser(kChooserPictures + 19, kChooserPictures + 16));
+    ui::FrameInput wheel = idle_frame_input(0);
+    wheel.cursor = {500, 300};
+    wheel.wheel = -ui::kWheelNotch;
+    run(wheel);
+    // 44 entries make 6 rows of 123 px in 648: the most is 90, one step would be 123.
+    EXPECT_FLOAT_EQ(chooser().gallery_scroll, 90.0f);
+    EXPECT_EQ(club_picture("badge_chooser_gallery_1024x768.png"), "");
+}
+
+// The preview of a picture whose left half is transparent.
+TEST_F(BadgeChooserRoad, ThePreviewAsAPicture) {
+    std::vector<std::uint8_t> rgba(8 * 8 * 4);
+    for (std::size_t i = 0; i < 64; ++i) {
+        const bool shown = i % 8 >= 4;
+        rgba[i * 4] = shown ? 230 : 0;
+        rgba[i * 4 + 1] = shown ? std::uint8_t(20 * (i / 8)) : 0;
+        rgba[i * 4 + 2] = 40;
+        rgba[i * 4 + 3] = shown ? 255 : 0;
+    }
+    const std::vector<std::uint8_t> png = sample::png_bytes(8, 8, 4, rgba.data());
+    std::ofstream(home.path() / "Pictures" / "clear.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    ASSERT_NO_FATAL_FAILURE(open_chooser(kChooserPictures + 1, kChooserPictures + 1));
+    ASSERT_EQ(chooser().gallery_view[0].path.filename(), "clear.png");
+    auto [x, y] = cell(0);
+    click(x, y);
+    ASSERT_TRUE(frames_until([&] { return chooser().chosen_picture.has_value(); }));
+    EXPECT_EQ(chooser().chosen_picture->pixels[0] >> 24, 0u);
+    EXPECT_EQ(chooser().chosen_picture->pixels[15] >> 24, 255u);
+    EXPECT_EQ(club_picture("badge_chooser_preview_1024x768.png"), "");
+}
+
+TEST_F(BadgeChooserRoad, TheTouchGalleryAsAPicture) {
+    use_touch_screen();
+    ASSERT_NO_FATAL_FAILURE(open_chooser());
+    EXPECT_EQ(club_picture("badge_chooser_gallery_1280x720_touch.png"), "");
 }
 
 }  // namespace club_road_test

@@ -255,7 +255,9 @@ TEST(BadgePictures, HeadersAboveTheLimitsAreRefusedBeforeDecoding) {
         EXPECT_EQ(h->width, c.w);
         EXPECT_EQ(h->height, c.h);
         EXPECT_EQ(picture_size_allowed(h->width, h->height), c.allowed);
-        if (!c.allowed) EXPECT_FALSE(decode_badge_picture(c.bytes, c.name));
+        if (!c.allowed) {
+            EXPECT_FALSE(decode_badge_picture(c.bytes, c.name));
+        }
     }
     EXPECT_FALSE(read_picture_header(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}));
 }

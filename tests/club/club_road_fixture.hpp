@@ -132,7 +132,15 @@ protected:
         mouse(x, y, ui::kButtonReleased);
     }
     void click(const ui::UiRect& r, float dt = 0.0f) { click(r.left + r.width / 2, r.top + r.height / 2, dt); }
-    ClubWindowLayout layout() { return club_window_layout(*st, club(), 1024, 768); }
+    // The screen the frame runs on: 1024 x 768 with a pointer, or 1280 x 720 touch.
+    std::uint32_t view_w = 1024, view_h = 768;
+    void use_touch_screen() {
+        st->settings.touch_layout = true;
+        view_w = 1280;
+        view_h = 720;
+        screen->set_view_size(static_cast<int>(view_w), static_cast<int>(view_h));
+    }
+    ClubWindowLayout layout() { return club_window_layout(*st, club(), view_w, view_h); }
     // The rectangle of a button the window offers now.
     ui::UiRect button_rect(ClubButton b) {
         std::vector<ClubButtonRect> list;
@@ -148,7 +156,7 @@ protected:
         const ClubWindowLayout l = layout();
         return l.list_area.top + (static_cast<float>(i) + 0.5f) * l.row_height - club().list_scroll;
     }
-    // The club's drawing at 1024 x 768 against its golden picture, with the
+    // The club's drawing on the view against its golden picture, with the
     // built-in fonts and the sample client's textures: "" when they match.
     std::string club_picture(std::string_view name) {
         ui::FontCell fonts{[] {
@@ -157,13 +165,13 @@ protected:
             return f;
         }()};
         ui::UiDrawList list;
-        const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), 1024, 768};
+        const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), view_w, view_h};
         draw_club_dialogs(c, list);
         const test::SampleClientRoot& root = test::shared_sample_client_root();
         const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
-        const auto picture = test::ui_picture(list, 1024, 768, textures.source(), fonts);
+        const auto picture = test::ui_picture(list, view_w, view_h, textures.source(), fonts);
         if (picture.empty()) return "no picture";
-        return test::check_golden(std::string(name), picture, 1024, 768);
+        return test::check_golden(std::string(name), picture, view_w, view_h);
     }
     void open_members() {
         land_club();

@@ -616,6 +616,30 @@ TEST_F(ClubPictures, EachDialogOverTheWindow) {
     EXPECT_EQ(club_picture("club_dialog_commission_1024x768.png"), "");
 }
 
+// The touch layout at 1280 x 720: the Members page with Tova selected, the
+// notice being edited, the Hostile page with its battle times, and the
+// yes/no question over the window.
+TEST_F(ClubPictures, TheTouchWindowAndItsQuestion) {
+    use_touch_screen();
+    ASSERT_NO_FATAL_FAILURE(select_tova());
+    EXPECT_EQ(club_picture("club_window_members_1280x720_touch.png"), "");
+    click(button_rect(ClubButton::member_expel));
+    ASSERT_EQ(club().current_question.variant, kQuestionYesNo);
+    EXPECT_EQ(club_picture("club_dialog_question_1280x720_touch.png"), "");
+    press_key(platform::kKeyEscape);
+    click(button_rect(ClubButton::tab_hostile));
+    click(layout().list_area.left + 20, row_y(0));
+    ASSERT_EQ(club().selected_battle.id, 9u);
+    EXPECT_EQ(club_picture("club_window_hostile_1280x720_touch.png"), "");
+    click(button_rect(ClubButton::tab_notice));
+    click(button_rect(ClubButton::compose));
+    frame();
+    ASSERT_EQ(club().text_focus, kFocusNotice);
+    ui::edit_state_set_text(entry, "Raid at nine\nBring potions");
+    frame();
+    EXPECT_EQ(club_picture("club_window_notice_edit_1280x720_touch.png"), "");
+}
+
 // The members page of the sample's club as the window draws it, with the
 // built-in fonts and the sample client's textures: the card, the four tabs,
 // the three members (online first, Brann greyed) and the buttons by powers.
