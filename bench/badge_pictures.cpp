@@ -65,7 +65,7 @@ bool gallery_done(club::GalleryList& g) {
 }
 
 void BM_GalleryWorkerPerPicture(benchmark::State& bs) {
-    static BadgeBenchHome home;
+    static BadgeBenchHome home;  // written before the count starts
     const bench::HeapCalls before = bench::heap_calls();
     std::uint64_t pictures = 0;
     for (auto _ : bs) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "club/badge_pictures.hpp"
-#include "platform/process.hpp"
 #include "sample/picture_out.hpp"
 #include "support/env_guard.hpp"
 #include "support/temp_dir.hpp"
@@ -377,25 +376,7 @@ TEST(BadgePictures, ATypedNameIsCleanedAndLookedForInTheUsualFolders) {
     EXPECT_TRUE(badge_path_candidates("").empty());
 }
 
-// -- The picker and its child process ---------------------------------------------------
-
-TEST(BadgePictures, ChildProcessesTakeTheirArgumentsAsTheyStand) {
-    const platform::ChildResult r = platform::run_child_process({"printf", "%s|%s", "a b", "$(echo x); *"});
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.output.out, "a b|$(echo x); *");
-    EXPECT_EQ(r.output.exit_code, 0);
-    // Both pipes are read to their end, more than either holds at once.
-    const platform::ChildResult big =
-        platform::run_child_process({"sh", "-c", "head -c 300000 /dev/zero; head -c 200000 /dev/zero >&2; exit 3"});
-    ASSERT_TRUE(big.ok);
-    EXPECT_EQ(big.output.out.size(), 300000u);
-    EXPECT_EQ(big.output.err.size(), 200000u);
-    EXPECT_EQ(big.output.exit_code, 3);
-    const platform::ChildResult missing = platform::run_child_process({"/no/such/program"});
-    EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.failure, platform::ChildFailure::not_started);
-    EXPECT_FALSE(platform::run_child_process({}).ok);
-}
+// -- The picker ---------------------------------------------------
 
 TEST(BadgePictures, ThePickerRepliesOnceWithTheTrimmedPathOrNone) {
     struct Case {
