@@ -61,7 +61,8 @@ struct BadgeBenchHome {
 bool gallery_done(club::GalleryList& g) {
     const std::lock_guard hold(g.lock);
     if (!g.scan_finished || g.entries.size() != kBadgeBenchPictures) return false;
-    return std::all_of(g.entries.begin(), g.entries.end(), [](const club::GalleryEntry& e) { return e.thumbnail; });
+    return std::all_of(g.entries.begin(), g.entries.end(),
+                       [](const club::GalleryEntry& e) { return e.thumbnail.has_value(); });
 }
 
 void BM_GalleryWorkerPerPicture(benchmark::State& bs) {

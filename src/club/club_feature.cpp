@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "club/badge_chooser.hpp"
 #include "club/club_draw.hpp"
 #include "club/club_handler.hpp"
 #include "club/club_requests.hpp"
@@ -33,7 +34,8 @@ ClubFeature::ClubFeature(ClubLoan loan) : loan_(loan) {
     }
 }
 
-ClubFeature::~ClubFeature() = default;
+// The gallery worker of a stage that goes stops at its next picture.
+ClubFeature::~ClubFeature() { close_badge_chooser(club_); }
 
 void ClubFeature::attach(game::StageHost& host) {
     game_ = &host.state();
