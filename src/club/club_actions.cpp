@@ -216,7 +216,7 @@ void handle_club_button(ClubContext& c, ClubButton button) {
             put_question(club, kQuestionYesNo, dissolution_scheduled(info) ? kAskCancelDissolve : kAskDissolve, 0,
                          ask_text(c.texts, dissolution_scheduled(info) ? kAskCancelDissolve : kAskDissolve, {}));
             break;
-        case B::modification: break;  // the badge chooser's opener is the club war's
+        case B::modification: open_badge_chooser(club); break;
         case B::amend_username:
             club.pending_focus = kFocusQuestion;
             club.pending_text = club.nickname;
@@ -295,10 +295,9 @@ void club_question_input(ClubContext& c, const ui::FrameInput& in, std::uint32_t
     end_club_text_edit(c);
     if (cancel) return;
     switch (answered.code) {
+        case kAskBadgePath: load_badge_from_path(c.club, value); break;
         case kAskCommission:
-        case kAskBadgePath:
-            // Answered by the club war's region and badge services, which are
-            // not part of this window.
+            // Answered by the club war's region services, which are not part of this window.
             log::warn("VantoClient::club", "club question {} has no answer here", answered.code);
             break;
         default: send_nickname(c, value); break;

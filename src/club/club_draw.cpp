@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "club/badge_chooser_draw.hpp"
 #include "club/club_buttons.hpp"
 #include "club/club_layout.hpp"
 #include "club/club_rows.hpp"
@@ -134,7 +135,9 @@ void info_card(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDrawLi
 
 void list_page(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDrawList& list) {
     const ClubState& club = c.club;
-    const std::vector<ClubListRow> rows = build_club_list_rows(c.state, club, c.texts);
+    std::vector<ClubListRow> own_rows;
+    std::vector<ClubListRow>& rows = c.rows ? *c.rows : own_rows;
+    build_club_list_rows(club, club.page, club_row_place(c.state), c.texts, rows);
     const Selection& sel = club.page == ClubPage::members    ? club.selected_member
                            : club.page == ClubPage::alliance ? club.selected_alliance_club
                                                              : club.selected_battle;
@@ -436,6 +439,7 @@ void draw_club_dialogs(const ClubDrawContext& c, ui::UiDrawList& list) {
     if (c.club.powers_dialog.open) powers_dialog(c, list);
     if (c.club.battle_application) battle_dialog(c, list);
     if (c.club.current_question.variant != kQuestionNone) question_dialog(c, list);
+    draw_badge_chooser(c, list);
 }
 
 }  // namespace vanto::club

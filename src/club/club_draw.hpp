@@ -3,6 +3,7 @@
 // first, then the create, powers, battle application and question dialogs
 // stacked above it. Nothing here changes the state.
 #include <cstdint>
+#include <vector>
 
 #include "club/club_actions.hpp"
 #include "ui/draw_list.hpp"
@@ -13,6 +14,8 @@ class FontCell;
 
 namespace vanto::club {
 
+struct ClubListRow;
+
 struct ClubDrawContext {
     const game::GameState& state;
     const ClubState& club;
@@ -21,6 +24,8 @@ struct ClubDrawContext {
     ui::FontCell& fonts;
     std::uint32_t own_char_id = 0;
     std::uint32_t width = 0, height = 0;
+    // Kept across frames so the list's rows reuse their storage; none: a buffer of the call's own.
+    std::vector<ClubListRow>* rows = nullptr;
 };
 
 void draw_club_window(const ClubDrawContext& c, ui::UiDrawList& list);

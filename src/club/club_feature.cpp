@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "club/badge_chooser.hpp"
 #include "club/club_draw.hpp"
 #include "club/club_handler.hpp"
 #include "club/club_requests.hpp"
@@ -33,7 +34,8 @@ ClubFeature::ClubFeature(ClubLoan loan) : loan_(loan) {
     }
 }
 
-ClubFeature::~ClubFeature() = default;
+// The gallery worker of a stage that goes stops at its next picture.
+ClubFeature::~ClubFeature() { close_badge_chooser(club_); }
 
 void ClubFeature::attach(game::StageHost& host) {
     game_ = &host.state();
@@ -52,7 +54,7 @@ void ClubFeature::attach(game::StageHost& host) {
     const auto draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan_.fonts || !club_surface_open(club_)) return;
         draw_club_dialogs(ClubDrawContext{state, club_, *loan_.entry, loan_.texts, *loan_.fonts,
-                                          own_character_id(state), pass.width, pass.height},
+                                          own_character_id(state), pass.width, pass.height, &drawn_rows_},
                           list);
     };
     host.draw_slot(hud::DrawSlot::club_dialogs, draw);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "club/club_rows.hpp"
 #include "club/club_state.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
@@ -107,6 +108,7 @@ private:
         std::string text;
     };
     mutable std::vector<ExpandedText> request_texts_;
+    std::vector<ClubListRow> drawn_rows_;  // the list page's rows, rebuilt in place each frame
 };
 
 }  // namespace vanto::club

@@ -102,15 +102,28 @@ void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPla
     }
 }
 
-std::vector<ClubListRow> build_club_list_rows(const game::GameState& state, const ClubState& club,
-                                              const data::GameTextTable* texts) {
+ClubRowPlace club_row_place(const game::GameState& state) {
     ClubRowPlace place;
     place.own_map_id = state.map_id;
     place.minimap = state.minimap.minimap ? &*state.minimap.minimap : nullptr;
     place.state = &state;
+    return place;
+}
+
+std::vector<ClubListRow> build_club_list_rows(const game::GameState& state, const ClubState& club,
+                                              const data::GameTextTable* texts) {
     std::vector<ClubListRow> rows;
-    build_club_list_rows(club, club.page, place, texts, rows);
+    build_club_list_rows(club, club.page, club_row_place(state), texts, rows);
     return rows;
+}
+
+std::size_t club_list_row_count(const ClubState& club) {
+    switch (club.page) {
+        case ClubPage::members: return club.info.members.size();
+        case ClubPage::alliance: return club.info.alliance_clubs.size();
+        case ClubPage::hostile: return club.info.battles.size();
+        default: return 0;
+    }
 }
 
 std::string format_battle_record(const data::GameTextTable* texts, const BattleRecord& record) {

@@ -46,6 +46,11 @@ void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPla
                           const data::GameTextTable* texts, std::vector<ClubListRow>& out);
 std::vector<ClubListRow> build_club_list_rows(const game::GameState& state, const ClubState& club,
                                               const data::GameTextTable* texts);
+// Where the own character stands, for the members' places.
+ClubRowPlace club_row_place(const game::GameState& state);
+// How many rows the current page has, without building them: one a member,
+// an alliance club or a battle.
+std::size_t club_list_row_count(const ClubState& club);
 
 // "(X,Y)" of a world position on a map with that minimap origin: 50 units a
 // step, truncated toward zero, at least two digits.

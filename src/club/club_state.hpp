@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "club/badge_cache.hpp"
+#include "club/badge_chooser.hpp"
 #include "game/keyed_hash.hpp"
 
 namespace vanto::club {
@@ -177,6 +178,7 @@ struct ClubState {
     };
     std::optional<BattleApplication> battle_application;
     bool battle_bounds_warned = false;  // the data's battle lengths were found the wrong way round
+    BadgeChooserState chooser;
 };
 
 void reset_club_info(ClubInfo& info);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "club/badge_chooser.hpp"
 #include "club/club_handler.hpp"
 #include "club/club_layout.hpp"
 #include "club/club_requests.hpp"
@@ -73,8 +74,9 @@ void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in
         const std::string_view shown = trim_club_text(text);
         if (!shown.empty()) game::push_notice_owned(c.state.player_state.notices, std::nullopt, std::string(shown), n.alert);
     }
-    // The next question; the server's own questions stay for the request box.
-    if (club.current_question.variant == kQuestionNone) {
+    // The next question (not over the badge chooser); the server's own
+    // questions stay for the request box.
+    if (club.current_question.variant == kQuestionNone && !badge_chooser_open(club)) {
         auto it = std::find_if(club.questions.begin(), club.questions.end(),
                                [](const ClubQuestion& q) { return !is_server_question(q); });
         if (it != club.questions.end()) {
@@ -84,6 +86,7 @@ void run_upkeep(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in
             club.current_question = std::move(q);
         }
     }
+    badge_chooser_upkeep(c, in.frame_time);
     if (club.window_open && club.info.club_id == 0) club.window_open = false;
     if (club.pending_text) {
         const std::string text = std::move(*club.pending_text);
@@ -140,8 +143,10 @@ bool window_input(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& 
         close_club_window(c);
         return true;
     }
-    const std::vector<ClubListRow> rows = build_club_list_rows(c.state, club, c.texts);
-    const float most = std::max(0.0f, static_cast<float>(rows.size()) * l.row_height - l.list_area.height);
+    // The rows themselves are built by the drawing; the input needs their
+    // count, and the rows only on the frame a click selects one.
+    const std::size_t row_count = club_list_row_count(club);
+    const float most = std::max(0.0f, static_cast<float>(row_count) * l.row_height - l.list_area.height);
     // A list drag keeps the scroll at the press in x and the press height in y.
     if (club.page != ClubPage::notice && inside(l.list_area, x, y)) {
         if (in.wheel != 0)
@@ -156,7 +161,8 @@ bool window_input(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& 
     if (released && inside(l.list_area, x, y) && club.press_start.set &&
         inside(l.list_area, club.press_start.x, club.press_start.y) && std::fabs(club.press_start.y - y) < kClubClickSlop) {
         const float index = std::floor((y - l.list_area.top + club.list_scroll) / l.row_height);
-        if (index >= 0 && index < static_cast<float>(rows.size())) {
+        if (index >= 0 && index < static_cast<float>(row_count)) {
+            const std::vector<ClubListRow> rows = build_club_list_rows(c.state, club, c.texts);
             const ClubListRow& row = rows[static_cast<std::size_t>(index)];
             if (club.page == ClubPage::members && whisper_to(c, row.id, row)) {
                 club.press_start = {};
@@ -205,12 +211,13 @@ void close_club_surfaces(ClubContext& c) {
     club.battle_application.reset();
     club.notice_editing = false;
     if (club.window_open) close_club_window(c);
+    close_badge_chooser(club);
 }
 
 
 bool club_modal_open(const ClubState& club) {
     return club.current_question.variant != kQuestionNone || club.create_dialog_open || club.powers_dialog.open ||
-           club.battle_application.has_value();
+           club.battle_application.has_value() || badge_chooser_open(club);
 }
 
 bool club_surface_open(const ClubState& club) { return club.window_open || club_modal_open(club); }
@@ -233,7 +240,8 @@ bool update_club_window(ClubContext& c, const ClubFrame& frame, const ui::FrameI
     }
     const bool touch = c.state.settings.touch_layout;
     bool took = true;
-    if (club.current_question.variant != kQuestionNone) club_question_input(c, in, frame.width, frame.height, touch);
+    if (badge_chooser_open(club)) badge_chooser_input(c, in, frame.width, frame.height, touch);
+    else if (club.current_question.variant != kQuestionNone) club_question_input(c, in, frame.width, frame.height, touch);
     else if (club.create_dialog_open) club_create_input(c, in, frame.width, frame.height, touch);
     else if (club.powers_dialog.open) club_powers_input(c, in, frame.width, frame.height, touch);
     else if (club.battle_application) club_battle_input(c, in, frame.width, frame.height, touch);

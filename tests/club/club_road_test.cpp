@@ -2,13 +2,8 @@
 // messages reach the club record through the stage's own dispatch, name plates
 // and the hostility rule read the club's answers, and every club request goes
 // out on its connection with its type and size.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "club_road_fixture.hpp"
+// The folders and helpers the fixture builds on, named here for the build's include scan.
 #include "client/game_screen.hpp"
 #include "club/club_buttons.hpp"
 #include "club/club_handler.hpp"
@@ -42,47 +37,6 @@
 
 namespace vanto::club {
 namespace club_road_test {
-
-using test::PeerBytes;
-using test::PeerRole;
-namespace cm = test::club;
-namespace w = test::world;
-
-constexpr std::uint32_t kClubRoadOpponent = 0x4401;  // the club-9 player's field id
-
-std::uint32_t club_u32_at(const PeerBytes& m, std::size_t at) {
-    return m[at] | m[at + 1] << 8 | m[at + 2] << 16 | std::uint32_t(m[at + 3]) << 24;
-}
-
-class ClubRoad : public game::reply_stage::ReplyStage {
-protected:
-    ClubFeature* feature = nullptr;
-
-    void SetUp() override {
-        ReplyStage::SetUp();
-        enter();
-        ASSERT_NE(st, nullptr);
-        feature = st->services.find<ClubFeature>();
-        ASSERT_NE(feature, nullptr);
-    }
-    ClubState& club() { return feature->state(); }
-
-    // The sample server's club: Ember (5) with its master, Tova and Brann, allied
-    // with Ash (6), at war with Thorns (9).
-    void land_club() {
-        deliver({cm::club_data(5, "Ember", "Ace", kOwn, "Ann", 1, 1, 1715072580),
-                 cm::member_list({{kOwn, 0, "Ann"}, {8, 2, "Tova"}, {9, 0, "Brann"}}),
-                 cm::member_states({{kOwn, true, 0, game::test_fixture::kListedMap}, {8, true, 0, game::test_fixture::kListedMap},
-                                    {9, false, 0, 0}}),
-                 cm::member_places({{8, 260.0f, 30.0f}}), cm::own_badge(1, 0xFFCC3300u),
-                 cm::alliance_added(5, 6, "Ember", "Ash", {0, 0, 0}),
-                 cm::battle_begin(9, "Thorns", 1715072580, 1715076180, false), cm::battle_score(9, 2, 1)});
-    }
-    std::vector<PeerBytes> sent(PeerRole role, std::uint32_t type) {
-        test::pump(s, peer, 5);
-        return peer.received_of(role, type);
-    }
-};
 
 TEST_F(ClubRoad, TheServersClubMessagesFillTheRecordAndThePlates) {
     land_club();
@@ -288,95 +242,6 @@ TEST_F(ClubRoad, SendClubMessageWithAnEmptyBodyIsTheHeaderAlone) {
 
 // -- The window, by keys and clicks through the frame --------------------------------
 
-class ClubWindowRoad : public ClubRoad {
-protected:
-    ui::EditState entry;  // the shared text entry the stage lends
-
-    // The stage as ClubRoad's, with the shared text entry lent.
-    void SetUp() override {
-        ReplyStage::SetUp();
-        auto record = join(kOwn, game::test_fixture::kListedMap, "Ann", {});
-        ASSERT_NE(record, nullptr);
-        auto state = game::test_fixture::build_stage(std::move(record), land::fresh_loaded_map("test map"), &clock);
-        st = state.get();
-        client::StageFrameLoan loan;
-        loan.texts = &texts;
-        loan.entry = &entry;
-        screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
-        screen->set_view_size(1024, 768);
-        test::pump(s, peer, 5);
-        feature = st->services.find<ClubFeature>();
-        ASSERT_NE(feature, nullptr);
-    }
-    ui::FrameInput idle_frame_input(float dt) {
-        ui::FrameInput in;
-        in.keys.fill(ui::kKeyUp);
-        in.frame_time = dt;
-        return in;
-    }
-    void run(const ui::FrameInput& in) {
-        peer.step();
-        screen->input(in);
-        screen->update();
-        peer.step();
-    }
-    void press_key(std::uint8_t code, float dt = 0.0f) {
-        ui::FrameInput in = idle_frame_input(dt);
-        in.keys[code] = ui::kKeyPressed;
-        run(in);
-    }
-    void mouse(float x, float y, std::uint8_t left, float dt = 0.0f) {
-        ui::FrameInput in = idle_frame_input(dt);
-        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        in.left = left;
-        run(in);
-    }
-    void click(float x, float y, float dt = 0.0f) {
-        mouse(x, y, ui::kButtonPressed | ui::kButtonHeld, dt);
-        mouse(x, y, ui::kButtonReleased);
-    }
-    void click(const ui::UiRect& r, float dt = 0.0f) { click(r.left + r.width / 2, r.top + r.height / 2, dt); }
-    ClubWindowLayout layout() { return club_window_layout(*st, club(), 1024, 768); }
-    // The rectangle of a button the window offers now.
-    ui::UiRect button_rect(ClubButton b) {
-        std::vector<ClubButtonRect> list;
-        const bool battles = st->logic && st->logic->constants.club_battle;
-        club_window_buttons(club(), ClubButtonView{own_character_id(*st), battles, nullptr, nullptr}, layout(), list);
-        for (const ClubButtonRect& r : list)
-            if (r.button == b) return r.rect;
-        ADD_FAILURE() << "no button " << static_cast<int>(b);
-        return {};
-    }
-    // The centre height of list row i.
-    float row_y(std::size_t i) {
-        const ClubWindowLayout l = layout();
-        return l.list_area.top + (static_cast<float>(i) + 0.5f) * l.row_height - club().list_scroll;
-    }
-    // The club's drawing at 1024 x 768 against its golden picture, with the
-    // built-in fonts and the sample client's textures: "" when they match.
-    std::string club_picture(std::string_view name) {
-        ui::FontCell fonts{[] {
-            ui::FontSystem f;
-            ui::set_font_style(f, 3);
-            return f;
-        }()};
-        ui::UiDrawList list;
-        const ClubDrawContext c{*st, club(), entry, &texts, fonts, own_character_id(*st), 1024, 768};
-        draw_club_dialogs(c, list);
-        const test::SampleClientRoot& root = test::shared_sample_client_root();
-        const test::FolderTextures textures(root.path(), render::mtf_keys_from(root.keys()));
-        const auto picture = test::ui_picture(list, 1024, 768, textures.source(), fonts);
-        if (picture.empty()) return "no picture";
-        return test::check_golden(std::string(name), picture, 1024, 768);
-    }
-    void open_members() {
-        land_club();
-        press_key(hud::kClubKey);
-        ASSERT_TRUE(club().window_open);
-        click(button_rect(ClubButton::tab_members));
-        ASSERT_EQ(club().page, ClubPage::members);
-    }
-};
 
 TEST_F(ClubWindowRoad, TheClubKeyOpensAndClosesTheWindowWithItsSubscription) {
     land_club();
@@ -749,6 +614,30 @@ TEST_F(ClubPictures, EachDialogOverTheWindow) {
     quest::NpcServiceCall commission{window, *st, s, quest::kServiceCommission, 0x3302, 0};
     actions->run(commission);
     EXPECT_EQ(club_picture("club_dialog_commission_1024x768.png"), "");
+}
+
+// The touch layout at 1280 x 720: the Members page with Tova selected, the
+// notice being edited, the Hostile page with its battle times, and the
+// yes/no question over the window.
+TEST_F(ClubPictures, TheTouchWindowAndItsQuestion) {
+    use_touch_screen();
+    ASSERT_NO_FATAL_FAILURE(select_tova());
+    EXPECT_EQ(club_picture("club_window_members_1280x720_touch.png"), "");
+    click(button_rect(ClubButton::member_expel));
+    ASSERT_EQ(club().current_question.variant, kQuestionYesNo);
+    EXPECT_EQ(club_picture("club_dialog_question_1280x720_touch.png"), "");
+    press_key(platform::kKeyEscape);
+    click(button_rect(ClubButton::tab_hostile));
+    click(layout().list_area.left + 20, row_y(0));
+    ASSERT_EQ(club().selected_battle.id, 9u);
+    EXPECT_EQ(club_picture("club_window_hostile_1280x720_touch.png"), "");
+    click(button_rect(ClubButton::tab_notice));
+    click(button_rect(ClubButton::compose));
+    frame();
+    ASSERT_EQ(club().text_focus, kFocusNotice);
+    ui::edit_state_set_text(entry, "Raid at nine\nBring potions");
+    frame();
+    EXPECT_EQ(club_picture("club_window_notice_edit_1280x720_touch.png"), "");
 }
 
 // The members page of the sample's club as the window draws it, with the

@@ -2372,6 +2372,7 @@ private:
     static constexpr auto kClubJoinAskAfter = std::chrono::seconds(8);
     static constexpr auto kClubArmisticeAskAfter = std::chrono::seconds(14);
     std::optional<std::chrono::steady_clock::time_point> club_join_ask_due, club_armistice_ask_due;
+    std::uint32_t club_badge_version = 1;  // the landed badge's; raised by each upload
 
     static std::string club_name_field(const Bytes& m, std::size_t at) {
         std::string t;
@@ -2465,6 +2466,15 @@ private:
                 const std::string name = club_name_field(m, 12);
                 std::printf("sample server: club create 3612 '%s'\n", name.c_str());
                 send(kField, Message(3616, 45).u32(8, 1).text(12, name).b);
+                break;
+            }
+            case 3634: {  // a new badge: the club's next version, with the pixels as sent
+                std::printf("sample server: club badge upload 3634 (%zu bytes)\n", m.size());
+                if (m.size() < 8 + 176 * 4) break;
+                Message badge(3636, 716);
+                badge.u32(8, ++club_badge_version);
+                for (std::size_t i = 0; i < 176; ++i) badge.u32(12 + 4 * i, read32(m, 8 + 4 * i));
+                send(kField, badge.b);
                 break;
             }
             default: return false;
