@@ -16,8 +16,15 @@ QuestMapIndex build_quest_map_index(const QuestMapJob& job) {
         if (!level) continue;
         index.maps.insert_or_assign(id, QuestMapEntry{std::move(level->spawn_points), std::move(level->gates)});
     }
-    // The crow look-up answers from a list made once here, not from a walk
-    // over every spawn of every map at each decision.
+    index_crow_maps(index);
+    log::info(kQuestRouteLog, "quest map index: {} maps", index.maps.size());
+    return index;
+}
+
+// The crow look-up answers from a list made once, not from a walk over every
+// spawn of every map at each decision.
+void index_crow_maps(QuestMapIndex& index) {
+    index.crow_maps.clear();
     for (const auto& [id, entry] : index.maps) {
         std::vector<std::uint32_t> crows;
         crows.reserve(entry.spawns.size());
@@ -29,8 +36,6 @@ QuestMapIndex build_quest_map_index(const QuestMapJob& job) {
     }
     for (auto& [crow, maps] : index.crow_maps)
         std::ranges::sort(maps, [](land::MapId a, land::MapId b) { return a.value < b.value; });
-    log::info(kQuestRouteLog, "quest map index: {} maps", index.maps.size());
-    return index;
 }
 
 QuestMapJob quest_map_job(const std::filesystem::path& root, const data::DataKeys& keys, const land::MapList& maps) {

@@ -54,6 +54,9 @@ struct QuestMapJob {
 // or fails is left out without a message.
 QuestMapIndex build_quest_map_index(const QuestMapJob& job);
 
+// Fills the index's crow look-up from its maps' spawn lists.
+void index_crow_maps(QuestMapIndex& index);
+
 // The job for the map list's in-use entries.
 QuestMapJob quest_map_job(const std::filesystem::path& root, const data::DataKeys& keys, const land::MapList& maps);
 
