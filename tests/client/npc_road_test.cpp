@@ -19,6 +19,7 @@
 #include "quest/npc_service_window.hpp"
 #include "hud/key_input.hpp"
 #include "quest/quest_feature.hpp"
+#include "quest/quest_tracker.hpp"
 #include "sample/sample_npc.hpp"
 #include "support/item_messages.hpp"
 #include "support/status_messages.hpp"
@@ -351,6 +352,36 @@ TEST_F(NpcRoad, LostLetterIsTakenAnsweredAndClaimedByClicks) {
     ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8) && !st->quests.in_progress.contains(8); }));
     EXPECT_TRUE(st->quests.finished.at(8).completed);
     EXPECT_NE(st->quests.tracked, std::optional<std::uint32_t>{8});
+}
+
+// AUTO on the tracked Lost Letter: automatic questing walks up to Ardel,
+// answers his step talk, claims the rewards and, once the peer has finished
+// the quest, turns itself off without a notice.
+TEST_F(NpcRoad, AutoQuestWalksToArdelAnswersAndClaimsLostLetter) {
+    peer.quest_answer.emplace();
+    peer.quest_answer->steps[8] = 0;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    test::LoopbackPeer::QuestRecord r;
+    r.quest_id = 8;
+    r.level = true;
+    peer.send(test::PeerRole::field, test::LoopbackPeer::quest_progress_message(3547, test::LoopbackPeer::quest_record(r)));
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.contains(8); }));
+    ASSERT_EQ(st->quests.tracked, 8u);
+    ardel_at(60);
+    const auto size = interface_size();
+    const auto panel = quest::quest_tracker_rect(st->quests, false, false, size[0], size[1]);
+    ASSERT_TRUE(panel);
+    const ui::UiRect autob = quest::quest_tracker_button(*panel);
+    click_at(autob.left + 10, autob.top + 10);
+    ASSERT_EQ(st->quests.auto_quest, 8u);
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 2000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8); }, 2000)) << st->quests.status_text;
+    EXPECT_EQ(sent(3553).size(), 1u);
+    EXPECT_EQ(sent(3566).size(), 1u);
+    EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_TRUE(st->quests.status_text.empty());
+    EXPECT_FALSE(st->auto_hunt.on);
+    for (const auto& n : st->player_state.notices.on_screen) EXPECT_NE(n.text, "Auto quest OFF") << n.text;
 }
 
 }  // namespace
