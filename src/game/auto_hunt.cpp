@@ -359,6 +359,21 @@ void stop_auto_hunt(GameState& state) {
     auto_hunt_detail::set_status(state, kHuntStopped);
 }
 
+void toggle_auto_hunt(GameState& state) {
+    if (state.auto_hunt.on) {
+        stop_auto_hunt(state);
+        push_notice(state.player_state.notices, std::nullopt, "Auto hunt OFF", false);
+        return;
+    }
+    if (state.own_actor.dead != 0) {
+        push_notice(state.player_state.notices, std::nullopt, "Auto hunt: revive first", true);
+        return;
+    }
+    start_auto_hunt(state);
+    auto_hunt_detail::set_status(state, "Starting");
+    push_notice(state.player_state.notices, std::nullopt, "Auto hunt ON", false);
+}
+
 void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,
                    bool interface_took_pointer) {
     using namespace auto_hunt_detail;

@@ -99,6 +99,9 @@ void leave_safe_area(GameState& state, net::NetSession& session, const std::arra
 // stands, the counts start again.
 void start_auto_hunt(GameState& state);
 void stop_auto_hunt(GameState& state);
+// The hunt's switch with its notices: on ("Starting", "Auto hunt ON"; while
+// dead only the alert "Auto hunt: revive first"), or off ("Auto hunt OFF").
+void toggle_auto_hunt(GameState& state);
 
 // The in-game step's hunt, once a frame.
 void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,

@@ -38,6 +38,8 @@ private:
 
 
 void handle_quest_event(GameState& state, net::QuestEvent& event) {
+    if (event.kind == net::QuestEventKind::removed && state.quests.auto_quest == event.first)
+        if (AutoQuestEnd* end = state.services.find<AutoQuestEnd>()) end->end_auto_quest(state);
     quest_book_events_detail::StateOutlet outlet(state);
     handle_quest_event(state.quests, event, outlet);
 }

@@ -28,6 +28,14 @@ public:
     virtual void rebuild_npc_quest_options(GameState& state) = 0;
 };
 
+// Automatic questing: its quest left the quest book, so it ends without a
+// notice (its hunt filter with it). None offered: the book clears it alone.
+class AutoQuestEnd {
+public:
+    virtual ~AutoQuestEnd() = default;
+    virtual void end_auto_quest(GameState& state) = 0;
+};
+
 void handle_quest_event(GameState& state, net::QuestEvent& event);
 
 // The quest book's row of the game stage's event handlers.

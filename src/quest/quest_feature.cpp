@@ -45,6 +45,9 @@ public:
     JournalStep(QuestFeature& feature, game::GameState& state, net::NetSession& session, hud::GameFrame& frame)
         : feature_(feature), state_(state), session_(session), frame_(frame) {}
     void run(hud::FramePass& pass) override {
+        // The driver first: it plays on whatever the windows do.
+        tick_auto_quest(feature_.auto_quest_, AutoQuestLinks{&feature_.window_}, state_, session_,
+                        pass.main.frame_time);
         QuestWindowState& w = feature_.journal_;
         const ui::InputGate& gate = frame_.gate();
         if (journal_guarded(gate, pass.width, pass.height, pass.touch_layout)) {
@@ -65,9 +68,10 @@ public:
         } else {
             const ui::FrameInput in = frame_.panel_input(
                 hud::kQuestTrackerPanel, pass.touch_layout ? hud::select_active_pointer(pass.main) : pass.main);
-            bool open_window = false;
+            bool open_window = false, auto_button = false;
             hide = handle_quest_tracker_input(feature_.tracker_, feature_.tracker_rect(state_, pass.touch_layout), in,
-                                              open_window);
+                                              open_window, &auto_button);
+            if (auto_button && state_.quests.tracked) feature_.toggle_auto_quest(state_, *state_.quests.tracked);
             if (open_window) {
                 feature_.open_journal(state_);
                 feature_.journal_.selected = state_.quests.tracked;
@@ -75,8 +79,16 @@ public:
         }
         if (w.open && !hide) {
             const ui::FrameInput in = pass.touch_layout ? hud::select_active_pointer(pass.main) : pass.main;
+            QuestWindowOutcome outcome;
             hide = handle_quest_window_input(w, state_.quests, session_, in, pass.width, pass.height, pass.touch_layout,
-                                             state_.own_actor.dead);
+                                             state_.own_actor.dead, &outcome);
+            if (outcome.given_up && state_.quests.auto_quest == outcome.given_up)
+                stop_auto_quest(feature_.auto_quest_, state_);
+            if (outcome.auto_button) {
+                const bool starts = state_.quests.auto_quest != outcome.auto_button;
+                feature_.toggle_auto_quest(state_, *outcome.auto_button);
+                if (starts && state_.quests.auto_quest == outcome.auto_button) w.open = false;
+            }
         }
         // On the touch layout the open window's exclusive path takes the frame.
         if (hide && !(w.open && pass.touch_layout)) pass.consume(true);
@@ -102,8 +114,16 @@ void QuestFeature::open_journal(game::GameState& state) {
     if (menu_) menu_->state().open = false;
 }
 
+void QuestFeature::toggle_auto_quest(game::GameState& state, std::uint32_t quest_id) {
+    if (state.quests.auto_quest == quest_id) stop_auto_quest(auto_quest_, state);
+    else begin_auto_quest(auto_quest_, state, quest_id);
+}
+
+void QuestFeature::end_auto_quest(game::GameState& state) { end_auto_quest_silently(auto_quest_, state); }
+
 void QuestFeature::attach(game::StageHost& host) {
     host.services().offer<game::NpcTalk>(this, name());
+    host.services().offer<game::AutoQuestEnd>(this, name());
     host.services().offer<game::NpcDialogueStep>(this, name());
     host.services().offer<game::NpcQuestOffers>(this, name());
     host.services().offer<NpcServiceActions>(&actions_, name());

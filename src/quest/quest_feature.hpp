@@ -29,6 +29,7 @@
 #include "game/quest_book_events.hpp"
 #include "game/tick.hpp"
 #include "game/world_input.hpp"
+#include "quest/auto_quest.hpp"
 #include "quest/npc_service_menu.hpp"
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_tracker.hpp"
@@ -47,7 +48,8 @@ namespace vanto::quest {
 class QuestFeature final : public game::StageFeature,
                            public game::NpcTalk,
                            public game::NpcDialogueStep,
-                           public game::NpcQuestOffers {
+                           public game::NpcQuestOffers,
+                           public game::AutoQuestEnd {
 public:
     // Without fonts the window takes input but draws nothing (headless stages).
     explicit QuestFeature(ui::FontCell* fonts = nullptr);
@@ -60,6 +62,7 @@ public:
     void run_npc_talk_action(game::GameState& state, net::NetSession& session) override;
     void run_npc_dialogue_step(game::GameState& state, net::NetSession& session) override;
     void rebuild_npc_quest_options(game::GameState& state) override;
+    void end_auto_quest(game::GameState& state) override;
 
     NpcServiceWindow& window() { return window_; }
     const NpcServiceWindow& window() const { return window_; }
@@ -69,6 +72,10 @@ public:
     void open_journal(game::GameState& state);
     QuestWindowState& journal() { return journal_; }
     const QuestWindowState& journal() const { return journal_; }
+
+    // Automatic questing (the AUTO button, the window's Auto quest button).
+    AutoQuest& auto_quest() { return auto_quest_; }
+    void toggle_auto_quest(game::GameState& state, std::uint32_t quest_id);
 
 private:
     NpcWindowLinks links() { return {&actions_, flag_battle_}; }
@@ -84,6 +91,7 @@ private:
 
     QuestWindowState journal_;
     QuestTrackerState tracker_;
+    AutoQuest auto_quest_;
     std::array<std::uint32_t, 2> screen_{};
     hud::GameFrame* frame_ = nullptr;
     std::unique_ptr<JournalStep> journal_step_;

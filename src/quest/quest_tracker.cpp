@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint32_t kTrackerGold = 0xffd5b479;
 constexpr std::uint32_t kTrackerInk = 0xfff2eee4;
 constexpr std::uint32_t kTrackerGreen = 0xff9ce07a;
+constexpr std::uint32_t kTrackerAuto = 0xff8fd8f0;
 
 void put_u32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -24,6 +25,7 @@ void put_u32(std::uint8_t* p, std::uint32_t v) {
 // The status line: the rewards wait, else the first objective not yet done,
 // else the first line, else the way on.
 std::pair<std::string, std::uint32_t> tracker_status(const game::QuestBook& book, std::uint32_t id) {
+    if (book.auto_quest == id && !book.status_text.empty()) return {book.status_text, kTrackerAuto};
     if (quest_claim_state(book, id)) return {"Open to claim the rewards", kTrackerGreen};
     if (const rules::QuestStep* step = current_quest_step(book, id)) {
         std::vector<QuestObjectiveLine> lines = quest_objective_lines(*step, book.in_progress.at(id));
@@ -44,17 +46,24 @@ std::optional<ui::UiRect> quest_tracker_rect(const game::QuestBook& book, bool t
     return hud::default_hud_element_rect(view, hud::kQuestTrackerElement, w, h);
 }
 
+ui::UiRect quest_tracker_button(const ui::UiRect& panel) {
+    return ui::xywh(panel.right - 50, panel.top + 6, 44, panel.height - 12);
+}
+
 bool handle_quest_tracker_input(QuestTrackerState& t, const std::optional<ui::UiRect>& panel, const ui::FrameInput& in,
-                                bool& open_window) {
+                                bool& open_window, bool* auto_button) {
     open_window = false;
+    if (auto_button) *auto_button = false;
     if (!panel) {
-        t.pressed = false;
+        t.pressed = t.on_button = false;
         return false;
     }
+    const ui::UiRect button = quest_tracker_button(*panel);
     const ui::UiPoint cursor{static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1])};
     bool taken = false;
     if (ui::button_pressed(in.left)) {
-        t.pressed = ui::rect_contains_inclusive(*panel, cursor);
+        t.on_button = ui::rect_contains_inclusive(button, cursor);
+        t.pressed = t.on_button || ui::rect_contains_inclusive(*panel, cursor);
         taken = t.pressed;
     }
     // A press on the panel keeps the pointer from the world until its release.
@@ -62,7 +71,13 @@ bool handle_quest_tracker_input(QuestTrackerState& t, const std::optional<ui::Ui
     if (t.pressed && ui::button_released(in.left)) {
         t.pressed = false;
         taken = true;
-        open_window = ui::rect_contains_inclusive(*panel, cursor);
+        // A release counts only on the part the press began on.
+        if (t.on_button) {
+            if (auto_button) *auto_button = ui::rect_contains_inclusive(button, cursor);
+        } else {
+            open_window = ui::rect_contains_inclusive(*panel, cursor);
+        }
+        t.on_button = false;
     }
     return taken;
 }
@@ -71,9 +86,11 @@ void draw_tracked_quest_panel(const QuestTrackerState& t, const game::QuestBook&
                               const ui::UiRect& panel, ui::UiDrawList& out) {
     if (!book.tracked || !book.in_progress.contains(*book.tracked)) return;
     const std::uint32_t id = *book.tracked;
+    const bool runs = book.auto_quest == id;
+    const std::uint32_t accent = runs ? kTrackerAuto : kTrackerGold;
     ui::push_quad_command(out, panel, 0x98101214);
-    ui::push_quad_command(out, ui::xywh(panel.left, panel.top, 3, panel.height), kTrackerGold);
-    if (t.pressed) ui::push_quad_command(out, panel, 0x30ffffff);
+    ui::push_quad_command(out, ui::xywh(panel.left, panel.top, 3, panel.height), accent);
+    if (t.pressed && !t.on_button) ui::push_quad_command(out, panel, 0x30ffffff);
     ui::push_sprite_quad(out, "@quest-flat.png", ui::xywh(panel.left + 7, panel.top + 5, 20, 20), ui::UiRect{0, 1, 0, 1, 1, 1},
                          kTrackerGold);
     const std::string title = game::quest_title(book, id);
@@ -83,6 +100,15 @@ void draw_tracked_quest_panel(const QuestTrackerState& t, const game::QuestBook&
     ui::draw_shadowed_text(out, fonts, 11, panel.left + 30, panel.top + 6, panel.width - 34, kTrackerGold, shown);
     const auto [status, colour] = tracker_status(book, id);
     ui::draw_shadowed_text(out, fonts, 10, panel.left + 12, panel.top + 26, panel.width - 16, colour, status);
+
+    const ui::UiRect button = quest_tracker_button(panel);
+    const std::uint32_t fill = runs ? 0xe0204a58 : (t.pressed && t.on_button ? 0xe0463a22 : 0xd01a1e21);
+    ui::push_bordered_rect(out, button, fill, accent);
+    const float icon = 0.62f * button.height;
+    const float mid_x = button.left + button.width / 2, mid_y = button.top + button.height / 2;
+    ui::push_sprite_quad(out, "@hud-flat.png", ui::xywh(mid_x - icon / 2, mid_y - 5 - icon / 2, icon, icon),
+                         ui::UiRect{0.5f, 0.6f, 0, 1, 0.1f, 1}, runs ? kTrackerAuto : 0xfff0e2c4);
+    ui::push_text_centered_x(out, fonts, 8, mid_x, button.bottom - 12, accent, runs ? "ON" : "AUTO");
 }
 
 void accept_quest(NpcServiceWindow& w, game::GameState& state, net::NetSession& session, std::size_t index) {

@@ -30,8 +30,12 @@ inline constexpr std::uint32_t kQuestTalkCode = 661;
 inline constexpr std::uint32_t kQuestOfferKind = 3;
 
 struct QuestTrackerState {
-    bool pressed = false;  // a press on the panel waits for its release
+    bool pressed = false;    // a press on the panel waits for its release
+    bool on_button = false;  // and it began on the AUTO button
 };
+
+// The AUTO button inside the panel: 44 wide, 6 in from the top and right.
+ui::UiRect quest_tracker_button(const ui::UiRect& panel);
 
 // The panel's default rectangle on a w x h screen (HUD element 28), or none
 // while no tracked quest is in progress or `hidden` (a window takes the input).
@@ -40,9 +44,10 @@ std::optional<ui::UiRect> quest_tracker_rect(const game::QuestBook& book, bool t
 
 // One frame of the panel's input, `in` already moved into the panel's default
 // place. True when the panel took the pointer; `open_window` is set when a tap
-// on the panel asks for the quest window.
+// on the panel's body asks for the quest window, `auto_button` (when given)
+// when a tap on the AUTO button switches automatic questing.
 bool handle_quest_tracker_input(QuestTrackerState& t, const std::optional<ui::UiRect>& panel, const ui::FrameInput& in,
-                                bool& open_window);
+                                bool& open_window, bool* auto_button = nullptr);
 
 // The panel's commands at its default place (the frame's panel placer moves them).
 void draw_tracked_quest_panel(const QuestTrackerState& t, const game::QuestBook& book, ui::FontCell& fonts,

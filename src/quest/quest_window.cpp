@@ -32,11 +32,6 @@ constexpr std::uint32_t kWindowStory = 0xffe9e4d8;
 constexpr float kDragThreshold = 8.0f;
 constexpr float kWheelFactor = -0.4f;
 
-void send_quest_request(net::NetSession& session, std::uint32_t code, std::uint32_t quest_id) {
-    const std::uint8_t body[4] = {static_cast<std::uint8_t>(quest_id), static_cast<std::uint8_t>(quest_id >> 8),
-                                  static_cast<std::uint8_t>(quest_id >> 16), static_cast<std::uint8_t>(quest_id >> 24)};
-    net::send_field_game_msg(session, code, net::ByteView(body, sizeof body));
-}
 
 bool contains(const ui::UiRect& r, ui::UiPoint p) { return ui::rect_contains_inclusive(r, p); }
 
@@ -79,7 +74,7 @@ std::vector<std::uint32_t> list_quest_ids(const QuestWindowState& w, const game:
 
 bool handle_quest_window_input(QuestWindowState& w, game::QuestBook& book, net::NetSession& session,
                                const ui::FrameInput& in, std::uint32_t width, std::uint32_t height, bool touch,
-                               bool own_dead) {
+                               bool own_dead, QuestWindowOutcome* outcome) {
     if (!w.open) return false;
     if (own_dead || ui::key_pressed(in, platform::kKeyEscape)) {
         w.open = false;
@@ -179,6 +174,7 @@ bool handle_quest_window_input(QuestWindowState& w, game::QuestBook& book, net::
             p->second.value_a &= ~kQuestNewMark;
             send_quest_request(session, kQuestViewedCode, id);
         }
+        if (clicked(l.actions[0]) && outcome) outcome->auto_button = id;
         if (clicked(l.actions[1])) {
             if (book.tracked == id) book.tracked.reset();
             else book.tracked = id;
@@ -188,6 +184,7 @@ bool handle_quest_window_input(QuestWindowState& w, game::QuestBook& book, net::
                 w.confirm_give_up = true;
             } else {
                 w.confirm_give_up = false;
+                if (outcome) outcome->given_up = id;
                 send_quest_request(session, kQuestGiveUpCode, id);
             }
         }
@@ -195,6 +192,12 @@ bool handle_quest_window_input(QuestWindowState& w, game::QuestBook& book, net::
     }
     if (touch) return true;
     return contains(l.window, cursor) || (w.press && contains(l.window, *w.press)) || pressed_inside;
+}
+
+void send_quest_request(net::NetSession& session, std::uint32_t code, std::uint32_t quest_id) {
+    const std::uint8_t body[4] = {static_cast<std::uint8_t>(quest_id), static_cast<std::uint8_t>(quest_id >> 8),
+                                  static_cast<std::uint8_t>(quest_id >> 16), static_cast<std::uint8_t>(quest_id >> 24)};
+    net::send_field_game_msg(session, code, net::ByteView(body, sizeof body));
 }
 
 std::vector<QuestDetailLine> quest_detail_lines(const QuestWindowView& view, std::uint32_t id, std::uint32_t size) {
@@ -364,8 +367,7 @@ void draw_quest_window(const QuestWindowState& w, const QuestWindowView& view, u
     if (w.tab != 0) return;
     const bool claimable = quest_claim_state(book, id);
     const bool runs = book.auto_quest == id;
-    // Automatic questing is not part of this client yet: its button stays disabled.
-    ui::draw_text_button_box(out, fonts, text_size, l.actions[0], runs ? "Stop auto" : "Auto quest", runs, true, false);
+    ui::draw_text_button_box(out, fonts, text_size, l.actions[0], runs ? "Stop auto" : "Auto quest", runs, true, true);
     ui::draw_text_button_box(out, fonts, text_size, l.actions[1], book.tracked == id ? "Tracking" : "Track",
                              book.tracked == id, false, true);
     ui::draw_text_button_box(out, fonts, text_size, l.actions[2], w.confirm_give_up ? "Tap to confirm" : "Give up",

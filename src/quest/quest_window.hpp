@@ -65,12 +65,22 @@ void open_quest_window(QuestWindowState& w, const game::QuestBook& book);
 // finished descending).
 std::vector<std::uint32_t> list_quest_ids(const QuestWindowState& w, const game::QuestBook& book);
 
+// What a frame's clicks ask of automatic questing: its button was clicked
+// on a quest, or a quest was given up.
+struct QuestWindowOutcome {
+    std::optional<std::uint32_t> auto_button;
+    std::optional<std::uint32_t> given_up;
+};
+
 // One frame of the window's pointer input (the quest key is the frame step's).
 // Sends 668, 651 and 674 on the field connection. True when the window took
 // the pointer.
 bool handle_quest_window_input(QuestWindowState& w, game::QuestBook& book, net::NetSession& session,
                                const ui::FrameInput& in, std::uint32_t width, std::uint32_t height, bool touch,
-                               bool own_dead);
+                               bool own_dead, QuestWindowOutcome* outcome = nullptr);
+
+// A 12-byte quest request (game message 2892 + code) with the quest id.
+void send_quest_request(net::NetSession& session, std::uint32_t code, std::uint32_t quest_id);
 
 // The window's commands, nothing while it is closed.
 void draw_quest_window(const QuestWindowState& w, const QuestWindowView& view, ui::FontCell& fonts,

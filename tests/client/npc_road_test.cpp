@@ -17,7 +17,9 @@
 #include "net/npc_wire.hpp"
 #include "quest/bus_travel.hpp"
 #include "quest/npc_service_window.hpp"
+#include "hud/key_input.hpp"
 #include "quest/quest_feature.hpp"
+#include "quest/quest_tracker.hpp"
 #include "sample/sample_npc.hpp"
 #include "support/item_messages.hpp"
 #include "support/status_messages.hpp"
@@ -306,6 +308,80 @@ TEST_F(NpcRoad, WideTravelPagePicture) {
     ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
     ASSERT_TRUE(quest::npc_travel_layout(interface_size()[0], interface_size()[1]).wide);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_wide_900x640.png"));
+}
+
+// A quest taken and finished by clicks against the peer's quest script:
+// Ardel's offer, his step talk, then Complete in the quest window.
+TEST_F(NpcRoad, LostLetterIsTakenAnsweredAndClaimedByClicks) {
+    peer.quest_answer.emplace();
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    const quest::NpcServiceWindow& w = npc->window();
+    const auto row_of = [&](std::string_view name) {
+        for (std::size_t i = 0; i < w.services.size(); ++i)
+            if (w.services[i].name == name) return i;
+        return w.services.size();
+    };
+    const std::size_t offer = row_of("New quest: Lost Letter");
+    ASSERT_LT(offer, talk().rows);
+    click_row(offer, std::min<std::uint64_t>(talk().rows, w.services.size()));
+    ASSERT_EQ(sent(3538).size(), 1u);
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.contains(8); }));
+    EXPECT_EQ(st->quests.tracked, 8u);
+
+    ASSERT_TRUE(redraw_until([&] { return row_of("Quest: Hand the letter to Ardel") < w.services.size(); }));
+    const std::size_t answer = row_of("Quest: Hand the letter to Ardel");
+    ASSERT_LT(answer, talk().rows);
+    click_row(answer, std::min<std::uint64_t>(talk().rows, w.services.size()));
+    ASSERT_EQ(sent(3553).size(), 1u);
+    EXPECT_FALSE(open());
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(8).step.talk_done; }));
+    redraw();
+    EXPECT_TRUE(shows("Lost Letter"));  // the window gone, the panel is back
+    EXPECT_TRUE(shows("Open to claim the rewards"));
+
+    key(SDL_SCANCODE_T);
+    redraw();
+    ASSERT_TRUE(npc->journal().open);
+    const auto size = interface_size();
+    const hud::QuestWindowLayout l = hud::quest_window_layout(size[0], size[1], false);
+    ASSERT_EQ(npc->journal().selected, 8u);
+    click_at(l.actions[3].left + l.actions[3].width / 2, l.actions[3].top + l.actions[3].height / 2);
+    ASSERT_EQ(sent(3566).size(), 1u);
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8) && !st->quests.in_progress.contains(8); }));
+    EXPECT_TRUE(st->quests.finished.at(8).completed);
+    EXPECT_NE(st->quests.tracked, std::optional<std::uint32_t>{8});
+}
+
+// AUTO on the tracked Lost Letter: automatic questing walks up to Ardel,
+// answers his step talk, claims the rewards and, once the peer has finished
+// the quest, turns itself off without a notice.
+TEST_F(NpcRoad, AutoQuestWalksToArdelAnswersAndClaimsLostLetter) {
+    peer.quest_answer.emplace();
+    peer.quest_answer->steps[8] = 0;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    test::LoopbackPeer::QuestRecord r;
+    r.quest_id = 8;
+    r.level = true;
+    peer.send(test::PeerRole::field, test::LoopbackPeer::quest_progress_message(3547, test::LoopbackPeer::quest_record(r)));
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.contains(8); }));
+    ASSERT_EQ(st->quests.tracked, 8u);
+    ardel_at(60);
+    const auto size = interface_size();
+    const auto panel = quest::quest_tracker_rect(st->quests, false, false, size[0], size[1]);
+    ASSERT_TRUE(panel);
+    const ui::UiRect autob = quest::quest_tracker_button(*panel);
+    click_at(autob.left + 10, autob.top + 10);
+    ASSERT_EQ(st->quests.auto_quest, 8u);
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 2000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8); }, 2000)) << st->quests.status_text;
+    EXPECT_EQ(sent(3553).size(), 1u);
+    EXPECT_EQ(sent(3566).size(), 1u);
+    EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_TRUE(st->quests.status_text.empty());
+    EXPECT_FALSE(st->auto_hunt.on);
+    for (const auto& n : st->player_state.notices.on_screen) EXPECT_NE(n.text, "Auto quest OFF") << n.text;
 }
 
 }  // namespace

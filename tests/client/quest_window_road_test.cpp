@@ -311,5 +311,97 @@ TEST_F(QuestWindowRoad, TheTrackerShowsTheTrackedQuestAndATapOnItOpensTheWindow)
     EXPECT_FALSE(shows("Quest 8 (+1)"));  // the open window hides the panel
 }
 
+TEST_F(QuestWindowRoad, TheTrackersAutoButtonRunsTheTrackedQuestAndShowsWhatItDoes) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(give({7, 8}));
+    ASSERT_EQ(st->quests.tracked, 7u);
+    redraw();
+    EXPECT_TRUE(shows("AUTO"));
+    const ui::UiRect panel = ui::xywh(1024 - 262, 0.36f * 768, 252, 54);
+    const ui::UiRect autob = quest::quest_tracker_button(panel);
+    // Pressed on AUTO, released on the body: nothing.
+    pointer_to(autob.left + 10, autob.top + 10);
+    redraw();
+    button(true);
+    pointer_to(panel.left + 40, panel.top + 20);
+    redraw();
+    button(false);
+    EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_FALSE(w().open);
+    // A click on AUTO runs the tracked quest; the panel says what it does.
+    click_at(autob.left + 10, autob.top + 10);
+    ASSERT_EQ(st->quests.auto_quest, 7u);
+    ASSERT_TRUE(redraw_until([&] { return st->quests.status_text != "Starting…"; }));
+    redraw();
+    EXPECT_TRUE(shows("ON"));
+    EXPECT_TRUE(shows(st->quests.status_text)) << st->quests.status_text;
+    // A second click switches it off.
+    click_at(autob.left + 10, autob.top + 10);
+    EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_TRUE(st->quests.status_text.empty());
+    EXPECT_FALSE(st->auto_hunt.class_filter);
+}
+
+TEST_F(QuestWindowRoad, TheWindowsAutoQuestButtonStartsTheSelectedQuestAndClosesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(give({7, 8}));
+    key(SDL_SCANCODE_T);
+    redraw();
+    click_at(row(1).x, row(1).y);
+    ASSERT_EQ(w().selected, 8u);
+    press(layout().actions[0]);
+    EXPECT_EQ(st->quests.auto_quest, 8u);
+    EXPECT_EQ(st->quests.tracked, 8u);
+    EXPECT_FALSE(w().open);
+    // Opened again, the same button reads "Stop auto" and stops it.
+    key(SDL_SCANCODE_T);
+    redraw();
+    ASSERT_TRUE(w().open);
+    EXPECT_TRUE(shows("Stop auto"));
+    press(layout().actions[0]);
+    EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_TRUE(w().open);
+}
+
+// Pictures of the panel while automatic questing runs on the tracked quest
+// and of the window on quest 9 (steps, time left, the no-death line, story,
+// rewards); on the touch layout the window's exclusive path draws only the
+// name plates, the basic information, the panel and the window.
+TEST_F(QuestWindowRoad, PicturesOnThePointerLayout) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(give({7, 9}));
+    redraw();
+    const ui::UiRect panel = ui::xywh(1024 - 262, 0.36f * 768, 252, 54);
+    const ui::UiRect autob = quest::quest_tracker_button(panel);
+    click_at(autob.left + 10, autob.top + 10);
+    ASSERT_EQ(st->quests.auto_quest, 7u);
+    ASSERT_TRUE(redraw_until([&] { return st->quests.status_text != "Starting…"; }));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("quest_tracker_auto_1024x768.png"));
+    key(SDL_SCANCODE_T);
+    redraw();
+    click_at(row(1).x, row(1).y);
+    ASSERT_EQ(w().selected, 9u);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("quest_window_errand_1024x768.png"));
+}
+
+TEST_F(QuestWindowRoad, PicturesOnTheTouchLayout) {
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(give({7, 9}));
+    redraw();
+    const auto size = interface_size();
+    const auto panel = quest::quest_tracker_rect(st->quests, true, false, size[0], size[1]);
+    ASSERT_TRUE(panel);
+    tap(quest::quest_tracker_button(*panel));
+    ASSERT_EQ(st->quests.auto_quest, 7u);
+    ASSERT_TRUE(redraw_until([&] { return st->quests.status_text != "Starting…"; }));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("quest_tracker_auto_touch_1280x720.png"));
+    tap(*panel);
+    ASSERT_TRUE(w().open);
+    const ui::UiPoint r = row(1);
+    tap(ui::xywh(r.x - 4, r.y - 4, 8, 8));
+    ASSERT_EQ(w().selected, 9u);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("quest_window_errand_touch_1280x720.png"));
+}
+
 }  // namespace
 }  // namespace vanto::client

@@ -257,6 +257,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (answer_skill_slots && role == PeerRole::field) answer_skill_slot(m);
     if (mall_answer && role == PeerRole::field) answer_item_mall(m);
     if (shop_answer && role == PeerRole::field) answer_npc_shop(m);
+    if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
     if (script.enabled) run_script(role, type, m);
@@ -303,6 +304,44 @@ void LoopbackPeer::answer_quick_slot(const PeerBytes& m) {
         send(PeerRole::field, item::equip_clear(kHoldEntry, false));
     } else if (type == 3328 && m.size() >= 10) {
         slot_value(static_cast<std::uint16_t>(m[8] | m[9] << 8), 0, kNone);
+    }
+}
+
+void LoopbackPeer::answer_quest(const PeerBytes& m) {
+    using peer_detail::read32;
+    const std::uint32_t type = read32(m, 4);
+    QuestAnswer& q = *quest_answer;
+    const auto count = [&](std::uint32_t id) { return q.counts.contains(id) ? q.counts.at(id) : 1u; };
+    QuestRecord r;
+    if (type == 3538 && m.size() >= 20) {
+        r.quest_id = read32(m, 16);
+        r.value_a = 1;
+        q.steps[r.quest_id] = 0;
+        send(PeerRole::field, PeerMessage(3539, 12).u32(8, 1));
+        send(PeerRole::field, quest_progress_message(3547, quest_record(r)));
+    } else if (type == 3553 && m.size() >= 20) {
+        r.quest_id = read32(m, 16);
+        const auto at = q.steps.find(r.quest_id);
+        if (at == q.steps.end()) return;
+        send(PeerRole::field, PeerMessage(3554, 16).u32(8, r.quest_id).u32(12, at->second));
+        const bool last = at->second + 1 >= count(r.quest_id);
+        if (!last) ++at->second;
+        r.level = true;
+        r.talk = r.items = r.monsters = r.place = r.defend = last;
+        send(PeerRole::field, quest_new_step(r.quest_id, at->second, 0, quest_step_state(r)));
+    } else if ((type == 3543 || type == 3566) && m.size() >= 12) {
+        r.quest_id = read32(m, 8);
+        if (q.steps.erase(r.quest_id) == 0) return;
+        r.completed = type == 3566;
+        if (r.completed) {
+            r.step = count(r.quest_id) - 1;
+            send(PeerRole::field, quest_progress_message(3546, quest_record(r)));
+            send(PeerRole::field, PeerMessage(3544, 12).u32(8, r.quest_id));
+            send(PeerRole::field, PeerMessage(3565, 16).u32(8, r.quest_id).u32(12, 1));
+        } else {
+            send(PeerRole::field, PeerMessage(3544, 12).u32(8, r.quest_id));
+            send(PeerRole::field, quest_progress_message(3546, quest_record(r)));
+        }
     }
 }
 

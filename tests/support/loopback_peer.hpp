@@ -257,6 +257,18 @@ public:
         std::optional<std::uint32_t> close_after_type;
     };
     std::optional<MallAnswer> mall_answer;
+    // When set, the field server plays the sample server's quest script: an
+    // accept (3538) starts the quest on step 0 with its new mark (3539 result
+    // 1, 3547); a quest talk (3553) finishes the step (3554, then 3548 with
+    // the next step, or the last step with every flag set); a give-up (3543)
+    // ends it failed (3544, 3546); a claim (3566) ends it completed (3546,
+    // 3544, 3565 result 1). `steps` holds each running quest's step, `counts`
+    // the number of steps (1 when not listed).
+    struct QuestAnswer {
+        std::map<std::uint32_t, std::uint32_t> steps;
+        std::map<std::uint32_t, std::uint32_t> counts{{7, 2}};
+    };
+    std::optional<QuestAnswer> quest_answer;
 
     // When set, the field server answers the NPC shop (docs/protocol.md "NPC
     // shop"): a piece of list goods (4498) or a request of page goods (3242)
@@ -376,6 +388,7 @@ private:
     void answer_skill_slot(const PeerBytes& message);
     void answer_item_mall(const PeerBytes& message);
     void answer_npc_shop(const PeerBytes& message);
+    void answer_quest(const PeerBytes& message);
     bool close_field_after_flush_ = false;
     std::uint32_t joining_ = 0;
     struct Created {

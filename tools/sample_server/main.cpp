@@ -423,6 +423,7 @@ private:
             std::printf("sample server: potion use 3292 at cell (%u, %u)\n", unsigned(m[8] | m[9] << 8),
                         unsigned(m[10] | m[11] << 8));
             std::fflush(stdout);
+        } else if (r == kField && answer_quest(type, m)) {
         } else if (r == kField && answer_quick_slot(type, m)) {
         } else if (r == kField && answer_private_market(type, m)) {
         } else if (r == kField && answer_item_mall(type, m)) {
@@ -588,6 +589,70 @@ private:
         m.u32(8, wire_kind).text(12, sender.substr(0, 33)).text(46, text.substr(0, 99));
         m.u32(156, 0xFFFFFFFFu).u32(160, 0xFFFFFFFFu).u16(192, 1).u32(232, 0xFFFFFFFFu);
         return m.b;
+    }
+
+    // ---- The quest road (docs/protocol.md, "Quest family") ----
+    // Accepting an offer (3538) starts the quest on step 0 with its new mark;
+    // a quest talk (3553) finishes the step: the next one, or on the last step
+    // every flag set so the rewards can be claimed; giving up (3543) ends the
+    // quest failed; a claim (3566) ends it completed and gives its reward.
+    // The viewed mark (3560) is only logged. Quest 7 has two steps, 8 and 9 one.
+    std::map<std::uint32_t, std::uint32_t> quest_steps{{7, 0}};
+    static std::uint32_t quest_step_count(std::uint32_t id) { return id == 7 ? 2 : 1; }
+    // A progress record (version 3, step state version 2) in a 3547 or 3546.
+    static Bytes quest_progress(std::uint32_t type, std::uint32_t id, std::uint32_t step, std::uint32_t mark,
+                                bool completed) {
+        Message m(type, 77);
+        m.u32(8, 65).u32(12, 3).u32(16, id).u32(24, mark).u8(32, completed ? 1 : 0).u32(37, step);
+        return m.u32(57, 2).u8(76, 1).b;
+    }
+    // 3548: the step with its state, every objective flag set when `done`.
+    static Bytes quest_step(std::uint32_t id, std::uint32_t step, bool done) {
+        Message m(3548, 44);
+        m.u32(8, id).u32(12, step).u32(16, 0).u32(20, 20).u32(24, 2).u8(43, 1);
+        if (done) m.u8(28, 1).u8(29, 1).u8(30, 1).u8(36, 1).u8(38, 1);
+        return m.b;
+    }
+    bool answer_quest(std::uint32_t type, const Bytes& m) {
+        if (type == 3538 && m.size() >= 20) {
+            const std::uint32_t id = read32(m, 16);
+            std::printf("sample server: quest accept 3538 for quest %u from NPC %u\n", unsigned(id), unsigned(read32(m, 8)));
+            quest_steps[id] = 0;
+            send(kField, Message(3539, 12).u32(8, 1).b);
+            send(kField, quest_progress(3547, id, 0, 1, false));
+        } else if (type == 3553 && m.size() >= 20) {
+            const std::uint32_t id = read32(m, 16);
+            std::printf("sample server: quest talk 3553 for quest %u\n", unsigned(id));
+            const auto at = quest_steps.find(id);
+            if (at != quest_steps.end()) {
+                const std::uint32_t step = at->second;
+                send(kField, Message(3554, 16).u32(8, id).u32(12, step).b);
+                const bool last = step + 1 >= quest_step_count(id);
+                if (!last) at->second = step + 1;
+                send(kField, quest_step(id, last ? step : step + 1, last));
+            }
+        } else if (type == 3543 && m.size() >= 12) {
+            const std::uint32_t id = read32(m, 8);
+            std::printf("sample server: quest given up 3543: %u\n", unsigned(id));
+            if (quest_steps.erase(id) != 0) {
+                send(kField, Message(3544, 12).u32(8, id).b);
+                send(kField, quest_progress(3546, id, 0, 0, false));
+            }
+        } else if (type == 3566 && m.size() >= 12) {
+            const std::uint32_t id = read32(m, 8);
+            std::printf("sample server: quest claim 3566: %u\n", unsigned(id));
+            if (quest_steps.erase(id) != 0) {
+                send(kField, quest_progress(3546, id, quest_step_count(id) - 1, 0, true));
+                send(kField, Message(3544, 12).u32(8, id).b);
+                send(kField, Message(3565, 16).u32(8, id).u32(12, 1).b);
+            }
+        } else if (type == 3560 && m.size() >= 12) {
+            std::printf("sample server: quest viewed 3560: %u\n", unsigned(read32(m, 8)));
+        } else {
+            return false;
+        }
+        std::fflush(stdout);
+        return true;
     }
 
     // The own character's chat requests, each printed: club, alliance and
