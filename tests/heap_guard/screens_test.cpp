@@ -17,6 +17,7 @@
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/wire.hpp"
+#include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
@@ -152,19 +153,9 @@ TEST_F(GameWorldHeapGuard, TheBagWindowWithAnItemsDetails) {
     std::vector<test::PeerBytes> parts;
     for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
         if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
-    struct Entry {
-        std::uint32_t id;
-        std::uint16_t count, x, y;
-    };
-    static constexpr Entry kBag[] = {{kBagGuardBlade, 1, 1, 1}, {kBagGuardTonic, 15, 3, 0}, {kBagGuardTonic, 10, 4, 0}};
-    test::PeerMessage items(1035, 16 + 80 * std::size(kBag));
-    items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
-    for (std::size_t i = 0; i < std::size(kBag); ++i) {
-        const std::size_t at = 16 + 80 * i;
-        items.u32(at, kBag[i].id).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, kBag[i].count);
-        items.u16(at + 72, kBag[i].x).u16(at + 74, kBag[i].y);
-    }
-    parts.push_back(items);
+    static constexpr test::item::JoinBagEntry kBag[] = {
+        {kBagGuardBlade, 1, 1, 1}, {kBagGuardTonic, 15, 3, 0}, {kBagGuardTonic, 10, 4, 0}};
+    parts.push_back(test::item::join_bag_list(kBag));
     peer.script.join_parts = parts;
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
     key(SDL_SCANCODE_I);
