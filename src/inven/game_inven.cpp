@@ -204,7 +204,7 @@ bool reload_ammunition(game::GameState& state, net::NetSession& session, bool fo
     for (const net::ItemRecord& i : state.inventory.bag) {
         if (i.count == 0) continue;
         const rules::ItemData* d = game::item_data_of(state, i.item_id);
-        if (!d || d->item_type != *ammo || check_item_usable(state, *d)) continue;
+        if (!d || d->item_type != *ammo || !item_usable(state, *d)) continue;
         if (!chosen || key(i) < key(*chosen)) chosen = &i;
     }
     if (!chosen) return false;

@@ -60,6 +60,8 @@ inline constexpr std::size_t kSecondLeftHand = 12;
 // Nothing when the own character may use the item, else the first unmet
 // requirement ("requires level 60").
 std::optional<std::string> check_item_usable(const game::GameState& state, const rules::ItemData& item);
+// The same question without the text: no heap call (the bag's grid asks it every frame).
+bool item_usable(const game::GameState& state, const rules::ItemData& item);
 // Whether a worn item (none: an empty hand) meets a weapon requirement code.
 bool weapon_matches_requirement(std::uint32_t code, const rules::ItemData* worn, bool wildcard);
 // The weapon and ammunition requirement of one level of a skill against one
@@ -270,8 +272,8 @@ struct InventoryWindow {
     // Reused each frame so a steady frame allocates nothing.
     std::vector<BagGridEntry> cells;
     std::vector<ItemAction> actions;
-    ui::UiDrawList tooltip_list;
-    // The detail panel's tooltip, kept while its item and the viewer stay the same.
+    // The detail panel's tooltip and its drawn view, kept while its item, the
+    // viewer and the view stay the same.
     std::shared_ptr<DetailTooltipCache> detail_tooltip;
 };
 // The stage's window (the items feature's); null when none is attached.
@@ -318,6 +320,18 @@ float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const g
 float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
                           const net::ItemRecord& item, bool viewing_equipped, float x, float y, float width, float k,
                           std::shared_ptr<DetailTooltipCache>& cache);
+// The detail panel's view of the tooltip: drawn at the scroll asked for
+// (kept within what the height allows) and clipped to `area`. The drawn view
+// is kept with the tooltip and copied while the item, the viewer, the area,
+// the scale and the scroll stay the same, so a steady frame only copies it.
+struct DetailTooltipView {
+    float height = 0;      // the whole tooltip's; 0: no tooltip
+    float max_scroll = 0;  // how far the area may scroll
+    float offset = 0;      // the scroll drawn
+};
+DetailTooltipView draw_detail_tooltip_view(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
+                                           const net::ItemRecord& item, bool viewing_equipped, const ui::UiRect& area,
+                                           float k, float scroll, std::shared_ptr<DetailTooltipCache>& cache);
 // A digest of what the tooltip reads of the viewer (level, school, class,
 // purse, worn items, skills, buffs and the rest); equal digests, equal tooltips.
 std::uint64_t tooltip_viewer_stamp(const game::GameState& state);

@@ -236,7 +236,7 @@ void list_item_actions(const InventoryUiState& ui, const game::GameState& state,
     const bool wearable = item_slot_category(*d, state.inventory.equip_slots).wearable;
     using K = ItemActionKind;
     if (bag)
-        out.push_back({K::equip, wearable && !check_item_usable(state, *d)});
+        out.push_back({K::equip, wearable && item_usable(state, *d)});
     else
         out.push_back({K::remove, true});
     out.push_back({K::drop, (d->item_flags & 0x4u) != 0});
@@ -334,27 +334,16 @@ void draw_detail_panel(ui::UiDrawList& list, InventoryUiState& ui, const game::G
     // The tooltip, clipped to the text area and scrolled within it.
     const float k = std::min(1.15f, std::max(0.64f, (D.width - 18.0f) / 345.0f));
     const float vh = D.height - 116.0f;
-    // The window's own storage when it has one: a steady frame allocates nothing.
+    // The window's own storage when it has one: a steady frame copies the kept view.
     InventoryWindow* window_store = const_cast<InventoryWindow*>(window);
-    ui::UiDrawList local_tip;
-    ui::UiDrawList& tip = window_store ? window_store->tooltip_list : local_tip;
-    tip.clear();
-    const float off_guess = std::max(0.0f, ui.detail_scroll);
     std::shared_ptr<DetailTooltipCache> local_cache;
     std::shared_ptr<DetailTooltipCache>& cache = window_store ? window_store->detail_tooltip : local_cache;
-    const float th = draw_detail_tooltip(tip, tip_ui, state, item, ui.selection_kind != 0, D.left + 9.0f,
-                                         D.top + 46.0f - off_guess, D.width - 18.0f, k, cache);
-    ui.detail_max_scroll = std::max(0.0f, th - vh);
-    const float off = std::min(ui.detail_scroll, ui.detail_max_scroll);
-    if (off != off_guess)
-        for (ui::UiDrawCmd& cmd : tip) std::visit([&](auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, ui::TextCmd>) c.y += off_guess - off;
-                else if constexpr (std::is_same_v<T, ui::ImageCmd>) for (ui::UiPoint& p : c.corners) p.y += off_guess - off;
-                else for (ui::UiPoint& p : c.points) p.y += off_guess - off;
-            }, cmd);
-    ui::clip_draw_list(tip, fonts, ui::xywh(D.left + 9.0f, D.top + 46.0f, D.width - 18.0f, vh));
-    list.insert(list.end(), tip.begin(), tip.end());
+    const DetailTooltipView view =
+        draw_detail_tooltip_view(list, tip_ui, state, item, ui.selection_kind != 0,
+                                 ui::xywh(D.left + 9.0f, D.top + 46.0f, D.width - 18.0f, vh), k, ui.detail_scroll, cache);
+    const float th = view.height;
+    ui.detail_max_scroll = view.max_scroll;
+    const float off = view.offset;
     if (ui.detail_max_scroll > 0.0f && th > 0.0f) {
         const float thumb = vh * vh / th;
         ui::push_quad_command(list,
@@ -519,7 +508,7 @@ void draw_inventory_panel(InventoryUiState& ui, const game::GameState& state, co
                                        entry.y == ui.selected_y;
             slot_quad(list, d ? std::min<std::uint32_t>(d->rank, 5) + 1 : 0, cell);
             if (d) {
-                if (d->is_equipment != 0 && check_item_usable(state, *d)) slot_quad(list, 7, cell);
+                if (d->is_equipment != 0 && !item_usable(state, *d)) slot_quad(list, 7, cell);
                 push_item_data_icon(list, *d, ui::xywh(cell.left + 3.0f, cell.top + 3.0f, c - 10.0f, c - 10.0f), kWhite);
                 if ((d->stack_kind != 2 && d->max_stack >= 2) || item->count >= 2) {
                     const Decimal count(item->count);

@@ -1,6 +1,8 @@
 // The bag window's detail panel shows the item's own tooltip.
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <variant>
 
 #include "inven/inven.hpp"
 
@@ -14,6 +16,14 @@ struct DetailTooltipCache {
     std::uint64_t viewer = 0;
     std::optional<ItemTooltip> tooltip;
     TooltipLayout scratch;
+    // The panel's view as drawn, scrolled and clipped: copied while the
+    // tooltip, the area, the scale and the scroll stay the same.
+    bool view_valid = false;
+    ui::UiRect view_area;
+    float view_scale = 0;
+    float view_scroll = 0;
+    DetailTooltipView view;
+    ui::UiDrawList drawn;
 };
 
 namespace {
@@ -130,11 +140,56 @@ float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const g
         c.ui = tip_ui;
         c.viewer = viewer;
         c.valid = true;
+        c.view_valid = false;
     }
     if (!c.tooltip) return 0.0f;
     const TooltipSize size = measure_item_tooltip(*c.tooltip, *tip_ui.fonts, k, c.scratch);
     draw_item_tooltip(*c.tooltip, state, tip_ui, list, x, y, k, width, c.scratch);
     return size.height;
+}
+
+DetailTooltipView draw_detail_tooltip_view(ui::UiDrawList& list, const TooltipUi& tip_ui, const game::GameState& state,
+                                           const net::ItemRecord& item, bool viewing_equipped, const ui::UiRect& area,
+                                           float k, float scroll, std::shared_ptr<DetailTooltipCache>& cache) {
+    if (!tip_ui.fonts) return {};
+    // Brought up to date first: a changed item or viewer composes it again
+    // and drops the kept view.
+    if (!cache) cache = std::make_shared<DetailTooltipCache>();
+    DetailTooltipCache& c = *cache;
+    const bool same_view = c.view_valid && c.view_area.left == area.left && c.view_area.top == area.top &&
+                           c.view_area.right == area.right && c.view_area.bottom == area.bottom &&
+                           c.view_scale == k && c.view_scroll == scroll;
+    if (same_view && c.valid && c.item == item && c.viewing_equipped == viewing_equipped &&
+        c.viewer == tooltip_viewer_stamp(state) && c.ui.words == tip_ui.words && c.ui.sentences == tip_ui.sentences &&
+        c.ui.config == tip_ui.config && c.ui.fonts == tip_ui.fonts) {
+        list.insert(list.end(), c.drawn.begin(), c.drawn.end());
+        return c.view;
+    }
+    // Drawn at the scroll asked for, then moved once the height shows how far
+    // it may scroll.
+    ui::UiDrawList& tip = c.drawn;
+    tip.clear();
+    const float off_guess = std::max(0.0f, scroll);
+    DetailTooltipView v;
+    v.height = draw_detail_tooltip(tip, tip_ui, state, item, viewing_equipped, area.left, area.top - off_guess,
+                                   area.width, k, cache);
+    v.max_scroll = std::max(0.0f, v.height - area.height);
+    v.offset = std::min(scroll, v.max_scroll);
+    if (v.offset != off_guess)
+        for (ui::UiDrawCmd& cmd : tip) std::visit([&](auto& cm) {
+                using T = std::decay_t<decltype(cm)>;
+                if constexpr (std::is_same_v<T, ui::TextCmd>) cm.y += off_guess - v.offset;
+                else if constexpr (std::is_same_v<T, ui::ImageCmd>) for (ui::UiPoint& p : cm.corners) p.y += off_guess - v.offset;
+                else for (ui::UiPoint& p : cm.points) p.y += off_guess - v.offset;
+            }, cmd);
+    ui::clip_draw_list(tip, *tip_ui.fonts, area);
+    c.view_valid = true;
+    c.view_area = area;
+    c.view_scale = k;
+    c.view_scroll = scroll;
+    c.view = v;
+    list.insert(list.end(), tip.begin(), tip.end());
+    return v;
 }
 
 }  // namespace vanto::inven

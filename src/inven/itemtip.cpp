@@ -119,36 +119,71 @@ void add_worn(const rules::ItemData& item, float& e, float& v) {
 
 }  // namespace
 
-std::optional<std::string> check_item_usable(const game::GameState& state, const rules::ItemData& item) {
-    if ((item.class_mask & own_class_bits(state)) == 0) return std::string("your class can not use this item");
+namespace {
+
+// The first requirement the own character misses, as numbers: the text is
+// made only when someone reads it, so the bag's frame asks without a heap call.
+struct UnmetRequirement {
+    enum Kind : std::uint8_t { class_bits, level_min, level_max, school, alignment, melee_missile, account, points, stat };
+    Kind kind = class_bits;
+    std::uint32_t need = 0, also = 0;  // the values the text names
+    std::size_t stat_index = 0;
+    std::uint32_t current = 0;
+};
+
+std::optional<UnmetRequirement> first_unmet_requirement(const game::GameState& state, const rules::ItemData& item) {
+    using U = UnmetRequirement;
+    if ((item.class_mask & own_class_bits(state)) == 0) return U{U::class_bits};
     const std::uint32_t level = state.player_state.level;
     const std::uint32_t allowance =
         (item.item_type == kRightWeaponItemType && item.is_equipment != 0 && item.equip_kind == kRightWeaponKind &&
          state.logic)
             ? state.logic->constants.level_allowance
             : 0;
-    if (allowance + level < item.req_level_min) return fmt::format("requires level {}", item.req_level_min);
-    if (item.req_level_max != 0 && item.req_level_max < level)
-        return fmt::format("only up to level {}", item.req_level_max);
+    if (allowance + level < item.req_level_min) return U{U::level_min, item.req_level_min};
+    if (item.req_level_max != 0 && item.req_level_max < level) return U{U::level_max, item.req_level_max};
     const std::uint32_t school = std::min<std::uint32_t>(state.own_actor.school, 31);
-    if ((item.school_mask & (1u << school)) == 0) return std::string("your campus can not use this item");
+    if ((item.school_mask & (1u << school)) == 0) return U{U::school};
     const std::uint32_t dark = static_cast<std::int32_t>(state.status.brightness) < 0 ? 1 : 0;
-    if (item.alignment != kAlignmentFree && item.alignment != dark)
-        return std::string("your alignment does not meet this item's requirement");
+    if (item.alignment != kAlignmentFree && item.alignment != dark) return U{U::alignment};
     const game::CharacterStatTotals totals = game::character_stat_totals(state);
     if (totals.melee < item.req_melee || totals.missile < item.req_missile)
-        return fmt::format("requires Melee {} / Missile {}", item.req_melee, item.req_missile);
+        return U{U::melee_missile, item.req_melee, item.req_missile};
     if (item.bound_account != 0 && static_cast<std::uint32_t>(item.bound_account) != totals.account_id)
-        return std::string("this item belongs to another account");
+        return U{U::account};
     const std::uint32_t activity = state.own_info ? state.own_info->activity_points : 0;
     const std::int64_t contribution =
         state.own_info ? static_cast<std::int64_t>(state.own_info->contribution_points) : 0;
     if (activity < item.req_activity_points ||
         contribution < static_cast<std::int64_t>(item.req_contribution_points))
-        return std::string("activity / contribution requirements are not met");
+        return U{U::points};
     for (std::size_t i = 0; i < kStatNames.size(); ++i)
         if (allowance + totals.stats[i] < item.req_stats[i])
-            return fmt::format("requires {} {} (current {})", kStatNames[i], item.req_stats[i], totals.stats[i]);
+            return U{U::stat, item.req_stats[i], 0, i, static_cast<std::uint32_t>(totals.stats[i])};
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool item_usable(const game::GameState& state, const rules::ItemData& item) {
+    return !first_unmet_requirement(state, item);
+}
+
+std::optional<std::string> check_item_usable(const game::GameState& state, const rules::ItemData& item) {
+    const std::optional<UnmetRequirement> unmet = first_unmet_requirement(state, item);
+    if (!unmet) return std::nullopt;
+    switch (unmet->kind) {
+    case UnmetRequirement::class_bits: return std::string("your class can not use this item");
+    case UnmetRequirement::level_min: return fmt::format("requires level {}", unmet->need);
+    case UnmetRequirement::level_max: return fmt::format("only up to level {}", unmet->need);
+    case UnmetRequirement::school: return std::string("your campus can not use this item");
+    case UnmetRequirement::alignment: return std::string("your alignment does not meet this item's requirement");
+    case UnmetRequirement::melee_missile: return fmt::format("requires Melee {} / Missile {}", unmet->need, unmet->also);
+    case UnmetRequirement::account: return std::string("this item belongs to another account");
+    case UnmetRequirement::points: return std::string("activity / contribution requirements are not met");
+    case UnmetRequirement::stat:
+        return fmt::format("requires {} {} (current {})", kStatNames[unmet->stat_index], unmet->need, unmet->current);
+    }
     return std::nullopt;
 }
 

@@ -5,13 +5,19 @@
 // own work: after the warm-up, a steady frame makes no heap call of our own.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_scancode.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "client/frame_road.hpp"
 #include "effect/character.hpp"
+#include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
+#include "net/wire.hpp"
+#include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
@@ -135,6 +141,44 @@ TEST_F(GameWorldHeapGuard, TheDeathScreenOverTheWorld) {
     ASSERT_TRUE(screen->previews().images().death_scene.has_value());
     expect_steady_frames_heap_free(kGameWorldCallsToday);
     EXPECT_NE(st.own_actor.dead, 0);
+}
+
+// The bag window with the detail panel of a gear item whose tooltip shows
+// every section: opened with I and a click on the item, as a player leaves
+// it open to read. The panel keeps its tooltip as drawn until the item or
+// what it reads changes.
+TEST_F(GameWorldHeapGuard, TheBagWindowWithAnItemsDetails) {
+    constexpr std::uint32_t kBagGuardBlade = 0x00000030;  // the sample's Tempest Blade
+    constexpr std::uint32_t kBagGuardTonic = 0x00030002;
+    std::vector<test::PeerBytes> parts;
+    for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
+        if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+    static constexpr test::item::JoinBagEntry kBag[] = {
+        {kBagGuardBlade, 1, 1, 1}, {kBagGuardTonic, 15, 3, 0}, {kBagGuardTonic, 10, 4, 0}};
+    parts.push_back(test::item::join_bag_list(kBag));
+    peer.script.join_parts = parts;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    key(SDL_SCANCODE_I);
+    redraw();
+    inven::InventoryWindow* window = state().services.find<inven::InventoryWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->ui.inventory_open);
+    const auto size = interface_size();
+    const inven::InventoryLayout l = inven::compute_inventory_layout(size[0], size[1], state().settings.touch_layout);
+    const float c = 286.0f * l.scale / 6.0f;
+    click_at(l.inventory_rect.left + 12.0f * l.scale + 1.5f * c, l.inventory_rect.top + 82.0f * l.scale + 1.5f * c);
+    ASSERT_EQ(window->ui.selection_kind, 0);
+    ASSERT_EQ(window->ui.selected_x, 1);
+    ASSERT_EQ(window->ui.selected_y, 1);
+    // Past the join's timed buff: its end changes what the tooltip reads, and
+    // the panel rightly builds it again then.
+    for (int i = 0; i < 10; ++i) {
+        client->shell->clock.advance(std::chrono::seconds(30));
+        redraw();
+    }
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_EQ(window->ui.selection_kind, 0);
+    EXPECT_TRUE(window->ui.inventory_open);
 }
 
 // The guard itself: the same steady pre-game frame with a string built in it

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "bag_fixture.hpp"
 #include "game/auto_potion.hpp"
@@ -379,6 +380,54 @@ TEST_F(SplitStage, TheDetailTooltipShowsTheInformationBlockAndFollowsTheViewer) 
     const ui::UiDrawList second = drawn();
     ASSERT_NE(containing(second, "Level 20"), nullptr);
     EXPECT_EQ(containing(second, "Level 20")->colour, 0xFFFFFFFFu);
+    state->inventory.bag.front().count = 5;
+    EXPECT_NE(containing(drawn(), "5/10"), nullptr);
+}
+
+// Every text of a list with where it stands.
+std::vector<std::string> kept_view_texts(const ui::UiDrawList& list) {
+    std::vector<std::string> out;
+    for (const ui::UiDrawCmd& c : list)
+        if (const auto* t = std::get_if<ui::TextCmd>(&c))
+            out.push_back(std::string(t->text.view()) + " @" + std::to_string(t->x) + "," + std::to_string(t->y));
+    return out;
+}
+
+// The panel keeps its tooltip as drawn; the wheel over the text still moves
+// it, within the height, and a change of the item still shows.
+TEST_F(SplitStage, TheKeptDetailTooltipFollowsTheScrollAndTheItem) {
+    rules::ItemData potion = *logic.items.find(kPotion);
+    potion.has_potion = true;  // the information block shows the stack
+    for (int i = 0; i < 40; ++i) potion.description += "Line " + std::to_string(i) + " of the potion's tale\n";
+    logic.items.insert(kPotion, potion);
+    publish();
+    put_in_bag(kPotion, 0, 0, 7);
+    click(cell(0, 0));
+    const auto y_of = [&](const ui::UiDrawList& list, std::string_view t) {
+        const ui::TextCmd* c = containing(list, t);
+        return c ? c->y : -1.0f;
+    };
+    const ui::UiDrawList top = drawn();
+    ASSERT_GT(y_of(top, "Line 3 "), 0.0f);
+    ASSERT_NE(containing(top, "7/10"), nullptr);
+    ASSERT_GT(ui().detail_max_scroll, 34.0f);
+    EXPECT_EQ(kept_view_texts(drawn()), kept_view_texts(top));  // a steady frame draws the same
+
+    const ui::UiRect& d = layout().detail_rect;
+    ui::FrameInput in = input({d.left + d.width / 2.0f, d.top + 120.0f}, ui::kButtonUp);
+    in.wheel = -120;
+    frame(in);
+    ASSERT_EQ(ui().detail_scroll, 34.0f);
+    const ui::UiDrawList down = drawn();
+    EXPECT_FLOAT_EQ(y_of(down, "Line 3 "), y_of(top, "Line 3 ") - 34.0f);
+    // Far past the end: the last page, and the record's scroll is kept.
+    ui().detail_scroll = 100000.0f;
+    const ui::UiDrawList last = drawn();
+    EXPECT_EQ(containing(last, "Line 3 "), nullptr);
+    EXPECT_NE(containing(last, "Line 39 "), nullptr);
+    EXPECT_EQ(ui().detail_scroll, 100000.0f);
+    ui().detail_scroll = 0;
+    EXPECT_EQ(kept_view_texts(drawn()), kept_view_texts(top));
     state->inventory.bag.front().count = 5;
     EXPECT_NE(containing(drawn(), "5/10"), nullptr);
 }

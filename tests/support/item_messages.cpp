@@ -93,4 +93,15 @@ PeerBytes split_result(const Split& s, std::uint32_t result, std::size_t size) {
     return m.cut(size);
 }
 
+PeerBytes join_bag_list(std::span<const JoinBagEntry> bag) {
+    PeerMessage items(1035, 16 + 80 * bag.size());
+    items.u32(8, 2).u32(12, static_cast<std::uint32_t>(bag.size()));
+    for (std::size_t i = 0; i < bag.size(); ++i) {
+        const std::size_t at = 16 + 80 * i;
+        items.u32(at, bag[i].id).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, bag[i].count);
+        items.u16(at + 72, bag[i].x).u16(at + 74, bag[i].y);
+    }
+    return items;
+}
+
 }  // namespace vanto::test::item

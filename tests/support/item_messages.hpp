@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "support/loopback_peer.hpp"
@@ -59,5 +60,13 @@ struct Split {
     std::uint16_t count_before = 0;
 };
 PeerBytes split_result(const Split& s, std::uint32_t result, std::size_t size = 32);                // 6007
+
+// The join's bag list (1035, list kind 2): one 80-byte entry per item with
+// its id, count and cell, the rest empty.
+struct JoinBagEntry {
+    std::uint32_t id = 0;
+    std::uint16_t count = 1, x = 0, y = 0;
+};
+PeerBytes join_bag_list(std::span<const JoinBagEntry> bag);
 
 }  // namespace vanto::test::item
