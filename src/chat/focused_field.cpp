@@ -8,6 +8,7 @@
 #include "hud/card_dialogs.hpp"
 #include "hud/hud.hpp"
 #include "social/social.hpp"
+#include "ui/keypad_layout.hpp"
 #include "ui/window_layouts.hpp"
 
 namespace vanto::chat {
@@ -23,8 +24,11 @@ std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, 
         const ChatMacroLayout l = chat_macro_window_layout(screen.width, screen.height, touch);
         return macro_edit_box(l, *macros.editing);
     }
-    // The locker's keypad, the personal store's and the club's text boxes and
-    // the NPC shop's search box join here, in that order, once they are built.
+    // The locker's keypad is typed into with the keyboard only in the pointer layout.
+    if (const auto* keypad = state.services.find<ui::LockerKeypadField>(); !touch && keypad && keypad->keypad_open())
+        return ui::locker_amount_dialog_layout(screen.width, screen.height, false).value_field;
+    // The personal store's and the club's text boxes and the NPC shop's search
+    // box join here, in that order, once they are built.
     if (const auto* stores = state.services.find<game::PersonalStores>())
         if (auto r = stores->focused_field_rect(state, screen.width, screen.height)) return r;
     if (const auto* cards = state.services.find<hud::CardDialogs>();
