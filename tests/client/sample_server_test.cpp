@@ -271,7 +271,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets.
-    ASSERT_EQ(s.inventory.bag.size(), 17u);
+    ASSERT_EQ(s.inventory.bag.size(), 21u);  // with the locker's four in row 3
     EXPECT_EQ(s.inventory.bag_value, 3u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);
