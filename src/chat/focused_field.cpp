@@ -9,6 +9,7 @@
 #include "hud/card_dialogs.hpp"
 #include "hud/hud.hpp"
 #include "social/social.hpp"
+#include "ui/keypad_layout.hpp"
 #include "ui/window_layouts.hpp"
 
 namespace vanto::chat {
@@ -24,9 +25,11 @@ std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, 
         const ChatMacroLayout l = chat_macro_window_layout(screen.width, screen.height, touch);
         return macro_edit_box(l, *macros.editing);
     }
-    // The locker's keypad joins before the personal store's field and the
-    // club's text boxes after it, once they are built; the NPC shop's search
-    // box is the last candidate.
+    // The locker's keypad is typed into with the keyboard only in the pointer layout.
+    if (const auto* keypad = state.services.find<ui::LockerKeypadField>(); !touch && keypad && keypad->keypad_open())
+        return ui::locker_amount_dialog_layout(screen.width, screen.height, false).value_field;
+    // The personal store's field, then the club's text boxes once they are
+    // built; the NPC shop's search box is the last candidate.
     if (const auto* stores = state.services.find<game::PersonalStores>())
         if (auto r = stores->focused_field_rect(state, screen.width, screen.height)) return r;
     if (const auto* cards = state.services.find<hud::CardDialogs>();

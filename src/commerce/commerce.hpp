@@ -14,7 +14,7 @@ namespace vanto::commerce {
 class CommerceFeature final : public game::StageFeature {
 public:
     explicit CommerceFeature(PrivateMarketLoan loan = {}, ItemMallLoan mall = {})
-        : market_(loan), locker_(loan.entry, loan.fonts, loan.texts.interface_texts),
+        : market_(loan), locker_(loan.entry, loan.fonts, loan.texts.interface_texts, loan.config),
           npc_shop_(loan.fonts, loan.entry, {loan.texts.interface_texts, loan.texts.interface_texts, loan.config, loan.fonts}),
           mall_(std::move(mall)), preview_(loan.fonts) {}
     std::string_view name() const override { return "commerce"; }

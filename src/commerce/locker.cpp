@@ -66,7 +66,7 @@ void LockerFeature::attach(game::StageHost& host) {
         if (!fonts_) return;
         Locker l = bind(state);
         const LockerDrawEnv env{state, locker_, l.hold, *fonts_, texts_, spinner_.seconds(pass.now),
-                                pass.touch_layout, pass.width, pass.height};
+                                pass.touch_layout, pass.width, pass.height, &tips_, &tip_cache_};
         ui::UiDrawList drawn = draw_locker_window(env);
         list.insert(list.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
     };
@@ -75,6 +75,7 @@ void LockerFeature::attach(game::StageHost& host) {
         ui::GateHook{+[](const void* p) { return static_cast<const LockerState*>(p)->open(); }, nullptr, &locker_});
     host.services().offer<LockerFeature>(this, "commerce");
     host.services().offer<inven::LockerCards>(this, "commerce");
+    host.services().offer<ui::LockerKeypadField>(this, "commerce");
 }
 
 void LockerFeature::link(game::StageHost& host) {
@@ -97,6 +98,11 @@ void LockerFeature::connection_lost(game::GameState& state) { close(state); }
 void LockerFeature::leaving(game::GameState&) {
     platform::wipe(locker_.amount_text);
     locker_ = LockerState{};
+    tip_cache_ = LockerTooltipCache{};
+}
+
+bool LockerFeature::keypad_open() const {
+    return locker_.opener == kLockerOpen && locker_.dialog_purpose != kNoLockerDialog;
 }
 
 void LockerFeature::open_locker_by_item_kind1(game::GameState& state, net::NetSession& session, std::uint16_t x,

@@ -15,8 +15,10 @@
 #include "commerce/locker/locker_transfer.hpp"
 #include "commerce/locker/view/locker_input.hpp"
 #include "commerce/locker/view/locker_layout.hpp"
+#include "commerce/locker/view/locker_window.hpp"
 #include "game/feature.hpp"
 #include "inven/inven.hpp"
+#include "ui/keypad_layout.hpp"
 #include "ui/ui_clock.hpp"
 
 namespace vanto::ui {
@@ -37,13 +39,14 @@ inline constexpr auto kLockerStatusTime = std::chrono::seconds(6);
 // the move and lets the status line go. False while the locker is closed.
 bool run_locker_background(Locker& l, net::NetSession& session);
 
-class LockerFeature final : public inven::LockerCards {
+class LockerFeature final : public inven::LockerCards, public ui::LockerKeypadField {
 public:
     // The shared text entry types the amount and key dialog's digits (none:
     // only the keypad does); without fonts the window is not drawn.
+    // The item tooltips read the texts and the interface controls.
     explicit LockerFeature(ui::EditState* entry = nullptr, ui::FontCell* fonts = nullptr,
-                           const data::GameTextTable* texts = nullptr)
-        : entry_(entry), fonts_(fonts), texts_(texts) {}
+                           const data::GameTextTable* texts = nullptr, const ui::UiConfig* config = nullptr)
+        : entry_(entry), fonts_(fonts), texts_(texts), tips_{texts, texts, config, fonts} {}
     void attach(game::StageHost& host);
     void link(game::StageHost& host);
     void map_changed(game::GameState& state);
@@ -63,6 +66,8 @@ public:
                                    std::uint16_t y) override;
     void open_locker_by_item_kind2(game::GameState& state, net::NetSession& session, std::uint16_t x,
                                    std::uint16_t y) override;
+    // ui::LockerKeypadField
+    bool keypad_open() const override;
 
 private:
     LockerState locker_;
@@ -71,6 +76,8 @@ private:
     ui::EditState* entry_ = nullptr;
     ui::FontCell* fonts_ = nullptr;
     const data::GameTextTable* texts_ = nullptr;
+    inven::TooltipUi tips_;
+    LockerTooltipCache tip_cache_;
     ui::AnimationTime spinner_;
 };
 

@@ -8,6 +8,7 @@
 #include "net/container.hpp"
 #include "net/protocol.hpp"
 #include "platform/log.hpp"
+#include "platform/secret.hpp"
 
 namespace vanto::net {
 
@@ -19,6 +20,14 @@ Connection& connection(NetSession& s, ConnectionKind k) { return k == Connection
 
 SteadyClock::time_point now(const NetSession& s) { return s.clock->now(); }
 
+// Overwrites the queue's bytes when a secret passed through them; the
+// storage beyond the size was wiped before the last clear.
+void wipe_send_queue(Connection& c) {
+    if (!c.secret_queued) return;
+    platform::wipe(std::span(c.send_queue.data(), c.send_queue.size()));
+    c.secret_queued = false;
+}
+
 void reset_connection(Connection& c) {
     ++c.generation;
     c.socket.shutdown_both();
@@ -29,6 +38,7 @@ void reset_connection(Connection& c) {
         c.reader_stale = true;
     else
         c.reader.clear();
+    wipe_send_queue(c);
     c.send_queue.clear();
     c.send_offset = 0;
 }
@@ -59,6 +69,7 @@ bool flush(NetSession& s, ConnectionKind k) {
         }
     }
     if (c.send_offset == c.send_queue.size()) {
+        wipe_send_queue(c);
         c.send_queue.clear();
         c.send_offset = 0;
     }
@@ -67,7 +78,7 @@ bool flush(NetSession& s, ConnectionKind k) {
 
 // Appends one message to a connection's queue, with the filler token when asked
 // (the token is a u32 after the body; the size field counts it).
-void enqueue(NetSession& s, ConnectionKind k, ByteView message, bool with_token) {
+void enqueue(NetSession& s, ConnectionKind k, ByteView message, bool with_token, bool secret = false) {
     Connection& c = connection(s, k);
     std::size_t total = message.size() + (with_token ? msg::kFillerTokenSize : 0);
     if (total > kMaxMessageSize) {
@@ -79,6 +90,16 @@ void enqueue(NetSession& s, ConnectionKind k, ByteView message, bool with_token)
         fail_connection(s, k, "send queue full");
         return;
     }
+    // A secret still waiting would stay behind in the block a growing vector
+    // frees: move the bytes by hand and wipe the old block.
+    if (c.secret_queued && c.send_queue.size() + total > c.send_queue.capacity()) {
+        Bytes grown;
+        grown.reserve(std::max(2 * c.send_queue.capacity(), c.send_queue.size() + total));
+        grown.assign(c.send_queue.begin(), c.send_queue.end());
+        platform::wipe(std::span(c.send_queue.data(), c.send_queue.size()));
+        c.send_queue.swap(grown);
+    }
+    if (secret) c.secret_queued = true;
     std::size_t at = c.send_queue.size();
     c.send_queue.insert(c.send_queue.end(), message.begin(), message.end());
     if (with_token) {
@@ -454,7 +475,9 @@ void poll_network(NetSession& s) {
 
 void receive_bytes(NetSession& s, ConnectionKind k, ByteView bytes) { take_received(s, k, bytes); }
 
-void send_agent(NetSession& s, ByteView message) {
+namespace session_detail {
+
+void send_agent_as(NetSession& s, ByteView message, bool secret) {
     if (!well_formed(message)) return;
     if (s.offline) return;
     if (s.demo) {
@@ -465,10 +488,10 @@ void send_agent(NetSession& s, ByteView message) {
         log::debug(kLogTarget, "SendToAgent without an agent connection: msg {} dropped", message_type(message));
         return;
     }
-    enqueue(s, ConnectionKind::agent, message, s.game_mode);
+    enqueue(s, ConnectionKind::agent, message, s.game_mode, secret);
 }
 
-void send_field(NetSession& s, ByteView message) {
+void send_field_as(NetSession& s, ByteView message, bool secret) {
     if (!well_formed(message)) return;
     if (s.offline) return;
     if (s.demo) {
@@ -479,8 +502,13 @@ void send_field(NetSession& s, ByteView message) {
         log::debug(kLogTarget, "SendToField without a field connection: msg {} dropped", message_type(message));
         return;
     }
-    enqueue(s, ConnectionKind::field, message, true);
+    enqueue(s, ConnectionKind::field, message, true, secret);
 }
+
+}  // namespace session_detail
+
+void send_agent(NetSession& s, ByteView message) { send_agent_as(s, message, false); }
+void send_field(NetSession& s, ByteView message) { send_field_as(s, message, false); }
 
 bool is_agent_routed(std::uint32_t type) {
     static constexpr std::uint32_t kOffsets[] = {0, 3, 4, 9, 10, 17, 18, 31, 43, 51, 53};
@@ -493,6 +521,13 @@ void send_routed(NetSession& s, ByteView message) {
         send_agent(s, message);
     else
         send_field(s, message);
+}
+
+void send_secret(NetSession& s, ByteView message) {
+    if (message.size() >= kHeaderSize && is_agent_routed(message_type(message)))
+        send_agent_as(s, message, true);
+    else
+        send_field_as(s, message, true);
 }
 
 void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body) {

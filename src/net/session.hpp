@@ -74,6 +74,9 @@ struct Connection {
     FrameReader reader;
     Bytes send_queue;
     std::size_t send_offset = 0;
+    // A secret went into the queue: its storage is wiped when it drains, when
+    // the connection closes and before a larger buffer replaces it.
+    bool secret_queued = false;
     std::uint64_t generation = 0;  // counts closes, so a reader knows its bytes went stale
     bool unpacking = false;        // a received frame is being read from the reader
     bool reader_stale = false;     // closed meanwhile: the reader is cleared once the read is over
@@ -181,6 +184,9 @@ void send_agent(NetSession& s, ByteView message);
 void send_field(NetSession& s, ByteView message);
 // Agent connection for the agent-routed types, else the field connection.
 void send_routed(NetSession& s, ByteView message);
+// The same for a message that carries a secret in the clear (the locker's
+// key): its bytes are wiped from the send queue once the socket took them.
+void send_secret(NetSession& s, ByteView message);
 bool is_agent_routed(std::uint32_t type);
 void send_field_game_msg(NetSession& s, std::uint32_t code, ByteView body);
 

@@ -12,6 +12,7 @@
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
 #include "sample/sample_friends.hpp"
+#include "sample/sample_locker.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
@@ -149,6 +150,7 @@ std::vector<ItemData> items() {
     add_sample_npc_items(out);
     add_sample_shop_items(out);
     add_sample_mall_items(out);
+    add_sample_locker_items(out);
     return out;
 }
 
@@ -328,7 +330,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleMarketItemStrings)
             .append(kSampleNpcItemStrings)
             .append(kSampleShopItemStrings)
-            .append(kSampleMallItemStrings);
+            .append(kSampleMallItemStrings)
+            .append(kSampleLockerItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);

@@ -28,4 +28,12 @@ struct AmountKeypadLayout {
 void locker_amount_dialog_layout(AmountKeypadLayout& out, std::uint32_t width, std::uint32_t height, bool touch);
 AmountKeypadLayout locker_amount_dialog_layout(std::uint32_t width, std::uint32_t height, bool touch);
 
+// The locker's amount / key dialog, for the focused text field locator: while
+// it is open its value field takes typed text (in the pointer layout).
+class LockerKeypadField {
+public:
+    virtual ~LockerKeypadField() = default;
+    virtual bool keypad_open() const = 0;
+};
+
 }  // namespace vanto::ui

@@ -11,6 +11,7 @@
 #include "hud/hud.hpp"
 #include "social/social.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/keypad_layout.hpp"
 
 namespace vanto::chat {
 namespace {
@@ -88,6 +89,44 @@ TEST_F(FocusedField, TheCandidatesAnswerInTheirOrder) {
 TEST_F(FocusedField, AnOpenMacroWindowWithNoRowEditedIsNoField) {
     state.settings.chat_macros.open = true;
     EXPECT_FALSE(field());
+}
+
+struct FieldLockerKeypad final : ui::LockerKeypadField {
+    bool open = false;
+    bool keypad_open() const override { return open; }
+};
+
+// The locker's keypad answers after the chat line, the friends box and the
+// macro row, and only in the pointer layout, with the value field of the
+// pointer layout's keypad.
+TEST_F(FocusedField, TheLockerKeypadAnswersInThePointerLayoutOnly) {
+    FieldLockerKeypad keypad;
+    state.services.offer<ui::LockerKeypadField>(&keypad, "commerce");
+    const ui::UiRect value = ui::locker_amount_dialog_layout(1280, 720, false).value_field;
+    struct Case {
+        const char* what;
+        bool open, touch, chat, friends;
+        bool keypad;  // the answer is the keypad's value field
+    };
+    const Case cases[] = {
+        {"closed", false, false, false, false, false},
+        {"open", true, false, false, false, true},
+        {"open on the touch layout", true, true, false, false, false},
+        {"the chat line first", true, false, true, false, false},
+        {"the friends box first", true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keypad.open = c.open;
+        state.settings.touch_layout = c.touch;
+        state.chat.open = state.chat.editing = c.chat;
+        friends.focused = c.friends;
+        const auto got = field();
+        const bool is_keypad = got && got->left == value.left && got->top == value.top &&
+                               got->width == value.width && got->height == value.height;
+        EXPECT_EQ(is_keypad, c.keypad);
+        if (!c.keypad && !c.chat && !c.friends) EXPECT_FALSE(got);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "commerce/locker.hpp"
 #include "commerce/locker/view/locker_window.hpp"
@@ -41,6 +42,8 @@ protected:
     ui::FontCell fonts{locker_draw_fonts()};
     ui::UiDrawList list;
     bool touch = false;
+    inven::TooltipUi tips{nullptr, nullptr, nullptr, &fonts};
+    LockerTooltipCache tip_cache;
 
     void SetUp() override {
         auto logic = std::make_shared<rules::GameLogicData>(test::shared_sample_client_root().logic());
@@ -54,6 +57,7 @@ protected:
         rules::ItemData single = pile;
         single.id = kLockerDrawSingle;
         single.max_stack = 1;
+        single.name = "single";
         logic->items.insert(single.id, single);
         state.logic = std::move(logic);
         state.inventory.money = 5000;
@@ -61,12 +65,20 @@ protected:
         s.tab_headers[0] = {1, 0};
     }
     void draw(std::uint32_t w = 1024, std::uint32_t h = 768) {
-        list = draw_locker_window(LockerDrawEnv{state, s, hold, fonts, nullptr, 0.25f, touch, w, h});
+        list = draw_locker_window(
+            LockerDrawEnv{state, s, hold, fonts, nullptr, 0.25f, touch, w, h, &tips, &tip_cache});
     }
     const ui::TextCmd* text_with_colour(std::string_view text, std::uint32_t colour) {
         for (const ui::UiDrawCmd& c : list)
             if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text == text && t->colour == colour) return t;
         return nullptr;
+    }
+    // The first untextured quad of that colour (a panel's fill).
+    std::optional<ui::UiRect> quad_of(std::uint32_t colour) {
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name.empty() && i->colour == colour)
+                return ui::ltrb(i->corners[0].x, i->corners[0].y, i->corners[2].x, i->corners[2].y);
+        return std::nullopt;
     }
     std::size_t quads_of(std::uint32_t colour) {
         std::size_t n = 0;
@@ -227,6 +239,89 @@ TEST_F(LockerDrawing, TabHintsShowTheExpiryAndStayInsideOnTheRightAndBottom) {
     EXPECT_FALSE(test::has_text(list, "Unable to Apply"));
 }
 
+// The information panel: the selected item's tooltip centred over a dimmed
+// screen, shrunk on a screen lower than it and still centred there; the
+// amount dialog draws instead of it.
+TEST_F(LockerDrawing, TheInformationPanelCentresTheSelectedItemsTooltip) {
+    constexpr std::uint32_t kPanelFill = 0xE80C0F14;
+    s.tabs[0] = {test::store::bag_record(kLockerDrawPile, 17, 2, 1)};
+    s.selection = LockerSlotRef::locker(0, 2, 1);
+    s.info_open = 1;
+    draw();
+    const auto full = quad_of(kPanelFill);
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(test::has_text(list, "pile"));
+    // A screen as high as the panel leaves it 16 pixels too little.
+    const auto low = static_cast<std::uint32_t>(full->height);
+    for (const std::uint32_t h : {768u, low}) {
+        SCOPED_TRACE(h);
+        draw(1024, h);
+        const auto dim = quad_of(0x80000000);
+        ASSERT_TRUE(dim);
+        EXPECT_EQ(dim->width, 1024.0f);
+        EXPECT_EQ(dim->height, static_cast<float>(h));
+        const auto panel = quad_of(kPanelFill);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->left, std::floor((1024 - panel->width) / 2));
+        EXPECT_EQ(panel->top, std::floor((static_cast<float>(h) - panel->height) / 2));
+        if (h == low) EXPECT_LT(panel->height, full->height) << "shrunk";
+        else EXPECT_EQ(panel->height, full->height);
+    }
+    s.dialog_purpose = kDepositDialog;
+    draw();
+    EXPECT_FALSE(quad_of(kPanelFill)) << "one overlay at a time";
+    EXPECT_FALSE(quad_of(0x80000000));
+}
+
+// Hovering an item shows its tooltip 18 pixels right of and below the
+// pointer, kept 4 pixels inside the screen; each item shows its own tooltip
+// (the kept one follows the item); an empty cell and a drag show none.
+TEST_F(LockerDrawing, HoverTooltipsFollowThePointerAndStayInside) {
+    constexpr std::uint32_t kPanelFill = 0xE80C0F14;
+    s.tabs[0] = {test::store::bag_record(kLockerDrawPile, 17, 2, 1), test::store::bag_record(kLockerDrawSingle, 1, 0, 0)};
+    state.inventory.bag = {test::store::bag_record(kLockerDrawSingle, 1, 5, 3)};
+    const LockerLayout L = layout_locker_window(s, false, 1024, 768);
+    const auto locker_cell = [&](float x, float y) {
+        return ui::UiPoint{L.locker_origin.x + (x + 0.5f) * L.cell, L.locker_origin.y + (y + 0.5f) * L.cell};
+    };
+    struct Case {
+        const char* what;
+        ui::UiPoint at;
+        const char* name;  // none: no tooltip
+    } cases[] = {
+        {"the stack in the locker", locker_cell(2, 1), "pile"},
+        {"the single item beside it", locker_cell(0, 0), "single"},
+        {"the bag's last visible row", {L.bag_origin.x + 5.5f * L.cell, L.bag_origin.y + 3.5f * L.cell}, "single"},
+        {"the stack again", locker_cell(2, 1), "pile"},
+        {"an empty cell", locker_cell(5, 3), nullptr},
+        {"the top-left corner of the screen", {1, 1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.last_cursor = c.at;
+        draw();
+        const auto panel = quad_of(kPanelFill);
+        if (!c.name) {
+            EXPECT_FALSE(panel);
+            continue;
+        }
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(test::has_text(list, c.name));
+        EXPECT_FALSE(test::has_text(list, std::string_view(c.name) == "pile" ? "single" : "pile"));
+        EXPECT_GE(panel->left, 4.0f);
+        EXPECT_LE(panel->right, 1024.0f - 4);
+        EXPECT_LE(panel->bottom, 768.0f - 4);
+        EXPECT_EQ(panel->left, std::min(c.at.x + 18, 1024 - panel->width - 4));
+        EXPECT_EQ(panel->top, std::min(c.at.y + 18, 768 - panel->height - 4));
+    }
+    // A drag under way shows no tooltip.
+    s.last_cursor = locker_cell(2, 1);
+    s.pressed_cell = LockerSlotRef::locker(0, 2, 1);
+    s.dragged = 1;
+    draw();
+    EXPECT_FALSE(quad_of(kPanelFill));
+}
+
 TEST(LockerDates, FourDigitYearsOrDashes) {
     EXPECT_EQ(format_locker_date(1741943100), "2025-03-14 09:05");
     EXPECT_EQ(format_locker_date(0), "1970-01-01 00:00");
@@ -253,18 +348,21 @@ TEST_F(LockerDrawing, GoldenWindowsAndDialogs) {
         std::uint16_t opener;
         std::uint32_t dialog;
         const char* amount;
+        bool info = false;  // the selected item's information panel
     } cases[] = {{"locker_window_1024x768.png", 1024, 768, false, kLockerOpen, kNoLockerDialog, ""},
                  {"locker_window_touch_1280x720.png", 1280, 720, true, kLockerOpen, kNoLockerDialog, ""},
                  {"locker_deposit_1024x768.png", 1024, 768, false, kLockerOpen, kDepositDialog, "1200"},
                  {"locker_pin_1024x768.png", 1024, 768, false, kLockerOpen, kLockKeyDialog, "12"},
                  {"locker_card_prompt_1024x768.png", 1024, 768, false, kLockerCardPrompt, kNoLockerDialog, ""},
-                 {"locker_expansion_1024x768.png", 1024, 768, false, kLockerExpansionChoice, kNoLockerDialog, ""}};
+                 {"locker_expansion_1024x768.png", 1024, 768, false, kLockerExpansionChoice, kNoLockerDialog, ""},
+                 {"locker_info_1024x768.png", 1024, 768, false, kLockerOpen, kNoLockerDialog, "", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         touch = c.touch;
         s.opener = c.opener;
         s.dialog_purpose = c.dialog;
         s.amount_text = c.amount;
+        s.info_open = c.info ? 1 : 0;
         if (c.touch) s.selection = LockerSlotRef::locker(0, 2, 1);
         draw(c.w, c.h);
         const std::vector<std::uint8_t> picture = test::ui_picture(list, c.w, c.h, textures.source(), fonts);

@@ -16,6 +16,7 @@
 #include "commerce/locker.hpp"
 #include "game/auto_potion.hpp"
 #include "game/hostility_facts.hpp"
+#include "game/sinks.hpp"
 #include "net/locker_wire.hpp"
 #include "net/session.hpp"
 #include "net/wire.hpp"
@@ -862,6 +863,46 @@ TEST_F(LockerWindowStage, DepositTypedOnTheKeypadSendsOnceAndWaits) {
     ok();
     EXPECT_TRUE(field_of(3346).empty());
     EXPECT_EQ(status(), "The locker doesn't hold that much gold.");
+}
+
+// Deposit while the player types in the chat line: the line keeps its text
+// and the shared entry turns to the keypad (the locker's input step with the
+// entry the stage lends it); the input method's field is the keypad's value
+// field until the dialog closes, never on the touch layout.
+TEST_F(LockerWindowStage, TheKeypadTakesTheTypingOverFromTheChatLine) {
+    ASSERT_NO_FATAL_FAILURE(open_filled());
+    ui::EditState entry;
+    game::start_chat_editing(st->chat, entry);
+    entry.characters = {U'h', U'i'};
+    entry.caret = 2;
+    Locker l = feature().bind(*st);
+    LockerInputEnv env{l, s, &entry, false};
+    const ui::UiRect deposit = lay().deposit;
+    for (const std::uint8_t button : {ui::kButtonPressed, ui::kButtonReleased}) {
+        ui::FrameInput in;
+        in.keys.fill(ui::kKeyUp);
+        in.cursor = {static_cast<std::int32_t>(deposit.left + 4), static_cast<std::int32_t>(deposit.top + 4)};
+        in.left = button;
+        update_locker(env, in, 1024, 768);
+    }
+    ASSERT_EQ(locker().dialog_purpose, kDepositDialog);
+    EXPECT_FALSE(st->chat.editing);
+    EXPECT_EQ(st->chat.unsent_text, "hi");
+    EXPECT_TRUE(entry.characters.empty());
+    EXPECT_TRUE(entry.active) << "the keyboard types into the dialog";
+
+    const ui::UiRect value = ui::locker_amount_dialog_layout(1024, 768, false).value_field;
+    const auto field = screen->text_field_rect(1024, 768);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->left, value.left);
+    EXPECT_EQ(field->top, value.top);
+    EXPECT_EQ(field->width, value.width);
+    st->settings.touch_layout = true;
+    EXPECT_FALSE(screen->text_field_rect(1024, 768));
+    st->settings.touch_layout = false;
+    key(platform::kKeyEscape);
+    EXPECT_EQ(locker().dialog_purpose, kNoLockerDialog);
+    EXPECT_FALSE(screen->text_field_rect(1024, 768));
 }
 
 TEST_F(LockerWindowStage, TheKeypadsDigitsLimitsAndMax) {

@@ -14,6 +14,7 @@
 #include <fmt/core.h>
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/freed_memory.hpp"
 #include "support/heap_in_use.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
@@ -519,6 +520,35 @@ TEST_F(NetRoad, AccountRequestsHideTheirFieldsAndWipeTheSecrets) {
     EXPECT_EQ(answers[2].kind, AccountAnswerKind::ChangeMail);
     EXPECT_FALSE(answers[2].success);
     EXPECT_EQ(answers[2].value, 2u);
+}
+
+// A key sent in the clear is wiped from the send queue's block once the
+// socket took it, so the block holds no copy when the session lets it go; a
+// plain message first shows that the scan sees that block.
+TEST_F(NetRoad, ASecretIsWipedFromTheSendQueueOnceSent) {
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    join_game();
+    const std::vector<std::string> patterns{"9173"};
+    const PeerBytes key = PeerMessage(4896, 13).text(8, "9173").bytes();
+    const auto sent_keys = [&] { return peer.received_of(PeerRole::field, 4896).size(); };
+
+    send_field(s, key);
+    ASSERT_TRUE(wait([&] { return sent_keys() == 1; }));
+    {
+        test::FreedMemoryScan scan(patterns);
+        Bytes released;
+        released.swap(s.field.send_queue);
+        released = Bytes{};
+        EXPECT_EQ(scan.hits(), 1) << "a plain message stays in the drained queue";
+    }
+
+    send_secret(s, key);
+    ASSERT_TRUE(wait([&] { return sent_keys() == 2; }));
+    EXPECT_EQ(peer.received_of(PeerRole::field, 4896).back(), key) << "the wire form is the same";
+    EXPECT_TRUE(s.field.send_queue.empty());
+    test::FreedMemoryScan scan(patterns);
+    s = NetSession{};  // every buffer of the session goes back to the allocator
+    EXPECT_EQ(scan.hits(), 0);
 }
 
 TEST_F(NetRoad, LoginServerUnreachable) {

@@ -283,7 +283,7 @@ private:
             // splits nothing), a Destiny Box, and the blade, chest and lantern
             // whose tooltips show every section, and the Personal Store permit;
             // for the NPC shop, seven arrows, a ring merchants buy and a letter
-            // they do not.
+            // they do not. Row 4 holds the locker's cards, a letter and a keepsake.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -304,7 +304,11 @@ private:
                                                 {kBusTicket, 2, 5, 2},
                                                 {kShopArrows, 7, 0, 3},
                                                 {kShopRing, 1, 1, 3},
-                                                {kShopLetter, 1, 2, 3}};
+                                                {kShopLetter, 1, 2, 3},
+                                                {kStorageOpenCard, 1, 0, 4},
+                                                {kLockerExpansionCard, 1, 1, 4},
+                                                {kQuestLetter, 1, 2, 4},
+                                                {kLockerKeepsake, 1, 3, 4}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -1879,6 +1883,12 @@ private:
     // put-down (3339, 3340 into the locker, 3196, 3200 into the bag) places it
     // and empties the hand (3095).
     static constexpr std::uint64_t kLockerRentedUntil = 1741943100;
+    // The bag's locker pieces (row 3): the storage open card, the expansion
+    // card, a quest letter the locker refuses and a type-77 keepsake it takes.
+    static constexpr std::uint32_t kStorageOpenCard = 0x00000050;
+    static constexpr std::uint32_t kLockerExpansionCard = 0x00010050;
+    static constexpr std::uint32_t kQuestLetter = 0x00020050;
+    static constexpr std::uint32_t kLockerKeepsake = 0x00030050;
     struct LockerHeld {
         bool from_locker = false;
         std::uint32_t tab = 0;

@@ -94,7 +94,7 @@ void send_locker_close(net::NetSession& session) {
 void send_lock_key(net::NetSession& session, std::span<const char, kLockKeyDigits> digits) {
     net::MessageBuilder b(kLockKeyType, kLockKeySize);
     for (std::size_t i = 0; i < kLockKeyDigits; ++i) b.u8(8 + i, static_cast<std::uint8_t>(digits[i]));
-    net::send_routed(session, b.view());
+    net::send_secret(session, b.view());
     platform::wipe(b.window(8, kLockKeyDigits));
 }
 

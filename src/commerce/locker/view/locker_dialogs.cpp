@@ -133,7 +133,8 @@ void draw_locker_amount_dialog(const LockerDrawEnv& env, ui::UiDrawList& list) {
     draw_locker_button(list, env.fonts, fs, d.second_button, "Cancel", true);
 }
 
-void draw_locker_hover_info(const LockerDrawEnv& env, ui::UiDrawList& list, const LockerLayout& L) {
+void draw_locker_hover_info(const LockerDrawEnv& env, ui::UiDrawList& list, const LockerLayout& L,
+                            LockerTooltipCache& tips) {
     using namespace locker_dialogs_detail;
     const LockerState& s = env.s;
     if (s.pressed_cell.kind != game::kNoCellRef && s.dragged == 1) return;
@@ -171,6 +172,18 @@ void draw_locker_hover_info(const LockerDrawEnv& env, ui::UiDrawList& list, cons
                              lines[j].text);
         return;
     }
+    const LockerHit hit = hit_test_locker_slot(env.state, s, L.grid(), px, py);
+    if (!hit.occupied) return;
+    const LockerSlotRef& at = hit.slot;
+    const net::ItemRecord* item = at.is_locker()
+                                      ? (at.tab() < kLockerTabs ? find_locker_item(s, at.tab(), at.locker_x, at.locker_y) : nullptr)
+                                      : inven::find_bag_item(env.state, at.bag_x, at.bag_y());
+    if (!item || !locker_item_tooltip(env, tips, *item)) return;
+    const inven::TooltipSize size = measure_locker_tooltip(env, tips, L.scale);
+    // Kept 4 pixels inside every edge.
+    const float x = std::max(std::min(px + 18, static_cast<float>(env.width) - size.width - 4), 4.0f);
+    const float y = std::max(std::min(py + 18, static_cast<float>(env.height) - size.height - 4), 4.0f);
+    draw_locker_tooltip(env, tips, list, x, y, L.scale);
 }
 
 }  // namespace vanto::commerce

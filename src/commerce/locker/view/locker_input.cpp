@@ -9,6 +9,7 @@
 #include "commerce/locker.hpp"
 #include "commerce/locker/view/locker_layout.hpp"
 #include "game/game_state.hpp"
+#include "game/sinks.hpp"
 #include "inven/inven.hpp"
 #include "platform/secret.hpp"
 #include "ui/edit_state_wipe.hpp"
@@ -320,6 +321,8 @@ bool update_locker(LockerInputEnv& env, const ui::FrameInput& in, std::uint32_t 
 
 void open_locker_amount_dialog(LockerInputEnv& env, const LockerAmountRequest& request) {
     LockerState& s = env.l.s;
+    // The chat line keeps what was typed into it; the shared entry turns to the dialog.
+    if (env.entry && env.l.state.chat.editing) game::stop_chat_editing(env.l.state.chat, *env.entry);
     s.dialog_purpose = request.purpose;
     s.dialog_tab = request.tab;
     s.dialog_x = request.x;

@@ -25,6 +25,7 @@ using ui::xywh;
 
 constexpr std::uint32_t kStyleWord = 0x2029;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::size_t kLockerCommandsReserve = 1024;
 
 const rules::ItemData* definition(const game::GameState& state, std::uint32_t id) {
     return state.logic ? rules::find_item_data(state.logic->items, id) : nullptr;
@@ -253,11 +254,11 @@ void main_window(const LockerDrawEnv& env, ui::UiDrawList& list) {
                                    "Drag items between the bag and the locker. Double click moves, right click uses.",
                                    false);
 
+    LockerTooltipCache own_tips;
+    LockerTooltipCache& tips = env.tip_cache ? *env.tip_cache : own_tips;
     if (s.dialog_purpose != kNoLockerDialog) draw_locker_amount_dialog(env, list);
-    else if (s.info_open == 1) {
-        // The item information panel takes the item tooltip's composer, which
-        // this window does not draw yet.
-    } else if (!env.touch) draw_locker_hover_info(env, list, L);
+    else if (s.info_open == 1) draw_locker_info_panel(env, list, tips);
+    else if (!env.touch) draw_locker_hover_info(env, list, L, tips);
 }
 
 }  // namespace locker_window_detail
@@ -313,6 +314,60 @@ void draw_locker_text_lines(ui::UiDrawList& list, ui::FontCell& fonts, std::uint
                          locker_colour::kButtonText, lines[j]);
 }
 
+const inven::ItemTooltip* locker_item_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache,
+                                              const net::ItemRecord& item) {
+    if (!env.tips || !env.tips->fonts) return nullptr;
+    const inven::TooltipUi& ui = *env.tips;
+    const std::uint64_t viewer = inven::tooltip_viewer_stamp(env.state);
+    const bool same = cache.valid && cache.item == item && cache.viewer == viewer && cache.ui.words == ui.words &&
+                      cache.ui.sentences == ui.sentences && cache.ui.config == ui.config && cache.ui.fonts == ui.fonts;
+    if (!same) {
+        // The comparison with the worn item tries the item on for the length
+        // of the call and puts the worn one back: the state is the same afterwards.
+        auto& viewer_state = const_cast<game::GameState&>(env.state);
+        cache.tooltip = inven::build_item_tooltip(viewer_state, ui, item, false);
+        cache.item = item;
+        cache.viewer = viewer;
+        cache.ui = ui;
+        cache.valid = true;
+        cache.measured_scale = -1;
+    }
+    return cache.tooltip ? &*cache.tooltip : nullptr;
+}
+
+inven::TooltipSize measure_locker_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache, float scale) {
+    if (!cache.tooltip || !env.tips || !env.tips->fonts) return {};
+    if (cache.measured_scale != scale) {
+        cache.size = inven::measure_item_tooltip(*cache.tooltip, *env.tips->fonts, scale, cache.scratch);
+        cache.measured_scale = scale;
+    }
+    return cache.size;
+}
+
+void draw_locker_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache, ui::UiDrawList& list, float x, float y,
+                         float scale) {
+    if (!cache.tooltip || !env.tips) return;
+    const inven::TooltipSize size = measure_locker_tooltip(env, cache, scale);
+    push_bordered_rect(list, ui::xywh(x, y, size.width, size.height), 0xE80C0F14, 0xFF3A4250);
+    inven::draw_item_tooltip(*cache.tooltip, env.state, *env.tips, list, x, y, scale, size.width, cache.scratch);
+}
+
+void draw_locker_info_panel(const LockerDrawEnv& env, ui::UiDrawList& list, LockerTooltipCache& tips) {
+    using namespace locker_window_detail;
+    const net::ItemRecord* item = selected_item(env.state, env.s);
+    if (!item || !locker_item_tooltip(env, tips, *item)) return;
+    const auto W = static_cast<float>(env.width), H = static_cast<float>(env.height);
+    push_locker_quad(list, xywh(0, 0, W, H), 0x80000000);
+    float scale = 1.25f;
+    inven::TooltipSize size = measure_locker_tooltip(env, tips, scale);
+    // Too tall for the screen: shrunk to fit, still centred.
+    if (size.height > H - 16) {
+        scale = (H - 16) * 1.25f / size.height;
+        size = measure_locker_tooltip(env, tips, scale);
+    }
+    draw_locker_tooltip(env, tips, list, std::floor((W - size.width) / 2), std::floor((H - size.height) / 2), scale);
+}
+
 std::string format_locker_date(std::int64_t seconds) {
     const ui::CivilTime t = ui::civil_time(seconds);
     if (t.year < 0 || t.year > 9999) return "----";
@@ -326,6 +381,8 @@ ui::UiDrawList draw_locker_window(const LockerDrawEnv& env) {
     using namespace locker_window_detail;
     ui::UiDrawList list;
     if (!env.s.open()) return list;
+    // Room for a full window with its overlays, so the list grows once a frame.
+    list.reserve(kLockerCommandsReserve);
     push_locker_quad(list, xywh(0, 0, static_cast<float>(env.width), static_cast<float>(env.height)),
                      env.touch ? 0x9007090B : 0x5007090B);
     if (env.s.opener == kLockerCardPrompt) draw_locker_card_prompt(env, list);

@@ -2,14 +2,17 @@
 // The locker's picture, drawn every frame while a visit is open: the dimmed
 // backdrop, then the main window (tabs, the 6 x 4 grid, the gold with its
 // buttons, the bag, the selection's actions and the status line) or one of
-// the card dialogs, and over the main window the amount / key dialog or the
-// tab hints. It only reads.
+// the card dialogs, and over the main window the amount / key dialog, the
+// item information panel or the hover hints and tooltips. It only reads (the
+// tooltip it keeps is its own).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "commerce/locker/locker_state.hpp"
 #include "commerce/locker/view/locker_layout.hpp"
+#include "inven/inven.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::data {
@@ -34,6 +37,20 @@ inline constexpr std::uint32_t kSuccess = 0xFF9CE07A, kError = 0xFFE86A5A;
 inline constexpr std::uint32_t kMissingItem = 0xFF404048;
 }  // namespace locker_colour
 
+// The item tooltip of the hover and the information panel, kept while its
+// item, the viewer's values and the texts stay the same, so that a steady
+// frame composes and measures nothing.
+struct LockerTooltipCache {
+    bool valid = false;
+    net::ItemRecord item;
+    std::uint64_t viewer = 0;
+    inven::TooltipUi ui;
+    std::optional<inven::ItemTooltip> tooltip;
+    inven::TooltipLayout scratch;
+    float measured_scale = -1;  // the scale `size` was measured at
+    inven::TooltipSize size;
+};
+
 struct LockerDrawEnv {
     const game::GameState& state;
     const LockerState& s;
@@ -43,6 +60,8 @@ struct LockerDrawEnv {
     float seconds = 0;  // the spinners' and the caret's time
     bool touch = false;
     std::uint32_t width = 0, height = 0;
+    const inven::TooltipUi* tips = nullptr;  // none: no item tooltips
+    LockerTooltipCache* tip_cache = nullptr;  // none: composed afresh each frame
 };
 
 // Empty while the locker is closed.
@@ -60,6 +79,15 @@ void draw_locker_button(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t
 void draw_locker_panel(ui::UiDrawList& list, const ui::UiRect& rect);
 void push_locker_quad(ui::UiDrawList& list, const ui::UiRect& rect, std::uint32_t colour);
 
+// The tooltip of `item` through the cache (none: the item table lacks it, or
+// the environment has no tooltip texts), and its size at `scale`.
+const inven::ItemTooltip* locker_item_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache,
+                                              const net::ItemRecord& item);
+inven::TooltipSize measure_locker_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache, float scale);
+// Draws the composed tooltip of the cache in its panel at (x, y).
+void draw_locker_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache, ui::UiDrawList& list, float x, float y,
+                         float scale);
+
 // "2025-03-14 09:05" (UTC); "----" with the rest blank when the year falls
 // outside 0..9999.
 std::string format_locker_date(std::int64_t seconds);
@@ -68,6 +96,9 @@ std::string format_locker_date(std::int64_t seconds);
 void draw_locker_card_prompt(const LockerDrawEnv& env, ui::UiDrawList& list);
 void draw_locker_expand_choice(const LockerDrawEnv& env, ui::UiDrawList& list);
 void draw_locker_amount_dialog(const LockerDrawEnv& env, ui::UiDrawList& list);
-void draw_locker_hover_info(const LockerDrawEnv& env, ui::UiDrawList& list, const LockerLayout& layout);
+void draw_locker_hover_info(const LockerDrawEnv& env, ui::UiDrawList& list, const LockerLayout& layout,
+                            LockerTooltipCache& tips);
+// The selected item's tooltip, centred over a dimmed screen.
+void draw_locker_info_panel(const LockerDrawEnv& env, ui::UiDrawList& list, LockerTooltipCache& tips);
 
 }  // namespace vanto::commerce
