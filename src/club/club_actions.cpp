@@ -5,6 +5,7 @@
 
 #include "club/club_layout.hpp"
 #include "club/club_requests.hpp"
+#include "club/war_requests.hpp"
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "net/club_wire.hpp"
@@ -296,8 +297,10 @@ void club_question_input(ClubContext& c, const ui::FrameInput& in, std::uint32_t
     if (cancel) return;
     switch (answered.code) {
         case kAskCommission:
+            request_region_commission(c.state, c.club, c.session, answered.target_id, parse_commission_text(value));
+            break;
         case kAskBadgePath:
-            // Answered by the club war's region and badge services, which are
+            // Answered by the badge services, which are
             // not part of this window.
             log::warn("VantoClient::club", "club question {} has no answer here", answered.code);
             break;
