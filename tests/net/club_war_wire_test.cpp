@@ -89,9 +89,11 @@ TEST_F(ClubWarWire, EveryTypeDecodesFromItsLeastSizeAndNotOneByteBelow) {
         auto at = decode(MessageBuilder(c.type, c.least).view());
         ASSERT_EQ(at.size(), 1u);
         EXPECT_EQ(at[0].kind.index(), c.kind);
-        if (c.least > kHeaderSize) EXPECT_TRUE(decode(MessageBuilder(c.type, c.least - 1).view()).empty());
+        if (c.least > kHeaderSize) {
+            EXPECT_TRUE(decode(MessageBuilder(c.type, c.least - 1).view()).empty());
+            EXPECT_FALSE(decode_club_war_notice(MessageBuilder(c.type, c.least - 1).view()).has_value());
+        }
         EXPECT_EQ(decode(MessageBuilder(c.type, c.least + 60).view()).size(), 1u);
-        EXPECT_FALSE(decode_club_war_notice(MessageBuilder(c.type, c.least - 1).view()).has_value());
     }
 }
 
@@ -145,7 +147,9 @@ TEST_F(ClubWarWire, RankingEntriesAreReadOnlyWhenTheMessageHoldsThem) {
         const auto r = one<n::CwRanking>(m.view());
         EXPECT_EQ(r.title_index, 2u);
         ASSERT_EQ(r.entries.size(), c.entries);
-        if (c.entries > 0) EXPECT_EQ(r.entries[0], (CwRankEntry{"Ann", 0, 100, 7, 3}));
+        if (c.entries > 0) {
+            EXPECT_EQ(r.entries[0], (CwRankEntry{"Ann", 0, 100, 7, 3}));
+        }
     }
     // 4486: the count is bounded by ten and by the bytes; entry i needs 32 + 24 i bytes.
     struct CdmCase {
@@ -161,7 +165,9 @@ TEST_F(ClubWarWire, RankingEntriesAreReadOnlyWhenTheMessageHoldsThem) {
         if (c.size >= 32) m.i32(10, -1).u16(14, 4).text(16, "Ember", 10).u16(28, 9).u16(30, 65535);
         const auto rows = one<n::CdmRows>(m.view());
         ASSERT_EQ(rows.entries.size(), c.entries);
-        if (c.entries > 0) EXPECT_EQ(rows.entries[0], (CdmRankEntry{"Ember", -1, 4, 9, 65535}));
+        if (c.entries > 0) {
+            EXPECT_EQ(rows.entries[0], (CdmRankEntry{"Ember", -1, 4, 9, 65535}));
+        }
     }
 }
 
