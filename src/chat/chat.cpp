@@ -188,6 +188,10 @@ bool integer_text(std::string_view t) {
 // that leaves nothing usable.
 std::string system_text_of(const data::GameTextTable* texts, const game::SystemLineRequest& r) {
     std::string text = texts ? data::get_game_text(*texts, *r.text_key, 0) : std::string{};
+    if (!r.args.empty()) {
+        if (text.empty() || text.front() == '?') return r.fallback_text;
+        return format_notice_template(text, r.args);
+    }
     // The inserted fallback is never read as a template again: only a "%"
     // left of the key's own text sends the line back to the fallback.
     std::size_t percents = count_of(text, "%");

@@ -5,6 +5,7 @@
 
 #include "club/club_layout.hpp"
 #include "club/club_requests.hpp"
+#include "club/war_requests.hpp"
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "net/club_wire.hpp"
@@ -297,8 +298,7 @@ void club_question_input(ClubContext& c, const ui::FrameInput& in, std::uint32_t
     switch (answered.code) {
         case kAskBadgePath: load_badge_from_path(c.club, value); break;
         case kAskCommission:
-            // Answered by the club war's region services, which are not part of this window.
-            log::warn("VantoClient::club", "club question {} has no answer here", answered.code);
+            request_region_commission(c.state, c.club, c.session, answered.target_id, parse_commission_text(value));
             break;
         default: send_nickname(c, value); break;
     }

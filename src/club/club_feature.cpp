@@ -77,9 +77,11 @@ void ClubFeature::attach(game::StageHost& host) {
     services.join<game::GameWindows>(this, name());
     services.offer<game::ClubMenu>(this, name());
     services.offer<inven::ClubRequestList>(this, name());
+    war_stage_.attach(host, club_, loan_.texts, loan_.fonts);
 }
 
 void ClubFeature::link(game::StageHost& host) {
+    war_stage_.link(host, club_);
     quest::NpcServiceActions* actions = host.services().find<quest::NpcServiceActions>();
     if (!actions) return;
     actions->register_action(quest::kServiceCreateClub, [this](quest::NpcServiceCall& c) {
@@ -160,6 +162,8 @@ void ClubFeature::find_or_request_club_mark(game::ClubPart&, std::uint32_t club_
 game::ClubWarFacts ClubFeature::club_war_facts(const game::GameState&) const {
     game::ClubWarFacts f;
     f.battle_list_active = !club_.info.battles.empty();
+    f.battle_land = club_.war.region_club_battle && club_.war.cw_active;
+    f.deathmatch_land = club_.war.region_death_match && club_.war.cdm_active;
     return f;
 }
 

@@ -11,6 +11,7 @@
 
 #include "club/club_rows.hpp"
 #include "club/club_state.hpp"
+#include "club/war_requests.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
@@ -67,7 +68,7 @@ public:
     const ClubState& state() const { return club_; }
 
     void find_or_request_club_mark(game::ClubPart& club, std::uint32_t club_id, std::uint32_t badge_version) override;
-    // Only the battle list is the club's; the battle lands are the club war's.
+    // The battle list, and the club war's lands while their contests run.
     game::ClubWarFacts club_war_facts(const game::GameState& state) const override;
     bool allied_club(const game::GameState& state, std::uint32_t club) const override;
     // 0 for a club battle, 1 for an alliance battle; none without a battle.
@@ -109,6 +110,7 @@ private:
     };
     mutable std::vector<ExpandedText> request_texts_;
     std::vector<ClubListRow> drawn_rows_;  // the list page's rows, rebuilt in place each frame
+    ClubWarStage war_stage_;
 };
 
 }  // namespace vanto::club

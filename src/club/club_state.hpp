@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "club/war_state.hpp"
 #include "club/badge_cache.hpp"
 #include "club/badge_chooser.hpp"
 #include "game/keyed_hash.hpp"
@@ -179,6 +180,7 @@ struct ClubState {
     std::optional<BattleApplication> battle_application;
     bool battle_bounds_warned = false;  // the data's battle lengths were found the wrong way round
     BadgeChooserState chooser;
+    ClubWarState war;
 };
 
 void reset_club_info(ClubInfo& info);

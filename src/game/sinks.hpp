@@ -124,6 +124,8 @@ struct SystemLineRequest {
     std::string fallback_text;
     std::optional<std::string> text_key;
     bool alert = false;
+    // With arguments the key's text is a template they fill when the line is shown.
+    std::vector<net::NoticePart> args;
 };
 
 // Appends a line: the oldest goes past kChatLogLines, a line of another kind

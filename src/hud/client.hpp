@@ -174,6 +174,7 @@ public:
 
 // The in-frame steps 12 to 16, in frame order.
 enum class InFrameSlot : std::uint8_t {
+    club_war,  // the club war's clocks, ranking requests and title taps
     battlefield,
     competition,
     personal_store,

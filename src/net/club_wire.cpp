@@ -95,9 +95,7 @@ constexpr ClubType kClubTypes[] = {
     {cm::kMemberStates, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberStates{read_club_entry_list(m)}); }},
     {cm::kMemberPositions, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberPositions{read_club_position_list(m)}); }},
     {cm::kSecedeResult, 12, coded<ce::SecedeResult>},
-    {cm::kBattleStartNotice, 12,
-     [](NetSession& s, ByteView m) { queue_club(s, ce::BattleStartNotice{get_u32(m, 8), name_at(m, 12)}); }},
-    {cm::kBattleEndNotice, 74, [](NetSession& s, ByteView m) { queue_club(s, ce::BattleEndNotice{name_at(m, 8), name_at(m, 41)}); }},
+    // 3669 and 3671 are the club war family's, which hands these events on as follow-ups.
     {cm::kNoticeResult, 12, coded<ce::NoticeResult>},
     {cm::kNoticeText, 9, [](NetSession& s, ByteView m) { queue_club(s, ce::NoticeText{read_club_notice(m, 8)}); }},
     {cm::kSubMasterResult, 12, coded<ce::SubMasterResult>},

@@ -26,6 +26,7 @@
 #include "net/club_wire.hpp"
 #include "net/locker_wire.hpp"
 #include "net/feedback_wire.hpp"
+#include "net/club_war_wire.hpp"
 
 namespace vanto::net {
 
@@ -55,6 +56,7 @@ void register_message_families(MessageRegistry& registry) {
     register_locker_family(registry);
     register_item_mall_family(registry);
     register_feedback_family(registry);
+    register_club_war_family(registry);
 }
 
 }  // namespace vanto::net

@@ -35,6 +35,7 @@
 #include "sample/sample_account.hpp"
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_club.hpp"
+#include "sample/sample_club_war.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_friends.hpp"
 #include "sample/sample_particles.hpp"
@@ -949,6 +950,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : mall_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : locker_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : club_war_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -984,7 +986,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
                            sample_plate_constants() + std::string(kSampleTooltipConstants) +
-                           sample_club_constants());
+                           sample_club_constants() + sample_club_war_constants());
         !r) {
         return r;
     }

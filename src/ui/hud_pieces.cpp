@@ -193,4 +193,16 @@ void draw_gm_text_field(const GmFieldContext& gm, UiDrawList& list, FontCell& fo
     if (focused) push_quad_command(list, UiRect::from_xywh(r.left + 9 + tw, y + 1, 1, line), 0xFFD5B479u);
 }
 
+void draw_rank_counts(FontCell& fonts, std::uint32_t point_size, UiDrawList& list, const UiRect& rect,
+                      std::uint16_t first, std::uint16_t second) {
+    draw_club_war_score(fonts, point_size, list, rect, first, second);
+}
+
+void draw_cdm_rank_row(const CdmRowColumns& columns, FontCell& fonts, std::uint32_t point_size, UiDrawList& list,
+                       float row_top, std::string_view name, std::uint16_t rank, std::uint16_t kills,
+                       std::uint16_t deaths) {
+    const ClubWarRankRow row{{columns.rank, columns.name, columns.score}, columns.row_height, point_size, &fonts};
+    row(list, row_top, ClubMatchEntry{std::string(name), rank, kills, deaths});
+}
+
 }  // namespace vanto::ui

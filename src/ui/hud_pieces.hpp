@@ -100,4 +100,19 @@ struct GmFieldContext {
 void draw_gm_text_field(const GmFieldContext& gm, UiDrawList& list, FontCell& fonts, const UiRect& rect,
                         std::size_t field, std::string_view placeholder, bool masked);
 
+// The two counts of a ranking row as one centred line: the first count and a
+// space in pale green, ": " in sky blue, the second count and a space in red.
+void draw_rank_counts(FontCell& fonts, std::uint32_t point_size, UiDrawList& list, const UiRect& rect,
+                      std::uint16_t first, std::uint16_t second);
+// A club death match row at `row_top`, one row high: the rank number and the
+// name, white and centred in their columns, then "K:" kills and "D:" deaths in
+// the score column.
+struct CdmRowColumns {
+    UiRect rank, name, score;
+    float row_height = 0;
+};
+void draw_cdm_rank_row(const CdmRowColumns& columns, FontCell& fonts, std::uint32_t point_size, UiDrawList& list,
+                       float row_top, std::string_view name, std::uint16_t rank, std::uint16_t kills,
+                       std::uint16_t deaths);
+
 }  // namespace vanto::ui

@@ -58,7 +58,7 @@ TEST(TrimmedWordList, TrimsEachTextAndDropsTheBlankOnes) {
 class NoticeLines : public game::reply_stage::ReplyStage {
 protected:
     void request(std::string fallback, std::optional<std::string> key, bool alert) {
-        st->pending_system_lines.push_back({std::move(fallback), std::move(key), alert});
+        st->pending_system_lines.push_back({std::move(fallback), std::move(key), alert, {}});
         frame();
     }
     std::string last() const { return st->chat.lines.empty() ? "" : st->chat.lines.back().text; }
@@ -91,6 +91,29 @@ TEST_F(NoticeLines, SystemRequestsFillTheirKeyOrShowTheFallback) {
     const std::size_t before = lines();
     request("nothing", std::nullopt, true);
     EXPECT_EQ(lines(), before);
+}
+
+// A request with arguments fills its key's text with them when shown; a key
+// without a text shows the fallback.
+TEST_F(NoticeLines, SystemRequestsWithArgumentsFillTheirTemplate) {
+    texts.entries["HOLDS"] = {"%s now holds %s at %.1f%%."};
+    ASSERT_NO_FATAL_FAILURE(enter());
+    struct Case {
+        std::string key;
+        std::vector<net::NoticePart> args;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"HOLDS", {std::string("Ember"), std::string("%s"), 12.5}, "[System] Ember now holds %s at 12.5%."},
+        {"GONE", {std::string("Ember")}, "[System] GONE"},
+    };
+    for (const Case& c : cases) {
+        clock.advance(std::chrono::seconds(3));
+        st->pending_system_lines.push_back(
+            game::SystemLineRequest{.fallback_text = c.key, .text_key = c.key, .alert = false, .args = c.args});
+        frame();
+        EXPECT_EQ(last(), c.want) << c.key;
+    }
 }
 
 TEST_F(NoticeLines, TheSameSystemTextWithinTwoSecondsShowsOnce) {

@@ -95,6 +95,9 @@ TEST_F(SampleClient, BootstrapReadsEveryFile) {
     EXPECT_NE(ui::find_ui_control(r.outer.stage->tree.config, "BASIC_MODAL_WINDOW"), nullptr);
     EXPECT_EQ(data::get_game_text(r.outer.stage->texts[2], "SERVER_NAME", 0), "Sample Realm");
     EXPECT_EQ(data::get_game_text(r.outer.stage->texts[2], "CHARACTERSTAGE_8", 0), "Choose a character first.");
+    // The club war's constants.
+    EXPECT_EQ(r.logic->constants.cd_certify_time, 20.0f);
+    EXPECT_EQ(r.logic->constants.max_commission, 12.5f);
 }
 
 TEST_F(SampleClient, TexturesDecodeFromEveryScheme) {

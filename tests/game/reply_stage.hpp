@@ -26,6 +26,7 @@ class ReplyStage : public test_road::GameRoad {
 protected:
     static constexpr std::uint32_t kOwn = 77;
     data::GameTextTable texts;  // the in-game text table the frame reads
+    ui::EditState* lent_entry = nullptr;  // the shared text entry lent to the stage, if any
     std::unique_ptr<client::StageScreen> screen;
     GameState* st = nullptr;
 
@@ -36,6 +37,7 @@ protected:
         st = state.get();
         client::StageFrameLoan loan;
         loan.texts = &texts;
+        loan.entry = lent_entry;
         screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
         screen->set_view_size(1024, 768);
         test::pump(s, peer, 5);

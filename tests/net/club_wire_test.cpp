@@ -53,8 +53,6 @@ const std::vector<ClubTypeCase>& club_type_cases() {
         {kMemberStates, 12, club_kind<ce::MemberStates>()},
         {kMemberPositions, 12, club_kind<ce::MemberPositions>()},
         {kSecedeResult, 12, club_kind<ce::SecedeResult>()},
-        {kBattleStartNotice, 12, club_kind<ce::BattleStartNotice>()},
-        {kBattleEndNotice, 74, club_kind<ce::BattleEndNotice>()},
         {kNoticeResult, 12, club_kind<ce::NoticeResult>()},
         {kNoticeText, 9, club_kind<ce::NoticeText>()},
         {kSubMasterResult, 12, club_kind<ce::SubMasterResult>()},
@@ -143,7 +141,9 @@ TEST_F(ClubWire, EveryTypeDecodesFromItsLeastSizeAndNotOneByteBelow) {
         if (c.type == kOtherBadge) above.u32(8, 1);
         EXPECT_EQ(decode(above.take()).size(), 1u);
     }
-    EXPECT_EQ(club_type_cases().size(), 56u);  // 51 kinds, five with an alliance form
+    // The battle start and end notices (3669, 3671) come as follow-ups of the
+    // club war family's notices (tests/net/club_war_wire_test.cpp).
+    EXPECT_EQ(club_type_cases().size(), 54u);  // 49 kinds, five with an alliance form
 }
 
 TEST_F(ClubWire, TheAllianceFormsCarryTheirFlag) {

@@ -380,6 +380,8 @@ private:
             // The NPC road: answered in answer_npc.
         } else if (answer_club(r, type, m)) {
             // The club road: answered in answer_club.
+        } else if (answer_club_war(r, type, m)) {
+            // The club war road: answered in answer_club_war.
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -557,6 +559,7 @@ private:
         finder_landed();
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
         club_landed();
+        club_war_landed();
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -1468,6 +1471,7 @@ public:
         friend_timers(now);
         finder_timers(now);
         club_timers(now);
+        club_war_timers(now);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -2550,6 +2554,93 @@ private:
                 badge.u32(8, ++club_badge_version);
                 for (std::size_t i = 0; i < 176; ++i) badge.u32(12 + 4 * i, read32(m, 8 + 4 * i));
                 send(kField, badge.b);
+                break;
+            }
+            default: return false;
+        }
+        std::fflush(stdout);
+        return true;
+    }
+
+    // ---- The club war (docs/protocol.md, "Club war") ----
+    // The sample field is a club-war and death-match region held by Thorns
+    // (9, badge version 2) at a commission of 5 %, and a club war runs. The
+    // rankings answer their requests; a certification at Mirel starts at once
+    // and completes after the sample's fCDCERTIFY_TIME, when Ember holds the
+    // field; a commission is taken as asked.
+    static constexpr std::uint32_t kWarMirel = 604;
+    static constexpr auto kCertifyTakes = std::chrono::seconds(20);
+    std::optional<std::chrono::steady_clock::time_point> certify_done_due;
+
+    void club_war_landed() {
+        send(kField, Message(3894, 9).u8(8, 1).b);
+        send(kField, Message(3667, 12).u32(8, 600).b);
+        send(kField, Message(1119, 65).u8(8, 15).u8(9, 1).u8(11, 1).u32(16, kSampleMap).u32(20, kFoeClub).u32(24, 2)
+                         .f32(28, 5.0f).text(32, "Thorns").b);
+    }
+    std::string war_own_name() const {
+        const Character* own = find(playing);
+        return own ? own->name.substr(0, kClubName - 1) : "Guest";
+    }
+    void club_war_timers(std::chrono::steady_clock::time_point now) {
+        if (!certify_done_due || now < *certify_done_due) return;
+        certify_done_due.reset();
+        send(kField, club_coded(3672, 16));
+        send(kField, Message(4766, 74).text(8, "Ember").text(41, "Sample Field").b);
+    }
+    // One ranking entry: slot, character, kills, deaths, the 33-byte name, padding.
+    static void war_cw_entry(Message& m, std::size_t at, std::uint32_t slot, std::uint32_t id, std::uint16_t kills,
+                             std::uint16_t deaths, std::string_view name) {
+        m.u32(at, slot).u32(at + 4, id).u16(at + 8, kills).u16(at + 10, deaths).text(at + 12, name);
+    }
+    bool answer_club_war(Role r, std::uint32_t type, const Bytes& m) {
+        const auto u32_at = [&](std::size_t at) { return m.size() >= at + 4 ? read32(m, at) : 0u; };
+        switch (type) {
+            case 4799: {  // the club war ranking: Thorns' Rook leads, the own character third
+                std::printf("sample server: club war ranking 4799 (%zu bytes)\n", m.size());
+                Message rank(4800, 12 + 48 * 3);
+                war_cw_entry(rank, 12, 0, 0x4401, 14, 3, "Rook");
+                war_cw_entry(rank, 60, 1, 8, 9, 4, "Tova");
+                war_cw_entry(rank, 108, 2, playing, 7, 2, war_own_name());
+                send(kField, rank.b);
+                break;
+            }
+            case 4801: {
+                std::printf("sample server: own club war row 4801 (%zu bytes)\n", m.size());
+                Message own(4802, 56);
+                war_cw_entry(own, 8, 2, playing, 7, 2, war_own_name());
+                send(kField, own.b);
+                break;
+            }
+            case 4487: {  // the death match ranking of the region
+                std::printf("sample server: death match ranking 4487 of region %u\n", unsigned(u32_at(8)));
+                Message rows(4486, 10 + 24 * 3);
+                rows.u16(8, 3);
+                const char* names[] = {"Thorns", "Ember", "Ash"};
+                for (std::uint16_t i = 0; i < 3; ++i)
+                    rows.u32(10 + 24 * i, i).u16(14 + 24 * i, std::uint16_t(i + 1)).text(16 + 24 * i, names[i])
+                        .u16(28 + 24 * i, std::uint16_t(12 - 3 * i)).u16(30 + 24 * i, std::uint16_t(2 + i));
+                send(kField, rows.b);
+                send(kField, Message(4485, 14 + 5).u16(8, 2).u16(10, 9).u16(12, 3).text(14, "Ember").b);
+                break;
+            }
+            case 3672: {  // certify at an NPC: only Mirel certifies the sample field
+                std::printf("sample server: certify 3672 at %u\n", unsigned(u32_at(8)));
+                if (r != kField || u32_at(8) != kWarMirel) {
+                    send(kField, club_coded(3672, 2));
+                    break;
+                }
+                send(kField, club_coded(3672, 1));
+                send(kField, Message(3673, 140).text(8, war_own_name()).text(41, "Sample Field").text(74, "Ember").b);
+                certify_done_due = std::chrono::steady_clock::now() + kCertifyTakes;
+                break;
+            }
+            case 3682: {  // the region's commission
+                float rate = 0;
+                if (m.size() >= 12) std::memcpy(&rate, m.data() + 8, 4);
+                std::printf("sample server: commission 3682: %.2f\n", double(rate));
+                send(kField, Message(3683, 16).u32(8, 1).f32(12, rate).b);
+                send(kField, Message(3685, 12).f32(8, rate).b);
                 break;
             }
             default: return false;
