@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "alloc_count.hpp"
+#include "bag_owner.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "net/item_record.hpp"
@@ -70,12 +71,7 @@ struct FullBag {
             logic.items.insert(d.id, d);
         }
         state->logic = std::make_shared<const rules::GameLogicData>(std::move(logic));
-        state->own_info = std::make_unique<net::JoinRecord>();
-        state->own_info->class_bits = 1;
-        state->player_state.level = 50;
-        state->inventory.equip_slots.assign(game::kEquipSlots, net::empty_item_record());
-        state->inventory.bag_value = 46;  // 50 rows
-        state->inventory.money = 123456789;
+        bench::make_bag_owner(*state);
         for (std::uint16_t i = 0; i < 300; ++i) {
             net::ItemRecord r = net::empty_item_record();
             r.item_id = kFirstItem + i % kKinds;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "alloc_count.hpp"
+#include "bag_owner.hpp"
 #include "commerce/locker.hpp"
 #include "commerce/locker/view/locker_input.hpp"
 #include "commerce/locker/view/locker_window.hpp"
@@ -67,12 +68,7 @@ struct LockerBench {
             logic.items.insert(d.id, d);
         }
         state->logic = std::make_shared<const rules::GameLogicData>(std::move(logic));
-        state->own_info = std::make_unique<net::JoinRecord>();
-        state->own_info->class_bits = 1;
-        state->player_state.level = 50;
-        state->inventory.equip_slots.assign(game::kEquipSlots, net::empty_item_record());
-        state->inventory.bag_value = 46;  // 50 rows
-        state->inventory.money = 123456789;
+        bench::make_bag_owner(*state);
         state->offline = true;
         clock.set(net::SteadyClock::time_point(std::chrono::hours(1)));
         state->clock = &clock;
