@@ -45,9 +45,8 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> club_in_
         {"EMCLUB_MEMBER_NICK_FB_OK", {"Your alias is now %s."}},
         {"EMCLUBSUBMASTER_FB_OK", {"The powers were changed."}},
         {"EMCLUB_BATTLE_REQ_FB_OK", {"The challenge was sent."}},
-        {"CLUB_LOADMARK_FAIL", {"The picture %s cannot be used as the club badge.",
-                                "Looked for %s in Documents, Pictures, Desktop and the game's folder.",
-                                "Use a PNG, JPEG, BMP, TGA or ICO picture: %s"}},
+        {"CLUB_LOADMARK_FAIL", {"%s can't be the club badge.", "%s was not found in your folders.",
+                                "Use PNG, JPEG, BMP, TGA or ICO: %s"}},
     };
 }
 

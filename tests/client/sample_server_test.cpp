@@ -613,8 +613,14 @@ TEST_F(SampleServerRoad, MirelSellsArrowsAndBuysTheRing) {
     game::GameState& g = *stage_state();
     auto* shop = g.services.find<commerce::NpcShop>();
     ASSERT_NE(shop, nullptr);
-    shop->open(g, kServerMirel, game::kKindNpc);
-    ASSERT_TRUE(wait_for([&] { return shop->shop().open; })) << server.printed_tail(20);
+    // The server's scripted fall ends the walk to her when it comes first (a
+    // loaded machine walks slowly): after the revive the player asks again.
+    for (int attempt = 0; attempt < 3 && !shop->shop().open; ++attempt) {
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0; })) << server.printed_tail(20);
+        shop->open(g, kServerMirel, game::kKindNpc);
+        wait_for([&] { return shop->shop().open || g.own_actor.dead != 0; }, 1000);
+    }
+    ASSERT_TRUE(shop->shop().open) << server.printed_tail(20);
     const auto size = interface_size();
     const auto layout = [&] { return commerce::npc_shop_window_layout(false, shop->shop().sell_mode, size[0], size[1]); };
     const auto purchase = [&]() -> const game::ShopPurchase& { return g.services.find<game::PurchaseFeature>()->purchase(); };
