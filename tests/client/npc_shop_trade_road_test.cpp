@@ -51,6 +51,27 @@ TEST_F(NpcShopTradeRoad, OswinsStackablePageGoodsGoInOneRequest) {
     EXPECT_EQ(status().status_alert, 0);
 }
 
+// A merchant who never answers: the purchase waits on the shell's clock (20 ms
+// a frame) past 3.8 s and gives up soon after 4 s with the plain failure.
+TEST_F(NpcShopTradeRoad, ASilentMerchantEndsThePurchaseAfterFourSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_shop(sample::kSampleOswinClass));
+    const auto& goods = shop->shop().definition.goods;
+    const auto it = std::find_if(goods.begin(), goods.end(),
+                                 [](const commerce::ShopGoods& g) { return g.kind == commerce::kGoodsPage; });
+    ASSERT_NE(it, goods.end());
+    ASSERT_NO_FATAL_FAILURE(pick_goods(static_cast<std::size_t>(it - goods.begin())));
+    click(layout().confirm_button);
+    ASSERT_EQ(sent(3242).size(), 1u);
+    for (int frame = 0; frame < 190; ++frame) redraw();
+    EXPECT_NE(status().running, 0) << "still waiting at 3.8 s";
+    ASSERT_TRUE(redraw_until([&] { return status().running == 0; }, 25)) << "given up by 4.3 s";
+    EXPECT_EQ(status().status_text, "Purchase failed. Check your gold and bag space.");
+    redraw();
+    EXPECT_TRUE(shows("Purchase failed. Check your gold and bag space."));
+    EXPECT_EQ(sent(3242).size(), 1u);
+}
+
 TEST_F(NpcShopTradeRoad, MirelsSwordsTypedOnTheKeypadArriveOneByOne) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_shop(sample::kSampleMirelClass));
