@@ -777,6 +777,28 @@ struct TooltipUi {
     ui::FontCell* fonts = nullptr;
 };
 
+// An item's tooltip composed once and kept while the item, the way it is
+// viewed, the viewer's values (`tooltip_viewer_stamp`) and the texts stay the
+// same, so that a steady frame composes nothing.
+class KeptTooltip {
+public:
+    // Whether the kept tooltip is the one `item` would get now.
+    bool holds(const game::GameState& state, const TooltipUi& ui, const net::ItemRecord& item,
+               bool viewing_equipped) const;
+    // Composes it again unless it `holds`; true when it did.
+    bool keep(const game::GameState& state, const TooltipUi& ui, const net::ItemRecord& item, bool viewing_equipped);
+    // None: the item table lacks the item.
+    const ItemTooltip* tooltip() const { return tooltip_ ? &*tooltip_ : nullptr; }
+
+private:
+    bool valid_ = false;
+    net::ItemRecord item_;
+    bool viewing_equipped_ = false;
+    std::uint64_t viewer_ = 0;
+    TooltipUi ui_;
+    std::optional<ItemTooltip> tooltip_;
+};
+
 // The basic section's lines (line 0 the subtitle), offered by the item-text
 // owner through the stage's services; without it the section stays empty.
 class ItemBasicLines {

@@ -9,12 +9,7 @@
 namespace vanto::inven {
 
 struct DetailTooltipCache {
-    bool valid = false;
-    net::ItemRecord item;
-    bool viewing_equipped = false;
-    TooltipUi ui;
-    std::uint64_t viewer = 0;
-    std::optional<ItemTooltip> tooltip;
+    KeptTooltip kept;
     TooltipLayout scratch;
     // The panel's view as drawn, scrolled and clipped: copied while the
     // tooltip, the area, the scale and the scroll stay the same.
@@ -126,25 +121,11 @@ float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const g
     if (!tip_ui.fonts) return 0.0f;
     if (!cache) cache = std::make_shared<DetailTooltipCache>();
     DetailTooltipCache& c = *cache;
-    const std::uint64_t viewer = tooltip_viewer_stamp(state);
-    const bool same = c.valid && c.item == item && c.viewing_equipped == viewing_equipped && c.viewer == viewer &&
-                      c.ui.words == tip_ui.words && c.ui.sentences == tip_ui.sentences &&
-                      c.ui.config == tip_ui.config && c.ui.fonts == tip_ui.fonts;
-    if (!same) {
-        // The comparison with the worn item tries the item on for the length
-        // of the call and puts the worn one back: the state is the same afterwards.
-        game::GameState& viewer_state = const_cast<game::GameState&>(state);
-        c.tooltip = build_item_tooltip(viewer_state, tip_ui, item, viewing_equipped);
-        c.item = item;
-        c.viewing_equipped = viewing_equipped;
-        c.ui = tip_ui;
-        c.viewer = viewer;
-        c.valid = true;
-        c.view_valid = false;
-    }
-    if (!c.tooltip) return 0.0f;
-    const TooltipSize size = measure_item_tooltip(*c.tooltip, *tip_ui.fonts, k, c.scratch);
-    draw_item_tooltip(*c.tooltip, state, tip_ui, list, x, y, k, width, c.scratch);
+    if (c.kept.keep(state, tip_ui, item, viewing_equipped)) c.view_valid = false;
+    const ItemTooltip* tooltip = c.kept.tooltip();
+    if (!tooltip) return 0.0f;
+    const TooltipSize size = measure_item_tooltip(*tooltip, *tip_ui.fonts, k, c.scratch);
+    draw_item_tooltip(*tooltip, state, tip_ui, list, x, y, k, width, c.scratch);
     return size.height;
 }
 
@@ -159,9 +140,7 @@ DetailTooltipView draw_detail_tooltip_view(ui::UiDrawList& list, const TooltipUi
     const bool same_view = c.view_valid && c.view_area.left == area.left && c.view_area.top == area.top &&
                            c.view_area.right == area.right && c.view_area.bottom == area.bottom &&
                            c.view_scale == k && c.view_scroll == scroll;
-    if (same_view && c.valid && c.item == item && c.viewing_equipped == viewing_equipped &&
-        c.viewer == tooltip_viewer_stamp(state) && c.ui.words == tip_ui.words && c.ui.sentences == tip_ui.sentences &&
-        c.ui.config == tip_ui.config && c.ui.fonts == tip_ui.fonts) {
+    if (same_view && c.kept.holds(state, tip_ui, item, viewing_equipped)) {
         list.insert(list.end(), c.drawn.begin(), c.drawn.end());
         return c.view;
     }
@@ -190,6 +169,27 @@ DetailTooltipView draw_detail_tooltip_view(ui::UiDrawList& list, const TooltipUi
     c.view = v;
     list.insert(list.end(), tip.begin(), tip.end());
     return v;
+}
+
+bool KeptTooltip::holds(const game::GameState& state, const TooltipUi& ui, const net::ItemRecord& item,
+                        bool viewing_equipped) const {
+    return valid_ && item_ == item && viewing_equipped_ == viewing_equipped && ui_.words == ui.words &&
+           ui_.sentences == ui.sentences && ui_.config == ui.config && ui_.fonts == ui.fonts &&
+           viewer_ == tooltip_viewer_stamp(state);
+}
+
+bool KeptTooltip::keep(const game::GameState& state, const TooltipUi& ui, const net::ItemRecord& item,
+                       bool viewing_equipped) {
+    if (holds(state, ui, item, viewing_equipped)) return false;
+    // The comparison with the worn item tries the item on for the length of
+    // the call and puts the worn one back: the state is the same afterwards.
+    tooltip_ = build_item_tooltip(const_cast<game::GameState&>(state), ui, item, viewing_equipped);
+    item_ = item;
+    viewing_equipped_ = viewing_equipped;
+    viewer_ = tooltip_viewer_stamp(state);
+    ui_ = ui;
+    valid_ = true;
+    return true;
 }
 
 }  // namespace vanto::inven

@@ -317,28 +317,15 @@ void draw_locker_text_lines(ui::UiDrawList& list, ui::FontCell& fonts, std::uint
 const inven::ItemTooltip* locker_item_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache,
                                               const net::ItemRecord& item) {
     if (!env.tips || !env.tips->fonts) return nullptr;
-    const inven::TooltipUi& ui = *env.tips;
-    const std::uint64_t viewer = inven::tooltip_viewer_stamp(env.state);
-    const bool same = cache.valid && cache.item == item && cache.viewer == viewer && cache.ui.words == ui.words &&
-                      cache.ui.sentences == ui.sentences && cache.ui.config == ui.config && cache.ui.fonts == ui.fonts;
-    if (!same) {
-        // The comparison with the worn item tries the item on for the length
-        // of the call and puts the worn one back: the state is the same afterwards.
-        auto& viewer_state = const_cast<game::GameState&>(env.state);
-        cache.tooltip = inven::build_item_tooltip(viewer_state, ui, item, false);
-        cache.item = item;
-        cache.viewer = viewer;
-        cache.ui = ui;
-        cache.valid = true;
-        cache.measured_scale = -1;
-    }
-    return cache.tooltip ? &*cache.tooltip : nullptr;
+    if (cache.kept.keep(env.state, *env.tips, item, false)) cache.measured_scale = -1;
+    return cache.kept.tooltip();
 }
 
 inven::TooltipSize measure_locker_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache, float scale) {
-    if (!cache.tooltip || !env.tips || !env.tips->fonts) return {};
+    const inven::ItemTooltip* tooltip = cache.kept.tooltip();
+    if (!tooltip || !env.tips || !env.tips->fonts) return {};
     if (cache.measured_scale != scale) {
-        cache.size = inven::measure_item_tooltip(*cache.tooltip, *env.tips->fonts, scale, cache.scratch);
+        cache.size = inven::measure_item_tooltip(*tooltip, *env.tips->fonts, scale, cache.scratch);
         cache.measured_scale = scale;
     }
     return cache.size;
@@ -346,10 +333,11 @@ inven::TooltipSize measure_locker_tooltip(const LockerDrawEnv& env, LockerToolti
 
 void draw_locker_tooltip(const LockerDrawEnv& env, LockerTooltipCache& cache, ui::UiDrawList& list, float x, float y,
                          float scale) {
-    if (!cache.tooltip || !env.tips) return;
+    const inven::ItemTooltip* tooltip = cache.kept.tooltip();
+    if (!tooltip || !env.tips) return;
     const inven::TooltipSize size = measure_locker_tooltip(env, cache, scale);
     push_bordered_rect(list, ui::xywh(x, y, size.width, size.height), 0xE80C0F14, 0xFF3A4250);
-    inven::draw_item_tooltip(*cache.tooltip, env.state, *env.tips, list, x, y, scale, size.width, cache.scratch);
+    inven::draw_item_tooltip(*tooltip, env.state, *env.tips, list, x, y, scale, size.width, cache.scratch);
 }
 
 void draw_locker_info_panel(const LockerDrawEnv& env, ui::UiDrawList& list, LockerTooltipCache& tips) {

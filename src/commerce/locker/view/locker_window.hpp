@@ -41,11 +41,7 @@ inline constexpr std::uint32_t kMissingItem = 0xFF404048;
 // item, the viewer's values and the texts stay the same, so that a steady
 // frame composes and measures nothing.
 struct LockerTooltipCache {
-    bool valid = false;
-    net::ItemRecord item;
-    std::uint64_t viewer = 0;
-    inven::TooltipUi ui;
-    std::optional<inven::ItemTooltip> tooltip;
+    inven::KeptTooltip kept;
     inven::TooltipLayout scratch;
     float measured_scale = -1;  // the scale `size` was measured at
     inven::TooltipSize size;
