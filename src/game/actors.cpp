@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "net/combat_wire.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/world_input.hpp"
 #include "skin/anim.hpp"
 
@@ -209,7 +210,8 @@ void halt_own_character(GameState& state) {
 }
 
 bool own_character_busy(const GameState& state) {
-    return state.own_actor.motion_time > 0 || state.pending_action.state == 1 || state.personal_store_open;
+    return state.own_actor.motion_time > 0 || state.pending_action.state == 1 || state.personal_store_open ||
+           own_character_occupied(own_standing(state));
 }
 
 }  // namespace vanto::game

@@ -62,7 +62,8 @@ void cancel_attack(GameState& state, net::NetSession& session);
 void halt_own_character(GameState& state);
 
 // Whether the own character is in the middle of something an equipment
-// change must wait for: an action clip, a pending action, an open store.
+// change must wait for: an action clip, a pending action, an open store, an
+// exclusive activity or the busy flag.
 bool own_character_busy(const GameState& state);
 
 struct EquippedItem {

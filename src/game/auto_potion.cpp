@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/dispatch.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/state_lookups.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
@@ -117,6 +118,7 @@ void use_inventory_item(GameState& state, net::NetSession& session, BagCell cell
 void use_quick_slot(GameState& state, net::NetSession& session, std::size_t slot) {
     const Shortcuts* shortcuts = state.services.find<Shortcuts>();
     if (slot >= kQuickSlots || (shortcuts && shortcuts->pending.state != kShortcutNone)) return;
+    if (own_character_occupied(own_standing(state))) return;
     const QuickSlot& q = state.quick_item_slots[slot];
     if (q.set != 1) return;
     for (const net::ItemRecord& r : state.inventory.bag)
@@ -131,6 +133,7 @@ void assign_quick_slot(GameState& state, net::NetSession& session, Shortcuts& sh
                        std::optional<BagCell> cell) {
     using namespace auto_potion_detail;
     if (slot >= kQuickSlots || shortcuts.pending.state != kShortcutNone) return;
+    if (own_activity_under_way(own_standing(state))) return;
     const auto slot16 = static_cast<std::uint16_t>(slot);
     if (!cell) {
         // Clearing needs no item.

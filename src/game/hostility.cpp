@@ -19,6 +19,11 @@ std::optional<PlayerStanding> player_standing(const GameState& state, std::uint3
     return players ? players->player_standing(state, player) : std::nullopt;
 }
 
+OwnStanding own_standing(const GameState& state) {
+    const OwnStandingFacts* own = state.services.find<OwnStandingFacts>();
+    return own ? own->own_standing(state) : OwnStanding{};
+}
+
 PartyFacts party_facts(const GameState& state, const HostilityFacts& facts) {
     return facts.party ? facts.party->party_facts(state) : PartyFacts{};
 }

@@ -35,6 +35,13 @@ struct OwnStanding {
     std::uint8_t no_pvp = 0;
     std::uint16_t rank = 0;
 };
+// An exclusive activity holds the own character: a running one or an open
+// activity session. Quick-slot assignments wait for it and the slots hide.
+inline bool own_activity_under_way(const OwnStanding& own) {
+    return own.activity_counter > 0 || own.activity_a.has_value() || own.activity_b.has_value();
+}
+// The same, or the busy flag besides: quick-slot items and the locker wait.
+inline bool own_character_occupied(const OwnStanding& own) { return own.busy != 0 || own_activity_under_way(own); }
 // Above this PvP-block value nobody may be attacked.
 inline constexpr std::uint32_t kPvpBlockLimit = 19;
 
@@ -141,6 +148,7 @@ HostilityPass hostility_pass(const GameState& state);
 
 // The owners' answers, "none" where no owner offers one.
 std::optional<PlayerStanding> player_standing(const GameState& state, std::uint32_t player);
+OwnStanding own_standing(const GameState& state);
 PartyFacts party_facts(const GameState& state);
 std::optional<PlayerStanding> player_standing(const GameState& state, const HostilityFacts& facts, std::uint32_t player);
 PartyFacts party_facts(const GameState& state, const HostilityFacts& facts);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/hostility_facts.hpp"
 #include "game/state_lookups.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panel.hpp"
@@ -159,6 +160,7 @@ std::uint64_t quick_slot_count(const game::GameState& state, std::uint32_t item_
 }
 
 bool quick_slots_shown(const game::GameState& state, const QuickSlotFrame& frame) {
+    if (game::own_activity_under_way(game::own_standing(state))) return false;
     if (!frame.gate) return true;
     using E = ui::GateEntry;
     const ui::InputGate& g = *frame.gate;

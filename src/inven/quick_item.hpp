@@ -72,7 +72,8 @@ std::uint64_t quick_slot_count(const game::GameState& state, std::uint32_t item_
 
 // Whether the bar is shown: not on the touch layout while the bag or the
 // character window is open, not while the character window covers it, nor
-// while a shop, an NPC conversation, the pet window or the Destiny Box is open.
+// while a shop, an NPC conversation, the pet window or the Destiny Box is open,
+// nor while an exclusive activity holds the own character.
 bool quick_slots_shown(const game::GameState& state, const QuickSlotFrame& frame);
 
 // Ends the bag's choice: true when one was open; the chosen item, when it is

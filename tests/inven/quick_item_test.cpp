@@ -9,6 +9,7 @@
 
 #include "bag_fixture.hpp"
 #include "game/auto_potion.hpp"
+#include "game/hostility_facts.hpp"
 #include "hud/hud_panel.hpp"
 #include "inven/quick_item.hpp"
 #include "settings/key_bindings.hpp"
@@ -268,6 +269,64 @@ TEST(QuickSlotInput, TouchBarHidesWhileTheBagIsOpen) {
     q.touch = false;
     q.bag_open = true;
     EXPECT_TRUE(quick_slots_shown(*q.state, q.frame()));
+}
+
+// The own character held by an exclusive activity: the busy flag only stops
+// using a slot; a running activity or an open activity session also stops
+// assigning and hides the bar. Each path is the program's: a click on the
+// bar, the Q key through the in-game step, the hold slot's click.
+struct QuickStanding final : game::OwnStandingFacts {
+    game::OwnStanding own;
+    game::OwnStanding own_standing(const game::GameState&) const override { return own; }
+};
+
+TEST(QuickSlotInput, AnOccupiedCharacterNeitherUsesNorAssigns) {
+    struct Case {
+        const char* name;
+        void (*set)(game::OwnStanding&);
+        bool hidden;  // the bar hides and takes no assignment
+    };
+    const Case cases[] = {
+        {"busy flag", [](game::OwnStanding& o) { o.busy = 1; }, false},
+        {"running activity", [](game::OwnStanding& o) { o.activity_counter = 1; }, true},
+        {"first session", [](game::OwnStanding& o) { o.activity_a = 0u; }, true},
+        {"second session", [](game::OwnStanding& o) { o.activity_b = 7u; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickStage q;
+        QuickStanding standing;
+        q.state->services.offer<game::OwnStandingFacts>(&standing, "standing");
+        q.go_online();
+        q.put_in_bag(kPotion, 4, 2, 3);
+        q.put_in_bag(kPetCard, 1, 0);
+        q.state->quick_item_slots[0] = {1, kPotion};
+        c.set(standing.own);
+        EXPECT_EQ(quick_slots_shown(*q.state, q.frame()), !c.hidden);
+        q.click(q.slot(0));
+        ui::FrameInput key;
+        key.frame_time = 0.02f;
+        key.keys[game::kShortcutKeys[0]] = ui::kButtonPressed;  // Q
+        game::run_shortcut_keys(*q.state, q.session, q.shortcuts, key, 0.02f);
+        EXPECT_TRUE(q.sent().empty());
+        EXPECT_EQ(q.state->player_state.notices.history.size(), 0u);
+        // The held card on slot 3: only the busy flag lets the assignment go.
+        q.hold(kPetCard);
+        q.click(q.slot(3));
+        const auto sent = q.sent();
+        if (c.hidden) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(q.shortcuts.pending.state, game::kShortcutNone);
+        } else {
+            EXPECT_EQ(Bag::types(sent), (std::vector<std::uint32_t>{game::kQuickSlotSetType}));
+        }
+        // Idle again, the same click uses the slot.
+        q.hold(net::kNoItem);
+        game::set_quick_slot(*q.state, q.shortcuts, 3, 1, kPetCard);
+        standing.own = {};
+        EXPECT_TRUE(q.click(q.slot(0)));
+        EXPECT_EQ(Bag::types(q.sent()), (std::vector<std::uint32_t>{game::kPotionUseType}));
+    }
 }
 
 // In the chooser Escape or the right button closes it; a release on box 4
