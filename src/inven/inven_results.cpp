@@ -71,6 +71,9 @@ void put_cell(game::GameState& state, const net::ItemRecord& item, std::uint16_t
     put_bag_item(state, item, x, y);
 }
 
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
 void set_gold(game::GameState& state, std::uint64_t gold) {
     state.inventory.money = gold;
     if (state.own_info) state.own_info->money = gold;
@@ -466,14 +469,17 @@ void apply_stat_reset(game::GameState& state, std::uint16_t points) {
     if (state.status.own_info_record) state.status.own_info_record->attributes = allocations;
     state.tick.stat_request = {};
 
-    std::uint64_t skill_points = 0;
+    // Each learned skill gives back its points up to its level and the gold its learning cost.
+    std::uint64_t skill_points = 0, gold = 0;
     const rules::SkillTable* table = state.logic ? &state.logic->skills : nullptr;
     for (const auto& [id, level] : state.player_state.learned) {
         const rules::SkillData* skill = table ? rules::find_skill_data(*table, id) : nullptr;
         if (!skill) continue;
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(level) + 1, rules::kSkillLevels);
         for (std::size_t i = 0; i < n; ++i) skill_points += skill->learn[i].skill_points;
+        gold = results_detail::saturating_add(gold, skill->learn_price);
     }
+    if (gold != 0) results_detail::set_gold(state, results_detail::saturating_add(state.inventory.money, gold));
     state.player_state.learned.clear();
     const std::uint64_t free_points =
         std::min<std::uint64_t>(static_cast<std::uint32_t>(state.skill_points) + skill_points,

@@ -282,14 +282,23 @@ TEST_F(Results, AResetGivesTheSkillPointsBackAndEmptiesTheBar) {
     skill.learn[0].skill_points = 3;
     skill.learn[1].skill_points = 4;
     skill.learn[2].skill_points = 100;
+    skill.learn_price = 250;
     logic.skills.insert(skill.id, skill);
+    rules::SkillData free_skill;
+    free_skill.id = 0x11;
+    free_skill.learn[0].skill_points = 1;
+    logic.skills.insert(free_skill.id, free_skill);
     publish();
-    state->player_state.learned = {{0x10, 1}, {0x99, 3}};
+    state->player_state.learned = {{0x10, 1}, {0x11, 0}, {0x99, 3}};
     state->skill_points = 5;
+    state->inventory.money = 1000;
     state->player_state.skill_bar.fill(0x10);
     state->player_state.selected_skill = 0x10;
     deliver({im::stat_reset(0, 0, 1)});
-    EXPECT_EQ(state->skill_points, 12);
+    EXPECT_EQ(state->skill_points, 13);
+    // The learning's gold comes back to the purse and its shown copy; an unknown skill gives none.
+    EXPECT_EQ(state->inventory.money, 1250u);
+    EXPECT_EQ(state->own_info->money, 1250u);
     EXPECT_TRUE(state->player_state.learned.empty());
     for (std::uint32_t s : state->player_state.skill_bar) EXPECT_EQ(s, game::kEmptySkillSlot);
     EXPECT_EQ(state->player_state.selected_skill, game::kEmptySkillSlot);
@@ -298,8 +307,11 @@ TEST_F(Results, AResetGivesTheSkillPointsBackAndEmptiesTheBar) {
     // Free skill points stop at 4294967295.
     state->player_state.learned = {{0x10, 2}};
     state->skill_points = -10;  // 4294967286 as the u32 it is
+    state->inventory.money = std::numeric_limits<std::uint64_t>::max() - 10;
     apply_stat_reset(*state, 0);
     EXPECT_EQ(static_cast<std::uint32_t>(state->skill_points), std::numeric_limits<std::uint32_t>::max());
+    // So does the purse at its top.
+    EXPECT_EQ(state->inventory.money, std::numeric_limits<std::uint64_t>::max());
 }
 
 TEST_F(Results, AResetTakesTheAllocationsBackInRounds) {
