@@ -3,6 +3,7 @@
 // keys, the move's boxes), the requests at the peer's agent connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "friends_fixture.hpp"
 #include "game/sinks.hpp"
 #include "hud/client.hpp"
+#include "support/draw_lists.hpp"
 #include "support/item_messages.hpp"
 #include "ui/widgets.hpp"
 #include "lobby/outer_stage.hpp"
@@ -192,6 +194,44 @@ TEST_F(Actions, FocusingTheAddBoxKeepsTheChatsTypedTextAndDemoSessionsTakeTheAdd
     ui::insert_typed_chars(entry, ui::to_chars("Ivo"));
     submit_friend_add(c);
     EXPECT_EQ(last_notice(), "Friend request sent to Ivo");
+}
+
+// The action row as drawn: a blocked name selected (by its row on the
+// Blocked tab) leaves only Unblock enabled; Go to counts the Friend Cards and
+// says what it needs without one.
+TEST_F(Actions, TheActionRowFollowsTheSelectionAndTheCards) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_entry());
+    agent({fm::friend_entry("Kell", fm::kBlocked, 1, false, 0), fm::friend_entry("Mira", 1, 30, true, 0)});
+    key(platform::kKeyF);
+    const FriendsLayout l = layout();
+    const auto drawn = [&] {
+        ui::FontCell fonts{ui::FontSystem{}};
+        ui::UiDrawList list;
+        FriendsContext c = context();
+        draw_friends_window(c, fonts, 1024, 768, list);
+        return list;
+    };
+    const auto enabled = [&](const ui::UiDrawList& list, std::string_view label) {
+        const ui::TextCmd* t = test::find_text(list, label);
+        return t && t->colour == 0xFFF0F0F0u;
+    };
+    click(l.tabs[1]);
+    click(l.list.left + 100, l.list.top + 20);
+    ASSERT_EQ(friends().selected_name, "Kell");
+    ui::UiDrawList list = drawn();
+    const auto texts = test::texts_of(list);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.ends_with("Selected: Kell"); }));
+    EXPECT_TRUE(enabled(list, "Unblock"));
+    for (std::string_view other : {"Whisper", "Party", "Go to", "Remove"}) EXPECT_FALSE(enabled(list, other)) << other;
+    EXPECT_TRUE(test::has_text(list, "Go to needs a Friend Card"));
+    // Three cards: Go to counts them and is enabled for the online Mira.
+    give_cards({3});
+    click(l.tabs[0]);
+    click(l.list.left + 100, l.list.top + 20);
+    ASSERT_EQ(friends().selected_name, "Mira");
+    list = drawn();
+    EXPECT_TRUE(enabled(list, "Go to (3)"));
+    EXPECT_FALSE(test::has_text(list, "Go to needs a Friend Card"));
 }
 
 TEST_F(Actions, TheLayoutFollowsTheScreen) {
