@@ -241,11 +241,7 @@ TEST_F(Road, TheRowButtonsAddAFriendAndOpenTheCharacterWindow) {
 TEST_F(Road, TheDisplayTargetsNearbyMembersAndNamesTheFarOnes) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
     form();
-    test::world::PlayerSpec cy;
-    cy.id = kCy;
-    cy.map_id = game::test_fixture::kListedMap;
-    cy.name = "Cy";
-    deliver({test::world::player_appear(cy)});
+    cy_in_view();
     ASSERT_TRUE(st->player_map.contains(kCy));
     const hud::HudView view{.touch_layout = false, .saved = &st->settings.hud_layout};
     const PartySlots slots = party_slot_rects(view, *st, party(), kW, kH);
@@ -373,11 +369,7 @@ TEST_F(Road, TheWheelAndAFingerScrollTheListAndAShortDragTaps) {
 TEST_F(Road, TheDisplayFollowsItsMovedAndScaledHudElement) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
     form();
-    test::world::PlayerSpec cy;
-    cy.id = kCy;
-    cy.map_id = game::test_fixture::kListedMap;
-    cy.name = "Cy";
-    deliver({test::world::player_appear(cy)});
+    cy_in_view();
     // The stage's own view of the HUD: its providers give element 29's default place.
     const hud::HudView view = screen->stage_frame()->hud_view();
     const PartySlots before = party_slot_rects(view, *st, party(), kW, kH);
