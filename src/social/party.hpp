@@ -53,9 +53,9 @@ struct PartyMember {
     std::uint32_t map_id = 0;
     std::uint16_t school = 0;
     std::uint16_t level = 0;
-    // The party finder's replies carry four status values and three numbers besides.
-    std::array<std::uint8_t, 4> status{};
-    std::array<std::uint32_t, 3> numbers{};
+    // The party news carry four status values: HP, HP maximum and these two,
+    // kept as they came.
+    std::array<std::uint32_t, 2> more_status{};
 };
 
 struct PartyRules {
@@ -198,6 +198,9 @@ private:
     std::vector<PartyMemberView> roster_;
     std::vector<PartyMemberView> no_roster_;
 };
+
+// The server's news of the own party, applied through the book's calls.
+void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyNews& news);
 
 // Registers the party's rows, slots, providers and services on the stage.
 void attach_party(game::StageHost& host, PartyBook& book, const PartyLoan& loan);

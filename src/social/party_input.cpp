@@ -296,6 +296,9 @@ void attach_party(game::StageHost& host, PartyBook& book, const PartyLoan& loan)
     host.events().rows.on<net::PartyLootReply>(+[](game::GameState& s, net::PartyLootReply& r) {
         if (PartyBook* b = s.services.find<PartyBook>()) handle_party_loot_reply(s, b->state(), r, s.clock->now());
     });
+    host.events().rows.on<net::PartyNews>(+[](game::GameState& s, net::PartyNews& n) {
+        if (PartyBook* b = s.services.find<PartyBook>()) apply_party_news(s, *b, n);
+    });
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
     hud::HudProviders* providers = &host.hud_providers();

@@ -298,9 +298,12 @@ void VoiceNetwork::finish() {
 }
 
 void run_voice_network(std::shared_ptr<VoiceShared> shared) {
+    run_voice_network(std::move(shared), platform::process_shutdown());
+}
+
+void run_voice_network(std::shared_ptr<VoiceShared> shared, const platform::ShutdownSignal& shutdown) {
     VoiceNetwork network(shared, mic_shared(), audio::voice_playback());
     if (!network.start(std::chrono::steady_clock::now())) return;
-    const platform::ShutdownSignal& shutdown = platform::process_shutdown();
     while (!shared->stop.load(std::memory_order_relaxed) && !shutdown.raised()) {
         const auto pause = network.pass(std::chrono::steady_clock::now());
         if (pause.count() > 0) shutdown.wait_for(pause);

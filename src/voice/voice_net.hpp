@@ -24,6 +24,10 @@
 #include "voice/proto.hpp"
 #include "voice/voice_state.hpp"
 
+namespace vanto::platform {
+class ShutdownSignal;
+}
+
 namespace vanto::voice {
 
 inline constexpr std::string_view kVoiceTarget = "VantoClient::voice";
@@ -146,8 +150,9 @@ private:
     std::array<float, kVoiceFrame * 4> decoded_{};
 };
 
-// The thread body: passes until `stop` (or the process's shutdown), then
-// the leave datagram.
+// The thread body: passes until `stop` or the shutdown signal (the
+// process's), then the leave datagram.
 void run_voice_network(std::shared_ptr<VoiceShared> shared);
+void run_voice_network(std::shared_ptr<VoiceShared> shared, const platform::ShutdownSignal& shutdown);
 
 }  // namespace vanto::voice

@@ -45,6 +45,7 @@
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_friends.hpp"
+#include "social/party.hpp"
 #include "social/social.hpp"
 #include "support/client_root.hpp"
 #include "support/stage_features.hpp"
@@ -645,6 +646,49 @@ TEST_F(SampleServerRoad, MirelSellsArrowsAndBuysTheRing) {
     ASSERT_TRUE(wait_for([&] { return purchase().status_text.starts_with("Sold."); })) << server.printed_tail(20);
     EXPECT_EQ(g.inventory.money, gold - 4 + 300);
     EXPECT_EQ(purchase().status_text, fmt::format("Sold. You now have {} gold.", ui::format_grouped_number(gold - 4 + 300)));
+}
+
+}  // namespace sample_server_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace sample_server_test {
+
+// The party against the server program: Accept on the Scout's invitation in
+// the request box sends the answer, the server forms the Scout's party with
+// the player, and P opens the window over that party, the Scout leading.
+TEST_F(SampleServerRoad, AcceptingTheScoutsInvitationFormsItsParty) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    constexpr std::uint32_t kServerScout = 502;
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && !g->tick.trade.session.invite_queue.empty() &&
+               g->services.find<social::PartyBook>() && stage_frame()->last_result().end == hud::FrameEnd::normal;
+    })) << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    social::PartyBook& book = *g.services.find<social::PartyBook>();
+    ASSERT_FALSE(book.state().in_party());
+    // Friend requests come first in the box, then the invitations.
+    const std::size_t card = g.services.find<social::SocialFeature>()->incoming_requests().size();
+    const auto size = interface_size();
+    const auto box = stage_frame()->hud_providers().request_cards(size[0], size[1]);
+    ASSERT_TRUE(box.has_value());
+    ASSERT_LT(card, box->cards.size());
+    click(box->cards[card].first_button);
+    ASSERT_TRUE(wait_for([&] {
+        return book.state().in_party() && !book.state().members.empty() && book.state().members[0].hp_max == 120;
+    })) << server.printed_tail(20);
+    const social::PartyState& p = book.state();
+    EXPECT_EQ(p.leader_id, kServerScout);
+    ASSERT_EQ(p.members.size(), 2u);
+    EXPECT_EQ(p.members[0].name, "Scout");
+    EXPECT_EQ(p.members[1].character_id, g.own_id);
+    EXPECT_TRUE(p.members[0].position_flags & social::kPartyPositionKnown);
+    EXPECT_EQ(p.rules, (social::PartyRules{1, 3}));
+    key(SDL_SCANCODE_P);
+    redraw();
+    EXPECT_TRUE(book.state().gate.open);
 }
 
 }  // namespace sample_server_test

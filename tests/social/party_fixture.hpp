@@ -12,6 +12,7 @@
 
 #include "friends_fixture.hpp"
 #include "social/party.hpp"
+#include "support/world_messages.hpp"
 #include "social/party_window.hpp"
 #include "ui/cfg.hpp"
 #include "ui/font.hpp"
@@ -95,6 +96,14 @@ protected:
         in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         in.right = ui::kButtonReleased;
         frame_with(in);
+    }
+    // Cy comes into view on the listed map.
+    void cy_in_view() {
+        test::world::PlayerSpec cy;
+        cy.id = kCy;
+        cy.map_id = game::test_fixture::kListedMap;
+        cy.name = "Cy";
+        deliver({test::world::player_appear(cy)});
     }
     std::vector<std::pair<std::string, bool>> system_lines() const {
         std::vector<std::pair<std::string, bool>> out;

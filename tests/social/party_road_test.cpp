@@ -14,8 +14,11 @@
 #include "platform/key_codes.hpp"
 #include "social/party_display.hpp"
 #include "social/party_input.hpp"
+#include "social/party_rects.hpp"
+#include "social/party_window.hpp"
 #include "support/party_messages.hpp"
 #include "support/world_messages.hpp"
+#include "ui/input_gate.hpp"
 
 namespace vanto::social::test_party {
 namespace {
@@ -238,11 +241,7 @@ TEST_F(Road, TheRowButtonsAddAFriendAndOpenTheCharacterWindow) {
 TEST_F(Road, TheDisplayTargetsNearbyMembersAndNamesTheFarOnes) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
     form();
-    test::world::PlayerSpec cy;
-    cy.id = kCy;
-    cy.map_id = game::test_fixture::kListedMap;
-    cy.name = "Cy";
-    deliver({test::world::player_appear(cy)});
+    cy_in_view();
     ASSERT_TRUE(st->player_map.contains(kCy));
     const hud::HudView view{.touch_layout = false, .saved = &st->settings.hud_layout};
     const PartySlots slots = party_slot_rects(view, *st, party(), kW, kH);
@@ -292,6 +291,127 @@ TEST_F(Road, TheStageReadsThePartyThroughItsViews) {
     book().clear_party();
     EXPECT_FALSE(view->in_party());
     EXPECT_EQ(view->member_count(), 0u);
+}
+
+// The add button: never on the own row, not for a friend (relation 1), but
+// for a blocked player or one the list does not know.
+TEST_F(Road, OnlyOthersWhoAreNotFriendsCanBeAdded) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    friends().friends["Cy"] = FriendInfo{kRelationFriend, 0, 20, 1};
+    friends().friends["Di"] = FriendInfo{kRelationBlocked, 0, 20, 1};
+    const struct {
+        std::size_t row;
+        bool addable;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {3, true}, {4, true}, {5, false}};
+    for (const auto& c : cases) EXPECT_EQ(party_member_addable(*st, party(), c.row), c.addable) << c.row;
+    key(kPartyKey);
+    click(in_row(2, "PARTY_INFO_ADD_BUTTON"));  // Cy is a friend: no button there
+    EXPECT_TRUE(sent(net::kFriendAddType).empty());
+    click(in_row(3, "PARTY_INFO_ADD_BUTTON"));
+    EXPECT_EQ(sent(net::kFriendAddType).size(), 1u);
+}
+
+// The touch window shows fewer rows than eight members: the wheel and a
+// finger scroll the list; a finger that moves 8 pixels or less taps.
+TEST_F(Road, TheWheelAndAFingerScrollTheListAndAShortDragTaps) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    for (std::uint32_t id : {505u, 506u, 507u}) book().change_member(member(id, "X" + std::to_string(id)));
+    st->settings.touch_layout = true;
+    key(kPartyKey);
+    ASSERT_TRUE(party().gate.open);
+    const PartyWindowFrame f = party_window_frame(party(), true, kW, kH);
+    ASSERT_LT(f.rows, 8u);
+    const std::uint64_t last = 8 - f.rows;
+    const auto touch_row = [&](std::size_t k) {
+        const DesignRect slot = party_control_rect(config, "PARTY_INFO_SLOT" + std::to_string(k));
+        return place_design(DesignRect{slot.x, slot.y, 100, slot.h}, f.x, f.y, f.scale);
+    };
+    const ui::UiRect r1 = touch_row(1);
+    const float x = r1.left + r1.width / 2, y = r1.top + r1.height / 2;
+    const struct {
+        std::int32_t wheel;
+        std::uint64_t first;
+    } steps[] = {{120, 0}, {-120, 1}, {-120, 2}, {120, 1}};
+    for (const auto& w : steps) {
+        wheel_at(x, y, w.wheel);
+        EXPECT_EQ(party().first_visible, w.first) << w.wheel;
+    }
+    for (int i = 0; i < 12; ++i) wheel_at(x, y, -120);
+    EXPECT_EQ(party().first_visible, last);
+    for (int i = 0; i < 12; ++i) wheel_at(x, y, 120);
+    EXPECT_EQ(party().first_visible, 0u);
+
+    const auto finger = [&](std::uint8_t phase, float fx, float fy) {
+        ui::FrameInput in = idle();
+        in.touches[0] = {1, static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy), phase, true};
+        frame_with(in);
+    };
+    // 8 pixels and back: a tap on row 1 selects its member.
+    finger(ui::kTouchPressed, x, y);
+    finger(ui::kTouchHeld, x, y + 8);
+    finger(ui::kTouchReleased, x, y + 8);
+    EXPECT_EQ(party().selected, 1u);
+    EXPECT_EQ(party().first_visible, 0u);
+    // Two rows up: the list scrolls and nothing is selected anew.
+    party().selected.reset();
+    const float up = 2 * kPartyRowHeight * f.scale;
+    finger(ui::kTouchPressed, x, y);
+    finger(ui::kTouchHeld, x, y - up);
+    finger(ui::kTouchReleased, x, y - up);
+    EXPECT_EQ(party().first_visible, std::min<std::uint64_t>(2, last));
+    EXPECT_FALSE(party().selected);
+}
+
+// The display placed and sized by the player (HUD element 29): the slots
+// are drawn and clicked where the element went.
+TEST_F(Road, TheDisplayFollowsItsMovedAndScaledHudElement) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    cy_in_view();
+    // The stage's own view of the HUD: its providers give element 29's default place.
+    const hud::HudView view = screen->stage_frame()->hud_view();
+    const PartySlots before = party_slot_rects(view, *st, party(), kW, kH);
+    st->settings.hud_layout.pc_panels[hud::kPartyElement - settings::kFirstPcPanel] = {1, 0.6f, 0.5f, 1.5f};
+    const PartySlots after = party_slot_rects(view, *st, party(), kW, kH);
+    ASSERT_EQ(after.count, before.count);
+    ASSERT_GE(after.count, 3u);
+    const ui::UiRect a = after.slots[2].rect, b = before.slots[2].rect;
+    EXPECT_GT(a.left, b.right);  // moved right
+    EXPECT_NEAR(a.width, 1.5f * b.width, 0.5f);
+    // The old place takes nothing now; the new one targets Cy.
+    click(b);
+    EXPECT_EQ(st->input.selected_target.flags & 1u, 0u);
+    click(a);
+    EXPECT_EQ(st->input.selected_target.id, kCy);
+    EXPECT_EQ(st->input.selected_target.flags & 1u, 1u);
+    // The drawing went there too: a picture of the frame has its class image inside the new slot.
+    config["PARTYDISPLAY_SLOT_CLASS_FIGHTER_M"] = control("PARTYDISPLAY_SLOT_CLASS_FIGHTER_M");
+    ui::UiDrawList list;
+    draw_party_display(PartyDrawContext{*st, party(), config, *fonts, &texts, false, kW, kH}, view, false, list);
+    bool inside = false;
+    for (const auto& c : list)
+        if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name == "PARTYDISPLAY_SLOT_CLASS_FIGHTER_M")
+            inside = inside || (i->corners[0].x >= a.left - 0.5f && i->corners[0].x <= a.right &&
+                                i->corners[0].y >= a.top - 0.5f && i->corners[0].y <= a.bottom);
+    EXPECT_TRUE(inside);
+}
+
+// The input gate counts a point on the open window as the interface's, up to
+// its visible edge; a closed window takes nothing.
+TEST_F(Road, TheGateCountsTheOpenWindowAsTheInterfaces) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    ui::InputGate& gate = screen->stage_frame()->frame().gate();
+    const ui::UiRect p = window().panel;
+    EXPECT_FALSE(ui::is_world_input_blocked(gate, p.left + 5, p.top + 5, kW, kH));
+    key(kPartyKey);
+    ASSERT_TRUE(party().gate.open);
+    const ui::UiRect open = window().panel;
+    EXPECT_TRUE(ui::is_world_input_blocked(gate, open.left + 5, open.top + 5, kW, kH));
+    EXPECT_TRUE(ui::is_world_input_blocked(gate, open.right - 0.5f, open.bottom - 0.5f, kW, kH));
+    EXPECT_FALSE(ui::is_world_input_blocked(gate, open.right + 2, open.top + 5, kW, kH));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "audio/opus.hpp"
 #include "audio/voice_playback.hpp"
+#include "platform/audio.hpp"
 #include "platform/log.hpp"
 #include "support/env_guard.hpp"
 #include "support/voice_relay.hpp"
@@ -449,40 +450,50 @@ TEST(VoiceRelayAddress, EnvironmentOrTheLoginHost) {
     }
 }
 
-// The real thread: started, stopped, and the leave datagram sent once.
-TEST(VoiceNetThread, StopEndsTheThreadWithOneLeave) {
-    test::LoopbackVoiceRelay relay;
-    relay.start();
-    auto shared = std::make_shared<VoiceShared>();
-    {
-        std::lock_guard lock(shared->address_mutex);
-        shared->relay_address = relay.address_text();
-    }
-    {
-        std::lock_guard lock(shared->state_mutex);
-        shared->own_id = 44;
-        shared->channel = VoiceChannel::Party;
-        shared->listen = true;
-    }
-    std::thread t([shared] { run_voice_network(shared); });
-    const auto until = std::chrono::steady_clock::now() + 2s;
-    while (relay.received_of<StatePacket>().empty() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(relay.received_of<StatePacket>().empty());
-    while (true) {
+// The real thread: started, ended by the stage's stop or by the shutdown
+// signal mid-stage, and the leave datagram sent once either way.
+TEST(VoiceNetThread, StopOrShutdownEndsTheThreadWithOneLeave) {
+    for (const bool by_signal : {false, true}) {
+        SCOPED_TRACE(by_signal ? "shutdown signal" : "stop");
+        test::LoopbackVoiceRelay relay;
+        relay.start();
+        auto shared = std::make_shared<VoiceShared>();
+        {
+            std::lock_guard lock(shared->address_mutex);
+            shared->relay_address = relay.address_text();
+        }
+        {
+            std::lock_guard lock(shared->state_mutex);
+            shared->own_id = 44;
+            shared->channel = VoiceChannel::Party;
+            shared->listen = true;
+        }
+        platform::ShutdownSignal shutdown;
+        std::thread t([shared, &shutdown] { run_voice_network(shared, shutdown); });
+        const auto until = std::chrono::steady_clock::now() + 2s;
+        while (relay.received_of<StatePacket>().empty() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_FALSE(relay.received_of<StatePacket>().empty());
+        while (true) {
+            std::lock_guard lock(shared->answer_mutex);
+            if (shared->relay_answer_at || std::chrono::steady_clock::now() > until) break;
+        }
+        if (by_signal) shutdown.raise();
+        else shared->stop = true;
+        const auto stopped = std::chrono::steady_clock::now();
+        t.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, 200ms);
+        // The relay reads on its own thread: wait for the leave, then for any second one.
+        const auto leave_until = std::chrono::steady_clock::now() + 5s;
+        while (relay.received_of<LeavePacket>().empty() && std::chrono::steady_clock::now() < leave_until)
+            std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(20ms);
+        const auto leaves = relay.received_of<LeavePacket>();
+        ASSERT_EQ(leaves.size(), 1u);
+        EXPECT_EQ(leaves[0].own_id, 44u);
         std::lock_guard lock(shared->answer_mutex);
-        if (shared->relay_answer_at || std::chrono::steady_clock::now() > until) break;
+        EXPECT_TRUE(shared->relay_answer_at.has_value());
     }
-    shared->stop = true;
-    const auto stopped = std::chrono::steady_clock::now();
-    t.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 200ms);
-    std::this_thread::sleep_for(20ms);
-    const auto leaves = relay.received_of<LeavePacket>();
-    ASSERT_EQ(leaves.size(), 1u);
-    EXPECT_EQ(leaves[0].own_id, 44u);
-    std::lock_guard lock(shared->answer_mutex);
-    EXPECT_TRUE(shared->relay_answer_at.has_value());
 }
 
 }  // namespace

@@ -1753,6 +1753,7 @@ private:
         }
         if (r == kGame && type == 3355 && m.size() >= 28) {
             log(read32(m, 8) == 0 ? "party invitation accepted" : "party invitation declined");
+            if (read32(m, 8) == 0) form_party_with_scout(read32(m, 12));
             t.challenge_due = std::chrono::steady_clock::now() + kChallengeAfter;
             return true;
         }
@@ -1823,6 +1824,30 @@ private:
             return true;
         }
         return false;
+    }
+    // The party news (docs/protocol.md, "Party"): an accepted invitation
+    // forms the Scout's party with the player, and the Scout's place and
+    // health follow, so the party window and the display beside the HUD fill.
+    void form_party_with_scout(std::uint32_t party_id) {
+        const auto entry = [](Message& m, std::size_t at, std::uint32_t id, std::string_view name,
+                              std::uint32_t classes, std::uint16_t level) {
+            m.u32(at, id).text(at + 4, name.substr(0, 33)).u32(at + 40, classes).u32(at + 48, kSampleMap)
+                .u16(at + 52, 0).u16(at + 54, level);
+        };
+        std::string name = "Player";
+        std::uint16_t level = 1;
+        std::uint32_t classes = 1;
+        for (const Character& c : characters)
+            if (c.id == playing) name = c.name, level = c.level, classes = c.class_bits;
+        Message info(3363, 28 + 2 * 56);
+        info.u32(8, party_id).u32(12, kScout).u32(16, 1).u32(20, 3).u32(24, 2);
+        entry(info, 28, kScout, "Scout", 1u << 2, 8);
+        entry(info, 28 + 56, playing, name, classes, level);
+        send(kGame, info.b);
+        send(kGame, Message(3364, 42).u32(8, kScout).f32(12, -30.0f).f32(20, 25.0f).u32(24, 100).u32(28, 120)
+                        .u16(40, 8).b);
+        std::printf("sample server: party %u formed with the Scout\n", unsigned(party_id));
+        std::fflush(stdout);
     }
     void trade_road_landed(std::chrono::steady_clock::time_point now) {
         trade_road_state = TradeRoad{};
