@@ -1,10 +1,10 @@
 // The club war HUD in one frame at 1024 x 768 (draw_club_war_hud): both
 // timers, the certify gauge, the club war panel with its ten rows and the own
 // row, and the death match panel with its ten rows and the own row, under the
-// minimap block. The anchor, in the same run, is the bare copy of the
-// commands the HUD returns.
-// Goals: under 100 µs per frame, and no heap call beyond the returned list's
-// own storage (its growth, and texts too long to sit in a command). The heap
+// minimap block, appended to a frame list kept across frames as the draw slot
+// appends it. The anchor, in the same run, is the bare copy of the commands.
+// Goals: under 100 µs per frame, and no heap call beyond the list's own
+// storage (its growth, and texts too long to sit in a command). The heap
 // calls per frame are printed beside the time.
 #include <benchmark/benchmark.h>
 
@@ -66,13 +66,18 @@ struct WarHud {
     ui::UiDrawList draw() {
         return club::draw_club_war_hud(club::WarHudView{*state, war, fonts, &texts, false, 0xFF, side}, kW, kH);
     }
+    // As the frame's draw slot calls it: appended to the frame's list.
+    void draw_into(ui::UiDrawList& list) {
+        club::draw_club_war_hud(club::WarHudView{*state, war, fonts, &texts, false, 0xFF, side}, kW, kH, list);
+    }
 };
 
 void BM_ClubWarHudFrame(benchmark::State& bs) {
     WarHud hud;
     ui::UiDrawList list;
     const auto frame = [&] {
-        list = hud.draw();
+        list.clear();  // the frame's list keeps its room across frames
+        hud.draw_into(list);
         benchmark::DoNotOptimize(list.data());
     };
     for (int i = 0; i < 3; ++i) frame();  // styles interned

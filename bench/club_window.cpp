@@ -5,8 +5,8 @@
 // the same frame with the window closed (the club's upkeep alone).
 // Goals: under 1 ms a frame, and no heap call of the window's own once warm
 // beyond the draw list (the list's rows are built once a frame, by the
-// drawing, into storage kept across frames). Heap calls are printed beside
-// the time.
+// drawing, into storage kept across frames; the button list once, by the
+// input, and drawn as it stands). Heap calls are printed beside the time.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -39,6 +39,7 @@ struct ClubBench {
     club::ClubState club;
     ui::EditState entry;
     std::vector<club::ClubListRow> rows;
+    club::ClubButtonList buttons;  // the window owner's, as the club feature keeps it
     ui::FontCell fonts{[] {
         ui::FontSystem f;
         ui::set_font_style(f, 3);
@@ -78,12 +79,12 @@ void run_club_frames(benchmark::State& bs, bool open) {
     const auto frame = [&] {
         input.wheel = (n++ / 4) % 2 == 0 ? -ui::kWheelNotch : ui::kWheelNotch;
         club::ClubContext c{*b.state, b.club, b.session, b.entry, nullptr, club::own_character_id(*b.state)};
-        const club::ClubFrame f{kClubBenchW, kClubBenchH, false, &b.fonts};
+        const club::ClubFrame f{kClubBenchW, kClubBenchH, false, &b.fonts, &b.buttons};
         benchmark::DoNotOptimize(club::update_club_window(c, f, input));
         list.clear();
         if (club::club_surface_open(b.club))
             club::draw_club_dialogs(club::ClubDrawContext{*b.state, b.club, b.entry, nullptr, b.fonts, c.own_char_id,
-                                                          kClubBenchW, kClubBenchH, &b.rows},
+                                                          kClubBenchW, kClubBenchH, &b.rows, &b.buttons},
                                     list);
         benchmark::DoNotOptimize(list.data());
     };

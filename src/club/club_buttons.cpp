@@ -1,6 +1,9 @@
 #include "club/club_buttons.hpp"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 
 #include "ui/font.hpp"
 #include "ui/text_templates.hpp"
@@ -45,7 +48,24 @@ constexpr float kActionRowUnits = 279.0f;
 constexpr float kTouchActionMax = 220.0f;
 constexpr float kTouchActionGap = 8.0f;
 
-std::vector<ClubActionWidth> page_actions(const ClubState& club, std::uint32_t own) {
+// At most four action buttons stand in the bar (Compose kept ahead of the
+// notice editor's three): held in place, so building the bar takes no heap call.
+struct ActionRow {
+    std::array<ClubActionWidth, 4> items{};
+    std::size_t size = 0;
+    ActionRow() = default;
+    ActionRow(std::initializer_list<ClubActionWidth> list) {
+        for (const ClubActionWidth& a : list) items[size++] = a;
+    }
+    std::span<ClubActionWidth> span() { return {items.data(), size}; }
+    void push_front(ClubActionWidth a) {
+        for (std::size_t i = size; i > 0; --i) items[i] = items[i - 1];
+        items[0] = a;
+        ++size;
+    }
+};
+
+ActionRow page_actions(const ClubState& club, std::uint32_t own) {
     const ClubInfo& info = club.info;
     const bool master = is_club_master(info, own);
     const auto power = [&](std::uint32_t bit) {
@@ -86,11 +106,13 @@ std::string club_button_label(const ClubState& club, const data::GameTextTable* 
     return {};
 }
 
-std::vector<ClubActionWidth> measure_club_action_buttons(const ClubState& club, const ClubButtonView& view,
-                                                         const ClubWindowLayout& layout,
-                                                         std::vector<ClubActionWidth> buttons) {
-    using namespace club_buttons_detail;
-    if (layout.touch) return buttons;
+namespace club_buttons_detail {
+
+// Pointer layout: each width grows to its measured label plus 12 units, then
+// the first four shrink in proportion when the bar is too narrow for them.
+void measure_actions(const ClubState& club, const ClubButtonView& view, const ClubWindowLayout& layout,
+                     std::span<ClubActionWidth> buttons) {
+    if (layout.touch) return;
     if (view.fonts) {
         const std::size_t style = ui::game_text_style(*view.fonts, layout.text_size);
         for (ClubActionWidth& b : buttons) {
@@ -108,29 +130,43 @@ std::vector<ClubActionWidth> measure_club_action_buttons(const ClubState& club, 
     for (std::size_t i = 0; i < n; ++i) sum += buttons[i].width + kActionGap;
     if (sum > kActionRowUnits)
         for (std::size_t i = 0; i < n; ++i) buttons[i].width = std::floor(buttons[i].width * kActionRowUnits / sum);
+}
+
+// The buttons from `first` on, placed in the bar, appended to `out`.
+void place_actions(const ClubWindowLayout& layout, std::span<const ClubActionWidth> buttons, std::size_t first,
+                   std::vector<ClubButtonRect>& out) {
+    const ui::UiRect& bar = layout.action_bar;
+    if (layout.touch) {
+        const float n = static_cast<float>(buttons.size());
+        const float f = std::min(kTouchActionMax, (bar.width - kTouchActionGap * (n - 1.0f)) / n);
+        for (std::size_t i = first; i < buttons.size(); ++i)
+            out.push_back({buttons[i].button, ui::xywh(bar.left + static_cast<float>(i) * (f + kTouchActionGap), bar.top, f,
+                                                       bar.height)});
+        return;
+    }
+    float x = kActionGap;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (i >= first)
+            out.push_back({buttons[i].button, ui::xywh(layout.window.left + x * layout.scale, bar.top,
+                                                       buttons[i].width * layout.scale, bar.height)});
+        x += buttons[i].width + kActionGap;
+    }
+}
+
+}  // namespace club_buttons_detail
+
+std::vector<ClubActionWidth> measure_club_action_buttons(const ClubState& club, const ClubButtonView& view,
+                                                         const ClubWindowLayout& layout,
+                                                         std::vector<ClubActionWidth> buttons) {
+    club_buttons_detail::measure_actions(club, view, layout, buttons);
     return buttons;
 }
 
 std::vector<ClubButtonRect> place_club_action_buttons(const ClubWindowLayout& layout,
                                                       const std::vector<ClubActionWidth>& buttons) {
-    using namespace club_buttons_detail;
     std::vector<ClubButtonRect> out;
     out.reserve(buttons.size());
-    const ui::UiRect& bar = layout.action_bar;
-    if (layout.touch) {
-        const float n = static_cast<float>(buttons.size());
-        const float f = std::min(kTouchActionMax, (bar.width - kTouchActionGap * (n - 1.0f)) / n);
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            out.push_back({buttons[i].button, ui::xywh(bar.left + static_cast<float>(i) * (f + kTouchActionGap), bar.top, f,
-                                                       bar.height)});
-        return out;
-    }
-    float x = kActionGap;
-    for (const ClubActionWidth& b : buttons) {
-        out.push_back({b.button, ui::xywh(layout.window.left + x * layout.scale, bar.top, b.width * layout.scale,
-                                          bar.height)});
-        x += b.width + kActionGap;
-    }
+    club_buttons_detail::place_actions(layout, buttons, 0, out);
     return out;
 }
 
@@ -149,14 +185,19 @@ void club_window_buttons(const ClubState& club, const ClubButtonView& view, cons
         if (t == 3 && !view.club_battle) break;
         out.push_back({static_cast<ClubButton>(t), layout.tabs[t]});
     }
-    std::vector<ClubActionWidth> actions = page_actions(club, view.own_char_id);
+    ActionRow actions = page_actions(club, view.own_char_id);
     // Editing the notice in the pointer window keeps OK where Compose's
     // neighbour stood: the row is laid out with Compose, which is then dropped.
-    const bool keep_place = !layout.touch && club.page == ClubPage::notice && club.notice_editing && !actions.empty();
-    if (keep_place) actions.insert(actions.begin(), ClubActionWidth{ClubButton::compose, 50});
-    std::vector<ClubButtonRect> placed =
-        place_club_action_buttons(layout, measure_club_action_buttons(club, view, layout, std::move(actions)));
-    out.insert(out.end(), placed.begin() + (keep_place ? 1 : 0), placed.end());
+    const bool keep_place = !layout.touch && club.page == ClubPage::notice && club.notice_editing && actions.size != 0;
+    if (keep_place) actions.push_front(ClubActionWidth{ClubButton::compose, 50});
+    measure_actions(club, view, layout, actions.span());
+    place_actions(layout, actions.span(), keep_place ? 1 : 0, out);
+}
+
+void build_club_buttons(const ClubState& club, const ClubButtonView& view, const ClubWindowLayout& layout,
+                        ClubButtonList& list) {
+    club_window_buttons(club, view, layout, list.rects);
+    list.current = true;
 }
 
 }  // namespace vanto::club

@@ -79,4 +79,15 @@ std::vector<ClubButtonRect> place_club_action_buttons(const ClubWindowLayout& la
 void club_window_buttons(const ClubState& club, const ClubButtonView& view, const ClubWindowLayout& layout,
                          std::vector<ClubButtonRect>& out);
 
+// The frame's button list, kept by the window's owner so that its room serves
+// every frame: the input builds it and the drawing draws that same list; a
+// frame whose input did not build it, or whose click changed what the window
+// offers, has it built again by the drawing, in the same room.
+struct ClubButtonList {
+    std::vector<ClubButtonRect> rects;
+    bool current = false;  // built this frame from the window as it stands
+};
+void build_club_buttons(const ClubState& club, const ClubButtonView& view, const ClubWindowLayout& layout,
+                        ClubButtonList& list);
+
 }  // namespace vanto::club

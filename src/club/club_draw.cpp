@@ -63,12 +63,6 @@ void window_caption(const ClubDrawContext& c, const ClubWindowLayout& l, const u
                                    colour, caption);
 }
 
-std::vector<std::string> wrapped(ui::FontCell& fonts, std::uint32_t size, std::string_view text, float width) {
-    std::vector<std::string> lines = ui::layout_glyphs(fonts, ui::game_text_style(fonts, size), text, width);
-    if (lines.empty()) lines.emplace_back();
-    return lines;
-}
-
 bool button_enabled(const ClubState& club, ClubButton b) {
     switch (b) {
         case ClubButton::member_expel:
@@ -234,8 +228,8 @@ void notice_page(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDraw
     }
     const float step = static_cast<float>(l.text_size) + (l.touch ? 9.0f : 5.0f);
     float y = a.top + 2;
-    const std::size_t style = ui::game_text_style(c.fonts, l.text_size);
-    for (const std::string& line : ui::layout_glyphs(c.fonts, style, text, a.width - 8)) {
+    // Every line feed starts a paragraph, kept even when empty.
+    for (const std::string& line : ui::draw_wrapped_text(c.fonts, l.text_size, text, a.width - 8)) {
         if (y + step > a.bottom) break;
         ui::push_text_at(list, c.fonts, l.text_size, std::floor(a.left + 4), std::floor(y), kWhite, line);
         y += step;
@@ -258,7 +252,7 @@ void create_dialog(const ClubDrawContext& c, ui::UiDrawList& list) {
     const std::uint32_t ts = dialog_size(c);
     draw_modal_panel(list, m.dialog);
     const std::string prompt = word(c, "CLUB_MAKE_OPEN_MESSAGE", 0, "Please enter the guild name.");
-    const std::vector<std::string> lines = wrapped(c.fonts, ts, prompt, m.message.width);
+    const std::vector<std::string> lines = ui::draw_wrapped_text(c.fonts, ts, prompt, m.message.width);
     for (std::size_t i = 0; i < lines.size(); ++i)
         ui::push_text_at(list, c.fonts, ts, m.message.left, m.message.top + static_cast<float>(i) * (ts + 6), kWhite,
                          lines[i]);
@@ -327,7 +321,7 @@ void battle_dialog(const ClubDrawContext& c, ui::UiDrawList& list) {
                           fmt::format("{} {}", minutes % 60, word(c, "CLUB_BATTLE_MODAL", 3, "Mins")));
     const std::string ask = b.alliance ? word(c, "ALLIANCE_BATTLE_MODAL_INFO", 0, "Want to request for alliance battle?")
                                        : word(c, "CLUB_BATTLE_MODAL_INFO", 0, "Do you want to apply for club battle?");
-    const std::vector<std::string> lines = wrapped(c.fonts, ts, ask, m.width);
+    const std::vector<std::string> lines = ui::draw_wrapped_text(c.fonts, ts, ask, m.width);
     for (std::size_t i = 0; i < std::min<std::size_t>(2, lines.size()); ++i)
         ui::push_text_at(list, c.fonts, ts, m.left, y2 + T + 8 + static_cast<float>(i) * (fts + 10), kWhite, lines[i]);
     button_face(list, c.fonts, ts, l.modal.left_button, word(c, "MODAL_BUTTON", 0, "OK"));
@@ -347,7 +341,7 @@ void question_dialog(const ClubDrawContext& c, ui::UiDrawList& list) {
             const float most = c.state.logic ? c.state.logic->constants.max_commission : 0.0f;
             if (most > 0) text += fmt::format(" (0 ~ {})", std::nearbyint(most));
         }
-        const std::vector<std::string> lines = wrapped(c.fonts, ts, text, m.message.width);
+        const std::vector<std::string> lines = ui::draw_wrapped_text(c.fonts, ts, text, m.message.width);
         for (std::size_t i = 0; i < std::min<std::size_t>(3, lines.size()); ++i)
             ui::push_text_at(list, c.fonts, ts, m.message.left, m.message.top + static_cast<float>(i) * (fts + 7), kWhite,
                              lines[i]);
@@ -364,7 +358,7 @@ void question_dialog(const ClubDrawContext& c, ui::UiDrawList& list) {
     }
     const ui::ModalDialogLayout m = modal(c, kYesNoWidth, kYesNoHeight, false);
     draw_modal_panel(list, m.dialog);
-    const std::vector<std::string> lines = wrapped(c.fonts, ts, q.text, m.message.width);
+    const std::vector<std::string> lines = ui::draw_wrapped_text(c.fonts, ts, q.text, m.message.width);
     const float L = fts + 7;
     const float first =
         m.message.top +
@@ -412,10 +406,15 @@ void draw_club_window(const ClubDrawContext& c, ui::UiDrawList& list) {
                          0xFFE0E0E0);
     info_card(c, l, list);
     ui::push_bordered_rect(list, l.content_panel, kCardFill, kCardBorder);
-    std::vector<ClubButtonRect> buttons;
-    const bool battles = c.state.logic && c.state.logic->constants.club_battle;
-    club_window_buttons(c.club, ClubButtonView{c.own_char_id, battles, c.texts, &c.fonts}, l, buttons);
-    for (const ClubButtonRect& b : buttons) {
+    ClubButtonList own_buttons;
+    ClubButtonList& buttons = c.buttons ? *c.buttons : own_buttons;
+    if (!buttons.current) {
+        const bool battles = c.state.logic && c.state.logic->constants.club_battle;
+        build_club_buttons(c.club, ClubButtonView{c.own_char_id, battles, c.texts, &c.fonts}, l, buttons);
+    }
+    // The list serves this frame only: the next frame's input builds it anew.
+    buttons.current = false;
+    for (const ClubButtonRect& b : buttons.rects) {
         if (b.button == ClubButton::close) continue;
         const std::string label = club_button_label(c.club, c.texts, b.button);
         if (is_tab(b.button)) {

@@ -15,6 +15,7 @@ class FontCell;
 namespace vanto::club {
 
 struct ClubListRow;
+struct ClubButtonList;
 
 struct ClubDrawContext {
     const game::GameState& state;
@@ -26,6 +27,9 @@ struct ClubDrawContext {
     std::uint32_t width = 0, height = 0;
     // Kept across frames so the list's rows reuse their storage; none: a buffer of the call's own.
     std::vector<ClubListRow>* rows = nullptr;
+    // The frame's button list as the input built it, drawn as it stands
+    // unless it is no longer current; none: a list of the call's own.
+    ClubButtonList* buttons = nullptr;
 };
 
 void draw_club_window(const ClubDrawContext& c, ui::UiDrawList& list);

@@ -48,13 +48,15 @@ void ClubFeature::attach(game::StageHost& host) {
     host.input_slot(hud::InputSlot::club_window, [this, &state, &session, &frame](hud::FramePass& pass,
                                                                                    const ui::FrameInput& in) {
         ClubContext c{state, club_, session, *loan_.entry, loan_.texts, own_character_id(state)};
-        const ClubFrame f{pass.width, pass.height, std::exchange(frame.club_window_request, 0) != 0, loan_.fonts};
+        const ClubFrame f{pass.width, pass.height, std::exchange(frame.club_window_request, 0) != 0, loan_.fonts,
+                          &drawn_buttons_};
         return update_club_window(c, f, in);
     });
     const auto draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan_.fonts || !club_surface_open(club_)) return;
         draw_club_dialogs(ClubDrawContext{state, club_, *loan_.entry, loan_.texts, *loan_.fonts,
-                                          own_character_id(state), pass.width, pass.height, &drawn_rows_},
+                                          own_character_id(state), pass.width, pass.height, &drawn_rows_,
+                                          &drawn_buttons_},
                           list);
     };
     host.draw_slot(hud::DrawSlot::club_dialogs, draw);

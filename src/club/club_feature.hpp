@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "club/club_buttons.hpp"
 #include "club/club_rows.hpp"
 #include "club/club_state.hpp"
 #include "club/war_requests.hpp"
@@ -110,6 +111,7 @@ private:
     };
     mutable std::vector<ExpandedText> request_texts_;
     std::vector<ClubListRow> drawn_rows_;  // the list page's rows, rebuilt in place each frame
+    ClubButtonList drawn_buttons_;         // the window's buttons, built once a frame
     ClubWarStage war_stage_;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "club/club_results.hpp"
@@ -138,9 +139,11 @@ std::array<std::string, 5> split_unix_time(std::int64_t seconds) {
             fmt::format("{}", t.minute)};
 }
 
-std::string club_window_date(std::int64_t seconds) {
+ui::DrawString club_window_date(std::int64_t seconds) {
     const ClubTime t = split_club_time(seconds);
-    return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute);
+    ui::DrawString out;
+    fmt::format_to(std::back_inserter(out), "{:04}/{:02}/{:02} {:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute);
+    return out;
 }
 
 }  // namespace vanto::club

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "club/club_state.hpp"
+#include "ui/draw_list.hpp"
 
 namespace vanto::data {
 class GameTextTable;
@@ -61,7 +62,8 @@ std::string format_battle_record(const data::GameTextTable* texts, const BattleR
 
 // Year, month, day, hour, minute of a time (seconds since 1970, UTC) as plain digits.
 std::array<std::string, 5> split_unix_time(std::int64_t seconds);
-// "YYYY/MM/DD hh:mm", zero-padded, in UTC.
-std::string club_window_date(std::int64_t seconds);
+// "YYYY/MM/DD hh:mm", zero-padded, in UTC; held in place as a draw command
+// holds its text (the window's card shows it every frame).
+ui::DrawString club_window_date(std::int64_t seconds);
 
 }  // namespace vanto::club

@@ -190,10 +190,14 @@ bool window_input(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& 
         }
     }
     if (club.window_open) {
-        std::vector<ClubButtonRect> buttons;
-        club_window_buttons(club, club_button_view(c, frame.fonts), l, buttons);
-        for (const ClubButtonRect& b : buttons)
+        ClubButtonList own;
+        ClubButtonList& buttons = frame.buttons ? *frame.buttons : own;
+        build_club_buttons(club, club_button_view(c, frame.fonts), l, buttons);
+        for (const ClubButtonRect& b : buttons.rects)
             if (club_clicked(club, in, b.rect)) {
+                // What the click does may change what the window offers:
+                // the drawing builds the list again.
+                buttons.current = false;
                 handle_club_button(c, b.button);
                 break;
             }
@@ -230,6 +234,7 @@ ClubButtonView club_button_view(const ClubContext& c, ui::FontCell* fonts) {
 bool update_club_window(ClubContext& c, const ClubFrame& frame, const ui::FrameInput& in) {
     using namespace club_window_detail;
     ClubState& club = c.club;
+    if (frame.buttons) frame.buttons->current = false;
     run_upkeep(c, frame, in);
     if (!club_surface_open(club)) return false;
     if (ui::button_pressed(in.left))

@@ -31,6 +31,9 @@ struct ClubFrame {
     std::uint32_t width = 0, height = 0;
     bool open_request = false;  // the club key or the game menu's Club entry
     ui::FontCell* fonts = nullptr;
+    // The window owner's button list, which the drawing of the same frame
+    // draws; none: a list of the call's own.
+    ClubButtonList* buttons = nullptr;
 };
 
 // True when a club surface took the frame's input.

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/text.hpp"
 #include "game/game_state.hpp"
@@ -29,8 +32,48 @@ constexpr float kLateSeconds = 300.0f;
 
 bool touch_of(const game::GameState& state) { return state.settings.touch_layout != 0; }
 
-std::string text_or(const data::GameTextTable* texts, std::string_view key, std::size_t index, std::string_view fallback) {
-    return texts ? ui::game_text_or_default(*texts, key, index, fallback) : std::string(fallback);
+// A text the table lacks is said once a run: the HUD asks for its texts every
+// frame, and a fallback it draws on purpose would otherwise fill the log.
+void warn_missing_once(const ClubWarState& war, std::string_view key, std::size_t index) {
+    auto& said = war.missing_texts_said;
+    for (const auto& [k, i] : said)
+        if (k == key && i == index) return;
+    said.emplace_back(key, index);
+    (void)data::get_game_text(data::GameTextTable{}, key, index);  // its "[GAME TEXT ERROR]" line
+}
+
+// The table's text in place (the HUD copies nothing it draws), else the
+// fallback: the rule of game_text_or_default.
+std::string_view text_or(const ClubWarState& war, const data::GameTextTable* texts, std::string_view key, std::size_t index,
+                         std::string_view fallback) {
+    if (!texts) return fallback;
+    const auto it = texts->entries.find(key);
+    if (it == texts->entries.end() || index >= it->second.size()) {
+        warn_missing_once(war, key, index);
+        return fallback;
+    }
+    const std::string& text = it->second[index];
+    return text.empty() ? fallback : std::string_view(text);
+}
+
+// A window text as lookup_window_text gives it (the key's texts joined by one
+// blank), held in place when the key has a single text.
+ui::DrawString window_text(const ClubWarState& war, const data::GameTextTable* texts, std::string_view key) {
+    if (!texts) return {};
+    const auto it = texts->entries.find(key);
+    if (it == texts->entries.end()) {
+        warn_missing_once(war, key, 0);
+        return {};
+    }
+    if (it->second.size() == 1) return ui::DrawString(it->second.front());
+    return ui::DrawString(ui::lookup_window_text(*texts, key));
+}
+
+template <class... A>
+ui::DrawString held_format(fmt::format_string<A...> f, A&&... args) {
+    ui::DrawString out;
+    fmt::format_to(std::back_inserter(out), f, std::forward<A>(args)...);
+    return out;
 }
 
 // The panel's place with its top: touch and pointer sizes as the two layouts have them.
@@ -70,9 +113,9 @@ float first_panel_top(bool touch, std::uint32_t height) {
 bool cw_panel_shown(const ClubWarState& war) { return war.cw_panel_ready && war.cw_active; }
 
 // "mm:ss" of the remaining time, cut to whole seconds; minutes grow past two digits.
-std::string clock_text(std::string_view label, float seconds) {
+ui::DrawString clock_text(std::string_view label, float seconds) {
     const auto whole = static_cast<std::uint32_t>(std::max(seconds, 0.0f));
-    return fmt::format("{}  {:02}:{:02}", label, whole / 60, whole % 60);
+    return held_format("{}  {:02}:{:02}", label, whole / 60, whole % 60);
 }
 
 struct Columns {
@@ -112,7 +155,7 @@ void draw_timers(const WarHudView& v, bool touch, std::uint32_t width, ui::UiDra
         const ui::UiRect r = ui::UiRect::from_xywh(left, top, box_width, row);
         ui::push_quad_command(list, r, kBoxFill);
         ui::push_quad_command(list, ui::UiRect::from_xywh(left, top, 2, row), kGold);
-        const std::string label = text_or(v.texts, "CLUB_BATTLE_TIME", index, fallback);
+        const std::string_view label = text_or(v.war, v.texts, "CLUB_BATTLE_TIME", index, fallback);
         ui::push_text_centered_in_rect(list, v.fonts, size, r, seconds < kLateSeconds ? kLateColour : kTimeColour,
                                        clock_text(label, seconds));
         top += row + 2;
@@ -134,9 +177,9 @@ void draw_gauge(const WarHudView& v, bool touch, std::uint32_t width, std::uint3
     const float p = std::clamp(v.war.certify_seconds / duration, 0.0f, 1.0f);
     ui::push_quad_command(list, ui::UiRect::from_xywh(x, y, gw * p, gh), 0xFFC8962Eu);
     ui::push_quad_command(list, ui::UiRect::from_xywh(x, y, gw * p, 2), 0x80FFFFFFu);
-    const std::string label = text_or(v.texts, "CLUB_CD_CERTIFY_GAUGE", 0, "Certifying");
+    const std::string_view label = text_or(v.war, v.texts, "CLUB_CD_CERTIFY_GAUGE", 0, "Certifying");
     ui::push_text_centered_in_rect(list, v.fonts, touch ? 12 : 9, ui::UiRect::from_xywh(x, y, gw, gh), kWhite,
-                                   fmt::format("{}  {:.0f}%", label, 100 * p));
+                                   held_format("{}  {:.0f}%", label, 100 * p));
 }
 
 // The list's box and its header row of three game texts; the header's columns.
@@ -147,13 +190,13 @@ Columns draw_list_head(const WarHudView& v, const WarPanelRect& p, std::string_v
     const ui::UiRect cells[] = {head.rank, head.name, head.rest};
     for (std::size_t i = 0; i < 3; ++i)
         ui::push_text_centered_in_rect(list, v.fonts, p.text_size, cells[i], colour,
-                                       text_or(v.texts, key, i, fallbacks[i]));
+                                       text_or(v.war, v.texts, key, i, fallbacks[i]));
     return head;
 }
 
 void draw_cw_panel(const WarHudView& v, const WarPanelRect& p, ui::UiDrawList& list) {
     const ClubWarState& w = v.war;
-    draw_title(list, v.fonts, p, text_or(v.texts, "CW_RANKING_TITLE", w.cw_title_index, "Club War"), kSky);
+    draw_title(list, v.fonts, p, text_or(v.war, v.texts, "CW_RANKING_TITLE", w.cw_title_index, "Club War"), kSky);
     if (p.mode != kWarPanelList) return;
     const ui::UiRect& l = p.list;
     const float r = p.row_height;
@@ -166,7 +209,7 @@ void draw_cw_panel(const WarHudView& v, const WarPanelRect& p, ui::UiDrawList& l
     const std::uint32_t own = v.state.own_id;
     for (std::size_t k = 1; k <= kCwRankSlots; ++k) {
         const Columns c = columns_of(l, l.top + static_cast<float>(k) * r, r);
-        ui::push_text_centered_in_rect(list, v.fonts, size, c.rank, kSky, fmt::format("{}", k));
+        ui::push_text_centered_in_rect(list, v.fonts, size, c.rank, kSky, held_format("{}", k));
         const std::optional<CwRankRow>& row = w.cw_rows[k - 1];
         if (!row) continue;
         ui::push_text_centered_in_rect(list, v.fonts, size, c.name, row->char_id == own ? kTimeColour : kSky,
@@ -178,15 +221,14 @@ void draw_cw_panel(const WarHudView& v, const WarPanelRect& p, ui::UiDrawList& l
     const Columns c = columns_of(l, last, r);
     ui::push_text_centered_in_rect(list, v.fonts, size, c.name, kSky, v.state.own_actor.label);
     if (w.own_cw_row) {
-        ui::push_text_centered_in_rect(list, v.fonts, size, c.rank, kSky, fmt::format("{}", w.own_cw_row->slot + 1));
+        ui::push_text_centered_in_rect(list, v.fonts, size, c.rank, kSky, held_format("{}", w.own_cw_row->slot + 1));
         ui::draw_rank_counts(v.fonts, size, list, c.rest, w.own_cw_row->kills, w.own_cw_row->deaths);
     }
 }
 
 void draw_cdm_panel(const WarHudView& v, const WarPanelRect& p, ui::UiDrawList& list) {
     const ClubWarState& w = v.war;
-    const std::string title = v.texts ? ui::lookup_window_text(*v.texts, "CLUB_DEATHMATCH_LAND") : std::string{};
-    draw_title(list, v.fonts, p, title, kGold);
+    draw_title(list, v.fonts, p, window_text(v.war, v.texts, "CLUB_DEATHMATCH_LAND"), kGold);
     if (p.mode != kWarPanelList) return;
     const ui::UiRect& l = p.list;
     const float r = p.row_height;
@@ -236,9 +278,14 @@ WarPanelRect club_war_panel_rect(const game::GameState& state, const ClubWarStat
 }
 
 ui::UiDrawList draw_club_war_hud(const WarHudView& v, std::uint32_t width, std::uint32_t height) {
-    namespace d = war_hud_detail;
     ui::UiDrawList list;
-    if (v.capturing || v.workshop_mode == 0 || v.workshop_mode == 1 || v.workshop_mode == 3) return list;
+    draw_club_war_hud(v, width, height, list);
+    return list;
+}
+
+void draw_club_war_hud(const WarHudView& v, std::uint32_t width, std::uint32_t height, ui::UiDrawList& list) {
+    namespace d = war_hud_detail;
+    if (v.capturing || v.workshop_mode == 0 || v.workshop_mode == 1 || v.workshop_mode == 3) return;
     const bool touch = d::touch_of(v.state);
     d::draw_timers(v, touch, width, list);
     d::draw_gauge(v, touch, width, height, list);
@@ -246,7 +293,6 @@ ui::UiDrawList draw_club_war_hud(const WarHudView& v, std::uint32_t width, std::
     if (cw.mode != kWarPanelNone) d::draw_cw_panel(v, cw, list);
     const WarPanelRect cdm = club_war_panel_rect(v.state, v.war, width, height);
     if (cdm.mode != kWarPanelNone) d::draw_cdm_panel(v, cdm, list);
-    return list;
 }
 
 }  // namespace vanto::club

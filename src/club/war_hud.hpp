@@ -56,5 +56,8 @@ struct WarHudView {
 };
 
 ui::UiDrawList draw_club_war_hud(const WarHudView& view, std::uint32_t width, std::uint32_t height);
+// The same commands appended to the frame's list: no heap call of the HUD's
+// own (texts are drawn in place) beyond the list's growth.
+void draw_club_war_hud(const WarHudView& view, std::uint32_t width, std::uint32_t height, ui::UiDrawList& out);
 
 }  // namespace vanto::club

@@ -162,8 +162,7 @@ void ClubWarStage::attach(game::StageHost& host, ClubState& club, const data::Ga
                            ui::is_ui_capturing_input(frame->gate(), pass.width, pass.height),
                            providers->workshop_mode ? providers->workshop_mode() : hud::kWorkshopClosed,
                            ui::hud_side_panel_rect(hud::side_input(view), pass.width, pass.height)};
-        ui::UiDrawList own = draw_club_war_hud(v, pass.width, pass.height);
-        list.insert(list.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+        draw_club_war_hud(v, pass.width, pass.height, list);
     });
     host.hit_shapes([&state, &club](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
         for (const WarPanelRect& p : {cw_panel_rect(state, club.war, w, h), club_war_panel_rect(state, club.war, w, h)}) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct ClubWarState {
     bool want_own_cw_row = false;
     bool want_cdm_ranking = false;
     bool certifying = false;
+    // The texts the HUD found missing and has said so once (key, index): the
+    // HUD asks for its texts every frame and changes nothing else here.
+    mutable std::vector<std::pair<std::string, std::size_t>> missing_texts_said;
 };
 
 }  // namespace vanto::club

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "data/text.hpp"
@@ -29,7 +30,15 @@ constexpr float kSmallCoinMax = 16.0f;
 void push_centred_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                        const TextRun* runs, std::size_t count) {
     const std::size_t style = game_text_style(fonts, point_size);
-    std::vector<float> widths(count);
+    // The widths of a few runs stay in place: the HUD's rows draw their
+    // runs every frame.
+    std::array<float, 8> in_place{};
+    std::vector<float> spilled;
+    float* widths = in_place.data();
+    if (count > in_place.size()) {
+        spilled.resize(count);
+        widths = spilled.data();
+    }
     float total = 0;
     for (std::size_t i = 0; i < count; ++i) total += widths[i] = measure_window_text(fonts, style, runs[i].text).width;
     const float y = std::floor(rect.top + (rect.height - ag_height_of(fonts, style)) / 2);

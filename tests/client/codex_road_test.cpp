@@ -69,12 +69,12 @@ protected:
             const test::PeerBytes e = codex_bag_entry(id, count, x++);
             bag.insert(bag.end(), e.begin(), e.end());
         }
-        // The sample server's codex lists: 11 completed, 12 and 13 in progress.
+        // The sample server's codex lists: 11 and 16 (not in the table) completed, 12 and 13 in progress.
         for (test::PeerBytes& p : parts) {
             if (p.size() < 12) continue;
             if (p[8] == 2) p = test::LoopbackPeer::join_part(2, 4, bag);
             if (p[8] == 10) p = test::LoopbackPeer::join_part(10, 2, {12, 0, 0, 0, 13, 0, 0, 0});
-            if (p[8] == 11) p = test::LoopbackPeer::join_part(11, 1, {11, 0, 0, 0});
+            if (p[8] == 11) p = test::LoopbackPeer::join_part(11, 2, {11, 0, 0, 0, 16, 0, 0, 0});
         }
         peer.script.join_parts = std::move(parts);
     }
@@ -193,6 +193,44 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
 
 // At 1920 x 1080 the game menu's panel lies beside the window, so its
 // Ranking entry is in reach while the codex is open.
+// A drag of half a row: the first row, half out above the list, is cut at the
+// list's top edge (its frame starts there, and its name, above the edge, is
+// not drawn) while the second row shows whole; nothing of the rows reaches
+// past the list. The join's completed entry 16, which the codex table lacks,
+// counts in no total and not in "Codex Completed: ".
+TEST_F(CodexRoad, ARowScrolledHalfOutIsCutAtTheListsEdge) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    redraw();
+    EXPECT_TRUE(shows("Codex Completed: 1/6"));
+    const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), false);
+    const float half = std::round(l.row_height / 2);
+    const float x = l.list.left + 6, y = l.list.top + l.row_height;
+    send(platform::event::CursorMoved{x * scale(), y * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+    redraw();
+    send(platform::event::CursorMoved{x * scale(), (y - half) * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+    redraw();
+    ASSERT_FLOAT_EQ(window().scroll, half);
+    EXPECT_FALSE(window().pending.has_value());
+    EXPECT_FALSE(shows("Wolf Hunter"));
+    EXPECT_TRUE(shows("Veteran's Record"));
+    const ui::UiRect first = quest::codex_row_rects(l, 0, window().scroll).row;
+    ASSERT_LT(first.top, l.list.top);
+    bool cut = false;
+    for (const ui::UiDrawCmd& c : list()) {
+        const auto* q = std::get_if<ui::ImageCmd>(&c);
+        if (!q || q->colour != 0xF0161A1Du || q->corners[0].x != first.left) continue;
+        if (q->corners[2].y != first.bottom) continue;
+        cut = q->corners[0].y == l.list.top;
+    }
+    EXPECT_TRUE(cut) << "the first row's fill starts at the list's top";
+}
+
 TEST_F(CodexRoad, ARegisteredSlotSaysDoneEscapeClosesAndTheRankingEntryCloses) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1920, 1080));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));

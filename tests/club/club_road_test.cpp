@@ -25,6 +25,7 @@
 #include "club/club_draw.hpp"
 #include "render/mtf.hpp"
 #include "support/club_messages.hpp"
+#include "support/draw_lists.hpp"
 #include "support/golden.hpp"
 #include "support/sample_client_root.hpp"
 #include "support/ui_picture.hpp"
@@ -646,6 +647,91 @@ TEST_F(ClubPictures, TheTouchWindowAndItsQuestion) {
 TEST_F(ClubWindowRoad, TheMembersPageAsAPicture) {
     ASSERT_NO_FATAL_FAILURE(open_members());
     EXPECT_EQ(club_picture("club_window_members_1024x768.png"), "");
+}
+
+// The notice page breaks its text by the window's line rule: a notice sent
+// with CR LF line ends keeps its empty line, and a word wider than the list is cut
+// into the longest pieces that fit instead of running past the window.
+TEST_F(ClubWindowRoad, TheNoticePageCutsAWordWiderThanTheList) {
+    land_club();
+    const std::string word(70, 'W');
+    deliver({cm::notice_text("Raid\r\n\r\n" + word)});
+    press_key(hud::kClubKey);
+    ASSERT_TRUE(club().window_open);
+    ASSERT_EQ(club().page, ClubPage::notice);
+    ui::FontCell fonts{[] {
+        ui::FontSystem f;
+        ui::set_font_style(f, 3);
+        return f;
+    }()};
+    ui::UiDrawList list;
+    draw_club_dialogs(ClubDrawContext{*st, club(), entry, &texts, fonts, own_character_id(*st), view_w, view_h}, list);
+    const ui::UiRect a = layout().list_area;
+    std::vector<std::string> lines;
+    for (const ui::UiDrawCmd& c : list) {
+        const auto* t = std::get_if<ui::TextCmd>(&c);
+        if (!t || t->x != std::floor(a.left + 4) || t->y < a.top || t->y > a.bottom) continue;
+        lines.push_back(t->text.str());
+        float width = 0;
+        {
+            auto held = fonts.hold();
+            width = static_cast<float>(ui::measure_ui_text(*held, t->style, t->text).width);
+        }
+        EXPECT_LE(width, a.width - 8) << t->text;
+    }
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Raid");
+    EXPECT_EQ(lines[1], "");
+    std::string joined;
+    for (std::size_t i = 2; i < lines.size(); ++i) joined += lines[i];
+    EXPECT_EQ(joined, word);
+}
+
+// The window's buttons are built once a frame, by the input, and the drawing
+// draws that list; a click that changes the page has the drawing build the
+// new page's buttons in the same frame, never the old page's.
+TEST_F(ClubWindowRoad, TheInputsButtonListIsDrawnAndATabClickRedrawsItInTheSameFrame) {
+    land_club();
+    press_key(hud::kClubKey);
+    ASSERT_EQ(club().page, ClubPage::notice);
+    ui::FontCell fonts{[] {
+        ui::FontSystem f;
+        ui::set_font_style(f, 3);
+        return f;
+    }()};
+    ClubButtonList kept;
+    ClubContext c{*st, club(), s, entry, &texts, own_character_id(*st)};
+    const ClubFrame f{view_w, view_h, false, &fonts, &kept};
+    const auto step = [&](float x, float y, std::uint8_t left) {
+        ui::FrameInput in = idle_frame_input(0.0f);
+        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        in.left = left;
+        update_club_window(c, f, in);
+    };
+    const auto drawn = [&] {
+        ui::UiDrawList list;
+        draw_club_dialogs(ClubDrawContext{*st, club(), entry, &texts, fonts, c.own_char_id, view_w, view_h, nullptr,
+                                          &kept},
+                          list);
+        return list;
+    };
+    // A frame without a click: the drawing takes the input's list as it stands.
+    step(0, 0, ui::kButtonUp);
+    ASSERT_TRUE(kept.current);
+    const std::size_t built = kept.rects.size();
+    const ui::UiDrawList notice_page = drawn();
+    EXPECT_FALSE(kept.current);  // it serves one frame
+    EXPECT_EQ(kept.rects.size(), built);
+    EXPECT_TRUE(test::has_text(notice_page, "Compose"));
+    // The Members tab clicked: the same frame draws the Members page's buttons.
+    const ui::UiRect tab = button_rect(ClubButton::tab_members);
+    step(tab.left + tab.width / 2, tab.top + tab.height / 2, ui::kButtonPressed | ui::kButtonHeld);
+    step(tab.left + tab.width / 2, tab.top + tab.height / 2, ui::kButtonReleased);
+    ASSERT_EQ(club().page, ClubPage::members);
+    EXPECT_FALSE(kept.current);
+    const ui::UiDrawList members_page = drawn();
+    EXPECT_TRUE(test::has_text(members_page, "Sub Master"));
+    EXPECT_FALSE(test::has_text(members_page, "Compose"));
 }
 
 }  // namespace club_road_test

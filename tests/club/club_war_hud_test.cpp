@@ -10,6 +10,7 @@
 
 #include "club/war_hud.hpp"
 #include "data/text.hpp"
+#include "platform/log.hpp"
 #include "game/game_state.hpp"
 #include "render/mtf.hpp"
 #include "rules/logic.hpp"
@@ -109,6 +110,34 @@ TEST_F(ClubWarHud, TimersShowMinutesAndSecondsInTheirColour) {
     const ui::UiDrawList list = draw();
     EXPECT_TRUE(test::has_text(list, "War Time  00:00"));
     EXPECT_TRUE(test::has_text(list, "CDM Time  01:01"));
+}
+
+// The HUD asks for its texts every frame: a text the table lacks is said once,
+// not sixty times a second, and its fallback is drawn every frame. A text the
+// table has is drawn in place, however long.
+TEST_F(ClubWarHud, AMissingTextIsSaidOnceWhileItsFallbackShowsEveryFrame) {
+    full_war();
+    texts.entries["CLUB_BATTLE_TIME"] = {"War Time"};  // index 1 left out, as in the sample
+    texts.entries["CW_RANKING_TITLE"] = {"Club War Season Ranks"};
+    log::Capture log(log::Level::warn);
+    for (int frame = 0; frame < 3; ++frame) {
+        const ui::UiDrawList list = draw();
+        EXPECT_TRUE(test::has_text(list, "CDM Time  01:35")) << frame;
+        EXPECT_TRUE(test::has_text(list, "Club War Season Ranks")) << frame;
+    }
+    const std::vector<std::string> lines = log.lines();
+    const auto said = [&](std::string_view text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(said("[GAME TEXT ERROR] CLUB_BATTLE_TIME 1"), 1);
+    EXPECT_EQ(said("[GAME TEXT ERROR] CW_RANKING_TITLE2 0"), 1);
+    EXPECT_EQ(said("[GAME TEXT ERROR] CLUB_BATTLE_TIME 0"), 0);
+    // The frame's list gets the same commands appended after what it holds.
+    ui::UiDrawList frame_list(2);
+    draw_club_war_hud(WarHudView{state, war, fonts, &texts, capturing, workshop, ui::SidePanelLayout{}}, 1024, 768,
+                      frame_list);
+    EXPECT_EQ(frame_list.size(), draw().size() + 2);
 }
 
 TEST_F(ClubWarHud, WhatIsDrawnFollowsTheContestsAndTheOwnCharacter) {

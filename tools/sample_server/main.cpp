@@ -319,9 +319,11 @@ private:
             }
             send(r, bag.b);
             for (const BagEntry& e : kBag) quick.bag[std::uint32_t{e.x} | std::uint32_t{e.y} << 16] = e.item;
-            // The codex (join list kinds 10 and 11): entries 12 and 13 in progress, 11 completed.
+            // The codex (join list kinds 10 and 11): entries 12 and 13 in progress, 11 completed,
+            // and 16, completed though the sample codex table lacks it: the window counts it
+            // in no total and not in "Codex Completed: ".
             send(r, Message(1035, 24).u32(8, 10).u32(12, 2).u32(16, 12).u32(20, 13).b);
-            send(r, Message(1035, 20).u32(8, 11).u32(12, 1).u32(16, 11).b);
+            send(r, Message(1035, 24).u32(8, 11).u32(12, 2).u32(16, 11).u32(20, 16).b);
             // The points (join list kind 13): 1,000 Contribution and 200 Activity Points.
             send(r, Message(1035, 24).u32(8, 13).u32(12, 1).u32(16, 1000).u32(20, 200).b);
             send(r, quick_slot_join());
