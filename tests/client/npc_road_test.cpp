@@ -67,6 +67,18 @@ protected:
         const auto size = interface_size();
         return quest::npc_talk_layout(size[0], size[1]);
     }
+    // A bus ticket the field server puts into the bag at (3, 1).
+    void give_ticket() {
+        test::item::Item ticket;
+        ticket.id = sample::kSampleBusTicket;
+        peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
+        ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    }
+    // The talk page's TRAVEL tab.
+    void click_travel_tab() {
+        const quest::NpcTalkLayout l = talk();
+        click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    }
     // Menu row j of the `m` rows the page shows.
     void click_row(std::uint64_t j, std::uint64_t m) {
         const quest::NpcTalkLayout l = talk();
@@ -290,6 +302,7 @@ TEST_F(NpcRoad, AnNpcFarAboveTheStoppedCharacterOpensNoWindow) {
     const float limit = static_cast<float>(ardel.body_radius + st->own_actor.body_radius);
     ASSERT_GT(math::length(ardel.position - own), limit + quest::kNpcLeaveRange);
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel));
+    ASSERT_EQ(st->input.interaction_target.id, kNpcRoadArdelId);  // the click reached him
     bool opened = open();
     EXPECT_TRUE(redraw_until([&] {
         opened = opened || open();
@@ -309,8 +322,7 @@ TEST_F(NpcRoad, EscapeLeavesThePickerThenTheTravelPageThenTheWindow) {
     ASSERT_NO_FATAL_FAILURE(enter(899, 640));
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
     ASSERT_TRUE(open());
-    const quest::NpcTalkLayout l = talk();
-    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);  // TRAVEL
+    click_travel_tab();
     ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
     const auto size = interface_size();
     const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
@@ -334,14 +346,10 @@ TEST_F(NpcRoad, EscapeLeavesThePickerThenTheTravelPageThenTheWindow) {
 // even after the player went back to the talk page.
 TEST_F(NpcRoad, AnUnansweredTripTimesOutOnTheTalkPageToo) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    test::item::Item ticket;
-    ticket.id = sample::kSampleBusTicket;
-    peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
-    ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(give_ticket());
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
     ASSERT_TRUE(open());
-    const quest::NpcTalkLayout l = talk();
-    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    click_travel_tab();
     const auto size = interface_size();
     const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
     click_at(t.left + 40, t.top + 116 + 27);
@@ -401,14 +409,10 @@ TEST_F(NpcRoad, NarrowTravelPagePictures) {
 // bag and no destination chosen yet.
 TEST_F(NpcRoad, WideTravelPagePicture) {
     ASSERT_NO_FATAL_FAILURE(enter(900, 640));
-    test::item::Item ticket;
-    ticket.id = sample::kSampleBusTicket;
-    peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
-    ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(give_ticket());
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
     ASSERT_TRUE(open());
-    const quest::NpcTalkLayout l = talk();
-    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    click_travel_tab();
     ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
     ASSERT_TRUE(quest::npc_travel_layout(interface_size()[0], interface_size()[1]).wide);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_wide_900x640.png"));
