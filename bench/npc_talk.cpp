@@ -10,10 +10,13 @@
 #include "alloc_count.hpp"
 #include "data/fsys.hpp"
 #include "platform/log.hpp"
+#include "quest/npc_service_window.hpp"
 #include "quest/npc_talk_data.hpp"
+#include "quest/npc_window_draw.hpp"
 #include "sample/sample_npc.hpp"
 #include "support/client_root.hpp"
 #include "support/npc_talk_files.hpp"
+#include "ui/font.hpp"
 
 namespace {
 
@@ -59,6 +62,52 @@ void BM_NpcTalkLoad(benchmark::State& state) {
     vanto::bench::report_heap_calls(state, calls, 1.0, "file");
 }
 BENCHMARK(BM_NpcTalkLoad)->Unit(benchmark::kMillisecond);
+
+// The window's two pages drawn at 1024 x 768 into a list kept across frames
+// (the frame clears it): the talk page with a two-paragraph greeting, six
+// services over two menu pages and a status line; the travel page wide with
+// three destinations on two maps and one chosen. Goal: no heap call of the
+// drawing's own after the first frame beyond the list's commands.
+vanto::quest::NpcServiceWindow npc_bench_window(vanto::quest::NpcWindowPage page) {
+    using namespace vanto::quest;
+    NpcServiceWindow w;
+    w.window_open = 1;
+    w.npc_bound = 1;
+    w.page = page;
+    w.npc_name = "Ardel";
+    w.greeting = "Welcome, traveller. The roads are long and the wolves are hungry this season.\n"
+                 "Ask me for a bus ride, a rest or a place to wake up again.";
+    for (const char* name : {"Set respawn point", "Bus / travel", "Restore health", "Item rebuild", "Create club",
+                             "Upgrade club"})
+        w.services.push_back({name, std::nullopt, true, 0, 0});
+    w.destinations = {{"Sample Field", "North Gate", 1, 0x00000002},
+                      {"Sample Town", "Market", 2, 0x00000003},
+                      {"Sample Town", "Harbour", 3, 0x00000003}};
+    if (page == NpcWindowPage::TravelChosen) w.chosen_destination = 1;
+    return w;
+}
+
+void BM_NpcWindowDraw(benchmark::State& state) {
+    using namespace vanto;
+    ui::FontSystem system;
+    if (!ui::set_font_style(system, 3)) {
+        state.SkipWithError("built-in fonts missing: run scripts/setup.sh");
+        return;
+    }
+    ui::FontCell fonts(std::move(system));
+    const quest::NpcServiceWindow w =
+        npc_bench_window(state.range(0) == 0 ? quest::NpcWindowPage::Talk : quest::NpcWindowPage::TravelChosen);
+    const quest::NpcWindowLook look{"Respawn point updated", true};
+    ui::UiDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        quest::draw_npc_service_window(w, look, fonts, 1024, 768, list);
+    };
+    frame();  // the first frame fills the glyph caches and the list's room
+    frame();
+    bench::run_draw_frames(state, list, frame);
+}
+BENCHMARK(BM_NpcWindowDraw)->Arg(0)->Arg(1)->ArgNames({"travel"})->Unit(benchmark::kMicrosecond);
 
 // The anchor: the same file read whole, nothing decoded.
 void BM_NpcTalkReadOnly(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "data/keys.hpp"
 #include "data/text.hpp"
 #include "game/game_state.hpp"
+#include "platform/files.hpp"
 #include "rules/items.hpp"
 
 namespace vanto::quest {
@@ -107,6 +108,8 @@ IniFieldLines parse_glogic_ini_values(std::string_view text, std::string_view se
 
 Result<IniFieldLines> read_glogic_ini_values(const std::filesystem::path& root, const data::DataKeys& keys,
                                              std::string_view file, std::string_view section, std::string_view key) {
+    // The name comes from a talk file: one plain file name in the logic folder, never a path.
+    if (!platform::is_plain_component(file)) return fail(fmt::format("Travel data name refused: {}", file));
     auto bytes = data::read_client_file(root, {std::string_view("data"), std::string_view("glogic"), file});
     if (!bytes) return fail(fmt::format("Travel data missing: {}", file));
     const data::Bytes plain = data::decrypt_data_file(*bytes, keys);

@@ -7,6 +7,7 @@
 
 #include "data/fsys.hpp"
 #include "data/sfile.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::quest {
@@ -271,6 +272,8 @@ Result<NpcTalkData> read_npc_talk_bytes(std::vector<std::uint8_t> bytes, std::st
 
 Result<NpcTalkData> load_npc_talk(const std::filesystem::path& root, const data::DataKeys& keys,
                                   std::string_view file) {
+    // The name comes from the crow table: one plain file name in the talk folder, never a path.
+    if (!platform::is_plain_component(file)) return fail(fmt::format("NPC dialogue name refused: {}", file));
     auto bytes = data::read_client_file(root, {std::string_view("data"), std::string_view("glogic"),
                                                std::string_view("npctalk"), file});
     if (!bytes) return fail(fmt::format("NPC dialogue missing: {}", file));

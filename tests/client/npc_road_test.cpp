@@ -22,6 +22,7 @@
 #include "quest/quest_tracker.hpp"
 #include "sample/sample_npc.hpp"
 #include "support/item_messages.hpp"
+#include "support/motion_messages.hpp"
 #include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
@@ -65,6 +66,18 @@ protected:
     quest::NpcTalkLayout talk() const {
         const auto size = interface_size();
         return quest::npc_talk_layout(size[0], size[1]);
+    }
+    // A bus ticket the field server puts into the bag at (3, 1).
+    void give_ticket() {
+        test::item::Item ticket;
+        ticket.id = sample::kSampleBusTicket;
+        peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
+        ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    }
+    // The talk page's TRAVEL tab.
+    void click_travel_tab() {
+        const quest::NpcTalkLayout l = talk();
+        click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
     }
     // Menu row j of the `m` rows the page shows.
     void click_row(std::uint64_t j, std::uint64_t m) {
@@ -253,6 +266,105 @@ TEST_F(NpcRoad, TheTravelTabPicksADestinationAndTheTicketPaysForTheTrip) {
     EXPECT_EQ(sent(net::npc_msg::kTravelRequest).size(), 3u);
 }
 
+// On the touch layout a tap on Ardel walks up and opens the window as a
+// click does; dying closes it.
+TEST_F(NpcRoad, ATapOnArdelOpensTheWindowAndDyingClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(enter(1024, 768, true));
+    const game::FieldPlayer& ardel = ardel_at(70);
+    const auto shown = window_point_of(ardel);
+    ASSERT_TRUE(shown.has_value());
+    const float x = std::round((*shown)[0]) / scale(), y = std::round((*shown)[1]) / scale();
+    touch_down(x, y);
+    touch_up(x, y);
+    ASSERT_TRUE(redraw_until([&] { return open(); }));
+    EXPECT_EQ(npc->window().npc_id, kNpcRoadArdelId);
+    peer.send(test::PeerRole::field, test::motion::actor_motion(0, st->own_id, 10));
+    ASSERT_TRUE(redraw_until([&] { return st->own_actor.dead != 0; }));
+    redraw();
+    EXPECT_FALSE(open());
+}
+
+// An NPC admitted by the stopped character's horizontal reach but standing far
+// above it is never talked to: the approach ends without a window.
+TEST_F(NpcRoad, AnNpcFarAboveTheStoppedCharacterOpensNoWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const math::Vec3 own = st->own_actor.position;
+    peer.send(test::PeerRole::field,
+              test::world::creature_appear({.id = kNpcRoadArdelId, .map_id = peer.script.map_id,
+                                            .class_id = sample::kSampleArdelClass,
+                                            .position = {own.x + 10, own.y + 90, own.z}}));
+    ASSERT_TRUE(redraw_until([&] {
+        const auto it = st->creature_map.find(kNpcRoadArdelId);
+        return it != st->creature_map.end() && it->second.model.has_value() &&
+               std::abs(it->second.position.y - (own.y + 90)) < 0.01f;
+    }));
+    const game::FieldPlayer& ardel = st->creature_map.at(kNpcRoadArdelId);
+    const float limit = static_cast<float>(ardel.body_radius + st->own_actor.body_radius);
+    ASSERT_GT(math::length(ardel.position - own), limit + quest::kNpcLeaveRange);
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel));
+    ASSERT_EQ(st->input.interaction_target.id, kNpcRoadArdelId);  // the click reached him
+    bool opened = open();
+    EXPECT_TRUE(redraw_until([&] {
+        opened = opened || open();
+        return npc->window().approach_pending == 0 && st->own_actor.path.empty();
+    }));
+    for (int i = 0; i < 10; ++i) {
+        redraw();
+        opened = opened || open();
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(npc->window().approach_pending, 0);
+}
+
+// Escape steps back: the map picker closes first, then the travel page goes
+// back to the talk page, then the window closes.
+TEST_F(NpcRoad, EscapeLeavesThePickerThenTheTravelPageThenTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter(899, 640));
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    click_travel_tab();
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
+    const auto size = interface_size();
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    click_at((t.left + t.right) / 2, t.top + 80);  // the map field
+    ASSERT_TRUE(npc->window().maps_view);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(npc->window().maps_view);
+    EXPECT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
+    EXPECT_TRUE(open());
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(npc->window().page, quest::NpcWindowPage::Talk);
+    EXPECT_TRUE(open());
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(open());
+}
+
+// A trip the server never answers is given up after 10 s of the shell's clock
+// even after the player went back to the talk page.
+TEST_F(NpcRoad, AnUnansweredTripTimesOutOnTheTalkPageToo) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(give_ticket());
+    ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+    ASSERT_TRUE(open());
+    click_travel_tab();
+    const auto size = interface_size();
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    click_at(t.left + 40, t.top + 116 + 27);
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelChosen);
+    click_at(t.left + 40, t.bottom - 38);
+    ASSERT_EQ(sent(net::npc_msg::kTravelRequest).size(), 1u);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_EQ(npc->window().page, quest::NpcWindowPage::Talk);
+    client->shell->clock.advance(std::chrono::milliseconds(10000));
+    redraw();
+    EXPECT_EQ(st->npc_service_line, "Couldn't travel. Try again.");
+    EXPECT_TRUE(open());
+}
+
 // The talk page at both sizes: the name, the greeting's two paragraphs, five
 // of the six menu rows with both arrows, and a status line.
 struct NpcTalkPictureCase {
@@ -297,14 +409,10 @@ TEST_F(NpcRoad, NarrowTravelPagePictures) {
 // bag and no destination chosen yet.
 TEST_F(NpcRoad, WideTravelPagePicture) {
     ASSERT_NO_FATAL_FAILURE(enter(900, 640));
-    test::item::Item ticket;
-    ticket.id = sample::kSampleBusTicket;
-    peer.send(test::PeerRole::field, test::item::bag_put(3, 1, ticket));
-    ASSERT_TRUE(redraw_until([&] { return quest::find_bus_ticket(*st) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(give_ticket());
     ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
     ASSERT_TRUE(open());
-    const quest::NpcTalkLayout l = talk();
-    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    click_travel_tab();
     ASSERT_EQ(npc->window().page, quest::NpcWindowPage::TravelList);
     ASSERT_TRUE(quest::npc_travel_layout(interface_size()[0], interface_size()[1]).wide);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("npc_travel_wide_900x640.png"));

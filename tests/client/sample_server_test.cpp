@@ -40,6 +40,9 @@
 #include "client/selftest.hpp"
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_layout.hpp"
+#include "quest/bus_travel.hpp"
+#include "quest/npc_service_window.hpp"
+#include "quest/quest_feature.hpp"
 #include "game/purchase.hpp"
 #include "ui/number_format.hpp"
 #include "sample/sample_shop.hpp"
@@ -689,6 +692,53 @@ TEST_F(SampleServerRoad, AcceptingTheScoutsInvitationFormsItsParty) {
     key(SDL_SCANCODE_P);
     redraw();
     EXPECT_TRUE(book.state().gate.open);
+}
+
+// Ardel against the server program: a click on him walks up and opens his
+// window; TRAVEL, the first destination and TRAVEL send one 3300 with the
+// sample bag's bus ticket, and the server's 3301 code 1 closes the window
+// with "Travel accepted.".
+TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    constexpr std::uint32_t kServerArdel = 603;
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && g->creature_map.contains(kServerArdel) &&
+               g->creature_map.at(kServerArdel).model.has_value();
+    }));
+    game::GameState& g = *stage_state();
+    auto* quests = g.services.find<quest::QuestFeature>();
+    ASSERT_NE(quests, nullptr);
+    const quest::NpcServiceWindow& w = quests->window();
+    // The server's scripted fall ends the walk when it comes first: after the
+    // revive the player clicks again.
+    for (int attempt = 0; attempt < 3 && !w.window_open; ++attempt) {
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0; })) << server.printed_tail(20);
+        const auto shown = window_point_of(g.creature_map.at(kServerArdel));
+        ASSERT_TRUE(shown.has_value());
+        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+        wait_for([&] { return w.window_open != 0 || g.own_actor.dead != 0; }, 1000);
+    }
+    ASSERT_TRUE(w.window_open) << server.printed_tail(20);
+    EXPECT_EQ(w.npc_name, "Ardel");
+    ASSERT_NE(quest::find_bus_ticket(g), nullptr);
+
+    const auto size = interface_size();
+    const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
+    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);  // TRAVEL
+    ASSERT_TRUE(wait_for([&] { return w.page == quest::NpcWindowPage::TravelList; }, 100));
+    ASSERT_FALSE(w.destinations.empty());
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    click_at(t.left + 40, t.top + 116 + 27);
+    ASSERT_EQ(w.page, quest::NpcWindowPage::TravelChosen);
+    click_at(t.left + 40, t.bottom - 38);
+    ASSERT_TRUE(wait_for([&] { return w.window_open == 0; })) << server.printed_tail(20);
+    EXPECT_EQ(g.npc_service_line, "Travel accepted.");
+    EXPECT_TRUE(wait_for([&] {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find("sample server: travel 3300") != std::string::npos;
+    }, 200)) << server.printed_tail(20);
 }
 
 }  // namespace sample_server_test

@@ -117,6 +117,13 @@ TEST_F(BusTravel, FailuresNameTheirCause) {
     auto missing = build("nope.ini");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "Travel data missing: nope.ini");
+    // The file name comes from a talk file: anything but one plain name is refused before any read.
+    stations();
+    for (const char* bad : {"../glogic/bus.ini", "npctalk/../bus.ini", "/bus.ini", "..\\bus.ini"}) {
+        auto refused = build(bad);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error().message, std::string("Travel data name refused: ") + bad);
+    }
 }
 
 TEST_F(BusTravel, RandomModePicksByWeight) {

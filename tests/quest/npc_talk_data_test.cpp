@@ -238,7 +238,11 @@ TEST(NpcTalkData, ReadsTheSampleFilesFromTheClientRoot) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "NPC dialogue missing: nope.ntk");
     // A name that is not one plain path component never leaves the folder.
-    EXPECT_FALSE(load_npc_talk(root.path(), test::npc_talk_keys(), "../npctalk/ardel.ntk"));
+    for (const char* bad : {"../npctalk/ardel.ntk", "npctalk/ardel.ntk", "..\\ardel.ntk", "..", "C:ardel.ntk"}) {
+        auto refused = load_npc_talk(root.path(), test::npc_talk_keys(), bad);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error().message, std::string("NPC dialogue name refused: ") + bad);
+    }
 }
 
 }  // namespace
