@@ -4,17 +4,21 @@
 // drawn with ten cooldown sweeps and a press aiming (the aim pad, the
 // feedback box and the cancel target; goal: under 60 us). Neither may call
 // the heap in a steady frame: the calls per frame are printed beside the time.
+// A tap's drop pick over 1,000 drops and 200 drawn labels, the tap falling
+// through every label to the nearest-drop search (goal: under 50 us).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "alloc_count.hpp"
 #include "game/game_state.hpp"
+#include "hud/name_display.hpp"
 #include "net/session.hpp"
 #include "platform/clock.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill.hpp"
 #include "skill/skillui/input.hpp"
+#include "skill/skillui/picking.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/tray.hpp"
 #include "ui/font.hpp"
@@ -116,9 +120,10 @@ void BM_TouchHudDrawAiming(benchmark::State& state) {
     ui.pressed_button = {skill::kSkillButton, 2};
     ui::FontCell fonts = built_in_fonts();
     ui::UiDrawList list;
+    skill::SkillAimState room;  // kept between frames, as the stage keeps it
     const auto frame = [&] {
         list.clear();
-        skill::draw_touch_hud(list, fonts, ui, *s, &s->settings.hud_layout, kW, kH);
+        skill::draw_touch_hud(list, fonts, ui, *s, &s->settings.hud_layout, kW, kH, nullptr, &room);
         benchmark::DoNotOptimize(list.data());
     };
     frame();
@@ -129,4 +134,31 @@ void BM_TouchHudDrawAiming(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchHudDrawAiming)->Unit(benchmark::kMicrosecond);
 
+// 800 items and 200 heaps of money spread over 200 x 200 units around the
+// character and 200 drop labels drawn; the tap lands on no
+// label, so every label is walked and every drop projected.
+void BM_DropPickAtATap(benchmark::State& state) {
+    auto s = bar_state();
+    s->settings.touch_layout = true;
+    hud::NamePlates plates;
+    s->services.offer(&plates, "plates");
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        const math::Vec3 at{static_cast<float>(i % 40) * 5.0f - 100.0f, 0.0f, static_cast<float>(i / 40) * 8.0f - 100.0f};
+        if (i % 5 == 4)
+            s->inventory.ground_money.emplace(i, game::GroundMoney{10, at});
+        else
+            s->inventory.ground_items.emplace(i, game::GroundItem{1, at});
+    }
+    for (std::uint32_t i = 0; i < 200; ++i)
+        plates.drops.push_back({i, ui::UiRect::from_xywh(static_cast<float>(i % 20) * 90.0f,
+                                                         static_cast<float>(i / 20) * 40.0f, 80.0f, 16.0f)});
+    const std::int32_t x = 955, y = 1000;  // below every label
+    benchmark::DoNotOptimize(skill::pick_ground_drop_at(*s, x, y, kW, kH));
+    bench::HeapCallScope scope;
+    for (auto _ : state) benchmark::DoNotOptimize(skill::pick_ground_drop_at(*s, x, y, kW, kH));
+    bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "pick");
+}
+BENCHMARK(BM_DropPickAtATap)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+

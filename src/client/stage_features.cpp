@@ -98,7 +98,7 @@ public:
         });
         stage_.field_input_slot(FieldInputSlot::skill_bar, [this, &state, &session](const ui::FrameInput& in,
                                                                                     std::uint32_t w, std::uint32_t h) {
-            skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_};
+            skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_, &pad_room_};
             return skill::skill_bar_input(skills_.state().ui, state, skills_.state(), frame, in);
         });
         // The touch HUD's controls count as the HUD: a touch on them is the pointer.
@@ -227,7 +227,8 @@ private:
                     const hud::TouchRouter& router = stage_.touch_router();
                     const skill::RoutedStick routed{router.joystick_touch().has_value(), router.stick_vector(),
                                                     router.floating_centre()};
-                    skill::draw_touch_hud(list, f.fonts, ui, state, &state.settings.hud_layout, f.w, f.h, &routed);
+                    skill::draw_touch_hud(list, f.fonts, ui, state, &state.settings.hud_layout, f.w, f.h, &routed,
+                                          &pad_room_);
                     return;
                 }
                 const skill::TrayDrawContext context{f.fonts, stage_.loan().texts,
@@ -253,6 +254,7 @@ private:
     hud::JoystickProvider joystick_;
     gamesettings::SettingsHandoffs handoffs_;
     skill::SkillAimState aim_room_;
+    skill::SkillAimState pad_room_;  // the touch HUD's aim preview, input and pad
     skill::SkillWindowRoom window_room_;
 };
 

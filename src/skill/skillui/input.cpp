@@ -69,7 +69,7 @@ bool skill_bar_input(SkillUiState& ui, game::GameState& state, SkillState& skill
     if (skill_window_step(ui, state, skills, frame.session, input, frame.width, frame.height)) return true;
     // 6.
     if (state.settings.touch_layout)
-        return touch_hud_input(ui, state, skills, frame.session, input, frame.width, frame.height);
+        return touch_hud_input(ui, state, skills, frame.session, input, frame.width, frame.height, frame.aim_room);
     return quick_skill_tray_input(ui, state, frame.session, frame.tray, input);
 }
 

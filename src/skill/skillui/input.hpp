@@ -9,6 +9,7 @@
 
 #include "game/game_state.hpp"
 #include "net/session.hpp"
+#include "skill/skill_aim.hpp"
 #include "skill/skill_state.hpp"
 #include "skill/skillui/state.hpp"
 #include "skill/skillui/tray.hpp"
@@ -44,6 +45,8 @@ struct SkillBarFrame {
     std::uint32_t height = 0;
     const QuickSkillTrayLayout& tray;
     SkillBarWindows* windows = nullptr;
+    // The aim preview's lists, kept between frames (none: built each frame).
+    SkillAimState* aim_room = nullptr;
 };
 
 // The pointer's place (step 1 of the pass) and the keys (K, Escape, F1..F4,

@@ -21,6 +21,7 @@
 #include "skill/skill.hpp"
 #include "skill/skill_tray.hpp"
 #include "skill/skillui/touch.hpp"
+#include "ui/draw_format.hpp"
 #include "ui/hud_layouts.hpp"
 #include "ui/key_names.hpp"
 #include "ui/ui_shapes.hpp"
@@ -335,7 +336,9 @@ std::optional<AimResult> resolve_touch_aim(const game::GameState& state, const T
 }
 
 bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skills, net::NetSession& session,
-                     const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) {
+                     const ui::FrameInput& input, std::uint32_t w, std::uint32_t h, SkillAimState* room) {
+    SkillAimState own_room;
+    SkillAimState& aim_room = room ? *room : own_room;
     const TouchHudLayout l = touch_hud_layout(ui, state, w, h);
     const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
     const bool pressed = ui::button_pressed(input.left), released = ui::button_released(input.left);
@@ -430,8 +433,7 @@ bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skill
                 press.aim = {dx / len * f, dy / len * f};
             }
             if (press.aiming) press.in_cancel_zone = aim_cancel_zone(w, h).contains(x, y);
-            SkillAimState room;
-            if (const std::optional<AimResult> r = resolve_touch_aim(state, press, w, h, room); r && r->found_actor)
+            if (const std::optional<AimResult> r = resolve_touch_aim(state, press, w, h, aim_room); r && r->found_actor)
                 press.preview = {1, r->actor.id, r->actor.kind};
             else
                 press.preview = {0, 0, 0};
@@ -519,8 +521,9 @@ const settings::KeyBinding* slot_binding(const game::GameState& state, std::uint
     return nullptr;
 }
 
+// The message is built in place: the pad redraws it every frame.
 struct AimMessage {
-    std::string text;
+    ui::DrawString text;
     std::uint32_t colour = 0;
 };
 
@@ -532,21 +535,23 @@ AimMessage aim_message(const game::GameState& state, const TouchSkillPress& pres
     const AimResult& a = *preview;
     if (a.found_actor) {
         if (a.actor.kind == game::kKindPlayer && a.actor.id == state.own_id) return {"Cast on yourself", 0xFF9CF08Cu};
-        return {fmt::format("{}: {}", a.must_move_in ? "Move in & hit" : "Hit", game::entity_display_name(state, a.actor.id, a.actor.kind)),
+        return {ui::format_draw_string("{}: {}", a.must_move_in ? "Move in & hit" : "Hit",
+                                       game::entity_display_name(state, a.actor.id, a.actor.kind)),
                 a.must_move_in ? 0xFFFFD060u : 0xFFFFE890u};
     }
     const std::uint32_t mode = skill ? skill->target_mode : 0;
     if (mode == 1 || mode == 2) return {"No target in range", 0xFFFF7A6Au};
     if (!a.area_holds_enemy) return {"No enemy inside the area", 0xFFFF7A6Au};
     if (mode == 0) return {"Cast around you", 0xFFFFE890u};
-    if (a.must_move_in) return {fmt::format("Move in & cast  {:.0f}/{:.0f}", a.distance, a.reach), 0xFFFFD060u};
-    return {fmt::format("Cast here  {:.0f}/{:.0f}", a.distance, a.reach), 0xFFFFE890u};
+    if (a.must_move_in) return {ui::format_draw_string("Move in & cast  {:.0f}/{:.0f}", a.distance, a.reach), 0xFFFFD060u};
+    return {ui::format_draw_string("Cast here  {:.0f}/{:.0f}", a.distance, a.reach), 0xFFFFE890u};
 }
 
 }  // namespace touch_hud_detail
 
 void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
-                    const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h, const RoutedStick* routed) {
+                    const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h, const RoutedStick* routed,
+                    SkillAimState* room) {
     if (!state.settings.touch_layout || w == 0 || h == 0) return;
     const settings::ClientOptions& options = *state.settings.options;
     const TouchHudLayout l = touch_hud_layout(ui, options, layout, w, h);
@@ -687,10 +692,10 @@ void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiStat
     const float vx = press.aim[0], vy = press.aim[1];
     const std::uint32_t id = press.slot < ps.skill_bar.size() ? ps.skill_bar[press.slot] : game::kEmptySkillSlot;
     const rules::SkillData* skill = id == game::kEmptySkillSlot ? nullptr : rules::find_skill_data(ps.skills, id);
-    SkillAimState room;
-    const std::optional<AimResult> preview = resolve_touch_aim(state, press, w, h, room);
+    SkillAimState own_room;
+    const std::optional<AimResult> preview = resolve_touch_aim(state, press, w, h, room ? *room : own_room);
     const AimMessage m = aim_message(state, press, preview, skill);
-    const std::string_view message = m.text;
+    const std::string_view message = m.text.view();
     const std::uint32_t C = m.colour;
     disc(list, cx, cy, P + 4 * s, 0x5A080A0Eu);
     ui::push_ring(list, cx, cy, P, 3 * s, 0x90000000u);

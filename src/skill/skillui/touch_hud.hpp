@@ -144,9 +144,10 @@ hud::RoundButton change_target_button(const settings::HudLayout* layout, std::ui
 
 // The touch HUD's part of the skill bar's pass: the joystick rules for the
 // pointer, the skill buttons' press, aim and release, the other buttons'
-// release. True when the pointer is on the touch HUD.
+// release. True when the pointer is on the touch HUD. `room` (when given)
+// keeps the aim preview's lists between frames.
 bool touch_hud_input(SkillUiState& ui, game::GameState& state, SkillState& skills, net::NetSession& session,
-                     const ui::FrameInput& input, std::uint32_t w, std::uint32_t h);
+                     const ui::FrameInput& input, std::uint32_t w, std::uint32_t h, SkillAimState* room = nullptr);
 
 // One flat round button: icon cell `icon` of the ten-cell strip, 1.95 x size
 // across (0.88 of that while pressed), tinted `icon_colour`. With a label the
@@ -164,9 +165,10 @@ struct RoutedStick {
 
 // The touch HUD on a w x h interface, placed by `layout` (the layout editor's
 // copy while it runs, else the saved one); nothing on the desktop layout. A
-// held `routed` stick is drawn where its finger holds it.
+// held `routed` stick is drawn where its finger holds it. `room` (when given)
+// keeps the aim pad's preview lists between frames.
 void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
                     const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h,
-                    const RoutedStick* routed = nullptr);
+                    const RoutedStick* routed = nullptr, SkillAimState* room = nullptr);
 
 }  // namespace vanto::skill
