@@ -42,6 +42,15 @@ bool map_ready(const game::GameState& state) {
            state.pending_map_change.present != 1;
 }
 
+// The map the character stands on as the quest data and the level files name
+// it: an instance (2/1 of the instance map 2/0) is its listed map, so a
+// quest's place there and the routes out of it are found.
+land::MapId listed_map_here(const game::GameState& state) {
+    const land::MapId here{state.map_id};
+    const land::MapEntry* e = land::find_map_entry(state.map_list, here);
+    return e ? e->id : here;
+}
+
 std::string map_name(const game::GameState& state, land::MapId id) {
     const land::MapEntry* e = land::find_map_entry(state.map_list, id);
     return e ? std::string(data::trim_white_space(e->map_name)) : std::string();
@@ -71,7 +80,7 @@ AutoQuestTarget choose_target(const AutoWalkState& walk, const game::GameState& 
             }
         if (first) return {Kind::monster, *first, {}};
     }
-    if (step.reach_map != kNoObjective && !done.place_reached && step.reach_map == state.map_id &&
+    if (step.reach_map != kNoObjective && !done.place_reached && step.reach_map == listed_map_here(state).value &&
         state.minimap.minimap) {
         const auto& mm = *state.minimap.minimap;
         const math::Vec3 p{static_cast<float>(step.reach_x) * 50 + mm.origin_x + 25, state.own_actor.position.y,
@@ -169,7 +178,7 @@ void act_on_monster(AutoQuest& aq, game::GameState& state, net::NetSession& sess
 
 void act_without_target(AutoQuest& aq, game::GameState& state, net::NetSession& session, const rules::QuestStep& step,
                         const net::QuestStepState& done) {
-    if (step.reach_map == kNoObjective || done.place_reached || step.reach_map == state.map_id) {
+    if (step.reach_map == kNoObjective || done.place_reached || step.reach_map == listed_map_here(state).value) {
         if (step.required_level != -1 && !done.level_reached)
             say(state, fmt::format("Reach level {}", static_cast<std::uint16_t>(step.required_level)));
         else if (step.protect_id != kNoObjective || step.defend_id != kNoObjective)
@@ -314,7 +323,7 @@ std::optional<std::string> drive_auto_quest_route(AutoQuest& aq, game::GameState
                                                   std::span<const land::MapId> candidates, std::string_view fallback) {
     const SharedQuestMapIndex index = quest_map_index(aq, state);
     if (!index) return "Finding the way…";
-    const land::MapId here{state.map_id};
+    const land::MapId here = listed_map_here(state);
     std::optional<GateRoute> route;
     for (land::MapId c : candidates) {
         auto r = find_gate_route(*index, here, c);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "sample/byte_out.hpp"
 #include "data/encode_type.hpp"
@@ -141,14 +142,29 @@ LevelFileSpec sample_field_level() {
     return spec;
 }
 
+LevelFileSpec sample_town_level() {
+    LevelFileSpec spec;
+    spec.world_file = std::string(kSampleFieldWorld);
+    // Three Cave Bats (1/1), a monster the field does not have.
+    const std::uint32_t bat = 0x00010001;
+    for (const float x : {-20.0f, 0.0f, 20.0f}) spec.spawn_records.push_back(level_spawn_record({0x200, bat, {x, 0, 40}, {}}));
+    // The west gate leads back to the sample field (2/0).
+    spec.gates.push_back({"gate_west", 1, {-100, 0, -5}, {-90, 10, 5}, 2, 0x00000002});
+    return spec;
+}
+
 Result<void> write_sample_levels(const std::filesystem::path& root, const data::DataKeys& keys) {
-    auto bytes = level_file(sample_field_level(), keys);
-    if (!bytes) return fail(bytes.error());
     const auto folder = root / "data" / "glogic" / "level";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail(fmt::format("cannot create {}: {}", folder.string(), ec.message()));
-    return platform::write_file_atomic(folder / std::string(kSampleFieldLevel), *bytes);
+    for (const auto& [name, spec] : {std::pair{kSampleFieldLevel, sample_field_level()},
+                                     std::pair{kSampleTownLevel, sample_town_level()}}) {
+        auto bytes = level_file(spec, keys);
+        if (!bytes) return fail(bytes.error());
+        if (auto r = platform::write_file_atomic(folder / std::string(name), *bytes); !r) return r;
+    }
+    return {};
 }
 
 }  // namespace vanto::sample

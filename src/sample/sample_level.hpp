@@ -68,6 +68,10 @@ Result<std::vector<std::uint8_t>> level_file(const LevelFileSpec& spec, const da
 inline constexpr std::string_view kSampleFieldLevel = "sample_field.lev";
 inline constexpr std::string_view kSampleFieldWorld = "sample_field.wld";
 LevelFileSpec sample_field_level();
+// The level file of sample map 3/0: the Cave Bats' spawns and a gate back to
+// the field, on the field's world.
+inline constexpr std::string_view kSampleTownLevel = "sample_town.lev";
+LevelFileSpec sample_town_level();
 
 // Writes <root>/data/glogic/level/<file> for the sample maps that have one.
 Result<void> write_sample_levels(const std::filesystem::path& root, const data::DataKeys& keys);

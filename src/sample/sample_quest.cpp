@@ -53,7 +53,7 @@ rules::QuestStep talk_step(std::string title, std::string text) {
     return s;
 }
 
-// Wolves: three Grey Wolves, then a word with Ardel; it may be given up.
+// Wolves: three Grey Wolves, a word with Ardel, then the well; it may be given up.
 rules::QuestDefinition wolves_quest() {
     rules::QuestDefinition q;
     q.title = "Wolf pack";
@@ -63,7 +63,14 @@ rules::QuestDefinition wolves_quest() {
     hunt.kill_crow = kSampleGreyWolfCrow;
     hunt.kill_count = 3;
     hunt.kill_text = "Defeat three Grey Wolves";
-    q.steps = {hunt, talk_step("Report back", "Tell Ardel the wolves are gone")};
+    rules::QuestStep well;
+    well.title = "The well";
+    well.reach_map = kSampleFieldMapId;
+    well.reach_x = kSampleWellCellX;
+    well.reach_z = kSampleWellCellZ;
+    well.reach_radius = 1;
+    well.reach_text = "Check the well for tracks";
+    q.steps = {hunt, talk_step("Report back", "Tell Ardel the wolves are gone"), well};
     q.values[rules::quest_slot::kRewardExp] = 1200;
     q.values[rules::quest_slot::kRewardGold] = 300;
     q.values[rules::quest_slot::kFlags] = rules::kQuestMayGiveUp;
@@ -94,7 +101,38 @@ rules::QuestDefinition errand_quest() {
     return q;
 }
 
+// Cave Bats: the bats of the sample town, reached through the field's east gate.
+rules::QuestDefinition bats_quest() {
+    rules::QuestDefinition q;
+    q.title = "Cave Bats";
+    q.description = "Bats from the old cave are loose in the town.";
+    rules::QuestStep hunt;
+    hunt.title = "The bats";
+    hunt.kill_crow = kSampleCaveBatCrow;
+    hunt.kill_count = 3;
+    hunt.kill_text = "Defeat three Cave Bats";
+    q.steps = {hunt};
+    q.values[rules::quest_slot::kRewardExp] = 600;
+    q.values[rules::quest_slot::kFlags] = rules::kQuestMayGiveUp;
+    return q;
+}
+
 }  // namespace sample_quest_detail
+
+const std::string_view kSampleQuestCrowStrings = "CN_001_001\tCave Bat\r\n";
+
+void add_sample_quest_crows(std::vector<rules::CrowData>& crows) {
+    rules::CrowData& bat = crows.emplace_back();
+    bat.id = kSampleCaveBatCrow;
+    bat.name_key = "CN_001_001";
+    bat.kind = 2;
+    bat.level = 5;
+    bat.chf_file = "sample_wolf.chf";
+    bat.walk_speed = 14.0f;
+    bat.run_speed = 38.0f;
+    bat.max_points = 80;
+    bat.body_radius = 6;
+}
 
 Result<void> write_sample_quest_tables(const std::filesystem::path& root, const data::DataKeys& keys) {
     using namespace sample_quest_detail;
@@ -108,9 +146,12 @@ Result<void> write_sample_quest_tables(const std::filesystem::path& root, const 
     if (!letter) return fail(letter.error());
     auto errand = quest_file(errand_quest(), 17, keys);
     if (!errand) return fail(errand.error());
+    auto bats = quest_file(bats_quest(), 17, keys);
+    if (!bats) return fail(bats.error());
     const std::string list = fmt::format(
-        "QUEST 1 sample_001.qst\r\nQUEST {} sample_007.qst\r\nQUEST {} sample_008.qst\r\nQUEST {} sample_009.qst\r\n",
-        kSampleWolvesQuest, kSampleLetterQuest, kSampleErrandQuest);
+        "QUEST 1 sample_001.qst\r\nQUEST {} sample_007.qst\r\nQUEST {} sample_008.qst\r\nQUEST {} sample_009.qst\r\n"
+        "QUEST {} sample_010.qst\r\n",
+        kSampleWolvesQuest, kSampleLetterQuest, kSampleErrandQuest, kSampleBatsQuest);
     const std::string table = fmt::format(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TEXT>\r\n"
         "  <SENTENSE Id=\"{}\"><VALUE>{}</VALUE></SENTENSE>\r\n"
@@ -118,7 +159,7 @@ Result<void> write_sample_quest_tables(const std::filesystem::path& root, const 
         "QN_" + rules::quest_key(kSampleWolvesQuest), kSampleWolvesTitle, "QD_" + rules::quest_key(kSampleWolvesQuest));
     for (auto r : {write(quest_folder / "quest.lst", list), write(quest_folder / "sample_001.qst", *hunt),
                    write(quest_folder / "sample_007.qst", *wolves), write(quest_folder / "sample_008.qst", *letter),
-                   write(quest_folder / "sample_009.qst", *errand),
+                   write(quest_folder / "sample_009.qst", *errand), write(quest_folder / "sample_010.qst", *bats),
                    write(root / "data" / "gui" / "queststrtable.xml", table)}) {
         if (!r) return r;
     }

@@ -248,6 +248,7 @@ std::vector<CrowData> crows() {
     add_sample_summon_crows(out);
     add_sample_npc_crows(out);
     add_sample_shop_crows(out);
+    add_sample_quest_crows(out);
     return out;
 }
 
@@ -336,7 +337,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
-                                          .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings);
+                                          .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings)
+                                          .append(kSampleQuestCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "quest/quest_feature.hpp"
 #include "quest/quest_tracker.hpp"
 #include "sample/sample_npc.hpp"
+#include "sample/sample_quest.hpp"
+#include "sample/sample_game.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/status_messages.hpp"
@@ -489,6 +492,69 @@ TEST_F(NpcRoad, AutoQuestWalksToArdelAnswersAndClaimsLostLetter) {
     EXPECT_FALSE(st->quests.auto_quest);
     EXPECT_TRUE(st->quests.status_text.empty());
     EXPECT_FALSE(st->auto_hunt.on);
+    for (const auto& n : st->player_state.notices.on_screen) EXPECT_NE(n.text, "Auto quest OFF") << n.text;
+}
+
+// AUTO on Wolves (quest 7) against the peer's script of it: automatic
+// hunting filtered to the Grey Wolf attacks the wolves and never the trader
+// beside them, the third fallen wolf moves the quest to Ardel, whose step talk
+// is answered once, the walk to the well brings the place message, and the
+// claim ends the quest; automatic questing then turns itself off silently.
+TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves) {
+    constexpr std::array<std::uint32_t, 3> kRoadWolves{0x811, 0x812, 0x813};
+    constexpr std::uint32_t kRoadTrader = 0x820;
+    peer.quest_answer.emplace();
+    peer.quest_answer->steps[7] = 0;
+    peer.quest_answer->wolves.assign(kRoadWolves.begin(), kRoadWolves.end());
+    peer.attack_answer.emplace();
+    ASSERT_NO_FATAL_FAILURE(enter());
+    test::LoopbackPeer::QuestRecord r;
+    r.quest_id = 7;
+    r.level = true;
+    peer.send(test::PeerRole::field, test::LoopbackPeer::quest_progress_message(3547, test::LoopbackPeer::quest_record(r)));
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.contains(7); }));
+    ASSERT_EQ(st->quests.tracked, 7u);
+    const math::Vec3 own = st->own_actor.position;
+    for (std::size_t i = 0; i < kRoadWolves.size(); ++i)
+        peer.send(test::PeerRole::field,
+                  test::world::creature_appear({.id = kRoadWolves[i], .map_id = peer.script.map_id,
+                                                .class_id = sample::kSampleGreyWolfCrow,
+                                                .position = {own.x + 15.0f * float(i + 1), own.y, own.z + 10}}));
+    peer.send(test::PeerRole::field,
+              test::world::creature_appear({.id = kRoadTrader, .map_id = peer.script.map_id,
+                                            .class_id = sample::kSampleTraderClass, .position = {own.x + 8, own.y, own.z}}));
+    ardel_at(-40);
+    ASSERT_TRUE(redraw_until([&] { return st->creature_map.contains(kRoadWolves[2]) && st->creature_map.contains(kRoadTrader); }));
+    const auto size = interface_size();
+    const auto panel = quest::quest_tracker_rect(st->quests, false, false, size[0], size[1]);
+    ASSERT_TRUE(panel);
+    const ui::UiRect autob = quest::quest_tracker_button(*panel);
+    click_at(autob.left + 10, autob.top + 10);
+    ASSERT_EQ(st->quests.auto_quest, 7u);
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(7).current_step == 1; }, 4000))
+        << st->quests.status_text;
+    // Swings name their target in words, skill uses their first target in half-words.
+    const std::vector<test::PeerBytes> swings = sent(3036), skills = sent(3303);
+    EXPECT_FALSE(swings.empty() && skills.empty());
+    for (const test::PeerBytes& a : swings) {
+        ASSERT_GE(a.size(), 16u);
+        const std::uint32_t target = a[12] | a[13] << 8 | a[14] << 16 | std::uint32_t(a[15]) << 24;
+        EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
+    }
+    for (const test::PeerBytes& a : skills) {
+        if (a.size() < 67 || (a[61] | a[62] << 8) == 0) continue;
+        const std::uint32_t target = a[65] | a[66] << 8;
+        EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
+    }
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 4000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(7); }, 4000)) << st->quests.status_text;
+    EXPECT_EQ(sent(3553).size(), 1u);
+    EXPECT_GE(sent(3566).size(), 1u);
+    EXPECT_TRUE(st->quests.finished.at(7).completed);
+    EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_TRUE(st->quests.status_text.empty());
+    EXPECT_FALSE(st->auto_hunt.on);
+    EXPECT_FALSE(st->auto_hunt.class_filter);
     for (const auto& n : st->player_state.notices.on_screen) EXPECT_NE(n.text, "Auto quest OFF") << n.text;
 }
 

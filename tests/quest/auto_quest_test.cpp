@@ -12,6 +12,7 @@
 #include "game/auto_hunt.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book_events.hpp"
+#include "land/maps_list.hpp"
 #include "net/session.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -19,6 +20,8 @@
 #include "quest/npc_service_window.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_level.hpp"
+#include "sample/sample_maps.hpp"
+#include "sample/sample_quest.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vanto::quest {
@@ -123,6 +126,29 @@ TEST_F(QuestMapFiles, TheIndexKeepsSpawnsAndGatesAndListsCrowMapsOnceAscending) 
     EXPECT_EQ(maps_with_crow(index, 9), (std::vector<land::MapId>{land::MapId{1}}));
     EXPECT_TRUE(maps_with_crow(index, 8).empty());
     EXPECT_TRUE(maps_with_crow(QuestMapIndex{}, 7).empty());
+}
+
+// The sample's own maps: the field's east gate leads to the town, the only
+// map with Cave Bats, and the town's west gate leads back.
+TEST_F(QuestMapFiles, TheSampleFieldReachesTheTownsCaveBatsThroughOneGate) {
+    test::TempDir root;
+    fs::create_directories(root.path() / "data" / "glogic");
+    ASSERT_TRUE(sample::write_sample_maps_list(root.path(), keys));
+    ASSERT_TRUE(sample::write_sample_levels(root.path(), keys));
+    const land::MapList list = land::load_maps_list(root.path(), keys);
+    ASSERT_EQ(list.size(), 2u);
+    const QuestMapIndex index = build_quest_map_index(quest_map_job(root.path(), keys, list));
+    EXPECT_EQ(index.maps.size(), 2u);
+    const land::MapId field{sample::kSampleFieldMapId}, town{sample::kSampleTownMapId};
+    EXPECT_EQ(maps_with_crow(index, sample::kSampleCaveBatCrow), std::vector<land::MapId>{town});
+    EXPECT_EQ(maps_with_crow(index, sample::kSampleGreyWolfCrow), std::vector<land::MapId>{field});
+    const auto there = find_gate_route(index, field, town);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->hops, 1u);
+    EXPECT_EQ(there->first_gate.word3, town.value);
+    const auto back = find_gate_route(index, town, field);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->hops, 1u);
 }
 
 TEST_F(QuestMapFiles, TheWorkerStartsOnceAndPublishes) {
@@ -305,6 +331,35 @@ TEST_F(AutoQuestState, ItemsWithoutADroppingCrowArePassedOverForThePlace) {
     EXPECT_FLOAT_EQ(aq.last_target.point.z, 3 * 50 + 40 + 25);
     EXPECT_EQ(st.quests.status_text, "Going to the well");
     EXPECT_EQ(st.move_target.active, 1u);
+}
+
+// On an instance (2/1) of the listed instance map 2/0 the quest's place on
+// map 2 is here, and the way to another map starts at map 2's gates.
+TEST_F(AutoQuestState, AnInstanceOfAListedMapIsThatMapForPlacesAndRoutes) {
+    land::MapEntry field;
+    field.id = land::MapId{2};
+    field.instance_map = true;
+    st.map_list[field.id] = field;
+    land::MapEntry town;
+    town.id = land::MapId{3};
+    town.map_name = "Town";
+    st.map_list[town.id] = town;
+    st.map_id = 0x00010002;
+    st.minimap.minimap = worldmap::MinimapInfo{};
+    step().reach_map = 2;
+    step().reach_x = 1;
+    start();
+    tick();
+    EXPECT_EQ(aq.last_target.kind, AutoQuestTarget::Kind::place);
+
+    step().reach_map = 3;
+    QuestMapIndex index;
+    index.maps[land::MapId{2}].gates = {aq_gate(20, 3)};
+    aq.routes.publish(std::move(index));
+    st.map.level_gates = {aq_gate(20, 3, kGateLeadsOut, {200, -10, 200}, {220, 10, 220})};
+    tick();
+    EXPECT_EQ(st.quests.status_text, "Go to Town: going to Town");
+    EXPECT_FLOAT_EQ(st.move_target.point.x, 210);
 }
 
 TEST_F(AutoQuestState, TheJoystickPausesAndDeathStops) {

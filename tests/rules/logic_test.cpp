@@ -140,12 +140,12 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     EXPECT_EQ(item_name_of(logic.items, 0x00000001), "Short Sword");
     EXPECT_EQ(logic.skills.size(), 20u);
     EXPECT_EQ(crow_name_of(logic.crows, 0x00000002), "Village Guard");
-    ASSERT_EQ(logic.quests.definitions.size(), 4u);
+    ASSERT_EQ(logic.quests.definitions.size(), 5u);
     EXPECT_EQ(logic.quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(logic.quests.definitions.at(7).title, "Wolves");  // from the quest string table
     EXPECT_EQ(exp_entry(logic.experience, 20), 40000u);
     EXPECT_EQ(logic.codex_amounts.size(), 6u);
-    EXPECT_EQ(lines_containing(cap, "rule tables: items 64, skills 20, monsters and NPCs 10, quests 4, experience levels "
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 64, skills 20, monsters and NPCs 11, quests 5, experience levels "
                                     "20, codex entries 6"),
               1u);
 }

@@ -16,6 +16,7 @@
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 #include "sample/sample_game.hpp"
+#include "sample/sample_quest.hpp"
 #include "sample/sample_summons.hpp"
 #include "sample/sample_vehicle.hpp"
 #include "support/crypt_helpers.hpp"
@@ -144,7 +145,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(d->chf_file, c.chf);
         EXPECT_EQ(d->body_radius, c.radius);
     }
-    EXPECT_EQ(crows.size(), 10u);  // with the merchants Oswin and Tamsin
+    EXPECT_EQ(crows.size(), 11u);  // with the merchants Oswin and Tamsin and the Cave Bat
     // The NPCs of the conversation road: their talk files, Mirel's goods, the flag's team.
     EXPECT_EQ(find_crow_data(crows, sample::kSampleArdelClass)->talk_file, "ardel.ntk");
     EXPECT_EQ(find_crow_data(crows, sample::kSampleMirelClass)->talk_file, "mirel.ntk");
@@ -156,13 +157,20 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
     const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);
-    ASSERT_EQ(quests.loaded, 4u);
+    ASSERT_EQ(quests.loaded, 5u);
     EXPECT_EQ(quests.missing + quests.unreadable, 0u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});
     EXPECT_EQ(quests.definitions.at(7).title, "Wolves");  // translated by the quest string table
-    ASSERT_EQ(quests.definitions.at(7).steps.size(), 2u);
+    ASSERT_EQ(quests.definitions.at(7).steps.size(), 3u);
     EXPECT_EQ(quests.definitions.at(7).steps[0].kill_count, 3u);
+    // The last step is the well: map 2/0, one cell round its cell.
+    EXPECT_EQ(quests.definitions.at(7).steps[2].reach_map, sample::kSampleFieldMapId);
+    EXPECT_EQ(quests.definitions.at(7).steps[2].reach_radius, 1u);
+    // Cave Bats hunts the crow that is named, and spawns only in the town.
+    ASSERT_EQ(quests.definitions.at(10).steps.size(), 1u);
+    EXPECT_EQ(quests.definitions.at(10).steps[0].kill_crow, sample::kSampleCaveBatCrow);
+    EXPECT_EQ(crow_name_of(crows, sample::kSampleCaveBatCrow), "Cave Bat");
     EXPECT_EQ(quests.definitions.at(8).steps.at(0).talk_text, "Hand the letter to Ardel");
     EXPECT_EQ(quest_time_limit_minutes(quests.definitions.at(9)), 10u);
 

@@ -30,6 +30,11 @@ std::uint32_t read32(const PeerBytes& b, std::size_t at) {
            std::uint32_t(b[at + 3]) << 24;
 }
 
+float read_f32(const PeerBytes& b, std::size_t at) { return std::bit_cast<float>(read32(b, at)); }
+
+// The quest the loopback script plays like the sample server's quest 7.
+constexpr std::uint32_t kPeerWolvesQuest = 7;
+
 std::array<std::uint8_t, 32> hmac(const std::array<std::uint8_t, 16>& key, const PeerBytes& data) {
     std::array<std::uint8_t, 32> out{};
     unsigned int len = 0;
@@ -309,6 +314,7 @@ void LoopbackPeer::answer_quick_slot(const PeerBytes& m) {
 
 void LoopbackPeer::answer_quest(const PeerBytes& m) {
     using peer_detail::read32;
+    using peer_detail::kPeerWolvesQuest;
     const std::uint32_t type = read32(m, 4);
     QuestAnswer& q = *quest_answer;
     const auto count = [&](std::uint32_t id) { return q.counts.contains(id) ? q.counts.at(id) : 1u; };
@@ -328,7 +334,31 @@ void LoopbackPeer::answer_quest(const PeerBytes& m) {
         if (!last) ++at->second;
         r.level = true;
         r.talk = r.items = r.monsters = r.place = r.defend = last;
+        if (r.quest_id == kPeerWolvesQuest && at->second == q.place_step) r.talk = r.items = r.monsters = r.defend = true;
         send(PeerRole::field, quest_new_step(r.quest_id, at->second, 0, quest_step_state(r)));
+    } else if ((type == 3036 && m.size() >= 24) || (type == 3303 && m.size() >= 67 && (m[61] | m[62] << 8) > 0)) {
+        // An attack names kind and id in words, a skill use its first target in half-words.
+        const std::uint32_t kind = type == 3036 ? read32(m, 8) : std::uint32_t(m[63] | m[64] << 8);
+        const std::uint32_t id = type == 3036 ? read32(m, 12) : std::uint32_t(m[65] | m[66] << 8);
+        if (kind != 2 || std::ranges::find(q.wolves, id) == q.wolves.end()) return;
+        if (++q.hits[id] != q.wolf_hits) return;
+        send(PeerRole::field, PeerMessage(1150, 20).u32(8, 2).u32(12, id).u32(16, 10));
+        const auto at = q.steps.find(kPeerWolvesQuest);
+        if (at == q.steps.end() || at->second != 0 || q.kills >= q.kills_needed) return;
+        ++q.kills;
+        const bool done = q.kills >= q.kills_needed;
+        send(PeerRole::field, quest_monster_progress(kPeerWolvesQuest, 0, done, q.kills));
+        if (!done) return;
+        at->second = 1;
+        r.level = true;
+        send(PeerRole::field, quest_new_step(kPeerWolvesQuest, 1, 0, quest_step_state(r)));
+    } else if (type == 3034 && m.size() >= 36) {
+        const auto at = q.steps.find(kPeerWolvesQuest);
+        if (q.place_sent || at == q.steps.end() || at->second != q.place_step) return;
+        const float dx = peer_detail::read_f32(m, 24) - q.place_x, dz = peer_detail::read_f32(m, 32) - q.place_z;
+        if (dx * dx + dz * dz > q.place_radius * q.place_radius) return;
+        q.place_sent = true;
+        send(PeerRole::field, PeerMessage(3559, 17).u32(8, kPeerWolvesQuest).u32(12, q.place_step).u8(16, 1));
     } else if ((type == 3543 || type == 3566) && m.size() >= 12) {
         r.quest_id = read32(m, 8);
         if (q.steps.erase(r.quest_id) == 0) return;

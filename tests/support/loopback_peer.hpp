@@ -263,10 +263,22 @@ public:
     // the next step, or the last step with every flag set); a give-up (3543)
     // ends it failed (3544, 3546); a claim (3566) ends it completed (3546,
     // 3544, 3565 result 1). `steps` holds each running quest's step, `counts`
-    // the number of steps (1 when not listed).
+    // the number of steps (1 when not listed). Quest 7 goes as the sample
+    // server plays it: the wolves named in `wolves` fall at their
+    // `wolf_hits`-th attack or skill use on them (3036, 3303; 1150 dying), each counted on step 0 (3555;
+    // the `kills_needed`-th sets its flag and moves the quest to step 1), and
+    // on the place step a move (3034) that ends within `place_radius` of the
+    // place sends 3559 once; that step's other flags come set.
     struct QuestAnswer {
         std::map<std::uint32_t, std::uint32_t> steps;
-        std::map<std::uint32_t, std::uint32_t> counts{{7, 2}};
+        std::map<std::uint32_t, std::uint32_t> counts{{7, 3}};
+        std::vector<std::uint32_t> wolves;
+        std::uint32_t wolf_hits = 3;
+        std::uint32_t kills = 0, kills_needed = 3;
+        std::uint32_t place_step = 2;
+        float place_x = 25.0f, place_z = 25.0f, place_radius = 50.0f;
+        bool place_sent = false;
+        std::map<std::uint32_t, std::uint32_t> hits;
     };
     std::optional<QuestAnswer> quest_answer;
 

@@ -402,6 +402,7 @@ private:
                         unsigned(read32(m, 12)), unsigned(read32(m, 16)));
             std::fflush(stdout);
             send(kField, hit(read32(m, 8), read32(m, 12), kSwingDamage, kShockFlag));
+            quest_wolf_struck(read32(m, 8), read32(m, 12));
         } else if (r == kField && type == 3303 && m.size() >= 63) {
             // A skill use (docs/protocol.md, "Skills (ours)"): the strike is
             // confirmed with the own points (3308) and hits the first target (3306).
@@ -411,8 +412,10 @@ private:
                         unsigned(id >> 16), count);
             std::fflush(stdout);
             send(kField, Message(3308, 26).u32(10, 100).u32(14, 50).u32(18, 45).u32(22, 0).b);
-            if (count > 0 && m.size() >= 67)
+            if (count > 0 && m.size() >= 67) {
                 send(kField, skill_hit(m[63] | m[64] << 8, m[65] | m[66] << 8, 0, playing & 0xFFFF, 0, -kSkillDamage));
+                quest_wolf_struck(m[63] | m[64] << 8, m[65] | m[66] << 8);
+            }
         } else if (r == kField && type == 3309) {
             std::printf("sample server: skill motion end 3309\n");
             std::fflush(stdout);
@@ -456,6 +459,7 @@ private:
             std::printf("sample server: move 3034 flags %u from (%.2f, %.2f, %.2f) to (%.2f, %.2f, %.2f)\n",
                         unsigned(read32(m, 8)), f(12), f(16), f(20), f(24), f(28), f(32));
             std::fflush(stdout);
+            quest_place_check(f(24), f(32));
             // The first move is corrected by 3 units, which the client works off.
             if (!corrected && playing != 0) {
                 corrected = true;
@@ -605,9 +609,80 @@ private:
     // a quest talk (3553) finishes the step: the next one, or on the last step
     // every flag set so the rewards can be claimed; giving up (3543) ends the
     // quest failed; a claim (3566) ends it completed and gives its reward.
-    // The viewed mark (3560) is only logged. Quest 7 has two steps, 8 and 9 one.
+    // The viewed mark (3560) is only logged. Quest 7 has three steps, 8 and 9 one.
+    // Quest 7's wolves are counted as they fall (3555, the third moves it on
+    // to Ardel's talk), and its last step, the well, is reached by a move
+    // that ends within one cell of the well's cell (3559).
     std::map<std::uint32_t, std::uint32_t> quest_steps{{7, 0}};
-    static std::uint32_t quest_step_count(std::uint32_t id) { return id == 7 ? 2 : 1; }
+    static std::uint32_t quest_step_count(std::uint32_t id) { return id == 7 ? 3 : 1; }
+    static constexpr std::uint32_t kWolvesQuest = 7;
+    static constexpr std::uint32_t kWolvesNeeded = 3;
+    static constexpr std::uint32_t kWellStep = 2;
+    // The centre of the well's cell (4, 4) from the field's origin (-200, -200), and one cell round it.
+    static constexpr float kWellX = 25.0f, kWellZ = 25.0f, kWellRadius = 50.0f;
+    std::uint32_t wolves_killed = 1;  // the join's count
+    // A Grey Wolf falls at its third hit (a swing or a skill), leaves the view,
+    // and comes back where it stood.
+    static constexpr std::uint32_t kWolfHitsToFall = 3;
+    static constexpr auto kWolfGone = std::chrono::seconds(3);
+    static constexpr auto kWolfBack = std::chrono::seconds(8);
+    struct QuestWolf {
+        std::uint32_t id;
+        float x, z;
+    };
+    // The level's wolf spawn points, beside the walking wolf.
+    static constexpr std::array<QuestWolf, 3> kQuestWolves{{{611, 10, 10}, {612, 20, 10}, {613, 30, 10}}};
+    struct FallenWolf {
+        std::uint32_t hits = 0;
+        std::optional<std::chrono::steady_clock::time_point> gone, back;
+    };
+    std::map<std::uint32_t, FallenWolf> wolf_hits;
+    bool is_grey_wolf(std::uint32_t id) const {
+        return id == kWolfId || std::ranges::any_of(kQuestWolves, [id](const QuestWolf& w) { return w.id == id; });
+    }
+    void quest_wolf_struck(std::uint32_t kind, std::uint32_t id) {
+        if (kind != 2 || !is_grey_wolf(id)) return;
+        FallenWolf& w = wolf_hits[id];
+        if (w.gone || ++w.hits < kWolfHitsToFall) return;
+        const auto now = std::chrono::steady_clock::now();
+        w.gone = now + kWolfGone;
+        w.back = now + kWolfBack;
+        send(kField, Message(1150, 20).u32(8, 2).u32(12, id).u32(16, 10).b);  // dying
+        std::printf("sample server: wolf %u falls\n", unsigned(id));
+        const auto at = quest_steps.find(kWolvesQuest);
+        if (at == quest_steps.end() || at->second != 0) return;
+        wolves_killed = std::min(wolves_killed + 1, kWolvesNeeded);
+        const bool done = wolves_killed >= kWolvesNeeded;
+        send(kField, Message(3555, 21).u32(8, kWolvesQuest).u32(12, 0).u8(16, done ? 1 : 0).u32(17, wolves_killed).b);
+        if (done) {
+            at->second = 1;
+            send(kField, quest_step(kWolvesQuest, 1, false));
+        }
+    }
+    void quest_wolf_timers(std::chrono::steady_clock::time_point now) {
+        for (auto& [id, w] : wolf_hits) {
+            if (w.gone && now >= *w.gone) {
+                w.gone = now + std::chrono::hours(24);  // once
+                send(kField, Message(1111, 16).u32(8, 1).u16(12, 2).u16(14, std::uint16_t(id)).b);
+            }
+            if (w.back && now >= *w.back) {
+                float x = 40, z = -20;
+                for (const QuestWolf& q : kQuestWolves)
+                    if (q.id == id) x = q.x, z = q.z;
+                send(kField, creature(id, kSampleWolf, x, z));
+                w = FallenWolf{};
+            }
+        }
+    }
+    void quest_place_check(float x, float z) {
+        const auto at = quest_steps.find(kWolvesQuest);
+        if (at == quest_steps.end() || at->second != kWellStep || well_reached) return;
+        if ((x - kWellX) * (x - kWellX) + (z - kWellZ) * (z - kWellZ) > kWellRadius * kWellRadius) return;
+        well_reached = true;
+        std::printf("sample server: quest 7 reaches the well\n");
+        send(kField, Message(3559, 17).u32(8, kWolvesQuest).u32(12, kWellStep).u8(16, 1).b);
+    }
+    bool well_reached = false;
     // A progress record (version 3, step state version 2) in a 3547 or 3546.
     static Bytes quest_progress(std::uint32_t type, std::uint32_t id, std::uint32_t step, std::uint32_t mark,
                                 bool completed) {
@@ -616,10 +691,12 @@ private:
         return m.u32(57, 2).u8(76, 1).b;
     }
     // 3548: the step with its state, every objective flag set when `done`.
+    // Quest 7's well step has only its place open: what it does not ask is done.
     static Bytes quest_step(std::uint32_t id, std::uint32_t step, bool done) {
         Message m(3548, 44);
         m.u32(8, id).u32(12, step).u32(16, 0).u32(20, 20).u32(24, 2).u8(43, 1);
-        if (done) m.u8(28, 1).u8(29, 1).u8(30, 1).u8(36, 1).u8(38, 1);
+        if (done || (id == kWolvesQuest && step == kWellStep)) m.u8(28, 1).u8(29, 1).u8(30, 1).u8(38, 1);
+        if (done) m.u8(36, 1);
         return m.b;
     }
     bool answer_quest(std::uint32_t type, const Bytes& m) {
@@ -793,6 +870,7 @@ private:
         send(kField, player(502, "Scout", 1u << 2, -30, 25, true));
         private_market_script();
         send(kField, creature(kWolfId, kSampleWolf, 40, -20));
+        for (const QuestWolf& w : kQuestWolves) send(kField, creature(w.id, kSampleWolf, w.x, w.z));
         send(kField, creature(602, kSampleGuard, -15, -35));
         // The NPC road: Ardel near the join point, Mirel 120 units from it,
         // the red flag further off; the shopkeepers Oswin and Tamsin 60 units off.
@@ -1567,6 +1645,7 @@ public:
             send(kField, Message(1144, 20).u32(8, 2).u32(12, kWolfId).u32(16, kStunStatus).b);
         }
         skill_timers(now);
+        quest_wolf_timers(now);
         destiny_box_script(now);
         drop_timers(now);
         if (!leave_due || now < *leave_due) return;
