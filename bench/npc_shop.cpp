@@ -109,6 +109,7 @@ void BM_NpcShopUpdate(benchmark::State& bs) {
     std::uint64_t n = 0;
     const auto frame = [&] { shop_update_frame(b, session, n++, false, list); };
     for (int i = 0; i < 3; ++i) frame();
+    bench::trace_one_frame_on_request(frame);
     bench::run_counted_frames(bs, frame);
 }
 BENCHMARK(BM_NpcShopUpdate)->Unit(benchmark::kMicrosecond);
@@ -120,6 +121,7 @@ void BM_NpcShopUpdateAndDraw(benchmark::State& bs) {
     std::uint64_t n = 0;
     const auto frame = [&] { shop_update_frame(b, session, n++, true, list); };
     for (int i = 0; i < 3; ++i) frame();
+    bench::trace_one_frame_on_request(frame);
     bench::run_counted_frames(bs, frame);
     bs.counters["commands"] = static_cast<double>(list.size());
 }

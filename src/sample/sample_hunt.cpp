@@ -31,7 +31,8 @@ rules::ItemData& potion(std::vector<rules::ItemData>& items, std::uint32_t id, s
 }  // namespace
 
 void add_sample_hunt_items(std::vector<rules::ItemData>& items) {
-    potion(items, kSampleManaPotion, 2, 10, 1, 3);
+    // Piles to 20: the locker's 17 and the bag's 3 make one full stack.
+    potion(items, kSampleManaPotion, 2, 10, 1, 3).max_stack = 20;
     potion(items, kSampleStaminaPotion, 3, 40, 0, 2);
 }
 

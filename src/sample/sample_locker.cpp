@@ -21,7 +21,9 @@ const std::string_view kSampleLockerItemStrings =
     "IN_080_000\tStorage Open Card\r\nID_080_000\tOpens your locker wherever you stand.\r\n"
     "IN_080_001\tLocker Expansion Card\r\nID_080_001\tRents one more locker tab for 30 days.\r\n"
     "IN_080_002\tSealed Letter\r\nID_080_002\tA letter for the quest; it stays with you.\r\n"
-    "IN_080_003\tOld Keepsake\r\nID_080_003\tA keepsake the locker keeps all the same.\r\n";
+    "IN_080_003\tOld Keepsake\r\nID_080_003\tA keepsake the locker keeps all the same.\r\n"
+    "IN_080_004\tKeeper's Draught\r\nID_080_004\tDrunk straight from the locker.\r\n"
+    "IN_080_005\tBell of Recall\r\nID_080_005\tRung from the locker, it calls its owner.\r\n";
 
 void add_sample_locker_items(std::vector<rules::ItemData>& items) {
     using namespace sample_locker_detail;
@@ -29,6 +31,10 @@ void add_sample_locker_items(std::vector<rules::ItemData>& items) {
     add_sample_item(items, kSampleLockerExpansionCard, 18, 9, 2).storage_flags = kLockerStorable;
     add_sample_item(items, kSampleQuestLetter, 0, 9, 2);
     add_sample_item(items, kSampleLockerKeepsake, 77, 9, 2);
+    add_sample_item(items, kSampleLockerDraught, 3, 9, 2).storage_flags = kLockerStorable;
+    rules::ItemData& bell = add_sample_item(items, kSampleLockerBell, 0, 9, 2);
+    bell.storage_flags = kLockerStorable;
+    bell.use_field = 1;
     for (rules::ItemData& d : items)
         if (std::find(kStoredSampleItems.begin(), kStoredSampleItems.end(), d.id) != kStoredSampleItems.end())
             d.storage_flags |= kLockerStorable;

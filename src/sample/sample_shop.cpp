@@ -128,9 +128,12 @@ Result<void> write_sample_shop_files(const std::filesystem::path& root, const da
                                     "cInventory = 70, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
                                     "cInventory = 70, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
                                     "cInventory = 70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 // potions\r\n";
-    // Page 2: arrows at an explicit cell, the sword at an explicit cell for 750 gold.
+    // Page 2: arrows at an explicit cell, the sword at an explicit cell for 750 gold,
+    // and the charm in the first free cell (1, 0), priced by the item table in
+    // Contribution Points (list goods always price in gold; sale pages may not).
     const std::string_view oswin2 = "cInventory = 3, 1, 70, 1, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
-                                    "cInventory = 0, 0, 70, 2, 0, 0, 0, 0, 0, 0, 0, 0, 750\r\n";
+                                    "cInventory = 0, 0, 70, 2, 0, 0, 0, 0, 0, 0, 0, 0, 750\r\n"
+                                    "cInventory = 70, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n";
     const std::string_view tamsin0 = "szSaleType Sundries\r\ncInventory = 70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n";
     if (auto r = write_text(root, "data/glogic/Oswin_Sale0.txt", oswin0); !r) return r;
     if (auto r = write_text(root, "data/glogic/Oswin_Sale2.txt", oswin2); !r) return r;

@@ -237,5 +237,50 @@ TEST_F(NpcShopRefusalRoad, RefusedPurchasesSendNothing) {
     EXPECT_TRUE(sent(3242).empty());
 }
 
+// Oswin's sale page prices the charm (5 Contribution Points) in points, and
+// points goods need the same count of gold held: three charms refused for the
+// points, then for the gold, each set while both allowed it and then lowered
+// by the server's messages. Nothing leaves.
+TEST_F(NpcShopRefusalRoad, CharmsPaidInPointsNeedThePointsAndTheGoldHeld) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_shop(sample::kSampleOswinClass));
+    ASSERT_NO_FATAL_FAILURE(pick_item(sample::kSampleShopCharm));
+    const commerce::ShopGoods& charm = shop->shop().definition.goods[*shop->shop().selected_goods];
+    ASSERT_EQ(charm.currency, commerce::kCurrencyContribution);
+    ASSERT_EQ(charm.price, 5);
+    struct Case {
+        const char* what;
+        std::uint64_t gold, points;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"10 points", 1'000'000, 10, "You need 15 Contribution Points for this."},
+        {"10 gold", 10, 1'000, "Keep 15 gold on hand for this trade (it is not spent)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        peer.send(test::PeerRole::field, test::world::contribution(1'000));
+        ASSERT_TRUE(redraw_until([&] { return st->own_info && st->own_info->contribution_points == 1'000; }));
+        while (shop->shop().buy_amount > 1) click(layout().minus_button);
+        click(layout().plus_button);
+        click(layout().plus_button);
+        ASSERT_EQ(shop->shop().buy_amount, 3);
+        peer.send(test::PeerRole::field, test::item::gold(c.gold));
+        peer.send(test::PeerRole::field, test::world::contribution(c.points));
+        ASSERT_TRUE(redraw_until([&] {
+            return st->inventory.money == c.gold && st->own_info->contribution_points == c.points;
+        }));
+        click(commerce::buy_confirm_row(layout(), commerce::goods_have_wear_preview(*st, charm.item_id)).buy);
+        redraw();
+        EXPECT_EQ(status().status_text, c.text);
+        EXPECT_EQ(status().status_alert, 1);
+        EXPECT_TRUE(shows(c.text));
+        peer.send(test::PeerRole::field, test::item::gold(1'000'000));
+        ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 1'000'000; }));
+    }
+    EXPECT_TRUE(sent(3242).empty());
+    EXPECT_TRUE(sent(4498).empty());
+}
+
 }  // namespace
 }  // namespace vanto::client

@@ -106,11 +106,17 @@ TEST_F(ShopOpening, SaleFilesAndATalkFileThatSellsNothing) {
     const NpcShopDefinition& def = shop().definition;
     EXPECT_EQ(def.title, "Oswin");
     EXPECT_EQ(def.type_titles, (std::map<std::uint16_t, std::string>{{0, "Traveller's kit"}, {2, "Goods 3"}}));
-    ASSERT_EQ(def.goods.size(), 6u);
+    ASSERT_EQ(def.goods.size(), 7u);
     EXPECT_EQ(def.goods[3].item_id, sample::kSampleShopPotion);
     EXPECT_EQ(def.goods[3].column_or_option, 0);
     EXPECT_EQ(def.goods[3].row, 2);
     EXPECT_EQ(def.goods[5].price, 750) << "a price written in the line takes no rate";
+    // The charm: the item's Contribution-Point price, in the first free cell.
+    EXPECT_EQ(def.goods[6].item_id, sample::kSampleShopCharm);
+    EXPECT_EQ(def.goods[6].currency, kCurrencyContribution);
+    EXPECT_EQ(def.goods[6].price, 5);
+    EXPECT_EQ(def.goods[6].column_or_option, 1);
+    EXPECT_EQ(def.goods[6].row, 0);
     EXPECT_EQ(shop().selected_type, 0);
 
     close_npc_shop(*st, shop());

@@ -262,6 +262,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (answer_skill_slots && role == PeerRole::field) answer_skill_slot(m);
     if (mall_answer && role == PeerRole::field) answer_item_mall(m);
     if (shop_answer && role == PeerRole::field) answer_npc_shop(m);
+    if (locker_answer && role == PeerRole::field) answer_locker(m);
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);

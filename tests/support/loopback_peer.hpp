@@ -318,6 +318,35 @@ public:
     };
     std::optional<NpcShopAnswer> shop_answer;
 
+    // When set, the field server keeps an account locker and answers it
+    // (docs/protocol.md "Locker"): a tab request (3333) with the tab's header
+    // (3334, the locker gold) and one item (3335) per entry; a pick-up from
+    // the bag (3195, a cell of `bag`) or from the locker (3338) by moving the
+    // item onto the hand (3093 or 3342 for the cell, 3097 into entry 21); a
+    // put-down into the locker onto the same item (3339: 3344 with the summed
+    // count), into a free cell (3340: 3343) or into the bag (3200: 3092), each
+    // with the hand cleared (3095); a deposit (3345) or withdrawal (3346) with
+    // the locker gold (3347) and the bag gold (3048). The switches:
+    // `refuse_type` answers the next request of that type with a 3202 of code
+    // 5 (a full tab) and nothing else, once; `silent_type` leaves the requests
+    // of that type unanswered; `close_after_type` closes the field connection
+    // once the answer to a request of that type has left.
+    struct LockerHeld {
+        bool from_locker = false;
+        std::uint32_t tab = 0, cell = 0;
+        ShopBagItem item;
+    };
+    struct LockerAnswer {
+        std::array<std::map<std::uint32_t, ShopBagItem>, 5> tabs;  // cell (x | y << 16) -> item
+        std::map<std::uint32_t, ShopBagItem> bag;
+        std::uint64_t gold = 1200, bag_gold = 5000;
+        std::optional<std::uint32_t> refuse_type;
+        std::optional<std::uint32_t> silent_type;
+        std::optional<std::uint32_t> close_after_type;
+        std::optional<LockerHeld> held;  // the peer's own record of the hand
+    };
+    std::optional<LockerAnswer> locker_answer;
+
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
     std::vector<PeerBytes> after_landing;
@@ -400,6 +429,7 @@ private:
     void answer_skill_slot(const PeerBytes& message);
     void answer_item_mall(const PeerBytes& message);
     void answer_npc_shop(const PeerBytes& message);
+    void answer_locker(const PeerBytes& message);
     void answer_quest(const PeerBytes& message);
     bool close_field_after_flush_ = false;
     std::uint32_t joining_ = 0;

@@ -290,7 +290,7 @@ private:
                 std::uint32_t costume = kNoItem;
                 std::uint64_t created = 0;
             };
-            static constexpr BagEntry kBag[] = {{kHealingPotion, 5, 0, 0}, {kManaPotion, 5, 1, 0},
+            static constexpr BagEntry kBag[] = {{kHealingPotion, 5, 0, 0}, {kManaPotion, 3, 1, 0},
                                                 {kMegaphone, 2, 2, 0},     {kTonic, 15, 3, 0},
                                                 {kTonic, 10, 4, 0},        {kShortSword, 1, 0, 1},
                                                 {kLeatherCap, 1, 1, 1},    {kWolfPelt, 1, 2, 1},
@@ -1307,7 +1307,8 @@ private:
         return price ? *price / 3 : 0;
     }
     // Oswin's sale pages: page 0 the three armours and the potion, page 2 the
-    // arrows at (3, 1) and the sword at (0, 0) for 750.
+    // arrows at (3, 1), the sword at (0, 0) for 750 and the charm at (1, 0)
+    // (Contribution Points, which this server does not keep).
     struct PageGoods {
         std::uint32_t page;
         Cell cell;
@@ -1316,7 +1317,8 @@ private:
     };
     static constexpr PageGoods kOswinGoods[] = {{0, {0, 0}, kShopArmour, 600}, {0, {2, 0}, kShopArmour, 600},
                                                 {0, {4, 0}, kShopArmour, 600}, {0, {0, 2}, kShopPotion, 30},
-                                                {2, {3, 1}, kShopArrows, 4},   {2, {0, 0}, kShopSword, 750}};
+                                                {2, {3, 1}, kShopArrows, 4},   {2, {0, 0}, kShopSword, 750},
+                                                {2, {1, 0}, kShopCharm, 0}};
     std::uint64_t next_shop_serial = 0x5D000000;
 
     void shop_purchase(std::uint32_t item, std::optional<std::uint64_t> unit_price, std::uint16_t units) {
@@ -1986,7 +1988,8 @@ private:
     }
     // ---- The account locker (docs/protocol.md, "Locker") ----
     // 1,200 gold; tab 0 holds 17 mana potions at (2, 1), the short sword at
-    // (0, 0), the tonic at (1, 0) and the return scroll at (3, 0); tab 1 is
+    // (0, 0), the type-3 draught at (1, 0) and the bell with a use field at
+    // (3, 0); tab 1 is
     // rented until 2025-03-14 09:05 UTC (join list kind 15 and 3349), no
     // premium. A pick-up (3338 from the locker, 3195 from the bag once the
     // locker was opened) lays the item on the hand (3097 to entry 21); a
@@ -1999,6 +2002,8 @@ private:
     static constexpr std::uint32_t kLockerExpansionCard = 0x00010050;
     static constexpr std::uint32_t kQuestLetter = 0x00020050;
     static constexpr std::uint32_t kLockerKeepsake = 0x00030050;
+    static constexpr std::uint32_t kLockerDraught = 0x00040050;  // type 3
+    static constexpr std::uint32_t kLockerBell = 0x00050050;     // a use field
     struct LockerHeld {
         bool from_locker = false;
         std::uint32_t tab = 0;
@@ -2013,8 +2018,8 @@ private:
         LockerRoad() {
             tabs[0][Cell{2, 1}] = with_count(new_item(kManaPotion, 0x10C0001), 17);
             tabs[0][Cell{0, 0}] = new_item(kShortSword, 0x10C0002);
-            tabs[0][Cell{1, 0}] = new_item(kTonic, 0x10C0003);
-            tabs[0][Cell{3, 0}] = new_item(kReturnScroll, 0x10C0004);
+            tabs[0][Cell{1, 0}] = new_item(kLockerDraught, 0x10C0003);
+            tabs[0][Cell{3, 0}] = new_item(kLockerBell, 0x10C0004);
         }
     };
     LockerRoad locker_road;

@@ -38,8 +38,29 @@ std::vector<std::string> search_words(std::string_view search) {
     return words;
 }
 
-bool name_has_words(std::string_view name, const std::vector<std::string>& words) {
-    const std::string lower = data::to_lower_full(name);
+// The words of the shop's search, split once per search text.
+const std::vector<std::string>& kept_search_words(const NpcShopState& shop) {
+    ShopSearchCache& c = shop.search_cache;
+    if (!c.ready || c.text != shop.search_text) {
+        c.text = shop.search_text;
+        c.words = search_words(shop.search_text);
+        c.ready = true;
+    }
+    return c.words;
+}
+
+// Every word is in the item's name, lowered once per item and item table.
+bool name_has_words(const game::GameState& state, const NpcShopState& shop, const rules::ItemData& item,
+                    const std::vector<std::string>& words) {
+    ShopSearchCache& c = shop.search_cache;
+    const void* table = state.logic.get();
+    if (c.items != table) {
+        c.names.clear();
+        c.items = table;
+    }
+    auto it = c.names.find(item.id);
+    if (it == c.names.end()) it = c.names.emplace(item.id, data::to_lower_full(item.name)).first;
+    const std::string& lower = it->second;
     return std::all_of(words.begin(), words.end(), [&lower](const std::string& w) { return lower.find(w) != std::string::npos; });
 }
 
@@ -115,34 +136,34 @@ std::vector<ShopTypeTab> npc_shop_type_tabs(const NpcShopState& shop) {
 }
 
 bool item_matches_search(const game::GameState& state, const NpcShopState& shop, std::uint32_t item_id) {
-    const std::vector<std::string> words = search_words(shop.search_text);
+    const std::vector<std::string>& words = kept_search_words(shop);
     if (words.empty()) return true;
     const rules::ItemData* item = game::item_data_of(state, item_id);
-    return item && name_has_words(item->name, words);
+    return item && name_has_words(state, shop, *item, words);
 }
 
 std::vector<std::uint64_t> visible_goods(const game::GameState& state, const NpcShopState& shop) {
     std::vector<std::uint64_t> out;
-    const std::vector<std::string> words = search_words(shop.search_text);
+    const std::vector<std::string>& words = kept_search_words(shop);
     const auto& goods = shop.definition.goods;
     for (std::uint64_t k = 0; k < goods.size(); ++k) {
         const ShopGoods& g = goods[k];
         if (shop.selected_type != -1 && static_cast<std::uint16_t>(shop.selected_type) != g.type_key) continue;
         const rules::ItemData* item = game::item_data_of(state, g.item_id);
-        if (!item || (!words.empty() && !name_has_words(item->name, words))) continue;
+        if (!item || (!words.empty() && !name_has_words(state, shop, *item, words))) continue;
         out.push_back(k);
     }
     return out;
 }
 
 std::uint64_t shop_type_count(const game::GameState& state, const NpcShopState& shop, std::int16_t key) {
-    const std::vector<std::string> words = search_words(shop.search_text);
+    const std::vector<std::string>& words = kept_search_words(shop);
     std::uint64_t n = 0;
     for (const ShopGoods& g : shop.definition.goods) {
         if (key != -1 && static_cast<std::uint16_t>(key) != g.type_key) continue;
         if (!words.empty()) {
             const rules::ItemData* item = game::item_data_of(state, g.item_id);
-            if (!item || !name_has_words(item->name, words)) continue;
+            if (!item || !name_has_words(state, shop, *item, words)) continue;
         }
         ++n;
     }
@@ -152,11 +173,12 @@ std::uint64_t shop_type_count(const game::GameState& state, const NpcShopState& 
 std::vector<const net::ItemRecord*> shop_bag_items(const game::GameState& state, const NpcShopState& shop) {
     std::vector<const net::ItemRecord*> out;
     out.reserve(state.inventory.bag.size());
-    const std::vector<std::string> words = shop.sell_mode ? search_words(shop.search_text) : std::vector<std::string>{};
+    static const std::vector<std::string> kNoWords;
+    const std::vector<std::string>& words = shop.sell_mode ? kept_search_words(shop) : kNoWords;
     for (const net::ItemRecord& r : state.inventory.bag) {
         if (!words.empty()) {
             const rules::ItemData* item = game::item_data_of(state, r.item_id);
-            if (!item || !name_has_words(item->name, words)) continue;
+            if (!item || !name_has_words(state, shop, *item, words)) continue;
         }
         out.push_back(&r);
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vanto::game {
@@ -73,6 +74,16 @@ struct ShopActor {
 enum class NpcShopScrollArea : std::uint8_t { none, type_list, main_list, detail_area };
 enum class ShopDragPhase : std::uint8_t { idle, pressed, dragging };
 
+// The search's lowered words and the lowered names of the items matched
+// against them, kept so that a steady frame lowers and splits nothing.
+struct ShopSearchCache {
+    bool ready = false;
+    std::string text;  // the search text `words` were taken from
+    std::vector<std::string> words;
+    const void* items = nullptr;  // the item table `names` were lowered from
+    std::unordered_map<std::uint32_t, std::string> names;
+};
+
 // The shop's own record; the purchase counter (with the pieces not sent yet
 // and those in flight) and the status line are the purchases feature's
 // `game::ShopPurchase`.
@@ -114,6 +125,7 @@ struct NpcShopState {
     bool sell_mode = false;
     bool multi_sell = false;
     bool search_focus = false;
+    mutable ShopSearchCache search_cache;
 };
 
 struct BuyLimits {

@@ -148,9 +148,8 @@ LockerDialogLayout layout_locker_expand_dialog(std::uint32_t width, std::uint32_
     return d;
 }
 
-std::vector<LockerActionButton> layout_locker_actions(const LockerLayout& layout,
-                                                      const std::array<std::uint8_t, 5>& codes) {
-    std::vector<LockerActionButton> out;
+LockerActionButtons layout_locker_actions(const LockerLayout& layout, const std::array<std::uint8_t, 5>& codes) {
+    LockerActionButtons out;
     if (!layout.touch) {
         for (std::size_t i = 0; i < codes.size(); ++i)
             if (codes[i] != kNoLockerAction) out.push_back({codes[i], layout.action_slots[i]});

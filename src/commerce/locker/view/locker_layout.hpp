@@ -54,8 +54,24 @@ LockerLayout layout_locker_window(const LockerState& s, bool touch, std::uint32_
 LockerDialogLayout layout_locker_card_prompt(std::uint32_t width, std::uint32_t height, bool touch);
 // Its first button is absent; the second is the centred Cancel.
 LockerDialogLayout layout_locker_expand_dialog(std::uint32_t width, std::uint32_t height, bool touch);
+// At most one button per action slot, held in place: laying them out each
+// frame makes no heap call.
+class LockerActionButtons {
+public:
+    void push_back(const LockerActionButton& b) { items_[count_++] = b; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    LockerActionButton& operator[](std::size_t i) { return items_[i]; }
+    const LockerActionButton& operator[](std::size_t i) const { return items_[i]; }
+    const LockerActionButton* begin() const { return items_.data(); }
+    const LockerActionButton* end() const { return items_.data() + count_; }
+
+private:
+    std::array<LockerActionButton, 5> items_{};
+    std::size_t count_ = 0;
+};
+
 // The buttons of the codes that are not kNoLockerAction, in slot order.
-std::vector<LockerActionButton> layout_locker_actions(const LockerLayout& layout,
-                                                      const std::array<std::uint8_t, 5>& codes);
+LockerActionButtons layout_locker_actions(const LockerLayout& layout, const std::array<std::uint8_t, 5>& codes);
 
 }  // namespace vanto::commerce

@@ -41,6 +41,24 @@ ui::TextSize measure(ui::FontCell& fonts, std::uint32_t size, std::string_view t
     return ui::measure_text(*hold, style, text);
 }
 
+// The pointer layout's help line is longer than a draw command holds in
+// place; drawn as its two sentences side by side it costs no heap call. When
+// it does not fit whole it is drawn as one text and shortened.
+void draw_locker_help_line(ui::UiDrawList& list, ui::FontCell& fonts, std::uint32_t size, const ui::UiRect& line) {
+    constexpr std::string_view kWhole = "Drag items between the bag and the locker. Double click moves, right click uses.";
+    constexpr std::string_view kFirst = kWhole.substr(0, 42), kSecond = kWhole.substr(43);
+    const float whole = static_cast<float>(measure(fonts, size, kWhole).width);
+    if (whole > line.width) {
+        ui::push_text_vcentered_at(list, fonts, size, line, c::kDisabledText, kWhole, false);
+        return;
+    }
+    // The second sentence starts where it stands in the whole line.
+    const float at = whole - static_cast<float>(measure(fonts, size, kSecond).width);
+    ui::push_text_vcentered_at(list, fonts, size, line, c::kDisabledText, kFirst, false);
+    ui::push_text_vcentered_at(list, fonts, size, xywh(line.left + at, line.top, line.width - at, line.height),
+                               c::kDisabledText, kSecond, false);
+}
+
 bool storable(const game::GameState& state, std::uint32_t id) {
     const rules::ItemData* d = definition(state, id);
     return d && ((d->storage_flags & kStorageFlag) != 0 || d->item_type == kStorableAnywayType);
@@ -211,7 +229,21 @@ void main_window(const LockerDrawEnv& env, ui::UiDrawList& list) {
                     auto hold = fonts.hold();
                     style = ui::get_text_style(*hold, "GameText", fs, kStyleWord);
                 }
-                const auto lines = ui::wrap_text_lines(fonts, style, d->name, p.width - 16);
+                std::vector<std::string> fresh;
+                const std::vector<std::string>* wrapped = &fresh;
+                if (LockerTooltipCache* kept = env.tip_cache) {
+                    LockerTooltipCache::WrappedName& n = kept->side_name;
+                    if (n.name != d->name || n.style != style || n.width != p.width - 16) {
+                        n.name = d->name;
+                        n.style = style;
+                        n.width = p.width - 16;
+                        n.lines = ui::wrap_text_lines(fonts, style, d->name, p.width - 16);
+                    }
+                    wrapped = &n.lines;
+                } else {
+                    fresh = ui::wrap_text_lines(fonts, style, d->name, p.width - 16);
+                }
+                const std::vector<std::string>& lines = *wrapped;
                 const float lh = static_cast<float>(measure(fonts, fs, "Ag").height);
                 const std::uint32_t colour = inven::item_rank_color(state, d->rank);
                 for (std::size_t j = 0; j < std::min<std::size_t>(lines.size(), 2); ++j)
@@ -250,9 +282,7 @@ void main_window(const LockerDrawEnv& env, ui::UiDrawList& list) {
         ui::push_text_vcentered_at(list, fonts, fs, L.help_line, env.hold.message_error ? c::kError : c::kSuccess,
                                    env.hold.message, false);
     else if (!env.touch)
-        ui::push_text_vcentered_at(list, fonts, sf, L.help_line, c::kDisabledText,
-                                   "Drag items between the bag and the locker. Double click moves, right click uses.",
-                                   false);
+        draw_locker_help_line(list, fonts, sf, L.help_line);
 
     LockerTooltipCache own_tips;
     LockerTooltipCache& tips = env.tip_cache ? *env.tip_cache : own_tips;

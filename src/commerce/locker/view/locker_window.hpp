@@ -45,6 +45,14 @@ struct LockerTooltipCache {
     inven::TooltipLayout scratch;
     float measured_scale = -1;  // the scale `size` was measured at
     inven::TooltipSize size;
+    // The wrapped name of the touch side panel's item, kept while the name,
+    // its style and the panel's width stay the same.
+    struct WrappedName {
+        std::string name;
+        std::size_t style = 0;
+        float width = -1;
+        std::vector<std::string> lines;
+    } side_name;
 };
 
 struct LockerDrawEnv {
