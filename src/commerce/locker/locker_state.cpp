@@ -24,12 +24,6 @@ namespace locker_state_detail {
 
 constexpr auto kDoubleClickWindow = std::chrono::milliseconds(400);
 
-// The activity markers of the own character: busy, a running activity, an activity id.
-bool own_character_occupied(const game::GameState& state) {
-    const game::OwnStanding own = game::hostility_pass(state).own;
-    return own.busy != 0 || own.activity_counter > 0 || own.activity_a || own.activity_b;
-}
-
 // An automatic walk under way ends where the character stands, and the server is told.
 void stop_automatic_walk(game::GameState& state, net::NetSession& session) {
     if (state.move_target.active != 1) return;
@@ -75,7 +69,7 @@ LockerExtras locker_extras_of(const game::GameState& state) {
 
 bool may_open_locker(const Locker& l, const net::NetSession& session) {
     using namespace locker_state_detail;
-    return !l.state.offline && net::field_open(session) && !own_character_occupied(l.state) && !l.s.open();
+    return !l.state.offline && net::field_open(session) && !game::own_character_occupied(game::own_standing(l.state)) && !l.s.open();
 }
 
 void open_locker(Locker& l, net::NetSession& session, std::uint32_t npc_id) {
