@@ -317,7 +317,8 @@ FeatureList stage_feature_list() {
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
+            return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
+                                                         s.loan().words);
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::RequestBoxFeature>(s.loan().fonts);

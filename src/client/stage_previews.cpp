@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "commerce/wear_preview.hpp"
+#include "inven/inven.hpp"
 #include "render/texture_upload.hpp"
 
 namespace vanto::client {
@@ -27,10 +28,13 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
     const std::array<bool, kStagePreviewNames.size()> shown{
         st.own_preview.active == 1, st.inspect.open == 1,
         st.card_preview.open != 0 && st.card_preview.mode != game::kNoCardPreview, st.wear_preview.open != 0};
-    // The wear preview turns only as its panel's turn buttons and drag say.
+    // The wear preview turns only as its panel's turn buttons and drag say,
+    // the style card's figure only as its window's drag says.
     figure_yaws_.fill(yaw_);
     if (const auto* panel = state.services.find<commerce::WearPreviewPanel>())
         figure_yaws_[kWearPreviewFigure] = panel->input().angle;
+    if (const inven::StyleCardState* card = inven::style_card_state(state))
+        figure_yaws_[kStylePreviewFigure] = card->turn;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         game::PreviewFigure& f = *figures[i];
         if (!f.model || !shown[i]) continue;

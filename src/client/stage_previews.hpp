@@ -2,7 +2,8 @@
 // The game stage's pictures drawn off screen: every preview model the game
 // state holds (character, inspect, style-card and wear windows) is framed
 // turned by an angle that grows with the shell's clock (the wear preview's by
-// the angle its panel's turn buttons and drag set) and rendered into its
+// the angle its panel's turn buttons and drag set, the style card's by its
+// window's drag) and rendered into its
 // window's picture, which the interface draws by name; and the death
 // screen's picture of the world ("@death-scene"), into which the frame draws
 // the scene while the own character lies dead.
@@ -26,6 +27,7 @@ inline constexpr float kPreviewTurnPerSecond = 0.5f;  // radians
 
 inline constexpr std::array<std::string_view, 4> kStagePreviewNames{"@character-preview", "@inspect-preview",
                                                                     "@style-preview", "@wear-preview"};
+inline constexpr std::size_t kStylePreviewFigure = 2;
 inline constexpr std::size_t kWearPreviewFigure = 3;
 
 class StagePreviews {

@@ -21,6 +21,11 @@ std::string cut_card_name(const std::vector<char32_t>& characters, std::size_t m
     return name;
 }
 
+ui::UiRect message_dialog_ok(const ui::ModalDialogLayout& l) {
+    const ui::UiRect& ok = l.left_button;
+    return ui::UiRect::from_xywh(l.dialog.left + (l.dialog.width - ok.width) / 2.0f, ok.top, ok.width, ok.height);
+}
+
 void CardDialogs::open_rename(std::uint16_t x, std::uint16_t y, bool pet) {
     dialog_ = RenameCard{x, y, pet};
     name_started_ = false;
@@ -159,10 +164,7 @@ void CardDialogs::run_school(FramePass& pass, const SchoolChangeCard& card) {
 void CardDialogs::run_message(FramePass& pass) {
     const ui::ModalDialogLayout l = ui::compute_modal_dialog_rect(pass.width, pass.height, pass.touch_layout,
                                                                   kRenameDialogWidth, kMessageDialogHeight, false);
-    const ui::UiRect& ok = l.left_button;
-    const ui::UiRect button = ui::UiRect::from_xywh(l.dialog.left + (l.dialog.width - ok.width) / 2.0f, ok.top,
-                                                    ok.width, ok.height);
-    if (!clicked(pass, button) && !ui::enter_pressed(pass.main) && !card_detail::escape(pass.main)) return;
+    if (!clicked(pass, message_dialog_ok(l)) && !ui::enter_pressed(pass.main) && !card_detail::escape(pass.main)) return;
     close();
     pass.logout_request = 0;  // back to the character list
 }

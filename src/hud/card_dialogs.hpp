@@ -18,6 +18,7 @@
 #include "hud/pending_text.hpp"
 #include "platform/clock.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/window_layouts.hpp"
 
 namespace vanto::hud {
 
@@ -93,6 +94,11 @@ public:
     const std::string& name() const { return name_; }
     bool name_entry_started() const { return name_started_; }
     std::optional<std::uint8_t> hover() const { return hover_; }
+    // The shared text entry the rename dialog types into (none without one).
+    const ui::EditState* entry() const { return env_.entry; }
+    // Seconds, wrapped at kNoticeClockPeriod: the name field's caret shows in
+    // the first half of each second.
+    float caret_clock() const { return clock_; }
     const std::optional<platform::SteadyClock::time_point>& request_time() const {
         return env_.feedback ? env_.feedback->card_request_since : own_feedback_.card_request_since;
     }
@@ -120,6 +126,10 @@ private:
     std::string name_;
     float clock_ = 0;
 };
+
+// The closing dialog's one OK button: the first button's size and top,
+// centred in the dialog.
+ui::UiRect message_dialog_ok(const ui::ModalDialogLayout& l);
 
 // A name cut to at most `max_bytes` bytes, never inside a character.
 std::string cut_card_name(const std::vector<char32_t>& characters, std::size_t max_bytes);

@@ -28,6 +28,10 @@
 #include "ui/frame_input.hpp"
 #include "ui/window_layouts.hpp"
 
+namespace vanto::hud {
+class CardDialogs;
+}
+
 namespace vanto::inven {
 
 // --- Kind tables ------------------------------------------------------------------
@@ -686,14 +690,20 @@ void change_school_input(game::GameState& state, net::NetSession& session, std::
                          std::uint8_t school);
 // The own character's new name, and its notice.
 void apply_own_rename(game::GameState& state, std::string_view name);
+// The open card dialog (rename, school change or the closing message) in the
+// rectangles its input uses; nothing while none is open or without fonts.
+void draw_item_card_window(ui::UiDrawList& list, const game::GameState& state, const hud::CardDialogs& cards,
+                           const TooltipUi& ui, std::uint32_t w, std::uint32_t h, bool touch);
 
 // --- The feature ------------------------------------------------------------------
 
 class ItemsFeature final : public game::StageFeature {
 public:
     // Without fonts the bag window draws nothing and takes no input.
+    // `words` is the word table the card windows read their word lists and
+    // school names from (none: `texts`).
     explicit ItemsFeature(ui::FontCell* fonts = nullptr, const data::GameTextTable* texts = nullptr,
-                          const ui::UiConfig* config = nullptr);
+                          const ui::UiConfig* config = nullptr, const data::GameTextTable* words = nullptr);
     ~ItemsFeature() override;
     std::string_view name() const override { return "items"; }
     void attach(game::StageHost& host) override;

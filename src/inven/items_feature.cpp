@@ -165,13 +165,16 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     ItemsState items;
     InventoryWindow window;
     TooltipUi tip;
+    TooltipUi card_ui;  // the card windows': the word table beside the in-game texts
     InventoryResults results;
     StyleCardState style_card;
 };
 
-ItemsFeature::ItemsFeature(ui::FontCell* fonts, const data::GameTextTable* texts, const ui::UiConfig* config)
+ItemsFeature::ItemsFeature(ui::FontCell* fonts, const data::GameTextTable* texts, const ui::UiConfig* config,
+                           const data::GameTextTable* words)
     : services_(std::make_unique<Services>()) {
     services_->tip = TooltipUi{texts, texts, config, fonts};
+    services_->card_ui = TooltipUi{words ? words : texts, texts, config, fonts};
 }
 ItemsFeature::~ItemsFeature() = default;
 
@@ -218,6 +221,10 @@ void ItemsFeature::attach(game::StageHost& host) {
     host.frame_step(hud::InFrameSlot::style_card, &self->card_input);
     host.draw_slot(hud::DrawSlot::style_card, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (self->tip.fonts) draw_style_card_window(list, state, self->style_card, *self->tip.fonts, pass.width, pass.height);
+    });
+    host.draw_slot(hud::DrawSlot::item_card, [self, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (const hud::CardDialogs* cards = state.services.find<hud::CardDialogs>())
+            draw_item_card_window(list, state, *cards, self->card_ui, pass.width, pass.height, pass.touch_layout);
     });
     hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::inventory);
     path.guard = [self](const hud::FramePass&) { return self->window.ui.split_press != kSplitClosed; };

@@ -251,7 +251,11 @@ void apply_style_card(game::GameState& state, net::NetSession& session) {
 }
 
 std::string school_display_name(const data::GameTextTable& texts, const game::GameState& state, std::uint64_t index) {
-    std::string text = data::get_game_text(texts, "NEW_CHAR_SELECT_SCHOOL_NAME", static_cast<std::size_t>(index));
+    // Looked up without the miss's log line: a window draws it every frame.
+    const auto names = texts.entries.find(std::string_view("NEW_CHAR_SELECT_SCHOOL_NAME"));
+    std::string text = names != texts.entries.end() && index < names->second.size()
+                           ? names->second[static_cast<std::size_t>(index)]
+                           : std::string();
     const auto first = text.find_first_not_of(" \t\r\n");
     text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     if (!text.empty() && text.front() != '?') return text;

@@ -1,5 +1,12 @@
 #include "sample/sample_cards.hpp"
 
+#include <array>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "sample/picture_out.hpp"
 #include "sample/sample_items.hpp"
 
 namespace vanto::sample {
@@ -21,6 +28,76 @@ void add_sample_card_items(std::vector<rules::ItemData>& items) {
     for (const auto& [id, type] : kCards) {
         add_sample_item(items, id, type, static_cast<std::uint16_t>(id >> 16), 3);
     }
+}
+
+std::vector<std::pair<std::string_view, std::vector<std::string_view>>> card_in_texts() {
+    return {{"KYN_CHANGE_SCHOOL_WINDOW", {"Change School", "Cancel", "Save"}}};
+}
+
+std::vector<std::pair<std::string_view, std::vector<std::string_view>>> card_word_texts() {
+    return {
+        {"INVEN_CHAR_RENAME", {"Type the new name, then press OK."}},
+        {"EMFB_CHANGE_SCHOOL_DONE", {"Your school has changed. You go back to the character select now."}},
+    };
+}
+
+namespace sample_cards_detail {
+
+constexpr int kMarkSide = 64;
+struct Mark {
+    std::string_view id, file;
+    bool lit;
+};
+constexpr std::array<Mark, 2> kMarks{{{"KYN_CHANGE_SCHOOL_MARK_OV_ON", "school_mark_ov_on.png", true},
+                                      {"KYN_CHANGE_SCHOOL_MARK_OV_OFF", "school_mark_ov_off.png", false}}};
+
+// A silver crescent on the school's red, dimmed when the card is not chosen.
+std::vector<std::uint8_t> mark_picture(bool lit) {
+    const int n = kMarkSide;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(n * n * 4));
+    const auto inside = [](float x, float y, float cx, float cy, float r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            const bool edge = x < 3 || y < 3 || x >= n - 3 || y >= n - 3;
+            const bool moon = inside(fx, fy, 32, 32, 20) && !inside(fx, fy, 41, 26, 17);
+            std::array<int, 3> c = edge ? std::array<int, 3>{240, 220, 200}
+                                 : moon ? std::array<int, 3>{228, 232, 240}
+                                        : std::array<int, 3>{200, 70, 60};
+            if (!lit)
+                for (int& v : c) v = v * 11 / 20;
+            std::uint8_t* q = &px[static_cast<std::size_t>((y * n + x) * 4)];
+            q[0] = static_cast<std::uint8_t>(c[0]);
+            q[1] = static_cast<std::uint8_t>(c[1]);
+            q[2] = static_cast<std::uint8_t>(c[2]);
+            q[3] = 255;
+        }
+    return png_bytes(n, n, 4, px.data());
+}
+
+}  // namespace sample_cards_detail
+
+std::vector<TouchControl> card_controls() {
+    std::vector<TouchControl> out;
+    for (const auto& m : sample_cards_detail::kMarks)
+        out.push_back({m.id, 0, 0, static_cast<float>(sample_cards_detail::kMarkSide),
+                       static_cast<float>(sample_cards_detail::kMarkSide), m.file});
+    return out;
+}
+
+Result<void> write_sample_card_textures(const std::filesystem::path& root) {
+    for (const auto& m : sample_cards_detail::kMarks) {
+        const std::vector<std::uint8_t> bytes = sample_cards_detail::mark_picture(m.lit);
+        const std::filesystem::path path = root / "textures" / std::string(m.file);
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return fail(fmt::format("sample texture {}: cannot write", path.string()));
+    }
+    return {};
 }
 
 }  // namespace vanto::sample

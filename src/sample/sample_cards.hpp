@@ -3,10 +3,14 @@
 // colour, face, gender), which open the card window from the bag; and the
 // rename, pet rename and school change cards, which open their dialogs.
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/error.hpp"
 #include "rules/items.hpp"
+#include "sample/sample_touch.hpp"
 
 namespace vanto::sample {
 
@@ -21,5 +25,14 @@ inline constexpr std::uint32_t kSampleSchoolCard = 0x00060032;     // 50/6: item
 
 void add_sample_card_items(std::vector<rules::ItemData>& items);
 extern const std::string_view kSampleCardItemStrings;
+
+// The rename and school change windows' texts (the window's game texts, and
+// the word lists of the prompt and the closing message), and the first
+// school's mark pictures (the other schools have none, so their cards show
+// initials).
+std::vector<std::pair<std::string_view, std::vector<std::string_view>>> card_in_texts();
+std::vector<std::pair<std::string_view, std::vector<std::string_view>>> card_word_texts();
+std::vector<TouchControl> card_controls();
+Result<void> write_sample_card_textures(const std::filesystem::path& root);
 
 }  // namespace vanto::sample

@@ -63,6 +63,7 @@
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
+#include "sample/sample_cards.hpp"
 #include "ui/cfg.hpp"
 #include "sample/file_out.hpp"
 
@@ -750,7 +751,7 @@ Layouts basic_layouts() {
     Layouts rows = message_layouts();
     // Each window's controls, as the sample's interface files list them.
     for (std::vector<TouchControl> (*controls)() : {&touch_controls, &tooltip_controls, &duel_modal_controls,
-                                                    &destiny_box_controls, &skill_tray_controls})
+                                                    &destiny_box_controls, &skill_tray_controls, &card_controls})
         for (const TouchControl& c : controls())
             rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
@@ -937,6 +938,7 @@ TextTable ex_texts() {
 Result<void> write_texts(const fs::path& root) {
     TextTable word = word_texts();
     for (auto& entry : codex_word_texts()) word.push_back(std::move(entry));
+    for (auto& entry : card_word_texts()) word.push_back(std::move(entry));
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
@@ -951,6 +953,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : locker_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_war_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : card_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -1278,6 +1281,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     auto mirel_shop = encipher(keys, 1, sample_mirel_shop_text());
     if (!mirel_shop) return fail(mirel_shop.error());
     if (auto r = write_sample_shop_files(root, keys, std::move(*mirel_shop)); !r) return r;
+    if (auto r = write_sample_card_textures(root); !r) return r;
     return write_textures(root, keys);
 }
 

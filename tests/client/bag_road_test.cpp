@@ -73,6 +73,22 @@ protected:
         send(platform::event::MouseInput{platform::MouseButton::left, s});
         redraw();
     }
+    // Opens the bag, selects the stack at the cell and presses Split on the action row.
+    void open_split_at(std::uint16_t x, std::uint16_t y) {
+        key(SDL_SCANCODE_I);
+        redraw();
+        const auto at = cell(x, y);
+        click_at(at[0], at[1]);
+        const std::vector<inven::ItemAction> actions = inven::list_item_actions(bag(), state());
+        const auto split = std::ranges::find_if(actions, [](const inven::ItemAction& a) {
+            return a.kind == inven::ItemActionKind::split;
+        });
+        ASSERT_NE(split, actions.end());
+        const ui::UiRect d = layout().detail_rect;
+        const float p = (d.width - 16.0f) / static_cast<float>(actions.size());
+        click_at(d.left + 8.0f + p * (static_cast<float>(split - actions.begin()) + 0.5f), d.bottom - 30.0f);
+        ASSERT_NE(bag().split_press, inven::kSplitClosed);
+    }
 };
 
 TEST_F(BagRoad, ISwordEquipDragAndSort) {
@@ -295,6 +311,30 @@ TEST_F(BagPicture, Narrow600x900DetailPage) {
     ASSERT_EQ(bag().selection_kind, 0);
     EXPECT_FALSE(test::has_text(list(), "Array"));  // the detail page stands in the grid's place
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("bag_narrow_detail_600x900.png"));
+}
+
+// The split dialog wide, the keypad beside the quantity, with a typed
+// quantity; and narrow, the keypad below, while its request waits.
+TEST_F(BagPicture, SplitDialogWide1024x768) {
+    ASSERT_NO_FATAL_FAILURE(enter_with({{kTonic, 15, 3, 0}}, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(open_split_at(3, 0));
+    key(SDL_SCANCODE_4);  // the first digit replaces the opening quantity
+    redraw();
+    ASSERT_EQ(bag().split_amount_text, "4");
+    EXPECT_TRUE(test::has_text(list(), "Keep 11  +  New 4  =  15"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("split_dialog_wide_1024x768.png"));
+}
+
+TEST_F(BagPicture, SplitDialogNarrowWaiting640x480) {
+    ASSERT_NO_FATAL_FAILURE(enter_with({{kTonic, 15, 3, 0}}, 1280, 720));
+    send(platform::event::Resized{640, 480});
+    redraw();
+    ASSERT_EQ(W(), 640u);
+    ASSERT_NO_FATAL_FAILURE(open_split_at(3, 0));
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kSplitStackType).empty(); }, 20));
+    EXPECT_TRUE(test::has_text(list(), "Waiting\xE2\x80\xA6"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("split_dialog_narrow_waiting_640x480.png"));
 }
 
 TEST_F(BagPicture, Touch1280x720DraggingATonic) {

@@ -38,6 +38,9 @@
 #include "game/world_input.hpp"
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
+#include "social/request_modal.hpp"
+#include "social/trade_actions.hpp"
+#include "social/trade_window.hpp"
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_layout.hpp"
 #include "quest/bus_travel.hpp"
@@ -649,6 +652,48 @@ TEST_F(SampleServerRoad, MirelSellsArrowsAndBuysTheRing) {
     ASSERT_TRUE(wait_for([&] { return purchase().status_text.starts_with("Sold."); })) << server.printed_tail(20);
     EXPECT_EQ(g.inventory.money, gold - 4 + 300);
     EXPECT_EQ(purchase().status_text, fmt::format("Sold. You now have {} gold.", ui::format_grouped_number(gold - 4 + 300)));
+}
+
+// The Scout's trade against the server program: its request is accepted by
+// a click on Accept; the Scout offers a potion and 2,500 gold and locks; the
+// player right-clicks a bag item into the offer, locks, waits out the review
+// countdown and confirms, and the server's 3385 completes the trade.
+TEST_F(SampleServerRoad, TheScoutsTradeRunsToTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    const auto asked = [&] {
+        const game::GameState* g = stage_state();
+        return g && g->tick.trade.session.request_box.has_value();
+    };
+    ASSERT_TRUE(wait_for(asked)) << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    const auto size = interface_size();
+    click(social::request_modal_layout(size[0], size[1]).accept);
+    const game::TradeSession& t = g.tick.trade.session;
+    ASSERT_TRUE(wait_for([&] { return g.tick.trade.active && !t.items[1].empty() && t.gold[1] == 2500 && t.locked[1]; }))
+        << server.printed_tail(20);
+    const social::TradeLayout l = social::trade_window_layout(false, size[0], size[1]);
+    const float cw = l.bag_grid.width / static_cast<float>(l.bag_columns);
+    std::size_t index = 0;
+    while (index < g.inventory.bag.size() && social::check_tradeable(g, g.inventory.bag[index])) ++index;
+    ASSERT_LT(index, std::min<std::size_t>(g.inventory.bag.size(), l.bag_columns * l.bag_rows));
+    right_click(ui::xywh(l.bag_grid.left + static_cast<float>(index % l.bag_columns) * cw,
+                         l.bag_grid.top + static_cast<float>(index / l.bag_columns) * l.cell, cw, l.cell));
+    ASSERT_TRUE(wait_for([&] { return t.items[0].size() == 1; })) << server.printed_tail(20);
+    click(l.lock);
+    ASSERT_TRUE(wait_for([&] { return t.locked[0]; })) << server.printed_tail(20);
+    // The review countdown runs on the wall clock here: Confirm waits for it.
+    ASSERT_TRUE(wait_for([&] { return shows("Both offers are locked: check them, then Confirm"); }))
+        << server.printed_tail(20);
+    for (int i = 0; i < 10 && g.tick.trade.active; ++i) {
+        click(l.confirm);
+        wait_for([&] { return !g.tick.trade.active; }, 200);
+    }
+    ASSERT_FALSE(g.tick.trade.active) << server.printed_tail(20);
+    EXPECT_TRUE(t.items[0].empty());
+    EXPECT_TRUE(t.items[1].empty());
+    EXPECT_TRUE(std::ranges::any_of(g.player_state.notices.history,
+                                    [](const auto& n) { return n.text == "Trade completed"; }));
+    EXPECT_NE(server.printed_tail(40).find("sample server: trade confirm"), std::string::npos);
 }
 
 }  // namespace sample_server_test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "client/stage_previews.hpp"
 #include "game/status_state.hpp"
 #include "inven/inven.hpp"
 #include "net/wire.hpp"
@@ -194,6 +195,43 @@ TEST_F(StyleCardRoad, SilenceGivesTheRequestUpAfterEightSeconds) {
     key(SDL_SCANCODE_RIGHT);  // usable again
     redraw();
     EXPECT_NE(state().own_actor.look->hair, before);
+}
+
+// The off-screen figure turns with the window's drag and only with it: 100
+// pixels to the right turn it by -1.2, and the shell's clock, which turns
+// the other figures, leaves it where the drag put it.
+TEST_F(StyleCardRoad, TheFigureTurnsWithThePreviewDragAlone) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_card());
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = cell(2, 0);
+    click_at(at[0], at[1]);
+    click_at(at[0], at[1]);
+    ASSERT_EQ(card().kind, inven::kHairStyleCard);
+    auto* screen = dynamic_cast<StageScreen*>(controller().game());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(redraw_until([&] { return state().status.card_preview.figure.model.has_value(); }));
+    EXPECT_EQ(screen->previews().last_yaw_of(kStylePreviewFigure), 0.0f);
+    const auto size = interface_size();
+    const ui::WindowColumnsLayout l = inven::style_card_layout(state(), card(), size[0], size[1]);
+    ASSERT_TRUE(l.preview_shown);
+    const float x = l.preview.left + 20, y = (l.preview.top + l.preview.bottom) / 2;
+    send(platform::event::CursorMoved{x * scale(), y * scale()});
+    redraw();
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
+    redraw();
+    for (int step = 1; step <= 4; ++step) {
+        send(platform::event::CursorMoved{(x + 25.0f * static_cast<float>(step)) * scale(), y * scale()});
+        redraw();
+    }
+    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
+    redraw();
+    EXPECT_EQ(card().kind, inven::kHairStyleCard) << "a drag is no click";
+    EXPECT_NEAR(card().turn, -1.2f, 1e-3f);
+    EXPECT_NEAR(screen->previews().last_yaw_of(kStylePreviewFigure), -1.2f, 1e-3f);
+    client->shell->clock.advance(std::chrono::milliseconds(1500));
+    redraw();
+    EXPECT_NEAR(screen->previews().last_yaw_of(kStylePreviewFigure), -1.2f, 1e-3f);
 }
 
 }  // namespace style_card_road_test

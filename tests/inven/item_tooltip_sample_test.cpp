@@ -39,6 +39,15 @@ struct HandStats : CharacterStatEntries {
     }
 };
 
+// The information block, as the items feature offers it to the composer.
+struct SampleInfoLines final : ItemBasicLines {
+    TooltipSection build_item_basic_lines(const game::GameState& state, const rules::ItemData& item,
+                                          const net::ItemRecord& instance, bool viewing_equipped,
+                                          const TooltipUi& ui) const override {
+        return build_item_info_lines(state, ui, item, instance, viewing_equipped);
+    }
+};
+
 struct SampleTips {
     const vanto::test::SampleClientRoot& root = vanto::test::shared_sample_client_root();
     std::unique_ptr<game::GameState> state = std::make_unique<game::GameState>();
@@ -50,6 +59,7 @@ struct SampleTips {
         return f;
     }()};
     HandStats stats;
+    SampleInfoLines info;
 
     SampleTips() {
         state->logic = std::make_shared<const rules::GameLogicData>(root.logic());
@@ -62,6 +72,7 @@ struct SampleTips {
         state->inventory.equip_slots.assign(game::kEquipSlots, net::empty_item_record());
         state->inventory.money = 5000;
         state->services.offer<CharacterStatEntries>(&stats, "test");
+        state->services.offer<ItemBasicLines>(&info, "test");
     }
     TooltipUi ui() { return {&texts, &texts, &config, &fonts}; }
     // A plain instance; the sword's carries a grade, an option and its costume.
