@@ -79,18 +79,20 @@ std::optional<std::uint64_t> split_region(float px, float py, std::uint32_t w, s
     const bool narrow = w < 680;
     const float dw = narrow ? std::min(fw - 24.0f, 440.0f) : 660.0f;
     const float dh = std::min(narrow ? 594.0f : 336.0f, fh - 16.0f);
+    // The drawing shrinks the rows of a dialog a low screen cuts short.
+    const float k = dh / (narrow ? 594.0f : 336.0f);
     const float mx = (fw - dw) / 2.0f;
-    const float y0 = 58.0f + (fh - dh) / 2.0f;
+    const float top = (fh - dh) / 2.0f, y0 = top + 58.0f * k;
     const auto in = [&](float l, float t, float r, float b) { return px >= l && px <= r && py >= t && py <= b; };
     const float qb = narrow ? (dw - 44.0f) / 3.0f : 290.0f / 3.0f;
-    for (int k = 0; k < 3; ++k) {
-        const float l = mx + 16.0f + static_cast<float>(k) * (qb + 6.0f);
-        if (in(l, y0 + 124.0f, l + qb, y0 + 162.0f)) return kOne + static_cast<std::uint64_t>(k);
+    for (int n = 0; n < 3; ++n) {
+        const float l = mx + 16.0f + static_cast<float>(n) * (qb + 6.0f);
+        if (in(l, y0 + 124.0f * k, l + qb, y0 + 162.0f * k)) return kOne + static_cast<std::uint64_t>(n);
     }
-    const float bt = narrow ? y0 + 409.0f : y0 + dh - 118.0f;
+    const float bt = narrow ? y0 + 409.0f * k : top + dh - 60.0f;
     const float bb = narrow ? (dw - 40.0f) / 2.0f : 147.0f;
-    if (in(mx + 16.0f, bt, mx + 16.0f + bb, bt + 44.0f)) return kCancel;
-    if (in(mx + 24.0f + bb, bt, mx + 24.0f + 2.0f * bb, bt + 44.0f)) return kConfirm;
+    if (in(mx + 16.0f, bt, mx + 16.0f + bb, bt + 44.0f * k)) return kCancel;
+    if (in(mx + 24.0f + bb, bt, mx + 24.0f + 2.0f * bb, bt + 44.0f * k)) return kConfirm;
     static constexpr std::array<std::uint64_t, 12> kKeys{1, 2, 3, 4, 5, 6, 7, 8, 9, kClear, 0, kBackspace};
     for (int i = 0; i < 12; ++i) {
         const float col = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
@@ -98,13 +100,13 @@ std::optional<std::uint64_t> split_region(float px, float py, std::uint32_t w, s
         if (narrow) {
             kw = (dw - 44.0f) / 3.0f;
             l = mx + 16.0f + col * (kw + 6.0f);
-            t = y0 + 201.0f + row * 50.0f;
+            t = y0 + 201.0f * k + row * 50.0f * k;
         } else {
             kw = 90.0f;
             l = mx + dw - 298.0f + col * 96.0f;
-            t = y0 + row * 50.0f;
+            t = y0 + row * 50.0f * k;
         }
-        if (in(l, t, l + kw, t + 44.0f)) return kKeys[static_cast<std::size_t>(i)];
+        if (in(l, t, l + kw, t + 44.0f * k)) return kKeys[static_cast<std::size_t>(i)];
     }
     return std::nullopt;
 }

@@ -75,15 +75,18 @@ void draw_split_stack_dialog(const InventoryUiState& ui, const game::GameState& 
     const float W = wide ? 660.0f : std::min(fw - 24.0f, 440.0f);
     const float H = std::min(wide ? 336.0f : 594.0f, fh - 16.0f);
     const float L = (fw - W) / 2.0f, T = (fh - H) / 2.0f;
-    const float X0 = L + 16.0f, T1 = T + 58.0f;
+    // A narrow dialog cut short by a low screen keeps every row inside it: its
+    // vertical measures shrink with its height.
+    const float k = H / (wide ? 336.0f : 594.0f);
+    const float X0 = L + 16.0f, T1 = T + 58.0f * k;
     const float R = wide ? L + 318.0f : L + W - 16.0f;
     const float S = R - X0;
     const bool waiting = ui.split_sent_at.has_value();
 
     ui::push_quad_command(list, ui::xywh(0, 0, fw, fh), 0xC005080B);
     ui::push_bordered_rect(list, ui::xywh(L, T, W, H), 0xF5111417, kFrame);
-    ui::push_quad_command(list, ui::xywh(L, T, W, 44.0f), 0xFF252D32);
-    ui::push_text_top_left(list, fonts, ui::xywh(L + 16.0f, T + 12.0f, W - 32.0f, 24.0f), "SPLIT STACK", 17, kGold);
+    ui::push_quad_command(list, ui::xywh(L, T, W, 44.0f * k), 0xFF252D32);
+    ui::push_text_top_left(list, fonts, ui::xywh(L + 16.0f, T + 12.0f * k, W - 32.0f, 24.0f), "SPLIT STACK", 17, kGold);
 
     const net::ItemRecord* source = split_source(ui, state);
     const std::uint32_t count = waiting ? ui.split_count_before : source ? source->count : 0u;
@@ -91,47 +94,47 @@ void draw_split_stack_dialog(const InventoryUiState& ui, const game::GameState& 
     const std::optional<std::uint16_t> q = parse_split_quantity(ui.split_amount_text);
     const bool valid = source && q && *q >= 1 && *q < count && *q <= split_stack_limit(state, ui.split_item_id);
 
-    ui::push_bordered_rect(list, ui::xywh(X0, T1, 60.0f, 60.0f), kWell, kFrame);
+    ui::push_bordered_rect(list, ui::xywh(X0, T1, 60.0f * k, 60.0f * k), kWell, kFrame);
     if (const rules::ItemData* d = game::item_data_of(state, ui.split_item_id))
-        push_item_data_icon(list, *d, ui::xywh(X0 + 4.0f, T1 + 4.0f, 52.0f, 52.0f), 0xFFFFFFFF);
-    ui::push_text_top_left(list, fonts, ui::xywh(X0 + 72.0f, T1 + 4.0f, R - X0 - 84.0f, 28.0f),
+        push_item_data_icon(list, *d, ui::xywh(X0 + 4.0f * k, T1 + 4.0f * k, 52.0f * k, 52.0f * k), 0xFFFFFFFF);
+    ui::push_text_top_left(list, fonts, ui::xywh(X0 + 72.0f, T1 + 4.0f * k, R - X0 - 84.0f, 28.0f),
                            item_name_of(state, ui.split_item_id), 12, kText);
-    ui::push_text_top_left(list, fonts, ui::xywh(X0 + 72.0f, T1 + 35.0f, R - X0 - 84.0f, 18.0f),
+    ui::push_text_top_left(list, fonts, ui::xywh(X0 + 72.0f, T1 + 35.0f * k, R - X0 - 84.0f, 18.0f),
                            fmt::format("Current stack: {}", count), 11, kGrey);
 
-    ui::push_bordered_rect(list, ui::xywh(X0, T1 + 70.0f, S, 46.0f), kWell, kGold);
-    ui::push_text_top_left(list, fonts, ui::xywh(X0 + 12.0f, T1 + 80.0f, S - 24.0f, 26.0f),
+    ui::push_bordered_rect(list, ui::xywh(X0, T1 + 70.0f * k, S, 46.0f * k), kWell, kGold);
+    ui::push_text_top_left(list, fonts, ui::xywh(X0 + 12.0f, T1 + 70.0f * k + (46.0f * k - 26.0f) / 2.0f, S - 24.0f, 26.0f),
                            ui.split_amount_text.empty() ? std::string_view("0") : std::string_view(ui.split_amount_text),
                            20, valid ? kText : kRed);
 
     const float preset = (S - 12.0f) / 3.0f;
     static constexpr std::array<std::string_view, 3> kPresets{"1", "Half", "Max"};
     for (std::size_t i = 0; i < kPresets.size(); ++i)
-        ui::draw_labeled_box(list, fonts, ui::xywh(X0 + static_cast<float>(i) * (preset + 6.0f), T1 + 124.0f, preset, 38.0f),
+        ui::draw_labeled_box(list, fonts, ui::xywh(X0 + static_cast<float>(i) * (preset + 6.0f), T1 + 124.0f * k, preset, 38.0f * k),
                              kPresets[i], !waiting, false);
 
     if (valid)
-        ui::push_text_top_left(list, fonts, ui::xywh(X0, T1 + 171.0f, S, 18.0f),
+        ui::push_text_top_left(list, fonts, ui::xywh(X0, T1 + 171.0f * k, S, 18.0f),
                                fmt::format("Keep {}  +  New {}  =  {}", count - *q, *q, count), 11, kGreen);
     else
-        ui::push_text_top_left(list, fonts, ui::xywh(X0, T1 + 171.0f, S, 18.0f), fmt::format("Allowed: 1 to {}", most),
+        ui::push_text_top_left(list, fonts, ui::xywh(X0, T1 + 171.0f * k, S, 18.0f), fmt::format("Allowed: 1 to {}", most),
                                11, kGold);
-    const float B = T1 + 189.0f;
+    const float B = T1 + 189.0f * k;
 
     static constexpr std::array<std::string_view, 12> kKeys{"1", "2", "3", "4", "5", "6", "7", "8", "9", "Clear", "0", "Back"};
     const float key_w = wide ? 90.0f : (W - 44.0f) / 3.0f;
     const float pad_left = wide ? L + W - 298.0f : X0;
-    const float pad_top = wide ? T1 : B + 12.0f;
+    const float pad_top = wide ? T1 : B + 12.0f * k;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const float col = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
-        ui::draw_labeled_box(list, fonts, ui::xywh(pad_left + col * (key_w + 6.0f), pad_top + row * 50.0f, key_w, 44.0f),
+        ui::draw_labeled_box(list, fonts, ui::xywh(pad_left + col * (key_w + 6.0f), pad_top + row * 50.0f * k, key_w, 44.0f * k),
                              kKeys[i], !waiting, false);
     }
 
     const float button = (S - 8.0f) / 2.0f;
-    const float button_top = wide ? T + H - 60.0f : B + 220.0f;
-    ui::draw_labeled_box(list, fonts, ui::xywh(X0, button_top, button, 44.0f), "Cancel", !waiting, false);
-    ui::draw_labeled_box(list, fonts, ui::xywh(X0 + button + 8.0f, button_top, button, 44.0f),
+    const float button_top = wide ? T + H - 60.0f : B + 220.0f * k;
+    ui::draw_labeled_box(list, fonts, ui::xywh(X0, button_top, button, 44.0f * k), "Cancel", !waiting, false);
+    ui::draw_labeled_box(list, fonts, ui::xywh(X0 + button + 8.0f, button_top, button, 44.0f * k),
                          waiting ? "Waiting…" : "Split", !waiting && valid, true);
 
     std::string_view message = ui.split_message;
@@ -139,7 +142,7 @@ void draw_split_stack_dialog(const InventoryUiState& ui, const game::GameState& 
     const std::size_t style = ui::game_text_style(fonts, 9);
     const float line_h = ui::measure_window_text(fonts, style, "Ag").height + 2.0f;
     const std::vector<std::string> lines = ui::wrap_text_lines(fonts, style, message, wide ? 282.0f : W - 32.0f);
-    float y = wide ? T1 + 204.0f : button_top + 54.0f;
+    float y = wide ? T1 + 204.0f : button_top + 54.0f * k;
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i, y += line_h)
         ui::push_text_top_left(list, fonts, ui::xywh(pad_left, y, wide ? 282.0f : W - 32.0f, line_h), lines[i], 9,
                                valid ? kGrey : kGold);

@@ -337,6 +337,35 @@ TEST_F(BagPicture, SplitDialogNarrowWaiting640x480) {
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("split_dialog_narrow_waiting_640x480.png"));
 }
 
+// On a screen too low for the narrow dialog its rows shrink into it: every
+// key and button is drawn inside the screen, and a click where Cancel is
+// drawn closes the dialog.
+TEST_F(BagRoad, TheNarrowSplitDialogFitsALowScreenAndItsCancelIsClickable) {
+    ASSERT_NO_FATAL_FAILURE(enter_with({{kTonic, 15, 3, 0}}, 1280, 720));
+    send(platform::event::Resized{640, 480});
+    redraw();
+    ASSERT_EQ(W(), 640u);
+    ASSERT_NO_FATAL_FAILURE(open_split_at(3, 0));
+    redraw();
+    for (std::string_view label : {"1", "Half", "Max", "Clear", "0", "Back", "Cancel", "Split"}) {
+        const ui::TextCmd* t = test::find_text(list(), label);
+        ASSERT_NE(t, nullptr) << label;
+        EXPECT_LT(t->y + 16.0f, 480.0f) << label;
+    }
+    // A keypad digit where it is drawn types it.
+    const ui::TextCmd* seven = test::find_text(list(), "7");
+    ASSERT_NE(seven, nullptr);
+    click_at(seven->x + 3.0f, seven->y + 6.0f);
+    redraw();
+    EXPECT_EQ(bag().split_amount_text, "7");
+    const ui::TextCmd* cancel = test::find_text(list(), "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    click_at(cancel->x + 10.0f, cancel->y + 6.0f);
+    redraw();
+    EXPECT_EQ(bag().split_press, inven::kSplitClosed);
+    EXPECT_TRUE(field_of(net::kSplitStackType).empty());
+}
+
 TEST_F(BagPicture, Touch1280x720DraggingATonic) {
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag_touch());
     ASSERT_TRUE(state().settings.touch_layout);
