@@ -160,7 +160,7 @@ void draw_macro_grid(const Panel& p, const ChatWindowLayout& l) {
             auto held = p.fonts.hold();
             cut = glyph_prefix_fitting(*held, style, shown, cell.width - 34);
         }
-        if (cut > 0) p.text(12, cell.left + 28, y, set ? kCream : 0xFF6A7074, ui::mark_untranslated(shown.substr(0, cut)));
+        if (cut > 0) p.text(12, cell.left + 28, y, set ? kCream : 0xFF6A7074, ui::marked_draw_text(shown.substr(0, cut)));
     }
     const ui::UiRect& b = grid.button;
     ui::push_bordered_rect(p.out, b, 0xFF2E2717, kGold);
@@ -190,7 +190,7 @@ void draw_messages(const Panel& p, const ChatWindowLayout& l) {
             if (y >= vis) {
                 const std::uint32_t colour =
                     line.kind == game::kSystemChannel && line.colour == 0xFFB6C8D4u ? 0xFF8FB2F0u : line.colour;
-                p.top_left(xywh(row.rect.left + 4, y, row.rect.width - 8, 22), ui::mark_untranslated(*row.head), 12,
+                p.top_left(xywh(row.rect.left + 4, y, row.rect.width - 8, 22), ui::marked_draw_text(*row.head), 12,
                            colour);
             }
             y += 22;
