@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "data/text.hpp"
 #include "game/game_state.hpp"
@@ -166,6 +167,53 @@ std::optional<ui::UiRect> chat_panel_rect(const game::GameState& state, const Ch
 
 // ---- Rows ----
 
+void wrap_chat_text(ui::FontCell& fonts, std::size_t style, std::string_view text, float width,
+                    const std::function<void(std::string_view)>& line) {
+    // Greedy at single spaces, the line breaks of a received text kept; a
+    // word wider than the width stands alone. Every line is a view of the
+    // text: the words keep the spaces between them as they were.
+    const auto paragraph = [&](std::string_view p) {
+        std::size_t start = 0, end = 0, pos = 0;  // the current line is p[start, end)
+        bool empty = true;
+        while (true) {
+            const std::size_t cut = p.find(' ', pos);
+            const std::size_t word_end = cut == std::string_view::npos ? p.size() : cut;
+            if (empty) {
+                start = pos;
+                end = word_end;
+                empty = end == start;
+            } else {
+                float w = 0;
+                {
+                    auto held = fonts.hold();
+                    w = static_cast<float>(ui::measure_text(*held, style, p.substr(start, word_end - start)).width);
+                }
+                if (w > width) {
+                    line(p.substr(start, end - start));
+                    start = pos;
+                    end = word_end;
+                    empty = end == start;
+                } else {
+                    end = word_end;
+                }
+            }
+            if (cut == std::string_view::npos) break;
+            pos = cut + 1;
+        }
+        if (!empty) line(p.substr(start, end - start));
+    };
+    const auto split = [](std::string_view t, std::string_view sep, const auto& fn) {
+        std::size_t pos = 0;
+        while (true) {
+            const std::size_t cut = t.find(sep, pos);
+            fn(t.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos));
+            if (cut == std::string_view::npos) return;
+            pos = cut + sep.size();
+        }
+    };
+    split(text, "\\n", [&](std::string_view piece) { split(piece, "\n", paragraph); });
+}
+
 void layout_chat_rows(const game::GameState& state, ui::FontCell& fonts, const ui::UiRect& area, float row_height,
                       std::uint32_t text_size, bool overlay, std::vector<ChatRow>& out) {
     out.clear();
@@ -185,11 +233,17 @@ void layout_chat_rows(const game::GameState& state, ui::FontCell& fonts, const u
         if (taken >= most) break;
         ++taken;
         if (top < area.top) break;
-        const std::vector<std::string> wrapped =
-            ui::wrap_text_lines(fonts, style, ui::mark_untranslated(line.text), area.width);
-        for (std::size_t i = wrapped.size(); i-- > 0;) {
-            if (top < area.top) return;
-            out.push_back(ChatRow{k, xywh(area.left, top, area.width, row_height), wrapped[i]});
+        // The wrapped lines arrive first to last; the rows go bottom up.
+        const std::size_t first = out.size();
+        wrap_chat_text(fonts, style, line.text, area.width,
+                       [&](std::string_view piece) { out.push_back(ChatRow{k, {}, piece}); });
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        for (std::size_t i = first; i < out.size(); ++i) {
+            if (top < area.top) {
+                out.resize(i);
+                return;
+            }
+            out[i].rect = xywh(area.left, top, area.width, row_height);
             top -= row_height;
         }
     }
@@ -202,24 +256,25 @@ std::vector<ChatRow> layout_chat_rows(const game::GameState& state, ui::FontCell
     return out;
 }
 
-std::pair<std::optional<std::string>, std::string> split_touch_head(std::string_view text) {
-    if (!text.starts_with('[')) return {std::nullopt, std::string(text)};
+std::pair<std::optional<std::string_view>, std::string_view> split_touch_head(std::string_view text) {
+    if (!text.starts_with('[')) return {std::nullopt, text};
     const std::size_t gap = text.find("  ");
     if (gap != std::string_view::npos && text.substr(0, gap).find(']') != std::string_view::npos) {
         std::string_view head = text.substr(0, gap);
         while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
-        return {std::string(head), std::string(data::trim_white_space(text.substr(gap)))};
+        return {head, data::trim_white_space(text.substr(gap))};
     }
     const std::size_t close = text.find(']');
-    if (close == std::string_view::npos) return {std::nullopt, std::string(text)};
+    if (close == std::string_view::npos) return {std::nullopt, text};
     std::string_view rest = text.substr(close + 1);
     while (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
-    return {std::string(text.substr(0, close + 1)), std::string(data::trim_white_space(rest))};
+    return {text.substr(0, close + 1), data::trim_white_space(rest)};
 }
 
-std::vector<TouchChatRow> layout_touch_chat_rows(const game::GameState& state, ui::FontCell& fonts,
-                                                 const ui::UiRect& area) {
-    std::vector<TouchChatRow> out;
+void layout_touch_chat_rows(const game::GameState& state, ui::FontCell& fonts, const ui::UiRect& area,
+                            TouchChatRows& out) {
+    out.rows.clear();
+    out.messages.clear();
     const game::ChatLog& log = state.chat;
     const std::size_t style = ui::game_text_style(fonts, 13);
     std::uint64_t skip = log.window_scroll;
@@ -231,18 +286,24 @@ std::vector<TouchChatRow> layout_touch_chat_rows(const game::GameState& state, u
             --skip;
             continue;
         }
-        auto [head, message] = split_touch_head(line.text);
-        std::vector<std::string> lines =
-            ui::wrap_text_lines(fonts, style, ui::mark_untranslated(message), std::max(area.width - 8, 40.0f));
-        if (lines.empty()) lines.emplace_back();
-        const float h = 20 * static_cast<float>(lines.size()) + (head ? 31 : 9) + 11;
+        const auto [head, message] = split_touch_head(line.text);
+        const std::size_t first = out.messages.size();
+        wrap_chat_text(fonts, style, message, std::max(area.width - 8, 40.0f),
+                       [&](std::string_view piece) { out.messages.push_back(piece); });
+        if (out.messages.size() == first) out.messages.emplace_back();
+        const std::size_t n = out.messages.size() - first;
+        const float h = 20 * static_cast<float>(n) + (head ? 31 : 9) + 11;
         const float top = bottom - h;
-        TouchChatRow row{std::move(lines), std::move(head), k, ui::ltrb(area.left, std::max(top, area.top), area.right,
-                                                                         bottom), top};
-        out.push_back(std::move(row));
+        out.rows.push_back(
+            TouchChatRow{first, n, head, k, ui::ltrb(area.left, std::max(top, area.top), area.right, bottom), top});
         if (top <= area.top) break;
         bottom = top;
     }
+}
+
+TouchChatRows layout_touch_chat_rows(const game::GameState& state, ui::FontCell& fonts, const ui::UiRect& area) {
+    TouchChatRows out;
+    layout_touch_chat_rows(state, fonts, area, out);
     return out;
 }
 

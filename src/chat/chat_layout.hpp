@@ -8,7 +8,9 @@
 // answers, and nothing is kept between frames.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,15 +79,26 @@ std::optional<ui::UiRect> chat_panel_rect(const game::GameState& state, const Ch
 struct ChatRow {
     std::uint64_t line = 0;  // index in the log's lines, oldest 0
     ui::UiRect rect;
-    std::string text;  // one wrapped line of the line's text
+    std::string_view text;  // one wrapped line: a view of the log line's text, unmarked
 };
 
 struct TouchChatRow {
-    std::vector<std::string> message;  // at least one line
-    std::optional<std::string> head;
+    std::size_t first_message = 0;  // the row's wrapped message lines in TouchChatRows::messages
+    std::size_t message_lines = 0;  // at least one
+    std::optional<std::string_view> head;
     std::uint64_t line = 0;
     ui::UiRect rect;  // top clamped to the list area
     float top = 0;    // unclamped
+};
+
+// The touch rows with their wrapped message lines (views of the log's texts,
+// unmarked), kept together so a frame reuses their storage.
+struct TouchChatRows {
+    std::vector<TouchChatRow> rows;
+    std::vector<std::string_view> messages;
+    std::span<const std::string_view> message(const TouchChatRow& r) const {
+        return std::span<const std::string_view>(messages).subspan(r.first_message, r.message_lines);
+    }
 };
 
 // The rows of a list area, newest at the bottom. Not overlay: the lines of
@@ -97,10 +110,17 @@ void layout_chat_rows(const game::GameState& state, ui::FontCell& fonts, const u
                       std::uint32_t text_size, bool overlay, std::vector<ChatRow>& out);
 std::vector<ChatRow> layout_chat_rows(const game::GameState& state, ui::FontCell& fonts, const ui::UiRect& area,
                                       float row_height, std::uint32_t text_size, bool overlay);
-std::vector<TouchChatRow> layout_touch_chat_rows(const game::GameState& state, ui::FontCell& fonts,
-                                                 const ui::UiRect& area);
+void layout_touch_chat_rows(const game::GameState& state, ui::FontCell& fonts, const ui::UiRect& area,
+                            TouchChatRows& out);
+TouchChatRows layout_touch_chat_rows(const game::GameState& state, ui::FontCell& fonts, const ui::UiRect& area);
+// Wraps a chat text (unmarked: user content, never translated) at single
+// spaces into lines no wider than `width` where the words allow, each handed
+// to `line` as a view of `text`; the same lines as ui::wrap_text_lines gives
+// for the marked text, without a copy.
+void wrap_chat_text(ui::FontCell& fonts, std::size_t style, std::string_view text, float width,
+                    const std::function<void(std::string_view)>& line);
 // A touch row's head and message of a line's text.
-std::pair<std::optional<std::string>, std::string> split_touch_head(std::string_view text);
+std::pair<std::optional<std::string_view>, std::string_view> split_touch_head(std::string_view text);
 
 // ---- Menus, pickers and macro areas ----
 

@@ -257,7 +257,8 @@ void press_rows(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInput&
     d = HistoryDrag{c.state.chat.window_scroll, p.y, kDragOffLine, 0};
     if (!c.fonts) return;
     if (l.touch) {
-        for (const TouchChatRow& r : layout_touch_chat_rows(c.state, *c.fonts, l.message_list))
+        layout_touch_chat_rows(c.state, *c.fonts, l.message_list, c.view.touch_rows);
+        for (const TouchChatRow& r : c.view.touch_rows.rows)
             if (inside(r.rect, p)) {
                 d.state = kDragOnLine;
                 d.line = r.line;
@@ -554,17 +555,18 @@ void draw_input_text(const Draw& d, const ChatWindowLayout& l, const ui::UiRect&
         log.editing && d.c.edit ? ui::edit_box_display_text(*d.c.edit) : log.unsent_text;
     (void)l;
     if (shown.empty()) {
-        std::string placeholder;
+        // The fixed texts stay views: a steady frame makes no string of them.
+        std::string formed;
+        std::string_view placeholder = "Type a message · Enter to send · /help";
         if (log.attached_link)
-            placeholder = ui::mark_untranslated(fmt::format("<{}>", log.attached_link->text));
-        else if (log.channel != game::kWhisperChannel)
-            placeholder = log.channel == game::kRegionChannel && d.c.state.settings.regional_chat_cost > 0
-                              ? fmt::format("Message · {} gold",
-                                            ui::format_grouped_number(d.c.state.settings.regional_chat_cost))
-                              : std::string("Type a message · Enter to send · /help");
-        else
-            placeholder = log.whisper_target ? fmt::format("Message to {}", *log.whisper_target)
-                                             : std::string("Tap TO to pick, or @Name message");
+            placeholder = formed = ui::mark_untranslated(fmt::format("<{}>", log.attached_link->text));
+        else if (log.channel != game::kWhisperChannel && log.channel == game::kRegionChannel &&
+                 d.c.state.settings.regional_chat_cost > 0)
+            placeholder = formed =
+                fmt::format("Message · {} gold", ui::format_grouped_number(d.c.state.settings.regional_chat_cost));
+        else if (log.channel == game::kWhisperChannel)
+            placeholder = log.whisper_target ? std::string_view(formed = fmt::format("Message to {}", *log.whisper_target))
+                                             : std::string_view("Tap TO to pick, or @Name message");
         d.top_left(R, placeholder, 12, 0xFFA8ACAC);
         return;
     }
@@ -617,8 +619,9 @@ void draw_rows(const Draw& d, const ChatWindowLayout& l) {
         draw_chat_line(d.out, d.fonts, r.rect, r.text, 12, colour);
     }
     // A long link runs past the list: the rows stay inside it.
-    ui::UiDrawList tail(std::make_move_iterator(d.out.begin() + static_cast<std::ptrdiff_t>(first)),
-                        std::make_move_iterator(d.out.end()));
+    ui::UiDrawList& tail = c.view.row_commands;
+    tail.assign(std::make_move_iterator(d.out.begin() + static_cast<std::ptrdiff_t>(first)),
+                std::make_move_iterator(d.out.end()));
     d.out.resize(first);
     ui::clip_draw_list(tail, d.fonts, ui::ltrb(list.left - 3, list.top - 1, list.right + 3, list.bottom));
     d.out.insert(d.out.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
@@ -767,31 +770,57 @@ std::string unread_badge_text(std::uint32_t unread) {
     return unread >= 100 ? std::string("99") : std::to_string(unread);
 }
 
+namespace {
+
+// A user text as marked draw commands from x: pieces short enough to be held
+// in place by the command, so a frame's rows make no heap call. Returns the
+// x after the text.
+float push_marked_pieces(ui::UiDrawList& out, ui::FontCell& fonts, std::size_t style, float x, float y,
+                         std::string_view text, std::uint32_t colour) {
+    constexpr std::size_t kRoom = ui::DrawString::kInlineSize - ui::kUntranslatedMark.size();
+    while (!text.empty()) {
+        std::size_t n = std::min(text.size(), kRoom);
+        // Never cut inside a character.
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        if (n == 0) n = std::min(text.size(), kRoom);
+        const std::string_view piece = text.substr(0, n);
+        out.push_back(ui::TextCmd{ui::marked_draw_text(piece), style, x, y, colour});
+        auto held = fonts.hold();
+        x += static_cast<float>(ui::measure_text(*held, style, piece).width);
+        text.remove_prefix(n);
+    }
+    return x;
+}
+
+}  // namespace
+
 void draw_chat_line(ui::UiDrawList& out, ui::FontCell& fonts, const ui::UiRect& row, std::string_view text,
                     std::uint32_t size, std::uint32_t colour) {
-    // A marked text keeps its mark on every piece.
+    // User content: every piece is marked never to translate.
     std::string_view body = text;
-    const bool marked = body.starts_with(ui::kUntranslatedMark);
-    if (marked) body.remove_prefix(ui::kUntranslatedMark.size());
+    if (body.starts_with(ui::kUntranslatedMark)) body.remove_prefix(ui::kUntranslatedMark.size());
+    const std::size_t style = ui::game_text_style(fonts, size);
     const std::size_t open = body.find('<');
     const std::size_t close = body.find('>');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-        ui::push_text_top_left(out, fonts, row, ui::mark_untranslated(body), size, colour);
+        float width = 0;
+        {
+            auto held = fonts.hold();
+            width = static_cast<float>(ui::measure_text(*held, style, body).width);
+        }
+        // A plain row wider than the list (one long word) ends in an ellipsis.
+        if (width > row.width)
+            ui::push_text_top_left(out, fonts, row, ui::mark_untranslated(body), size, colour);
+        else
+            push_marked_pieces(out, fonts, style, row.left, row.top, body, colour);
         return;
     }
-    const std::size_t style = ui::game_text_style(fonts, size);
     float x = row.left;
     const std::array<std::pair<std::string_view, std::uint32_t>, 3> pieces{
         {{body.substr(0, open), colour},
          {body.substr(open, close - open + 1), kLinkColour},
          {body.substr(close + 1), colour}}};
-    for (const auto& [piece, k] : pieces) {
-        if (piece.empty()) continue;
-        const std::string t = ui::mark_untranslated(piece);
-        out.push_back(ui::TextCmd{ui::DrawString(t), style, x, row.top, k});
-        auto held = fonts.hold();
-        x += static_cast<float>(ui::measure_ui_text(*held, style, t).width);
-    }
+    for (const auto& [piece, k] : pieces) x = push_marked_pieces(out, fonts, style, x, row.top, piece, k);
 }
 
 void draw_chat_popup(const ChatContext& c, const inven::TooltipUi* tips, const ChatWindowLayout& l,

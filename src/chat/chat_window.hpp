@@ -70,6 +70,9 @@ struct ChatView {
     hud::TargetMemory actions;
     // Scratch of the rows, kept for its storage.
     std::vector<ChatRow> rows;
+    TouchChatRows touch_rows;
+    // The message rows' commands while they are cut to the list.
+    ui::UiDrawList row_commands;
     // The touch layout's quick-chat button and list.
     QuickChatState quick;
 };

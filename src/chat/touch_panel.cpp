@@ -160,7 +160,7 @@ void draw_macro_grid(const Panel& p, const ChatWindowLayout& l) {
             auto held = p.fonts.hold();
             cut = glyph_prefix_fitting(*held, style, shown, cell.width - 34);
         }
-        if (cut > 0) p.text(12, cell.left + 28, y, set ? kCream : 0xFF6A7074, ui::mark_untranslated(shown.substr(0, cut)));
+        if (cut > 0) p.text(12, cell.left + 28, y, set ? kCream : 0xFF6A7074, ui::marked_draw_text(shown.substr(0, cut)));
     }
     const ui::UiRect& b = grid.button;
     ui::push_bordered_rect(p.out, b, 0xFF2E2717, kGold);
@@ -173,7 +173,9 @@ void draw_messages(const Panel& p, const ChatWindowLayout& l) {
     const game::ChatLog& log = p.c.state.chat;
     const ui::UiRect& L = l.message_list;
     if (L.height <= kShortList) return;
-    const std::vector<TouchChatRow> rows = layout_touch_chat_rows(p.c.state, p.fonts, L);
+    TouchChatRows& touch = p.c.view.touch_rows;
+    layout_touch_chat_rows(p.c.state, p.fonts, L, touch);
+    const std::vector<TouchChatRow>& rows = touch.rows;
     if (rows.empty())
         p.top_left(ltrb(L.left, L.top + 10, L.left + L.width, L.top + 30), empty_list_text(log.selected_tab), 12, kGrey);
     const float vis = L.top - 2;
@@ -188,14 +190,14 @@ void draw_messages(const Panel& p, const ChatWindowLayout& l) {
             if (y >= vis) {
                 const std::uint32_t colour =
                     line.kind == game::kSystemChannel && line.colour == 0xFFB6C8D4u ? 0xFF8FB2F0u : line.colour;
-                p.top_left(xywh(row.rect.left + 4, y, row.rect.width - 8, 22), ui::mark_untranslated(*row.head), 12,
+                p.top_left(xywh(row.rect.left + 4, y, row.rect.width - 8, 22), ui::marked_draw_text(*row.head), 12,
                            colour);
             }
             y += 22;
         }
         std::uint32_t colour = kCream;
         if (line.kind == game::kSystemChannel) colour = line.colour == 0xFFB6C8D4u ? kCream : line.colour;
-        for (const std::string& text : row.message) {
+        for (const std::string_view text : touch.message(row)) {
             if (y >= vis) draw_chat_line(p.out, p.fonts, xywh(row.rect.left + 4, y, row.rect.width - 8, 20), text, 13, colour);
             y += 20;
         }
@@ -251,15 +253,16 @@ void draw_input_bar(const Panel& p, const ChatWindowLayout& l) {
     const ui::UiRect box = xywh(x0, y0, aw, lh + 2);
     const std::string shown = typing ? ui::edit_box_display_text(*p.c.edit) : log.unsent_text;
     if (shown.empty()) {
-        std::string placeholder;
+        // The fixed texts stay views: a steady frame makes no string of them.
+        std::string formed;
+        std::string_view placeholder = "Enter message...";
         if (log.attached_link)
-            placeholder = ui::mark_untranslated(fmt::format("<{}>", log.attached_link->text));
+            placeholder = formed = ui::mark_untranslated(fmt::format("<{}>", log.attached_link->text));
         else if (log.channel == game::kWhisperChannel && !log.whisper_target)
             placeholder = "Tap To: to pick a name";
         else if (log.channel == game::kRegionChannel && p.c.state.settings.regional_chat_cost != 0)
-            placeholder = fmt::format("Message · {} gold", ui::format_grouped_number(p.c.state.settings.regional_chat_cost));
-        else
-            placeholder = "Enter message...";
+            placeholder = formed =
+                fmt::format("Message · {} gold", ui::format_grouped_number(p.c.state.settings.regional_chat_cost));
         p.top_left(box, placeholder, 14, 0xFF7E8286);
         if (log.editing) p.quad(xywh(x0, y0 + 1, 2, lh), kGold);
         return;

@@ -480,6 +480,95 @@ TEST_F(ChatRoad, TouchEnterDoesNothingClosedAndATapOnTheBarOpensWithoutTyping) {
     EXPECT_TRUE(state().chat.open);
 }
 
+TEST_F(ChatRoad, EnterReopensWithTheUnsentTextAndALineGoesOutWithTheOwnName) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    key(SDL_SCANCODE_RETURN);
+    type("half");
+    key(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(state().chat.unsent_text, "half");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(state().chat.editing);
+    EXPECT_EQ(ui::to_utf8(stage->tree.editing.characters), "half");
+    EXPECT_EQ(stage->tree.editing.caret, 4u);
+    type(" hi");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_chats(1));
+    for (int i = 0; i < 5; ++i) redraw();
+    const auto sent = peer.received_of(test::PeerRole::game, kChatType);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 336u);
+    EXPECT_EQ(sent[0][8], game::kNearbyChannel);
+    std::string name;
+    for (std::size_t i = 12; i < 46 && sent[0][i] != 0; ++i) name += char(sent[0][i]);
+    EXPECT_EQ(name, state().own_actor.label);
+    EXPECT_EQ(last_chat_text(), "half hi");
+    EXPECT_EQ(last_line(), "[" + state().own_actor.label + "]  half hi");
+    EXPECT_TRUE(stage->tree.editing.characters.empty());
+    EXPECT_TRUE(state().chat.editing);
+}
+
+TEST_F(ChatRoad, WhisperFromTheNameMenuWhileTypingKeepsWhatIsTyped) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "hello")}));
+    key(SDL_SCANCODE_RETURN);
+    type("old");
+    key(SDL_SCANCODE_ESCAPE);
+    key(SDL_SCANCODE_RETURN);
+    type(" new");
+    ASSERT_EQ(state().chat.unsent_text, "old");
+    ASSERT_EQ(state().chat.channel, game::kNearbyChannel);
+    const auto kell = row_of("Kell  hello");
+    ASSERT_TRUE(kell);
+    click(*kell);
+    ASSERT_TRUE(feature().view().popup);
+    click(chat::name_menu_layout(layout()).buttons[0]);
+    EXPECT_FALSE(feature().view().popup);
+    EXPECT_TRUE(state().chat.unsent_text.empty());
+    EXPECT_TRUE(state().chat.editing);
+    EXPECT_EQ(ui::to_utf8(stage->tree.editing.characters), "old new");
+    EXPECT_EQ(state().chat.channel, game::kWhisperChannel);
+    EXPECT_EQ(state().chat.whisper_target, "Kell");
+}
+
+TEST_F(ChatRoad, TouchWheelStepsOneLineAndATapWhileTypingOnlyEndsTyping) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    std::vector<test::PeerBytes> lines;
+    for (int i = 0; i < 4; ++i) lines.push_back(test::chat::chat_line(3, "Kell", "line " + std::to_string(i)));
+    ASSERT_NO_FATAL_FAILURE(receive(lines));
+    const chat::ChatScreen screen{W(), H(), std::nullopt, nullptr};
+    const auto bar = chat::chat_input_rect(state(), screen);
+    tap(bar ? *bar : chat::chat_button_hit_rect(chat::chat_button_anchor(state(), screen)));
+    ASSERT_TRUE(state().chat.open);
+    const chat::ChatWindowLayout l = layout();
+    const float x = l.message_list.left + 30, y = l.message_list.top + 30;
+    wheel(x, y, 1);
+    EXPECT_EQ(state().chat.window_scroll, 1u);
+    for (int i = 0; i < 9; ++i) wheel(x, y, 1);
+    EXPECT_EQ(state().chat.window_scroll, game::count_tab_lines(state().chat) - 1);  // the tab's lines less one
+    for (int i = 0; i < 9; ++i) wheel(x, y, -1);
+    EXPECT_EQ(state().chat.window_scroll, 0u);
+    // A tap on a line while typing ends typing and opens nothing.
+    // The newest row of the selected tab that names a sender.
+    const auto row_of_touch = [&](std::string_view) -> std::optional<ui::UiRect> {
+        const chat::TouchChatRows rows = chat::layout_touch_chat_rows(state(), *client->fonts, layout().message_list);
+        for (const chat::TouchChatRow& r : rows.rows)
+            if (state().chat.lines[r.line].sender && !state().chat.lines[r.line].link) return r.rect;
+        return std::nullopt;
+    };
+    tap(layout().input_box);
+    ASSERT_TRUE(state().chat.editing);
+    const auto row = row_of_touch("line 3");
+    ASSERT_TRUE(row);
+    tap(*row);
+    EXPECT_FALSE(state().chat.editing);
+    EXPECT_TRUE(state().chat.open);
+    EXPECT_FALSE(feature().view().popup);
+    // Not typing, the same tap opens the name menu.
+    tap(*row_of_touch("line 3"));
+    ASSERT_TRUE(feature().view().popup);
+    EXPECT_TRUE(std::holds_alternative<chat::popup::NameMenu>(*feature().view().popup));
+}
+
 TEST_F(ChatRoad, OpenWindowPicture) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "party up at the gate?"),
@@ -495,6 +584,94 @@ TEST_F(ChatRoad, ClosedOverlayPicture) {
     ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "party up at the gate?"),
                                      test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{})}));
     expect_frame_picture("chat_closed_overlay.png");
+}
+
+// The open window on the All tab with older lines above three newer ones, the
+// Whisper channel without a target, then each popup over it.
+TEST_F(ChatRoad, AllTabAndPopupPictures) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    peer.send(test::PeerRole::game, test::friends::friend_entry("Ann", 1, 20, true, 0));
+    peer.send(test::PeerRole::game, test::friends::friend_entry("Cy", 1, 12, false, 0));
+    peer.send(test::PeerRole::game, test::friends::friend_entry("Kell", test::friends::kBlocked, 10, true, 0));
+    std::vector<test::PeerBytes> lines;
+    for (int i = 0; i < 6; ++i) lines.push_back(test::chat::chat_line(2, "Ann", "nearby line " + std::to_string(i)));
+    lines.push_back(test::chat::system_text("The server restarts soon."));
+    lines.push_back(test::chat::chat_line(3, "Kell", "party up at the gate?"));
+    lines.push_back(test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{.item_id = 0xFFFFF}));
+    for (int i = 0; i < 3; ++i) lines.push_back(test::chat::chat_line(2, "Ann", "newer line " + std::to_string(i)));
+    ASSERT_NO_FATAL_FAILURE(receive(lines));
+    key(SDL_SCANCODE_RETURN);
+    const chat::ChatWindowLayout l = layout();
+    const float pitch = l.tab_row.width / 6;
+    click(ui::xywh(l.tab_row.left + 3 * pitch, l.tab_row.top, pitch - 2, l.tab_row.height));
+    ASSERT_TRUE(feature().view().popup);
+    key(SDL_SCANCODE_ESCAPE);
+    click(ui::xywh(l.tab_row.left, l.tab_row.top, pitch - 2, l.tab_row.height));
+    ASSERT_EQ(state().chat.selected_tab, 0);
+    ASSERT_EQ(state().chat.channel, game::kWhisperChannel);
+    ASSERT_FALSE(state().chat.whisper_target);
+    wheel(l.message_list.left + 200, l.message_list.top + 20, 1);
+    ASSERT_EQ(state().chat.window_scroll, 3u);
+    ASSERT_TRUE(shows("\xE2\x96\xBC 3 newer"));
+    expect_frame_picture("chat_window_all_tab_1024x768.png");
+
+    click(*row_of("party up at the gate?"));
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::NameMenu>(*feature().view().popup));
+    expect_frame_picture("chat_name_menu_1024x768.png");
+    key(SDL_SCANCODE_ESCAPE);
+
+    click(l.channel_button);
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::ChannelList>(*feature().view().popup));
+    expect_frame_picture("chat_channel_list_1024x768.png");
+    key(SDL_SCANCODE_ESCAPE);
+
+    click(*row_of("see <Sword>"));
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::ItemLink>(*feature().view().popup));
+    expect_frame_picture("chat_link_fallback_1024x768.png");
+    key(SDL_SCANCODE_ESCAPE);
+
+    // A whisper from the offline friend Cy makes her a recent name; the
+    // online friend Ann follows her, the blocked Kell is not offered.
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(4, "Cy", "psst")}));
+    ASSERT_EQ(chat::whisper_target_candidates(state()), (std::vector<std::string>{"Cy", "Ann"}));
+    click(chat::whisper_target_box(l).box);
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::WhisperTargets>(*feature().view().popup));
+    expect_frame_picture("chat_whisper_picker_1024x768.png");
+}
+
+TEST_F(ChatRoad, TypingPictureAt800x600) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 800, 600));
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "party up at the gate?"),
+                                     test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{})}));
+    key(SDL_SCANCODE_RETURN);
+    type("on my way");
+    ASSERT_TRUE(state().chat.editing);
+    expect_frame_picture("chat_window_typing_800x600.png");
+}
+
+TEST_F(ChatRoad, ClosedOverlayWithFortyTwoUnreadPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    std::vector<test::PeerBytes> lines;
+    for (int i = 0; i < 41; ++i) lines.push_back(test::chat::chat_line(2, "Ann", "line " + std::to_string(i)));
+    lines.push_back(test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{}));
+    ASSERT_NO_FATAL_FAILURE(receive(lines));
+    ASSERT_EQ(state().chat.unread, 42u);
+    ASSERT_TRUE(shows("42"));
+    expect_frame_picture("chat_closed_overlay_42_1024x768.png");
+}
+
+TEST_F(ChatRoad, TouchClosedChatPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Kell", "party up at the gate?"),
+                                     test::chat::chat_line(2, "Mira", "see <Sword>", test::chat::LinkSpec{}),
+                                     test::chat::chat_line(2, "Ann", "over here")}));
+    ASSERT_EQ(state().chat.unread, 3u);
+    ASSERT_TRUE(shows("3"));
+    expect_frame_picture("chat_touch_closed_1280x720.png");
 }
 
 }  // namespace chat_road_test
