@@ -12,17 +12,19 @@ void HostilitySources::attach(StageHost& host) {
     host.services().join<ObjectLeft>(this, name());
 }
 
-void HostilitySources::map_changed(GameState&) { clubs_.clear(); }
-void HostilitySources::leaving(GameState&) { clubs_.clear(); }
+void HostilitySources::map_changed(GameState&) { players_.clear(); }
+void HostilitySources::leaving(GameState&) { players_.clear(); }
 
 std::optional<PlayerStanding> HostilitySources::player_standing(const GameState& state, std::uint32_t player) const {
     // A record kept after its player went (a leave the server never sent)
     // must not give a newcomer under the same id its club.
     if (!state.player_map.contains(player)) return std::nullopt;
-    const auto it = clubs_.find(player);
-    if (it == clubs_.end()) return std::nullopt;
+    const auto it = players_.find(player);
+    if (it == players_.end()) return std::nullopt;
     PlayerStanding standing;
-    standing.club_id = it->second;
+    standing.club_id = it->second.club_id;
+    standing.character_number = it->second.character_number;
+    standing.alliance_id = it->second.alliance_id;
     return standing;
 }
 
@@ -38,14 +40,17 @@ PvpSwitches HostilitySources::pvp_switches(const GameState& state) const {
 
 void HostilitySources::player_appeared(GameState& state, const net::PlayerRecord& record) {
     (void)state;
-    // Every record names the club (0: none), a refresh too.
-    if (record.club_id != 0) clubs_.insert_or_assign(record.id, record.club_id);
-    else clubs_.erase(record.id);
+    // Every record names the club, the character number and the alliance
+    // (0: none), a refresh too: the last one replaces what an earlier told.
+    const RecordStanding told{record.club_id, record.stored_values[net::kRecordCharacterNumber],
+                              record.stored_values[net::kRecordAllianceId]};
+    if (told.club_id != 0 || told.character_number != 0 || told.alliance_id != 0) players_.insert_or_assign(record.id, told);
+    else players_.erase(record.id);
 }
 
 void HostilitySources::object_left(GameState& state, std::uint16_t kind, std::uint32_t id) {
     (void)state;
-    if (kind == kKindPlayer) clubs_.erase(id);
+    if (kind == kKindPlayer) players_.erase(id);
 }
 
 }  // namespace vanto::game

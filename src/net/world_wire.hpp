@@ -108,6 +108,10 @@ struct WireStatus {
     float value = 0;
 };
 
+// The player record's stored values that have a meaning.
+inline constexpr std::size_t kRecordCharacterNumber = 0;  // database id, 0: not told
+inline constexpr std::size_t kRecordAllianceId = 1;       // the alliance's head club id, 0: none
+
 struct PlayerRecord {
     std::uint8_t refresh = 0;
     std::uint64_t received_length = 0;
@@ -133,7 +137,7 @@ struct PlayerRecord {
     std::string name;
     std::string second_text;
     std::optional<std::string> third_text;
-    std::array<std::uint32_t, 5> stored_values{};
+    std::array<std::uint32_t, 5> stored_values{};  // indexes below; 2..4 unassigned
     // The look's lists; none when the record has no look.
     bool has_look = false;
     std::optional<std::vector<WornPart>> worn;      // from kPlayerRecordEquipment

@@ -546,6 +546,63 @@ TEST_F(ClubWindowRoad, ThePlayerMenusClubEntriesAskAndDeclare) {
     EXPECT_EQ(club().battle_application->player, kClubRoadOpponent);
 }
 
+// The player menu's leader entries rest on what the server told of the
+// player: its record's character number and alliance, and its club's master
+// (4474). Only a player that leads its club is offered an alliance or a club
+// battle; an alliance battle only to one that heads its alliance, and only by
+// the own alliance's chief (Ember heads its alliance with Ash).
+TEST_F(ClubWindowRoad, TheLeaderEntriesFollowTheRecordsCharacterAndAlliance) {
+    land_club();
+    ASSERT_TRUE(is_alliance_chief(club().info));
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    logic->constants.club_battle = true;
+    logic->constants.club_battle_alliance = true;
+    st->logic = logic;
+    auto* menu = st->services.find<game::ClubMenu>();
+    ASSERT_NE(menu, nullptr);
+    constexpr std::uint32_t kLeader = 7700;
+    using Entries = std::vector<std::string_view>;
+    const Entries all{hud::kMenuClub, hud::kMenuAlliance, hud::kMenuClubBattle, hud::kMenuAllianceBattle};
+    const Entries lead{hud::kMenuClub, hud::kMenuAlliance, hud::kMenuClubBattle};
+    const Entries club_only{hud::kMenuClub};
+    struct Case {
+        const char* what;
+        std::uint32_t character;
+        std::uint32_t alliance;
+        std::uint32_t master;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"leads club 9, which heads its alliance", kLeader, 9, kLeader, all},
+        {"leads club 9, no alliance", kLeader, 0, kLeader, lead},
+        {"leads club 9, an alliance headed by another club", kLeader, 12, kLeader, lead},
+        {"character number not told", 0, 9, kLeader, club_only},
+        {"a member, not the master", kLeader + 1, 9, kLeader, club_only},
+        {"master unknown", kLeader, 9, 0, club_only},
+    };
+    std::uint32_t field_id = 0x4500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++field_id;
+        std::vector<PeerBytes> messages{w::player_appear({.id = field_id, .map_id = game::test_fixture::kListedMap,
+                                                           .club_id = 9, .name = "Rook", .character_number = c.character,
+                                                           .alliance_id = c.alliance})};
+        if (c.master != 0) messages.push_back(cm::player_club_master(field_id, c.master));
+        deliver(messages);
+        ASSERT_TRUE(st->player_map.contains(field_id));
+        Entries entries;
+        menu->club_entries(*st, field_id, entries);
+        EXPECT_EQ(entries, c.expected);
+    }
+
+    // A refresh that no longer tells the character number takes the entries back.
+    deliver({w::player_appear({.id = field_id - 5, .map_id = game::test_fixture::kListedMap, .club_id = 9,
+                               .name = "Rook", .refresh = 1, .alliance_id = 9})});
+    Entries entries;
+    menu->club_entries(*st, field_id - 5, entries);
+    EXPECT_EQ(entries, club_only);
+}
+
 // The window's other pages and each dialog over it, as the club's drawing
 // gives them with the built-in fonts and the sample client's textures.
 class ClubPictures : public ClubWindowRoad {

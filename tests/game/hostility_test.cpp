@@ -292,5 +292,34 @@ TEST(HostilitySources, ClubsFromTheRecordsAndTheServersPkValues) {
     EXPECT_EQ(sw.pvp_enable, 0);
 }
 
+// The record's character number and alliance come with its club; a record
+// telling none of the three (a club-less player's refresh) drops the entry, so
+// nothing an earlier record told outlives it.
+TEST(HostilitySources, TheRecordsCharacterAndAllianceAndARefreshWithZeros) {
+    GameState s;
+    HostilitySources sources;
+    s.player_map[kLoner].label = "p";
+    const auto appear = [&](std::uint32_t club, std::uint32_t character, std::uint32_t alliance) {
+        net::PlayerRecord r;
+        r.id = kLoner;
+        r.club_id = club;
+        r.stored_values = {character, alliance, 7, 7, 7};
+        sources.player_appeared(s, r);
+        return sources.player_standing(s, kLoner);
+    };
+    auto standing = appear(kOtherClub, 4242, kOtherClub);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->club_id, kOtherClub);
+    EXPECT_EQ(standing->character_number, 4242u);
+    EXPECT_EQ(standing->alliance_id, kOtherClub);
+    EXPECT_EQ(standing->club_master, 0u);  // the club's to tell
+    standing = appear(0, 4242, 0);  // left the club: the character number stays known
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->club_id, 0u);
+    EXPECT_EQ(standing->character_number, 4242u);
+    EXPECT_EQ(standing->alliance_id, 0u);
+    EXPECT_EQ(appear(0, 0, 0), std::nullopt);  // the unassigned values keep no entry
+}
+
 }  // namespace
 }  // namespace vanto::game

@@ -137,6 +137,10 @@ PeerBytes player_club(std::uint32_t field_id, std::uint32_t club_id, std::uint32
     return m;
 }
 
+PeerBytes player_club_master(std::uint32_t field_id, std::uint32_t master_id) {
+    return PeerMessage(4474, 16).u32(8, field_id).u32(12, master_id);
+}
+
 PeerBytes coded(std::uint32_t type, std::uint32_t code) { return PeerMessage(type, 12).u32(8, code); }
 
 }  // namespace vanto::test::club

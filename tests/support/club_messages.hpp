@@ -52,6 +52,7 @@ PeerBytes join_ask(std::uint32_t inviter_id, std::string_view club_name, std::st
 PeerBytes battle_ask(bool alliance, std::uint32_t asker_id, std::string_view club_name, std::uint32_t minutes);
 PeerBytes player_club(std::uint32_t field_id, std::uint32_t club_id, std::uint32_t badge_version,
                       std::string_view nickname);  // 3627
+PeerBytes player_club_master(std::uint32_t field_id, std::uint32_t master_id);  // 4474
 // A message of one u32 result code at +8 (the result answers).
 PeerBytes coded(std::uint32_t type, std::uint32_t code);
 

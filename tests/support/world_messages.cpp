@@ -14,6 +14,7 @@ PeerBytes player_appear(const PlayerSpec& s) {
     m.f32(44, s.position[0]).f32(48, s.position[1]).f32(52, s.position[2]).f32(64, -1.0f);
     m.u8(93, 2);
     m.text(104, s.name);
+    m.u32(204, s.character_number).u32(208, s.alliance_id);
     if (s.third_text) m.text(170, *s.third_text);
     if (s.length >= 1224 && s.look) {
         m.u32(900, static_cast<std::uint32_t>(s.worn.size()));

@@ -34,6 +34,8 @@ struct PlayerSpec {
     std::uint8_t weapon_set = 0;
     std::optional<std::string> third_text{};
     std::vector<std::array<std::uint32_t, 2>> buffs{};  // (slot, skill)
+    std::uint32_t character_number = 0;  // 0: not told
+    std::uint32_t alliance_id = 0;       // the alliance's head club, 0: none
 };
 PeerBytes player_appear(const PlayerSpec& spec);
 

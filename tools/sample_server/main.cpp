@@ -864,10 +864,11 @@ private:
     // The field script (docs/protocol.md, "Game world (ours)"): an update of
     // player 501 before its appearance, two players, a wolf and a guard come
     // into view; player 501 leaves after kLeaveAfter.
+    static constexpr std::uint32_t kScoutCharacter = 9502;  // the Scout's character number
     void field_script() {
         send(kField, Message(1113, 21).u32(8, 501).u32(12, 80).u32(16, 120).b);
         send(kField, player(501, "Wanderer", 1u << 1, 30, 30));
-        send(kField, player(502, "Scout", 1u << 2, -30, 25, true));
+        send(kField, player(502, "Scout", 1u << 2, -30, 25, true, kScoutCharacter));
         private_market_script();
         send(kField, creature(kWolfId, kSampleWolf, 40, -20));
         for (const QuestWolf& w : kQuestWolves) send(kField, creature(w.id, kSampleWolf, w.x, w.z));
@@ -978,11 +979,13 @@ private:
     }
 
     // A mounted player rides the sample mount with its two parts, in red and blue.
+    // The character number (0: not told) and the alliance id (0: none) are its record's first stored values.
     static Bytes player(std::uint32_t id, std::string_view name, std::uint32_t class_bits, float x, float z,
-                        bool mounted = false) {
+                        bool mounted = false, std::uint32_t character_number = 0, std::uint32_t alliance_id = 0) {
         Message m(1100, 1620);
         m.u8(9, 1).u32(12, id).u32(16, kSampleMap).u32(28, class_bits).u32(32, 100).u32(36, 120).u16(42, 8);
         m.f32(44, x).f32(52, z).f32(64, -1.0f).u8(93, 2).text(104, name);
+        m.u32(204, character_number).u32(208, alliance_id);
         m.u32(900, 21);
         for (std::size_t i = 0; i < 21; ++i) m.u32(904 + 12 * i, i == 5 ? kSampleSwordId : kNoItem).u32(908 + 12 * i, kNoItem);
         m.u32(1228, kNoItem).u32(1232, kNoItem);
