@@ -328,6 +328,29 @@ TEST_F(ChatRoad, AClickOnANameOpensItsMenuAndFriendAndPartyAnswerInTheLog) {
     EXPECT_FALSE(feature().view().popup);
 }
 
+// A known linked item's tooltip taller than a low screen allows is held at
+// y 4 from the top, not pushed above it.
+TEST_F(ChatRoad, ATallLinkedTooltipOnALowScreenSitsAtTheTop) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    send(platform::event::Resized{1024, 260});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(
+        receive({test::chat::chat_line(2, "Mira", "see <Short Sword>", test::chat::LinkSpec{.item_id = 1})}));
+    key(SDL_SCANCODE_RETURN);
+    const auto row = row_of("see <Short Sword>");
+    ASSERT_TRUE(row);
+    click(*row);
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::ItemLink>(*feature().view().popup));
+    redraw();
+    const ui::ImageCmd* panel = nullptr;
+    for (const ui::UiDrawCmd& cmd : list())
+        if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->colour == 0xE80C0F14u) panel = i;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->corners[0].y, 4.0f);
+    EXPECT_GT(panel->corners[2].y - panel->corners[0].y, 260.0f - 8.0f);  // taller than the room below y 4
+}
+
 TEST_F(ChatRoad, ALinkedLineOpensTheLinkPopupAndEscapeClosesThePopupFirst) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     ASSERT_NO_FATAL_FAILURE(
