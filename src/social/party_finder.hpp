@@ -42,6 +42,7 @@ inline constexpr float kAskedPartySeconds = 10.0f;
 inline constexpr float kFinderListSeconds = 6.0f;
 inline constexpr float kFinderErrorSeconds = 6.0f;
 inline constexpr std::uint16_t kFinderMaxMembers = 8;
+inline constexpr std::size_t kFinderMaxSlots = 64;
 
 inline constexpr std::string_view kFinderSearchingText = "Searching for parties...";
 inline constexpr std::string_view kFinderListFailedText = "The party list couldn't be loaded. Try again.";
@@ -84,6 +85,39 @@ struct AskedParty {
     float age = 0;
 };
 
+// The window's and the prompt's texts as drawn, kept between frames so a
+// steady frame composes nothing: the game texts (looked up once per text
+// table, game state and map list, which also says a missing text once rather
+// than every frame), and per shown slot its listing's marked leader name and
+// its classes and school, made again when the slot shows another listing.
+struct FinderDrawnTexts {
+    struct Words {
+        bool made = false;
+        const data::GameTextTable* texts = nullptr;
+        const void* state = nullptr;
+        const void* logic = nullptr;
+        std::size_t maps = 0;
+        std::string leader_label, map_label, item_label, money_label, members_label, join;
+        std::string search_party, search_result;
+        std::string prompt_line, name_label, level_label, ok, cancel;
+        std::array<std::string, kFinderAreas> areas;
+        std::array<std::string, 4> item_options, money_options;
+    };
+    struct Person {
+        bool made = false;
+        std::string name;  // as the server sent it
+        std::uint32_t class_mask = 0;
+        std::uint16_t school = 0;
+        std::string marked_name;
+        std::string classes_and_school;
+    };
+    Words words;
+    std::array<Person, kFinderMaxSlots> slots;
+    Person prompt;
+    // Where the area rows are drawn and clipped; its room serves the next frame.
+    ui::UiDrawList area_rows;
+};
+
 struct PartyFinderState {
     bool open = false;
     std::uint32_t search_state = 0;  // 1 while the party list is awaited
@@ -108,6 +142,8 @@ struct PartyFinderState {
     std::vector<net::NetMessage> outgoing;
     // The HUD button is held down (drawn tinted).
     bool button_held = false;
+    // What the drawing keeps; drawing changes nothing else here.
+    mutable FinderDrawnTexts drawn;
 };
 
 // What the finder reads of the rest of the game: the own character, the own
@@ -122,8 +158,6 @@ struct FinderOwn {
 FinderOwn finder_own(const game::GameState& state);
 
 // ---- Layout ----
-
-inline constexpr std::size_t kFinderMaxSlots = 64;
 
 struct PartyFinderLayout {
     float s = 1;

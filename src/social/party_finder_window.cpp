@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -65,10 +66,10 @@ std::string option_text(const data::GameTextTable* texts, std::uint32_t option, 
                    option_name(option, money));
 }
 
-std::string map_name(const game::GameState& state, std::uint32_t map_id) {
+std::string_view map_name(const game::GameState& state, std::uint32_t map_id) {
     const land::MapEntry* e = land::find_map_entry(state.map_list, land::MapId{map_id});
     if (!e) e = land::find_map_entry(state.map_list, land::MapId::from_parts(static_cast<std::uint16_t>(map_id), 0));
-    return e ? e->map_name : std::string();
+    return e ? std::string_view(e->map_name) : std::string_view();
 }
 
 std::string area_name(const game::GameState& state, const data::GameTextTable* texts, std::size_t k) {
@@ -76,10 +77,69 @@ std::string area_name(const game::GameState& state, const data::GameTextTable* t
     std::string builtin;
     if (!a.name.empty()) builtin = a.name;
     else {
-        builtin = map_name(state, *a.map);
+        builtin = std::string(map_name(state, *a.map));
         if (builtin.empty()) builtin = fmt::format("Map {}", *a.map);
     }
     return text_or(texts, "PARTYFINDER_AREAS", k, builtin);
+}
+
+std::string_view as_view(const fmt::memory_buffer& b) { return {b.data(), b.size()}; }
+
+// The texts drawn from the game's files, looked up again only when the text
+// table, the game state or what names the areas changed; the shown people
+// are composed again then too (their school name is such a text).
+const FinderDrawnTexts::Words& finder_words(const PartyFinderState& f, const game::GameState& state,
+                                            const data::GameTextTable* texts) {
+    FinderDrawnTexts& d = f.drawn;
+    FinderDrawnTexts::Words& w = d.words;
+    if (w.made && w.texts == texts && w.state == &state && w.logic == state.logic.get() &&
+        w.maps == state.map_list.size())
+        return w;
+    w.made = true;
+    w.texts = texts;
+    w.state = &state;
+    w.logic = state.logic.get();
+    w.maps = state.map_list.size();
+    w.leader_label = text_or(texts, "PARTYFINDER_SLOT", 0, "Leader") + ": ";
+    w.map_label = text_or(texts, "PARTYFINDER_SLOT", 1, "Party Map") + ": ";
+    w.item_label = text_or(texts, "PARTYFINDER_SLOT", 2, "Item") + ":";
+    w.money_label = "/" + text_or(texts, "PARTYFINDER_SLOT", 3, "Money") + ":";
+    w.members_label = text_or(texts, "PARTYFINDER_SLOT", 4, "Members");
+    w.join = text_or(texts, "PARTYFINDER_SLOT", 5, "Join");
+    w.search_party = text_or(texts, "PARTYFINDER_WINDOW", 0, "Search Party");
+    w.search_result = text_or(texts, "PARTYFINDER_WINDOW", 1, "Search Result");
+    w.prompt_line = text_or(texts, "PARTYREQUEST_MODAL", 2, "Player wants to join your party");
+    w.name_label = text_or(texts, "PARTYREQUEST_MODAL", 0, "Name") + ": ";
+    w.level_label = text_or(texts, "PARTYREQUEST_MODAL", 1, "Level") + ": ";
+    w.ok = text_or(texts, "PARTYFINDER_SLOT", 6, "OK");
+    w.cancel = text_or(texts, "PARTYFINDER_SLOT", 7, "Cancel");
+    for (std::size_t k = 0; k < kFinderAreas; ++k) w.areas[k] = area_name(state, texts, k);
+    for (std::uint32_t o = 0; o < 4; ++o) {
+        w.item_options[o] = option_text(texts, o, false);
+        w.money_options[o] = option_text(texts, o, true);
+    }
+    for (FinderDrawnTexts::Person& p : d.slots) p.made = false;
+    d.prompt.made = false;
+    return w;
+}
+
+// A shown person's marked name and "classes / school" line, composed again
+// only when the person shown there changed.
+const FinderDrawnTexts::Person& finder_person(FinderDrawnTexts::Person& p, const game::GameState& state,
+                                              const data::GameTextTable* texts, std::string_view name,
+                                              std::uint32_t class_mask, std::uint16_t school) {
+    if (p.made && p.name == name && p.class_mask == class_mask && p.school == school) return p;
+    p.made = true;
+    p.name.assign(name);
+    p.class_mask = class_mask;
+    p.school = school;
+    p.marked_name.assign(ui::kUntranslatedMark).append(name);
+    p.classes_and_school = format_class_mask(class_mask) + " / " + finder_school_name(state, texts, school);
+    return p;
+}
+
+std::string_view option_shown(const std::array<std::string, 4>& options, std::uint32_t option) {
+    return option < options.size() ? std::string_view(options[option]) : std::string_view("?");
 }
 
 float text_width(ui::FontCell& fonts, std::uint32_t size, std::string_view text) {
@@ -117,6 +177,9 @@ void draw_slot(ui::UiDrawList& list, const PartyFinderState& f, const game::Game
                const PartyFinderLayout& l, const FinderOwn& own, std::size_t i, const PartyListing& p) {
     ui::FontCell& fonts = *look.fonts;
     const ui::UiRect& r = l.slots[i];
+    const FinderDrawnTexts::Words& words = finder_words(f, state, look.texts);
+    const FinderDrawnTexts::Person& person =
+        finder_person(f.drawn.slots[i], state, look.texts, p.leader_name, p.class_mask, p.school);
     const bool selected = f.selected_slot == i;
     ui::push_bordered_rect(list, r, selected ? 0xF02A2416 : 0xF014181B, selected ? 0xFFD5B479 : 0xFF4A4236);
     const std::uint32_t t = l.text_size;
@@ -128,27 +191,22 @@ void draw_slot(ui::UiDrawList& list, const PartyFinderState& f, const game::Game
         const float x = r.left + 6.0f;
         return ui::xywh(x, r.top + 4.0f + static_cast<float>(n) * lh, std::max(10.0f, right - x), lh);
     };
-    draw_label_value_text(list, fonts, t, line(0), text_or(look.texts, "PARTYFINDER_SLOT", 0, "Leader") + ": ",
-                          ui::mark_untranslated(p.leader_name), 0xFFADFF2F);
-    ui::push_text_vcentered(list, fonts, t, line(1), kWhite,
-                            format_class_mask(p.class_mask) + " / " + finder_school_name(state, look.texts, p.school));
-    draw_label_value_text(list, fonts, t, line(2), text_or(look.texts, "PARTYFINDER_SLOT", 1, "Party Map") + ": ",
-                          map_name(state, p.map_id), 0xFFFF4500);
+    draw_label_value_text(list, fonts, t, line(0), words.leader_label, person.marked_name, 0xFFADFF2F);
+    ui::push_text_vcentered(list, fonts, t, line(1), kWhite, person.classes_and_school);
+    draw_label_value_text(list, fonts, t, line(2), words.map_label, map_name(state, p.map_id), 0xFFFF4500);
     {
         ui::UiRect row = line(3);
-        const std::string pieces[4] = {text_or(look.texts, "PARTYFINDER_SLOT", 2, "Item") + ":",
-                                       option_text(look.texts, p.item_option, false),
-                                       "/" + text_or(look.texts, "PARTYFINDER_SLOT", 3, "Money") + ":",
-                                       option_text(look.texts, p.money_option, true)};
+        const std::string_view pieces[4] = {words.item_label, option_shown(words.item_options, p.item_option),
+                                            words.money_label, option_shown(words.money_options, p.money_option)};
         for (int n = 0; n < 4; ++n) {
             ui::push_text_vcentered(list, fonts, t, row, n % 2 ? 0xFFFFD700 : kWhite, pieces[n]);
             const float w = text_width(fonts, t, pieces[n]);
             row = label_value_rect(row, w);
         }
     }
-    ui::push_text_vcentered(list, fonts, t, line(4), kWhite,
-                            fmt::format("{}: {}/{}", text_or(look.texts, "PARTYFINDER_SLOT", 4, "Members"),
-                                        p.member_count, kFinderMaxMembers));
+    fmt::memory_buffer members;
+    fmt::format_to(std::back_inserter(members), "{}: {}/{}", words.members_label, p.member_count, kFinderMaxMembers);
+    ui::push_text_vcentered(list, fonts, t, line(4), kWhite, as_view(members));
     ui::UiRect logo, cls;
     if (l.touch) {
         logo = ui::xywh(r.right - 60.0f * l.s - 10.0f, r.top + 6.0f, 30.0f * l.s, 30.0f * l.s);
@@ -165,8 +223,7 @@ void draw_slot(ui::UiDrawList& list, const PartyFinderState& f, const game::Game
         return;
     }
     const bool pressed = f.pressed.target == FinderTarget::join && f.pressed.index == i;
-    draw_button(list, fonts, join, pressed ? Look::pressed : Look::normal, t,
-                text_or(look.texts, "PARTYFINDER_SLOT", 5, "Join"), kButtonText);
+    draw_button(list, fonts, join, pressed ? Look::pressed : Look::normal, t, words.join, kButtonText);
 }
 
 void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::GameState& state,
@@ -175,6 +232,7 @@ void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
     const PartyFinderLayout l = party_finder_layout(w, h, touch);
     const std::uint32_t t = l.text_size;
     const FinderOwn own = finder_own(state);
+    const FinderDrawnTexts::Words& words = finder_words(f, state, look.texts);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     if (touch) ui::push_quad_command(list, ui::xywh(0, 0, fw, fh), 0xB0000000);
     ui::push_sprite_quad(list, kPanelImage, l.window, ui::xywh(0, 0, 1, 1), kWhite);
@@ -192,12 +250,12 @@ void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
     ui::push_text_in_rect(list, fonts, t + 1, l.close_box, kButtonText, "X");
     // Area column.
     ui::push_bordered_rect(list, l.area_header, kHeaderFill, kHeaderBorder);
-    ui::push_text_in_rect(list, fonts, t, l.area_header, kWhite,
-                          text_or(look.texts, "PARTYFINDER_WINDOW", 0, "Search Party"));
+    ui::push_text_in_rect(list, fonts, t, l.area_header, kWhite, words.search_party);
     ui::push_bordered_rect(list, ui::ltrb(l.area_header.left, l.area_header.bottom, l.area_header.right, l.search.top - 4),
                            kFrameFill, kFrameBorder);
     {
-        ui::UiDrawList rows;
+        ui::UiDrawList& rows = f.drawn.area_rows;
+        rows.clear();
         const float rw = finder_area_row_width(l);
         for (std::size_t k = 0; k < kFinderAreas; ++k) {
             const ui::UiRect row = ui::xywh(l.area_list.left,
@@ -213,12 +271,12 @@ void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
                 ui::push_quad_command(rows, row, 0x30FFFFFF);
             }
             ui::push_text_vcentered(rows, fonts, t, ui::xywh(l.area_list.left + 8, row.top, rw - 10, row.height),
-                                    selected || hovered ? 0xFFFFA500 : kWhite, area_name(state, look.texts, k));
+                                    selected || hovered ? 0xFFFFA500 : kWhite, words.areas[k]);
             if (touch)
                 ui::push_quad_command(rows, ui::xywh(l.area_list.left + 4, row.bottom - 1, rw - 8, 1), 0x40FFFFFF);
         }
         ui::clip_draw_list(rows, fonts, l.area_list);
-        list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        list.insert(list.end(), rows.begin(), rows.end());
     }
     const float hlist = l.area_list.height;
     const float over = static_cast<float>(kFinderAreas) * l.row_height - hlist;
@@ -236,8 +294,7 @@ void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
                 f.search_state == 1 ? kDisabledText : kButtonText);
     // Results.
     ui::push_bordered_rect(list, l.results_header, kHeaderFill, kHeaderBorder);
-    ui::push_text_in_rect(list, fonts, t, l.results_header, kWhite,
-                          text_or(look.texts, "PARTYFINDER_WINDOW", 1, "Search Result"));
+    ui::push_text_in_rect(list, fonts, t, l.results_header, kWhite, words.search_result);
     const ui::UiRect results_frame =
         ui::ltrb(l.results_header.left, l.results_header.bottom, l.results_header.right, l.search.top - 4);
     ui::push_bordered_rect(list, results_frame, kFrameFill, kFrameBorder);
@@ -253,7 +310,9 @@ void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
     const std::uint64_t page = std::max<std::uint64_t>(f.page, 1);
     draw_page_button(list, fonts, look.config, l.previous_page, page > 1,
                      f.pressed.target == FinderTarget::previous_page, false, t + 1);
-    ui::push_text_in_rect(list, fonts, t + 1, l.page_label, kWhite, fmt::format("{}/{}", page, pages));
+    fmt::memory_buffer page_text;
+    fmt::format_to(std::back_inserter(page_text), "{}/{}", page, pages);
+    ui::push_text_in_rect(list, fonts, t + 1, l.page_label, kWhite, as_view(page_text));
     draw_page_button(list, fonts, look.config, l.next_page, page < pages, f.pressed.target == FinderTarget::next_page,
                      true, t + 1);
     if (own.in_party)
@@ -268,6 +327,9 @@ void draw_prompt(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
     ui::FontCell& fonts = *look.fonts;
     const JoinPromptLayout pl = join_prompt_layout(w, h, touch);
     const JoinRequestPrompt& q = *f.pending_request;
+    const FinderDrawnTexts::Words& words = finder_words(f, state, look.texts);
+    const FinderDrawnTexts::Person& person =
+        finder_person(f.drawn.prompt, state, look.texts, q.name, q.class_mask, q.school);
     const float p = pl.p;
     const ui::UiRect& r = pl.prompt;
     ui::push_quad_command(list, ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0x80000000);
@@ -278,23 +340,21 @@ void draw_prompt(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
                             kFinderTitle);
     const std::uint32_t body = touch ? 11 : 9;
     ui::push_text_in_rect(list, fonts, body, ui::xywh(r.left + 3 * p, r.top + 30 * p, 261 * p, 24 * p), kWhite,
-                          text_or(look.texts, "PARTYREQUEST_MODAL", 2, "Player wants to join your party"));
+                          words.prompt_line);
     const auto row = [&](float y) { return ui::xywh(r.left + 13 * p, r.top + y * p, 186 * p, 20 * p); };
-    draw_label_value_text(list, fonts, body, row(66), text_or(look.texts, "PARTYREQUEST_MODAL", 0, "Name") + ": ",
-                          ui::mark_untranslated(q.name), 0xFFADFF2F);
-    draw_label_value_text(list, fonts, body, row(86), text_or(look.texts, "PARTYREQUEST_MODAL", 1, "Level") + ": ",
-                          fmt::format("{}", q.level), 0xFFFFD700);
-    ui::push_text_vcentered(list, fonts, body, row(106), kWhite,
-                            format_class_mask(q.class_mask) + " / " + finder_school_name(state, look.texts, q.school));
+    draw_label_value_text(list, fonts, body, row(66), words.name_label, person.marked_name, 0xFFADFF2F);
+    fmt::memory_buffer level;
+    fmt::format_to(std::back_inserter(level), "{}", q.level);
+    draw_label_value_text(list, fonts, body, row(86), words.level_label, as_view(level), 0xFFFFD700);
+    ui::push_text_vcentered(list, fonts, body, row(106), kWhite, person.classes_and_school);
     draw_school_and_class_icons(list, look.config, "PARTYREQUEST", q.school, q.class_mask,
                                 ui::xywh(r.left + 226 * p, r.top + 66 * p, 30 * p, 30 * p),
                                 ui::xywh(r.left + 226 * p, r.top + 100 * p, 30 * p, 30 * p), fonts);
     const bool ok_pressed = f.pressed.target == FinderTarget::prompt_ok;
     const bool cancel_pressed = f.pressed.target == FinderTarget::prompt_cancel;
-    draw_button(list, fonts, pl.ok, ok_pressed ? Look::pressed : Look::normal, body,
-                text_or(look.texts, "PARTYFINDER_SLOT", 6, "OK"), kButtonText);
-    draw_button(list, fonts, pl.cancel, cancel_pressed ? Look::pressed : Look::normal, body,
-                text_or(look.texts, "PARTYFINDER_SLOT", 7, "Cancel"), kButtonText);
+    draw_button(list, fonts, pl.ok, ok_pressed ? Look::pressed : Look::normal, body, words.ok, kButtonText);
+    draw_button(list, fonts, pl.cancel, cancel_pressed ? Look::pressed : Look::normal, body, words.cancel,
+                kButtonText);
 }
 
 }  // namespace
@@ -386,12 +446,17 @@ std::string finder_school_name(const game::GameState& state, const data::GameTex
 void draw_school_and_class_icons(ui::UiDrawList& list, const ui::UiConfig* config, std::string_view prefix,
                                  std::uint16_t school, std::uint32_t class_mask, const ui::UiRect& logo,
                                  const ui::UiRect& class_rect, ui::FontCell& fonts) {
-    if (!draw_control(list, config, fmt::format("{}_SCHOOL_LOGO_{}", prefix, school), logo)) {
+    // The control names are made in place: the icons are looked up every frame.
+    fmt::memory_buffer id;
+    fmt::format_to(std::back_inserter(id), "{}_SCHOOL_LOGO_{}", prefix, school);
+    if (!draw_control(list, config, as_view(id), logo)) {
         ui::push_bordered_rect(list, logo, 0xFF20252A, kWindowBorder);
         ui::push_text_in_rect(list, fonts, 8, logo, kGold, school_letters(school));
     }
     const int bit = class_mask == 0 ? 0 : std::countr_zero(class_mask);
-    if (!draw_control(list, config, fmt::format("{}_CLASS_IMAGE{}", prefix, bit), class_rect))
+    id.clear();
+    fmt::format_to(std::back_inserter(id), "{}_CLASS_IMAGE{}", prefix, bit);
+    if (!draw_control(list, config, as_view(id), class_rect))
         ui::push_bordered_rect(list, class_rect, 0xFF20252A, kWindowBorder);
 }
 

@@ -13,6 +13,7 @@
 #include "render/mtf.hpp"
 #include "rules/logic.hpp"
 #include "social/party_finder.hpp"
+#include "support/draw_lists.hpp"
 #include "support/golden.hpp"
 #include "support/sample_client_root.hpp"
 #include "support/ui_picture.hpp"
@@ -145,6 +146,53 @@ TEST_F(FinderPictures, TheAreaScrollThumbIsNeverShorterThanSixteenPixels) {
                 if (h == 200u) EXPECT_NEAR(height, 16.0f, 1e-3f);
             }
         EXPECT_TRUE(thumb) << h;
+    }
+}
+
+// The window keeps its texts between frames: each change of what it shows
+// must reach the next frame's picture, never the kept text of the last one.
+TEST_F(FinderPictures, KeptTextsFollowTheListingThePageAndTheTextTable) {
+    using Change = void (*)(PartyFinderState&, data::GameTextTable&);
+    struct Case {
+        const char* what;
+        Change change;
+        bool new_table;     // drawn with another table object (a reload)
+        std::string gone;   // drawn before, not after
+        std::string shown;  // drawn after
+    };
+    const Case cases[] = {
+        {"a new listing in the slot",
+         [](PartyFinderState& f, data::GameTextTable&) {
+             f.results[0].leader_name = "Zorn";
+         },
+         false, ui::mark_untranslated("Arden"), ui::mark_untranslated("Zorn")},
+        {"the next page", [](PartyFinderState& f, data::GameTextTable&) { f.page = 2; }, false,
+         ui::mark_untranslated("Arden"), ui::mark_untranslated("Imre")},
+        {"another class mask",
+         [](PartyFinderState& f, data::GameTextTable&) {
+             f.results[0].class_mask = 0x0402;
+         },
+         false, "", "Swordsman, Gunner / "},
+        {"another text table",
+         [](PartyFinderState&, data::GameTextTable& t) {
+             t.entries["PARTYFINDER_SLOT"] = {"Chief", "Where", "Loot", "Gold", "Crew", "Ask"};
+         },
+         true, "", "Chief: "},
+    };
+    for (const Case& k : cases) {
+        PartyFinderState f = finder;
+        data::GameTextTable t = texts;
+        ui::UiDrawList before;
+        draw_party_finder_window(before, f, *state, {&config, &t, &fonts}, 1024, 768, false);
+        ASSERT_TRUE(test::has_text(before, ui::mark_untranslated("Arden"))) << k.what;
+        if (!k.gone.empty()) ASSERT_TRUE(test::has_text(before, k.gone)) << k.what;
+        ASSERT_FALSE(test::has_text_starting(before, k.shown)) << k.what;
+        k.change(f, t);
+        const data::GameTextTable reloaded = t;
+        ui::UiDrawList after;
+        draw_party_finder_window(after, f, *state, {&config, k.new_table ? &reloaded : &t, &fonts}, 1024, 768, false);
+        if (!k.gone.empty()) EXPECT_FALSE(test::has_text(after, k.gone)) << k.what;
+        EXPECT_TRUE(test::has_text_starting(after, k.shown)) << k.what;
     }
 }
 
