@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/tray_wire.hpp"
 #include "rules/skills.hpp"
 #include "game/ground_items.hpp"
+#include "game/world_input.hpp"
 #include "hud/name_display.hpp"
+#include "render/camera.hpp"
 #include "skill/skillui/input.hpp"
 #include "skill/skillui/picking.hpp"
 #include "skill/skillui/touch_hud.hpp"
@@ -530,6 +534,28 @@ TEST_F(TouchDrawing, TheAimPadWithoutAPreviewNamesTheSkillOverAnEmptyLine) {
     EXPECT_TRUE(texts("CANCEL").empty());
 }
 
+// A layout whose button list ends early draws the entries before its first
+// kind -1 and none after it, though the later entries still name buttons.
+TEST_F(TouchDrawing, AButtonListThatEndsEarlyDrawsNoLaterEntry) {
+    // The entries in order: loot, change target, walk / run, ride, skill page, force PK.
+    for (std::size_t end = 0; end <= 6; ++end) {
+        SCOPED_TRACE("the list ends at entry " + std::to_string(end));
+        TouchHudLayout l = touch_hud_layout(ui(), state, 1280, 720);
+        if (end < l.buttons.size()) l.buttons[end].kind = kNoTouchButton;
+        list.clear();
+        draw_touch_hud(list, fonts, ui(), state, l, 1280, 720);
+        EXPECT_EQ(!texts("Loot").empty(), end > 0);
+        EXPECT_EQ(!texts("Walk").empty(), end > 2);
+        EXPECT_EQ(!texts("Ride").empty(), end > 3);
+        EXPECT_EQ(!texts("F1").empty(), end > 4);
+        EXPECT_EQ(images("@hud-ring.png").size(), end > 4 ? 14u : 10u);  // ten slots, four pages
+        EXPECT_EQ(!texts("PK").empty(), end > 5);
+        // Loot, change target, walk / run and force PK are flat buttons.
+        const auto flat = static_cast<std::size_t>((end > 0) + (end > 1) + (end > 2) + (end > 5));
+        EXPECT_EQ(images(kFlatButtonImage).size(), flat);
+    }
+}
+
 // ---- Picking ----
 
 TEST(DropPicking, TheLastDrawnLabelOfADropStillThereWins) {
@@ -550,6 +576,115 @@ TEST(DropPicking, TheLastDrawnLabelOfADropStillThereWins) {
     state.inventory.ground_items.erase(5);
     EXPECT_EQ(pick_ground_drop_at(state, 40, 20, 1280, 720), std::nullopt);
     EXPECT_EQ(pick_ground_drop_at(state, 40, 20, 0, 0), std::nullopt);  // a zero-sized screen counts as 1 x 1
+}
+
+
+// Where the nearest-drop search sees a world point on a w x h screen (its own
+// arithmetic, so a test can put a drop at an exact pixel distance).
+std::array<float, 2> skill_bar_drop_pixel(const game::GameState& state, math::Vec3 at, std::int32_t w, std::int32_t h) {
+    const math::Mat4 m = render::camera_view_projection(game::game_camera_inputs(state), static_cast<std::uint32_t>(w),
+                                                        static_cast<std::uint32_t>(h));
+    const math::Vec4 p = math::transform({at.x, at.y, at.z, 1.0f}, m);
+    return {static_cast<float>(w) * (0.5f + 0.5f * p.x / p.w), static_cast<float>(h) * (0.5f - 0.5f * p.y / p.w)};
+}
+
+// World points around the one drawn at a tapped pixel, by screen offset: one
+// unit along `right` or `down` moves the drawing about one pixel.
+struct SkillBarPixelFrame {
+    math::Vec3 base, right, down;
+    math::Vec3 at(float dx, float dy) const { return base + right * dx + down * dy; }
+};
+SkillBarPixelFrame skill_bar_pixel_frame(const game::GameState& state, std::int32_t x, std::int32_t y, std::int32_t w,
+                                         std::int32_t h) {
+    constexpr float kDepth = 60.0f;
+    const auto point = [&](std::int32_t px, std::int32_t py) {
+        const land::PickRay r = game::camera_pick_ray(state, px, py, w, h);
+        return r.origin + r.direction * kDepth;
+    };
+    const math::Vec3 base = point(x, y);
+    return {base, point(x + 1, y) - base, point(x, y + 1) - base};
+}
+
+// The squared pixel distance the search computes from a tap to a drop.
+float skill_bar_drop_distance2(const game::GameState& state, math::Vec3 at, std::int32_t x, std::int32_t y,
+                               std::int32_t w, std::int32_t h) {
+    const std::array<float, 2> p = skill_bar_drop_pixel(state, at, w, h);
+    const float dx = p[0] - static_cast<float>(x), dy = p[1] - static_cast<float>(y);
+    return dx * dx + dy * dy;
+}
+
+// A drop place whose distance from the tap comes out at exactly 22 pixels
+// (484 squared): the right offset bisected across the edge, over a fan of
+// down offsets until the floats land on the edge itself.
+std::optional<math::Vec3> skill_bar_point_on_edge(const game::GameState& state, const SkillBarPixelFrame& f,
+                                                  std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    for (int k = 0; k < 4000; ++k) {
+        const float dy = static_cast<float>(k) * 0.0013f;
+        const auto d2 = [&](float dx) { return skill_bar_drop_distance2(state, f.at(dx, dy), x, y, w, h); };
+        float lo = 18.0f, hi = 26.0f;
+        if (!(d2(lo) < 484.0f && d2(hi) > 484.0f)) continue;
+        for (int i = 0; i < 80; ++i) {
+            const float mid = lo + (hi - lo) * 0.5f;
+            if (mid == lo || mid == hi) break;
+            const float v = d2(mid);
+            if (v == 484.0f) return f.at(mid, dy);
+            (v < 484.0f ? lo : hi) = mid;
+        }
+        if (d2(hi) == 484.0f) return f.at(hi, dy);
+        if (d2(lo) == 484.0f) return f.at(lo, dy);
+    }
+    return std::nullopt;
+}
+
+// The nearest-drop search under the labels: the radius of 22 pixels excludes
+// its edge, an item beats money at the same distance, and a drop behind the
+// camera (on the very line of the tapped pixel, where its mirrored image
+// falls on the tap) is never picked.
+TEST(DropPicking, TheNearestDropWithinTheRadius) {
+    constexpr std::int32_t kPickW = 1280, kPickH = 720, kTapX = 640, kTapY = 400;
+    constexpr std::uint32_t kItem = 5, kMoney = 7;
+    game::GameState state;
+    const SkillBarPixelFrame frame = skill_bar_pixel_frame(state, kTapX, kTapY, kPickW, kPickH);
+    const auto near = [&](float dx, float dy) { return frame.at(dx, dy); };
+    const std::optional<math::Vec3> edge = skill_bar_point_on_edge(state, frame, kTapX, kTapY, kPickW, kPickH);
+    ASSERT_TRUE(edge.has_value()) << "no drop place exactly 22 pixels away";
+    const auto d2 = [&](math::Vec3 p) { return skill_bar_drop_distance2(state, p, kTapX, kTapY, kPickW, kPickH); };
+    ASSERT_EQ(d2(*edge), 484.0f);
+    ASSERT_LT(d2(near(21.5f, 0)), 484.0f);
+    ASSERT_GT(d2(near(-22.3f, 0)), 484.0f);
+    ASSERT_LT(d2(near(3, 4)), d2(near(12, 0)));
+    // On the line through the eye and the tapped pixel, behind the eye: its
+    // mirrored image falls right on the tap.
+    const land::PickRay ray = game::camera_pick_ray(state, kTapX, kTapY, kPickW, kPickH);
+    const math::Vec3 behind = ray.origin - ray.direction * 400.0f;
+    ASSERT_LE(math::transform({behind.x, behind.y, behind.z, 1.0f},
+                              render::camera_view_projection(game::game_camera_inputs(state), kPickW, kPickH))
+                  .w,
+              0.001f);
+    struct Case {
+        const char* what;
+        std::optional<math::Vec3> item, money;
+        std::optional<std::uint32_t> picked;
+    };
+    const Case cases[] = {
+        {"an item exactly 22 pixels away", *edge, {}, std::nullopt},
+        {"money exactly 22 pixels away", {}, *edge, std::nullopt},
+        {"an item just inside", near(21.5f, 0), {}, kItem},
+        {"money just outside", {}, near(-22.3f, 0), std::nullopt},
+        {"an item and money at one place", near(10, 6), near(10, 6), kItem},
+        {"money nearer than an item", near(12, 0), near(3, 4), kMoney | game::kMoneyTarget},
+        {"an item behind the camera", behind, {}, std::nullopt},
+        {"money behind the camera, an item far off", near(30, 0), behind, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.inventory.ground_items.clear();
+        state.inventory.ground_money.clear();
+        if (c.item) state.inventory.ground_items.emplace(kItem, game::GroundItem{1, *c.item});
+        if (c.money) state.inventory.ground_money.emplace(kMoney, game::GroundMoney{10, *c.money});
+        // No name plates: the search answers alone.
+        EXPECT_EQ(pick_ground_drop_at(state, kTapX, kTapY, kPickW, kPickH), c.picked);
+    }
 }
 
 }  // namespace skill_bar_test

@@ -228,5 +228,52 @@ TEST_F(TouchBarInput, AButtonActsOnlyWhenReleasedOverItself) {
     EXPECT_EQ(st->attack_target.id, 0x6C3u);
 }
 
+// A finger on the joystick is the touch routing's from its press to its
+// release: the routing drives the walk and stops it once, and the skill bar's
+// pointer rules never see that finger in the same frame (they would grab or
+// put down the stick a second time and send a second stop).
+class TouchBarJoystickFinger : public TouchBarInput, public ::testing::WithParamInterface<bool> {
+protected:
+    void finger(float x, float y, std::uint8_t state, float dt = kTouchBarDt) {
+        ui::FrameInput in = idle(dt);  // the platform makes no mouse of a touch
+        in.touches[0] = {41, static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y)),
+                         state, true};
+        frame(in);
+    }
+    void expect_pointer_rules_untouched() {
+        EXPECT_EQ(ui().joystick_held, 0);
+        EXPECT_EQ(ui().joystick_moved, 0);
+        EXPECT_EQ(ui().joystick_placed, 0u);
+        EXPECT_EQ(ui().joystick_vector, (std::array<float, 2>{0, 0}));
+        EXPECT_EQ(ui().pressed_button.kind, kNoTouchButton);
+    }
+};
+
+TEST_P(TouchBarJoystickFinger, NeverReachesThePointerRules) {
+    ASSERT_NO_FATAL_FAILURE(enter_touch(GetParam()));
+    const TouchHudLayout l = layout();
+    const float cx = l.joystick.x, cy = l.joystick.y, r = l.joystick_radius;
+    moves();
+    finger(cx, cy, ui::kTouchPressed);
+    expect_pointer_rules_untouched();
+    for (int i = 0; i < 5; ++i) {
+        finger(cx + 0.6f * r, cy, ui::kTouchHeld, 0.1f);
+        expect_pointer_rules_untouched();
+        EXPECT_EQ(st->key_move.active, 1u) << "the routing drives the walk";
+    }
+    Moves m = moves();
+    EXPECT_FALSE(m.walks.empty());
+    EXPECT_TRUE(m.stops.empty());
+    finger(cx + 0.6f * r, cy, ui::kTouchReleased);
+    expect_pointer_rules_untouched();
+    EXPECT_EQ(st->key_move.active, 0u);
+    frame(idle(kTouchBarDt));
+    m = moves();
+    EXPECT_EQ(m.stops.size(), 1u) << "one stop, not one per consumer";
+    EXPECT_TRUE(m.walks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedAndFloating, TouchBarJoystickFinger, ::testing::Bool());
+
 }  // namespace touch_bar_input_test
 }  // namespace vanto::skill

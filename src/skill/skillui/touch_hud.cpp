@@ -553,8 +553,15 @@ void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiStat
                     const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h, const RoutedStick* routed,
                     SkillAimState* room) {
     if (!state.settings.touch_layout || w == 0 || h == 0) return;
+    draw_touch_hud(list, fonts, ui, state, touch_hud_layout(ui, *state.settings.options, layout, w, h), w, h, routed,
+                   room);
+}
+
+void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
+                    const TouchHudLayout& l, std::uint32_t w, std::uint32_t h, const RoutedStick* routed,
+                    SkillAimState* room) {
+    if (!state.settings.touch_layout || w == 0 || h == 0) return;
     const settings::ClientOptions& options = *state.settings.options;
-    const TouchHudLayout l = touch_hud_layout(ui, options, layout, w, h);
     const float s = l.scale;
     const std::size_t style_a = ui::game_text_style(fonts, 8), style_b = ui::game_text_style(fonts, 10);
     const game::PlayerState& ps = state.player_state;

@@ -170,5 +170,10 @@ struct RoutedStick {
 void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
                     const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h,
                     const RoutedStick* routed = nullptr, SkillAimState* room = nullptr);
+// The same from a layout already computed; its button list ends at the first
+// entry of kind -1.
+void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiState& ui, const game::GameState& state,
+                    const TouchHudLayout& layout, std::uint32_t w, std::uint32_t h,
+                    const RoutedStick* routed = nullptr, SkillAimState* room = nullptr);
 
 }  // namespace vanto::skill
