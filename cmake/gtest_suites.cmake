@@ -7,7 +7,10 @@
 #                                            folder, <folder>/<entry>
 #     [SHARDS <suite>=<n>...]                a long suite split into n entries
 #                                            (GoogleTest's own sharding)
-#     [LOCKS <suite-regex>=<resource>...])   RESOURCE_LOCK for matching suites
+#     [LOCKS <suite-regex>=<resource>...]    RESOURCE_LOCK for matching suites
+#     [SUITE_ENVIRONMENT <suite>:<var>=<value>...])
+#                                            a variable set for one suite's
+#                                            entries over the common ones
 #
 # The entries are named <prefix>.<suite> (<prefix>.<suite>#<i> for shards) and
 # labelled <prefix>, so `ctest -L client` or `-R '^client\.'` still picks one
@@ -26,7 +29,7 @@
 set(VANTO_GTEST_SUITES_LISTER ${CMAKE_CURRENT_LIST_DIR}/gtest_suites_list.cmake)
 
 function(vanto_add_gtest_suites target prefix)
-  cmake_parse_arguments(arg "" "DATA_HOME" "ENVIRONMENT;SHARDS;LOCKS" ${ARGN})
+  cmake_parse_arguments(arg "" "DATA_HOME" "ENVIRONMENT;SHARDS;LOCKS;SUITE_ENVIRONMENT" ${ARGN})
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}_tests.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -52,13 +55,30 @@ function(vanto_add_gtest_suites target prefix)
     list(GET pair 1 resource)
     string(APPEND lock_rows "list(APPEND lock_patterns [==[${pattern}]==])\nlist(APPEND lock_resources ${resource})\n")
   endforeach()
+  # A suite's own variables go through ENVIRONMENT_MODIFICATION, which ctest
+  # applies after ENVIRONMENT: they win over the common ones of the same name.
+  set(suite_env_rows "")
+  foreach(row IN LISTS arg_SUITE_ENVIRONMENT)
+    string(FIND "${row}" ":" colon)
+    string(SUBSTRING "${row}" 0 ${colon} suite)
+    math(EXPR from "${colon} + 1")
+    string(SUBSTRING "${row}" ${from} -1 assignment)
+    string(FIND "${assignment}" "=" eq)
+    if(colon LESS 1 OR eq LESS 1)
+      message(FATAL_ERROR "SUITE_ENVIRONMENT row '${row}' is not <suite>:<var>=<value>")
+    endif()
+    string(SUBSTRING "${assignment}" 0 ${eq} var)
+    math(EXPR from "${eq} + 1")
+    string(SUBSTRING "${assignment}" ${from} -1 value)
+    string(APPEND suite_env_rows "list(APPEND \"suite_env_${suite}\" [==[${var}=set:${value}]==])\n")
+  endforeach()
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(exe [==[$<TARGET_FILE:${target}>]==])
 set(env [==[${arg_ENVIRONMENT}]==])
 set(data_home [==[${arg_DATA_HOME}]==])
 set(lock_patterns)
 set(lock_resources)
-${shard_rows}${lock_rows}
+${shard_rows}${lock_rows}${suite_env_rows}
 if(NOT EXISTS [==[${suites_file}]==])
   add_test([==[${prefix}.NOT_BUILT]==] [==[${prefix}.NOT_BUILT]==])
   return()
@@ -95,8 +115,15 @@ foreach(suite IN LISTS suites)
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
       LABELS [==[${prefix}]==]
       ENVIRONMENT \"\${entry_env}\")
+    set(entry_mods)
     if(data_home)
-      set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT_MODIFICATION LOCALAPPDATA=unset:)
+      list(APPEND entry_mods LOCALAPPDATA=unset:)
+    endif()
+    if(DEFINED \"suite_env_\${suite}\")
+      list(APPEND entry_mods \${suite_env_\${suite}})
+    endif()
+    if(entry_mods)
+      set_tests_properties(\"\${name}\" PROPERTIES ENVIRONMENT_MODIFICATION \"\${entry_mods}\")
     endif()
     if(locks)
       set_tests_properties(\"\${name}\" PROPERTIES RESOURCE_LOCK \"\${locks}\")

@@ -6,11 +6,15 @@
 #include <complex>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <numbers>
 #include <span>
 #include <thread>
+
+#include <SDL2/SDL_audio.h>
 
 #include "audio/opus.hpp"
 #include "audio/voice_playback.hpp"
@@ -41,32 +45,57 @@ struct VoiceRoadTap {
     std::mutex mutex;
     std::vector<float> left;  // the first channel since clear_tap()
     std::uint32_t rate = 0;
+    std::optional<platform::audio::OutputConfig> config;  // the stream's, once it played
 };
+
+// One sample of a device buffer in the stream's format, as a value in -1..1.
+void voice_road_put(std::byte* at, platform::audio::SampleFormat format, double v) {
+    using platform::audio::SampleFormat;
+    if (format == SampleFormat::f32) {
+        const float x = static_cast<float>(v);
+        std::memcpy(at, &x, 4);
+    } else if (format == SampleFormat::s16) {
+        const auto x = static_cast<std::int16_t>(std::clamp<long>(std::lround(v * 32768.0), -32768, 32767));
+        std::memcpy(at, &x, 2);
+    } else if (format == SampleFormat::u16) {
+        const auto x = static_cast<std::uint16_t>(std::clamp<long>(std::lround(32768.0 + v * 32768.0), 0, 65535));
+        std::memcpy(at, &x, 2);
+    } else if (format == SampleFormat::s32) {
+        const auto x = static_cast<std::int32_t>(
+            std::clamp<long long>(std::llround(v * 2147483648.0), -2147483648LL, 2147483647LL));
+        std::memcpy(at, &x, 4);
+    }
+}
+
+float voice_road_get(const std::byte* at, platform::audio::SampleFormat format) {
+    using platform::audio::SampleFormat;
+    float v = 0;
+    if (format == SampleFormat::f32) {
+        std::memcpy(&v, at, 4);
+    } else if (format == SampleFormat::s16) {
+        std::int16_t x;
+        std::memcpy(&x, at, 2);
+        v = static_cast<float>(x) / 32768.0f;
+    } else if (format == SampleFormat::u16) {
+        std::uint16_t x;
+        std::memcpy(&x, at, 2);
+        v = (static_cast<float>(x) - 32768.0f) / 32768.0f;
+    } else if (format == SampleFormat::s32) {
+        std::int32_t x;
+        std::memcpy(&x, at, 4);
+        v = static_cast<float>(static_cast<double>(x) / 2147483648.0);
+    }
+    return v;
+}
 
 // The microphone hears a square wave of RMS 0.1 in the device's own format,
 // where the dummy driver would capture silence.
 void voice_road_feed_tenth() {
     platform::audio::set_input_feed([](std::span<std::byte> bytes, const platform::audio::InputConfig& c) {
-        using platform::audio::SampleFormat;
         const std::size_t width = platform::audio::bytes_per_sample(c.format);
         const std::size_t channels = std::max<std::size_t>(c.channels, 1);
-        for (std::size_t i = 0, n = bytes.size() / width; i < n; ++i) {
-            const double v = (i / channels) % 2 == 0 ? 0.1 : -0.1;
-            std::byte* at = bytes.data() + width * i;
-            if (c.format == SampleFormat::f32) {
-                const float x = static_cast<float>(v);
-                std::memcpy(at, &x, 4);
-            } else if (c.format == SampleFormat::s16) {
-                const auto x = static_cast<std::int16_t>(std::lround(v * 32768.0));
-                std::memcpy(at, &x, 2);
-            } else if (c.format == SampleFormat::u16) {
-                const auto x = static_cast<std::uint16_t>(std::lround(32768.0 + v * 32768.0));
-                std::memcpy(at, &x, 2);
-            } else if (c.format == SampleFormat::s32) {
-                const auto x = static_cast<std::int32_t>(std::llround(v * 2147483648.0));
-                std::memcpy(at, &x, 4);
-            }
-        }
+        for (std::size_t i = 0, n = bytes.size() / width; i < n; ++i)
+            voice_road_put(bytes.data() + width * i, c.format, (i / channels) % 2 == 0 ? 0.1 : -0.1);
     });
 }
 
@@ -89,31 +118,12 @@ protected:
         voice_env.emplace("VANTO_VOICE", "  " + relay.address_text() + " ");
         std::shared_ptr<VoiceRoadTap> t = tap;
         platform::audio::set_output_tap([t](std::span<const std::byte> bytes, const platform::audio::OutputConfig& c) {
-            using platform::audio::SampleFormat;
             const std::size_t width = platform::audio::bytes_per_sample(c.format);
             const std::size_t n = bytes.size() / width;
             std::lock_guard lock(t->mutex);
             t->rate = c.rate;
-            for (std::size_t i = 0; i < n; i += c.channels) {
-                const std::byte* at = bytes.data() + width * i;
-                float v = 0;
-                if (c.format == SampleFormat::f32) {
-                    std::memcpy(&v, at, 4);
-                } else if (c.format == SampleFormat::s16) {
-                    std::int16_t x;
-                    std::memcpy(&x, at, 2);
-                    v = static_cast<float>(x) / 32768.0f;
-                } else if (c.format == SampleFormat::u16) {
-                    std::uint16_t x;
-                    std::memcpy(&x, at, 2);
-                    v = (static_cast<float>(x) - 32768.0f) / 32768.0f;
-                } else if (c.format == SampleFormat::s32) {
-                    std::int32_t x;
-                    std::memcpy(&x, at, 4);
-                    v = static_cast<float>(static_cast<double>(x) / 2147483648.0);
-                }
-                t->left.push_back(v);
-            }
+            t->config = c;
+            for (std::size_t i = 0; i < n; i += c.channels) t->left.push_back(voice_road_get(bytes.data() + width * i, c.format));
         });
     }
     void TearDown() override {
@@ -619,6 +629,182 @@ TEST_F(VoiceControlsRoad, TheTouchLayoutAsksBeforeTheFirstMicrophone) {
     FrameRoad::tap(g.microphone);
     EXPECT_TRUE(ui().mic_on);
     EXPECT_FALSE(ui().mic_prompt_shown);
+}
+
+
+// The power of `hz` in a Hann-windowed stretch of samples.
+double voice_disk_power(std::span<const float> x, std::uint32_t rate, double hz) {
+    std::complex<double> sum;
+    const double last = static_cast<double>(x.size() - 1);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / last);
+        sum += w * static_cast<double>(x[n]) * std::polar(1.0, -2 * std::numbers::pi * hz * static_cast<double>(n) / rate);
+    }
+    return std::norm(sum);
+}
+
+constexpr double kVoiceDiskHz = 440.0;
+// Neighbours well outside the window's main lobe and away from the sample
+// sounds' own tones (330, 349 and 494 Hz among them).
+constexpr std::array<double, 4> kVoiceDiskNeighbours{380.0, 410.0, 470.0, 520.0};
+constexpr std::size_t kVoiceDiskWindow = 8192;
+
+// How a stretch of output carries the tone: its amplitude, and the lowest
+// ratio of its power to that at a neighbouring frequency.
+struct VoiceDiskTone {
+    double amplitude = 0;
+    double contrast = 0;
+    // Far above its neighbours (30 dB), and loud enough to be the echo.
+    bool heard() const { return amplitude > 0.02 && contrast > 1000.0; }
+};
+
+VoiceDiskTone voice_disk_tone(std::span<const float> x, std::uint32_t rate) {
+    VoiceDiskTone t;
+    const double p = voice_disk_power(x, rate, kVoiceDiskHz);
+    // The Hann window's coherent gain is one half.
+    t.amplitude = 2.0 * std::sqrt(p) / (0.5 * static_cast<double>(x.size()));
+    t.contrast = std::numeric_limits<double>::infinity();
+    for (double hz : kVoiceDiskNeighbours)
+        t.contrast = std::min(t.contrast, p / std::max(voice_disk_power(x, rate, hz), 1e-30));
+    return t;
+}
+
+// What the disk driver has written of the device's output so far: the first
+// channel of each whole frame, read on from where the last call stopped.
+class VoiceDiskSpeakers {
+public:
+    explicit VoiceDiskSpeakers(std::filesystem::path path) : path_(std::move(path)) {}
+
+    void read_more(const platform::audio::OutputConfig& c) {
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return;
+        in.seekg(static_cast<std::streamoff>(offset_));
+        std::vector<char> more(1 << 20);
+        in.read(more.data(), static_cast<std::streamsize>(more.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        offset_ += got;
+        const auto* bytes = reinterpret_cast<const std::byte*>(more.data());
+        pending_.insert(pending_.end(), bytes, bytes + got);
+        const std::size_t width = platform::audio::bytes_per_sample(c.format);
+        const std::size_t frame = width * c.channels;
+        std::size_t at = 0;
+        for (; at + frame <= pending_.size(); at += frame) samples_.push_back(voice_road_get(pending_.data() + at, c.format));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // Samples read so far.
+    std::size_t count() const { return samples_.size(); }
+    // The tone in the newest window, once a whole window came after `since`.
+    std::optional<VoiceDiskTone> newest(std::size_t since, std::uint32_t rate) const {
+        if (samples_.size() < since + kVoiceDiskWindow) return std::nullopt;
+        return voice_disk_tone(std::span(samples_).last(kVoiceDiskWindow), rate);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::size_t offset_ = 0;
+    std::vector<std::byte> pending_;
+    std::vector<float> samples_;
+};
+
+// The whole road on SDL's disk driver, in a ctest entry of its own
+// (CMakeLists.txt gives it SDL_AUDIODRIVER=disk and the two files): the
+// driver's default microphone reads the file SDL_DISKAUDIOFILEIN names, and
+// what the device plays is written to the file SDL_DISKAUDIOFILE names (SDL
+// 2's name of it), both in real time. Elsewhere (the dummy driver) it is skipped.
+class VoiceDiskRoad : public VoiceRoad {
+protected:
+    std::filesystem::path microphone_file;
+    std::filesystem::path speaker_file;
+
+    void SetUp() override {
+        VoiceRoad::SetUp();
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        if (driver == nullptr || std::string_view(driver) != "disk")
+            GTEST_SKIP() << "runs with SDL_AUDIODRIVER=disk (its own ctest entry)";
+        const char* in = std::getenv("SDL_DISKAUDIOFILEIN");
+        const char* out = std::getenv("SDL_DISKAUDIOFILE");
+        ASSERT_NE(in, nullptr) << "SDL_DISKAUDIOFILEIN is not set";
+        ASSERT_NE(out, nullptr) << "SDL_DISKAUDIOFILE is not set";
+        microphone_file = in;
+        speaker_file = out;
+        std::filesystem::create_directories(microphone_file.parent_path());
+        std::filesystem::create_directories(speaker_file.parent_path());
+    }
+
+    // `seconds` of the tone at amplitude 0.3 in the configuration the voice
+    // layer's default microphone opens with; the driver opens the file to
+    // tell that configuration, so an empty one stands there first.
+    void write_microphone_tone(double seconds) {
+        { std::ofstream(microphone_file, std::ios::binary | std::ios::trunc); }
+        ASSERT_TRUE(platform::audio::start_audio_subsystem().has_value());
+        auto host = platform::audio::sdl_audio_host();
+        auto device = host->default_input_device();
+        ASSERT_NE(device, nullptr);
+        const auto c = device->default_input_config();
+        ASSERT_TRUE(c.has_value()) << c.error().full();
+        ASSERT_NE(c->format, platform::audio::SampleFormat::unsupported);
+        const std::size_t width = platform::audio::bytes_per_sample(c->format);
+        const std::size_t channels = std::max<std::size_t>(c->channels, 1);
+        const auto frames = static_cast<std::size_t>(seconds * c->rate);
+        std::vector<std::byte> bytes(frames * channels * width);
+        for (std::size_t f = 0; f < frames; ++f) {
+            const double v = 0.3 * std::sin(2 * std::numbers::pi * kVoiceDiskHz * static_cast<double>(f) / c->rate);
+            for (std::size_t ch = 0; ch < channels; ++ch) voice_road_put(bytes.data() + width * (f * channels + ch), c->format, v);
+        }
+        std::ofstream out(microphone_file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good());
+    }
+    std::optional<platform::audio::OutputConfig> output_config() {
+        std::lock_guard lock(tap->mutex);
+        return tap->config;
+    }
+};
+
+TEST_F(VoiceDiskRoad, TheMicrophonesToneComesBackInTheMixedOutput) {
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) drivers.emplace_back(SDL_GetAudioDriver(i));
+    ASSERT_NE(std::ranges::find(drivers, "disk"), drivers.end()) << "this SDL build has no disk audio driver";
+    ASSERT_NO_FATAL_FAILURE(write_microphone_tone(60.0));
+
+    ASSERT_NO_FATAL_FAILURE(enter_game());
+    ASSERT_TRUE(frames_until([&] {
+        for (const auto& s : relay.received_of<voice::StatePacket>())
+            if (s.own_id == state().own_id) return true;
+        return false;
+    }, 10s));
+    relay.set_echo(test::RelaySpeaker{kVoiceRoadEchoId, "Echo", voice::VoiceChannel::Party, 255});
+    ASSERT_TRUE(frames_until([&] { return output_config().has_value(); }, 10s));
+    const platform::audio::OutputConfig c = *output_config();
+    ASSERT_NE(c.format, platform::audio::SampleFormat::unsupported);
+
+    // The lobby's music is a 440 Hz tone too: first the output of the game
+    // stage, without it, shows none.
+    VoiceDiskSpeakers speakers(speaker_file);
+    std::optional<VoiceDiskTone> before;
+    ASSERT_TRUE(frames_until([&] {
+        speakers.read_more(c);
+        before = speakers.newest(0, c.rate);
+        return before && !before->heard();
+    }, 30s)) << "the output still carries 440 Hz before anyone speaks: amplitude "
+             << (before ? before->amplitude : 0) << ", contrast " << (before ? before->contrast : 0);
+
+    // Holding the key left of "1" opens the microphone, which reads the file;
+    // the relay echoes what it hears as Echo's voice, which the mixer plays.
+    const std::size_t pressed_at = speakers.count();
+    talk_key(true);
+    std::optional<VoiceDiskTone> after;
+    const bool heard = frames_until([&] {
+        speakers.read_more(c);
+        if (auto t = speakers.newest(pressed_at, c.rate)) after = t;
+        return after && after->heard();
+    }, 30s);
+    talk_key(false);
+    EXPECT_FALSE(relay.received_of<voice::VoiceUpPacket>().empty());
+    ASSERT_TRUE(heard) << "amplitude " << (after ? after->amplitude : 0) << ", contrast "
+                       << (after ? after->contrast : 0);
+    std::printf("voice disk: amplitude %.3f, contrast %.0f, after %.2f s of output\n", after->amplitude, after->contrast,
+                static_cast<double>(speakers.count() - pressed_at) / c.rate);
 }
 
 }  // namespace
