@@ -99,9 +99,10 @@ void BM_NpcWindowDraw(benchmark::State& state) {
         npc_bench_window(state.range(0) == 0 ? quest::NpcWindowPage::Talk : quest::NpcWindowPage::TravelChosen);
     const quest::NpcWindowLook look{"Respawn point updated", true};
     ui::UiDrawList list;
+    quest::NpcWindowTexts kept;
     const auto frame = [&] {
         list.clear();
-        quest::draw_npc_service_window(w, look, fonts, 1024, 768, list);
+        quest::draw_npc_service_window(w, look, fonts, 1024, 768, list, kept);
     };
     frame();  // the first frame fills the glyph caches and the list's room
     frame();

@@ -87,15 +87,22 @@ void refresh_npc_quest_offers(NpcServiceWindow& w, const game::GameState& state)
     w.menu_page = 0;
 }
 
-std::vector<NpcWindowTab> npc_window_tabs(const std::vector<NpcService>& services) {
-    std::vector<NpcWindowTab> tabs{{false, 0, "TALK", 0}};
+std::size_t npc_window_tabs_into(const std::vector<NpcService>& services, std::array<NpcWindowTab, 3>& tabs) {
+    std::size_t n = 0;
+    tabs[n++] = {false, 0, "TALK", 0};
     const auto shop = std::find_if(services.begin(), services.end(), [](const NpcService& s) {
         return s.service == kServiceBuySell || s.service == kServiceNpcShop;
     });
-    if (shop != services.end()) tabs.push_back({true, shop->service, "SHOP", 1});
+    if (shop != services.end()) tabs[n++] = {true, shop->service, "SHOP", 1};
     if (std::any_of(services.begin(), services.end(), [](const NpcService& s) { return s.service == kServiceBusTravel; }))
-        tabs.push_back({true, kServiceBusTravel, "TRAVEL", 3});
-    return tabs;
+        tabs[n++] = {true, kServiceBusTravel, "TRAVEL", 3};
+    return n;
+}
+
+std::vector<NpcWindowTab> npc_window_tabs(const std::vector<NpcService>& services) {
+    std::array<NpcWindowTab, 3> tabs;
+    const std::size_t n = npc_window_tabs_into(services, tabs);
+    return std::vector<NpcWindowTab>(tabs.begin(), tabs.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 bool NpcServiceActions::register_action(std::uint64_t service, NpcServiceAction action) {

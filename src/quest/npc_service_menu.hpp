@@ -28,6 +28,8 @@ struct NpcWindowTab {
 };
 // TALK, then SHOP (the first buy or shop entry) and TRAVEL when the menu has them.
 std::vector<NpcWindowTab> npc_window_tabs(const std::vector<NpcService>& services);
+// The same tabs written in place (at most three), for the drawing's frames; returns how many.
+std::size_t npc_window_tabs_into(const std::vector<NpcService>& services, std::array<NpcWindowTab, 3>& tabs);
 
 // What a service action is given.
 struct NpcServiceCall {

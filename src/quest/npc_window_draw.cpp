@@ -1,6 +1,8 @@
 #include "quest/npc_window_draw.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -89,8 +91,44 @@ std::string_view greeting_trim(std::string_view s) {
     return s;
 }
 
+// Paragraphs at every LF, each trimmed, wrapped and its lines shortened to
+// the width; 18 pixels a line and 6 more after each paragraph.
+void keep_greeting_lines(NpcWindowTexts& kept, ui::FontCell& fonts, std::string_view greeting, float text_w) {
+    std::size_t style = 0;
+    std::uint8_t font_style = 0;
+    std::uint32_t generation = 0;
+    {
+        auto held = fonts.hold();
+        style = ui::get_text_style(*held, "GameText", 11, kGreetingStyleWord);
+        font_style = held->font_style;
+        generation = held->translation_generation;
+    }
+    if (kept.fonts == &fonts && kept.style == style && kept.font_style == font_style &&
+        kept.translation_generation == generation && kept.width == text_w && kept.greeting == greeting)
+        return;
+    kept.fonts = &fonts;
+    kept.style = style;
+    kept.font_style = font_style;
+    kept.translation_generation = generation;
+    kept.width = text_w;
+    kept.greeting.assign(greeting);
+    kept.greeting_lines.clear();
+    float dy = 0;
+    std::string_view rest = greeting;
+    while (!rest.empty()) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view paragraph = greeting_trim(rest.substr(0, nl));
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+        for (const std::string& line : ui::wrap_text_lines(fonts, style, paragraph, text_w)) {
+            kept.greeting_lines.push_back({ui::ellipsize_text_in_style(fonts, style, line, text_w), dy});
+            dy += 18;
+        }
+        dy += 6;
+    }
+}
+
 void draw_talk_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::FontCell& fonts, std::uint32_t width,
-                    std::uint32_t height, ui::UiDrawList& out) {
+                    std::uint32_t height, ui::UiDrawList& out, NpcWindowTexts& kept) {
     const NpcTalkLayout l = npc_talk_layout(width, height);
     const float H = static_cast<float>(height);
     const float L = l.left, R = l.right, B = l.bottom, pw = l.pw;
@@ -99,9 +137,10 @@ void draw_talk_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::Fo
     ui::push_text_top_left(out, fonts, xywh(L + 18, 19, pw - 76, 30), w.npc_name, 16, kGold);
     icon_sprite(out, kIconClose, xywh(R - 39.5f, 18.5f, 25, 25), kGold);
 
-    const std::vector<NpcWindowTab> tabs = npc_window_tabs(w.services);
-    const float tab_w = (pw - 28) / static_cast<float>(tabs.size());
-    for (std::size_t k = 0; k < tabs.size(); ++k) {
+    std::array<NpcWindowTab, 3> tabs;
+    const std::size_t tab_count = npc_window_tabs_into(w.services, tabs);
+    const float tab_w = (pw - 28) / static_cast<float>(tab_count);
+    for (std::size_t k = 0; k < tab_count; ++k) {
         const ui::UiRect r = xywh(L + 14 + static_cast<float>(k) * tab_w, 53, tab_w, 42);
         if (k == 0) {
             ui::push_quad_command(out, r, 0x3a6f5129);
@@ -122,29 +161,13 @@ void draw_talk_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::Fo
     if (greeting_blank(greeting) &&
         std::any_of(w.services.begin(), w.services.end(), [](const NpcService& s) { return s.service == kServiceBusTravel; }))
         greeting = kBusGreeting;
-    std::size_t style = 0;
-    {
-        auto held = fonts.hold();
-        style = ui::get_text_style(*held, "GameText", 11, kGreetingStyleWord);
-    }
     const float text_w = pw - 52;
+    keep_greeting_lines(kept, fonts, greeting, text_w);
     const float limit = 102 + h - 24;
-    float y = 114;
-    bool full = false;
-    std::string_view rest = greeting;
-    while (!full && !rest.empty()) {
-        const std::size_t nl = rest.find('\n');
-        const std::string_view paragraph = greeting_trim(rest.substr(0, nl));
-        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-        for (const std::string& line : ui::wrap_text_lines(fonts, style, paragraph, text_w)) {
-            if (y + 18 > limit) {
-                full = true;
-                break;
-            }
-            out.push_back(ui::TextCmd{ui::ellipsize_text_in_style(fonts, style, line, text_w), style, L + 26, y, kLight});
-            y += 18;
-        }
-        y += 6;
+    for (const NpcWindowTexts::Line& line : kept.greeting_lines) {
+        const float y = 114 + line.dy;
+        if (y + 18 > limit) break;
+        out.push_back(ui::TextCmd{line.text, kept.style, L + 26, y, kLight});
     }
 
     if (!look.status_text.empty())
@@ -174,15 +197,54 @@ void draw_talk_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::Fo
     ui::push_text_top_left(out, fonts, xywh(L + 47, B - 34.5f, pw - 65, 18), "End conversation", 10, kEndColour);
 }
 
-std::string stops_text(std::size_t n) { return n == 1 ? std::string("1 stop") : fmt::format("{} stops", n); }
+// The map groups read in place: a destination leads a group when no earlier
+// one is on its map (the order travel_map_groups gives).
+bool leads_group(const std::vector<TravelDestination>& d, std::size_t i) {
+    return std::none_of(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const TravelDestination& e) { return e.map_id == d[i].map_id; });
+}
+std::uint64_t group_count_of(const std::vector<TravelDestination>& d) {
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < d.size(); ++i) n += leads_group(d, i) ? 1 : 0;
+    return n;
+}
+// The destination that leads group g (g below the group count).
+const TravelDestination& group_leader(const std::vector<TravelDestination>& d, std::uint64_t g) {
+    for (std::size_t i = 0; i < d.size(); ++i)
+        if (leads_group(d, i) && g-- == 0) return d[i];
+    return d.back();
+}
+// The index of the k-th destination on the map, or none.
+std::optional<std::size_t> nth_on_map(const std::vector<TravelDestination>& d, std::uint32_t map, std::uint64_t k) {
+    for (std::size_t i = 0; i < d.size(); ++i)
+        if (d[i].map_id == map && k-- == 0) return i;
+    return std::nullopt;
+}
+
+// A short text formatted on the stack (a draw command holds it in place).
+struct ShortText {
+    std::array<char, 48> buf{};
+    std::size_t size = 0;
+    std::string_view view() const { return {buf.data(), size}; }
+};
+template <typename... Args>
+ShortText short_text(fmt::format_string<Args...> f, Args&&... args) {
+    ShortText t;
+    t.size = fmt::format_to_n(t.buf.data(), t.buf.size(), f, std::forward<Args>(args)...).size;
+    t.size = std::min(t.size, t.buf.size());
+    return t;
+}
+ShortText stops_text(std::size_t n) { return n == 1 ? short_text("1 stop") : short_text("{} stops", n); }
+
+bool group_index_valid(const NpcServiceWindow& w, std::uint64_t group_count) { return w.group_index < group_count; }
 
 void draw_travel_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::FontCell& fonts,
                       std::uint32_t width, std::uint32_t height, ui::UiDrawList& out) {
     const NpcTravelLayout l = npc_travel_layout(width, height);
     const float H = static_cast<float>(height);
     const float L = l.left, R = l.right, T = l.top, B = l.bottom, pw = l.pw, ph = l.ph;
-    const std::vector<TravelMapGroup> groups = travel_map_groups(w.destinations);
-    const std::uint64_t group_count = groups.size();
+    const std::vector<TravelDestination>& dest = w.destinations;
+    const std::uint64_t group_count = group_count_of(dest);
     auto stops_on = [&w](std::uint32_t map) {
         return static_cast<std::size_t>(std::count_if(w.destinations.begin(), w.destinations.end(),
                                                        [map](const TravelDestination& d) { return d.map_id == map; }));
@@ -208,7 +270,7 @@ void draw_travel_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::
                 ui::push_quad_command(out, xywh(257, y0, 2, 44), kGold);
             }
             ui::push_quad_command(out, xywh(13, y0 + 43, 246, 1), 0x504d493f);
-            ui::push_text_top_left(out, fonts, xywh(28, y0 + 13, 216, 22), groups[g].map_name, 11,
+            ui::push_text_top_left(out, fonts, xywh(28, y0 + 13, 216, 22), group_leader(dest, g).map_name, 11,
                                    current ? kGold : kLight);
         }
         if (l.map_rows < group_count) {
@@ -222,7 +284,7 @@ void draw_travel_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::
     ui::push_quad_command(out, xywh(L, T + 51, pw, 1), kEdge);
     icon_sprite(out, kIconTravel, xywh(L + 13, T + 14, 24, 24), kGold);
     const std::string_view title = w.maps_view                   ? std::string_view("Travel · Maps")
-                                   : w.group_index < group_count ? std::string_view(groups[w.group_index].map_name)
+                                   : w.group_index < group_count ? std::string_view(group_leader(dest, w.group_index).map_name)
                                                                  : std::string_view("Travel");
     ui::push_text_top_left(out, fonts, xywh(L + 43, T + 17, pw - 96, 28), title, 13, kGold);
     icon_sprite(out, kIconClose, xywh(R - 39.5f, T + 13.5f, 25, 25), kGold);
@@ -236,27 +298,34 @@ void draw_travel_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::
             icon_button(out, xywh(L + 16, T + 58, 44, 44), kIconPrevious, step);
             icon_button(out, xywh(R - 60, T + 58, 44, 44), kIconNext, step);
             label_button(out, fonts, xywh(L + 68, T + 58, pw - 136, 44), kIconTravel,
-                         fmt::format("MAPS  {} / {}", w.group_index + 1, group_count), !pending);
+                         short_text("MAPS  {} / {}", w.group_index + 1, group_count).view(), !pending);
         }
     }
 
-    const std::vector<std::uint64_t> dests = w.maps_view ? std::vector<std::uint64_t>{} : travel_group_destinations(w);
-    const std::uint64_t items = w.maps_view ? group_count : dests.size();
+    // The destinations shown are those on the chosen map (none past the last map).
+    const std::uint32_t chosen_map = group_index_valid(w, group_count) ? group_leader(dest, w.group_index).map_id : 0;
+    const std::uint64_t items = w.maps_view                                ? group_count
+                                : !group_index_valid(w, group_count)       ? 0
+                                                                           : stops_on(chosen_map);
     for (std::uint64_t i = 0; i < l.list_rows; ++i) {
         const std::uint64_t k = l.list_rows * w.list_page + i;
         if (k >= items) break;
         const float y = T + 116 + 58 * static_cast<float>(i);
+        const std::size_t di = w.maps_view ? 0 : nth_on_map(dest, chosen_map, k).value_or(0);
         const bool selected = w.maps_view ? k == w.group_index
-                                          : w.page == NpcWindowPage::TravelChosen && dests[k] == w.chosen_destination;
+                                          : w.page == NpcWindowPage::TravelChosen && di == w.chosen_destination;
         ui::push_bordered_rect(out, xywh(L + 16, y, pw - 32, 54), selected ? 0x9e514025 : 0x780e1113,
                                selected ? 0xffb39a5f : 0xff333535);
         std::string_view name;
-        std::string second;
+        ShortText stops;
+        std::string_view second;
         if (w.maps_view) {
-            name = groups[k].map_name;
-            second = stops_text(stops_on(groups[k].map_id));
+            const TravelDestination& leader = group_leader(dest, k);
+            name = leader.map_name;
+            stops = stops_text(stops_on(leader.map_id));
+            second = stops.view();
         } else {
-            name = w.destinations[dests[k]].stop_name;
+            name = dest[di].stop_name;
             second = "1 Bus Ticket";
         }
         ui::push_text_top_left(out, fonts, xywh(L + 26, y + 7, pw - 52, 23), name, 11, 0xfff1eee4);
@@ -284,12 +353,18 @@ void draw_travel_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::
 }  // namespace
 
 void draw_npc_service_window(const NpcServiceWindow& w, const NpcWindowLook& look, ui::FontCell& fonts,
-                             std::uint32_t width, std::uint32_t height, ui::UiDrawList& out) {
+                             std::uint32_t width, std::uint32_t height, ui::UiDrawList& out, NpcWindowTexts& kept) {
     if (!w.window_open) return;
     if (w.page == NpcWindowPage::Talk)
-        draw_talk_page(w, look, fonts, width, height, out);
+        draw_talk_page(w, look, fonts, width, height, out, kept);
     else
         draw_travel_page(w, look, fonts, width, height, out);
+}
+
+void draw_npc_service_window(const NpcServiceWindow& w, const NpcWindowLook& look, ui::FontCell& fonts,
+                             std::uint32_t width, std::uint32_t height, ui::UiDrawList& out) {
+    NpcWindowTexts texts;
+    draw_npc_service_window(w, look, fonts, width, height, out, texts);
 }
 
 }  // namespace vanto::quest

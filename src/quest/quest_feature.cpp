@@ -140,7 +140,7 @@ void QuestFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::npc_service, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!fonts_ || !window_.window_open) return;
         const NpcWindowLook look{state.npc_service_line, find_bus_ticket(state) != nullptr};
-        draw_npc_service_window(window_, look, *fonts_, pass.width, pass.height, list);
+        draw_npc_service_window(window_, look, *fonts_, pass.width, pass.height, list, npc_texts_);
     });
     host.frame().gate().register_entry(
         ui::GateEntry::npc_talk,

@@ -32,6 +32,7 @@
 #include "quest/auto_quest.hpp"
 #include "quest/npc_service_menu.hpp"
 #include "quest/npc_service_window.hpp"
+#include "quest/npc_window_draw.hpp"
 #include "quest/quest_tracker.hpp"
 #include "quest/quest_window.hpp"
 
@@ -82,6 +83,7 @@ private:
 
     ui::FontCell* fonts_ = nullptr;
     NpcServiceWindow window_;
+    NpcWindowTexts npc_texts_;  // the window's greeting as drawn
     NpcServiceActions actions_;
     const CaptureFlagBattle* flag_battle_ = nullptr;
 

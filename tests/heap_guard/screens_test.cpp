@@ -8,6 +8,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/wire.hpp"
+#include "quest/npc_service_window.hpp"
+#include "quest/quest_feature.hpp"
+#include "sample/sample_npc.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
@@ -180,6 +184,55 @@ TEST_F(GameWorldHeapGuard, TheBagWindowWithAnItemsDetails) {
     EXPECT_EQ(window->ui.selection_kind, 0);
     EXPECT_TRUE(window->ui.inventory_open);
 }
+
+// The NPC service window left open on Ardel, reached by a click on the NPC:
+// the talk page with its wrapped greeting and menu, then, through the TRAVEL
+// tab, the travel page with a destination chosen, wide and narrow (its
+// "MAPS n / m" switcher). The greeting's lines are kept until the text, the
+// fonts or the width change; the map groups and short texts are read in place.
+struct NpcGuardSize {
+    std::uint32_t width, height;
+};
+class NpcWindowHeapGuard : public HeapGuardRoad, public ::testing::WithParamInterface<NpcGuardSize> {};
+
+TEST_P(NpcWindowHeapGuard, TheTalkPageThenTheTravelPage) {
+    constexpr std::uint32_t kNpcGuardArdel = 0x701;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, GetParam().width, GetParam().height));
+    game::GameState& st = state();
+    quest::QuestFeature* npc = st.services.find<quest::QuestFeature>();
+    ASSERT_NE(npc, nullptr);
+    const math::Vec3 own = st.own_actor.position;
+    peer.send(test::PeerRole::field,
+              test::world::creature_appear({.id = kNpcGuardArdel, .map_id = peer.script.map_id,
+                                            .class_id = sample::kSampleArdelClass, .position = {own.x + 20, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] {
+        const auto it = st.creature_map.find(kNpcGuardArdel);
+        return it != st.creature_map.end() && it->second.model.has_value();
+    }));
+    const auto shown = window_point_of(st.creature_map.at(kNpcGuardArdel));
+    ASSERT_TRUE(shown.has_value());
+    click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    ASSERT_TRUE(redraw_until([&] { return npc->window().window_open != 0; }));
+    const quest::NpcServiceWindow& w = npc->window();
+    ASSERT_FALSE(w.greeting.empty());
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    ASSERT_EQ(w.page, quest::NpcWindowPage::Talk);
+
+    // TALK and TRAVEL share the tab row; then the first destination.
+    const auto size = interface_size();
+    const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
+    click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);
+    ASSERT_EQ(w.page, quest::NpcWindowPage::TravelList);
+    const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
+    click_at(t.left + 40, t.top + 116 + 27);
+    ASSERT_EQ(w.page, quest::NpcWindowPage::TravelChosen);
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_NE(w.window_open, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndNarrow, NpcWindowHeapGuard,
+                         ::testing::Values(NpcGuardSize{1024, 768}, NpcGuardSize{800, 600}),
+                         [](const auto& info) { return info.index == 0 ? "Wide" : "Narrow"; });
 
 // The guard itself: the same steady pre-game frame with a string built in it
 // is caught.

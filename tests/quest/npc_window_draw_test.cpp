@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "quest/npc_service_window.hpp"
@@ -68,6 +69,57 @@ TEST(NpcTalkPage, TheGreetingOrTheBusHint) {
         if (!c.greeting.empty() && c.greeting.find_first_not_of(" \n") != std::string::npos) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), c.greeting), texts.end()) << c.what;
         }
+    }
+}
+
+// The greeting's lines are kept between frames: one kept store drawn frame
+// after frame draws what a fresh one draws, whatever changed in between (the
+// NPC's greeting, the window's width, the page, a bus NPC losing its text).
+TEST(NpcTalkPage, KeptGreetingLinesFollowWhatTheyRead) {
+    ui::FontSystem system;
+    ASSERT_TRUE(ui::set_font_style(system, 3)) << "built-in fonts missing";
+    ui::FontCell fonts(std::move(system));
+    // Each text with its place and style.
+    const auto texts_of = [](const ui::UiDrawList& list) {
+        std::vector<std::tuple<std::string, float, float, std::size_t>> texts;
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* t = std::get_if<ui::TextCmd>(&c)) texts.emplace_back(t->text.view(), t->x, t->y, t->style);
+        return texts;
+    };
+    struct Step {
+        const char* what;
+        std::string greeting;
+        std::uint32_t width;
+        NpcWindowPage page;
+    };
+    const std::string kLong = "Welcome, traveller. The roads are long and the wolves are hungry this season, "
+                              "so rest a while before the next stage of the journey.\nAsk me for a ride.";
+    const Step steps[] = {
+        {"first frame", kLong, 1024, NpcWindowPage::Talk},
+        {"same again", kLong, 1024, NpcWindowPage::Talk},
+        {"narrower window", kLong, 800, NpcWindowPage::Talk},
+        {"another NPC's greeting", "Mind the gate.\nIt sticks.", 800, NpcWindowPage::Talk},
+        {"the travel page between", "Mind the gate.\nIt sticks.", 800, NpcWindowPage::TravelList},
+        {"back on the talk page", "Mind the gate.\nIt sticks.", 800, NpcWindowPage::Talk},
+        {"no greeting: the bus hint", "", 800, NpcWindowPage::Talk},
+        {"wider again", kLong, 1280, NpcWindowPage::Talk},
+    };
+    NpcWindowTexts kept;
+    for (const Step& step : steps) {
+        NpcServiceWindow w;
+        w.window_open = 1;
+        w.npc_bound = 1;
+        w.npc_name = "Ardel";
+        w.page = step.page;
+        w.greeting = step.greeting;
+        w.services = {{"Bus / travel", std::nullopt, true, 0, kServiceBusTravel}};
+        w.destinations = {{"Sample Field", "North Gate", 1, 2}, {"Sample Town", "Market", 2, 3}};
+        const NpcWindowLook look{"Respawn point updated", true};
+        ui::UiDrawList fresh, reused;
+        draw_npc_service_window(w, look, fonts, step.width, 768, fresh);
+        draw_npc_service_window(w, look, fonts, step.width, 768, reused, kept);
+        EXPECT_EQ(texts_of(reused), texts_of(fresh)) << step.what;
+        EXPECT_EQ(reused.size(), fresh.size()) << step.what;
     }
 }
 
