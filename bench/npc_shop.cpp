@@ -2,12 +2,14 @@
 // types and a two-word search at 1920 x 1080: the layout, the type tabs, the
 // visible goods, the type counts and draw_npc_shop_window. Goal: under 1 ms
 // on one core. And the update step with a drag and the search on both tabs,
-// alone (under 0.2 ms) and with the draw (under 1 ms). The heap calls per frame are printed beside the time. The
-// anchor, in the same run, copies the same number of commands from a list
-// made once.
+// alone (under 0.2 ms) and with the draw (under 1 ms). The heap calls per
+// frame are printed beside the time; a steady frame makes none (the window
+// keeps its tooltip, wrapped texts and lists). The anchor, in the same run,
+// copies the same number of commands from a list made once.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "alloc_count.hpp"
 #include "commerce/npc_shop.hpp"
@@ -24,6 +26,9 @@ namespace {
 using namespace vanto;
 
 constexpr std::uint32_t kShopBenchFirst = 0x300;
+// The update benchmarks warm up over one whole press-and-drag cycle (a press
+// every 40 frames): the search's lowered item names are kept by then.
+constexpr int kShopBenchWarmFrames = 41;
 
 struct ShopBench {
     std::unique_ptr<game::GameState> state = std::make_unique<game::GameState>();
@@ -65,10 +70,12 @@ struct ShopBench {
 void BM_NpcShopFrame(benchmark::State& bs) {
     ShopBench b;
     ui::UiDrawList list;
+    std::vector<std::uint64_t> listed;  // kept between frames, as the window keeps its own
     std::size_t seen = 0;
     const auto frame = [&] {
         const commerce::NpcShopLayout l = commerce::npc_shop_window_layout(false, false, 1920, 1080);
-        seen = commerce::npc_shop_type_tabs(b.shop).size() + commerce::visible_goods(*b.state, b.shop).size();
+        commerce::visible_goods(*b.state, b.shop, listed);
+        seen = commerce::npc_shop_type_tab_count(b.shop) + listed.size();
         for (std::int16_t t = -1; t < 12; ++t) seen += commerce::shop_type_count(*b.state, b.shop, t);
         benchmark::DoNotOptimize(l);
         list.clear();
@@ -108,7 +115,7 @@ void BM_NpcShopUpdate(benchmark::State& bs) {
     ui::UiDrawList list;
     std::uint64_t n = 0;
     const auto frame = [&] { shop_update_frame(b, session, n++, false, list); };
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < kShopBenchWarmFrames; ++i) frame();
     bench::trace_one_frame_on_request(frame);
     bench::run_counted_frames(bs, frame);
 }
@@ -120,7 +127,7 @@ void BM_NpcShopUpdateAndDraw(benchmark::State& bs) {
     ui::UiDrawList list;
     std::uint64_t n = 0;
     const auto frame = [&] { shop_update_frame(b, session, n++, true, list); };
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < kShopBenchWarmFrames; ++i) frame();
     bench::trace_one_frame_on_request(frame);
     bench::run_counted_frames(bs, frame);
     bs.counters["commands"] = static_cast<double>(list.size());

@@ -5,11 +5,30 @@
 #include <variant>
 
 #include "inven/inven.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::inven {
 
+// What of the font system the tooltip's lines and their heights depend on:
+// the system itself, its face style, glyph scale and translations.
+struct TooltipFontStamp {
+    const ui::FontCell* cell = nullptr;
+    std::uint8_t face_style = 0;
+    float glyph_scale = 0;
+    std::uint32_t translations = 0;
+    bool operator==(const TooltipFontStamp&) const = default;
+};
+
+TooltipFontStamp tooltip_font_stamp(ui::FontCell& fonts) {
+    auto hold = fonts.hold();
+    return {&fonts, hold->font_style, hold->atlas.glyph_scale, hold->translation_generation};
+}
+
 struct DetailTooltipCache {
     KeptTooltip kept;
+    // The fonts the kept tooltip was composed and measured with: a change
+    // (another face style chosen, say) composes and draws it again.
+    TooltipFontStamp fonts;
     TooltipLayout scratch;
     // The panel's view as drawn, scrolled and clipped: copied while the
     // tooltip, the area, the scale and the scroll stay the same.
@@ -121,6 +140,11 @@ float draw_detail_tooltip(ui::UiDrawList& list, const TooltipUi& tip_ui, const g
     if (!tip_ui.fonts) return 0.0f;
     if (!cache) cache = std::make_shared<DetailTooltipCache>();
     DetailTooltipCache& c = *cache;
+    if (const TooltipFontStamp now = tooltip_font_stamp(*tip_ui.fonts); !(c.fonts == now)) {
+        c.kept = KeptTooltip{};
+        c.fonts = now;
+        c.view_valid = false;
+    }
     if (c.kept.keep(state, tip_ui, item, viewing_equipped)) c.view_valid = false;
     const ItemTooltip* tooltip = c.kept.tooltip();
     if (!tooltip) return 0.0f;
@@ -137,7 +161,7 @@ DetailTooltipView draw_detail_tooltip_view(ui::UiDrawList& list, const TooltipUi
     // and drops the kept view.
     if (!cache) cache = std::make_shared<DetailTooltipCache>();
     DetailTooltipCache& c = *cache;
-    const bool same_view = c.view_valid && c.view_area.left == area.left && c.view_area.top == area.top &&
+    const bool same_view = c.view_valid && c.fonts == tooltip_font_stamp(*tip_ui.fonts) && c.view_area.left == area.left && c.view_area.top == area.top &&
                            c.view_area.right == area.right && c.view_area.bottom == area.bottom &&
                            c.view_scale == k && c.view_scroll == scroll;
     if (same_view && c.kept.holds(state, tip_ui, item, viewing_equipped)) {

@@ -9,6 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_draw.hpp"
@@ -310,6 +315,89 @@ TEST_F(ShopDetail, GoldenSellViewPurchaseAndKeypad) {
         shop.selected_type = first_type;
         shop.cursor_x = shop.cursor_y = 0;
         status() = {};
+    }
+}
+
+
+// Every command of a list as one line of text, to compare two lists whole.
+std::vector<std::string> kept_shop_commands(const ui::UiDrawList& list) {
+    std::vector<std::string> out;
+    for (const ui::UiDrawCmd& cmd : list)
+        out.push_back(std::visit(
+            [](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, ui::TextCmd>)
+                    return fmt::format("text {} {} {} {} {:x}", c.text.view(), c.style, c.x, c.y, c.colour);
+                else if constexpr (std::is_same_v<T, ui::ImageCmd>)
+                    return fmt::format("image {} {},{} {},{} {},{} {:x}", c.name.view(), c.corners[0].x, c.corners[0].y,
+                                       c.corners[2].x, c.corners[2].y, c.uv[0].x, c.uv[0].y, c.colour);
+                else
+                    return fmt::format("triangle {} {},{} {:x}", c.name.view(), c.points[0].x, c.points[0].y, c.colour);
+            },
+            cmd));
+    return out;
+}
+
+// What the window keeps between frames (the detail tooltip and its drawn
+// view, the wrapped card names and hint, its lists) follows every change a
+// player or the server makes: after each, the kept frame is the one a window
+// with nothing kept draws.
+TEST_F(ShopDetail, KeptDrawingFollowsEveryChange) {
+    bag_item(kDetailRing, 0, 0, 1);
+    bag_item(kDetailLetter, 1, 0, 2);
+    bag_item(sample::kSampleShopPotion, 2, 0, 3, 7);
+    std::uint32_t width = 1280, height = 720;
+    const auto rename = [](ShopDetail& t, std::uint32_t item, std::string name) {
+        auto logic = std::make_shared<rules::GameLogicData>(*t.state.logic);
+        rules::ItemData d = *rules::find_item_data(logic->items, item);
+        d.name = std::move(name);
+        logic->items.insert(item, d);
+        t.state.logic = std::move(logic);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ShopDetail&)> change;
+    } cases[] = {
+        {"the first goods", [](ShopDetail& t) { t.select(sample::kSampleShopSword, 1); }},
+        {"other goods", [](ShopDetail& t) { t.select(sample::kSampleShopCloak, 2); }},
+        {"the detail area scrolled", [](ShopDetail& t) { t.shop.detail_scroll = 12; }},
+        {"scrolled back", [](ShopDetail& t) { t.shop.detail_scroll = 0; }},
+        {"the selected item renamed in a new table",
+         [&](ShopDetail& t) { rename(t, sample::kSampleShopCloak, "Mantle of the Long Winter Nights Renamed"); }},
+        {"a card's name renamed", [&](ShopDetail& t) { rename(t, sample::kSampleShopSword, "Blade"); }},
+        {"the gold the tooltip reads", [](ShopDetail& t) { t.state.inventory.money = 12; }},
+        {"the fonts' face style", [](ShopDetail& t) { ui::set_font_style(*t.fonts.hold(), 1); }},
+        {"a narrower window", [&](ShopDetail&) { width = 800, height = 600; }},
+        {"the touch layout", [](ShopDetail& t) { t.state.settings.touch_layout = true; }},
+        {"the SELL tab with nothing picked", [](ShopDetail& t) { t.shop.sell_mode = true; }},
+        {"the ring picked", [](ShopDetail& t) { t.shop.sale_cell_request = std::pair<std::uint16_t, std::uint16_t>{0, 0}; }},
+        {"the letter picked", [](ShopDetail& t) { t.shop.sale_cell_request = std::pair<std::uint16_t, std::uint16_t>{1, 0}; }},
+        {"the picked letter sold", [](ShopDetail& t) { t.state.inventory.bag.erase(t.state.inventory.bag.begin() + 1); }},
+        {"multi sell's hint", [](ShopDetail& t) {
+             t.shop.sale_cell_request.reset();
+             t.shop.multi_sell = true;
+         }},
+        {"two picks", [](ShopDetail& t) { t.shop.sell_picks = {{kDetailRing, 0, 0, 1}, {sample::kSampleShopPotion, 2, 0, 3}}; }},
+        {"back on the BUY tab", [](ShopDetail& t) { t.shop.sell_mode = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        list.clear();
+        draw_npc_shop_window(list, state, shop, fonts, width, height);
+        const std::vector<std::string> kept = kept_shop_commands(list);
+        NpcShopState fresh = shop;
+        fresh.draw_keep.reset();
+        ui::UiDrawList fresh_list;
+        draw_npc_shop_window(fresh_list, state, fresh, fonts, width, height);
+        const std::vector<std::string> fresh_commands = kept_shop_commands(fresh_list);
+        EXPECT_EQ(kept.size(), fresh_commands.size());
+        const auto differ = std::mismatch(kept.begin(), kept.end(), fresh_commands.begin(), fresh_commands.end());
+        if (differ.first != kept.end() || differ.second != fresh_commands.end())
+            ADD_FAILURE() << "command " << (differ.first - kept.begin()) << " kept: "
+                          << (differ.first != kept.end() ? *differ.first : "none") << ", drawn afresh: "
+                          << (differ.second != fresh_commands.end() ? *differ.second : "none");
+        EXPECT_EQ(shop.detail_scroll_limit, fresh.detail_scroll_limit);
     }
 }
 

@@ -41,7 +41,7 @@ void draw_cell(DrawContext& c, ui::UiDrawList& grid, const ui::UiRect& box, cons
                        ui::ltrb(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3), sellable ? kWhite : 0x70FFFFFF);
     if (!sellable) ui::push_sprite_quad(grid, kSlotAtlas, box, slot_cell_uv(7), 0x80FFFFFF);
     if (item->count > 1) {
-        const std::string count = std::to_string(item->count);
+        const ui::DrawString count = format_text("{}", item->count);
         ui::draw_shop_text_right(grid, c.fonts, c.styles.small, box.right - 3, box.bottom - 2 - c.small_line, kTextColour, count);
     }
     const bool hovered = c.hovered(box);
@@ -50,7 +50,7 @@ void draw_cell(DrawContext& c, ui::UiDrawList& grid, const ui::UiRect& box, cons
         const auto it = std::ranges::find(c.shop.sell_picks, pick);
         if (it != c.shop.sell_picks.end()) {
             ui::push_sprite_quad(grid, kSlotAtlas, box, slot_cell_uv(8), kWhite);
-            const std::string k = std::to_string(it - c.shop.sell_picks.begin() + 1);
+            const ui::DrawString k = format_text("{}", it - c.shop.sell_picks.begin() + 1);
             const float w = c.text_width(c.styles.small, k) + 6;
             const ui::UiRect badge = ui::xywh(box.right - 2 - w, box.top + 2, w, c.small_line + 2);
             ui::push_quad_command(grid, badge, kBadgeColour);
@@ -84,12 +84,13 @@ void draw_bag_view(DrawContext& c) {
         std::ranges::count_if(c.state.inventory.bag, [](const net::ItemRecord& r) { return !r.empty(); }));
     const ui::UiRect& area = c.l.main_list;
     ui::draw_shop_text_right(c.list, c.fonts, c.styles.label, area.right, multi.top + (multi.height - c.label_line) / 2,
-                             kGreyText, fmt::format("{} / {}", held, capacity));
+                             kGreyText, format_text("{} / {}", held, capacity));
 
-    const std::vector<const net::ItemRecord*> shown = shop_bag_items(c.state, c.shop);
+    std::vector<const net::ItemRecord*>& shown = c.keep.bag_items;
+    shop_bag_items(c.state, c.shop, shown);
     const std::string_view search = data::trim_white_space(c.shop.search_text);
     const std::uint64_t cells = search.empty() ? std::max<std::uint64_t>(shown.size(), capacity) : shown.size();
-    ui::UiDrawList grid;
+    ui::UiDrawList& grid = begin_layer(c);
     for (std::uint64_t i = 0; i < cells; ++i) {
         ui::UiRect box = bag_cell_rect(c.l, i);
         box = ui::xywh(box.left, box.top - c.shop.bag_scroll, box.width, box.height);
@@ -98,9 +99,8 @@ void draw_bag_view(DrawContext& c) {
     }
     if (shown.empty() && !search.empty())
         ui::draw_shop_label(grid, c.fonts, c.styles.label, ui::xywh(area.left, area.top + 20 * g, area.width, 30 * g), kGreyText,
-                            fmt::format("Nothing in your bag matches \u201C{}\u201D", search));
-    ui::clip_draw_list(grid, c.fonts, area);
-    c.list.insert(c.list.end(), std::make_move_iterator(grid.begin()), std::make_move_iterator(grid.end()));
+                            format_text("Nothing in your bag matches \u201C{}\u201D", search));
+    end_layer(c, area);
     const std::uint64_t columns = std::max<std::uint64_t>(c.l.bag_columns, 1);
     draw_scroll_thumb(c.list, area, c.shop.bag_scroll, npc_shop_max_scroll(c.state, c.shop, c.l, NpcShopScrollArea::main_list),
                       c.l.bag_cell * static_cast<float>((cells + columns - 1) / columns));

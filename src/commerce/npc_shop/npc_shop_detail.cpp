@@ -52,7 +52,7 @@ void draw_status(DrawContext& c, const game::ShopPurchase& p) {
 
 void caption(DrawContext& c, std::string_view text) {
     const float g = c.l.scale;
-    ui::push_styled_text(c.list, std::string(text), c.styles.label, std::floor(c.l.detail_panel.left + 12 * g),
+    ui::push_styled_text(c.list, text, c.styles.label, std::floor(c.l.detail_panel.left + 12 * g),
                          std::floor(c.l.total_row_top + (20 * g - c.label_line) / 2), kGreyText);
 }
 
@@ -82,28 +82,25 @@ void draw_detail_item(DrawContext& c) {
         r.count = 1;
         item = r;
     }
-    std::optional<inven::ItemTooltip> tip;
-    if (item) tip = inven::build_item_tooltip(c.state, c.tooltips, *item, false);
-    if (!tip) {
-        c.shop.detail_scroll_limit = 0;
-        const std::string_view hint = !c.shop.sell_mode ? "Pick an item to see it here."
-                                      : c.shop.multi_sell ? "Tap items in your bag to pick them, then sell them all at once."
-                                                          : "Tap an item in your bag to sell it.";
-        const std::vector<std::string> lines = ui::wrap_text_lines(c.fonts, c.styles.label, hint, area.width - 8 * g);
-        for (std::size_t k = 0; k < std::min<std::size_t>(lines.size(), 4); ++k)
-            ui::push_styled_text(c.list, lines[k], c.styles.label, std::floor(area.left + 4 * g),
-                                 std::floor(area.top + 8 * g + static_cast<float>(k) * (c.label_line + 3)), kGreyText);
-        return;
+    if (item) {
+        // Kept with its drawn view: a steady frame composes, measures and clips nothing.
+        const float t = std::clamp((c.l.touch ? 0.95f : 0.9f) * g, 0.85f, 1.2f);
+        const inven::DetailTooltipView view = inven::draw_detail_tooltip_view(
+            c.list, c.tooltips, c.state, *item, false, area, t, c.shop.detail_scroll, c.keep.detail_tooltip);
+        if (view.height > 0) {
+            c.shop.detail_scroll_limit = view.max_scroll;
+            draw_scroll_thumb(c.list, area, view.offset, view.max_scroll, view.height);
+            return;
+        }
     }
-    const float t = std::clamp((c.l.touch ? 0.95f : 0.9f) * g, 0.85f, 1.2f);
-    const float h = inven::measure_item_tooltip(*tip, c.fonts, t).height;
-    c.shop.detail_scroll_limit = std::max(0.0f, h - area.height);
-    const float offset = std::min(c.shop.detail_scroll, c.shop.detail_scroll_limit);
-    ui::UiDrawList lines;
-    inven::draw_item_tooltip(*tip, c.state, c.tooltips, lines, area.left, area.top - offset, t, area.width);
-    ui::clip_draw_list(lines, c.fonts, area);
-    c.list.insert(c.list.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-    draw_scroll_thumb(c.list, area, offset, c.shop.detail_scroll_limit, h);
+    c.shop.detail_scroll_limit = 0;
+    const std::string_view hint = !c.shop.sell_mode ? "Pick an item to see it here."
+                                  : c.shop.multi_sell ? "Tap items in your bag to pick them, then sell them all at once."
+                                                      : "Tap an item in your bag to sell it.";
+    const std::vector<std::string>& lines = c.keep.hint.wrap(c.fonts, c.styles.label, hint, area.width - 8 * g);
+    for (std::size_t k = 0; k < std::min<std::size_t>(lines.size(), 4); ++k)
+        ui::push_styled_text(c.list, lines[k], c.styles.label, std::floor(area.left + 4 * g),
+                             std::floor(area.top + 8 * g + static_cast<float>(k) * (c.label_line + 3)), kGreyText);
 }
 
 void draw_buy_controls(DrawContext& c) {
@@ -127,8 +124,8 @@ void draw_buy_controls(DrawContext& c) {
                           kShopPriceColour);
     ui::push_sprite_quad(c.list, kSlotAtlas, c.l.amount_field, slot_cell_uv(15), kWhite);
     if (c.hovered(c.l.amount_field)) ui::push_bordered_rect(c.list, c.l.amount_field, 0, 0xFF8C7A52);
-    const std::string amount_text =
-        limits.bundle_size > 1 ? fmt::format("{} \u00D7 {}", amount, limits.bundle_size) : std::to_string(amount);
+    const ui::DrawString amount_text =
+        limits.bundle_size > 1 ? format_text("{} \u00D7 {}", amount, limits.bundle_size) : format_text("{}", amount);
     ui::draw_shop_label(c.list, c.fonts, c.styles.title, c.l.amount_field, kWhite, amount_text);
     caption(c, "Total");
     const bool can_buy = amount <= largest && amount <= limits.affordable;
@@ -136,24 +133,24 @@ void draw_buy_controls(DrawContext& c) {
     const std::string grouped = ui::format_grouped_number(sum);
     const std::uint32_t colour = can_buy ? kShopPriceColour : kShopDearColour;
     if (goods->currency == kCurrencyContribution)
-        total(c, fmt::format("{} Contribution Point{}", grouped, sum == 1 ? "" : "s"), false, colour);
+        total(c, format_text("{} Contribution Point{}", grouped, sum == 1 ? "" : "s"), false, colour);
     else
         total(c, grouped, true, colour);
     if (!status) {
         if (goods->required_activity > own_activity_points(c.state))
-            detail_line(c, fmt::format("Needs {} Activity Points", ui::format_grouped_number(goods->required_activity)),
+            detail_line(c, format_text("Needs {} Activity Points", ui::format_grouped_number(goods->required_activity)),
                         kShopDearColour);
         else if (!can_buy)
             detail_line(c,
                         limits.affordable < amount
-                            ? fmt::format("Not enough {}", goods->currency == kCurrencyContribution ? "Contribution Points" : "gold")
-                            : std::string("Not enough room in your bag"),
+                            ? format_text("Not enough {}", goods->currency == kCurrencyContribution ? "Contribution Points" : "gold")
+                            : ui::DrawString("Not enough room in your bag"),
                         kShopDearColour);
     }
     const game::ShopPurchase* p = shop_purchase(c.state);
     const bool buying = purchase_running(c.state);
-    std::string label = "BUY";
-    if (buying) label = p->total > 1 ? fmt::format("BUYING\u2026 {} / {}", p->done, p->total) : std::string("BUYING\u2026");
+    ui::DrawString label("BUY");
+    if (buying) label = p->total > 1 ? format_text("BUYING\u2026 {} / {}", p->done, p->total) : ui::DrawString("BUYING\u2026");
     const ConfirmRow row = buy_confirm_row(c.l, goods_have_wear_preview(c.state, goods->item_id));
     if (row.preview.width > 0) {
         ui::push_sprite_quad(c.list, kSlotAtlas, row.preview, slot_cell_uv(c.hovered(row.preview) ? 12 : 11), kWhite);
@@ -165,7 +162,8 @@ void draw_buy_controls(DrawContext& c) {
 void draw_sell_controls(DrawContext& c) {
     const game::ShopPurchase* status = shown_status(c);
     if (c.shop.multi_sell) {
-        const std::vector<SellPick> picks = valid_sell_picks(c.state, c.shop);
+        std::vector<SellPick>& picks = c.keep.picks;
+        valid_sell_picks(c.state, c.shop, picks);
         std::uint64_t sum = 0;
         for (const SellPick& pick : picks)
             for (const net::ItemRecord& r : c.state.inventory.bag)
@@ -175,20 +173,20 @@ void draw_sell_controls(DrawContext& c) {
                 }
         const bool queued = c.shop.queued_sales_total > 0;
         if (queued)
-            detail_line(c, fmt::format("Selling {} of {}\u2026", c.shop.queued_sales_done + 1, c.shop.queued_sales_total),
+            detail_line(c, format_text("Selling {} of {}\u2026", c.shop.queued_sales_done + 1, c.shop.queued_sales_total),
                         kSuccessColour);
         else if (status)
             draw_status(c, *status);
-        caption(c, fmt::format("{} picked", picks.size()));
+        caption(c, format_text("{} picked", picks.size()));
         total(c, ui::format_grouped_number(static_cast<std::int64_t>(std::min<std::uint64_t>(sum, std::numeric_limits<std::int64_t>::max()))),
               true, kShopPriceColour);
         const ui::UiRect& b = c.l.confirm_button;
         if (queued)
             draw_shop_slot_button(c.list, c.fonts, c.styles, c.hovered(b), b,
-                                  fmt::format("SELLING {}/{}\u2026", c.shop.queued_sales_done + 1, c.shop.queued_sales_total),
+                                  format_text("SELLING {}/{}\u2026", c.shop.queued_sales_done + 1, c.shop.queued_sales_total),
                                   false, kWhite);
         else if (!picks.empty())
-            draw_shop_slot_button(c.list, c.fonts, c.styles, c.hovered(b), b, fmt::format("SELL {}", picks.size()), true, kWhite);
+            draw_shop_slot_button(c.list, c.fonts, c.styles, c.hovered(b), b, format_text("SELL {}", picks.size()), true, kWhite);
         else
             draw_shop_slot_button(c.list, c.fonts, c.styles, c.hovered(b), b, "SELL", false, kWhite);
         return;

@@ -28,6 +28,10 @@ constexpr ui::UiRect kLargeCoinUv{0.0823f, 0.4183f, 0.1646f, 0.8365f, 0.336f, 0.
 constexpr ui::UiRect kWholeUv{0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
 
 using paint::DrawContext;
+using paint::end_layer;
+using paint::format_text;
+using paint::KeptLines;
+using paint::begin_layer;
 using paint::kGreyText;
 using paint::kTextColour;
 using paint::kWhite;
@@ -105,7 +109,7 @@ void draw_money_box(DrawContext& c) {
     const bool points = std::any_of(goods.begin(), goods.end(), [](const ShopGoods& s) { return s.currency == kCurrencyContribution; });
     if (points) {
         ui::draw_shop_text_right(c.list, c.fonts, c.styles.caption, box.right - 8 * g, box.top + 3 * g, 0xFF6FD6C8,
-                                 fmt::format("{} CP", ui::format_grouped_number(own_contribution_points(c.state))));
+                                 format_text("{} CP", ui::format_grouped_number(own_contribution_points(c.state))));
         const float side = c.caption_line + 2;
         draw_shop_coin(c.list, ui::xywh(box.left + 6 * g, box.bottom - 3 * g - side, side, side));
         ui::draw_shop_text_right(c.list, c.fonts, c.styles.caption, box.right - 8 * g, box.bottom - 3 * g - c.caption_line,
@@ -123,44 +127,52 @@ void draw_type_list(DrawContext& c) {
     const ui::UiRect& area = c.l.type_list;
     ui::push_quad_command(c.list, area, 0xC00B0C0D);
     ui::push_bordered_rect(c.list, area, 0, 0xFF2E3236);
-    const std::vector<ShopTypeTab> tabs = npc_shop_type_tabs(c.shop);
-    ui::UiDrawList rows;
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
+    // The rows as npc_shop_type_tabs lists them: "All" in front of two or more types.
+    const auto& types = c.shop.definition.type_titles;
+    const bool with_all = types.size() >= 2;
+    const std::size_t row_count = npc_shop_type_tab_count(c.shop);
+    ui::UiDrawList& rows = begin_layer(c);
+    auto type = types.begin();
+    for (std::size_t i = 0; i < row_count; ++i) {
+        const bool all_row = with_all && i == 0;
+        const std::int16_t key = all_row ? std::int16_t{-1} : static_cast<std::int16_t>(type->first);
+        const std::string_view title = all_row ? std::string_view("All") : std::string_view(type->second);
+        if (!all_row) ++type;
         const ui::UiRect box = type_row_rect(c.l, i, c.shop.type_scroll);
         if (box.bottom < area.top || box.top > area.bottom) continue;
-        const bool selected = tabs[i].key == c.shop.selected_type;
+        const bool selected = key == c.shop.selected_type;
         if (selected) {
             ui::push_sprite_quad(rows, kSlotAtlas, box, slot_cell_uv(10), kWhite);
             ui::push_quad_command(rows, ui::ltrb(box.left, box.top + 4 * g, box.left + 3 * g, box.bottom - 4 * g), kShopPriceColour);
         } else if (c.hovered(box)) {
             ui::push_quad_command(rows, box, 0x18FFFFFF);
         }
-        const std::uint64_t count = shop_type_count(c.state, c.shop, tabs[i].key);
-        const std::string count_text = std::to_string(count);
+        const std::uint64_t count = shop_type_count(c.state, c.shop, key);
+        const ui::DrawString count_text = format_text("{}", count);
         ui::draw_shop_text_right(rows, c.fonts, c.styles.caption, box.right - 8 * g,
                                  box.top + (box.height - c.caption_line) / 2, selected ? kShopPriceColour : kGreyText, count_text);
         const float room = box.width - c.text_width(c.styles.caption, count_text) - 26 * g;
         const std::uint32_t colour = selected ? kWhite : count > 0 ? kTextColour : kShopEmptyTypeColour;
-        ui::push_styled_text(rows, ui::ellipsize_text_in_style(c.fonts, c.styles.label, tabs[i].title, room), c.styles.label,
+        ui::push_styled_text(rows, ui::ellipsize_text_in_style(c.fonts, c.styles.label, title, room), c.styles.label,
                              std::floor(box.left + 10 * g), std::floor(box.top + (box.height - c.label_line) / 2), colour);
     }
-    ui::clip_draw_list(rows, c.fonts, area);
-    c.list.insert(c.list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    end_layer(c, area);
     draw_scroll_thumb(c.list, area, c.shop.type_scroll,
                       npc_shop_max_scroll(c.state, c.shop, c.l, NpcShopScrollArea::type_list),
-                      static_cast<float>(tabs.size()) * c.l.type_row_height);
+                      static_cast<float>(row_count) * c.l.type_row_height);
 }
 
-void draw_card_name(DrawContext& c, ui::UiDrawList& cards, const rules::ItemData& item, float x, float top, float width,
-                    float slot_side) {
+void draw_card_name(DrawContext& c, ui::UiDrawList& cards, KeptLines& kept, const rules::ItemData& item, float x, float top,
+                    float width, float slot_side) {
     const float g = c.l.scale;
-    const std::vector<std::string> lines = ui::wrap_text_lines(c.fonts, c.styles.label, item.name, width);
+    const std::vector<std::string>& lines = kept.wrap(c.fonts, c.styles.label, item.name, width);
     const float step = c.label_line + 1;
     const auto allowed = static_cast<std::size_t>(std::clamp(std::floor((slot_side - 1 - c.caption_line) / step), 1.0f, 2.0f));
     const std::size_t shown = std::min(allowed, lines.size());
     for (std::size_t k = 0; k < shown; ++k) {
         const bool cut = k + 1 == shown && lines.size() > shown;
-        const std::string line = cut ? fmt::format("{}…", lines[k]) : lines[k];
+        ui::DrawString line(lines[k]);
+        if (cut) line.append(ui::kEllipsis);
         ui::push_styled_text(cards, ui::ellipsize_text_in_style(c.fonts, c.styles.label, line, width), c.styles.label,
                              std::floor(x), std::floor(top + 7 * g - 1 + static_cast<float>(k) * step), kTextColour);
     }
@@ -169,8 +181,10 @@ void draw_card_name(DrawContext& c, ui::UiDrawList& cards, const rules::ItemData
 void draw_goods_cards(DrawContext& c) {
     const float g = c.l.scale;
     const ui::UiRect& area = c.l.main_list;
-    const std::vector<std::uint64_t> visible = visible_goods(c.state, c.shop);
-    ui::UiDrawList cards;
+    std::vector<std::uint64_t>& visible = c.keep.visible;
+    visible_goods(c.state, c.shop, visible);
+    if (c.keep.card_names.size() < visible.size()) c.keep.card_names.resize(visible.size());
+    ui::UiDrawList& cards = begin_layer(c);
     for (std::size_t i = 0; i < visible.size(); ++i) {
         ui::UiRect card = goods_card_rect(c.l, i);
         card = ui::xywh(card.left, card.top - c.shop.goods_scroll, card.width, card.height);
@@ -188,12 +202,12 @@ void draw_goods_cards(DrawContext& c) {
         ui::push_item_icon(cards, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}},
                            ui::ltrb(slot.left + 3, slot.top + 3, slot.right - 3, slot.bottom - 3), kWhite);
         const float x = slot.right + 9 * g;
-        draw_card_name(c, cards, *item, x, card.top, card.right - x - 8 * g, side);
+        draw_card_name(c, cards, c.keep.card_names[i], *item, x, card.top, card.right - x - 8 * g, side);
         const float centre = card.bottom - 7 * g - c.caption_line / 2 - 1;
         const std::uint32_t colour = npc_buy_limits(c.state, goods).affordable > 0 ? kShopPriceColour : kShopDearColour;
         const std::string price = ui::format_grouped_number(goods.price);
         if (goods.currency == kCurrencyContribution) {
-            ui::push_styled_text(cards, fmt::format("{} Contribution Point{}", price, goods.price == 1 ? "" : "s"),
+            ui::push_styled_text(cards, format_text("{} Contribution Point{}", price, goods.price == 1 ? "" : "s"),
                                  c.styles.caption, std::floor(x), std::floor(centre - c.caption_line / 2), colour);
         } else {
             ui::draw_shop_gold_amount(cards, c.fonts, g, c.styles.caption, x, centre, false, price, colour);
@@ -201,13 +215,15 @@ void draw_goods_cards(DrawContext& c) {
     }
     if (visible.empty()) {
         const std::string_view search = data::trim_white_space(c.shop.search_text);
-        const std::string caption = search.empty() ? std::string("Nothing for sale here.")
-                                                   : fmt::format("No goods match \u201C{}\u201D", search);
+        ui::DrawString caption("Nothing for sale here.");
+        if (!search.empty()) {
+            caption.clear();
+            fmt::format_to(std::back_inserter(caption), "No goods match \u201C{}\u201D", search);
+        }
         ui::draw_shop_label(cards, c.fonts, c.styles.label, ui::xywh(area.left, area.top + 20 * g, area.width, 30 * g), kGreyText,
                             caption);
     }
-    ui::clip_draw_list(cards, c.fonts, area);
-    c.list.insert(c.list.end(), std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()));
+    end_layer(c, area);
     const std::uint64_t cols = std::max<std::uint64_t>(c.l.goods_columns, 1);
     const std::uint64_t rows = (visible.size() + cols - 1) / cols;
     draw_scroll_thumb(c.list, area, c.shop.goods_scroll, npc_shop_max_scroll(c.state, c.shop, c.l, NpcShopScrollArea::main_list),
@@ -215,6 +231,35 @@ void draw_goods_cards(DrawContext& c) {
 }
 
 }  // namespace
+
+namespace paint {
+
+const std::vector<std::string>& KeptLines::wrap(ui::FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    std::uint8_t face_style = 0;
+    float glyph_scale = 0;
+    std::uint32_t translations = 0;
+    {
+        auto hold = fonts.hold();
+        face_style = hold->font_style;
+        glyph_scale = hold->atlas.glyph_scale;
+        translations = hold->translation_generation;
+    }
+    if (valid_ && text_ == text && style_ == style && width_ == width && fonts_ == &fonts && face_style_ == face_style &&
+        glyph_scale_ == glyph_scale && translations_ == translations)
+        return lines_;
+    lines_ = ui::wrap_text_lines(fonts, style, text, width);
+    text_.assign(text);
+    style_ = style;
+    width_ = width;
+    fonts_ = &fonts;
+    face_style_ = face_style;
+    glyph_scale_ = glyph_scale;
+    translations_ = translations;
+    valid_ = true;
+    return lines_;
+}
+
+}  // namespace paint
 
 NpcShopStyles npc_shop_styles(ui::FontCell& fonts, const NpcShopLayout& layout) {
     const float g = layout.scale;
@@ -261,7 +306,8 @@ void draw_npc_shop_window(ui::UiDrawList& out, game::GameState& state, NpcShopSt
     if (!shop.open) return;
     const NpcShopLayout l = npc_shop_window_layout(state.settings.touch_layout, shop.sell_mode, width, height);
     if (!tooltips.fonts) tooltips.fonts = &fonts;
-    DrawContext c{out, state, shop, fonts, l, npc_shop_styles(fonts, l), tooltips};
+    if (!shop.draw_keep) shop.draw_keep = std::make_shared<NpcShopDrawKeep>();
+    DrawContext c{out, state, shop, fonts, l, npc_shop_styles(fonts, l), tooltips, *shop.draw_keep};
     c.label_line = line_of(fonts, c.styles.label);
     c.caption_line = line_of(fonts, c.styles.caption);
     c.small_line = line_of(fonts, c.styles.small);

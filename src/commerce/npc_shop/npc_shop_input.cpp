@@ -442,8 +442,9 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
 void draw_amount_entry(ui::UiDrawList& out, const game::GameState& state, const NpcShopState& shop, ui::FontCell& fonts,
                        std::uint32_t width, std::uint32_t height) {
     if (!shop.amount_text) return;
-    ui::draw_amount_keypad(out, fonts, width, height, fmt::format("How many? (1 - {})", max_buy_amount(state, shop)),
-                           *shop.amount_text, "OK");
+    ui::DrawString title;
+    fmt::format_to(std::back_inserter(title), "How many? (1 - {})", max_buy_amount(state, shop));
+    ui::draw_amount_keypad(out, fonts, width, height, title, *shop.amount_text, "OK");
 }
 
 }  // namespace vanto::commerce

@@ -135,6 +135,11 @@ std::vector<ShopTypeTab> npc_shop_type_tabs(const NpcShopState& shop) {
     return tabs;
 }
 
+std::size_t npc_shop_type_tab_count(const NpcShopState& shop) {
+    const std::size_t types = shop.definition.type_titles.size();
+    return types >= 2 ? types + 1 : types;
+}
+
 bool item_matches_search(const game::GameState& state, const NpcShopState& shop, std::uint32_t item_id) {
     const std::vector<std::string>& words = kept_search_words(shop);
     if (words.empty()) return true;
@@ -142,8 +147,8 @@ bool item_matches_search(const game::GameState& state, const NpcShopState& shop,
     return item && name_has_words(state, shop, *item, words);
 }
 
-std::vector<std::uint64_t> visible_goods(const game::GameState& state, const NpcShopState& shop) {
-    std::vector<std::uint64_t> out;
+void visible_goods(const game::GameState& state, const NpcShopState& shop, std::vector<std::uint64_t>& out) {
+    out.clear();
     const std::vector<std::string>& words = kept_search_words(shop);
     const auto& goods = shop.definition.goods;
     for (std::uint64_t k = 0; k < goods.size(); ++k) {
@@ -153,6 +158,11 @@ std::vector<std::uint64_t> visible_goods(const game::GameState& state, const Npc
         if (!item || (!words.empty() && !name_has_words(state, shop, *item, words))) continue;
         out.push_back(k);
     }
+}
+
+std::vector<std::uint64_t> visible_goods(const game::GameState& state, const NpcShopState& shop) {
+    std::vector<std::uint64_t> out;
+    visible_goods(state, shop, out);
     return out;
 }
 
@@ -170,8 +180,28 @@ std::uint64_t shop_type_count(const game::GameState& state, const NpcShopState& 
     return n;
 }
 
-std::vector<const net::ItemRecord*> shop_bag_items(const game::GameState& state, const NpcShopState& shop) {
-    std::vector<const net::ItemRecord*> out;
+std::uint64_t visible_goods_count(const game::GameState& state, const NpcShopState& shop) {
+    const std::vector<std::string>& words = kept_search_words(shop);
+    std::uint64_t n = 0;
+    for (const ShopGoods& g : shop.definition.goods) {
+        if (shop.selected_type != -1 && static_cast<std::uint16_t>(shop.selected_type) != g.type_key) continue;
+        const rules::ItemData* item = game::item_data_of(state, g.item_id);
+        if (item && (words.empty() || name_has_words(state, shop, *item, words))) ++n;
+    }
+    return n;
+}
+
+std::uint64_t shop_bag_item_count(const game::GameState& state, const NpcShopState& shop) {
+    if (!shop.sell_mode || kept_search_words(shop).empty()) return state.inventory.bag.size();
+    const std::vector<std::string>& words = kept_search_words(shop);
+    return static_cast<std::uint64_t>(std::ranges::count_if(state.inventory.bag, [&](const net::ItemRecord& r) {
+        const rules::ItemData* item = game::item_data_of(state, r.item_id);
+        return item && name_has_words(state, shop, *item, words);
+    }));
+}
+
+void shop_bag_items(const game::GameState& state, const NpcShopState& shop, std::vector<const net::ItemRecord*>& out) {
+    out.clear();
     out.reserve(state.inventory.bag.size());
     static const std::vector<std::string> kNoWords;
     const std::vector<std::string>& words = shop.sell_mode ? kept_search_words(shop) : kNoWords;
@@ -185,6 +215,11 @@ std::vector<const net::ItemRecord*> shop_bag_items(const game::GameState& state,
     std::stable_sort(out.begin(), out.end(), [](const net::ItemRecord* a, const net::ItemRecord* b) {
         return a->cell_y != b->cell_y ? a->cell_y < b->cell_y : a->cell_x < b->cell_x;
     });
+}
+
+std::vector<const net::ItemRecord*> shop_bag_items(const game::GameState& state, const NpcShopState& shop) {
+    std::vector<const net::ItemRecord*> out;
+    shop_bag_items(state, shop, out);
     return out;
 }
 
@@ -218,16 +253,16 @@ float npc_shop_max_scroll(const game::GameState& state, const NpcShopState& shop
     float limit = 0;
     switch (area) {
     case NpcShopScrollArea::type_list:
-        limit = 12 * g + static_cast<float>(npc_shop_type_tabs(shop).size()) * layout.type_row_height - layout.type_list.height;
+        limit = 12 * g + static_cast<float>(npc_shop_type_tab_count(shop)) * layout.type_row_height - layout.type_list.height;
         break;
     case NpcShopScrollArea::main_list:
         if (!shop.sell_mode) {
             const std::uint64_t c = std::max<std::uint64_t>(layout.goods_columns, 1);
-            const std::uint64_t rows = (visible_goods(state, shop).size() + c - 1) / c;
+            const std::uint64_t rows = (visible_goods_count(state, shop) + c - 1) / c;
             limit = std::max(0.0f, static_cast<float>(rows) * (layout.card_height + 6 * g) - 6 * g) - layout.main_list.height;
         } else {
             const std::uint64_t c = std::max<std::uint64_t>(layout.bag_columns, 1);
-            const std::uint64_t rows = (shop_bag_items(state, shop).size() + c - 1) / c;
+            const std::uint64_t rows = (shop_bag_item_count(state, shop) + c - 1) / c;
             limit = static_cast<float>(rows) * layout.bag_cell - layout.main_list.height;
         }
         break;

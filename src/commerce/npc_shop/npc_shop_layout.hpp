@@ -55,8 +55,15 @@ NpcShopLayout npc_shop_window_layout(bool touch, bool sell_tab, std::uint32_t wi
 
 std::vector<ShopTypeTab> npc_shop_type_tabs(const NpcShopState& shop);
 std::vector<std::uint64_t> visible_goods(const game::GameState& state, const NpcShopState& shop);
+// The same into a list the caller keeps (a steady frame reuses its room), and the count alone.
+void visible_goods(const game::GameState& state, const NpcShopState& shop, std::vector<std::uint64_t>& out);
+std::uint64_t visible_goods_count(const game::GameState& state, const NpcShopState& shop);
+// The type rows' count: every type, and "All" in front of two or more.
+std::size_t npc_shop_type_tab_count(const NpcShopState& shop);
 bool item_matches_search(const game::GameState& state, const NpcShopState& shop, std::uint32_t item_id);
 std::vector<const net::ItemRecord*> shop_bag_items(const game::GameState& state, const NpcShopState& shop);
+void shop_bag_items(const game::GameState& state, const NpcShopState& shop, std::vector<const net::ItemRecord*>& out);
+std::uint64_t shop_bag_item_count(const game::GameState& state, const NpcShopState& shop);
 // The goods count of a type row (-1: every type) under the search text.
 std::uint64_t shop_type_count(const game::GameState& state, const NpcShopState& shop, std::int16_t key);
 

@@ -156,8 +156,8 @@ bool item_sellable_to_npc(const game::GameState& state, std::uint32_t item_id) {
     return item && (item->trade_flags & 1u) != 0;
 }
 
-std::vector<SellPick> valid_sell_picks(const game::GameState& state, const NpcShopState& shop) {
-    std::vector<SellPick> out;
+void valid_sell_picks(const game::GameState& state, const NpcShopState& shop, std::vector<SellPick>& out) {
+    out.clear();
     for (const SellPick& p : shop.sell_picks) {
         const auto& bag = state.inventory.bag;
         const auto it = std::find_if(bag.begin(), bag.end(), [&p](const net::ItemRecord& r) {
@@ -166,6 +166,11 @@ std::vector<SellPick> valid_sell_picks(const game::GameState& state, const NpcSh
         if (it != bag.end() && it->item_id == p.item_id && it->serial == p.serial && item_sellable_to_npc(state, p.item_id))
             out.push_back(p);
     }
+}
+
+std::vector<SellPick> valid_sell_picks(const game::GameState& state, const NpcShopState& shop) {
+    std::vector<SellPick> out;
+    valid_sell_picks(state, shop, out);
     return out;
 }
 

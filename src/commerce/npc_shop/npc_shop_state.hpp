@@ -5,6 +5,7 @@
 // picks can still be sold. Nothing here sends or draws.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,8 @@ struct PlayerKillGrade;
 }
 
 namespace vanto::commerce {
+
+struct NpcShopDrawKeep;
 
 inline constexpr std::uint16_t kGoodsList = 0;   // from a shop definition file
 inline constexpr std::uint16_t kGoodsPage = 1;   // from a sale file
@@ -126,6 +129,9 @@ struct NpcShopState {
     bool multi_sell = false;
     bool search_focus = false;
     mutable ShopSearchCache search_cache;
+    // What the window's drawing keeps between frames (the detail tooltip,
+    // wrapped texts, lists), so that a steady frame makes no heap call.
+    std::shared_ptr<NpcShopDrawKeep> draw_keep;
 };
 
 struct BuyLimits {
@@ -166,6 +172,8 @@ BuyLimits npc_buy_limits(const game::GameState& state, const ShopGoods& goods);
 std::optional<std::uint32_t> npc_sale_price(const game::GameState& state, std::uint32_t item_id, std::uint16_t count);
 bool item_sellable_to_npc(const game::GameState& state, std::uint32_t item_id);
 std::vector<SellPick> valid_sell_picks(const game::GameState& state, const NpcShopState& shop);
+// The same into a list the caller keeps.
+void valid_sell_picks(const game::GameState& state, const NpcShopState& shop, std::vector<SellPick>& out);
 // The index must be below the pick count.
 SellPick remove_sell_pick(NpcShopState& shop, std::size_t index);
 
